@@ -5,6 +5,11 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <functional>
+#include <vector>
+
+class QGroupBox;
+
 // A theme icon, with Qt's own when the desktop's theme has none.
 inline QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback)
 {
@@ -27,4 +32,24 @@ inline QToolButton *bigButton(QWidget *parent, const QString &name, const QStrin
     f.setBold(true);
     b->setFont(f);
     return b;
+}
+
+// A button of a coloured group: with no action it waits, disabled, for the form it opens.
+struct PulsanteGruppo {
+    const char *nome;
+    const char *testo;
+    const char *icona;
+    std::function<void()> azione;
+    bool senzaArchivio = false; // works with no database open (about box, videos)
+};
+
+// A group box of menu buttons, rows top to bottom; `colore` invalid keeps the tab's colour.
+QGroupBox *gruppoPulsanti(QWidget *page, const QString &titolo, const QColor &colore,
+                          const std::vector<std::vector<PulsanteGruppo>> &righe);
+
+// Marks a menu button that waits for a form not built yet (it stays disabled).
+inline void segnaInAttesa(QToolButton *b)
+{
+    b->setEnabled(false);
+    b->setProperty("inAttesa", true);
 }
