@@ -1,0 +1,100 @@
+#pragma once
+// The options editor: the single row of table opzioni (TableOpzioni) and, on its Logo page,
+// the company logo (ditta.Logo through Table12). Every change is stored by "Indietro", the only
+// way out; there is no cancel.
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+namespace ui {
+class DBCheckBox;
+class DBEdit;
+class DBLookupComboBox;
+class DBMemo;
+class EditingHelper;
+} // namespace ui
+
+class TfrmOpzioni : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmOpzioni(QWidget *parent = nullptr);
+
+    QToolButton *spdHelp;
+    QToolButton *spdIndietro;
+    QTabWidget *PageControl1; // Generale, Logo, Contabilità, Stampa, Email, Fattura Elettronica, Altro
+    enum Pagina { pagGenerale, pagLogo, pagContabilita, pagStampa, pagEmail, pagFatturaElettronica, pagAltro };
+
+    // Generale
+    QComboBox *ComboBox1; // start tab: one item per tab of the main window
+    ui::DBCheckBox *DBCheckBox11, *DBCheckBox2, *DBCheckBox6, *DBCheckBox8, *DBCheckBox16, *DBCheckBox20;
+    ui::DBEdit *DBEdit15, *DBEdit16, *DBEdit2;
+    QComboBox *cmbAzioneImportazioneVCard;
+    ui::DBLookupComboBox *DBLookupComboBox19, *DBLookupComboBox3;
+    // Logo
+    QLabel *DBImage1;
+    QPushButton *btnModificaLogo, *Button9, *Button6, *Button7, *Button8;
+    // Stampa
+    ui::DBCheckBox *DBCheckBox1, *DBCheckBox5, *DBCheckBox4;
+    // Email
+    ui::DBEdit *DBEdit24, *DBEdit30, *DBEdit26, *DBEdit29, *DBEdit27;
+    ui::DBCheckBox *DBCheckBox18, *DBCheckBox30;
+    QComboBox *cmbSmtpCriptaggioTipo;
+    ui::DBMemo *DBMemo1;
+    // Fattura Elettronica
+    ui::DBCheckBox *DBCheckBox21;
+    ui::DBEdit *DBEdit14;
+    QToolButton *SpeedButton9, *SpeedButton21;
+    // Altro
+    ui::DBLookupComboBox *DBLookupComboBox18;
+    ui::DBEdit *DBEdit3, *DBEdit5;
+    QToolButton *SpeedButton5, *SpeedButton2, *SpeedButton6, *SpeedButton7;
+    ui::DBCheckBox *DBCheckBox3;
+
+    // The main window's "Opzioni": opens on the first page and is left on it.
+    int apri();
+
+public Q_SLOTS:
+    void FormActivate();
+    void spdHelpClick();
+    void spdIndietroClick();
+    void DBLookupComboBox18Click();
+    void DBLookupComboBox18Cancella();
+    void SpeedButton9Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton21Click();
+    void SpeedButton2Click();
+    void SpeedButton7Click();
+    // Logo page
+    void Button6Click(); // "Carica da File"
+    void Button7Click(); // "Acquisisci"
+    void Button8Click(); // "Salva come immagine"
+    void Button9Click(); // "Cancella"
+    void btnModificaLogoClick();
+    // Shows the logo the company row holds now.
+    void mostraLogo();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void reject() override; // Escape and the close box: as "Indietro"
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void scegliCartella(const QString &campo, const QString &inizio);
+    void apriCartella(const QString &campo, const QString &messaggio);
+    // The company row, ready to take a new logo (a new row when the table has none).
+    void modificaDitta();
+    void impostaLogo(const QByteArray &bmp);
+    int criptaggioDaSalvare() const;
+
+    ui::EditingHelper *m_editing = nullptr;
+    bool m_schedeCaricate = false;
+    bool m_chiusuraConsentita = false;
+    int m_criptaggioLetto = 0;
+};
+
+inline TfrmOpzioni *frmOpzioni = nullptr;
