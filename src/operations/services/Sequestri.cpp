@@ -1,5 +1,6 @@
 #include "Sequestri.h"
 
+#include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -70,47 +71,15 @@ const QString kSoloVendite = QStringLiteral(" FattNota = false AND Carico = fals
 Filtro filtroRegistro(const Ricerca &r)
 {
     Filtro f;
-    const auto data = [&f](const QString &testo, const char *casella, QDate &d) {
-        const QString t = testo.trimmed();
-        // Only a whole day/month/year counts; anything shorter is not a date yet.
-        if (t.size() != 10) return false;
-        d = QDate::fromString(t, kFormatoData);
-        if (!d.isValid()) {
-            f.errore = QStringLiteral("Attenzione data non valida: %1").arg(t);
-            f.casella = QLatin1String(casella);
-        }
-        return true;
-    };
-    const auto numero = [&f](const QString &testo, const char *casella, qint64 &n) {
-        if (!conta(testo)) return false;
-        bool ok = false;
-        n = testo.trimmed().toLongLong(&ok);
-        if (!ok) {
-            f.errore = QStringLiteral("Attenzione numero non valido: %1").arg(testo.trimmed());
-            f.casella = QLatin1String(casella);
-        }
-        return true;
-    };
-
-    // Every box is checked before the filter is built, so a wrong box never half-filters.
-    QDate da, a;
-    qint64 daNumero = 0, aNumero = 0;
-    const bool conDa = data(r.daData, "maskDaData", da);
-    if (!f.valido()) return f;
-    const bool conA = data(r.aData, "maskAData", a);
-    if (!f.valido()) return f;
-    const bool conDaNumero = numero(r.daNumero, "txtDaNumero", daNumero);
-    if (!f.valido()) return f;
-    const bool conANumero = numero(r.aNumero, "txtANumero", aNumero);
-    if (!f.valido()) return f;
-
-    QStringList c;
-    // Dates in the filter language are day first.
-    if (conDa) c << QStringLiteral("Data >= #%1#").arg(da.toString(kFormatoData));
-    // A seizure of the last day may carry a time: the bound is the next day's start.
-    if (conA) c << QStringLiteral("Data < #%1#").arg(a.addDays(1).toString(kFormatoData));
-    if (conDaNumero) c << QStringLiteral("Numero >= %1").arg(daNumero);
-    if (conANumero) c << QStringLiteral("Numero <= %1").arg(aNumero);
+    // Only a whole day/month/year counts; anything shorter is not a date yet.
+    const common::Intervalli iv =
+        common::leggiIntervalli({r.daData, r.aData, r.daNumero, r.aNumero}, common::DataDigitata::SoloIntera);
+    if (!iv.valido()) {
+        f.errore = iv.errore;
+        f.casella = iv.casella;
+        return f;
+    }
+    QStringList c = iv.condizioni(QStringLiteral("Data"), QStringLiteral("Numero"));
     if (conta(r.proprietario)) c << prefisso(QStringLiteral("Proprietario"), r.proprietario);
     if (r.dissequestrati == Dissequestrati::Si) c << QStringLiteral("DataDissequestro >= #%1#").arg(kRilasciatiDal);
     if (r.dissequestrati == Dissequestrati::No)

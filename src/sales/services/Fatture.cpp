@@ -1,6 +1,7 @@
 #include "Fatture.h"
 #include "Documenti.h"
 
+#include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -10,24 +11,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <utility>
+
 namespace vendite {
-
-namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-bool haCifre(const QString &testo)
-{
-    for (const QChar c : testo)
-        if (c.isDigit()) return true;
-    return false;
-}
-
-// A box counts when it holds something other than "*"; a date box when it holds a digit
-// (the empty mask shows only blanks and slashes).
-bool conta(const QString &testo) { return !testo.trimmed().isEmpty() && testo.trimmed() != QLatin1String("*"); }
-
-} // namespace
 
 QList<qint64> fattureConOrdine(db::Connection &c, const QString &testo)
 {
@@ -51,47 +37,19 @@ FiltroFatture filtroRicerca(db::Connection &c, const CriteriFatture &k)
 {
     FiltroFatture f;
     QStringList condizioni;
-    const auto data = [&f](const QString &testo, const char *casella, QDate &d) {
-        const QString t = testo.trimmed();
-        if (!haCifre(t)) return false;
-        d = QDate::fromString(t, kFormatoData);
-        if (!d.isValid()) {
-            f.errore = QStringLiteral("Attenzione data non valida: %1").arg(t);
-            f.casella = QLatin1String(casella);
-        }
-        return true;
-    };
-    const auto numero = [&f](const QString &testo, const char *casella, qint64 &n) {
-        if (!conta(testo)) return false;
-        bool ok = false;
-        n = testo.trimmed().toLongLong(&ok);
-        if (!ok) {
-            f.errore = QStringLiteral("Attenzione numero non valido: %1").arg(testo.trimmed());
-            f.casella = QLatin1String(casella);
-        }
-        return true;
-    };
-
-    // Every box is checked before anything is read, so a wrong box never half-filters.
-    QDate da, a;
-    qint64 daNumero = 0, aNumero = 0;
-    const bool conDa = data(k.daData, "maskDaData", da);
-    if (!f.valido()) return f;
-    const bool conA = data(k.aData, "maskAData", a);
-    if (!f.valido()) return f;
-    const bool conDaNumero = numero(k.daNumero, "txtDaNumero", daNumero);
-    if (!f.valido()) return f;
-    const bool conANumero = numero(k.aNumero, "txtANumero", aNumero);
-    if (!f.valido()) return f;
-
-    // Dates in the filter language are day first.
-    if (conDa) condizioni << QStringLiteral("Data >= #%1#").arg(da.toString(kFormatoData));
-    // Rows of the end day may carry a time: the bound is the next day's start.
-    if (conA) condizioni << QStringLiteral("Data < #%1#").arg(a.addDays(1).toString(kFormatoData));
-    if (conDaNumero) condizioni << QStringLiteral("Num >= %1").arg(daNumero);
-    if (conta(k.targa))
+    common::Intervalli iv = common::leggiIntervalli({k.daData, k.aData, k.daNumero, k.aNumero});
+    if (!iv.valido()) {
+        f.errore = iv.errore;
+        f.casella = iv.casella;
+        return f;
+    }
+    // The upper number bound comes after the plate and the order: a search by order number
+    // that finds nothing replaces the conditions before it.
+    const bool conANumero = std::exchange(iv.conANumero, false);
+    condizioni << iv.condizioni(QStringLiteral("Data"), QStringLiteral("Num"));
+    if (common::casellaConta(k.targa))
         condizioni << QStringLiteral("Targa like '") + common::RaddoppiaApici(k.targa) + QStringLiteral("*'");
-    if (conta(k.ordine)) {
+    if (common::casellaConta(k.ordine)) {
         const QList<qint64> ids = fattureConOrdine(c, k.ordine);
         if (ids.isEmpty()) {
             condizioni = {QStringLiteral("Id=0")};
@@ -101,9 +59,9 @@ FiltroFatture filtroRicerca(db::Connection &c, const CriteriFatture &k)
             condizioni << u'(' + uguali.join(QStringLiteral(" or ")) + u')';
         }
     }
-    if (conANumero) condizioni << QStringLiteral("Num <= %1").arg(aNumero);
+    if (conANumero) condizioni << QStringLiteral("Num <= %1").arg(iv.aNumero);
     if (k.cliente > 0) condizioni << QStringLiteral("Cliente_ID = %1").arg(k.cliente);
-    if (conta(k.serie))
+    if (common::casellaConta(k.serie))
         condizioni << QStringLiteral("SerieFatturazione = '") + common::RaddoppiaApici(k.serie) + u'\'';
     if (k.banca > 0) condizioni << QStringLiteral("Banca_ID = %1").arg(k.banca);
     if (k.modPagamento > 0) condizioni << QStringLiteral("ModPagamento_Id = %1").arg(k.modPagamento);
