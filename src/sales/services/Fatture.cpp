@@ -45,7 +45,7 @@ FiltroFatture filtroRicerca(db::Connection &c, const CriteriFatture &k)
     }
     // The upper number bound comes after the plate and the order: a search by order number
     // that finds nothing replaces the conditions before it.
-    const bool conANumero = std::exchange(iv.conANumero, false);
+    const std::optional<qint64> aNumero = std::exchange(iv.aNumero, std::nullopt);
     condizioni << iv.condizioni(QStringLiteral("Data"), QStringLiteral("Num"));
     if (common::casellaConta(k.targa))
         condizioni << QStringLiteral("Targa like '") + common::RaddoppiaApici(k.targa) + QStringLiteral("*'");
@@ -59,7 +59,7 @@ FiltroFatture filtroRicerca(db::Connection &c, const CriteriFatture &k)
             condizioni << u'(' + uguali.join(QStringLiteral(" or ")) + u')';
         }
     }
-    if (conANumero) condizioni << QStringLiteral("Num <= %1").arg(iv.aNumero);
+    if (aNumero) condizioni << QStringLiteral("Num <= %1").arg(*aNumero);
     if (k.cliente > 0) condizioni << QStringLiteral("Cliente_ID = %1").arg(k.cliente);
     if (common::casellaConta(k.serie))
         condizioni << QStringLiteral("SerieFatturazione = '") + common::RaddoppiaApici(k.serie) + u'\'';

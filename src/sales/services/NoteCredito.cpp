@@ -2,6 +2,7 @@
 #include "Documenti.h"
 
 #include "Scadenze.h"
+#include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -16,16 +17,6 @@ namespace vendite {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-// A box counts when it holds something other than "*".
-bool conta(const QString &testo) { return !testo.trimmed().isEmpty() && testo.trimmed() != QLatin1String("*"); }
-
-bool haCifre(const QString &testo)
-{
-    for (const QChar c : testo)
-        if (c.isDigit()) return true;
-    return false;
-}
 
 QString tipoRigaCopiata(const QString &tipo)
 {
@@ -47,41 +38,21 @@ QString contoPerTipo(const QString &tipo)
 FiltroFatture filtroNoteCredito(const CriteriNoteCredito &k)
 {
     FiltroFatture f;
-    const auto data = [&f](const QString &testo, const char *casella, QDate &d) {
-        const QString t = testo.trimmed();
-        if (!haCifre(t)) return false;
-        d = QDate::fromString(t, kFormatoData);
-        if (!d.isValid()) {
-            f.errore = QStringLiteral("Attenzione data non valida: %1").arg(t);
-            f.casella = QLatin1String(casella);
-        }
-        return true;
-    };
-    qint64 numero = 0;
-    const bool conNumero = conta(k.numero);
-    if (conNumero) {
-        bool ok = false;
-        numero = k.numero.trimmed().toLongLong(&ok);
-        if (!ok) {
-            f.errore = QStringLiteral("Attenzione numero non valido: %1").arg(k.numero.trimmed());
-            f.casella = QStringLiteral("Edit2");
-            return f;
-        }
+    common::CaselleRicerca caselle;
+    const std::optional<qint64> numero = caselle.numero(k.numero, "Edit2");
+    const QDate da = caselle.data(k.daData, "maskDaData");
+    const QDate a = caselle.data(k.aData, "maskAData");
+    if (!caselle.valido()) {
+        f.errore = caselle.errore();
+        f.casella = caselle.casella();
+        return f;
     }
-    QDate da, a;
-    const bool conDa = data(k.daData, "maskDaData", da);
-    if (!f.valido()) return f;
-    const bool conA = data(k.aData, "maskAData", a);
-    if (!f.valido()) return f;
 
     QStringList condizioni;
-    if (conNumero) condizioni << QStringLiteral("Num = %1").arg(numero);
-    // Dates in the filter language are day first.
-    if (conDa) condizioni << QStringLiteral("Data >= #%1#").arg(da.toString(kFormatoData));
-    // Rows of the end day may carry a time: the bound is the next day's start.
-    if (conA) condizioni << QStringLiteral("Data < #%1#").arg(a.addDays(1).toString(kFormatoData));
+    if (numero) condizioni << QStringLiteral("Num = %1").arg(*numero);
+    condizioni << common::condizioniDate(QStringLiteral("Data"), da, a);
     if (k.cliente > 0) condizioni << QStringLiteral("Cliente_ID = %1").arg(k.cliente);
-    if (conta(k.serie)) condizioni << QStringLiteral("SerieFatturazione = '") + common::RaddoppiaApici(k.serie) + u'\'';
+    if (common::casellaConta(k.serie)) condizioni << QStringLiteral("SerieFatturazione = '") + common::RaddoppiaApici(k.serie) + u'\'';
     f.filtro = condizioni.join(QStringLiteral(" and "));
     return f;
 }

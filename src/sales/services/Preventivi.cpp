@@ -2,6 +2,7 @@
 
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
+#include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"
 #include "core/Clock.h"
 #include "db/Connection.h"
@@ -16,8 +17,6 @@ namespace vendite {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-bool conta(const QString &testo) { return !testo.trimmed().isEmpty() && testo.trimmed() != QLatin1String("*"); }
 
 QVariant oggi() { return QDateTime(core::Clock::instance().today(), QTime(0, 0)); }
 
@@ -68,44 +67,24 @@ qint64 posta(db::Query &q)
 FiltroPreventivi filtroPreventivi(const CriteriPreventivi &k)
 {
     FiltroPreventivi f;
-    const auto data = [&f](const QString &testo, const char *casella, QDate &d) {
-        const QString t = testo.trimmed();
-        if (t.size() != 10) return false;
-        d = QDate::fromString(t, kFormatoData);
-        if (!d.isValid()) {
-            f.errore = QStringLiteral("Attenzione data non valida: %1").arg(t);
-            f.casella = QLatin1String(casella);
-        }
-        return true;
-    };
-
-    // Every box is checked before the filter is built, so a wrong box never half-filters.
-    qint64 numero = 0;
-    const bool conNumero = conta(k.numero);
-    if (conNumero) {
-        bool ok = false;
-        numero = k.numero.trimmed().toLongLong(&ok);
-        if (!ok) {
-            f.errore = QStringLiteral("Attenzione numero non valido: %1").arg(k.numero.trimmed());
-            f.casella = QStringLiteral("Edit2");
-            return f;
-        }
+    // Every box is checked before the filter is built, so a wrong box never half-filters; a
+    // date box counts once it holds a whole day.
+    common::CaselleRicerca caselle(common::DataDigitata::SoloIntera);
+    const std::optional<qint64> numero = caselle.numero(k.numero, "Edit2");
+    const QDate da = caselle.data(k.daData, "maskDaData");
+    const QDate a = caselle.data(k.aData, "maskAData");
+    if (!caselle.valido()) {
+        f.errore = caselle.errore();
+        f.casella = caselle.casella();
+        return f;
     }
-    QDate da, a;
-    const bool conDa = data(k.daData, "maskDaData", da);
-    if (!f.valido()) return f;
-    const bool conA = data(k.aData, "maskAData", a);
-    if (!f.valido()) return f;
 
     QStringList condizioni;
-    if (conNumero) condizioni << QStringLiteral("Numero = %1").arg(numero);
-    // Dates in the filter language are day first.
-    if (conDa) condizioni << QStringLiteral("Data >= #%1#").arg(da.toString(kFormatoData));
-    // A row of the end day may carry a time: the bound is the next day's start.
-    if (conA) condizioni << QStringLiteral("Data < #%1#").arg(a.addDays(1).toString(kFormatoData));
-    if (conta(k.cliente))
+    if (numero) condizioni << QStringLiteral("Numero = %1").arg(*numero);
+    condizioni << common::condizioniDate(QStringLiteral("Data"), da, a);
+    if (common::casellaConta(k.cliente))
         condizioni << QStringLiteral("Cliente like '") + common::RaddoppiaApici(k.cliente) + QStringLiteral("*'");
-    if (conta(k.targa))
+    if (common::casellaConta(k.targa))
         condizioni << QStringLiteral("Targa1 like '") + common::RaddoppiaApici(k.targa) + QStringLiteral("*'");
     f.filtro = condizioni.join(QStringLiteral(" and "));
     return f;
