@@ -56,6 +56,7 @@
 #include "operations/Rifornimenti.h"
 #include "operations/GrigliaSequestri.h"
 #include "operations/services/Sequestri.h"
+#include "sales/services/TotaleImponibile.h"
 #include "common/RecordHelpers.h"
 #include "db/Query.h"
 #include "settings/Opzioni.h"
@@ -132,8 +133,8 @@ const std::vector<std::vector<MenuEntry>> &menuLayout()
         {{"btnAttivitaAvvisiClienti", "Avvisi Clienti", "mail-send", &TForm1::btnAttivitaAvvisiClientiClick},
          {"BitBtn3", "Calendario", "x-office-calendar", &TForm1::BitBtn3Click},
          {"btnAttivitaChiusuraIva", "Chiusura Iva", "accessories-calculator", &TForm1::btnAttivitaChiusuraIvaClick},
-         {"btnEsportazioni", "Esportazioni", "document-export"},
-         {"btnFatturaElettronica", "Fattura Elettronica Estesa", "text-xml"},
+         {"btnEsportazioni", "Esportazioni", "document-export", &TForm1::btnEsportazioniClick},
+         {"btnFatturaElettronica", "Fattura Elettronica Estesa", "text-xml", &TForm1::btnFatturaElettronicaClick},
          {"btnAttivitaOpzioni", "Opzioni", "preferences-system", &TForm1::btnAttivitaOpzioniClick},
          {"btnAttivitaPrimaNota", "Prima Nota", "accessories-text-editor", &TForm1::btnAttivitaPrimaNotaClick}},
         {{"btnFattureClienti", "Fatture", "x-office-document", &TForm1::btnFattureClientiClick},
@@ -242,7 +243,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     Button1 = new QPushButton(QStringLiteral("totale Imponibile"), central);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setVisible(false);
-    Button1->setEnabled(false); // the maintenance action comes with its own work
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     Button3 = new QPushButton(QStringLiteral("Collega targhe sequestri"), central);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setVisible(false);
@@ -849,136 +850,11 @@ void TForm1::btnAttivitaPrimaNotaClick()
     Form5->activateWindow();
 }
 
-void TForm1::BitBtn1Click()
-{
-    const QString avviso = QStringLiteral("Messaggio di avviso!!");
-    if (!maskDa->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
-        forms::avvisa(this, QStringLiteral("Attenzione E' necessario definire la data di inizio..."), avviso);
-        return;
-    }
-    if (!maskA->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
-        forms::avvisa(this, QStringLiteral("Attenzione E' necessario definire la data di fine..."), avviso);
-        return;
-    }
-    QString sql;
-    try {
-        sql = primanota::sqlElencoPeriodo(maskDa->text(), maskA->text());
-    } catch (const std::invalid_argument &) {
-        forms::avvisa(this, QStringLiteral("Attenzione data non valida: %1 - %2").arg(maskDa->text().trimmed(), maskA->text().trimmed()),
-                      avviso);
-        return;
-    }
-    if (db::parseDayFirst(maskDa->text()).date().year() != db::parseDayFirst(maskA->text()).date().year()) {
-        forms::avvisa(this,
-                      QStringLiteral("Attenzione E' necessario che la data di inizio e la data di fine abbiano lo stesso anno..."),
-                      avviso);
-        return;
-    }
-    db::Query *q = form_DB->TableCercaPrimaNota;
-    const QString prima = q->sql();
-    Form5->impostaElenco(sql);
-    Form5->TotalizzaClick();
-    Form5->exec();
-    q->close();
-    q->setSql(prima);
-    q->open();
-}
-
 void TForm1::BitBtn3Click()
 {
     frmGrigliaCalendario->BitBtn3Click();
     frmGrigliaCalendario->exec();
     form_DB->TableCalendario->setFilter(QString());
-}
-
-std::optional<QString> TForm1::filtroStorico()
-{
-    const QString avviso = QStringLiteral("Messaggio di avviso!!");
-    if (!maskDa->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
-        forms::avvisa(this, QStringLiteral("Attenzione E' necessario definire la data di inizio..."), avviso);
-        return std::nullopt;
-    }
-    if (!maskA->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
-        forms::avvisa(this, QStringLiteral("Attenzione E' necessario definire la data di fine..."), avviso);
-        return std::nullopt;
-    }
-    bool anniDiversi = false;
-    QString filtro;
-    try {
-        filtro = FiltroDate(maskDa->text(), maskA->text(), anniDiversi, false);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), avviso);
-        return std::nullopt;
-    }
-    if (anniDiversi) {
-        forms::avvisa(this,
-                      QStringLiteral("Attenzione E' necessario che la data di inizio e la data di fine abbiano lo stesso anno..."),
-                      avviso);
-        return std::nullopt;
-    }
-    return filtro;
-}
-
-void TForm1::mostraStorico(db::Query *q, const QString &inizio, const QString &fine, QDialog *lista,
-                           const std::function<void()> &prepara)
-{
-    const std::optional<QString> filtro = filtroStorico();
-    if (!filtro || !lista) return;
-    const QString prima = q->sql();
-    ModalitaStorico = true;
-    FiltroStorico = *filtro;
-    q->close();
-    q->setSql(inizio + *filtro + fine);
-    q->open();
-    if (prepara) prepara();
-    lista->exec();
-    q->setFilter(QString());
-    if (q->isEditing()) q->cancel();
-    q->close();
-    q->setSql(prima);
-    q->open();
-    ModalitaStorico = false;
-    FiltroStorico.clear();
-}
-
-void TForm1::btnStoricoArchivioClick()
-{
-    db::Query *q = form_DB->TableCalendario;
-    mostraStorico(q, QStringLiteral("select * from Calendario "), QStringLiteral(" order by Data desc"), frmGrigliaCalendario, [q] {
-        q->setFilter(QString());
-        frmGrigliaCalendario->BitBtn3Click();
-    });
-}
-
-void TForm1::btnStoricoFattureClientiClick()
-{
-    mostraStorico(form_DB->Table3, QStringLiteral("select * from fattura "),
-                  QStringLiteral(" and FattNota = false and carico = false order by num"), frmGrigliaFatture);
-}
-
-void TForm1::btnStoricoNoteCreditoClientiClick()
-{
-    db::Query *q = form_DB->TableNotaCredito;
-    mostraStorico(q, QStringLiteral("select * from Fattura "), QStringLiteral("and FattNota = true and Carico=false order by num"),
-                  frmGrigliaNoteCredito, [q] {
-                      q->setFilter(QString());
-                      frmGrigliaNoteCredito->Edit2->clear();
-                      frmGrigliaNoteCredito->maskDaData->clear();
-                      frmGrigliaNoteCredito->maskAData->clear();
-                  });
-}
-
-void TForm1::btnStoricoPreventiviClientiClick()
-{
-    mostraStorico(form_DB->Table16, QStringLiteral("select * from PreventiTestata "), QStringLiteral("  Order By Numero"),
-                  frmGrigliaPreventivi, [] {
-                      form_DB->Table7->setFilter(QString());
-                      for (QLineEdit *e : {static_cast<QLineEdit *>(frmGrigliaPreventivi->Edit1), frmGrigliaPreventivi->Edit2,
-                                           static_cast<QLineEdit *>(frmGrigliaPreventivi->maskDaData),
-                                           static_cast<QLineEdit *>(frmGrigliaPreventivi->maskAData)})
-                          e->clear();
-                  });
-    form_DB->Table7->setFilter(QString());
 }
 
 void TForm1::btnIvaClick() { mostraLista(frmGrigliaIva, {}); }
@@ -1052,6 +928,37 @@ void TForm1::btnSequestriClick()
     frmGrigliaSequestri->BitBtn3Click();
     frmGrigliaSequestri->exec();
     form_DB->TableSequestri->setFilter(QString());
+}
+
+namespace {
+
+// The programs delivered beside this one: nothing is said when one is missing.
+void avviaEsterno(const QString &eseguibile, const QStringList &argomenti)
+{
+    ui::Launcher::instance().start(QDir(ui::Workstation::instance().installFolder()).filePath(eseguibile), argomenti, false);
+}
+
+} // namespace
+
+void TForm1::btnEsportazioniClick() { avviaEsterno(QStringLiteral("Esportazioni"), {}); }
+
+void TForm1::btnFatturaElettronicaClick() { avviaEsterno(QStringLiteral("FatturaElettronicaEstesa"), {QStringLiteral("2")}); }
+
+void TForm1::Button1Click()
+{
+    if (!form_DB->Connessione.isOpen()) return;
+    int righe = 0;
+    try {
+        righe = vendite::ricalcolaTotaleImponibileRighe(form_DB->Connessione);
+    } catch (const db::DbError &e) {
+        forms::avvisa(this, e.message(), kCaptionErrore);
+        return;
+    }
+    // The shared row lists show the new totals at once.
+    for (db::Query *q : {form_DB->Table4, form_DB->TableNCRighe})
+        if (q->isActive() && !q->isEditing()) q->requery();
+    forms::avvisa(this, QStringLiteral("Aggiornamento Avvenuto con successo!\nRighe aggiornate: %1").arg(righe),
+                  QStringLiteral("Messaggio di avviso"));
 }
 
 void TForm1::Button3Click()

@@ -17,6 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+struct VoceStorico;
 namespace ui {
 class MaskedDateEdit;
 }
@@ -114,6 +115,11 @@ public Q_SLOTS:
     void btnStoricoFattureClientiClick();
     void btnStoricoNoteCreditoClientiClick();
     void btnStoricoPreventiviClientiClick();
+    // The programs delivered beside this one, started without waiting.
+    void btnEsportazioniClick();
+    void btnFatturaElettronicaClick();
+    // Maintenance: the stored net of every sales row computed again.
+    void Button1Click();
     void btnPersonaleClick(); // the staff list
     void btnStampePersonaleClick(); // the staff print menu
     void btnPreventiviClick(); // the quotes' list
@@ -129,12 +135,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // The range of the history boxes as a WHERE clause, or nothing when it was refused (said).
-    std::optional<QString> filtroStorico();
-    // Shows `lista` modally over `q` read again for the range (`inizio` + clause + `fine`), with
-    // ModalitaStorico set; the dataset gets its own query back afterwards.
-    void mostraStorico(db::Query *q, const QString &inizio, const QString &fine, QDialog *lista,
-                       const std::function<void()> &prepara = {});
+    // A history button: checks the range, shows the button's list over it with ModalitaStorico
+    // set, and gives the dataset its own query back when the list closes (MenuStorico.cpp).
+    void apriStorico(const VoceStorico &voce);
     void buildMenu();
     bool AvvioCompleto();
     QString individuaArchivio();

@@ -219,7 +219,7 @@ void TestStartup::failedStartIsShownOnceUnderRealActivation()
     QVERIFY(Form1->menuButton(TForm1::tabStampe, "Clienti")->isEnabled());
     QVERIFY(Form1->menuButton(TForm1::tabArchivio, "Clienti")->isEnabled());
     QVERIFY(Form1->menuButton(TForm1::tabAttivita, "Chiusura Iva")->isEnabled());
-    QVERIFY(!Form1->menuButton(TForm1::tabAttivita, "Esportazioni")->isEnabled()); // its form is not built yet
+    QVERIFY(Form1->menuButton(TForm1::tabAttivita, "Esportazioni")->isEnabled());
     Form1->btnEsci->click();
     QCOMPARE(g_terminated, 1);
 }
@@ -488,7 +488,7 @@ void TestStartup::menuButtonsWaitForTheirForms()
                               "Storico  ", "Scadenziario  ", "Utility", "Video"};
     for (int i = 0; i < tabs.size(); ++i) QCOMPARE(Form1->pgcBarra->tabText(i), tabs[i]);
     QVERIFY(Form1->menuButton(TForm1::tabAttivita, "Chiusura Iva")->isEnabled());
-    QVERIFY(!Form1->menuButton(TForm1::tabAttivita, "Esportazioni")->isEnabled());
+    QVERIFY(Form1->menuButton(TForm1::tabAttivita, "Esportazioni")->isEnabled());
     QVERIFY(Form1->menuButton(TForm1::tabArchivio, "Clienti")->isEnabled());
     QVERIFY(Form1->menuButton(TForm1::tabUtility, "Realizzazione")->isEnabled());
     QCOMPARE(Form1->menuButton(TForm1::tabDocFornitori, "Importa fattura elettronica xml")->toolTip(),

@@ -2,6 +2,7 @@
 #include "tst_codici.h"
 #include "tst_luoghi.h"
 #include "tst_menu.h"
+#include "tst_menuprincipale.h"
 #include "tst_testiavvisi.h"
 #include "tst_avvisiclienti.h"
 #include "tst_clienti.h"
@@ -11,5 +12,5 @@
 #include "tst_fornitori.h"
 #include "tst_tariffe.h"
 
-PELLA_TEST_MAIN(TestCodici, TestLuoghi, TestMenuArchivio, TestTestiAvvisi, TestAvvisiClienti, TestClienti, TestBanche,
+PELLA_TEST_MAIN(TestCodici, TestLuoghi, TestMenuArchivio, TestMenuPrincipale, TestTestiAvvisi, TestAvvisiClienti, TestClienti, TestBanche,
                 TestVCardClientiForm, TestModPagamento, TestFornitori, TestTariffe)

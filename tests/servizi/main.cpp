@@ -14,6 +14,7 @@
 #include "tst_scadenziario.h"
 #include "tst_stampe.h"
 #include "tst_totali.h"
+#include "tst_totaleimponibile.h"
 #include "tst_scadenzepagamento.h"
 #include "tst_vcardclienti.h"
 #include "tst_fornitori.h"
@@ -37,7 +38,7 @@
 #include "tst_importafatturapa.h"
 
 PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziPianoConti, TestServiziPrimaNota, TestServiziRicercaPrimaNota, TestServiziStampe,
-                     TestServiziTotali, TestServiziPosta, TestServiziPostaTlsVecchio, TestServiziAvvisi,
+                     TestServiziTotali, TestServiziTotaleImponibile, TestServiziPosta, TestServiziPostaTlsVecchio, TestServiziAvvisi,
                      TestServiziClienti, TestServiziVCardClienti, TestServiziScadenze,
                      TestServiziNumerazione, TestDuePostazioni, TestServiziScadenzePagamento,
                      TestServiziFornitori, TestServiziCambiaIvaTariffe, TestServiziTariffe,
