@@ -96,6 +96,8 @@ EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
     creaTestata();
     aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("   Righe   "));
     creaPaginaRighe();
+    // The rows page is reached only once the document has its number and progressive.
+    connect(PageControl1, &QTabWidget::currentChanged, this, &EditorAcquisto::PageControl1Change);
     completa();
     for (QWidget *w : {DBEdit7, DBEdit5, DBEdit4, DBEdit1}) m_editing->markAmountField(w);
     for (QWidget *w : {static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(DBEdit3), static_cast<QWidget *>(DBEdit9),
