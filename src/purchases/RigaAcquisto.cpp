@@ -93,7 +93,7 @@ RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::DetailForm(t
         (*edit)->setObjectName(QLatin1String(nomi[i++]));
         (*edit)->setDataSource(m_tipo.dettaglio.source);
         (*edit)->setDataField(QLatin1String(campo));
-        sconti->addWidget(*edit);
+        sconti->addWidget(*edit, 1);
     }
     DBEdit11 = aggiungiEdit(QStringLiteral("DBEdit11"), QStringLiteral("Totale Imponibile"), QStringLiteral("TotaleImponibile"));
     DBLookupComboBox1 = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Aliquota Iva"), QStringLiteral("Iva_ID"),
