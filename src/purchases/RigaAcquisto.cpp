@@ -244,15 +244,7 @@ bool RigaAcquisto::salvaRiga()
     forms::EditorDocumento *editore = m_tipo.editore ? m_tipo.editore() : nullptr;
     if (!editore) return common::SalvaRecord(*q, m_tipo.chiave);
     // The row, the document's totals and its instalments are stored together, or nothing.
-    const qint64 chiave = q->fieldByName(m_tipo.chiave).asLargeInt();
-    const bool salvato = editore->aggiornaDocumento([q](QString &errore) {
-        if (q->post()) return true;
-        errore = q->lastError();
-        return false;
-    });
-    if (!salvato) return false;
-    if (chiave > 0 && q->fieldByName(m_tipo.chiave).asLargeInt() != chiave) q->locate(m_tipo.chiave, chiave);
-    return true;
+    return editore->salvaRigaCorrente();
 }
 
 void RigaAcquisto::spdAnnullaClick()
@@ -262,16 +254,12 @@ void RigaAcquisto::spdAnnullaClick()
     db::Query *q = dataset();
     // What was typed into the new row goes with it.
     if (q->isEditing()) q->cancel();
-    const QString chiave = m_tipo.chiave;
     if (forms::EditorDocumento *editore = m_tipo.editore ? m_tipo.editore() : nullptr) {
         // The row and the totals it leaves go together.
-        editore->aggiornaDocumento([q, chiave](QString &) {
-            common::EliminaRecord(*q, chiave);
-            return true;
-        });
+        editore->eliminaRigaCorrente();
     } else {
         try {
-            common::EliminaRecord(*q, chiave);
+            common::EliminaRecord(*q, m_tipo.chiave);
         } catch (const db::DbError &e) {
             ui::reportDbError(e, this);
         }
