@@ -10,6 +10,7 @@
 #include "forms/ListForm.h"
 #include "forms/Registro.h"
 #include "purchases/services/Righe.h"
+#include "sales/ModificaRigaDocumento.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/EditingHelper.h"
@@ -210,19 +211,7 @@ void RigaAcquisto::BitBtn1Click()
     DatiModificati = true;
 }
 
-void RigaAcquisto::SpeedButton14Click()
-{
-    auto *lista = qobject_cast<forms::ListForm *>(forms::creata("frmGrigliaContabilitaConti"));
-    if (!lista) return;
-    // The pick clears the list's flags before and after, so leaving it never copies an account.
-    const std::optional<qint64> scelto = lista->scegli(QString(), QStringLiteral("Id"));
-    form_DB->TableContabilitaCercaConti->setFilter(QString());
-    if (!scelto) return;
-    db::Query *q = dataset();
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("ContabilitaConti_ID")).setAsInteger(*scelto);
-    DatiModificati = true;
-}
+void RigaAcquisto::SpeedButton14Click() { scegliContoRiga(this); }
 
 bool RigaAcquisto::controllaSalvataggio()
 {
@@ -247,24 +236,6 @@ bool RigaAcquisto::salvaRiga()
     return editore->salvaRigaCorrente();
 }
 
-void RigaAcquisto::spdAnnullaClick()
-{
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
-    DatiModificati = false;
-    db::Query *q = dataset();
-    // What was typed into the new row goes with it.
-    if (q->isEditing()) q->cancel();
-    if (forms::EditorDocumento *editore = m_tipo.editore ? m_tipo.editore() : nullptr) {
-        // The row and the totals it leaves go together.
-        editore->eliminaRigaCorrente();
-    } else {
-        try {
-            common::EliminaRecord(*q, m_tipo.chiave);
-        } catch (const db::DbError &e) {
-            ui::reportDbError(e, this);
-        }
-    }
-    accept();
-}
+void RigaAcquisto::spdAnnullaClick() { annullaRigaNuova(this, m_tipo.editore ? m_tipo.editore() : nullptr, m_tipo.chiave); }
 
 } // namespace acquisti
