@@ -471,3 +471,58 @@ void TestCarico::pagamentoEScadenze()
               });
     QCOMPARE(valore("select ModPagamento_Id from fattura where ID = " + f).toInt(), 903);
 }
+
+void TestCarico::rigaCalcoliEControlli()
+{
+    avvia();
+    const qint64 id = nuova(true);
+    const QString f = QString::number(id);
+    // A row of 300 with VAT already stored.
+    db::Connection &c = form_DB->Connessione;
+    const qint64 riga = acquisti::nuovaRiga(c, id, acquisti::TipoRiga::Articolo);
+    c.execute("update Movimenti set Um = 3, ValoreUnitario = 81.9672 where ID = :id", {{":id", riga}});
+    QVERIFY(acquisti::aggiornaImportiRiga(c, riga));
+    QVERIFY(acquisti::salvaRighe(c, id, {}).salvato);
+    QCOMPARE(numero("select TotFattura from fattura where ID = " + f), 300.0);
+    conModale([id] { frmCarico->apri(id); },
+              [&](QWidget *) {
+                  // Leaving a changed withholding recomputes the totals and the instalments at once.
+                  scrivi(frmCarico->DBEdit7, "30");
+                  esci(frmCarico->DBEdit6);
+                  QCOMPARE(numero("select TotFattura from fattura where ID = " + f), 270.0);
+                  QCOMPARE(numero("select sum(Importo) from FatturaScadenze where Fattura_ID = " + f), 270.0);
+                  QCOMPARE(frmCarico->DBEdit1->text(), QString("270"));
+                  frmCarico->PageControl1->setCurrentIndex(1);
+                  conModale([] { frmCarico->spdInserisciDett->click(); },
+                            [&](QWidget *) {
+                                TfrmModificaCaricoRighe *r = frmModificaCaricoRighe;
+                                // Back from a final price of 100 at 22%.
+                                scrivi(r->DBEdit4, "");
+                                dialoghi().expectMessage("Attenzione Inserire il Prezzo finale");
+                                r->BitBtn1->click();
+                                scrivi(r->DBEdit4, "100");
+                                r->BitBtn1->click();
+                                QCOMPARE(r->DBEdit6->text(), QString("81,9672"));
+                                // An empty quantity is the one refusal: the row stays as typed.
+                                scrivi(r->DBEdit2, "");
+                                dialoghi().expectMessage("Attenzione manca la quantità");
+                                r->spdIndietro->click();
+                                QVERIFY(r->isVisible());
+                                QCOMPARE(numero("select Um from Movimenti where NumeroRiga = 2 and Fattura_ID = " + f), 1.0);
+                                scrivi(r->DBEdit2, "1");
+                                r->spdIndietro->click();
+                                QVERIFY(!r->isVisible());
+                            });
+                  const QString nuovaRiga = " from Movimenti where NumeroRiga = 2 and Fattura_ID = " + f;
+                  QCOMPARE(numero("select ValoreUnitario" + nuovaRiga), 81.9672);
+                  QCOMPARE(numero("select TotaleImponibile" + nuovaRiga), 81.9672);
+                  QCOMPARE(numero("select PrezzoCompleto" + nuovaRiga), 100.0);
+                  QCOMPARE(numero("select TotFattura from fattura where ID = " + f), 370.0);
+                  // A row deleted takes its share of the totals with it.
+                  dialoghi().expectMessage("Sei sicuro di voler eliminare il record ?", QMessageBox::Yes);
+                  frmCarico->spdEliminaDett->click();
+                  QCOMPARE(valore("select count(*) from Movimenti where Fattura_ID = " + f).toInt(), 1);
+                  QCOMPARE(numero("select TotFattura from fattura where ID = " + f), 270.0);
+                  frmCarico->spdIndietro->click();
+              });
+}

@@ -18,4 +18,5 @@ private Q_SLOTS:
     void immagineDaScanner();
     void annullaEliminaTutto();
     void pagamentoEScadenze();
+    void rigaCalcoliEControlli();
 };
