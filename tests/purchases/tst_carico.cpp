@@ -397,6 +397,17 @@ void TestCarico::immagineDaScanner()
                   QVERIFY(!frmCarico->isVisible());
               });
     QCOMPARE(valore("select Immagine from fattura where ID = " + QString::number(id)).toString(), nome);
+    // A scan that cannot be written is said, and the stored path stays as it was.
+    const QString irraggiungibile = g_cartella->filePath("manca/scansione.jpg");
+    conModale([id] { frmCarico->apri(id); },
+              [&](QWidget *) {
+                  dialoghi().queueSaveFile(irraggiungibile);
+                  dialoghi().expectMessage("Attenzione non è stato possibile salvare l'immagine: " + irraggiungibile);
+                  frmCarico->Button6->click();
+                  QCOMPARE(frmCarico->DBEdit8->text(), nome);
+                  QVERIFY(!frmCarico->DatiModificati);
+                  frmCarico->spdIndietro->click();
+              });
     QFile f(nome);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("\xFF\xD8\xFF")); // JPEG data
