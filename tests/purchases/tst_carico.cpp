@@ -4,6 +4,8 @@
 #include "Banco.h"
 #include "data/DB.h"
 #include "db/Query.h"
+#include "forms/DetailForm.h"
+#include "forms/Registro.h"
 #include "purchases/Carico.h"
 #include "purchases/ModificaCarico.h"
 #include "purchases/services/Fatture.h"
@@ -53,10 +55,10 @@ void scannerDiProva()
 // The bench with the purchase editor and its row editor over a small archive: VAT 22% and 10%,
 // a supplier paying in three instalments, two accounts, a vehicle; documents mirrored in the
 // cash book.
-void avvia()
+void avvia(const QStringList &altre = {})
 {
     g_banco = std::make_unique<banco::Banco>(
-        QStringList{"frmCarico", "frmModificaCaricoRighe"},
+        QStringList{"frmCarico", "frmModificaCaricoRighe"} + altre,
         QStringList{
             "insert into Iva (Id, Descrizione, Iva) values (901, 'Iva 22 acquisti', 22), (902, 'Iva 10 acquisti', 10)",
             "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
@@ -534,6 +536,39 @@ void TestCarico::rigaCalcoliEControlli()
                   frmCarico->spdEliminaDett->click();
                   QCOMPARE(valore("select count(*) from Movimenti where Fattura_ID = " + f).toInt(), 1);
                   QCOMPARE(numero("select TotFattura from fattura where ID = " + f), 270.0);
+                  frmCarico->spdIndietro->click();
+              });
+}
+
+void TestCarico::primaNota()
+{
+    avvia({"CassaDettaglio"});
+    const qint64 id = nuova(true);
+    const QString f = QString::number(id);
+    auto *cassa = qobject_cast<forms::DetailForm *>(forms::creata("CassaDettaglio"));
+    QVERIFY(cassa);
+    conModale([id] { frmCarico->apri(id); },
+              [&](QWidget *) {
+                  bool aperta = false;
+                  conModale([] { frmCarico->spdPrimaNota->click(); },
+                            [&](QWidget *w) {
+                                aperta = true;
+                                QCOMPARE(w, static_cast<QWidget *>(cassa));
+                                // On the invoice's own cash-book row.
+                                QCOMPARE(form_DB->Table2->fieldByName("Tipo").asString(), QString("3"));
+                                QCOMPARE(form_DB->Table2->fieldByName("Fattura_ID").asLargeInt(), id);
+                                cassa->DatiModificati = false;
+                                cassa->spdIndietro->click();
+                            });
+                  QVERIFY(aperta);
+                  frmCarico->spdIndietro->click();
+              });
+    // Without the cash-book mirror the button does nothing.
+    g_banco->esegui("update opzioni set DuplicaFatturazioneInPrimaNota = false");
+    conModale([id] { frmCarico->apri(id); },
+              [&](QWidget *) {
+                  frmCarico->spdPrimaNota->click();
+                  QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(frmCarico));
                   frmCarico->spdIndietro->click();
               });
 }

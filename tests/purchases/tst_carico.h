@@ -19,4 +19,5 @@ private Q_SLOTS:
     void annullaEliminaTutto();
     void pagamentoEScadenze();
     void rigaCalcoliEControlli();
+    void primaNota();
 };
