@@ -23,7 +23,7 @@ FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
         // The same lock as the sales numbering: one document numbered at a time on the server.
         c.lockForNumbering(QStringLiteral("fattura"));
         FatturaCreata creata;
-        creata.progressivo = prossimoProgressivo(c, false, d.oggi);
+        creata.progressivo = prossimoProgressivo(c, d.notaCredito, d.oggi);
         db::Query q(&c);
         q.setSql(QStringLiteral("select * from fattura where ID = 0"));
         q.open();
@@ -31,9 +31,9 @@ FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
         auto campo = [&q](const char *nome) { return q.fieldByName(QLatin1String(nome)); };
         campo("Num").setValue(1);
         campo("ProgressivoCarico").setValue(creata.progressivo);
-        campo("Storico").setValue(false);
+        campo("Storico").setValue(d.notaCredito && d.storico);
         campo("Carico").setValue(true);
-        campo("FattNota").setValue(false);
+        campo("FattNota").setValue(d.notaCredito);
         campo("Data").setValue(d.oggi);
         campo("DataRegistrazione").setValue(d.oggi);
         db::Query opzioni(&c);

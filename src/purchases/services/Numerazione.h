@@ -25,6 +25,12 @@ struct NuovaFattura {
     // Called on the new row, before it is stored, inside the transaction: the saved default
     // values of the purchase invoice ("fatturaCarico"), which may replace any value set here.
     std::function<void(db::Query &nuovo)> valoriPredefiniti;
+    // A supplier credit note (FattNota true, numbered as prossimoProgressivo says for its kind)
+    // instead of a purchase invoice.
+    bool notaCredito = false;
+    // Storico of the new document: a supplier credit note made while the history is browsed is
+    // marked so; a purchase invoice never is.
+    bool storico = false;
 };
 
 struct FatturaCreata {
