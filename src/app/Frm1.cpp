@@ -44,6 +44,7 @@
 #include "masterdata/TariffeDett.h"
 #include "masterdata/UnitaMisura.h"
 #include "sales/GrigliaFatture.h"
+#include "purchases/GrigliaNoteCreditoFornitori.h"
 #include "sales/GrigliaNoteCredito.h"
 #include "sales/GrigliaPreventivi.h"
 #include "operations/Vetture.h"
@@ -142,7 +143,7 @@ const std::vector<std::vector<MenuEntry>> &menuLayout()
          {"btnSequestri", "Sequestri", "emblem-readonly", &TForm1::btnSequestriClick}},
         {{"btnFattureFornitori", "Fatture", "x-office-document"},
          {"spdImportaXml", "Importa fattura elettronica xml", "document-import", &TForm1::spdImportaXmlClick},
-         {"btnNoteCreditoFornitori", "Note Credito", "edit-undo"}},
+         {"btnNoteCreditoFornitori", "Note Credito", "edit-undo", &TForm1::btnNoteCreditoFornitoriClick}},
         {}, // Stampe
         {}, // Storico
         {}, // Scadenziario
@@ -761,6 +762,13 @@ void TForm1::btnFattureClientiClick()
     frmGrigliaFatture->BitBtn3Click();
 }
 
+void TForm1::btnNoteCreditoFornitoriClick()
+{
+    frmGrigliaNoteCreditoFornitori->show();
+    frmGrigliaNoteCreditoFornitori->raise();
+    frmGrigliaNoteCreditoFornitori->activateWindow();
+}
+
 void TForm1::btnNoteCreditoClientiClick()
 {
     // The list opens with no filter and its number and date boxes empty; the series and the
@@ -891,7 +899,7 @@ void TForm1::BitBtn3Click()
     form_DB->TableCalendario->setFilter(QString());
 }
 
-std::optional<QString> TForm1::filtroStorico()
+std::optional<QString> TForm1::filtroStorico(bool dataRegistrazione)
 {
     const QString avviso = QStringLiteral("Messaggio di avviso!!");
     if (!maskDa->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
@@ -905,7 +913,7 @@ std::optional<QString> TForm1::filtroStorico()
     bool anniDiversi = false;
     QString filtro;
     try {
-        filtro = FiltroDate(maskDa->text(), maskA->text(), anniDiversi, false);
+        filtro = FiltroDate(maskDa->text(), maskA->text(), anniDiversi, dataRegistrazione);
     } catch (const db::DbError &e) {
         forms::avvisa(this, e.message(), avviso);
         return std::nullopt;
@@ -920,9 +928,9 @@ std::optional<QString> TForm1::filtroStorico()
 }
 
 void TForm1::mostraStorico(db::Query *q, const QString &inizio, const QString &fine, QDialog *lista,
-                           const std::function<void()> &prepara)
+                           const std::function<void()> &prepara, bool dataRegistrazione)
 {
-    const std::optional<QString> filtro = filtroStorico();
+    const std::optional<QString> filtro = filtroStorico(dataRegistrazione);
     if (!filtro || !lista) return;
     const QString prima = q->sql();
     ModalitaStorico = true;
@@ -966,6 +974,15 @@ void TForm1::btnStoricoNoteCreditoClientiClick()
                       frmGrigliaNoteCredito->maskDaData->clear();
                       frmGrigliaNoteCredito->maskAData->clear();
                   });
+}
+
+void TForm1::btnStoricoNoteCreditoFornitoriClick()
+{
+    db::Query *q = form_DB->TableNotaCreditoFornitore;
+    mostraStorico(
+        q, QStringLiteral("select * from Fattura "),
+        QStringLiteral("and FattNota = true and Carico = true order by ProgressivoCarico, data"), frmGrigliaNoteCreditoFornitori,
+        [] { frmGrigliaNoteCreditoFornitori->preparaStorico(); }, true);
 }
 
 void TForm1::btnStoricoPreventiviClientiClick()

@@ -89,6 +89,7 @@ public Q_SLOTS:
     void btnRifornimentiClick(); // refuelling points
     void btnFattureClientiClick(); // the sales invoices' list
     void btnNoteCreditoClientiClick(); // the sales credit notes' list
+    void btnNoteCreditoFornitoriClick(); // the supplier credit notes' list, without waiting
     void btnTariffeClick(); // the price list and its tariffs
     void spdImportaXmlClick(); // a supplier's FatturaPA file booked (ImportaXml.cpp)
     void btnIvaClick();
@@ -113,6 +114,7 @@ public Q_SLOTS:
     void btnStoricoArchivioClick();
     void btnStoricoFattureClientiClick();
     void btnStoricoNoteCreditoClientiClick();
+    void btnStoricoNoteCreditoFornitoriClick();
     void btnStoricoPreventiviClientiClick();
     void btnPersonaleClick(); // the staff list
     void btnStampePersonaleClick(); // the staff print menu
@@ -129,12 +131,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // The range of the history boxes as a WHERE clause, or nothing when it was refused (said).
-    std::optional<QString> filtroStorico();
+    // The range of the history boxes as a WHERE clause (on DataRegistrazione for purchase
+    // documents), or nothing when it was refused (said).
+    std::optional<QString> filtroStorico(bool dataRegistrazione = false);
     // Shows `lista` modally over `q` read again for the range (`inizio` + clause + `fine`), with
     // ModalitaStorico set; the dataset gets its own query back afterwards.
     void mostraStorico(db::Query *q, const QString &inizio, const QString &fine, QDialog *lista,
-                       const std::function<void()> &prepara = {});
+                       const std::function<void()> &prepara = {}, bool dataRegistrazione = false);
     void buildMenu();
     bool AvvioCompleto();
     QString individuaArchivio();

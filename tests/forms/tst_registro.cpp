@@ -95,7 +95,9 @@ void TestRegistro::programmaCompletoInOrdine()
                                   "frmGrigliaCarburanti", "frmTrovaCap", "frmVettureDettaglio_DBGrid1",
                                   "frmVettureDettaglio_DBGrid2", "frmVettureDettaglio_DBGrid3",
                                   "frmVettureDettaglio_DBGrid4", "frmVetture", "frmVeicoli", "frmGrigliaProvince",
-                                  "frmGrigliaIva", "frmPersonaleDettaglio_DBGrid1", "frmPersonaleDettaglio_DBGrid2",
+                                  // the supplier credit-note list has no preset columns: nothing to store
+                                  "frmNotaCreditoFornitore_DBGrid1",
+                                  "frmNotaCreditoFornitore_DBGrid3", "frmGrigliaIva", "frmPersonaleDettaglio_DBGrid1", "frmPersonaleDettaglio_DBGrid2",
                                   "frmPersonaleDettaglio_DBGrid4", "frmGrigliaRifornimenti", "frmGrigliaCisterne",
                                   "frmCisterneDettaglio_DBGrid1", "frmGrigliaCalendario", "frmGrigliaSequestri",
                                   "frmContabilitaChiusuraIva_DBGrid1", "frmContabilitaChiusuraIva_DBGrid2",

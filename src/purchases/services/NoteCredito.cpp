@@ -94,7 +94,7 @@ FiltroNoteCreditoFornitori filtroNoteCreditoFornitori(const CriteriNoteCreditoFo
                 {k.aDataRegistrazione, "maskADataRegistrazione", "DataRegistrazione", true}};
     for (const auto &d : date) {
         const QString t = d.testo.trimmed();
-        if (t.size() != 10) continue; // not typed whole yet
+        if (t.size() != 10 || t.contains(u' ')) continue; // not typed whole yet
         const QDate giorno = QDate::fromString(t, kFormatoData);
         if (!giorno.isValid()) {
             f.errore = QStringLiteral("Attenzione data non valida: %1").arg(t);
@@ -198,9 +198,10 @@ bool aggiornaImportiRigaNotaCredito(db::Connection &c, qint64 idx)
     return true;
 }
 
-bool scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura)
+bool scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura, const std::function<bool()> &postaTestata)
 {
     return db::inTransaction(c, [&] {
+        if (postaTestata && !postaTestata()) throw db::Annulla<bool>{false};
         db::Query f(&c);
         f.setSql(QStringLiteral("select NumeroCarico, Data from fattura where ID = :id and Carico = true and FattNota = false"));
         f.bind(QStringLiteral(":id"), idFattura);
@@ -213,6 +214,27 @@ bool scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura
                           {QStringLiteral(":fattura"), idFattura},
                           {QStringLiteral(":id"), idNota}}) > 0;
     });
+}
+
+int stessoProgressivoNotaCredito(db::Connection &c, qint64 id, qint64 progressivo, const QDate &dataRegistrazione)
+{
+    if (c.scalar(QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")).toLongLong() != 0)
+        return stessoProgressivo(c, id, progressivo, dataRegistrazione);
+    const int anno = dataRegistrazione.isValid() ? dataRegistrazione.year() : 1899;
+    return c.scalar(QStringLiteral("select count(*) from fattura where Carico = true and FattNota = true and "
+                                   "ProgressivoCarico = :progressivo and DataRegistrazione >= :dal and DataRegistrazione < :al "
+                                   "and ID <> :id"),
+                    {{QStringLiteral(":progressivo"), progressivo},
+                     {QStringLiteral(":dal"), QDate(anno, 1, 1)},
+                     {QStringLiteral(":al"), QDate(anno + 1, 1, 1)},
+                     {QStringLiteral(":id"), id}})
+        .toInt();
+}
+
+Avviso avvisoProgressivoNotaCredito(qint64 progressivo, int quanti)
+{
+    return {avvisoProgressivo(progressivo, quanti).testo,
+            QStringLiteral("Attenzione si è caricato un articolo già presente in archivio")};
 }
 
 QString notaRigaImportataAcquisto(const QString &numero, const QDate &data)

@@ -99,8 +99,16 @@ bool aggiornaImportiRigaNotaCredito(db::Connection &c, qint64 idx);
 // The reference to the corrected purchase invoice ("Trova Fattura"): NCFattNumRifCarico,
 // NCFattDataRif and NCFattIDRif of note `idNota` from purchase invoice `idFattura`. False, and
 // nothing written, when `idFattura` is no purchase invoice (no choice never blanks the
-// reference). Throws DbError.
-bool scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura);
+// reference). `postaTestata`, when given, stores the header the editor shows first, in the same
+// transaction (false: nothing written). Throws DbError.
+bool scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura, const std::function<bool()> &postaTestata = {});
+
+// Other purchase documents with the note's registration progressive in the year of
+// `dataRegistrazione` (an invalid date counts as the year 1899): supplier credit notes only, or
+// purchase invoices too when opzioni.NumerazioneUnicaNoteCredito is set. It only warns.
+int stessoProgressivoNotaCredito(db::Connection &c, qint64 id, qint64 progressivo, const QDate &dataRegistrazione);
+// Its warning (message, caption).
+Avviso avvisoProgressivoNotaCredito(qint64 progressivo, int quanti);
 
 // The text every row copied from the referenced invoice carries in Note:
 // " Fattura numero: N Data: dd/mm/yyyy".
