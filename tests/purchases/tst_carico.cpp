@@ -65,6 +65,7 @@ void avvia()
             "insert into ContabilitaConti (Id, Descrizione, Conto) values (931, 'Ricambi', 'Ricambi'), "
             "(932, 'Trasporti', 'Trasporti'), (933, 'Incassi', 'Incassi')",
             "insert into Vetture (Id, Targa) values (904, 'AB123CD')",
+            "insert into Bank (ID, Banca) values (905, 'Banca Prova')",
             "update opzioni set DuplicaFatturazioneInPrimaNota = true, PrimaNotaDescrizioneSemplificata = false, "
             "AliquotaIva = 22, Iva_ID = 901, Bank_ID = 0, Carico_ModPagamento_Id = 0, Spese_di_Trasporto = 12.20, "
             "Spese_di_Incasso = 0, conto_ID_Predefinito_su_FattureAcquisto_Generale = 931, "
@@ -433,4 +434,40 @@ void TestCarico::annullaEliminaTutto()
     // The other invoice keeps all it had.
     QCOMPARE(conta("FatturaScadenze", altra), 3);
     QCOMPARE(conta("finanzia", altra), 1);
+}
+
+void TestCarico::pagamentoEScadenze()
+{
+    avvia();
+    const qint64 id = nuova(true);
+    const QString f = QString::number(id);
+    const auto conta = [&](const QString &tabella) { return valore("select count(*) from " + tabella + " where Fattura_ID = " + f).toInt(); };
+    QCOMPARE(conta("FatturaScadenze"), 3);
+    QCOMPARE(conta("finanzia"), 1);
+    conModale([id] { frmCarico->apri(id); },
+              [&](QWidget *) {
+                  // The bank goes to every instalment.
+                  scegli(frmCarico->DBLookupComboBox4, QStringLiteral("Banca Prova"));
+                  QCOMPARE(valore("select count(*) from FatturaScadenze where Banca_ID = 905 and Fattura_ID = " + f).toInt(), 3);
+                  // No payment method: no instalments, and none of the cash-book rows they made.
+                  frmCarico->DBLookupComboBox6->setFocus();
+                  QTest::keyClick(frmCarico->DBLookupComboBox6, Qt::Key_Backspace);
+                  QCOMPARE(conta("FatturaScadenze"), 0);
+                  QCOMPARE(conta("finanzia"), 0);
+                  QCOMPARE(frmCarico->DBGrid3->model()->rowCount(), 0);
+                  QVERIFY(valore("select ModPagamento_Id from fattura where ID = " + f).isNull());
+                  scegli(frmCarico->DBLookupComboBox6, QStringLiteral("Tre rate"));
+                  QCOMPARE(frmCarico->DBGrid3->model()->rowCount(), 3);
+                  QCOMPARE(conta("finanzia"), 1);
+                  // A paid instalment is dropped only on the user's word.
+                  g_banco->esegui("update FatturaScadenze set Pagato = true, DataPagamento = #3/20/2026# where Numero = 1 and "
+                                  "Fattura_ID = " + f);
+                  dialoghi().expectMessage("scadenze già pagate", QMessageBox::No);
+                  scegli(frmCarico->DBLookupComboBox6, QStringLiteral("Tre rate"));
+                  QCOMPARE(valore("select count(*) from FatturaScadenze where DataPagamento is not null and Fattura_ID = " + f).toInt(), 1);
+                  QCOMPARE(conta("FatturaScadenze"), 3);
+                  frmCarico->spdIndietro->click();
+                  QVERIFY(!frmCarico->isVisible());
+              });
+    QCOMPARE(valore("select ModPagamento_Id from fattura where ID = " + f).toInt(), 903);
 }

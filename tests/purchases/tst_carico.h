@@ -17,4 +17,5 @@ private Q_SLOTS:
     void immagineDaFile();
     void immagineDaScanner();
     void annullaEliminaTutto();
+    void pagamentoEScadenze();
 };
