@@ -45,6 +45,7 @@
 #include "masterdata/UnitaMisura.h"
 #include "sales/GrigliaFatture.h"
 #include "sales/GrigliaNoteCredito.h"
+#include "purchases/GrigliaCarico.h"
 #include "sales/GrigliaPreventivi.h"
 #include "operations/Vetture.h"
 #include "operations/GrigliaCalendario.h"
@@ -140,7 +141,7 @@ const std::vector<std::vector<MenuEntry>> &menuLayout()
          {"btnNoteCreditoClienti", "Note Credito", "edit-undo", &TForm1::btnNoteCreditoClientiClick},
          {"btnPreventivi", "Preventivi", "document-edit", &TForm1::btnPreventiviClick},
          {"btnSequestri", "Sequestri", "emblem-readonly", &TForm1::btnSequestriClick}},
-        {{"btnFattureFornitori", "Fatture", "x-office-document"},
+        {{"btnFattureFornitori", "Fatture", "x-office-document", &TForm1::btnFattureFornitoriClick},
          {"spdImportaXml", "Importa fattura elettronica xml", "document-import", &TForm1::spdImportaXmlClick},
          {"btnNoteCreditoFornitori", "Note Credito", "edit-undo"}},
         {}, // Stampe
@@ -761,6 +762,8 @@ void TForm1::btnFattureClientiClick()
     frmGrigliaFatture->BitBtn3Click();
 }
 
+void TForm1::btnFattureFornitoriClick() { frmGrigliaCarico->exec(); }
+
 void TForm1::btnNoteCreditoClientiClick()
 {
     // The list opens with no filter and its number and date boxes empty; the series and the
@@ -891,7 +894,7 @@ void TForm1::BitBtn3Click()
     form_DB->TableCalendario->setFilter(QString());
 }
 
-std::optional<QString> TForm1::filtroStorico()
+std::optional<QString> TForm1::filtroStorico(bool stessoAnno, bool registrazione)
 {
     const QString avviso = QStringLiteral("Messaggio di avviso!!");
     if (!maskDa->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
@@ -905,12 +908,12 @@ std::optional<QString> TForm1::filtroStorico()
     bool anniDiversi = false;
     QString filtro;
     try {
-        filtro = FiltroDate(maskDa->text(), maskA->text(), anniDiversi, false);
+        filtro = FiltroDate(maskDa->text(), maskA->text(), anniDiversi, registrazione);
     } catch (const db::DbError &e) {
         forms::avvisa(this, e.message(), avviso);
         return std::nullopt;
     }
-    if (anniDiversi) {
+    if (anniDiversi && stessoAnno) {
         forms::avvisa(this,
                       QStringLiteral("Attenzione E' necessario che la data di inizio e la data di fine abbiano lo stesso anno..."),
                       avviso);
@@ -920,9 +923,9 @@ std::optional<QString> TForm1::filtroStorico()
 }
 
 void TForm1::mostraStorico(db::Query *q, const QString &inizio, const QString &fine, QDialog *lista,
-                           const std::function<void()> &prepara)
+                           const std::function<void()> &prepara, const std::optional<QString> &daUsare)
 {
-    const std::optional<QString> filtro = filtroStorico();
+    const std::optional<QString> filtro = daUsare ? daUsare : filtroStorico();
     if (!filtro || !lista) return;
     const QString prima = q->sql();
     ModalitaStorico = true;
@@ -979,6 +982,16 @@ void TForm1::btnStoricoPreventiviClientiClick()
                           e->clear();
                   });
     form_DB->Table7->setFilter(QString());
+}
+
+void TForm1::btnStoricoFattureFornitoriClick()
+{
+    // The only history over several years: purchases are kept by registration date.
+    const std::optional<QString> filtro = filtroStorico(false, true);
+    if (!filtro) return;
+    mostraStorico(form_DB->TableMovimentiCaricoTestata, QStringLiteral("SELECT * FROM Fattura "),
+                  QStringLiteral(" and Carico = true and FattNota = false Order by ProgressivoCarico, DataRegistrazione"),
+                  frmGrigliaCarico, {}, filtro);
 }
 
 void TForm1::btnIvaClick() { mostraLista(frmGrigliaIva, {}); }

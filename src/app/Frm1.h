@@ -89,6 +89,7 @@ public Q_SLOTS:
     void btnRifornimentiClick(); // refuelling points
     void btnFattureClientiClick(); // the sales invoices' list
     void btnNoteCreditoClientiClick(); // the sales credit notes' list
+    void btnFattureFornitoriClick();   // the purchase invoices' list
     void btnTariffeClick(); // the price list and its tariffs
     void spdImportaXmlClick(); // a supplier's FatturaPA file booked (ImportaXml.cpp)
     void btnIvaClick();
@@ -114,6 +115,8 @@ public Q_SLOTS:
     void btnStoricoFattureClientiClick();
     void btnStoricoNoteCreditoClientiClick();
     void btnStoricoPreventiviClientiClick();
+    // The purchase invoices of a registration period, over several years too.
+    void btnStoricoFattureFornitoriClick();
     void btnPersonaleClick(); // the staff list
     void btnStampePersonaleClick(); // the staff print menu
     void btnPreventiviClick(); // the quotes' list
@@ -129,12 +132,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // The range of the history boxes as a WHERE clause, or nothing when it was refused (said).
-    std::optional<QString> filtroStorico();
+    // The range of the history boxes as a WHERE clause on Data (on DataRegistrazione with
+    // `registrazione`), or nothing when it was refused (said); with `stessoAnno` a range across
+    // years is refused.
+    std::optional<QString> filtroStorico(bool stessoAnno = true, bool registrazione = false);
     // Shows `lista` modally over `q` read again for the range (`inizio` + clause + `fine`), with
-    // ModalitaStorico set; the dataset gets its own query back afterwards.
+    // ModalitaStorico set; the dataset gets its own query back afterwards. The clause is
+    // `filtro` when given, else filtroStorico()'s.
     void mostraStorico(db::Query *q, const QString &inizio, const QString &fine, QDialog *lista,
-                       const std::function<void()> &prepara = {});
+                       const std::function<void()> &prepara = {}, const std::optional<QString> &filtro = {});
     void buildMenu();
     bool AvvioCompleto();
     QString individuaArchivio();
