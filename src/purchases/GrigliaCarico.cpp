@@ -3,7 +3,6 @@
 #include "common/RecordHelpers.h"
 #include "core/Clock.h"
 #include "data/DB.h"
-#include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/DetailForm.h"
 #include "forms/Family.h"
@@ -22,8 +21,6 @@
 
 namespace {
 
-const QString kId = QStringLiteral("ID");
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 } // namespace
 
@@ -126,15 +123,7 @@ void TfrmGrigliaCarico::spdInserisciClick()
         common::ImpostaValoriPredefiniti(QStringLiteral("fatturaCarico"), nuovo, *form_DB->TablePersonalizzazioni);
     };
     acquisti::FatturaCreata creata;
-    try {
-        creata = acquisti::nuovaFattura(form_DB->Connessione, d);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    } catch (const std::exception &e) {
-        forms::avvisa(this, QString::fromUtf8(e.what()), kErrore);
-        return;
-    }
+    if (!chiamaServizio([&] { creata = acquisti::nuovaFattura(form_DB->Connessione, d); })) return;
     m_ultimaAggiunta = creata.id;
 
     // The editor works on the new invoice, never on the row that happened to be current: when
@@ -162,39 +151,23 @@ void TfrmGrigliaCarico::spdAvantiClick()
 
 void TfrmGrigliaCarico::spdEliminaClick()
 {
-    db::Query *q = dataset();
     if (!EliminaSenzaConferma) {
-        if (q->isEmpty()) return;
+        if (dataset()->isEmpty()) return;
         if (!forms::chiedi(this, config().domandaElimina)) return;
     }
-    if (q->isEditing()) q->cancel();
-    const qint64 id = idCorrente();
-    const qint64 dopo = idAccanto();
-    if (id > 0) {
-        try {
-            acquisti::eliminaFattura(form_DB->Connessione, id);
-        } catch (const db::DbError &e) {
-            forms::avvisa(this, e.message(), kErrore);
-            return;
-        }
-    }
-    q->requery();
-    if (dopo > 0) q->locate(kId, dopo);
-    btnRequeryClick();
+    eliminaCorrente([](qint64 id) {
+        acquisti::eliminaFattura(form_DB->Connessione, id);
+        return QString();
+    });
 }
 
 void TfrmGrigliaCarico::spdAggiornaClick()
 {
-    db::Query *q = dataset();
-    const qint64 id = idCorrente();
-    if (q->isEditing()) q->cancel();
-    for (db::Query *d : {form_DB->TableMovimentiCarico, q, form_DB->Table9, form_DB->TableFatturaScadenze})
-        if (d->isActive()) d->requery();
-    if (id > 0) q->locate(kId, id);
+    for (db::Query *d : {form_DB->TableMovimentiCarico, dataset(), form_DB->Table9, form_DB->TableFatturaScadenze}) rileggi(d);
 }
 
 namespace {
 // Created once at start-up, in the program's order.
 const bool registrato =
-    forms::registra(frmGrigliaCarico, "frmGrigliaCarico", {.griglie = {{QStringLiteral("frmGrigliaCarico_Griglia")}}});
+    forms::registra(frmGrigliaCarico, "frmGrigliaCarico", {.dettaglio = {}, .griglie = {{QStringLiteral("frmGrigliaCarico_Griglia")}}});
 } // namespace

@@ -52,5 +52,5 @@ void TfrmTrovaFatturaAcquisto::reject()
 namespace {
 // Created once at start-up, in the program's order.
 const bool registrato = forms::registra(frmTrovaFatturaAcquisto, "frmTrovaFatturaAcquisto",
-                                        {.griglie = {{QStringLiteral("frmTrovaFatturaAcquisto")}}});
+                                        {.dettaglio = {}, .griglie = {{QStringLiteral("frmTrovaFatturaAcquisto")}}});
 } // namespace
