@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "data/DB.h"
 #include "db/Query.h"
-#include "forms/DetailForm.h"
+#include "purchases/EditorAcquisto.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
 #include "purchases/services/Elenco.h"
@@ -131,11 +131,7 @@ void TfrmGrigliaCarico::spdInserisciClick()
     // the editor is open.
     const QString sqlPrima = rendiCorrente(creata.id, QStringLiteral("select * from fattura where ID = %1").arg(creata.id));
     btnRequeryClick();
-    if (forms::DetailForm *editor = dettaglio()) {
-        editor->DatiModificati = true;
-        editor->mostra(true);
-        if (editor->PageControl1) editor->PageControl1->setCurrentIndex(0);
-    }
+    apriEditor(creata.id, true);
     ridaiSql(sqlPrima, creata.id);
 }
 
@@ -143,10 +139,16 @@ void TfrmGrigliaCarico::spdAvantiClick()
 {
     if (dataset()->recordCount() < 1) return;
     btnRequeryClick();
-    if (forms::DetailForm *editor = dettaglio()) {
-        editor->mostra(false);
-        if (editor->PageControl1) editor->PageControl1->setCurrentIndex(0);
-    }
+    apriEditor(idCorrente(), false);
+}
+
+void TfrmGrigliaCarico::apriEditor(qint64 id, bool nuovo)
+{
+    auto *editor = qobject_cast<acquisti::EditorAcquisto *>(dettaglio());
+    if (!editor) return;
+    if (editor->PageControl1) editor->PageControl1->setCurrentIndex(0);
+    editor->apri(id, nuovo);
+    if (editor->PageControl1) editor->PageControl1->setCurrentIndex(0);
 }
 
 void TfrmGrigliaCarico::spdEliminaClick()
@@ -169,5 +171,5 @@ void TfrmGrigliaCarico::spdAggiornaClick()
 namespace {
 // Created once at start-up, in the program's order.
 const bool registrato =
-    forms::registra(frmGrigliaCarico, "frmGrigliaCarico", {.dettaglio = {}, .griglie = {{QStringLiteral("frmGrigliaCarico_Griglia")}}});
+    forms::registra(frmGrigliaCarico, "frmGrigliaCarico", {.dettaglio = QStringLiteral("frmCarico"), .griglie = {{QStringLiteral("frmGrigliaCarico_Griglia")}}});
 } // namespace

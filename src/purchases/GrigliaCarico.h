@@ -38,6 +38,8 @@ protected:
 
 private:
     void svuotaCaselle();
+    // The editor on invoice `id`, on its first page; `nuovo`: just stored by "Aggiungi".
+    void apriEditor(qint64 id, bool nuovo);
 };
 
 inline TfrmGrigliaCarico *frmGrigliaCarico = nullptr;

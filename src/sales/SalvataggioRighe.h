@@ -3,9 +3,14 @@
 // the kind, its answer as the frame shows it.
 #include "forms/EditorDocumento.h"
 #include "sales/services/RigheFattura.h"
+#include "sales/services/SalvaRighe.h"
 
 namespace vendite {
 
 forms::EditorDocumento::SalvaRighe salvataggioRighe(Righe righe);
+
+// A document service's answer to a change of rows, as the editors' frame shows it (every kind,
+// purchases included).
+forms::EditorDocumento::EsitoRighe esitoEditore(const EsitoRighe &e);
 
 } // namespace vendite

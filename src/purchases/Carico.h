@@ -1,0 +1,14 @@
+#pragma once
+// The purchase-invoice editor: one purchase invoice of TableMovimentiCaricoTestata (Carico true,
+// FattNota false), its rows in Movimenti (TableMovimentiCarico), its instalments and cash-book
+// rows, the picture of the paper copy. The purchase list opens it modally on the invoice it has
+// made current (frmCarico->mostra(nuovo)) or by id (frmCarico->apri(id, nuovo)).
+#include "EditorAcquisto.h"
+
+class TfrmCarico : public acquisti::EditorAcquisto {
+    Q_OBJECT
+public:
+    explicit TfrmCarico(QWidget *parent = nullptr);
+};
+
+inline TfrmCarico *frmCarico = nullptr;

@@ -1,0 +1,825 @@
+#include "EditorAcquisto.h"
+
+#include "ImmagineDocumento.h"
+#include "common/GridLayouts.h"
+#include "common/RecordHelpers.h"
+#include "core/Clock.h"
+#include "data/DB.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "forms/DatiCollegati.h"
+#include "forms/Family.h"
+#include "forms/Impaginazione.h"
+#include "forms/ListForm.h"
+#include "forms/Registro.h"
+#include "masterdata/DettaglioAnagrafica.h"
+#include "purchases/services/Fatture.h"
+#include "purchases/services/Numerazione.h"
+#include "sales/PagineDocumento.h"
+#include "sales/services/PreventiFattura.h"
+#include "sales/services/SalvaRighe.h"
+#include "widgets/DBCheckBox.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/EditingHelper.h"
+#include "widgets/Seams.h"
+#include "widgets/ToolButton.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace acquisti {
+
+namespace {
+
+const QString kErrore = QStringLiteral("Messaggio di errore");
+
+// The focus left a field because the user moved on (not because a message box or a pop-up
+// took the window's focus).
+bool uscitaUtente(QEvent *e)
+{
+    if (e->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+void ordina(db::Query *q, const QString &campo)
+{
+    if (campo.isEmpty()) return;
+    q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+}
+
+EditorAcquisto::TipoAcquisto conScadenze(EditorAcquisto::TipoAcquisto t)
+{
+    t.documento.scadenze = vendite::scadenzeDocumento();
+    return t;
+}
+
+// The instalments' Tipo and the document's own cash-book Tipo of each purchase kind.
+QString tipoRata(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("B") : QStringLiteral("C"); }
+QString tipoPrimaNota(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("4") : QStringLiteral("3"); }
+
+QDate dataDi(db::Query *q, const char *campo)
+{
+    const db::Field f = q->fieldByName(QLatin1String(campo));
+    return f.isNull() ? QDate() : f.asDateTime().date();
+}
+
+} // namespace
+
+EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
+    : forms::EditorDocumento(conScadenze(tipo).documento, parent), m_tipo(std::move(tipo))
+{
+    spdPrimaNota = ui::toolButton(this, QStringLiteral("spdPrimaNota"), QStringLiteral("prima nota"),
+                                  QStringLiteral("Visualizza in prima nota"), "accessories-text-editor", QStyle::SP_FileDialogListView);
+    QAction *indietro = nullptr;
+    for (QAction *a : ToolBar2->actions())
+        if (ToolBar2->widgetForAction(a) == spdIndietro) indietro = a;
+    ToolBar2->insertWidget(indietro, spdPrimaNota);
+    connect(spdPrimaNota, &QToolButton::clicked, this, &EditorAcquisto::spdPrimaNotaClick);
+    // "Annulla" removes the whole document through its service, whoever opened the editor.
+    disconnect(spdAnnulla, nullptr, this, nullptr);
+    connect(spdAnnulla, &QToolButton::clicked, this, &EditorAcquisto::spdAnnullaClick);
+
+    creaTestata();
+    aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("   Righe   "));
+    creaPaginaRighe();
+    completa();
+    for (QWidget *w : {DBEdit7, DBEdit5, DBEdit4, DBEdit1}) m_editing->markAmountField(w);
+    for (QWidget *w : {static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(DBEdit3), static_cast<QWidget *>(DBEdit9),
+                       static_cast<QWidget *>(DBEdit7)})
+        w->installEventFilter(this);
+    resize(1100, 640);
+}
+
+void EditorAcquisto::creaTestata()
+{
+    QWidget *pagina = aggiungiPagina(QStringLiteral("TabSheet1"), QStringLiteral("   Testata   "));
+    DBEdit9 = aggiungiEdit(QStringLiteral("DBEdit9"), QStringLiteral("Progressivo"), QStringLiteral("ProgressivoCarico"));
+    DBEdit10 = aggiungiEdit(QStringLiteral("DBEdit10"), QStringLiteral("Data Registrazione"), QStringLiteral("DataRegistrazione"));
+    DBCheckBox2 = aggiungiCheck(QStringLiteral("DBCheckBox2"), QStringLiteral("importato da xml"), QStringLiteral("ImportatoXml"));
+    DBEdit2 = aggiungiEdit(QStringLiteral("DBEdit2"), QStringLiteral("N° Fattura"), QStringLiteral("NumeroCarico"));
+    DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Data"), QStringLiteral("Data"));
+    DBEdit8 = aggiungiEdit(QStringLiteral("DBEdit8"), QStringLiteral("Immagine"), QStringLiteral("Immagine"));
+    QHBoxLayout *immagine = forms::rigaAccanto(pagina, DBEdit8);
+    SpeedButton15 = ui::toolButton(this, QStringLiteral("SpeedButton15"), QString(), QStringLiteral("Cerca l'immagine della fattura"),
+                                   "document-open", QStyle::SP_DirOpenIcon);
+    forms::piccolo(SpeedButton15);
+    Button6 = new QPushButton(QStringLiteral("Scanner"), this);
+    Button6->setObjectName(QStringLiteral("Button6"));
+    Button7 = new QPushButton(QStringLiteral("Vedi"), this);
+    Button7->setObjectName(QStringLiteral("Button7"));
+    for (QPushButton *b : {Button6, Button7}) b->setAutoDefault(false);
+    immagine->addWidget(SpeedButton15);
+    immagine->addWidget(Button6);
+    immagine->addWidget(Button7);
+
+    DBLookupComboBox10 = aggiungiLookup(QStringLiteral("DBLookupComboBox10"), QStringLiteral("Autista"), QStringLiteral("Personale_ID"),
+                                        form_DB->SourcePersonale, QStringLiteral("ID"), QStringLiteral("Personale"));
+    const auto vettura = aggiungiLookup(QStringLiteral("DBLookupComboBox5"), QStringLiteral("Vettura"), QStringLiteral("Vettura_ID"),
+                                        form_DB->SourceVetture, QStringLiteral("Id"), QStringLiteral("Targa"),
+                                        {QStringLiteral("frmVetture"),
+                                         {QStringLiteral("SpeedButton11"), QStringLiteral("Modifica la vettura")},
+                                         {QStringLiteral("SpeedButton10"), QStringLiteral("Aggiungi una vettura")}});
+    DBLookupComboBox5 = vettura.lookup;
+    SpeedButton11 = vettura.modifica;
+    SpeedButton10 = vettura.aggiungi;
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Pagamenti"), pagina);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    // 8454016 as the office knows it: light green.
+    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"));
+    auto *pagamenti = new QFormLayout(GroupBox1);
+    const auto fornitore = aggiungiLookup(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Fornitore"), QStringLiteral("Fornitore_ID"),
+                                          form_DB->Source9, QStringLiteral("Id"), QStringLiteral("Fornitore"),
+                                          {QStringLiteral("Fornitori"),
+                                           {QStringLiteral("SpeedButton4"), QStringLiteral("Modifica il fornitore")},
+                                           {QStringLiteral("SpeedButton2"), QStringLiteral("Aggiungi un fornitore")}});
+    forms::spostaUltimaRiga(pagina, pagamenti);
+    DBLookupComboBox2 = fornitore.lookup;
+    SpeedButton4 = fornitore.modifica;
+    SpeedButton2 = fornitore.aggiungi;
+    SpeedButton8 = ui::toolButton(fornitore.lookup->parentWidget(), QStringLiteral("SpeedButton8"), QString(),
+                                  QStringLiteral("Cerca il fornitore nell'elenco"), "edit-find", QStyle::SP_FileDialogContentsView);
+    qobject_cast<QHBoxLayout *>(fornitore.lookup->parentWidget()->layout())->addWidget(SpeedButton8);
+    const auto banca = aggiungiLookup(QStringLiteral("DBLookupComboBox4"), QStringLiteral("Banca"), QStringLiteral("Banca_ID"),
+                                      form_DB->Source5, QStringLiteral("ID"), QStringLiteral("Banca"),
+                                      {QStringLiteral("frmGrigliaBanche"),
+                                       {QStringLiteral("SpeedButton1"), QStringLiteral("Modifica la banca")},
+                                       {QStringLiteral("SpeedButton5"), QStringLiteral("Aggiungi una banca")}});
+    forms::spostaUltimaRiga(pagina, pagamenti);
+    DBLookupComboBox4 = banca.lookup;
+    SpeedButton1 = banca.modifica;
+    SpeedButton5 = banca.aggiungi;
+    const auto modalita = aggiungiLookup(QStringLiteral("DBLookupComboBox6"), QStringLiteral("Mod. Pagam."),
+                                         QStringLiteral("ModPagamento_Id"), form_DB->SourceModPaga, QStringLiteral("Id"),
+                                         QStringLiteral("Descrizione"),
+                                         {QStringLiteral("frmModPagam"),
+                                          {QStringLiteral("SpeedButton6"), QStringLiteral("Modifica la modalità di pagamento")},
+                                          {QStringLiteral("SpeedButton7"), QStringLiteral("Aggiungi una modalità di pagamento")}});
+    forms::spostaUltimaRiga(pagina, pagamenti);
+    DBLookupComboBox6 = modalita.lookup;
+    SpeedButton6 = modalita.modifica;
+    SpeedButton7 = modalita.aggiungi;
+    pagamenti->addRow(creaGrigliaScadenze());
+    auto *campi = qobject_cast<QFormLayout *>(pagina->layout());
+    const int rigaPagamenti = campi->rowCount();
+    aggiungiRiga(QString(), GroupBox1);
+
+    DBEdit7 = aggiungiEdit(QStringLiteral("DBEdit7"), QStringLiteral("Ritenuta d'acconto"), QStringLiteral("RitenutaAcconto"));
+    DBEdit5 = aggiungiEdit(QStringLiteral("DBEdit5"), QStringLiteral("Totale Imponibile"), QStringLiteral("TotImponibile"));
+    DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Totale Imposta"), QStringLiteral("TotImposta"));
+    DBEdit1 = aggiungiEdit(QStringLiteral("DBEdit1"), QStringLiteral("Totale Fattura"), QStringLiteral("TotFattura"));
+    if (auto *f = qobject_cast<QFormLayout *>(pagina->layout()))
+        if (auto *etichetta = qobject_cast<QLabel *>(f->labelForField(DBEdit1))) etichetta->setStyleSheet(QStringLiteral("color: red;"));
+    DBEdit6 = aggiungiEdit(QStringLiteral("DBEdit6"), QStringLiteral("Note"), QStringLiteral("Note"));
+    Button1 = new QPushButton(QStringLiteral("controlloFattura"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->hide();
+    // Two columns, so the header fits a small screen: the document on the left, the payments
+    // on the right.
+    const QFormLayout::TakeRowResult r = campi->takeRow(rigaPagamenti);
+    delete r.labelItem;
+    delete r.fieldItem;
+    campi->addRow(GroupBox1);
+    masterdata::dueColonne(pagina, campi->rowCount() - 1);
+
+    for (QToolButton *b : {SpeedButton2, SpeedButton4, SpeedButton8, SpeedButton1, SpeedButton5, SpeedButton6, SpeedButton7,
+                           SpeedButton10, SpeedButton11})
+        forms::piccolo(b);
+    forms::soloNumeri(DBEdit9, false, false);
+    for (QLineEdit *e : {static_cast<QLineEdit *>(DBEdit7), static_cast<QLineEdit *>(DBEdit5), static_cast<QLineEdit *>(DBEdit4),
+                         static_cast<QLineEdit *>(DBEdit1)})
+        forms::soloNumeri(e, true);
+
+    // The save's checks, in this order, each on what its control shows.
+    richiesto(DBEdit3, QStringLiteral("Attenzione manca la data"));
+    richiesto(DBEdit2, QStringLiteral("Attenzione manca il numero di fattura"));
+    richiesto(DBEdit10, QStringLiteral("Attenzione manca la data di registrazione"));
+    richiesto(DBEdit9, QStringLiteral("Attenzione manca il numero Progressivo"));
+    richiesto(DBLookupComboBox2, QStringLiteral("Attenzione manca il Fornitore della fattura"));
+    richiesto(DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento"));
+
+    connect(SpeedButton15, &QToolButton::clicked, this, &EditorAcquisto::SpeedButton15Click);
+    connect(Button6, &QPushButton::clicked, this, &EditorAcquisto::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &EditorAcquisto::Button7Click);
+    connect(Button1, &QPushButton::clicked, this, &EditorAcquisto::Button1Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &EditorAcquisto::SpeedButton8Click);
+    connect(DBLookupComboBox2, &ui::DBLookupComboBox::picked, this, &EditorAcquisto::DBLookupComboBox2Click);
+    connect(DBLookupComboBox2, &ui::DBLookupComboBox::cleared, this, &EditorAcquisto::DBLookupComboBox2KeyDown);
+    connect(DBLookupComboBox4, &ui::DBLookupComboBox::picked, this, &EditorAcquisto::DBLookupComboBox4Click);
+    connect(DBLookupComboBox4, &ui::DBLookupComboBox::cleared, this, &EditorAcquisto::DBLookupComboBox4KeyDown);
+    connect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, &EditorAcquisto::DBLookupComboBox6Click);
+    connect(DBLookupComboBox6, &ui::DBLookupComboBox::cleared, this, &EditorAcquisto::DBLookupComboBox6KeyDown);
+    for (ui::DBLookupComboBox *l : {DBLookupComboBox10, DBLookupComboBox5}) {
+        connect(l, &ui::DBLookupComboBox::picked, this, [this] { DatiModificati = true; });
+        connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
+    }
+    connect(DBCheckBox2, &QCheckBox::clicked, this, [this] { DatiModificati = true; });
+}
+
+QWidget *EditorAcquisto::creaGrigliaScadenze()
+{
+    auto *contenitore = new QWidget(this);
+    auto *riga = new QHBoxLayout(contenitore);
+    riga->setContentsMargins(0, 0, 0, 0);
+    auto *pulsanti = new QVBoxLayout;
+    spdEliminaPiccolo = vendite::pulsantePiccolo(contenitore, QStringLiteral("spdEliminaPiccolo"), QStringLiteral("Elimina la scadenza"),
+                                                 "list-remove", QStyle::SP_TrashIcon);
+    spdInserisciPiccolo = vendite::pulsantePiccolo(contenitore, QStringLiteral("spdInserisciPiccolo"),
+                                                   QStringLiteral("Inserisce una scadenza"), "list-add", QStyle::SP_FileDialogNewFolder);
+    spdModificaPiccolo = vendite::pulsantePiccolo(contenitore, QStringLiteral("spdModificaPiccolo"),
+                                                  QStringLiteral("Modifica la scadenza"), "document-edit",
+                                                  QStyle::SP_FileDialogDetailedView);
+    for (QToolButton *b : {spdEliminaPiccolo, spdInserisciPiccolo, spdModificaPiccolo}) pulsanti->addWidget(b);
+    pulsanti->addStretch(1);
+    riga->addLayout(pulsanti);
+    auto *colonna = new QVBoxLayout;
+    colonna->addWidget(new QLabel(QStringLiteral("Scadenza Pagamenti"), contenitore));
+    DBGrid3 = vendite::nuovaGriglia(contenitore, QStringLiteral("DBGrid3"), form_DB->SourceFatturaScadenze,
+                                    {{QStringLiteral("Operazione"), QStringLiteral("Operazione"), 360},
+                                     {QStringLiteral("DataScadenza"), QStringLiteral("Data Scadenza"), 80},
+                                     {QStringLiteral("Importo"), QStringLiteral("Importo"), 60}});
+    DBGrid3->setToolTip(QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"));
+    DBGrid3->setMinimumHeight(110);
+    // A paid instalment is filled aqua.
+    DBGrid3->setRowColorCallback([](int riga) {
+        db::Query *s = form_DB->TableFatturaScadenze;
+        const int col = s->fieldIndex(QStringLiteral("DataPagamento"));
+        if (col < 0 || riga < 0 || riga >= s->recordCount()) return QColor();
+        const QVariant v = s->valueAt(riga, col);
+        return !v.isNull() && !v.toString().trimmed().isEmpty() ? QColor(0, 255, 255) : QColor();
+    });
+    colonna->addWidget(DBGrid3, 1);
+    riga->addLayout(colonna, 1);
+    grigliaScadenze = DBGrid3;
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2->addAction(QStringLiteral("Salva Griglia"), this, &EditorAcquisto::MenuItem1Click);
+    PopupMenu2->addAction(QStringLiteral("Elimina Colonna"), this, &EditorAcquisto::MenuItem2Click);
+    PopupMenu2->addAction(QStringLiteral("Reset Griglia"), this, &EditorAcquisto::MenuItem3Click);
+    DBGrid3->setPopupMenu(PopupMenu2);
+
+    connect(spdEliminaPiccolo, &QToolButton::clicked, this, &EditorAcquisto::spdEliminaPiccoloClick);
+    connect(spdInserisciPiccolo, &QToolButton::clicked, this, &EditorAcquisto::spdInserisciPiccoloClick);
+    connect(spdModificaPiccolo, &QToolButton::clicked, this, &EditorAcquisto::spdModificaPiccoloClick);
+    connect(DBGrid3, &ui::DBGrid::doubleClicked, this, &EditorAcquisto::spdModificaPiccoloClick);
+    connect(DBGrid3, &ui::DBGrid::titleClicked, this, &EditorAcquisto::DBGrid3TitleClick);
+    return contenitore;
+}
+
+void EditorAcquisto::creaPaginaRighe()
+{
+    auto *gruppo = new QWidget(this);
+    gruppo->setObjectName(QStringLiteral("GroupBox2"));
+    auto *layout = new QVBoxLayout(gruppo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ToolBar1 = new QToolBar(gruppo);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QString nuovo = QStringLiteral("Inserisce un nuovo Record");
+    spdEliminaDett = ui::toolButton(gruppo, QStringLiteral("spdEliminaDett"), QStringLiteral("Elimina"),
+                                    QStringLiteral("Elimina il record corrente "), "edit-delete", QStyle::SP_TrashIcon);
+    spdInserisciDett = ui::toolButton(gruppo, QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), nuovo, "document-new",
+                                      QStyle::SP_FileIcon);
+    SpeedButton9 = ui::toolButton(gruppo, QStringLiteral("SpeedButton9"), QStringLiteral("Spese di Trasporto"), QString(), "go-next",
+                                  QStyle::SP_ArrowRight);
+    SpeedButton3 = ui::toolButton(gruppo, QStringLiteral("SpeedButton3"), QStringLiteral("Spese di Incasso"), QString(),
+                                  "accessories-calculator", QStyle::SP_DialogApplyButton);
+    spdAvantiDett = ui::toolButton(gruppo, QStringLiteral("spdAvantiDett"), QStringLiteral("Modifica"),
+                                   QStringLiteral("Modifica il record corrente"), "document-properties", QStyle::SP_FileDialogDetailedView);
+    for (QToolButton *b : {spdEliminaDett, spdInserisciDett, SpeedButton9, SpeedButton3, spdAvantiDett}) ToolBar1->addWidget(b);
+    layout->addWidget(ToolBar1);
+
+    DBGrid1 = vendite::nuovaGriglia(gruppo, QStringLiteral("DBGrid1"), form_DB->SourceMovimentiCarico,
+                                    {{QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 295},
+                                     {QStringLiteral("um"), QStringLiteral("Quantita"), 74},
+                                     {QStringLiteral("ValoreUnitario"), QStringLiteral("Valore Unitario"), 104},
+                                     {QStringLiteral("Sconto"), QStringLiteral("Sconto"), 44},
+                                     {QStringLiteral("TotaleImponibile"), QStringLiteral("Imponibile"), 93},
+                                     {QStringLiteral("AliquotaIva"), QStringLiteral("Iva"), 40},
+                                     {QStringLiteral("PrezzoCompleto"), QStringLiteral("Prezzo Finale"), 85},
+                                     {QStringLiteral("Imputazione"), QStringLiteral("Imputazione"), 78},
+                                     {QStringLiteral("Note"), QStringLiteral("Note"), 139}});
+    QFont grassetto = DBGrid1->horizontalHeader()->font();
+    grassetto.setBold(true);
+    DBGrid1->horizontalHeader()->setFont(grassetto);
+    layout->addWidget(DBGrid1, 1);
+    grigliaRighe = DBGrid1;
+
+    PopupMenu1 = new QMenu(DBGrid1);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(QStringLiteral("Ordina per Inserimento"), this, &EditorAcquisto::OrdinaPerInserimento1Click);
+    PopupMenu1->addAction(QStringLiteral("Salva Griglia"), this, &EditorAcquisto::SalvaGriglia1Click);
+    PopupMenu1->addAction(QStringLiteral("Elimina Colonna"), this, &EditorAcquisto::EliminaColonna1Click);
+    PopupMenu1->addAction(QStringLiteral("Reset Griglia"), this, &EditorAcquisto::ResetGriglia1Click);
+    DBGrid1->setPopupMenu(PopupMenu1);
+    aggiungiRiga(QString(), gruppo);
+
+    connect(spdEliminaDett, &QToolButton::clicked, this, &EditorAcquisto::spdEliminaDettClick);
+    connect(spdInserisciDett, &QToolButton::clicked, this, &EditorAcquisto::spdInserisciDettClick);
+    connect(SpeedButton9, &QToolButton::clicked, this, &EditorAcquisto::SpeedButton9Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &EditorAcquisto::SpeedButton3Click);
+    connect(spdAvantiDett, &QToolButton::clicked, this, &EditorAcquisto::spdAvantiDettClick);
+    connect(DBGrid1, &ui::DBGrid::doubleClicked, this, &EditorAcquisto::spdAvantiDettClick);
+    connect(DBGrid1, &ui::DBGrid::titleClicked, this, &EditorAcquisto::DBGrid1TitleClick);
+}
+
+int EditorAcquisto::apri(qint64 id, bool nuovo)
+{
+    db::Query *q = dataset();
+    if (!q->isActive()) q->open();
+    if (idDocumento() != id && !q->locate(QStringLiteral("ID"), id)) {
+        q->requery();
+        if (!q->locate(QStringLiteral("ID"), id)) return 0;
+    }
+    righe->rileggi();
+    if (scadenze) scadenze->rileggi();
+    DatiModificati = nuovo;
+    SalvataggioFallito = false;
+    return mostra(nuovo);
+}
+
+void EditorAcquisto::showEvent(QShowEvent *e)
+{
+    // Buttons that reach forms not in this program yet stay off.
+    const auto abilita = [](std::initializer_list<QToolButton *> pulsanti, const char *forma) {
+        for (QToolButton *b : pulsanti) b->setEnabled(forms::creata(forma) != nullptr);
+    };
+    abilita({SpeedButton2, SpeedButton4, SpeedButton8}, "Fornitori");
+    abilita({SpeedButton1, SpeedButton5}, "frmGrigliaBanche");
+    abilita({SpeedButton6, SpeedButton7}, "frmModPagam");
+    abilita({SpeedButton10, SpeedButton11}, "frmVetture");
+    abilita({spdInserisciPiccolo, spdModificaPiccolo}, "frmScadenziarioDettaglio");
+    forms::EditorDocumento::showEvent(e);
+}
+
+bool EditorAcquisto::eventFilter(QObject *watched, QEvent *e)
+{
+    if (uscitaUtente(e)) {
+        if (watched == DBEdit2 || watched == DBEdit3) Button1Click();
+        else if (watched == DBEdit9) DBEdit9Exit();
+        else if (watched == DBEdit7 && DatiModificati) RicalcolaTotaliCarico();
+    }
+    return forms::EditorDocumento::eventFilter(watched, e);
+}
+
+void EditorAcquisto::dopoAggiornamento(bool salvato)
+{
+    // The header stays open for editing once read again.
+    if (salvato && !dataset()->isEmpty() && !dataset()->isEditing()) dataset()->edit();
+}
+
+void EditorAcquisto::RicalcolaTotaliCarico() { aggiornaDocumento({}); }
+
+bool EditorAcquisto::salvaConScadenze()
+{
+    const qint64 id = idDocumento();
+    if (id <= 0 || !m_tipo.salvaTestata) return false;
+    db::Query *testata = dataset();
+    Q_EMIT testata->updateRecord();
+    bool ricostruisci = true;
+    bool scarta = false;
+    try {
+        // Asked before anything is written: no question while the transaction is open.
+        if (scadenze::haScadenzePagate(form_DB->Connessione, id)) {
+            scarta = forms::chiedi(this, QStringLiteral("Attenzione la fattura ha delle scadenze già pagate: ricalcolando le "
+                                                        "scadenze i pagamenti registrati verranno eliminati. Vuoi proseguire ?"));
+            ricostruisci = scarta;
+        }
+        QString errore;
+        const EsitoTestata esito = m_tipo.salvaTestata(
+            form_DB->Connessione, id,
+            [&] {
+                if (testata->isEditing() && !testata->post()) {
+                    errore = testata->lastError();
+                    return false;
+                }
+                return true;
+            },
+            ricostruisci, scarta);
+        if (esito.documentoMancante) {
+            ui::showError(vendite::messaggioDocumentoMancante(), kErrore, this);
+            return false;
+        }
+        if (esito.rifiutato) {
+            ui::showError(errore, kErrore, this);
+            return false;
+        }
+        // The header holds what the schedule wrote (its cash-book link).
+        common::RicaricaDataset(*testata, QStringLiteral("ID"));
+        if (scadenze) scadenze->rileggi();
+        if (esito.pagateConservate) {
+            forms::avvisa(this, scadenze::avvisoScadenzeNonAggiornate(esito.scadenze), QStringLiteral("Attenzione"));
+            return false;
+        }
+        if (!testata->isEmpty() && !testata->isEditing()) testata->edit();
+        return true;
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+        return false;
+    }
+}
+
+void EditorAcquisto::DBLookupComboBox2Click()
+{
+    db::Query *q = dataset();
+    db::Query *fornitori = form_DB->Table9;
+    if (q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    if (!q->isEditing()) q->edit();
+    if (fornitori->isEmpty() || fornitori->fieldByName(QStringLiteral("Id")).isNull()) {
+        q->fieldByName(QStringLiteral("Fornitore")).clear();
+        DatiModificati = true;
+        return;
+    }
+    q->fieldByName(QStringLiteral("Fornitore")).setAsString(fornitori->fieldByName(QStringLiteral("Fornitore")).asString());
+    const qint64 fornitore = fornitori->fieldByName(QStringLiteral("Id")).asLargeInt();
+    q->fieldByName(QStringLiteral("Fornitore_ID")).setAsInteger(fornitore);
+    if (!DBEdit2->text().isEmpty() && !DBEdit3->text().isEmpty()) {
+        const QString numero = q->fieldByName(QStringLiteral("NumeroCarico")).asString();
+        try {
+            const int quanti = stessoNumeroDelFornitore(form_DB->Connessione, idDocumento(), numero, dataDi(q, "Data"), fornitore);
+            if (quanti > 0) {
+                const Avviso a = avvisoNumeroDelFornitore(numero, quanti);
+                forms::avvisa(this, a.testo, a.titolo);
+            }
+        } catch (const db::DbError &e) {
+            ui::reportDbError(e, this);
+        }
+    }
+    const db::Field pagamento = fornitori->fieldByName(QStringLiteral("Pagamento_ID"));
+    if (!pagamento.isNull() && pagamento.asLargeInt() != 0)
+        q->fieldByName(QStringLiteral("ModPagamento_Id")).setAsInteger(pagamento.asLargeInt());
+    salvaConScadenze();
+    DatiModificati = true;
+}
+
+void EditorAcquisto::DBLookupComboBox2KeyDown()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    if (!q->isEditing()) q->edit();
+    q->fieldByName(QStringLiteral("Fornitore_ID")).clear();
+    q->fieldByName(QStringLiteral("Fornitore")).clear();
+    DatiModificati = true;
+}
+
+void EditorAcquisto::SpeedButton8Click()
+{
+    auto *lista = qobject_cast<forms::ListForm *>(forms::creata("Fornitori"));
+    if (!lista || dataset()->isEmpty()) return;
+    const std::optional<qint64> scelto = lista->scegli(QStringLiteral("Annullato = 0"), QStringLiteral("Id"));
+    form_DB->Table9->setFilter(QString());
+    if (scelto && form_DB->Table9->locate(QStringLiteral("Id"), *scelto)) DBLookupComboBox2Click();
+}
+
+void EditorAcquisto::DBLookupComboBox4Click()
+{
+    const qint64 id = idDocumento();
+    if (id > 0) {
+        form_DB->AggiornaBancaScadenze(form_DB->Table5->fieldByName(QStringLiteral("ID")).asInteger(), int(id));
+        if (scadenze) scadenze->rileggi();
+    }
+    DatiModificati = true;
+}
+
+void EditorAcquisto::DBLookupComboBox4KeyDown()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    if (!q->isEditing()) q->edit();
+    q->fieldByName(QStringLiteral("Banca_ID")).clear();
+    form_DB->AggiornaBancaScadenze(0, int(idDocumento()));
+    if (scadenze) scadenze->rileggi();
+    DatiModificati = true;
+}
+
+void EditorAcquisto::DBLookupComboBox6Click()
+{
+    DatiModificati = true;
+    salvaConScadenze();
+    DatiModificati = true;
+}
+
+void EditorAcquisto::DBLookupComboBox6KeyDown()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    if (!q->isEditing()) q->edit();
+    q->fieldByName(QStringLiteral("ModPagamento_Id")).clear();
+    // Without a payment method the schedule has no instalments (nor the cash-book rows it made).
+    salvaConScadenze();
+    DatiModificati = true;
+}
+
+void EditorAcquisto::Button1Click()
+{
+    if (ModalitaStorico) return;
+    db::Query *q = dataset();
+    if (q->isEmpty() || DBEdit2->text().isEmpty() || DBEdit3->text().isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    const QString numero = q->fieldByName(QStringLiteral("NumeroCarico")).asString();
+    try {
+        const int quanti = stessoNumeroEData(form_DB->Connessione, idDocumento(), numero, dataDi(q, "Data"));
+        if (quanti > 0) {
+            const Avviso a = avvisoNumeroEData(numero, quanti);
+            forms::avvisa(this, a.testo, a.titolo);
+        }
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+    }
+}
+
+void EditorAcquisto::DBEdit9Exit()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty() || DBEdit9->text().isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    const db::Field progressivo = q->fieldByName(QStringLiteral("ProgressivoCarico"));
+    if (progressivo.isNull()) return;
+    try {
+        const int quanti =
+            stessoProgressivo(form_DB->Connessione, idDocumento(), progressivo.asLargeInt(), dataDi(q, "DataRegistrazione"));
+        if (quanti > 0) {
+            const Avviso a = avvisoProgressivo(progressivo.asLargeInt(), quanti);
+            forms::avvisa(this, a.testo, a.titolo);
+        }
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+    }
+}
+
+void EditorAcquisto::impostaImmagine(const QString &percorso)
+{
+    db::Query *q = dataset();
+    if (q->isEmpty() || percorso.isEmpty()) return;
+    if (!q->isEditing()) q->edit();
+    q->fieldByName(QStringLiteral("Immagine")).setAsString(percorso);
+    DatiModificati = true;
+}
+
+void EditorAcquisto::SpeedButton15Click()
+{
+    // Only the path is kept: the file itself is neither copied nor converted.
+    impostaImmagine(ui::Dialogs::instance().openFile(this, QString(), QString(), filtroImmagini()));
+}
+
+void EditorAcquisto::Button6Click()
+{
+    const QImage scansione = scansiona(this);
+    if (scansione.isNull()) return;
+    Image1 = scansione;
+    const QString nome = ui::Dialogs::instance().saveFile(this, QString(), QString(), filtroImmagini());
+    if (nome.isEmpty()) return;
+    const QString percorso = salvaScansione(Image1, nome);
+    if (percorso.isEmpty()) {
+        ui::showError(QStringLiteral("Attenzione non è stato possibile salvare l'immagine: ") + nome, kErrore, this);
+        return;
+    }
+    impostaImmagine(percorso);
+}
+
+void EditorAcquisto::Button7Click()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    const QString percorso = q->fieldByName(QStringLiteral("Immagine")).asString();
+    const QString avviso = avvisoImmagine(percorso);
+    if (!avviso.isEmpty()) {
+        forms::avvisa(this, avviso, kErrore);
+        return;
+    }
+    ui::Launcher::instance().open(percorso);
+}
+
+void EditorAcquisto::spdPrimaNotaClick()
+{
+    const qint64 id = idDocumento();
+    if (id <= 0 || dataset()->fieldByName(QStringLiteral("Finanzia_id")).asLargeInt() <= 0) return;
+    if (form_DB->Connessione.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() == 0) return;
+    auto *cassa = qobject_cast<forms::DetailForm *>(forms::creata("CassaDettaglio"));
+    if (!cassa) return;
+    db::Query *t2 = form_DB->Table2;
+    t2->close();
+    t2->setSql(QStringLiteral("Select * from finanzia where Tipo='%1' and Fattura_Id = %2").arg(tipoPrimaNota(m_tipo.genere)).arg(id));
+    t2->open();
+    if (t2->isEmpty()) return;
+    // The cash-book form keeps a document's own fields locked when its list opens it; here they
+    // are the point.
+    for (const char *nome : {"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBLookupComboBox2", "DBLookupComboBox1"})
+        if (auto *w = cassa->findChild<QWidget *>(QLatin1String(nome))) w->setEnabled(true);
+    cassa->mostra(false);
+}
+
+// ---------------------------------------------------------------- instalments
+
+namespace {
+
+void mostraScadenza(bool nuova)
+{
+    auto *dettaglio = qobject_cast<forms::DetailForm *>(forms::creata("frmScadenziarioDettaglio"));
+    if (!dettaglio) return;
+    // The instalment detail serves customers too: here it names the supplier.
+    if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(QStringLiteral("Fornitore"));
+    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookFornitori"))) w->setVisible(true);
+    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookClienti"))) w->setVisible(false);
+    dettaglio->mostra(nuova);
+}
+
+} // namespace
+
+void EditorAcquisto::spdInserisciPiccoloClick()
+{
+    const qint64 id = idDocumento();
+    // Stored only when its detail can show it, so no instalment is made that nobody fills.
+    if (id <= 0 || !forms::creata("frmScadenziarioDettaglio")) return;
+    db::Query *s = form_DB->TableFatturaScadenze;
+    db::Query *f = dataset();
+    s->setFilter(QString());
+    const int numero = s->recordCount() + 1;
+    s->append();
+    s->fieldByName(QStringLiteral("Numero")).setAsInteger(numero);
+    s->fieldByName(QStringLiteral("Fattura_ID")).setAsInteger(id);
+    s->fieldByName(QStringLiteral("DataScadenza")).setValue(core::Clock::instance().now().date());
+    s->fieldByName(QStringLiteral("Tipo")).setAsString(tipoRata(m_tipo.genere));
+    s->fieldByName(QStringLiteral("Pagato")).setAsBoolean(false);
+    for (const char *campo : {"ModPagamento_Id", "Banca_ID", "Fornitore_ID"})
+        s->fieldByName(QLatin1String(campo)).setAsInteger(f->fieldByName(QLatin1String(campo)).asLargeInt());
+    s->fieldByName(QStringLiteral("Importo")).setAsFloat(0);
+    if (!common::SalvaNuovoRecord(*s, QStringLiteral("Id"))) {
+        if (s->isEditing()) s->cancel();
+        return;
+    }
+    mostraScadenza(true);
+}
+
+void EditorAcquisto::spdModificaPiccoloClick()
+{
+    if (form_DB->TableFatturaScadenze->recordCount() < 1) return;
+    mostraScadenza(false);
+}
+
+void EditorAcquisto::spdEliminaPiccoloClick()
+{
+    db::Query *s = form_DB->TableFatturaScadenze;
+    if (s->recordCount() < 1) return;
+    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il Record?"))) return;
+    const int riga = s->currentIndex();
+    try {
+        // The instalment with its cash-book payment, together.
+        vendite::eliminaScadenza(form_DB->Connessione, s->fieldByName(QStringLiteral("Id")).asLargeInt());
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+        return;
+    }
+    s->requery();
+    if (!s->isEmpty()) s->setCurrentIndex(qBound(0, riga - 1, s->recordCount() - 1));
+}
+
+void EditorAcquisto::DBGrid3TitleClick(const QString &campo) { ordina(form_DB->TableFatturaScadenze, campo); }
+
+void EditorAcquisto::MenuItem1Click()
+{
+    common::SalvaGriglia(m_tipo.nome + QStringLiteral("_DBGrid3"), *DBGrid3, *form_DB->TableGriglie, false, NomeComputerLocale);
+}
+
+void EditorAcquisto::MenuItem2Click()
+{
+    const int col = DBGrid3->selectedColumn();
+    if (col >= 0) DBGrid3->removeColumn(col);
+}
+
+void EditorAcquisto::MenuItem3Click()
+{
+    common::CaricaGriglia(m_tipo.nome + QStringLiteral("_DBGrid3"), *DBGrid3, *form_DB->TableGriglie, true, false, NomeComputerLocale);
+    MenuItem1Click();
+}
+
+// ---------------------------------------------------------------- rows
+
+forms::DetailForm *EditorAcquisto::editorRiga() const
+{
+    return qobject_cast<forms::DetailForm *>(forms::creata(m_tipo.editorRiga.toLatin1().constData()));
+}
+
+void EditorAcquisto::nuovaRiga(TipoRiga tipo)
+{
+    const qint64 id = idDocumento();
+    if (id <= 0 || !m_tipo.nuovaRiga) return;
+    qint64 riga = 0;
+    // The new row with the totals it makes, together.
+    const bool scritta = aggiornaDocumento([&](QString &) {
+        riga = m_tipo.nuovaRiga(form_DB->Connessione, id, tipo);
+        return true;
+    });
+    if (!scritta) return;
+    posizionaRiga(riga);
+    forms::DetailForm *editore = editorRiga();
+    if (!editore) return;
+    // The row exists already: the user completes it, or removes it with "Annulla".
+    editore->DatiModificati = true;
+    editore->mostra(true);
+}
+
+void EditorAcquisto::spdInserisciDettClick() { nuovaRiga(TipoRiga::Articolo); }
+
+void EditorAcquisto::SpeedButton9Click() { nuovaRiga(TipoRiga::SpeseTrasporto); }
+
+void EditorAcquisto::SpeedButton3Click() { nuovaRiga(TipoRiga::SpeseIncasso); }
+
+void EditorAcquisto::spdAvantiDettClick()
+{
+    forms::DetailForm *editore = editorRiga();
+    if (m_tipo.documento.righe.dataset->isEmpty() || !editore) return;
+    editore->DatiModificati = false;
+    editore->mostra(false);
+}
+
+void EditorAcquisto::spdEliminaDettClick()
+{
+    db::Query *r = m_tipo.documento.righe.dataset;
+    if (r->isEmpty()) return;
+    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il record ?"))) return;
+    if (r->isEditing()) r->cancel();
+    const QString chiave = m_tipo.documento.chiaveRighe;
+    // The row and the totals it leaves go together.
+    aggiornaDocumento([r, chiave](QString &) {
+        common::EliminaRecord(*r, chiave);
+        return true;
+    });
+}
+
+void EditorAcquisto::DBGrid1TitleClick(const QString &campo) { ordina(m_tipo.documento.righe.dataset, campo); }
+
+void EditorAcquisto::OrdinaPerInserimento1Click() { m_tipo.documento.righe.dataset->setSort(QStringLiteral("Id")); }
+
+void EditorAcquisto::SalvaGriglia1Click()
+{
+    common::SalvaGriglia(m_tipo.nome + QStringLiteral("_DBGrid1"), *DBGrid1, *form_DB->TableGriglie, false, NomeComputerLocale);
+}
+
+void EditorAcquisto::EliminaColonna1Click()
+{
+    const int col = DBGrid1->selectedColumn();
+    if (col >= 0) DBGrid1->removeColumn(col);
+}
+
+void EditorAcquisto::ResetGriglia1Click()
+{
+    common::CaricaGriglia(m_tipo.nome + QStringLiteral("_DBGrid1"), *DBGrid1, *form_DB->TableGriglie, true, false, NomeComputerLocale);
+    SalvaGriglia1Click();
+}
+
+// ---------------------------------------------------------------- ways out
+
+void EditorAcquisto::spdAnnullaClick()
+{
+    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
+    db::Query *q = dataset();
+    if (q->isEditing()) q->cancel();
+    const qint64 id = idDocumento();
+    try {
+        if (id > 0 && m_tipo.elimina) m_tipo.elimina(form_DB->Connessione, id);
+    } catch (const db::DbError &e) {
+        // Nothing was deleted: the document stays open as it is.
+        ui::reportDbError(e, this);
+        return;
+    }
+    DatiModificati = false;
+    q->requery();
+    righe->rileggi();
+    if (scadenze) scadenze->rileggi();
+    accept();
+}
+
+void EditorAcquisto::PageControl1Change()
+{
+    if (!PageControl1 || PageControl1->currentIndex() <= 0) return;
+    QString messaggio;
+    if (DBEdit2->text().isEmpty())
+        messaggio = QStringLiteral("Attenzione: Prima di inserire le righe è necessario salvare il numero di ") + m_tipo.documentoNelMessaggio
+                    + QStringLiteral("!!!");
+    else if (DBEdit9->text().isEmpty())
+        messaggio = QStringLiteral("Attenzione: Prima di inserire le righe è necessario salvare il numero progressivo !!!");
+    if (messaggio.isEmpty()) return;
+    forms::avvisa(this, messaggio, QStringLiteral("Messaggio di Avviso!!"));
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(0);
+}
+
+} // namespace acquisti
