@@ -9,6 +9,7 @@
 #include "operations/Cisterne.h"
 #include "operations/ModificaCisterneRighe.h"
 #include "forms/Registro.h"
+#include "purchases/Carico.h"
 #include "purchases/TrovaFatturaAcquisto.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBEdit.h"
@@ -355,10 +356,15 @@ void TestCisterne::collegaFatturaAcquisto()
                                               frmTrovaFatturaAcquisto->spdIndietro->click();
                                           });
                                 QCOMPARE(frmModificaCisterneRighe->DBText1->text(), descrizione);
-                                // The link opens the invoice: the purchase list stands on it with its rows.
-                                frmModificaCisterneRighe->SpeedButton2->click();
-                                QCOMPARE(form_DB->TableMovimentiCaricoTestata->fieldByName("ID").asInteger(), 40);
-                                QVERIFY(form_DB->TableMovimentiCarico->sql().contains("Fattura_ID = 40"));
+                                // The link opens the invoice in the purchase-invoice editor.
+                                conModale([] { frmModificaCisterneRighe->SpeedButton2->click(); },
+                                          [](QWidget *w) {
+                                              QCOMPARE(w, static_cast<QWidget *>(frmCarico));
+                                              QCOMPARE(frmCarico->idDocumento(), 40);
+                                              QCOMPARE(frmCarico->DBEdit9->text(), QString("4"));
+                                              QVERIFY(!frmCarico->spdAnnulla->isVisibleTo(frmCarico));
+                                              frmCarico->spdIndietro->click();
+                                          });
                                 frmModificaCisterneRighe->spdIndietro->click();
                             });
                   frmCisterneDettaglio->spdIndietro->click();

@@ -5,6 +5,7 @@
 #include "app/Frm1.h"
 #include "data/DB.h"
 #include "db/Query.h"
+#include "purchases/Carico.h"
 #include "purchases/GrigliaCarico.h"
 #include "purchases/TrovaFatturaAcquisto.h"
 #include "widgets/DBGrid.h"
@@ -128,24 +129,46 @@ void TestGrigliaCarico::dataNonValida()
     QCOMPARE(mostrati(), (QList<qint64>{10, 12}));
 }
 
+// The editor as "Aggiungi" opens it: on the invoice just stored, with "Annulla"; the checks run
+// while it is open, then "Annulla" takes the new invoice away.
+static void controllaNuovaEAnnulla(const std::function<void(qint64 id)> &controlli)
+{
+    conModale([] { frmGrigliaCarico->spdInserisci->click(); },
+              [&](QWidget *w) {
+                  QCOMPARE(w, static_cast<QWidget *>(frmCarico));
+                  const qint64 id = frmGrigliaCarico->ultimaAggiunta();
+                  QVERIFY(id > 20);
+                  QCOMPARE(frmCarico->idDocumento(), id);
+                  QVERIFY(frmCarico->DatiModificati);
+                  QVERIFY(frmCarico->spdAnnulla->isVisibleTo(frmCarico));
+                  QCOMPARE(frmCarico->PageControl1->currentIndex(), 0);
+                  controlli(id);
+                  dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
+                  frmCarico->spdAnnulla->click();
+              });
+    const qint64 id = frmGrigliaCarico->ultimaAggiunta();
+    QCOMPARE(conta(QString("select count(*) from fattura where ID = %1").arg(id)), 0);
+    QCOMPARE(conta(QString("select count(*) from FatturaScadenze where Fattura_ID = %1").arg(id)), 0);
+    QCOMPARE(conta(QString("select count(*) from finanzia where Fattura_ID = %1").arg(id)), 0);
+}
+
 void TestGrigliaCarico::aggiungi()
 {
     frmGrigliaCarico->Edit1->setText("D'Angelo");
-    frmGrigliaCarico->spdInserisci->click();
-    const qint64 id = frmGrigliaCarico->ultimaAggiunta();
-    QVERIFY(id > 20);
-    // Numbered after this year's invoices, the credit note and the past year apart.
-    QCOMPARE(g_banco->valore(QString("select ProgressivoCarico from fattura where ID = %1").arg(id)).toInt(), 4);
-    QCOMPARE(conta(QString("select count(*) from fattura where ID = %1 and Carico = true and FattNota = false and Storico = false "
-                           "and ModPagamento_Id = 3 and Banca_ID = 1 and Data = #3/15/2026# and DataRegistrazione = #3/15/2026#")
-                       .arg(id)),
-             1);
-    // Its schedule is there, and the list stands on it with every box emptied.
-    QCOMPARE(conta(QString("select count(*) from FatturaScadenze where Fattura_ID = %1").arg(id)), 2);
-    QCOMPARE(frmGrigliaCarico->Edit1->text(), QString());
-    QCOMPARE(mostrati(), (QList<qint64>{10, 11, 12, id}));
-    QCOMPARE(form_DB->TableMovimentiCaricoTestata->fieldByName("ID").asLargeInt(), id);
-    QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 2);
+    controllaNuovaEAnnulla([](qint64 id) {
+        // Numbered after this year's invoices, the credit note and the past year apart.
+        QCOMPARE(g_banco->valore(QString("select ProgressivoCarico from fattura where ID = %1").arg(id)).toInt(), 4);
+        QCOMPARE(conta(QString("select count(*) from fattura where ID = %1 and Carico = true and FattNota = false and Storico = false "
+                               "and ModPagamento_Id = 3 and Banca_ID = 1 and Data = #3/15/2026# and DataRegistrazione = #3/15/2026#")
+                           .arg(id)),
+                 1);
+        // Its schedule is there, and the list stands on it with every box emptied.
+        QCOMPARE(conta(QString("select count(*) from FatturaScadenze where Fattura_ID = %1").arg(id)), 2);
+        QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 2);
+        QCOMPARE(frmGrigliaCarico->Edit1->text(), QString());
+        QCOMPARE(mostrati(), (QList<qint64>{10, 11, 12, id}));
+    });
+    QCOMPARE(mostrati(), (QList<qint64>{10, 11, 12}));
 }
 
 void TestGrigliaCarico::aggiungiSuPeriodoPassato()
@@ -161,16 +184,15 @@ void TestGrigliaCarico::aggiungiSuPeriodoPassato()
     QCOMPARE(mostrati(), QList<qint64>{20});
     const int altre = conta(kAltre);
     QCOMPARE(altre, 121);
-    frmGrigliaCarico->spdInserisci->click();
+    controllaNuovaEAnnulla([](qint64 id) {
+        // The new invoice is of this year, numbered in this year's sequence, with its own schedule.
+        QCOMPARE(conta(QString("select count(*) from fattura where ID = %1 and Storico = false and ProgressivoCarico = 4").arg(id)), 1);
+        QCOMPARE(conta(QString("select count(*) from FatturaScadenze where Fattura_ID = %1").arg(id)), 2);
+        // The instalments the editor shows are the new invoice's.
+        QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 2);
+        QCOMPARE(form_DB->TableFatturaScadenze->fieldByName("Fattura_ID").asLargeInt(), id);
+    });
     ModalitaStorico = false;
-    const qint64 id = frmGrigliaCarico->ultimaAggiunta();
-    QVERIFY(id > 20);
-    // The new invoice is of this year, numbered in this year's sequence, with its own schedule.
-    QCOMPARE(conta(QString("select count(*) from fattura where ID = %1 and Storico = false and ProgressivoCarico = 4").arg(id)), 1);
-    QCOMPARE(conta(QString("select count(*) from FatturaScadenze where Fattura_ID = %1").arg(id)), 2);
-    // The rows and instalments made ready for the editor are the new invoice's.
-    QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 2);
-    QCOMPARE(form_DB->TableFatturaScadenze->fieldByName("Fattura_ID").asLargeInt(), id);
     // The past invoice, its paid instalment and its cash book are as they were; the period is shown again.
     QCOMPARE(conta(kAltre), altre);
     QCOMPARE(q->sql(), storico);
