@@ -27,4 +27,4 @@ PELLA_TEST_MAIN(TestSerieFatturazione, TestPagineFattura, TestOrdiniAllegati, Te
                 TestMenuNoteCredito,
                 TestGrigliaPreventivi, TestMenuPreventivi, TestRighePreventivo,
                 TestPreventivoIntero,
-                TestNotaCreditoRiferimento, TestEsportaXml, TestGrigliaCarico, TestMenuCarico)
+                TestNotaCreditoRiferimento, TestEsportaXml, TestGrigliaCarico, TestMenuCarico, TestFatturaAcquistoIntera)

@@ -5,13 +5,21 @@
 #include "app/Frm1.h"
 #include "data/DB.h"
 #include "db/Query.h"
+#include "masterdata/Fornitori.h"
+#include "masterdata/FornitoriDett.h"
 #include "purchases/Carico.h"
+#include "purchases/ModificaCarico.h"
+#include "sales/PagaFatture.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBLookupComboBox.h"
 #include "purchases/GrigliaCarico.h"
 #include "purchases/TrovaFatturaAcquisto.h"
 #include "widgets/DBGrid.h"
 #include "widgets/MaskedDateEdit.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
@@ -318,4 +326,130 @@ void TestMenuCarico::storicoSuDueAnni()
     QVERIFY(!ModalitaStorico);
     QCOMPARE(q->sql(), prima);
     QCOMPARE(fornitori(), QStringList{"D"});
+}
+
+namespace {
+
+void scegliVoce(QComboBox *l, const QString &testo)
+{
+    const int i = l->findText(testo);
+    QVERIFY2(i >= 0, qPrintable(testo));
+    l->setCurrentIndex(i);
+    Q_EMIT l->activated(i);
+}
+
+// Types into a box as the user does, then leaves it.
+void scrivi(QLineEdit *e, const QString &testo)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, testo);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+
+qint64 centesimi(const QString &sql) { return qRound64(ambiente::valore(sql).toDouble() * 100); }
+
+// A row added in the editor and typed in the row editor: quantity, price, four discounts, rate.
+void aggiungiRiga(const QString &descrizione, const QStringList &valori, const QString &iva)
+{
+    conModale([] { frmCarico->spdInserisciDett->click(); },
+              [&](QWidget *w) {
+                  QCOMPARE(w, static_cast<QWidget *>(frmModificaCaricoRighe));
+                  auto *r = frmModificaCaricoRighe;
+                  scrivi(r->DBEdit1, descrizione);
+                  scegliVoce(r->DBLookupComboBox1, iva);
+                  const QList<ui::DBEdit *> campi{r->DBEdit2, r->DBEdit6, r->DBEdit5, r->DBEdit14, r->DBEdit13, r->DBEdit12};
+                  for (int i = 0; i < campi.size(); ++i) scrivi(campi[i], valori[i]);
+                  r->spdIndietro->click();
+                  QVERIFY(!w->isVisible());
+              });
+}
+
+} // namespace
+
+void TestFatturaAcquistoIntera::init()
+{
+    ambiente::avvia();
+    for (const char *sql :
+         {"delete from Iva", "insert into Iva (ID, Descrizione, Iva) values (1, 'Iva 22%', 22), (2, 'Iva 10%', 10)",
+          "insert into ModPagamento (id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) values (3, 'Bonifico 30 60 gg', 2, 30, 60)",
+          "insert into Bank (Id, Banca) values (1, 'Banca del Borgo')",
+          "update opzioni set Bank_ID = 1, Carico_ModPagamento_Id = 3, DuplicaFatturazioneInPrimaNota = true",
+          "insert into Fornitor (Id, Fornitore, Pagamento_ID) values (1, 'Rossi Ricambi Srl', 3)"})
+        ambiente::esegui(QString::fromUtf8(sql));
+    for (db::Query *q : form_DB->queries())
+        if (q->isActive()) q->requery();
+}
+
+void TestFatturaAcquistoIntera::cleanup() { ambiente::chiudi(); }
+
+void TestFatturaAcquistoIntera::dallElencoAlPagamento()
+{
+    qint64 id = 0;
+    conModale([] { Form1->menuButton(TForm1::tabDocFornitori, QStringLiteral("Fatture"))->click(); },
+              [&](QWidget *) {
+                  conModale([] { frmGrigliaCarico->spdInserisci->click(); },
+                            [&](QWidget *w) {
+                                QCOMPARE(w, static_cast<QWidget *>(frmCarico));
+                                id = frmCarico->idDocumento();
+                                scrivi(frmCarico->DBEdit2, "A/77");
+                                scegliVoce(frmCarico->DBLookupComboBox2, "Rossi Ricambi Srl");
+                                frmCarico->PageControl1->setCurrentIndex(1);
+                                // 2 x 100 less 10%, 5%, 2%, 1% = 165.9042 at 22%; 1 x 50 at 10%.
+                                aggiungiRiga("Filtri", {"2", "100", "10", "5", "2", "1"}, "Iva 22%");
+                                aggiungiRiga("Olio", {"1", "50", "0", "0", "0", "0"}, "Iva 10%");
+                                frmCarico->PageControl1->setCurrentIndex(0);
+                                frmCarico->spdIndietro->click();
+                                QVERIFY(!w->isVisible());
+                            });
+                  frmGrigliaCarico->spdIndietro->click();
+              });
+    QVERIFY(id > 0);
+    const QString f = QString::number(id);
+    QCOMPARE(ambiente::valore("select NumeroCarico from fattura where ID = " + f).toString(), QString("A/77"));
+    QCOMPARE(ambiente::valore("select Fornitore_ID from fattura where ID = " + f).toInt(), 1);
+    QCOMPARE(ambiente::valore("select count(*) from Movimenti where Fattura_ID = " + f).toInt(), 2);
+    // By hand: VAT 22% of 165.9042 = 36.4989 -> 36.50, 10% of 50 = 5.00; 215.90 + 41.50 = 257.40.
+    QCOMPARE(centesimi("select TotImponibile from fattura where ID = " + f), 21590);
+    QCOMPARE(centesimi("select TotImposta from fattura where ID = " + f), 4150);
+    QCOMPARE(centesimi("select TotFattura from fattura where ID = " + f), 25740);
+    // Two instalments of 128.70 at 30 and 60 days; the registration in the cash book.
+    QCOMPARE(ambiente::valore("select count(*) from FatturaScadenze where Fattura_ID = " + f + " and Importo = 128.7").toInt(), 2);
+    QCOMPARE(centesimi("select sum(Entrata) from finanzia where Tipo = '3' and Fattura_ID = " + f), 25740);
+
+    // The first instalment paid from the supplier's detail.
+    const qint64 rata = ambiente::valore("select min(Id) from FatturaScadenze where Fattura_ID = " + f).toLongLong();
+    form_DB->Table9->setFilter(QString());
+    QVERIFY(form_DB->Table9->locate("Id", 1));
+    conModale([] { Fornitori->spdAvantiClick(); },
+              [&](QWidget *) {
+                  conModale([] { frmFornitDett->btnAssegnoFornitori->click(); },
+                            [&](QWidget *w) {
+                                QCOMPARE(w, static_cast<QWidget *>(frmPagaFatture));
+                                QCOMPARE(form_DB->TableScadenzeCumulative->recordCount(), 2);
+                                QVERIFY(form_DB->TableScadenzeCumulative->locate("Id", rata));
+                                frmPagaFatture->SpeedButton2->click();
+                                ambiente::dialoghi().expectMessage("Sei sicuro di voler pagare le scadenze ?", QMessageBox::Yes);
+                                ambiente::dialoghi().expectMessage("pagamenti registrati con successo!");
+                                conModale([] { frmPagaFatture->SpeedButton1->click(); },
+                                          [](QWidget *) { frmPagaFattureModPagamento->SpeedButton1->click(); });
+                                if (w->isVisible()) frmPagaFatture->spdIndietro->click();
+                            });
+                  frmFornitDett->spdIndietro->click();
+              });
+    QCOMPARE(ambiente::valore(QString("select Pagato from FatturaScadenze where Id = %1").arg(rata)).toInt(), 1);
+    QCOMPARE(centesimi(QString("select sum(Uscita) from finanzia where Tipo = 'C' and FatturaScadenze_Id = %1").arg(rata)), 12870);
+
+    // The delete from the list takes the invoice from every table.
+    form_DB->TableMovimentiCaricoTestata->requery();
+    QVERIFY(form_DB->TableMovimentiCaricoTestata->locate("ID", id));
+    ambiente::dialoghi().expectMessage("Sei sicuro di voler eliminare la fattura?", QMessageBox::Yes);
+    frmGrigliaCarico->spdElimina->click();
+    QCOMPARE(ambiente::valore("select count(*) from fattura where ID = " + f).toInt(), 0);
+    QCOMPARE(ambiente::valore("select count(*) from Movimenti where Fattura_ID = " + f).toInt(), 0);
+    QCOMPARE(ambiente::valore("select count(*) from FatturaScadenze where Fattura_ID = " + f).toInt(), 0);
+    QCOMPARE(ambiente::valore(QString("select count(*) from finanzia where Fattura_ID = %1 or FatturaScadenze_Id = %2").arg(id).arg(rata))
+                 .toInt(),
+             0);
 }

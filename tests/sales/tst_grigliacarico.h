@@ -29,3 +29,15 @@ private Q_SLOTS:
     void apreLElenco();
     void storicoSuDueAnni();
 };
+
+// One purchase invoice through the real forms, as the clerk registers it: added from the list,
+// number and supplier typed in the editor, two rows with four discounts and two VAT rates, the
+// totals against figures worked by hand, the schedule and its cash-book rows, an instalment
+// paid from the supplier's "Paga fatture", and the delete from the list counted in every table.
+class TestFatturaAcquistoIntera : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void dallElencoAlPagamento();
+};
