@@ -269,6 +269,31 @@ void TestGrigliaCarico::trovaFattura()
     QVERIFY(frmTrovaFatturaAcquisto->RicercaAnnullata);
     frmTrovaFatturaAcquisto->Edit1->setText("*");
     QCOMPARE(q->recordCount(), 6);
+
+    // A double click chooses even on an empty list; Escape leaves as "Indietro" does.
+    frmTrovaFatturaAcquisto->Edit1->setText("Nessuno");
+    QCOMPARE(q->recordCount(), 0);
+    conModale([&] { esito = frmTrovaFatturaAcquisto->exec(); },
+              [](QWidget *) { Q_EMIT frmTrovaFatturaAcquisto->DBGrid1->doubleClicked(); });
+    QCOMPARE(esito, int(QDialog::Accepted));
+    QVERIFY(!frmTrovaFatturaAcquisto->RicercaAnnullata);
+    conModale([&] { esito = frmTrovaFatturaAcquisto->exec(); },
+              [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QCOMPARE(esito, int(QDialog::Rejected));
+    QVERIFY(frmTrovaFatturaAcquisto->RicercaAnnullata);
+}
+
+void TestGrigliaCarico::ricarica()
+{
+    QVERIFY(form_DB->TableMovimentiCaricoTestata->locate("ID", 11));
+    // Written meanwhile by another workstation.
+    g_banco->esegui("insert into fattura (ID, Fornitore, DataRegistrazione, ProgressivoCarico, Carico, FattNota, Storico) values "
+                    "(30, 'Verdi', #1/2/2026#, 5, true, false, false)");
+    g_banco->esegui("update fattura set Fornitore = 'D''Angelo Gomme Spa' where ID = 11");
+    frmGrigliaCarico->spdAggiorna->click();
+    QCOMPARE(mostrati(), (QList<qint64>{30, 10, 11, 12}));
+    // On the invoice it stood on, read again.
+    QCOMPARE(form_DB->TableMovimentiCaricoTestata->fieldByName("Fornitore").asString(), QString("D'Angelo Gomme Spa"));
 }
 
 void TestMenuCarico::init() { ambiente::avvia(); }

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void eliminaACascata_data();
     void eliminaACascata();
     void trovaFattura();
+    void ricarica();
 };
 
 // The main window's purchase invoices: the "Fatture" of Documenti Fornitori and the history's
