@@ -78,6 +78,31 @@ void EditorDocumento::posizionaRiga(qint64 chiave)
     if (chiave > 0 && rigaCorrente() != chiave) m_tipo.righe.dataset->locate(m_tipo.chiaveRighe, chiave);
 }
 
+bool EditorDocumento::salvaRigaCorrente()
+{
+    db::Query *q = m_tipo.righe.dataset;
+    const QString campo = m_tipo.chiaveRighe;
+    const qint64 chiave = rigaCorrente();
+    const bool salvato = aggiornaDocumento([q](QString &errore) {
+        if (q->post()) return true;
+        errore = q->lastError();
+        return false;
+    });
+    if (salvato && chiave > 0 && q->fieldByName(campo).asLargeInt() != chiave) q->locate(campo, chiave);
+    return salvato;
+}
+
+bool EditorDocumento::eliminaRigaCorrente()
+{
+    db::Query *q = m_tipo.righe.dataset;
+    if (q->isEditing()) q->cancel();
+    const QString campo = m_tipo.chiaveRighe;
+    return aggiornaDocumento([q, campo](QString &) {
+        common::EliminaRecord(*q, campo);
+        return true;
+    });
+}
+
 bool EditorDocumento::aggiornaDocumento(const std::function<bool(QString &errore)> &scrivi)
 {
     const qint64 id = idDocumento();

@@ -77,6 +77,11 @@ public:
     // current row kept. False when nothing was stored (the message shown, a row being edited
     // keeps what the user typed).
     bool aggiornaDocumento(const std::function<bool(QString &errore)> &scrivi);
+    // The current row of the rows as a row editor left it, posted with the document's totals and
+    // instalments (aggiornaDocumento); the row stays current. False when nothing was stored.
+    bool salvaRigaCorrente();
+    // The current row of the rows deleted with the totals it leaves (aggiornaDocumento).
+    bool eliminaRigaCorrente();
     // The key of the current row of the rows (0 without one), and the row made current by key.
     qint64 rigaCorrente() const;
     void posizionaRiga(qint64 chiave);

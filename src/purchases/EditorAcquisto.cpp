@@ -96,6 +96,8 @@ EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
     creaTestata();
     aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("   Righe   "));
     creaPaginaRighe();
+    // The rows page is reached only once the document has its number and progressive.
+    connect(PageControl1, &QTabWidget::currentChanged, this, &EditorAcquisto::PageControl1Change);
     completa();
     for (QWidget *w : {DBEdit7, DBEdit5, DBEdit4, DBEdit1}) m_editing->markAmountField(w);
     for (QWidget *w : {static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(DBEdit3), static_cast<QWidget *>(DBEdit9),
@@ -645,27 +647,9 @@ void mostraScadenza(bool nuova)
 
 void EditorAcquisto::spdInserisciPiccoloClick()
 {
-    const qint64 id = idDocumento();
     // Stored only when its detail can show it, so no instalment is made that nobody fills.
-    if (id <= 0 || !forms::creata("frmScadenziarioDettaglio")) return;
-    db::Query *s = form_DB->TableFatturaScadenze;
-    db::Query *f = dataset();
-    s->setFilter(QString());
-    const int numero = s->recordCount() + 1;
-    s->append();
-    s->fieldByName(QStringLiteral("Numero")).setAsInteger(numero);
-    s->fieldByName(QStringLiteral("Fattura_ID")).setAsInteger(id);
-    s->fieldByName(QStringLiteral("DataScadenza")).setValue(core::Clock::instance().now().date());
-    s->fieldByName(QStringLiteral("Tipo")).setAsString(tipoRata(m_tipo.genere));
-    s->fieldByName(QStringLiteral("Pagato")).setAsBoolean(false);
-    for (const char *campo : {"ModPagamento_Id", "Banca_ID", "Fornitore_ID"})
-        s->fieldByName(QLatin1String(campo)).setAsInteger(f->fieldByName(QLatin1String(campo)).asLargeInt());
-    s->fieldByName(QStringLiteral("Importo")).setAsFloat(0);
-    if (!common::SalvaNuovoRecord(*s, QStringLiteral("Id"))) {
-        if (s->isEditing()) s->cancel();
-        return;
-    }
-    mostraScadenza(true);
+    if (!forms::creata("frmScadenziarioDettaglio")) return;
+    if (vendite::nuovaScadenza(this, tipoRata(m_tipo.genere), QStringLiteral("Fornitore_ID"))) mostraScadenza(true);
 }
 
 void EditorAcquisto::spdModificaPiccoloClick()
@@ -674,22 +658,7 @@ void EditorAcquisto::spdModificaPiccoloClick()
     mostraScadenza(false);
 }
 
-void EditorAcquisto::spdEliminaPiccoloClick()
-{
-    db::Query *s = form_DB->TableFatturaScadenze;
-    if (s->recordCount() < 1) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il Record?"))) return;
-    const int riga = s->currentIndex();
-    try {
-        // The instalment with its cash-book payment, together.
-        vendite::eliminaScadenza(form_DB->Connessione, s->fieldByName(QStringLiteral("Id")).asLargeInt());
-    } catch (const db::DbError &e) {
-        ui::reportDbError(e, this);
-        return;
-    }
-    s->requery();
-    if (!s->isEmpty()) s->setCurrentIndex(qBound(0, riga - 1, s->recordCount() - 1));
-}
+void EditorAcquisto::spdEliminaPiccoloClick() { vendite::eliminaScadenzaCorrente(this); }
 
 void EditorAcquisto::DBGrid3TitleClick(const QString &campo) { ordina(form_DB->TableFatturaScadenze, campo); }
 
@@ -755,13 +724,8 @@ void EditorAcquisto::spdEliminaDettClick()
     db::Query *r = m_tipo.documento.righe.dataset;
     if (r->isEmpty()) return;
     if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il record ?"))) return;
-    if (r->isEditing()) r->cancel();
-    const QString chiave = m_tipo.documento.chiaveRighe;
     // The row and the totals it leaves go together.
-    aggiornaDocumento([r, chiave](QString &) {
-        common::EliminaRecord(*r, chiave);
-        return true;
-    });
+    eliminaRigaCorrente();
 }
 
 void EditorAcquisto::DBGrid1TitleClick(const QString &campo) { ordina(m_tipo.documento.righe.dataset, campo); }

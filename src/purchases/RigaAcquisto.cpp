@@ -10,6 +10,7 @@
 #include "forms/ListForm.h"
 #include "forms/Registro.h"
 #include "purchases/services/Righe.h"
+#include "sales/ModificaRigaDocumento.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/EditingHelper.h"
@@ -93,7 +94,7 @@ RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::DetailForm(t
         (*edit)->setObjectName(QLatin1String(nomi[i++]));
         (*edit)->setDataSource(m_tipo.dettaglio.source);
         (*edit)->setDataField(QLatin1String(campo));
-        sconti->addWidget(*edit);
+        sconti->addWidget(*edit, 1);
     }
     DBEdit11 = aggiungiEdit(QStringLiteral("DBEdit11"), QStringLiteral("Totale Imponibile"), QStringLiteral("TotaleImponibile"));
     DBLookupComboBox1 = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Aliquota Iva"), QStringLiteral("Iva_ID"),
@@ -210,19 +211,7 @@ void RigaAcquisto::BitBtn1Click()
     DatiModificati = true;
 }
 
-void RigaAcquisto::SpeedButton14Click()
-{
-    auto *lista = qobject_cast<forms::ListForm *>(forms::creata("frmGrigliaContabilitaConti"));
-    if (!lista) return;
-    // The pick clears the list's flags before and after, so leaving it never copies an account.
-    const std::optional<qint64> scelto = lista->scegli(QString(), QStringLiteral("Id"));
-    form_DB->TableContabilitaCercaConti->setFilter(QString());
-    if (!scelto) return;
-    db::Query *q = dataset();
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("ContabilitaConti_ID")).setAsInteger(*scelto);
-    DatiModificati = true;
-}
+void RigaAcquisto::SpeedButton14Click() { scegliContoRiga(this); }
 
 bool RigaAcquisto::controllaSalvataggio()
 {
@@ -244,39 +233,9 @@ bool RigaAcquisto::salvaRiga()
     forms::EditorDocumento *editore = m_tipo.editore ? m_tipo.editore() : nullptr;
     if (!editore) return common::SalvaRecord(*q, m_tipo.chiave);
     // The row, the document's totals and its instalments are stored together, or nothing.
-    const qint64 chiave = q->fieldByName(m_tipo.chiave).asLargeInt();
-    const bool salvato = editore->aggiornaDocumento([q](QString &errore) {
-        if (q->post()) return true;
-        errore = q->lastError();
-        return false;
-    });
-    if (!salvato) return false;
-    if (chiave > 0 && q->fieldByName(m_tipo.chiave).asLargeInt() != chiave) q->locate(m_tipo.chiave, chiave);
-    return true;
+    return editore->salvaRigaCorrente();
 }
 
-void RigaAcquisto::spdAnnullaClick()
-{
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
-    DatiModificati = false;
-    db::Query *q = dataset();
-    // What was typed into the new row goes with it.
-    if (q->isEditing()) q->cancel();
-    const QString chiave = m_tipo.chiave;
-    if (forms::EditorDocumento *editore = m_tipo.editore ? m_tipo.editore() : nullptr) {
-        // The row and the totals it leaves go together.
-        editore->aggiornaDocumento([q, chiave](QString &) {
-            common::EliminaRecord(*q, chiave);
-            return true;
-        });
-    } else {
-        try {
-            common::EliminaRecord(*q, chiave);
-        } catch (const db::DbError &e) {
-            ui::reportDbError(e, this);
-        }
-    }
-    accept();
-}
+void RigaAcquisto::spdAnnullaClick() { annullaRigaNuova(this, m_tipo.editore ? m_tipo.editore() : nullptr, m_tipo.chiave); }
 
 } // namespace acquisti

@@ -235,27 +235,9 @@ void TForm7::mostraScadenza(bool nuova)
 
 void TForm7::spdInserisciPiccoloClick()
 {
-    const qint64 id = idDocumento();
     // Stored only when its detail can show it, so no instalment is made that nobody fills.
-    if (id <= 0 || !creata("frmScadenziarioDettaglio")) return;
-    db::Query *s = form_DB->TableFatturaScadenze;
-    db::Query *f = dataset();
-    s->setFilter(QString());
-    const int numero = s->recordCount() + 1;
-    s->append();
-    s->fieldByName(QStringLiteral("Numero")).setAsInteger(numero);
-    s->fieldByName(QStringLiteral("Fattura_ID")).setAsInteger(id);
-    s->fieldByName(QStringLiteral("DataScadenza")).setValue(ui::Clock::instance().now().date());
-    s->fieldByName(QStringLiteral("Tipo")).setAsString(QStringLiteral("F"));
-    s->fieldByName(QStringLiteral("Pagato")).setAsBoolean(false);
-    for (const char *campo : {"ModPagamento_Id", "Banca_ID", "Cliente_id"})
-        s->fieldByName(QLatin1String(campo)).setAsInteger(f->fieldByName(QLatin1String(campo)).asLargeInt());
-    s->fieldByName(QStringLiteral("Importo")).setAsFloat(0);
-    if (!common::SalvaNuovoRecord(*s, QStringLiteral("Id"))) {
-        if (s->isEditing()) s->cancel();
-        return;
-    }
-    mostraScadenza(true);
+    if (!creata("frmScadenziarioDettaglio")) return;
+    if (vendite::nuovaScadenza(this, QStringLiteral("F"), QStringLiteral("Cliente_id"))) mostraScadenza(true);
 }
 
 void TForm7::spdModificaPiccoloClick()
@@ -266,22 +248,7 @@ void TForm7::spdModificaPiccoloClick()
 
 void TForm7::DBGrid3DblClick() { spdModificaPiccoloClick(); }
 
-void TForm7::spdEliminaPiccoloClick()
-{
-    db::Query *s = form_DB->TableFatturaScadenze;
-    if (s->recordCount() < 1) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il Record?"))) return;
-    const int riga = s->currentIndex();
-    try {
-        vendite::eliminaScadenza(form_DB->Connessione, s->fieldByName(QStringLiteral("Id")).asLargeInt());
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    }
-    // The instalment above becomes current, as after any deletion.
-    s->requery();
-    if (!s->isEmpty()) s->setCurrentIndex(qBound(0, riga - 1, s->recordCount() - 1));
-}
+void TForm7::spdEliminaPiccoloClick() { vendite::eliminaScadenzaCorrente(this); }
 
 void TForm7::DBGrid3TitleClick(const QString &campo) { ordina(form_DB->TableFatturaScadenze, campo); }
 

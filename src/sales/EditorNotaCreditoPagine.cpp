@@ -374,27 +374,9 @@ void TfrmNotaCredito::mostraScadenza(bool nuova)
 
 void TfrmNotaCredito::spdInserisciPiccoloClick()
 {
-    const qint64 id = idDocumento();
     // Stored only when its detail can show it, so no instalment is made that nobody fills.
-    if (id <= 0 || !creata("frmScadenziarioDettaglio")) return;
-    db::Query *s = form_DB->TableFatturaScadenze;
-    db::Query *f = dataset();
-    s->setFilter(QString());
-    const int numero = s->recordCount() + 1;
-    s->append();
-    s->fieldByName(QStringLiteral("Numero")).setAsInteger(numero);
-    s->fieldByName(QStringLiteral("Fattura_ID")).setAsInteger(id);
-    s->fieldByName(QStringLiteral("DataScadenza")).setValue(ui::Clock::instance().now().date());
-    s->fieldByName(QStringLiteral("Tipo")).setAsString(QStringLiteral("N"));
-    s->fieldByName(QStringLiteral("Pagato")).setAsBoolean(false);
-    for (const char *campo : {"ModPagamento_Id", "Banca_ID", "Cliente_id"})
-        s->fieldByName(QLatin1String(campo)).setAsInteger(f->fieldByName(QLatin1String(campo)).asLargeInt());
-    s->fieldByName(QStringLiteral("Importo")).setAsFloat(0);
-    if (!common::SalvaNuovoRecord(*s, QStringLiteral("Id"))) {
-        if (s->isEditing()) s->cancel();
-        return;
-    }
-    mostraScadenza(true);
+    if (!creata("frmScadenziarioDettaglio")) return;
+    if (vendite::nuovaScadenza(this, QStringLiteral("N"), QStringLiteral("Cliente_id"))) mostraScadenza(true);
 }
 
 void TfrmNotaCredito::spdModificaPiccoloClick()
@@ -403,22 +385,7 @@ void TfrmNotaCredito::spdModificaPiccoloClick()
     mostraScadenza(false);
 }
 
-void TfrmNotaCredito::spdEliminaPiccoloClick()
-{
-    db::Query *s = form_DB->TableFatturaScadenze;
-    if (s->recordCount() < 1) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il Record?"))) return;
-    const int riga = s->currentIndex();
-    try {
-        // With the cash-book mirror, the instalment's payment row goes with it.
-        vendite::eliminaScadenza(form_DB->Connessione, s->fieldByName(QStringLiteral("Id")).asLargeInt());
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    }
-    s->requery();
-    if (!s->isEmpty()) s->setCurrentIndex(qBound(0, riga - 1, s->recordCount() - 1));
-}
+void TfrmNotaCredito::spdEliminaPiccoloClick() { vendite::eliminaScadenzaCorrente(this); }
 
 // ---------------------------------------------------------------- transport
 

@@ -241,7 +241,7 @@ void ModificaRigaDocumento::BitBtn1Click()
     DatiModificati = true;
 }
 
-void ModificaRigaDocumento::SpeedButton14Click()
+void scegliContoRiga(forms::DetailForm *riga)
 {
     auto *lista = qobject_cast<forms::ListForm *>(forms::creata("frmGrigliaContabilitaConti"));
     if (!lista) return;
@@ -249,11 +249,13 @@ void ModificaRigaDocumento::SpeedButton14Click()
     const std::optional<qint64> scelto = lista->scegli(QString(), QStringLiteral("Id"));
     form_DB->TableContabilitaCercaConti->setFilter(QString());
     if (!scelto) return;
-    db::Query *q = dataset();
+    db::Query *q = riga->dataset();
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("ContabilitaConti_ID")).setAsInteger(*scelto);
-    DatiModificati = true;
+    riga->DatiModificati = true;
 }
+
+void ModificaRigaDocumento::SpeedButton14Click() { scegliContoRiga(this); }
 
 bool ModificaRigaDocumento::controllaSalvataggio()
 {
@@ -290,38 +292,29 @@ bool ModificaRigaDocumento::salvaRiga()
     forms::EditorDocumento *editore = m_tipo.editore ? m_tipo.editore() : nullptr;
     if (!editore) return common::SalvaRecord(*q, m_tipo.chiave);
     // The row, the document's totals and its instalments are stored together, or nothing.
-    const qint64 chiave = q->fieldByName(m_tipo.chiave).asLargeInt();
-    const bool salvato = editore->aggiornaDocumento([q](QString &errore) {
-        if (q->post()) return true;
-        errore = q->lastError();
-        return false;
-    });
-    if (!salvato) return false;
-    if (chiave > 0 && q->fieldByName(m_tipo.chiave).asLargeInt() != chiave) q->locate(m_tipo.chiave, chiave);
+    if (!editore->salvaRigaCorrente()) return false;
     if (!q->isEmpty() && !q->isEditing()) q->edit();
     return true;
 }
 
-void ModificaRigaDocumento::spdAnnullaClick()
+void annullaRigaNuova(forms::DetailForm *riga, forms::EditorDocumento *editore, const QString &chiave)
 {
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
-    DatiModificati = false;
-    db::Query *q = dataset();
+    if (!forms::chiedi(riga, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
+    riga->DatiModificati = false;
+    db::Query *q = riga->dataset();
     // What was typed into the new row goes with it.
     if (q->isEditing()) q->cancel();
-    const QString chiave = m_tipo.chiave;
-    if (forms::EditorDocumento *editore = m_tipo.editore ? m_tipo.editore() : nullptr) {
+    if (editore) {
         // The row and the totals it leaves go together.
-        editore->aggiornaDocumento([q, chiave](QString &) {
-            common::EliminaRecord(*q, chiave);
-            return true;
-        });
+        editore->eliminaRigaCorrente();
     } else {
         try {
             common::EliminaRecord(*q, chiave);
         } catch (const db::DbError &e) {
-            ui::reportDbError(e, this);
+            ui::reportDbError(e, riga);
         }
     }
-    accept();
+    riga->accept();
 }
+
+void ModificaRigaDocumento::spdAnnullaClick() { annullaRigaNuova(this, m_tipo.editore ? m_tipo.editore() : nullptr, m_tipo.chiave); }

@@ -22,6 +22,14 @@ class DBLookupComboBox;
 class DBMemo;
 } // namespace ui
 
+// What every document's row editor does alike (purchase rows included):
+// The row's account picked from the accounts' list: ContabilitaConti_ID of the row being edited
+// and the row marked modified; leaving the list changes nothing.
+void scegliContoRiga(forms::DetailForm *riga);
+// "Annulla" of a new row: after the question the row goes, with the totals it leaves when the
+// document editor is given (else the row alone), and the row editor closes.
+void annullaRigaNuova(forms::DetailForm *riga, forms::EditorDocumento *editore, const QString &chiave);
+
 class ModificaRigaDocumento : public forms::DetailForm {
     Q_OBJECT
 public:

@@ -1,6 +1,12 @@
 #include "PagineDocumento.h"
 
+#include "common/RecordHelpers.h"
+#include "core/Clock.h"
 #include "data/DB.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "forms/Family.h"
+#include "sales/services/PreventiFattura.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -30,6 +36,47 @@ QToolButton *pulsantePiccolo(QWidget *parent, const QString &nome, const QString
     QToolButton *b = ui::toolButton(parent, nome, QString(), suggerimento, icona, riserva);
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return b;
+}
+
+bool nuovaScadenza(forms::EditorDocumento *editore, const QString &tipo, const QString &campoParte)
+{
+    const qint64 id = editore->idDocumento();
+    if (id <= 0) return false;
+    db::Query *s = form_DB->TableFatturaScadenze;
+    db::Query *f = editore->dataset();
+    s->setFilter(QString());
+    const int numero = s->recordCount() + 1;
+    s->append();
+    s->fieldByName(QStringLiteral("Numero")).setAsInteger(numero);
+    s->fieldByName(QStringLiteral("Fattura_ID")).setAsInteger(id);
+    s->fieldByName(QStringLiteral("DataScadenza")).setValue(core::Clock::instance().now().date());
+    s->fieldByName(QStringLiteral("Tipo")).setAsString(tipo);
+    s->fieldByName(QStringLiteral("Pagato")).setAsBoolean(false);
+    for (const QString &campo : {QStringLiteral("ModPagamento_Id"), QStringLiteral("Banca_ID"), campoParte})
+        s->fieldByName(campo).setAsInteger(f->fieldByName(campo).asLargeInt());
+    s->fieldByName(QStringLiteral("Importo")).setAsFloat(0);
+    if (!common::SalvaNuovoRecord(*s, QStringLiteral("Id"))) {
+        if (s->isEditing()) s->cancel();
+        return false;
+    }
+    return true;
+}
+
+void eliminaScadenzaCorrente(QWidget *finestra)
+{
+    db::Query *s = form_DB->TableFatturaScadenze;
+    if (s->recordCount() < 1) return;
+    if (!forms::chiedi(finestra, QStringLiteral("Sei sicuro di voler eliminare il Record?"))) return;
+    const int riga = s->currentIndex();
+    try {
+        // With the cash-book mirror, the instalment's payment row goes with it.
+        eliminaScadenza(form_DB->Connessione, s->fieldByName(QStringLiteral("Id")).asLargeInt());
+    } catch (const db::DbError &e) {
+        forms::avvisa(finestra, e.message(), QStringLiteral("Messaggio di errore"));
+        return;
+    }
+    s->requery();
+    if (!s->isEmpty()) s->setCurrentIndex(qBound(0, riga - 1, s->recordCount() - 1));
 }
 
 forms::EditorDocumento::Collegate scadenzeDocumento()

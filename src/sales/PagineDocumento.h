@@ -33,6 +33,15 @@ QToolButton *pulsantePiccolo(QWidget *parent, const QString &nome, const QString
 // The instalments of the document (FatturaScadenze, every kind), in grid DBGrid3 by due date.
 forms::EditorDocumento::Collegate scadenzeDocumento();
 
+// The instalment buttons of every document editor. A new instalment of the editor's document,
+// stored: the next number, due today, `tipo` ("F", "N", "C" ...), no payment, amount 0, and the
+// header's payment method, bank and party (`campoParte`: "Cliente_id" or "Fornitore_ID").
+// False (nothing stored) without a document or when the post is refused.
+bool nuovaScadenza(forms::EditorDocumento *editore, const QString &tipo, const QString &campoParte);
+// After the question, the current instalment deleted with its cash-book payment; the one above
+// becomes current. Nothing without instalments or when the user says No.
+void eliminaScadenzaCorrente(QWidget *finestra);
+
 // "Dati Trasporto" (GroupBox4) on the document's header source: carriage term, appearance and
 // carrier with their "+" and edit buttons, kind of transport, "Includi in xml" beside the
 // carrier, parcels and the transport's date and time.
