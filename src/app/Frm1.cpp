@@ -46,6 +46,7 @@
 #include "sales/GrigliaFatture.h"
 #include "purchases/GrigliaNoteCreditoFornitori.h"
 #include "sales/GrigliaNoteCredito.h"
+#include "purchases/GrigliaCarico.h"
 #include "sales/GrigliaPreventivi.h"
 #include "operations/Vetture.h"
 #include "operations/GrigliaCalendario.h"
@@ -141,7 +142,7 @@ const std::vector<std::vector<MenuEntry>> &menuLayout()
          {"btnNoteCreditoClienti", "Note Credito", "edit-undo", &TForm1::btnNoteCreditoClientiClick},
          {"btnPreventivi", "Preventivi", "document-edit", &TForm1::btnPreventiviClick},
          {"btnSequestri", "Sequestri", "emblem-readonly", &TForm1::btnSequestriClick}},
-        {{"btnFattureFornitori", "Fatture", "x-office-document"},
+        {{"btnFattureFornitori", "Fatture", "x-office-document", &TForm1::btnFattureFornitoriClick},
          {"spdImportaXml", "Importa fattura elettronica xml", "document-import", &TForm1::spdImportaXmlClick},
          {"btnNoteCreditoFornitori", "Note Credito", "edit-undo", &TForm1::btnNoteCreditoFornitoriClick}},
         {}, // Stampe
@@ -769,6 +770,8 @@ void TForm1::btnNoteCreditoFornitoriClick()
     frmGrigliaNoteCreditoFornitori->activateWindow();
 }
 
+void TForm1::btnFattureFornitoriClick() { frmGrigliaCarico->exec(); }
+
 void TForm1::btnNoteCreditoClientiClick()
 {
     // The list opens with no filter and its number and date boxes empty; the series and the
@@ -899,7 +902,7 @@ void TForm1::BitBtn3Click()
     form_DB->TableCalendario->setFilter(QString());
 }
 
-std::optional<QString> TForm1::filtroStorico(bool dataRegistrazione)
+std::optional<QString> TForm1::filtroStorico(bool stessoAnno, bool registrazione)
 {
     const QString avviso = QStringLiteral("Messaggio di avviso!!");
     if (!maskDa->text().contains(QRegularExpression(QStringLiteral("\\d")))) {
@@ -913,12 +916,12 @@ std::optional<QString> TForm1::filtroStorico(bool dataRegistrazione)
     bool anniDiversi = false;
     QString filtro;
     try {
-        filtro = FiltroDate(maskDa->text(), maskA->text(), anniDiversi, dataRegistrazione);
+        filtro = FiltroDate(maskDa->text(), maskA->text(), anniDiversi, registrazione);
     } catch (const db::DbError &e) {
         forms::avvisa(this, e.message(), avviso);
         return std::nullopt;
     }
-    if (anniDiversi) {
+    if (anniDiversi && stessoAnno) {
         forms::avvisa(this,
                       QStringLiteral("Attenzione E' necessario che la data di inizio e la data di fine abbiano lo stesso anno..."),
                       avviso);
@@ -928,9 +931,9 @@ std::optional<QString> TForm1::filtroStorico(bool dataRegistrazione)
 }
 
 void TForm1::mostraStorico(db::Query *q, const QString &inizio, const QString &fine, QDialog *lista,
-                           const std::function<void()> &prepara, bool dataRegistrazione)
+                           const std::function<void()> &prepara, const std::optional<QString> &daUsare)
 {
-    const std::optional<QString> filtro = filtroStorico(dataRegistrazione);
+    const std::optional<QString> filtro = daUsare ? daUsare : filtroStorico();
     if (!filtro || !lista) return;
     const QString prima = q->sql();
     ModalitaStorico = true;
@@ -979,10 +982,12 @@ void TForm1::btnStoricoNoteCreditoClientiClick()
 void TForm1::btnStoricoNoteCreditoFornitoriClick()
 {
     db::Query *q = form_DB->TableNotaCreditoFornitore;
-    mostraStorico(
-        q, QStringLiteral("select * from Fattura "),
-        QStringLiteral("and FattNota = true and Carico = true order by ProgressivoCarico, data"), frmGrigliaNoteCreditoFornitori,
-        [] { frmGrigliaNoteCreditoFornitori->preparaStorico(); }, true);
+    // The period is of registration dates, within one year.
+    const std::optional<QString> filtro = filtroStorico(true, true);
+    if (!filtro) return;
+    mostraStorico(q, QStringLiteral("select * from Fattura "),
+                  QStringLiteral("and FattNota = true and Carico = true order by ProgressivoCarico, data"), frmGrigliaNoteCreditoFornitori,
+                  [] { frmGrigliaNoteCreditoFornitori->preparaStorico(); }, filtro);
 }
 
 void TForm1::btnStoricoPreventiviClientiClick()
@@ -996,6 +1001,16 @@ void TForm1::btnStoricoPreventiviClientiClick()
                           e->clear();
                   });
     form_DB->Table7->setFilter(QString());
+}
+
+void TForm1::btnStoricoFattureFornitoriClick()
+{
+    // The only history over several years: purchases are kept by registration date.
+    const std::optional<QString> filtro = filtroStorico(false, true);
+    if (!filtro) return;
+    mostraStorico(form_DB->TableMovimentiCaricoTestata, QStringLiteral("SELECT * FROM Fattura "),
+                  QStringLiteral(" and Carico = true and FattNota = false Order by ProgressivoCarico, DataRegistrazione"),
+                  frmGrigliaCarico, {}, filtro);
 }
 
 void TForm1::btnIvaClick() { mostraLista(frmGrigliaIva, {}); }

@@ -90,6 +90,7 @@ public Q_SLOTS:
     void btnFattureClientiClick(); // the sales invoices' list
     void btnNoteCreditoClientiClick(); // the sales credit notes' list
     void btnNoteCreditoFornitoriClick(); // the supplier credit notes' list, without waiting
+    void btnFattureFornitoriClick();   // the purchase invoices' list
     void btnTariffeClick(); // the price list and its tariffs
     void spdImportaXmlClick(); // a supplier's FatturaPA file booked (ImportaXml.cpp)
     void btnIvaClick();
@@ -116,6 +117,8 @@ public Q_SLOTS:
     void btnStoricoNoteCreditoClientiClick();
     void btnStoricoNoteCreditoFornitoriClick();
     void btnStoricoPreventiviClientiClick();
+    // The purchase invoices of a registration period, over several years too.
+    void btnStoricoFattureFornitoriClick();
     void btnPersonaleClick(); // the staff list
     void btnStampePersonaleClick(); // the staff print menu
     void btnPreventiviClick(); // the quotes' list
@@ -131,13 +134,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // The range of the history boxes as a WHERE clause (on DataRegistrazione for purchase
-    // documents), or nothing when it was refused (said).
-    std::optional<QString> filtroStorico(bool dataRegistrazione = false);
+    // The range of the history boxes as a WHERE clause on Data (on DataRegistrazione with
+    // `registrazione`), or nothing when it was refused (said); with `stessoAnno` a range across
+    // years is refused.
+    std::optional<QString> filtroStorico(bool stessoAnno = true, bool registrazione = false);
     // Shows `lista` modally over `q` read again for the range (`inizio` + clause + `fine`), with
-    // ModalitaStorico set; the dataset gets its own query back afterwards.
+    // ModalitaStorico set; the dataset gets its own query back afterwards. The clause is
+    // `filtro` when given, else filtroStorico()'s.
     void mostraStorico(db::Query *q, const QString &inizio, const QString &fine, QDialog *lista,
-                       const std::function<void()> &prepara = {}, bool dataRegistrazione = false);
+                       const std::function<void()> &prepara = {}, const std::optional<QString> &filtro = {});
     void buildMenu();
     bool AvvioCompleto();
     QString individuaArchivio();

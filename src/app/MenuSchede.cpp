@@ -50,7 +50,7 @@ void costruisciMenuStorico(TForm1 *form, QWidget *page, QVBoxLayout *layout)
                                        {"btnStoricoNoteCreditoClienti", "Note Credito", "edit-undo", [form] { form->btnStoricoNoteCreditoClientiClick(); }},
                                        {"btnStoricoPreventiviClienti", "Preventivi", "document-edit", [form] { form->btnStoricoPreventiviClientiClick(); }}}}));
     gruppi->addWidget(gruppoPulsanti(page, QStringLiteral("Fornitori"), kAzzurro,
-                                     {{{"btnStoricoFattureFornitori", "Fatture", "x-office-document", {}},
+                                     {{{"btnStoricoFattureFornitori", "Fatture", "x-office-document", [form] { form->btnStoricoFattureFornitoriClick(); }},
                                        {"btnStoricoNoteCreditoFornitori", "Note Credito", "edit-undo", [form] { form->btnStoricoNoteCreditoFornitoriClick(); }}}}));
     gruppi->addWidget(gruppoPulsanti(page, QStringLiteral("Altro"), kArancio,
                                      {{{"btnStoricoArchivio", "Calendario", "x-office-calendar", [form] { form->btnStoricoArchivioClick(); }},

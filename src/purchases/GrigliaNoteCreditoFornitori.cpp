@@ -4,7 +4,6 @@
 #include "common/RecordHelpers.h"
 #include "core/Clock.h"
 #include "data/DB.h"
-#include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
@@ -24,7 +23,6 @@
 namespace {
 
 const QString kId = QStringLiteral("ID");
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 } // namespace
 
@@ -182,13 +180,8 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick()
         common::ImpostaValoriPredefiniti(QStringLiteral("fatturaNotaCreditoFornitore"), nuovo, *form_DB->TablePersonalizzazioni);
     };
     acquisti::NotaCreditoCreata creata;
-    try {
-        // The note, its progressive and its schedule in one transaction.
-        creata = acquisti::nuovaNotaCredito(form_DB->Connessione, d);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    }
+    // The note, its progressive and its schedule in one transaction.
+    if (!chiamaServizio([&] { creata = acquisti::nuovaNotaCredito(form_DB->Connessione, d); })) return;
     m_ultimaAggiunta = creata.id;
     // The editor works on the new note, never on the row that happened to be current: when the
     // rows shown do not hold it (a past period is browsed) the list holds it alone meanwhile.
@@ -214,33 +207,14 @@ void TfrmGrigliaNoteCreditoFornitori::spdAvantiClick()
 void TfrmGrigliaNoteCreditoFornitori::spdEliminaClick()
 {
     db::Query *q = dataset();
-    if (!EliminaSenzaConferma) {
-        if (q->isEmpty() || !forms::chiedi(this, config().domandaElimina)) return;
-    }
-    if (q->isEditing()) q->cancel();
-    const qint64 id = idCorrente();
-    const qint64 dopo = idAccanto();
-    if (id > 0) {
-        try {
-            acquisti::eliminaNotaCredito(form_DB->Connessione, id);
-        } catch (const db::DbError &e) {
-            forms::avvisa(this, e.message(), kErrore);
-            return;
-        }
-    }
-    q->requery();
-    if (dopo > 0) q->locate(kId, dopo);
-    btnRequeryClick();
+    if (!EliminaSenzaConferma && (q->isEmpty() || !forms::chiedi(this, config().domandaElimina))) return;
+    eliminaCorrente([](qint64 id) {
+        acquisti::eliminaNotaCredito(form_DB->Connessione, id);
+        return QString();
+    });
 }
 
-void TfrmGrigliaNoteCreditoFornitori::spdAggiornaClick()
-{
-    db::Query *q = dataset();
-    const qint64 id = idCorrente();
-    if (q->isEditing()) q->cancel();
-    q->requery();
-    if (id > 0) q->locate(kId, id);
-}
+void TfrmGrigliaNoteCreditoFornitori::spdAggiornaClick() { rileggi(dataset(), kId); }
 
 namespace {
 // Created once at start-up, in the program's order.

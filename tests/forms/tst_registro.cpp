@@ -86,7 +86,7 @@ void TestRegistro::programmaCompletoInOrdine()
     for (q.first(); !q.eof(); q.next()) chiavi << q.field(0).asString();
     QCOMPARE(chiavi, QStringList({"Form2_Griglia", "GrigliaContabilitaConti", "GrigliaContabilitaRaggruppamenti",
                                   "GrigliaContabilitaClassi", "Form7_DBGrid2", "Form7_DBGrid3", "Fornitori_Griglia",
-                                  "frmCarico_DBGrid1", "frmCarico_DBGrid3",
+                                  "frmCarico_DBGrid1", "frmCarico_DBGrid3", "frmGrigliaCarico_Griglia",
                                   "frmClienti_Griglia", "frmGrigliaBanche_Griglia", "frmGrigliaComuni_Griglia",
                                   "frmGrigliaFatture_Griglia", "frmGrigliaPersonale_Griglia", "frmModelli_Griglia",
                                   "frmModPagam_Griglia", "frmNotaCreditoDBGrid1", "frmNotaCreditoDBGrid3",
@@ -100,7 +100,7 @@ void TestRegistro::programmaCompletoInOrdine()
                                   "frmNotaCreditoFornitore_DBGrid1",
                                   "frmNotaCreditoFornitore_DBGrid3", "frmGrigliaIva", "frmPersonaleDettaglio_DBGrid1", "frmPersonaleDettaglio_DBGrid2",
                                   "frmPersonaleDettaglio_DBGrid4", "frmGrigliaRifornimenti", "frmGrigliaCisterne",
-                                  "frmCisterneDettaglio_DBGrid1", "frmGrigliaCalendario", "frmGrigliaSequestri",
+                                  "frmCisterneDettaglio_DBGrid1", "frmTrovaFatturaAcquisto", "frmGrigliaCalendario", "frmGrigliaSequestri",
                                   "frmContabilitaChiusuraIva_DBGrid1", "frmContabilitaChiusuraIva_DBGrid2",
                                   "frmGrigliaContabilitaChiusuraIva", "frmContabilitaChiusuraIvaMensile_DBGrid1",
                                   "frmContabilitaChiusuraIvaMensile_DBGrid2", "frmGrigliaContabilitaChiusuraIvaMensile",

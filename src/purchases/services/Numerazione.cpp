@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "sales/services/Scadenze.h"
 
 namespace acquisti {
 
@@ -45,6 +46,9 @@ FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
         if (!q.post()) throw db::DbError(q.lastError());
         creata.id = campo("ID").value().toLongLong();
         creata.progressivo = campo("ProgressivoCarico").value().toLongLong();
+        if (d.conScadenze)
+            scadenze::generaScadenze(c, creata.id, d.notaCredito ? scadenze::Genere::NotaCreditoAcquisto : scadenze::Genere::FatturaAcquisto,
+                                     false);
         return creata;
     });
 }
