@@ -44,7 +44,9 @@
 #include "masterdata/TariffeDett.h"
 #include "masterdata/UnitaMisura.h"
 #include "sales/GrigliaFatture.h"
+#include "purchases/GrigliaNoteCreditoFornitori.h"
 #include "sales/GrigliaNoteCredito.h"
+#include "purchases/GrigliaCarico.h"
 #include "sales/GrigliaPreventivi.h"
 #include "operations/Vetture.h"
 #include "operations/GrigliaCalendario.h"
@@ -141,9 +143,9 @@ const std::vector<std::vector<MenuEntry>> &menuLayout()
          {"btnNoteCreditoClienti", "Note Credito", "edit-undo", &TForm1::btnNoteCreditoClientiClick},
          {"btnPreventivi", "Preventivi", "document-edit", &TForm1::btnPreventiviClick},
          {"btnSequestri", "Sequestri", "emblem-readonly", &TForm1::btnSequestriClick}},
-        {{"btnFattureFornitori", "Fatture", "x-office-document"},
+        {{"btnFattureFornitori", "Fatture", "x-office-document", &TForm1::btnFattureFornitoriClick},
          {"spdImportaXml", "Importa fattura elettronica xml", "document-import", &TForm1::spdImportaXmlClick},
-         {"btnNoteCreditoFornitori", "Note Credito", "edit-undo"}},
+         {"btnNoteCreditoFornitori", "Note Credito", "edit-undo", &TForm1::btnNoteCreditoFornitoriClick}},
         {}, // Stampe
         {}, // Storico
         {}, // Scadenziario
@@ -761,6 +763,15 @@ void TForm1::btnFattureClientiClick()
     frmGrigliaFatture->exec();
     frmGrigliaFatture->BitBtn3Click();
 }
+
+void TForm1::btnNoteCreditoFornitoriClick()
+{
+    frmGrigliaNoteCreditoFornitori->show();
+    frmGrigliaNoteCreditoFornitori->raise();
+    frmGrigliaNoteCreditoFornitori->activateWindow();
+}
+
+void TForm1::btnFattureFornitoriClick() { frmGrigliaCarico->exec(); }
 
 void TForm1::btnNoteCreditoClientiClick()
 {

@@ -90,6 +90,8 @@ public Q_SLOTS:
     void btnRifornimentiClick(); // refuelling points
     void btnFattureClientiClick(); // the sales invoices' list
     void btnNoteCreditoClientiClick(); // the sales credit notes' list
+    void btnNoteCreditoFornitoriClick(); // the supplier credit notes' list, without waiting
+    void btnFattureFornitoriClick();   // the purchase invoices' list
     void btnTariffeClick(); // the price list and its tariffs
     void spdImportaXmlClick(); // a supplier's FatturaPA file booked (ImportaXml.cpp)
     void btnIvaClick();
@@ -114,12 +116,15 @@ public Q_SLOTS:
     void btnStoricoArchivioClick();
     void btnStoricoFattureClientiClick();
     void btnStoricoNoteCreditoClientiClick();
+    void btnStoricoNoteCreditoFornitoriClick();
     void btnStoricoPreventiviClientiClick();
     // The programs delivered beside this one, started without waiting.
     void btnEsportazioniClick();
     void btnFatturaElettronicaClick();
     // Maintenance: the stored net of every sales row computed again.
     void Button1Click();
+    // The purchase invoices of a registration period, over several years too.
+    void btnStoricoFattureFornitoriClick();
     void btnPersonaleClick(); // the staff list
     void btnStampePersonaleClick(); // the staff print menu
     void btnPreventiviClick(); // the quotes' list

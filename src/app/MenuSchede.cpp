@@ -50,8 +50,8 @@ void costruisciMenuStorico(TForm1 *form, QWidget *page, QVBoxLayout *layout)
                                        {"btnStoricoNoteCreditoClienti", "Note Credito", "edit-undo", [form] { form->btnStoricoNoteCreditoClientiClick(); }},
                                        {"btnStoricoPreventiviClienti", "Preventivi", "document-edit", [form] { form->btnStoricoPreventiviClientiClick(); }}}}));
     gruppi->addWidget(gruppoPulsanti(page, QStringLiteral("Fornitori"), kAzzurro,
-                                     {{{"btnStoricoFattureFornitori", "Fatture", "x-office-document", {}},
-                                       {"btnStoricoNoteCreditoFornitori", "Note Credito", "edit-undo", {}}}}));
+                                     {{{"btnStoricoFattureFornitori", "Fatture", "x-office-document", [form] { form->btnStoricoFattureFornitoriClick(); }},
+                                       {"btnStoricoNoteCreditoFornitori", "Note Credito", "edit-undo", [form] { form->btnStoricoNoteCreditoFornitoriClick(); }}}}));
     gruppi->addWidget(gruppoPulsanti(page, QStringLiteral("Altro"), kArancio,
                                      {{{"btnStoricoArchivio", "Calendario", "x-office-calendar", [form] { form->btnStoricoArchivioClick(); }},
                                        {"BitBtn1", "Prima Nota", "accessories-text-editor", [form] { form->BitBtn1Click(); }}}}));

@@ -8,6 +8,8 @@
 #include "db/DbError.h"
 #include "forms/Family.h"
 #include "operations/GrigliaCalendario.h"
+#include "purchases/GrigliaCarico.h"
+#include "purchases/GrigliaNoteCreditoFornitori.h"
 #include "sales/GrigliaFatture.h"
 #include "sales/GrigliaNoteCredito.h"
 #include "sales/GrigliaPreventivi.h"
@@ -51,9 +53,8 @@ void svuota(std::initializer_list<QLineEdit *> caselle)
     for (QLineEdit *e : caselle) e->clear();
 }
 
-// The history buttons. The suppliers' two buttons are added here as two more rows when their
-// lists exist: invoices by DataRegistrazione without the same-year rule, credit notes by
-// DataRegistrazione with it.
+// The history buttons. The suppliers' documents are kept by registration date; only the
+// purchase invoices may span several years.
 const VoceStorico &voceFattureClienti()
 {
     static const VoceStorico v{false, true, [] { return form_DB->Table3; },
@@ -113,6 +114,26 @@ const VoceStorico &vocePrimaNota()
                                },
                                [] { return static_cast<QDialog *>(Form5); },
                                [] { Form5->TotalizzaClick(); }, {}};
+    return v;
+}
+
+const VoceStorico &voceFattureFornitori()
+{
+    static const VoceStorico v{true, false, [] { return form_DB->TableMovimentiCaricoTestata; },
+                               sqlDa("SELECT * FROM Fattura ",
+                                     " and Carico = true and FattNota = false Order by ProgressivoCarico, DataRegistrazione"),
+                               [] { return static_cast<QDialog *>(frmGrigliaCarico); }, {}, {}};
+    return v;
+}
+
+const VoceStorico &voceNoteCreditoFornitori()
+{
+    // Shown modally here, though its own tab shows it without waiting.
+    static const VoceStorico v{true, true, [] { return form_DB->TableNotaCreditoFornitore; },
+                               sqlDa("select * from Fattura ", "and FattNota = true and Carico = true order by ProgressivoCarico, data"),
+                               [] { return static_cast<QDialog *>(frmGrigliaNoteCreditoFornitori); },
+                               [] { frmGrigliaNoteCreditoFornitori->preparaStorico(); },
+                               [] { form_DB->TableNotaCreditoFornitore->setFilter(QString()); }};
     return v;
 }
 
@@ -176,3 +197,5 @@ void TForm1::btnStoricoNoteCreditoClientiClick() { apriStorico(voceNoteCreditoCl
 void TForm1::btnStoricoPreventiviClientiClick() { apriStorico(vocePreventivi()); }
 void TForm1::btnStoricoArchivioClick() { apriStorico(voceCalendario()); }
 void TForm1::BitBtn1Click() { apriStorico(vocePrimaNota()); }
+void TForm1::btnStoricoFattureFornitoriClick() { apriStorico(voceFattureFornitori()); }
+void TForm1::btnStoricoNoteCreditoFornitoriClick() { apriStorico(voceNoteCreditoFornitori()); }

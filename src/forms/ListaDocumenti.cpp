@@ -1,6 +1,7 @@
 #include "ListaDocumenti.h"
 
 #include "db/DbError.h"
+#include "Family.h"
 #include "db/Query.h"
 #include "widgets/MaskedDateEdit.h"
 #include "widgets/ToolButton.h"
@@ -155,6 +156,50 @@ void ListaDocumenti::ridaiSql(const QString &sqlPrima, qint64 id)
     if (q->isEditing()) q->cancel();
     ripunta(q, sqlPrima);
     q->locate(kId, id);
+}
+
+bool ListaDocumenti::chiamaServizio(const std::function<void()> &servizio)
+{
+    const QString errore = QStringLiteral("Messaggio di errore");
+    try {
+        servizio();
+        return true;
+    } catch (const db::DbError &e) {
+        avvisa(this, e.message(), errore);
+    } catch (const std::exception &e) {
+        avvisa(this, QString::fromUtf8(e.what()), errore);
+    }
+    return false;
+}
+
+bool ListaDocumenti::eliminaCorrente(const std::function<QString(qint64)> &elimina)
+{
+    db::Query *q = dataset();
+    if (q->isEditing()) q->cancel();
+    const qint64 id = idCorrente();
+    const qint64 dopo = idAccanto();
+    if (id > 0) {
+        QString rifiuto;
+        if (!chiamaServizio([&] { rifiuto = elimina(id); })) return false;
+        if (!rifiuto.isEmpty()) {
+            avvisa(this, rifiuto, QStringLiteral("Messaggio di errore"));
+            return false;
+        }
+    }
+    // The deleted row leaves the list; the others are not read again.
+    if (id <= 0 || !q->dimenticaRiga(id)) q->requery();
+    if (dopo > 0) q->locate(kId, dopo);
+    btnRequeryClick();
+    return true;
+}
+
+void ListaDocumenti::rileggi(db::Query *q, const QString &chiave)
+{
+    if (!q || !q->isActive()) return;
+    if (q->isEditing()) q->cancel();
+    const qint64 id = q->isEmpty() ? 0 : q->fieldByName(chiave).asLargeInt();
+    q->requery();
+    if (id > 0) q->locate(chiave, id);
 }
 
 void ListaDocumenti::ripunta(db::Query *q, const QString &sql)

@@ -6,6 +6,8 @@
 // declares its boxes, its search and its side datasets.
 #include "ListForm.h"
 
+#include <functional>
+
 class QGridLayout;
 class QGroupBox;
 class QToolButton;
@@ -58,6 +60,15 @@ protected:
     void ridaiSql(const QString &sqlPrima, qint64 id);
     // A side dataset pointed at `sql`, with no filter.
     static void ripunta(db::Query *q, const QString &sql);
+    // One service call of a user action: a refusal (DbError or another exception) is said with
+    // its text under "Messaggio di errore" and false returned.
+    bool chiamaServizio(const std::function<void()> &servizio);
+    // The current document deleted by `elimina` (its id; it answers a refusal's message, empty
+    // when done). After a delete the row leaves the list, which stands on the row above (else
+    // the one that followed) with the side datasets re-pointed. False when refused (said).
+    bool eliminaCorrente(const std::function<QString(qint64)> &elimina);
+    // A dataset read again when it is open, standing on the row it stood on (by `chiave`).
+    static void rileggi(db::Query *q, const QString &chiave = QStringLiteral("ID"));
 
     QList<QWidget *> m_caselle;
     qint64 m_ultimaAggiunta = 0;

@@ -64,12 +64,12 @@ QHBoxLayout *accanto(QWidget *form, QWidget *campo)
     return h;
 }
 
-void scriviImporti(db::Query *q)
+void scriviImporti(db::Query *q, const QString &campoTotale)
 {
     const ImportiRiga importi = importiRiga(valori(q));
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("TotaleImponibile")).setAsFloat(importi.imponibile);
-    q->fieldByName(QStringLiteral("PrezzoCompleto")).setAsFloat(importi.totale);
+    q->fieldByName(campoTotale).setAsFloat(importi.totale);
 }
 
 } // namespace
@@ -99,7 +99,7 @@ RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::DetailForm(t
     DBEdit11 = aggiungiEdit(QStringLiteral("DBEdit11"), QStringLiteral("Totale Imponibile"), QStringLiteral("TotaleImponibile"));
     DBLookupComboBox1 = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Aliquota Iva"), QStringLiteral("Iva_ID"),
                                        form_DB->SourceIva, QStringLiteral("Id"), QStringLiteral("Descrizione"));
-    DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Valore Totale"), QStringLiteral("PrezzoCompleto"));
+    DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Valore Totale"), m_tipo.campoTotale);
     BitBtn1 = new QPushButton(QStringLiteral("="), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setToolTip(QStringLiteral("Calcola il Valore Unitario"));
@@ -180,7 +180,7 @@ void RigaAcquisto::CalcoloClick()
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     Q_EMIT q->updateRecord();
-    scriviImporti(q);
+    scriviImporti(q, m_tipo.campoTotale);
     DatiModificati = true;
 }
 
@@ -205,7 +205,7 @@ void RigaAcquisto::BitBtn1Click()
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     Q_EMIT q->updateRecord();
-    const double prezzo = prezzoDaTotale(valori(q), q->fieldByName(QStringLiteral("PrezzoCompleto")).asFloat());
+    const double prezzo = prezzoDaTotale(valori(q), q->fieldByName(m_tipo.campoTotale).asFloat());
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("ValoreUnitario")).setAsFloat(prezzo);
     DatiModificati = true;
@@ -229,7 +229,7 @@ bool RigaAcquisto::controllaSalvataggio()
 bool RigaAcquisto::salvaRiga()
 {
     db::Query *q = dataset();
-    scriviImporti(q);
+    scriviImporti(q, m_tipo.campoTotale);
     forms::EditorDocumento *editore = m_tipo.editore ? m_tipo.editore() : nullptr;
     if (!editore) return common::SalvaRecord(*q, m_tipo.chiave);
     // The row, the document's totals and its instalments are stored together, or nothing.

@@ -29,6 +29,7 @@ public:
     struct TipoRiga {
         Config dettaglio;
         QString chiave = QStringLiteral("ID"); // the rows' key column
+        QString campoTotale = QStringLiteral("PrezzoCompleto"); // the row's total with VAT
         // The document editor the row belongs to (nullptr: the row alone is stored).
         std::function<forms::EditorDocumento *()> editore;
     };

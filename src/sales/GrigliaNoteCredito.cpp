@@ -4,7 +4,6 @@
 #include "common/RecordHelpers.h"
 #include "core/Clock.h"
 #include "data/DB.h"
-#include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
@@ -29,7 +28,6 @@
 namespace {
 
 const QString kId = QStringLiteral("ID");
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 // A date box counts once its date is typed whole.
 QString dataCompleta(ui::MaskedDateEdit *e)
@@ -176,15 +174,7 @@ void TfrmGrigliaNoteCredito::spdInserisciClick()
         common::ImpostaValoriPredefiniti(QStringLiteral("fatturaNotaCredito"), nuovo, *form_DB->TablePersonalizzazioni);
     };
     vendite::DocumentoCreato creato;
-    try {
-        creato = vendite::nuovoDocumento(form_DB->Connessione, d);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    } catch (const std::exception &e) {
-        forms::avvisa(this, QString::fromUtf8(e.what()), kErrore);
-        return;
-    }
+    if (!chiamaServizio([&] { creato = vendite::nuovoDocumento(form_DB->Connessione, d); })) return;
     m_ultimaAggiunta = creato.id;
 
     // The editor works on the new credit note, never on the row that happened to be current:
@@ -215,33 +205,15 @@ void TfrmGrigliaNoteCredito::spdAvantiClick()
 
 void TfrmGrigliaNoteCredito::spdEliminaClick()
 {
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
+    if (dataset()->isEmpty()) return;
     if (!EliminaSenzaConferma && !forms::chiedi(this, config().domandaElimina)) return;
-    if (q->isEditing()) q->cancel();
-    const qint64 id = idCorrente();
-    const qint64 dopo = idAccanto();
-    if (id > 0) {
-        try {
-            vendite::eliminaNotaCredito(form_DB->Connessione, id);
-        } catch (const db::DbError &e) {
-            forms::avvisa(this, e.message(), kErrore);
-            return;
-        }
-    }
-    q->requery();
-    if (dopo > 0) q->locate(kId, dopo);
-    btnRequeryClick();
+    eliminaCorrente([](qint64 id) {
+        vendite::eliminaNotaCredito(form_DB->Connessione, id);
+        return QString();
+    });
 }
 
-void TfrmGrigliaNoteCredito::spdAggiornaClick()
-{
-    db::Query *q = dataset();
-    const qint64 id = idCorrente();
-    if (q->isEditing()) q->cancel();
-    q->requery();
-    if (id > 0) q->locate(kId, id);
-}
+void TfrmGrigliaNoteCredito::spdAggiornaClick() { rileggi(dataset()); }
 
 namespace {
 // Created once at start-up, in the program's order.

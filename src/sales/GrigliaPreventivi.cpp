@@ -28,16 +28,6 @@ namespace {
 const QString kId = QStringLiteral("ID");
 const QString kErrore = QStringLiteral("Messaggio di errore");
 
-// Reads a dataset again and stands on the row it stood on (when it is still there).
-void rileggi(db::Query *q, const QString &campo)
-{
-    if (!q || !q->isActive()) return;
-    if (q->isEditing()) q->cancel();
-    const qint64 id = q->isEmpty() ? 0 : q->fieldByName(campo).asLargeInt();
-    q->requery();
-    if (id > 0) q->locate(campo, id);
-}
-
 } // namespace
 
 TfrmGrigliaPreventivi::TfrmGrigliaPreventivi(QWidget *parent)
@@ -141,16 +131,8 @@ void TfrmGrigliaPreventivi::spdInserisciClick()
         common::ImpostaValoriPredefiniti(QStringLiteral("PreventiviTestata"), nuovo, *form_DB->TablePersonalizzazioni);
     };
     vendite::PreventivoCreato creato;
-    try {
-        creato = vendite::nuovoPreventivo(form_DB->Connessione, d);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    } catch (const std::exception &e) {
-        // A default value of the quotes that does not convert.
-        forms::avvisa(this, QString::fromUtf8(e.what()), kErrore);
-        return;
-    }
+    // A default value of the quotes that does not convert is said as the database's refusals are.
+    if (!chiamaServizio([&] { creato = vendite::nuovoPreventivo(form_DB->Connessione, d); })) return;
     m_ultimaAggiunta = creato.id;
 
     // The editor works on the new quote, never on the row that happened to be current. While a
@@ -184,22 +166,14 @@ void TfrmGrigliaPreventivi::spdAvantiClick()
 
 void TfrmGrigliaPreventivi::spdEliminaClick()
 {
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
+    if (dataset()->isEmpty()) return;
     if (!EliminaSenzaConferma && !forms::chiedi(this, config().domandaElimina)) return;
-    if (q->isEditing()) q->cancel();
-    const qint64 id = idCorrente();
     // The list then stands on the quote above; after the first one, on the one that followed.
-    const qint64 dopo = idAccanto();
-    try {
-        vendite::eliminaPreventivo(form_DB->Connessione, id);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
+    if (!eliminaCorrente([](qint64 id) {
+            vendite::eliminaPreventivo(form_DB->Connessione, id);
+            return QString();
+        }))
         return;
-    }
-    q->requery();
-    if (dopo > 0) q->locate(kId, dopo);
-    btnRequeryClick();
     rileggi(form_DB->TableSequestri, QStringLiteral("Id"));
 }
 

@@ -612,7 +612,7 @@ void TestStartup::historyScheduleAndVideoTabs()
         return l;
     };
     QCOMPARE(captions(TForm1::tabStorico), QStringList({"Clienti: Fatture, Note Credito, Preventivi",
-                                                        "Fornitori: Fatture(-), Note Credito(-)",
+                                                        "Fornitori: Fatture, Note Credito",
                                                         "Altro: Calendario, Prima Nota"}));
     QCOMPARE(captions(TForm1::tabScadenziario),
              QStringList({"Scadenze: Clienti, Fornitori", "Pagamenti: Clienti, Fornitori"}));

@@ -86,7 +86,7 @@ void TestRegistro::programmaCompletoInOrdine()
     for (q.first(); !q.eof(); q.next()) chiavi << q.field(0).asString();
     QCOMPARE(chiavi, QStringList({"Form2_Griglia", "GrigliaContabilitaConti", "GrigliaContabilitaRaggruppamenti",
                                   "GrigliaContabilitaClassi", "Form7_DBGrid2", "Form7_DBGrid3", "Fornitori_Griglia",
-                                  "frmCarico_DBGrid1", "frmCarico_DBGrid3",
+                                  "frmCarico_DBGrid1", "frmCarico_DBGrid3", "frmGrigliaCarico_Griglia",
                                   "frmClienti_Griglia", "frmGrigliaBanche_Griglia", "frmGrigliaComuni_Griglia",
                                   "frmGrigliaFatture_Griglia", "frmGrigliaPersonale_Griglia", "frmModelli_Griglia",
                                   "frmModPagam_Griglia", "frmNotaCreditoDBGrid1", "frmNotaCreditoDBGrid3",
@@ -96,9 +96,11 @@ void TestRegistro::programmaCompletoInOrdine()
                                   "frmGrigliaCarburanti", "frmTrovaCap", "frmVettureDettaglio_DBGrid1",
                                   "frmVettureDettaglio_DBGrid2", "frmVettureDettaglio_DBGrid3",
                                   "frmVettureDettaglio_DBGrid4", "frmVetture", "frmVeicoli", "frmGrigliaProvince",
-                                  "frmGrigliaIva", "frmPersonaleDettaglio_DBGrid1", "frmPersonaleDettaglio_DBGrid2",
+                                  // the supplier credit-note list has no preset columns: nothing to store
+                                  "frmNotaCreditoFornitore_DBGrid1",
+                                  "frmNotaCreditoFornitore_DBGrid3", "frmGrigliaIva", "frmPersonaleDettaglio_DBGrid1", "frmPersonaleDettaglio_DBGrid2",
                                   "frmPersonaleDettaglio_DBGrid4", "frmGrigliaRifornimenti", "frmGrigliaCisterne",
-                                  "frmCisterneDettaglio_DBGrid1", "frmGrigliaCalendario", "frmGrigliaSequestri",
+                                  "frmCisterneDettaglio_DBGrid1", "frmTrovaFatturaAcquisto", "frmGrigliaCalendario", "frmGrigliaSequestri",
                                   "frmContabilitaChiusuraIva_DBGrid1", "frmContabilitaChiusuraIva_DBGrid2",
                                   "frmGrigliaContabilitaChiusuraIva", "frmContabilitaChiusuraIvaMensile_DBGrid1",
                                   "frmContabilitaChiusuraIvaMensile_DBGrid2", "frmGrigliaContabilitaChiusuraIvaMensile",

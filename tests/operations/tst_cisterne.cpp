@@ -8,6 +8,10 @@
 #include "operations/Carburanti.h"
 #include "operations/Cisterne.h"
 #include "operations/ModificaCisterneRighe.h"
+#include "forms/Registro.h"
+#include "purchases/Carico.h"
+#include "purchases/TrovaFatturaAcquisto.h"
+#include "widgets/DBGrid.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBText.h"
@@ -306,6 +310,66 @@ void TestCisterne::fatturaNonVisualizzabile()
     QCOMPARE(dialoghi().messages().first().caption, QString("Messaggio di avviso"));
     QCOMPARE(g_banco->valore("select FatturaDescrizione from CisterneCarico").toString(),
              QString("Petroli Srl    n° reg.:4    data reg:01/03/2026"));
+}
+
+void TestCisterne::collegaFatturaAcquisto()
+{
+    avvia({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 100, 1)",
+           "insert into fattura (ID, Num, Data, DataRegistrazione, Fornitore, ProgressivoCarico, Carico, FattNota) values "
+           "(40, 1, #3/2/2026#, #3/3/2026#, 'Petroli Rossi Srl', 4, true, false), "
+           "(41, 1, #3/4/2026#, #3/4/2026#, 'Gomme Bianchi', 5, true, false), "
+           "(42, 1, #3/5/2026#, #3/5/2026#, 'Petroli Rossi Srl', 6, true, true)",
+           "insert into CisterneCarico (ID, Cisterna_ID, Data, Importo, Litri) values (9, 7, #3/3/2026#, 99, 60)"});
+    forms::Registro::istanza().crea({"frmTrovaFatturaAcquisto", "frmGrigliaCarico"}, g_banco->finestra());
+    const QString descrizione = "Petroli Rossi Srl    n° reg.:4    data reg:03/03/2026";
+    conModale([] { frmGrigliaCisterne->spdAvantiClick(); },
+              [&](QWidget *) {
+                  frmCisterneDettaglio->PageControl1->setCurrentIndex(1);
+                  conModale([] { frmCisterneDettaglio->spdAvantiDett->click(); },
+                            [&](QWidget *) {
+                                QVERIFY(frmModificaCisterneRighe->SpeedButton1->isEnabled());
+                                conModale([] { frmModificaCisterneRighe->SpeedButton1->click(); },
+                                          [](QWidget *w) {
+                                              QCOMPARE(w, static_cast<QWidget *>(frmTrovaFatturaAcquisto));
+                                              // Purchase invoices only: the supplier credit note is not offered.
+                                              QTest::keyClicks(frmTrovaFatturaAcquisto->Edit1, "petroli");
+                                              QCOMPARE(form_DB->TableCercaFattureAcquisto->recordCount(), 1);
+                                              Q_EMIT frmTrovaFatturaAcquisto->DBGrid1->doubleClicked();
+                                          });
+                                QCOMPARE(frmModificaCisterneRighe->DBText1->text(), descrizione);
+                                frmModificaCisterneRighe->spdIndietro->click();
+                            });
+                  frmCisterneDettaglio->spdIndietro->click();
+              });
+    QCOMPARE(g_banco->valore("select Fattura_ID from CisterneCarico where ID = 9").toInt(), 40);
+    QCOMPARE(g_banco->valore("select FatturaDescrizione from CisterneCarico where ID = 9").toString(), descrizione);
+
+    // "Indietro" in the finder links nothing.
+    conModale([] { frmGrigliaCisterne->spdAvantiClick(); },
+              [&](QWidget *) {
+                  frmCisterneDettaglio->PageControl1->setCurrentIndex(1);
+                  conModale([] { frmCisterneDettaglio->spdAvantiDett->click(); },
+                            [&](QWidget *) {
+                                conModale([] { frmModificaCisterneRighe->SpeedButton1->click(); },
+                                          [](QWidget *) {
+                                              frmTrovaFatturaAcquisto->Edit1->setText("Gomme");
+                                              frmTrovaFatturaAcquisto->spdIndietro->click();
+                                          });
+                                QCOMPARE(frmModificaCisterneRighe->DBText1->text(), descrizione);
+                                // The link opens the invoice in the purchase-invoice editor.
+                                conModale([] { frmModificaCisterneRighe->SpeedButton2->click(); },
+                                          [](QWidget *w) {
+                                              QCOMPARE(w, static_cast<QWidget *>(frmCarico));
+                                              QCOMPARE(frmCarico->idDocumento(), 40);
+                                              QCOMPARE(frmCarico->DBEdit9->text(), QString("4"));
+                                              QVERIFY(!frmCarico->spdAnnulla->isVisibleTo(frmCarico));
+                                              frmCarico->spdIndietro->click();
+                                          });
+                                frmModificaCisterneRighe->spdIndietro->click();
+                            });
+                  frmCisterneDettaglio->spdIndietro->click();
+              });
+    QCOMPARE(g_banco->valore("select Fattura_ID from CisterneCarico where ID = 9").toInt(), 40);
 }
 
 void TestCisterne::stampaCisterne()

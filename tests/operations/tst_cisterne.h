@@ -15,5 +15,6 @@ private Q_SLOTS:
     void descrizioneVuota();
     void eliminaCisterna();
     void fatturaNonVisualizzabile();
+    void collegaFatturaAcquisto();
     void stampaCisterne();
 };

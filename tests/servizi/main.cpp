@@ -35,6 +35,7 @@
 #include "tst_postazioni.h"
 #include "tst_fatturapa.h"
 #include "tst_acquisti.h"
+#include "tst_notecreditofornitori.h"
 #include "tst_importafatturapa.h"
 
 PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziPianoConti, TestServiziPrimaNota, TestServiziRicercaPrimaNota, TestServiziStampe,
@@ -57,5 +58,6 @@ PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziPianoCont
                      TestServiziPromemoria,
                      TestServiziScadenziario,
                      TestGuardiePostazioni, TestStressPostazioni,
-                     TestServiziFatturaPA, TestServiziChiusuraIva, TestServiziAcquisti, TestDuePostazioniAcquisti,
+                     TestServiziFatturaPA, TestServiziChiusuraIva, TestServiziAcquisti, TestDuePostazioniAcquisti, TestServiziNoteCreditoFornitori,
+                     TestDuePostazioniNoteCreditoFornitori,
                      TestServiziImportaFatturaPA)

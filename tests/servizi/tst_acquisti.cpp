@@ -160,6 +160,30 @@ void TestServiziAcquisti::nuovaFatturaScritta()
     QCOMPARE(conta(c, "select count(*) from fattura"), 2);
 }
 
+void TestServiziAcquisti::nuovaFatturaConScadenze()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    const qint64 m = metodo(c, 2);
+    c.execute("update opzioni set Carico_ModPagamento_Id = :m, DuplicaFatturazioneInPrimaNota = true", {{":m", m}});
+    // The list's "Aggiungi": the invoice and its schedule together.
+    const acquisti::FatturaCreata f = acquisti::nuovaFattura(c, {.oggi = kOggi, .conScadenze = true});
+    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'C'", f.id), 2);
+    QCOMPARE(dataDi(c, "select max(DataScadenza) from FatturaScadenze where Fattura_ID = :id", f.id), kOggi.addDays(60));
+    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id and Tipo = '3'", f.id), 1);
+    // A cash book that refuses the posting leaves no invoice behind.
+    if (suServer()) {
+        c.executeNative("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutata'; end $$ language plpgsql");
+        c.executeNative("create trigger no_insert before insert on finanzia for each row execute function rifiuta()");
+    } else {
+        c.executeNative("create trigger no_insert before insert on finanzia begin select raise(abort, 'rifiutata'); end");
+    }
+    QVERIFY_THROWS_EXCEPTION(db::DbError, acquisti::nuovaFattura(c, {.oggi = kOggi, .conScadenze = true}));
+    QCOMPARE(conta(c, "select count(*) from fattura"), 1);
+    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 2);
+}
+
 void TestServiziAcquisti::duplicati()
 {
     CoreSeams seams;

@@ -9,6 +9,7 @@ private Q_SLOTS:
     void progressivo_data();
     void progressivo();
     void nuovaFatturaScritta();
+    void nuovaFatturaConScadenze();
     void duplicati();
     void importiRiga_data();
     void importiRiga();

@@ -15,19 +15,23 @@ vendite::TabellaRighe tabellaRighe()
             true};
 }
 
-vendite::Totali calcolaTotali(db::Connection &c, qint64 id)
+vendite::Totali calcolaTotali(db::Connection &c, qint64 id) { return calcolaTotaliAcquisto(c, tabellaRighe(), id); }
+
+vendite::Totali aggiornaTotali(db::Connection &c, qint64 id) { return aggiornaTotaliAcquisto(c, tabellaRighe(), id); }
+
+vendite::Totali calcolaTotaliAcquisto(db::Connection &c, const vendite::TabellaRighe &righe, qint64 id)
 {
-    vendite::Totali t = vendite::calcolaTotali(c, tabellaRighe(), id);
+    vendite::Totali t = vendite::calcolaTotali(c, righe, id);
     const Decimale ritenuta = Decimale::daVariant(
         c.scalar(QStringLiteral("select RitenutaAcconto from fattura where ID = :id"), {{QStringLiteral(":id"), id}}));
     t.totale = (Decimale::daDouble(t.imponibile) + Decimale::daDouble(t.imposta) - ritenuta).toDouble();
     return t;
 }
 
-vendite::Totali aggiornaTotali(db::Connection &c, qint64 id)
+vendite::Totali aggiornaTotaliAcquisto(db::Connection &c, const vendite::TabellaRighe &righe, qint64 id)
 {
     return db::inTransaction(c, [&] {
-        const vendite::Totali t = calcolaTotali(c, id);
+        const vendite::Totali t = calcolaTotaliAcquisto(c, righe, id);
         c.execute(QStringLiteral("update fattura set TotImponibile = :imponibile, TotImposta = :imposta, TotFattura = :totale "
                                  "where ID = :id"),
                   {{QStringLiteral(":imponibile"), t.imponibile},
@@ -46,6 +50,12 @@ vendite::EsitoRighe salvaRighe(db::Connection &c, qint64 id, const std::function
 EsitoTestata salvaTestata(db::Connection &c, qint64 id, const std::function<bool()> &scrivi, bool ricostruisci,
                           bool scartaPagamenti)
 {
+    return salvaTestata(c, scadenze::Genere::FatturaAcquisto, id, scrivi, ricostruisci, scartaPagamenti);
+}
+
+EsitoTestata salvaTestata(db::Connection &c, scadenze::Genere genere, qint64 id, const std::function<bool()> &scrivi,
+                          bool ricostruisci, bool scartaPagamenti)
+{
     return db::inTransaction(c, [&] {
         EsitoTestata e;
         if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toLongLong() == 0) {
@@ -57,7 +67,7 @@ EsitoTestata salvaTestata(db::Connection &c, qint64 id, const std::function<bool
             throw db::Annulla<EsitoTestata>{e};
         }
         if (ricostruisci) {
-            e.scadenze = scadenze::generaScadenze(c, id, scadenze::Genere::FatturaAcquisto, false, scartaPagamenti);
+            e.scadenze = scadenze::generaScadenze(c, id, genere, false, scartaPagamenti);
             // The header's change and the schedule go together or not at all.
             if (e.scadenze.pagateConservate) {
                 e.pagateConservate = true;

@@ -24,6 +24,9 @@ vendite::TabellaRighe tabellaRighe();
 vendite::Totali calcolaTotali(db::Connection &c, qint64 id);
 // The same, written into TotImponibile, TotImposta and TotFattura, in one transaction.
 vendite::Totali aggiornaTotali(db::Connection &c, qint64 id);
+// The same for the rows of either purchase kind (purchase invoice or supplier credit note).
+vendite::Totali calcolaTotaliAcquisto(db::Connection &c, const vendite::TabellaRighe &righe, qint64 id);
+vendite::Totali aggiornaTotaliAcquisto(db::Connection &c, const vendite::TabellaRighe &righe, qint64 id);
 
 // One user action on the rows of purchase invoice `id` (a row's post and its amounts, a new row,
 // a row's delete, a changed withholding tax), as one transaction: `scrivi` (may be empty), then
@@ -49,6 +52,9 @@ struct EsitoTestata {
 // written).
 EsitoTestata salvaTestata(db::Connection &c, qint64 id, const std::function<bool()> &scrivi, bool ricostruisci,
                           bool scartaPagamenti = false);
+// The same for a purchase document of kind `genere` (its schedule's instalment and cash-book kinds).
+EsitoTestata salvaTestata(db::Connection &c, scadenze::Genere genere, qint64 id, const std::function<bool()> &scrivi,
+                          bool ricostruisci, bool scartaPagamenti);
 
 // What eliminaFattura did, rows per table.
 struct EsitoEliminazione {

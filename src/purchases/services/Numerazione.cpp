@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "sales/services/Scadenze.h"
 
 namespace acquisti {
 
@@ -23,7 +24,7 @@ FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
         // The same lock as the sales numbering: one document numbered at a time on the server.
         c.lockForNumbering(QStringLiteral("fattura"));
         FatturaCreata creata;
-        creata.progressivo = prossimoProgressivo(c, false, d.oggi);
+        creata.progressivo = prossimoProgressivo(c, d.notaCredito, d.oggi);
         db::Query q(&c);
         q.setSql(QStringLiteral("select * from fattura where ID = 0"));
         q.open();
@@ -31,9 +32,9 @@ FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
         auto campo = [&q](const char *nome) { return q.fieldByName(QLatin1String(nome)); };
         campo("Num").setValue(1);
         campo("ProgressivoCarico").setValue(creata.progressivo);
-        campo("Storico").setValue(false);
+        campo("Storico").setValue(d.notaCredito && d.storico);
         campo("Carico").setValue(true);
-        campo("FattNota").setValue(false);
+        campo("FattNota").setValue(d.notaCredito);
         campo("Data").setValue(d.oggi);
         campo("DataRegistrazione").setValue(d.oggi);
         db::Query opzioni(&c);
@@ -45,6 +46,9 @@ FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
         if (!q.post()) throw db::DbError(q.lastError());
         creata.id = campo("ID").value().toLongLong();
         creata.progressivo = campo("ProgressivoCarico").value().toLongLong();
+        if (d.conScadenze)
+            scadenze::generaScadenze(c, creata.id, d.notaCredito ? scadenze::Genere::NotaCreditoAcquisto : scadenze::Genere::FatturaAcquisto,
+                                     false);
         return creata;
     });
 }

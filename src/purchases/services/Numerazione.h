@@ -25,6 +25,15 @@ struct NuovaFattura {
     // Called on the new row, before it is stored, inside the transaction: the saved default
     // values of the purchase invoice ("fatturaCarico"), which may replace any value set here.
     std::function<void(db::Query &nuovo)> valoriPredefiniti;
+    // A supplier credit note (FattNota true, numbered as prossimoProgressivo says for its kind)
+    // instead of a purchase invoice.
+    bool notaCredito = false;
+    // Storico of the new document: a supplier credit note made while the history is browsed is
+    // marked so; a purchase invoice never is.
+    bool storico = false;
+    // The instalments made from the stored header in the same transaction (a rebuild, as the
+    // list's "Aggiungi" does before the editor opens).
+    bool conScadenze = false;
 };
 
 struct FatturaCreata {
@@ -36,7 +45,8 @@ struct FatturaCreata {
 // of the highest progressive to the commit, so that two workstations never take the same one:
 // Num 1, the progressive, Storico false (a new invoice is of the current year whatever period the
 // list shows), Carico true, FattNota false, Data and DataRegistrazione `oggi`, ModPagamento_Id
-// opzioni.Carico_ModPagamento_Id and Banca_ID opzioni.Bank_ID. Throws DbError (nothing stored).
+// opzioni.Carico_ModPagamento_Id and Banca_ID opzioni.Bank_ID; with `conScadenze` its schedule.
+// Throws DbError (nothing stored).
 FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d);
 
 // The duplicate checks of the purchase-invoice editor. Each counts the other rows (not `id`)

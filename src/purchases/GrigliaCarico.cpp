@@ -1,0 +1,175 @@
+#include "GrigliaCarico.h"
+
+#include "common/RecordHelpers.h"
+#include "core/Clock.h"
+#include "data/DB.h"
+#include "db/Query.h"
+#include "purchases/EditorAcquisto.h"
+#include "forms/Family.h"
+#include "forms/Registro.h"
+#include "purchases/services/Elenco.h"
+#include "purchases/services/Fatture.h"
+#include "purchases/services/Numerazione.h"
+#include "widgets/MaskedDateEdit.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+
+} // namespace
+
+TfrmGrigliaCarico::TfrmGrigliaCarico(QWidget *parent)
+    : forms::ListaDocumenti(
+          [] {
+              Config c;
+              c.nome = QStringLiteral("frmGrigliaCarico");
+              c.titolo = QStringLiteral("Fatture di Acquisto");
+              c.helpContext = 6500;
+              c.dataset = form_DB->TableMovimentiCaricoTestata;
+              c.source = form_DB->SourceMovimentiCaricoTestata;
+              c.colonne = {{QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300},
+                           {QStringLiteral("DataRegistrazione"), QStringLiteral("Data Reg."), 90},
+                           {QStringLiteral("ProgressivoCarico"), QStringLiteral("N° Progressivo"), 90},
+                           {QStringLiteral("NumeroCarico"), QStringLiteral("Numero"), 90},
+                           {QStringLiteral("Data"), QStringLiteral("Data"), 90},
+                           {QStringLiteral("TotFattura"), QStringLiteral("Totale"), 100}};
+              c.ricerca = {};
+              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la fattura?");
+              c.nomeGriglia = QStringLiteral("frmGrigliaCarico_Griglia");
+              c.menuGrigliaCompleto = true;
+              c.ordinabile = true;
+              c.massimizzata = true;
+              return c;
+          }(),
+          parent)
+{
+    QGridLayout *g = creaGruppoRicerca(QStringLiteral("Filtra per "));
+    int col = 0;
+    const auto posa = [&](QWidget *w, const char *nome, const char *etichetta) {
+        w->setObjectName(QLatin1String(nome));
+        posaCasella(w, QString::fromUtf8(etichetta), 0, col++);
+    };
+    Edit1 = new QLineEdit(GroupBox1);
+    Edit1->setMinimumWidth(250);
+    posa(Edit1, "Edit1", "Fornitore");
+    Edit2 = new QLineEdit(GroupBox1);
+    posa(Edit2, "Edit2", "Numero");
+    maskDaData = new ui::MaskedDateEdit(GroupBox1);
+    maskDaData->setMaximumWidth(110);
+    posa(maskDaData, "maskDaData", "Dalla Data");
+    maskAData = new ui::MaskedDateEdit(GroupBox1);
+    maskAData->setMaximumWidth(110);
+    posa(maskAData, "maskAData", "alla Data");
+    g->setColumnStretch(col, 1);
+    layoutPrincipale()->addWidget(GroupBox1);
+
+    for (QLineEdit *e : {Edit1, Edit2, static_cast<QLineEdit *>(maskDaData), static_cast<QLineEdit *>(maskAData)})
+        connect(e, &QLineEdit::textChanged, this, &TfrmGrigliaCarico::Edit1Change);
+    disconnect(spdAggiorna, nullptr, this, nullptr);
+    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaCarico::spdAggiornaClick);
+    impostaTasti({}, Edit1);
+}
+
+void TfrmGrigliaCarico::Edit1Change()
+{
+    acquisti::CriteriElenco k;
+    k.numero = Edit2->text();
+    k.daData = maskDaData->text();
+    k.aData = maskAData->text();
+    k.fornitore = Edit1->text();
+    const vendite::FiltroFatture f = acquisti::filtroElenco(k);
+    if (!f.valido()) {
+        // The filter in force stays; nothing is filtered by a day that does not exist.
+        forms::avvisa(this, f.errore, forms::kAvviso);
+        return;
+    }
+    dataset()->setFilter(f.filtro);
+}
+
+void TfrmGrigliaCarico::svuotaCaselle()
+{
+    for (QLineEdit *e : {Edit1, Edit2, static_cast<QLineEdit *>(maskDaData), static_cast<QLineEdit *>(maskAData)}) {
+        const QSignalBlocker quiet(e);
+        e->clear();
+    }
+    dataset()->setFilter(QString());
+}
+
+void TfrmGrigliaCarico::btnRequeryClick()
+{
+    const qint64 id = idCorrente();
+    ripunta(form_DB->TableMovimentiCarico, QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id));
+    ripunta(form_DB->TableFatturaScadenze,
+            QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id));
+}
+
+void TfrmGrigliaCarico::spdInserisciClick()
+{
+    db::Query *q = dataset();
+    m_ultimaAggiunta = 0;
+    svuotaCaselle();
+    if (q->isEditing()) q->cancel();
+
+    acquisti::NuovaFattura d;
+    d.oggi = core::Clock::instance().today();
+    d.conScadenze = true;
+    d.valoriPredefiniti = [](db::Query &nuovo) {
+        common::ImpostaValoriPredefiniti(QStringLiteral("fatturaCarico"), nuovo, *form_DB->TablePersonalizzazioni);
+    };
+    acquisti::FatturaCreata creata;
+    if (!chiamaServizio([&] { creata = acquisti::nuovaFattura(form_DB->Connessione, d); })) return;
+    m_ultimaAggiunta = creata.id;
+
+    // The editor works on the new invoice, never on the row that happened to be current: when
+    // the rows shown do not hold it (a past period is browsed), the list holds it alone while
+    // the editor is open.
+    const QString sqlPrima = rendiCorrente(creata.id, QStringLiteral("select * from fattura where ID = %1").arg(creata.id));
+    btnRequeryClick();
+    apriEditor(creata.id, true);
+    ridaiSql(sqlPrima, creata.id);
+}
+
+void TfrmGrigliaCarico::spdAvantiClick()
+{
+    if (dataset()->recordCount() < 1) return;
+    btnRequeryClick();
+    apriEditor(idCorrente(), false);
+}
+
+void TfrmGrigliaCarico::apriEditor(qint64 id, bool nuovo)
+{
+    auto *editor = qobject_cast<acquisti::EditorAcquisto *>(dettaglio());
+    if (!editor) return;
+    if (editor->PageControl1) editor->PageControl1->setCurrentIndex(0);
+    editor->apri(id, nuovo);
+    if (editor->PageControl1) editor->PageControl1->setCurrentIndex(0);
+}
+
+void TfrmGrigliaCarico::spdEliminaClick()
+{
+    if (!EliminaSenzaConferma) {
+        if (dataset()->isEmpty()) return;
+        if (!forms::chiedi(this, config().domandaElimina)) return;
+    }
+    eliminaCorrente([](qint64 id) {
+        acquisti::eliminaFattura(form_DB->Connessione, id);
+        return QString();
+    });
+}
+
+void TfrmGrigliaCarico::spdAggiornaClick()
+{
+    for (db::Query *d : {form_DB->TableMovimentiCarico, dataset(), form_DB->Table9, form_DB->TableFatturaScadenze}) rileggi(d);
+}
+
+namespace {
+// Created once at start-up, in the program's order.
+const bool registrato =
+    forms::registra(frmGrigliaCarico, "frmGrigliaCarico", {.dettaglio = QStringLiteral("frmCarico"), .griglie = {{QStringLiteral("frmGrigliaCarico_Griglia")}}});
+} // namespace

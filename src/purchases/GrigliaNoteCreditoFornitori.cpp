@@ -1,0 +1,224 @@
+#include "GrigliaNoteCreditoFornitori.h"
+
+#include "NotaCreditoFornitore.h"
+#include "common/RecordHelpers.h"
+#include "core/Clock.h"
+#include "data/DB.h"
+#include "db/Query.h"
+#include "forms/Family.h"
+#include "forms/Registro.h"
+#include "purchases/services/NoteCredito.h"
+#include "widgets/MaskedDateEdit.h"
+#include "widgets/Seams.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+const QString kId = QStringLiteral("ID");
+
+} // namespace
+
+TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent)
+    : forms::ListaDocumenti(
+          [] {
+              Config c;
+              c.nome = QStringLiteral("frmGrigliaNoteCreditoFornitori");
+              c.titolo = QStringLiteral("Note di Credito Fornitori");
+              c.helpContext = 9700;
+              c.dataset = form_DB->TableNotaCreditoFornitore;
+              c.source = form_DB->SourceNotaCreditoFornitore;
+              // No preset columns: every column of the notes until a saved layout.
+              c.colonne = {};
+              c.ricerca = {};
+              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la nota di credito?");
+              c.nomeGriglia = QStringLiteral("frmGrigliaNoteCreditoFornitori");
+              c.menuGrigliaCompleto = true;
+              c.ordinabile = true;
+              c.massimizzata = true;
+              return c;
+          }(),
+          parent)
+{
+    QGridLayout *g = creaGruppoRicerca(QStringLiteral("Filtra per "));
+    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox { background-color: rgb(128, 255, 128); }"));
+    int col = 0;
+    const auto posa = [&](QWidget *w, const char *nome, const char *etichetta) {
+        w->setObjectName(QLatin1String(nome));
+        posaCasella(w, QString::fromUtf8(etichetta), 0, col++);
+    };
+    Edit2 = new QLineEdit(GroupBox1);
+    posa(Edit2, "Edit2", "Progressivo");
+    Edit1 = new QLineEdit(GroupBox1);
+    posa(Edit1, "Edit1", "Numero ");
+    DBLookupComboBox1 = new QComboBox(GroupBox1);
+    DBLookupComboBox1->setMinimumWidth(250);
+    posa(DBLookupComboBox1, "DBLookupComboBox1", "Fornitore");
+    const auto data = [&](ui::MaskedDateEdit *&e, const char *nome, const char *etichetta) {
+        e = new ui::MaskedDateEdit(GroupBox1);
+        e->setMaximumWidth(110);
+        posa(e, nome, etichetta);
+    };
+    data(maskDaData, "maskDaData", "Da Data ");
+    data(maskAData, "maskAData", "alla Data");
+    data(maskDaDataRegistrazione, "maskDaDataRegistrazione", "Da data di Registrazione");
+    data(maskADataRegistrazione, "maskADataRegistrazione", "alla Data di registraz.");
+    g->setColumnStretch(col, 1);
+    layoutPrincipale()->addWidget(GroupBox1);
+
+    for (QLineEdit *e : {Edit1, Edit2, static_cast<QLineEdit *>(maskDaData), static_cast<QLineEdit *>(maskAData),
+                         static_cast<QLineEdit *>(maskDaDataRegistrazione), static_cast<QLineEdit *>(maskADataRegistrazione)})
+        connect(e, &QLineEdit::textChanged, this, &TfrmGrigliaNoteCreditoFornitori::Edit2Change);
+    connect(DBLookupComboBox1, &QComboBox::activated, this, &TfrmGrigliaNoteCreditoFornitori::Edit2Change);
+    DBLookupComboBox1->installEventFilter(this);
+    disconnect(spdAggiorna, nullptr, this, nullptr);
+    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaNoteCreditoFornitori::spdAggiornaClick);
+    impostaTasti({}, DBLookupComboBox1);
+}
+
+void TfrmGrigliaNoteCreditoFornitori::riempiFornitori()
+{
+    QComboBox *c = DBLookupComboBox1;
+    const QVariant scelta = c->currentIndex() >= 0 ? c->currentData() : QVariant();
+    const QSignalBlocker quiet(c);
+    c->clear();
+    db::Query *q = form_DB->Table9;
+    if (!q->isActive()) q->open();
+    const int k = q->fieldIndex(QStringLiteral("Id"));
+    const int t = q->fieldIndex(QStringLiteral("Fornitore"));
+    for (int r = 0; r < q->recordCount(); ++r) c->addItem(q->valueAt(r, t).toString(), q->valueAt(r, k));
+    c->setCurrentIndex(scelta.isValid() ? c->findData(scelta) : -1);
+}
+
+void TfrmGrigliaNoteCreditoFornitori::showEvent(QShowEvent *e)
+{
+    riempiFornitori();
+    forms::ListForm::showEvent(e);
+}
+
+bool TfrmGrigliaNoteCreditoFornitori::eventFilter(QObject *watched, QEvent *e)
+{
+    // Backspace or Delete clears the supplier's choice; the list follows at the next change.
+    if (watched == DBLookupComboBox1 && e->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent *>(e)->key();
+        if (tasto == Qt::Key_Backspace || tasto == Qt::Key_Delete) {
+            const QSignalBlocker quiet(DBLookupComboBox1);
+            DBLookupComboBox1->setCurrentIndex(-1);
+            return true;
+        }
+    }
+    return forms::ListaDocumenti::eventFilter(watched, e);
+}
+
+void TfrmGrigliaNoteCreditoFornitori::preparaStorico()
+{
+    dataset()->setFilter(QString());
+    {
+        const QSignalBlocker quiet(DBLookupComboBox1);
+        DBLookupComboBox1->setCurrentIndex(-1);
+    }
+    for (QLineEdit *e : {Edit2, static_cast<QLineEdit *>(maskDaData), static_cast<QLineEdit *>(maskAData)}) {
+        const QSignalBlocker quiet(e);
+        e->clear();
+    }
+}
+
+void TfrmGrigliaNoteCreditoFornitori::Edit2Change()
+{
+    acquisti::CriteriNoteCreditoFornitori k;
+    k.numero = Edit1->text();
+    k.progressivo = Edit2->text();
+    k.daData = maskDaData->text();
+    k.aData = maskAData->text();
+    k.daDataRegistrazione = maskDaDataRegistrazione->text();
+    k.aDataRegistrazione = maskADataRegistrazione->text();
+    k.fornitore = DBLookupComboBox1->currentIndex() >= 0 ? DBLookupComboBox1->currentData().toLongLong() : 0;
+    const acquisti::FiltroNoteCreditoFornitori f = acquisti::filtroNoteCreditoFornitori(k);
+    if (!f.valido()) {
+        // The filter in force stays: nothing is filtered by a day that does not exist.
+        forms::avvisa(this, f.errore, forms::kAvviso);
+        return;
+    }
+    dataset()->setFilter(f.filtro);
+}
+
+void TfrmGrigliaNoteCreditoFornitori::btnRequeryClick()
+{
+    const qint64 id = idCorrente();
+    ripunta(form_DB->TableNotaCreditoRigheFornitori,
+            QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id));
+    ripunta(form_DB->TableFatturaScadenze,
+            QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id));
+}
+
+void TfrmGrigliaNoteCreditoFornitori::apriEditore(bool nuova)
+{
+    if (!frmNotaCreditoFornitore) return;
+    frmNotaCreditoFornitore->PageControl1->setCurrentIndex(0);
+    frmNotaCreditoFornitore->mostra(nuova);
+    frmNotaCreditoFornitore->PageControl1->setCurrentIndex(0);
+}
+
+void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick()
+{
+    db::Query *q = dataset();
+    m_ultimaAggiunta = 0;
+    // The search boxes keep their texts; the new note must be among the rows.
+    q->setFilter(QString());
+    if (q->isEditing()) q->cancel();
+    acquisti::NuovaNotaCredito d;
+    d.oggi = core::Clock::instance().today();
+    d.storico = ModalitaStorico;
+    d.valoriPredefiniti = [](db::Query &nuovo) {
+        common::ImpostaValoriPredefiniti(QStringLiteral("fatturaNotaCreditoFornitore"), nuovo, *form_DB->TablePersonalizzazioni);
+    };
+    acquisti::NotaCreditoCreata creata;
+    // The note, its progressive and its schedule in one transaction.
+    if (!chiamaServizio([&] { creata = acquisti::nuovaNotaCredito(form_DB->Connessione, d); })) return;
+    m_ultimaAggiunta = creata.id;
+    // The editor works on the new note, never on the row that happened to be current: when the
+    // rows shown do not hold it (a past period is browsed) the list holds it alone meanwhile.
+    const QString sqlPrima = rendiCorrente(creata.id, QStringLiteral("select * from fattura where ID = %1").arg(creata.id));
+    btnRequeryClick();
+    if (frmNotaCreditoFornitore) frmNotaCreditoFornitore->DatiModificati = true;
+    apriEditore(true);
+    ridaiSql(sqlPrima, creata.id);
+    q->setFilter(QString());
+}
+
+void TfrmGrigliaNoteCreditoFornitori::spdAvantiClick()
+{
+    db::Query *q = dataset();
+    if (q->recordCount() < 1) return;
+    btnRequeryClick();
+    apriEditore(false);
+    const qint64 id = idCorrente();
+    q->setFilter(QString());
+    if (id > 0) q->locate(kId, id);
+}
+
+void TfrmGrigliaNoteCreditoFornitori::spdEliminaClick()
+{
+    db::Query *q = dataset();
+    if (!EliminaSenzaConferma && (q->isEmpty() || !forms::chiedi(this, config().domandaElimina))) return;
+    eliminaCorrente([](qint64 id) {
+        acquisti::eliminaNotaCredito(form_DB->Connessione, id);
+        return QString();
+    });
+}
+
+void TfrmGrigliaNoteCreditoFornitori::spdAggiornaClick() { rileggi(dataset(), kId); }
+
+namespace {
+// Created once at start-up, in the program's order.
+const bool registrato =
+    forms::registra(frmGrigliaNoteCreditoFornitori, "frmGrigliaNoteCreditoFornitori",
+                    {.dettaglio = QStringLiteral("frmNotaCreditoFornitore"), .griglie = {{QStringLiteral("frmGrigliaNoteCreditoFornitori")}}});
+} // namespace

@@ -1,0 +1,380 @@
+#include "NotaCreditoFornitore.h"
+
+#include "common/RecordHelpers.h"
+#include "data/DB.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "forms/DatiCollegati.h"
+#include "forms/Family.h"
+#include "forms/Registro.h"
+#include "purchases/services/NoteCredito.h"
+#include "sales/SalvataggioRighe.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
+#include "widgets/DBText.h"
+#include "widgets/Seams.h"
+
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+const QString kErrore = QStringLiteral("Messaggio di errore");
+const QString kId = QStringLiteral("Id");
+
+acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
+{
+    acquisti::EditorAcquisto::TipoAcquisto t;
+    forms::EditorDocumento::Tipo &d = t.documento;
+    d.dettaglio.nome = QStringLiteral("frmNotaCreditoFornitore");
+    d.dettaglio.titolo = QStringLiteral("Note di Credito Fornitori");
+    d.dettaglio.helpContext = 9800;
+    d.dettaglio.dataset = form_DB->TableNotaCreditoFornitore;
+    d.dettaglio.source = form_DB->SourceNotaCreditoFornitore;
+    d.dettaglio.conAiuto = true;
+    d.righe.griglia = QStringLiteral("DBGrid1");
+    d.righe.dataset = form_DB->TableNotaCreditoRigheFornitori;
+    d.righe.source = form_DB->SourceNotaCreditoRigheFornitori;
+    d.righe.sql = [](qint64 id) {
+        return QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
+    };
+    d.chiaveRighe = QStringLiteral("IDX");
+    d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
+        return vendite::esitoEditore(acquisti::salvaRigheNotaCredito(form_DB->Connessione, id, scrivi));
+    };
+    t.genere = scadenze::Genere::NotaCreditoAcquisto;
+    t.nome = QStringLiteral("frmNotaCreditoFornitore");
+    t.documentoNelMessaggio = QStringLiteral("Nota di Credito");
+    t.editorRiga = QStringLiteral("frmModificaNotaCreditoFornitoreRighe");
+    t.nuovaRiga = [](db::Connection &c, qint64 id, acquisti::TipoRiga tipo) {
+        const acquisti::RigaNotaCredito r = tipo == acquisti::TipoRiga::SpeseTrasporto ? acquisti::RigaNotaCredito::SpeseTrasporto
+                                            : tipo == acquisti::TipoRiga::SpeseIncasso ? acquisti::RigaNotaCredito::SpeseIncasso
+                                                                                       : acquisti::RigaNotaCredito::Articolo;
+        return acquisti::nuovaRigaNotaCredito(c, id, r);
+    };
+    t.salvaTestata = [](db::Connection &c, qint64 id, const std::function<bool()> &scrivi, bool ricostruisci, bool scarta) {
+        return acquisti::salvaTestataNotaCredito(c, id, scrivi, ricostruisci, scarta);
+    };
+    t.elimina = [](db::Connection &c, qint64 id) { return acquisti::eliminaNotaCredito(c, id).eliminata; };
+    return t;
+}
+
+ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const char *campo)
+{
+    auto *t = new ui::DBText(parent);
+    t->setObjectName(QLatin1String(nome));
+    t->setDataSource(form_DB->SourceNotaCreditoFornitore);
+    t->setDataField(QLatin1String(campo));
+    t->setMinimumWidth(80);
+    t->setFrameShape(QFrame::Panel);
+    t->setFrameShadow(QFrame::Sunken);
+    return t;
+}
+
+// The form layout of `pagina` that holds `campo` (directly or in the row's box), and its row.
+QFormLayout *rigaDi(QWidget *pagina, QWidget *campo, int &riga)
+{
+    for (QFormLayout *f : pagina->findChildren<QFormLayout *>()) {
+        for (QWidget *w = campo; w && w != pagina; w = w->parentWidget()) {
+            QFormLayout::ItemRole ruolo;
+            f->getWidgetPosition(w, &riga, &ruolo);
+            if (riga >= 0) return f;
+        }
+    }
+    return nullptr;
+}
+
+void rinomina(QWidget *pagina, QWidget *campo, const QString &etichetta)
+{
+    int riga = -1;
+    if (QFormLayout *f = rigaDi(pagina, campo, riga))
+        if (auto *l = qobject_cast<QLabel *>(f->itemAt(riga, QFormLayout::LabelRole) ? f->itemAt(riga, QFormLayout::LabelRole)->widget()
+                                                                                     : nullptr))
+            l->setText(etichetta);
+}
+
+} // namespace
+
+TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(QWidget *parent) : acquisti::EditorAcquisto(tipoNotaCredito(), parent)
+{
+    QWidget *testata = PageControl1->widget(0);
+    rinomina(testata, DBEdit2, QStringLiteral("N° Nota di Credito"));
+    rinomina(testata, DBEdit1, QStringLiteral("Totale Nota Cred."));
+    rinomina(testata, DBLookupComboBox6, QStringLiteral("Modalità di  Pagamento"));
+    // No driver or vehicle on a credit note: the reference invoice takes their place.
+    int riga = -1;
+    QFormLayout *campi = rigaDi(testata, DBLookupComboBox10, riga);
+    campi->setRowVisible(DBLookupComboBox10, false);
+    int rigaVettura = -1;
+    if (QFormLayout *f = rigaDi(testata, DBLookupComboBox5, rigaVettura)) f->setRowVisible(rigaVettura, false);
+    auto *riferimento = new QWidget(testata);
+    auto *h = new QHBoxLayout(riferimento);
+    h->setContentsMargins(0, 0, 0, 0);
+    DBText2 = testoRiferimento(riferimento, "DBText2", "NCFattNumRifCarico");
+    DBText4 = testoRiferimento(riferimento, "DBText4", "NCFattDataRif");
+    btnTrovaFattura = new QPushButton(QStringLiteral("Trova Fattura"), riferimento);
+    btnTrovaFattura->setObjectName(QStringLiteral("btnTrovaFattura"));
+    btnImporta = new QPushButton(QStringLiteral("Importa Righe"), riferimento);
+    btnImporta->setObjectName(QStringLiteral("btnImporta"));
+    h->addWidget(DBText2);
+    h->addWidget(new QLabel(QStringLiteral("Data"), riferimento));
+    h->addWidget(DBText4);
+    for (QPushButton *b : {btnTrovaFattura, btnImporta}) {
+        b->setAutoDefault(false);
+        h->addWidget(b);
+    }
+    h->addStretch(1);
+    campi->insertRow(riga, QStringLiteral("Fattura di Riferimento"), riferimento);
+
+    // The rows of a credit note, in their own columns.
+    DBGrid1->setDataSource(form_DB->SourceNotaCreditoRigheFornitori);
+    DBGrid1->clearColumns();
+    for (const auto &[campo, titolo, larghezza] : {std::tuple{"um", "Quantita", 55}, {"Codice", "Codice", 98},
+                                                   {"Descrizione", "Articolo", 354}, {"ValoreUnitario", "Valore Unitario", 112},
+                                                   {"AliquotaIva", "Iva", 61}, {"Sconto", "Sconto", 55},
+                                                   {"ValoreTotale", "Totale", 100}, {"Note", "Note", 157}})
+        DBGrid1->addColumn(QLatin1String(campo), QLatin1String(titolo), larghezza);
+    // No "Ordina per Inserimento" here.
+    PopupMenu1->removeAction(PopupMenu1->actions().value(0));
+
+    // Where this note differs, its own handlers.
+    disconnect(spdSalva, nullptr, this, nullptr);
+    connect(spdSalva, &QToolButton::clicked, this, &TfrmNotaCreditoFornitore::spdSalvaClick);
+    disconnect(DBLookupComboBox2, &ui::DBLookupComboBox::picked, this, nullptr);
+    connect(DBLookupComboBox2, &ui::DBLookupComboBox::picked, this, &TfrmNotaCreditoFornitore::DBLookupComboBox2Click);
+    disconnect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, nullptr);
+    connect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, &TfrmNotaCreditoFornitore::DBLookupComboBox6Click);
+    disconnect(DBGrid1, &ui::DBGrid::titleClicked, this, nullptr);
+    connect(DBGrid1, &ui::DBGrid::titleClicked, this, &TfrmNotaCreditoFornitore::DBGrid1TitleClick);
+    connect(btnTrovaFattura, &QPushButton::clicked, this, &TfrmNotaCreditoFornitore::Button1Click);
+    connect(btnImporta, &QPushButton::clicked, this, &TfrmNotaCreditoFornitore::btnImportaClick);
+}
+
+bool TfrmNotaCreditoFornitore::eventFilter(QObject *watched, QEvent *e)
+{
+    // Leaving the progressive checks it; leaving the number, the date or the withholding does
+    // nothing more here.
+    if (watched == DBEdit2 || watched == DBEdit3 || watched == DBEdit9 || watched == DBEdit7) {
+        if (watched == DBEdit9 && e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) DBEdit9Exit();
+        }
+        return forms::EditorDocumento::eventFilter(watched, e);
+    }
+    return acquisti::EditorAcquisto::eventFilter(watched, e);
+}
+
+void TfrmNotaCreditoFornitore::spdSalvaClick()
+{
+    db::Query *q = dataset();
+    SalvataggioFallito = false;
+    if (!SalvataggioSenzaControlli) {
+        const std::pair<QWidget *, QString> controlli[] = {
+            {DBEdit3, QStringLiteral("Attenzione manca la data")},
+            {DBEdit10, QStringLiteral("Attenzione manca la data di Registrazione")},
+            {DBEdit9, QStringLiteral("Attenzione manca il numero Progressivo")},
+            {DBEdit2, QStringLiteral("Attenzione manca il numero di Nota di Credito")},
+            {DBLookupComboBox2, QStringLiteral("Attenzione manca il Fornitore della fattura")},
+            {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")}};
+        for (const auto &[campo, messaggio] : controlli) {
+            const auto *lookup = qobject_cast<ui::DBLookupComboBox *>(campo);
+            const QString testo = lookup ? lookup->currentText() : static_cast<QLineEdit *>(campo)->text();
+            if (!testo.trimmed().isEmpty()) continue;
+            forms::avvisa(this, messaggio, kErrore);
+            SalvataggioFallito = true;
+            {
+                const QSignalBlocker quiet(PageControl1);
+                PageControl1->setCurrentIndex(0);
+            }
+            campo->setFocus();
+            return;
+        }
+    }
+    if (!DatiModificati || q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    if (!q->isEditing()) q->edit();
+    q->fieldByName(QStringLiteral("Carico")).setAsBoolean(true);
+    q->fieldByName(QStringLiteral("FattNota")).setAsBoolean(true);
+    // A refused post says so; the form stays open with what the user typed.
+    if (!common::SalvaRecord(*q, kId)) {
+        SalvataggioFallito = true;
+        return;
+    }
+    common::RicaricaDataset(*q, kId);
+    DatiModificati = false;
+}
+
+void TfrmNotaCreditoFornitore::spdIndietroClick()
+{
+    SalvataggioSenzaControlli = false;
+    if (DatiModificati) spdSalvaClick();
+    if (SalvataggioFallito) return;
+    accept();
+}
+
+void TfrmNotaCreditoFornitore::PageControl1Change()
+{
+    QWidget *righe = DBGrid1->parentWidget();
+    righe->setVisible(true);
+    if (PageControl1->currentIndex() <= 0) return;
+    if (DatiModificati) spdSalvaClick();
+    // The save has said what is missing and gone back to the header.
+    if (SalvataggioFallito) righe->setVisible(false);
+}
+
+void TfrmNotaCreditoFornitore::SpeedButton8Click() { RicalcolaTotaliCarico(); }
+
+void TfrmNotaCreditoFornitore::DBEdit9Exit()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    const db::Field progressivo = q->fieldByName(QStringLiteral("ProgressivoCarico"));
+    if (progressivo.isNull()) return;
+    const db::Field registrazione = q->fieldByName(QStringLiteral("DataRegistrazione"));
+    try {
+        const int quanti = acquisti::stessoProgressivoNotaCredito(form_DB->Connessione, idDocumento(), progressivo.asLargeInt(),
+                                                                   registrazione.isNull() ? QDate() : registrazione.asDateTime().date());
+        if (quanti > 0) {
+            const acquisti::Avviso a = acquisti::avvisoProgressivoNotaCredito(progressivo.asLargeInt(), quanti);
+            forms::avvisa(this, a.testo, a.titolo);
+        }
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+    }
+}
+
+void TfrmNotaCreditoFornitore::DBLookupComboBox2Click()
+{
+    db::Query *q = dataset();
+    db::Query *fornitori = form_DB->Table9;
+    if (q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    if (!q->isEditing()) q->edit();
+    DatiModificati = true;
+    if (fornitori->isEmpty() || fornitori->fieldByName(kId).isNull()) {
+        q->fieldByName(QStringLiteral("Fornitore")).clear();
+        return;
+    }
+    q->fieldByName(QStringLiteral("Fornitore")).setAsString(fornitori->fieldByName(QStringLiteral("Fornitore")).asString());
+    q->fieldByName(QStringLiteral("Fornitore_ID")).setValue(fornitori->fieldByName(kId).value());
+    const db::Field pagamento = fornitori->fieldByName(QStringLiteral("Pagamento_ID"));
+    if (!pagamento.isNull() && pagamento.asLargeInt() != 0)
+        q->fieldByName(QStringLiteral("ModPagamento_Id")).setValue(pagamento.value());
+    salvaConScadenze();
+    DatiModificati = true;
+}
+
+void TfrmNotaCreditoFornitore::DBLookupComboBox6Click()
+{
+    if (dataset()->isEmpty()) return;
+    DatiModificati = true;
+    salvaConScadenze();
+    SalvataggioSenzaControlli = true;
+    spdSalvaClick();
+    SalvataggioSenzaControlli = false;
+}
+
+void TfrmNotaCreditoFornitore::Button1Click()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    if (DBLookupComboBox2->currentText().isEmpty()) {
+        forms::avvisa(this, QStringLiteral("Attenzione E' necessario scegliere il Fornitore prima di poter proseguire"), kErrore);
+        DBLookupComboBox2->setFocus();
+        return;
+    }
+    auto *finder = qobject_cast<QDialog *>(forms::creata("frmTrovaFatturaAcquisto"));
+    if (!finder) return;
+    Q_EMIT q->updateRecord();
+    db::Query *trova = form_DB->TableCercaFattureAcquisto;
+    trova->close();
+    // Every purchase invoice of the supplier, of every year, the latest registered first.
+    trova->setSql(QStringLiteral("SELECT fattura.ID, fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.Data, "
+                                 "fattura.NumeroCarico, fattura.Fornitore FROM fattura WHERE FattNota=False AND Carico=True AND "
+                                 "fattura.Fornitore_ID =%1 ORDER BY fattura.DataRegistrazione DESC,fattura.ProgressivoCarico")
+                      .arg(q->fieldByName(QStringLiteral("Fornitore_ID")).asLargeInt()));
+    trova->open();
+    const int esito = finder->exec();
+    const QVariant annullata = finder->property("RicercaAnnullata");
+    const bool scelta = annullata.isValid() ? !annullata.toBool() : esito == QDialog::Accepted;
+    // A choice on an empty list chooses nothing: the reference stays as it was.
+    const qint64 fattura = scelta && !trova->isEmpty() ? trova->fieldByName(QStringLiteral("ID")).asLargeInt() : 0;
+    if (fattura > 0) {
+        try {
+            // The header as shown and the reference, together.
+            if (acquisti::scegliFatturaRiferimento(form_DB->Connessione, idDocumento(), fattura,
+                                                   [q] { return !q->isEditing() || q->post(); }))
+                common::RicaricaDataset(*q, kId);
+            else if (q->isEditing())
+                forms::avvisa(this, q->lastError(), kErrore);
+        } catch (const db::DbError &e) {
+            ui::reportDbError(e, this);
+        }
+        if (!q->isEmpty() && !q->isEditing()) q->edit();
+    }
+    DatiModificati = true;
+}
+
+void TfrmNotaCreditoFornitore::btnImportaClick()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    const db::Field riferimento = q->fieldByName(QStringLiteral("NCFattIDRif"));
+    if (riferimento.isNull() || riferimento.asLargeInt() <= 0) {
+        forms::avvisa(this, QStringLiteral("Attenzione E' necessario trovare e scegliere una fattura prima di poterne importare le righe"),
+                      kErrore);
+        return;
+    }
+    try {
+        // What the header shows is stored first, in the same transaction as the copy.
+        const acquisti::EsitoImportazioneAcquisto esito =
+            acquisti::importaRigheFattura(form_DB->Connessione, idDocumento(), [q] { return !q->isEditing() || q->post(); });
+        if (esito.testataRifiutata) {
+            forms::avvisa(this, q->lastError(), kErrore);
+            return;
+        }
+        if (esito.fatturaMancante) {
+            forms::avvisa(this, QStringLiteral("La fattura di riferimento non esiste più nell'archivio: nessuna riga è stata "
+                                               "importata e la nota di credito non è cambiata."),
+                          kErrore);
+            return;
+        }
+        if (esito.scadenze.pagateNonRipartibili)
+            forms::avvisa(this, scadenze::avvisoScadenzeNonAggiornate(esito.scadenze), QStringLiteral("Attenzione"));
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+        return;
+    }
+    if (q->isEditing()) q->cancel();
+    common::RicaricaDataset(*q, kId);
+    righe->rileggi();
+    if (scadenze) scadenze->rileggi();
+    forms::avvisa(this, QStringLiteral("Importazione avvenuta con successo !"), QStringLiteral("Messaggio di Conferma"));
+    if (!q->isEmpty() && !q->isEditing()) q->edit();
+    DatiModificati = true;
+}
+
+void TfrmNotaCreditoFornitore::DBGrid1TitleClick(const QString &campo)
+{
+    // The description is not sorted.
+    if (campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
+    acquisti::EditorAcquisto::DBGrid1TitleClick(campo);
+}
+
+namespace {
+// The saved layouts of the rows' grid (DBGrid1) and of the instalments' grid (DBGrid3).
+const bool registrato = forms::registra(
+    frmNotaCreditoFornitore, "frmNotaCreditoFornitore",
+    {.griglie = {{QStringLiteral("frmNotaCreditoFornitore_DBGrid1"), QStringLiteral("DBGrid1")},
+                 {QStringLiteral("frmNotaCreditoFornitore_DBGrid3"), QStringLiteral("DBGrid3")}}});
+} // namespace

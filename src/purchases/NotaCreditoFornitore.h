@@ -1,0 +1,56 @@
+#pragma once
+// The supplier credit-note editor: one note of TableNotaCreditoFornitore (Carico and FattNota
+// true), its rows in NotaCreditoCaricoRighe (TableNotaCreditoRigheFornitori), its instalments
+// ("B") and cash-book rows ("4"), the picture of the paper copy, and the purchase invoice it
+// corrects. The list shows it modally on the note it has made current and whose rows and
+// instalments it has pointed there.
+//
+// The purchase invoice's twin (acquisti::EditorAcquisto) with its own differences: the checks
+// in their own order and a save that writes only what was modified; no driver or vehicle, no
+// number-and-date check, no duplicate check on the supplier's choice, its own progressive check;
+// the payment method chosen also saves; the withholding left does not recompute the totals; a
+// page change saves; the reference invoice with "Trova Fattura" and "Importa Righe".
+#include "EditorAcquisto.h"
+
+class QPushButton;
+
+namespace ui {
+class DBText;
+}
+
+class TfrmNotaCreditoFornitore : public acquisti::EditorAcquisto {
+    Q_OBJECT
+public:
+    explicit TfrmNotaCreditoFornitore(QWidget *parent = nullptr);
+
+    QPushButton *btnTrovaFattura; // "Trova Fattura"
+    QPushButton *btnImporta;      // "Importa Righe"
+    ui::DBText *DBText2;          // Fattura di Riferimento (NCFattNumRifCarico)
+    ui::DBText *DBText4;          // its Data (NCFattDataRif)
+
+public Q_SLOTS:
+    // The checks in this note's order (unless saving without them), then, only when the note was
+    // modified, the header stored with Carico and FattNota set.
+    void spdSalvaClick();
+    void spdIndietroClick() override;
+    void PageControl1Change() override;
+    // The totals from the stored rows, stored with the instalments updated (one transaction).
+    void SpeedButton8Click();
+    // Leaving "Progressivo": a warning when the year's progressive is taken among the notes (or
+    // all purchase documents with the joint numbering).
+    void DBEdit9Exit();
+    // Supplier chosen: name, key, its payment method when it has one, the schedule rebuilt.
+    void DBLookupComboBox2Click();
+    // Payment method chosen: the schedule rebuilt, then the note saved without checks.
+    void DBLookupComboBox6Click();
+    // "Trova Fattura": the purchase invoice the note corrects, among its supplier's.
+    void Button1Click();
+    // "Importa Righe": the reference invoice's rows copied into the note, one transaction.
+    void btnImportaClick();
+    void DBGrid1TitleClick(const QString &campo);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+};
+
+inline TfrmNotaCreditoFornitore *frmNotaCreditoFornitore = nullptr;

@@ -1,0 +1,56 @@
+#include "TrovaFatturaAcquisto.h"
+
+#include "data/DB.h"
+#include "forms/Registro.h"
+
+#include <QToolButton>
+
+TfrmTrovaFatturaAcquisto::TfrmTrovaFatturaAcquisto(QWidget *parent)
+    : forms::ListForm(
+          [] {
+              Config c;
+              c.nome = QStringLiteral("frmTrovaFatturaAcquisto");
+              c.titolo = QStringLiteral("Trova la Fattura di Acquisto");
+              c.dataset = form_DB->TableCercaFattureAcquisto;
+              c.source = form_DB->SourceCercaFattureAcquisto;
+              c.colonne = {{QStringLiteral("DataRegistrazione"), QStringLiteral("Data Registrazione"), 120},
+                           {QStringLiteral("ProgressivoCarico"), QStringLiteral("n° Progressivo"), 90},
+                           {QStringLiteral("Data"), QStringLiteral("Data"), 90},
+                           {QStringLiteral("NumeroCarico"), QStringLiteral("Numero"), 90},
+                           {QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300}};
+              c.ricerca = {{QStringLiteral("Edit1"), QStringLiteral("Fornitore"), QStringLiteral("Fornitore")}};
+              c.titoloRicerca = QStringLiteral("Cerca");
+              c.nomeGriglia = QStringLiteral("frmTrovaFatturaAcquisto");
+              c.menuGrigliaCompleto = true;
+              c.ordinabile = true;
+              c.massimizzata = true;
+              return c;
+          }(),
+          parent)
+{
+    // Left only by a choice or "Indietro": no close box, and "Indietro" the only button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    for (QToolButton *b : {spdHelp, spdAggiorna, spdElimina, spdInserisci, spdAvanti}) b->setVisible(false);
+    disconnect(spdIndietro, nullptr, this, nullptr);
+    connect(spdIndietro, &QToolButton::clicked, this, &TfrmTrovaFatturaAcquisto::Indietro);
+}
+
+void TfrmTrovaFatturaAcquisto::spdAvantiClick()
+{
+    RicercaAnnullata = false;
+    accept();
+}
+
+void TfrmTrovaFatturaAcquisto::Indietro() { reject(); }
+
+void TfrmTrovaFatturaAcquisto::reject()
+{
+    RicercaAnnullata = true;
+    forms::ListForm::reject();
+}
+
+namespace {
+// Created once at start-up, in the program's order.
+const bool registrato = forms::registra(frmTrovaFatturaAcquisto, "frmTrovaFatturaAcquisto",
+                                        {.dettaglio = {}, .griglie = {{QStringLiteral("frmTrovaFatturaAcquisto")}}});
+} // namespace

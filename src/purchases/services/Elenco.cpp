@@ -1,0 +1,54 @@
+#include "Elenco.h"
+
+#include "common/SqlText.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace acquisti {
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+bool conta(const QString &testo) { return !testo.trimmed().isEmpty() && testo.trimmed() != QLatin1String("*"); }
+
+QString prefisso(const QString &colonna, const QString &testo)
+{
+    return colonna + QStringLiteral(" like '") + common::RaddoppiaApici(testo) + QStringLiteral("*'");
+}
+
+} // namespace
+
+vendite::FiltroFatture filtroElenco(const CriteriElenco &k)
+{
+    vendite::FiltroFatture f;
+    // A date counts once typed whole (ten characters, no blank left by the mask).
+    const auto data = [&f](const QString &testo, const char *casella, QDate &d) {
+        const QString t = testo.trimmed();
+        if (t.size() != 10 || t.contains(u' ') || t.contains(u'_')) return false;
+        d = QDate::fromString(t, kFormatoData);
+        if (!d.isValid()) {
+            f.errore = QStringLiteral("Attenzione data non valida: %1").arg(t);
+            f.casella = QLatin1String(casella);
+        }
+        return true;
+    };
+    QDate da, a;
+    const bool conDa = data(k.daData, "maskDaData", da);
+    if (!f.valido()) return f;
+    const bool conA = data(k.aData, "maskAData", a);
+    if (!f.valido()) return f;
+
+    QStringList condizioni;
+    if (conta(k.numero)) condizioni << prefisso(QStringLiteral("NumeroCarico"), k.numero);
+    // Dates in the filter language are day first.
+    if (conDa) condizioni << QStringLiteral("Data >= #%1#").arg(da.toString(kFormatoData));
+    // An invoice date may carry a time: the bound is the next day's start.
+    if (conA) condizioni << QStringLiteral("Data < #%1#").arg(a.addDays(1).toString(kFormatoData));
+    if (conta(k.fornitore)) condizioni << prefisso(QStringLiteral("Fornitore"), k.fornitore);
+    f.filtro = condizioni.join(QStringLiteral(" and "));
+    return f;
+}
+
+} // namespace acquisti

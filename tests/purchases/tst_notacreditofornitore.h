@@ -1,0 +1,17 @@
+#pragma once
+#include <QObject>
+
+// Supplier credit notes through the real forms: a note added from the list, its supplier, the
+// rows imported from the purchase invoice it corrects, a row edited in the row editor, totals,
+// instalments and the cash book, then its delete; the list's search boxes; a note added while a
+// past period is shown; the row editor's reverse calculations.
+class TestNotaCreditoFornitore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void notaIntera();
+    void riferimentoSparito();
+    void ricercaElenco();
+    void aggiungiSulPassato();
+    void calcoliInversi();
+};
