@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -117,6 +118,23 @@ QString guida(int contesto)
 }
 
 } // namespace ambiente
+
+void ambiente::scegliVoce(QComboBox *box, const QString &testo)
+{
+    const int i = box->findText(testo);
+    QVERIFY2(i >= 0, qPrintable(testo));
+    box->setCurrentIndex(i);
+    Q_EMIT box->activated(i);
+}
+
+void ambiente::scriviEEsci(QLineEdit *box, const QString &testo)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, testo);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
 
 bool ambiente::scegliComune(QComboBox *lookup, const QString &comune, const QString &provincia)
 {

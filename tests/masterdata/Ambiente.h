@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QLineEdit;
 class QToolBar;
 class QWidget;
 
@@ -33,6 +34,12 @@ void conModale(const std::function<void()> &apri, const std::function<void(QWidg
 // Picks in a town lookup the town of that name in that province (towns may share a name), as the
 // clerk does; the town list's row of the item must be that town. False when it is not offered.
 bool scegliComune(QComboBox *lookup, const QString &comune, const QString &provincia);
+
+// Picks the item of that text in a choice box as the user does (the pick is announced); fails
+// the test when it is not offered.
+void scegliVoce(QComboBox *box, const QString &testo);
+// Types over what a box holds as the user does, then leaves it with Tab.
+void scriviEEsci(QLineEdit *box, const QString &testo);
 
 // The captions of a toolbar's buttons, in order; with `soloVisibili` only those shown.
 QStringList didascalie(QToolBar *barra, bool soloVisibili);

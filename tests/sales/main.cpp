@@ -17,7 +17,6 @@
 #include "tst_righepreventivo.h"
 #include "tst_preventivointero.h"
 #include "tst_notacreditoriferimento.h"
-#include "tst_grigliacarico.h"
 
 PELLA_TEST_MAIN(TestSerieFatturazione, TestPagineFattura, TestOrdiniAllegati, TestRigheFattura, TestModificaFatture,
                 TestGrigliaFatture, TestEditorFattura, TestMenuFatture,
@@ -27,4 +26,4 @@ PELLA_TEST_MAIN(TestSerieFatturazione, TestPagineFattura, TestOrdiniAllegati, Te
                 TestMenuNoteCredito,
                 TestGrigliaPreventivi, TestMenuPreventivi, TestRighePreventivo,
                 TestPreventivoIntero,
-                TestNotaCreditoRiferimento, TestEsportaXml, TestGrigliaCarico, TestMenuCarico, TestFatturaAcquistoIntera)
+                TestNotaCreditoRiferimento, TestEsportaXml)

@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 using ambiente::conModale;
+using ambiente::scegliVoce;
 
 namespace {
 
@@ -355,24 +356,6 @@ void TestMenuCarico::storicoSuDueAnni()
 
 namespace {
 
-void scegliVoce(QComboBox *l, const QString &testo)
-{
-    const int i = l->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    l->setCurrentIndex(i);
-    Q_EMIT l->activated(i);
-}
-
-// Types into a box as the user does, then leaves it.
-void scrivi(QLineEdit *e, const QString &testo)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, testo);
-    QTest::keyClick(e, Qt::Key_Tab);
-}
-
 qint64 centesimi(const QString &sql) { return qRound64(ambiente::valore(sql).toDouble() * 100); }
 
 // A row added in the editor and typed in the row editor: quantity, price, four discounts, rate.
@@ -382,10 +365,10 @@ void aggiungiRiga(const QString &descrizione, const QStringList &valori, const Q
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmModificaCaricoRighe));
                   auto *r = frmModificaCaricoRighe;
-                  scrivi(r->DBEdit1, descrizione);
+                  ambiente::scriviEEsci(r->DBEdit1, descrizione);
                   scegliVoce(r->DBLookupComboBox1, iva);
                   const QList<ui::DBEdit *> campi{r->DBEdit2, r->DBEdit6, r->DBEdit5, r->DBEdit14, r->DBEdit13, r->DBEdit12};
-                  for (int i = 0; i < campi.size(); ++i) scrivi(campi[i], valori[i]);
+                  for (int i = 0; i < campi.size(); ++i) ambiente::scriviEEsci(campi[i], valori[i]);
                   r->spdIndietro->click();
                   QVERIFY(!w->isVisible());
               });
@@ -418,7 +401,7 @@ void TestFatturaAcquistoIntera::dallElencoAlPagamento()
                             [&](QWidget *w) {
                                 QCOMPARE(w, static_cast<QWidget *>(frmCarico));
                                 id = frmCarico->idDocumento();
-                                scrivi(frmCarico->DBEdit2, "A/77");
+                                ambiente::scriviEEsci(frmCarico->DBEdit2, "A/77");
                                 scegliVoce(frmCarico->DBLookupComboBox2, "Rossi Ricambi Srl");
                                 frmCarico->PageControl1->setCurrentIndex(1);
                                 // 2 x 100 less 10%, 5%, 2%, 1% = 165.9042 at 22%; 1 x 50 at 10%.
