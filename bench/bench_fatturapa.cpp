@@ -3,7 +3,8 @@
 // marked together), beside xmllint validating the same files with the same schema; and the
 // time of one document exported by itself, as the editor's button does. The export runs on a
 // copy of the cached file, so the cache stays as generated.
-// Usage: bench_fatturapa [--scala X] [--runs N] [--fatture N]
+// Usage: bench_fatturapa [--scala X] [--runs N] [--fatture N] [--tieni DIR]
+// --tieni copies the files of the first run into DIR, to compare the output of two builds.
 #include "BenchData.h"
 
 #include "db/Connection.h"
@@ -28,8 +29,11 @@ int main(int argc, char **argv)
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
     int quante = 1000;
-    for (int i = 1; i + 1 < argc; ++i)
+    QString tieni;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--fatture") == 0) quante = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--tieni") == 0) tieni = QString::fromLocal8Bit(argv[i + 1]);
+    }
     try {
         QTemporaryDir cartella;
         const QString copia = cartella.filePath("archivio.db");
@@ -69,7 +73,13 @@ int main(int argc, char **argv)
                     if (primoRifiuto.isEmpty()) primoRifiuto = e.messaggio;
                 }
             }
-            for (const QString &f : QDir(uscita).entryList({QStringLiteral("*.xml")}, QDir::Files)) file << QDir(uscita).filePath(f);
+            for (const QString &f : QDir(uscita).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+                file << QDir(uscita).filePath(f);
+                if (run == 0 && !tieni.isEmpty()) {
+                    QDir().mkpath(tieni);
+                    QFile::copy(file.constLast(), QDir(tieni).filePath(f));
+                }
+            }
             const QString uscitaSingoli = cartella.filePath(QStringLiteral("singoli%1").arg(run));
             QDir().mkpath(uscitaSingoli);
             t.restart();
@@ -79,7 +89,8 @@ int main(int argc, char **argv)
             // The same documents built, and built and checked, without writing: where the time goes.
             t.restart();
             std::vector<QByteArray> fatti;
-            for (qint64 id : ids) fatti.push_back(fatturapa::costruisci(c, id, nullptr));
+            fatturapa::Lotto lotto;
+            for (qint64 id : ids) fatti.push_back(fatturapa::costruisci(c, id, nullptr, lotto));
             costruzione.push_back(t.nsecsElapsed() / 1e6);
             t.restart();
             for (const QByteArray &x : fatti)

@@ -1,5 +1,6 @@
 #include "ContabilitaChiusuraIva.h"
 
+#include "common/GridLayouts.h"
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -11,6 +12,7 @@
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
 
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -107,6 +109,21 @@ TfrmContabilitaChiusuraIva::TfrmContabilitaChiusuraIva(Periodicita p, QWidget *p
     DBGrid4 = griglia(pagina, "DBGrid4", sorgenteNonSoggette, false);
     aggiungiRiga(QString(), DBGrid4);
     DBEdit7 = aggiungiEdit(QStringLiteral("DBEdit7"), QStringLiteral("Imponibile"), QStringLiteral("VenditaImponibileNonSoggetta"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    SalvaGriglia1 = PopupMenu1->addAction(QStringLiteral("Salva Griglia"), this, &TfrmContabilitaChiusuraIva::SalvaGriglia1Click);
+    EliminaColonna1 = PopupMenu1->addAction(QStringLiteral("Elimina Colonna"), this, &TfrmContabilitaChiusuraIva::EliminaColonna1Click);
+    ResetGriglia1 = PopupMenu1->addAction(QStringLiteral("Reset Griglia"), this, &TfrmContabilitaChiusuraIva::ResetGriglia1Click);
+    // The non-subject grids have no layout of their own: their menu is DBGrid1's and acts on it.
+    for (ui::DBGrid *g : {DBGrid1, DBGrid3, DBGrid4}) g->setPopupMenu(PopupMenu1);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    MenuItem1 = PopupMenu2->addAction(QStringLiteral("Salva Griglia"), this, &TfrmContabilitaChiusuraIva::MenuItem1Click);
+    MenuItem2 = PopupMenu2->addAction(QStringLiteral("Elimina Colonna"), this, &TfrmContabilitaChiusuraIva::MenuItem2Click);
+    MenuItem3 = PopupMenu2->addAction(QStringLiteral("Reset Griglia"), this, &TfrmContabilitaChiusuraIva::MenuItem3Click);
+    DBGrid2->setPopupMenu(PopupMenu2);
+
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmContabilitaChiusuraIva::PageControl1Change);
     setMinimumWidth(760); // the five page tabs side by side
     completa();
@@ -214,6 +231,35 @@ void TfrmContabilitaChiusuraIva::primaDiSalvare()
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("DescrizioneMese")).setAsString(nome);
 }
+
+QString TfrmContabilitaChiusuraIva::chiaveGriglia(const ui::DBGrid *g) const
+{
+    return config().nome + u'_' + g->objectName();
+}
+
+void TfrmContabilitaChiusuraIva::salvaGriglia(ui::DBGrid *g)
+{
+    common::SalvaGriglia(chiaveGriglia(g), *g, *form_DB->TableGriglie, false, NomeComputerLocale);
+}
+
+void TfrmContabilitaChiusuraIva::eliminaColonna(ui::DBGrid *g)
+{
+    const int col = g->selectedColumn();
+    if (col >= 0) g->removeColumn(col);
+}
+
+void TfrmContabilitaChiusuraIva::resetGriglia(ui::DBGrid *g)
+{
+    common::CaricaGriglia(chiaveGriglia(g), *g, *form_DB->TableGriglie, true, false, NomeComputerLocale);
+    salvaGriglia(g);
+}
+
+void TfrmContabilitaChiusuraIva::SalvaGriglia1Click() { salvaGriglia(DBGrid1); }
+void TfrmContabilitaChiusuraIva::EliminaColonna1Click() { eliminaColonna(DBGrid1); }
+void TfrmContabilitaChiusuraIva::ResetGriglia1Click() { resetGriglia(DBGrid1); }
+void TfrmContabilitaChiusuraIva::MenuItem1Click() { salvaGriglia(DBGrid2); }
+void TfrmContabilitaChiusuraIva::MenuItem2Click() { eliminaColonna(DBGrid2); }
+void TfrmContabilitaChiusuraIva::MenuItem3Click() { resetGriglia(DBGrid2); }
 
 namespace {
 const bool registrati = forms::registra(frmContabilitaChiusuraIva, "frmContabilitaChiusuraIva",

@@ -4,6 +4,8 @@
 #include "accounting/services/ChiusuraIva.h"
 #include "forms/DetailForm.h"
 
+class QAction;
+class QMenu;
 class QToolButton;
 namespace ui {
 class DBEdit;
@@ -29,10 +31,19 @@ public:
     ui::DBEdit *DBEdit11, *DBEdit8, *DBEdit9, *DBEdit1, *DBEdit4, *DBEdit3, *DBEdit5, *DBEdit6, *DBEdit7;
     ui::DBGrid *DBGrid1, *DBGrid2, *DBGrid3, *DBGrid4;
     QToolButton *SpeedButton3; // "Calcola"
+    // The layout menus: DBGrid1's, also shown by the two non-subject grids, and DBGrid2's.
+    QMenu *PopupMenu1, *PopupMenu2;
+    QAction *SalvaGriglia1, *EliminaColonna1, *ResetGriglia1, *MenuItem1, *MenuItem2, *MenuItem3;
 
 public Q_SLOTS:
     void SpeedButton3Click();
     void PageControl1Change() override;
+    void SalvaGriglia1Click();
+    void EliminaColonna1Click();
+    void ResetGriglia1Click();
+    void MenuItem1Click();
+    void MenuItem2Click();
+    void MenuItem3Click();
 
 protected:
     TfrmContabilitaChiusuraIva(contabilita::Periodicita p, QWidget *parent);
@@ -41,6 +52,10 @@ protected:
 
 private:
     void mancaPeriodo();
+    QString chiaveGriglia(const ui::DBGrid *g) const;
+    void salvaGriglia(ui::DBGrid *g);
+    void eliminaColonna(ui::DBGrid *g);
+    void resetGriglia(ui::DBGrid *g);
     contabilita::Periodicita m_periodicita;
 };
 

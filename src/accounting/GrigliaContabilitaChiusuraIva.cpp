@@ -1,6 +1,7 @@
 #include "GrigliaContabilitaChiusuraIva.h"
 
 #include "ContabilitaChiusuraIva.h"
+#include "common/RecordHelpers.h"
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -12,6 +13,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,7 +45,6 @@ forms::ListForm::Config configurazione(Periodicita p)
     c.nomeGriglia = c.nome;
     c.menuGrigliaCompleto = true;
     c.ordinabile = true;
-    c.pulsanteRicarica = true;
     c.massimizzata = true;
     c.eliminaSenzaConferma = true;
     return c;
@@ -64,6 +65,7 @@ TfrmGrigliaContabilitaChiusuraIva::TfrmGrigliaContabilitaChiusuraIva(Periodicita
     btnRequery->hide();
     connect(btnRequery, &QPushButton::clicked, this, &TfrmGrigliaContabilitaChiusuraIva::btnRequeryClick);
     if (QLineEdit *anno = casella(QStringLiteral("Edit1"))) anno->setMaxLength(4);
+    if (p == Periodicita::Mensile) spdElimina->setText(QStringLiteral("Elmina"));
 }
 
 TfrmGrigliaContabilitaChiusuraIvaMensile::TfrmGrigliaContabilitaChiusuraIvaMensile(QWidget *parent)
@@ -111,10 +113,18 @@ void TfrmGrigliaContabilitaChiusuraIva::spdInserisciClick()
 {
     db::Query *q = dataset();
     qint64 id = 0;
+    const QString tabella = contabilita::tabelle(m_periodicita).testata;
     try {
-        id = contabilita::nuovoPeriodo(form_DB->Connessione, m_periodicita, form_DB->Connessione.now().date().year());
+        id = contabilita::nuovoPeriodo(form_DB->Connessione, m_periodicita, form_DB->Connessione.now().date().year(),
+                                       [&tabella](db::Query &nuovo) {
+                                           common::ImpostaValoriPredefiniti(tabella, nuovo, *form_DB->TablePersonalizzazioni);
+                                       });
     } catch (const db::DbError &e) {
         ui::showError(e.message(), QStringLiteral("Messaggio di errore"), this);
+        return;
+    } catch (const std::exception &e) {
+        // A stored default value that does not convert: nothing was added.
+        ui::showError(QString::fromUtf8(e.what()), QStringLiteral("Messaggio di errore"), this);
         return;
     }
     // The whole list in period order, the new row current; the year box keeps its text.

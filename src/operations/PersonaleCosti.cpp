@@ -1,5 +1,6 @@
 #include "PersonaleCosti.h"
 
+#include "SottoRiga.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "forms/Registro.h"
@@ -67,6 +68,8 @@ void TfrmPersonaleCosti::DBLookupComboBox1Click()
     q->fieldByName(QStringLiteral("TipologiaCosto"))
         .setAsString(form_DB->TableTipologiaCostiPersonale->fieldByName(QStringLiteral("Descrizione")).asString());
 }
+
+bool TfrmPersonaleCosti::salvaRiga() { return salvaSottoRiga(this, *dataset(), sottorighe::Titolare::Personale, false); }
 
 namespace {
 // Created once at start-up, in the program's order.

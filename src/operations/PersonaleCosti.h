@@ -19,6 +19,8 @@ public Q_SLOTS:
     void DBLookupComboBox1Click();
 
 protected:
+    // Stored only while its owner exists.
+    bool salvaRiga() override;
     void showEvent(QShowEvent *e) override;
 };
 

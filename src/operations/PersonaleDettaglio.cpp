@@ -7,6 +7,7 @@
 #include "common/GridLayouts.h"
 #include "common/RecordHelpers.h"
 #include "common/TextUtils.h"
+#include "SottoRiga.h"
 #include "data/DB.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
@@ -40,22 +41,6 @@ namespace {
 const QString kErrore = QStringLiteral("Messaggio di errore");
 
 QDateTime oggi() { return QDateTime(ui::Clock::instance().today(), QTime(0, 0)); }
-
-// An employee's sub-row added from its page: stored at once, then its editor opens with "Annulla".
-void aggiungiSottoRiga(db::Query *q, forms::DetailForm *editor, qint64 idPersonale, const std::function<void(db::Query *)> &iniziali)
-{
-    if (!editor) return;
-    q->setFilter(QString());
-    q->append();
-    q->fieldByName(QStringLiteral("Personale_ID")).setAsInteger(idPersonale);
-    if (iniziali) iniziali(q);
-    if (!common::SalvaNuovoRecord(*q, QStringLiteral("Id"))) {
-        if (q->isEditing()) q->cancel();
-        return;
-    }
-    editor->DatiModificati = true;
-    editor->mostra(true);
-}
 
 void modifica(db::Query *q, forms::DetailForm *editor)
 {
@@ -570,7 +555,7 @@ void TfrmPersonaleDettaglio::SpeedButton1Click()
 // Deadlines
 void TfrmPersonaleDettaglio::spdInserisciDettClick()
 {
-    aggiungiSottoRiga(form_DB->TablePersonaleScadenze, frmPersonaleScadenze, idPersonale(), [](db::Query *q) {
+    aggiungiSottoRiga(this, form_DB->TablePersonaleScadenze, frmPersonaleScadenze, sottorighe::Titolare::Personale, idPersonale(), [](db::Query *q) {
         q->fieldByName(QStringLiteral("DataScadenza")).setValue(oggi());
         q->fieldByName(QStringLiteral("DataAvviso")).setValue(oggi());
         q->fieldByName(QStringLiteral("Validato")).setAsBoolean(false);
@@ -594,7 +579,7 @@ void TfrmPersonaleDettaglio::SpeedButton6Click()
 // Costs
 void TfrmPersonaleDettaglio::SpeedButton19Click()
 {
-    aggiungiSottoRiga(form_DB->TablePersonaleCosti, frmPersonaleCosti, idPersonale(),
+    aggiungiSottoRiga(this, form_DB->TablePersonaleCosti, frmPersonaleCosti, sottorighe::Titolare::Personale, idPersonale(),
                       [](db::Query *q) { q->fieldByName(QStringLiteral("Data")).setValue(oggi()); });
 }
 
@@ -618,7 +603,7 @@ void TfrmPersonaleDettaglio::SpeedButton14Click()
     const double paga = form_DB->TablePersonale->isEmpty()
                             ? 0
                             : form_DB->TablePersonale->fieldByName(QStringLiteral("PagaMensile")).asFloat();
-    aggiungiSottoRiga(form_DB->TablePersonaleStipendi, frmPersonaleStipendi, idPersonale(), [paga](db::Query *q) {
+    aggiungiSottoRiga(this, form_DB->TablePersonaleStipendi, frmPersonaleStipendi, sottorighe::Titolare::Personale, idPersonale(), [paga](db::Query *q) {
         q->fieldByName(QStringLiteral("Base")).setAsFloat(paga);
         q->fieldByName(QStringLiteral("Anno")).setAsInteger(ui::Clock::instance().today().year());
         q->fieldByName(QStringLiteral("DataPagamento")).setValue(oggi());

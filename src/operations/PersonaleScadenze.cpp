@@ -1,5 +1,6 @@
 #include "PersonaleScadenze.h"
 
+#include "SottoRiga.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "forms/Registro.h"
@@ -44,6 +45,8 @@ TfrmPersonaleScadenze::TfrmPersonaleScadenze(QWidget *parent)
     for (auto segnale : {&ui::DBLookupComboBox::picked, &ui::DBLookupComboBox::cleared})
         connect(DBLookupComboBox1, segnale, this, [this] { DatiModificati = true; });
 }
+
+bool TfrmPersonaleScadenze::salvaRiga() { return salvaSottoRiga(this, *dataset(), sottorighe::Titolare::Personale, false); }
 
 namespace {
 // Created once at start-up, in the program's order.

@@ -17,6 +17,10 @@ public:
     ui::DBEdit *DBEdit3; // Data Avviso
     ui::DBCheckBox *DBCheckBox1; // Effettuato
     ui::DBEdit *DBEdit4; // Note
+
+protected:
+    // Stored only while its owner exists.
+    bool salvaRiga() override;
 };
 
 inline TfrmPersonaleScadenze *frmPersonaleScadenze = nullptr;

@@ -1,5 +1,6 @@
 #include "PersonaleStipendi.h"
 
+#include "SottoRiga.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "forms/Registro.h"
@@ -104,6 +105,8 @@ void TfrmPersonaleStipendi::Button1Click()
 
 // Every save writes the total again.
 void TfrmPersonaleStipendi::primaDiSalvare() { Button1Click(); }
+
+bool TfrmPersonaleStipendi::salvaRiga() { return salvaSottoRiga(this, *dataset(), sottorighe::Titolare::Personale, false); }
 
 namespace {
 // Created once at start-up, in the program's order.

@@ -37,6 +37,8 @@ public Q_SLOTS:
     void Button1Click();
 
 protected:
+    // Stored only while its owner exists.
+    bool salvaRiga() override;
     void primaDiSalvare() override;
     void showEvent(QShowEvent *e) override;
 

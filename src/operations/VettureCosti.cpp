@@ -1,5 +1,6 @@
 #include "VettureCosti.h"
 
+#include "SottoRiga.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "forms/Registro.h"
@@ -66,6 +67,8 @@ void TfrmVettureCosti::DBLookupComboBox2Click()
     q->fieldByName(QStringLiteral("TipologiaCosto"))
         .setAsString(form_DB->TableTipologiaCostiVetture->fieldByName(QStringLiteral("Descrizione")).asString());
 }
+
+bool TfrmVettureCosti::salvaRiga() { return salvaSottoRiga(this, *dataset(), sottorighe::Titolare::Vettura, false); }
 
 namespace {
 // Created once at start-up, in the program's order.

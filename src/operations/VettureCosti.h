@@ -18,6 +18,8 @@ public Q_SLOTS:
     void DBLookupComboBox2Click();
 
 protected:
+    // Stored only while its owner exists.
+    bool salvaRiga() override;
     void showEvent(QShowEvent *e) override;
 };
 

@@ -10,6 +10,7 @@
 #include "common/RecordHelpers.h"
 #include "common/SqlText.h"
 #include "common/TextUtils.h"
+#include "SottoRiga.h"
 #include "data/DB.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
@@ -45,22 +46,6 @@ QToolButton *pulsanteBarra(QWidget *parent, const QString &nome, const QString &
                            const char *icona, QStyle::StandardPixmap riserva)
 {
     return ui::toolButton(parent, nome, testo, suggerimento, icona, riserva);
-}
-
-// A vehicle's sub-row added from its page: stored at once, then its editor opens with "Annulla".
-void aggiungiSottoRiga(db::Query *q, forms::DetailForm *editor, qint64 idVettura, const std::function<void(db::Query *)> &iniziali)
-{
-    if (!editor) return;
-    q->setFilter(QString());
-    q->append();
-    q->fieldByName(QStringLiteral("Vettura_ID")).setAsInteger(idVettura);
-    if (iniziali) iniziali(q);
-    if (!common::SalvaNuovoRecord(*q, QStringLiteral("Id"))) {
-        if (q->isEditing()) q->cancel();
-        return;
-    }
-    editor->DatiModificati = true;
-    editor->mostra(true);
 }
 
 QDateTime oggi() { return QDateTime(ui::Clock::instance().today(), QTime(0, 0)); }
@@ -463,7 +448,7 @@ void TfrmVettureDettaglio::btnTotaliClick()
 // Deadlines
 void TfrmVettureDettaglio::spdInserisciDettClick()
 {
-    aggiungiSottoRiga(form_DB->TableVettureScadenze, frmVettureScadenze, idVettura(), [](db::Query *q) {
+    aggiungiSottoRiga(this, form_DB->TableVettureScadenze, frmVettureScadenze, sottorighe::Titolare::Vettura, idVettura(), [](db::Query *q) {
         q->fieldByName(QStringLiteral("DataScadenza")).setValue(oggi());
         q->fieldByName(QStringLiteral("DataAvviso")).setValue(oggi());
         q->fieldByName(QStringLiteral("Validato")).setAsBoolean(false);
@@ -484,7 +469,7 @@ void TfrmVettureDettaglio::spdEliminaDettClick()
 }
 
 // Fuel cards
-void TfrmVettureDettaglio::SpeedButton4Click() { aggiungiSottoRiga(form_DB->TableVettureSchede, frmVettureSchede, idVettura(), {}); }
+void TfrmVettureDettaglio::SpeedButton4Click() { aggiungiSottoRiga(this, form_DB->TableVettureSchede, frmVettureSchede, sottorighe::Titolare::Vettura, idVettura(), {}); }
 
 void TfrmVettureDettaglio::SpeedButton6Click()
 {
@@ -502,7 +487,7 @@ void TfrmVettureDettaglio::SpeedButton2Click()
 // Costs
 void TfrmVettureDettaglio::SpeedButton19Click()
 {
-    aggiungiSottoRiga(form_DB->TableVettureCosti, frmVettureCosti, idVettura(),
+    aggiungiSottoRiga(this, form_DB->TableVettureCosti, frmVettureCosti, sottorighe::Titolare::Vettura, idVettura(),
                       [](db::Query *q) { q->fieldByName(QStringLiteral("Data")).setValue(oggi()); });
     btnTotaliClick();
 }
@@ -538,7 +523,7 @@ void TfrmVettureDettaglio::SpeedButton15Click()
     if (rifornimenti::lavoraCisterne(form_DB->Connessione) && frmSceltaCisterna) frmSceltaCisterna->exec();
     const QVariant km = vetture::kmUltimoRifornimento(form_DB->Connessione, id);
     if (km.isValid()) q->fieldByName(QStringLiteral("KmArrivo")).setValue(km);
-    if (!common::SalvaNuovoRecord(*q, QStringLiteral("Id"))) {
+    if (!salvaSottoRiga(this, *q, sottorighe::Titolare::Vettura, true)) {
         if (q->isEditing()) q->cancel();
         return;
     }

@@ -1,5 +1,6 @@
 #include "VettureScadenze.h"
 
+#include "SottoRiga.h"
 #include "data/DB.h"
 #include "forms/Registro.h"
 #include "widgets/DBCheckBox.h"
@@ -28,6 +29,8 @@ TfrmVettureScadenze::TfrmVettureScadenze(QWidget *parent)
     richiesto(DBEdit3, QStringLiteral("Attenzione manca la Data di avviso della scadenza"));
     richiesto(DBEdit2, QStringLiteral("Attenzione manca la data di Scadenza"));
 }
+
+bool TfrmVettureScadenze::salvaRiga() { return salvaSottoRiga(this, *dataset(), sottorighe::Titolare::Vettura, false); }
 
 namespace {
 // Created once at start-up, in the program's order.

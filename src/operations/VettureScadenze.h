@@ -14,6 +14,10 @@ public:
     ui::DBEdit *DBEdit3; // Data Avviso
     ui::DBEdit *DBEdit4; // Note
     ui::DBCheckBox *DBCheckBox1; // Effettuato
+
+protected:
+    // Stored only while its owner exists.
+    bool salvaRiga() override;
 };
 
 inline TfrmVettureScadenze *frmVettureScadenze = nullptr;

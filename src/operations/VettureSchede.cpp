@@ -1,5 +1,6 @@
 #include "VettureSchede.h"
 
+#include "SottoRiga.h"
 #include "data/DB.h"
 #include "forms/Registro.h"
 #include "widgets/DBEdit.h"
@@ -24,6 +25,8 @@ TfrmVettureSchede::TfrmVettureSchede(QWidget *parent)
     DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Note"), QStringLiteral("Note"));
     richiesto(DBEdit1, QStringLiteral("Attenzione manca la Scheda"));
 }
+
+bool TfrmVettureSchede::salvaRiga() { return salvaSottoRiga(this, *dataset(), sottorighe::Titolare::Vettura, false); }
 
 namespace {
 // Created once at start-up, in the program's order.

@@ -11,6 +11,10 @@ public:
     ui::DBEdit *DBEdit2; // Numero
     ui::DBEdit *DBEdit3; // Pin
     ui::DBEdit *DBEdit4; // Note
+
+protected:
+    // Stored only while its owner exists.
+    bool salvaRiga() override;
 };
 
 inline TfrmVettureSchede *frmVettureSchede = nullptr;

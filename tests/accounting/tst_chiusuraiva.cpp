@@ -6,9 +6,12 @@
 #include "accounting/ContabilitaChiusuraIva.h"
 #include "accounting/GrigliaContabilitaChiusuraIva.h"
 #include "accounting/StampaContabilita.h"
+#include "common/GridLayouts.h"
 #include "data/DB.h"
+#include "forms/Registro.h"
 #include "db/Query.h"
 #include "widgets/DBEdit.h"
+#include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/MaskedDateEdit.h"
 
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -179,6 +183,93 @@ void TestChiusuraIva::filtroPerAnno()
         anno->setText(testo);
         QCOMPARE(form_DB->TableContabilitaChiusuraIvaTrimestre->recordCount(), righe);
     }
+}
+
+void TestChiusuraIva::didascalieListe()
+{
+    for (TfrmGrigliaContabilitaChiusuraIva *l : {frmGrigliaContabilitaChiusuraIva, static_cast<TfrmGrigliaContabilitaChiusuraIva *>(frmGrigliaContabilitaChiusuraIvaMensile)}) {
+        QCOMPARE(l->spdAggiorna->text(), QString("Ricarica"));
+        QCOMPARE(l->spdAggiorna->toolTip(), QString("Aggiorna l'elenco"));
+        QCOMPARE(l->spdElimina->toolTip(), QString("Elimina il record corrente "));
+    }
+    QCOMPARE(frmGrigliaContabilitaChiusuraIva->spdElimina->text(), QString("Elimina"));
+    QCOMPARE(frmGrigliaContabilitaChiusuraIvaMensile->spdElimina->text(), QString("Elmina"));
+    QCOMPARE(frmGrigliaContabilitaChiusuraIvaMensile->windowTitle(), QString("Chiusura iva mensile"));
+}
+
+// "Aggiungi" fills the new quarter with the stored default values of its table, stored with it.
+void TestChiusuraIva::aggiungiConValoriPredefiniti()
+{
+    g_banco->esegui("INSERT INTO Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) VALUES"
+                    " ('ContabilitaChiusuraIvaTrimestre', 'CreditoResiduoTrimestrePassato', 'f', '7,5'),"
+                    " ('ContabilitaChiusuraIvaMensile', 'CreditoResiduoMesePassato', 'f', '99')");
+    form_DB->TablePersonalizzazioni->requery();
+    frmGrigliaContabilitaChiusuraIva->apri();
+    conModale([] { frmGrigliaContabilitaChiusuraIva->spdInserisciClick(); },
+              [](QWidget *) {
+                  QCOMPARE(scalar("select CreditoResiduoTrimestrePassato from ContabilitaChiusuraIvaTrimestre").toDouble(), 7.5);
+                  QCOMPARE(frmContabilitaChiusuraIva->DBEdit11->text(), QString("7,5"));
+                  frmContabilitaChiusuraIva->spdIndietro->click();
+              });
+    QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
+    QCOMPARE(scalar("select Trimestre from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
+    QCOMPARE(scalar("select CreditoResiduoTrimestrePassato from ContabilitaChiusuraIvaTrimestre").toDouble(), 7.5);
+}
+
+// The editor's grid menus keep each grid's layout for this workstation under its own name; the
+// non-subject grids show DBGrid1's menu.
+void TestChiusuraIva::menuGriglieEditor()
+{
+    TfrmContabilitaChiusuraIva *f = frmContabilitaChiusuraIvaMensile;
+    g_banco->esegui("INSERT INTO ContabilitaChiusuraIvaMensile (Id, Anno, Mese) VALUES (81, 2030, 1)");
+    g_banco->esegui("INSERT INTO ContabilitaChiusuraIvaMensileRighe (ContabilitaChiusuraIvaMensile_ID, Iva_ID, Carico) VALUES (81, 901, 1)");
+    g_banco->esegui("INSERT INTO ContabilitaChiusuraIvaMensileRigheNonSoggetta (ContabilitaChiusuraIvaMensile_ID, Iva_ID) VALUES (81, 901)");
+    caricaRigheChiusura(contabilita::Periodicita::Mensile, 81);
+    // Start-up restores the layouts the editor declared.
+    int dichiarate = 0;
+    for (const forms::Registro::Griglia &g : forms::Registro::istanza().griglieCreate())
+        if (g.form == f) {
+            common::CaricaGriglia(g.chiave, *qobject_cast<ui::DBGrid *>(g.griglia), *form_DB->TableGriglie, false, false, NomeComputerLocale);
+            ++dichiarate;
+        }
+    QCOMPARE(dichiarate, 2);
+    auto salvato = [](const QString &chiave) {
+        return scalar(QStringLiteral("select CampiUtente from griglie where NomeGriglia = '%1' and NomeComputer = '%2'")
+                          .arg(chiave, NomeComputerLocale))
+            .toString();
+    };
+    auto campi = [](ui::DBGrid *g) {
+        QStringList c;
+        for (const ui::DBGrid::Column &col : g->columns()) c << col.fieldName;
+        return c;
+    };
+    // A right click on each grid opens its menu.
+    const QList<std::pair<ui::DBGrid *, QMenu *>> menu = {
+        {f->DBGrid1, f->PopupMenu1}, {f->DBGrid2, f->PopupMenu2}, {f->DBGrid3, f->PopupMenu1}, {f->DBGrid4, f->PopupMenu1}};
+    for (const auto &[griglia, atteso] : menu) {
+        Q_EMIT griglia->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(atteso->isVisible());
+        atteso->hide();
+    }
+    for (QMenu *m : {f->PopupMenu1, f->PopupMenu2}) {
+        QStringList voci;
+        for (QAction *a : m->actions()) voci << a->text();
+        QCOMPARE(voci, (QStringList{"Salva Griglia", "Elimina Colonna", "Reset Griglia"}));
+    }
+    const QList<std::tuple<ui::DBGrid *, QAction *, QAction *, QAction *, QString>> casi = {
+        {f->DBGrid1, f->SalvaGriglia1, f->EliminaColonna1, f->ResetGriglia1, "frmContabilitaChiusuraIvaMensile_DBGrid1"},
+        {f->DBGrid2, f->MenuItem1, f->MenuItem2, f->MenuItem3, "frmContabilitaChiusuraIvaMensile_DBGrid2"}};
+    for (const auto &[griglia, salva, elimina, reset, chiave] : casi) {
+        griglia->setCurrentIndex(griglia->model()->index(0, 1));
+        elimina->trigger();
+        QCOMPARE(campi(griglia), (QStringList{"IvaDescrizione", "TotaleIva"}));
+        salva->trigger();
+        QCOMPARE(salvato(chiave), QString("IvaDescrizione|TotaleIva|"));
+        reset->trigger();
+        QCOMPARE(campi(griglia), (QStringList{"IvaDescrizione", "TotaleImponibile", "TotaleIva"}));
+        QCOMPARE(salvato(chiave), QString("IvaDescrizione|TotaleImponibile|TotaleIva|"));
+    }
+    QCOMPARE(scalar("select count(*) from griglie where NomeGriglia like 'frmContabilitaChiusuraIvaMensile_DBGrid%'").toInt(), 2);
 }
 
 // The balance and the statement of the year, printed by the report program as the clerk asks.

@@ -13,5 +13,8 @@ private Q_SLOTS:
     void mensileAnnoDigitatoESalvato();
     void eliminaChiedeEToglieLeRighe();
     void filtroPerAnno();
+    void didascalieListe();
+    void aggiungiConValoriPredefiniti();
+    void menuGriglieEditor();
     void stampaBilancioESituazioneConto();
 };

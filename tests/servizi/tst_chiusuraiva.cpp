@@ -304,6 +304,30 @@ void TestServiziChiusuraIva::nuovoPeriodo()
     QCOMPARE((QList<double>{q.fieldByName("Anno").asFloat(), q.fieldByName(t.periodo).asFloat(), q.fieldByName(t.credito).asFloat()}), atteso);
 }
 
+// The default values fill the new period over what was computed, in its one transaction; a
+// default that fails adds nothing.
+void TestServiziChiusuraIva::nuovoPeriodoValoriPredefiniti()
+{
+    TestDatabase db(TestDatabase::WithSchema);
+    const qint64 id = contabilita::nuovoPeriodo(db.conn(), Periodicita::Mensile, 2026, [](db::Query &nuovo) {
+        nuovo.fieldByName("CreditoResiduoMesePassato").setAsFloat(12.5);
+        nuovo.fieldByName("DescrizioneMese").setAsString("da scegliere");
+    });
+    db::Query q(&db.conn());
+    q.setSql(QStringLiteral("select * from ContabilitaChiusuraIvaMensile where Id = %1").arg(id));
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.fieldByName("Anno").asInteger(), 2026);
+    QCOMPARE(q.fieldByName("Mese").asInteger(), 1);
+    QCOMPARE(q.fieldByName("CreditoResiduoMesePassato").asFloat(), 12.5);
+    QCOMPARE(q.fieldByName("DescrizioneMese").asString(), QString("da scegliere"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, contabilita::nuovoPeriodo(db.conn(), Periodicita::Trimestrale, 2026, [](db::Query &nuovo) {
+                                 nuovo.fieldByName("TotaleIvaDebito").setAsFloat(1);
+                                 throw std::invalid_argument("valore non valido");
+                             }));
+    QCOMPARE(db.scalar("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 0);
+}
+
 void TestServiziChiusuraIva::eliminaConLeRighe()
 {
     TestDatabase db(TestDatabase::WithSchema);

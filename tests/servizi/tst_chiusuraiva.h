@@ -16,6 +16,7 @@ private Q_SLOTS:
     void ricalcoloFallitoLasciaIlPrecedente();
     void nuovoPeriodo_data();
     void nuovoPeriodo();
+    void nuovoPeriodoValoriPredefiniti();
     void eliminaConLeRighe();
     void bilancio();
     void bilancioDueVolteEPostazioni();

@@ -6,6 +6,7 @@
 #include "accounting/services/Scadenziario.h"
 #include "operations/services/Personale.h"
 #include "operations/services/Rifornimento.h"
+#include "operations/services/SottoRighe.h"
 #include "operations/services/Vetture.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 using namespace testing_support;
@@ -77,6 +80,44 @@ qint64 notaCredito(db::Connection &c, qint64 fattura)
     c.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7, NCFattIDRif = :f, NCFattNumRif = 1 where ID = :id",
               {{":f", fattura}, {":id", id}});
     return id;
+}
+
+// The rows an employee or a vehicle owns: owner 3 of each kind, the table and its owner column.
+void titolari(TestDatabase &d)
+{
+    for (int p = 1; p <= 3; ++p) d.conn().execute("insert into Personale (Id, Personale) values (:p, :n)", {{":p", p}, {":n", QStringLiteral("Dipendente %1").arg(p)}});
+}
+
+void sottoRigheData()
+{
+    QTest::addColumn<bool>("personale");
+    QTest::addColumn<QString>("tabella");
+    QTest::newRow("employee's cost") << true << "PersonaleCosti";
+    QTest::newRow("employee's deadline") << true << "PersonaleScadenze";
+    QTest::newRow("employee's salary") << true << "PersonaleStipendi";
+    QTest::newRow("vehicle's cost") << false << "VettureCosti";
+    QTest::newRow("vehicle's deadline") << false << "VettureScadenze";
+    QTest::newRow("vehicle's fuel card") << false << "VettureSchede";
+    QTest::newRow("vehicle's refuelling") << false << "VettureCarburante";
+}
+
+QString colonnaTitolare(bool personale) { return personale ? QStringLiteral("Personale_ID") : QStringLiteral("Vettura_ID"); }
+
+// The post of a new row of owner 3, as the editor posts it.
+std::function<bool()> postaSottoRiga(db::Connection &c, bool personale, const QString &tabella)
+{
+    return [&c, personale, tabella] {
+        c.execute(QStringLiteral("insert into %1 (%2) values (3)").arg(tabella, colonnaTitolare(personale)));
+        return true;
+    };
+}
+
+void eliminaTitolare(db::Connection &c, bool personale)
+{
+    if (personale)
+        personale::elimina(c, 3);
+    else
+        vetture::elimina(c, 3, true);
 }
 
 std::unique_ptr<db::Connection> altra(TestDatabase &d)
@@ -244,6 +285,122 @@ void TestGuardiePostazioni::rifornimentoMentreSiEliminaLaVettura()
     QVERIFY(esito.vetturaMancante);
     QCOMPARE(conta(d.conn(), "select count(*) from VettureCarburante where Litri <> 0 and Vettura_ID not in (select ID from Vetture)"), 0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0);
+}
+
+void TestGuardiePostazioni::sottoRigaDiTitolareEliminato_data() { sottoRigheData(); }
+
+// Another workstation deleted the employee or vehicle: the row saved for it is refused and
+// nothing is stored; for an owner still there it is stored.
+void TestGuardiePostazioni::sottoRigaDiTitolareEliminato()
+{
+    QFETCH(bool, personale);
+    QFETCH(QString, tabella);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivio(d);
+    titolari(d);
+    const sottorighe::Titolare t = personale ? sottorighe::Titolare::Personale : sottorighe::Titolare::Vettura;
+    const QString righe = QStringLiteral("select count(*) from %1 where %2 = :id").arg(tabella, colonnaTitolare(personale));
+    eliminaTitolare(*altra(d), personale);
+    QCOMPARE(sottorighe::salva(d.conn(), t, 3, postaSottoRiga(d.conn(), personale, tabella)), sottorighe::Esito::TitolareMancante);
+    QCOMPARE(conta(d.conn(), righe, {{":id", 3}}), 0);
+    QVERIFY(sottorighe::messaggioTitolareMancante(t).contains("non esiste più"));
+    // Owner 2 is there: its row is stored; a refused post stores nothing.
+    QCOMPARE(sottorighe::salva(d.conn(), t, 2, [&] {
+                 d.conn().execute(QStringLiteral("insert into %1 (%2) values (2)").arg(tabella, colonnaTitolare(personale)));
+                 return true;
+             }),
+             sottorighe::Esito::Salvato);
+    QCOMPARE(conta(d.conn(), righe, {{":id", 2}}), 1);
+    QCOMPARE(sottorighe::salva(d.conn(), t, 2, [&] {
+                 d.conn().execute(QStringLiteral("insert into %1 (%2) values (2)").arg(tabella, colonnaTitolare(personale)));
+                 return false;
+             }),
+             sottorighe::Esito::Rifiutato);
+    QCOMPARE(conta(d.conn(), righe, {{":id", 2}}), 1);
+}
+
+void TestGuardiePostazioni::sottoRigaMentreSiEliminaIlTitolare_data()
+{
+    QTest::addColumn<bool>("personale");
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<bool>("primaIlSalvataggio");
+    for (const auto &[personale, tabella] : {std::pair{true, "PersonaleCosti"}, std::pair{false, "VettureScadenze"}}) {
+        QTest::addRow("%s, the delete first", tabella) << personale << QString(tabella) << false;
+        QTest::addRow("%s, the save first", tabella) << personale << QString(tabella) << true;
+    }
+}
+
+// The two at the same moment on the server: whichever goes first, no row is left without its
+// owner.
+void TestGuardiePostazioni::sottoRigaMentreSiEliminaIlTitolare()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
+    QFETCH(bool, personale);
+    QFETCH(QString, tabella);
+    QFETCH(bool, primaIlSalvataggio);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivio(d);
+    titolari(d);
+    const sottorighe::Titolare t = personale ? sottorighe::Titolare::Personale : sottorighe::Titolare::Vettura;
+    auto b = altra(d);
+    QString errore;
+    sottorighe::Esito esito = sottorighe::Esito::Rifiutato;
+    auto salvataggio = [&](db::Connection &a) {
+        try {
+            esito = sottorighe::salva(a, t, 3, postaSottoRiga(a, personale, tabella));
+        } catch (const db::DbError &e) {
+            errore = e.message();
+        }
+    };
+    if (primaIlSalvataggio) {
+        // This workstation's save is under way (not committed) when the other deletes the owner.
+        std::optional<db::Transaction> inCorso(std::in_place, d.conn());
+        salvataggio(d.conn());
+        std::thread eliminazione([&] {
+            try {
+                eliminaTitolare(*b, personale);
+            } catch (const db::DbError &e) {
+                errore = e.message();
+            }
+        });
+        // Give the delete the time to reach the owner (only how likely the fault would show
+        // depends on it, never the result).
+        QTest::qWait(300);
+        try {
+            inCorso->commit();
+        } catch (const db::DbError &e) {
+            errore = e.message();
+        }
+        eliminazione.join();
+        QVERIFY2(errore.isEmpty(), qPrintable(errore));
+        QCOMPARE(esito, sottorighe::Esito::Salvato);
+    } else {
+        // The other workstation is deleting the owner (not committed) when this one saves.
+        db::Transaction eliminazione(*b);
+        eliminaTitolare(*b, personale);
+        std::thread postazione([&] {
+            db::Connection a;
+            if (!a.open(d.path())) {
+                errore = a.error();
+                return;
+            }
+            salvataggio(a);
+        });
+        QTest::qWait(300);
+        try {
+            eliminazione.commit();
+        } catch (const db::DbError &e) {
+            errore = e.message();
+        }
+        postazione.join();
+        QVERIFY2(errore.isEmpty(), qPrintable(errore));
+        QCOMPARE(esito, sottorighe::Esito::TitolareMancante);
+    }
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QCOMPARE(conta(d.conn(), QStringLiteral("select count(*) from %1 where %2 = 3").arg(tabella, colonnaTitolare(personale))), 0);
+    QCOMPARE(conta(d.conn(), personale ? "select count(*) from Personale where Id = 3" : "select count(*) from Vetture where ID = 3"), 0);
 }
 
 void TestGuardiePostazioni::conflittoRipetuto()

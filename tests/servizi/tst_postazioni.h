@@ -12,6 +12,10 @@ private Q_SLOTS:
     void righeDiFatturaEliminata();
     void rifornimentoDiVetturaEliminata();
     void rifornimentoMentreSiEliminaLaVettura();
+    void sottoRigaDiTitolareEliminato_data();
+    void sottoRigaDiTitolareEliminato();
+    void sottoRigaMentreSiEliminaIlTitolare_data();
+    void sottoRigaMentreSiEliminaIlTitolare();
     void conflittoRipetuto();
     void postAnnullatoTornaInModifica();
     void erroreSenzaIstruzione();

@@ -3,6 +3,7 @@
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "sales/services/Totali.h"
@@ -285,7 +286,7 @@ EsitoCalcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int an
     });
 }
 
-qint64 nuovoPeriodo(db::Connection &c, Periodicita p, int annoCorrente)
+qint64 nuovoPeriodo(db::Connection &c, Periodicita p, int annoCorrente, const std::function<void(db::Query &nuovo)> &valoriPredefiniti)
 {
     const TabelleChiusura &t = tabelle(p);
     return db::inTransaction(c, [&] {
@@ -314,11 +315,16 @@ qint64 nuovoPeriodo(db::Connection &c, Periodicita p, int annoCorrente)
             }
         }
         const Decimale riporto = credito - debito;
-        c.execute(QStringLiteral("INSERT INTO %1 (Anno, %2, %3) VALUES (:anno, :periodo, :credito)").arg(t.testata, t.periodo, t.credito),
-                  {{QStringLiteral(":anno"), anno},
-                   {QStringLiteral(":periodo"), numero},
-                   {QStringLiteral(":credito"), riporto.segno() > 0 ? riporto.toDouble() : 0.0}});
-        return c.lastInsertId();
+        db::Query nuovo(&c);
+        nuovo.setSql(QStringLiteral("SELECT * FROM %1 WHERE Id = 0").arg(t.testata));
+        nuovo.open();
+        nuovo.insert();
+        nuovo.fieldByName(QStringLiteral("Anno")).setValue(anno);
+        nuovo.fieldByName(t.periodo).setValue(numero);
+        nuovo.fieldByName(t.credito).setValue(riporto.segno() > 0 ? riporto.toDouble() : 0.0);
+        if (valoriPredefiniti) valoriPredefiniti(nuovo);
+        if (!nuovo.post()) throw db::DbError(nuovo.lastError());
+        return nuovo.fieldByName(QStringLiteral("Id")).value().toLongLong();
     });
 }
 

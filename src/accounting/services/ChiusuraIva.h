@@ -5,11 +5,13 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace db {
 class Connection;
-}
+class Query;
+} // namespace db
 
 namespace contabilita {
 
@@ -54,8 +56,11 @@ EsitoCalcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int an
 // Adds the period after the last one of the list (by year and period), or period 1 of
 // `annoCorrente` when there is none or the last has no period, with the provisional carried
 // credit: the last row's TotaleIvaCredito less its TotaleIvaDebito (each only when above 0),
-// when above 0. Returns the new row's id. Throws DbError.
-qint64 nuovoPeriodo(db::Connection &c, Periodicita p, int annoCorrente);
+// when above 0. `valoriPredefiniti`, when given, fills the row being inserted after those
+// values and before it is stored (the stored default values of the kind's table), in the same
+// transaction. Returns the new row's id. Throws DbError, and what `valoriPredefiniti` throws.
+qint64 nuovoPeriodo(db::Connection &c, Periodicita p, int annoCorrente,
+                    const std::function<void(db::Query &nuovo)> &valoriPredefiniti = {});
 
 // Deletes a settlement with its taxable and non-subject rows, in one transaction. Throws DbError.
 void eliminaChiusura(db::Connection &c, Periodicita p, qint64 id);

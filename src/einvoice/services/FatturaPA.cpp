@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <optional>
 #include <unistd.h>
 
@@ -55,6 +56,41 @@ private:
 };
 
 db::Params parametroId(qint64 id) { return {{QStringLiteral(":id"), id}}; }
+
+} // namespace
+
+struct Lotto::Dati {
+    std::unique_ptr<Riga> ditta;
+    std::map<qint64, std::unique_ptr<Riga>> clienti;
+    // The small tables' rows named by the documents (methods, banks, carriers ...), by query and id.
+    std::map<std::pair<QString, qint64>, std::unique_ptr<Riga>> voci;
+};
+
+Lotto::Lotto() : dati(std::make_unique<Dati>()) {}
+Lotto::~Lotto() = default;
+
+namespace {
+
+Riga &dittaDelLotto(db::Connection &c, Lotto &l)
+{
+    if (!l.dati->ditta) l.dati->ditta = std::make_unique<Riga>(c, QStringLiteral("select * from ditta"));
+    return *l.dati->ditta;
+}
+
+Riga &clienteDelLotto(db::Connection &c, Lotto &l, qint64 id)
+{
+    std::unique_ptr<Riga> &r = l.dati->clienti[id];
+    if (!r) r = std::make_unique<Riga>(c, QStringLiteral("select * from Clienti where Id = :id"), parametroId(id));
+    return *r;
+}
+
+// The row `sql` reads for `id` (its one parameter), read once for the lot.
+Riga &voceDelLotto(db::Connection &c, Lotto &l, const QString &sql, qint64 id)
+{
+    std::unique_ptr<Riga> &r = l.dati->voci[{sql, id}];
+    if (!r) r = std::make_unique<Riga>(c, sql, parametroId(id));
+    return *r;
+}
 
 // The amounts of the file go through this one door, whatever type the totals carry. A value is
 // kept to the schema's eight decimals: a unit discount of 84.21 at 10% is 8.421, not the
@@ -123,11 +159,33 @@ struct Documento {
     bool notaCredito = false;
 };
 
+[[noreturn]] void documentoMancante(qint64 id)
+{
+    throw db::DbError(QStringLiteral("Attenzione il documento %1 non è più in archivio").arg(id));
+}
+
 Documento leggiTipo(db::Connection &c, qint64 id)
 {
     Riga f(c, QStringLiteral("select ID, FattNota from fattura where ID = :id"), parametroId(id));
-    if (!f.trovata()) throw db::DbError(QStringLiteral("Attenzione il documento %1 non è più in archivio").arg(id));
+    if (!f.trovata()) documentoMancante(id);
     return {id, f.b("FattNota")};
+}
+
+// The document's description and file name from its row (FattNota, Num, Data, the progressive).
+QString descrizioneDi(Riga &f)
+{
+    const QDateTime data = f.query().fieldByName(QStringLiteral("Data")).asDateTime();
+    return QStringLiteral("%1 numero %2 del %3")
+        .arg(f.b("FattNota") ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"))
+        .arg(f.i("Num"))
+        .arg(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+QString nomeDi(Riga &ditta, Riga &f)
+{
+    const QString codice = ditta.b("Trasmissione_CodFisc") ? ditta.t("CodFisc").toUpper() : ditta.t("PIva");
+    return ditta.t("IdPaese") + codice + u'_' + common::CapCinqueCifre(f.t("DatiTrasmissione_ProgressivoInvio").left(5))
+           + QStringLiteral(".xml");
 }
 
 vendite::TabellaRighe righeDi(const Documento &d)
@@ -249,7 +307,7 @@ void intestazione(db::Connection &c, Riga &f, Riga &ditta, Riga &cli, Nodo &radi
     Q_UNUSED(c);
 }
 
-void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &ditta, Nodo &corpo)
+void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &ditta, Nodo &corpo, Lotto &lotto)
 {
     Nodo &dg = corpo.aggiungi(QStringLiteral("DatiGenerali"));
     Nodo &dgd = dg.aggiungi(QStringLiteral("DatiGeneraliDocumento"));
@@ -296,7 +354,7 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
     }
 
     if (!f.b("DatiTrasporto") || f.i("Personale_ID") <= 0) return;
-    Riga vettore(c, QStringLiteral("select * from Personale where Id = :id and Annullato = false"), parametroId(f.i("Personale_ID")));
+    Riga &vettore = voceDelLotto(c, lotto, QStringLiteral("select * from Personale where Id = :id and Annullato = false"), f.i("Personale_ID"));
     if (!vettore.trovata() || vettore.t("Iva").isEmpty()) return;
     Nodo &tr = dg.aggiungi(QStringLiteral("DatiTrasporto"));
     Nodo &dav = tr.aggiungi(QStringLiteral("DatiAnagraficiVettore"));
@@ -305,11 +363,11 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
     anagrafica(dav, vettore.t("Personale"), vettore.t("Nome"), vettore.t("Cognome"), vettore.t("Titolo"), vettore.t("CodEORI"));
     dav.seNonVuoto(QStringLiteral("NumeroLicenzaGuida"), vettore.t("NumeroLicenzaGuida"));
     if (!f.nullo("Colli")) tr.aggiungi(QStringLiteral("NumeroColli"), common::InteroTesto(int(f.i("Colli")), 4));
-    Riga aspetto(c, QStringLiteral("select Descrizione from FatturaAspetto where Id = :id"), parametroId(f.i("Aspetto_ID")));
+    Riga &aspetto = voceDelLotto(c, lotto, QStringLiteral("select Descrizione from FatturaAspetto where Id = :id"), f.i("Aspetto_ID"));
     if (aspetto.trovata()) tr.aggiungi(QStringLiteral("Descrizione"), aspetto.t("Descrizione"));
     tr.seNonVuoto(QStringLiteral("DataInizioTrasporto"), f.data("DataTrasporto"));
     if (f.i("Porto_ID") > 0) {
-        Riga porto(c, QStringLiteral("select Codice from FatturaPorto where id = :id"), parametroId(f.i("Porto_ID")));
+        Riga &porto = voceDelLotto(c, lotto, QStringLiteral("select Codice from FatturaPorto where id = :id"), f.i("Porto_ID"));
         tr.aggiungi(QStringLiteral("TipoResa"), porto.trovata() ? porto.t("Codice") : QString());
     }
 }
@@ -364,10 +422,10 @@ void beniServizi(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo)
     }
 }
 
-void pagamenti(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo)
+void pagamenti(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lotto &lotto)
 {
-    Riga modo(c, QStringLiteral("select NumeroScadenze, PA_ModalitaPagamento_Codice from ModPagamento where Id = :id"),
-              parametroId(f.i("ModPagamento_Id")));
+    Riga &modo = voceDelLotto(c, lotto, QStringLiteral("select NumeroScadenze, PA_ModalitaPagamento_Codice from ModPagamento where Id = :id"),
+                              f.i("ModPagamento_Id"));
     const QString condizioni = modo.trovata() && modo.i("NumeroScadenze") == 0 ? QStringLiteral("TP02") : QStringLiteral("TP01");
     const QString codice = modo.trovata() ? modo.t("PA_ModalitaPagamento_Codice") : QStringLiteral("MP01");
     Riga rate(c, QStringLiteral("select s.Importo, s.DataScadenza, s.ModPagamento_Id, s.Banca_ID, m.PA_ModalitaPagamento_Codice as Codice, "
@@ -381,7 +439,7 @@ void pagamenti(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo)
     for (q.first(); !q.eof(); q.next()) {
         Nodo &p = dp.aggiungi(QStringLiteral("DettaglioPagamento"));
         const qint64 idBanca = rate.i("Banca_ID") > 0 ? rate.i("Banca_ID") : f.i("Banca_ID");
-        Riga banca(c, QStringLiteral("select Beneficiario, Banca, Iban from Bank where Id = :id and Annullato = false"), parametroId(idBanca));
+        Riga &banca = voceDelLotto(c, lotto, QStringLiteral("select Beneficiario, Banca, Iban from Bank where Id = :id and Annullato = false"), idBanca);
         const bool trovata = banca.trovata();
         if (trovata) p.seNonVuoto(QStringLiteral("Beneficiario"), banca.t("Beneficiario"));
         QString modalita = codice;
@@ -461,20 +519,23 @@ QString descrizioneDocumento(db::Connection &c, qint64 id)
 {
     Riga f(c, QStringLiteral("select FattNota, Num, Data from fattura where ID = :id"), parametroId(id));
     if (!f.trovata()) return QStringLiteral("il documento %1").arg(id);
-    const QDateTime data = f.query().fieldByName(QStringLiteral("Data")).asDateTime();
-    return QStringLiteral("%1 numero %2 del %3")
-        .arg(f.b("FattNota") ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"))
-        .arg(f.i("Num"))
-        .arg(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    return descrizioneDi(f);
 }
+
+namespace {
+
+QString nomeFile(db::Connection &c, qint64 id, Lotto &lotto)
+{
+    Riga f(c, QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where ID = :id"), parametroId(id));
+    return nomeDi(dittaDelLotto(c, lotto), f);
+}
+
+} // namespace
 
 QString nomeFile(db::Connection &c, qint64 id)
 {
-    Riga ditta(c, QStringLiteral("select IdPaese, Trasmissione_CodFisc, CodFisc, PIva from ditta"));
-    Riga f(c, QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where ID = :id"), parametroId(id));
-    const QString codice = ditta.b("Trasmissione_CodFisc") ? ditta.t("CodFisc").toUpper() : ditta.t("PIva");
-    return ditta.t("IdPaese") + codice + u'_' + common::CapCinqueCifre(f.t("DatiTrasmissione_ProgressivoInvio").left(5))
-           + QStringLiteral(".xml");
+    Lotto solo;
+    return nomeFile(c, id, solo);
 }
 
 QString verificaCoerenza(db::Connection &c, qint64 id)
@@ -533,10 +594,18 @@ QString controllaCliente(db::Connection &c, qint64 id)
 
 QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto)
 {
-    const Documento d = leggiTipo(c, id);
-    Riga f(c, QStringLiteral("select * from fattura where ID = :id"), parametroId(id));
-    Riga ditta(c, QStringLiteral("select * from ditta"));
-    Riga cli(c, QStringLiteral("select * from Clienti where Id = :id"), parametroId(f.i("Cliente_ID")));
+    Lotto solo;
+    return costruisci(c, id, rifiuto, solo);
+}
+
+namespace {
+
+// The document from its whole row `f`, found.
+QByteArray costruisciDa(db::Connection &c, qint64 id, Riga &f, Esito *rifiuto, Lotto &lotto)
+{
+    const Documento d{id, f.b("FattNota")};
+    Riga &ditta = dittaDelLotto(c, lotto);
+    Riga &cli = clienteDelLotto(c, lotto, f.i("Cliente_ID"));
     if (!cli.trovata()) {
         if (rifiuto) *rifiuto = {false, controllaCliente(c, id), QString()};
         return {};
@@ -545,12 +614,21 @@ QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto)
     Nodo radice{QStringLiteral("FatturaElettronica"), QString(), {}};
     intestazione(c, f, ditta, cli, radice);
     Nodo &corpo = radice.aggiungi(QStringLiteral("FatturaElettronicaBody"));
-    datiGenerali(c, d, f, flag, corpo);
+    datiGenerali(c, d, f, flag, corpo, lotto);
     beniServizi(c, d, f, corpo);
-    pagamenti(c, d, f, corpo);
+    pagamenti(c, d, f, corpo, lotto);
     // The attachments travel whether or not the document has instalments.
     if (!allegati(c, d, corpo, rifiuto)) return {};
     return scrivi(radice, f.t("DatiTrasmissione_FormatoTrasmissione"));
+}
+
+} // namespace
+
+QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto, Lotto &lotto)
+{
+    Riga f(c, QStringLiteral("select * from fattura where ID = :id"), parametroId(id));
+    if (!f.trovata()) documentoMancante(id);
+    return costruisciDa(c, id, f, rifiuto, lotto);
 }
 
 namespace {
@@ -649,9 +727,9 @@ Esito scriviESegna(db::Connection &c, const std::vector<Scrittura> &documenti)
 }
 
 // Builds and checks one document for `percorso`; a refusal in `rifiuto`.
-std::optional<Scrittura> preparaScrittura(db::Connection &c, qint64 id, const QString &percorso, Esito *rifiuto)
+// A built document checked; a refusal in `rifiuto`.
+std::optional<Scrittura> verificata(Scrittura s, Esito *rifiuto)
 {
-    Scrittura s{id, percorso, descrizioneDocumento(c, id), costruisci(c, id, rifiuto)};
     if (s.xml.isEmpty()) return std::nullopt;
     *rifiuto = verifica(s.xml, s.documento);
     if (!rifiuto->riuscito) return std::nullopt;
@@ -663,7 +741,9 @@ std::optional<Scrittura> preparaScrittura(db::Connection &c, qint64 id, const QS
 Esito esporta(db::Connection &c, qint64 id, const QString &percorso)
 {
     Esito esito;
-    const std::optional<Scrittura> s = preparaScrittura(c, id, percorso, &esito);
+    Lotto solo;
+    const std::optional<Scrittura> s =
+        verificata({id, percorso, descrizioneDocumento(c, id), costruisci(c, id, &esito, solo)}, &esito);
     if (!s) return esito;
     return scriviESegna(c, {*s});
 }
@@ -673,9 +753,14 @@ QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QSt
     QList<Esito> esiti;
     std::vector<Scrittura> pronti;
     std::vector<qsizetype> posizioni;
+    Lotto lotto;
     for (qint64 id : ids) {
         Esito esito;
-        const std::optional<Scrittura> s = preparaScrittura(c, id, QDir(cartella).filePath(nomeFile(c, id)), &esito);
+        // The document's row read once gives its name, its description and its content.
+        Riga f(c, QStringLiteral("select * from fattura where ID = :id"), parametroId(id));
+        if (!f.trovata()) documentoMancante(id);
+        const QString percorso = QDir(cartella).filePath(nomeDi(dittaDelLotto(c, lotto), f));
+        const std::optional<Scrittura> s = verificata({id, percorso, descrizioneDi(f), costruisciDa(c, id, f, &esito, lotto)}, &esito);
         if (s) {
             esito = {true, QString(), QString()};
             posizioni.push_back(esiti.size());

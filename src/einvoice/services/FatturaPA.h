@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 namespace db {
 class Connection;
@@ -45,6 +46,18 @@ QString controllaCliente(db::Connection &c, qint64 id);
 // customer, the company and the options; attachments are read and encoded in memory. Not
 // checked. A missing attachment file gives no bytes and the refusal in `rifiuto`.
 QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto);
+
+// What the documents of one lot share, read once for the lot: the company's row and each
+// customer's. Used on one connection, while nothing of them changes (one export).
+class Lotto {
+public:
+    Lotto();
+    ~Lotto();
+    struct Dati;
+    std::unique_ptr<Dati> dati;
+};
+// As above, reading the company and the customer through `lotto`.
+QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto, Lotto &lotto);
 
 // Checks built bytes: the text within the schema's Latin-1 range, the official schema shipped
 // beside the program (offline), then the exchange system's arithmetic: each line's total is

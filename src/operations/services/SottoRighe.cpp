@@ -1,0 +1,31 @@
+#include "SottoRighe.h"
+
+#include "db/Connection.h"
+#include "db/Transaction.h"
+
+namespace sottorighe {
+
+Esito salva(db::Connection &c, Titolare t, qint64 idTitolare, const std::function<bool()> &posta)
+{
+    // The owner's row is written, not only read: on the server a delete of it running at the
+    // same time then always collides with this save, and one of the two runs again.
+    const QString blocca = t == Titolare::Personale ? QStringLiteral("UPDATE Personale SET Annullato = Annullato WHERE Id = :id")
+                                                    : QStringLiteral("UPDATE Vetture SET Chilometri = Chilometri WHERE ID = :id");
+    return db::inTransaction(c, [&] {
+        if (idTitolare <= 0 || c.execute(blocca, {{QStringLiteral(":id"), idTitolare}}) == 0)
+            throw db::Annulla<Esito>{Esito::TitolareMancante};
+        if (!posta()) throw db::Annulla<Esito>{Esito::Rifiutato};
+        return Esito::Salvato;
+    });
+}
+
+QString messaggioTitolareMancante(Titolare t)
+{
+    return t == Titolare::Personale
+               ? QStringLiteral("Il dipendente non esiste più nell'archivio: forse è stato eliminato da un'altra postazione. "
+                                "I dati non sono stati salvati.")
+               : QStringLiteral("La vettura non esiste più nell'archivio: forse è stata eliminata da un'altra postazione. "
+                                "I dati non sono stati salvati.");
+}
+
+} // namespace sottorighe
