@@ -19,6 +19,7 @@
 #include "sales/EditorFattura.h"
 #include "sales/GrigliaFatture.h"
 #include "sales/services/Fatture.h"
+#include "widgets/LookupModel.h"
 #include "widgets/Seams.h"
 
 #include <QApplication>
@@ -144,6 +145,8 @@ struct Windows {
     double firstEditor = -1;   // its "Aggiungi" the first time: the first invoice editor
     std::vector<double> aggiungi; // "Aggiungi" after that
     bool clientiReadBefore = false; // the customers' query read whole before its list was opened
+    double lookupClienti = -1;      // a customer lookup's first rows: key and name of every customer
+    int lookupRows = 0;
 };
 
 // The windows a user opens first, after a start-up: the invoice list and its "Aggiungi", then the
@@ -151,6 +154,16 @@ struct Windows {
 Windows openWindows()
 {
     Windows w;
+    {
+        // Alone, before any box on the customers has read them: its narrow rows go with it.
+        ui::LookupModel lookup;
+        QElapsedTimer t;
+        t.start();
+        lookup.setQuery(form_DB->Table7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
+        lookup.leggi();
+        w.lookupClienti = t.nsecsElapsed() / 1e6;
+        w.lookupRows = lookup.rowCount();
+    }
     w.fattureShown = timeToModal([] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, [&] {
         for (int k = 0; k < 4; ++k) {
             const double ms = timeToModal([] { frmGrigliaFatture->spdInserisciClick(); }, Form7, [] {
@@ -234,7 +247,7 @@ int main(int argc, char **argv)
         ws.folder = dir.path();
         prepareFolder(dir.path(), database);
         const double rssBefore = bench::memoryMb("VmRSS");
-        std::vector<double> totals, forms, returns, clientiShown, clientiClosed, clientiPlain, fattureShown, firstEditor,
+        std::vector<double> totals, forms, returns, lookupClienti, clientiShown, clientiClosed, clientiPlain, fattureShown, firstEditor,
             aggiungi;
         double rssAfter = 0, rssWindows = 0;
         sqlite3 *raw = bench::openPlain(database);
@@ -249,6 +262,7 @@ int main(int argc, char **argv)
             const Windows w = openWindows();
             if (i == 0) rssWindows = bench::memoryMb("VmRSS");
             clientiShown.push_back(w.clientiShown);
+            lookupClienti.push_back(w.lookupClienti);
             clientiClosed.push_back(w.clientiClosed);
             fattureShown.push_back(w.fattureShown);
             firstEditor.push_back(w.firstEditor);
@@ -268,6 +282,8 @@ int main(int argc, char **argv)
                             "(ratio %.2f)\n",
                             bench::median(clientiShown), bench::median(clientiClosed), clienti, bench::median(clientiPlain),
                             clienti / bench::median(clientiPlain));
+                std::printf("a customer lookup's first rows (%d customers' key and name): %.1f ms\n",
+                            w.lookupRows, bench::median(lookupClienti));
                 std::printf("invoice list shown: %.1f ms; \"Aggiungi\" to the editor shown: first %.1f ms, then %.1f ms\n",
                             bench::median(fattureShown), bench::median(firstEditor), bench::median(aggiungi));
                 std::printf("resident memory after those windows: %.0f MB, peak %.0f MB\n", rssWindows, bench::memoryMb("VmHWM"));
