@@ -843,6 +843,40 @@ void generate(const QString &path, double scala, int anno)
     exec(h, "COMMIT");
 }
 
+std::vector<std::vector<QVariant>> readPlain(sqlite3 *h, const QString &engineSql)
+{
+    std::vector<std::vector<QVariant>> rows;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, engineSql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<QVariant> row(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                row[size_t(i)] = QVariant(qint64(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                row[size_t(i)] = QVariant(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT:
+                row[size_t(i)] = QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                                           sqlite3_column_bytes(st, i)));
+                break;
+            case SQLITE_BLOB:
+                row[size_t(i)] = QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                break;
+            default:
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
 sqlite3 *openPlain(const QString &path)
 {
     static const std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

@@ -2,6 +2,7 @@
 // The benchmarks' database: the program's schema filled with ten years of a towing company's
 // work at a chosen scale, generated once and kept by scale in the build folder.
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,10 @@ QString database(double scala, double *seconds = nullptr);
 // collation and functions registered: without them the schema's columns and the SQL would not
 // work. Throws db::DbError.
 sqlite3 *openPlain(const QString &path);
+
+// Every column of every row of engine SQL read with plain sqlite3 into QVariants, as a program
+// without our layer would hold them. Throws db::DbError.
+std::vector<std::vector<QVariant>> readPlain(sqlite3 *h, const QString &engineSql);
 
 // Folder of the cached databases (build/bench-data).
 QString dataFolder();

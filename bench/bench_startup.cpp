@@ -2,8 +2,10 @@
 // created, window shown, the whole start-up pass), on the generated database of a scale, median
 // of several runs; the resident memory of the process; the datasets the start-up read, which
 // must be the main window's own (more is a failure: a count, not a time); a return to the main
-// window; then where the time goes: each shared query read opened again on its own. Last, the
-// start-up on a new database for comparison.
+// window; the customers' list shown and closed beside plain sqlite3 reading the same rows; the
+// invoice list's "Aggiungi" to the editor shown (the first editor, then the next ones; each new
+// invoice is deleted again); then where the time goes: each shared query read opened again on
+// its own. Last, the start-up on a new database for comparison.
 // Usage: bench_startup [--scala X] [--runs N]
 #include "BenchData.h"
 #include "BenchSeams.h"
@@ -13,6 +15,11 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "masterdata/Clienti.h"
+#include "sales/EditorFattura.h"
+#include "sales/GrigliaFatture.h"
+#include "sales/services/Fatture.h"
+#include "widgets/LookupModel.h"
 #include "widgets/Seams.h"
 
 #include <QApplication>
@@ -20,9 +27,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -106,6 +116,104 @@ double returnToMainWindow()
     return t.nsecsElapsed() / 1e6;
 }
 
+// Time from `open` to the modal window `target` shown with its pending events handled; `inside`
+// then runs in it and must close it. -1 when the window never came up.
+double timeToModal(const std::function<void()> &open, QWidget *target, const std::function<void()> &inside)
+{
+    QElapsedTimer t;
+    double ms = -1;
+    QTimer wait;
+    wait.setInterval(0);
+    QObject::connect(&wait, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != target || !target->isVisible()) return;
+        wait.stop();
+        QCoreApplication::processEvents();
+        ms = t.nsecsElapsed() / 1e6;
+        inside();
+    });
+    wait.start();
+    t.start();
+    open();
+    wait.stop();
+    return ms;
+}
+
+struct Windows {
+    double clientiShown = -1;  // the customers' list, from the main window's button
+    double clientiClosed = -1; // from closing it to the main window ready again
+    double fattureShown = -1;  // the invoice list
+    double firstEditor = -1;   // its "Aggiungi" the first time: the first invoice editor
+    std::vector<double> aggiungi; // "Aggiungi" after that
+    bool clientiReadBefore = false; // the customers' query read whole before its list was opened
+    double lookupClienti = -1;      // a customer lookup's first rows: key and name of every customer
+    int lookupRows = 0;
+};
+
+// The windows a user opens first, after a start-up: the invoice list and its "Aggiungi", then the
+// customers' list. What they add is deleted again, so the cached database stays as generated.
+Windows openWindows()
+{
+    Windows w;
+    {
+        // Alone, before any box on the customers has read them: its narrow rows go with it.
+        ui::LookupModel lookup;
+        QElapsedTimer t;
+        t.start();
+        lookup.setQuery(form_DB->Table7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
+        lookup.leggi();
+        w.lookupClienti = t.nsecsElapsed() / 1e6;
+        w.lookupRows = lookup.rowCount();
+    }
+    w.fattureShown = timeToModal([] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, [&] {
+        for (int k = 0; k < 4; ++k) {
+            const double ms = timeToModal([] { frmGrigliaFatture->spdInserisciClick(); }, Form7, [] {
+                Form7->DatiModificati = false;
+                Form7->SalvataggioFallito = false;
+                Form7->spdIndietroClick();
+            });
+            if (k == 0) w.firstEditor = ms;
+            else w.aggiungi.push_back(ms);
+            const qint64 id = frmGrigliaFatture->ultimaAggiunta();
+            if (id <= 0 || ms < 0) {
+                w.firstEditor = -1; // no invoice, or no editor: reported after the list is closed
+                break;
+            }
+            try {
+                vendite::eliminaFattura(form_DB->Connessione, id);
+            } catch (const db::DbError &e) {
+                std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+                w.firstEditor = -1;
+                break;
+            }
+            form_DB->Table3->dimenticaRiga(id);
+        }
+        frmGrigliaFatture->close();
+    });
+    returnToMainWindow();
+    // The customers' list after the editor, whose customer lookup must not have read it whole.
+    w.clientiReadBefore = !form_DB->Table7->isArmed();
+    QElapsedTimer closing;
+    w.clientiShown = timeToModal([] { Form1->btnClientiClick(); }, frmClienti, [&] {
+        closing.start();
+        frmClienti->close();
+    });
+    w.clientiClosed = closing.nsecsElapsed() / 1e6 + returnToMainWindow();
+    if (w.clientiShown < 0 || w.fattureShown < 0 || w.firstEditor < 0)
+        throw db::DbError(QStringLiteral("a window did not open"));
+    return w;
+}
+
+// Plain sqlite3 reading every column of the customers' list's rows, as the list shows them.
+double plainCustomers(sqlite3 *raw, const QString &engineSql)
+{
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::vector<QVariant>> rows = bench::readPlain(raw, engineSql);
+    const double ms = t.nsecsElapsed() / 1e6;
+    rows.clear();
+    return ms;
+}
+
 // The datasets a start-up read beyond the main window's own: none may be (the smoke run fails).
 bool onlyMainWindowReads(const StartUp &s)
 {
@@ -139,8 +247,10 @@ int main(int argc, char **argv)
         ws.folder = dir.path();
         prepareFolder(dir.path(), database);
         const double rssBefore = bench::memoryMb("VmRSS");
-        std::vector<double> totals, forms, returns;
-        double rssAfter = 0;
+        std::vector<double> totals, forms, returns, lookupClienti, clientiShown, clientiClosed, clientiPlain, fattureShown, firstEditor,
+            aggiungi;
+        double rssAfter = 0, rssWindows = 0;
+        sqlite3 *raw = bench::openPlain(database);
         for (int i = 0; i < runs; ++i) {
             const StartUp s = startUp();
             totals.push_back(s.total);
@@ -149,6 +259,16 @@ int main(int argc, char **argv)
             if (!onlyMainWindowReads(s)) rc = 1;
             returnToMainWindow(); // the first return after the start-up
             for (int k = 0; k < 3; ++k) returns.push_back(returnToMainWindow());
+            const Windows w = openWindows();
+            if (i == 0) rssWindows = bench::memoryMb("VmRSS");
+            clientiShown.push_back(w.clientiShown);
+            lookupClienti.push_back(w.lookupClienti);
+            clientiClosed.push_back(w.clientiClosed);
+            fattureShown.push_back(w.fattureShown);
+            firstEditor.push_back(w.firstEditor);
+            aggiungi.insert(aggiungi.end(), w.aggiungi.begin(), w.aggiungi.end());
+            if (w.clientiReadBefore) std::printf("the customers' query was read whole before its list was opened\n");
+            clientiPlain.push_back(plainCustomers(raw, form_DB->Connessione.translate(form_DB->Table7->sql())));
             if (i == runs - 1) {
                 std::printf("Scale %g (%s), median of %d runs\n", scala, qPrintable(database), runs);
                 std::printf("start-up to the ready main window: %8.1f ms (forms created: %.1f ms; fastest %.1f, slowest %.1f)\n",
@@ -157,10 +277,21 @@ int main(int argc, char **argv)
                 std::printf("resident memory: %.0f MB before, %.0f MB after the first start-up, peak %.0f MB\n", rssBefore,
                             rssAfter, bench::memoryMb("VmHWM"));
                 std::printf("return to the main window: %.2f ms\n", bench::median(returns));
+                const double clienti = bench::median(clientiShown) + bench::median(clientiClosed);
+                std::printf("customers' list shown %.1f ms and closed %.1f ms: %.1f ms; plain sqlite3 reading its rows %.1f ms "
+                            "(ratio %.2f)\n",
+                            bench::median(clientiShown), bench::median(clientiClosed), clienti, bench::median(clientiPlain),
+                            clienti / bench::median(clientiPlain));
+                std::printf("a customer lookup's first rows (%d customers' key and name): %.1f ms\n",
+                            w.lookupRows, bench::median(lookupClienti));
+                std::printf("invoice list shown: %.1f ms; \"Aggiungi\" to the editor shown: first %.1f ms, then %.1f ms\n",
+                            bench::median(fattureShown), bench::median(firstEditor), bench::median(aggiungi));
+                std::printf("resident memory after those windows: %.0f MB, peak %.0f MB\n", rssWindows, bench::memoryMb("VmHWM"));
                 breakdown();
             }
             DistruggiForms();
         }
+        sqlite3_close(raw);
         QTemporaryDir fresh;
         ws.folder = fresh.path();
         prepareFolder(fresh.path(), QString());

@@ -1,4 +1,5 @@
 #include "Query.h"
+#include "Riletture.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -166,6 +167,7 @@ void Query::openOnFirstUse()
     if (isActive()) return;
     if (!m_conn || !m_conn->isOpen()) throw DbError(QStringLiteral("Database non aperto"));
     m_lazy = true;
+    Q_EMIT Riletture::istanza().armataCambiata(this); // perhaps with another SQL
 }
 
 void Query::caricaOra()
@@ -273,7 +275,10 @@ void Query::close()
 
 void Query::requery()
 {
-    if (m_lazy) return; // nothing read yet: the first use reads the rows as they are then
+    if (m_lazy) { // nothing read yet: the first use reads the rows as they are then
+        Q_EMIT Riletture::istanza().armataCambiata(this);
+        return;
+    }
     if (!isActive()) {
         open();
         return;
@@ -349,6 +354,8 @@ void Query::setFilter(const QString &filter)
     if (letta) {
         rebuildView(false);
         notifyReset();
+    } else if (m_lazy) {
+        Q_EMIT Riletture::istanza().armataCambiata(this);
     }
 }
 
@@ -383,11 +390,14 @@ void Query::setSort(const QString &sort)
         keys = sortKeys(sort);
         checkBrowseMode();
     }
+    const bool cambiato = sort != m_sortText;
     m_sortText = sort;
     m_sortKeys = std::move(keys);
     if (letta) {
         rebuildView(true);
         notifyReset();
+    } else if (m_lazy && cambiato) {
+        Q_EMIT Riletture::istanza().armataCambiata(this);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "sales/services/Fatture.h"
 #include "sales/services/Numerazione.h"
 #include "widgets/DBGrid.h"
+#include "widgets/LookupModel.h"
 #include "widgets/MaskedDateEdit.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
@@ -142,20 +143,9 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(QWidget *parent)
 
 void TfrmGrigliaFatture::riempiScelte()
 {
-    const auto riempi = [](QComboBox *c, db::Query *q, const QString &chiave, const QString &testo) {
-        const QVariant scelta = c->currentIndex() >= 0 ? c->currentData() : QVariant();
-        const QSignalBlocker quiet(c);
-        c->clear();
-        if (!q->isActive()) q->open();
-        const int k = q->fieldIndex(chiave);
-        const int t = q->fieldIndex(testo);
-        const int righe = q->recordCount();
-        for (int r = 0; r < righe; ++r) c->addItem(q->valueAt(r, t).toString(), q->valueAt(r, k));
-        c->setCurrentIndex(scelta.isValid() ? c->findData(scelta) : -1);
-    };
-    riempi(DBLookupComboBox2, form_DB->Table5, QStringLiteral("ID"), QStringLiteral("Banca"));
-    riempi(DBLookupComboBox1, form_DB->Table7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
-    riempi(DBLookupComboBox3, form_DB->TableModPaga, QStringLiteral("Id"), QStringLiteral("Descrizione"));
+    ui::offriRighe(DBLookupComboBox2, form_DB->Table5, QStringLiteral("ID"), QStringLiteral("Banca"));
+    ui::offriRighe(DBLookupComboBox1, form_DB->Table7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
+    ui::offriRighe(DBLookupComboBox3, form_DB->TableModPaga, QStringLiteral("Id"), QStringLiteral("Descrizione"));
 }
 
 void TfrmGrigliaFatture::showEvent(QShowEvent *e)

@@ -11,6 +11,7 @@
 #include "sales/services/NoteCredito.h"
 #include "sales/services/Numerazione.h"
 #include "widgets/DBGrid.h"
+#include "widgets/LookupModel.h"
 #include "widgets/MaskedDateEdit.h"
 #include "widgets/ToolButton.h"
 
@@ -99,16 +100,7 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(QWidget *parent)
 
 void TfrmGrigliaNoteCredito::riempiClienti()
 {
-    QComboBox *c = DBLookupComboBox1;
-    const QVariant scelta = c->currentIndex() >= 0 ? c->currentData() : QVariant();
-    const QSignalBlocker quiet(c);
-    c->clear();
-    db::Query *q = form_DB->Table7;
-    if (!q->isActive()) q->open();
-    const int k = q->fieldIndex(QStringLiteral("Id"));
-    const int t = q->fieldIndex(QStringLiteral("NominativoVisualizzato"));
-    for (int r = 0; r < q->recordCount(); ++r) c->addItem(q->valueAt(r, t).toString(), q->valueAt(r, k));
-    c->setCurrentIndex(scelta.isValid() ? c->findData(scelta) : -1);
+    ui::offriRighe(DBLookupComboBox1, form_DB->Table7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
 }
 
 void TfrmGrigliaNoteCredito::showEvent(QShowEvent *e)

@@ -8,6 +8,7 @@
 #include "forms/Registro.h"
 #include "sales/services/TrovaFattura.h"
 #include "widgets/DBGrid.h"
+#include "widgets/LookupModel.h"
 #include "widgets/MaskedDateEdit.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
@@ -121,17 +122,7 @@ TfrmTrovaFattura::TfrmTrovaFattura(QWidget *parent) : QDialog(parent)
 
 void TfrmTrovaFattura::riempiClienti()
 {
-    QComboBox *c = DBLookupComboBox1;
-    const QVariant scelta = c->currentIndex() >= 0 ? c->currentData() : QVariant();
-    const QSignalBlocker quiet(c);
-    c->clear();
-    db::Query *q = form_DB->Table7;
-    if (!q->isActive()) q->open();
-    const int k = q->fieldIndex(QStringLiteral("Id"));
-    const int t = q->fieldIndex(QStringLiteral("NominativoVisualizzato"));
-    const int righe = q->recordCount();
-    for (int r = 0; r < righe; ++r) c->addItem(q->valueAt(r, t).toString(), q->valueAt(r, k));
-    c->setCurrentIndex(scelta.isValid() ? c->findData(scelta) : -1);
+    ui::offriRighe(DBLookupComboBox1, form_DB->Table7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
 }
 
 void TfrmTrovaFattura::showEvent(QShowEvent *e)

@@ -21,6 +21,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), DataBou
     setModel(m_model);
     connect(m_link, &FieldLink::reload, this, &DBLookupComboBox::showValue);
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::pick);
+    connect(m_model, &LookupModel::rilette, this, &DBLookupComboBox::showValue);
 }
 
 void DBLookupComboBox::setListSource(db::DataSource *source)
@@ -55,27 +56,25 @@ void DBLookupComboBox::fillList()
     showValue();
 }
 
-void DBLookupComboBox::leggiSeArmata()
+bool DBLookupComboBox::leggiSeArmata()
 {
-    db::Query *q = m_list ? m_list->dataset() : nullptr;
-    if (!q || !q->isArmed()) return;
     try {
-        q->recordCount(); // reading tells the list source, which resets the items
+        return m_model->leggi();
     } catch (const db::DbError &e) {
         reportDbError(e, this);
     }
-    if (m_model->query() != q || m_model->rowCount() == 0) fillList();
+    return false;
 }
 
 void DBLookupComboBox::showEvent(QShowEvent *event)
 {
     QComboBox::showEvent(event);
-    leggiSeArmata();
+    if (leggiSeArmata()) showValue();
 }
 
 void DBLookupComboBox::showPopup()
 {
-    leggiSeArmata();
+    if (leggiSeArmata()) showValue();
     QComboBox::showPopup();
 }
 
@@ -101,7 +100,19 @@ void DBLookupComboBox::pick(int index)
     // Pick handlers read the chosen row from the list dataset: put it there, on the row picked
     // (not the first with its key), before the key is written.
     try {
-        if (db::Query *q = m_model->query(); q && index >= 0 && index < q->recordCount()) q->setCurrentIndex(index);
+        db::Query *q = m_model->query();
+        if (q && index >= 0 && m_model->isStretta()) {
+            // The narrow rows hold two columns: the handlers need the whole row, so the list
+            // dataset reads its rows now, in the same order.
+            q->recordCount();
+            const QSignalBlocker block(this);
+            m_model->reset();
+            const int riga = m_model->rowHasKey(index, key) ? index : m_model->rowOfKey(key);
+            setCurrentIndex(riga);
+            if (riga >= 0) q->setCurrentIndex(riga);
+        } else if (q && index >= 0 && index < q->recordCount()) {
+            q->setCurrentIndex(index);
+        }
     } catch (const db::DbError &e) {
         reportDbError(e, this);
         showValue();

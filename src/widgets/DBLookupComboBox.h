@@ -9,8 +9,8 @@ namespace ui {
 // A pick list bound to a key field of the current row (such as Cliente_ID). The list comes from
 // another dataset: each of its rows offers its list field and stands for its key field.
 // A key that is null, 0 or not in the list shows nothing. Backspace or Delete clears the key.
-// The items are the list dataset's rows themselves (LookupModel), read when the box is shown or
-// dropped down; a pick puts the list dataset on the very row picked, even when another row holds
+// The items are the list dataset's rows themselves (LookupModel), or, while that dataset is armed
+// and unread, only its key and list columns, read when the box is shown or dropped down; a pick puts the list dataset on the very row picked, even when another row holds
 // the same key (two towns of one name).
 class DBLookupComboBox : public QComboBox, public DataBound {
     Q_OBJECT
@@ -41,8 +41,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // A list armed to open at its first use is read when the box is shown or dropped down.
-    void leggiSeArmata();
+    // A list armed to open at its first use is read when the box is shown or dropped down: only
+    // its key and list columns (LookupModel::leggi). True when rows were read.
+    bool leggiSeArmata();
     void fillList();
     void showValue();
     void pick(int index);

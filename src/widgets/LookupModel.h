@@ -4,21 +4,41 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
+#include <memory>
+
+class QComboBox;
 
 namespace ui {
 
-// The rows of a lookup's list dataset as a pick list, read on demand from the dataset's view
-// (no copy of the rows): the list field to show, the key field as Qt::UserRole. An armed
-// dataset shows no row until it is read. Row n is the dataset's view row n.
+// The rows of a lookup's list dataset as a pick list, read on demand (no copy of the rows): the
+// list field to show, the key field as Qt::UserRole. Row n is the dataset's view row n.
+// A list dataset already read is shown as it is. One armed to read at its first use is not read
+// whole for a pick list: leggi() reads only its key and list columns (and those its filter and
+// sort need) through a narrow query of the model's own, with the dataset's SQL, parameters,
+// filter and sort, so the rows come in the same order; the customers' 57 columns stay unread
+// until a pick needs the chosen row. One narrow read serves every model on the same dataset, key
+// and list field, shown or not (a form may ask a hidden lookup its text). The narrow rows are
+// dropped when the dataset reads its own rows, or, armed, is asked to read again or given
+// another filter or sort.
 class LookupModel : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit LookupModel(QObject *parent = nullptr);
+    ~LookupModel() override;
 
     void setQuery(db::Query *query, const QString &keyField, const QString &listField);
     db::Query *query() const { return m_query; }
     // The rows of the dataset's view as they are now (call after the dataset changed).
     void reset();
+    // Makes the rows available: nothing for a dataset already read or closed; for an armed one
+    // its narrow rows (once), or the dataset itself when its SQL cannot be narrowed. True when
+    // something was read. Throws DbError.
+    bool leggi();
+    // The rows follow every change of the dataset's rows by themselves (for a box that is not
+    // told of them through a data source).
+    void seguiLista();
+    // Whether the rows shown are the narrow copy rather than the dataset's own.
+    bool isStretta() const { return m_stretta != nullptr; }
     // The first row holding the key, -1 when none does (or the key is null). Keys compare by
     // value whatever their type: 7, 7.0 and "7" are one key.
     int rowOfKey(const QVariant &key) const;
@@ -28,10 +48,30 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
+Q_SIGNALS:
+    // The rows changed by themselves: the narrow rows were dropped because the dataset was asked
+    // to read again (a lookup on screen reads them again), or another model's read brought them.
+    void rilette();
+
 private:
+    // Where the rows come from: the narrow copy, else the dataset.
+    db::Query *righe() const { return m_stretta ? m_stretta->righe.get() : m_query.data(); }
+    // What the narrow rows were read for: SQL, parameters, filter and sort of the dataset.
+    QString firma() const;
+    void dimenticaStretta();
+
     QPointer<db::Query> m_query;
     QString m_keyField;
     QString m_listField;
+    // Shared by the models on the same dataset, key and list field.
+    struct Stretta {
+        std::unique_ptr<db::Query> righe;
+        QString firma;
+    };
+    bool stessoElenco(const LookupModel &altro) const;
+    std::shared_ptr<Stretta> m_stretta;
+    bool m_segue = false;
+    QMetaObject::Connection m_cambi;
     int m_rows = 0;
     int m_keyCol = -1;
     int m_listCol = -1;
@@ -40,5 +80,15 @@ private:
     mutable QHash<qint64, int> m_byNumber;
     mutable QHash<QString, int> m_byText;
 };
+
+// A plain combo box (a search box's choice, bound to no field) offering the rows of a list: the
+// list's own rows through a LookupModel (no copy per box), or only their key and text while the
+// list is unread. The items follow the list's changes and the choice stays on its key. Throws
+// DbError when the list cannot be read.
+void offriRighe(QComboBox *box, db::Query *lista, const QString &chiave, const QString &testo);
+
+// The SQL reading only the given columns of a query that reads every column of one source
+// ("select * from ..."), empty for any other SQL. Names that are not plain words are bracketed.
+QString sqlStretta(const QString &sql, const QStringList &colonne);
 
 } // namespace ui

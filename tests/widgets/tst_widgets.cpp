@@ -2,5 +2,6 @@
 #include "tst_datacontrols.h"
 #include "tst_dbgrid.h"
 #include "tst_editinghelper.h"
+#include "tst_lookupstretta.h"
 
-PELLA_TEST_MAIN(TestDataControls, TestDBGrid, TestEditingHelper)
+PELLA_TEST_MAIN(TestDataControls, TestDBGrid, TestEditingHelper, TestLookupStretta)

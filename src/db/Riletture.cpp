@@ -1,0 +1,11 @@
+#include "Riletture.h"
+
+namespace db {
+
+Riletture &Riletture::istanza()
+{
+    static Riletture r;
+    return r;
+}
+
+} // namespace db

@@ -1,0 +1,14 @@
+#pragma once
+#include <QObject>
+
+// Lookups over a list that has not been read yet: what they read, show and pick.
+class TestLookupStretta : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mostrataLeggeSoloChiaveENome();
+    void sceltaPortaLaListaSullaRiga();
+    void segueFiltroOrdineERilettura();
+    void unaLetturaPerOgniCasella();
+    void sqlStrettaSceglieLeColonne_data();
+    void sqlStrettaSceglieLeColonne();
+};
