@@ -29,13 +29,6 @@ using namespace ambiente;
 namespace {
 
 // The buttons whose lists are still to come (the supplier documents): disabled until then.
-const QStringList kPulsantiInAttesa = {
-    "Documenti Fornitori  /Fatture",
-    "Documenti Fornitori  /Note Credito",
-    "Storico  /Fornitori: Fatture",
-    "Storico  /Fornitori: Note Credito",
-};
-
 // What each button opens: the list or window its function shows, modal or beside the menu; the
 // report program; the external programs; the videos.
 const QStringList kEsiti = {
@@ -71,7 +64,9 @@ const QStringList kEsiti = {
     "Documenti Clienti  /Note Credito -> modale frmGrigliaNoteCredito",
     "Documenti Clienti  /Preventivi -> modale frmGrigliaPreventivi",
     "Documenti Clienti  /Sequestri -> modale frmGrigliaSequestri",
+    "Documenti Fornitori  /Fatture -> modale frmGrigliaCarico",
     "Documenti Fornitori  /Importa fattura elettronica xml -> richiesta file dialog with no queued answer",
+    "Documenti Fornitori  /Note Credito -> finestra frmGrigliaNoteCreditoFornitori",
     "Stampe  /Doc. Clienti: Fatture -> avvia stampa archivio.db",
     "Stampe  /Doc. Clienti: Note Credito -> avvia stampa archivio.db",
     "Stampe  /Doc. Clienti: Preventivi -> avvia stampa archivio.db",
@@ -94,6 +89,8 @@ const QStringList kEsiti = {
     "Storico  /Clienti: Fatture -> modale frmGrigliaFatture",
     "Storico  /Clienti: Note Credito -> modale frmGrigliaNoteCredito",
     "Storico  /Clienti: Preventivi -> modale frmGrigliaPreventivi",
+    "Storico  /Fornitori: Fatture -> modale frmGrigliaCarico",
+    "Storico  /Fornitori: Note Credito -> modale frmGrigliaNoteCreditoFornitori",
     "Storico  /Altro: Calendario -> modale frmGrigliaCalendario",
     "Storico  /Altro: Prima Nota -> modale Form5",
     "Scadenziario  /Scadenze: Clienti -> modale frmScadenziario",
@@ -196,10 +193,6 @@ void TestMenuPrincipale::ogniPulsante()
         const QString scheda = Form1->pgcBarra->tabText(t);
         for (QToolButton *b : Form1->pgcBarra->widget(t)->findChildren<QToolButton *>()) {
             const QString nome = scheda + "/" + nomePulsante(b);
-            if (kPulsantiInAttesa.contains(nome)) {
-                QVERIFY2(!b->isEnabled(), qPrintable(nome));
-                continue;
-            }
             QVERIFY2(b->isEnabled(), qPrintable(nome));
             const QString esito = premi(b);
             QVERIFY2(!esito.isEmpty(), qPrintable(nome + ": non succede nulla"));
