@@ -45,7 +45,7 @@ QString immagine(const QString &nome, QColor colore, QSize misura = QSize(120, 6
     return p;
 }
 
-// SANE reads the folder of its configuration once per process: one folder serves every test.
+// The scanning program inherits SANE_CONFIG_DIR: one folder serves every test.
 QString cartellaSane()
 {
     static QTemporaryDir dir;
