@@ -80,15 +80,19 @@ ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const char *camp
 }
 
 // The form layout of `pagina` that holds `campo` (directly or in the row's box), and its row.
+// The innermost layout wins: the page's own layout holds the two columns as one row, and
+// hiding that row would hide the whole header.
 QFormLayout *rigaDi(QWidget *pagina, QWidget *campo, int &riga)
 {
-    for (QFormLayout *f : pagina->findChildren<QFormLayout *>()) {
-        for (QWidget *w = campo; w && w != pagina; w = w->parentWidget()) {
+    const QList<QFormLayout *> layouts = pagina->findChildren<QFormLayout *>();
+    for (QWidget *w = campo; w && w != pagina; w = w->parentWidget()) {
+        for (QFormLayout *f : layouts) {
             QFormLayout::ItemRole ruolo;
             f->getWidgetPosition(w, &riga, &ruolo);
             if (riga >= 0) return f;
         }
     }
+    riga = -1;
     return nullptr;
 }
 
@@ -112,7 +116,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(QWidget *parent) : acquisti::
     // No driver or vehicle on a credit note: the reference invoice takes their place.
     int riga = -1;
     QFormLayout *campi = rigaDi(testata, DBLookupComboBox10, riga);
-    campi->setRowVisible(DBLookupComboBox10, false);
+    campi->setRowVisible(riga, false);
     int rigaVettura = -1;
     if (QFormLayout *f = rigaDi(testata, DBLookupComboBox5, rigaVettura)) f->setRowVisible(rigaVettura, false);
     auto *riferimento = new QWidget(testata);
