@@ -16,20 +16,13 @@
 
 namespace {
 
-// A list of people armed to read at its first use, a document pointing at one of them, and a
-// window holding the lookup bound to the document.
-struct Banco {
-    Banco()
+// A window holding a lookup bound to a document's field, its list armed to read at its first use.
+struct ConLookup {
+    void prepara(const QString &sqlLista, const QString &campo)
     {
-        database.exec("CREATE TABLE Anagrafe (Id INTEGER PRIMARY KEY, Nome TEXT, Note TEXT, Annullato INTEGER);"
-                      "INSERT INTO Anagrafe (Id, Nome, Note, Annullato) VALUES"
-                      " (1, 'Rossi', 'nota di Rossi', 0), (2, 'Verdi', 'nota di Verdi', 0),"
-                      " (3, 'Bianchi', 'nota di Bianchi', 0), (4, 'Neri', 'nota di Neri', 1);"
-                      "CREATE TABLE Documenti (Id INTEGER PRIMARY KEY, Anagrafe_ID INTEGER);"
-                      "INSERT INTO Documenti (Id, Anagrafe_ID) VALUES (1, 1);");
         documenti.setSql("select * from Documenti order by Id");
         documenti.open();
-        lista.setSql("select * from Anagrafe order by Nome");
+        lista.setSql(sqlLista);
         lista.openOnFirstUse();
         finestra.setLayout(new QVBoxLayout);
         lookup = new ui::DBLookupComboBox;
@@ -38,7 +31,7 @@ struct Banco {
         lookup->setKeyField("Id");
         lookup->setListField("Nome");
         lookup->setDataSource(&documentiSource);
-        lookup->setDataField("Anagrafe_ID");
+        lookup->setDataField(campo);
     }
     bool mostra()
     {
@@ -46,13 +39,6 @@ struct Banco {
         finestra.activateWindow();
         return QTest::qWaitForWindowActive(&finestra);
     }
-    QStringList voci() const
-    {
-        QStringList v;
-        for (int i = 0; i < lookup->count(); ++i) v << lookup->itemText(i);
-        return v;
-    }
-    QString scritto() { return database.scalar("select Anagrafe_ID from Documenti where Id = 1").toString(); }
 
     testing_support::Seams seams;
     testing_support::TestDatabase database;
@@ -64,16 +50,37 @@ struct Banco {
     ui::DBLookupComboBox *lookup = nullptr;
 };
 
+// A list of people and a document pointing at one of them.
+struct Banco : ConLookup {
+    Banco()
+    {
+        database.exec("CREATE TABLE Anagrafe (Id INTEGER PRIMARY KEY, Nome TEXT, Note TEXT, Annullato INTEGER);"
+                      "INSERT INTO Anagrafe (Id, Nome, Note, Annullato) VALUES"
+                      " (1, 'Rossi', 'nota di Rossi', 0), (2, 'Verdi', 'nota di Verdi', 0),"
+                      " (3, 'Bianchi', 'nota di Bianchi', 0), (4, 'Neri', 'nota di Neri', 1);"
+                      "CREATE TABLE Documenti (Id INTEGER PRIMARY KEY, Anagrafe_ID INTEGER);"
+                      "INSERT INTO Documenti (Id, Anagrafe_ID) VALUES (1, 1);");
+        prepara("select * from Anagrafe order by Nome", "Anagrafe_ID");
+    }
+    QStringList voci() const
+    {
+        QStringList v;
+        for (int i = 0; i < lookup->count(); ++i) v << lookup->itemText(i);
+        return v;
+    }
+    QString scritto() { return database.scalar("select Anagrafe_ID from Documenti where Id = 1").toString(); }
+};
+
 // Three thousand people, their names in the order of their row number ("A0001" ... "Z3000", the
 // initial changing every 116 rows), keys shuffled so that the key order is not the name order;
 // rows 95 to 110 share one name, across the end of a first page; every tenth is cancelled.
-struct Molti {
+struct Molti : ConLookup {
     struct Persona {
         qint64 chiave;
         QString nome;
         bool annullato;
     };
-    explicit Molti(qint64 documentoDi = 0)
+    Molti()
     {
         for (int i = 1; i <= 3000; ++i) {
             const QChar iniziale(u'A' + (i - 1) * 26 / 3000);
@@ -86,26 +93,9 @@ struct Molti {
         database.exec("CREATE TABLE Elenco (Id INTEGER PRIMARY KEY, Nome TEXT, Annullato INTEGER);"
                       "INSERT INTO Elenco (Id, Nome, Annullato) VALUES " + valori + ";"
                       "CREATE TABLE Documenti (Id INTEGER PRIMARY KEY, Elenco_ID INTEGER);"
-                      "INSERT INTO Documenti (Id, Elenco_ID) VALUES (1, " + QString::number(documentoDi) + ");");
-        documenti.setSql("select * from Documenti order by Id");
-        documenti.open();
-        lista.setSql("select * from Elenco order by Nome");
+                      "INSERT INTO Documenti (Id, Elenco_ID) VALUES (1, 0);");
+        prepara("select * from Elenco order by Nome", "Elenco_ID");
         lista.setFilter("Annullato = 0");
-        lista.openOnFirstUse();
-        finestra.setLayout(new QVBoxLayout);
-        lookup = new ui::DBLookupComboBox;
-        finestra.layout()->addWidget(lookup);
-        lookup->setListSource(&listaSource);
-        lookup->setKeyField("Id");
-        lookup->setListField("Nome");
-        lookup->setDataSource(&documentiSource);
-        lookup->setDataField("Elenco_ID");
-    }
-    bool mostra()
-    {
-        finestra.show();
-        finestra.activateWindow();
-        return QTest::qWaitForWindowActive(&finestra);
     }
     // The rows a lookup offers: those not cancelled, by name, then by key.
     std::vector<Persona> offerte() const
@@ -119,14 +109,6 @@ struct Molti {
     QString scritto() { return database.scalar("select Elenco_ID from Documenti where Id = 1").toString(); }
 
     std::vector<Persona> persone;
-    testing_support::Seams seams;
-    testing_support::TestDatabase database;
-    db::Query documenti{&database.conn()};
-    db::DataSource documentiSource{&documenti};
-    db::Query lista{&database.conn()};
-    db::DataSource listaSource{&lista};
-    QWidget finestra;
-    ui::DBLookupComboBox *lookup = nullptr;
 };
 
 // The popup scrolled to its end until no more rows come (at most the given turns).
@@ -304,7 +286,7 @@ void TestLookupStretta::sqlStrettaSceglieLeColonne()
 
 void TestLookupStretta::molteRighePrimaPaginaEChiaveOltre()
 {
-    Molti m(0);
+    Molti m;
     const auto offerte = m.offerte();
     const quint64 prima = db::Query::lettureEseguite();
     QVERIFY(m.mostra());
@@ -334,7 +316,7 @@ void TestLookupStretta::molteRighePrimaPaginaEChiaveOltre()
 
 void TestLookupStretta::molteRigheScorrendoFinoAllUltima()
 {
-    Molti m(0);
+    Molti m;
     const auto offerte = m.offerte();
     QVERIFY(m.mostra());
     const int primaPagina = m.lookup->count();
@@ -372,7 +354,7 @@ void TestLookupStretta::molteRigheScorrendoFinoAllUltima()
 void TestLookupStretta::molteRigheDigitandoOltreLaPrimaPagina()
 {
     DigitazioneLenta lenta;
-    Molti m(0);
+    Molti m;
     QVERIFY(m.mostra());
     const int primaPagina = m.lookup->count();
 
