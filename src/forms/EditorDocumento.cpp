@@ -103,6 +103,20 @@ bool EditorDocumento::eliminaRigaCorrente()
     });
 }
 
+void EditorDocumento::eliminaRigaChiedendo(const QString &domanda, bool senzaConferma)
+{
+    if (m_tipo.righe.dataset->isEmpty()) return;
+    if (!senzaConferma && !chiedi(this, domanda)) return;
+    eliminaRigaCorrente();
+}
+
+void EditorDocumento::ordinaRighe(const QString &campo)
+{
+    if (campo.isEmpty() || campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
+    db::Query *q = m_tipo.righe.dataset;
+    q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+}
+
 bool EditorDocumento::aggiornaDocumento(const std::function<bool(QString &errore)> &scrivi)
 {
     const qint64 id = idDocumento();

@@ -82,6 +82,12 @@ public:
     bool salvaRigaCorrente();
     // The current row of the rows deleted with the totals it leaves (aggiornaDocumento).
     bool eliminaRigaCorrente();
+    // "Elimina" of the rows: nothing without rows; `domanda` asked unless `senzaConferma`, then
+    // eliminaRigaCorrente.
+    void eliminaRigaChiedendo(const QString &domanda, bool senzaConferma = false);
+    // A click on a title of the rows' grid: sorts by that column, descending when the current
+    // sort is ascending; the description is not sorted.
+    void ordinaRighe(const QString &campo);
     // The key of the current row of the rows (0 without one), and the row made current by key.
     qint64 rigaCorrente() const;
     void posizionaRiga(qint64 chiave);

@@ -51,6 +51,42 @@ void ListaDocumenti::posaCasella(QWidget *casella, const QString &etichetta, int
     m_caselle << casella;
 }
 
+void ListaDocumenti::apriNuovo(qint64 id, const QString &sqlSolo, const std::function<void()> &apri)
+{
+    m_ultimaAggiunta = id;
+    const QString sqlPrima = rendiCorrente(id, sqlSolo);
+    btnRequeryClick();
+    apri();
+    ridaiSql(sqlPrima, id);
+}
+
+void ListaDocumenti::posaInRiga(QWidget *casella, const char *nome, const QString &etichetta)
+{
+    casella->setObjectName(QLatin1String(nome));
+    posaCasella(casella, etichetta, 0, m_colonnaRicerca++);
+}
+
+QLineEdit *ListaDocumenti::casellaTesto(const char *nome, const QString &etichetta)
+{
+    auto *e = new QLineEdit(GroupBox1);
+    posaInRiga(e, nome, etichetta);
+    return e;
+}
+
+ui::MaskedDateEdit *ListaDocumenti::casellaData(const char *nome, const QString &etichetta)
+{
+    auto *e = new ui::MaskedDateEdit(GroupBox1);
+    e->setMaximumWidth(110);
+    posaInRiga(e, nome, etichetta);
+    return e;
+}
+
+void ListaDocumenti::chiudiGruppoRicerca()
+{
+    static_cast<QGridLayout *>(GroupBox1->layout())->setColumnStretch(m_colonnaRicerca, 1);
+    layoutPrincipale()->addWidget(GroupBox1);
+}
+
 void ListaDocumenti::evidenzia(QWidget *w, bool fuoco)
 {
     if (!m_tasti.evidenziaDate && qobject_cast<ui::MaskedDateEdit *>(w)) return;

@@ -719,14 +719,7 @@ void EditorAcquisto::spdAvantiDettClick()
     editore->mostra(false);
 }
 
-void EditorAcquisto::spdEliminaDettClick()
-{
-    db::Query *r = m_tipo.documento.righe.dataset;
-    if (r->isEmpty()) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il record ?"))) return;
-    // The row and the totals it leaves go together.
-    eliminaRigaCorrente();
-}
+void EditorAcquisto::spdEliminaDettClick() { eliminaRigaChiedendo(QStringLiteral("Sei sicuro di voler eliminare il record ?")); }
 
 void EditorAcquisto::DBGrid1TitleClick(const QString &campo) { ordina(m_tipo.documento.righe.dataset, campo); }
 

@@ -67,7 +67,7 @@ forms::EditorDocumento::Tipo tipoFattura()
 
 } // namespace
 
-TForm7::TForm7(QWidget *parent) : forms::EditorDocumento(tipoFattura(), parent)
+TForm7::TForm7(QWidget *parent) : vendite::EditorVendita(tipoFattura(), QStringLiteral("F"), parent)
 {
     creaBarra();
     creaTestata();
@@ -80,7 +80,7 @@ TForm7::TForm7(QWidget *parent) : forms::EditorDocumento(tipoFattura(), parent)
     aggiungiPagina(QStringLiteral("TabSheet5"), QStringLiteral("  Importazioni  "));
     creaPaginaImportazioni();
     aggiungiPagina(QStringLiteral("TabSheet6"), QStringLiteral("  Allegati  "));
-    creaPaginaAllegati();
+    creaPaginaAllegati(597);
     creaAltro();
     completa();
     eccezioniEditing();

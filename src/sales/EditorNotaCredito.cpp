@@ -79,7 +79,7 @@ ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const char *camp
 
 } // namespace
 
-TfrmNotaCredito::TfrmNotaCredito(QWidget *parent) : forms::EditorDocumento(tipoNotaCredito(), parent)
+TfrmNotaCredito::TfrmNotaCredito(QWidget *parent) : vendite::EditorVendita(tipoNotaCredito(), QStringLiteral("N"), parent)
 {
     creaBarra();
     creaTestata();
@@ -88,7 +88,7 @@ TfrmNotaCredito::TfrmNotaCredito(QWidget *parent) : forms::EditorDocumento(tipoN
     aggiungiPagina(QStringLiteral("TabSheet3"), QStringLiteral("  Accompagnatoria  "));
     creaPaginaAccompagnatoria();
     aggiungiPagina(QStringLiteral("TabSheet4"), QStringLiteral("  Allegati  "));
-    creaPaginaAllegati();
+    creaPaginaAllegati(500);
     creaAltro();
     completa();
     eccezioniEditing();

@@ -326,14 +326,7 @@ void TfrmPreventivi::spdEliminaDettClick()
     });
 }
 
-void TfrmPreventivi::DBGrid1TitleClick(const QString &campo)
-{
-    // The description is not sorted: a click on its title does nothing.
-    if (campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
-    db::Query *righe = form_DB->Table11;
-    const QString attuale = righe->sort();
-    righe->setSort(campo + (attuale.endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-}
+void TfrmPreventivi::DBGrid1TitleClick(const QString &campo) { ordinaRighe(campo); }
 
 void TfrmPreventivi::SalvaGriglia1Click()
 {

@@ -54,27 +54,14 @@ TfrmGrigliaPreventivi::TfrmGrigliaPreventivi(QWidget *parent)
           }(),
           parent)
 {
-    QGridLayout *g = creaGruppoRicerca(QStringLiteral("Filtra per "));
-    int col = 0;
-    const auto posa = [&](QLineEdit *w, const char *nome, const char *etichetta) {
-        w->setObjectName(QLatin1String(nome));
-        posaCasella(w, QString::fromUtf8(etichetta), 0, col++);
-    };
-    Edit1 = new QLineEdit(GroupBox1);
-    posa(Edit1, "Edit1", "Cliente");
-    Edit2 = new QLineEdit(GroupBox1);
-    posa(Edit2, "Edit2", "Numero");
-    maskDaData = new ui::MaskedDateEdit(GroupBox1);
-    maskDaData->setMaximumWidth(110);
-    posa(maskDaData, "maskDaData", "Dalla Data");
-    maskAData = new ui::MaskedDateEdit(GroupBox1);
-    maskAData->setMaximumWidth(110);
-    posa(maskAData, "maskAData", "alla Data");
-    Edit3 = new QLineEdit(GroupBox1);
-    posa(Edit3, "Edit3", "Targa");
+    creaGruppoRicerca(QStringLiteral("Filtra per "));
+    Edit1 = casellaTesto("Edit1", QStringLiteral("Cliente"));
+    Edit2 = casellaTesto("Edit2", QStringLiteral("Numero"));
+    maskDaData = casellaData("maskDaData", QStringLiteral("Dalla Data"));
+    maskAData = casellaData("maskAData", QStringLiteral("alla Data"));
+    Edit3 = casellaTesto("Edit3", QStringLiteral("Targa"));
     Edit1->setMinimumWidth(250);
-    g->setColumnStretch(col, 1);
-    layoutPrincipale()->addWidget(GroupBox1);
+    chiudiGruppoRicerca();
     for (int i = 1; i < m_caselle.size(); ++i) setTabOrder(m_caselle[i - 1], m_caselle[i]);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TfrmGrigliaPreventivi::Edit1Change);
