@@ -10,6 +10,10 @@
 #include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
 
+#include <QAction>
+#include <QToolBar>
+#include <QToolButton>
+
 namespace forms {
 
 EditorDocumento::EditorDocumento(Tipo tipo, QWidget *parent) : DetailForm(tipo.dettaglio, parent), m_tipo(std::move(tipo))
@@ -101,6 +105,38 @@ bool EditorDocumento::eliminaRigaCorrente()
         common::EliminaRecord(*q, campo);
         return true;
     });
+}
+
+EditorDocumento::Tipo EditorDocumento::tipoDocumento(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
+                                                     db::DataSource *source, Collegate righe)
+{
+    Tipo t;
+    t.dettaglio.nome = nome;
+    t.dettaglio.titolo = titolo;
+    t.dettaglio.helpContext = helpContext;
+    t.dettaglio.dataset = dataset;
+    t.dettaglio.source = source;
+    t.dettaglio.conAiuto = true;
+    t.righe = std::move(righe);
+    return t;
+}
+
+void EditorDocumento::aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto)
+{
+    QAction *indietro = nullptr;
+    for (QAction *a : ToolBar2->actions())
+        if (ToolBar2->widgetForAction(a) == spdIndietro) indietro = a;
+    QAction *ultimo = nullptr;
+    for (QToolButton *b : pulsanti) ultimo = ToolBar2->insertWidget(indietro, b);
+    if (ultimo && ultimoNascosto) ultimo->setVisible(false);
+}
+
+void EditorDocumento::collegaSeEsiste(QToolButton *pulsante, const char *slot)
+{
+    if (metaObject()->indexOfSlot(slot) >= 0)
+        connect(pulsante, SIGNAL(clicked()), this, QByteArray("1" + QByteArray(slot)).constData());
+    else
+        pulsante->setEnabled(false);
 }
 
 void EditorDocumento::eliminaRigaChiedendo(const QString &domanda, bool senzaConferma)

@@ -10,6 +10,9 @@
 
 #include <QPair>
 #include <functional>
+#include <initializer_list>
+
+class QToolButton;
 
 namespace forms {
 
@@ -56,6 +59,11 @@ public:
 
     EditorDocumento(Tipo tipo, QWidget *parent = nullptr);
 
+    // A kind named `nome` on the header `dataset` (`source`), with "Aiuto" shown as on every
+    // document editor; its rows, grid `griglia` on `righe` (`sorgenteRighe`) read by `sqlRighe`.
+    static Tipo tipoDocumento(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
+                              db::DataSource *source, Collegate righe);
+
     ui::DBGrid *grigliaRighe = nullptr;
     ui::DBGrid *grigliaScadenze = nullptr;
     DatiCollegati *righe;
@@ -93,6 +101,12 @@ public:
     void posizionaRiga(qint64 chiave);
 
 protected:
+    // The editor's own buttons, in this order, in the tool bar before "Indietro"; the last one
+    // hidden when `ultimoNascosto` (a button the program presses itself).
+    void aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto = false);
+    // `pulsante` runs the editor's slot `slot` ("nomeClick()") when the editor has it; without it
+    // (a function that comes with a later part of the program) the button stays off.
+    void collegaSeEsiste(QToolButton *pulsante, const char *slot);
     // A page holding only the rows' grid.
     QWidget *aggiungiPaginaRighe(const QString &nome, const QString &titolo);
     // The totals' edits, on the page being laid out.

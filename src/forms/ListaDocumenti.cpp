@@ -51,6 +51,26 @@ void ListaDocumenti::posaCasella(QWidget *casella, const QString &etichetta, int
     m_caselle << casella;
 }
 
+ListForm::Config ListaDocumenti::configDocumenti(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
+                                                db::DataSource *source, QList<ColonnaGriglia> colonne,
+                                                const QString &domandaElimina, const QString &nomeGriglia)
+{
+    Config c;
+    c.nome = nome;
+    c.titolo = titolo;
+    c.helpContext = helpContext;
+    c.dataset = dataset;
+    c.source = source;
+    c.colonne = std::move(colonne);
+    c.ricerca = {};
+    c.domandaElimina = domandaElimina;
+    c.nomeGriglia = nomeGriglia;
+    c.menuGrigliaCompleto = true;
+    c.ordinabile = true;
+    c.massimizzata = true;
+    return c;
+}
+
 void ListaDocumenti::apriNuovo(qint64 id, const QString &sqlSolo, const std::function<void()> &apri)
 {
     m_ultimaAggiunta = id;

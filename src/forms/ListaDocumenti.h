@@ -32,6 +32,12 @@ public:
 
     ListaDocumenti(Config c, QWidget *parent = nullptr);
 
+    // A list's settings with what every document list has: maximized, sorted by a title's
+    // click, the whole grid menu, its own search boxes instead of the family's.
+    static Config configDocumenti(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
+                                  db::DataSource *source, QList<ColonnaGriglia> colonne, const QString &domandaElimina,
+                                  const QString &nomeGriglia);
+
     QToolButton *btnRequery; // hidden
     QGroupBox *GroupBox1;    // the search boxes
 

@@ -84,10 +84,7 @@ EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
 {
     spdPrimaNota = ui::toolButton(this, QStringLiteral("spdPrimaNota"), QStringLiteral("prima nota"),
                                   QStringLiteral("Visualizza in prima nota"), "accessories-text-editor", QStyle::SP_FileDialogListView);
-    QAction *indietro = nullptr;
-    for (QAction *a : ToolBar2->actions())
-        if (ToolBar2->widgetForAction(a) == spdIndietro) indietro = a;
-    ToolBar2->insertWidget(indietro, spdPrimaNota);
+    aggiungiInBarra({spdPrimaNota});
     connect(spdPrimaNota, &QToolButton::clicked, this, &EditorAcquisto::spdPrimaNotaClick);
     // "Annulla" removes the whole document through its service, whoever opened the editor.
     disconnect(spdAnnulla, nullptr, this, nullptr);

@@ -26,27 +26,14 @@ namespace {
 
 TfrmGrigliaCarico::TfrmGrigliaCarico(QWidget *parent)
     : forms::ListaDocumenti(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmGrigliaCarico");
-              c.titolo = QStringLiteral("Fatture di Acquisto");
-              c.helpContext = 6500;
-              c.dataset = form_DB->TableMovimentiCaricoTestata;
-              c.source = form_DB->SourceMovimentiCaricoTestata;
-              c.colonne = {{QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300},
+          configDocumenti(QStringLiteral("frmGrigliaCarico"), QStringLiteral("Fatture di Acquisto"), 6500, form_DB->TableMovimentiCaricoTestata, form_DB->SourceMovimentiCaricoTestata,
+                          {{QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300},
                            {QStringLiteral("DataRegistrazione"), QStringLiteral("Data Reg."), 90},
                            {QStringLiteral("ProgressivoCarico"), QStringLiteral("N° Progressivo"), 90},
                            {QStringLiteral("NumeroCarico"), QStringLiteral("Numero"), 90},
                            {QStringLiteral("Data"), QStringLiteral("Data"), 90},
-                           {QStringLiteral("TotFattura"), QStringLiteral("Totale"), 100}};
-              c.ricerca = {};
-              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la fattura?");
-              c.nomeGriglia = QStringLiteral("frmGrigliaCarico_Griglia");
-              c.menuGrigliaCompleto = true;
-              c.ordinabile = true;
-              c.massimizzata = true;
-              return c;
-          }(),
+                           {QStringLiteral("TotFattura"), QStringLiteral("Totale"), 100}},
+                          QStringLiteral("Sei sicuro di voler eliminare la fattura?"), QStringLiteral("frmGrigliaCarico_Griglia")),
           parent)
 {
     creaGruppoRicerca(QStringLiteral("Filtra per "));

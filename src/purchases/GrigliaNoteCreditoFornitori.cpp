@@ -28,23 +28,10 @@ const QString kId = QStringLiteral("ID");
 
 TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent)
     : forms::ListaDocumenti(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmGrigliaNoteCreditoFornitori");
-              c.titolo = QStringLiteral("Note di Credito Fornitori");
-              c.helpContext = 9700;
-              c.dataset = form_DB->TableNotaCreditoFornitore;
-              c.source = form_DB->SourceNotaCreditoFornitore;
-              // No preset columns: every column of the notes until a saved layout.
-              c.colonne = {};
-              c.ricerca = {};
-              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la nota di credito?");
-              c.nomeGriglia = QStringLiteral("frmGrigliaNoteCreditoFornitori");
-              c.menuGrigliaCompleto = true;
-              c.ordinabile = true;
-              c.massimizzata = true;
-              return c;
-          }(),
+          // No preset columns: every column of the notes until a saved layout.
+          configDocumenti(QStringLiteral("frmGrigliaNoteCreditoFornitori"), QStringLiteral("Note di Credito Fornitori"), 9700,
+                          form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore, {},
+                          QStringLiteral("Sei sicuro di voler eliminare la nota di credito?"), QStringLiteral("frmGrigliaNoteCreditoFornitori")),
           parent)
 {
     creaGruppoRicerca(QStringLiteral("Filtra per "));

@@ -41,27 +41,14 @@ QString dataCompleta(ui::MaskedDateEdit *e)
 
 TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(QWidget *parent)
     : forms::ListaDocumenti(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmGrigliaNoteCredito");
-              c.titolo = QStringLiteral("Note di Credito");
-              c.helpContext = 5600;
-              c.dataset = form_DB->TableNotaCredito;
-              c.source = form_DB->SourceNotaCredito;
-              c.colonne = {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
+          configDocumenti(QStringLiteral("frmGrigliaNoteCredito"), QStringLiteral("Note di Credito"), 5600, form_DB->TableNotaCredito, form_DB->SourceNotaCredito,
+                          {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
                            {QStringLiteral("Num"), QStringLiteral("Numero"), 70},
                            {QStringLiteral("SerieFatturazione"), QStringLiteral("Serie"), 60},
                            {QStringLiteral("Cliente"), QStringLiteral("Cliente"), 300},
                            {QStringLiteral("DatiTrasmissione_ProgressivoInvio"), QStringLiteral("Num. Invio"), 80},
-                           {QStringLiteral("TotFattura"), QStringLiteral("Totale "), 100}};
-              c.ricerca = {};
-              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la nota di credito?");
-              c.nomeGriglia = QStringLiteral("frmGrigliaNoteCredito_Griglia");
-              c.menuGrigliaCompleto = true;
-              c.ordinabile = true;
-              c.massimizzata = true;
-              return c;
-          }(),
+                           {QStringLiteral("TotFattura"), QStringLiteral("Totale "), 100}},
+                          QStringLiteral("Sei sicuro di voler eliminare la nota di credito?"), QStringLiteral("frmGrigliaNoteCredito_Griglia")),
           parent)
 {
     creaGruppoRicerca(QStringLiteral("Filtra per "));

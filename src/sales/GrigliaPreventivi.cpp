@@ -32,26 +32,13 @@ const QString kErrore = QStringLiteral("Messaggio di errore");
 
 TfrmGrigliaPreventivi::TfrmGrigliaPreventivi(QWidget *parent)
     : forms::ListaDocumenti(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmGrigliaPreventivi");
-              c.titolo = QStringLiteral("Preventivi");
-              c.helpContext = 4600;
-              c.dataset = form_DB->Table16;
-              c.source = form_DB->Source16;
-              c.colonne = {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
+          configDocumenti(QStringLiteral("frmGrigliaPreventivi"), QStringLiteral("Preventivi"), 4600, form_DB->Table16, form_DB->Source16,
+                          {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
                            {QStringLiteral("Numero"), QStringLiteral("Numero"), 70},
                            {QStringLiteral("Cliente"), QStringLiteral("Cliente"), 320},
                            {QStringLiteral("TotalePreventivo"), QStringLiteral("Totale"), 100},
-                           {QStringLiteral("Note"), QStringLiteral("Note"), 320}};
-              c.ricerca = {};
-              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare il preventivo?");
-              c.nomeGriglia = QStringLiteral("frmGrigliaPreventivi_Griglia");
-              c.menuGrigliaCompleto = true;
-              c.ordinabile = true;
-              c.massimizzata = true;
-              return c;
-          }(),
+                           {QStringLiteral("Note"), QStringLiteral("Note"), 320}},
+                          QStringLiteral("Sei sicuro di voler eliminare il preventivo?"), QStringLiteral("frmGrigliaPreventivi_Griglia")),
           parent)
 {
     creaGruppoRicerca(QStringLiteral("Filtra per "));

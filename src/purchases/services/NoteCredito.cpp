@@ -128,6 +128,14 @@ NotaCreditoCreata nuovaNotaCredito(db::Connection &c, const NuovaNotaCredito &d)
 
 qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, RigaNotaCredito tipo)
 {
+    return nuovaRigaNotaCredito(c, idNota,
+                                tipo == RigaNotaCredito::SpeseTrasporto ? TipoRiga::SpeseTrasporto
+                                : tipo == RigaNotaCredito::SpeseIncasso ? TipoRiga::SpeseIncasso
+                                                                        : TipoRiga::Articolo);
+}
+
+qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, TipoRiga tipo)
+{
     static const RighePredefinite righe{
         .documento = QStringLiteral("Carico = true and FattNota = true"),
         .mancante = QStringLiteral("La nota di credito non esiste più nell'archivio: forse è stata eliminata da "
@@ -140,10 +148,7 @@ qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, RigaNotaCredito ti
         .descrizioneArticolo = QStringLiteral("Articolo da inserire"),
         .conti = QStringLiteral("conto_ID_Predefinito_su_NoteCreditoAcquisto_"),
     };
-    const TipoRiga t = tipo == RigaNotaCredito::SpeseTrasporto ? TipoRiga::SpeseTrasporto
-                       : tipo == RigaNotaCredito::SpeseIncasso ? TipoRiga::SpeseIncasso
-                                                               : TipoRiga::Articolo;
-    return nuovaRigaPredefinita(c, idNota, t, righe);
+    return nuovaRigaPredefinita(c, idNota, tipo, righe);
 }
 
 bool aggiornaImportiRigaNotaCredito(db::Connection &c, qint64 idx)
