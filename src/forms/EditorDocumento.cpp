@@ -2,7 +2,9 @@
 
 #include "DatiCollegati.h"
 #include "Family.h"
+#include "common/GridLayouts.h"
 #include "common/RecordHelpers.h"
+#include "data/DB.h"
 #include "db/Query.h"
 #include "widgets/DBEdit.h"
 #include "db/DbError.h"
@@ -105,6 +107,23 @@ bool EditorDocumento::eliminaRigaCorrente()
         common::EliminaRecord(*q, campo);
         return true;
     });
+}
+
+void salvaLayoutGriglia(ui::DBGrid *griglia, const QString &chiave)
+{
+    common::SalvaGriglia(chiave, *griglia, *form_DB->TableGriglie, false, NomeComputerLocale);
+}
+
+void eliminaColonnaGriglia(ui::DBGrid *griglia)
+{
+    const int col = griglia->selectedColumn();
+    if (col >= 0) griglia->removeColumn(col);
+}
+
+void resetLayoutGriglia(ui::DBGrid *griglia, const QString &chiave)
+{
+    common::CaricaGriglia(chiave, *griglia, *form_DB->TableGriglie, true, false, NomeComputerLocale);
+    salvaLayoutGriglia(griglia, chiave);
 }
 
 EditorDocumento::Tipo EditorDocumento::tipoDocumento(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,

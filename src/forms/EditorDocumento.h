@@ -18,6 +18,13 @@ namespace forms {
 
 class DatiCollegati;
 
+// The layout menu of a document's grid, on its layout key `chiave`: "Salva Griglia" stores the
+// layout for this workstation, "Elimina Colonna" removes the selected column, "Reset Griglia"
+// gives the grid its own layout back and stores it.
+void salvaLayoutGriglia(ui::DBGrid *griglia, const QString &chiave);
+void eliminaColonnaGriglia(ui::DBGrid *griglia);
+void resetLayoutGriglia(ui::DBGrid *griglia, const QString &chiave);
+
 class EditorDocumento : public DetailForm {
     Q_OBJECT
 public:

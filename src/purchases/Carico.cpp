@@ -14,7 +14,7 @@ acquisti::EditorAcquisto::TipoAcquisto tipoCarico()
         QStringLiteral("frmCarico"), QStringLiteral("Fatture di Acquisto"), 6700, form_DB->TableMovimentiCaricoTestata,
         form_DB->SourceMovimentiCaricoTestata,
         {QStringLiteral("DBGrid1"), form_DB->TableMovimentiCarico, form_DB->SourceMovimentiCarico,
-         [](qint64 id) { return QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id); }});
+         [](qint64 id) { return QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id); }, {}});
     forms::EditorDocumento::Tipo &d = t.documento;
     d.chiaveRighe = QStringLiteral("ID");
     d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {

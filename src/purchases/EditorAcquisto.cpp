@@ -659,22 +659,11 @@ void EditorAcquisto::spdEliminaPiccoloClick() { vendite::eliminaScadenzaCorrente
 
 void EditorAcquisto::DBGrid3TitleClick(const QString &campo) { ordina(form_DB->TableFatturaScadenze, campo); }
 
-void EditorAcquisto::MenuItem1Click()
-{
-    common::SalvaGriglia(m_tipo.nome + QStringLiteral("_DBGrid3"), *DBGrid3, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
+void EditorAcquisto::MenuItem1Click() { forms::salvaLayoutGriglia(DBGrid3, m_tipo.nome + QStringLiteral("_DBGrid3")); }
 
-void EditorAcquisto::MenuItem2Click()
-{
-    const int col = DBGrid3->selectedColumn();
-    if (col >= 0) DBGrid3->removeColumn(col);
-}
+void EditorAcquisto::MenuItem2Click() { forms::eliminaColonnaGriglia(DBGrid3); }
 
-void EditorAcquisto::MenuItem3Click()
-{
-    common::CaricaGriglia(m_tipo.nome + QStringLiteral("_DBGrid3"), *DBGrid3, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    MenuItem1Click();
-}
+void EditorAcquisto::MenuItem3Click() { forms::resetLayoutGriglia(DBGrid3, m_tipo.nome + QStringLiteral("_DBGrid3")); }
 
 // ---------------------------------------------------------------- rows
 
@@ -722,22 +711,11 @@ void EditorAcquisto::DBGrid1TitleClick(const QString &campo) { ordina(m_tipo.doc
 
 void EditorAcquisto::OrdinaPerInserimento1Click() { m_tipo.documento.righe.dataset->setSort(QStringLiteral("Id")); }
 
-void EditorAcquisto::SalvaGriglia1Click()
-{
-    common::SalvaGriglia(m_tipo.nome + QStringLiteral("_DBGrid1"), *DBGrid1, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
+void EditorAcquisto::SalvaGriglia1Click() { forms::salvaLayoutGriglia(DBGrid1, m_tipo.nome + QStringLiteral("_DBGrid1")); }
 
-void EditorAcquisto::EliminaColonna1Click()
-{
-    const int col = DBGrid1->selectedColumn();
-    if (col >= 0) DBGrid1->removeColumn(col);
-}
+void EditorAcquisto::EliminaColonna1Click() { forms::eliminaColonnaGriglia(DBGrid1); }
 
-void EditorAcquisto::ResetGriglia1Click()
-{
-    common::CaricaGriglia(m_tipo.nome + QStringLiteral("_DBGrid1"), *DBGrid1, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    SalvaGriglia1Click();
-}
+void EditorAcquisto::ResetGriglia1Click() { forms::resetLayoutGriglia(DBGrid1, m_tipo.nome + QStringLiteral("_DBGrid1")); }
 
 // ---------------------------------------------------------------- ways out
 

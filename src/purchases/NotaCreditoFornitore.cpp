@@ -39,7 +39,7 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
         form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
         {QStringLiteral("DBGrid1"), form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori, [](qint64 id) {
              return QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
-         }});
+         }, {}});
     forms::EditorDocumento::Tipo &d = t.documento;
     d.chiaveRighe = QStringLiteral("IDX");
     d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {

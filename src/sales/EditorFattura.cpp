@@ -47,7 +47,7 @@ forms::EditorDocumento::Tipo tipoFattura()
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
         QStringLiteral("Form7"), QStringLiteral("Fatturazione"), 5500, form_DB->Table3, form_DB->Source3,
         {QStringLiteral("DBGrid2"), form_DB->Table4, form_DB->Source4,
-         [](qint64 id) { return QStringLiteral("select * from fattdett where NumFatt = %1 order by NumeroRiga").arg(id); }});
+         [](qint64 id) { return QStringLiteral("select * from fattdett where NumFatt = %1 order by NumeroRiga").arg(id); }, {}});
     t.dettaglio.salvaCambiandoPagina = true;
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     t.scadenze = vendite::scadenzeDocumento();

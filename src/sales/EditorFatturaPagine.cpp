@@ -205,22 +205,11 @@ void TForm7::abilitaPulsantiPagine()
 
 void TForm7::DBGrid3DblClick() { spdModificaPiccoloClick(); }
 
-void TForm7::MenuItem1Click()
-{
-    common::SalvaGriglia(kGrigliaScadenze, *DBGrid3, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
+void TForm7::MenuItem1Click() { forms::salvaLayoutGriglia(DBGrid3, kGrigliaScadenze); }
 
-void TForm7::MenuItem2Click()
-{
-    const int col = DBGrid3->selectedColumn();
-    if (col >= 0) DBGrid3->removeColumn(col);
-}
+void TForm7::MenuItem2Click() { forms::eliminaColonnaGriglia(DBGrid3); }
 
-void TForm7::MenuItem3Click()
-{
-    common::CaricaGriglia(kGrigliaScadenze, *DBGrid3, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    MenuItem1Click();
-}
+void TForm7::MenuItem3Click() { forms::resetLayoutGriglia(DBGrid3, kGrigliaScadenze); }
 
 // ---------------------------------------------------------------- seizure
 

@@ -228,22 +228,11 @@ void TForm7::spdEliminaDettClick() { eliminaRigaChiedendo(QStringLiteral("Sei si
 
 void TForm7::DBGrid2TitleClick(const QString &campo) { ordinaRighe(campo); }
 
-void TForm7::SalvaGriglia1Click()
-{
-    common::SalvaGriglia(QStringLiteral("Form7_DBGrid2"), *DBGrid2, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
+void TForm7::SalvaGriglia1Click() { forms::salvaLayoutGriglia(DBGrid2, QStringLiteral("Form7_DBGrid2")); }
 
-void TForm7::EliminaColonna1Click()
-{
-    const int col = DBGrid2->selectedColumn();
-    if (col >= 0) DBGrid2->removeColumn(col);
-}
+void TForm7::EliminaColonna1Click() { forms::eliminaColonnaGriglia(DBGrid2); }
 
-void TForm7::ResetGriglia1Click()
-{
-    common::CaricaGriglia(QStringLiteral("Form7_DBGrid2"), *DBGrid2, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    SalvaGriglia1Click();
-}
+void TForm7::ResetGriglia1Click() { forms::resetLayoutGriglia(DBGrid2, QStringLiteral("Form7_DBGrid2")); }
 
 void TForm7::SpeedButton15Click()
 {

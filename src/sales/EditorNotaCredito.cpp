@@ -50,7 +50,7 @@ forms::EditorDocumento::Tipo tipoNotaCredito()
         form_DB->SourceNotaCredito,
         {QStringLiteral("DBGrid1"), form_DB->TableNCRighe, form_DB->SourceNCRighe, [](qint64 id) {
              return QStringLiteral("select * from NotaCreditoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
-         }});
+         }, {}});
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     t.scadenze = vendite::scadenzeDocumento();
     t.chiaveRighe = QStringLiteral("IDX");

@@ -100,17 +100,12 @@ protected:
 QMenu *menuGriglia(QWidget *form, ui::DBGrid *griglia, const QString &chiave)
 {
     auto *m = new QMenu(form);
-    QObject::connect(m->addAction(QStringLiteral("Salva Griglia")), &QAction::triggered, form, [griglia, chiave] {
-        common::SalvaGriglia(chiave, *griglia, *form_DB->TableGriglie, false, NomeComputerLocale);
-    });
-    QObject::connect(m->addAction(QStringLiteral("Elimina Colonna")), &QAction::triggered, form, [griglia] {
-        const int col = griglia->selectedColumn();
-        if (col >= 0) griglia->removeColumn(col);
-    });
-    QObject::connect(m->addAction(QStringLiteral("Reset Griglia")), &QAction::triggered, form, [griglia, chiave] {
-        common::CaricaGriglia(chiave, *griglia, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-        common::SalvaGriglia(chiave, *griglia, *form_DB->TableGriglie, false, NomeComputerLocale);
-    });
+    QObject::connect(m->addAction(QStringLiteral("Salva Griglia")), &QAction::triggered, form,
+                     [griglia, chiave] { forms::salvaLayoutGriglia(griglia, chiave); });
+    QObject::connect(m->addAction(QStringLiteral("Elimina Colonna")), &QAction::triggered, form,
+                     [griglia] { forms::eliminaColonnaGriglia(griglia); });
+    QObject::connect(m->addAction(QStringLiteral("Reset Griglia")), &QAction::triggered, form,
+                     [griglia, chiave] { forms::resetLayoutGriglia(griglia, chiave); });
     griglia->setPopupMenu(m);
     return m;
 }

@@ -39,7 +39,7 @@ forms::EditorDocumento::Tipo tipoPreventivo()
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
         QStringLiteral("frmPreventivi"), QStringLiteral("Preventivi"), 4700, form_DB->Table16, form_DB->Source16,
         {QStringLiteral("DBGrid1"), form_DB->Table11, form_DB->Source11,
-         [](qint64 id) { return QStringLiteral("select * from PreventiRighe where Prev_ID = %1 order by NumeroRiga").arg(id); }});
+         [](qint64 id) { return QStringLiteral("select * from PreventiRighe where Prev_ID = %1 order by NumeroRiga").arg(id); }, {}});
     t.dettaglio.captionSalva = QStringLiteral("salva");
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     return t;

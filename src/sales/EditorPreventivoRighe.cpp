@@ -328,22 +328,11 @@ void TfrmPreventivi::spdEliminaDettClick()
 
 void TfrmPreventivi::DBGrid1TitleClick(const QString &campo) { ordinaRighe(campo); }
 
-void TfrmPreventivi::SalvaGriglia1Click()
-{
-    common::SalvaGriglia(kGriglia, *DBGrid1, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
+void TfrmPreventivi::SalvaGriglia1Click() { forms::salvaLayoutGriglia(DBGrid1, kGriglia); }
 
-void TfrmPreventivi::EliminaColonna1Click()
-{
-    const int col = DBGrid1->selectedColumn();
-    if (col >= 0) DBGrid1->removeColumn(col);
-}
+void TfrmPreventivi::EliminaColonna1Click() { forms::eliminaColonnaGriglia(DBGrid1); }
 
-void TfrmPreventivi::ResetGriglia1Click()
-{
-    common::CaricaGriglia(kGriglia, *DBGrid1, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    SalvaGriglia1Click();
-}
+void TfrmPreventivi::ResetGriglia1Click() { forms::resetLayoutGriglia(DBGrid1, kGriglia); }
 
 void TfrmPreventivi::SpeedButton15Click()
 {
