@@ -8,6 +8,7 @@
 #include "forms/Registro.h"
 #include "purchases/services/Righe.h"
 #include "widgets/DBEdit.h"
+#include "widgets/DBMemo.h"
 #include "widgets/DBLookupComboBox.h"
 
 #include <QFocusEvent>
@@ -79,6 +80,16 @@ TfrmModificaNotaCreditoFornitoreRighe::TfrmModificaNotaCreditoFornitoreRighe(QWi
     h->addWidget(DBEdit11, 1);
     h->addWidget(BitBtn2);
     DBEditNote = aggiungiEdit(QStringLiteral("DBEditNote"), QStringLiteral("Note"), QStringLiteral("Note"));
+    // The description is written on several lines here: Enter starts a new line, Tab leaves.
+    DBMemo1 = new ui::DBMemo(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setDataSource(DBEdit1->dataSource());
+    DBMemo1->setDataField(QStringLiteral("Descrizione"));
+    DBMemo1->setTabChangesFocus(true);
+    DBMemo1->setFixedHeight(DBEdit1->sizeHint().height() * 3);
+    campi->replaceWidget(DBEdit1, DBMemo1);
+    delete DBEdit1;
+    DBEdit1 = nullptr;
     completa();
 
     // Where this row differs, its own handlers.

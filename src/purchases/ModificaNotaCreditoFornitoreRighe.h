@@ -6,6 +6,8 @@
 // price and no discount, and the unit price also back from the net.
 #include "RigaAcquisto.h"
 
+namespace ui { class DBMemo; }
+
 class TfrmModificaNotaCreditoFornitoreRighe : public acquisti::RigaAcquisto {
     Q_OBJECT
 public:
@@ -13,6 +15,7 @@ public:
 
     QPushButton *BitBtn2; // beside "Imponibile": the unit price from the net
     ui::DBEdit *DBEditNote; // Note
+    ui::DBMemo *DBMemo1;    // Descrizione, in place of the purchase row's one-line DBEdit1 (null here)
 
 public Q_SLOTS:
     // The net from the values as they are; the total with VAT from quantity 1, price 0,

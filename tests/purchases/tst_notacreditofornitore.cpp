@@ -12,6 +12,7 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
+#include "widgets/DBMemo.h"
 #include "widgets/DBText.h"
 #include "widgets/MaskedDateEdit.h"
 
@@ -310,7 +311,15 @@ void TestNotaCreditoFornitore::calcoliInversi()
                   conModale([e] { e->spdInserisciDett->click(); },
                             [&](QWidget *) {
                                 TfrmModificaNotaCreditoFornitoreRighe *m = frmModificaNotaCreditoFornitoreRighe;
-                                QCOMPARE(m->DBEdit1->text(), QString("Articolo da inserire"));
+                                QCOMPARE(m->DBMemo1->toPlainText(), QString("Articolo da inserire"));
+                                // The description takes several lines: Enter starts the next one.
+                                m->DBMemo1->setFocus();
+                                m->DBMemo1->selectAll();
+                                QTest::keyClick(m->DBMemo1, Qt::Key_Delete);
+                                QTest::keyClicks(m->DBMemo1, "Filtro olio");
+                                QTest::keyClick(m->DBMemo1, Qt::Key_Return);
+                                QTest::keyClicks(m->DBMemo1, "e guarnizione");
+                                QCOMPARE(m->DBMemo1->toPlainText(), QString("Filtro olio\ne guarnizione"));
                                 // Net 81 with 10% off on 2 pieces: 45 each, back to 81 and, at 22%, 98.82.
                                 scrivi(m->DBEdit2, "2");
                                 scrivi(m->DBEdit5, "10");
@@ -332,4 +341,6 @@ void TestNotaCreditoFornitore::calcoliInversi()
                   e->spdIndietro->click();
               });
     QCOMPARE(numero("select TotFattura from fattura where ID = " + QString::number(id)), 122.0);
+    QCOMPARE(valore("select Descrizione from NotaCreditoCaricoRighe where NotaCredito_ID = " + QString::number(id)).toString(),
+             QString("Filtro olio\ne guarnizione"));
 }
