@@ -7,6 +7,7 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "forms/CaselleRicerca.h"
 #include "forms/DetailForm.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
@@ -83,15 +84,12 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget *parent)
         m_caselle << w;
     };
     const auto casella = [&](const char *nome, const char *etichetta) {
-        auto *e = new QLineEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
+        auto *e = forms::casellaRicerca(GroupBox1, nome);
         posa(e, etichetta);
         return e;
     };
     const auto data = [&](const char *nome, const char *etichetta) {
-        auto *e = new ui::MaskedDateEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
-        e->setMaximumWidth(110);
+        auto *e = forms::dataRicerca(GroupBox1, nome);
         posa(e, etichetta);
         return e;
     };
@@ -134,31 +132,11 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget *parent)
 
 bool TfrmGrigliaCalendario::eventFilter(QObject *watched, QEvent *e)
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    const int i = m_caselle.indexOf(w);
-    if (i < 0) return forms::ListForm::eventFilter(watched, e);
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
-        w->setStyleSheet(e->type() == QEvent::FocusIn ? QStringLiteral("background-color: aqua;")
-                                                      : QStringLiteral("background-color: white;"));
-    if (e->type() != QEvent::KeyPress) return forms::ListForm::eventFilter(watched, e);
-    switch (static_cast<QKeyEvent *>(e)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        BitBtn2Click();
+    // Enter searches, Up goes back, Escape empties a date box and goes to the first box.
+    if (forms::tastoRicerca(m_caselle, watched, e,
+                            {.invioCerca = true, .escapeCerca = false, .giuAvanza = false, .biancoSenzaFuoco = true}, Edit1,
+                            [this] { BitBtn2Click(); }))
         return true;
-    case Qt::Key_Up:
-        m_caselle.value(i - 1, m_caselle.last())->setFocus();
-        return true;
-    case Qt::Key_Escape:
-        if (w == maskDaData || w == maskAData) {
-            static_cast<QLineEdit *>(w)->clear();
-            Edit1->setFocus();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
     return forms::ListForm::eventFilter(watched, e);
 }
 

@@ -1,0 +1,94 @@
+#include "CaselleRicerca.h"
+
+#include "widgets/MaskedDateEdit.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace forms {
+
+namespace {
+
+void evidenzia(QWidget *w, bool fuoco, const TastiRicerca &tasti)
+{
+    if (!tasti.evidenziaDate && qobject_cast<ui::MaskedDateEdit *>(w)) return;
+    if (!tasti.evidenziaConPalette) {
+        w->setStyleSheet(fuoco                     ? QStringLiteral("background-color: aqua;")
+                         : tasti.biancoSenzaFuoco ? QStringLiteral("background-color: white;")
+                                                   : QString());
+        return;
+    }
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, fuoco ? QColor(0, 255, 255) : QColor(Qt::white));
+    w->setPalette(p);
+}
+
+} // namespace
+
+bool tastoRicerca(const QList<QWidget *> &caselle, QObject *watched, QEvent *e, const TastiRicerca &tasti,
+                  QWidget *dopoEscape, const std::function<void()> &cerca)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    const int i = caselle.indexOf(w);
+    if (i < 0) return false;
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) evidenzia(w, e->type() == QEvent::FocusIn, tasti);
+    if (e->type() != QEvent::KeyPress) return false;
+    auto *scelta = qobject_cast<QComboBox *>(w);
+    switch (static_cast<QKeyEvent *>(e)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (tasti.invioCerca) {
+            cerca();
+            return true;
+        }
+        caselle.value(i + 1, caselle.first())->setFocus();
+        return true;
+    case Qt::Key_Down:
+        // A choice opens its list with Down.
+        if (scelta || !tasti.giuAvanza) break;
+        caselle.value(i + 1, caselle.first())->setFocus();
+        return true;
+    case Qt::Key_Up:
+        if (scelta) break;
+        caselle.value(i - 1, caselle.last())->setFocus();
+        return true;
+    case Qt::Key_Escape:
+        if (auto *data = qobject_cast<ui::MaskedDateEdit *>(w)) {
+            data->clear();
+            if (dopoEscape) dopoEscape->setFocus();
+            if (tasti.escapeCerca) cerca();
+            return true;
+        }
+        break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (scelta) {
+            scelta->setCurrentIndex(-1);
+            cerca();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+QLineEdit *casellaRicerca(QWidget *gruppo, const char *nome)
+{
+    auto *e = new QLineEdit(gruppo);
+    e->setObjectName(QLatin1String(nome));
+    return e;
+}
+
+ui::MaskedDateEdit *dataRicerca(QWidget *gruppo, const char *nome)
+{
+    auto *e = new ui::MaskedDateEdit(gruppo);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaximumWidth(110);
+    return e;
+}
+
+} // namespace forms
