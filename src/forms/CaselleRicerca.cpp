@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace forms {
@@ -76,18 +78,30 @@ bool tastoRicerca(const QList<QWidget *> &caselle, QObject *watched, QEvent *e, 
     return false;
 }
 
-QLineEdit *casellaRicerca(QWidget *gruppo, const char *nome)
+void PannelloRicerca::posa(QWidget *casella, const QString &etichetta, int riga, int colonna) const
 {
-    auto *e = new QLineEdit(gruppo);
+    auto *l = new QLabel(etichetta, m_gruppo);
+    l->setBuddy(casella);
+    m_griglia->addWidget(l, 2 * riga, colonna);
+    m_griglia->addWidget(casella, 2 * riga + 1, colonna);
+    casella->installEventFilter(m_filtro);
+    m_caselle << casella;
+}
+
+QLineEdit *PannelloRicerca::casella(const char *nome, const char *etichetta, int riga, int colonna) const
+{
+    auto *e = new QLineEdit(m_gruppo);
     e->setObjectName(QLatin1String(nome));
+    posa(e, QString::fromUtf8(etichetta), riga, colonna);
     return e;
 }
 
-ui::MaskedDateEdit *dataRicerca(QWidget *gruppo, const char *nome)
+ui::MaskedDateEdit *PannelloRicerca::data(const char *nome, const char *etichetta, int riga, int colonna) const
 {
-    auto *e = new ui::MaskedDateEdit(gruppo);
+    auto *e = new ui::MaskedDateEdit(m_gruppo);
     e->setObjectName(QLatin1String(nome));
     e->setMaximumWidth(110);
+    posa(e, QString::fromUtf8(etichetta), riga, colonna);
     return e;
 }
 

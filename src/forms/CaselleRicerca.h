@@ -1,13 +1,15 @@
 #pragma once
 // The search boxes of a list's own search panel (the document lists, the calendar, the
-// seizures): how they answer their keys, and the boxes themselves.
+// seizures): the boxes laid with their captions, and how they answer their keys.
 #include <QList>
 
 #include <functional>
 
 class QEvent;
+class QGridLayout;
 class QLineEdit;
 class QObject;
+class QString;
 class QWidget;
 
 namespace ui {
@@ -33,8 +35,25 @@ struct TastiRicerca {
 bool tastoRicerca(const QList<QWidget *> &caselle, QObject *watched, QEvent *e, const TastiRicerca &tasti,
                   QWidget *dopoEscape, const std::function<void()> &cerca);
 
-// A search box and a date box named `nome`, in `gruppo`.
-QLineEdit *casellaRicerca(QWidget *gruppo, const char *nome);
-ui::MaskedDateEdit *dataRicerca(QWidget *gruppo, const char *nome);
+// The boxes of a search panel on the grid `griglia` of `gruppo`, each with its caption above it
+// (row `riga` of boxes takes the grid's rows 2*riga and 2*riga+1), watched by `filtro` and listed
+// in `caselle` in the order they are laid, which is the order the keys walk.
+class PannelloRicerca {
+public:
+    PannelloRicerca(QWidget *gruppo, QGridLayout *griglia, QObject *filtro, QList<QWidget *> &caselle)
+        : m_gruppo(gruppo), m_griglia(griglia), m_filtro(filtro), m_caselle(caselle)
+    {
+    }
+    void posa(QWidget *casella, const QString &etichetta, int riga, int colonna) const;
+    // A text box and a date box named `nome`, laid as above.
+    QLineEdit *casella(const char *nome, const char *etichetta, int riga, int colonna) const;
+    ui::MaskedDateEdit *data(const char *nome, const char *etichetta, int riga, int colonna) const;
+
+private:
+    QWidget *m_gruppo;
+    QGridLayout *m_griglia;
+    QObject *m_filtro;
+    QList<QWidget *> &m_caselle;
+};
 
 } // namespace forms

@@ -42,13 +42,7 @@ QGridLayout *ListaDocumenti::creaGruppoRicerca(const QString &titolo)
 
 void ListaDocumenti::posaCasella(QWidget *casella, const QString &etichetta, int riga, int colonna)
 {
-    auto *g = static_cast<QGridLayout *>(GroupBox1->layout());
-    auto *l = new QLabel(etichetta, GroupBox1);
-    l->setBuddy(casella);
-    g->addWidget(l, 2 * riga, colonna);
-    g->addWidget(casella, 2 * riga + 1, colonna);
-    casella->installEventFilter(this);
-    m_caselle << casella;
+    PannelloRicerca(GroupBox1, static_cast<QGridLayout *>(GroupBox1->layout()), this, m_caselle).posa(casella, etichetta, riga, colonna);
 }
 
 bool ListaDocumenti::eventFilter(QObject *watched, QEvent *e)

@@ -73,32 +73,13 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget *parent)
     // The boxes with their labels above them, the two buttons, the month calendar at the right.
     auto *riga = new QHBoxLayout(GroupBox1);
     auto *g = new QGridLayout;
-    int col = 0;
-    const auto posa = [&](QWidget *w, const char *etichetta) {
-        auto *l = new QLabel(QString::fromUtf8(etichetta), GroupBox1);
-        l->setBuddy(w);
-        g->addWidget(l, 0, col);
-        g->addWidget(w, 1, col);
-        ++col;
-        w->installEventFilter(this);
-        m_caselle << w;
-    };
-    const auto casella = [&](const char *nome, const char *etichetta) {
-        auto *e = forms::casellaRicerca(GroupBox1, nome);
-        posa(e, etichetta);
-        return e;
-    };
-    const auto data = [&](const char *nome, const char *etichetta) {
-        auto *e = forms::dataRicerca(GroupBox1, nome);
-        posa(e, etichetta);
-        return e;
-    };
-    Edit1 = casella("Edit1", "Personale");
-    Edit2 = casella("Edit2", "Cliente");
-    Edit3 = casella("Edit3", "Tipologia");
-    Edit4 = casella("Edit4", "Note");
-    maskDaData = data("maskDaData", "Dalla Data");
-    maskAData = data("maskAData", "alla Data");
+    const forms::PannelloRicerca pannello(GroupBox1, g, this, m_caselle);
+    Edit1 = pannello.casella("Edit1", "Personale", 0, 0);
+    Edit2 = pannello.casella("Edit2", "Cliente", 0, 1);
+    Edit3 = pannello.casella("Edit3", "Tipologia", 0, 2);
+    Edit4 = pannello.casella("Edit4", "Note", 0, 3);
+    maskDaData = pannello.data("maskDaData", "Dalla Data", 0, 4);
+    maskAData = pannello.data("maskAData", "alla Data", 0, 5);
     g->setRowStretch(2, 1);
     riga->addLayout(g, 1);
     auto *pulsanti = new QVBoxLayout;

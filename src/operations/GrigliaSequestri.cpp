@@ -70,39 +70,19 @@ TfrmGrigliaSequestri::TfrmGrigliaSequestri(QWidget *parent)
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *g = new QGridLayout(GroupBox1);
-    int col = 0;
     // Left to right, two rows of label and box.
-    const auto posa = [&](QWidget *w, const char *etichetta) {
-        auto *l = new QLabel(QString::fromUtf8(etichetta), GroupBox1);
-        l->setBuddy(w);
-        const int riga = col < 6 ? 0 : 2;
-        g->addWidget(l, riga, col % 6);
-        g->addWidget(w, riga + 1, col % 6);
-        ++col;
-        w->installEventFilter(this);
-        m_ricerca << w;
-    };
-    const auto casella = [&](const char *nome, const char *etichetta) {
-        auto *e = forms::casellaRicerca(GroupBox1, nome);
-        posa(e, etichetta);
-        return e;
-    };
-    const auto data = [&](const char *nome, const char *etichetta) {
-        auto *e = forms::dataRicerca(GroupBox1, nome);
-        posa(e, etichetta);
-        return e;
-    };
-    txtDaNumero = casella("txtDaNumero", "Numero");
-    txtANumero = casella("txtANumero", "al Numero");
-    maskDaData = data("maskDaData", "Dalla Data");
-    maskAData = data("maskAData", "alla Data");
-    Edit2 = casella("Edit2", "Targa");
-    Edit3 = casella("Edit3", "Modello Veic.");
-    txtEnte = casella("txtEnte", "Ente Sequestr.");
-    Edit4 = casella("Edit4", "Tipo Sequestro");
-    Edit5 = casella("Edit5", "Note");
-    Edit1 = casella("Edit1", "Proprietario");
-    Edit6 = casella("Edit6", "Matricola");
+    const forms::PannelloRicerca pannello(GroupBox1, g, this, m_ricerca);
+    txtDaNumero = pannello.casella("txtDaNumero", "Numero", 0, 0);
+    txtANumero = pannello.casella("txtANumero", "al Numero", 0, 1);
+    maskDaData = pannello.data("maskDaData", "Dalla Data", 0, 2);
+    maskAData = pannello.data("maskAData", "alla Data", 0, 3);
+    Edit2 = pannello.casella("Edit2", "Targa", 0, 4);
+    Edit3 = pannello.casella("Edit3", "Modello Veic.", 0, 5);
+    txtEnte = pannello.casella("txtEnte", "Ente Sequestr.", 1, 0);
+    Edit4 = pannello.casella("Edit4", "Tipo Sequestro", 1, 1);
+    Edit5 = pannello.casella("Edit5", "Note", 1, 2);
+    Edit1 = pannello.casella("Edit1", "Proprietario", 1, 3);
+    Edit6 = pannello.casella("Edit6", "Matricola", 1, 4);
 
     auto *dissequestrati = new QGroupBox(QStringLiteral("Dissequestrati"), GroupBox1);
     dissequestrati->setObjectName(QStringLiteral("GroupBox2"));
