@@ -1,8 +1,8 @@
 #include "DettaglioTitolare.h"
+#include "CartellaDati.h"
 
 #include "common/GridLayouts.h"
 #include "common/RecordHelpers.h"
-#include "common/TextUtils.h"
 #include "data/DB.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
@@ -13,7 +13,6 @@
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
 
-#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -132,26 +131,12 @@ void DettaglioTitolare::cartellaDati(ui::DBEdit *campo, const char *nomeScegli, 
 
 void DettaglioTitolare::scegliCartella()
 {
-    const QString cartella = ui::Dialogs::instance().folder(this, QStringLiteral("Cartella Dati"), PercorsoArchivioMdb);
-    if (cartella.isEmpty() || !QDir(cartella).exists()) return;
-    db::Query *q = dataset();
-    q->edit();
-    q->fieldByName(QStringLiteral("CartellaServer")).setAsString(common::AggiungiSeparatore(cartella));
-    DatiModificati = true;
+    if (cartella_dati::scegli(this, dataset(), QStringLiteral("CartellaServer"), PercorsoArchivioMdb)) DatiModificati = true;
 }
 
 void DettaglioTitolare::apriCartella()
 {
-    const db::Field f = dataset()->fieldByName(QStringLiteral("CartellaServer"));
-    if (f.isNull() || f.asString().isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione manca la Cartella di Lavoro"), kErrore);
-        return;
-    }
-    const QString cartella = f.asString();
-    if (QDir(cartella).exists()) ui::Launcher::instance().open(cartella);
-    else
-        forms::avvisa(this, QStringLiteral("la Cartella: ") + cartella + QStringLiteral(" non esiste più o non è raggiungibile!!!"),
-                      kErrore);
+    cartella_dati::apri(this, dataset()->fieldByName(QStringLiteral("CartellaServer")).asString());
 }
 
 ui::DBLookupComboBox *DettaglioTitolare::lookupConPulsanti(const char *nome, const char *etichetta, const char *campo,
