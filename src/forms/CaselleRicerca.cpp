@@ -49,7 +49,7 @@ bool tastoRicerca(const QList<QWidget *> &caselle, QObject *watched, QEvent *e, 
         return true;
     case Qt::Key_Down:
         // A choice opens its list with Down.
-        if (scelta || !tasti.giuAvanza) break;
+        if (scelta || !tasti.giuAvanza || (!tasti.giuDalleDate && qobject_cast<ui::MaskedDateEdit *>(w))) break;
         caselle.value(i + 1, caselle.first())->setFocus();
         return true;
     case Qt::Key_Up:

@@ -25,6 +25,7 @@ struct TastiRicerca {
     bool evidenziaDate = true;        // the date boxes turn aqua with the focus too
     bool evidenziaConPalette = false; // the aqua is the box's base colour (else its style)
     bool giuAvanza = true;            // Down goes to the next box
+    bool giuDalleDate = true;         // ... from a date box too
     bool biancoSenzaFuoco = false;    // a box left is styled white (else its style is dropped)
 };
 
