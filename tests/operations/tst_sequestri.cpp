@@ -16,6 +16,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBText.h"
 #include "widgets/MaskedDateEdit.h"
+#include "support/CompilaModuli.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,6 +33,8 @@
 #include <QToolButton>
 
 using ambiente::conModale;
+
+using namespace prova;
 
 namespace {
 
@@ -57,22 +60,6 @@ const QStringList kFixture = {
     "(95, 5, #3/1/2026#, 1, 'Rossi Srl', null, 0, false, false)",
     "insert into PreventiTestata (ID, Numero, Data, Targa1) values (91, 4, #1/10/2026#, 'XY555KK'), (92, 6, #2/10/2026#, 'AB999ZZ')",
 };
-
-void scrivi(QWidget *w, const QString &testo)
-{
-    w->setFocus();
-    if (auto *e = qobject_cast<QLineEdit *>(w)) e->selectAll();
-    QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, testo);
-}
-
-void scegli(QComboBox *l, const QString &testo)
-{
-    const int i = l->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    l->setCurrentIndex(i);
-    Q_EMIT l->activated(i);
-}
 
 // The ids the register shows, in its order.
 QList<qint64> mostrati()
