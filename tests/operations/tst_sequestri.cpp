@@ -1,4 +1,5 @@
 #include "tst_sequestri.h"
+#include "StampeEsportate.h"
 
 #include "Ambiente.h"
 #include "Banco.h"
@@ -93,14 +94,6 @@ void nellEditore(qint64 id, const std::function<void(TfrmSequestri_Dettaglio *)>
                   }
               });
     QVERIFY2(chiuso, "l'editor del sequestro non si è chiuso con Indietro");
-}
-
-QString testoPdf(const QString &percorso)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), percorso, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext non riuscito>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -460,14 +453,7 @@ void TestSequestriStampe::init()
          })
         f->exec(QString::fromUtf8(sql));
     form_DB->TableSequestri->requery();
-    QDir().mkpath(f->cartella() + "/reports");
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, f->cartella() + "/reports/" + nome);
-    f->seams.launcher.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-    };
-    EsportaStampa = true;
-    FileEsportazioneStampa = f->cartella() + "/sequestri.pdf";
+    prova::esportaStampe(*f, QStringLiteral("*.rpt"), QStringLiteral("sequestri.pdf"));
 }
 
 void TestSequestriStampe::cleanup()
@@ -513,7 +499,7 @@ void TestSequestriStampe::ogniStampa()
     QCOMPARE(CodiceStampa, codice);
     QVERIFY(!DaSequestro);
     QVERIFY2(QFile::exists(FileEsportazioneStampa), qPrintable(f->seams.dialogs.report()));
-    const QString testo = testoPdf(FileEsportazioneStampa);
+    const QString testo = prova::testoPdf(FileEsportazioneStampa);
     for (const QString &t : presenti) QVERIFY2(testo.contains(t), qPrintable(t + "\n" + testo));
     for (const QString &t : assenti) QVERIFY2(!testo.contains(t), qPrintable(t + "\n" + testo));
 }
