@@ -114,19 +114,26 @@ void DettaglioTitolare::salvaPerSottoPagina(bool salvare, const std::function<vo
 void DettaglioTitolare::cartellaDati(ui::DBEdit *campo, const char *nomeScegli, const char *nomeApri, QToolButton *&scegli,
                                      QToolButton *&apri)
 {
+    QHBoxLayout *h = rigaConPulsanti(campo);
+    QWidget *riga = h->parentWidget();
+    scegli = ui::toolButton(riga, QString::fromLatin1(nomeScegli), QString(), QStringLiteral("Scegli la cartella"), "folder",
+                            QStyle::SP_DirIcon);
+    apri = ui::toolButton(riga, QString::fromLatin1(nomeApri), QString(), QStringLiteral("Apri la cartella"), "folder-open",
+                          QStyle::SP_DirOpenIcon);
+    h->addWidget(scegli);
+    h->addWidget(apri);
+}
+
+QHBoxLayout *DettaglioTitolare::rigaConPulsanti(ui::DBEdit *campo)
+{
     auto *f = qobject_cast<QFormLayout *>(campo->parentWidget()->layout());
     auto *riga = new QWidget(campo->parentWidget());
     f->replaceWidget(campo, riga);
     auto *h = new QHBoxLayout(riga);
     h->setContentsMargins(0, 0, 0, 0);
     campo->setParent(riga);
-    scegli = ui::toolButton(riga, QString::fromLatin1(nomeScegli), QString(), QStringLiteral("Scegli la cartella"), "folder",
-                            QStyle::SP_DirIcon);
-    apri = ui::toolButton(riga, QString::fromLatin1(nomeApri), QString(), QStringLiteral("Apri la cartella"), "folder-open",
-                          QStyle::SP_DirOpenIcon);
     h->addWidget(campo, 1);
-    h->addWidget(scegli);
-    h->addWidget(apri);
+    return h;
 }
 
 void DettaglioTitolare::scegliCartella()

@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 class QGroupBox;
+class QHBoxLayout;
 
 namespace ui {
 class DBGrid;
@@ -73,8 +74,10 @@ protected:
     // is added to an owner that is not stored.
     void salvaPerSottoPagina(bool salvare, const std::function<void()> &salva);
 
-    // The edit's row turned into the edit with "choose" and "open" buttons beside it, on the
-    // owner's CartellaServer.
+    // The edit's row of its page turned into the edit with a row of buttons beside it: the
+    // buttons are laid in the layout returned, on its widget.
+    static QHBoxLayout *rigaConPulsanti(ui::DBEdit *campo);
+    // The edit's row with "choose" and "open" buttons beside it, on the owner's CartellaServer.
     void cartellaDati(ui::DBEdit *campo, const char *nomeScegli, const char *nomeApri, QToolButton *&scegli,
                       QToolButton *&apri);
     // The folder chosen (stored with its separator), or the folder opened (said when missing).

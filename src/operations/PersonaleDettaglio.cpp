@@ -134,17 +134,11 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget *parent)
 
     aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("  Dati Economici  "));
     DBEdit22 = edit("DBEdit22", "Paga mensile", "PagaMensile");
-    auto conCalcola = [this](ui::DBEdit *campo, const char *nome) {
-        auto *f = qobject_cast<QFormLayout *>(campo->parentWidget()->layout());
-        auto *riga = new QWidget(campo->parentWidget());
-        f->replaceWidget(campo, riga);
-        auto *h = new QHBoxLayout(riga);
-        h->setContentsMargins(0, 0, 0, 0);
-        campo->setParent(riga);
-        auto *b = new QPushButton(QStringLiteral("Calcola"), riga);
+    auto conCalcola = [](ui::DBEdit *campo, const char *nome) {
+        QHBoxLayout *h = rigaConPulsanti(campo);
+        auto *b = new QPushButton(QStringLiteral("Calcola"), h->parentWidget());
         b->setObjectName(QString::fromLatin1(nome));
         b->setFocusPolicy(Qt::NoFocus);
-        h->addWidget(campo, 1);
         h->addWidget(b);
         return b;
     };
