@@ -145,8 +145,10 @@ struct Windows {
     double firstEditor = -1;   // its "Aggiungi" the first time: the first invoice editor
     std::vector<double> aggiungi; // "Aggiungi" after that
     bool clientiReadBefore = false; // the customers' query read whole before its list was opened
-    double lookupClienti = -1;      // a customer lookup's first rows: key and name of every customer
+    double lookupClienti = -1;      // a customer lookup's first rows: its first page of keys and names
     int lookupRows = 0;
+    double lookupUltimo = -1; // then the name of the last customer by name shown (every page read)
+    int lookupAll = 0;
 };
 
 // The windows a user opens first, after a start-up: the invoice list and its "Aggiungi", then the
@@ -163,6 +165,13 @@ Windows openWindows()
         lookup.leggi();
         w.lookupClienti = t.nsecsElapsed() / 1e6;
         w.lookupRows = lookup.rowCount();
+        // A stored key at the end of the list: the pages before it are read to show its name.
+        const QVariant ultimo = form_DB->Connessione.scalar(
+            QStringLiteral("select top 1 Id from Clienti order by NominativoVisualizzato desc, Id desc"));
+        t.restart();
+        const int riga = lookup.rowOfKey(ultimo);
+        w.lookupUltimo = t.nsecsElapsed() / 1e6;
+        w.lookupAll = riga >= 0 ? lookup.rowCount() : -1;
     }
     w.fattureShown = timeToModal([] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, [&] {
         for (int k = 0; k < 4; ++k) {
@@ -247,7 +256,7 @@ int main(int argc, char **argv)
         ws.folder = dir.path();
         prepareFolder(dir.path(), database);
         const double rssBefore = bench::memoryMb("VmRSS");
-        std::vector<double> totals, forms, returns, lookupClienti, clientiShown, clientiClosed, clientiPlain, fattureShown, firstEditor,
+        std::vector<double> totals, forms, returns, lookupClienti, lookupUltimo, clientiShown, clientiClosed, clientiPlain, fattureShown, firstEditor,
             aggiungi;
         double rssAfter = 0, rssWindows = 0;
         sqlite3 *raw = bench::openPlain(database);
@@ -263,6 +272,7 @@ int main(int argc, char **argv)
             if (i == 0) rssWindows = bench::memoryMb("VmRSS");
             clientiShown.push_back(w.clientiShown);
             lookupClienti.push_back(w.lookupClienti);
+            lookupUltimo.push_back(w.lookupUltimo);
             clientiClosed.push_back(w.clientiClosed);
             fattureShown.push_back(w.fattureShown);
             firstEditor.push_back(w.firstEditor);
@@ -282,8 +292,10 @@ int main(int argc, char **argv)
                             "(ratio %.2f)\n",
                             bench::median(clientiShown), bench::median(clientiClosed), clienti, bench::median(clientiPlain),
                             clienti / bench::median(clientiPlain));
-                std::printf("a customer lookup's first rows (%d customers' key and name): %.1f ms\n",
+                std::printf("a customer lookup's first rows (%d customers' key and name): %.2f ms\n",
                             w.lookupRows, bench::median(lookupClienti));
+                std::printf("then the last customer by name found and shown (%d rows read): %.1f ms\n", w.lookupAll,
+                            bench::median(lookupUltimo));
                 std::printf("invoice list shown: %.1f ms; \"Aggiungi\" to the editor shown: first %.1f ms, then %.1f ms\n",
                             bench::median(fattureShown), bench::median(firstEditor), bench::median(aggiungi));
                 std::printf("resident memory after those windows: %.0f MB, peak %.0f MB\n", rssWindows, bench::memoryMb("VmHWM"));

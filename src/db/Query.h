@@ -131,6 +131,8 @@ public:
     bool bof() const { return carica(), m_bof; }
     bool isEmpty() const { return carica(), m_view.empty(); }
     int recordCount() const { return carica(), int(m_view.size()); }
+    // The rows the SQL gave, before the filter.
+    int righeLette() const { return carica(), int(m_rows.size()); }
     int recNo() const { return carica(), m_cur + 1; } // 1-based, 0 when empty
     void setRecNo(int recNo);
     int currentIndex() const { return carica(), m_cur; } // 0-based, -1 when empty

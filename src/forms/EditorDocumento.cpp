@@ -2,13 +2,19 @@
 
 #include "DatiCollegati.h"
 #include "Family.h"
+#include "common/GridLayouts.h"
 #include "common/RecordHelpers.h"
+#include "data/DB.h"
 #include "db/Query.h"
 #include "widgets/DBEdit.h"
 #include "db/DbError.h"
 #include "widgets/DBGrid.h"
 #include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace forms {
 
@@ -101,6 +107,69 @@ bool EditorDocumento::eliminaRigaCorrente()
         common::EliminaRecord(*q, campo);
         return true;
     });
+}
+
+void salvaLayoutGriglia(ui::DBGrid *griglia, const QString &chiave)
+{
+    common::SalvaGriglia(chiave, *griglia, *form_DB->TableGriglie, false, NomeComputerLocale);
+}
+
+void eliminaColonnaGriglia(ui::DBGrid *griglia)
+{
+    const int col = griglia->selectedColumn();
+    if (col >= 0) griglia->removeColumn(col);
+}
+
+void resetLayoutGriglia(ui::DBGrid *griglia, const QString &chiave)
+{
+    common::CaricaGriglia(chiave, *griglia, *form_DB->TableGriglie, true, false, NomeComputerLocale);
+    salvaLayoutGriglia(griglia, chiave);
+}
+
+EditorDocumento::Tipo EditorDocumento::tipoDocumento(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
+                                                     db::DataSource *source, Collegate righe)
+{
+    Tipo t;
+    t.dettaglio.nome = nome;
+    t.dettaglio.titolo = titolo;
+    t.dettaglio.helpContext = helpContext;
+    t.dettaglio.dataset = dataset;
+    t.dettaglio.source = source;
+    t.dettaglio.conAiuto = true;
+    t.righe = std::move(righe);
+    return t;
+}
+
+void EditorDocumento::aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto)
+{
+    QAction *indietro = nullptr;
+    for (QAction *a : ToolBar2->actions())
+        if (ToolBar2->widgetForAction(a) == spdIndietro) indietro = a;
+    QAction *ultimo = nullptr;
+    for (QToolButton *b : pulsanti) ultimo = ToolBar2->insertWidget(indietro, b);
+    if (ultimo && ultimoNascosto) ultimo->setVisible(false);
+}
+
+void EditorDocumento::collegaSeEsiste(QToolButton *pulsante, const char *slot)
+{
+    if (metaObject()->indexOfSlot(slot) >= 0)
+        connect(pulsante, SIGNAL(clicked()), this, QByteArray("1" + QByteArray(slot)).constData());
+    else
+        pulsante->setEnabled(false);
+}
+
+void EditorDocumento::eliminaRigaChiedendo(const QString &domanda, bool senzaConferma)
+{
+    if (m_tipo.righe.dataset->isEmpty()) return;
+    if (!senzaConferma && !chiedi(this, domanda)) return;
+    eliminaRigaCorrente();
+}
+
+void EditorDocumento::ordinaRighe(const QString &campo)
+{
+    if (campo.isEmpty() || campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
+    db::Query *q = m_tipo.righe.dataset;
+    q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
 }
 
 bool EditorDocumento::aggiornaDocumento(const std::function<bool(QString &errore)> &scrivi)

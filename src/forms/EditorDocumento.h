@@ -10,10 +10,20 @@
 
 #include <QPair>
 #include <functional>
+#include <initializer_list>
+
+class QToolButton;
 
 namespace forms {
 
 class DatiCollegati;
+
+// The layout menu of a document's grid, on its layout key `chiave`: "Salva Griglia" stores the
+// layout for this workstation, "Elimina Colonna" removes the selected column, "Reset Griglia"
+// gives the grid its own layout back and stores it.
+void salvaLayoutGriglia(ui::DBGrid *griglia, const QString &chiave);
+void eliminaColonnaGriglia(ui::DBGrid *griglia);
+void resetLayoutGriglia(ui::DBGrid *griglia, const QString &chiave);
 
 class EditorDocumento : public DetailForm {
     Q_OBJECT
@@ -56,6 +66,11 @@ public:
 
     EditorDocumento(Tipo tipo, QWidget *parent = nullptr);
 
+    // A kind named `nome` on the header `dataset` (`source`), with "Aiuto" shown as on every
+    // document editor; its rows, grid `griglia` on `righe` (`sorgenteRighe`) read by `sqlRighe`.
+    static Tipo tipoDocumento(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
+                              db::DataSource *source, Collegate righe);
+
     ui::DBGrid *grigliaRighe = nullptr;
     ui::DBGrid *grigliaScadenze = nullptr;
     DatiCollegati *righe;
@@ -82,11 +97,23 @@ public:
     bool salvaRigaCorrente();
     // The current row of the rows deleted with the totals it leaves (aggiornaDocumento).
     bool eliminaRigaCorrente();
+    // "Elimina" of the rows: nothing without rows; `domanda` asked unless `senzaConferma`, then
+    // eliminaRigaCorrente.
+    void eliminaRigaChiedendo(const QString &domanda, bool senzaConferma = false);
+    // A click on a title of the rows' grid: sorts by that column, descending when the current
+    // sort is ascending; the description is not sorted.
+    void ordinaRighe(const QString &campo);
     // The key of the current row of the rows (0 without one), and the row made current by key.
     qint64 rigaCorrente() const;
     void posizionaRiga(qint64 chiave);
 
 protected:
+    // The editor's own buttons, in this order, in the tool bar before "Indietro"; the last one
+    // hidden when `ultimoNascosto` (a button the program presses itself).
+    void aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto = false);
+    // `pulsante` runs the editor's slot `slot` ("nomeClick()") when the editor has it; without it
+    // (a function that comes with a later part of the program) the button stays off.
+    void collegaSeEsiste(QToolButton *pulsante, const char *slot);
     // A page holding only the rows' grid.
     QWidget *aggiungiPaginaRighe(const QString &nome, const QString &titolo);
     // The totals' edits, on the page being laid out.

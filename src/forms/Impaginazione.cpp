@@ -1,5 +1,7 @@
 #include "Impaginazione.h"
 
+#include "widgets/DBText.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,6 +59,18 @@ bool tastoCancella(QEvent *e)
     if (e->type() != QEvent::KeyPress) return false;
     const int k = static_cast<QKeyEvent *>(e)->key();
     return k == Qt::Key_Backspace || k == Qt::Key_Delete;
+}
+
+ui::DBText *testoIncassato(QWidget *parent, const char *nome, db::DataSource *source, const char *campo, int larghezza)
+{
+    auto *t = new ui::DBText(parent);
+    t->setObjectName(QLatin1String(nome));
+    t->setDataSource(source);
+    t->setDataField(QLatin1String(campo));
+    t->setMinimumWidth(larghezza);
+    t->setFrameShape(QFrame::Panel);
+    t->setFrameShadow(QFrame::Sunken);
+    return t;
 }
 
 } // namespace forms

@@ -8,6 +8,13 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 
+namespace db {
+class DataSource;
+}
+namespace ui {
+class DBText;
+}
+
 namespace forms {
 
 // The last row of a page's form moves into another form (a column or a group).
@@ -22,5 +29,7 @@ void soloNumeri(QLineEdit *e, bool decimali, bool negativi = true);
 void piccolo(QToolButton *b);
 // Backspace or Delete pressed.
 bool tastoCancella(QEvent *e);
+// A read-only text of column `campo` of `source`, framed sunken, at least `larghezza` wide.
+ui::DBText *testoIncassato(QWidget *parent, const char *nome, db::DataSource *source, const char *campo, int larghezza);
 
 } // namespace forms

@@ -45,6 +45,62 @@ void ListaDocumenti::posaCasella(QWidget *casella, const QString &etichetta, int
     PannelloRicerca(GroupBox1, static_cast<QGridLayout *>(GroupBox1->layout()), this, m_caselle).posa(casella, etichetta, riga, colonna);
 }
 
+ListForm::Config ListaDocumenti::configDocumenti(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
+                                                db::DataSource *source, QList<ColonnaGriglia> colonne,
+                                                const QString &domandaElimina, const QString &nomeGriglia)
+{
+    Config c;
+    c.nome = nome;
+    c.titolo = titolo;
+    c.helpContext = helpContext;
+    c.dataset = dataset;
+    c.source = source;
+    c.colonne = std::move(colonne);
+    c.ricerca = {};
+    c.domandaElimina = domandaElimina;
+    c.nomeGriglia = nomeGriglia;
+    c.menuGrigliaCompleto = true;
+    c.ordinabile = true;
+    c.massimizzata = true;
+    return c;
+}
+
+void ListaDocumenti::apriNuovo(qint64 id, const QString &sqlSolo, const std::function<void()> &apri)
+{
+    m_ultimaAggiunta = id;
+    const QString sqlPrima = rendiCorrente(id, sqlSolo);
+    btnRequeryClick();
+    apri();
+    ridaiSql(sqlPrima, id);
+}
+
+void ListaDocumenti::posaInRiga(QWidget *casella, const char *nome, const QString &etichetta)
+{
+    casella->setObjectName(QLatin1String(nome));
+    posaCasella(casella, etichetta, 0, m_colonnaRicerca++);
+}
+
+QLineEdit *ListaDocumenti::casellaTesto(const char *nome, const QString &etichetta)
+{
+    auto *e = new QLineEdit(GroupBox1);
+    posaInRiga(e, nome, etichetta);
+    return e;
+}
+
+ui::MaskedDateEdit *ListaDocumenti::casellaData(const char *nome, const QString &etichetta)
+{
+    auto *e = new ui::MaskedDateEdit(GroupBox1);
+    e->setMaximumWidth(110);
+    posaInRiga(e, nome, etichetta);
+    return e;
+}
+
+void ListaDocumenti::chiudiGruppoRicerca()
+{
+    static_cast<QGridLayout *>(GroupBox1->layout())->setColumnStretch(m_colonnaRicerca, 1);
+    layoutPrincipale()->addWidget(GroupBox1);
+}
+
 bool ListaDocumenti::eventFilter(QObject *watched, QEvent *e)
 {
     if (tastoRicerca(m_caselle, watched, e, m_tasti, m_dopoEscape, [this] { cerca(); })) return true;

@@ -11,7 +11,12 @@
 
 class QGridLayout;
 class QGroupBox;
+class QLineEdit;
 class QToolButton;
+
+namespace ui {
+class MaskedDateEdit;
+}
 
 namespace forms {
 
@@ -21,6 +26,12 @@ public:
     using TastiRicerca = forms::TastiRicerca;
 
     ListaDocumenti(Config c, QWidget *parent = nullptr);
+
+    // A list's settings with what every document list has: maximized, sorted by a title's
+    // click, the whole grid menu, its own search boxes instead of the family's.
+    static Config configDocumenti(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
+                                  db::DataSource *source, QList<ColonnaGriglia> colonne, const QString &domandaElimina,
+                                  const QString &nomeGriglia);
 
     QToolButton *btnRequery; // hidden
     QGroupBox *GroupBox1;    // the search boxes
@@ -38,6 +49,13 @@ protected:
     // A box with its caption above it, at a place of the group's grid; boxes are walked in the
     // order they are laid.
     void posaCasella(QWidget *casella, const QString &etichetta, int riga, int colonna);
+    // A box named `nome` on the group's first row, after the boxes laid there so far.
+    void posaInRiga(QWidget *casella, const char *nome, const QString &etichetta);
+    QLineEdit *casellaTesto(const char *nome, const QString &etichetta);
+    // A date box, at most 110 wide.
+    ui::MaskedDateEdit *casellaData(const char *nome, const QString &etichetta);
+    // The group placed on the form, the space left after the first row's boxes.
+    void chiudiGruppoRicerca();
     void impostaTasti(const TastiRicerca &tasti, QWidget *dopoEscape) { m_tasti = tasti, m_dopoEscape = dopoEscape; }
     // The list's search from what the boxes hold.
     virtual void cerca() {}
@@ -53,6 +71,11 @@ protected:
     QString rendiCorrente(qint64 id, const QString &sqlSolo, bool soloLaRiga = false);
     // The period's SQL back after the editor closed, standing on `id`.
     void ridaiSql(const QString &sqlPrima, qint64 id);
+    // The document `id` just stored by "Aggiungi" opened by `apri`: the editor works on it, never
+    // on the row that happened to be current. It is made current (held alone with `sqlSolo`
+    // while the period shown does not hold it), the side datasets re-pointed, and once `apri`
+    // returns the period's SQL is given back standing on it.
+    void apriNuovo(qint64 id, const QString &sqlSolo, const std::function<void()> &apri);
     // A side dataset pointed at `sql`, with no filter.
     static void ripunta(db::Query *q, const QString &sql);
     // One service call of a user action: a refusal (DbError or another exception) is said with
@@ -71,6 +94,7 @@ protected:
 private:
     TastiRicerca m_tasti;
     QWidget *m_dopoEscape = nullptr;
+    int m_colonnaRicerca = 0;
 };
 
 } // namespace forms

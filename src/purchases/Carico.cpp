@@ -10,17 +10,12 @@ namespace {
 acquisti::EditorAcquisto::TipoAcquisto tipoCarico()
 {
     acquisti::EditorAcquisto::TipoAcquisto t;
+    t.documento = forms::EditorDocumento::tipoDocumento(
+        QStringLiteral("frmCarico"), QStringLiteral("Fatture di Acquisto"), 6700, form_DB->TableMovimentiCaricoTestata,
+        form_DB->SourceMovimentiCaricoTestata,
+        {QStringLiteral("DBGrid1"), form_DB->TableMovimentiCarico, form_DB->SourceMovimentiCarico,
+         [](qint64 id) { return QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id); }, {}});
     forms::EditorDocumento::Tipo &d = t.documento;
-    d.dettaglio.nome = QStringLiteral("frmCarico");
-    d.dettaglio.titolo = QStringLiteral("Fatture di Acquisto");
-    d.dettaglio.helpContext = 6700;
-    d.dettaglio.dataset = form_DB->TableMovimentiCaricoTestata;
-    d.dettaglio.source = form_DB->SourceMovimentiCaricoTestata;
-    d.dettaglio.conAiuto = true;
-    d.righe.griglia = QStringLiteral("DBGrid1");
-    d.righe.dataset = form_DB->TableMovimentiCarico;
-    d.righe.source = form_DB->SourceMovimentiCarico;
-    d.righe.sql = [](qint64 id) { return QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id); };
     d.chiaveRighe = QStringLiteral("ID");
     d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
         return vendite::esitoEditore(acquisti::salvaRighe(form_DB->Connessione, id, scrivi));

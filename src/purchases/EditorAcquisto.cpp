@@ -84,10 +84,7 @@ EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
 {
     spdPrimaNota = ui::toolButton(this, QStringLiteral("spdPrimaNota"), QStringLiteral("prima nota"),
                                   QStringLiteral("Visualizza in prima nota"), "accessories-text-editor", QStyle::SP_FileDialogListView);
-    QAction *indietro = nullptr;
-    for (QAction *a : ToolBar2->actions())
-        if (ToolBar2->widgetForAction(a) == spdIndietro) indietro = a;
-    ToolBar2->insertWidget(indietro, spdPrimaNota);
+    aggiungiInBarra({spdPrimaNota});
     connect(spdPrimaNota, &QToolButton::clicked, this, &EditorAcquisto::spdPrimaNotaClick);
     // "Annulla" removes the whole document through its service, whoever opened the editor.
     disconnect(spdAnnulla, nullptr, this, nullptr);
@@ -662,22 +659,11 @@ void EditorAcquisto::spdEliminaPiccoloClick() { vendite::eliminaScadenzaCorrente
 
 void EditorAcquisto::DBGrid3TitleClick(const QString &campo) { ordina(form_DB->TableFatturaScadenze, campo); }
 
-void EditorAcquisto::MenuItem1Click()
-{
-    common::SalvaGriglia(m_tipo.nome + QStringLiteral("_DBGrid3"), *DBGrid3, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
+void EditorAcquisto::MenuItem1Click() { forms::salvaLayoutGriglia(DBGrid3, m_tipo.nome + QStringLiteral("_DBGrid3")); }
 
-void EditorAcquisto::MenuItem2Click()
-{
-    const int col = DBGrid3->selectedColumn();
-    if (col >= 0) DBGrid3->removeColumn(col);
-}
+void EditorAcquisto::MenuItem2Click() { forms::eliminaColonnaGriglia(DBGrid3); }
 
-void EditorAcquisto::MenuItem3Click()
-{
-    common::CaricaGriglia(m_tipo.nome + QStringLiteral("_DBGrid3"), *DBGrid3, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    MenuItem1Click();
-}
+void EditorAcquisto::MenuItem3Click() { forms::resetLayoutGriglia(DBGrid3, m_tipo.nome + QStringLiteral("_DBGrid3")); }
 
 // ---------------------------------------------------------------- rows
 
@@ -719,35 +705,17 @@ void EditorAcquisto::spdAvantiDettClick()
     editore->mostra(false);
 }
 
-void EditorAcquisto::spdEliminaDettClick()
-{
-    db::Query *r = m_tipo.documento.righe.dataset;
-    if (r->isEmpty()) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il record ?"))) return;
-    // The row and the totals it leaves go together.
-    eliminaRigaCorrente();
-}
+void EditorAcquisto::spdEliminaDettClick() { eliminaRigaChiedendo(QStringLiteral("Sei sicuro di voler eliminare il record ?")); }
 
 void EditorAcquisto::DBGrid1TitleClick(const QString &campo) { ordina(m_tipo.documento.righe.dataset, campo); }
 
 void EditorAcquisto::OrdinaPerInserimento1Click() { m_tipo.documento.righe.dataset->setSort(QStringLiteral("Id")); }
 
-void EditorAcquisto::SalvaGriglia1Click()
-{
-    common::SalvaGriglia(m_tipo.nome + QStringLiteral("_DBGrid1"), *DBGrid1, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
+void EditorAcquisto::SalvaGriglia1Click() { forms::salvaLayoutGriglia(DBGrid1, m_tipo.nome + QStringLiteral("_DBGrid1")); }
 
-void EditorAcquisto::EliminaColonna1Click()
-{
-    const int col = DBGrid1->selectedColumn();
-    if (col >= 0) DBGrid1->removeColumn(col);
-}
+void EditorAcquisto::EliminaColonna1Click() { forms::eliminaColonnaGriglia(DBGrid1); }
 
-void EditorAcquisto::ResetGriglia1Click()
-{
-    common::CaricaGriglia(m_tipo.nome + QStringLiteral("_DBGrid1"), *DBGrid1, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    SalvaGriglia1Click();
-}
+void EditorAcquisto::ResetGriglia1Click() { forms::resetLayoutGriglia(DBGrid1, m_tipo.nome + QStringLiteral("_DBGrid1")); }
 
 // ---------------------------------------------------------------- ways out
 

@@ -26,48 +26,23 @@ namespace {
 
 TfrmGrigliaCarico::TfrmGrigliaCarico(QWidget *parent)
     : forms::ListaDocumenti(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmGrigliaCarico");
-              c.titolo = QStringLiteral("Fatture di Acquisto");
-              c.helpContext = 6500;
-              c.dataset = form_DB->TableMovimentiCaricoTestata;
-              c.source = form_DB->SourceMovimentiCaricoTestata;
-              c.colonne = {{QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300},
+          configDocumenti(QStringLiteral("frmGrigliaCarico"), QStringLiteral("Fatture di Acquisto"), 6500, form_DB->TableMovimentiCaricoTestata, form_DB->SourceMovimentiCaricoTestata,
+                          {{QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300},
                            {QStringLiteral("DataRegistrazione"), QStringLiteral("Data Reg."), 90},
                            {QStringLiteral("ProgressivoCarico"), QStringLiteral("N° Progressivo"), 90},
                            {QStringLiteral("NumeroCarico"), QStringLiteral("Numero"), 90},
                            {QStringLiteral("Data"), QStringLiteral("Data"), 90},
-                           {QStringLiteral("TotFattura"), QStringLiteral("Totale"), 100}};
-              c.ricerca = {};
-              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la fattura?");
-              c.nomeGriglia = QStringLiteral("frmGrigliaCarico_Griglia");
-              c.menuGrigliaCompleto = true;
-              c.ordinabile = true;
-              c.massimizzata = true;
-              return c;
-          }(),
+                           {QStringLiteral("TotFattura"), QStringLiteral("Totale"), 100}},
+                          QStringLiteral("Sei sicuro di voler eliminare la fattura?"), QStringLiteral("frmGrigliaCarico_Griglia")),
           parent)
 {
-    QGridLayout *g = creaGruppoRicerca(QStringLiteral("Filtra per "));
-    int col = 0;
-    const auto posa = [&](QWidget *w, const char *nome, const char *etichetta) {
-        w->setObjectName(QLatin1String(nome));
-        posaCasella(w, QString::fromUtf8(etichetta), 0, col++);
-    };
-    Edit1 = new QLineEdit(GroupBox1);
+    creaGruppoRicerca(QStringLiteral("Filtra per "));
+    Edit1 = casellaTesto("Edit1", QStringLiteral("Fornitore"));
     Edit1->setMinimumWidth(250);
-    posa(Edit1, "Edit1", "Fornitore");
-    Edit2 = new QLineEdit(GroupBox1);
-    posa(Edit2, "Edit2", "Numero");
-    maskDaData = new ui::MaskedDateEdit(GroupBox1);
-    maskDaData->setMaximumWidth(110);
-    posa(maskDaData, "maskDaData", "Dalla Data");
-    maskAData = new ui::MaskedDateEdit(GroupBox1);
-    maskAData->setMaximumWidth(110);
-    posa(maskAData, "maskAData", "alla Data");
-    g->setColumnStretch(col, 1);
-    layoutPrincipale()->addWidget(GroupBox1);
+    Edit2 = casellaTesto("Edit2", QStringLiteral("Numero"));
+    maskDaData = casellaData("maskDaData", QStringLiteral("Dalla Data"));
+    maskAData = casellaData("maskAData", QStringLiteral("alla Data"));
+    chiudiGruppoRicerca();
 
     for (QLineEdit *e : {Edit1, Edit2, static_cast<QLineEdit *>(maskDaData), static_cast<QLineEdit *>(maskAData)})
         connect(e, &QLineEdit::textChanged, this, &TfrmGrigliaCarico::Edit1Change);
@@ -124,15 +99,7 @@ void TfrmGrigliaCarico::spdInserisciClick()
     };
     acquisti::FatturaCreata creata;
     if (!chiamaServizio([&] { creata = acquisti::nuovaFattura(form_DB->Connessione, d); })) return;
-    m_ultimaAggiunta = creata.id;
-
-    // The editor works on the new invoice, never on the row that happened to be current: when
-    // the rows shown do not hold it (a past period is browsed), the list holds it alone while
-    // the editor is open.
-    const QString sqlPrima = rendiCorrente(creata.id, QStringLiteral("select * from fattura where ID = %1").arg(creata.id));
-    btnRequeryClick();
-    apriEditor(creata.id, true);
-    ridaiSql(sqlPrima, creata.id);
+    apriNuovo(creata.id, QStringLiteral("select * from fattura where ID = %1").arg(creata.id), [&] { apriEditor(creata.id, true); });
 }
 
 void TfrmGrigliaCarico::spdAvantiClick()

@@ -28,50 +28,24 @@ const QString kId = QStringLiteral("ID");
 
 TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent)
     : forms::ListaDocumenti(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmGrigliaNoteCreditoFornitori");
-              c.titolo = QStringLiteral("Note di Credito Fornitori");
-              c.helpContext = 9700;
-              c.dataset = form_DB->TableNotaCreditoFornitore;
-              c.source = form_DB->SourceNotaCreditoFornitore;
-              // No preset columns: every column of the notes until a saved layout.
-              c.colonne = {};
-              c.ricerca = {};
-              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la nota di credito?");
-              c.nomeGriglia = QStringLiteral("frmGrigliaNoteCreditoFornitori");
-              c.menuGrigliaCompleto = true;
-              c.ordinabile = true;
-              c.massimizzata = true;
-              return c;
-          }(),
+          // No preset columns: every column of the notes until a saved layout.
+          configDocumenti(QStringLiteral("frmGrigliaNoteCreditoFornitori"), QStringLiteral("Note di Credito Fornitori"), 9700,
+                          form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore, {},
+                          QStringLiteral("Sei sicuro di voler eliminare la nota di credito?"), QStringLiteral("frmGrigliaNoteCreditoFornitori")),
           parent)
 {
-    QGridLayout *g = creaGruppoRicerca(QStringLiteral("Filtra per "));
+    creaGruppoRicerca(QStringLiteral("Filtra per "));
     GroupBox1->setStyleSheet(QStringLiteral("QGroupBox { background-color: rgb(128, 255, 128); }"));
-    int col = 0;
-    const auto posa = [&](QWidget *w, const char *nome, const char *etichetta) {
-        w->setObjectName(QLatin1String(nome));
-        posaCasella(w, QString::fromUtf8(etichetta), 0, col++);
-    };
-    Edit2 = new QLineEdit(GroupBox1);
-    posa(Edit2, "Edit2", "Progressivo");
-    Edit1 = new QLineEdit(GroupBox1);
-    posa(Edit1, "Edit1", "Numero ");
+    Edit2 = casellaTesto("Edit2", QStringLiteral("Progressivo"));
+    Edit1 = casellaTesto("Edit1", QStringLiteral("Numero "));
     DBLookupComboBox1 = new QComboBox(GroupBox1);
     DBLookupComboBox1->setMinimumWidth(250);
-    posa(DBLookupComboBox1, "DBLookupComboBox1", "Fornitore");
-    const auto data = [&](ui::MaskedDateEdit *&e, const char *nome, const char *etichetta) {
-        e = new ui::MaskedDateEdit(GroupBox1);
-        e->setMaximumWidth(110);
-        posa(e, nome, etichetta);
-    };
-    data(maskDaData, "maskDaData", "Da Data ");
-    data(maskAData, "maskAData", "alla Data");
-    data(maskDaDataRegistrazione, "maskDaDataRegistrazione", "Da data di Registrazione");
-    data(maskADataRegistrazione, "maskADataRegistrazione", "alla Data di registraz.");
-    g->setColumnStretch(col, 1);
-    layoutPrincipale()->addWidget(GroupBox1);
+    posaInRiga(DBLookupComboBox1, "DBLookupComboBox1", QStringLiteral("Fornitore"));
+    maskDaData = casellaData("maskDaData", QStringLiteral("Da Data "));
+    maskAData = casellaData("maskAData", QStringLiteral("alla Data"));
+    maskDaDataRegistrazione = casellaData("maskDaDataRegistrazione", QStringLiteral("Da data di Registrazione"));
+    maskADataRegistrazione = casellaData("maskADataRegistrazione", QStringLiteral("alla Data di registraz."));
+    chiudiGruppoRicerca();
 
     for (QLineEdit *e : {Edit1, Edit2, static_cast<QLineEdit *>(maskDaData), static_cast<QLineEdit *>(maskAData),
                          static_cast<QLineEdit *>(maskDaDataRegistrazione), static_cast<QLineEdit *>(maskADataRegistrazione)})
@@ -182,14 +156,10 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick()
     acquisti::NotaCreditoCreata creata;
     // The note, its progressive and its schedule in one transaction.
     if (!chiamaServizio([&] { creata = acquisti::nuovaNotaCredito(form_DB->Connessione, d); })) return;
-    m_ultimaAggiunta = creata.id;
-    // The editor works on the new note, never on the row that happened to be current: when the
-    // rows shown do not hold it (a past period is browsed) the list holds it alone meanwhile.
-    const QString sqlPrima = rendiCorrente(creata.id, QStringLiteral("select * from fattura where ID = %1").arg(creata.id));
-    btnRequeryClick();
-    if (frmNotaCreditoFornitore) frmNotaCreditoFornitore->DatiModificati = true;
-    apriEditore(true);
-    ridaiSql(sqlPrima, creata.id);
+    apriNuovo(creata.id, QStringLiteral("select * from fattura where ID = %1").arg(creata.id), [this] {
+        if (frmNotaCreditoFornitore) frmNotaCreditoFornitore->DatiModificati = true;
+        apriEditore(true);
+    });
     q->setFilter(QString());
 }
 

@@ -4,6 +4,7 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "forms/Impaginazione.h"
 #include "forms/DatiCollegati.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
@@ -33,19 +34,13 @@ const QString kId = QStringLiteral("Id");
 acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
 {
     acquisti::EditorAcquisto::TipoAcquisto t;
+    t.documento = forms::EditorDocumento::tipoDocumento(
+        QStringLiteral("frmNotaCreditoFornitore"), QStringLiteral("Note di Credito Fornitori"), 9800,
+        form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
+        {QStringLiteral("DBGrid1"), form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori, [](qint64 id) {
+             return QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
+         }, {}});
     forms::EditorDocumento::Tipo &d = t.documento;
-    d.dettaglio.nome = QStringLiteral("frmNotaCreditoFornitore");
-    d.dettaglio.titolo = QStringLiteral("Note di Credito Fornitori");
-    d.dettaglio.helpContext = 9800;
-    d.dettaglio.dataset = form_DB->TableNotaCreditoFornitore;
-    d.dettaglio.source = form_DB->SourceNotaCreditoFornitore;
-    d.dettaglio.conAiuto = true;
-    d.righe.griglia = QStringLiteral("DBGrid1");
-    d.righe.dataset = form_DB->TableNotaCreditoRigheFornitori;
-    d.righe.source = form_DB->SourceNotaCreditoRigheFornitori;
-    d.righe.sql = [](qint64 id) {
-        return QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
-    };
     d.chiaveRighe = QStringLiteral("IDX");
     d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
         return vendite::esitoEditore(acquisti::salvaRigheNotaCredito(form_DB->Connessione, id, scrivi));
@@ -54,12 +49,7 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
     t.nome = QStringLiteral("frmNotaCreditoFornitore");
     t.documentoNelMessaggio = QStringLiteral("Nota di Credito");
     t.editorRiga = QStringLiteral("frmModificaNotaCreditoFornitoreRighe");
-    t.nuovaRiga = [](db::Connection &c, qint64 id, acquisti::TipoRiga tipo) {
-        const acquisti::RigaNotaCredito r = tipo == acquisti::TipoRiga::SpeseTrasporto ? acquisti::RigaNotaCredito::SpeseTrasporto
-                                            : tipo == acquisti::TipoRiga::SpeseIncasso ? acquisti::RigaNotaCredito::SpeseIncasso
-                                                                                       : acquisti::RigaNotaCredito::Articolo;
-        return acquisti::nuovaRigaNotaCredito(c, id, r);
-    };
+    t.nuovaRiga = [](db::Connection &c, qint64 id, acquisti::TipoRiga tipo) { return acquisti::nuovaRigaNotaCredito(c, id, tipo); };
     t.salvaTestata = [](db::Connection &c, qint64 id, const std::function<bool()> &scrivi, bool ricostruisci, bool scarta) {
         return acquisti::salvaTestataNotaCredito(c, id, scrivi, ricostruisci, scarta);
     };
@@ -69,26 +59,23 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
 
 ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const char *campo)
 {
-    auto *t = new ui::DBText(parent);
-    t->setObjectName(QLatin1String(nome));
-    t->setDataSource(form_DB->SourceNotaCreditoFornitore);
-    t->setDataField(QLatin1String(campo));
-    t->setMinimumWidth(80);
-    t->setFrameShape(QFrame::Panel);
-    t->setFrameShadow(QFrame::Sunken);
-    return t;
+    return forms::testoIncassato(parent, nome, form_DB->SourceNotaCreditoFornitore, campo, 80);
 }
 
 // The form layout of `pagina` that holds `campo` (directly or in the row's box), and its row.
+// The innermost layout wins: the page's own layout holds the two columns as one row, and
+// hiding that row would hide the whole header.
 QFormLayout *rigaDi(QWidget *pagina, QWidget *campo, int &riga)
 {
-    for (QFormLayout *f : pagina->findChildren<QFormLayout *>()) {
-        for (QWidget *w = campo; w && w != pagina; w = w->parentWidget()) {
+    const QList<QFormLayout *> layouts = pagina->findChildren<QFormLayout *>();
+    for (QWidget *w = campo; w && w != pagina; w = w->parentWidget()) {
+        for (QFormLayout *f : layouts) {
             QFormLayout::ItemRole ruolo;
             f->getWidgetPosition(w, &riga, &ruolo);
             if (riga >= 0) return f;
         }
     }
+    riga = -1;
     return nullptr;
 }
 
@@ -112,7 +99,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(QWidget *parent) : acquisti::
     // No driver or vehicle on a credit note: the reference invoice takes their place.
     int riga = -1;
     QFormLayout *campi = rigaDi(testata, DBLookupComboBox10, riga);
-    campi->setRowVisible(DBLookupComboBox10, false);
+    campi->setRowVisible(riga, false);
     int rigaVettura = -1;
     if (QFormLayout *f = rigaDi(testata, DBLookupComboBox5, rigaVettura)) f->setRowVisible(rigaVettura, false);
     auto *riferimento = new QWidget(testata);

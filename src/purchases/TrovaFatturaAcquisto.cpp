@@ -3,6 +3,8 @@
 #include "data/DB.h"
 #include "forms/Registro.h"
 
+#include <QAction>
+#include <QToolBar>
 #include <QToolButton>
 
 TfrmTrovaFatturaAcquisto::TfrmTrovaFatturaAcquisto(QWidget *parent)
@@ -30,7 +32,10 @@ TfrmTrovaFatturaAcquisto::TfrmTrovaFatturaAcquisto(QWidget *parent)
 {
     // Left only by a choice or "Indietro": no close box, and "Indietro" the only button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    for (QToolButton *b : {spdHelp, spdAggiorna, spdElimina, spdInserisci, spdAvanti}) b->setVisible(false);
+    // A button on a toolbar is shown or hidden through its action; the button itself would be
+    // shown again with the toolbar.
+    for (QAction *a : ToolBar2->actions())
+        if (ToolBar2->widgetForAction(a) != spdIndietro) a->setVisible(false);
     disconnect(spdIndietro, nullptr, this, nullptr);
     connect(spdIndietro, &QToolButton::clicked, this, &TfrmTrovaFatturaAcquisto::Indietro);
 }

@@ -44,21 +44,12 @@ const QString kErrore = QStringLiteral("Messaggio di errore");
 
 forms::EditorDocumento::Tipo tipoFattura()
 {
-    forms::EditorDocumento::Tipo t;
-    t.dettaglio.nome = QStringLiteral("Form7");
-    t.dettaglio.titolo = QStringLiteral("Fatturazione");
-    t.dettaglio.helpContext = 5500;
-    t.dettaglio.dataset = form_DB->Table3;
-    t.dettaglio.source = form_DB->Source3;
-    t.dettaglio.conAiuto = true;
+    forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
+        QStringLiteral("Form7"), QStringLiteral("Fatturazione"), 5500, form_DB->Table3, form_DB->Source3,
+        {QStringLiteral("DBGrid2"), form_DB->Table4, form_DB->Source4,
+         [](qint64 id) { return QStringLiteral("select * from fattdett where NumFatt = %1 order by NumeroRiga").arg(id); }, {}});
     t.dettaglio.salvaCambiandoPagina = true;
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
-    t.righe.griglia = QStringLiteral("DBGrid2");
-    t.righe.dataset = form_DB->Table4;
-    t.righe.source = form_DB->Source4;
-    t.righe.sql = [](qint64 id) {
-        return QStringLiteral("select * from fattdett where NumFatt = %1 order by NumeroRiga").arg(id);
-    };
     t.scadenze = vendite::scadenzeDocumento();
     t.chiaveRighe = QStringLiteral("Idx");
     t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::Fattura);
@@ -67,7 +58,7 @@ forms::EditorDocumento::Tipo tipoFattura()
 
 } // namespace
 
-TForm7::TForm7(QWidget *parent) : forms::EditorDocumento(tipoFattura(), parent)
+TForm7::TForm7(QWidget *parent) : vendite::EditorVendita(tipoFattura(), QStringLiteral("F"), parent)
 {
     creaBarra();
     creaTestata();
@@ -80,7 +71,7 @@ TForm7::TForm7(QWidget *parent) : forms::EditorDocumento(tipoFattura(), parent)
     aggiungiPagina(QStringLiteral("TabSheet5"), QStringLiteral("  Importazioni  "));
     creaPaginaImportazioni();
     aggiungiPagina(QStringLiteral("TabSheet6"), QStringLiteral("  Allegati  "));
-    creaPaginaAllegati();
+    creaPaginaAllegati(597);
     creaAltro();
     completa();
     eccezioniEditing();
@@ -100,25 +91,13 @@ void TForm7::creaBarra()
                                    QStringLiteral("Esporta la fattura come documento xml"), "text-xml", QStyle::SP_DriveNetIcon);
     SpeedButton3 = ui::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Salva"), QString(), "document-save",
                                   QStyle::SP_DialogSaveButton);
-    QAction *indietro = nullptr;
-    for (QAction *a : ToolBar2->actions())
-        if (ToolBar2->widgetForAction(a) == spdIndietro) indietro = a;
-    ToolBar2->insertWidget(indietro, spdPrimaNota);
-    ToolBar2->insertWidget(indietro, spdStampa);
-    ToolBar2->insertWidget(indietro, spdFatturaXml);
-    ToolBar2->insertWidget(indietro, SpeedButton3)->setVisible(false);
+    aggiungiInBarra({spdPrimaNota, spdStampa, spdFatturaXml, SpeedButton3}, true);
     connect(spdStampa, &QToolButton::clicked, this, &TForm7::spdStampaClick);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm7::SpeedButton3Click);
     // The cash-book view of the invoice belongs to the side pages' functions.
-    if (metaObject()->indexOfSlot("spdPrimaNotaClick()") >= 0)
-        connect(spdPrimaNota, SIGNAL(clicked()), this, SLOT(spdPrimaNotaClick()));
-    else
-        spdPrimaNota->setEnabled(false);
+    collegaSeEsiste(spdPrimaNota, "spdPrimaNotaClick()");
     // The FatturaPA export comes with the electronic invoicing.
-    if (metaObject()->indexOfSlot("spdFatturaXmlClick()") >= 0)
-        connect(spdFatturaXml, SIGNAL(clicked()), this, SLOT(spdFatturaXmlClick()));
-    else
-        spdFatturaXml->setEnabled(false);
+    collegaSeEsiste(spdFatturaXml, "spdFatturaXmlClick()");
 }
 
 void TForm7::creaTestata()

@@ -7,7 +7,7 @@
 // The class is implemented in three files: the header page, the checks, the save and the ways
 // out (EditorFattura.cpp); the rows page and the totals (EditorFatturaRighe.cpp); the
 // instalment grid and the side pages (EditorFatturaPagine.cpp).
-#include "forms/EditorDocumento.h"
+#include "sales/EditorVendita.h"
 
 class QGroupBox;
 class QToolButton;
@@ -19,7 +19,7 @@ class DBGrid;
 class DBLookupComboBox;
 } // namespace ui
 
-class TForm7 : public forms::EditorDocumento {
+class TForm7 : public vendite::EditorVendita {
     Q_OBJECT
 public:
     explicit TForm7(QWidget *parent = nullptr);
@@ -168,12 +168,6 @@ public:
     // The page "Importazioni" was selected after a save: the customer's quotes not yet invoiced.
     void ricaricaPreventivi();
 
-    // Instalments ("Pagamenti" group of the header page); paid ones are drawn aqua.
-    ui::DBGrid *DBGrid3 = nullptr;
-    QToolButton *spdEliminaPiccolo = nullptr;
-    QToolButton *spdInserisciPiccolo = nullptr;
-    QToolButton *spdModificaPiccolo = nullptr;
-    QMenu *PopupMenu2 = nullptr;
     // The seizure the invoice bills: made here beside the instalment buttons; the header page
     // moves it beside "Data uscita".
     QToolButton *btnSequestri = nullptr;
@@ -184,40 +178,16 @@ public:
     QToolButton *SpeedButton18 = nullptr; // Aggiungi
     QToolButton *SpeedButton20 = nullptr; // Modifica
     ui::DBGrid *DBGrid1 = nullptr;
-    // Page "Accompagnatoria".
-    QGroupBox *GroupBox4 = nullptr;
-    ui::DBLookupComboBox *DBLookupComboBox7 = nullptr;  // Porto
-    ui::DBLookupComboBox *DBLookupComboBox9 = nullptr;  // Aspetto esteriore
-    ui::DBLookupComboBox *DBLookupComboBox11 = nullptr; // Tipo di trasporto
-    ui::DBLookupComboBox *DBLookupComboBox10 = nullptr; // Vettore
+    // Page "Accompagnatoria" (the rest is the sales editors').
     QToolButton *SpeedButton6 = nullptr;  // "+" Porto
-    QToolButton *SpeedButton19 = nullptr; // edit Porto
-    QToolButton *SpeedButton21 = nullptr; // "+" Aspetto
-    QToolButton *SpeedButton22 = nullptr; // edit Aspetto
-    QToolButton *SpeedButton23 = nullptr; // "+" Vettore
-    QToolButton *SpeedButton24 = nullptr; // edit Vettore
-    ui::DBEdit *DBEdit11 = nullptr;       // N° Colli
-    ui::DBEdit *DBEdit10 = nullptr;       // Data e ora trasporto
-    ui::DBCheckBox *DBCheckBox5 = nullptr; // Includi in xml
     // Page "Importazioni".
     QGroupBox *GroupBox6 = nullptr;
     ui::DBLookupComboBox *DBLookupComboBox3 = nullptr; // the quotes, bound to no column
     ui::DBGrid *DBGrid5 = nullptr;
     QToolButton *BitBtn1 = nullptr; // Elimina Riga
-    // Page "Allegati".
-    QGroupBox *GroupBox8 = nullptr;
-    QToolBar *ToolBar4 = nullptr;
-    QToolButton *spdEliminaAllegato = nullptr;
-    QToolButton *spdInserisciAllegato = nullptr;
-    QToolButton *spdModificaAllegato = nullptr;
-    ui::DBGrid *DBGrid13 = nullptr;
 
 public Q_SLOTS:
-    void spdInserisciPiccoloClick();
-    void spdModificaPiccoloClick();
     void DBGrid3DblClick();
-    void spdEliminaPiccoloClick();
-    void DBGrid3TitleClick(const QString &campo);
     void MenuItem1Click(); // Salva Griglia
     void MenuItem2Click(); // Elimina Colonna
     void MenuItem3Click(); // Reset Griglia
@@ -235,19 +205,9 @@ public Q_SLOTS:
     void DBLookupComboBox11KeyDown();
     void DBLookupComboBox10KeyDown();
     void SpeedButton6Click();
-    void SpeedButton19Click();
-    void SpeedButton21Click();
-    void SpeedButton22Click();
-    void SpeedButton23Click();
-    void SpeedButton24Click();
     // A quote was picked on "Importazioni": its rows are copied into the invoice.
     void DBLookupComboBox3Click();
     void BitBtn1Click();
-    void spdInserisciAllegatoClick();
-    void spdModificaAllegatoClick();
-    void DBGrid13DblClick();
-    void spdEliminaAllegatoClick();
-    void DBGrid13TitleClick(const QString &campo);
     // The invoice's cash-book row, while documents are mirrored in the cash book.
     void spdPrimaNotaClick();
 
@@ -259,11 +219,8 @@ private:
     void creaPaginaOrdini();
     void creaPaginaAccompagnatoria();
     void creaPaginaImportazioni();
-    void creaPaginaAllegati();
     // Each showing: the buttons that reach forms not in this program yet stay off.
     void abilitaPulsantiPagine();
-    // Shows the instalment detail on the current instalment (a new one with "Annulla").
-    void mostraScadenza(bool nuova);
 };
 
 inline TForm7 *Form7 = nullptr;

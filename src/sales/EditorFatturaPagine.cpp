@@ -48,27 +48,10 @@ using vendite::pulsantePiccolo;
 const QString kErrore = QStringLiteral("Messaggio di errore");
 const QString kGrigliaScadenze = QStringLiteral("Form7_DBGrid3");
 
-// A form of the program, when it has been created (forms of later issues may not exist yet).
-QWidget *creata(const char *nome)
-{
-    const forms::VoceForm *v = forms::Registro::istanza().voce(QLatin1String(nome));
-    return v && v->corrente ? v->corrente() : nullptr;
-}
-
-// Shows a form modally: a detail on its current row, without "Annulla" unless asked.
-void mostraModale(QWidget *w, bool nuovo = false)
-{
-    if (auto *d = qobject_cast<forms::DetailForm *>(w)) d->mostra(nuovo);
-    else if (auto *dialogo = qobject_cast<QDialog *>(w)) dialogo->exec();
-}
-
-// The column sort of the lists: the clicked column, descending when the current sort, whatever
-// column it names, is ascending.
-void ordina(db::Query *q, const QString &campo)
-{
-    if (campo.isEmpty()) return;
-    q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-}
+using forms::creata;
+using vendite::chiave;
+using vendite::mostraModale;
+using vendite::ordina;
 
 bool pagata(db::Query *q, int riga)
 {
@@ -140,8 +123,6 @@ QToolBar *barra(QGroupBox *g, const QString &nome)
     g->layout()->addWidget(b);
     return b;
 }
-
-qint64 chiave(db::Query *q, const QString &campo) { return q->isEmpty() ? 0 : q->fieldByName(campo).asLargeInt(); }
 
 } // namespace
 
@@ -222,52 +203,13 @@ void TForm7::abilitaPulsantiPagine()
     }
 }
 
-void TForm7::mostraScadenza(bool nuova)
-{
-    QWidget *dettaglio = creata("frmScadenziarioDettaglio");
-    if (!dettaglio) return;
-    // The instalment detail serves suppliers too: here it names the customer.
-    if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(QStringLiteral("Cliente"));
-    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookFornitori"))) w->setVisible(false);
-    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookClienti"))) w->setVisible(true);
-    mostraModale(dettaglio, nuova);
-}
-
-void TForm7::spdInserisciPiccoloClick()
-{
-    // Stored only when its detail can show it, so no instalment is made that nobody fills.
-    if (!creata("frmScadenziarioDettaglio")) return;
-    if (vendite::nuovaScadenza(this, QStringLiteral("F"), QStringLiteral("Cliente_id"))) mostraScadenza(true);
-}
-
-void TForm7::spdModificaPiccoloClick()
-{
-    if (form_DB->TableFatturaScadenze->recordCount() < 1) return;
-    mostraScadenza(false);
-}
-
 void TForm7::DBGrid3DblClick() { spdModificaPiccoloClick(); }
 
-void TForm7::spdEliminaPiccoloClick() { vendite::eliminaScadenzaCorrente(this); }
+void TForm7::MenuItem1Click() { forms::salvaLayoutGriglia(DBGrid3, kGrigliaScadenze); }
 
-void TForm7::DBGrid3TitleClick(const QString &campo) { ordina(form_DB->TableFatturaScadenze, campo); }
+void TForm7::MenuItem2Click() { forms::eliminaColonnaGriglia(DBGrid3); }
 
-void TForm7::MenuItem1Click()
-{
-    common::SalvaGriglia(kGrigliaScadenze, *DBGrid3, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
-
-void TForm7::MenuItem2Click()
-{
-    const int col = DBGrid3->selectedColumn();
-    if (col >= 0) DBGrid3->removeColumn(col);
-}
-
-void TForm7::MenuItem3Click()
-{
-    common::CaricaGriglia(kGrigliaScadenze, *DBGrid3, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    MenuItem1Click();
-}
+void TForm7::MenuItem3Click() { forms::resetLayoutGriglia(DBGrid3, kGrigliaScadenze); }
 
 // ---------------------------------------------------------------- seizure
 
@@ -370,23 +312,7 @@ void TForm7::DBGrid1TitleClick(const QString &campo) { ordina(form_DB->TableOrdi
 
 void TForm7::creaPaginaAccompagnatoria()
 {
-    const vendite::DatiTrasporto t = vendite::creaDatiTrasporto(this, form_DB->Source3, QStringLiteral("SpeedButton6"));
-    GroupBox4 = t.GroupBox4;
-    DBLookupComboBox7 = t.porto;
-    DBLookupComboBox9 = t.aspetto;
-    DBLookupComboBox11 = t.tipoTrasporto;
-    DBLookupComboBox10 = t.vettore;
-    SpeedButton6 = t.aggiungiPorto;
-    SpeedButton19 = t.modificaPorto;
-    SpeedButton21 = t.aggiungiAspetto;
-    SpeedButton22 = t.modificaAspetto;
-    SpeedButton23 = t.aggiungiVettore;
-    SpeedButton24 = t.modificaVettore;
-    DBCheckBox5 = t.includiXml;
-    DBEdit11 = t.colli;
-    DBEdit10 = t.dataTrasporto;
-    aggiungiRiga(QString(), GroupBox4);
-
+    SpeedButton6 = EditorVendita::creaPaginaAccompagnatoria(form_DB->Source3, QStringLiteral("SpeedButton6"));
     for (ui::DBLookupComboBox *l : {DBLookupComboBox7, DBLookupComboBox9, DBLookupComboBox11, DBLookupComboBox10})
         connect(l, &ui::DBLookupComboBox::picked, this, &TForm7::DBLookupComboBox7Click);
     connect(DBLookupComboBox7, &ui::DBLookupComboBox::cleared, this, &TForm7::DBLookupComboBox7KeyDown);
@@ -394,11 +320,6 @@ void TForm7::creaPaginaAccompagnatoria()
     connect(DBLookupComboBox11, &ui::DBLookupComboBox::cleared, this, &TForm7::DBLookupComboBox11KeyDown);
     connect(DBLookupComboBox10, &ui::DBLookupComboBox::cleared, this, &TForm7::DBLookupComboBox10KeyDown);
     connect(SpeedButton6, &QToolButton::clicked, this, &TForm7::SpeedButton6Click);
-    connect(SpeedButton19, &QToolButton::clicked, this, &TForm7::SpeedButton19Click);
-    connect(SpeedButton21, &QToolButton::clicked, this, &TForm7::SpeedButton21Click);
-    connect(SpeedButton22, &QToolButton::clicked, this, &TForm7::SpeedButton22Click);
-    connect(SpeedButton23, &QToolButton::clicked, this, &TForm7::SpeedButton23Click);
-    connect(SpeedButton24, &QToolButton::clicked, this, &TForm7::SpeedButton24Click);
 }
 
 void TForm7::DBLookupComboBox7Click() { DatiModificati = true; }
@@ -407,55 +328,7 @@ void TForm7::DBLookupComboBox9KeyDown() { DatiModificati = true; }
 void TForm7::DBLookupComboBox11KeyDown() { DatiModificati = true; }
 void TForm7::DBLookupComboBox10KeyDown() { DatiModificati = true; }
 
-void TForm7::SpeedButton6Click()
-{
-    if (!frmPorto) return;
-    // The carriage-term form opens on a blank term: "Indietro" stores what was typed (code and
-    // description required) and the lookup offers it at once; nothing typed stores nothing.
-    frmPorto->Button4Click();
-    frmPorto->mostra(false);
-    form_DB->TablePorto->requery();
-}
-
-void TForm7::SpeedButton19Click()
-{
-    if (!frmPorto || dataset()->isEmpty()) return;
-    const qint64 porto = chiave(dataset(), QStringLiteral("Porto_ID"));
-    if (porto < 1) return;
-    if (!form_DB->TablePorto->locate(QStringLiteral("Id"), porto)) return;
-    frmPorto->mostra(false);
-}
-
-void TForm7::SpeedButton21Click()
-{
-    if (!frmAspetto) return;
-    // As for the carriage terms: the appearance form opens on a blank row, which its "salva"
-    // stores and the lookup then offers.
-    frmAspetto->Button4Click();
-    frmAspetto->exec();
-    form_DB->TableAspetto->requery();
-}
-
-void TForm7::SpeedButton22Click()
-{
-    if (!frmAspetto) return;
-    const qint64 aspetto = chiave(dataset(), QStringLiteral("Aspetto_ID"));
-    if (aspetto > 0) form_DB->TableAspetto->locate(QStringLiteral("Id"), aspetto);
-    frmAspetto->exec();
-}
-
-void TForm7::SpeedButton23Click()
-{
-    if (QWidget *lista = creata("frmGrigliaPersonale")) QMetaObject::invokeMethod(lista, "spdInserisciClick");
-}
-
-void TForm7::SpeedButton24Click()
-{
-    QWidget *dettaglio = creata("frmPersonaleDettaglio");
-    const qint64 personale = chiave(dataset(), QStringLiteral("Personale_ID"));
-    if (!dettaglio || personale < 1) return;
-    if (form_DB->TablePersonale->locate(QStringLiteral("Id"), personale)) mostraModale(dettaglio);
-}
+void TForm7::SpeedButton6Click() { aggiungiPorto(); }
 
 // ---------------------------------------------------------------- quotes
 
@@ -550,64 +423,6 @@ void TForm7::BitBtn1Click()
 }
 
 // ---------------------------------------------------------------- attachments
-
-void TForm7::creaPaginaAllegati()
-{
-    GroupBox8 = gruppo(this, QStringLiteral("GroupBox8"), QStringLiteral("Allegati"));
-    ToolBar4 = barra(GroupBox8, QStringLiteral("ToolBar4"));
-    spdEliminaAllegato = ui::toolButton(GroupBox8, QStringLiteral("spdEliminaAllegato"), QStringLiteral("Elimina"),
-                                        QStringLiteral("Elimina il record corrente "), "edit-delete", QStyle::SP_TrashIcon);
-    spdInserisciAllegato = ui::toolButton(GroupBox8, QStringLiteral("spdInserisciAllegato"), QStringLiteral("Aggiungi"),
-                                          QStringLiteral("Inserisce un nuovo Record"), "list-add",
-                                          QStyle::SP_FileDialogNewFolder);
-    spdModificaAllegato = ui::toolButton(GroupBox8, QStringLiteral("spdModificaAllegato"), QStringLiteral("Modifica"),
-                                         QStringLiteral("Sava le modifiche effettuate"), "document-edit",
-                                         QStyle::SP_FileDialogDetailedView);
-    for (QToolButton *b : {spdEliminaAllegato, spdInserisciAllegato, spdModificaAllegato}) ToolBar4->addWidget(b);
-    DBGrid13 = nuovaGriglia(GroupBox8, QStringLiteral("DBGrid13"), form_DB->SourceFatturaAllegati,
-                            {{QStringLiteral("NomeAttachment"), QStringLiteral("Nome"), 148},
-                             {QStringLiteral("DescrizioneAttachment"), QStringLiteral("Descrizione"), 268},
-                             {QStringLiteral("PercorsoCompleto"), QStringLiteral("Percorso"), 597}});
-    GroupBox8->layout()->addWidget(DBGrid13);
-    aggiungiRiga(QString(), GroupBox8);
-    connect(spdEliminaAllegato, &QToolButton::clicked, this, &TForm7::spdEliminaAllegatoClick);
-    connect(spdInserisciAllegato, &QToolButton::clicked, this, &TForm7::spdInserisciAllegatoClick);
-    connect(spdModificaAllegato, &QToolButton::clicked, this, &TForm7::spdModificaAllegatoClick);
-    connect(DBGrid13, &ui::DBGrid::doubleClicked, this, &TForm7::DBGrid13DblClick);
-    connect(DBGrid13, &ui::DBGrid::titleClicked, this, &TForm7::DBGrid13TitleClick);
-}
-
-void TForm7::spdInserisciAllegatoClick()
-{
-    const qint64 id = idDocumento();
-    if (id <= 0 || !frmModifica_Fattura_Allegati) return;
-    db::Query *a = form_DB->TableFatturaAllegati;
-    a->append();
-    a->fieldByName(QStringLiteral("Fattura_Id")).setAsInteger(id);
-    if (!common::SalvaNuovoRecord(*a, QStringLiteral("Id"))) {
-        if (a->isEditing()) a->cancel();
-        return;
-    }
-    frmModifica_Fattura_Allegati->mostraNuovo(true);
-}
-
-void TForm7::spdModificaAllegatoClick()
-{
-    if (!frmModifica_Fattura_Allegati || form_DB->TableFatturaAllegati->recordCount() < 1) return;
-    frmModifica_Fattura_Allegati->mostra(false);
-}
-
-void TForm7::DBGrid13DblClick() { spdModificaAllegatoClick(); }
-
-void TForm7::spdEliminaAllegatoClick()
-{
-    db::Query *a = form_DB->TableFatturaAllegati;
-    if (a->recordCount() < 1) return;
-    if (forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il Record dell'Allegato ?")))
-        common::EliminaRecord(*a, QStringLiteral("ID"));
-}
-
-void TForm7::DBGrid13TitleClick(const QString &campo) { ordina(form_DB->TableFatturaAllegati, campo); }
 
 // ---------------------------------------------------------------- cash book
 

@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString kIdx = QStringLiteral("Idx");
 
 // The rows grid shows the first 100 characters of a row's description: the hook is set again
 // at every showing of the editor, since the rows' query is shared.
@@ -225,44 +224,15 @@ void TForm7::spdAvantiDettClick()
 
 void TForm7::DBGrid2DblClick() { spdAvantiDettClick(); }
 
-void TForm7::spdEliminaDettClick()
-{
-    db::Query *righe = form_DB->Table4;
-    if (righe->isEmpty()) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il record ?"))) return;
-    if (righe->isEditing()) righe->cancel();
-    // The row and the totals it leaves go together.
-    aggiornaDocumento([righe](QString &) {
-        common::EliminaRecord(*righe, kIdx);
-        return true;
-    });
-}
+void TForm7::spdEliminaDettClick() { eliminaRigaChiedendo(QStringLiteral("Sei sicuro di voler eliminare il record ?")); }
 
-void TForm7::DBGrid2TitleClick(const QString &campo)
-{
-    // The description is not sorted: a click on its title does nothing.
-    if (campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
-    db::Query *righe = form_DB->Table4;
-    const QString attuale = righe->sort();
-    righe->setSort(campo + (attuale.endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-}
+void TForm7::DBGrid2TitleClick(const QString &campo) { ordinaRighe(campo); }
 
-void TForm7::SalvaGriglia1Click()
-{
-    common::SalvaGriglia(QStringLiteral("Form7_DBGrid2"), *DBGrid2, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
+void TForm7::SalvaGriglia1Click() { forms::salvaLayoutGriglia(DBGrid2, QStringLiteral("Form7_DBGrid2")); }
 
-void TForm7::EliminaColonna1Click()
-{
-    const int col = DBGrid2->selectedColumn();
-    if (col >= 0) DBGrid2->removeColumn(col);
-}
+void TForm7::EliminaColonna1Click() { forms::eliminaColonnaGriglia(DBGrid2); }
 
-void TForm7::ResetGriglia1Click()
-{
-    common::CaricaGriglia(QStringLiteral("Form7_DBGrid2"), *DBGrid2, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    SalvaGriglia1Click();
-}
+void TForm7::ResetGriglia1Click() { forms::resetLayoutGriglia(DBGrid2, QStringLiteral("Form7_DBGrid2")); }
 
 void TForm7::SpeedButton15Click()
 {

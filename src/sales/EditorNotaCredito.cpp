@@ -45,20 +45,13 @@ const QString kErrore = QStringLiteral("Messaggio di errore");
 
 forms::EditorDocumento::Tipo tipoNotaCredito()
 {
-    forms::EditorDocumento::Tipo t;
-    t.dettaglio.nome = QStringLiteral("frmNotaCredito");
-    t.dettaglio.titolo = QStringLiteral("Note di Credito");
-    t.dettaglio.helpContext = 5700;
-    t.dettaglio.dataset = form_DB->TableNotaCredito;
-    t.dettaglio.source = form_DB->SourceNotaCredito;
-    t.dettaglio.conAiuto = true;
+    forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
+        QStringLiteral("frmNotaCredito"), QStringLiteral("Note di Credito"), 5700, form_DB->TableNotaCredito,
+        form_DB->SourceNotaCredito,
+        {QStringLiteral("DBGrid1"), form_DB->TableNCRighe, form_DB->SourceNCRighe, [](qint64 id) {
+             return QStringLiteral("select * from NotaCreditoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
+         }, {}});
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
-    t.righe.griglia = QStringLiteral("DBGrid1");
-    t.righe.dataset = form_DB->TableNCRighe;
-    t.righe.source = form_DB->SourceNCRighe;
-    t.righe.sql = [](qint64 id) {
-        return QStringLiteral("select * from NotaCreditoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
-    };
     t.scadenze = vendite::scadenzeDocumento();
     t.chiaveRighe = QStringLiteral("IDX");
     t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::NotaCredito);
@@ -67,19 +60,12 @@ forms::EditorDocumento::Tipo tipoNotaCredito()
 
 ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const char *campo)
 {
-    auto *t = new ui::DBText(parent);
-    t->setObjectName(QLatin1String(nome));
-    t->setDataSource(form_DB->SourceNotaCredito);
-    t->setDataField(QLatin1String(campo));
-    t->setMinimumWidth(90);
-    t->setFrameShape(QFrame::Panel);
-    t->setFrameShadow(QFrame::Sunken);
-    return t;
+    return forms::testoIncassato(parent, nome, form_DB->SourceNotaCredito, campo, 90);
 }
 
 } // namespace
 
-TfrmNotaCredito::TfrmNotaCredito(QWidget *parent) : forms::EditorDocumento(tipoNotaCredito(), parent)
+TfrmNotaCredito::TfrmNotaCredito(QWidget *parent) : vendite::EditorVendita(tipoNotaCredito(), QStringLiteral("N"), parent)
 {
     creaBarra();
     creaTestata();
@@ -88,7 +74,7 @@ TfrmNotaCredito::TfrmNotaCredito(QWidget *parent) : forms::EditorDocumento(tipoN
     aggiungiPagina(QStringLiteral("TabSheet3"), QStringLiteral("  Accompagnatoria  "));
     creaPaginaAccompagnatoria();
     aggiungiPagina(QStringLiteral("TabSheet4"), QStringLiteral("  Allegati  "));
-    creaPaginaAllegati();
+    creaPaginaAllegati(500);
     creaAltro();
     completa();
     eccezioniEditing();
@@ -113,21 +99,12 @@ void TfrmNotaCredito::creaBarra()
     SpeedButton10 = ui::toolButton(this, QStringLiteral("SpeedButton10"), QStringLiteral("Totali"), QString(), "document-save",
                                    QStyle::SP_DialogSaveButton);
     spdSalva->setToolTip(QStringLiteral("Sava le modifiche effettuate"));
-    QAction *indietro = nullptr;
-    for (QAction *a : ToolBar2->actions())
-        if (ToolBar2->widgetForAction(a) == spdIndietro) indietro = a;
-    ToolBar2->insertWidget(indietro, spdPrimaNota);
-    ToolBar2->insertWidget(indietro, spdFatturaElettronica);
-    ToolBar2->insertWidget(indietro, SpeedButton8);
-    ToolBar2->insertWidget(indietro, SpeedButton10)->setVisible(false);
+    aggiungiInBarra({spdPrimaNota, spdFatturaElettronica, SpeedButton8, SpeedButton10}, true);
     connect(spdPrimaNota, &QToolButton::clicked, this, &TfrmNotaCredito::spdPrimaNotaClick);
     connect(SpeedButton8, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton8Click);
     connect(SpeedButton10, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton10Click);
     // The FatturaPA export comes with the electronic invoicing.
-    if (metaObject()->indexOfSlot("spdFatturaElettronicaClick()") >= 0)
-        connect(spdFatturaElettronica, SIGNAL(clicked()), this, SLOT(spdFatturaElettronicaClick()));
-    else
-        spdFatturaElettronica->setEnabled(false);
+    collegaSeEsiste(spdFatturaElettronica, "spdFatturaElettronicaClick()");
 }
 
 void TfrmNotaCredito::creaTestata()

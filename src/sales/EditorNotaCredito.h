@@ -11,7 +11,7 @@
 // The class is implemented in two files: the header page, the checks, the save, the reference
 // invoice and the ways out (EditorNotaCredito.cpp); the rows page, the totals and the side
 // pages (EditorNotaCreditoPagine.cpp).
-#include "forms/EditorDocumento.h"
+#include "sales/EditorVendita.h"
 
 class QGroupBox;
 class QMenu;
@@ -27,7 +27,7 @@ class DBLookupComboBox;
 class DBText;
 } // namespace ui
 
-class TfrmNotaCredito : public forms::EditorDocumento {
+class TfrmNotaCredito : public vendite::EditorVendita {
     Q_OBJECT
 public:
     explicit TfrmNotaCredito(QWidget *parent = nullptr);
@@ -125,33 +125,8 @@ public:
     ui::DBGrid *DBGrid1 = nullptr;                 // the rows, on TableNCRighe
     ui::DBText *DBText4 = nullptr;                 // Totale nota di Credito
     QMenu *PopupMenu1 = nullptr;
-    // Instalments ("Pagamenti" group).
-    ui::DBGrid *DBGrid3 = nullptr;
-    QToolButton *spdEliminaPiccolo = nullptr;
-    QToolButton *spdInserisciPiccolo = nullptr;
-    QToolButton *spdModificaPiccolo = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    // Page "Accompagnatoria".
-    QGroupBox *GroupBox4 = nullptr;
-    ui::DBLookupComboBox *DBLookupComboBox7 = nullptr;  // Porto
-    ui::DBLookupComboBox *DBLookupComboBox9 = nullptr;  // Aspetto esteriore
-    ui::DBLookupComboBox *DBLookupComboBox11 = nullptr; // Tipo di trasporto
-    ui::DBLookupComboBox *DBLookupComboBox10 = nullptr; // Vettore
+    // Page "Accompagnatoria" (the rest is the sales editors').
     QToolButton *SpeedButton9 = nullptr;  // "+" Porto
-    QToolButton *SpeedButton19 = nullptr; // open Porto
-    QToolButton *SpeedButton21 = nullptr; // "+" Aspetto
-    QToolButton *SpeedButton22 = nullptr; // open Aspetto
-    QToolButton *SpeedButton23 = nullptr; // "+" Vettore
-    QToolButton *SpeedButton24 = nullptr; // open Vettore
-    ui::DBEdit *DBEdit11 = nullptr;       // N° Colli
-    ui::DBEdit *DBEdit10 = nullptr;       // Data e ora trasporto
-    ui::DBCheckBox *DBCheckBox5 = nullptr; // Includi in xml
-    // Page "Allegati".
-    QGroupBox *GroupBox8 = nullptr;
-    QToolButton *spdEliminaAllegato = nullptr;
-    QToolButton *spdInserisciAllegato = nullptr;
-    QToolButton *spdModificaAllegato = nullptr;
-    ui::DBGrid *DBGrid13 = nullptr;
 
 public Q_SLOTS:
     // The totals from the stored rows, stored (no checks) with the instalments updated; the
@@ -164,29 +139,14 @@ public Q_SLOTS:
     void spdAvantiDettClick();
     void spdEliminaDettClick();
     void DBGrid1TitleClick(const QString &campo);
-    void DBGrid3TitleClick(const QString &campo);
-    void DBGrid13TitleClick(const QString &campo);
-    void spdInserisciPiccoloClick();
-    void spdModificaPiccoloClick();
-    void spdEliminaPiccoloClick();
-    void spdInserisciAllegatoClick();
-    void spdModificaAllegatoClick();
-    void spdEliminaAllegatoClick();
     void SpeedButton9Click();
-    void SpeedButton19Click();
-    void SpeedButton21Click();
-    void SpeedButton22Click();
-    void SpeedButton23Click();
-    void SpeedButton24Click();
 
 private:
     void creaPaginaRighe();
     QWidget *creaGrigliaScadenze();
     void creaPaginaAccompagnatoria();
-    void creaPaginaAllegati();
     void abilitaPulsantiPagine();
     void aggiungiRigaSpeciale(int tipo);
-    void mostraScadenza(bool nuova);
 
 protected:
     // After any change of the rows "Indietro" saves with the checks.

@@ -46,31 +46,12 @@ namespace {
 using vendite::nuovaGriglia;
 using vendite::pulsantePiccolo;
 
-const QString kIdx = QStringLiteral("IDX");
 const QString kErrore = QStringLiteral("Messaggio di errore");
 const QString kGrigliaRighe = QStringLiteral("frmNotaCreditoDBGrid1");
 const QString kGrigliaScadenze = QStringLiteral("frmNotaCreditoDBGrid3");
 
-QWidget *creata(const char *nome)
-{
-    const forms::VoceForm *v = forms::Registro::istanza().voce(QLatin1String(nome));
-    return v && v->corrente ? v->corrente() : nullptr;
-}
-
-void mostraModale(QWidget *w, bool nuovo = false)
-{
-    if (auto *d = qobject_cast<forms::DetailForm *>(w)) d->mostra(nuovo);
-    else if (auto *dialogo = qobject_cast<QDialog *>(w)) dialogo->exec();
-}
-
-// The clicked column, descending when the current sort, whatever column it names, is ascending.
-void ordina(db::Query *q, const QString &campo)
-{
-    if (campo.isEmpty()) return;
-    q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-}
-
-qint64 chiave(db::Query *q, const QString &campo) { return q->isEmpty() ? 0 : q->fieldByName(campo).asLargeInt(); }
+using forms::creata;
+using vendite::ordina;
 
 // A paid instalment is filled aqua, its text black.
 class DelegatoScadenze : public QStyledItemDelegate {
@@ -119,17 +100,12 @@ protected:
 QMenu *menuGriglia(QWidget *form, ui::DBGrid *griglia, const QString &chiave)
 {
     auto *m = new QMenu(form);
-    QObject::connect(m->addAction(QStringLiteral("Salva Griglia")), &QAction::triggered, form, [griglia, chiave] {
-        common::SalvaGriglia(chiave, *griglia, *form_DB->TableGriglie, false, NomeComputerLocale);
-    });
-    QObject::connect(m->addAction(QStringLiteral("Elimina Colonna")), &QAction::triggered, form, [griglia] {
-        const int col = griglia->selectedColumn();
-        if (col >= 0) griglia->removeColumn(col);
-    });
-    QObject::connect(m->addAction(QStringLiteral("Reset Griglia")), &QAction::triggered, form, [griglia, chiave] {
-        common::CaricaGriglia(chiave, *griglia, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-        common::SalvaGriglia(chiave, *griglia, *form_DB->TableGriglie, false, NomeComputerLocale);
-    });
+    QObject::connect(m->addAction(QStringLiteral("Salva Griglia")), &QAction::triggered, form,
+                     [griglia, chiave] { forms::salvaLayoutGriglia(griglia, chiave); });
+    QObject::connect(m->addAction(QStringLiteral("Elimina Colonna")), &QAction::triggered, form,
+                     [griglia] { forms::eliminaColonnaGriglia(griglia); });
+    QObject::connect(m->addAction(QStringLiteral("Reset Griglia")), &QAction::triggered, form,
+                     [griglia, chiave] { forms::resetLayoutGriglia(griglia, chiave); });
     griglia->setPopupMenu(m);
     return m;
 }
@@ -285,27 +261,10 @@ void TfrmNotaCredito::spdAvantiDettClick()
 
 void TfrmNotaCredito::spdEliminaDettClick()
 {
-    db::Query *r = form_DB->TableNCRighe;
-    if (r->isEmpty()) return;
-    if (!EliminaSenzaConferma && !forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il record ?"))) return;
-    if (r->isEditing()) r->cancel();
-    // The row and the totals it leaves go together.
-    aggiornaDocumento([r](QString &) {
-        common::EliminaRecord(*r, kIdx);
-        return true;
-    });
+    eliminaRigaChiedendo(QStringLiteral("Sei sicuro di voler eliminare il record ?"), EliminaSenzaConferma);
 }
 
-void TfrmNotaCredito::DBGrid1TitleClick(const QString &campo)
-{
-    // The description is not sorted.
-    if (campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
-    ordina(form_DB->TableNCRighe, campo);
-}
-
-void TfrmNotaCredito::DBGrid3TitleClick(const QString &campo) { ordina(form_DB->TableFatturaScadenze, campo); }
-
-void TfrmNotaCredito::DBGrid13TitleClick(const QString &campo) { ordina(form_DB->TableFatturaAllegati, campo); }
+void TfrmNotaCredito::DBGrid1TitleClick(const QString &campo) { ordinaRighe(campo); }
 
 // ---------------------------------------------------------------- instalments
 
@@ -361,165 +320,19 @@ void TfrmNotaCredito::abilitaPulsantiPagine()
     spdInserisciDett->setEnabled(Form2 != nullptr);
 }
 
-void TfrmNotaCredito::mostraScadenza(bool nuova)
-{
-    QWidget *dettaglio = creata("frmScadenziarioDettaglio");
-    if (!dettaglio) return;
-    // The instalment detail serves suppliers too: here it names the customer.
-    if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(QStringLiteral("Cliente"));
-    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookFornitori"))) w->setVisible(false);
-    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookClienti"))) w->setVisible(true);
-    mostraModale(dettaglio, nuova);
-}
-
-void TfrmNotaCredito::spdInserisciPiccoloClick()
-{
-    // Stored only when its detail can show it, so no instalment is made that nobody fills.
-    if (!creata("frmScadenziarioDettaglio")) return;
-    if (vendite::nuovaScadenza(this, QStringLiteral("N"), QStringLiteral("Cliente_id"))) mostraScadenza(true);
-}
-
-void TfrmNotaCredito::spdModificaPiccoloClick()
-{
-    if (form_DB->TableFatturaScadenze->recordCount() < 1) return;
-    mostraScadenza(false);
-}
-
-void TfrmNotaCredito::spdEliminaPiccoloClick() { vendite::eliminaScadenzaCorrente(this); }
-
 // ---------------------------------------------------------------- transport
 
 void TfrmNotaCredito::creaPaginaAccompagnatoria()
 {
-    const vendite::DatiTrasporto t = vendite::creaDatiTrasporto(this, form_DB->SourceNotaCredito, QStringLiteral("SpeedButton9"));
-    GroupBox4 = t.GroupBox4;
-    DBLookupComboBox7 = t.porto;
-    DBLookupComboBox9 = t.aspetto;
-    DBLookupComboBox11 = t.tipoTrasporto;
-    DBLookupComboBox10 = t.vettore;
-    SpeedButton9 = t.aggiungiPorto;
-    SpeedButton19 = t.modificaPorto;
-    SpeedButton21 = t.aggiungiAspetto;
-    SpeedButton22 = t.modificaAspetto;
-    SpeedButton23 = t.aggiungiVettore;
-    SpeedButton24 = t.modificaVettore;
-    DBCheckBox5 = t.includiXml;
-    DBEdit11 = t.colli;
-    DBEdit10 = t.dataTrasporto;
-    aggiungiRiga(QString(), GroupBox4);
+    SpeedButton9 = EditorVendita::creaPaginaAccompagnatoria(form_DB->SourceNotaCredito, QStringLiteral("SpeedButton9"));
 
     // Clearing a transport lookup empties its own column (the control does) and marks the note.
     for (ui::DBLookupComboBox *l : {DBLookupComboBox7, DBLookupComboBox9, DBLookupComboBox11, DBLookupComboBox10})
         connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
     connect(SpeedButton9, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton9Click);
-    connect(SpeedButton19, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton19Click);
-    connect(SpeedButton21, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton21Click);
-    connect(SpeedButton22, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton22Click);
-    connect(SpeedButton23, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton23Click);
-    connect(SpeedButton24, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton24Click);
 }
 
-void TfrmNotaCredito::SpeedButton9Click()
-{
-    if (!frmPorto) return;
-    frmPorto->Button4Click();
-    frmPorto->mostra(false);
-    form_DB->TablePorto->requery();
-}
-
-void TfrmNotaCredito::SpeedButton19Click()
-{
-    const qint64 porto = chiave(dataset(), QStringLiteral("Porto_ID"));
-    if (!frmPorto || porto < 1) return;
-    if (form_DB->TablePorto->locate(QStringLiteral("Id"), porto)) frmPorto->mostra(false);
-}
-
-void TfrmNotaCredito::SpeedButton21Click()
-{
-    if (!frmAspetto) return;
-    frmAspetto->Button4Click();
-    frmAspetto->exec();
-    form_DB->TableAspetto->requery();
-}
-
-void TfrmNotaCredito::SpeedButton22Click()
-{
-    if (!frmAspetto) return;
-    const qint64 aspetto = chiave(dataset(), QStringLiteral("Aspetto_ID"));
-    if (aspetto > 0) form_DB->TableAspetto->locate(QStringLiteral("Id"), aspetto);
-    frmAspetto->exec();
-}
-
-void TfrmNotaCredito::SpeedButton23Click()
-{
-    if (QWidget *lista = creata("frmGrigliaPersonale")) QMetaObject::invokeMethod(lista, "spdInserisciClick");
-}
-
-void TfrmNotaCredito::SpeedButton24Click()
-{
-    QWidget *dettaglio = creata("frmPersonaleDettaglio");
-    const qint64 personale = chiave(dataset(), QStringLiteral("Personale_ID"));
-    if (!dettaglio || personale < 1) return;
-    if (form_DB->TablePersonale->locate(QStringLiteral("Id"), personale)) mostraModale(dettaglio);
-}
+void TfrmNotaCredito::SpeedButton9Click() { aggiungiPorto(); }
 
 // ---------------------------------------------------------------- attachments
 
-void TfrmNotaCredito::creaPaginaAllegati()
-{
-    GroupBox8 = new QGroupBox(QStringLiteral("Allegati"), this);
-    GroupBox8->setObjectName(QStringLiteral("GroupBox8"));
-    auto *v = new QVBoxLayout(GroupBox8);
-    auto *barra = new QToolBar(GroupBox8);
-    barra->setObjectName(QStringLiteral("ToolBar4"));
-    v->addWidget(barra);
-    spdEliminaAllegato = ui::toolButton(GroupBox8, QStringLiteral("spdEliminaAllegato"), QStringLiteral("Elimina"),
-                                        QStringLiteral("Elimina il record corrente "), "edit-delete", QStyle::SP_TrashIcon);
-    spdInserisciAllegato = ui::toolButton(GroupBox8, QStringLiteral("spdInserisciAllegato"), QStringLiteral("Aggiungi"),
-                                          QStringLiteral("Inserisce un nuovo Record"), "list-add", QStyle::SP_FileDialogNewFolder);
-    spdModificaAllegato = ui::toolButton(GroupBox8, QStringLiteral("spdModificaAllegato"), QStringLiteral("Modifica"),
-                                         QStringLiteral("Sava le modifiche effettuate"), "document-edit",
-                                         QStyle::SP_FileDialogDetailedView);
-    for (QToolButton *b : {spdEliminaAllegato, spdInserisciAllegato, spdModificaAllegato}) barra->addWidget(b);
-    DBGrid13 = nuovaGriglia(GroupBox8, QStringLiteral("DBGrid13"), form_DB->SourceFatturaAllegati,
-                            {{QStringLiteral("NomeAttachment"), QStringLiteral("Nome"), 148},
-                             {QStringLiteral("DescrizioneAttachment"), QStringLiteral("Descrizione"), 268},
-                             {QStringLiteral("PercorsoCompleto"), QStringLiteral("Percorso"), 500}});
-    v->addWidget(DBGrid13);
-    aggiungiRiga(QString(), GroupBox8);
-    connect(spdEliminaAllegato, &QToolButton::clicked, this, &TfrmNotaCredito::spdEliminaAllegatoClick);
-    connect(spdInserisciAllegato, &QToolButton::clicked, this, &TfrmNotaCredito::spdInserisciAllegatoClick);
-    connect(spdModificaAllegato, &QToolButton::clicked, this, &TfrmNotaCredito::spdModificaAllegatoClick);
-    connect(DBGrid13, &ui::DBGrid::doubleClicked, this, &TfrmNotaCredito::spdModificaAllegatoClick);
-    connect(DBGrid13, &ui::DBGrid::titleClicked, this, &TfrmNotaCredito::DBGrid13TitleClick);
-}
-
-void TfrmNotaCredito::spdInserisciAllegatoClick()
-{
-    const qint64 id = idDocumento();
-    if (id <= 0 || !frmModifica_Fattura_Allegati) return;
-    db::Query *a = form_DB->TableFatturaAllegati;
-    a->append();
-    a->fieldByName(QStringLiteral("Fattura_Id")).setAsInteger(id);
-    if (!common::SalvaNuovoRecord(*a, QStringLiteral("Id"))) {
-        if (a->isEditing()) a->cancel();
-        return;
-    }
-    // "Annulla" as on the invoice: an attachment begun by mistake, with a name typed but no file
-    // to give, would otherwise keep the form open on the missing path for good.
-    frmModifica_Fattura_Allegati->mostraNuovo(true);
-}
-
-void TfrmNotaCredito::spdModificaAllegatoClick()
-{
-    if (!frmModifica_Fattura_Allegati || form_DB->TableFatturaAllegati->recordCount() < 1) return;
-    frmModifica_Fattura_Allegati->mostra(false);
-}
-
-void TfrmNotaCredito::spdEliminaAllegatoClick()
-{
-    db::Query *a = form_DB->TableFatturaAllegati;
-    if (a->recordCount() < 1) return;
-    if (forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il Record dell'Allegato ?")))
-        common::EliminaRecord(*a, QStringLiteral("ID"));
-}

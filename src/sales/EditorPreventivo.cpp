@@ -36,21 +36,12 @@ const QString kAvvisoRighe = QStringLiteral("Messaggio di Avviso!!");
 
 forms::EditorDocumento::Tipo tipoPreventivo()
 {
-    forms::EditorDocumento::Tipo t;
-    t.dettaglio.nome = QStringLiteral("frmPreventivi");
-    t.dettaglio.titolo = QStringLiteral("Preventivi");
-    t.dettaglio.helpContext = 4700;
-    t.dettaglio.dataset = form_DB->Table16;
-    t.dettaglio.source = form_DB->Source16;
-    t.dettaglio.conAiuto = true;
+    forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
+        QStringLiteral("frmPreventivi"), QStringLiteral("Preventivi"), 4700, form_DB->Table16, form_DB->Source16,
+        {QStringLiteral("DBGrid1"), form_DB->Table11, form_DB->Source11,
+         [](qint64 id) { return QStringLiteral("select * from PreventiRighe where Prev_ID = %1 order by NumeroRiga").arg(id); }, {}});
     t.dettaglio.captionSalva = QStringLiteral("salva");
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
-    t.righe.griglia = QStringLiteral("DBGrid1");
-    t.righe.dataset = form_DB->Table11;
-    t.righe.source = form_DB->Source11;
-    t.righe.sql = [](qint64 id) {
-        return QStringLiteral("select * from PreventiRighe where Prev_ID = %1 order by NumeroRiga").arg(id);
-    };
     return t;
 }
 
@@ -113,10 +104,7 @@ void TfrmPreventivi::creaBarra()
     SpeedButton3 = ui::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Stampa"),
                                   QStringLiteral("Visualizza l'anteprima di Stampa del Documento"), "document-print",
                                   QStyle::SP_FileIcon);
-    QAction *indietro = nullptr;
-    for (QAction *a : ToolBar2->actions())
-        if (ToolBar2->widgetForAction(a) == spdIndietro) indietro = a;
-    ToolBar2->insertWidget(indietro, SpeedButton3);
+    aggiungiInBarra({SpeedButton3});
     connect(SpeedButton3, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton3Click);
     // The quote's own "Annulla": the list deletes the quote with its rows and seizure links.
     disconnect(spdAnnulla, nullptr, this, nullptr);

@@ -326,31 +326,13 @@ void TfrmPreventivi::spdEliminaDettClick()
     });
 }
 
-void TfrmPreventivi::DBGrid1TitleClick(const QString &campo)
-{
-    // The description is not sorted: a click on its title does nothing.
-    if (campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
-    db::Query *righe = form_DB->Table11;
-    const QString attuale = righe->sort();
-    righe->setSort(campo + (attuale.endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-}
+void TfrmPreventivi::DBGrid1TitleClick(const QString &campo) { ordinaRighe(campo); }
 
-void TfrmPreventivi::SalvaGriglia1Click()
-{
-    common::SalvaGriglia(kGriglia, *DBGrid1, *form_DB->TableGriglie, false, NomeComputerLocale);
-}
+void TfrmPreventivi::SalvaGriglia1Click() { forms::salvaLayoutGriglia(DBGrid1, kGriglia); }
 
-void TfrmPreventivi::EliminaColonna1Click()
-{
-    const int col = DBGrid1->selectedColumn();
-    if (col >= 0) DBGrid1->removeColumn(col);
-}
+void TfrmPreventivi::EliminaColonna1Click() { forms::eliminaColonnaGriglia(DBGrid1); }
 
-void TfrmPreventivi::ResetGriglia1Click()
-{
-    common::CaricaGriglia(kGriglia, *DBGrid1, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-    SalvaGriglia1Click();
-}
+void TfrmPreventivi::ResetGriglia1Click() { forms::resetLayoutGriglia(DBGrid1, kGriglia); }
 
 void TfrmPreventivi::SpeedButton15Click()
 {

@@ -47,29 +47,16 @@ void requerySeAttiva(db::Query *q)
 
 TfrmGrigliaFatture::TfrmGrigliaFatture(QWidget *parent)
     : forms::ListaDocumenti(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmGrigliaFatture");
-              c.titolo = QStringLiteral("Fatture");
-              c.helpContext = 5200;
-              c.dataset = form_DB->Table3;
-              c.source = form_DB->Source3;
-              c.colonne = {{QStringLiteral("SerieFatturazione"), QStringLiteral("Serie"), 60},
+          configDocumenti(QStringLiteral("frmGrigliaFatture"), QStringLiteral("Fatture"), 5200, form_DB->Table3, form_DB->Source3,
+                          {{QStringLiteral("SerieFatturazione"), QStringLiteral("Serie"), 60},
                            {QStringLiteral("Num"), QStringLiteral("Numero"), 70},
                            {QStringLiteral("Data"), QStringLiteral("Data"), 90},
                            {QStringLiteral("DatiTrasmissione_ProgressivoInvio"), QStringLiteral("Num. Invio"), 80},
                            {QStringLiteral("Cliente"), QStringLiteral("Cliente"), 300},
                            {QStringLiteral("NumOrdine"), QStringLiteral("NumOrdine"), 100},
                            {QStringLiteral("Targa"), QStringLiteral("Targa"), 100},
-                           {QStringLiteral("TotFattura"), QStringLiteral("Importo"), 100}};
-              c.ricerca = {};
-              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la fattura?");
-              c.nomeGriglia = QStringLiteral("frmGrigliaFatture_Griglia");
-              c.menuGrigliaCompleto = true;
-              c.ordinabile = true;
-              c.massimizzata = true;
-              return c;
-          }(),
+                           {QStringLiteral("TotFattura"), QStringLiteral("Importo"), 100}},
+                          QStringLiteral("Sei sicuro di voler eliminare la fattura?"), QStringLiteral("frmGrigliaFatture_Griglia")),
           parent)
 {
     spdEsportaDocumento = ui::toolButton(this, QStringLiteral("spdEsportaDocumento"), QStringLiteral("Esporta ed invia"),

@@ -41,54 +41,27 @@ QString dataCompleta(ui::MaskedDateEdit *e)
 
 TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(QWidget *parent)
     : forms::ListaDocumenti(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmGrigliaNoteCredito");
-              c.titolo = QStringLiteral("Note di Credito");
-              c.helpContext = 5600;
-              c.dataset = form_DB->TableNotaCredito;
-              c.source = form_DB->SourceNotaCredito;
-              c.colonne = {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
+          configDocumenti(QStringLiteral("frmGrigliaNoteCredito"), QStringLiteral("Note di Credito"), 5600, form_DB->TableNotaCredito, form_DB->SourceNotaCredito,
+                          {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
                            {QStringLiteral("Num"), QStringLiteral("Numero"), 70},
                            {QStringLiteral("SerieFatturazione"), QStringLiteral("Serie"), 60},
                            {QStringLiteral("Cliente"), QStringLiteral("Cliente"), 300},
                            {QStringLiteral("DatiTrasmissione_ProgressivoInvio"), QStringLiteral("Num. Invio"), 80},
-                           {QStringLiteral("TotFattura"), QStringLiteral("Totale "), 100}};
-              c.ricerca = {};
-              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la nota di credito?");
-              c.nomeGriglia = QStringLiteral("frmGrigliaNoteCredito_Griglia");
-              c.menuGrigliaCompleto = true;
-              c.ordinabile = true;
-              c.massimizzata = true;
-              return c;
-          }(),
+                           {QStringLiteral("TotFattura"), QStringLiteral("Totale "), 100}},
+                          QStringLiteral("Sei sicuro di voler eliminare la nota di credito?"), QStringLiteral("frmGrigliaNoteCredito_Griglia")),
           parent)
 {
-    QGridLayout *g = creaGruppoRicerca(QStringLiteral("Filtra per "));
-    int col = 0;
-    const auto posa = [&](QWidget *w, const char *etichetta) { posaCasella(w, QString::fromUtf8(etichetta), 0, col++); };
-    Edit2 = new QLineEdit(GroupBox1);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    creaGruppoRicerca(QStringLiteral("Filtra per "));
+    Edit2 = casellaTesto("Edit2", QStringLiteral("Numero"));
     // A number, or "*" for none.
     Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^(\\*|\\d*)$")), Edit2));
-    posa(Edit2, "Numero");
-    Edit3 = new QLineEdit(GroupBox1);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    posa(Edit3, "Serie");
+    Edit3 = casellaTesto("Edit3", QStringLiteral("Serie"));
     DBLookupComboBox1 = new QComboBox(GroupBox1);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setMinimumWidth(250);
-    posa(DBLookupComboBox1, "Cliente");
-    maskDaData = new ui::MaskedDateEdit(GroupBox1);
-    maskDaData->setObjectName(QStringLiteral("maskDaData"));
-    maskDaData->setMaximumWidth(110);
-    posa(maskDaData, "Dalla Data");
-    maskAData = new ui::MaskedDateEdit(GroupBox1);
-    maskAData->setObjectName(QStringLiteral("maskAData"));
-    maskAData->setMaximumWidth(110);
-    posa(maskAData, "alla Data");
-    g->setColumnStretch(col, 1);
-    layoutPrincipale()->addWidget(GroupBox1);
+    posaInRiga(DBLookupComboBox1, "DBLookupComboBox1", QStringLiteral("Cliente"));
+    maskDaData = casellaData("maskDaData", QStringLiteral("Dalla Data"));
+    maskAData = casellaData("maskAData", QStringLiteral("alla Data"));
+    chiudiGruppoRicerca();
 
     for (QLineEdit *e : {Edit2, Edit3, static_cast<QLineEdit *>(maskDaData), static_cast<QLineEdit *>(maskAData)})
         connect(e, &QLineEdit::textChanged, this, &TfrmGrigliaNoteCredito::Edit2Change);
@@ -167,19 +140,12 @@ void TfrmGrigliaNoteCredito::spdInserisciClick()
     };
     vendite::DocumentoCreato creato;
     if (!chiamaServizio([&] { creato = vendite::nuovoDocumento(form_DB->Connessione, d); })) return;
-    m_ultimaAggiunta = creato.id;
-
-    // The editor works on the new credit note, never on the row that happened to be current:
-    // when the rows shown do not hold it (a past period is browsed), the list holds it alone
-    // while the editor is open.
-    const QString sqlPrima = rendiCorrente(creato.id, QStringLiteral("select * from fattura where ID = %1").arg(creato.id));
-    btnRequeryClick();
-    if (frmNotaCredito) {
+    apriNuovo(creato.id, QStringLiteral("select * from fattura where ID = %1").arg(creato.id), [] {
+        if (!frmNotaCredito) return;
         frmNotaCredito->DBLookupComboBox6Click();
         frmNotaCredito->DatiModificati = true;
         frmNotaCredito->mostra(true);
-    }
-    ridaiSql(sqlPrima, creato.id);
+    });
     q->setFilter(QString());
 }
 

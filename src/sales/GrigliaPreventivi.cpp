@@ -32,49 +32,23 @@ const QString kErrore = QStringLiteral("Messaggio di errore");
 
 TfrmGrigliaPreventivi::TfrmGrigliaPreventivi(QWidget *parent)
     : forms::ListaDocumenti(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmGrigliaPreventivi");
-              c.titolo = QStringLiteral("Preventivi");
-              c.helpContext = 4600;
-              c.dataset = form_DB->Table16;
-              c.source = form_DB->Source16;
-              c.colonne = {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
+          configDocumenti(QStringLiteral("frmGrigliaPreventivi"), QStringLiteral("Preventivi"), 4600, form_DB->Table16, form_DB->Source16,
+                          {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
                            {QStringLiteral("Numero"), QStringLiteral("Numero"), 70},
                            {QStringLiteral("Cliente"), QStringLiteral("Cliente"), 320},
                            {QStringLiteral("TotalePreventivo"), QStringLiteral("Totale"), 100},
-                           {QStringLiteral("Note"), QStringLiteral("Note"), 320}};
-              c.ricerca = {};
-              c.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare il preventivo?");
-              c.nomeGriglia = QStringLiteral("frmGrigliaPreventivi_Griglia");
-              c.menuGrigliaCompleto = true;
-              c.ordinabile = true;
-              c.massimizzata = true;
-              return c;
-          }(),
+                           {QStringLiteral("Note"), QStringLiteral("Note"), 320}},
+                          QStringLiteral("Sei sicuro di voler eliminare il preventivo?"), QStringLiteral("frmGrigliaPreventivi_Griglia")),
           parent)
 {
-    QGridLayout *g = creaGruppoRicerca(QStringLiteral("Filtra per "));
-    int col = 0;
-    const auto posa = [&](QLineEdit *w, const char *nome, const char *etichetta) {
-        w->setObjectName(QLatin1String(nome));
-        posaCasella(w, QString::fromUtf8(etichetta), 0, col++);
-    };
-    Edit1 = new QLineEdit(GroupBox1);
-    posa(Edit1, "Edit1", "Cliente");
-    Edit2 = new QLineEdit(GroupBox1);
-    posa(Edit2, "Edit2", "Numero");
-    maskDaData = new ui::MaskedDateEdit(GroupBox1);
-    maskDaData->setMaximumWidth(110);
-    posa(maskDaData, "maskDaData", "Dalla Data");
-    maskAData = new ui::MaskedDateEdit(GroupBox1);
-    maskAData->setMaximumWidth(110);
-    posa(maskAData, "maskAData", "alla Data");
-    Edit3 = new QLineEdit(GroupBox1);
-    posa(Edit3, "Edit3", "Targa");
+    creaGruppoRicerca(QStringLiteral("Filtra per "));
+    Edit1 = casellaTesto("Edit1", QStringLiteral("Cliente"));
+    Edit2 = casellaTesto("Edit2", QStringLiteral("Numero"));
+    maskDaData = casellaData("maskDaData", QStringLiteral("Dalla Data"));
+    maskAData = casellaData("maskAData", QStringLiteral("alla Data"));
+    Edit3 = casellaTesto("Edit3", QStringLiteral("Targa"));
     Edit1->setMinimumWidth(250);
-    g->setColumnStretch(col, 1);
-    layoutPrincipale()->addWidget(GroupBox1);
+    chiudiGruppoRicerca();
     for (int i = 1; i < m_caselle.size(); ++i) setTabOrder(m_caselle[i - 1], m_caselle[i]);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TfrmGrigliaPreventivi::Edit1Change);

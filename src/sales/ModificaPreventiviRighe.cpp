@@ -1,6 +1,7 @@
 #include "ModificaPreventiviRighe.h"
 
 #include "EditorPreventivo.h"
+#include "ModificaRigaDocumento.h"
 #include "common/LineArithmetic.h"
 #include "common/RecordHelpers.h"
 #include "common/Rounding.h"
@@ -224,14 +225,7 @@ void TfrmModificaPreventiviRighe::CalcoloClick()
 
 void TfrmModificaPreventiviRighe::DBLookupComboBox1Click()
 {
-    db::Query *q = dataset();
-    db::Query *iva = form_DB->TableIva;
-    if (iva->isEmpty() || q->isEmpty()) return;
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("AliquotaIva")).setValue(iva->fieldByName(QStringLiteral("Iva")).value());
-    q->fieldByName(QStringLiteral("Iva_ID")).setValue(iva->fieldByName(QStringLiteral("Id")).value());
-    DatiModificati = true;
-    CalcoloClick();
+    if (ivaSceltaRiga(this, QStringLiteral("Iva_ID"))) CalcoloClick();
 }
 
 void TfrmModificaPreventiviRighe::DBLookupComboBox1KeyDown()
@@ -244,22 +238,7 @@ void TfrmModificaPreventiviRighe::DBLookupComboBox1KeyDown()
     DatiModificati = true;
 }
 
-void TfrmModificaPreventiviRighe::BitBtn1Click()
-{
-    if (DBEdit4->text().isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione Inserire il Prezzo finale"), forms::kAvviso);
-        return;
-    }
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
-    auto valore = [q](const char *nome) { return q->fieldByName(QLatin1String(nome)).asFloat(); };
-    const double prezzo = common::PrezzoUnitarioDaTotale(valore("Um"), valore("ValoreTotale"), valore("AliquotaIva"),
-                                                         valore("Sconto"), 0, 0, 0);
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("ValoreUnitario")).setAsFloat(prezzo);
-    DatiModificati = true;
-}
+void TfrmModificaPreventiviRighe::BitBtn1Click() { prezzoDaFinaleRiga(this, DBEdit4); }
 
 void TfrmModificaPreventiviRighe::SpeedButton16Click() { aggiungiDaLookup(DBLookupComboBox3); }
 

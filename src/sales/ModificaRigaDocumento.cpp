@@ -214,23 +214,30 @@ void ModificaRigaDocumento::CalcoloClick()
 
 void ModificaRigaDocumento::DBLookupComboBox1Click()
 {
-    db::Query *q = dataset();
-    db::Query *iva = form_DB->TableIva;
-    if (iva->isEmpty() || q->isEmpty()) return;
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("AliquotaIva")).setValue(iva->fieldByName(QStringLiteral("Iva")).value());
-    q->fieldByName(m_tipo.campoIva).setValue(iva->fieldByName(QStringLiteral("Id")).value());
-    DatiModificati = true;
-    CalcoloClick();
+    if (ivaSceltaRiga(this, m_tipo.campoIva)) CalcoloClick();
 }
 
-void ModificaRigaDocumento::BitBtn1Click()
+void ModificaRigaDocumento::BitBtn1Click() { prezzoDaFinaleRiga(this, DBEdit8); }
+
+bool ivaSceltaRiga(forms::DetailForm *riga, const QString &campoIva)
 {
-    if (DBEdit8->text().isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione Inserire il Prezzo finale"), forms::kAvviso);
+    db::Query *q = riga->dataset();
+    db::Query *iva = form_DB->TableIva;
+    if (iva->isEmpty() || q->isEmpty()) return false;
+    if (!q->isEditing()) q->edit();
+    q->fieldByName(QStringLiteral("AliquotaIva")).setValue(iva->fieldByName(QStringLiteral("Iva")).value());
+    q->fieldByName(campoIva).setValue(iva->fieldByName(QStringLiteral("Id")).value());
+    riga->DatiModificati = true;
+    return true;
+}
+
+void prezzoDaFinaleRiga(forms::DetailForm *riga, QLineEdit *finale)
+{
+    if (finale->text().isEmpty()) {
+        forms::avvisa(riga, QStringLiteral("Attenzione Inserire il Prezzo finale"), forms::kAvviso);
         return;
     }
-    db::Query *q = dataset();
+    db::Query *q = riga->dataset();
     if (q->isEmpty()) return;
     Q_EMIT q->updateRecord();
     auto valore = [q](const char *nome) { return q->fieldByName(QLatin1String(nome)).asFloat(); };
@@ -238,7 +245,7 @@ void ModificaRigaDocumento::BitBtn1Click()
                                                          valore("Sconto"), 0, 0, 0);
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("ValoreUnitario")).setAsFloat(prezzo);
-    DatiModificati = true;
+    riga->DatiModificati = true;
 }
 
 void scegliContoRiga(forms::DetailForm *riga)

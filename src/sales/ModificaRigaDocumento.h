@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
@@ -26,6 +27,13 @@ class DBMemo;
 // The row's account picked from the accounts' list: ContabilitaConti_ID of the row being edited
 // and the row marked modified; leaving the list changes nothing.
 void scegliContoRiga(forms::DetailForm *riga);
+// The VAT code the lookup stands on (TableIva's current row) written into `riga`'s current row:
+// its rate and its code (column `campoIva`), the row marked modified. False without a code or a row.
+bool ivaSceltaRiga(forms::DetailForm *riga, const QString &campoIva);
+// "Calcola" of the unit price: the current row's ValoreUnitario back from its final price
+// (ValoreTotale), quantity, rate and discount; the row marked modified. `finale` is the final
+// price's box: empty, the user is told to fill it and nothing changes.
+void prezzoDaFinaleRiga(forms::DetailForm *riga, QLineEdit *finale);
 // "Annulla" of a new row: after the question the row goes, with the totals it leaves when the
 // document editor is given (else the row alone), and the row editor closes.
 void annullaRigaNuova(forms::DetailForm *riga, forms::EditorDocumento *editore, const QString &chiave);

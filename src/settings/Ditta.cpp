@@ -269,7 +269,7 @@ void TfrmDitta::Button4Click()
     db::Query *q = dataset();
     if (q->recordCount() < 1 && q->state() != db::Query::State::Insert) return;
     if (!q->isEditing()) q->edit();
-    for (const QString campo : {QStringLiteral("Comune"), QStringLiteral("Cap"), QStringLiteral("Provincia")})
+    for (const QString &campo : {QStringLiteral("Comune"), QStringLiteral("Cap"), QStringLiteral("Provincia")})
         q->fieldByName(campo).setAsString(QString());
     DatiModificati = true;
 }

@@ -1,8 +1,13 @@
 #include "Scanner.h"
 
-#include <QApplication>
+#include "Protocollo.h"
+
+#include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <sane/sane.h>
 
 #include <cstring>
@@ -50,65 +55,126 @@ QImage immagineDa(const SANE_Parameters &p, const std::vector<unsigned char> &da
     return img;
 }
 
-class Sane : public Scanner {
+// The scanning program's output, read as it comes: the header, then the chunks, then the end.
+class Lettura {
 public:
-    bool CaricaGestore() override
+    // Takes what arrived; true once the end has been read.
+    bool aggiungi(const QByteArray &arrivati)
     {
-        SANE_Int versione = 0;
-        if (sane_init(&versione, nullptr) != SANE_STATUS_GOOD) return false;
-        m_pronto = true;
-        return true;
+        m_buffer += arrivati;
+        for (;;) {
+            if (m_fine) return true;
+            if (!m_testata) {
+                const int serve = int(sizeof protocollo::kFirma) + protocollo::kCampiTestata * 4;
+                if (m_buffer.size() - m_pos < serve) return false;
+                if (std::memcmp(m_buffer.constData() + m_pos, protocollo::kFirma, sizeof protocollo::kFirma) != 0) {
+                    m_guasta = true;
+                    return true;
+                }
+                m_pos += int(sizeof protocollo::kFirma);
+                int32_t campi[protocollo::kCampiTestata];
+                for (int32_t &c : campi) c = numero();
+                m_p.format = SANE_Frame(campi[0]);
+                m_p.last_frame = campi[1];
+                m_p.bytes_per_line = campi[2];
+                m_p.pixels_per_line = campi[3];
+                m_p.lines = campi[4];
+                m_p.depth = campi[5];
+                m_testata = true;
+                continue;
+            }
+            if (m_buffer.size() - m_pos < 4) return false;
+            int32_t lunghezza;
+            std::memcpy(&lunghezza, m_buffer.constData() + m_pos, 4);
+            if (lunghezza == 0) {
+                if (m_buffer.size() - m_pos < 8) return false;
+                m_pos += 4;
+                m_stato = SANE_Status(numero());
+                m_fine = true;
+                continue;
+            }
+            if (lunghezza < 0) {
+                m_guasta = true;
+                return true;
+            }
+            if (m_buffer.size() - m_pos < 4 + lunghezza) return false;
+            m_pos += 4;
+            m_dati.insert(m_dati.end(), m_buffer.constData() + m_pos, m_buffer.constData() + m_pos + lunghezza);
+            m_pos += lunghezza;
+            // What has been taken is let go, so a large scan is not held twice.
+            m_buffer.remove(0, m_pos);
+            m_pos = 0;
+        }
     }
 
-    QImage AcquisisciImmagine(QWidget *) override
+    // Only a whole single-frame picture is taken; a cancelled or failed scan gives none.
+    QImage immagine() const
     {
-        if (!m_pronto && !CaricaGestore()) return {};
-        QImage risultato;
-        const SANE_Device **dispositivi = nullptr;
-        if (sane_get_devices(&dispositivi, SANE_FALSE) == SANE_STATUS_GOOD && dispositivi && dispositivi[0]) {
-            SANE_Handle h = nullptr;
-            if (sane_open(dispositivi[0]->name, &h) == SANE_STATUS_GOOD) {
-                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-                risultato = leggi(h);
-                QGuiApplication::restoreOverrideCursor();
-                sane_close(h);
-            }
-        }
-        // The library is let go after each scan, so a scanner plugged in later is found.
-        sane_exit();
-        m_pronto = false;
-        return risultato;
+        if (m_guasta || !m_fine || m_stato != SANE_STATUS_EOF || !m_p.last_frame) return {};
+        return immagineDa(m_p, m_dati);
     }
 
 private:
-    static QImage leggi(SANE_Handle h)
+    int32_t numero()
     {
-        if (sane_start(h) != SANE_STATUS_GOOD) {
-            sane_cancel(h);
-            return {};
-        }
-        SANE_Parameters p{};
-        if (sane_get_parameters(h, &p) != SANE_STATUS_GOOD) {
-            sane_cancel(h);
-            return {};
-        }
-        std::vector<unsigned char> dati;
-        if (p.lines > 0 && p.bytes_per_line > 0) dati.reserve(size_t(p.lines) * size_t(p.bytes_per_line));
-        unsigned char buffer[32768];
-        SANE_Status stato = SANE_STATUS_GOOD;
-        for (;;) {
-            SANE_Int letti = 0;
-            stato = sane_read(h, buffer, sizeof buffer, &letti);
-            if (stato != SANE_STATUS_GOOD) break;
-            dati.insert(dati.end(), buffer, buffer + letti);
-        }
-        sane_cancel(h);
-        // Only a whole single-frame picture is taken; a cancelled or failed scan gives none.
-        if (stato != SANE_STATUS_EOF || !p.last_frame) return {};
-        return immagineDa(p, dati);
+        int32_t n;
+        std::memcpy(&n, m_buffer.constData() + m_pos, 4);
+        m_pos += 4;
+        return n;
     }
 
-    bool m_pronto = false;
+    QByteArray m_buffer;
+    int m_pos = 0;
+    bool m_testata = false, m_fine = false, m_guasta = false;
+    SANE_Parameters m_p{};
+    SANE_Status m_stato = SANE_STATUS_GOOD;
+    std::vector<unsigned char> m_dati;
+};
+
+QString g_programma;
+
+QString programmaScansione()
+{
+    if (!g_programma.isEmpty()) return g_programma;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/pellavantoria-scansione");
+}
+
+// SANE runs in a program of its own (pellavantoria-scansione, beside this one): a driver that
+// hangs while it stops, or crashes, costs that program, never this one nor the picture read.
+class Sane : public Scanner {
+public:
+    bool CaricaGestore() override { return QFileInfo(programmaScansione()).isExecutable(); }
+
+    QImage AcquisisciImmagine(QWidget *) override
+    {
+        QProcess programma;
+        programma.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        programma.start(programmaScansione(), {}, QIODevice::ReadOnly);
+        if (!programma.waitForStarted()) return {};
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        Lettura lettura;
+        bool finita = false;
+        QElapsedTimer silenzio;
+        silenzio.start();
+        while (!finita) {
+            if (programma.waitForReadyRead(500)) silenzio.restart();
+            finita = lettura.aggiungi(programma.readAllStandardOutput());
+            if (finita || programma.state() == QProcess::NotRunning) break;
+            // A scanner that sends nothing for this long has stopped answering.
+            if (silenzio.elapsed() > kSilenzioMassimoMs) break;
+        }
+        if (!finita) finita = lettura.aggiungi(programma.readAllStandardOutput());
+        // Once the picture is here the program only lets the scanner go: it is given a moment.
+        if (!programma.waitForFinished(finita ? 5000 : 0)) {
+            programma.kill();
+            programma.waitForFinished();
+        }
+        QGuiApplication::restoreOverrideCursor();
+        return finita ? lettura.immagine() : QImage();
+    }
+
+private:
+    static constexpr qint64 kSilenzioMassimoMs = 120000;
 };
 
 Scanner *g_installato = nullptr;
@@ -122,5 +188,7 @@ Scanner &Scanner::instance()
 }
 
 void Scanner::setInstance(Scanner *s) { g_installato = s; }
+
+void Scanner::setProgramma(const QString &percorso) { g_programma = percorso; }
 
 } // namespace scansione

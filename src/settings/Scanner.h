@@ -1,8 +1,10 @@
 #pragma once
 // Scanning through SANE, behind a seam of our own: the two operations the program needs (make
-// the scanner library ready, acquire one picture). Tests install a double or point SANE at its
-// "test" backend.
+// the scanner library ready, acquire one picture). SANE itself runs in pellavantoria-scansione,
+// beside the program. Tests install a double, point SANE at its "test" backend, or run a
+// scanning program of their own.
 #include <QImage>
+#include <QString>
 
 class QWidget;
 
@@ -19,6 +21,7 @@ public:
 
     static Scanner &instance();
     static void setInstance(Scanner *s); // nullptr restores SANE
+    static void setProgramma(const QString &percorso); // empty restores the one beside the program
 };
 
 } // namespace scansione

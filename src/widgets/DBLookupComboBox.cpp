@@ -84,10 +84,11 @@ void DBLookupComboBox::showValue()
     const db::Field f = m_link->field();
     const QVariant key = f.isValid() ? f.value() : QVariant();
     const QSignalBlocker block(this);
-    // The row picked stays shown when another row holds the same key.
-    const int row = m_model->rowHasKey(currentIndex(), key) ? currentIndex() : m_model->rowOfKey(key);
-    // A key of 0 names no row.
-    setCurrentIndex(row >= 0 && key.toString() != QLatin1String("0") ? row : -1);
+    // A key of 0 names no row (and is not searched for through every page of a long list). The
+    // row picked stays shown when another row holds the same key.
+    const bool nessuna = key.toString() == QLatin1String("0");
+    const int row = nessuna ? -1 : m_model->rowHasKey(currentIndex(), key) ? currentIndex() : m_model->rowOfKey(key);
+    setCurrentIndex(row);
 }
 
 void DBLookupComboBox::pick(int index)

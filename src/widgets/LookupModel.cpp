@@ -88,6 +88,24 @@ QString sqlStretta(const QString &sql, const QStringList &colonne)
     return QStringLiteral("select ") + scelte.join(QStringLiteral(", ")) + QStringLiteral(" from ") + sql.mid(m.capturedLength());
 }
 
+QString sqlPagine(const QString &sql, const QString &chiave)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*(select\\s.+?\\sfrom\\s+[A-Za-z_\\[\\]\"][^\\s,()]*)(?:\\s+where\\s+(.+?))?\\s+order\\s+by\\s+(.+?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression altro(QStringLiteral("\\b(join|group|having|union|limit|top|distinct|select)\\b|\\bfrom\\b.*\\bfrom\\b"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QRegularExpressionMatch m = forma.match(sql);
+    if (!m.hasMatch() || chiave.isEmpty()) return QString();
+    const QString dove = m.captured(2);
+    const QString ordine = m.captured(3);
+    if (altro.match(m.captured(1).mid(6)).hasMatch() || altro.match(dove).hasMatch() || altro.match(ordine).hasMatch()) return QString();
+    const QString k = semplice.match(chiave).hasMatch() ? chiave : u'[' + chiave + u']';
+    return m.captured(1) + QStringLiteral(" where ") + (dove.isEmpty() ? QString() : u'(' + dove + QStringLiteral(") and ")) + k
+           + QStringLiteral(" is not null order by ") + ordine + QStringLiteral(", ") + k;
+}
+
 LookupModel::LookupModel(QObject *parent) : QAbstractListModel(parent)
 {
     // The dataset, still armed, asked to read again or given another filter or sort: every
@@ -207,12 +225,21 @@ bool LookupModel::leggi()
         return true;
     }
     auto stretta = std::make_shared<Stretta>();
-    stretta->righe = std::make_unique<db::Query>(m_query->connection());
-    stretta->righe->setSql(sql);
-    for (const db::Param &p : m_query->params()) stretta->righe->bind(p.name, p.value);
-    stretta->righe->setFilter(m_query->filter());
-    stretta->righe->setSort(m_query->sort());
-    stretta->righe->open();
+    if (m_query->sort().isEmpty()) stretta->sqlPagine = sqlPagine(sql, m_keyField);
+    if (stretta->sqlPagine.isEmpty()) {
+        auto righe = std::make_unique<db::Query>(m_query->connection());
+        righe->setSql(sql);
+        for (const db::Param &p : m_query->params()) righe->bind(p.name, p.value);
+        righe->setFilter(m_query->filter());
+        righe->setSort(m_query->sort());
+        righe->open();
+        stretta->righe = righe->recordCount();
+        stretta->inizio.push_back(0);
+        stretta->pagine.push_back(std::move(righe));
+    } else {
+        stretta->finita = false;
+        stretta->leggiPagina(m_query->connection(), m_query->params(), m_query->filter());
+    }
     stretta->firma = f;
     m_stretta = stretta;
     reset();
@@ -233,42 +260,116 @@ void LookupModel::reset()
     // The dataset's own rows, once read, replace a narrow copy; so does a change of its SQL,
     // parameters, filter or sort.
     if (m_stretta && (!m_query || !m_query->isArmed() || m_stretta->firma != firma())) dimenticaStretta();
-    db::Query *q = righe();
+    db::Query *q = m_stretta ? m_stretta->pagine.front().get() : m_query.data();
     const bool open = q && q->isActive() && !q->isArmed();
     m_keyCol = open ? q->fieldIndex(m_keyField) : -1;
     m_listCol = open ? q->fieldIndex(m_listField) : -1;
-    m_rows = m_keyCol >= 0 ? q->recordCount() : 0;
-    m_indexed = false;
+    m_rows = m_keyCol < 0 ? 0 : m_stretta ? m_stretta->righe : q->recordCount();
+    m_indexed = 0;
     m_byNumber.clear();
     m_byText.clear();
     endResetModel();
 }
 
+void LookupModel::Stretta::leggiPagina(db::Connection *conn, const db::Params &params, const QString &filtro)
+{
+    // A first page the size of a popup's few screens, then each as large as all before it (the
+    // offset walks the rows before it again), at most ten thousand.
+    const int quante = std::clamp(lette, 100, 10000);
+    auto pagina = std::make_unique<db::Query>(conn);
+    pagina->setSql(sqlPagine + QStringLiteral(" limit %1 offset %2").arg(quante).arg(lette));
+    for (const db::Param &p : params) pagina->bind(p.name, p.value);
+    pagina->setFilter(filtro);
+    pagina->open();
+    lette += pagina->righeLette();
+    finita = pagina->righeLette() < quante;
+    inizio.push_back(righe);
+    righe += pagina->recordCount();
+    pagine.push_back(std::move(pagina));
+}
+
+db::Query *LookupModel::righe(int &row) const
+{
+    if (!m_stretta) return m_query.data();
+    const auto dopo = std::upper_bound(m_stretta->inizio.begin(), m_stretta->inizio.end(), row);
+    const auto pagina = std::size_t(dopo - m_stretta->inizio.begin()) - 1;
+    row -= m_stretta->inizio[pagina];
+    return m_stretta->pagine[pagina].get();
+}
+
+bool LookupModel::altreRighe()
+{
+    if (!m_stretta || m_keyCol < 0) return false;
+    try {
+        while (m_stretta->righe == m_rows && !m_stretta->finita)
+            m_stretta->leggiPagina(m_query->connection(), m_query->params(), m_query->filter());
+    } catch (const db::DbError &) {
+        // The next page cannot be read now: the list ends here until it is read again.
+        return false;
+    }
+    if (m_stretta->righe == m_rows) return false;
+    beginInsertRows(QModelIndex(), m_rows, m_stretta->righe - 1);
+    m_rows = m_stretta->righe;
+    endInsertRows();
+    return true;
+}
+
+bool LookupModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_stretta && m_keyCol >= 0 && (m_rows < m_stretta->righe || !m_stretta->finita);
+}
+
+void LookupModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent)) altreRighe();
+}
+
+QModelIndexList LookupModel::match(const QModelIndex &start, int role, const QVariant &value, int hits, Qt::MatchFlags flags) const
+{
+    // Forward through the rows read and those after them; only then round to the start.
+    const Qt::MatchFlags avanti = flags & ~Qt::MatchWrap;
+    QModelIndexList trovate = QAbstractListModel::match(start, role, value, hits, avanti);
+    while ((hits < 0 || trovate.size() < hits) && canFetchMore(QModelIndex())) {
+        const int da = m_rows;
+        if (!const_cast<LookupModel *>(this)->altreRighe()) break;
+        trovate += QAbstractListModel::match(index(da), role, value, hits < 0 ? -1 : hits - int(trovate.size()), avanti);
+    }
+    if ((hits >= 0 && trovate.size() >= hits) || !(flags & Qt::MatchWrap) || start.row() <= 0) return trovate;
+    return QAbstractListModel::match(start, role, value, hits, flags);
+}
+
 int LookupModel::rowOfKey(const QVariant &key) const
 {
-    db::Query *q = righe();
-    if (key.isNull() || m_rows == 0 || !q) return -1;
-    if (!m_indexed) {
-        m_indexed = true;
-        m_byNumber.reserve(m_rows);
-        // Backwards, so that of equal keys the first row wins.
-        for (int row = m_rows - 1; row >= 0; --row) {
-            const QVariant k = q->valueAt(row, m_keyCol);
-            if (k.isNull()) continue;
-            qint64 n = 0;
-            if (numberOf(k, n)) m_byNumber.insert(n, row);
-            else m_byText.insert(k.toString(), row);
-        }
-    }
+    if (key.isNull() || m_keyCol < 0) return -1;
     qint64 n = 0;
-    if (numberOf(key, n)) return m_byNumber.value(n, -1);
-    return m_byText.value(key.toString(), -1);
+    const bool numero = numberOf(key, n);
+    const QString testo = numero ? QString() : key.toString();
+    for (;;) {
+        if (m_indexed < m_rows) {
+            m_byNumber.reserve(m_rows);
+            // Of equal keys the first row wins.
+            for (int row = m_indexed; row < m_rows; ++row) {
+                int r = row;
+                db::Query *q = righe(r);
+                const QVariant k = q->valueAt(r, m_keyCol);
+                if (k.isNull()) continue;
+                qint64 kn = 0;
+                if (numberOf(k, kn)) m_byNumber.insert(kn, m_byNumber.value(kn, row));
+                else m_byText.insert(k.toString(), m_byText.value(k.toString(), row));
+            }
+            m_indexed = m_rows;
+        }
+        const int row = numero ? m_byNumber.value(n, -1) : m_byText.value(testo, -1);
+        // A key not among the rows read may be in a page not read yet.
+        if (row >= 0 || !canFetchMore(QModelIndex()) || !const_cast<LookupModel *>(this)->altreRighe()) return row;
+    }
 }
 
 bool LookupModel::rowHasKey(int row, const QVariant &key) const
 {
-    db::Query *q = righe();
-    if (key.isNull() || row < 0 || row >= m_rows || !q) return false;
+    if (key.isNull() || row < 0 || row >= m_rows) return false;
+    db::Query *q = righe(row);
+    if (!q) return false;
     const QVariant k = q->valueAt(row, m_keyCol);
     qint64 a = 0, b = 0;
     if (numberOf(k, a) && numberOf(key, b)) return a == b;
@@ -279,11 +380,13 @@ int LookupModel::rowCount(const QModelIndex &parent) const { return parent.isVal
 
 QVariant LookupModel::data(const QModelIndex &index, int role) const
 {
-    db::Query *q = righe();
-    if (!q || !index.isValid() || index.row() >= m_rows) return QVariant();
+    if (!index.isValid() || index.row() >= m_rows) return QVariant();
+    int row = index.row();
+    db::Query *q = righe(row);
+    if (!q) return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_listCol >= 0 ? q->displayTextAt(index.row(), m_listCol) : QString();
-    if (role == Qt::UserRole) return q->valueAt(index.row(), m_keyCol);
+        return m_listCol >= 0 ? q->displayTextAt(row, m_listCol) : QString();
+    if (role == Qt::UserRole) return q->valueAt(row, m_keyCol);
     return QVariant();
 }
 

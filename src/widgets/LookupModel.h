@@ -20,6 +20,11 @@ namespace ui {
 // and list field, shown or not (a form may ask a hidden lookup its text). The narrow rows are
 // dropped when the dataset reads its own rows, or, armed, is asked to read again or given
 // another filter or sort.
+// A narrow list sorted by its SQL alone (a plain "select * from T [where ...] order by ...", no sort
+// of the dataset's own) is read a page at a time in that order, the key breaking ties: a first
+// page when shown, more as the popup scrolls to its end, as a typed search or a stored key needs
+// rows further on (a table with an index in that order gives its first rows without sorting the
+// others). Rows without a key are not offered.
 class LookupModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -47,6 +52,11 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    // A search reads further pages until it finds what it asks for, or the list ends.
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
 Q_SIGNALS:
     // The rows changed by themselves: the narrow rows were dropped because the dataset was asked
@@ -54,8 +64,12 @@ Q_SIGNALS:
     void rilette();
 
 private:
-    // Where the rows come from: the narrow copy, else the dataset.
-    db::Query *righe() const { return m_stretta ? m_stretta->righe.get() : m_query.data(); }
+    // Where row `row` is: the query holding it (the narrow page, else the dataset) and its row
+    // there; nullptr when none.
+    db::Query *righe(int &row) const;
+    // Rows of the narrow copy not shown yet become rows of this model (reading the next page when
+    // none is left). False when nothing was added.
+    bool altreRighe();
     // What the narrow rows were read for: SQL, parameters, filter and sort of the dataset.
     QString firma() const;
     void dimenticaStretta();
@@ -65,8 +79,14 @@ private:
     QString m_listField;
     // Shared by the models on the same dataset, key and list field.
     struct Stretta {
-        std::unique_ptr<db::Query> righe;
+        std::vector<std::unique_ptr<db::Query>> pagine;
+        std::vector<int> inizio; // the first row of each page
+        int righe = 0;           // rows of every page, filtered
+        int lette = 0;           // rows the SQL gave (the offset of the next page)
+        QString sqlPagine;       // empty: one read holds every row
+        bool finita = true;
         QString firma;
+        void leggiPagina(db::Connection *conn, const db::Params &params, const QString &filtro);
     };
     bool stessoElenco(const LookupModel &altro) const;
     std::shared_ptr<Stretta> m_stretta;
@@ -76,7 +96,7 @@ private:
     int m_keyCol = -1;
     int m_listCol = -1;
     // Built at the first search after a reset: integer keys by number, others by text.
-    mutable bool m_indexed = false;
+    mutable int m_indexed = 0; // rows in the hashes
     mutable QHash<qint64, int> m_byNumber;
     mutable QHash<QString, int> m_byText;
 };
@@ -90,5 +110,10 @@ void offriRighe(QComboBox *box, db::Query *lista, const QString &chiave, const Q
 // The SQL reading only the given columns of a query that reads every column of one source
 // ("select * from ..."), empty for any other SQL. Names that are not plain words are bracketed.
 QString sqlStretta(const QString &sql, const QStringList &colonne);
+
+// The SQL reading pages of a narrow list ("select ... from T [where W] order by O"): the rows with a
+// key, ordered by O then the key, to be followed by " limit n offset m". Empty when the SQL is of
+// another shape (a join, a grouping, a limit of its own).
+QString sqlPagine(const QString &sql, const QString &chiave);
 
 } // namespace ui

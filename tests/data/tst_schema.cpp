@@ -208,3 +208,21 @@ void TestSchema::upgradeAddsEInvoiceCodes()
     QCOMPARE(d.scalar("select count(*) from PA_Errori").toInt(), 1);
     QCOMPARE(d.scalar("select count(*) from PA_RegimeFiscale where Codice = 'RF20'").toInt(), 1);
 }
+
+// A database of before the customers' name index gets it from its upgrade; a new one has it.
+void TestSchema::upgradeAddsCustomerNameIndex()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    const QString conta = testing_support::suServer()
+                              ? "select count(*) from pg_indexes where indexname = 'ix_clienti_elenco'"
+                              : "select count(*) from sqlite_master where type = 'index' and name = 'ix_Clienti_Elenco'";
+    QCOMPARE(d.scalar(conta).toInt(), 1);
+    d.exec("DROP INDEX ix_Clienti_Elenco"); // names fold to lower case on the server
+    QCOMPARE(d.scalar(conta).toInt(), 0);
+    d.conn().engine().setUserVersion(6);
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    QCOMPARE(d.scalar(conta).toInt(), 1);
+}

@@ -15,4 +15,5 @@ private Q_SLOTS:
     void failedUpgradeChangesNothing();
     void openingEnsuresCurrentSchema();
     void upgradeAddsEInvoiceCodes();
+    void upgradeAddsCustomerNameIndex();
 };

@@ -36,7 +36,7 @@ testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 double numero(const QString &sql) { return valore(sql).toDouble(); }
 
-// SANE's test scanner alone: SANE reads its configuration folder once per process.
+// SANE's test scanner alone, for the scanning program, which inherits SANE_CONFIG_DIR.
 void scannerDiProva()
 {
     static QTemporaryDir dir;

@@ -249,6 +249,12 @@ void TestGrigliaCarico::trovaFattura()
               [q](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmTrovaFatturaAcquisto));
                   QCOMPARE(w->windowTitle(), QString("Trova la Fattura di Acquisto"));
+                  // A finder only chooses: "Indietro" is the one button the clerk sees.
+                  QVERIFY(frmTrovaFatturaAcquisto->spdIndietro->isVisible());
+                  for (QToolButton *b : {frmTrovaFatturaAcquisto->spdHelp, frmTrovaFatturaAcquisto->spdAggiorna,
+                                         frmTrovaFatturaAcquisto->spdElimina, frmTrovaFatturaAcquisto->spdInserisci,
+                                         frmTrovaFatturaAcquisto->spdAvanti})
+                      QVERIFY2(!b->isVisible(), qPrintable(b->text()));
                   QCOMPARE(q->recordCount(), 6);
                   QTest::keyClicks(frmTrovaFatturaAcquisto->Edit1, "D'Angelo");
                   QCOMPARE(q->recordCount(), 1);

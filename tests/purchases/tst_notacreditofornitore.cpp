@@ -120,6 +120,14 @@ void TestNotaCreditoFornitore::notaIntera()
                   id = e->idDocumento();
                   QCOMPARE(id, lista->ultimaAggiunta());
                   QVERIFY(e->spdAnnulla->isVisible());
+                  // The header as the clerk sees it: the note's fields and payments, the
+                  // reference invoice in place of the driver and the vehicle.
+                  for (QWidget *c : std::initializer_list<QWidget *>{e->DBEdit9, e->DBEdit10, e->DBEdit2, e->DBEdit3, e->DBEdit1,
+                                                                     e->DBLookupComboBox2, e->DBLookupComboBox6, e->DBGrid3,
+                                                                     e->DBText2, e->btnTrovaFattura, e->btnImporta})
+                      QVERIFY2(c->isVisible(), qPrintable(c->objectName()));
+                  QVERIFY(!e->DBLookupComboBox10->isVisible());
+                  QVERIFY(!e->DBLookupComboBox5->isVisible());
                   QCOMPARE(e->DBEdit9->text(), QString("1"));
                   // Stored with the options' method: three instalments from the start.
                   QCOMPARE(e->DBGrid3->model()->rowCount(), 3);

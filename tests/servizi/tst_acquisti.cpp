@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "purchases/services/Fatture.h"
+#include "purchases/services/NoteCredito.h"
 #include "purchases/services/Numerazione.h"
 #include "purchases/services/Righe.h"
 #include "sales/services/PagamentoScadenze.h"
@@ -350,6 +351,60 @@ void TestServiziAcquisti::nuoveRighe()
     QCOMPARE(q.fieldByName("Data").asDateTime().date(), QDate(2026, 2, 1));
     QVERIFY(!q.fieldByName("Scarico").asBoolean());
     QVERIFY(!q.fieldByName("Storico").asBoolean());
+}
+
+// The preset rows of both purchase documents at rates and costs whose binary doubles are not
+// the decimals typed: every amount stored is the exact decimal one, rounded half away from zero.
+void TestServiziAcquisti::righePredefiniteAlCentesimo_data()
+{
+    QTest::addColumn<bool>("nota");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<double>("aliquota");
+    QTest::addColumn<double>("costo");
+    QTest::addColumn<double>("prezzo");
+    QTest::addColumn<double>("totale");
+    // 1 at 5.5% is 1.055: to the cent 1.06, where the double 1.055 (1.05499...) would give 1.05.
+    QTest::newRow("invoice free row 5.5%") << false << int(acquisti::TipoRiga::Articolo) << 5.5 << 0.0 << 1.0 << 1.06;
+    QTest::newRow("invoice free row 4.5%") << false << int(acquisti::TipoRiga::Articolo) << 4.5 << 0.0 << 1.0 << 1.05;
+    // 10.05 / 1.055 = 9.52606...; 0.29 / 1.1 = 0.263636... to 4 decimals.
+    QTest::newRow("invoice transport 10.05 at 5.5%") << false << int(acquisti::TipoRiga::SpeseTrasporto) << 5.5 << 10.05 << 9.5261
+                                                     << 10.05;
+    QTest::newRow("invoice collection 0.29 at 10%") << false << int(acquisti::TipoRiga::SpeseIncasso) << 10.0 << 0.29 << 0.2636
+                                                    << 0.29;
+    QTest::newRow("note free row 5.5%") << true << int(acquisti::TipoRiga::Articolo) << 5.5 << 0.0 << 1.0 << 1.0;
+    QTest::newRow("note transport 10.05 at 5.5%") << true << int(acquisti::TipoRiga::SpeseTrasporto) << 5.5 << 10.05 << 9.5261 << 10.05;
+    QTest::newRow("note collection 0.29 at 10%") << true << int(acquisti::TipoRiga::SpeseIncasso) << 10.0 << 0.29 << 0.2636 << 0.29;
+}
+
+void TestServiziAcquisti::righePredefiniteAlCentesimo()
+{
+    QFETCH(bool, nota);
+    QFETCH(int, tipo);
+    QFETCH(double, aliquota);
+    QFETCH(double, costo);
+    QFETCH(double, prezzo);
+    QFETCH(double, totale);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    c.execute("update opzioni set AliquotaIva = :a, Spese_di_Trasporto = :c, Spese_di_Incasso = :c", {{":a", aliquota}, {":c", costo}});
+    db::Query q(&c);
+    if (nota) {
+        const qint64 n = acquisti::nuovaNotaCredito(c, {.oggi = QDate(2026, 2, 1)}).id;
+        const acquisti::RigaNotaCredito r[] = {acquisti::RigaNotaCredito::Articolo, acquisti::RigaNotaCredito::SpeseTrasporto,
+                                               acquisti::RigaNotaCredito::SpeseIncasso};
+        q.setSql("select ValoreUnitario, TotaleImponibile, ValoreTotale as Totale from NotaCreditoCaricoRighe where IDX = :id");
+        q.bind(":id", acquisti::nuovaRigaNotaCredito(c, n, r[tipo]));
+    } else {
+        const qint64 f = acquisti::nuovaFattura(c, {.oggi = QDate(2026, 2, 1)}).id;
+        q.setSql("select ValoreUnitario, TotaleImponibile, PrezzoCompleto as Totale from Movimenti where ID = :id");
+        q.bind(":id", acquisti::nuovaRiga(c, f, acquisti::TipoRiga(tipo)));
+    }
+    q.open();
+    QVERIFY(!q.eof());
+    QCOMPARE(q.fieldByName("ValoreUnitario").asFloat(), prezzo);
+    QCOMPARE(q.fieldByName("TotaleImponibile").asFloat(), prezzo);
+    QCOMPARE(q.fieldByName("Totale").asFloat(), totale);
 }
 
 void TestServiziAcquisti::numeroENumeroRiga()

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void prezzoDaTotale();
     void nuoveRighe_data();
     void nuoveRighe();
+    void righePredefiniteAlCentesimo_data();
+    void righePredefiniteAlCentesimo();
     void numeroENumeroRiga();
     void rigaSenzaQuantita();
     void fatturaIntera();

@@ -7,6 +7,7 @@
 #include "purchases/ImmagineDocumento.h"
 #include "settings/Logo.h"
 #include "settings/Opzioni.h"
+#include "settings/Scanner.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ QString immagine(const QString &nome, QColor colore, QSize misura = QSize(120, 6
     return p;
 }
 
-// SANE reads the folder of its configuration once per process: one folder serves every test.
+// The scanning program inherits SANE_CONFIG_DIR: one folder serves every test.
 QString cartellaSane()
 {
     static QTemporaryDir dir;
@@ -368,6 +369,67 @@ void TestImmagineDocumento::scansioneAnnullataNonDaNulla()
     // No scanner at all: nothing either.
     scrivi(QStringLiteral("dll.conf"), "");
     QVERIFY(acquisti::scansiona(nullptr).isNull());
+}
+
+namespace {
+
+QByteArray numeri(std::initializer_list<qint32> valori)
+{
+    QByteArray b;
+    for (const qint32 v : valori) b.append(reinterpret_cast<const char *>(&v), sizeof v);
+    return b;
+}
+
+// What the scanning program sends for a grey picture of 3 by 2 pixels, in two chunks.
+QByteArray scansioneGrigia(qint32 statoFinale)
+{
+    return QByteArray("PSCN") + numeri({0 /* grey */, 1, 3, 3, 2, 8}) + numeri({4}) + QByteArray("\x00\x80\xff\x10", 4)
+        + numeri({2}) + QByteArray("\x20\x30", 2) + numeri({0, statoFinale});
+}
+
+} // namespace
+
+void TestImmagineDocumento::programmaDiScansione_data()
+{
+    QTest::addColumn<QByteArray>("uscita");   // what the scanning program writes
+    QTest::addColumn<QString>("poi");         // what it does next
+    QTest::addColumn<bool>("immagine");
+    constexpr qint32 eof = 5, annullata = 2; // SANE_STATUS_EOF, SANE_STATUS_CANCELLED
+    QTest::newRow("whole, then exits") << scansioneGrigia(eof) << "exit 0" << true;
+    // A driver that hangs while it lets the scanner go: the picture is kept, the program goes on.
+    QTest::newRow("whole, then hangs") << scansioneGrigia(eof) << "exec sleep 600" << true;
+    QTest::newRow("cancelled") << scansioneGrigia(annullata) << "exit 0" << false;
+    QTest::newRow("cut short, then dies") << scansioneGrigia(eof).left(40) << "kill -9 $$" << false;
+    QTest::newRow("not its output") << QByteArray("Segmentation fault\n") << "exit 1" << false;
+    QTest::newRow("nothing: no scanner") << QByteArray() << "exit 1" << false;
+}
+
+void TestImmagineDocumento::programmaDiScansione()
+{
+    QFETCH(QByteArray, uscita);
+    QFETCH(QString, poi);
+    QFETCH(bool, immagine);
+    QTemporaryDir dir;
+    const QString dati = dir.filePath(QStringLiteral("uscita"));
+    QFile f(dati);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(uscita);
+    f.close();
+    const QString programma = dir.filePath(QStringLiteral("scansione"));
+    QFile s(programma);
+    QVERIFY(s.open(QIODevice::WriteOnly));
+    s.write(QStringLiteral("#!/bin/sh\ncat '%1'\n%2\n").arg(dati, poi).toUtf8());
+    s.close();
+    s.setPermissions(s.permissions() | QFileDevice::ExeOwner);
+    scansione::Scanner::setProgramma(programma);
+    const QImage letta = acquisti::scansiona(nullptr);
+    scansione::Scanner::setProgramma({});
+    QCOMPARE(!letta.isNull(), immagine);
+    if (!immagine) return;
+    QCOMPARE(letta.size(), QSize(3, 2));
+    const QList<int> grigi{qGray(letta.pixel(0, 0)), qGray(letta.pixel(1, 0)), qGray(letta.pixel(2, 0)),
+                           qGray(letta.pixel(0, 1)), qGray(letta.pixel(1, 1)), qGray(letta.pixel(2, 1))};
+    QCOMPARE(grigi, (QList<int>{0x00, 0x80, 0xff, 0x10, 0x20, 0x30}));
 }
 
 void TestImmagineDocumento::cartellaNonScrivibile()

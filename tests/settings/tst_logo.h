@@ -31,6 +31,8 @@ private Q_SLOTS:
     void scansioneSalvata_data();
     void scansioneSalvata();
     void scansioneAnnullataNonDaNulla();
+    void programmaDiScansione_data();
+    void programmaDiScansione();
     void cartellaNonScrivibile();
     void avvisiVedi();
 };

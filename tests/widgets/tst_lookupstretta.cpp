@@ -5,26 +5,24 @@
 #include "support/TestSupport.h"
 #include "widgets/DBLookupComboBox.h"
 
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-// A list of people armed to read at its first use, a document pointing at one of them, and a
-// window holding the lookup bound to the document.
-struct Banco {
-    Banco()
+// A window holding a lookup bound to a document's field, its list armed to read at its first use.
+struct ConLookup {
+    void prepara(const QString &sqlLista, const QString &campo)
     {
-        database.exec("CREATE TABLE Anagrafe (Id INTEGER PRIMARY KEY, Nome TEXT, Note TEXT, Annullato INTEGER);"
-                      "INSERT INTO Anagrafe (Id, Nome, Note, Annullato) VALUES"
-                      " (1, 'Rossi', 'nota di Rossi', 0), (2, 'Verdi', 'nota di Verdi', 0),"
-                      " (3, 'Bianchi', 'nota di Bianchi', 0), (4, 'Neri', 'nota di Neri', 1);"
-                      "CREATE TABLE Documenti (Id INTEGER PRIMARY KEY, Anagrafe_ID INTEGER);"
-                      "INSERT INTO Documenti (Id, Anagrafe_ID) VALUES (1, 1);");
         documenti.setSql("select * from Documenti order by Id");
         documenti.open();
-        lista.setSql("select * from Anagrafe order by Nome");
+        lista.setSql(sqlLista);
         lista.openOnFirstUse();
         finestra.setLayout(new QVBoxLayout);
         lookup = new ui::DBLookupComboBox;
@@ -33,7 +31,7 @@ struct Banco {
         lookup->setKeyField("Id");
         lookup->setListField("Nome");
         lookup->setDataSource(&documentiSource);
-        lookup->setDataField("Anagrafe_ID");
+        lookup->setDataField(campo);
     }
     bool mostra()
     {
@@ -41,13 +39,6 @@ struct Banco {
         finestra.activateWindow();
         return QTest::qWaitForWindowActive(&finestra);
     }
-    QStringList voci() const
-    {
-        QStringList v;
-        for (int i = 0; i < lookup->count(); ++i) v << lookup->itemText(i);
-        return v;
-    }
-    QString scritto() { return database.scalar("select Anagrafe_ID from Documenti where Id = 1").toString(); }
 
     testing_support::Seams seams;
     testing_support::TestDatabase database;
@@ -57,6 +48,88 @@ struct Banco {
     db::DataSource listaSource{&lista};
     QWidget finestra;
     ui::DBLookupComboBox *lookup = nullptr;
+};
+
+// A list of people and a document pointing at one of them.
+struct Banco : ConLookup {
+    Banco()
+    {
+        database.exec("CREATE TABLE Anagrafe (Id INTEGER PRIMARY KEY, Nome TEXT, Note TEXT, Annullato INTEGER);"
+                      "INSERT INTO Anagrafe (Id, Nome, Note, Annullato) VALUES"
+                      " (1, 'Rossi', 'nota di Rossi', 0), (2, 'Verdi', 'nota di Verdi', 0),"
+                      " (3, 'Bianchi', 'nota di Bianchi', 0), (4, 'Neri', 'nota di Neri', 1);"
+                      "CREATE TABLE Documenti (Id INTEGER PRIMARY KEY, Anagrafe_ID INTEGER);"
+                      "INSERT INTO Documenti (Id, Anagrafe_ID) VALUES (1, 1);");
+        prepara("select * from Anagrafe order by Nome", "Anagrafe_ID");
+    }
+    QStringList voci() const
+    {
+        QStringList v;
+        for (int i = 0; i < lookup->count(); ++i) v << lookup->itemText(i);
+        return v;
+    }
+    QString scritto() { return database.scalar("select Anagrafe_ID from Documenti where Id = 1").toString(); }
+};
+
+// Three thousand people, their names in the order of their row number ("A0001" ... "Z3000", the
+// initial changing every 116 rows), keys shuffled so that the key order is not the name order;
+// rows 95 to 110 share one name, across the end of a first page; every tenth is cancelled.
+struct Molti : ConLookup {
+    struct Persona {
+        qint64 chiave;
+        QString nome;
+        bool annullato;
+    };
+    Molti()
+    {
+        for (int i = 1; i <= 3000; ++i) {
+            const QChar iniziale(u'A' + (i - 1) * 26 / 3000);
+            const int numero = i >= 95 && i <= 110 ? 100 : i;
+            persone.push_back({qint64(i) * 7919 % 3001, QStringLiteral("%1%2").arg(iniziale).arg(numero, 4, 10, QChar(u'0')), i % 10 == 0});
+        }
+        QString valori;
+        for (const Persona &p : persone)
+            valori += QStringLiteral("%1(%2, '%3', %4)").arg(valori.isEmpty() ? "" : ", ").arg(p.chiave).arg(p.nome).arg(p.annullato ? 1 : 0);
+        database.exec("CREATE TABLE Elenco (Id INTEGER PRIMARY KEY, Nome TEXT, Annullato INTEGER);"
+                      "INSERT INTO Elenco (Id, Nome, Annullato) VALUES " + valori + ";"
+                      "CREATE TABLE Documenti (Id INTEGER PRIMARY KEY, Elenco_ID INTEGER);"
+                      "INSERT INTO Documenti (Id, Elenco_ID) VALUES (1, 0);");
+        prepara("select * from Elenco order by Nome", "Elenco_ID");
+        lista.setFilter("Annullato = 0");
+    }
+    // The rows a lookup offers: those not cancelled, by name, then by key.
+    std::vector<Persona> offerte() const
+    {
+        std::vector<Persona> v;
+        std::copy_if(persone.begin(), persone.end(), std::back_inserter(v), [](const Persona &p) { return !p.annullato; });
+        std::sort(v.begin(), v.end(), [](const Persona &a, const Persona &b) { return std::tie(a.nome, a.chiave) < std::tie(b.nome, b.chiave); });
+        return v;
+    }
+    const Persona &numero(int i) const { return persone.at(i - 1); }
+    QString scritto() { return database.scalar("select Elenco_ID from Documenti where Id = 1").toString(); }
+
+    std::vector<Persona> persone;
+};
+
+// The popup scrolled to its end until no more rows come (at most the given turns).
+void scorriFinoInFondo(QComboBox *box)
+{
+    box->showPopup();
+    for (int giro = 0; giro < 200; ++giro) {
+        const int prima = box->count();
+        box->view()->scrollToBottom();
+        box->view()->verticalScrollBar()->setValue(box->view()->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        if (box->count() == prima) break;
+    }
+    box->hidePopup();
+}
+
+// Typed searches wait for the whole text, however slowly the machine types it.
+struct DigitazioneLenta {
+    DigitazioneLenta() { QApplication::setKeyboardInputInterval(60000); }
+    ~DigitazioneLenta() { QApplication::setKeyboardInputInterval(prima); }
+    int prima = QApplication::keyboardInputInterval();
 };
 
 } // namespace
@@ -209,4 +282,124 @@ void TestLookupStretta::sqlStrettaSceglieLeColonne()
     QFETCH(QStringList, colonne);
     QFETCH(QString, stretta);
     QCOMPARE(ui::sqlStretta(sql, colonne), stretta);
+}
+
+void TestLookupStretta::molteRighePrimaPaginaEChiaveOltre()
+{
+    Molti m;
+    const auto offerte = m.offerte();
+    const quint64 prima = db::Query::lettureEseguite();
+    QVERIFY(m.mostra());
+    // Shown: one read of the first rows, in order, not of all 2,700.
+    QCOMPARE(db::Query::lettureEseguite(), prima + 1);
+    QVERIFY(m.lista.isArmed());
+    QVERIFY(m.lookup->count() >= 10);
+    QVERIFY2(m.lookup->count() < int(offerte.size()) / 4, qPrintable(QString::number(m.lookup->count())));
+    for (int i = 0; i < m.lookup->count(); ++i) {
+        QCOMPARE(m.lookup->itemText(i), offerte[i].nome);
+        QCOMPARE(m.lookup->itemData(i).toLongLong(), offerte[i].chiave);
+    }
+    QCOMPARE(m.lookup->currentText(), QString());
+
+    // A stored key far beyond the first rows shows its name.
+    m.documenti.fieldByName("Elenco_ID").setValue(m.numero(2871).chiave);
+    QCOMPARE(m.lookup->currentText(), QString("Y2871"));
+    QCOMPARE(m.lookup->itemData(m.lookup->currentIndex()).toLongLong(), m.numero(2871).chiave);
+    // A cancelled one is not offered: nothing is shown, whatever was read to find it.
+    m.documenti.fieldByName("Elenco_ID").setValue(m.numero(2870).chiave);
+    QCOMPARE(m.lookup->currentText(), QString());
+    QCOMPARE(m.lookup->count(), int(offerte.size()));
+    QVERIFY(m.lista.isArmed());
+    m.documenti.cancel();
+    QVERIFY2(m.seams.dialogs.clean(), qPrintable(m.seams.dialogs.report()));
+}
+
+void TestLookupStretta::molteRigheScorrendoFinoAllUltima()
+{
+    Molti m;
+    const auto offerte = m.offerte();
+    QVERIFY(m.mostra());
+    const int primaPagina = m.lookup->count();
+    QVERIFY(primaPagina < int(offerte.size()));
+
+    // A second box on the same list shows the rows already read, and follows as it scrolls.
+    QComboBox ricerca(&m.finestra);
+    ui::offriRighe(&ricerca, &m.lista, "Id", "Nome");
+    QCOMPARE(ricerca.count(), primaPagina);
+
+    scorriFinoInFondo(m.lookup);
+    // Every row once, in order: the shared names at the end of the first rows neither repeated
+    // nor lost; no cancelled one.
+    QCOMPARE(m.lookup->count(), int(offerte.size()));
+    for (int i = 0; i < m.lookup->count(); ++i) {
+        QCOMPARE(m.lookup->itemText(i), offerte[i].nome);
+        QCOMPARE(m.lookup->itemData(i).toLongLong(), offerte[i].chiave);
+    }
+    scorriFinoInFondo(&ricerca);
+    QCOMPARE(ricerca.count(), int(offerte.size()));
+    QCOMPARE(ricerca.itemText(ricerca.count() - 1), QString("Z2999"));
+    QVERIFY(m.lista.isArmed());
+
+    // Picking the last row writes its key.
+    QSignalSpy scelte(m.lookup, &ui::DBLookupComboBox::picked);
+    m.lookup->setFocus();
+    QTest::keyClick(m.lookup, Qt::Key_End);
+    QCOMPARE(scelte.count(), 1);
+    QCOMPARE(m.lookup->currentText(), QString("Z2999"));
+    QVERIFY(m.documenti.post());
+    QCOMPARE(m.scritto(), QString::number(m.numero(2999).chiave));
+    QVERIFY2(m.seams.dialogs.clean(), qPrintable(m.seams.dialogs.report()));
+}
+
+void TestLookupStretta::molteRigheDigitandoOltreLaPrimaPagina()
+{
+    DigitazioneLenta lenta;
+    Molti m;
+    QVERIFY(m.mostra());
+    const int primaPagina = m.lookup->count();
+
+    // A search box finds a name beyond the first rows as it is typed.
+    QComboBox ricerca(&m.finestra);
+    ui::offriRighe(&ricerca, &m.lista, "Id", "Nome");
+    ricerca.show();
+    ricerca.setFocus();
+    QTest::keyClicks(&ricerca, "S21");
+    QCOMPARE(ricerca.currentText(), QString("S2101"));
+    QCOMPARE(ricerca.currentData().toLongLong(), m.numero(2101).chiave);
+    QVERIFY(m.lista.isArmed());
+
+    // So does the lookup, and the pick writes the key.
+    QSignalSpy scelte(m.lookup, &ui::DBLookupComboBox::picked);
+    m.lookup->setFocus();
+    QTest::keyClicks(m.lookup, "W");
+    QCOMPARE(scelte.count(), 1);
+    QCOMPARE(m.lookup->currentText(), QString("W2541"));
+    QVERIFY(m.documenti.post());
+    QCOMPARE(m.scritto(), QString::number(m.numero(2541).chiave));
+    QVERIFY(primaPagina < 2000); // so "S2101" was beyond them
+    QVERIFY2(m.seams.dialogs.clean(), qPrintable(m.seams.dialogs.report()));
+}
+
+void TestLookupStretta::sqlPagineOrdinaPerChiave_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("pagine");
+
+    QTest::newRow("elenco ordinato") << "select Id, NominativoVisualizzato from Clienti order by NominativoVisualizzato"
+                                     << "select Id, NominativoVisualizzato from Clienti where Id is not null order by "
+                                        "NominativoVisualizzato, Id";
+    QTest::newRow("con condizione") << "select Id, Banca from Bank Where annullato = false order by Banca DESC"
+                                    << "select Id, Banca from Bank where (annullato = false) and Id is not null order by Banca DESC, Id";
+    QTest::newRow("senza ordine") << "select Id, Nome from T" << "";
+    QTest::newRow("solo le prime righe") << "select top 1 Id from finanzia order by Data" << "";
+    QTest::newRow("un'unione") << "select Id from T inner join U on T.U_ID = U.Id order by Nome" << "";
+    QTest::newRow("un'altra lettura dentro") << "select Id from T where U_ID in (select Id from U) order by Nome" << "";
+    QTest::newRow("raggruppate") << "select Id from T group by Id order by Id" << "";
+}
+
+void TestLookupStretta::sqlPagineOrdinaPerChiave()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, pagine);
+    QCOMPARE(ui::sqlPagine(sql, "Id"), pagine);
 }

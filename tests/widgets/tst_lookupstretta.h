@@ -11,4 +11,9 @@ private Q_SLOTS:
     void unaLetturaPerOgniCasella();
     void sqlStrettaSceglieLeColonne_data();
     void sqlStrettaSceglieLeColonne();
+    void molteRighePrimaPaginaEChiaveOltre();
+    void molteRigheScorrendoFinoAllUltima();
+    void molteRigheDigitandoOltreLaPrimaPagina();
+    void sqlPagineOrdinaPerChiave_data();
+    void sqlPagineOrdinaPerChiave();
 };

@@ -91,6 +91,10 @@ CREATE TABLE "Clienti" (
 CREATE INDEX "ix_Clienti_Pagamento_ID" ON "Clienti" ("Pagamento_ID");
 CREATE INDEX "ix_Clienti_Categoria_ID" ON "Clienti" ("Categoria_ID");
 CREATE INDEX "ix_Clienti_Comune_id" ON "Clienti" ("Comune_id");
+-- A customer lookup reads its rows a page at a time in the order of this index (name, then key),
+-- without sorting every customer. Only the lookup's reads name the condition "Id" IS NOT NULL, so
+-- the customers' list, reading every column, keeps scanning the table instead of this index.
+CREATE INDEX "ix_Clienti_Elenco" ON "Clienti" ("NominativoVisualizzato", "Id", "Annullato") WHERE "Id" IS NOT NULL;
 
 CREATE TABLE "ClientiCategoria" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,

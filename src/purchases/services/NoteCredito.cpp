@@ -128,74 +128,32 @@ NotaCreditoCreata nuovaNotaCredito(db::Connection &c, const NuovaNotaCredito &d)
 
 qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, RigaNotaCredito tipo)
 {
-    return db::inTransaction(c, [&] {
-        db::Query f(&c);
-        f.setSql(QStringLiteral("select Data from fattura where ID = :id and Carico = true and FattNota = true"));
-        f.bind(QStringLiteral(":id"), idNota);
-        f.open();
-        if (f.eof())
-            throw db::DbError(QStringLiteral("La nota di credito non esiste più nell'archivio: forse è stata eliminata da "
-                                             "un'altra postazione."));
-        const db::Field data = f.fieldByName(QStringLiteral("Data"));
-        const QDate giorno = data.isNull() ? core::Clock::instance().today() : data.asDateTime().date();
-        Opzioni opzione(c);
-        const double aliquota = opzione(QStringLiteral("AliquotaIva")).toDouble();
+    return nuovaRigaNotaCredito(c, idNota,
+                                tipo == RigaNotaCredito::SpeseTrasporto ? TipoRiga::SpeseTrasporto
+                                : tipo == RigaNotaCredito::SpeseIncasso ? TipoRiga::SpeseIncasso
+                                                                        : TipoRiga::Articolo);
+}
 
-        QString descrizione, tipoRiga, conto;
-        double prezzo = 1, totale = 1;
-        switch (tipo) {
-        case RigaNotaCredito::Articolo:
-            descrizione = QStringLiteral("Articolo da inserire");
-            tipoRiga = QStringLiteral("A");
-            conto = QStringLiteral("Generale");
-            break;
-        case RigaNotaCredito::SpeseTrasporto:
-        case RigaNotaCredito::SpeseIncasso: {
-            const bool trasporto = tipo == RigaNotaCredito::SpeseTrasporto;
-            descrizione = trasporto ? QStringLiteral("Spese di Trasporto") : QStringLiteral("Spese di Incasso");
-            tipoRiga = trasporto ? QStringLiteral("T") : QStringLiteral("S");
-            conto = trasporto ? QStringLiteral("SpeseTrasporto") : QStringLiteral("SpeseIncasso");
-            totale = common::Decimale::daVariant(opzione(trasporto ? QStringLiteral("Spese_di_Trasporto")
-                                                                   : QStringLiteral("Spese_di_Incasso")))
-                         .toDouble();
-            prezzo = prezzoDaTotale({.quantita = 1, .aliquota = aliquota}, totale);
-            break;
-        }
-        }
-        c.execute(QStringLiteral("insert into NotaCreditoCaricoRighe (NotaCredito_ID, NumeroRiga, Data, Descrizione, Um, "
-                                 "ValoreUnitario, TotaleImponibile, Sconto, AliquotaIva, Iva_Id, ValoreTotale, TipoRiga, "
-                                 "ContabilitaConti_ID, Storico) values (:id, :numero, :data, :descrizione, 1, :prezzo, :prezzo, 0, "
-                                 ":aliquota, :iva, :totale, :tipo, :conto, false)"),
-                  {{QStringLiteral(":id"), idNota},
-                   {QStringLiteral(":numero"), righeDellaNota(c, idNota) + 1},
-                   {QStringLiteral(":data"), giorno},
-                   {QStringLiteral(":descrizione"), descrizione},
-                   {QStringLiteral(":prezzo"), prezzo},
-                   {QStringLiteral(":aliquota"), opzione(QStringLiteral("AliquotaIva"))},
-                   {QStringLiteral(":iva"), opzione(QStringLiteral("Iva_Id"))},
-                   {QStringLiteral(":totale"), totale},
-                   {QStringLiteral(":tipo"), tipoRiga},
-                   {QStringLiteral(":conto"), opzione(QStringLiteral("conto_ID_Predefinito_su_NoteCreditoAcquisto_") + conto)}});
-        return c.lastInsertId();
-    });
+qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, TipoRiga tipo)
+{
+    static const RighePredefinite righe{
+        .documento = QStringLiteral("Carico = true and FattNota = true"),
+        .mancante = QStringLiteral("La nota di credito non esiste più nell'archivio: forse è stata eliminata da "
+                                   "un'altra postazione."),
+        .tabella = QStringLiteral("NotaCreditoCaricoRighe"),
+        .colonnaDocumento = QStringLiteral("NotaCredito_ID"),
+        .colonnaTotale = QStringLiteral("ValoreTotale"),
+        .colonnaTipo = QStringLiteral("TipoRiga"),
+        .tipi = {QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("S")},
+        .descrizioneArticolo = QStringLiteral("Articolo da inserire"),
+        .conti = QStringLiteral("conto_ID_Predefinito_su_NoteCreditoAcquisto_"),
+    };
+    return nuovaRigaPredefinita(c, idNota, tipo, righe);
 }
 
 bool aggiornaImportiRigaNotaCredito(db::Connection &c, qint64 idx)
 {
-    db::Query r(&c);
-    r.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva from NotaCreditoCaricoRighe "
-                            "where IDX = :id"));
-    r.bind(QStringLiteral(":id"), idx);
-    r.open();
-    if (r.eof() || r.fieldByName(QStringLiteral("Um")).isNull()) return false;
-    const auto numero = [&r](const char *nome) { return r.fieldByName(QLatin1String(nome)).asFloat(); };
-    const ImportiRiga i = importiRiga({.quantita = numero("Um"),
-                                       .prezzo = numero("ValoreUnitario"),
-                                       .sconti = {numero("Sconto"), numero("Sconto2"), numero("Sconto3"), numero("Sconto4")},
-                                       .aliquota = numero("AliquotaIva")});
-    c.execute(QStringLiteral("update NotaCreditoCaricoRighe set TotaleImponibile = :netto, ValoreTotale = :totale where IDX = :id"),
-              {{QStringLiteral(":netto"), i.imponibile}, {QStringLiteral(":totale"), i.totale}, {QStringLiteral(":id"), idx}});
-    return true;
+    return aggiornaImporti(c, QStringLiteral("NotaCreditoCaricoRighe"), QStringLiteral("IDX"), QStringLiteral("ValoreTotale"), idx);
 }
 
 bool scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura, const std::function<bool()> &postaTestata)

@@ -5,6 +5,7 @@
 // of the rows of the purchase invoice it corrects, and its delete with everything that hangs on it.
 #include "Fatture.h"
 #include "Numerazione.h"
+#include "Righe.h"
 
 #include <QDate>
 #include <QList>
@@ -90,6 +91,8 @@ enum class RigaNotaCredito {
 // Totals are not recomputed (the row editor's save does). Throws DbError (nothing written) when
 // the note does not exist.
 qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, RigaNotaCredito tipo);
+// The same by the rows tab's kind of row, as the purchase invoice names it.
+qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, TipoRiga tipo);
 
 // Rewrites the stored TotaleImponibile (not rounded) and ValoreTotale (to the cent) of row
 // `idx` from its quantity, price, four discounts and rate. False, and nothing written, when the

@@ -24,7 +24,7 @@ struct NuovaFattura {
     QDate oggi; // Data and DataRegistrazione of the new invoice, and the year of its progressive
     // Called on the new row, before it is stored, inside the transaction: the saved default
     // values of the purchase invoice ("fatturaCarico"), which may replace any value set here.
-    std::function<void(db::Query &nuovo)> valoriPredefiniti;
+    std::function<void(db::Query &nuovo)> valoriPredefiniti = {};
     // A supplier credit note (FattNota true, numbered as prossimoProgressivo says for its kind)
     // instead of a purchase invoice.
     bool notaCredito = false;

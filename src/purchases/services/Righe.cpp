@@ -30,17 +30,33 @@ double prezzoDaTotale(const ValoriRiga &v, double totale)
     return common::PrezzoUnitarioDaTotale(v.quantita, totale, v.aliquota, v.sconti[0], v.sconti[1], v.sconti[2], v.sconti[3]);
 }
 
-qint64 nuovaRiga(db::Connection &c, qint64 idFattura, TipoRiga tipo)
+namespace {
+
+const RighePredefinite kRigheFattura{
+    .documento = QStringLiteral("Carico = true"),
+    .mancante = QStringLiteral("La fattura di acquisto non esiste più nell'archivio: forse è stata eliminata da "
+                               "un'altra postazione."),
+    .tabella = QStringLiteral("Movimenti"),
+    .colonnaDocumento = QStringLiteral("Fattura_ID"),
+    .colonnaTotale = QStringLiteral("PrezzoCompleto"),
+    .colonnaTipo = QStringLiteral("Codice"),
+    .tipi = {QStringLiteral("Codice Art"), QStringLiteral("spsTrasp"), QStringLiteral("spsIncasso")},
+    .descrizioneArticolo = QStringLiteral("Descrizione Articolo"),
+    .conti = QStringLiteral("conto_ID_Predefinito_su_FattureAcquisto_"),
+    .articoloIvato = true,
+    .scarico = true,
+};
+
+} // namespace
+
+qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo, const RighePredefinite &k)
 {
     return db::inTransaction(c, [&] {
-        const db::Params id{{QStringLiteral(":id"), idFattura}};
         db::Query f(&c);
-        f.setSql(QStringLiteral("select Data from fattura where ID = :id and Carico = true"));
-        f.bind(QStringLiteral(":id"), idFattura);
+        f.setSql(QStringLiteral("select Data from fattura where ID = :id and ") + k.documento);
+        f.bind(QStringLiteral(":id"), idDocumento);
         f.open();
-        if (f.eof())
-            throw db::DbError(QStringLiteral("La fattura di acquisto non esiste più nell'archivio: forse è stata eliminata da "
-                                             "un'altra postazione."));
+        if (f.eof()) throw db::DbError(k.mancante);
         const db::Field data = f.fieldByName(QStringLiteral("Data"));
         const QDate giorno = data.isNull() ? core::Clock::instance().today() : data.asDateTime().date();
 
@@ -48,52 +64,56 @@ qint64 nuovaRiga(db::Connection &c, qint64 idFattura, TipoRiga tipo)
         o.setSql(QStringLiteral("select top 1 * from opzioni"));
         o.open();
         const auto opzione = [&o](const QString &nome) { return o.eof() ? QVariant() : o.fieldByName(nome).value(); };
-        const double aliquota = opzione(QStringLiteral("AliquotaIva")).toDouble();
+        const Decimale aliquota = Decimale::daVariant(opzione(QStringLiteral("AliquotaIva")));
 
-        QString descrizione, codice, conto;
-        double prezzo = 1, totale = importiRiga({.quantita = 1, .prezzo = 1, .aliquota = aliquota}).totale;
+        // The amounts stay exact decimals until they are bound.
+        QString descrizione, conto;
+        Decimale prezzo(1), totale(1);
         switch (tipo) {
         case TipoRiga::Articolo:
-            descrizione = QStringLiteral("Descrizione Articolo");
-            codice = QStringLiteral("Codice Art");
+            descrizione = k.descrizioneArticolo;
             conto = QStringLiteral("Generale");
+            if (k.articoloIvato) totale = (prezzo + common::ImpostaSu(prezzo, aliquota)).centesimi();
             break;
         case TipoRiga::SpeseTrasporto:
         case TipoRiga::SpeseIncasso: {
             const bool trasporto = tipo == TipoRiga::SpeseTrasporto;
             descrizione = trasporto ? QStringLiteral("Spese di Trasporto") : QStringLiteral("Spese di Incasso");
-            codice = trasporto ? QStringLiteral("spsTrasp") : QStringLiteral("spsIncasso");
             conto = trasporto ? QStringLiteral("SpeseTrasporto") : QStringLiteral("SpeseIncasso");
-            totale = Decimale::daVariant(opzione(trasporto ? QStringLiteral("Spese_di_Trasporto") : QStringLiteral("Spese_di_Incasso")))
-                         .toDouble();
-            prezzo = common::PrezzoUnitarioDaTotale(1, totale, aliquota, 0, 0, 0, 0);
+            totale = Decimale::daVariant(opzione(trasporto ? QStringLiteral("Spese_di_Trasporto") : QStringLiteral("Spese_di_Incasso")));
+            prezzo = Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, totale.toDouble(), aliquota.toDouble(), 0, 0, 0, 0));
             break;
         }
         }
+        const db::Params id{{QStringLiteral(":id"), idDocumento}};
         const int numero =
-            c.scalar(QStringLiteral("select count(*) from Movimenti where Fattura_ID = :id"), id).toInt() + 1;
-        c.execute(QStringLiteral("insert into Movimenti (Fattura_ID, NumeroRiga, Data, Descrizione, Codice, Um, ValoreUnitario, "
-                                 "TotaleImponibile, Sconto, AliquotaIva, Iva_ID, PrezzoCompleto, ContabilitaConti_ID, Storico, "
-                                 "Scarico) values (:id, :numero, :data, :descrizione, :codice, 1, :prezzo, :prezzo, 0, :aliquota, "
-                                 ":iva, :totale, :conto, false, false)"),
-                  {{QStringLiteral(":id"), idFattura},
+            c.scalar(QStringLiteral("select count(*) from %1 where %2 = :id").arg(k.tabella, k.colonnaDocumento), id).toInt() + 1;
+        c.execute(QStringLiteral("insert into %1 (%2, NumeroRiga, Data, Descrizione, %3, Um, ValoreUnitario, TotaleImponibile, Sconto, "
+                                 "AliquotaIva, Iva_ID, %4, ContabilitaConti_ID, Storico%5) values (:id, :numero, :data, :descrizione, "
+                                 ":tipo, 1, :prezzo, :prezzo, 0, :aliquota, :iva, :totale, :conto, false%6)")
+                      .arg(k.tabella, k.colonnaDocumento, k.colonnaTipo, k.colonnaTotale,
+                           k.scarico ? QStringLiteral(", Scarico") : QString(), k.scarico ? QStringLiteral(", false") : QString()),
+                  {{QStringLiteral(":id"), idDocumento},
                    {QStringLiteral(":numero"), numero},
                    {QStringLiteral(":data"), giorno},
                    {QStringLiteral(":descrizione"), descrizione},
-                   {QStringLiteral(":codice"), codice},
-                   {QStringLiteral(":prezzo"), prezzo},
+                   {QStringLiteral(":tipo"), k.tipi[int(tipo)]},
+                   {QStringLiteral(":prezzo"), prezzo.toDouble()},
                    {QStringLiteral(":aliquota"), opzione(QStringLiteral("AliquotaIva"))},
                    {QStringLiteral(":iva"), opzione(QStringLiteral("Iva_ID"))},
-                   {QStringLiteral(":totale"), totale},
-                   {QStringLiteral(":conto"), opzione(QStringLiteral("conto_ID_Predefinito_su_FattureAcquisto_") + conto)}});
+                   {QStringLiteral(":totale"), totale.toDouble()},
+                   {QStringLiteral(":conto"), opzione(k.conti + conto)}});
         return c.lastInsertId();
     });
 }
 
-bool aggiornaImportiRiga(db::Connection &c, qint64 idRiga)
+qint64 nuovaRiga(db::Connection &c, qint64 idFattura, TipoRiga tipo) { return nuovaRigaPredefinita(c, idFattura, tipo, kRigheFattura); }
+
+bool aggiornaImporti(db::Connection &c, const QString &tabella, const QString &chiave, const QString &colonnaTotale, qint64 idRiga)
 {
     db::Query r(&c);
-    r.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva from Movimenti where ID = :id"));
+    r.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva from %1 where %2 = :id")
+                 .arg(tabella, chiave));
     r.bind(QStringLiteral(":id"), idRiga);
     r.open();
     if (r.eof() || r.fieldByName(QStringLiteral("Um")).isNull()) return false;
@@ -102,9 +122,14 @@ bool aggiornaImportiRiga(db::Connection &c, qint64 idRiga)
                                        .prezzo = numero("ValoreUnitario"),
                                        .sconti = {numero("Sconto"), numero("Sconto2"), numero("Sconto3"), numero("Sconto4")},
                                        .aliquota = numero("AliquotaIva")});
-    c.execute(QStringLiteral("update Movimenti set TotaleImponibile = :netto, PrezzoCompleto = :totale where ID = :id"),
+    c.execute(QStringLiteral("update %1 set TotaleImponibile = :netto, %2 = :totale where %3 = :id").arg(tabella, colonnaTotale, chiave),
               {{QStringLiteral(":netto"), i.imponibile}, {QStringLiteral(":totale"), i.totale}, {QStringLiteral(":id"), idRiga}});
     return true;
+}
+
+bool aggiornaImportiRiga(db::Connection &c, qint64 idRiga)
+{
+    return aggiornaImporti(c, QStringLiteral("Movimenti"), QStringLiteral("ID"), QStringLiteral("PrezzoCompleto"), idRiga);
 }
 
 } // namespace acquisti

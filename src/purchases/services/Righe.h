@@ -1,6 +1,7 @@
 #pragma once
 // The rows of a purchase invoice (Movimenti, Scarico false, linked by Fattura_ID): the amounts of
 // one row, the rows the editor adds, and the stored amounts of a row brought in line with it.
+#include <QString>
 #include <QtGlobal>
 
 namespace db {
@@ -48,6 +49,27 @@ enum class TipoRiga {
 // Totals are not recomputed (the row editor's save does). Throws DbError (nothing written) when
 // the purchase invoice does not exist.
 qint64 nuovaRiga(db::Connection &c, qint64 idFattura, TipoRiga tipo);
+
+// Where the preset rows of one kind of purchase document go and what tells them apart; the
+// values they share (quantity 1, no discount, the options' rate and VAT code, the costs' price
+// back from the VAT-included cost) are written by nuovaRigaPredefinita for every kind.
+struct RighePredefinite {
+    QString documento;        // the header's condition on fattura beside its ID
+    QString mancante;         // the error when that header is gone
+    QString tabella;          // the rows' table
+    QString colonnaDocumento; // its link to the header
+    QString colonnaTotale;    // its VAT-included total
+    QString colonnaTipo;      // the column that tells the row's kind
+    QString tipi[3];          // its values, in TipoRiga order
+    QString descrizioneArticolo;
+    QString conti;            // the prefix of the options' accounts (+ Generale, SpeseTrasporto, SpeseIncasso)
+    bool articoloIvato = false; // the free row's total is 1 plus VAT at the options' rate, not 1
+    bool scarico = false;       // the table has a Scarico flag, written false
+};
+qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo, const RighePredefinite &k);
+
+// aggiornaImportiRiga on any rows' table: `chiave` its key, `colonnaTotale` its VAT-included total.
+bool aggiornaImporti(db::Connection &c, const QString &tabella, const QString &chiave, const QString &colonnaTotale, qint64 idRiga);
 
 // Rewrites the stored TotaleImponibile and PrezzoCompleto of row `idRiga` from its stored
 // quantity, price, discounts and rate (importiRiga). False, and nothing written, when the row

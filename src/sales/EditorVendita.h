@@ -1,0 +1,101 @@
+#pragma once
+// What the sales invoice and credit-note editors share beyond the document frame: the
+// instalment buttons' handlers, the page "Accompagnatoria" with its transport buttons and the
+// page "Allegati". Each editor keeps its own layout of the instalments, its "+" button of the
+// carriage terms (named differently on each) and the kind of instalment it adds.
+#include "forms/EditorDocumento.h"
+
+class QGroupBox;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace db {
+class DataSource;
+}
+
+namespace ui {
+class DBCheckBox;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+} // namespace ui
+
+namespace vendite {
+
+class EditorVendita : public forms::EditorDocumento {
+    Q_OBJECT
+public:
+    // `tipoScadenza`: the kind of a new instalment ("F" invoice, "N" credit note).
+    EditorVendita(Tipo tipo, const QString &tipoScadenza, QWidget *parent = nullptr);
+
+    // Instalments ("Pagamenti" group); each editor lays the grid and its buttons out.
+    ui::DBGrid *DBGrid3 = nullptr;
+    QToolButton *spdEliminaPiccolo = nullptr;
+    QToolButton *spdInserisciPiccolo = nullptr;
+    QToolButton *spdModificaPiccolo = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    // Page "Accompagnatoria".
+    QGroupBox *GroupBox4 = nullptr;
+    ui::DBLookupComboBox *DBLookupComboBox7 = nullptr;  // Porto
+    ui::DBLookupComboBox *DBLookupComboBox9 = nullptr;  // Aspetto esteriore
+    ui::DBLookupComboBox *DBLookupComboBox11 = nullptr; // Tipo di trasporto
+    ui::DBLookupComboBox *DBLookupComboBox10 = nullptr; // Vettore
+    QToolButton *SpeedButton19 = nullptr; // edit Porto
+    QToolButton *SpeedButton21 = nullptr; // "+" Aspetto
+    QToolButton *SpeedButton22 = nullptr; // edit Aspetto
+    QToolButton *SpeedButton23 = nullptr; // "+" Vettore
+    QToolButton *SpeedButton24 = nullptr; // edit Vettore
+    ui::DBEdit *DBEdit11 = nullptr;       // N° Colli
+    ui::DBEdit *DBEdit10 = nullptr;       // Data e ora trasporto
+    ui::DBCheckBox *DBCheckBox5 = nullptr; // Includi in xml
+    // Page "Allegati".
+    QGroupBox *GroupBox8 = nullptr;
+    QToolBar *ToolBar4 = nullptr;
+    QToolButton *spdEliminaAllegato = nullptr;
+    QToolButton *spdInserisciAllegato = nullptr;
+    QToolButton *spdModificaAllegato = nullptr;
+    ui::DBGrid *DBGrid13 = nullptr;
+
+public Q_SLOTS:
+    void spdInserisciPiccoloClick();
+    void spdModificaPiccoloClick();
+    void spdEliminaPiccoloClick();
+    void DBGrid3TitleClick(const QString &campo);
+    void SpeedButton19Click();
+    void SpeedButton21Click();
+    void SpeedButton22Click();
+    void SpeedButton23Click();
+    void SpeedButton24Click();
+    void spdInserisciAllegatoClick();
+    void spdModificaAllegatoClick();
+    void DBGrid13DblClick();
+    void spdEliminaAllegatoClick();
+    void DBGrid13TitleClick(const QString &campo);
+
+protected:
+    // "Accompagnatoria" on the page being laid out, over the header's `source`; its buttons but
+    // the carriage term's "+" (named `nomeAggiungiPorto`, returned for the editor to connect)
+    // are connected here.
+    QToolButton *creaPaginaAccompagnatoria(db::DataSource *source, const QString &nomeAggiungiPorto);
+    // The carriage term's "+": the term form on a blank term; "Indietro" stores what was typed
+    // (code and description required) and the lookup offers it at once.
+    void aggiungiPorto();
+    // "Allegati" on the page being laid out; `larghezzaPercorso` is the path column's width.
+    void creaPaginaAllegati(int larghezzaPercorso);
+    // The instalment detail on the current instalment (a new one with "Annulla").
+    void mostraScadenza(bool nuova);
+
+private:
+    QString m_tipoScadenza;
+};
+
+// The column sort of the document editors' grids: the clicked column, descending when the
+// current sort, whatever column it names, is ascending.
+void ordina(db::Query *q, const QString &campo);
+// A key column of the current row; 0 without rows.
+qint64 chiave(db::Query *q, const QString &campo);
+// Shows a form modally: a detail on its current row, without "Annulla" unless asked.
+void mostraModale(QWidget *w, bool nuovo = false);
+
+} // namespace vendite
