@@ -7,6 +7,7 @@
 #include "db/DateTimeText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "forms/CaselleRicerca.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
 #include "sales/services/PreventiFattura.h"
@@ -29,7 +30,6 @@ namespace {
 
 const QString kId = QStringLiteral("Id");
 const QColor kScaduta(255, 0, 0);
-const QColor kAcqua(0, 255, 255);
 
 } // namespace
 
@@ -86,37 +86,17 @@ TfrmScadenziario::TfrmScadenziario(QWidget *parent)
     verde.setColor(QPalette::Window, QColor(128, 255, 128));
     gruppo->setPalette(verde);
     auto *g = new QGridLayout(gruppo);
-    int colonna = 0;
-    auto posa = [&](QWidget *w, const char *etichetta) {
-        auto *l = new QLabel(QString::fromUtf8(etichetta), gruppo);
-        l->setBuddy(w);
-        g->addWidget(l, 0, colonna);
-        g->addWidget(w, 1, colonna++);
-        w->installEventFilter(this);
-        m_caselle << w;
-    };
-    auto data = [&](const char *nome, const char *etichetta) {
-        auto *e = new ui::MaskedDateEdit(gruppo);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaximumWidth(110);
-        posa(e, etichetta);
-        return e;
-    };
-    auto testo = [&](const char *nome, const char *etichetta) {
-        auto *e = new QLineEdit(gruppo);
-        e->setObjectName(QString::fromLatin1(nome));
-        posa(e, etichetta);
-        return e;
-    };
-    maskDaScadenza = data("maskDaScadenza", "Dalla Scadenza");
-    maskAScadenza = data("maskAScadenza", "alla Scadenza");
-    txtCliente = testo("txtCliente", "Cliente");
-    txtFornitore = testo("txtFornitore", "Fornitore");
-    Edit1 = testo("Edit1", "Mod. Pagamento");
-    Edit2 = testo("Edit2", "Dettagli");
-    Edit3 = testo("Edit3", "Iban");
-    Edit4 = testo("Edit4", "N° Docum.");
-    Edit5 = testo("Edit5", "Serie Doc.");
+    const forms::PannelloRicerca pannello(gruppo, g, this, m_caselle);
+    maskDaScadenza = pannello.data("maskDaScadenza", "Dalla Scadenza", 0, 0);
+    maskAScadenza = pannello.data("maskAScadenza", "alla Scadenza", 0, 1);
+    txtCliente = pannello.casella("txtCliente", "Cliente", 0, 2);
+    txtFornitore = pannello.casella("txtFornitore", "Fornitore", 0, 3);
+    Edit1 = pannello.casella("Edit1", "Mod. Pagamento", 0, 4);
+    Edit2 = pannello.casella("Edit2", "Dettagli", 0, 5);
+    Edit3 = pannello.casella("Edit3", "Iban", 0, 6);
+    Edit4 = pannello.casella("Edit4", "N° Docum.", 0, 7);
+    Edit5 = pannello.casella("Edit5", "Serie Doc.", 0, 8);
+    int colonna = 9;
     BitBtn2 = ui::toolButton(gruppo, QStringLiteral("BitBtn2"), QStringLiteral("cerca"), QString(), "edit-find",
                              QStyle::SP_FileDialogContentsView);
     BitBtn3 = ui::toolButton(gruppo, QStringLiteral("BitBtn3"), QStringLiteral("reset"), QString(), "edit-clear",
@@ -135,36 +115,12 @@ TfrmScadenziario::TfrmScadenziario(QWidget *parent)
 
 bool TfrmScadenziario::eventFilter(QObject *watched, QEvent *e)
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    const int i = m_caselle.indexOf(w);
-    if (i < 0) return forms::ListForm::eventFilter(watched, e);
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? kAcqua : QColor(Qt::white));
-        w->setPalette(p);
-    }
-    if (e->type() != QEvent::KeyPress) return forms::ListForm::eventFilter(watched, e);
-    const bool casellaData = w == maskDaScadenza || w == maskAScadenza;
-    switch (static_cast<QKeyEvent *>(e)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        BitBtn2Click();
+    // Enter searches, Up and Down walk (Down not from a date), Escape empties a date box and goes
+    // to "Mod. Pagamento".
+    if (forms::tastoRicerca(m_caselle, watched, e,
+                            {.invioCerca = true, .escapeCerca = false, .evidenziaConPalette = true, .giuDalleDate = false},
+                            Edit1, [this] { BitBtn2Click(); }))
         return true;
-    case Qt::Key_Up:
-        m_caselle.value(i - 1, m_caselle.last())->setFocus();
-        return true;
-    case Qt::Key_Down:
-        if (casellaData) break;
-        m_caselle.value(i + 1, m_caselle.first())->setFocus();
-        return true;
-    case Qt::Key_Escape:
-        if (!casellaData) break;
-        static_cast<QLineEdit *>(w)->clear();
-        Edit1->setFocus();
-        return true;
-    default:
-        break;
-    }
     return forms::ListForm::eventFilter(watched, e);
 }
 

@@ -3,6 +3,7 @@
 #include "GrigliaContabilitaConti.h"
 #include "accounting/services/Bilancio.h"
 #include "data/DB.h"
+#include "forms/MenuStampe.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
@@ -32,12 +33,6 @@ bool vuota(const ui::MaskedDateEdit *e)
     QString t = e->text();
     t.remove(u'/');
     return t.trimmed().isEmpty();
-}
-
-void stampa(int codice)
-{
-    CodiceStampa = codice;
-    form_DB->Button2Click();
 }
 
 // The period of the two date fields; a date that is not a real one says so and gives nothing.
@@ -133,7 +128,7 @@ void TfrmStampaContabilita::btnContabilitaClick()
         return;
     }
     form_DB->TableTempBilancio->requery();
-    stampa(15);
+    forms::stampaCodice(15);
 }
 
 void TfrmStampaContabilita::btnStampaSituazioneContoClick()
@@ -144,7 +139,7 @@ void TfrmStampaContabilita::btnStampaSituazioneContoClick()
 
 void TfrmStampaContabilita::SpeedButton1Click()
 {
-    stampa(form_DB->TableOpzioni->fieldByName(QStringLiteral("ChiusuraIvaMensile")).asBoolean() ? 34 : 16);
+    forms::stampaCodice(form_DB->TableOpzioni->fieldByName(QStringLiteral("ChiusuraIvaMensile")).asBoolean() ? 34 : 16);
 }
 
 // Leaving a complete start date with no end date fills in the 31st of December of its year.
@@ -243,7 +238,7 @@ void TfrmStampaSituazioneConto::btnStampaSituazioneContoClick()
         ui::showError(e.message(), QStringLiteral("Messaggio di errore"), this);
         return;
     }
-    stampa(28);
+    forms::stampaCodice(28);
 }
 
 void TfrmStampaSituazioneConto::spdHelpClick() { ui::apriGuida(0); }

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "data/CatalogoStampe.h"
 #include "data/DB.h"
+#include "forms/MenuStampe.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
@@ -27,15 +28,6 @@ namespace {
 const int kContesto = 6210;
 const QString kAvviso = QStringLiteral("Messaggio di avviso!!");
 
-QToolButton *pulsante(QWidget *parent, const char *nome, const char *testo, const char *icona)
-{
-    QToolButton *b = ui::toolButton(parent, QString::fromLatin1(nome), QString::fromUtf8(testo), QString(), icona,
-                                    QStyle::SP_FileDialogDetailedView);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return b;
-}
-
 // Fills a choice with the rows of a shared dataset, keeping what was chosen.
 void riempi(QComboBox *c, db::Query *q, const QString &chiave, const QString &testo)
 {
@@ -52,12 +44,6 @@ void riempi(QComboBox *c, db::Query *q, const QString &chiave, const QString &te
     c->setCurrentIndex(scelta.isValid() ? c->findData(scelta) : -1);
 }
 
-void stampa(int codice)
-{
-    CodiceStampa = codice;
-    form_DB->Button2Click();
-}
-
 } // namespace
 
 TfrmStampaPrimNota::TfrmStampaPrimNota(QWidget *parent) : QDialog(parent)
@@ -68,23 +54,19 @@ TfrmStampaPrimNota::TfrmStampaPrimNota(QWidget *parent) : QDialog(parent)
     // No close box: "Indietro" closes the menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *g = new QGridLayout(this);
-    SpeedButton1 = pulsante(this, "SpeedButton1", "Prima Nota", "document-print");
-    SpeedButton2 = pulsante(this, "SpeedButton2", "Clienti", "document-print");
-    SpeedButton3 = pulsante(this, "SpeedButton3", "Fornitori", "document-print");
-    SpeedButton4 = pulsante(this, "SpeedButton4", "Situazione Clienti", "system-users");
-    SpeedButton5 = pulsante(this, "SpeedButton5", "Situazione Fornitori", "system-users");
-    SpeedButton6 = pulsante(this, "SpeedButton6", "Mese per Mese", "x-office-calendar");
-    SpeedButton7 = pulsante(this, "SpeedButton7", "per Mese e per Banca", "x-office-calendar");
+    SpeedButton1 = forms::pulsanteMenu(this, "SpeedButton1", "Prima Nota", "document-print");
+    SpeedButton2 = forms::pulsanteMenu(this, "SpeedButton2", "Clienti", "document-print");
+    SpeedButton3 = forms::pulsanteMenu(this, "SpeedButton3", "Fornitori", "document-print");
+    SpeedButton4 = forms::pulsanteMenu(this, "SpeedButton4", "Situazione Clienti", "system-users");
+    SpeedButton5 = forms::pulsanteMenu(this, "SpeedButton5", "Situazione Fornitori", "system-users");
+    SpeedButton6 = forms::pulsanteMenu(this, "SpeedButton6", "Mese per Mese", "x-office-calendar");
+    SpeedButton7 = forms::pulsanteMenu(this, "SpeedButton7", "per Mese e per Banca", "x-office-calendar");
     spdIndietro = ui::pulsanteIndietro(this);
-    int i = 0;
-    for (QToolButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7}) {
-        g->addWidget(b, i / 2, i % 2);
-        ++i;
-    }
+    forms::posaInDueColonne(g, {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7});
     g->addWidget(spdIndietro, 4, 1);
-    connect(SpeedButton1, &QToolButton::clicked, this, [] { stampa(9); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [] { stampa(10); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [] { stampa(11); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [] { forms::stampaCodice(9); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [] { forms::stampaCodice(10); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [] { forms::stampaCodice(11); });
     auto mostra = [](QWidget *w) {
         if (!w) return;
         w->show();
@@ -131,13 +113,13 @@ StampaPrimaNotaMese::StampaPrimaNotaMese(bool conBanca, QWidget *parent) : QDial
     f->addRow(QStringLiteral("Anno"), txtAnno);
     txtSaldoIniziale = new QLineEdit(this);
     txtSaldoIniziale->setObjectName(QStringLiteral("txtSaldoIniziale"));
-    Calcola = pulsante(this, "Calcola", "Calcola", "accessories-calculator");
+    Calcola = forms::pulsanteMenu(this, "Calcola", "Calcola", "accessories-calculator");
     auto *saldo = new QHBoxLayout;
     saldo->addWidget(txtSaldoIniziale, 1);
     saldo->addWidget(Calcola);
     f->addRow(QStringLiteral("Saldo Iniziale"), saldo);
     v->addLayout(f);
-    SpeedButton6 = pulsante(this, "SpeedButton6", conBanca ? "per Mese e per Banca" : "Mese per Mese", "document-print");
+    SpeedButton6 = forms::pulsanteMenu(this, "SpeedButton6", conBanca ? "per Mese e per Banca" : "Mese per Mese", "document-print");
     v->addWidget(SpeedButton6);
     connect(Calcola, &QToolButton::clicked, this, &StampaPrimaNotaMese::CalcolaClick);
     connect(SpeedButton6, &QToolButton::clicked, this, &StampaPrimaNotaMese::SpeedButton6Click);
@@ -199,7 +181,7 @@ void StampaPrimaNotaMese::SpeedButton6Click()
     CriteriStampaDigitati.anno = txtAnno->text();
     if (DBLookupComboBox4) CriteriStampaDigitati.banca = DBLookupComboBox4->currentData().toString();
     CriteriStampaDigitati.saldoIniziale = txtSaldoIniziale->text();
-    stampa(m_conBanca ? 24 : 27);
+    forms::stampaCodice(m_conBanca ? 24 : 27);
 }
 
 StampaSituazione::StampaSituazione(bool fornitori, QWidget *parent) : QDialog(parent), m_fornitori(fornitori)
@@ -227,7 +209,7 @@ StampaSituazione::StampaSituazione(bool fornitori, QWidget *parent) : QDialog(pa
     f->addRow(QStringLiteral("Alla data"), maskA);
     f->addRow(fornitori ? QStringLiteral("Fornitore") : QStringLiteral("Cliente"), DBLookupComboBox2);
     v->addLayout(f);
-    SpeedButton4 = pulsante(this, "SpeedButton4", fornitori ? "Situazione Fornitori" : "Situazione Clienti", "document-print");
+    SpeedButton4 = forms::pulsanteMenu(this, "SpeedButton4", fornitori ? "Situazione Fornitori" : "Situazione Clienti", "document-print");
     v->addWidget(SpeedButton4);
     for (QWidget *w : std::initializer_list<QWidget *>{maskDa, maskA, DBLookupComboBox2}) w->installEventFilter(this);
     connect(SpeedButton4, &QToolButton::clicked, this, &StampaSituazione::SpeedButton4Click);
@@ -265,7 +247,7 @@ void StampaSituazione::SpeedButton4Click()
     if (!DBLookupComboBox2->currentText().isEmpty()) CriteriStampaDigitati.soggetto = DBLookupComboBox2->currentData().toString();
     CriteriStampaDigitati.daData = maskDa->text();
     CriteriStampaDigitati.aData = maskA->text();
-    stampa(m_fornitori ? 17 : 7);
+    forms::stampaCodice(m_fornitori ? 17 : 7);
 }
 
 namespace {

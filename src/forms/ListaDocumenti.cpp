@@ -42,13 +42,7 @@ QGridLayout *ListaDocumenti::creaGruppoRicerca(const QString &titolo)
 
 void ListaDocumenti::posaCasella(QWidget *casella, const QString &etichetta, int riga, int colonna)
 {
-    auto *g = static_cast<QGridLayout *>(GroupBox1->layout());
-    auto *l = new QLabel(etichetta, GroupBox1);
-    l->setBuddy(casella);
-    g->addWidget(l, 2 * riga, colonna);
-    g->addWidget(casella, 2 * riga + 1, colonna);
-    casella->installEventFilter(this);
-    m_caselle << casella;
+    PannelloRicerca(GroupBox1, static_cast<QGridLayout *>(GroupBox1->layout()), this, m_caselle).posa(casella, etichetta, riga, colonna);
 }
 
 ListForm::Config ListaDocumenti::configDocumenti(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
@@ -107,63 +101,9 @@ void ListaDocumenti::chiudiGruppoRicerca()
     layoutPrincipale()->addWidget(GroupBox1);
 }
 
-void ListaDocumenti::evidenzia(QWidget *w, bool fuoco)
-{
-    if (!m_tasti.evidenziaDate && qobject_cast<ui::MaskedDateEdit *>(w)) return;
-    if (!m_tasti.evidenziaConPalette) {
-        w->setStyleSheet(fuoco ? QStringLiteral("background-color: aqua;") : QString());
-        return;
-    }
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, fuoco ? QColor(0, 255, 255) : QColor(Qt::white));
-    w->setPalette(p);
-}
-
 bool ListaDocumenti::eventFilter(QObject *watched, QEvent *e)
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    const int i = m_caselle.indexOf(w);
-    if (i < 0) return ListForm::eventFilter(watched, e);
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) evidenzia(w, e->type() == QEvent::FocusIn);
-    if (e->type() != QEvent::KeyPress) return ListForm::eventFilter(watched, e);
-    auto *scelta = qobject_cast<QComboBox *>(w);
-    switch (static_cast<QKeyEvent *>(e)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_tasti.invioCerca) {
-            cerca();
-            return true;
-        }
-        m_caselle.value(i + 1, m_caselle.first())->setFocus();
-        return true;
-    case Qt::Key_Down:
-        // A choice opens its list with Down.
-        if (scelta) break;
-        m_caselle.value(i + 1, m_caselle.first())->setFocus();
-        return true;
-    case Qt::Key_Up:
-        if (scelta) break;
-        m_caselle.value(i - 1, m_caselle.last())->setFocus();
-        return true;
-    case Qt::Key_Escape:
-        if (auto *data = qobject_cast<ui::MaskedDateEdit *>(w)) {
-            data->clear();
-            if (m_dopoEscape) m_dopoEscape->setFocus();
-            if (m_tasti.escapeCerca) cerca();
-            return true;
-        }
-        break;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        if (scelta) {
-            scelta->setCurrentIndex(-1);
-            cerca();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
+    if (tastoRicerca(m_caselle, watched, e, m_tasti, m_dopoEscape, [this] { cerca(); })) return true;
     return ListForm::eventFilter(watched, e);
 }
 

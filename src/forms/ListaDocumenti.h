@@ -4,6 +4,7 @@
 // the editor's side datasets at the current document, the new document made current (held
 // alone while a past period is browsed), and where the list stands after a delete. Each list
 // declares its boxes, its search and its side datasets.
+#include "CaselleRicerca.h"
 #include "ListForm.h"
 
 #include <functional>
@@ -22,13 +23,7 @@ namespace forms {
 class ListaDocumenti : public ListForm {
     Q_OBJECT
 public:
-    // How the search boxes answer their keys.
-    struct TastiRicerca {
-        bool invioCerca = false;       // Enter searches (else it goes to the next box)
-        bool escapeCerca = true;       // a date box emptied with Escape searches at once
-        bool evidenziaDate = true;     // the date boxes turn aqua with the focus too
-        bool evidenziaConPalette = false; // the aqua is the box's base colour (else its style)
-    };
+    using TastiRicerca = forms::TastiRicerca;
 
     ListaDocumenti(Config c, QWidget *parent = nullptr);
 
@@ -97,7 +92,6 @@ protected:
     qint64 m_ultimaAggiunta = 0;
 
 private:
-    void evidenzia(QWidget *w, bool fuoco);
     TastiRicerca m_tasti;
     QWidget *m_dopoEscape = nullptr;
     int m_colonnaRicerca = 0;

@@ -7,6 +7,7 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "forms/CaselleRicerca.h"
 #include "forms/DetailForm.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
@@ -72,35 +73,13 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget *parent)
     // The boxes with their labels above them, the two buttons, the month calendar at the right.
     auto *riga = new QHBoxLayout(GroupBox1);
     auto *g = new QGridLayout;
-    int col = 0;
-    const auto posa = [&](QWidget *w, const char *etichetta) {
-        auto *l = new QLabel(QString::fromUtf8(etichetta), GroupBox1);
-        l->setBuddy(w);
-        g->addWidget(l, 0, col);
-        g->addWidget(w, 1, col);
-        ++col;
-        w->installEventFilter(this);
-        m_caselle << w;
-    };
-    const auto casella = [&](const char *nome, const char *etichetta) {
-        auto *e = new QLineEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
-        posa(e, etichetta);
-        return e;
-    };
-    const auto data = [&](const char *nome, const char *etichetta) {
-        auto *e = new ui::MaskedDateEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
-        e->setMaximumWidth(110);
-        posa(e, etichetta);
-        return e;
-    };
-    Edit1 = casella("Edit1", "Personale");
-    Edit2 = casella("Edit2", "Cliente");
-    Edit3 = casella("Edit3", "Tipologia");
-    Edit4 = casella("Edit4", "Note");
-    maskDaData = data("maskDaData", "Dalla Data");
-    maskAData = data("maskAData", "alla Data");
+    const forms::PannelloRicerca pannello(GroupBox1, g, this, m_caselle);
+    Edit1 = pannello.casella("Edit1", "Personale", 0, 0);
+    Edit2 = pannello.casella("Edit2", "Cliente", 0, 1);
+    Edit3 = pannello.casella("Edit3", "Tipologia", 0, 2);
+    Edit4 = pannello.casella("Edit4", "Note", 0, 3);
+    maskDaData = pannello.data("maskDaData", "Dalla Data", 0, 4);
+    maskAData = pannello.data("maskAData", "alla Data", 0, 5);
     g->setRowStretch(2, 1);
     riga->addLayout(g, 1);
     auto *pulsanti = new QVBoxLayout;
@@ -134,31 +113,11 @@ TfrmGrigliaCalendario::TfrmGrigliaCalendario(QWidget *parent)
 
 bool TfrmGrigliaCalendario::eventFilter(QObject *watched, QEvent *e)
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    const int i = m_caselle.indexOf(w);
-    if (i < 0) return forms::ListForm::eventFilter(watched, e);
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
-        w->setStyleSheet(e->type() == QEvent::FocusIn ? QStringLiteral("background-color: aqua;")
-                                                      : QStringLiteral("background-color: white;"));
-    if (e->type() != QEvent::KeyPress) return forms::ListForm::eventFilter(watched, e);
-    switch (static_cast<QKeyEvent *>(e)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        BitBtn2Click();
+    // Enter searches, Up goes back, Escape empties a date box and goes to the first box.
+    if (forms::tastoRicerca(m_caselle, watched, e,
+                            {.invioCerca = true, .escapeCerca = false, .giuAvanza = false, .biancoSenzaFuoco = true}, Edit1,
+                            [this] { BitBtn2Click(); }))
         return true;
-    case Qt::Key_Up:
-        m_caselle.value(i - 1, m_caselle.last())->setFocus();
-        return true;
-    case Qt::Key_Escape:
-        if (w == maskDaData || w == maskAData) {
-            static_cast<QLineEdit *>(w)->clear();
-            Edit1->setFocus();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
     return forms::ListForm::eventFilter(watched, e);
 }
 

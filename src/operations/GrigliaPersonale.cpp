@@ -1,4 +1,5 @@
 #include "GrigliaPersonale.h"
+#include "ListaTitolari.h"
 #include "PersonaleDettaglio.h"
 
 #include "common/RecordHelpers.h"
@@ -125,31 +126,15 @@ void TfrmGrigliaPersonale::spdAggiornaClick()
 
 void TfrmGrigliaPersonale::btnRequeryClick()
 {
-    const QString chiave = QString::number(idCorrente());
-    const struct {
-        db::Query *q;
-        QString sql;
-    } sotto[] = {
-        {form_DB->TablePersonaleScadenze,
-         QStringLiteral("select * from PersonaleScadenze where Personale_ID = ") + chiave + QStringLiteral(" order by DataScadenza desc")},
-        {form_DB->TablePersonaleCosti,
-         QStringLiteral("select * from PersonaleCosti where Personale_ID = ") + chiave + QStringLiteral(" order by Data desc")},
-        {form_DB->TablePersonaleStipendi,
-         QStringLiteral("select * from PersonaleStipendi where Personale_ID = ") + chiave + QStringLiteral(" order by Anno desc, Mese desc")},
-    };
-    for (const auto &s : sotto) {
-        s.q->setFilter(QString());
-        s.q->close();
-        s.q->setSql(s.sql);
-        s.q->open();
-    }
+    titolari::ripunta(idCorrente(), "Personale_ID",
+                      {{form_DB->TablePersonaleScadenze, "PersonaleScadenze", "DataScadenza desc"},
+                       {form_DB->TablePersonaleCosti, "PersonaleCosti", "Data desc"},
+                       {form_DB->TablePersonaleStipendi, "PersonaleStipendi", "Anno desc, Mese desc"}});
 }
 
 void TfrmGrigliaPersonale::spdAvantiClick()
 {
-    if (form_DB->TablePersonale->recordCount() < 1 || !frmPersonaleDettaglio) return;
-    btnRequeryClick();
-    frmPersonaleDettaglio->mostra(false);
+    titolari::apri(form_DB->TablePersonale, frmPersonaleDettaglio, [this] { btnRequeryClick(); });
 }
 
 void TfrmGrigliaPersonale::spdInserisciClick()
@@ -161,35 +146,17 @@ void TfrmGrigliaPersonale::spdInserisciClick()
     q->fieldByName(QStringLiteral("Annullato")).setAsBoolean(false);
     q->fieldByName(QStringLiteral("IdPaese")).setAsString(QStringLiteral("IT"));
     common::ImpostaValoriPredefiniti(QStringLiteral("Personale"), *q, *form_DB->TablePersonalizzazioni);
-    // Stored at once, without a name yet, so that its deadlines, costs and salaries can name
-    // it; only the editor's "Annulla" removes it again.
-    if (!common::SalvaNuovoRecord(*q, QStringLiteral("Id"))) {
-        if (q->isEditing()) q->cancel();
-        return;
-    }
-    if (!frmPersonaleDettaglio) return;
-    frmPersonaleDettaglio->DatiModificati = true;
-    btnRequeryClick();
-    frmPersonaleDettaglio->mostra(true);
+    // Stored at once, without a name yet, so that its deadlines, costs and salaries can name it.
+    titolari::apriNuovo(q, frmPersonaleDettaglio, [this] { btnRequeryClick(); });
 }
 
 void TfrmGrigliaPersonale::spdEliminaClick()
 {
-    db::Query *q = form_DB->TablePersonale;
-    if (!EliminaSenzaConferma) {
-        if (q->recordCount() < 1) return;
-        if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il personale?"))) return;
-    }
-    if (q->isEmpty()) return;
-    if (q->isEditing()) q->cancel();
-    const qint64 id = idCorrente();
-    const int posizione = q->currentIndex();
     // The employee and its deadlines, costs and salaries go in one transaction.
-    personale::elimina(form_DB->Connessione, id);
-    // The row before the deleted one becomes current (the next one after the first).
-    q->requery();
-    if (!q->isEmpty()) q->setCurrentIndex(qBound(0, posizione - 1, q->recordCount() - 1));
-    btnRequeryClick();
+    if (titolari::eliminaCorrente(this, form_DB->TablePersonale, EliminaSenzaConferma,
+                                  QStringLiteral("Sei sicuro di voler eliminare il personale?"),
+                                  [](qint64 id) { personale::elimina(form_DB->Connessione, id); }))
+        btnRequeryClick();
 }
 
 void TfrmGrigliaPersonale::btImportaVCardClick() { scambio_vcard::importaVCard(this, latoPersonale()); }

@@ -5,6 +5,7 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "forms/CaselleRicerca.h"
 #include "forms/DetailForm.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
@@ -69,42 +70,19 @@ TfrmGrigliaSequestri::TfrmGrigliaSequestri(QWidget *parent)
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *g = new QGridLayout(GroupBox1);
-    int col = 0;
     // Left to right, two rows of label and box.
-    const auto posa = [&](QWidget *w, const char *etichetta) {
-        auto *l = new QLabel(QString::fromUtf8(etichetta), GroupBox1);
-        l->setBuddy(w);
-        const int riga = col < 6 ? 0 : 2;
-        g->addWidget(l, riga, col % 6);
-        g->addWidget(w, riga + 1, col % 6);
-        ++col;
-        w->installEventFilter(this);
-        m_ricerca << w;
-    };
-    const auto casella = [&](const char *nome, const char *etichetta) {
-        auto *e = new QLineEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
-        posa(e, etichetta);
-        return e;
-    };
-    const auto data = [&](const char *nome, const char *etichetta) {
-        auto *e = new ui::MaskedDateEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
-        e->setMaximumWidth(110);
-        posa(e, etichetta);
-        return e;
-    };
-    txtDaNumero = casella("txtDaNumero", "Numero");
-    txtANumero = casella("txtANumero", "al Numero");
-    maskDaData = data("maskDaData", "Dalla Data");
-    maskAData = data("maskAData", "alla Data");
-    Edit2 = casella("Edit2", "Targa");
-    Edit3 = casella("Edit3", "Modello Veic.");
-    txtEnte = casella("txtEnte", "Ente Sequestr.");
-    Edit4 = casella("Edit4", "Tipo Sequestro");
-    Edit5 = casella("Edit5", "Note");
-    Edit1 = casella("Edit1", "Proprietario");
-    Edit6 = casella("Edit6", "Matricola");
+    const forms::PannelloRicerca pannello(GroupBox1, g, this, m_ricerca);
+    txtDaNumero = pannello.casella("txtDaNumero", "Numero", 0, 0);
+    txtANumero = pannello.casella("txtANumero", "al Numero", 0, 1);
+    maskDaData = pannello.data("maskDaData", "Dalla Data", 0, 2);
+    maskAData = pannello.data("maskAData", "alla Data", 0, 3);
+    Edit2 = pannello.casella("Edit2", "Targa", 0, 4);
+    Edit3 = pannello.casella("Edit3", "Modello Veic.", 0, 5);
+    txtEnte = pannello.casella("txtEnte", "Ente Sequestr.", 1, 0);
+    Edit4 = pannello.casella("Edit4", "Tipo Sequestro", 1, 1);
+    Edit5 = pannello.casella("Edit5", "Note", 1, 2);
+    Edit1 = pannello.casella("Edit1", "Proprietario", 1, 3);
+    Edit6 = pannello.casella("Edit6", "Matricola", 1, 4);
 
     auto *dissequestrati = new QGroupBox(QStringLiteral("Dissequestrati"), GroupBox1);
     dissequestrati->setObjectName(QStringLiteral("GroupBox2"));
@@ -150,33 +128,11 @@ QColor TfrmGrigliaSequestri::coloreRiga(int riga) const
 
 bool TfrmGrigliaSequestri::eventFilter(QObject *watched, QEvent *e)
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    const int i = m_ricerca.indexOf(w);
-    if (i < 0) return forms::ListForm::eventFilter(watched, e);
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? QColor(0, 255, 255) : QColor(Qt::white));
-        w->setPalette(p);
-    }
-    if (e->type() != QEvent::KeyPress) return forms::ListForm::eventFilter(watched, e);
-    switch (static_cast<QKeyEvent *>(e)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        BitBtn2Click();
+    // Enter searches, Up goes back, Escape empties a date box and goes to the owner.
+    if (forms::tastoRicerca(m_ricerca, watched, e,
+                            {.invioCerca = true, .escapeCerca = false, .evidenziaConPalette = true, .giuAvanza = false}, Edit1,
+                            [this] { BitBtn2Click(); }))
         return true;
-    case Qt::Key_Up:
-        m_ricerca.value(i - 1, m_ricerca.last())->setFocus();
-        return true;
-    case Qt::Key_Escape:
-        if (w == maskDaData || w == maskAData) {
-            static_cast<QLineEdit *>(w)->clear();
-            Edit1->setFocus();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
     return forms::ListForm::eventFilter(watched, e);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "forms/DetailForm.h"
+#include "DettaglioTitolare.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ class DBGrid;
 // ("  Generale  ", "  Dati Economici  ", "  Documenti  ") and its deadlines, costs and salaries on
 // three more, each a read-only grid with its own toolbar. The sub-pages are reached through a
 // save of the employee; a name typed into is copied into the calendar by the save.
-class TfrmPersonaleDettaglio : public forms::DetailForm {
+class TfrmPersonaleDettaglio : public DettaglioTitolare {
     Q_OBJECT
 public:
     explicit TfrmPersonaleDettaglio(QWidget *parent = nullptr);
@@ -97,17 +97,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    struct Sotto {
-        QGroupBox *gruppo;
-        ui::DBGrid *griglia;
-        QToolButton *elimina, *aggiungi, *stampa, *modifica;
-    };
-    Sotto sottoPagina(const QString &pagina, const QString &titolo, const QString &gruppo, const QString &griglia,
-                      const QString &nomeGriglia, db::DataSource *source, const QStringList &nomi,
-                      const QString &suggerimentoStampa);
     bool fallito(QWidget *campo, const QString &messaggio);
-    QList<QGroupBox *> m_gruppi;
-    QList<QToolButton *> m_pulsantiLookup;
 };
 
 inline TfrmPersonaleDettaglio *frmPersonaleDettaglio = nullptr;

@@ -1,4 +1,5 @@
 #include "Sequestri_Dettaglio.h"
+#include "CartellaDati.h"
 
 #include "common/RecordHelpers.h"
 #include "common/SqlText.h"
@@ -21,7 +22,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <array>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -314,71 +314,79 @@ void TfrmSequestri_Dettaglio::SpeedButton11Click()
     if (!opzioni->isActive()) opzioni->open();
     const QString inizio = opzioni->isEmpty() ? QString()
                                               : opzioni->fieldByName(QStringLiteral("CartellaPredefinitaSequestri")).asString();
-    const QString cartella = ui::Dialogs::instance().folder(this, QStringLiteral("Cartella Dati"), inizio);
-    if (cartella.isEmpty() || !QDir(cartella).exists()) return;
-    db::Query *q = dataset();
-    q->edit();
-    q->fieldByName(QStringLiteral("Cartella")).setAsString(common::AggiungiSeparatore(cartella));
-    DatiModificati = true;
+    if (cartella_dati::scegli(this, dataset(), QStringLiteral("Cartella"), inizio)) DatiModificati = true;
 }
 
 void TfrmSequestri_Dettaglio::SpeedButton12Click()
 {
-    const QString cartella = dataset()->isEmpty() ? QString() : dataset()->fieldByName(QStringLiteral("Cartella")).asString();
-    if (cartella.isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione manca la Cartella di Lavoro"), kErrore);
-        return;
+    cartella_dati::apri(this, dataset()->isEmpty() ? QString() : dataset()->fieldByName(QStringLiteral("Cartella")).asString());
+}
+
+// ---------------------------------------------------------------- links to the documents
+
+bool TfrmSequestri_Dettaglio::togliRiferimento(const QString &domanda, const char *prefisso)
+{
+    if (dataset()->isEmpty()) return false;
+    if (!forms::chiedi(this, domanda)) return false;
+    db::Query *q = dataset();
+    q->edit();
+    q->fieldByName(QLatin1String(prefisso) + QStringLiteral("_Id")).setAsInteger(0);
+    q->fieldByName(QLatin1String(prefisso) + QStringLiteral("_Descrizione")).clear();
+    DatiModificati = true;
+    return true;
+}
+
+std::optional<sequestri::Documento> TfrmSequestri_Dettaglio::collegaDocumento(
+    const char *nomeLista, const char *colonnaId, const std::function<std::optional<Documento>(db::Connection &, qint64)> &cerca,
+    void (*collega)(db::Connection &, qint64, const Documento &))
+{
+    if (!controllaTarga()) return std::nullopt;
+    spdSalvaClick();
+    if (SalvataggioFallito) return std::nullopt;
+    db::Query *q = dataset();
+    const qint64 id = idSequestro();
+    db::Connection &c = form_DB->Connessione;
+    try {
+        const auto esistente = cerca(c, id);
+        if (!esistente) {
+            auto *lista = qobject_cast<forms::ListForm *>(forma(nomeLista));
+            if (!lista) return std::nullopt;
+            DaSequestro = true;
+            lista->spdInserisciClick();
+            DaSequestro = false;
+            ritrova(id);
+            return std::nullopt;
+        }
+        // A seizure that already has its document keeps it.
+        if (vuoto(q->fieldByName(QLatin1String(colonnaId)))) {
+            collega(c, id, *esistente);
+            ritrova(id);
+        }
+        return esistente;
+    } catch (const db::DbError &e) {
+        DaSequestro = false;
+        forms::avvisa(this, e.message(), kErrore);
+        return std::nullopt;
     }
-    if (QDir(cartella).exists()) ui::Launcher::instance().open(cartella);
-    else
-        forms::avvisa(this, QStringLiteral("la Cartella: ") + cartella + QStringLiteral(" non esiste più o non è raggiungibile!!!"), kErrore);
 }
 
 // ---------------------------------------------------------------- quote
 
 void TfrmSequestri_Dettaglio::SpeedButton7Click()
 {
-    if (dataset()->isEmpty()) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il riferimento al preventivo?"))) return;
-    db::Query *q = dataset();
-    q->edit();
-    q->fieldByName(QStringLiteral("Preventivo_Id")).setAsInteger(0);
-    q->fieldByName(QStringLiteral("Preventivo_Descrizione")).clear();
-    DatiModificati = true;
+    togliRiferimento(QStringLiteral("Sei sicuro di voler eliminare il riferimento al preventivo?"), "Preventivo");
 }
 
 void TfrmSequestri_Dettaglio::SpeedButton4Click()
 {
-    if (!controllaTarga()) return;
-    spdSalvaClick();
-    if (SalvataggioFallito) return;
-    db::Query *q = dataset();
-    const qint64 id = idSequestro();
-    const QString targa = q->fieldByName(QStringLiteral("AutoTarga")).asString();
-    db::Connection &c = form_DB->Connessione;
-    try {
-        const auto esistente = sequestri::preventivoDellaTarga(c, targa);
-        if (!esistente) {
-            // The quote list makes the quote from the seizure and links it back.
-            auto *lista = qobject_cast<forms::ListForm *>(forma("frmGrigliaPreventivi"));
-            if (!lista) return;
-            DaSequestro = true;
-            lista->spdInserisciClick();
-            DaSequestro = false;
-            ritrova(id);
-            return;
-        }
-        // A seizure that already has a quote keeps it.
-        if (vuoto(q->fieldByName(QStringLiteral("Preventivo_Id")))) {
-            sequestri::collegaPreventivo(c, id, *esistente);
-            ritrova(id);
-        }
-    } catch (const db::DbError &e) {
-        DaSequestro = false;
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    }
-    forms::avvisa(this, QStringLiteral("Attenzione il preventivo è stato già realizzato"), kErrore);
+    // The quote list makes the quote from the seizure and links it back.
+    const auto esistente = collegaDocumento(
+        "frmGrigliaPreventivi", "Preventivo_Id",
+        [this](db::Connection &c, qint64) {
+            return sequestri::preventivoDellaTarga(c, dataset()->fieldByName(QStringLiteral("AutoTarga")).asString());
+        },
+        sequestri::collegaPreventivo);
+    if (esistente) forms::avvisa(this, QStringLiteral("Attenzione il preventivo è stato già realizzato"), kErrore);
 }
 
 bool TfrmSequestri_Dettaglio::trova(const QString &sql, bool conSerie)
@@ -458,50 +466,21 @@ void TfrmSequestri_Dettaglio::SpeedButton1Click()
 
 void TfrmSequestri_Dettaglio::SpeedButton8Click()
 {
-    if (dataset()->isEmpty()) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il riferimento alla fattura?"))) return;
-    db::Query *q = dataset();
-    q->edit();
-    q->fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
-    q->fieldByName(QStringLiteral("Fattura_Id")).setAsInteger(0);
-    q->fieldByName(QStringLiteral("Fattura_Descrizione")).clear();
-    DatiModificati = true;
+    if (togliRiferimento(QStringLiteral("Sei sicuro di voler eliminare il riferimento alla fattura?"), "Fattura"))
+        dataset()->fieldByName(QStringLiteral("Fatturato")).setAsBoolean(false);
 }
 
 void TfrmSequestri_Dettaglio::SpeedButton6Click()
 {
-    if (!controllaTarga()) return;
-    spdSalvaClick();
-    if (SalvataggioFallito) return;
-    db::Query *q = dataset();
-    const qint64 id = idSequestro();
-    db::Connection &c = form_DB->Connessione;
-    try {
-        const auto esistente = sequestri::fatturaDelSequestro(c, id);
-        if (!esistente) {
-            // The invoice list bills the seizure: the invoice takes its plate and dates and both
-            // are linked in the transaction that stores it.
-            auto *lista = qobject_cast<forms::ListForm *>(forma("frmGrigliaFatture"));
-            if (!lista) return;
-            DaSequestro = true;
-            lista->spdInserisciClick();
-            DaSequestro = false;
-            ritrova(id);
-            return;
-        }
-        if (vuoto(q->fieldByName(QStringLiteral("Fattura_Id")))) {
-            sequestri::collegaFattura(c, id, *esistente);
-            ritrova(id);
-        }
+    // The invoice list bills the seizure: the invoice takes its plate and dates and both are
+    // linked in the transaction that stores it.
+    const auto esistente = collegaDocumento("frmGrigliaFatture", "Fattura_Id", sequestri::fatturaDelSequestro, sequestri::collegaFattura);
+    if (esistente)
         forms::avvisa(this,
                       QStringLiteral("Attenzione il sequestro e' stato già registrato con la fattura del ")
                           + esistente->data.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" numero:")
                           + sequestri::testoNumero(esistente->numero),
                       kErrore);
-    } catch (const db::DbError &e) {
-        DaSequestro = false;
-        forms::avvisa(this, e.message(), kErrore);
-    }
 }
 
 void TfrmSequestri_Dettaglio::SpeedButton10Click()

@@ -1,5 +1,9 @@
 #pragma once
 #include "forms/DetailForm.h"
+#include "operations/services/Sequestri.h"
+
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -73,6 +77,18 @@ private:
     void ritrova(qint64 id);
     // The finder on TableTrovaFattura: true when a row was taken (the current row).
     bool trova(const QString &sql, bool conSerie);
+    // The link to the quote or the invoice (`prefisso` "Preventivo" or "Fattura": its _Id and
+    // _Descrizione) emptied in the buffer after `domanda`; true when emptied.
+    bool togliRiferimento(const QString &domanda, const char *prefisso);
+    // The seizure checked and saved, then linked to its document: `cerca` finds one; without one
+    // the list `nomeLista` makes it from the seizure (under DaSequestro) and the editor stands on
+    // the seizure again; with one, `collega` links it when the seizure's `colonnaId` is empty. The
+    // document found is returned (none: not found, not saved, or refused with the database's
+    // message shown).
+    using Documento = sequestri::Documento;
+    std::optional<Documento> collegaDocumento(const char *nomeLista, const char *colonnaId,
+                                              const std::function<std::optional<Documento>(db::Connection &, qint64)> &cerca,
+                                              void (*collega)(db::Connection &, qint64, const Documento &));
 };
 
 inline TfrmSequestri_Dettaglio *frmSequestri_Dettaglio = nullptr;

@@ -1,4 +1,5 @@
 #include "Vetture.h"
+#include "ListaTitolari.h"
 #include "VettureDettaglio.h"
 
 #include "common/RecordHelpers.h"
@@ -107,26 +108,11 @@ void TfrmVetture::spdAggiornaClick()
 void TfrmVetture::btnRequeryClick()
 {
     const qint64 id = form_DB->TableVetture->isEmpty() ? 0 : form_DB->TableVetture->fieldByName(QStringLiteral("ID")).asLargeInt();
-    const QString chiave = QString::number(id);
-    const struct {
-        db::Query *q;
-        QString sql;
-    } sotto[] = {
-        {form_DB->TableVettureScadenze,
-         QStringLiteral("select * from VettureScadenze where Vettura_ID = ") + chiave + QStringLiteral(" order by DataScadenza desc")},
-        {form_DB->TableVettureSchede,
-         QStringLiteral("select * from VettureSchede where Vettura_ID = ") + chiave + QStringLiteral(" order by Scheda, numero")},
-        {form_DB->TableVettureCarburante,
-         QStringLiteral("select * from VettureCarburante where Vettura_ID = ") + chiave + QStringLiteral(" order by Data desc")},
-        {form_DB->TableVettureCosti,
-         QStringLiteral("select * from VettureCosti where Vettura_ID = ") + chiave + QStringLiteral(" order by Data desc")},
-    };
-    for (const auto &s : sotto) {
-        s.q->setFilter(QString());
-        s.q->close();
-        s.q->setSql(s.sql);
-        s.q->open();
-    }
+    titolari::ripunta(id, "Vettura_ID",
+                      {{form_DB->TableVettureScadenze, "VettureScadenze", "DataScadenza desc"},
+                       {form_DB->TableVettureSchede, "VettureSchede", "Scheda, numero"},
+                       {form_DB->TableVettureCarburante, "VettureCarburante", "Data desc"},
+                       {form_DB->TableVettureCosti, "VettureCosti", "Data desc"}});
 }
 
 void TfrmVetture::spdAvantiClick()
@@ -135,9 +121,7 @@ void TfrmVetture::spdAvantiClick()
         forms::ListForm::spdAvantiClick();
         return;
     }
-    if (form_DB->TableVetture->recordCount() < 1 || !frmVettureDettaglio) return;
-    btnRequeryClick();
-    frmVettureDettaglio->mostra(false);
+    titolari::apri(form_DB->TableVetture, frmVettureDettaglio, [this] { btnRequeryClick(); });
 }
 
 void TfrmVetture::spdInserisciClick()
@@ -147,34 +131,16 @@ void TfrmVetture::spdInserisciClick()
     q->append();
     q->fieldByName(QStringLiteral("DataImmatricolazione")).setValue(QDateTime(ui::Clock::instance().today(), QTime(0, 0)));
     common::ImpostaValoriPredefiniti(QStringLiteral("Vetture"), *q, *form_DB->TablePersonalizzazioni);
-    // Stored at once, although its required fields are empty, so that its sub-records can
-    // name it; only the editor's "Annulla" removes it again.
-    if (!common::SalvaNuovoRecord(*q, QStringLiteral("Id"))) {
-        if (q->isEditing()) q->cancel();
-        return;
-    }
-    if (!frmVettureDettaglio) return;
-    frmVettureDettaglio->DatiModificati = true;
-    btnRequeryClick();
-    frmVettureDettaglio->mostra(true);
+    titolari::apriNuovo(q, frmVettureDettaglio, [this] { btnRequeryClick(); });
 }
 
 void TfrmVetture::spdEliminaClick()
 {
-    db::Query *q = form_DB->TableVetture;
-    if (!EliminaSenzaConferma) {
-        if (q->recordCount() < 1) return;
-        if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare la Vettura?"))) return;
-    }
-    if (q->isEmpty()) return;
-    if (q->isEditing()) q->cancel();
-    const qint64 id = q->fieldByName(QStringLiteral("ID")).asLargeInt();
-    const int posizione = q->currentIndex();
     db::Connection &c = form_DB->Connessione;
-    vetture::elimina(c, id, rifornimenti::lavoraCisterne(c));
-    // The row before the deleted one becomes current (the next one after the first).
-    q->requery();
-    if (!q->isEmpty()) q->setCurrentIndex(qBound(0, posizione - 1, q->recordCount() - 1));
+    if (!titolari::eliminaCorrente(this, form_DB->TableVetture, EliminaSenzaConferma,
+                                   QStringLiteral("Sei sicuro di voler eliminare la Vettura?"),
+                                   [&c](qint64 id) { vetture::elimina(c, id, rifornimenti::lavoraCisterne(c)); }))
+        return;
     btnRequeryClick();
     if (form_DB->TableCisterne->isActive()) common::RicaricaDataset(*form_DB->TableCisterne, QStringLiteral("ID"));
 }

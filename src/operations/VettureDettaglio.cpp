@@ -6,7 +6,6 @@
 #include "VettureScadenze.h"
 #include "VettureSchede.h"
 
-#include "common/GridLayouts.h"
 #include "common/RecordHelpers.h"
 #include "common/SqlText.h"
 #include "common/TextUtils.h"
@@ -25,35 +24,16 @@
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QMenu>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-namespace {
-
-const QString kErrore = QStringLiteral("Messaggio di errore");
-
-QToolButton *pulsanteBarra(QWidget *parent, const QString &nome, const QString &testo, const QString &suggerimento,
-                           const char *icona, QStyle::StandardPixmap riserva)
-{
-    return ui::toolButton(parent, nome, testo, suggerimento, icona, riserva);
-}
-
-QDateTime oggi() { return QDateTime(ui::Clock::instance().today(), QTime(0, 0)); }
-
-} // namespace
 
 TfrmVettureDettaglio::TfrmVettureDettaglio(QWidget *parent)
-    : forms::DetailForm(
+    : DettaglioTitolare(
           [] {
               Config c;
               c.nome = QStringLiteral("frmVettureDettaglio");
@@ -70,10 +50,10 @@ TfrmVettureDettaglio::TfrmVettureDettaglio(QWidget *parent)
 {
     setMinimumSize(820, 560);
     // Toolbar: the two prints before "Indietro".
-    SpeedButton16 = pulsanteBarra(this, QStringLiteral("SpeedButton16"), QStringLiteral("Fatture di Acquisto"),
+    SpeedButton16 = ui::toolButton(this, QStringLiteral("SpeedButton16"), QStringLiteral("Fatture di Acquisto"),
                                   QStringLiteral("Stampa le fatture di acquisto della Vettura"), "document-print",
                                   QStyle::SP_FileDialogListView);
-    spdStampa = pulsanteBarra(this, QStringLiteral("spdStampa"), QStringLiteral("Stampa"),
+    spdStampa = ui::toolButton(this, QStringLiteral("spdStampa"), QStringLiteral("Stampa"),
                               QStringLiteral("Stampa la scheda della vettura"), "document-print", QStyle::SP_FileIcon);
     for (QAction *a : ToolBar2->actions())
         if (ToolBar2->widgetForAction(a) == spdIndietro) {
@@ -86,51 +66,24 @@ TfrmVettureDettaglio::TfrmVettureDettaglio(QWidget *parent)
     aggiungiPagina(QStringLiteral("TabSheet1"), QStringLiteral("  Generale  "));
     DBEdit1 = aggiungiEdit(QStringLiteral("DBEdit1"), QStringLiteral("Targa"), QStringLiteral("Targa"));
     DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Numero Telaio"), QStringLiteral("NumTelaio"));
-    auto lookup = [this](const char *nome, const char *etichetta, const char *campo, db::DataSource *lista, const char *chiave,
-                         const char *campoLista, const char *listaForm, const char *modifica, const char *aggiungi,
-                         const char *cosa) {
-        const auto l = aggiungiLookup(QString::fromLatin1(nome), QString::fromUtf8(etichetta), QString::fromLatin1(campo), lista,
-                                      QString::fromLatin1(chiave), QString::fromLatin1(campoLista),
-                                      {QString::fromLatin1(listaForm),
-                                       {QString::fromLatin1(modifica), QStringLiteral("Modifica ") + QString::fromUtf8(cosa)},
-                                       {QString::fromLatin1(aggiungi), QStringLiteral("Aggiungi ") + QString::fromUtf8(cosa)}});
-        l.modifica->setProperty("listaForm", QString::fromLatin1(listaForm));
-        l.aggiungi->setProperty("listaForm", QString::fromLatin1(listaForm));
-        pulsantiLookup << l.modifica << l.aggiungi;
-        return l.lookup;
-    };
-    DBLookupComboBox2 = lookup("DBLookupComboBox2", "Marca", "Modello", form_DB->SourceModelli, "Descrizione", "Descrizione",
+    DBLookupComboBox2 = lookupConPulsanti("DBLookupComboBox2", "Marca", "Modello", form_DB->SourceModelli, "Descrizione", "Descrizione",
                                "frmModelli", "SpeedButton3", "SpeedButton7", "la Marca");
-    DBLookupComboBox3 = lookup("DBLookupComboBox3", "Veicolo", "Veicolo_ID", form_DB->SourceVeicoli, "Id", "Descrizione",
+    DBLookupComboBox3 = lookupConPulsanti("DBLookupComboBox3", "Veicolo", "Veicolo_ID", form_DB->SourceVeicoli, "Id", "Descrizione",
                                "frmVeicoli", "SpeedButton8", "SpeedButton9", "il Veicolo");
-    DBLookupComboBox1 = lookup("DBLookupComboBox1", "Colore", "Colore", form_DB->SourceColori, "Descrizione", "Descrizione",
+    DBLookupComboBox1 = lookupConPulsanti("DBLookupComboBox1", "Colore", "Colore", form_DB->SourceColori, "Descrizione", "Descrizione",
                                "frmGrigliaColori", "SpeedButton10", "SpeedButton11", "il Colore");
     DBEdit5 = aggiungiEdit(QStringLiteral("DBEdit5"), QStringLiteral("Cilindrata"), QStringLiteral("Cilindrata"));
-    DBLookupComboBox4 = lookup("DBLookupComboBox4", "Trasportatore", "Personale_ID", form_DB->SourcePersonale, "Id", "Personale",
+    DBLookupComboBox4 = lookupConPulsanti("DBLookupComboBox4", "Trasportatore", "Personale_ID", form_DB->SourcePersonale, "Id", "Personale",
                                "frmGrigliaPersonale", "SpeedButton12", "SpeedButton13", "il Trasportatore");
-    DBLookupComboBox5 = lookup("DBLookupComboBox5", "Carburante", "Carburante_id", form_DB->SourceCarburanti, "Id",
+    DBLookupComboBox5 = lookupConPulsanti("DBLookupComboBox5", "Carburante", "Carburante_id", form_DB->SourceCarburanti, "Id",
                                "Descrizione", "frmGrigliaCarburanti", "SpeedButton20", "SpeedButton22", "il Carburante");
     DBEdit6 = aggiungiEdit(QStringLiteral("DBEdit6"), QStringLiteral("Tot. Chilometri"), QStringLiteral("Chilometri"));
     DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Data Immatricolazione"), QStringLiteral("DataImmatricolazione"));
     // The data folder with its two buttons on one row.
     DBEdit7 = aggiungiEdit(QStringLiteral("DBEdit7"), QStringLiteral("Cartella Dati"), QStringLiteral("CartellaServer"));
-    {
-        auto *f = qobject_cast<QFormLayout *>(DBEdit7->parentWidget()->layout());
-        auto *riga = new QWidget(DBEdit7->parentWidget());
-        f->replaceWidget(DBEdit7, riga);
-        auto *h = new QHBoxLayout(riga);
-        h->setContentsMargins(0, 0, 0, 0);
-        DBEdit7->setParent(riga);
-        SpeedButton25 = ui::toolButton(riga, QStringLiteral("SpeedButton25"), QString(), QStringLiteral("Scegli la cartella"),
-                                       "folder", QStyle::SP_DirIcon);
-        SpeedButton26 = ui::toolButton(riga, QStringLiteral("SpeedButton26"), QString(), QStringLiteral("Apri la cartella"),
-                                       "folder-open", QStyle::SP_DirOpenIcon);
-        h->addWidget(DBEdit7, 1);
-        h->addWidget(SpeedButton25);
-        h->addWidget(SpeedButton26);
-        connect(SpeedButton25, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton25Click);
-        connect(SpeedButton26, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton26Click);
-    }
+    cartellaDati(DBEdit7, "SpeedButton25", "SpeedButton26", SpeedButton25, SpeedButton26);
+    connect(SpeedButton25, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton25Click);
+    connect(SpeedButton26, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton26Click);
     DBEdit8 = aggiungiEdit(QStringLiteral("DBEdit8"), QStringLiteral("Tassa circolaz. annua"), QStringLiteral("TassaCircolazioneAnnua"));
     DBEdit9 = aggiungiEdit(QStringLiteral("DBEdit9"), QStringLiteral("Assicurazione"), QStringLiteral("Assicurazione"));
     DBEdit10 = aggiungiEdit(QStringLiteral("DBEdit10"), QStringLiteral("Note"), QStringLiteral("Note"));
@@ -168,154 +121,71 @@ TfrmVettureDettaglio::TfrmVettureDettaglio(QWidget *parent)
         connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
 
     // The four sub-pages.
-    const Sotto scadenze = sottoPagina(QStringLiteral("TabSheet2"), QStringLiteral("  Scadenze  "), QStringLiteral("GroupBox2"),
-                                       QStringLiteral("DBGrid2"), QStringLiteral("frmVettureDettaglio_DBGrid2"),
-                                       form_DB->SourceVettureScadenze,
-                                       {"spdEliminaDett", "spdInserisciDett", "SpeedButton1", "spdAvantiDett"},
-                                       QStringLiteral("Stampa elenco scadenze"));
+    const Sotto scadenze = sottoPagina({"TabSheet2", "  Scadenze  ", "GroupBox2", "DBGrid2", form_DB->SourceVettureScadenze,
+                                        {"spdEliminaDett", "spdInserisciDett", "SpeedButton1", "spdAvantiDett"},
+                                        "Stampa elenco scadenze",
+                                        {{"Descrizione", "Scadenza", 220},
+                                         {"DataScadenza", "Data Scadenza", 110},
+                                         {"DataAvviso", "Data Avviso", 110},
+                                         {"Note", "Note", 260}}});
     GroupBox2 = scadenze.gruppo;
     DBGrid2 = scadenze.griglia;
     spdEliminaDett = scadenze.elimina;
     spdInserisciDett = scadenze.aggiungi;
     SpeedButton1 = scadenze.stampa;
     spdAvantiDett = scadenze.modifica;
-    DBGrid2->addColumn(QStringLiteral("Descrizione"), QStringLiteral("Scadenza"), 220);
-    DBGrid2->addColumn(QStringLiteral("DataScadenza"), QStringLiteral("Data Scadenza"), 110);
-    DBGrid2->addColumn(QStringLiteral("DataAvviso"), QStringLiteral("Data Avviso"), 110);
-    DBGrid2->addColumn(QStringLiteral("Note"), QStringLiteral("Note"), 260);
     // A deadline not done whose notice date has passed is painted red.
-    DBGrid2->setRowColorCallback([](int riga) -> QColor {
-        db::Query *q = form_DB->TableVettureScadenze;
-        const int avviso = q->fieldIndex(QStringLiteral("DataAvviso"));
-        const int validato = q->fieldIndex(QStringLiteral("Validato"));
-        if (avviso < 0 || validato < 0) return QColor();
-        const QVariant data = q->valueAt(riga, avviso);
-        if (data.isNull() || q->valueAt(riga, validato).toInt() != 0) return QColor();
-        const QString oggi = ui::Clock::instance().today().toString(QStringLiteral("yyyy-MM-dd"));
-        return data.toString().left(10) < oggi ? QColor(Qt::red) : QColor();
-    });
-    connect(spdEliminaDett, &QToolButton::clicked, this, &TfrmVettureDettaglio::spdEliminaDettClick);
-    connect(spdInserisciDett, &QToolButton::clicked, this, &TfrmVettureDettaglio::spdInserisciDettClick);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton1Click);
-    connect(spdAvantiDett, &QToolButton::clicked, this, &TfrmVettureDettaglio::spdAvantiDettClick);
-    connect(DBGrid2, &ui::DBGrid::doubleClicked, this, &TfrmVettureDettaglio::spdAvantiDettClick);
+    coloraScadenze(DBGrid2, form_DB->TableVettureScadenze, false);
+    collega(scadenze, &TfrmVettureDettaglio::spdEliminaDettClick, &TfrmVettureDettaglio::spdInserisciDettClick,
+            &TfrmVettureDettaglio::SpeedButton1Click, &TfrmVettureDettaglio::spdAvantiDettClick);
 
-    const Sotto schede = sottoPagina(QStringLiteral("TabSheet3"), QStringLiteral("  Schede  "), QStringLiteral("GroupBox1"),
-                                     QStringLiteral("DBGrid1"), QStringLiteral("frmVettureDettaglio_DBGrid1"),
-                                     form_DB->SourceVettureSchede, {"SpeedButton2", "SpeedButton4", "SpeedButton5", "SpeedButton6"},
-                                     QStringLiteral("Stampa elenco schede"));
+    const Sotto schede = sottoPagina({"TabSheet3", "  Schede  ", "GroupBox1", "DBGrid1", form_DB->SourceVettureSchede,
+                                      {"SpeedButton2", "SpeedButton4", "SpeedButton5", "SpeedButton6"},
+                                      "Stampa elenco schede",
+                                      {{"Scheda", "Scheda", 200}, {"Numero", "Numero", 160}, {"Pin", "Pin", 80}, {"Note", "Note", 260}}});
     GroupBox1 = schede.gruppo;
     DBGrid1 = schede.griglia;
     SpeedButton2 = schede.elimina;
     SpeedButton4 = schede.aggiungi;
     SpeedButton5 = schede.stampa;
     SpeedButton6 = schede.modifica;
-    DBGrid1->addColumn(QStringLiteral("Scheda"), QStringLiteral("Scheda"), 200);
-    DBGrid1->addColumn(QStringLiteral("Numero"), QStringLiteral("Numero"), 160);
-    DBGrid1->addColumn(QStringLiteral("Pin"), QStringLiteral("Pin"), 80);
-    DBGrid1->addColumn(QStringLiteral("Note"), QStringLiteral("Note"), 260);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton2Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton4Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton5Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton6Click);
-    connect(DBGrid1, &ui::DBGrid::doubleClicked, this, &TfrmVettureDettaglio::SpeedButton6Click);
+    collega(schede, &TfrmVettureDettaglio::SpeedButton2Click, &TfrmVettureDettaglio::SpeedButton4Click,
+            &TfrmVettureDettaglio::SpeedButton5Click, &TfrmVettureDettaglio::SpeedButton6Click);
 
-    const Sotto costi = sottoPagina(QStringLiteral("TabSheet4"), QStringLiteral("  Costi  "), QStringLiteral("GroupBox4"),
-                                    QStringLiteral("DBGrid4"), QStringLiteral("frmVettureDettaglio_DBGrid4"),
-                                    form_DB->SourceVettureCosti, {"SpeedButton18", "SpeedButton19", "SpeedButton23", "SpeedButton21"},
-                                    QStringLiteral("Stampa elenco Costi"));
+    const Sotto costi = sottoPagina({"TabSheet4", "  Costi  ", "GroupBox4", "DBGrid4", form_DB->SourceVettureCosti,
+                                     {"SpeedButton18", "SpeedButton19", "SpeedButton23", "SpeedButton21"},
+                                     "Stampa elenco Costi",
+                                     {{"Data", "Data", 110}, {"TipologiaCosto", "Tipologia", 200}, {"Importo", "Importo", 100},
+                                      {"Note", "Note", 260}}});
     GroupBox4 = costi.gruppo;
     DBGrid4 = costi.griglia;
     SpeedButton18 = costi.elimina;
     SpeedButton19 = costi.aggiungi;
     SpeedButton23 = costi.stampa;
     SpeedButton21 = costi.modifica;
-    DBGrid4->addColumn(QStringLiteral("Data"), QStringLiteral("Data"), 110);
-    DBGrid4->addColumn(QStringLiteral("TipologiaCosto"), QStringLiteral("Tipologia"), 200);
-    DBGrid4->addColumn(QStringLiteral("Importo"), QStringLiteral("Importo"), 100);
-    DBGrid4->addColumn(QStringLiteral("Note"), QStringLiteral("Note"), 260);
     btnTotali = ui::toolButton(GroupBox4, QStringLiteral("btnTotali"), QStringLiteral("totali Costi"), QString(),
                                "accessories-calculator", QStyle::SP_FileIcon);
     btnTotali->setVisible(false);
     connect(btnTotali, &QToolButton::clicked, this, &TfrmVettureDettaglio::btnTotaliClick);
-    connect(SpeedButton18, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton18Click);
-    connect(SpeedButton19, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton19Click);
-    connect(SpeedButton23, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton23Click);
-    connect(SpeedButton21, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton21Click);
-    connect(DBGrid4, &ui::DBGrid::doubleClicked, this, &TfrmVettureDettaglio::SpeedButton21Click);
+    collega(costi, &TfrmVettureDettaglio::SpeedButton18Click, &TfrmVettureDettaglio::SpeedButton19Click,
+            &TfrmVettureDettaglio::SpeedButton23Click, &TfrmVettureDettaglio::SpeedButton21Click);
 
-    const Sotto carburante = sottoPagina(QStringLiteral("TabSheet5"), QStringLiteral("  Carburante  "), QStringLiteral("GroupBox3"),
-                                         QStringLiteral("DBGrid3"), QStringLiteral("frmVettureDettaglio_DBGrid3"),
-                                         form_DB->SourceVettureCarburante,
-                                         {"SpeedButton14", "SpeedButton15", "SpeedButton24", "SpeedButton17"},
-                                         QStringLiteral("Stampa elenco carburanti "));
+    const Sotto carburante = sottoPagina({"TabSheet5", "  Carburante  ", "GroupBox3", "DBGrid3", form_DB->SourceVettureCarburante,
+                                          {"SpeedButton14", "SpeedButton15", "SpeedButton24", "SpeedButton17"},
+                                          "Stampa elenco carburanti ",
+                                          {{"Data", "Data", 110}, {"Litri", "Litri", 90}, {"Importo", "Importo", 100},
+                                           {"Cisterna", "Cisterna", 160}, {"Note", "Note", 220}}});
     GroupBox3 = carburante.gruppo;
     DBGrid3 = carburante.griglia;
     SpeedButton14 = carburante.elimina;
     SpeedButton15 = carburante.aggiungi;
     SpeedButton24 = carburante.stampa;
     SpeedButton17 = carburante.modifica;
-    DBGrid3->addColumn(QStringLiteral("Data"), QStringLiteral("Data"), 110);
-    DBGrid3->addColumn(QStringLiteral("Litri"), QStringLiteral("Litri"), 90);
-    DBGrid3->addColumn(QStringLiteral("Importo"), QStringLiteral("Importo"), 100);
-    DBGrid3->addColumn(QStringLiteral("Cisterna"), QStringLiteral("Cisterna"), 160);
-    DBGrid3->addColumn(QStringLiteral("Note"), QStringLiteral("Note"), 220);
-    connect(SpeedButton14, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton14Click);
-    connect(SpeedButton15, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton15Click);
-    connect(SpeedButton24, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton24Click);
-    connect(SpeedButton17, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton17Click);
-    connect(DBGrid3, &ui::DBGrid::doubleClicked, this, &TfrmVettureDettaglio::SpeedButton17Click);
+    collega(carburante, &TfrmVettureDettaglio::SpeedButton14Click, &TfrmVettureDettaglio::SpeedButton15Click,
+            &TfrmVettureDettaglio::SpeedButton24Click, &TfrmVettureDettaglio::SpeedButton17Click);
 
     // Every sub-page is reached through a save of the vehicle.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmVettureDettaglio::PageControl1Change);
-}
-
-TfrmVettureDettaglio::Sotto TfrmVettureDettaglio::sottoPagina(const QString &pagina, const QString &titolo,
-                                                              const QString &gruppo, const QString &griglia,
-                                                              const QString &nomeGriglia, db::DataSource *source,
-                                                              const QStringList &nomi, const QString &suggerimentoStampa)
-{
-    aggiungiPagina(pagina, titolo);
-    Sotto s;
-    s.gruppo = new QGroupBox(this);
-    s.gruppo->setObjectName(gruppo);
-    auto *v = new QVBoxLayout(s.gruppo);
-    auto *barra = new QToolBar(s.gruppo);
-    s.elimina = pulsanteBarra(s.gruppo, nomi[0], QStringLiteral("Elimina"), QStringLiteral("Elimina il record corrente "),
-                              "edit-delete", QStyle::SP_TrashIcon);
-    s.aggiungi = pulsanteBarra(s.gruppo, nomi[1], QStringLiteral("Aggiungi"), QStringLiteral("Inserisce un nuovo Record"),
-                               "list-add", QStyle::SP_FileDialogNewFolder);
-    s.stampa = pulsanteBarra(s.gruppo, nomi[2], QStringLiteral("Stampa"), suggerimentoStampa, "document-print",
-                             QStyle::SP_FileIcon);
-    s.modifica = pulsanteBarra(s.gruppo, nomi[3], QStringLiteral("Modifica"), QStringLiteral("Sava le modifiche effettuate"),
-                               "document-edit", QStyle::SP_FileDialogDetailedView);
-    for (QToolButton *b : {s.elimina, s.aggiungi, s.stampa, s.modifica}) barra->addWidget(b);
-    v->addWidget(barra);
-    s.griglia = new ui::DBGrid(s.gruppo);
-    s.griglia->setObjectName(griglia);
-    s.griglia->setDataSource(source);
-    v->addWidget(s.griglia, 1);
-    aggiungiRiga(QString(), s.gruppo);
-    // The family's layout menu under the grid's own name, and the title-click sort.
-    auto *menu = new QMenu(s.griglia);
-    ui::DBGrid *g = s.griglia;
-    menu->addAction(QStringLiteral("Salva Griglia"), this,
-                    [g, nomeGriglia] { common::SalvaGriglia(nomeGriglia, *g, *form_DB->TableGriglie, false, NomeComputerLocale); });
-    menu->addAction(QStringLiteral("Elimina Colonna"), this, [g] {
-        const int col = g->selectedColumn();
-        if (col >= 0) g->removeColumn(col);
-    });
-    menu->addAction(QStringLiteral("Reset Griglia"), this, [g, nomeGriglia] {
-        common::CaricaGriglia(nomeGriglia, *g, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-        common::SalvaGriglia(nomeGriglia, *g, *form_DB->TableGriglie, false, NomeComputerLocale);
-    });
-    g->setPopupMenu(menu);
-    connect(g, &ui::DBGrid::titleClicked, this, [source](const QString &campo) {
-        db::Query *q = source->dataset();
-        q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    });
-    m_gruppi << s.gruppo;
-    return s;
 }
 
 qint64 TfrmVettureDettaglio::idVettura() const
@@ -326,11 +196,7 @@ qint64 TfrmVettureDettaglio::idVettura() const
 
 void TfrmVettureDettaglio::showEvent(QShowEvent *e)
 {
-    // Lookups whose lists are not in the program yet keep their buttons disabled.
-    for (QToolButton *b : pulsantiLookup) {
-        const forms::VoceForm *v = forms::Registro::istanza().voce(b->property("listaForm").toString());
-        b->setEnabled(v && v->corrente());
-    }
+    abilitaPulsantiLookup();
     forms::DetailForm::showEvent(e);
 }
 
@@ -346,18 +212,9 @@ bool TfrmVettureDettaglio::eventFilter(QObject *watched, QEvent *e)
 
 void TfrmVettureDettaglio::PageControl1Change()
 {
-    for (QGroupBox *g : m_gruppi) g->setVisible(true);
-    const int pagina = PageControl1->currentIndex();
-    if (pagina <= 0 || !isVisible()) return;
-    spdSalvaClick();
-    if (!SalvataggioFallito) return;
-    // The message of the failed check has been shown: the page stays, empty, until a later
-    // change of page saves the vehicle.
-    {
-        const QSignalBlocker quiet(PageControl1);
-        PageControl1->setCurrentIndex(pagina);
-    }
-    for (QGroupBox *g : m_gruppi) g->setVisible(false);
+    // Every sub-page is reached through a save of the vehicle; after a failed check the page
+    // stays, empty, until a later change of page saves it.
+    salvaPerSottoPagina(PageControl1->currentIndex() > 0 && isVisible(), [this] { spdSalvaClick(); });
 }
 
 void TfrmVettureDettaglio::DBEdit1Exit()
@@ -394,43 +251,16 @@ void TfrmVettureDettaglio::DBLookupComboBox3Click()
     DatiModificati = true;
 }
 
-void TfrmVettureDettaglio::SpeedButton25Click()
-{
-    const QString cartella = ui::Dialogs::instance().folder(this, QStringLiteral("Cartella Dati"), PercorsoArchivioMdb);
-    if (cartella.isEmpty() || !QDir(cartella).exists()) return;
-    db::Query *q = dataset();
-    q->edit();
-    q->fieldByName(QStringLiteral("CartellaServer")).setAsString(common::AggiungiSeparatore(cartella));
-    DatiModificati = true;
-}
+void TfrmVettureDettaglio::SpeedButton25Click() { scegliCartella(); }
 
-void TfrmVettureDettaglio::SpeedButton26Click()
-{
-    const db::Field f = dataset()->fieldByName(QStringLiteral("CartellaServer"));
-    if (f.isNull() || f.asString().isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione manca la Cartella di Lavoro"), kErrore);
-        return;
-    }
-    const QString cartella = f.asString();
-    if (QDir(cartella).exists()) ui::Launcher::instance().open(cartella);
-    else
-        forms::avvisa(this, QStringLiteral("la Cartella: ") + cartella + QStringLiteral(" non esiste più o non è raggiungibile!!!"),
-                      kErrore);
-}
+void TfrmVettureDettaglio::SpeedButton26Click() { apriCartella(); }
 
-void TfrmVettureDettaglio::stampa(db::Query *q, int codice)
-{
-    if (q && q->isEmpty()) return;
-    CodiceStampa = codice;
-    form_DB->Button2Click();
-}
-
-void TfrmVettureDettaglio::SpeedButton16Click() { stampa(form_DB->TableVetture, 57); }
-void TfrmVettureDettaglio::spdStampaClick() { stampa(form_DB->TableVetture, 48); }
-void TfrmVettureDettaglio::SpeedButton1Click() { stampa(form_DB->TableVettureScadenze, 49); }
-void TfrmVettureDettaglio::SpeedButton5Click() { stampa(form_DB->TableVettureSchede, 50); }
-void TfrmVettureDettaglio::SpeedButton23Click() { stampa(form_DB->TableVettureCosti, 44); }
-void TfrmVettureDettaglio::SpeedButton24Click() { stampa(form_DB->TableVettureCarburante, 45); }
+void TfrmVettureDettaglio::SpeedButton16Click() { stampaSottoRiga(form_DB->TableVetture, 57); }
+void TfrmVettureDettaglio::spdStampaClick() { stampaSottoRiga(form_DB->TableVetture, 48); }
+void TfrmVettureDettaglio::SpeedButton1Click() { stampaSottoRiga(form_DB->TableVettureScadenze, 49); }
+void TfrmVettureDettaglio::SpeedButton5Click() { stampaSottoRiga(form_DB->TableVettureSchede, 50); }
+void TfrmVettureDettaglio::SpeedButton23Click() { stampaSottoRiga(form_DB->TableVettureCosti, 44); }
+void TfrmVettureDettaglio::SpeedButton24Click() { stampaSottoRiga(form_DB->TableVettureCarburante, 45); }
 
 void TfrmVettureDettaglio::btnTotaliClick()
 {
@@ -448,24 +278,17 @@ void TfrmVettureDettaglio::btnTotaliClick()
 // Deadlines
 void TfrmVettureDettaglio::spdInserisciDettClick()
 {
-    aggiungiSottoRiga(this, form_DB->TableVettureScadenze, frmVettureScadenze, sottorighe::Titolare::Vettura, idVettura(), [](db::Query *q) {
-        q->fieldByName(QStringLiteral("DataScadenza")).setValue(oggi());
-        q->fieldByName(QStringLiteral("DataAvviso")).setValue(oggi());
-        q->fieldByName(QStringLiteral("Validato")).setAsBoolean(false);
-    });
+    aggiungiSottoRiga(this, form_DB->TableVettureScadenze, frmVettureScadenze, sottorighe::Titolare::Vettura, idVettura(), iniziaScadenza);
 }
 
 void TfrmVettureDettaglio::spdAvantiDettClick()
 {
-    if (form_DB->TableVettureScadenze->recordCount() < 1 || !frmVettureScadenze) return;
-    frmVettureScadenze->mostra(false);
+    modificaSottoRiga(form_DB->TableVettureScadenze, frmVettureScadenze);
 }
 
 void TfrmVettureDettaglio::spdEliminaDettClick()
 {
-    db::Query *q = form_DB->TableVettureScadenze;
-    if (q->recordCount() < 1) return;
-    if (forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare la scadenza?"))) common::EliminaRecord(*q, QStringLiteral("ID"));
+    eliminaSottoRiga(form_DB->TableVettureScadenze, QStringLiteral("Sei sicuro di voler eliminare la scadenza?"));
 }
 
 // Fuel cards
@@ -473,15 +296,12 @@ void TfrmVettureDettaglio::SpeedButton4Click() { aggiungiSottoRiga(this, form_DB
 
 void TfrmVettureDettaglio::SpeedButton6Click()
 {
-    if (form_DB->TableVettureSchede->recordCount() < 1 || !frmVettureSchede) return;
-    frmVettureSchede->mostra(false);
+    modificaSottoRiga(form_DB->TableVettureSchede, frmVettureSchede);
 }
 
 void TfrmVettureDettaglio::SpeedButton2Click()
 {
-    db::Query *q = form_DB->TableVettureSchede;
-    if (q->recordCount() < 1) return;
-    if (forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare la Scheda?"))) common::EliminaRecord(*q, QStringLiteral("ID"));
+    eliminaSottoRiga(form_DB->TableVettureSchede, QStringLiteral("Sei sicuro di voler eliminare la Scheda?"));
 }
 
 // Costs
@@ -494,18 +314,12 @@ void TfrmVettureDettaglio::SpeedButton19Click()
 
 void TfrmVettureDettaglio::SpeedButton21Click()
 {
-    if (form_DB->TableVettureCosti->recordCount() < 1 || !frmVettureCosti) return;
-    frmVettureCosti->mostra(false);
-    btnTotaliClick();
+    if (modificaSottoRiga(form_DB->TableVettureCosti, frmVettureCosti)) btnTotaliClick();
 }
 
 void TfrmVettureDettaglio::SpeedButton18Click()
 {
-    db::Query *q = form_DB->TableVettureCosti;
-    if (q->recordCount() < 1) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il Costo ?"))) return;
-    common::EliminaRecord(*q, QStringLiteral("ID"));
-    btnTotaliClick();
+    if (eliminaSottoRiga(form_DB->TableVettureCosti, QStringLiteral("Sei sicuro di voler eliminare il Costo ?"))) btnTotaliClick();
 }
 
 // Refuellings
@@ -534,9 +348,7 @@ void TfrmVettureDettaglio::SpeedButton15Click()
 
 void TfrmVettureDettaglio::SpeedButton17Click()
 {
-    if (form_DB->TableVettureCarburante->recordCount() < 1 || !frmVettureCarburante) return;
-    frmVettureCarburante->mostra(false);
-    btnTotaliClick();
+    if (modificaSottoRiga(form_DB->TableVettureCarburante, frmVettureCarburante)) btnTotaliClick();
 }
 
 void TfrmVettureDettaglio::SpeedButton14Click()

@@ -1,5 +1,5 @@
 #pragma once
-#include "forms/DetailForm.h"
+#include "DettaglioTitolare.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ class DBText;
 // The vehicle editor: the vehicle on page "  Generale  " and its deadlines, fuel cards, costs
 // and refuellings on four further pages, each a read-only grid with its own toolbar. A page
 // other than the first is reached through a save of the vehicle.
-class TfrmVettureDettaglio : public forms::DetailForm {
+class TfrmVettureDettaglio : public DettaglioTitolare {
     Q_OBJECT
 public:
     explicit TfrmVettureDettaglio(QWidget *parent = nullptr);
@@ -39,7 +39,6 @@ public:
     QToolButton *SpeedButton26; // open the data folder
     QToolButton *SpeedButton16; // "Fatture di Acquisto"
     QToolButton *spdStampa;
-    QList<QToolButton *> pulsantiLookup; // edit and "+" beside the lookups
 
     // The four sub-pages: group box, grid, toolbar buttons.
     QGroupBox *GroupBox2, *GroupBox1, *GroupBox4, *GroupBox3;
@@ -89,18 +88,6 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
-
-private:
-    struct Sotto {
-        QGroupBox *gruppo;
-        ui::DBGrid *griglia;
-        QToolButton *elimina, *aggiungi, *stampa, *modifica;
-    };
-    Sotto sottoPagina(const QString &pagina, const QString &titolo, const QString &gruppo, const QString &griglia,
-                      const QString &nomeGriglia, db::DataSource *source, const QStringList &nomi,
-                      const QString &suggerimentoStampa);
-    void stampa(db::Query *q, int codice);
-    QList<QGroupBox *> m_gruppi;
 };
 
 inline TfrmVettureDettaglio *frmVettureDettaglio = nullptr;

@@ -14,6 +14,7 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
+#include "support/CompilaModuli.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include <QToolButton>
 
 using ambiente::conModale;
+
+using namespace prova;
 
 namespace {
 
@@ -49,22 +52,6 @@ const QStringList kFixture = {
     // The invoice paid was the supplier's.
     "update finanzia set Fornitore_id = 1 where ID = 4",
 };
-
-void scrivi(QWidget *w, const QString &testo)
-{
-    w->setFocus();
-    if (auto *e = qobject_cast<QLineEdit *>(w)) e->selectAll();
-    QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, testo);
-}
-
-void scegli(QComboBox *l, const QString &testo)
-{
-    const int i = l->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    l->setCurrentIndex(i);
-    Q_EMIT l->activated(i);
-}
 
 } // namespace
 

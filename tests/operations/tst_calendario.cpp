@@ -1,4 +1,5 @@
 #include "tst_calendario.h"
+#include "StampeEsportate.h"
 
 #include "Ambiente.h"
 #include "Banco.h"
@@ -80,14 +81,6 @@ void mostraLista()
     frmGrigliaCalendario->show();
     frmGrigliaCalendario->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frmGrigliaCalendario));
-}
-
-QString testoPdf(const QString &percorso)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), percorso, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext non riuscito>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -400,20 +393,13 @@ void TestCalendarioMenu::cleanup()
 
 void TestCalendarioMenu::stampa()
 {
-    QDir().mkpath(f->cartella() + "/reports");
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"Calendario*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, f->cartella() + "/reports/" + nome);
-    f->seams.launcher.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-    };
-    EsportaStampa = true;
-    FileEsportazioneStampa = f->cartella() + "/calendario.pdf";
+    prova::esportaStampe(*f, QStringLiteral("Calendario*.rpt"), QStringLiteral("calendario.pdf"));
     QToolButton *b = Form1->pgcBarra->widget(TForm1::tabStampe)->findChild<QToolButton *>("BitBtn4");
     QVERIFY(b && b->isEnabled());
     b->click();
     QCOMPARE(CodiceStampa, 23);
     QVERIFY2(QFile::exists(FileEsportazioneStampa), qPrintable(f->seams.dialogs.report()));
-    const QString testo = testoPdf(FileEsportazioneStampa);
+    const QString testo = prova::testoPdf(FileEsportazioneStampa);
     for (const QString &t : {"Verdi Mario", "Carro pronto", "Traino autostradale", "Rossi Srl", "20/03/2026", "Bianchi Luca"})
         QVERIFY2(testo.contains(t), qPrintable(t + "\n" + testo));
 }

@@ -14,6 +14,7 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
+#include "support/CompilaModuli.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+using namespace prova;
 
 namespace {
 
@@ -53,51 +56,6 @@ const QStringList kFixture = {
     "(7, 'Rossi Mario', true, true), (8, 'Rossana Bianchi', false, false)",
     "insert into TipologiaCostiPersonale (Id, Descrizione) values (1, 'Formazione'), (2, 'Vestiario')",
 };
-
-void scrivi(QWidget *w, const QString &testo)
-{
-    w->setFocus();
-    if (auto *e = qobject_cast<QLineEdit *>(w)) e->selectAll();
-    QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, testo);
-}
-
-void scegli(QComboBox *l, const QString &testo)
-{
-    const int i = l->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    l->setCurrentIndex(i);
-    Q_EMIT l->activated(i);
-}
-
-// Runs `apri` and, as each named modal window comes up in turn, its action (which closes it).
-// A window left open is closed after a few seconds and the test fails.
-using Azione = std::pair<QString, std::function<void(QWidget *)>>;
-void conModali(const std::function<void()> &apri, QList<Azione> azioni)
-{
-    QTimer t;
-    t.setInterval(5);
-    QObject::connect(&t, &QTimer::timeout, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || azioni.isEmpty() || w->objectName() != azioni.first().first) return;
-        const Azione a = azioni.takeFirst();
-        a.second(w);
-    });
-    QTimer sicurezza;
-    sicurezza.setSingleShot(true);
-    QObject::connect(&sicurezza, &QTimer::timeout, [] {
-        for (int i = 0; i < 10; ++i) {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w) break;
-            if (auto *d = qobject_cast<QDialog *>(w)) d->done(QDialog::Rejected);
-            else w->close();
-        }
-    });
-    t.start();
-    sicurezza.start(5000);
-    apri();
-    QVERIFY2(azioni.isEmpty(), qPrintable("finestra non aperta: " + (azioni.isEmpty() ? QString() : azioni.first().first)));
-}
 
 void suPersonale(qint64 id)
 {

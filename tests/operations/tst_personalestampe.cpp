@@ -1,4 +1,5 @@
 #include "tst_personalestampe.h"
+#include "StampeEsportate.h"
 #include "PrintFixture.h"
 
 #include "Program.h"
@@ -15,18 +16,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-
-namespace {
-
-QString testoPdf(const QString &percorso)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), percorso, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext non riuscito>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 void TestPersonaleStampe::init()
 {
@@ -49,14 +38,7 @@ void TestPersonaleStampe::init()
         f->exec(QString::fromUtf8(sql));
     form_DB->TablePersonale->setFilter(QString());
     form_DB->TablePersonale->requery();
-    QDir().mkpath(f->cartella() + "/reports");
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"*Personale*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, f->cartella() + "/reports/" + nome);
-    f->seams.launcher.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-    };
-    EsportaStampa = true;
-    FileEsportazioneStampa = f->cartella() + "/personale.pdf";
+    prova::esportaStampe(*f, QStringLiteral("*Personale*.rpt"), QStringLiteral("personale.pdf"));
 }
 
 void TestPersonaleStampe::cleanup()
@@ -106,7 +88,7 @@ void TestPersonaleStampe::ogniStampa()
     b->click();
     QCOMPARE(CodiceStampa, codice);
     QVERIFY2(QFile::exists(FileEsportazioneStampa), qPrintable(f->seams.dialogs.report()));
-    const QString testo = testoPdf(FileEsportazioneStampa);
+    const QString testo = prova::testoPdf(FileEsportazioneStampa);
     for (const QString &t : presenti) QVERIFY2(testo.contains(t), qPrintable(t + "\n" + testo));
     for (const QString &t : assenti) QVERIFY2(!testo.contains(t), qPrintable(t + "\n" + testo));
 }

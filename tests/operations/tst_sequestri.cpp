@@ -1,4 +1,5 @@
 #include "tst_sequestri.h"
+#include "StampeEsportate.h"
 
 #include "Ambiente.h"
 #include "Banco.h"
@@ -16,6 +17,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBText.h"
 #include "widgets/MaskedDateEdit.h"
+#include "support/CompilaModuli.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,6 +34,8 @@
 #include <QToolButton>
 
 using ambiente::conModale;
+
+using namespace prova;
 
 namespace {
 
@@ -57,22 +61,6 @@ const QStringList kFixture = {
     "(95, 5, #3/1/2026#, 1, 'Rossi Srl', null, 0, false, false)",
     "insert into PreventiTestata (ID, Numero, Data, Targa1) values (91, 4, #1/10/2026#, 'XY555KK'), (92, 6, #2/10/2026#, 'AB999ZZ')",
 };
-
-void scrivi(QWidget *w, const QString &testo)
-{
-    w->setFocus();
-    if (auto *e = qobject_cast<QLineEdit *>(w)) e->selectAll();
-    QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, testo);
-}
-
-void scegli(QComboBox *l, const QString &testo)
-{
-    const int i = l->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    l->setCurrentIndex(i);
-    Q_EMIT l->activated(i);
-}
 
 // The ids the register shows, in its order.
 QList<qint64> mostrati()
@@ -106,14 +94,6 @@ void nellEditore(qint64 id, const std::function<void(TfrmSequestri_Dettaglio *)>
                   }
               });
     QVERIFY2(chiuso, "l'editor del sequestro non si è chiuso con Indietro");
-}
-
-QString testoPdf(const QString &percorso)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), percorso, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext non riuscito>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -473,14 +453,7 @@ void TestSequestriStampe::init()
          })
         f->exec(QString::fromUtf8(sql));
     form_DB->TableSequestri->requery();
-    QDir().mkpath(f->cartella() + "/reports");
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, f->cartella() + "/reports/" + nome);
-    f->seams.launcher.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-    };
-    EsportaStampa = true;
-    FileEsportazioneStampa = f->cartella() + "/sequestri.pdf";
+    prova::esportaStampe(*f, QStringLiteral("*.rpt"), QStringLiteral("sequestri.pdf"));
 }
 
 void TestSequestriStampe::cleanup()
@@ -526,7 +499,7 @@ void TestSequestriStampe::ogniStampa()
     QCOMPARE(CodiceStampa, codice);
     QVERIFY(!DaSequestro);
     QVERIFY2(QFile::exists(FileEsportazioneStampa), qPrintable(f->seams.dialogs.report()));
-    const QString testo = testoPdf(FileEsportazioneStampa);
+    const QString testo = prova::testoPdf(FileEsportazioneStampa);
     for (const QString &t : presenti) QVERIFY2(testo.contains(t), qPrintable(t + "\n" + testo));
     for (const QString &t : assenti) QVERIFY2(!testo.contains(t), qPrintable(t + "\n" + testo));
 }

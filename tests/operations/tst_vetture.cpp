@@ -16,6 +16,7 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
+#include "support/CompilaModuli.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+using namespace prova;
 
 namespace {
 
@@ -52,51 +55,6 @@ const QStringList kFixture = {
     "insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Importo, Cisterna_ID, Cisterna, KmPartenza) values "
     "(1, 10, #3/1/2026#, 25, 37.5, 1, 'Cisterna A', 8200)",
 };
-
-void scrivi(QWidget *w, const QString &testo)
-{
-    w->setFocus();
-    if (auto *e = qobject_cast<QLineEdit *>(w)) e->selectAll();
-    QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, testo);
-}
-
-void scegli(QComboBox *l, const QString &testo)
-{
-    const int i = l->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    l->setCurrentIndex(i);
-    Q_EMIT l->activated(i);
-}
-
-// Runs `apri` and, as each named modal window comes up in turn, its action (which closes it).
-// A window left open is closed after a few seconds and the test fails.
-using Azione = std::pair<QString, std::function<void(QWidget *)>>;
-void conModali(const std::function<void()> &apri, QList<Azione> azioni)
-{
-    QTimer t;
-    t.setInterval(5);
-    QObject::connect(&t, &QTimer::timeout, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || azioni.isEmpty() || w->objectName() != azioni.first().first) return;
-        const Azione a = azioni.takeFirst();
-        a.second(w);
-    });
-    QTimer sicurezza;
-    sicurezza.setSingleShot(true);
-    QObject::connect(&sicurezza, &QTimer::timeout, [] {
-        for (int i = 0; i < 10; ++i) {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w) break;
-            if (auto *d = qobject_cast<QDialog *>(w)) d->done(QDialog::Rejected);
-            else w->close();
-        }
-    });
-    t.start();
-    sicurezza.start(5000);
-    apri();
-    QVERIFY2(azioni.isEmpty(), qPrintable("finestra non aperta: " + (azioni.isEmpty() ? QString() : azioni.first().first)));
-}
 
 double scorta(int cisterna = 1) { return valore(QString("select Litri from Cisterne where ID = %1").arg(cisterna)).toDouble(); }
 

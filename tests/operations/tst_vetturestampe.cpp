@@ -1,4 +1,5 @@
 #include "tst_vetturestampe.h"
+#include "StampeEsportate.h"
 #include "PrintFixture.h"
 
 #include "Program.h"
@@ -14,18 +15,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-
-namespace {
-
-QString testoPdf(const QString &percorso)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), percorso, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext non riuscito>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 void TestVettureStampe::init()
 {
@@ -48,14 +37,7 @@ void TestVettureStampe::init()
          })
         f->exec(QString::fromUtf8(sql));
     form_DB->TableVetture->requery();
-    QDir().mkpath(f->cartella() + "/reports");
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"Vetture*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, f->cartella() + "/reports/" + nome);
-    f->seams.launcher.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-    };
-    EsportaStampa = true;
-    FileEsportazioneStampa = f->cartella() + "/vetture.pdf";
+    prova::esportaStampe(*f, QStringLiteral("Vetture*.rpt"), QStringLiteral("vetture.pdf"));
 }
 
 void TestVettureStampe::cleanup()
@@ -106,7 +88,7 @@ void TestVettureStampe::ogniStampa()
     b->click();
     QCOMPARE(CodiceStampa, codice);
     QVERIFY2(QFile::exists(FileEsportazioneStampa), qPrintable(f->seams.dialogs.report()));
-    const QString testo = testoPdf(FileEsportazioneStampa);
+    const QString testo = prova::testoPdf(FileEsportazioneStampa);
     for (const QString &t : presenti) QVERIFY2(testo.contains(t), qPrintable(t + "\n" + testo));
     for (const QString &t : assenti) QVERIFY2(!testo.contains(t), qPrintable(t + "\n" + testo));
 }
