@@ -7,6 +7,7 @@
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "forms/Family.h"
+#include "forms/Impaginazione.h"
 #include "forms/Registro.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -126,14 +127,7 @@ void DettaglioTitolare::cartellaDati(ui::DBEdit *campo, const char *nomeScegli, 
 
 QHBoxLayout *DettaglioTitolare::rigaConPulsanti(ui::DBEdit *campo)
 {
-    auto *f = qobject_cast<QFormLayout *>(campo->parentWidget()->layout());
-    auto *riga = new QWidget(campo->parentWidget());
-    f->replaceWidget(campo, riga);
-    auto *h = new QHBoxLayout(riga);
-    h->setContentsMargins(0, 0, 0, 0);
-    campo->setParent(riga);
-    h->addWidget(campo, 1);
-    return h;
+    return forms::rigaAccanto(campo->parentWidget(), campo);
 }
 
 void DettaglioTitolare::scegliCartella()
