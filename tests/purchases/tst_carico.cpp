@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Banco.h"
+#include "support/CompilaModuli.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "forms/DetailForm.h"
@@ -96,34 +97,13 @@ qint64 nuova(bool completa, const QString &numeroFattura = QStringLiteral("77"))
     return id;
 }
 
-// A modal window of the test, made the active window first: focus and leaving a field need it.
-void conModale(const std::function<void()> &apri, const std::function<void(QWidget *)> &azione)
-{
-    ambiente::conModale(apri, [&](QWidget *w) {
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        azione(w);
-    });
-}
-
-void scrivi(QLineEdit *e, const QString &testo)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, testo);
-}
+const auto conModale = prova::conModaleAttiva;
+using prova::scrivi;
 
 // Leaves a field as the user does, for the next one.
 void esci(QWidget *verso) { verso->setFocus(Qt::TabFocusReason); }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
-{
-    const int i = l->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    l->setCurrentIndex(i);
-    Q_EMIT l->activated(i);
-}
+using prova::scegli;
 
 // A row added with "Aggiungi" and filled in the row editor, left with "Indietro".
 void rigaAMano(const QString &quantita, const QString &prezzo, const QStringList &sconti, const QString &iva, bool contoEVettura)

@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Banco.h"
+#include "support/CompilaModuli.h"
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
 #include "db/Query.h"
@@ -60,33 +61,12 @@ void avvia(const QStringList &altre = {})
         righe + altre);
 }
 
-// A modal window of the test, made the active window first: focus and leaving a field need it.
-void conModale(const std::function<void()> &apri, const std::function<void(QWidget *)> &azione)
-{
-    ambiente::conModale(apri, [&](QWidget *w) {
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        azione(w);
-    });
-}
-
-void scrivi(QLineEdit *e, const QString &testo)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, testo);
-}
+const auto conModale = prova::conModaleAttiva;
+using prova::scrivi;
 
 void esci(QWidget *verso) { verso->setFocus(Qt::TabFocusReason); }
 
-void scegli(QComboBox *l, const QString &testo)
-{
-    const int i = l->findText(testo);
-    QVERIFY2(i >= 0, qPrintable(testo));
-    l->setCurrentIndex(i);
-    Q_EMIT l->activated(i);
-}
+using prova::scegli;
 
 // "Trova Fattura" as its finder answers it: the header stored and the reference with it.
 void riferimentoA(qint64 fattura)

@@ -1,6 +1,8 @@
 #pragma once
 // What the form tests do as a user would: type into a field, pick from a list, and answer the
 // modal windows a button opens, in turn.
+#include "Ambiente.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -59,6 +61,16 @@ inline void conModali(const std::function<void()> &apri, QList<Azione> azioni)
     sicurezza.start(5000);
     apri();
     QVERIFY2(azioni.isEmpty(), qPrintable("finestra non aperta: " + (azioni.isEmpty() ? QString() : azioni.first().first)));
+}
+
+// A modal window of the test, made the active window first: focus and leaving a field need it.
+inline void conModaleAttiva(const std::function<void()> &apri, const std::function<void(QWidget *)> &azione)
+{
+    ambiente::conModale(apri, [&](QWidget *w) {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        azione(w);
+    });
 }
 
 } // namespace prova
