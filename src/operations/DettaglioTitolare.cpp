@@ -11,6 +11,7 @@
 #include "forms/Registro.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
 
@@ -26,6 +27,21 @@
 
 namespace {
 const QString kErrore = QStringLiteral("Messaggio di errore");
+}
+
+forms::DetailForm::Config DettaglioTitolare::configTitolare(const char *nome, const char *titolo, int helpContext,
+                                                           db::Query *dataset, db::DataSource *source)
+{
+    Config c;
+    c.nome = QString::fromLatin1(nome);
+    c.titolo = QString::fromUtf8(titolo);
+    c.helpContext = helpContext;
+    c.dataset = dataset;
+    c.source = source;
+    c.conAiuto = true;
+    c.captionSalva = QStringLiteral("salva");
+    c.annulla = Annulla::TramiteLista;
+    return c;
 }
 
 DettaglioTitolare::Sotto DettaglioTitolare::sottoPagina(const SottoPagina &d)
@@ -167,6 +183,13 @@ void DettaglioTitolare::abilitaPulsantiLookup() const
         const forms::VoceForm *v = forms::Registro::istanza().voce(b->property("listaForm").toString());
         b->setEnabled(v && v->corrente());
     }
+}
+
+void DettaglioTitolare::modificaSeSvuotati(std::initializer_list<ui::DBLookupComboBox *> lookup,
+                                           std::initializer_list<ui::DBLookupComboBox *> anchePick)
+{
+    for (ui::DBLookupComboBox *l : lookup) connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
+    for (ui::DBLookupComboBox *l : anchePick) connect(l, &ui::DBLookupComboBox::picked, this, [this] { DatiModificati = true; });
 }
 
 bool DettaglioTitolare::modificaSottoRiga(db::Query *q, forms::DetailForm *editor)

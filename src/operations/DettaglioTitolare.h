@@ -28,6 +28,11 @@ public:
     using forms::DetailForm::DetailForm;
 
 protected:
+    // The frame both owners' editors open with: help, "salva", and "Annulla" through the list
+    // (which removes an owner stored only to be added).
+    static Config configTitolare(const char *nome, const char *titolo, int helpContext, db::Query *dataset,
+                                 db::DataSource *source);
+
     struct Colonna {
         const char *campo;
         const char *titolo;
@@ -54,6 +59,28 @@ protected:
     // The sub-page laid after the pages declared so far. Its layout is kept under
     // "<editor>_<grid>".
     Sotto sottoPagina(const SottoPagina &d);
+    // The editor's members the sub-page's widgets are kept in (`stampa` null: none is kept).
+    struct Membri {
+        QGroupBox *&gruppo;
+        ui::DBGrid *&griglia;
+        QToolButton *&elimina, *&aggiungi;
+        QToolButton **stampa;
+        QToolButton *&modifica;
+    };
+    // The sub-page laid, kept in the editor's members and its buttons on the editor's handlers.
+    template <class F>
+    void sottoPagina(const SottoPagina &d, const Membri &m, void (F::*elimina)(), void (F::*aggiungi)(), void (F::*stampa)(),
+                     void (F::*modifica)())
+    {
+        const Sotto s = sottoPagina(d);
+        m.gruppo = s.gruppo;
+        m.griglia = s.griglia;
+        m.elimina = s.elimina;
+        m.aggiungi = s.aggiungi;
+        if (m.stampa) *m.stampa = s.stampa;
+        m.modifica = s.modifica;
+        collega(s, elimina, aggiungi, stampa, modifica);
+    }
     // The sub-page's buttons on the editor's handlers; a double click on the grid edits.
     template <class F>
     void collega(const Sotto &s, void (F::*elimina)(), void (F::*aggiungi)(), void (F::*stampa)(), void (F::*modifica)())
@@ -92,6 +119,9 @@ protected:
                                             QToolButton **pulsanteModifica = nullptr, QToolButton **pulsanteAggiungi = nullptr);
     // Lookups whose lists are not in the program keep their buttons disabled.
     void abilitaPulsantiLookup() const;
+    // Emptying any of `lookup` is a change of the owner; so is a pick of those in `anchePick`.
+    void modificaSeSvuotati(std::initializer_list<ui::DBLookupComboBox *> lookup,
+                            std::initializer_list<ui::DBLookupComboBox *> anchePick = {});
 
     // The owned rows' toolbars: edit opens the row's editor (true when it did), delete asks
     // first (true when confirmed and done), print prints when there are rows.

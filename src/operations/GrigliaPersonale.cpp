@@ -95,10 +95,7 @@ TfrmGrigliaPersonale::TfrmGrigliaPersonale(QWidget *parent)
     connect(spdCopyEmail, &QToolButton::clicked, this, &TfrmGrigliaPersonale::spdCopyEmailClick);
     connect(spdEmail, &QToolButton::clicked, this, &TfrmGrigliaPersonale::spdEmailClick);
 
-    btnRequery = ui::toolButton(this, QStringLiteral("btnRequery"), QStringLiteral("REquery"), QString(), "view-refresh",
-                                QStyle::SP_BrowserReload);
-    btnRequery->setVisible(false);
-    connect(btnRequery, &QToolButton::clicked, this, &TfrmGrigliaPersonale::btnRequeryClick);
+    btnRequery = titolari::pulsanteRequery(this, [this] { btnRequeryClick(); });
     // "Ricarica" also re-reads the towns.
     disconnect(spdAggiorna, nullptr, this, nullptr);
     connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaPersonale::spdAggiornaClick);

@@ -4,6 +4,9 @@
 #include "db/Query.h"
 #include "forms/DetailForm.h"
 #include "forms/Family.h"
+#include "widgets/ToolButton.h"
+
+#include <QToolButton>
 
 namespace titolari {
 
@@ -18,6 +21,15 @@ void ripunta(qint64 id, const char *colonna, std::initializer_list<SottoDataset>
                     + QString::fromLatin1(s.ordine));
         s.q->open();
     }
+}
+
+QToolButton *pulsanteRequery(QWidget *lista, const std::function<void()> &ripunta)
+{
+    QToolButton *b = ui::toolButton(lista, QStringLiteral("btnRequery"), QStringLiteral("REquery"), QString(), "view-refresh",
+                                    QStyle::SP_BrowserReload);
+    b->setVisible(false);
+    QObject::connect(b, &QToolButton::clicked, lista, ripunta);
+    return b;
 }
 
 void apriNuovo(db::Query *q, forms::DetailForm *editor, const std::function<void()> &prima)

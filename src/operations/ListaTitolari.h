@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 class QString;
+class QToolButton;
 class QWidget;
 namespace db {
 class Query;
@@ -26,6 +27,10 @@ struct SottoDataset {
 // Each dataset reads "select * from <tabella> where <colonna> = <id> order by <ordine>", with no
 // filter.
 void ripunta(qint64 id, const char *colonna, std::initializer_list<SottoDataset> sotto);
+
+// The list's hidden "REquery" button, which the editor and other forms press to have the owned
+// rows' datasets pointed at the current owner by `ripunta`.
+QToolButton *pulsanteRequery(QWidget *lista, const std::function<void()> &ripunta);
 
 // A new owner begun in `q` with its defaults: stored at once, though its required fields are
 // empty, so that its owned rows can name it (only the editor's "Annulla" removes it again); then

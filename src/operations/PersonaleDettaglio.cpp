@@ -60,20 +60,9 @@ QGroupBox *raggruppa(QWidget *pagina, const QString &nome, const QString &titolo
 } // namespace
 
 TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget *parent)
-    : DettaglioTitolare(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmPersonaleDettaglio");
-              c.titolo = QStringLiteral("Personale");
-              c.helpContext = 2100;
-              c.dataset = form_DB->TablePersonale;
-              c.source = form_DB->SourcePersonale;
-              c.conAiuto = true;
-              c.captionSalva = QStringLiteral("salva");
-              c.annulla = Annulla::TramiteLista;
-              return c;
-          }(),
-          parent)
+    : DettaglioTitolare(configTitolare("frmPersonaleDettaglio", "Personale", 2100, form_DB->TablePersonale,
+                                       form_DB->SourcePersonale),
+                        parent)
 {
     setMinimumSize(900, 600);
     SpeedButton1 = ui::toolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Stampa"),
@@ -176,61 +165,41 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget *parent)
 
     // Picks and emptied lookups are changes; the residence town brings its postcode.
     connect(DBLookupComboBox1, &ui::DBLookupComboBox::picked, this, &TfrmPersonaleDettaglio::DBLookupComboBox1Click);
-    for (ui::DBLookupComboBox *l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox5,
-                                    DBLookupComboBox6, DBLookupComboBox7}) {
-        connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
-        if (l != DBLookupComboBox1) connect(l, &ui::DBLookupComboBox::picked, this, [this] { DatiModificati = true; });
-    }
+    modificaSeSvuotati({DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox5,
+                        DBLookupComboBox6, DBLookupComboBox7},
+                       {DBLookupComboBox2, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox5, DBLookupComboBox6,
+                        DBLookupComboBox7});
     DBEdit4->installEventFilter(this);
 
     // The three sub-pages.
-    const Sotto scadenze = sottoPagina({"TabSheet4", "  Scadenze  ", "GroupBox2", "DBGrid2", form_DB->SourcePersonaleScadenze,
-                                        {"spdEliminaDett", "spdInserisciDett", "SpeedButton6", "spdAvantiDett"},
-                                        "Stampa le Scadenze del Personale",
-                                        {{"Tipologia", "Tipologia", 140},
-                                         {"Descrizione", "Scadenza", 220},
-                                         {"DataScadenza", "Data Scadenza", 110},
-                                         {"DataAvviso", "Data Avviso", 110},
-                                         {"Note", "Note", 240}}});
-    GroupBox2 = scadenze.gruppo;
-    DBGrid2 = scadenze.griglia;
-    spdEliminaDett = scadenze.elimina;
-    spdInserisciDett = scadenze.aggiungi;
-    SpeedButton6 = scadenze.stampa;
-    spdAvantiDett = scadenze.modifica;
+    using F = TfrmPersonaleDettaglio;
+    sottoPagina({"TabSheet4", "  Scadenze  ", "GroupBox2", "DBGrid2", form_DB->SourcePersonaleScadenze,
+                 {"spdEliminaDett", "spdInserisciDett", "SpeedButton6", "spdAvantiDett"},
+                 "Stampa le Scadenze del Personale",
+                 {{"Tipologia", "Tipologia", 140},
+                  {"Descrizione", "Scadenza", 220},
+                  {"DataScadenza", "Data Scadenza", 110},
+                  {"DataAvviso", "Data Avviso", 110},
+                  {"Note", "Note", 240}}},
+                {GroupBox2, DBGrid2, spdEliminaDett, spdInserisciDett, &SpeedButton6, spdAvantiDett}, &F::spdEliminaDettClick,
+                &F::spdInserisciDettClick, &F::SpeedButton6Click, &F::DBGrid2DblClick);
     // A deadline not done whose notice date is before today (or missing) is painted red.
     coloraScadenze(DBGrid2, form_DB->TablePersonaleScadenze, true);
-    collega(scadenze, &TfrmPersonaleDettaglio::spdEliminaDettClick, &TfrmPersonaleDettaglio::spdInserisciDettClick,
-            &TfrmPersonaleDettaglio::SpeedButton6Click, &TfrmPersonaleDettaglio::DBGrid2DblClick);
-
-    const Sotto costi = sottoPagina({"TabSheet5", "  Costi  ", "GroupBox4", "DBGrid4", form_DB->SourcePersonaleCosti,
-                                     {"SpeedButton18", "SpeedButton19", "SpeedButton23", "SpeedButton21"},
-                                     "Stampa i costi del Personale",
-                                     {{"Data", "Data", 110}, {"TipologiaCosto", "Tipologia", 180}, {"Importo", "Importo", 100},
-                                      {"Note", "Note", 260}}});
-    GroupBox4 = costi.gruppo;
-    DBGrid4 = costi.griglia;
-    SpeedButton18 = costi.elimina;
-    SpeedButton19 = costi.aggiungi;
-    SpeedButton23 = costi.stampa;
-    SpeedButton21 = costi.modifica;
-    collega(costi, &TfrmPersonaleDettaglio::SpeedButton18Click, &TfrmPersonaleDettaglio::SpeedButton19Click,
-            &TfrmPersonaleDettaglio::SpeedButton23Click, &TfrmPersonaleDettaglio::DBGrid4DblClick);
-
-    const Sotto stipendi = sottoPagina({"TabSheet6", "  Stipendi  ", "GroupBox1", "DBGrid1", form_DB->SourcePersonaleStipendi,
-                                        {"SpeedButton13", "SpeedButton14", nullptr, "SpeedButton16"},
-                                        "",
-                                        {{"Anno", "Anno", 60}, {"Mese", "Mese", 50}, {"ImportoBonifico", "Importo Bonifico", 110},
-                                         {"DataPagamento", "Data Pag.", 100}, {"Giorni", "Giorni", 60}, {"Trasferta", "Trasferta", 90},
-                                         {"Base", "Base", 90}, {"Assegni", "Assegni f.", 90}, {"Addebiti", "Addebiti", 90},
-                                         {"Accrediti", "Accrediti", 90}, {"TotaleParziale", "Tot.Parz.", 100}, {"Note", "Note", 200}}});
-    GroupBox1 = stipendi.gruppo;
-    DBGrid1 = stipendi.griglia;
-    SpeedButton13 = stipendi.elimina;
-    SpeedButton14 = stipendi.aggiungi;
-    SpeedButton16 = stipendi.modifica;
-    collega(stipendi, &TfrmPersonaleDettaglio::SpeedButton13Click, &TfrmPersonaleDettaglio::SpeedButton14Click,
-            static_cast<void (TfrmPersonaleDettaglio::*)()>(nullptr), &TfrmPersonaleDettaglio::DBGrid1DblClick);
+    sottoPagina({"TabSheet5", "  Costi  ", "GroupBox4", "DBGrid4", form_DB->SourcePersonaleCosti,
+                 {"SpeedButton18", "SpeedButton19", "SpeedButton23", "SpeedButton21"},
+                 "Stampa i costi del Personale",
+                 {{"Data", "Data", 110}, {"TipologiaCosto", "Tipologia", 180}, {"Importo", "Importo", 100}, {"Note", "Note", 260}}},
+                {GroupBox4, DBGrid4, SpeedButton18, SpeedButton19, &SpeedButton23, SpeedButton21}, &F::SpeedButton18Click,
+                &F::SpeedButton19Click, &F::SpeedButton23Click, &F::DBGrid4DblClick);
+    sottoPagina({"TabSheet6", "  Stipendi  ", "GroupBox1", "DBGrid1", form_DB->SourcePersonaleStipendi,
+                 {"SpeedButton13", "SpeedButton14", nullptr, "SpeedButton16"},
+                 "",
+                 {{"Anno", "Anno", 60}, {"Mese", "Mese", 50}, {"ImportoBonifico", "Importo Bonifico", 110},
+                  {"DataPagamento", "Data Pag.", 100}, {"Giorni", "Giorni", 60}, {"Trasferta", "Trasferta", 90},
+                  {"Base", "Base", 90}, {"Assegni", "Assegni f.", 90}, {"Addebiti", "Addebiti", 90},
+                  {"Accrediti", "Accrediti", 90}, {"TotaleParziale", "Tot.Parz.", 100}, {"Note", "Note", 200}}},
+                {GroupBox1, DBGrid1, SpeedButton13, SpeedButton14, nullptr, SpeedButton16}, &F::SpeedButton13Click,
+                &F::SpeedButton14Click, static_cast<void (F::*)()>(nullptr), &F::DBGrid1DblClick);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmPersonaleDettaglio::PageControl1Change);
 }
@@ -335,37 +304,33 @@ void TfrmPersonaleDettaglio::DBLookupComboBox1Click()
     DatiModificati = true;
 }
 
-void TfrmPersonaleDettaglio::Button1Click()
+void TfrmPersonaleDettaglio::calcola(const QString &da, const QString &a, std::optional<double> (*tariffa)(double),
+                                     const QString &messaggio, QWidget *campoDa)
 {
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     Q_EMIT q->updateRecord();
-    const auto giorno = personale::tariffaGiornaliera(q->fieldByName(QStringLiteral("PagaMensile")).asFloat());
-    if (!giorno) {
-        forms::avvisa(this, QStringLiteral("Attenzione Inserisci la paga mensile per poter calcolare la tariffa giornaliera!"), kErrore);
-        DBEdit22->setFocus();
+    const auto valore = tariffa(q->fieldByName(da).asFloat());
+    if (!valore) {
+        forms::avvisa(this, messaggio, kErrore);
+        campoDa->setFocus();
         return;
     }
     q->edit();
-    q->fieldByName(QStringLiteral("TariffaGiornaliera")).setAsFloat(*giorno);
+    q->fieldByName(a).setAsFloat(*valore);
     DatiModificati = true;
+}
+
+void TfrmPersonaleDettaglio::Button1Click()
+{
+    calcola(QStringLiteral("PagaMensile"), QStringLiteral("TariffaGiornaliera"), personale::tariffaGiornaliera,
+            QStringLiteral("Attenzione Inserisci la paga mensile per poter calcolare la tariffa giornaliera!"), DBEdit22);
 }
 
 void TfrmPersonaleDettaglio::Button2Click()
 {
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
-    const auto ora = personale::tariffaOraria(q->fieldByName(QStringLiteral("TariffaGiornaliera")).asFloat());
-    if (!ora) {
-        forms::avvisa(this, QStringLiteral("Attenzione Inserisci la Tariffa giornaliera per poter calcolare la tariffa Oraria!"),
-                      kErrore);
-        DBEdit23->setFocus();
-        return;
-    }
-    q->edit();
-    q->fieldByName(QStringLiteral("TariffaOraria")).setAsFloat(*ora);
-    DatiModificati = true;
+    calcola(QStringLiteral("TariffaGiornaliera"), QStringLiteral("TariffaOraria"), personale::tariffaOraria,
+            QStringLiteral("Attenzione Inserisci la Tariffa giornaliera per poter calcolare la tariffa Oraria!"), DBEdit23);
 }
 
 void TfrmPersonaleDettaglio::SpeedButton11Click() { scegliCartella(); }

@@ -3,6 +3,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class QGroupBox;
 class QPushButton;
 
@@ -98,6 +100,10 @@ protected:
 
 private:
     bool fallito(QWidget *campo, const QString &messaggio);
+    // A rate computed from the one before it (`da` into `a`), or `messaggio` and the focus on
+    // `campoDa` when that one is missing.
+    void calcola(const QString &da, const QString &a, std::optional<double> (*tariffa)(double), const QString &messaggio,
+                 QWidget *campoDa);
 };
 
 inline TfrmPersonaleDettaglio *frmPersonaleDettaglio = nullptr;

@@ -74,10 +74,7 @@ TfrmVetture::TfrmVetture(QWidget *parent)
     maskDaData = data("maskDaData", "Da Data immatricolaz", 0);
     maskAData = data("maskAData", "Alla Data di immatricolaz.", 1);
 
-    btnRequery = ui::toolButton(this, QStringLiteral("btnRequery"), QStringLiteral("REquery"), QString(), "view-refresh",
-                                QStyle::SP_BrowserReload);
-    btnRequery->setVisible(false);
-    connect(btnRequery, &QToolButton::clicked, this, &TfrmVetture::btnRequeryClick);
+    btnRequery = titolari::pulsanteRequery(this, [this] { btnRequeryClick(); });
     // "Ricarica" also re-reads the vehicle types.
     disconnect(spdAggiorna, nullptr, this, nullptr);
     connect(spdAggiorna, &QToolButton::clicked, this, &TfrmVetture::spdAggiornaClick);

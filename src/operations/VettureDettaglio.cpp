@@ -1,4 +1,5 @@
 #include "VettureDettaglio.h"
+#include "ListaTitolari.h"
 #include "SceltaCisterna.h"
 #include "Vetture.h"
 #include "VettureCarburante.h"
@@ -33,20 +34,8 @@
 
 
 TfrmVettureDettaglio::TfrmVettureDettaglio(QWidget *parent)
-    : DettaglioTitolare(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmVettureDettaglio");
-              c.titolo = QStringLiteral("Vetture");
-              c.helpContext = 2000;
-              c.dataset = form_DB->TableVetture;
-              c.source = form_DB->SourceVetture;
-              c.conAiuto = true;
-              c.captionSalva = QStringLiteral("salva");
-              c.annulla = Annulla::TramiteLista;
-              return c;
-          }(),
-          parent)
+    : DettaglioTitolare(configTitolare("frmVettureDettaglio", "Vetture", 2000, form_DB->TableVetture, form_DB->SourceVetture),
+                        parent)
 {
     setMinimumSize(820, 560);
     // Toolbar: the two prints before "Indietro".
@@ -117,72 +106,44 @@ TfrmVettureDettaglio::TfrmVettureDettaglio(QWidget *parent)
         q->fieldByName(QStringLiteral("VeicoloDesc")).clear();
         q->fieldByName(QStringLiteral("Veicolo_ID")).clear();
     });
-    for (ui::DBLookupComboBox *l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox5})
-        connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
+    modificaSeSvuotati({DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox5});
 
     // The four sub-pages.
-    const Sotto scadenze = sottoPagina({"TabSheet2", "  Scadenze  ", "GroupBox2", "DBGrid2", form_DB->SourceVettureScadenze,
-                                        {"spdEliminaDett", "spdInserisciDett", "SpeedButton1", "spdAvantiDett"},
-                                        "Stampa elenco scadenze",
-                                        {{"Descrizione", "Scadenza", 220},
-                                         {"DataScadenza", "Data Scadenza", 110},
-                                         {"DataAvviso", "Data Avviso", 110},
-                                         {"Note", "Note", 260}}});
-    GroupBox2 = scadenze.gruppo;
-    DBGrid2 = scadenze.griglia;
-    spdEliminaDett = scadenze.elimina;
-    spdInserisciDett = scadenze.aggiungi;
-    SpeedButton1 = scadenze.stampa;
-    spdAvantiDett = scadenze.modifica;
+    using F = TfrmVettureDettaglio;
+    sottoPagina({"TabSheet2", "  Scadenze  ", "GroupBox2", "DBGrid2", form_DB->SourceVettureScadenze,
+                 {"spdEliminaDett", "spdInserisciDett", "SpeedButton1", "spdAvantiDett"},
+                 "Stampa elenco scadenze",
+                 {{"Descrizione", "Scadenza", 220},
+                  {"DataScadenza", "Data Scadenza", 110},
+                  {"DataAvviso", "Data Avviso", 110},
+                  {"Note", "Note", 260}}},
+                {GroupBox2, DBGrid2, spdEliminaDett, spdInserisciDett, &SpeedButton1, spdAvantiDett}, &F::spdEliminaDettClick,
+                &F::spdInserisciDettClick, &F::SpeedButton1Click, &F::spdAvantiDettClick);
     // A deadline not done whose notice date has passed is painted red.
     coloraScadenze(DBGrid2, form_DB->TableVettureScadenze, false);
-    collega(scadenze, &TfrmVettureDettaglio::spdEliminaDettClick, &TfrmVettureDettaglio::spdInserisciDettClick,
-            &TfrmVettureDettaglio::SpeedButton1Click, &TfrmVettureDettaglio::spdAvantiDettClick);
-
-    const Sotto schede = sottoPagina({"TabSheet3", "  Schede  ", "GroupBox1", "DBGrid1", form_DB->SourceVettureSchede,
-                                      {"SpeedButton2", "SpeedButton4", "SpeedButton5", "SpeedButton6"},
-                                      "Stampa elenco schede",
-                                      {{"Scheda", "Scheda", 200}, {"Numero", "Numero", 160}, {"Pin", "Pin", 80}, {"Note", "Note", 260}}});
-    GroupBox1 = schede.gruppo;
-    DBGrid1 = schede.griglia;
-    SpeedButton2 = schede.elimina;
-    SpeedButton4 = schede.aggiungi;
-    SpeedButton5 = schede.stampa;
-    SpeedButton6 = schede.modifica;
-    collega(schede, &TfrmVettureDettaglio::SpeedButton2Click, &TfrmVettureDettaglio::SpeedButton4Click,
-            &TfrmVettureDettaglio::SpeedButton5Click, &TfrmVettureDettaglio::SpeedButton6Click);
-
-    const Sotto costi = sottoPagina({"TabSheet4", "  Costi  ", "GroupBox4", "DBGrid4", form_DB->SourceVettureCosti,
-                                     {"SpeedButton18", "SpeedButton19", "SpeedButton23", "SpeedButton21"},
-                                     "Stampa elenco Costi",
-                                     {{"Data", "Data", 110}, {"TipologiaCosto", "Tipologia", 200}, {"Importo", "Importo", 100},
-                                      {"Note", "Note", 260}}});
-    GroupBox4 = costi.gruppo;
-    DBGrid4 = costi.griglia;
-    SpeedButton18 = costi.elimina;
-    SpeedButton19 = costi.aggiungi;
-    SpeedButton23 = costi.stampa;
-    SpeedButton21 = costi.modifica;
+    sottoPagina({"TabSheet3", "  Schede  ", "GroupBox1", "DBGrid1", form_DB->SourceVettureSchede,
+                 {"SpeedButton2", "SpeedButton4", "SpeedButton5", "SpeedButton6"},
+                 "Stampa elenco schede",
+                 {{"Scheda", "Scheda", 200}, {"Numero", "Numero", 160}, {"Pin", "Pin", 80}, {"Note", "Note", 260}}},
+                {GroupBox1, DBGrid1, SpeedButton2, SpeedButton4, &SpeedButton5, SpeedButton6}, &F::SpeedButton2Click,
+                &F::SpeedButton4Click, &F::SpeedButton5Click, &F::SpeedButton6Click);
+    sottoPagina({"TabSheet4", "  Costi  ", "GroupBox4", "DBGrid4", form_DB->SourceVettureCosti,
+                 {"SpeedButton18", "SpeedButton19", "SpeedButton23", "SpeedButton21"},
+                 "Stampa elenco Costi",
+                 {{"Data", "Data", 110}, {"TipologiaCosto", "Tipologia", 200}, {"Importo", "Importo", 100}, {"Note", "Note", 260}}},
+                {GroupBox4, DBGrid4, SpeedButton18, SpeedButton19, &SpeedButton23, SpeedButton21}, &F::SpeedButton18Click,
+                &F::SpeedButton19Click, &F::SpeedButton23Click, &F::SpeedButton21Click);
     btnTotali = ui::toolButton(GroupBox4, QStringLiteral("btnTotali"), QStringLiteral("totali Costi"), QString(),
                                "accessories-calculator", QStyle::SP_FileIcon);
     btnTotali->setVisible(false);
     connect(btnTotali, &QToolButton::clicked, this, &TfrmVettureDettaglio::btnTotaliClick);
-    collega(costi, &TfrmVettureDettaglio::SpeedButton18Click, &TfrmVettureDettaglio::SpeedButton19Click,
-            &TfrmVettureDettaglio::SpeedButton23Click, &TfrmVettureDettaglio::SpeedButton21Click);
-
-    const Sotto carburante = sottoPagina({"TabSheet5", "  Carburante  ", "GroupBox3", "DBGrid3", form_DB->SourceVettureCarburante,
-                                          {"SpeedButton14", "SpeedButton15", "SpeedButton24", "SpeedButton17"},
-                                          "Stampa elenco carburanti ",
-                                          {{"Data", "Data", 110}, {"Litri", "Litri", 90}, {"Importo", "Importo", 100},
-                                           {"Cisterna", "Cisterna", 160}, {"Note", "Note", 220}}});
-    GroupBox3 = carburante.gruppo;
-    DBGrid3 = carburante.griglia;
-    SpeedButton14 = carburante.elimina;
-    SpeedButton15 = carburante.aggiungi;
-    SpeedButton24 = carburante.stampa;
-    SpeedButton17 = carburante.modifica;
-    collega(carburante, &TfrmVettureDettaglio::SpeedButton14Click, &TfrmVettureDettaglio::SpeedButton15Click,
-            &TfrmVettureDettaglio::SpeedButton24Click, &TfrmVettureDettaglio::SpeedButton17Click);
+    sottoPagina({"TabSheet5", "  Carburante  ", "GroupBox3", "DBGrid3", form_DB->SourceVettureCarburante,
+                 {"SpeedButton14", "SpeedButton15", "SpeedButton24", "SpeedButton17"},
+                 "Stampa elenco carburanti ",
+                 {{"Data", "Data", 110}, {"Litri", "Litri", 90}, {"Importo", "Importo", 100}, {"Cisterna", "Cisterna", 160},
+                  {"Note", "Note", 220}}},
+                {GroupBox3, DBGrid3, SpeedButton14, SpeedButton15, &SpeedButton24, SpeedButton17}, &F::SpeedButton14Click,
+                &F::SpeedButton15Click, &F::SpeedButton24Click, &F::SpeedButton17Click);
 
     // Every sub-page is reached through a save of the vehicle.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmVettureDettaglio::PageControl1Change);
@@ -353,17 +314,12 @@ void TfrmVettureDettaglio::SpeedButton17Click()
 
 void TfrmVettureDettaglio::SpeedButton14Click()
 {
-    db::Query *q = form_DB->TableVettureCarburante;
-    if (q->recordCount() < 1) return;
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il Carburante ?"))) return;
-    if (q->isEditing()) q->cancel();
-    const qint64 id = q->fieldByName(QStringLiteral("ID")).asLargeInt();
-    const int posizione = q->currentIndex();
     db::Connection &c = form_DB->Connessione;
     // The row and the litres it gives back to its tank go in one transaction.
-    rifornimenti::elimina(c, id, rifornimenti::lavoraCisterne(c));
-    q->requery();
-    if (!q->isEmpty()) q->setCurrentIndex(qBound(0, posizione - 1, q->recordCount() - 1));
+    if (!titolari::eliminaCorrente(this, form_DB->TableVettureCarburante, false,
+                                   QStringLiteral("Sei sicuro di voler eliminare il Carburante ?"),
+                                   [&c](qint64 id) { rifornimenti::elimina(c, id, rifornimenti::lavoraCisterne(c)); }))
+        return;
     if (form_DB->TableCisterne->isActive()) common::RicaricaDataset(*form_DB->TableCisterne, QStringLiteral("ID"));
     btnTotaliClick();
 }
