@@ -1,9 +1,9 @@
 #pragma once
-#include "forms/DetailForm.h"
+#include "RigaTitolare.h"
 
 // One cost of an employee: date, amount and cost type, whose description is copied into the
 // row when picked (a later rename of the type leaves stored costs as they are).
-class TfrmPersonaleCosti : public forms::DetailForm {
+class TfrmPersonaleCosti : public RigaTitolare {
     Q_OBJECT
 public:
     explicit TfrmPersonaleCosti(QWidget *parent = nullptr);
@@ -17,11 +17,6 @@ public:
 
 public Q_SLOTS:
     void DBLookupComboBox1Click();
-
-protected:
-    // Stored only while its owner exists.
-    bool salvaRiga() override;
-    void showEvent(QShowEvent *e) override;
 };
 
 inline TfrmPersonaleCosti *frmPersonaleCosti = nullptr;

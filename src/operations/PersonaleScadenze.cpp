@@ -1,6 +1,5 @@
 #include "PersonaleScadenze.h"
 
-#include "SottoRiga.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "forms/Registro.h"
@@ -11,19 +10,8 @@
 #include <QToolButton>
 
 TfrmPersonaleScadenze::TfrmPersonaleScadenze(QWidget *parent)
-    : forms::DetailForm(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmPersonaleScadenze");
-              c.titolo = QStringLiteral("Scadenze x Personale");
-              c.helpContext = 9100;
-              c.dataset = form_DB->TablePersonaleScadenze;
-              c.source = form_DB->SourcePersonaleScadenze;
-              c.conAiuto = true;
-              c.captionSalva = QStringLiteral("salva");
-              return c;
-          }(),
-          parent)
+    : RigaTitolare({"frmPersonaleScadenze", "Scadenze x Personale", 9100, form_DB->TablePersonaleScadenze,
+                    form_DB->SourcePersonaleScadenze, true}, sottorighe::Titolare::Personale, parent)
 {
     const auto tipo = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Tipologia"), QStringLiteral("Tipologia"),
                                      form_DB->SourceTipologiaScadenzePersonale, QStringLiteral("Descrizione"),
@@ -34,19 +22,10 @@ TfrmPersonaleScadenze::TfrmPersonaleScadenze(QWidget *parent)
     DBLookupComboBox1 = tipo.lookup;
     SpeedButton1 = tipo.modifica;
     SpeedButton2 = tipo.aggiungi;
-    DBEdit1 = aggiungiEdit(QStringLiteral("DBEdit1"), QStringLiteral("Descrizione"), QStringLiteral("Descrizione"));
-    DBEdit2 = aggiungiEdit(QStringLiteral("DBEdit2"), QStringLiteral("Data Scadenza"), QStringLiteral("DataScadenza"));
-    DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Data Avviso"), QStringLiteral("DataAvviso"));
-    DBCheckBox1 = aggiungiCheck(QStringLiteral("DBCheckBox1"), QStringLiteral("Effettuato"), QStringLiteral("Validato"));
-    DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Note"), QStringLiteral("Note"));
-    richiesto(DBEdit1, QStringLiteral("Attenzione manca la Descrizione"));
-    richiesto(DBEdit3, QStringLiteral("Attenzione manca la Data di avviso della scadenza"));
-    richiesto(DBEdit2, QStringLiteral("Attenzione manca la data di Scadenza"));
+    campiScadenza({DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBCheckBox1}, false);
     for (auto segnale : {&ui::DBLookupComboBox::picked, &ui::DBLookupComboBox::cleared})
         connect(DBLookupComboBox1, segnale, this, [this] { DatiModificati = true; });
 }
-
-bool TfrmPersonaleScadenze::salvaRiga() { return salvaSottoRiga(this, *dataset(), sottorighe::Titolare::Personale, false); }
 
 namespace {
 // Created once at start-up, in the program's order.

@@ -1,10 +1,10 @@
 #pragma once
-#include "forms/DetailForm.h"
+#include "RigaTitolare.h"
 
 // One deadline of an employee: its kind, what is due, the due date, the date from which it is
 // signalled and whether it was dealt with ("Effettuato"). Opened from the staff editor's
 // "  Scadenze  " page and by the start-up reminders on the one row they set the dataset to.
-class TfrmPersonaleScadenze : public forms::DetailForm {
+class TfrmPersonaleScadenze : public RigaTitolare {
     Q_OBJECT
 public:
     explicit TfrmPersonaleScadenze(QWidget *parent = nullptr);
@@ -18,9 +18,6 @@ public:
     ui::DBCheckBox *DBCheckBox1; // Effettuato
     ui::DBEdit *DBEdit4; // Note
 
-protected:
-    // Stored only while its owner exists.
-    bool salvaRiga() override;
 };
 
 inline TfrmPersonaleScadenze *frmPersonaleScadenze = nullptr;

@@ -1,6 +1,5 @@
 #include "PersonaleStipendi.h"
 
-#include "SottoRiga.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "forms/Registro.h"
@@ -15,19 +14,8 @@
 #include <QSignalBlocker>
 
 TfrmPersonaleStipendi::TfrmPersonaleStipendi(QWidget *parent)
-    : forms::DetailForm(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmPersonaleStipendi");
-              c.titolo = QStringLiteral("Stipendi del Personale");
-              c.helpContext = 9300;
-              c.dataset = form_DB->TablePersonaleStipendi;
-              c.source = form_DB->SourcePersonaleStipendi;
-              c.conAiuto = true;
-              c.captionSalva = QStringLiteral("salva");
-              return c;
-          }(),
-          parent)
+    : RigaTitolare({"frmPersonaleStipendi", "Stipendi del Personale", 9300, form_DB->TablePersonaleStipendi,
+                    form_DB->SourcePersonaleStipendi, true}, sottorighe::Titolare::Personale, parent)
 {
     auto edit = [this](const char *nome, const char *etichetta, const char *campo) {
         return aggiungiEdit(QString::fromLatin1(nome), QString::fromUtf8(etichetta), QString::fromLatin1(campo));
@@ -81,14 +69,7 @@ TfrmPersonaleStipendi::TfrmPersonaleStipendi(QWidget *parent)
     richiesto(DBEdit1, QStringLiteral("Attenzione manca l' Anno"));
     richiesto(DBEdit3, QStringLiteral("Attenzione manca l' Importo del bonifico"));
     richiesto(DBComboBox1, QStringLiteral("Attenzione manca il Mese"));
-}
-
-void TfrmPersonaleStipendi::showEvent(QShowEvent *e)
-{
-    const bool prima = m_editing == nullptr;
-    forms::DetailForm::showEvent(e);
-    if (prima && m_editing)
-        for (QWidget *w : {DBEdit3, DBEdit5, DBEdit6, DBEdit7, DBEdit8, DBEdit9}) m_editing->markAmountField(w);
+    m_importi << DBEdit3 << DBEdit5 << DBEdit6 << DBEdit7 << DBEdit8 << DBEdit9;
 }
 
 void TfrmPersonaleStipendi::Button1Click()
@@ -105,8 +86,6 @@ void TfrmPersonaleStipendi::Button1Click()
 
 // Every save writes the total again.
 void TfrmPersonaleStipendi::primaDiSalvare() { Button1Click(); }
-
-bool TfrmPersonaleStipendi::salvaRiga() { return salvaSottoRiga(this, *dataset(), sottorighe::Titolare::Personale, false); }
 
 namespace {
 // Created once at start-up, in the program's order.

@@ -1,5 +1,5 @@
 #pragma once
-#include "forms/DetailForm.h"
+#include "RigaTitolare.h"
 
 class QComboBox;
 class QPushButton;
@@ -12,7 +12,7 @@ class FieldLink;
 // One salary payment of an employee: year and month, payment date, the transfer's amount, the
 // days, base pay, travel, allowances, charges and credits with their descriptions; "Calcola"
 // (and every save) writes the partial total.
-class TfrmPersonaleStipendi : public forms::DetailForm {
+class TfrmPersonaleStipendi : public RigaTitolare {
     Q_OBJECT
 public:
     explicit TfrmPersonaleStipendi(QWidget *parent = nullptr);
@@ -37,10 +37,7 @@ public Q_SLOTS:
     void Button1Click();
 
 protected:
-    // Stored only while its owner exists.
-    bool salvaRiga() override;
     void primaDiSalvare() override;
-    void showEvent(QShowEvent *e) override;
 
 private:
     ui::FieldLink *m_mese;

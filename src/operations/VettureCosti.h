@@ -1,8 +1,8 @@
 #pragma once
-#include "forms/DetailForm.h"
+#include "RigaTitolare.h"
 
 // One cost of a company vehicle; its sum is the vehicle's maintenance total.
-class TfrmVettureCosti : public forms::DetailForm {
+class TfrmVettureCosti : public RigaTitolare {
     Q_OBJECT
 public:
     explicit TfrmVettureCosti(QWidget *parent = nullptr);
@@ -16,11 +16,6 @@ public:
 
 public Q_SLOTS:
     void DBLookupComboBox2Click();
-
-protected:
-    // Stored only while its owner exists.
-    bool salvaRiga() override;
-    void showEvent(QShowEvent *e) override;
 };
 
 inline TfrmVettureCosti *frmVettureCosti = nullptr;

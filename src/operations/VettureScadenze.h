@@ -1,10 +1,10 @@
 #pragma once
-#include "forms/DetailForm.h"
+#include "RigaTitolare.h"
 
 // One deadline of a company vehicle: what is due, the due date, the date from which it is
 // signalled and whether it was dealt with ("Effettuato"). Also opened by the start-up
 // reminders on the one row they set TableVettureScadenze to.
-class TfrmVettureScadenze : public forms::DetailForm {
+class TfrmVettureScadenze : public RigaTitolare {
     Q_OBJECT
 public:
     explicit TfrmVettureScadenze(QWidget *parent = nullptr);
@@ -15,9 +15,6 @@ public:
     ui::DBEdit *DBEdit4; // Note
     ui::DBCheckBox *DBCheckBox1; // Effettuato
 
-protected:
-    // Stored only while its owner exists.
-    bool salvaRiga() override;
 };
 
 inline TfrmVettureScadenze *frmVettureScadenze = nullptr;

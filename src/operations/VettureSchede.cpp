@@ -1,23 +1,11 @@
 #include "VettureSchede.h"
 
-#include "SottoRiga.h"
 #include "data/DB.h"
 #include "forms/Registro.h"
 #include "widgets/DBEdit.h"
 
 TfrmVettureSchede::TfrmVettureSchede(QWidget *parent)
-    : forms::DetailForm(
-          [] {
-              Config c;
-              c.nome = QStringLiteral("frmVettureSchede");
-              c.titolo = QStringLiteral("Schede");
-              c.helpContext = 2000;
-              c.dataset = form_DB->TableVettureSchede;
-              c.source = form_DB->SourceVettureSchede;
-              c.captionSalva = QStringLiteral("salva");
-              return c;
-          }(),
-          parent)
+    : RigaTitolare({"frmVettureSchede", "Schede", 2000, form_DB->TableVettureSchede, form_DB->SourceVettureSchede, false}, sottorighe::Titolare::Vettura, parent)
 {
     DBEdit1 = aggiungiEdit(QStringLiteral("DBEdit1"), QStringLiteral("Scheda"), QStringLiteral("Scheda"));
     DBEdit2 = aggiungiEdit(QStringLiteral("DBEdit2"), QStringLiteral("Numero"), QStringLiteral("Numero"));
@@ -25,8 +13,6 @@ TfrmVettureSchede::TfrmVettureSchede(QWidget *parent)
     DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Note"), QStringLiteral("Note"));
     richiesto(DBEdit1, QStringLiteral("Attenzione manca la Scheda"));
 }
-
-bool TfrmVettureSchede::salvaRiga() { return salvaSottoRiga(this, *dataset(), sottorighe::Titolare::Vettura, false); }
 
 namespace {
 // Created once at start-up, in the program's order.

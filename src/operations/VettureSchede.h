@@ -1,8 +1,8 @@
 #pragma once
-#include "forms/DetailForm.h"
+#include "RigaTitolare.h"
 
 // One fuel card of a company vehicle, with its number and PIN.
-class TfrmVettureSchede : public forms::DetailForm {
+class TfrmVettureSchede : public RigaTitolare {
     Q_OBJECT
 public:
     explicit TfrmVettureSchede(QWidget *parent = nullptr);
@@ -12,9 +12,6 @@ public:
     ui::DBEdit *DBEdit3; // Pin
     ui::DBEdit *DBEdit4; // Note
 
-protected:
-    // Stored only while its owner exists.
-    bool salvaRiga() override;
 };
 
 inline TfrmVettureSchede *frmVettureSchede = nullptr;
