@@ -8,6 +8,7 @@
 #include "tst_personale.h"
 #include "tst_personalestampe.h"
 #include "tst_collegamenti.h"
+#include "tst_titolari.h"
 
 PELLA_TEST_MAIN(TestCarburanti, TestCisterne, TestVetture, TestVettureStampe, TestSequestri, TestSequestriStampe,
-                TestCalendario, TestCalendarioMenu, TestPersonale, TestPersonaleStampe, TestCollegamenti)
+                TestCalendario, TestCalendarioMenu, TestPersonale, TestPersonaleStampe, TestCollegamenti, TestTitolari)
