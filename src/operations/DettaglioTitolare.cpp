@@ -44,6 +44,15 @@ forms::DetailForm::Config DettaglioTitolare::configTitolare(const char *nome, co
     return c;
 }
 
+void DettaglioTitolare::inBarra(std::initializer_list<QToolButton *> pulsanti)
+{
+    for (QAction *a : ToolBar2->actions())
+        if (ToolBar2->widgetForAction(a) == spdIndietro) {
+            for (QToolButton *b : pulsanti) ToolBar2->insertWidget(a, b);
+            return;
+        }
+}
+
 DettaglioTitolare::Sotto DettaglioTitolare::sottoPagina(const SottoPagina &d)
 {
     aggiungiPagina(QString::fromLatin1(d.pagina), QString::fromLatin1(d.titolo));

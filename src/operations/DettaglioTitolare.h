@@ -28,6 +28,9 @@ public:
     using forms::DetailForm::DetailForm;
 
 protected:
+    // The editor's own buttons on the toolbar, before "Indietro".
+    void inBarra(std::initializer_list<QToolButton *> pulsanti);
+
     // The frame both owners' editors open with: help, "salva", and "Annulla" through the list
     // (which removes an owner stored only to be added).
     static Config configTitolare(const char *nome, const char *titolo, int helpContext, db::Query *dataset,

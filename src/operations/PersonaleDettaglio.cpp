@@ -68,8 +68,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget *parent)
     SpeedButton1 = ui::toolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Stampa"),
                                   QStringLiteral("Visualizza l'anteprima di Stampa del Documento"), "document-print",
                                   QStyle::SP_FileIcon);
-    for (QAction *a : ToolBar2->actions())
-        if (ToolBar2->widgetForAction(a) == spdIndietro) ToolBar2->insertWidget(a, SpeedButton1);
+    inBarra({SpeedButton1});
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmPersonaleDettaglio::SpeedButton1Click);
     // The save is this editor's own: its two checks, the post and the name into the calendar.
     disconnect(spdSalva, nullptr, this, nullptr);

@@ -44,11 +44,7 @@ TfrmVettureDettaglio::TfrmVettureDettaglio(QWidget *parent)
                                   QStyle::SP_FileDialogListView);
     spdStampa = ui::toolButton(this, QStringLiteral("spdStampa"), QStringLiteral("Stampa"),
                               QStringLiteral("Stampa la scheda della vettura"), "document-print", QStyle::SP_FileIcon);
-    for (QAction *a : ToolBar2->actions())
-        if (ToolBar2->widgetForAction(a) == spdIndietro) {
-            ToolBar2->insertWidget(a, SpeedButton16);
-            ToolBar2->insertWidget(a, spdStampa);
-        }
+    inBarra({SpeedButton16, spdStampa});
     connect(SpeedButton16, &QToolButton::clicked, this, &TfrmVettureDettaglio::SpeedButton16Click);
     connect(spdStampa, &QToolButton::clicked, this, &TfrmVettureDettaglio::spdStampaClick);
 
