@@ -162,7 +162,9 @@ void TestTitolari::costo()
                               db::Query *q = e->dataset();
                               auto *tipo = figlio<ui::DBLookupComboBox>(t.editoreCosto, t.tipoCosto);
                               // "." typed in the amount is the decimal separator.
-                              scrivi(figlio<ui::DBEdit>(t.editoreCosto, "DBEdit2"), "12.5");
+                              auto *importo = figlio<ui::DBEdit>(t.editoreCosto, "DBEdit2");
+                              scrivi(importo, "12.5");
+                              QCOMPARE(importo->text(), QString("12,5"));
                               scegli(tipo, "Formazione");
                               QCOMPARE(q->fieldByName("TipologiaCosto").asString(), QString("Formazione"));
                               // The type emptied empties its name too, and is missed by the save.
