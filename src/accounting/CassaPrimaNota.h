@@ -1,3 +1,18 @@
+// `CassaPrimaNota`: the cash book's browser `Form5` (a `ListForm` over `TableCercaPrimaNota` with
+// its own search group: two masked dates, four text boxes and "Iban" with "cerca"/"reset", the kind
+// radios, the three totals; grid key "Form5_DBGrid1") and the editor `CassaDettaglio` (a
+// `DetailForm` on `Table2`, its VAT check in `controllaSalvataggio`, the account picked from
+// `frmGrigliaContabilitaConti`; customer, supplier and bank are lookups with the family's open and
+// "+" buttons towards `frmClienti`, `Fornitori` and `frmGrigliaBanche`, the first two with a pick
+// button beside them, `SpeedButton7`/`SpeedButton8`, which picks through the list's `scegli` with
+// "Annullato = 0"). The browser hands the editor one row by setting `Table2`'s SQL to that id:
+// "Aggiungi" stores a new row there first and opens the editor on it even when the filter hides it;
+// "Avanti" disables date, description, amounts, customer and supplier of a row of a document while
+// documents are mirrored; "Elimina" refuses such a row, deletes another by id and stays on the row
+// above. After the editor closes the list is re-read, totalled and found again on the row. The main
+// menu's "Prima Nota" sets the list to this year's rows and resets it; the history tab's "Prima
+// Nota" sets it to the range of its two boxes (one year at most), shows the browser modally and
+// puts the previous SQL back.
 #pragma once
 // The cash book ("prima nota"): the browser of its rows with filters and live totals, and the
 // editor of one row.

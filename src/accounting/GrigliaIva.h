@@ -1,3 +1,8 @@
+// Files are named after the list's unit, as in `src/masterdata`. `GrigliaIva`: the VAT rates' list
+// (`frmGrigliaIva`; a rate marked `NonEliminabile` is refused with a message, no question asked)
+// and detail (`frmModificaIva`; its "Indietro" applies the rate's rule through the service after
+// the required description and rate, and refuses a rate of 0 without a nature). The main menu's
+// "Iva" shows the list unfiltered.
 #pragma once
 #include "forms/DetailForm.h"
 #include "forms/ListForm.h"

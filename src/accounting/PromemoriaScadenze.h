@@ -1,3 +1,19 @@
+// `PromemoriaScadenze`: the reminder window `frmPromemoriaScadenze` (maximised, four
+// `QTableWidget`s `StringGrid1` instalments, `StringGrid2` vehicles, `StringGrid4` staff,
+// `StringGrid3` calendar; titles in the header, each column at least as wide as its title at the
+// screen's font, the id and letter columns hidden, one blank row after the records).
+// `riempi(Promemoria)` fills a grid from a list with rows and leaves the first three blank and
+// untitled otherwise (never another start's rows); the calendar grid is always titled. It never
+// reads the database; its double clicks open the row's item by name through the registry:
+// `frmScadenziarioDettaglio` after re-opening `TableFatturaScadenze` on the id (its `Label2`
+// "Cliente" with `LookClienti` shown for 'F'/'N', else "Fornitore" with `LookFornitori`, found by
+// object name), `frmVettureScadenze` and `frmPersonaleScadenze` after re-opening
+// `TableVettureScadenze`/`TablePersonaleScadenze` on the id, `frmCalendario` after locating the id
+// in `TableCalendario` (an entry not there, deleted or in history, is told in a message and opens
+// nothing). A row without id, a record gone, or an editor not registered open nothing. Tests:
+// tests/accounting/tst_promemoriaaperture (`TestPromemoriaAperture`: each grid's double click from
+// the real start-up opens its editor on the row's record; what is saved there is stored, a payment
+// with its cash-book row).
 #pragma once
 // The reminder window the start-up shows: the instalments due and not paid, the vehicle and
 // staff deadlines and the calendar entries whose notice day has come. Filled once per start of

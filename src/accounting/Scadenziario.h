@@ -1,3 +1,15 @@
+// `Scadenziario`: the due-date schedule `frmScadenziario` (a `ListForm` over
+// `TableCercaFattureScadenze`, help 6900, maximised, no "Aggiungi", grid key
+// "frmScadenziario_Griglia", title-click sort, overdue unpaid rows red through the grid's row
+// colour) with its "Filtri" group (two `MaskedDateEdit`s and seven text boxes; Enter searches,
+// Up/Down walk the text boxes, Escape empties a date box and moves to "Mod. Pagamento"; a refused
+// box is said and the filter in force stays). `preparaVista(Vista)` is what a main-window button
+// does before showing it (SQL, reset, caption, the counterpart's column shown and the other hidden,
+// the editor's label and lookup); `mostraVista` shows it modally and clears the filter after; the
+// four handlers of the "Scadenziario" tab (`TForm1::btnScadenziario...Click`) call it. "Avanti"
+// points `TableFatturaScadenze` at the row (`btnRequeryClick`) and opens the editor; "Elimina" asks
+// and runs `vendite::eliminaScadenza` (its payment's cash-book rows with the option), staying on
+// the row above.
 #pragma once
 // The due-date schedule: the instalments of every document in the view the main window chose
 // (open or paid, customers' or suppliers'), overdue ones in red, filtered by due dates and text

@@ -1,3 +1,8 @@
+// `StampaScadenziario`: the print menu `frmStampaScadenziario` (Stampe tab's "Scadenziario", shown
+// without waiting): codes 20, 21, 42, 43, 12, 13, 51, 55. Tests: tests/accounting/tst_scadenziario
+// (`TestScadenziario` on `Banco`: views, red rows, the filters as a table with bad inputs, paying
+// and undoing through the editor, a save refused by a trigger, missing fields, the delete, code 20
+// exported and read with `pdftotext`; `TestMenuScadenziario` the tab's four buttons on `Ambiente`).
 #pragma once
 // The schedule's print menu: the open and paid instalments of customers and suppliers, the
 // customers' and suppliers' situations, the vehicles' and the staff's deadlines. Each button

@@ -1,3 +1,7 @@
+// Menu buttons (`bigButton`, `BottoniMenu.cpp`) wrap a long caption between words, so that the main
+// window fits a 1024x768 screen; Enter on a focused menu button presses it. The tabs Stampe,
+// Storico, Scadenziario and Video are coloured groups of buttons (`gruppoPulsanti`); the Video
+// buttons open the video beside the program or, when missing, its page on the web site.
 #pragma once
 // The large buttons of the main window's menu, shared by its tabs.
 #include "widgets/ToolButton.h"

@@ -1,3 +1,19 @@
+// History tab (`src/app/MenuStorico.cpp`): the seven buttons run one procedure,
+// `TForm1::apriStorico(VoceStorico)`, and differ only by their `VoceStorico` row: the date column
+// (`Data` or `DataRegistrazione`), the same-year rule, the shared dataset, the query of the range
+// (prefix + `FiltroStorico` + suffix, or for the cash book `primanota::sqlElencoPeriodo` of the two
+// boxes), the list form, what is prepared before showing and cleared after. The procedure: start
+// and end typed (else the two messages), `FiltroStorico = FiltroDate(...)` (a date that is not a
+// date is said with "Attenzione data non valida: ..." and nothing opens), the same-year rule (its
+// refusal leaves the clause in `FiltroStorico` until the next button), then `ModalitaStorico` set,
+// the dataset's own SQL kept, the range read, the list shown modally, and afterwards the SQL put
+// back, `ModalitaStorico` false and `FiltroStorico` empty. Departure: the dataset's filter is
+// cleared before the range is read and again after the list closes for every button (it used to be
+// cleared only for some), so a search made in the history never hides rows of the range nor stays
+// on the default list. The suppliers' two rows: invoices by `DataRegistrazione` without the
+// same-year rule (`TableMovimentiCaricoTestata`, `frmGrigliaCarico`); credit notes by
+// `DataRegistrazione` with it (`TableNotaCreditoFornitore`, `frmGrigliaNoteCreditoFornitori` shown
+// modally here, its filter, boxes and supplier lookup emptied by `preparaStorico` before).
 #pragma once
 // The main window: the program's only menu. Its first activation opens the database and runs
 // the start-up; later activations only put back the default filters of the shared queries.

@@ -1,3 +1,5 @@
+// The Stampe tab of the main window (`MenuStampe`) builds its coloured groups of print buttons;
+// those whose print forms are not built yet are disabled.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,39 @@
+// `main`: single instance through `SingleInstance` (a `QLockFile` named "Pellavantoria" in the
+// user's runtime folder; a stale lock of a dead process is taken over), the splash with the printer
+// check (`Workstation::hasPrinter`, CUPS through Qt; `./run` sets up a PDF printer when there is
+// none), `CreaForms` (the main window, the data module, then every form the registry holds, in the
+// fixed order, reachable by its global pointer), the event loop. The form libraries
+// (`pella_settings`, `pella_masterdata`, `pella_accounting`, `pella_mail`, `pella_einvoice`,
+// `pella_sales`, `pella_operations`) are linked whole into `pella_app`: a form unit is reached only
+// through the registry it joins at static initialisation. The start-up is also queued once the loop
+// runs, because without a window manager the main window is never "activated".
+//
+// A failed pass is shown once. It does not run again at the next activation (closing its message
+// box re-activates the window, which would show it again for ever): the window stays usable with
+// the functions that need a database disabled (`impostaFunzioniArchivio`; buttons that wait for an
+// unbuilt form carry the property `inAttesa`, those that need no database `senzaArchivio`), and
+// "Lavora in Rete" runs the whole pass again once the chosen file has opened. On a database in use,
+// "Lavora in Rete" opens the chosen file first and only then remembers it; on failure the program
+// goes back to the database it was using.
+//
+// "Lavora in Rete" (`scegliArchivio`): a choice (`Dialogs::choose`) between "File dell'archivio"
+// (the file chooser) and "Server PostgreSQL" (`Dialogs::inputFields` with Server, Porta, Database,
+// Utente, proposed from the server in use or localhost/5432/pellavantoria/$USER; an empty server or
+// database or a port outside 1-65535 is refused with a message). The address written to
+// `percorso.txt` and shown in `Memo1` is `db::serverAddressText`. A server address in
+// `percorso.txt` opens at start-up like a file (no existence check); for it `SQLAggio.sql` and
+// `PercorsoArchivioMdb` are beside the program (`cartellaArchivio`). `stampa` opens a server
+// address given as its database.
+//
+// `SQLAggio.sql`: the write lock is taken (`BEGIN IMMEDIATE`) before the file is read; its SHA-256
+// is looked up in `AggiornamentiApplicati`; a new script runs whole and is recorded in the same
+// transaction, so a script is never applied twice (two workstations starting together, a file that
+// cannot be deleted). A script wrapped in `BEGIN; ... COMMIT;` is taken whole; any other
+// transaction statement refuses the script with a message. On failure nothing is applied, the file
+// is kept and the statement and the message are shown; the start-up goes on.
+//
+// An error while the forms are created (`CreaFormsSegnalando`) is shown and the program exits with
+// code 1. Qt's Italian texts (`qt6-translations-l10n`) are loaded at start-up.
 #pragma once
 #include <QApplication>
 

@@ -1,3 +1,25 @@
+// Money (`Decimale.h`, `Rounding.h`, `LineArithmetic.h`): `common::Decimale` is an exact decimal, a
+// signed 128-bit integer count of 10^-scale units (scale 0 to 24), chosen over the IEEE 754 decimal
+// library (`libintelrdfpmath-dev`) because the program's numbers are few-decimal amounts, 4-decimal
+// prices, quantities, discounts and rates: a scaled integer holds their sums and products exactly
+// with no rounding mode or context to carry, costs a few integer operations, and needs no package.
+// A double (what the engines store) is taken at its shortest round-trip decimal (`daDouble`: the
+// double 10.05 is 10.05), a typed number as typed (`daTesto`: digits, a sign, one point or comma;
+// "NaN", "inf", exponents and "1,234.56" are refused); products keep every decimal (up to 24),
+// rounding happens only where asked (`arrotonda`/`centesimi`, halves away from zero) and a division
+// names its decimals (`dividi`). `Arrotonda2Decimali` rounds a double's decimal value (1.005 gives
+// 1.01; the old 32-bit count of hundredths is gone), `TotaleRigaNetto`, `TotaleImpostaRiga`,
+// `TotaleRigaIvato`, `ScontoRiga`, `PrezzoUnitarioDaTotale` (one division rounded to 4 decimals)
+// and `PrezzoListinoDaNetto` compute in `Decimale` and return the double of the exact result;
+// `NettoRiga`, `ImpostaSu`, `Scontato` give the exact values for sums over rows. A discount of 100%
+// or more leaves 0 (never a negative net from a discount over 100%; the backward calculations give
+// 0 rather than divide by zero). Money is still stored as the engine's number: what is stored is
+// the double of the exact rounded value. A number typed into a numeric field (`Query`, any
+// data-aware edit) is refused with a clear message when it is no number ("NaN", "inf", exponents,
+// "1,234.56"; the Italian grouping "1.234,56" is read) or beyond 999,999,999.99 in magnitude: no
+// office reaches it, a product of two such values keeps every cent in `Decimale`'s 128 bits,
+// FatturaPA's amounts have room for it and a double holds each of its cents exactly. A typed date
+// whose year has one digit or five ("1/1/5", "31/12/20255") is no date.
 #pragma once
 // Exact decimal numbers for money, prices, quantities, discounts and rates.
 //

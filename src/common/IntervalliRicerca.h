@@ -1,3 +1,9 @@
+// The lists' date and number boxes are read and checked together by `common::CaselleRicerca`
+// (`IntervalliRicerca.h`: the first wrong box gives the message and names the box), and
+// `condizioniDate` gives the range's conditions (the end day whole); `leggiIntervalli` reads the
+// four range boxes of the document lists. The sales invoices, credit notes and quotes, the invoice
+// finder and the seizure register use them, each with its own columns and its own rule for when a
+// date box counts (a digit typed, or a whole date).
 #pragma once
 // The boxes of the lists' searches that must hold a date or a whole number. They are read and
 // checked together before any filter is built, so a wrong box never half-filters; the conditions

@@ -1,3 +1,13 @@
+// Free functions in namespace `common` with the names the forms call (`Arrotonda2Decimali`,
+// `RaddoppiaApici`, `FiltroLike`, `DataSql`, `SalvaRecord`, `SalvaNuovoRecord`, `EliminaRecord`,
+// `RicaricaDataset`, `ImpostaValoriPredefiniti`, `SalvaGriglia`, `CaricaGriglia`, the line
+// arithmetic, `CalcolaScadenza`, `ControllaPartitaIva`, the text and number formats,
+// `Vcard4`/`ScriviVCard`/ `LeggiVCard`, `iCal`/`ScriviEventoICal`/`DataOraICal`). Where the old
+// behaviour lost data it was made sound: a refused post is shown and returns false with the user's
+// edits kept; a saved row that cannot be found again is reported; `EliminaRecord` on a row being
+// inserted (never stored) only cancels the insert, so it never deletes the row that was current
+// before it; money is exact decimal (below); vCard and iCalendar files are UTF-8 (a line that is
+// not valid UTF-8 is read as Latin-1, the others stay UTF-8); `PulisciTesto` keeps Latin-1 letters.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,13 @@
+// `Tform_DB` (global `form_DB`) is a `QObject` (it is never shown): the connection `Connessione`
+// and the 101 shared queries with their data sources, declared once in `SharedQueries.def` (name,
+// source, SQL at creation, dynamic cursor) and expanded into members (`Table7`, `Source7` ...) and
+// the list `sharedQueryDefs()`. Each shared query also has a domain alias (`clienti()` beside
+// `Table7`, `righeFattura()` beside `Table4`, `griglie()` ...; `SharedQueryAliases.def`) for code
+// that is not a form. The unit's globals (`NomeComputerLocale`, `CodiceStampa`, `DaSequestro`,
+// `EliminaSenzaConferma`, `ModalitaStorico`, `FiltroStorico`, `FiltroTariffe`, `TariffeScelte` ...)
+// are inline globals in `DB.h`. `cmdFiltriClick`, `AggiornaBancaScadenze` and `ConvertiMemo` (a
+// display hook, attached by field name) are there. A machine without a name is "SenzaNome"; the
+// name is used whole (no 15-character limit).
 #pragma once
 // The data module: the program's one database connection, the shared queries every form
 // works on (the current row of a shared query is how one form hands a record to the next),

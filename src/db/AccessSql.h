@@ -1,3 +1,4 @@
+// `a & b` -> `acc_text(a) || acc_text(b)` (operands are the primary expressions around `&`);
 #pragma once
 #include <QString>
 #include <QStringList>

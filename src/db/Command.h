@@ -1,3 +1,6 @@
+// `Command` runs one statement with its bound values; `Transaction` is an RAII guard (the engine's
+// write transaction, BEGIN IMMEDIATE on SQLite; nested guards are savepoints, rollback unless
+// committed).
 #pragma once
 #include "Engine.h"
 

@@ -1,3 +1,15 @@
+// Bound parameters: `Connection::execute`/`scalar` take a `Params` list (`{{":id", 5}}`),
+// `Command::bind(":name", value)` and `Query::bind(":name", value)` (kept across requery, dropped
+// by a new SQL) chain. Names ignore case and the colon. The translator passes `:name` through.
+// Values are bound typed: dates (QDate/QDateTime) as canonical text, an invalid date as NULL,
+// booleans 0/1, integers and doubles as numbers, a null QVariant as NULL. A value for a name the
+// statement lacks, or a named parameter left without a value, is a `DbError`.
+//
+// Server addresses: `ServerAddress {host, port, database, user}`, `serverAddressText` (libpq
+// keywords, values single-quoted, `connect_timeout=10`, never a password: libpq reads `~/.pgpass`)
+// and `parseServerAddress` (`PQconninfoParse`, keywords or URI; port 5432 when none).
+// `Connection::tableNames()` and `columnTypes(table)` (declared types) come from the engine
+// (`sqlite_master`; `pg_tables` of the current schema without `pella_versione`).
 #pragma once
 #include "Engine.h"
 

@@ -1,3 +1,11 @@
+// `Copy` (`db::copyDatabase(source, target)`): the whole source (brought to the current version)
+// into the target in one transaction on the target, keys kept, then `keysFollowRows`. The target is
+// accepted when it has no table (the schema is created there) or holds our schema at the current
+// version with every table holding exactly as many rows as a new database (counted on a new SQLite
+// file made in a temporary folder); otherwise it is refused ("non è vuoto", with the table). Tables
+// and columns an update script added to the source are created on the target from their declared
+// types first. Rows go in batches (about 4,000 values per INSERT); any failure rolls everything
+// back.
 #pragma once
 // Moving a database from the one-workstation file to a server shared by several workstations.
 #include <QList>

@@ -1,3 +1,12 @@
+// Storage rules: dates are text `YYYY-MM-DD HH:MM:SS` (`DateTimeText`; read arithmetically into a
+// `DateTimeValue`, a date and a time of day, by the SQL functions, the filter and the display, so
+// no row builds a local-time `QDateTime`, which consults the system's zone rules), written
+// canonical by the translator (literals) and by `Query` (values set through fields: QDate/QDateTime
+// or text read canonical first, then day first; a typed two-digit year is 1930..2029, a year of
+// three or four digits below 100, "0029", is refused as no date); yes/no columns are declared
+// `BOOLEAN NOT NULL DEFAULT 0` (integer 0/1; the declared name lets `Query` know the column is
+// yes/no; a null written to one becomes 0); money is `REAL`; ids are `INTEGER PRIMARY KEY
+// AUTOINCREMENT`.
 #pragma once
 #include <QDateTime>
 #include <QString>

@@ -1,3 +1,16 @@
+// Errors: `DbError` carries an Italian sentence first (per SQLite code or SQLSTATE) and the
+// engine's words after it as the detail (on the server the primary message and its detail, never
+// the "LINE 1: ..." quote); the SQL statement is never in the message: `logStatement` writes it
+// with the failure to the log (logging category `pella.db`, on standard error).
+//
+// Errors: `DbError` (message in Italian where it is ours, the engine's text otherwise). Every
+// engine failure is worded in one place, `engineMessage` (`SqliteEngine.cpp`, also for a failed
+// open): keyed on the SQLite result code (busy/locked, read-only, file moved while open, corrupt,
+// not a database, disk full, cannot open, I/O error, constraint: not null, unique, other), an
+// Italian sentence says what happened and what to do, and the engine's text follows on the next
+// line; other failures keep the engine's text alone. The application object catches errors that
+// escape an event handler and shows them in a message box ("Messaggio di errore"), so a database
+// error never ends the program.
 #pragma once
 #include <QString>
 #include <stdexcept>

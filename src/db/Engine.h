@@ -1,3 +1,81 @@
+// One engine boundary: `Engine` (`Engine.h`) is the interface every engine-specific detail sits
+// behind: open/close, prepare (an `EngineStatement`: bind by position or by name, step, reset,
+// typed values, a whole row at once, column name, declared type, origin table and column), run a
+// script, rows changed, last inserted id, a table's columns and key, whether any table exists, the
+// schema version, the statement that begins a write transaction, and the null-safe "still holds
+// this value" condition. `Connection`, `Query`, `Command`, `Transaction` and `Schema` talk only to
+// it. `Connection::open` picks the engine from the address: a server address (`postgresql://...`,
+// or libpq keywords `host=... dbname=...`; `isServerAddress`) is PostgreSQL, anything else a SQLite
+// file path. A server that cannot be reached leaves `open` false with "Impossibile collegarsi al
+// server dell'archivio: ..." and the libpq text. `quoteName` is the engine's (PostgreSQL folds it
+// to lower case, as the server folds unquoted names). `SqliteEngine.cpp` is the SQLite
+// implementation and, with `SqliteFunctions.cpp` and `SqliteExtension.cpp`, the only file that
+// includes `sqlite3.h`; the raw handle is not public. It opens the file with `sqlite3_open_v2`
+// (busy timeout 10 s, `synchronous = FULL`, a read of the schema to refuse a file that is not a
+// database). On the handle `SqliteFunctions` registers: - the collation `UNOCASE` (Unicode,
+// case-insensitive; ASCII fast path, otherwise Qt's case folding). Every text column of the schema
+// is declared `COLLATE UNOCASE`, so `=`, `<`, `ORDER BY` and indexes ignore case, accented letters
+// included. Accented letters sort after `z` (code order after folding), not beside their base
+// letter. - `like` (overriding SQLite's): `%` and `_` wildcards, Unicode case-insensitive, optional
+// ESCAPE. - Access functions: `Year Month Day Hour Minute IIf Nz Mid Len UCase LCase Int Fix CLng
+// CInt CDbl CStr Val InStr DateSerial DateAdd DateDiff DateValue CDate Format` and the internal
+// `acc_date`, `acc_now` (answer `Date()`/`Now()` from the connection's clock, which the program
+// points at the `Clock` seam), `acc_text` (the text Access gives a value in `&`), `acc_left`,
+// `acc_right`, `acc_int` and `acc_format` (what `Int(` and `Format(` are written as: on PostgreSQL
+// `int` is a type and `format` a function of its own). - The same registration is built a second
+// time, against SQLite's extension interface, as the loadable extension `pellavantoria_sqlite.so`
+// beside the program (`SqliteExtension.cpp`, entry point `sqlite3_pellavantoriasqlite_init`; target
+// `pellavantoria_sqlite`, links only Qt Core), so the stock `sqlite3` tool can check, dump and
+// reload the archive (README, "L'archivio"). Loaded there, `Date()`/`Now()` answer the system
+// clock. - SQLite is configured in multi-thread mode (no per-call mutex): each connection is used
+// by one thread. This halved the time to read a large list.
+//
+// `PostgresEngine.cpp` is the PostgreSQL implementation, the only file that includes `libpq-fe.h`.
+// A statement's `:name`/`@name`/`?` parameters are rewritten as `$n` (strings, quoted names,
+// comments and `::` casts left alone; one name, one `$n`) and sent as text with `PQexecParams`
+// (numbers in the shortest text that reads back the same, dates canonical, booleans 0/1); results
+// come back as text and are typed by the column's type (int2/4/8 as qint64, float/numeric as
+// double, bool as 0/1, bytea unescaped, timestamps cut to the canonical 19 characters). Asking for
+// the columns of a statement not yet stepped runs it. Origin table, column and declared type come
+// from `PQftable`/`PQftablecol` and one catalogue look-up per table, cached on the connection and
+// looked up again for a column it does not know (one added since; domains keep their own name, so
+// `yesno` and `datetime` type the fields). A statement beginning CREATE or ALTER (translated Access
+// DDL) goes through `schemaForServer` too. `changes` is `PQcmdTuples`, `lastInsertId` is
+// `lastval()` (inside a savepoint when a transaction is open; 0 when no sequence was used), the
+// version is the one-row table `pella_versione`, `beginTransactionSql` is plain `BEGIN` (rows are
+// locked as they are written; the lost-update guard compares `col::text IS NOT DISTINCT FROM
+// param::text`); a plain BEGIN does not serialise two readers of `max(Num)`, so
+// `lockForNumbering(name)` takes the transaction's advisory lock
+// `pg_advisory_xact_lock(hashtext('pellavantoria.numerazione.' || name))` (SQLite: nothing, BEGIN
+// IMMEDIATE already excludes other writers). Bytes are bound in bytea's hex form (`\x...`), so a
+// zero byte or a backslash of a blob survives. Server errors are worded by SQLSTATE (not null,
+// unique, other constraint, busy/deadlock, connection lost, disk full). Names in `[brackets]` or
+// double quotes are quoted in lower case as the tables were made. On open the engine sets UTF-8,
+// ISO dates, quiet notices, and creates, in one transaction, what the schema and the translated SQL
+// rely on when missing or changed (known by the MD5 of the functions' text, kept in the function
+// `acc_funzioni_impronta`): the `citext` extension, the domains `yesno` (integer) and `datetime`
+// (text), and the Access functions as SQL functions (`schema/server/funzioni.sql`: `acc_text` per
+// type, `acc_left`/`acc_right`, `Mid Len UCase LCase CStr Val InStr IIf Nz acc_int Fix CLng CInt
+// CDbl Year Month Day Hour Minute DateValue CDate DateSerial DateAdd DateDiff acc_format acc_date
+// acc_now`, and `last_insert_rowid()` as `lastval()` for `@@IDENTITY`; a date that is no date, hour
+// 24 included, is null as on the file). `Date()`/`Now()` answer the program's clock: before a
+// statement that calls them the engine sets `pella.adesso` to the connection's `now`. `citext`
+// compares, sorts and matches LIKE ignoring case, accented letters included (the tests' cluster is
+// `C.UTF-8`). - LIKE has one meaning on both engines: `AccessSql::translate` gives every `like`
+// whose pattern is a literal or a lone parameter an explicit `ESCAPE '\'` and doubles the
+// backslashes of the literal (a parameter goes through `replace(p, '\', '\\')`), so a backslash
+// typed in a search box is a backslash (PostgreSQL's default escape would otherwise eat it). A
+// `like` that names its own ESCAPE, or whose pattern is an expression, is left as written. -
+// `executeScript` takes the schema's SQLite dialect and rewrites it by rule (`schemaForServer`,
+// outside strings and comments): quoted names to lower case, `INTEGER PRIMARY KEY [AUTOINCREMENT]`
+// to `bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY`, `TEXT COLLATE UNOCASE` to `citext`
+// (other `COLLATE UNOCASE` dropped), `INTEGER` to `bigint`, `REAL` to `double precision`, `BLOB` to
+// `bytea`, `BOOLEAN` to `yesno`; `DATETIME` is the domain itself. `keysFollowRows` (after the
+// reference data and each upgrade step) moves every identity past the highest key written with its
+// value given. - `execute` runs one Access statement (translated), `executeNative` runs engine SQL
+// (scripts), `scalar` returns the first value, `primaryKey`/`columnNames`/`hasTable` read cached
+// metadata. `translate` keeps the translation of each distinct Access statement (up to 512, then
+// the cache starts again), so a statement run again is not translated again.
 #pragma once
 #include <QDateTime>
 #include <QList>

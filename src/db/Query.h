@@ -1,3 +1,51 @@
+// `Query` (the dataset): reads every row at `open` (straight from the statement, reusing the
+// previous row's string when a column repeats a value), keeps them in memory, and exposes a
+// filtered and sorted view with a current row
+// (`first/next/prior/last/eof/bof/recNo/setRecNo/locate`), fields by name (case-insensitive) or
+// position (`Field`: `asString` shows dates day first, floats with a decimal comma, yes/no as
+// True/False; `asInteger`/`asFloat` of null read 0), a display hook per field name,
+// `disableControls/enableControls`, multi-row selection and `selectedIds`. - Filter: `FilterExpr`
+// parses the dataset filter language once and evaluates it in memory; it survives `requery` and a
+// change of SQL; an invalid filter throws and leaves the old one in force. A chain of `and`/`or` is
+// one node with all its terms (any length, one level deep); parentheses and `not` may nest 100
+// deep, deeper input is an invalid filter. - Sort: `Col ASC, Col2 DESC`, in memory; nulls first;
+// texts case-folded once into one buffer and sorted eight units at a time, runs of ties going on to
+// the next eight; empty sort = SQL order. - Editing: `edit/insert/append/post/cancel/deleteRecord`.
+// Writes go to the update table (first table after FROM, or `setUpdateTable`) by its primary key,
+// found through SQLite's column origin metadata; only changed columns of that table are written;
+// after an insert the new id and the table's defaults are read back into the row. `post` returns
+// false with the engine's message and leaves the buffer, the state and the database as they were.
+// Several workstations: the UPDATE of an edit writes the changed columns `WHERE key = :k AND col IS
+// :old COLLATE BINARY ...` for each of them (values as read, so REAL, null and a change of case are
+// compared exactly); when no row matches, the post fails with `changedElsewhereMessage()`
+// ("...modificato da un'altra postazione...") or, when the key is gone, "Il record non esiste
+// più..."; after a post the row is read back from the table, so the next edit compares what the
+// table holds. A delete keeps its key-only WHERE. - Dynamic cursors: `setDynamicCursor(true)` marks
+// a query whose form calls `rileggiSeDinamica()` when shown again: it reads the rows again and
+// keeps the current row by the update table's key (not while a row is being edited). The shared
+// queries marked dynamic in `SharedQueries.def` get the flag, and `ListForm` and `TabellaSingola`
+// call it when shown. - Opening at first use: `openOnFirstUse()` arms a query (it counts as active,
+// its state reads Browse) without reading; the first call that needs rows or columns (navigation,
+// fields, `recordCount`, `locate`, editing, grid values) reads them, so what other workstations
+// wrote meanwhile is seen. Filter and sort given to an armed (or closed) query take effect when it
+// reads; `requery` leaves it armed (and tells `db::Riletture`, so that a lookup's narrow copy is
+// read again: a signal apart, so that the query's own controls are not woken); `close` disarms it.
+// A `DBGrid` reads its armed query when shown, a `DBLookupComboBox` only the key and list columns
+// of it when it is shown or dropped down (below), a bound control (`FieldLink`) when it is shown: a
+// hidden control, grid or lookup never reads an armed query (it shows nothing until the rows are
+// read, then reloads), so creating or restoring the forms reads nothing and the start-up reads only
+// the main window's own queries (`TForm1::queryDellaFinestra`). `Query::lettureEseguite()` counts
+// every read of the process (the start-up's benchmark fails when it reads more than those). - A
+// filter set to the text already in force does nothing (no re-filtering, no reset of bound
+// controls), so a return to the main window, which sets the default filters again, costs nothing
+// when they are in force. - One row instead of all: `aggiungiRigaSalvata(key)` reads a row another
+// operation stored through the query's own SQL narrowed to the key (`SELECT * FROM (sql) WHERE key
+// = :k`; a row the SQL leaves out is not added) into the rows held, filter and sort applied,
+// current; `dimenticaRiga(key)` drops a row deleted elsewhere. The invoice list's "Aggiungi" and
+// delete use them instead of reading the year's invoices again. Moving, with a changed row posts it
+// first (as a dataset does) and throws if that fails; an untouched edit is simply left. - Signals:
+// `layoutReset`, `currentChanged`, `stateChanged`, `fieldChanged(col)`, `afterPost`, `afterOpen`;
+// `DataSource` relays them to bound controls and can be switched off.
 #pragma once
 #include "Engine.h"
 #include "FieldType.h"

@@ -1,3 +1,48 @@
+// Several workstations (`Transaction.h`): every transaction on the server is `SERIALIZABLE`
+// (`beginTransactionSql`): a service's reads and writes see one consistent world, and when two
+// workstations read and write the same data at once the server cancels one (serialization failure
+// 40001 or deadlock 40P01: `DbError::Kind::Conflict`). `db::inTransaction(conn, work)` is how a
+// service runs: it begins, runs the lambda, commits; on a Conflict everything is rolled back and
+// the whole lambda runs again (at most `kTentativiTransazione`, 8, with a short random wait growing
+// at each attempt), then the Italian "Altre postazioni stanno modificando gli stessi dati..." is
+// thrown and nothing is written. Nested inside an open transaction it is a savepoint and leaves the
+// retry to the outermost. The lambda starts from scratch each time (its result is built inside it);
+// `throw db::Annulla<R>{esito}` inside it rolls back and answers `esito` (a refused post, a
+// document found deleted). Serializable was chosen over row locks because it covers every read a
+// service makes, present and future, without a lock order to keep (two workstations paying one
+// customer's instalments deadlocked with locks taken as rows were written); its price is the retry,
+// which a service's lambda makes safe. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
+// conflict arises. The numbering's advisory lock stays: the waiter is cancelled once and runs again
+// after the holder. A statement outside a transaction keeps read committed (a single statement is
+// atomic). A `Query` that posts inside a transaction registers an undo (`Connection::onRollback`):
+// when the transaction rolls back, its row and its edit come back as before the post, so a retried
+// lambda posts again and a rolled-back save keeps what the user typed. A Conflict inside
+// `Query::post` in a transaction is thrown, not turned into a refused post, so that it reaches the
+// retry. Lock waits are bounded on both engines: SQLite's busy timeout (10 s) and the server
+// session's `lock_timeout = '10s'` (55P03), both `DbError::Kind::Busy` with "L'archivio è
+// occupato...". The session also sets `standard_conforming_strings = on`: a backslash in a literal
+// is a backslash. On the server a COMMIT that the server turned into a rollback (a statement had
+// failed and was caught) throws instead of passing for a success.
+//
+// Guards of the services, read in the same transaction that writes: `pagamenti::paga` re-reads
+// `Pagato` of the selection and refuses, writing nothing, when one was paid meanwhile
+// (`Esito::giaPagate`, `messaggioGiaPagate`); `vendite::importaRigheFattura` refuses when the
+// invoice no longer exists (`fatturaMancante`, nothing deleted) and may store the editor's header
+// first in the same transaction; `vendite::eliminaFattura` refuses an invoice that credit notes
+// name (`NCFattIDRif`), naming them (`noteCredito`, `messaggioNoteCollegate`): the note's rows were
+// imported from it and its reference would point at nothing; `rifornimenti::salva` refuses a
+// refuelling of a vehicle that no longer exists (`vetturaMancante`, no litres moved); a vehicle's
+// delete sums and gives back the refuellings' litres in the transaction that deletes them, so a
+// refuelling saved at the same moment makes one of the two run again and no litre is lost. The rows
+// an employee or a vehicle owns (deadlines, costs, salaries, fuel cards, and a new refuelling's
+// first store) go through `sottorighe::salva(conn, Titolare, id, posta)`
+// (`src/operations/services/SottoRighe`): one transaction that first writes the owner's row
+// (`UPDATE Personale SET Annullato = Annullato`, `UPDATE Vetture SET Chilometri = Chilometri`) and
+// then posts; an owner gone is `Esito::TitolareMancante` (nothing stored,
+// `messaggioTitolareMancante`), and a delete of the owner at the same moment collides on that row,
+// so either it runs again and deletes the new row too or the save runs again and is refused. The
+// forms' side is `src/operations/SottoRiga` (`salvaSottoRiga`, `aggiungiSottoRiga`, used by both
+// owners' pages and by the six editors' `salvaRiga()` overrides).
 #pragma once
 #include "Connection.h"
 #include "DbError.h"

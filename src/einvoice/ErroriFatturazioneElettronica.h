@@ -1,3 +1,12 @@
+// `ErroriFatturazioneElettronica`: the rejection codes' list
+// `TfrmGrigliaErroriFatturazioneElettronica` (a `ListForm` on
+// `TableErroriScartoFatturazioneElettronica`, maximized, help 9500, grid key
+// "frmGrigliaErroriFatturazioneElettronica", search boxes `Edit2` "Codice" and `Edit4` "Titolo" in
+// the green "Cerca Per" group; no "Aggiungi" or "Elimina") and the read-only card
+// `TfrmDettaglioErroriFatturazioneElettronica` (a plain `QDialog`: `DBText1` and three wrapping
+// read-only `DBMemo`s on the list's data source, help 9600), which "Avanti" and the double click
+// show only when the list has a row. The main window's "Errori di scarto Fattura Elettronica"
+// (`btnErroriFatturaElettronicaClick`) empties both boxes and the filter and shows the list.
 #pragma once
 // The exchange system's rejection codes: the list with its search by code and title, and the
 // read-only card of the current code. The rows come with the database; nothing here writes.

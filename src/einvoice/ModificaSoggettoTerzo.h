@@ -1,3 +1,16 @@
+// `ModificaSoggettoTerzo` is what the twins `TfrmModificaRappresentanteFiscale` ("Rappresentante
+// Fiscale") and `TfrmModificaTerzoIntermediario` ("Terzo Intermediario") share: a `DetailForm` on
+// `Table12` with "Includi", "Nazione" (`SourceNazioni`, shows `DENOMINAZ`, stores `SIGLA`),
+// "P.Iva", "Codice Fiscale", "Rag. Sociale", "Cognome", "Nome", "Titolo", "Cod. Eori" on the
+// `RappresentanteFiscale_DatiAnagrafici_*` or `TerzoIntermediarioOSoggettoEmittente_*` columns, no
+// title-bar buttons, "Indietro" the only save (the family's: only when something was touched). The
+// checks run only with "Includi" ticked, in order, with their messages and focus
+// (`controllaSalvataggio`): the representative needs "P.Iva" and "Nazione" (their captions maroon),
+// the intermediary a country only beside a VAT number; a name or company name; tax code, title and
+// EORI of at least 11, 2 and 13 characters when filled. The company editor's labels "Rappresentante
+// fiscale" and "Terzo intermediario", enabled now that the forms are registered, open them. The
+// post is the family's `SalvaRecord`: the row is stored and left out of edit state (the original
+// put it back in edit).
 #pragma once
 // What the fiscal-representative and intermediary editors share: both keep part of the company
 // row (the data module's Table12) that only the e-invoice header needs, with the same controls

@@ -1,3 +1,15 @@
+// `TrovaPA`: the public-administration office finder `TfrmTrovaPA` (`frmTrovaPA`, help 8900, grid
+// key "frmTrovaPA"), a plain `QDialog` (not a list of the family: its boxes build the SQL of
+// `TablePA_fatturazioneElettronica` rather than a filter). "cerca" (`BitBtn2Click`, also Enter in a
+// box) closes the result, builds the query with `ricerca_pa::sql`, says "Attenzione ! E' necessario
+// inserire i criteri di ricerca !" without criteria and that the register is empty when it is, else
+// opens it; "reset" (`BitBtn3Click`, which the customer detail calls through the registry before
+// `exec()`) empties the boxes and closes the result. "Avanti"/double click, after the question,
+// writes the office into `Table7`'s current row (names cut to 80, `Via` to 60, the other values as
+// stored, null included, `PubblicaAmministrazione` true), saves it with `SalvaRecord` inside
+// `clienti::salva` (so the documents not yet exported take the FPA12 format, as from the detail; a
+// refused save keeps the window open) and accepts; "Indietro" rejects. Title clicks sort as the
+// family does; the grid menu saves, removes a column and resets the layout.
 #pragma once
 // The finder of the public-administration offices: searches the register by eight boxes and
 // copies the chosen office into the customer being edited (the current row of Table7).

@@ -1,3 +1,7 @@
+// `DatiCollegati`: a query whose rows follow the current row of another (a document's rows,
+// instalments, orders, attachments): on the header's move, filter, sort, open or post, when the
+// header's key changed, the rows' SQL is rebuilt for the key (0 without a row) and the query
+// re-opened; `rileggi()` forces it.
 #pragma once
 // A query whose rows follow the current row of another: the rows, instalments, orders and
 // attachments of the document that is current in its header's query. When the header moves

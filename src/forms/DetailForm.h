@@ -1,3 +1,34 @@
+// `DetailForm`: a `Config` (query, source, caption, help, error caption, "Aiuto", navigation,
+// "Salva" caption, saving as a new record (re-read with its id), how "Annulla" deletes: asking,
+// through the list with `EliminaSenzaConferma`, or without asking, whether a change of page saves)
+// and fields declared with `aggiungiEdit/Check/Lookup`, `aggiungiDescrizione`, `richiesto` (checked
+// in declaration order; a failure shows the field's page and, unless told not to, focuses it).
+// `aggiungiPagina(nome, titolo)` starts a page (tab) of `PageControl1`: the fields declared after
+// it go on it. With `salvaCambiandoPagina`, selecting a page other than the first saves a modified
+// row and brings the first page back while `SalvataggioFallito` is set (`PageControl1Change`,
+// virtual). A detail opens and closes on its first page. A lookup with its buttons is one
+// declaration: `aggiungiLookup(..., {lista, {edit button, hint}, {"+" button, hint}, campoId})`
+// lays the lookup, the edit and the "+" button on one row (icon-only buttons, `pulsanteAccanto`
+// with `Impaginazione`'s `piccolo`, no taller than the field, so the label stays on the field's
+// line); edit locates the target list's dataset on the field's value by the lookup's key (nothing
+// for an empty value, an id below 1 or a value not found), or, with `campoId` (a lookup keyed on a
+// name: the customers' and suppliers' town, `Comune_id`), on the row's id by the list's `ID`, and
+// shows the list's detail; "+" runs the target list's `spdInserisciClick` (the new row is then
+// current in the lookup's dataset; the field is not written, as a pick would). The target list is
+// named by its pointer and found through the registry, so a detail does not include the forms it
+// reaches. Hooks: `primaDiSalvare()` (values written before the post), `controllaSalvataggio()` (a
+// check of the detail's own after the required fields; false stops the save as a missing field
+// does), `senzaControlli()` (a save the program starts skips the checks). `mostra(nuovo)` clears
+// `SalvataggioFallito` and shows "Annulla" only for a new row. Every showing starts with the focus
+// in the first field (`primoCampo()`, the first that takes Tab focus, the pages' tabs left out);
+// the toolbar buttons take no focus, so typing, Space and Enter never reach them.
+// `forms::copiaDallaScelta(scelta, riga, colonne)` (`Family`) copies the non-null values of a
+// picked row into the row being edited (a town's postcode and province into a customer, supplier,
+// bank or the company). Save: required fields in order (message without icon, focus), `SalvaRecord`
+// (a refused post keeps the form open with the user's text), `dopoSalva()` (propagations),
+// `DatiModificati` cleared. "Indietro" saves only when modified and stays open only when that save
+// failed; Escape and the window's close act as "Indietro". `EditingHelper` marks the record
+// modified.
 #pragma once
 // The detail half of the list-and-detail family: data-aware fields over the current row of the
 // list's shared query, a required-field check, "Indietro" that saves what was modified,

@@ -1,3 +1,10 @@
+// `Impaginazione`: the layout helpers those editors share (`spostaUltimaRiga`, `spostaRiga`,
+// `rigaAccanto`, `soloNumeri`, `piccolo`, `tastoCancella`). `forms::creata(name)` (`Registro.h`) is
+// the form registered under a name once created, nullptr while it is not in the program: how a form
+// reaches another unit's form.
+//
+// `forms::testoIncassato` (`Impaginazione`) is the framed read-only text both credit notes show
+// their reference invoice with.
 #pragma once
 // Small layout helpers the document editors share: fields laid side by side, rows moved into
 // groups, number-only boxes, icon-only buttons.

@@ -1,3 +1,23 @@
+// `ListForm`: a double click on a row or Enter on the current row runs `DBGrid1DblClick`. A
+// `Config` declares the shared query and source, caption, help context, grid columns, search boxes
+// (component name, label, column, order in the filter), delete question and the switches of
+// "Aggiungi" (placeholder description " " kept or emptied after the row is stored, defaults key of
+// `Personalizzazioni`), grid menu name (and "Elimina Colonna"/"Reset Griglia"), title-click sort,
+// multi-select, `spdRicarica` instead of `spdAggiorna`, the search group's caption, search-box
+// colours, navigation and apostrophe-to-acute: facts several lists share. A toolbar button that a
+// form does without is hidden through its action (`ToolBar2->widgetForAction`), never through the
+// button: the toolbar shows its buttons again when it is shown (the finders `TrovaCap` and
+// `TrovaFatturaAcquisto` keep "Indietro" alone). What one form alone does is that form's override
+// (the colours re-query before "Aggiungi" through `primaDiAggiungere()` and caption their back
+// button "Sinistra"; the towns colour their search group, `gruppoRicerca()`). Handlers keep their
+// names (`spdInserisciClick`, `spdAvantiClick`, `spdEliminaClick`, `Edit1Change`,
+// `DBGrid1TitleClick`, `BitBtn3Click` ...). Overrides: `impostaNuovo()` (fixed values of a new
+// row), `filtroRicerca()` (extra conditions). The search builds "Col like 'text*'" per filled box
+// with `RaddoppiaApici`, joined by " and "; "*" and empty add nothing. On lists whose boxes turn a
+// typed apostrophe into "´", a text holding either gives "(Col like 'a´b*' or Col like 'a''b*')",
+// so rows stored either way are found. `scegli(filtro)` is the pick protocol: it clears
+// `ModalitaScelta`/`SceltaEffettuata` around one showing and returns the chosen id or nothing.
+// Closing a list cancels a row started but never stored.
 #pragma once
 // The list half of the list-and-detail family: a read-only grid over one shared query, search
 // boxes that filter it, a toolbar to add, open, delete and reload rows, an optional grid menu,

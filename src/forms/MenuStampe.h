@@ -1,3 +1,6 @@
+// `MenuStampe` (src/forms): what the print menus share (`StampaPersonale`, `StampaScadenziario`,
+// `StampePrimaNota`, `StampaContabilita`): `pulsanteMenu` (caption beside the icon, as wide as its
+// column), `posaInDueColonne`, and `stampaCodice` (`CodiceStampa` and `Tform_DB::Button2Click`).
 #pragma once
 // What the print menus share (staff, schedule, cash book, accounts): their buttons, laid two by
 // two, each printing a report by its code.

@@ -1,3 +1,4 @@
+// Adding a form is its own files and its line in its folder's CMake list;
 #pragma once
 // The form registry. Each form unit declares its forms once, beside their classes: the global
 // pointer, the class, the detail a list opens and the grids whose saved layout the start-up

@@ -1,3 +1,23 @@
+// `TfrmEmail` (compose, help 18100), `TfrmInsEmail` (one address, help 18110) and
+// `TfrmIndirizziEmail` (addresses to copy, help 9400), registered in the form registry. "Invia"
+// calls `InviaMail` once per non-empty recipient line (one message each, the options re-read every
+// time): the settings' messages are warnings captioned "Messaggio di Avviso", a refused send an
+// error box with the service's text, then "Messaggio Non inviato a : " + address; at the end
+// "Termine Invio Messaggi !". Callers use `posta::componiEmail(destinatari, allegati, oggetto,
+// testo)` (clears and fills the window, shows it modally) and `posta::mostraIndirizzi(indirizzi)`.
+// The SMTP password is not in the archive: `posta::filePassword()` is the user's own file
+// (`$XDG_CONFIG_HOME` or `~/.config`, `/Pellavantoria/smtp-password`, lines
+// `host:port:user:password` with `:` and `\` escaped, as `~/.pgpass`), written whole through a new
+// file of mode 0600 renamed over the old one in a folder of mode 0700;
+// `passwordSmtp`/`salvaPasswordSmtp` read and write one line, `leggiImpostazioni` takes the
+// password from there. A password an older archive still keeps in `opzioni.SmtpPassword` is moved
+// to the file and the column cleared (`spostaPasswordDallArchivio`, run by `leggiImpostazioni` and
+// when the options editor is shown; when the file cannot be written the archive's password is still
+// used for that send). The options editor's password box is not bound to the row: it shows the
+// file's password for the row's server, port and user, and "Indietro" writes it to the file before
+// the row (the column is always stored empty). Tests: tests/servizi/tst_posta (the service against
+// a local aiosmtpd server, tests/support/smtp_prova.py through support/ServerSmtp.h, with a
+// throw-away certificate made by openssl) and tests/mail (the window).
 #pragma once
 // The e-mail windows: the compose window (one message per recipient, sent by the SMTP service
 // with the options' settings), the box that asks for one address, and the list of addresses to

@@ -1,3 +1,10 @@
+// `AvvisiClienti` is the customer-notice wizard (menu "Avvisi Clienti"): step 1 keeps the text in
+// this workstation's `TempAvvisi` row (`avvisi::salvaTesto`) and imports a stored notice; step 2
+// turns its lookups, notes, dates and check boxes into `avvisi::Filtri` (the dates are the masked
+// `ui::MaskedDateEdit`, an unfinished or invalid date is said and step 3 stays closed; the form has
+// the editing behaviour of `ui::EditingHelper`, and Backspace/Delete in a lookup puts it back on
+// its blank item, no filter); step 3 lists the customers found, all checked, and "Stampa" writes
+// the checked ones with `avvisi::scegli` and prints code 32 through the dispatcher.
 #pragma once
 // The customer-notice wizard: the text, the customer filters, the check list of the customers
 // found and the print. The text and the chosen customers are this workstation's rows.

@@ -1,3 +1,11 @@
+// `Banche` is the company's own bank accounts (`frmGrigliaBanche`/`AnaBanca` on `Table5`, menu
+// "Banche", which keeps the search boxes' text): the boxes filter in the order Banca, Iban, Comune;
+// "Aggiungi" empties them, stores the row with `Cap` "00000" and the defaults of "Bank", then
+// requires the name and the IBAN ("Annulla" asks before it deletes the new account); a blank typed
+// into the IBAN is dropped (a paste is kept); a picked town brings its postcode and province,
+// Backspace/Delete in the town empties all three. Documents add an account through
+// `frmGrigliaBanche->spdInserisciClick()` (the new row is then current in `Table5`) and pick one
+// with `scegli()`.
 #pragma once
 // The company's own bank accounts (table Bank): the list and the detail. Documents, instalments
 // and cash-book rows name an account by its id; the document editors add one through the

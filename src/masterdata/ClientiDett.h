@@ -1,3 +1,22 @@
+// `Clienti` (`frmClienti`), `ClientiDett` (`frmClientiDett`) and `CategorieClienti`
+// (`frmCategorieClienti_Griglia`/`frmCategorieClienti`) are the customers. The list has its own
+// search group (five boxes and the category combo filled once per run, "cerca"/Enter/combo change
+// build the filter; `BitBtn3Click`, virtual in `ListForm`, also switches the exchange and e-mail
+// buttons for pick mode), paints each row through a delegate (own colour, else the category's, else
+// white; black text) and gives `clientiSelezionati()` (grid order) to the vCard exchange; its vCard
+// buttons call the exchange's dialogs (`VCardClientiForm`). The detail lays its two pages in
+// columns (fields created directly, the lookups with buttons declared through the family and moved
+// into the columns); its `spdSalvaClick` replaces the family's save: the two names when a name box
+// was typed into, then `clienti::salva` around `SalvaRecord`; when that throws, the row is read
+// again and the user's values put back in edit state, so nothing typed is lost and the shared query
+// never shows what the database refused. The checks run in `spdIndietroClick` (and rules 1-3 when
+// the user moves to the e-invoicing page); Escape and the window's close run them too. Buttons that
+// reach forms not in the program yet (payment methods, "Trova P.A." until `frmTrovaPA` is
+// registered, "Paga fatture" of the customer until `frmPagaFatture` is) are disabled; "Trova P.A."
+// and "Paga fatture" (`btnAssegnoFornitoriClick` of both details, which calls
+// `frmPagaFatture->apri(fornitore, id)` by name) reach their forms only through the registry. The
+// colour box of both details is `ui::ColorBox` (`src/widgets/ColorBox`, the 16
+// `ColoriStandardItaliani`; a stored value outside them is kept as it is).
 #pragma once
 #include "forms/DetailForm.h"
 #include "masterdata/services/Clienti.h"

@@ -1,3 +1,11 @@
+// `ListaAnagrafica` (`masterdata::ListaAnagrafica`) is what the customers' and the suppliers' lists
+// share, a `ListForm` with an `Anagrafica` description: the five search boxes (name, label, column,
+// place among the conditions) and the category box filled once per run, "cerca"/Enter/ combo
+// change/Backspace-Delete in the combo rebuilding the filter (prefix `like`, apostrophes doubled,
+// the category by exact description), "reset" switching the vCard, e-mail, "Elimina" and "Aggiungi"
+// buttons off in pick mode, "Ricarica" re-reading its list of queries, "Invia Email"/ "Copia Email"
+// on the grid's selection, and the vCard buttons calling the list's functions;
+// `configurazione(...)` is their common `Config`. `TfrmClienti` adds the row colours.
 #pragma once
 // What the customers' and the suppliers' lists share: five search boxes and a category box
 // under the grid with "cerca" and "reset", the vCard and e-mail buttons of the toolbar that work

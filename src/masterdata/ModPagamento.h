@@ -1,3 +1,12 @@
+// `ModPagamento` is the payment methods (`frmModPagam`/`frmModPagamDett` on `TableModPaga`, menu
+// "Mododalità Pagamento", grid key "frmModPagam_Griglia"): "Aggiungi" stores a method without
+// placeholder description, with the defaults kept for "ModPagamento". The detail declares no
+// required field: its own check (`controllaSalvataggio`) takes the payment mode, the description
+// (each under its own caption), then the instalment rule of the service on what the boxes show,
+// writing the count as stored (empty 0, above 12 12, below 0 0: the toolbar takes no focus, so a
+// count typed last is never "left" before the save); `primaDiSalvare` brings every day count above
+// 360 to 360 after the typed text went into the row. Leaving the count box (`DBEdit7Exit`) clamps
+// it too. Other forms reach the pair by name through the registry (a lookup's edit and "+").
 #pragma once
 // Payment methods: how many instalments a document is paid in, after how many days each falls
 // due, how the days are counted, and the FatturaPA payment mode. The list and the detail work

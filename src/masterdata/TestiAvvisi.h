@@ -1,3 +1,9 @@
+// `TestiAvvisi` is the stored notice texts (`frmGrigliaAvvisi`/`frmAvvisi`, menu "Avvisi"): the
+// grid shows the first 100 characters of `Testo` (a display hook set when the list shows), so a
+// title click sorts on every column but `Testo` (the list reconnects the grid's title click); the
+// detail ("Aiuto" at 10100, Enter from "Descrizione" to the memo, which keeps Enter for new lines)
+// requires the description, then the memo `DBMemo1` (the family's required-field check reads a
+// memo's plain text); its "Annulla" asks before it deletes the new row.
 #pragma once
 #include "forms/DetailForm.h"
 #include "forms/ListForm.h"

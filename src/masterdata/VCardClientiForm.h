@@ -1,3 +1,14 @@
+// `VCardClientiForm` (through `VCardScambio`): the dialogs of the customer list's "Esporta
+// Vcard"/"Importa Vcard", as free functions the list's `btEsportaVCardClick`/`btImportaVCardClick`
+// call. `esportaVCardClienti(w, ids)`: without ids the message, else the cards through
+// `vcard_clienti::esporta`, the save dialog (filter "Vcard (*.vcf)"), ".vcf" added when
+// `EstensioneFile` is empty, `ScriviFileTesto` (a file that cannot be written is said).
+// `importaVCardClienti(w)`: the open dialog, `LeggiVCard` (an unreadable file, or one without
+// cards, is said and changes nothing), a customer being edited in `Table7` posted first, the import
+// with the question of option 0 asked through `Dialogs` (`chiedi`, "Messaggio di avviso"); then
+// `Table7` unfiltered and re-read, the categories re-read. A failed import is shown ("...nessun
+// cliente è stato importato.") and leaves `Table7` as it was. The hourglass is an override cursor
+// held by a guard, the normal cursor while a question is asked.
 #pragma once
 // The customer list's "Esporta Vcard" and "Importa Vcard": the dialogs around the vCard
 // services. The list's handlers (btEsportaVCardClick, btImportaVCardClick) call these.

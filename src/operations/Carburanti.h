@@ -1,3 +1,8 @@
+// `Carburanti`: the fuel types' list `frmGrigliaCarburanti` (help 3400, grid key
+// "frmGrigliaCarburanti", "Aggiungi" stores a row at price 0 without placeholder or defaults) and
+// detail `frmCarburantiDettaglio` ("Prezzo al litro" an amount field). "Elimina" first asks the
+// `carburanti` service whether a tank or a vehicle names the fuel type and refuses with a message
+// that says how many (no question); otherwise asks and deletes through the service.
 #pragma once
 #include "forms/DetailForm.h"
 #include "forms/ListForm.h"

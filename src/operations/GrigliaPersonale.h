@@ -1,3 +1,15 @@
+// The staff: `GrigliaPersonale` (`TfrmGrigliaPersonale`, `frmGrigliaPersonale`, help 2800, grid key
+// "frmGrigliaPersonale_Griglia", multi-selection, "Seleziona tutti") is a `ListForm` on
+// `TablePersonale` with the boxes `Edit2` (name), `Edit3` (mobile), `Edit1` (street), `Edit4`
+// (phone) in that filter order; `btnRequeryClick` points the three sub-datasets at the current
+// employee; "Aggiungi" (also the "+" of the staff lookups elsewhere) empties the boxes and the
+// filter and stores an employee with `IdPaese` "IT" and the defaults of "Personale" before the
+// editor opens; "Elimina" (and the editor's "Annulla" through it, with `EliminaSenzaConferma`) runs
+// `personale::elimina`. "Invia Email"/"Copia Email" use the grid's selection; the vCard buttons go
+// through `VCardScambio` (`scambio_vcard::esportaVCard`/`importaVCard`) with the staff's side. Main
+// menu: "Personale" (`btnPersonaleClick`) shows the list unfiltered and sets "Annullato = false"
+// after; the Stampe tab's "Personale" (`btnStampePersonaleClick`) shows `frmStampaPersonale`
+// (`StampaPersonale`, codes 25, 19, 65, 66, 67, 55) without waiting.
 #pragma once
 #include "forms/ListForm.h"
 

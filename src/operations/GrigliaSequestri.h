@@ -1,3 +1,17 @@
+// The seizures: `GrigliaSequestri` (`TfrmGrigliaSequestri`, `frmGrigliaSequestri`, help 8500,
+// maximised, grid key "frmGrigliaSequestri") is a `ListForm` on `TableSequestri` with its own
+// search panel (`txtDaNumero`, `txtANumero`, the masked `maskDaData`/`maskAData`, `Edit2` plate,
+// `Edit3` model, `txtEnte`, `Edit4` kind, `Edit5` notes, `Edit1` owner, `Edit6` serial, the
+// "Dissequestrati" radios `RadioButton1` Si, `RadioButton2` No, `RadioButton3` Tutti, "reset"
+// `BitBtn3`, "cerca" `BitBtn2`): Enter searches, Up goes back, Escape empties a date box and goes
+// to the owner, a radio click searches; a box `sequestri::filtroRegistro` refuses is said and the
+// filter in force stays. Rows are aqua when invoiced, else magenta with a quote (`coloreRiga`).
+// "Aggiungi" stores the next number dated today (defaults of "Sequestri" after) before the editor
+// opens; "Elimina" (and the editor's "Annulla" through it) runs `sequestri::elimina` and re-reads
+// `Table3`. Pick mode is the family's (`ModalitaScelta`, `SceltaEffettuata`); the invoice editor's
+// `btnSequestri` uses it. The main window's "Sequestri" (`btnSequestriClick`) opens it for
+// management; `Button3` "Collega targhe sequestri" (hidden, shown with F2 in `Memo1` beside
+// `Button1`) runs `sequestri::abbinaTarghe`.
 #pragma once
 #include "forms/ListForm.h"
 

@@ -1,3 +1,23 @@
+// `PersonaleDettaglio` (`TfrmPersonaleDettaglio`, help 2100) is a `DettaglioTitolare` on
+// `TablePersonale` with six pages (the first and the third in two columns through
+// `masterdata::dueColonne`); its own `spdSalvaClick` checks name and nation, then
+// `personale::salva` around `SalvaRecord` inside `masterdata::salvaRiga` (a database error is shown
+// and the typed values kept); a key or a right-button press in the name sets
+// `NominativoModificato`. Pages 3-5 (grid keys "frmPersonaleDettaglio_DBGrid2"/"DBGrid4"/"DBGrid1")
+// are reached through a save; a failed save keeps the page with its group boxes hidden. Deadlines
+// not done with a notice date before today (or none) are red. "Stampa" (60, privacy) stores a
+// modified row first. `PersonaleScadenze`, `PersonaleCosti`, `PersonaleStipendi` are the three
+// small editors (family details with their required fields; the cost type's pick copies its name;
+// the salary's month is a combo bound through a `FieldLink`, and `primaDiSalvare` runs "Calcola",
+// so every save writes the total). Tests: tests/operations (`TestPersonale`: the delete of
+// seventeen sub-rows, filters, "Annulla" of a new employee with two deadlines, the checks, the name
+// into the calendar, the rates, the three editors, the export; `TestPersonaleStampe`: codes 25, 19,
+// 65, 66, 67, 55, 18, 54, 60 exported through `stampa` and read with `pdftotext`) and
+// tests/servizi/tst_personale (`TestServiziPersonale` on both engines: cascade and its rollback,
+// save and propagation, rates, export, round trip, the UID as a table of cards). Tests across these
+// forms: tests/operations/tst_collegamenti (`TestCollegamenti` on `Banco`: the seizure editor's
+// invoice and quote chosen or not in the real `frmTrovaFattura`, its reset before and after; the
+// staff buttons of `Form7` and `frmCalendario` on the real staff list and editor).
 #pragma once
 #include "DettaglioTitolare.h"
 

@@ -1,3 +1,9 @@
+// `Rifornimenti`: the refuelling points' list `frmGrigliaRifornimenti` (help 8000, maximised, boxes
+// "Ricerca Per Rifornimento" and "Comune" joined by " and ", grid key "frmGrigliaRifornimenti") and
+// detail `frmRifornimentiDettaglio`: the town lookup on `Table8` keeps the name in `Comune`, a pick
+// copies the town's `ID` into `Comune_ID`, Backspace/Delete empties both; the town's edit button
+// opens `frmComuniDett` on the town by `Comune_ID` (nothing below 1), "+" adds a town through
+// `frmGrigliaComuni`. Deleting a point leaves the refuellings that name it as they are.
 #pragma once
 #include "forms/DetailForm.h"
 #include "forms/ListForm.h"

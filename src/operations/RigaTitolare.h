@@ -1,3 +1,11 @@
+// `RigaTitolare` is the base of the small editors of the rows an owner has: `VettureCosti`,
+// `VettureScadenze`, `VettureSchede`, `PersonaleScadenze`, `PersonaleCosti`, `PersonaleStipendi`
+// (family details with their required fields, stored through `salvaSottoRiga` with the owner they
+// belong to). A deadline's fields and checks are `campiScadenza` (the vehicle's deadline lays
+// "Note" before "Effettuato", the employee's after, and adds its type); a cost's are `campiCosto`
+// (the type's pick copies its name, emptying it empties both columns); the editors keep their
+// component names as members. `VettureCarburante` is no `RigaTitolare`: its save is the
+// refuelling's own.
 #pragma once
 // What the editors of the rows an employee or a vehicle owns share: the frame they open with,
 // the store of the row only while its owner exists, and the fields of a deadline and of a cost,

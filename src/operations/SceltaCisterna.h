@@ -1,3 +1,7 @@
+// `SceltaCisterna` (`TfrmSceltaCisterna`) is the tank lookup bound to the new refuelling row
+// (`Cisterna_ID`, the name copied into `Cisterna`), shown while the row is new when
+// `LavoraCisterne` is set; its "+" and edit buttons reach the tank list and editor through the
+// registry.
 #pragma once
 #include <QDialog>
 

@@ -1,3 +1,22 @@
+// `Sequestri_Dettaglio` (`TfrmSequestri_Dettaglio`, help 8600) is a `DetailForm` on the current row
+// of `TableSequestri` (date then number required; "Annulla" through the list): the authority and
+// kind lookups copy their names (Backspace/Delete empty both columns), "+" `SpeedButton3` and edit
+// `SpeedButton5` reach the authority forms through the registry (the edit saves the seizure first
+// and re-reads the register on it afterwards), "Oggi", the data folder through the seams (starting
+// at `opzioni.CartellaPredefinitaSequestri`). The document rows: `SpeedButton7`/`SpeedButton8`
+// remove a link in the buffer; `SpeedButton4`/`SpeedButton6` save, then link the document the
+// service names or, when there is none, run the quote list's (`frmGrigliaPreventivi`, by name) or
+// the invoice list's "Aggiungi" under `DaSequestro` and put the seizure back under the editor;
+// (`togliRiferimento` and `collegaDocumento` are the steps the quote's and the invoice's buttons
+// share); `SpeedButton9`/`SpeedButton10` fill `TableTrovaFattura` (with `Cliente_ID`; the quotes
+// with an empty `Serie`, and the finder's series box hidden) and take a single row at once or the
+// finder's choice (`frmTrovaFattura` by name: accepted and `RicercaAnnullata` false; reset with
+// `BitBtn3Click`, filter and sort emptied before and after); `SpeedButton1`/`SpeedButton2` print
+// codes 5 and 8 under `DaSequestro`. Tests: tests/operations/tst_sequestri (`TestSequestri` on
+// `Banco`: a seizure from "Aggiungi" to its invoice through the real invoice list, release and
+// delete; the search as a table with bad boxes; the pick from `Form7`; the links; the required
+// fields; the authority's save; `TestSequestriStampe`: codes 6, 29, 5 and 8 read with `pdftotext`,
+// the plate matching and the menu button on the whole program).
 #pragma once
 #include "forms/DetailForm.h"
 #include "operations/services/Sequestri.h"

@@ -1,3 +1,9 @@
+// `VettureCarburante` (`TfrmVettureCarburante`) replaces the family's save: its three checks,
+// `KmDifferenza` written into the row, then `rifornimenti::salva` around `SalvaRecord` and, for the
+// first row with a reading, the post of the vehicle's `Chilometri`: the refuelling, its tank and
+// the odometer are one transaction (a refused odometer post stores no refuelling; a vehicle deleted
+// meanwhile is said with `messaggioVetturaMancante`); its "Annulla" deletes through
+// `rifornimenti::elimina`. "Calcola" shows its own message for a price of 0 and writes nothing.
 #pragma once
 #include "forms/DetailForm.h"
 

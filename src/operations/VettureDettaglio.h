@@ -1,3 +1,20 @@
+// `VettureDettaglio` (`TfrmVettureDettaglio`, help 2000) is a `DettaglioTitolare` on `TableVetture`
+// with five pages: "  Generale  " (the six required fields in the order of their messages, the
+// lookups with their edit and "+" buttons through the registry, disabled while their list is not in
+// the program, the folder buttons through the `Dialogs`/`Launcher` seams, the duplicate plate
+// warned on leaving "Targa", a picked make filtering the types) and four sub-pages, each a group
+// box with its toolbar and a read-only grid (keys "frmVettureDettaglio_DBGrid1".."4", restored at
+// start-up, title-click sort, layout menu). Selecting a sub-page saves the vehicle; a failed save
+// keeps the page, with its group boxes hidden. Deadlines whose notice date has passed and are not
+// done are red (a row colour). The totals are recomputed into the vehicle's row after every cost or
+// refuelling editor and delete, and stored by its next save.
+//
+// Tests: tests/operations (`TestVetture`: the tank's stock through the real forms as a table of
+// cases, kilometres, "Calcola" with price 0, the delete cascade, the filters, required fields and
+// pages, the duplicate plate, the sub-lists, the data folder; `TestVettureStampe`: codes 52, 47,
+// 46, 44, 45, 48, 49, 50 exported through `stampa` and read with `pdftotext`) and
+// tests/servizi/tst_vetture (`TestServiziVetture`, `TestDuePostazioniCisterna`: two connections in
+// two threads moving one tank; both on both engines).
 #pragma once
 #include "DettaglioTitolare.h"
 

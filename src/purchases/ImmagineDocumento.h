@@ -1,3 +1,11 @@
+// The purchase document's picture (`src/purchases/ImmagineDocumento`, `pella_purchases`, with a
+// GUI): `fattura.Immagine` is the path of the user's file, stored as chosen (never copied or
+// converted: a PNG or JPEG stays its own bytes). `scansiona(finestra)` goes through the options'
+// scanning seam (`scansione::Scanner`, SANE); `salvaScansione(immagine, nome)` writes the scan
+// through `QSaveFile` with the contents its name says: JPEG (quality 90) for .jpg/.jpeg, PNG for
+// .png, BMP for .bmp, any other name ".jpg" added and JPEG (in place of bitmap data under a .png or
+// .jpeg name); `avvisoImmagine` the two "Vedi" messages; `filtroImmagini` the dialogs' filter.
+// Tests: tests/settings (`TestImmagineDocumento`, with SANE's test backend).
 #pragma once
 // The picture of a purchase document's paper copy: fattura.Immagine holds the full path of a
 // picture file the user chose (kept as it is, never copied or converted) or of a scan saved here.

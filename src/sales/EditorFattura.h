@@ -1,3 +1,65 @@
+// `EditorFattura` (the header's third of `TForm7`, help 5500): the tool bar (prima nota, Stampa,
+// Esporta xml, the hidden totals' "Salva"; a button whose slot is not built is disabled), "Testata"
+// in two columns (the family's declarations, `masterdata::dueColonne`), the "Pagamenti" group
+// (bank, payment method, the instalment grid of the side pages, the seizure button moved beside
+// "Data uscita" by name), "Altro" in `GroupBox7`. The save is the family's with the four required
+// fields in the program's order (the customer keeps the focus where it was), `primaDiSalvare`
+// writing `ConaiAssolto` and `Carico` false. The payment-method choice saves without checks and
+// then rebuilds the schedule (`scadenze::generaScadenze`), asking before paid instalments are
+// discarded; the customer choice copies name, split payment and format and, with the customer's
+// method, runs it. Backspace/Delete in the lookups clears their columns (the bank also from the
+// instalments, the method deletes the instalments through `scadenze::eliminaScadenze`, asking
+// before paid ones go; the series is no change of the invoice). Leaving the date, number or series
+// of a changed invoice runs `VerificaDataPrecedente` (a warning only). "Calcola" counts both days.
+// A page change saves a changed invoice; a failed save hides the group boxes of the other pages and
+// brings "Testata" back. "Stampa" posts a changed invoice without checks (the flag stays) and
+// prints code 8. Number boxes take only digits (amounts a decimal separator too). The lookups
+// "Cliente", "Tipo Fatturazione", "Tariffa", "Luogo di fermo" and "Destinazione" keep their keys
+// (no Enter/Up/Down navigation); "Scissione pagamenti" does not mark the invoice modified.
+//
+// `EditorFatturaPagine` (the third file of `TForm7`): the instalment grid `DBGrid3` (paid rows
+// filled aqua by its delegate, text black on every row, the selection kept; grid menu `PopupMenu2`
+// on "Form7_DBGrid3"; add, change and delete beside it) with the seizure button `btnSequestri`,
+// which waits in that column until the header page moves it beside "Data uscita"; the pages
+// "Ordini" (`GroupBox3`), "Accompagnatoria" (`GroupBox4`, four lookups on `Table3`), "Importazioni"
+// (`GroupBox6`) and "Allegati" (`GroupBox8`); `ricaricaPreventivi()` and "prima nota"
+// (`spdPrimaNotaClick`, `CassaDettaglio` on the invoice's `Tipo` '1' row with the document's fields
+// enabled). The quote import and its undo, and the instalment delete, are the `PreventiFattura`
+// services; the editor then re-reads its datasets and runs `SpeedButton3Click`. Forms of other
+// folders (`frmScadenziarioDettaglio`, `frmGrigliaSequestri`, `frmGrigliaPersonale`,
+// `frmPersonaleDettaglio`) and `CassaDettaglio` are reached through the registry by name; each
+// showing of the editor disables the buttons whose form is not created, so no instalment is stored
+// that no detail can show. The carriage-term and appearance "+" begin a blank row and show their
+// form on it (`frmPorto` saves on "Indietro", `frmAspetto` with "salva"); the lookup then offers
+// the new term. `ModificaOrdiniClienti` (`frmModificaOrdiniClienti`, "Ordini Clienti") and
+// `ModificaAllegati` (`frmModifica_Fattura_Allegati`, "Allegati", help 800) are details on
+// `TableOrdiniClienti` and `TableFatturaAllegati`. A new order is stored marked modified, so
+// "Indietro" completes it or keeps the form open until "Annulla" removes it; an order's date box
+// holding a text that is no date counts as a missing date (the field would refuse it and the old
+// date be stored); a new attachment shown with `mostraNuovo()` and left with "Indietro" before
+// anything was typed or chosen is deleted again, so no attachment without name and path is left for
+// the e-invoice export. The credit note's "Aggiungi" shows "Annulla" as the invoice's does: the
+// credit note's own description gives none, and an attachment begun with a name but no file to give
+// would be a dead end otherwise. Tests: tests/sales/tst_paginefattura and tst_ordiniallegati
+// (`FixturePagine`: the small archive, the side datasets pointed at an invoice, and a stand-in
+// instalment detail registered only while the program has none).
+//
+// `TForm7` rows page (`EditorFatturaRighe.cpp`, second section of `EditorFattura.h`): `GroupBox2`
+// holds `ToolBar1` (Elimina, Aggiungi Supplemento, Aggiungi Tariffa, Spese di Trasporto, Spese di
+// Incasso, Articolo non in archivio, Modifica), the small buttons `SpeedButton15` (a new tariff
+// through `Form2->spdInserisciClick()`) and `SpeedButton14` (opens `Form3` on the row's tariff when
+// `Table1`'s filter shows it) and `DBGrid2` on `Source4` (it is also `grigliaRighe`), with
+// `PopupMenu1` on the layout "Form7_DBGrid2" and title-click sort except on "Descrizione". A small
+// event filter sets `ConvertiMemo` on `Table4`'s `Descrizione` at every showing. The price-list
+// pick sets `Table1`'s filter and `FiltroTariffe`, shows `Form2`, reads the chosen ids with
+// `TariffeScelte` in `Table1`'s sort (the list's "Descrizione" order without one) and hands them to
+// `vendite::righeDaTariffe`; the special rows go through `vendite::rigaSpeciale`, then the row
+// editor opens with "Annulla". `SpeedButton3Click` (the totals): `calcolaTotaliFattura` from the
+// stored rows, written into `Table3`'s buffer and posted with `SalvaRecord` (no checks,
+// `DatiModificati` kept), then `scadenze::generaScadenze(.., aggiorna = true)` and the instalments
+// re-read; when the schedule wrote the invoice's cash-book row (`DuplicaFatturazioneInPrimaNota`)
+// the editor is marked modified and, if the link is new, `Table3`'s row is read again so that its
+// next post compares what is stored. The current row of `Table4` is kept throughout.
 #pragma once
 #include <functional>
 // The sales-invoice editor: one invoice of Table3 (its header on seven pages), its rows (Table4),

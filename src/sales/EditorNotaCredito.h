@@ -1,3 +1,24 @@
+// `EditorNotaCredito` (`TfrmNotaCredito`, help 5700, an `EditorDocumento` on `TableNotaCredito`
+// with `TableNCRighe` and the instalments as `DatiCollegati`): "Testata" (date, number, typed
+// series, flags, progressives, customer with pick/open/add, the "Pagamenti" group with bank, method
+// and instalment grid, totals, "Importa Righe", "Trova Fattura" and the reference's three texts),
+// "Righe", "Accompagnatoria", "Allegati", "Altro". Its own `spdSalvaClick` (hiding the family's)
+// checks date, payment method, number, customer in this order (caption "Messaggio di errore", page
+// "Testata", focus) and writes only a modified note (`FattNota` true, `Carico` false). The
+// payment-method pick and the customer pick store the header without checks and rebuild the
+// schedule (`generaScadenze`, credit-note kind; paid instalments asked before), then mark the note
+// modified; the customer pick rebuilds in every case. The totals (`SpeedButton10Click`: the frame's
+// `aggiornaDocumento({})`, header posted with the totals and instalments updated in one
+// transaction) mark the note modified. A page change only warns ("Messaggio di Avviso!!", the rows
+// group hidden): no header id, no number, no date, no customer (the fourth message names the
+// customer); it never saves. "Trova Fattura" fills `TableTrovaFattura` with the customer's invoices
+// of every year (`ID`, `Data`, `Numero`, `Serie`, `TotaleFattura`, `Cliente`, `Cliente_ID`), shows
+// `frmTrovaFattura` through the registry (disabled until it exists) and on a choice
+// (`RicercaAnnullata` false) writes and posts the four reference columns. "Importa Righe" posts the
+// header and calls `vendite::importaRigheFattura`, then reads header, rows and instalments again.
+// "Stampa" posts without checks and prints code 4. Rows from the price list (`Righe::NotaCredito`)
+// are followed by the totals and the row editor on the last row; the special rows open the row
+// editor without totals. Grid layouts "frmNotaCreditoDBGrid1" and "frmNotaCreditoDBGrid3".
 #pragma once
 // The sales credit-note editor: one credit note of TableNotaCredito (its header), its rows
 // (TableNCRighe), instalments, attachments and transport data, and the invoice it corrects.

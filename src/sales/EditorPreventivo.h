@@ -1,3 +1,24 @@
+// `TfrmPreventivi` rows page (`EditorPreventivoRighe.cpp`, second section of `EditorPreventivo.h`):
+// `GroupBox1` (the header's checks hide it) holds `ToolBar1` (Eimina, Supplementi, Tariffa,
+// Articolo non in archivio, Avanti), "Totale Preventivo" bound to `TotalePreventivo`,
+// `SpeedButton15`/ `SpeedButton14` as on the invoice, and `DBGrid1` on `Source11` with `PopupMenu1`
+// on the layout "frmPreventivi_Griglia" (declared with `forms::dichiaraGriglia`, since the class
+// registers in the header's file) and title-click sort except on "Descrizione". A small event
+// filter sets `ConvertiMemo` on `Table11`'s `Descrizione` at every showing and keeps "Articolo non
+// in archivio" and "Avanti" disabled while the row editor `frmModificaPreventiviRighe` is not
+// created; the row editor is reached only through the registry (a `DetailForm`: `DatiModificati`,
+// `mostra(nuova)`). The price-list pick is the invoice's (`Table1`'s filter, `FiltroTariffe`,
+// `TariffeScelte` in `Table1`'s sort) and hands the ids with the header's CURRENT customer and date
+// to `righeDaTariffePreventivo`. Every action on the rows is one transaction through
+// `aggiornaPreventivo(scrivi)` (`vendite::salvaRighePreventivo`: the quote still there, `scrivi`,
+// the header's pending changes posted with no checks and `DatiModificati` kept, the totals of
+// `calcolaTotaliPreventivo` stored in the quote), then the header and the rows are read again and
+// the current row of `Table11` is kept; `RicalcolaTotaliPreventivo` is `aggiornaPreventivo({})`.
+// The free row "Articolo non in archivio" is stored alone (`rigaLiberaPreventivo`, its own
+// transaction that finds the quote): the totals wait for its save. Tests:
+// tests/sales/tst_grigliapreventivi (with `TestMenuPreventivi`) and tst_righepreventivo over
+// `FixturePreventivi`, which also copies a quote made through the list and this page into an
+// invoice from its "Importazioni" page.
 #pragma once
 // The quote editor: one quote of Table16 (its header page) and its rows (Table11) with the
 // quote's totals. The quote list shows it modally on the quote it has made current and whose

@@ -1,3 +1,12 @@
+// `vendite::EditorVendita` (`EditorVendita.{h,cpp}`, an `EditorDocumento`) is the base of the sales
+// invoice and credit-note editors: the instalment members and their add/change/delete and
+// title-click handlers (the kind of a new instalment, "F" or "N", given by the editor), the page
+// "Accompagnatoria" (`creaPaginaAccompagnatoria(source, nome del "+" del porto)`: the transport
+// group and its open/add buttons `SpeedButton19`-`24`; the "+" of the carriage terms is named
+// differently on each editor and stays theirs, calling `aggiungiPorto()`), the page "Allegati"
+// (`creaPaginaAllegati(larghezza del percorso)` and its handlers), `mostraScadenza`, and the free
+// helpers `ordina`, `chiave`, `mostraModale`. Each editor keeps its own instalment grid layout,
+// lookups' marking and checks.
 #pragma once
 // What the sales invoice and credit-note editors share beyond the document frame: the
 // instalment buttons' handlers, the page "Accompagnatoria" with its transport buttons and the

@@ -1,3 +1,23 @@
+// `GrigliaFatture`: the sales-invoice list `frmGrigliaFatture` (help 5200, maximised, grid key
+// "frmGrigliaFatture_Griglia", title-click sort) on `Table3`, with its own green search group
+// (`txtDaNumero`, `txtANumero`, `txtSerie`, the masked `maskDaData`/`maskAData`, `Edit2` plate, the
+// bank, customer and payment-method choices as plain combo boxes filled from their datasets when
+// the list is shown, `Edit1` order number, "reset", "cerca"): Enter searches, Up/Down walk the
+// boxes, Escape empties a date box and searches, Backspace/Delete empties a choice and searches; a
+// box the service refuses is said and the filter in force stays. "Aggiungi" resets, asks the series
+// (the chooser writes into a row begun in `Table3` and then dropped), stores the invoice through
+// `vendite::nuovoDocumento` (defaults of "fattura" through its hook; a seizure under
+// `DaSequestro`), re-reads `Table3` and stands on the NEW id; while a past period is browsed the
+// new invoice (dated today) is not among the rows, so `Table3` holds it alone while the editor is
+// open and gets the period's SQL back afterwards. Then the side datasets are re-pointed
+// (`btnRequeryClick`) and `Form7->DBLookupComboBox6Click()` builds the schedule before the editor
+// opens with "Annulla". "Elimina" asks (not under `EliminaSenzaConferma`, which the editor's
+// "Annulla" sets), runs `vendite::eliminaFattura` and stands on the invoice above (or the next).
+// "Esporta ed invia" writes `Fattura_<Num>_<year>.<ext>` (ext "pdf" when the option is empty) into
+// the options' export folder or the program's folder through the dispatcher in export mode, and
+// opens the e-mail window (`posta::componiEmail`) only when that run wrote the file; a customer
+// without e-mail address is said, and the window opens with the attachment all the same. The main
+// menu's "Fatture" resets the list, shows it and resets it again.
 #pragma once
 // The sales-invoice list: the invoices Table3 holds (this year's, or a past period while the
 // main window browses the history), searched by its boxes; it opens the editor Form7 on the

@@ -1,3 +1,15 @@
+// `GrigliaNoteCredito`: the sales credit-note list `frmGrigliaNoteCredito` (help 5600, maximised,
+// grid key "frmGrigliaNoteCredito_Griglia") on `TableNotaCredito`, its green "Filtra per " group
+// (`Edit2` number, digits only; `Edit3` series; the customer as a plain combo box; the masked
+// dates, counted once typed whole) filtering at every change through `vendite::filtroNoteCredito`
+// (a whole date that is no day is said, the filter in force stays). "Aggiungi" asks the series
+// (`frmSceltaFatturazioneNotaCr`, also while browsing the history), stores the note through
+// `vendite::nuovoDocumento` (defaults of "fatturaNotaCredito"), stands on the NEW id (alone in the
+// list while a past period is shown), re-points the side datasets, runs the editor's
+// `DBLookupComboBox6Click`, marks it modified and shows it with "Annulla". "Elimina" (no question
+// under `EliminaSenzaConferma`) runs `vendite::eliminaNotaCredito`. The main menu's "Note Credito"
+// (`TForm1::btnNoteCreditoClientiClick`) calls `preparaDaMenu()` (no filter, number and dates
+// empty) and clears the documents' filters afterwards.
 #pragma once
 // The sales credit-note list: the credit notes TableNotaCredito holds (this year's, or a past
 // period while the main window browses the history), filtered as the user types; it opens the

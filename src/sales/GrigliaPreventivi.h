@@ -1,3 +1,17 @@
+// `GrigliaPreventivi`: the quote list `frmGrigliaPreventivi` (help 4600, maximised, no title-bar
+// buttons, grid key "frmGrigliaPreventivi_Griglia", title-click sort, detail `frmPreventivi`) on
+// `Table16`, with the green group "Filtra per " (`Edit1` customer, `Edit2` number, the masked
+// `maskDaData`/`maskAData`, `Edit3` plate): every change re-filters through
+// `vendite::filtroPreventivi` (a refused box is said and the filter in force stays); Enter/Down and
+// Up walk the boxes, Escape empties a date box and goes to "Cliente"; only the three text boxes
+// turn aqua. "Aggiungi" empties the filter (the boxes keep their text), stores the quote through
+// `vendite::nuovoPreventivo` (the seizure current in `TableSequestri` under `DaSequestro`, which is
+// then read again and stays current), stands on the NEW id (alone in `Table16` while a past period
+// is browsed, the period's SQL back afterwards), re-points `Table11` (`btnRequeryClick`) and shows
+// the editor marked modified with "Annulla". "Elimina" asks (not under `EliminaSenzaConferma`,
+// which the editor's "Annulla" sets through the family), runs `vendite::eliminaPreventivo` and
+// stands on the quote above. The main menu's "Preventivi" (`TForm1::btnPreventiviClick`) clears
+// `Table7`'s filter, empties every box but "Targa", shows the list, and clears the filter again.
 #pragma once
 // The quote list: the quotes Table16 holds (those not in history, or a past period while the
 // main window browses the history), searched as the user types; it opens the quote editor

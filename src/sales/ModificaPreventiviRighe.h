@@ -1,3 +1,21 @@
+// `TfrmModificaPreventiviRighe` (`ModificaPreventiviRighe`, help 4800, "Modifica Righe
+// Preventivi"): a `DetailForm` on `Table11`'s current row (caption "Messaggio di avviso"), shown by
+// the quote editor through the registry (`mostra(true)` with `DatiModificati` set for a new free
+// row). The final price while typing (leaving quantity, price, discount or VAT, only with a rate
+// and a price) uses the row's rate with its decimals and gives no VAT to an amount of 0 or less;
+// "=" the unit price from the final price (`PrezzoUnitarioDaTotale`). The save requires quantity,
+// unit price and rate by the text shown (focus on the field; 0 passes), then valid period dates,
+// writes `TotaleImponibile` and `ValoreTotale` to the cent (`TotaleRigaNetto`, `TotaleRigaIvato`,
+// the rate as stored), then overrides `salvaRiga()`: the row's post goes through
+// `frmPreventivi->aggiornaPreventivo`, so the row, the header and the quote's totals are one
+// transaction (a quote deleted elsewhere or a refused post is said once, after the rollback, and
+// the row keeps what was typed), then emits `rigaSalvata()`. The lookups keep their keys; Backspace
+// in "Aliquota Iva" empties the rate with its row. "Annulla" deletes the new row (`Id`) through
+// `aggiornaPreventivo` as well (the totals it leaves are those of the stored rows). The description
+// is edited whole while the grid's hook shows 100 characters. Tests:
+// tests/sales/tst_editorpreventivo (the header, and `TestStampaPreventivo`: the quote printed
+// through "Stampa" in export mode in each quote layout, portrait and landscape, read back with
+// `pdftotext`) and tst_modificapreventivirighe.
 #pragma once
 // The quote row editor: the row of the quote editor's rows (the shared Table11) that is
 // current, edited in place. It computes the row's final price while prices are typed and goes

@@ -1,3 +1,14 @@
+// `ModificaRigaDocumento` is the row editor both sales row editors are: a `DetailForm` whose kind
+// (`TipoRiga`: detail config, rows' key, VAT key column, the "Calcola"/unit buttons, the staff and
+// account captions, whether the computed gross always marks the row modified and whether a failed
+// check focuses its field, the document editor) declares the twins' differences. The save writes
+// the row's net and gross and stores the row through the editor's `aggiornaDocumento`, so row,
+// totals and instalments are one transaction for both kinds; "Annulla" of a new row deletes it the
+// same way. `vendite::salvataggioRighe(righe)` (`SalvataggioRighe.cpp`) gives the editors'
+// `salvaRighe` from `vendite::salvaRighe`; `PagineDocumento.cpp` holds the side pages' pieces both
+// editors lay alike (`nuovaGriglia`, `pulsantePiccolo`, `scadenzeDocumento()`, the transport group
+// `creaDatiTrasporto`). The VAT pick and the unit price back from the final price of the sales and
+// quote row editors are `ivaSceltaRiga(riga, campoIva)` and `prezzoDaFinaleRiga(riga, finale)`.
 #pragma once
 // What the row editors of the sales documents share: the current row of the document editor's
 // rows, edited in place; the gross while prices are typed, the unit price back from a final

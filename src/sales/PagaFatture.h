@@ -1,3 +1,20 @@
+// `PagaFatture` (`TfrmPagaFatture`, help 9000, and `TfrmPagaFattureModPagamento`): the payment of
+// several instalments. `prepara(parte, id)` is what the details do before showing it (through
+// `apri`): `pagamenti::preparaSelezione`, `TableScadenzeCumulative` on `sqlScadenzeAperte` with the
+// party bound and the filter "TemporaneaSelezionata=false", `TableTempScadenzeCumulative` (its SQL
+// is this workstation's, set at connection) re-read; "Non sono presenti scadenze non pagate" when
+// there is nothing. "Aggiungi", "Aggiungi Tutte", "Togli", "Togli tutte" call the service and
+// re-read both datasets; "Totale fatture" and "Totale in pagamento" are the sums of the rows shown,
+// added in `common::Decimale` at each amount's decimal value and rounded to the cent once
+// (`sommaImporti`; a double sum of 6.61 and 19.365 read 25.97 for 25.98), "Totale da pagare" their
+// exact difference, all shown in the general number format, so an instalment the service skipped
+// (paid or chosen meanwhile) never counts; "Totale da pagare" shows the whole sum at opening. The
+// payment form (a `ui::MaskedDateEdit`, two plain combo boxes over `TableModPaga` and `Table5` with
+// an empty first entry meaning "keep the instalment's own", details of at most 150 characters)
+// refuses an empty, incomplete or impossible date, asks, calls `pagamenti::paga`, re-reads
+// `TableCercaFattureScadenze` when open and tells the selection form (`pagamentoRegistrato`); a
+// database error leaves everything as it was and the form open. Tests: tests/sales/tst_pagafatture;
+// the details' buttons in tests/masterdata/tst_clienti and tst_fornitori.
 #pragma once
 // The payment of several open instalments at once: the selection form (open instalments of one
 // customer's sales invoices or one supplier's purchase invoices, and this workstation's choice)

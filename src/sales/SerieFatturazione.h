@@ -1,3 +1,12 @@
+// `SerieFatturazione`: the series' editor `frmSerieFatturazione` on `TableSerieFatturazione`
+// (navigator, "+" begins a row, "-" deletes after the question, "salva" requires the code and
+// stores with `SalvaNuovoRecord`; typed apostrophes become "´"; leaving drops whatever was not
+// stored, so no later move of the shared dataset posts it). `SceltaSerieFatturazione` and
+// `SceltaFatturazioneNotaCr`: the choosers (`vendite::SceltaSerie`) whose lookup is bound to
+// `SerieFatturazione` of `Table3` or `TableNotaCredito`: the caller begins its row, shows the
+// chooser (`exec()`, or `scegli()` which also returns the series the row then carries); a pick
+// writes the code into the row, "Avanti" closes, nothing picked leaves it empty. "....." opens the
+// editor; what it stores is offered at once.
 #pragma once
 // The invoicing series of a company that numbers its sales documents in several series. The
 // editor works on the shared TableSerieFatturazione, which every series lookup lists, so a

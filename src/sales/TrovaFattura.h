@@ -1,3 +1,22 @@
+// `TrovaFattura` (`TfrmTrovaFattura`, `frmTrovaFattura`, "Trova Fattura", help 6000, shown
+// maximised): the modal invoice finder of the credit-note editor and the seizure detail, reached by
+// them through the registry. The caller closes `TableTrovaFattura`, sets its SQL (columns `Data`,
+// `Numero`, `Cliente`, optionally `Serie` and `Cliente_ID`, and its own), opens it and `exec()`s
+// the finder; `Accepted` is a choice (the current row of `TableTrovaFattura`), `Rejected` none
+// ("Indietro", Escape). `RicercaAnnullata` (public member, also the Qt property of that name) says
+// the same and is kept between showings. The grid has no columns of its own (the caller's query as
+// it is; a title click sorts, " ASC" then toggling). The search group (`txtDaNumero`, `txtANumero`,
+// `lblSerie`/`txtSerie`, `maskDaData`, `maskAData`, the customer combo `DBLookupComboBox1` over
+// `Table7`, "reset" `BitBtn3`, "cerca" `Filtra`) builds its filter with
+// `vendite::filtroTrovaFattura`; a refused box is said ("Messaggio di avviso"), gets the focus and
+// the filter in force stays; a filter naming a column the query lacks is said too. The filter stays
+// in force between showings (the credit note relies on it); `BitBtn3Click` empties it, the boxes
+// and also the sort, so a caller whose query has other columns calls it before opening its query.
+// "Avanti" on an empty list does nothing (no choice that is not there). Keys of the boxes: Down/Up
+// move, Enter searches, Escape in a date box empties it, goes to "Dal numero" and searches,
+// Backspace/Delete in the customer box empty it and search; aqua while focused. Leaving "Dalla
+// Data" with its eight digits and "alla Data" empty proposes 31/12 of that year. Tests:
+// tests/sales/tst_trovafattura.
 #pragma once
 // The invoice finder: a modal search list over the query its caller puts into
 // TableTrovaFattura (columns Data, Numero, Cliente, optionally Serie and Cliente_ID, and the

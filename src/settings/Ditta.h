@@ -1,3 +1,11 @@
+// "Carica ditta" (`Button2Click`) shows the company editor `frmDitta` (`settings/Ditta`, a
+// `DetailForm` on `Table12`, its twenty company fields in two columns (`dueColonne` moves the rows
+// after the ninth beside them with `spostaRiga`, so the editor fits a 1024x768 screen) above its
+// pages Sede, Contatti, Albo Professionale, Stabile Organizzazione, Iscrizione REA, and its three
+// private lookups of FatturaPA codes) and then shows the stored name in `Label1`. "salva" stores
+// the row and keeps the editor open; closing it stores what is still in the buffer too (a refused
+// save keeps it open), so `Table12` is never left in edit state; an empty table gets its row at the
+// first save. An invalid VAT number is only a warning.
 #pragma once
 // The company editor: the single row of table ditta (name, head office, contacts, tax codes,
 // the sender data of the electronic invoices) through the data module's Table12. The row heads

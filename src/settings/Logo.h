@@ -1,3 +1,9 @@
+// The logo (`settings/Logo`): `ditta.Logo` holds BMP bytes whatever was loaded (PNG, JPEG under
+// .jpg/.jpeg in any case, BMP; other extensions load nothing; an unreadable file is said); "Salva
+// come immagine" writes JPEG when the name ends in "jpg" (any case) and BMP otherwise, a name
+// without extension getting ".JPG"; "Cancella" empties it; "Modifica il Logo" opens `LogoMaga.bmp`
+// beside the program with the desktop's program for pictures (`Launcher::open`). The report program
+// draws `ditta.Logo` at the head of documents (`tools/stampa/Layout.cpp`, `companyHeader`).
 #pragma once
 // The company logo as the program keeps it: the bytes of a BMP picture in ditta.Logo, whatever
 // the format it came from (the report program reads any picture Qt reads).

@@ -1,3 +1,27 @@
+// "Opzioni" (`btnAttivitaOpzioniClick`) shows `frmOpzioni` (`settings/Opzioni`) on its first page:
+// data-aware controls on `TableOpzioni`, the three lists held as numbers (start tab, vCard
+// duplicates, encryption) read when it is shown and written by "Indietro" after the SMTP
+// user/password checks, then `SalvaNuovoRecord` on the options and, when the logo was changed, on
+// `Table12`. Pages keep their indexes. The encryption list offers what the mail service does:
+// "STARTTLS" (the stored SSLv2/SSLv23/SSLv3, 0-2, which stay as stored unless another item is
+// chosen; a new choice writes 1) and "SSL/TLS (SMTPS)" (3). The export formats are the active rows
+// of `TipoEsportazioniCrystalReport` (PDF). Folder buttons use the `Dialogs` folder chooser and
+// open a folder through the `Launcher`.
+//
+// The "Contabilità" page (index 2) of `frmOpzioni`: thirteen default accounts, each a lookup on
+// `SourceContabilitaCercaConti` with a search button (`SpeedButton...Click` →
+// `scegliConto(column)`, which picks through `frmGrigliaContabilitaConti->scegli`, so the list
+// comes back unfiltered, with empty search boxes and out of pick mode, and a cancelled pick changes
+// nothing); `contiPredefiniti()` lists column, lookup and button. Backspace/Delete in a lookup
+// clears its column (the rate clears `AliquotaIva` and `Iva_Id`, the bank `Bank_ID`). "Usa più
+// serie di fatturazione" is `ditta.FatturazioneMultipla` (`Source12`, posted by "Indietro"); "Serie
+// fatturazioni" shows `frmSerieFatturazione` modally. "Cambia tutte le tariffe" (`Button1Click`)
+// asks, then takes the ids of the tariffs `Table1` shows through its filter (withdrawn ones hidden)
+// and calls `tariffe::cambiaIvaTariffe` (`src/masterdata/services/CambiaIvaTariffe`) with the rate
+// on the form (not yet posted): one transaction that sets `AliquotaIva`, `Iva_Id` and
+// `PrezzoCompleto` (`TotaleRigaIvato` of price, discount and rate, rounded; no rate clears both
+// columns) for every id, every value bound; a refused row rolls back every tariff and is shown as
+// an error. `Table1` is read again afterwards (no pending row, the current tariff kept).
 #pragma once
 // The options editor: the single row of table opzioni (TableOpzioni) and, on its Logo page,
 // the company logo (ditta.Logo through Table12). Every change is stored by "Indietro", the only

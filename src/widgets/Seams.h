@@ -1,3 +1,10 @@
+// Help: `ui::apriGuida(contesto)` opens the help page beside the program (`aiuto/index.html`) as a
+// file address with the fragment `#contestoN` through the `Launcher` seam; a missing page is
+// reported. F1 anywhere opens the help at the context of the window's `helpContext` property (an
+// application-wide event filter, `ui::installaTastoGuida`). Every list and detail, the single-table
+// forms (`TabellaSingola`) and the "Tipologie" hub carry the property (0 where they have no
+// context: F1 then opens the start page, not the main window's page). `help/index.html` holds one
+// anchor per context, headed with the captions of its windows (a test checks every window).
 #pragma once
 // The program's doors to the world: dialogs, other programs, the clock and the workstation.
 // Each is an interface with one installed instance; tests install scripted doubles

@@ -1,3 +1,8 @@
+// Icons come from the desktop's theme (`QIcon::fromTheme`) with Qt's standard icons as fallback,
+// through `ui::iconaTema`, an icon engine that looks them up and decodes them the first time they
+// are drawn (Qt's standard icons decode every size of their PNG files when made: 70% of creating
+// the forms was that); outside a desktop session the application object picks the Adwaita theme
+// when it is installed (`./run` and `./test` install it).
 #pragma once
 #include <QStyle>
 #include <QString>

@@ -1,3 +1,7 @@
+// Tests: `tests/print` compares the SQL every code writes with a table of expected texts written
+// out whole, and renders every template of the catalogue (portrait, landscape and option variants:
+// 123 template/query pairs) from the request its code writes, checking the PDF with `pdfinfo` and
+// the headings' line breaks; `tests/stampa` runs the real `stampa` too, also with no display.
 #pragma once
 #include "PrintFixture.h"
 

@@ -1,3 +1,8 @@
+// `tst_sales`'s `TestPreventivoIntero` follows a quote through the real forms on `Banco`: the
+// list's "Aggiungi", tariffs from the price list, free rows in the row editor ("Annulla", a save,
+// "Avanti" and a double click) against totals computed by hand, the export read with `pdftotext`;
+// the editor's "Annulla" through the list's delete; `btnSequestri` on the seizure list in pick
+// mode; a quote made from the seizure detail through the quote list.
 #pragma once
 #include <QObject>
 

@@ -1,3 +1,45 @@
+// `tests/support` holds, for tests without windows (`pella_testcore`, `PELLA_TEST_MAIN_CORE`),
+// `TestDatabase` (a fresh SQLite file in a temporary folder with the clock wired; with the schema
+// it is a copy of one template database built once per test process, `percorsoModello()`; with
+// `PELLA_ENGINE=postgres` a database of its own on the server at `PELLA_PG`, created empty or as
+// `CREATE DATABASE ... TEMPLATE` of a model built once per process, dropped at the end; without
+// `PELLA_PG` it throws, so the test fails rather than skip), `FixedClock`, `FakeWorkstation` and
+// `CoreSeams`; and for tests of windows (`pella_testsupport`) `Seams` (installs `ScriptedDialogs`,
+// which answers message boxes from a queue, records every box asked and reports unexpected ones;
+// `ScriptedLauncher`; `FixedClock`; `FakeWorkstation`). Each test executable runs several QtTest
+// classes (`PELLA_TEST_MAIN`); CTest runs each class as its own entry (`exe.Class`, the class named
+// in `PELLA_TEST_CLASSE`), found by `pella_add_test` in the headers; `pella_tests_on_server(exe
+// Class...)` adds `exe.Class.postgres` entries, the same classes with `PELLA_ENGINE=postgres`
+// (today `tst_db`'s `TestAccessSql`, `TestParams`, `TestQuery` and `TestPostazioni`, two
+// connections to one server database, `TestCopia` (the copy tool in-process: every table of a file
+// filled generically from the tables' definitions, compared row by row on the server; its server
+// cases skip on SQLite), `tst_data`'s `TestSchema`, which runs all 101 shared queries, `tst_app`'s
+// `TestLavoraInRete`, and the classes of `tst_servizi` named there (`TestServiziTotaleImponibile`
+// among them), `TestDuePostazioni` among them: two connections, each in its own thread, numbering
+// documents at once). `ScriptedDialogs` answers `choose` and `inputFields` from queues
+// (`queueChoice`, `queueFields`, `lastFieldsShown`). `tests/support/CompilaModuli.h` (namespace
+// `prova`: `scrivi`, `scegli`, `conModali`) is how the form tests type, pick and answer modal
+// windows in turn (staff, vehicles, seizures, cash book); `tests/operations/StampeEsportate.h`
+// (`esportaStampe`, `testoPdf`) runs the report program in-process for the operations' print tests.
+// `tests/masterdata/Ambiente` (the program started over a copy of the template database placed as
+// its own; `conModale`, which fails when the awaited modal window does not open and closes one left
+// open) serves `tst_masterdata` (its `TestMenuPrincipale` presses every button of every tab and
+// compares what each opened, modal window, window beside the menu, program started or file opened,
+// with a fixed table, every button enabled; it also drives the history tab over two years of
+// documents and the "totale Imponibile" maintenance); its `conModale` serves `tst_forms` too.
+// `tests/forms/Banco` is the form tests' small program: the data module over a copy of the template
+// (fixture rows written first in one transaction, no disk sync), its shared queries bound to the
+// workstation and opened, and only the forms the test names created through the registry;
+// `TestTariffe`, `TestFamily`, `TestRegistro`, `TestDocumento`, `tst_accounting`, `tst_einvoice`
+// (the PA finder, the rejection codes' list and card, the fiscal-representative and intermediary
+// editors), `tst_settings`, and `tst_sales`, and `tst_masterdata`'s `TestBanche`,
+// `TestVCardClientiForm` and `TestModPagamento` use it. `tst_sales`'s `TestGrigliaFatture` and
+// `TestEditorFattura` drive the invoice list and the editor's header on `Banco` with
+// `tests/sales/FixtureFatture` (customers, bank, payment methods, invoices with rows, instalments
+// and orders; `punta(id)` points the side datasets as the list does); the export runs the real
+// report program in-process on the source tree's templates and reads the PDF with `pdftotext`;
+// `TestMenuFatture` presses the main window's "Fatture" on `Ambiente`. `tst_servizi`'s
+// `TestServiziFatture` runs the list's services on both engines.
 #pragma once
 // Fixtures of the tests that drive windows: scripted dialogs and launcher, and all the seams
 // installed at once. The database and the core doubles are in TestCore.h.

@@ -1,3 +1,22 @@
+// The report program computes as the program does: a template's `[calcoli]` and a table's totals
+// and summary sums run in `common::Decimale` (a row's VAT is the exact net at the rate), and money
+// prints rounded on its decimal value, so the invoice's summary per rate shows what the stored
+// totals hold (10.05 at 10% prints VAT 1,01). The summary groups by rate and nature as the one
+// totals rule does (`raggruppa = {AliquotaIva}|{IvaNatura}`; the invoice, credit-note and quote
+// queries read the VAT code's `Pa_Natura_Codice` as `IvaNatura`), so two codes at 0% with different
+// natures print two lines, each with its own description and net.
+//
+// `stampa` (library `pella_report`): reads the request row, runs the queries through `src/db`, and
+// renders one of our declarative templates (`reports/README.md` describes the format: report,
+// calculations, boxes, tables with grouping and totals, details, label grids) with one layout
+// engine on `QPainter`/`QPrinter`. Without export a preview with "Stampa" and "Salva PDF", sized to
+// fit the screen's available area; with export the PDF is written whole or not at all, and the exit
+// status says which. Errors are Italian messages (stderr in export mode), never an empty page. With
+// no display (neither `DISPLAY` nor `WAYLAND_DISPLAY`) and no platform chosen, `main` picks the
+// `offscreen` platform before the application object exists, so an export needs no screen; a
+// preview then ends with a message on stderr. Qt's Italian texts are loaded for the standard
+// dialogs. A table column is at least as wide as its heading's longest word (and a date), taking
+// the room from the other columns' spare width, so headings break only between words.
 #pragma once
 #include <QString>
 #include <QStringList>

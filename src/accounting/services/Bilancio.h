@@ -1,3 +1,16 @@
+// `contabilita` balance and account statement (`src/accounting/services/Bilancio`):
+// `periodoStampa(dal, al)` (two dd/mm/yyyy texts, nothing unless both are real dates, with the
+// label "Dal ... al ..."); `calcolaBilancio(conn, postazione, periodo)` replaces this workstation's
+// `TempBilancio` in one transaction: each source read once and totalled per account in exact
+// decimals, accounts visited in the chart's order, the first step's rows created, later steps added
+// into an account's first row and rounded to the cent at each step, the receipts row
+// (VAT-exclusive, 4 decimals per row) on `opzioni.conto_ID_Predefinito_su_Corrispettivi`.
+// `calcolaSituazioneConto(conn, postazione, conto, periodo)` replaces this workstation's
+// `TempContabilitaConto` with one row per movement of the six kinds, in one transaction (both
+// builds were once row by row). Both bind every value. Tests in the same class (balance against
+// hand figures, twice and beside another workstation, the statement's kinds, numbers, cut
+// descriptions) and tests/stampa `TestReports::balanceAndAccountStatementOfThisWorkstation` (codes
+// 15 and 28 rendered and read back with `pdftotext`).
 #pragma once
 // The balance (TempBilancio) and the account statement (TempContabilitaConto) of a period, built
 // into this workstation's rows for the report program. Without widgets; each build is one

@@ -1,3 +1,37 @@
+// `contabilita` VAT settlement (`src/accounting/services/ChiusuraIva`): `Periodicita` (quarter or
+// month) with `tabelle(p)` (the kind's header, row and non-subject tables, link, period and
+// carried-credit columns), `periodo(p, anno, numero)` (first and last day; nothing for a year
+// outside 1000-9999 or a period outside 1-4/1-12), `periodoPrecedente`, `creditoRiportato` (the
+// previous period's first row: its carried credit + credit - debit when above 0).
+// `calcolaChiusura(conn, p, id, anno, numero)` rebuilds one settlement in ONE transaction
+// (`db::inTransaction`): header's year, period (a month's name from `Mesi`), carried credit, rows
+// and totals; any failure leaves the previous settlement whole (rather than rows deleted and posted
+// one by one with no transaction). The year and period are validated before any SQL
+// (`AnnoNonValido`, `PeriodoNonValido`, `NonTrovata`); every value is bound. Source rows are read
+// once per source and period (sales rows by `fattura.Data`, purchase rows by `DataRegistrazione`,
+// the last day up to 23:59:59; split-payment sales and purchase rows taken back, `Scarico`, left
+// out) ordered by document, and each document is summed by the documents' own VAT summary,
+// `vendite::Riepilogo` (the one rule of `vendite::calcolaTotali`, opened so that many documents can
+// be fed one at a time: sales nets from quantity, price and discount for both kinds, purchase nets
+// as stored). A rate's figures are therefore the sum of the VAT blocks the documents themselves
+// show, each rounded to the cent once per document, credit notes subtracted; the monthly and
+// quarterly kinds read the same figures (rather than the monthly kind reading the stored net), so
+// three months add up to their quarter. Negative lines: a discount line (negative net) lowers its
+// block's net and so its VAT, as it does on the invoice, instead of lowering the net while keeping
+// the VAT of the positive lines (a per-line sum that counts only positive lines overstates the
+// VAT); a block whose net is negative has a negative VAT. A block is filed under the lowest VAT
+// code of its rows (rate and nature make a block, as on the document); a code not in `Iva` counts
+// nowhere. N2.1/N2.2 codes go to the non-subject table (never receipts). Cash receipts: each row's
+// `Entrata - Uscita` without its VAT at the row's rate (4 decimals) and that net's VAT to the cent,
+// by the row's `Iva_id`. Sums are exact (`Decimale`), stored to the cent. `nuovoPeriodo(conn, p,
+// annoCorrente)` adds the period after the last by year and period with the provisional carried
+// credit, under the numbering lock, then runs the caller's `valoriPredefiniti` on the row before it
+// is stored (the list passes the kind table's stored default values), all in one transaction;
+// `eliminaChiusura` deletes a settlement with its rows in one transaction. Tests:
+// tests/servizi/tst_chiusuraiva (`TestServiziChiusuraIva`, both engines: a year of a small company
+// settled by quarter and by month against hand figures, months adding up to quarters, bounds and
+// leap February, invalid year and period, a failed rebuild leaving the previous one, new periods,
+// the delete).
 #pragma once
 // The VAT settlement of a quarter or a month: its period, the credit carried from the period
 // before, the rebuild of its rows and totals from the documents and the cash receipts, a new

@@ -1,3 +1,8 @@
+// `contabilita` (`src/accounting/services`, `pella_accounting_services`): `controllaAliquota(iva,
+// natura)`, the rule of a VAT rate (a rate of exactly 0 needs a nature, another rate loses one);
+// `eliminaClasse`/`eliminaRaggruppamento`/`eliminaConto`: a level of the chart of accounts with
+// what it contains, in one transaction, returning the rows deleted per level (rows elsewhere that
+// name a deleted account keep its id).
 #pragma once
 // Deletes in the chart of accounts (classes contain groupings, which contain accounts). The
 // levels are tied by plain ids: deleting a level deletes what it contains, in one transaction.

@@ -1,3 +1,17 @@
+// `primanota` (`src/accounting/services`, `pella_accounting_services`): the cash book's money in
+// whole cents. `Sommatore` adds each `Entrata` and `Uscita` rounded to the cent (empty counts 0),
+// so totals are exact for any number of rows; `saldoIniziale(conn, primoGiorno)` is
+// `opzioni.SaldoInizialePrimaNota` plus incomes minus outgoings of every row dated before that day;
+// `saldoInizialeBanca(conn, banca, primoGiorno)` starts from the bank's `SaldoInizioAnno` (0 when
+// empty or missing) and counts only the rows of that bank, of every kind of book.
+// `RicercaPrimaNota`: the browser's select (`sqlElenco`, this year's rows `sqlElencoAnno`, a range
+// of days `sqlElencoPeriodo` with the end day whole); `filtroRicerca(CriteriRicerca)` turns the
+// boxes into the dataset filter (dates day first, the end date as "before the next day", text
+// prefixes with apostrophes doubled, kind of book, bank) or into a message for a date box that
+// holds a text which is no date; `totaliElenco(query)` sums the rows the list shows without moving
+// it; `legataADocumento(conn, fatturaId)` says whether a row belongs to a document while documents
+// are mirrored (`opzioni.DuplicaFatturazioneInPrimaNota`); `testoNumero` writes an amount as the
+// lists show one (the decimal comma, no thousands separator).
 #pragma once
 // The cash book's money: totals of a set of rows and the opening balance of a period.
 #include <QDate>

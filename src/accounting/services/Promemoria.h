@@ -1,3 +1,12 @@
+// `promemoria` (`src/accounting/services/Promemoria`, `pella_accounting_services`): the start-up
+// reminders. `leggi(conn, oggi)` (or today from the clock) runs the four queries (instalments
+// without a payment date, vehicle and staff deadlines not validated, calendar entries not
+// concluded) and returns four `Elenco`s of titles and cell texts, ids last (empty when not above
+// 0), the instalment's letter after its id. Each query binds `:domani`, the start of the next day:
+// a due or notice date counts on its whole day, a time on it included (the stored canonical text
+// compared with a canonical bound date, alike on both engines). Dates are written day first with
+// the time only when there is one; the payment method only when its text sorts after "0"
+// (`testoModPagamento`). Tests: tests/servizi/tst_promemoria, on both engines.
 #pragma once
 // The start-up reminders without their window: what needs attention on a day, read by four
 // queries (instalments not paid, vehicle and staff deadlines not validated, calendar entries

@@ -1,3 +1,19 @@
+// `scadenziario` (`src/accounting/services/Scadenziario`, `pella_accounting_services`, which links
+// `pella_sales_services` for the one payment-row writer): the due-date schedule. `sqlVista(Vista)`
+// the statement of each of the four views (open or paid, customers' kinds or 'C'/'B'),
+// `titoloVista`, `vistaFornitori`; `filtroRicerca(CriteriRicerca)` the nine boxes in their order (a
+// date box with any digit must hold a whole day-first date, the end day whole; text prefixes
+// through `RaddoppiaApici`, "*" and empty add nothing; the document number only as a whole number)
+// or the message naming the text refused; `scaduta(pagato, scadenza, oggi)` (due before today and
+// unpaid). `salvaScadenza(conn, id, posta)` is the instalment editor's save as one transaction: the
+// form's post, then `Pagato` from the stored `DataPagamento` (without it also `Finanzia_id`
+// emptied) and, with `DuplicaFatturazioneInPrimaNota`, the payment row through
+// `scadenze::scriviRigaPagamento` (`partiNulle`: a missing customer or supplier stays null) or
+// every row of the payment deleted; a refused post or a failing statement leaves both tables as
+// they were; an instalment stored without a due date is refused the same way (DbError "Attenzione
+// manca la data della scadenza !!", nothing stays). The schedule's delete is
+// `vendite::eliminaScadenza`. Tests: tests/servizi/tst_scadenziario, on both engines (the cash book
+// refused by a trigger of each engine).
 #pragma once
 // The due-date schedule and the instalment editor without their windows: the query of each of
 // the schedule's four views, the filter its boxes give, which rows are overdue, and the save of

@@ -1,3 +1,19 @@
+// `posta` (`src/data/services/Posta`, links libcurl): SMTP sending. `leggiImpostazioni` reads the
+// options' SMTP columns; `invia(imp, destinatari, cc, oggetto, testo, allegati)` sends one message
+// and returns `Esito{inviato, messaggio}`: `inviato` only when the server accepted it, otherwise an
+// Italian text with the library's detail and the server's first refusal (or last reply). TLS is
+// always 1.2 or newer with the certificate and host name verified (`CURLOPT_SSL_VERIFYPEER`,
+// `VERIFYHOST` 2) against the system store, or against `Impostazioni::fileCertificati`, which only
+// tests set. `SmtpCriptato` with `SmtpCriptaggioTipo` 3 is implicit TLS (`smtps://`), with 0-2
+// STARTTLS required; without encryption STARTTLS is used when offered (`CURLUSESSL_TRY`), but with
+// a user name it is required, so credentials never travel in clear (a clear message instead).
+// Headers: Date, From, To, Cc, Subject (RFC 2047 when not ASCII; line breaks removed), Message-ID;
+// the text is UTF-8 quoted-printable; each attachment is base64 under its bare file name with the
+// type of its extension (`tipoContenuto`: pdf, xml, p7m as application/pkcs7-mime, others
+// application/octet-stream); a missing attachment stops the send before connecting; so does a host
+// that is no bare server name (a port, a scheme, a blank in it) or a port outside 1-65535, each
+// with its own message. A TLS 1.1 server is refused even where the system's TLS library would
+// accept it (`TestServiziPostaTlsVecchio`).
 #pragma once
 // Sending e-mail over SMTP, without widgets. The settings come from the options row; every call
 // re-reads nothing: the caller passes what `leggiImpostazioni` gave. An encrypted connection is

@@ -1,3 +1,5 @@
+// `postazione`: this workstation's temporary rows (`cancellaTemporanei`) and the SQL of the
+// per-workstation shared queries (`sqlPerPostazione`), which `TForm1::cmdConnessioneClick` binds.
 #pragma once
 // What belongs to one workstation in a database that several share: its temporary rows and
 // the SQL of the shared queries that show only its rows.

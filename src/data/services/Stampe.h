@@ -1,3 +1,5 @@
+// `data/CatalogoStampe` is the data module's shim that turns the shared queries' current rows and
+// `DaSequestro` into `Chiavi`.
 #pragma once
 // The report catalogue, a service without widgets: for each report code, the template the report program renders and the
 // Access SQL it reads. A report is one row of a table; what depends on the current record or on

@@ -1,3 +1,5 @@
+// `storico`: the yearly roll-over (`istruzioni(oggi)`, `aggiorna(conn, oggi)` returning the rows
+// each statement changed).
 #pragma once
 // The yearly roll-over: rows of past years go into history, rows of this year come out of it.
 #include <QDate>

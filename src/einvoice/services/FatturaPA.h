@@ -1,3 +1,47 @@
+// `fatturapa` (`src/einvoice/services/FatturaPA`, `pella_einvoice_services`, links libxml2 and
+// `pella_sales_services`): the FatturaPA 1.2 export of a sales invoice or credit note (the kind
+// from the stored `FattNota`). `nomeFile(conn, id)` (country, upper-cased tax code when the company
+// transmits under it or VAT number, "_", the progressive's first five characters zero-padded);
+// `verificaCoerenza` (the editor's optional row and totals comparison, its message lines);
+// `controllaCliente` (the customer found by `Cliente_ID`, never a current row: a missing one is
+// refused; office code of a public administration; SdI code or PEC of a business);
+// `costruisci(conn, id)` builds the file from the stored rows into a small element tree
+// (`FatturaPANodo.h`) written by `QXmlStreamWriter` with the prefixed root and unprefixed children;
+// the VAT summary is `vendite::calcolaTotali`'s `riepilogo` (one block per rate and nature),
+// `naturaDelBlocco` writes the block's `natura` on a zero rate, amounts through the one helper
+// `importo` (`common::ImportoTesto`); attachments are read and Base64-encoded in memory (no work
+// file beside the program) and kept also without instalments; a credit note without reference
+// writes no `DatiFattureCollegate`; a reason longer than 200 characters goes in several `Causale`.
+// `verifica(bytes, documento)` (`FatturaPAVerifica.cpp`) parses what was written and checks, in
+// order: every text within Latin-1 (control characters refused), the schema in force since April
+// 2025, 1.2.3 (the official 1.2.2 with the two codes 1.2.3 adds, document type TD29 and regime
+// RF20; same namespace), loaded once from `fatturapa/` beside the program (`cartellaSchema`, copied
+// there at build time from `src/einvoice/schema` with the signature schema and the catalog; offline
+// through the catalog and libxml2's no-network loader), then the exchange system's rules: a line's
+// `PrezzoTotale` within a cent of unit price (after its discounts) × quantity, a block's `Imposta`
+// within a cent of taxable × rate, per rate and nature the blocks' taxable within a euro of the
+// lines' sum (the system's tolerance), `Natura` exactly on rate 0 and only in the detailed codes
+// (N2, N3, N6 refused), an Italian customer with VAT number or tax code. A refusal is `Esito{false,
+// message, element}`: the Italian message names the document ("la fattura numero 7 del 03/03/2025")
+// and the element's path below the root. `esporta(conn, id, percorso)` builds and checks; only then
+// writes (`scriviESegna`): the file whole under a temporary name beside its place, flushed to the
+// disk, renamed into place inside the transaction that sets `EsportatoXml`, the folder flushed
+// before the commit: a refusal or a failed write leaves no file and no mark; a refused commit
+// removes the file. `esportaTutti(conn, ids, cartella)` does the same for several documents under
+// their standard names: each built and checked (a refused one reported alone), the others written
+// and marked together, all or none, with one flush of the file system (`syncfs`) for the lot
+// instead of one `fsync` per file, one transaction and one flush of the folder; it is what the
+// benchmark measures. The documents of one lot share a `fatturapa::Lotto` (`costruisci(conn, id,
+// rifiuto, lotto)`): the company's row, each customer's and the small tables' rows are read once
+// for the lot, and each document's row once for its name, description and content. The editors'
+// "Esporta xml" (`src/sales/EsportazioneXml.cpp`, `TForm7::spdFatturaXmlClick`,
+// `TfrmNotaCredito::spdFatturaElettronicaClick`) run the progressive and rows checks, the save, the
+// optional coherence question, the customer checks, the save dialog proposing the name in
+// `CartellaEsportazioneFattureElettroniche`, the overwrite question, the service, and re-read the
+// header so "Esp. Xml" shows the mark. Tests: tests/servizi/tst_fatturapa (both engines: the
+// fixture set through xmllint with the official 1.2.2 schema (a test fixture) and Debian's a38,
+// refusals as a table, file names, the official stylesheet's HTML through xsltproc, RF20 and TD29
+// accepted, several documents at once) and tests/sales/tst_esportaxml.
 #pragma once
 // The FatturaPA 1.2 file of a sales invoice or sales credit note, without widgets: the checks
 // the editors run before asking for a file, the document built from the stored rows, the

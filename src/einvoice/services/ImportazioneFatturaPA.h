@@ -1,3 +1,53 @@
+// `importazione_fatturapa` (`src/einvoice/services/ImportazioneFatturaPA` and
+// `RegistrazioneFatturaPA`, `pella_einvoice_services`, links OpenSSL's libcrypto): suppliers'
+// files. `leggi(bytes)`/`leggiFile(percorso)` tell plain XML from an envelope by the content (a
+// `.xml.p7m` that is plain XML is read as XML; the extension decides nothing). `apriBusta` opens
+// DER, BER with indefinite lengths and Base64 (one line, LF or CR LF) with `d2i_CMS_bio` and
+// `CMS_verify(CMS_NO_SIGNER_CERT_VERIFY | CMS_BINARY)`: the content's digest and the signature are
+// checked, the signer's chain is not (no trust list offline; said in the README); the bytes come
+// out as signed, so the payload is decoded by its own declaration (UTF-8 with or without BOM,
+// windows-1252, ISO-8859-1) by libxml2, not cut out of the envelope by markers. Any
+// `<!DOCTYPE`/`<!ENTITY` is refused before parsing, `XML_PARSE_NONET` and no entity substitution,
+// and a parsed document with a DTD is refused again. Elements are matched by local name (any prefix
+// or default namespace on the root), repeated ones in any letter case; texts are trimmed, amounts
+// `common::Decimale` (a comma or a word is refused with the element's name), dates by their first
+// ten characters. The model (`Documento`: header, supplier, addressee, bodies with kind, date,
+// number, withholdings, linked invoices, lines with the booked row worked out — quantity 1 when
+// absent, surcharges raising the price, four discount percentages —, VAT summary, payments) is in
+// memory: the shared `TempXml_*` staging tables are not used, so two workstations importing at once
+// never see each other's rows. `registra(conn, documento, chiedi)`: the addressee check
+// (`indirizzataAllaDitta`: PEC, SdI code, tax code, VAT number, trimmed and case-insensitive) and
+// its one question come before the transaction, a No writes nothing; then one `db::inTransaction`
+// for the whole file: the supplier (`cercaFornitore`: VAT number or tax code, `upper(trim())`,
+// never an empty identifier; with `AggiornaAutomaticamenteInformazioniDaXml` created or rewritten
+// with its town, `comuneDellaSede`, and a new name copied into its documents), then each invoice
+// (TD01, TD17 to TD21, TD24, TD25, TD27) or credit note (TD04) body with lines:
+// `documentoGiaImportato` (same supplier, kind, number and date, bound parameters) finds it again,
+// and then only the rows whose number its imported rows lack are added, header, instalments (paid
+// ones included) and totals untouched; otherwise the header, rows, VAT codes found or created once
+// (`codiceIva`), payment method by mode and instalment count, instalments and totals. The writing
+// of numbering (`prossimoProgressivoCarico`: the purchases' `acquisti::prossimoProgressivo` under
+// the numbering lock), VAT codes, rows, payment method, instalments (`scriviScadenze`) and totals
+// (`scriviTotali`: the one VAT summary `vendite::Riepilogo` fed with the lines' stored nets) are
+// small calls of their own. Departures from the old import, each a fault mended: no staging tables
+// (per workstation by being in memory), one transaction instead of a commit per row, the envelope
+// verified and its accents kept, DTD and entities refused, the question before any write, a body
+// without lines books nothing, the row duplicate check by article code folded into the document
+// check (it only ever matched rows of the same supplier, number and date). TD29 and RF20 (1.2.3)
+// are read; TD29, the report of an omitted or irregular invoice that took over that use of TD20, is
+// booked as TD20 is (a purchase invoice). Tests: tests/servizi/tst_importafatturapa (both engines:
+// every reference file against an independent reading, `tests/support/fatturapa_riassunto.py` with
+// Python's XML parser and the openssl command; real-world forms; a file signed in the test, DER and
+// BER; hostile files as a table, nothing written; booking of every reference file; second import;
+// addressee; supplier; discounts and codes; credit note; round trip of a sales invoice exported by
+// `fatturapa::costruisci`; two imports on two connections at once). The reference files are copied
+// in `tests/fixtures/fatturapa/samples` and `p7m`. The main window's "Importa fattura elettronica
+// xml" (`TForm1::spdImportaXmlClick`, `src/app/ImportaXml.cpp`) is its shim: the file through the
+// dialog seam ("Fatture elettroniche", `.xml` and `.p7m` in either case; cancel does nothing), the
+// service with the question as a Yes/No box without icon ("Messaggio di avviso"), a refused file's
+// message with "Nulla è stato registrato." and no closing message, otherwise the shared lists of
+// purchases, credit notes, suppliers, towns, price list and payment methods re-read and "Termine
+// importazione documento" (also after a No). Test: tests/einvoice/tst_importaxml.
 #pragma once
 // A supplier's FatturaPA file read into memory, without widgets: the signed envelope (.p7m)
 // opened and its signature's integrity checked, the XML parsed without DTD, entities or network,

@@ -1,3 +1,10 @@
+// `avvisi` (`src/masterdata/services/Avvisi`): the customer notice. `sqlClienti(Filtri)` builds the
+// customers' query of the wizard's filters (keys as numbers, province through `RaddoppiaApici`,
+// notes through `FiltroLike` as a prefix, dates through `DataSql`; an invalid date throws);
+// `clienti` runs it and drops customers without a displayed name; `salvaTesto`/`testo` keep this
+// workstation's one `TempAvvisi` row; `scegli` replaces this workstation's `TempAvvisiClienti` rows
+// in one transaction (bound parameters), so two workstations never reset each other's choice. The
+// report of code 32 reads both tables by workstation.
 #pragma once
 // The customer notice, without widgets: the customers a set of filters finds, this workstation's
 // notice text and the customers chosen for it. The report of the notices reads the two

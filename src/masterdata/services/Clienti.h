@@ -1,3 +1,4 @@
+// `duplicatiPartitaIva`/ `duplicatiCodiceFiscale` (bound values, the customer itself excluded);
 #pragma once
 // The customers without windows: the two names a customer is known by, the checks of an
 // e-invoicing addressee, the duplicate tax identifiers, and what a save of a customer brings

@@ -1,3 +1,10 @@
+// `fornitori` (`src/masterdata/services/Fornitori`): the suppliers. `duplicatiPartitaIva`/
+// `duplicatiCodiceFiscale` on `Fornitor`; `propagaNome(conn, id)` copies the supplier's `Fornitore`
+// into `fattura.Fornitore` of every document with its `Fornitore_ID` (purchase invoices and
+// supplier credit notes, history rows too; a sales invoice is matched by `Cliente_ID`, never
+// touched); `salva(conn, id, nomeModificato, posta)` is the post and the propagation in one
+// transaction (a refused post or a failing statement leaves nothing); `idCategoria` on
+// `FornitorCategoria`.
 #pragma once
 // The suppliers without windows: the duplicate tax identifiers and what a save of a supplier
 // brings into the documents that copy its name.

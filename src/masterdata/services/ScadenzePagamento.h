@@ -1,3 +1,8 @@
+// `anagrafiche` (master data): the name propagations of vehicle types and seizing authorities; the
+// rule of a payment method's instalments (`ScadenzePagamento`): `numeroScadenzeAmmesso` (the count
+// as stored: empty or no number 0, never below 0 nor above the twelve day columns), `giorniAmmessi`
+// (at most 360), `controllaScadenze(n, giorni)` (for a count of 1 to 12 each of the first n day
+// boxes must hold something; the answer names the message and the n-th box).
 #pragma once
 // The rule of a payment method's instalments: how many there are (0 to 12), which day boxes
 // must be filled for them, and the largest day count kept. The detail form applies it to what

@@ -1,3 +1,5 @@
+// the records a file adds or renames are indexed as it goes, so a later card of the same file finds
+// them.
 #pragma once
 // The vCard exchange of the master data, without widgets. The import is one engine with the
 // rules of each list (which card is left out, which columns name its record, the question,

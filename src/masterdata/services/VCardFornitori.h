@@ -1,3 +1,10 @@
+// `vcard_fornitori` (`src/masterdata/services/VCardFornitori`): the suppliers' side: the name in
+// the family-name slot (slot 0, no organisation), UID "pellavantoriac" + id, their own `Regole` for
+// the shared engine: a card without family name is skipped (an organisation alone names no
+// supplier), the name is family name + " " + given name (matched as one `Fornitore`), the question
+// "Il Fornitore :" + family + " " + given + "...Salto il Fornitore ?"; the street our export writes
+// with " N°" is split back into `Via` and `Numero` as for the customers. A customer's card
+// ("PellavantoriaC") never names a supplier by id, nor a supplier's card a customer.
 #pragma once
 // The suppliers' side of the vCard exchange: their cards and their rules for the shared import
 // engine (scambio_vcard::importa). The name travels in the family-name slot.

@@ -1,3 +1,18 @@
+// `calendario` (`src/operations/services/Calendario`, `pella_operations_services`): the
+// appointments calendar. `filtroRicerca(CriteriCalendario)` is the list's filter: staff, type,
+// customer and note as prefixes through `RaddoppiaApici` ("*" and empty add nothing), then either
+// the day clicked on the month calendar (that day whole) or the two date boxes, each only when
+// complete (ten characters; the end day whole, "before the next day"); a complete text that is no
+// date gives the message "Attenzione data non valida: ..." and no filter. `controllaDate` is the
+// entry's save rule (a day required; a notice date on a later day than the entry refused, the same
+// day passes) with its two messages `kMancaData`, `kAvvisoDopoData`. `voci(query)` reads the
+// entries a query shows, in its filtered and sorted order, without moving it; `testoICal(voci,
+// oggi, adesso)` writes the iCalendar file through the shared writer (`common::ScriviEventoICal`,
+// `DataOraICal`): CR LF, folding, escaping, times converted from local time to UTC, CREATED today
+// at 0:00, DTSTART = DTEND = the entry's day and time, the summary "staff - type / customer : note"
+// (no SUMMARY line when all four are empty), and, as RFC 5545 asks, DTSTAMP and the UID
+// "Calendario-<Id>@Pellavantoria". `elimina(conn, id)` deletes one entry by its bound id. Tests:
+// tests/servizi/tst_calendario (`TestServiziCalendario`, on both engines).
 #pragma once
 // The appointments calendar without its windows: the list's search, the entry's date rule,
 // the iCalendar text of the entries listed, the delete of one entry by its id.

@@ -1,3 +1,6 @@
+// `carburanti` (`src/operations/services/Carburanti`): `uso` (tanks and vehicles naming a fuel
+// type), `elimina` (refused, changing nothing, while anything names it; check and delete in one
+// transaction), `messaggioInUso`.
 #pragma once
 // Fuel types. A fuel type named by a tank or by a vehicle is not deleted: the tank could no
 // longer be saved ("manca il tipo di carburante") and the vehicle's refuellings would lose

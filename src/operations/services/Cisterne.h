@@ -1,3 +1,5 @@
+// Tests: tests/servizi/tst_cisterne, on both engines, `TestDuePostazioniCisterne` two connections
+// in two threads saving, changing and deleting loads of one tank at once.
 #pragma once
 // The stock of the company's own fuel tanks. `Cisterne.Litri` is a running stock: every
 // movement changes it by a difference with one relative UPDATE inside the transaction that

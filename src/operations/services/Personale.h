@@ -1,3 +1,20 @@
+// `personale` (`src/operations/services/Personale`, `pella_operations_services`, which links
+// `pella_masterdata_services` for the vCard engine): `elimina(conn, id)` deletes an employee with
+// its deadlines, costs and salaries in one transaction (rows per table returned; calendar entries,
+// vehicles, refuellings and documents keep their `Personale_ID`); `salva(conn, id,
+// nominativoModificato, posta)` is the post and, when the name was typed into, `propagaNome` (the
+// name into every `Calendario` row of the employee, concluded and history ones too) in one
+// transaction; `tariffaGiornaliera` (pay / 21 in extended precision, to the cent; nothing for a pay
+// not above 0), `tariffaOraria` (an eighth, to the cent), `totaleParziale` (base + travel + charges
+// - credits, unrounded). The vCard exchange runs the shared engine (`scambio_vcard::importa`) with
+// the staff's `Regole`: a card without family name is left out, the name is family + " " + given
+// name (matched as one `Personale`, first in name order), UID "PellavantoriaP" + id; a UID reaches
+// SQL only as that prefix (any case) or plain digits, bound (`idDaUid`), anything else (a
+// customer's card, a foreign or malicious UID) is matched by name; the street written as "street
+// N°number" is split back into `Indirizzo` and `Numero`, so a round trip leaves every column as it
+// was; the town by name (`Comune_Id` only: the engine's town-name column and categories are
+// optional, empty for the staff). `scheda`/`esporta` write the standard slots (the town's postcode
+// in the address's fifth component).
 #pragma once
 // The staff without windows: the save of an employee with its name copied into the calendar,
 // the delete of an employee with its deadlines, costs and salaries, the daily and hourly rates,

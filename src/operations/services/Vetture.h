@@ -1,3 +1,13 @@
+// `vetture` (`src/operations/services/Vetture`): `elimina(conn, id, lavoraCisterne)` deletes a
+// vehicle in one transaction: its fuel cards, deadlines, refuellings (their litres first given back
+// per tank by `cisterne::restituisciLitriVettura`, with the option) and costs, then the vehicle,
+// returning the rows per table; purchase documents naming the vehicle (`Vettura_ID`) and sales rows
+// carrying its plate are left as they are. `totali` (litres, fuel and costs added in
+// `common::Decimale` at each row's decimal value, not by the engine's binary `Sum`; null without
+// rows), `targheUguali` (bound plate, the vehicle itself excluded), `kmUltimoRifornimento`, and
+// `filtroElenco(Ricerca)`, the fleet list's filter: text prefixes through `RaddoppiaApici` ("*" and
+// empty add nothing), a date box only with a whole real date (dd/mm/yyyy, read day first by the
+// filter); anything else in a date box is ignored, never placed.
 #pragma once
 // The company's vehicles without windows: the running totals of a vehicle, the duplicate
 // plate, the odometer a new refuelling starts from, the delete of a vehicle with everything

@@ -1,3 +1,8 @@
+// `Elenco`: `filtroElenco` is the purchase list's search as a dataset filter (number and supplier
+// as prefixes with apostrophes doubled, the invoice date from a day to a day included whatever its
+// time, each date validated day first; a date not typed whole adds nothing; one that is no day is
+// said and changes nothing), a departure from the dates placed as typed and the bare `Data <= #d#`
+// bound, which would miss invoices dated that day with a time.
 #pragma once
 // The purchase-invoice list's search: what its boxes hold turned into the dataset filter.
 #include "sales/services/Fatture.h"

@@ -1,3 +1,28 @@
+// `acquisti` (`src/purchases/services`, `pella_purchases_services`, which links
+// `pella_sales_services` for the one totals rule, the rows' save and the schedule): the purchase
+// invoices (`fattura` with `Carico` true, `FattNota` false; rows in `Movimenti` by `Fattura_ID`).
+//
+// `Fatture`: `calcolaTotali`/`aggiornaTotali` (`vendite::calcolaTotali` over `Movimenti`, the total
+// less `RitenutaAcconto`, exact; the VAT is rounded once per block of rate and nature, as on every
+// document, where the purchase rule alone would round the sum of the rows' VAT once and read the
+// rate as a whole number: one rule, whose summary always adds up to the stored totals);
+// `salvaRighe(conn, id, scrivi)` is `vendite::salvaRighe` with the purchase totals and
+// `Genere::FatturaAcquisto` (one action on the rows, the totals and the instalment update in one
+// transaction; paid instalments keep their payment); `salvaTestata(conn, id, scrivi, ricostruisci,
+// scartaPagamenti)` is the header's post with, when the supplier or the method was chosen or
+// cleared, the schedule made again, in one transaction; while instalments are paid and the user has
+// not let them go, nothing is written (`pagateConservate`) so the editor keeps the edits and asks;
+// `eliminaFattura` deletes, in one transaction, the invoice's cash-book rows (naming it or paying
+// its instalments), instalments, rows and header, only for a purchase invoice; the picture file
+// stays on disk (it is the user's file, chosen where it lies) and fuel-tank loads keep their
+// reference. The schedule is `scadenze::generaScadenze` with `Genere::FatturaAcquisto` ("C"
+// instalments, "3" document row in `Entrata`, payments in `Uscita`, dated with
+// `DataRegistrazione`); clearing the method is a rebuild without a method, which removes the
+// instalments and, with the option, every cash-book row of the document and empties
+// `fattura.Finanzia_id`. The supplier's "Paga fatture" is `pagamenti` with `Parte::Fornitore`.
+// Tests: tests/servizi/tst_acquisti (`TestServiziAcquisti`, `TestDuePostazioniAcquisti`), on both
+// engines. `nuovaFattura` with `conScadenze` also makes the new invoice's schedule
+// (`generaScadenze` rebuild) in its transaction: the list's "Aggiungi" is one service call.
 #pragma once
 // A purchase invoice as a whole: its totals from its rows less the withholding tax, one save of
 // its rows with the totals and the instalments that follow, and its delete with everything that

@@ -1,3 +1,16 @@
+// `Righe`: `importiRiga(ValoriRiga)` the net (four discounts in cascade, exact, not rounded) and
+// the final price to the cent, the rate with its decimals in the calculator and the save alike (one
+// rule instead of a whole-number rate in one of them); `prezzoDaTotale` back from the final price
+// (`common::PrezzoUnitarioDaTotale`); `nuovaRiga(conn, id, TipoRiga)` the free, transport and
+// collection rows with the options' defaults (the free row's final price 1 plus VAT at the options'
+// rate, as the sales free row); `aggiornaImportiRiga(conn, idRiga)` rewrites a row's
+// `TotaleImponibile`/`PrezzoCompleto` from its stored values, false without a quantity. Both
+// purchase kinds' preset rows are one generator, `nuovaRigaPredefinita(conn, id, TipoRiga,
+// RighePredefinite)`: the kind declares its header condition and message, rows' table, link, total
+// column, the column telling the row's kind and its three values, the free row's description, the
+// accounts' prefix, whether the free row's total carries VAT and whether the table has `Scarico`;
+// the amounts stay `common::Decimale` until bound. `aggiornaImporti(conn, tabella, chiave,
+// colonnaTotale, id)` is the row amounts' rewrite of both kinds.
 #pragma once
 // The rows of a purchase invoice (Movimenti, Scarico false, linked by Fattura_ID): the amounts of
 // one row, the rows the editor adds, and the stored amounts of a row brought in line with it.

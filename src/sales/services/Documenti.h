@@ -1,3 +1,16 @@
+// The sales services declare the four kinds of document kept in `fattura` once
+// (`vendite::tipoDocumento`, `src/sales/services/Documenti.h`): the kind for the schedule and the
+// cash book (`scadenze::Genere`), the rows' table, link and options' accounts prefix
+// (`fattdett`/`NumFatt`, `NotaCreditoRighe`/`NotaCredito_ID`, `Movimenti`/`Fattura_ID`,
+// `NotaCreditoCaricoRighe`/`NotaCredito_ID`) and the rows of other tables that go with the document
+// (the sales invoice's orders and quote links). `eliminaDocumento(c, tipo, id)` is the delete
+// cascade of every kind inside the caller's transaction (its own dependent rows, the cash-book rows
+// of the document and of its instalments' payments, instalments, rows, attachments, the document);
+// `eliminaFattura` (after its credit-note check and the quote and seizure releases) and
+// `eliminaNotaCredito` run it, and `salvaRighe` takes the kind's `Genere` from it. The purchase
+// kinds are declared for the purchase services and forms to build on (their numbering, a
+// registration progressive of the year, is theirs). Tests: tests/servizi/tst_documenti
+// (`TestServiziDocumenti`, the cascade of the four kinds, both engines).
 #pragma once
 // The four kinds of document kept in fattura (sales invoice and credit note, purchase invoice
 // and supplier credit note), each declaring only what sets it apart: its kind for the schedule

@@ -1,3 +1,16 @@
+// `vendite` credit notes (`src/sales/services/NoteCredito`, `pella_sales_services`):
+// `filtroNoteCredito(CriteriNoteCredito)` is the list's filter (number equal and validated, dates
+// day first and validated with the end day whole, customer key, series through `RaddoppiaApici`;
+// "*" and empty add nothing); `eliminaNotaCredito(conn, id)` deletes in one transaction its
+// cash-book rows (the document's and its instalments' payments), instalments, rows and attachments,
+// then the note; `importaRigheFattura(conn, id)` is "Importa Righe" in one transaction: the rows an
+// earlier import took from the referenced invoice (`Fattura_ID = NCFattIDRif`) removed, each
+// `fattdett` row copied (values as they are, "D"/"C" to "N", the credit-note account by type,
+// `notaRigaImportata` in `Note`, the note's date and row numbers), the totals by `aggiornaTotali`
+// (the same rounding as rows typed by hand) and the instalments updated (`generaScadenze`,
+// credit-note kind); without a reference it changes nothing and says so.
+// `precedenteConDataSuccessiva(..., notaCredito)` searches the credit notes' sequence. Tests:
+// tests/servizi/tst_notecredito, on both engines.
 #pragma once
 // The sales credit notes' work without a window: the list's search filter, the deletion of a
 // credit note with everything that depends on it, and the copy of the rows of the invoice a

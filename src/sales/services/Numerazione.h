@@ -1,3 +1,19 @@
+// `Numerazione`: `nuovoDocumento(conn, {notaCredito, serie, oggi, sequestro, valoriPredefiniti})`
+// stores a new sales invoice or credit note in one transaction that first takes the numbering's
+// lock (`Connection::lockForNumbering("fattura")`), so two workstations adding a document at once
+// get different numbers and progressives; `prossimoNumero` (1 + max `Num` of the sales documents
+// not in history and not "Non Numerare", within the series when `ditta.FatturazioneMultipla` and a
+// series is given, over both kinds when `opzioni.NumerazioneUnicaNoteCredito`, else its own kind;
+// `max()` so that a row without a number never counts) and `prossimoProgressivo` (1 + max
+// `DatiTrasmissione_NumeroInterno` of the whole table), whatever period the lists show: a document
+// is dated today, so it is of the current year; number 1 while history is browsed (as first built)
+// duplicated this year's first number and, with progressive 1, the name of an e-invoice file
+// already sent, so the lists no longer pass the history mode and the invoice list asks the series
+// always. The row gets the values of the new-document step (Storico false, "EUR", bank and payment
+// method from `opzioni`, a seizure's plate, dates and id, the seizure then marked billed);
+// `valoriPredefiniti` is the hook where the invoice form applies `ImpostaValoriPredefiniti` (a
+// GUI-half helper) to the new row before it is stored, inside the transaction. Returns id, number
+// and progressive.
 #pragma once
 // A new sales invoice or sales credit note, numbered inside the transaction that stores it, so
 // that two workstations adding a document at the same moment never get the same number.

@@ -1,3 +1,4 @@
+// Tests: tests/servizi/tst_righefattura and tst_totali, on both engines.
 #pragma once
 // The rows of a sales invoice (fattdett) the editor adds: rows from tariffs of the price list,
 // the transport and collection-cost rows and the free row; the amounts of one row; the last

@@ -1,3 +1,33 @@
+// One user action, one service call: `vendite::salvaRighe(conn, righe, id, scrivi)` (and the
+// overload taking the kind's totals function and `scadenze::Genere`, which purchases use)
+// (`src/sales/services/SalvaRighe`) runs the rows' writes (`scrivi`: a row's post, rows from the
+// price list, a special row, a row's delete, the header's post), the stored totals
+// (`aggiornaTotali`) and the instalments (`generaScadenze`, updating) in one transaction, after
+// checking that the document still exists (`documentoMancante`, `messaggioDocumentoMancante`). The
+// document frame's `EditorDocumento::aggiornaDocumento(scrivi)` is its shim for the invoice and the
+// credit-note editors (`SpeedButton3Click` and `SpeedButton10Click` are `aggiornaDocumento({})`);
+// the shared row editor `ModificaRigaDocumento` overrides `DetailForm::salvaRiga()` (the family's
+// store of the row, virtual for this) so that the row, the header's totals and the instalments are
+// one transaction for both kinds; adding rows from the price list, deleting a row and the row
+// editor's "Annulla" go through it too (and the invoice's special rows; a credit note's special row
+// is stored alone and its totals follow the row editor's save or "Annulla"). A quote's rows have
+// the same in `vendite::salvaRighePreventivo` (no instalments), used by the quote editor's
+// `aggiornaPreventivo`. Every service that writes runs its writes through `db::inTransaction` (none
+// keeps a bare `Transaction`, apart from the e-invoice export's mark, whose file is renamed in
+// place inside it, and the start-up SQLAggio script): so `aggiornaTotali`, `generaScadenze`,
+// `eliminaScadenze`, `righeDaTariffe`, `rigaSpeciale` called alone by a form, the payment
+// selection, `personale::salva`/`elimina`, `scadenziario::salvaScadenza`, the customers',
+// suppliers', tariffs', chart of accounts', seizures', fuels' and warnings' writes, the print
+// request and the yearly roll-over each run again when the server cancels them; a refused post
+// inside them throws `db::Annulla`. No message box is open inside a transaction: SQLAggio's
+// refusals are said after the rollback. Tests: tests/servizi/tst_postazioni
+// (`TestGuardiePostazioni`: each guard with two connections, the retry and its bound on the server,
+// the undone post, the message without SQL, the backslash; `righeDiPreventivoEliminato`;
+// `operazioneRipetutaDopoScritturaAltrui`: on the server the operation's transaction waits on
+// another workstation's uncommitted write, is cancelled at its commit and runs again on what it
+// stored, for the totals, the instalments, the staff save and the instalment save;
+// `TestStressPostazioni`: five workstations in threads, 300 mixed operations, then the invariants),
+// both on both engines.
 #pragma once
 // One user action on the rows of a sales invoice or credit note is one transaction: the rows
 // written, the header's totals and the instalments that follow them, or nothing.

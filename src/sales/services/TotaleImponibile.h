@@ -1,3 +1,10 @@
+// Maintenance "totale Imponibile" (`Button1`, shown and hidden by F2 in `Memo1` with `Button3`):
+// `vendite::ricalcolaTotaleImponibileRighe` (`src/sales/services/TotaleImponibile`) recomputes
+// `TotaleImponibile` of every row of `Fattdett`, `NotaCreditoRighe` and `PreventiRighe` as
+// `TotaleRigaNetto(false, Um, ValoreUnitario, Sconto, 0, 0, 0)` (exact, unrounded), writing only
+// the rows whose value differs, in one transaction, and returns how many it wrote. The message says
+// "Aggiornamento Avvenuto con successo!" followed by "Righe aggiornate: N" (the count is ours); a
+// database error is shown and nothing is written. Document headers' totals are left as they are.
 #pragma once
 // The maintenance of the stored row totals: every row of the sales invoices, the sales credit
 // notes and the quotes gets its TotaleImponibile computed again from quantity, unit price and
