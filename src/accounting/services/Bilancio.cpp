@@ -41,21 +41,22 @@ Decimale nettoVendita(db::Query &q)
 }
 
 const QString SqlAcquisti = QStringLiteral(
-    "SELECT Movimenti.ContabilitaConti_ID, Movimenti.TotaleImponibile, Movimenti.Descrizione, fattura.DataRegistrazione, "
+    "SELECT Movimenti.ContabilitaConti_ID, Movimenti.TotaleImponibile, Movimenti.AliquotaIva, Movimenti.Descrizione, fattura.DataRegistrazione, "
     "fattura.ProgressivoCarico, fattura.Data, fattura.NumeroCarico FROM Movimenti INNER JOIN fattura ON Movimenti.Fattura_ID = fattura.ID "
     "WHERE fattura.DataRegistrazione >= :dal AND fattura.DataRegistrazione <= :al AND fattura.Carico = true AND fattura.FattNota = false "
     "AND Movimenti.Scarico = false");
 const QString SqlNoteFornitori = QStringLiteral(
-    "SELECT NotaCreditoCaricoRighe.ContabilitaConti_ID, NotaCreditoCaricoRighe.TotaleImponibile, NotaCreditoCaricoRighe.Descrizione, "
+    "SELECT NotaCreditoCaricoRighe.ContabilitaConti_ID, NotaCreditoCaricoRighe.TotaleImponibile, NotaCreditoCaricoRighe.AliquotaIva, NotaCreditoCaricoRighe.Descrizione, "
     "fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.Data, fattura.NumeroCarico FROM NotaCreditoCaricoRighe INNER JOIN "
     "fattura ON NotaCreditoCaricoRighe.NotaCredito_ID = fattura.ID WHERE fattura.DataRegistrazione >= :dal AND "
     "fattura.DataRegistrazione <= :al AND fattura.Carico = true AND fattura.FattNota = true");
 const QString SqlVendite = QStringLiteral(
-    "SELECT fattdett.ContabilitaConti_ID, fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.Descrizione, fattura.Data, "
+    "SELECT fattdett.ContabilitaConti_ID, fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.AliquotaIva, fattdett.Descrizione, fattura.Data, "
     "fattura.Num, fattura.SerieFatturazione FROM fattdett INNER JOIN fattura ON fattdett.NumFatt = fattura.ID WHERE fattura.Data >= :dal "
     "AND fattura.Data <= :al AND fattura.Carico = false AND fattura.FattNota = false");
 const QString SqlNoteVendita = QStringLiteral(
     "SELECT NotaCreditoRighe.ContabilitaConti_ID, NotaCreditoRighe.Um, NotaCreditoRighe.ValoreUnitario, NotaCreditoRighe.Sconto, "
+    "NotaCreditoRighe.AliquotaIva, "
     "NotaCreditoRighe.Descrizione, fattura.Data, fattura.Num, fattura.SerieFatturazione FROM NotaCreditoRighe INNER JOIN fattura ON "
     "NotaCreditoRighe.NotaCredito_ID = fattura.ID WHERE fattura.Data >= :dal AND fattura.Data <= :al AND fattura.Carico = false AND "
     "fattura.FattNota = true");
@@ -93,31 +94,42 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         struct Riga {
             QVariant conto;
             Decimale totale; // to the cent
+            Decimale iva;    // the VAT of the account's document rows (of the receipts), to the cent
+            bool corrispettivi = false;
+        };
+        struct Importo {
+            Decimale netto, iva;
         };
         std::vector<Riga> righe;
         std::map<qint64, size_t> primaRiga; // the row a later step adds into
 
-        // One source totalled per account: each row's amount with the step's sign; accounts are
-        // then visited in the chart's order and merged into their first row, or given one.
+        // One source totalled per account: each row's amount with the step's sign, and for
+        // document rows the VAT of that amount at the row's rate; accounts are then visited in
+        // the chart's order and merged into their first row, or given one.
         const auto passo = [&](const QString &sql, int segno, auto importo) {
             db::Query q(&c);
             apri(q, sql, periodo);
-            std::map<qint64, Decimale> perConto;
+            std::map<qint64, Importo> perConto;
             const db::Field conto = q.fieldByName(QStringLiteral("ContabilitaConti_ID"));
+            const int aliquota = q.fieldIndex(QStringLiteral("AliquotaIva"));
             for (q.first(); !q.eof(); q.next()) {
                 if (conto.isNull()) continue;
-                Decimale &t = perConto[conto.asLargeInt()];
-                t += segno > 0 ? importo(q) : -importo(q);
+                Importo &t = perConto[conto.asLargeInt()];
+                const Decimale netto = segno > 0 ? importo(q) : -importo(q);
+                t.netto += netto;
+                if (aliquota >= 0) t.iva += common::ImpostaSu(netto, Decimale::daVariant(q.field(aliquota).value()));
             }
             for (qint64 id : conti) {
                 const auto t = perConto.find(id);
                 if (t == perConto.end()) continue;
                 const auto r = primaRiga.find(id);
                 if (r != primaRiga.end()) {
-                    righe[r->second].totale = (righe[r->second].totale + t->second).centesimi();
+                    Riga &riga = righe[r->second];
+                    riga.totale = (riga.totale + t->second.netto).centesimi();
+                    riga.iva = (riga.iva + t->second.iva).centesimi();
                 } else {
                     primaRiga[id] = righe.size();
-                    righe.push_back(Riga{id, t->second.centesimi()});
+                    righe.push_back(Riga{id, t->second.netto.centesimi(), t->second.iva.centesimi()});
                 }
             }
         };
@@ -133,19 +145,24 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
             apri(q, QStringLiteral("SELECT Entrata, Uscita, AliquotaIva FROM finanzia WHERE Corrispettivi = true AND Data >= :dal AND Data <= :al"),
                  periodo);
             if (!q.eof()) {
-                Decimale totale;
+                Decimale totale, iva;
                 for (q.first(); !q.eof(); q.next()) {
-                    const double importo = (Decimale::daVariant(q.fieldByName(QStringLiteral("Entrata")).value()) -
-                                            Decimale::daVariant(q.fieldByName(QStringLiteral("Uscita")).value()))
-                                               .toDouble();
-                    const double aliquota = q.fieldByName(QStringLiteral("AliquotaIva")).asFloat();
-                    totale += aliquota > 0 ? Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo, aliquota, 0, 0, 0, 0)).arrotonda(4)
-                                           : Decimale::daDouble(importo);
+                    const Decimale importo = Decimale::daVariant(q.fieldByName(QStringLiteral("Entrata")).value()) -
+                                             Decimale::daVariant(q.fieldByName(QStringLiteral("Uscita")).value());
+                    const Decimale aliquota = Decimale::daVariant(q.fieldByName(QStringLiteral("AliquotaIva")).value());
+                    if (aliquota.segno() > 0) {
+                        const Decimale netto =
+                            Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), aliquota.toDouble(), 0, 0, 0, 0)).arrotonda(4);
+                        totale += netto;
+                        iva += common::ImpostaSu(netto, aliquota).centesimi();
+                    } else {
+                        totale += importo;
+                    }
                 }
                 const QVariant conto =
                     c.scalar(QStringLiteral("SELECT conto_ID_Predefinito_su_Corrispettivi FROM opzioni ORDER BY 1"));
                 if (!conto.isNull() && !primaRiga.count(conto.toLongLong())) primaRiga[conto.toLongLong()] = righe.size();
-                righe.push_back(Riga{conto, totale.centesimi()});
+                righe.push_back(Riga{conto, totale.centesimi(), iva.centesimi(), true});
             }
         }
         const auto importo = [](const char *colonna) {
@@ -154,11 +171,15 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         passo(SqlEntrate.arg(SenzaCorrispettivi), +1, importo("Entrata"));
         passo(SqlUscite.arg(SenzaCorrispettivi), -1, importo("Uscita"));
 
+        // An account whose net is negative is a cost: the print files it under "Costi".
         for (const Riga &r : righe)
-            c.execute(QStringLiteral("INSERT INTO TempBilancio (ContabilitaConti_ID, TotaleImponibile, NomeComputer, DescrizioneData) "
-                                     "VALUES (:conto, :totale, :pc, :etichetta)"),
+            c.execute(QStringLiteral("INSERT INTO TempBilancio (ContabilitaConti_ID, TotaleImponibile, TotaleIva, Carico, Corrispettivi, "
+                                     "NomeComputer, DescrizioneData) VALUES (:conto, :totale, :iva, :carico, :corrispettivi, :pc, :etichetta)"),
                       {{QStringLiteral(":conto"), r.conto},
                        {QStringLiteral(":totale"), r.totale.toDouble()},
+                       {QStringLiteral(":iva"), r.iva.toDouble()},
+                       {QStringLiteral(":carico"), r.totale.segno() < 0},
+                       {QStringLiteral(":corrispettivi"), r.corrispettivi},
                        {QStringLiteral(":pc"), postazione},
                        {QStringLiteral(":etichetta"), periodo.etichetta}});
         return int(righe.size());
