@@ -4,12 +4,14 @@
 #include "common/LineArithmetic.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -82,40 +84,45 @@ struct Gruppo {
     Decimale netto;
 };
 
+// The period's source rows, one at a time as the engine gives them: a year of a busy company is
+// hundreds of thousands of rows read once, which kept whole as a dataset would cost only memory
+// and time.
+template <class PerRiga>
+void perOgniRiga(db::Connection &c, const QString &sql, const Periodo &per, PerRiga &&perRiga)
+{
+    const std::unique_ptr<db::EngineStatement> st = c.engine().prepare(c.translate(sql));
+    st->bind(QStringLiteral(":dal"), da(per.inizio));
+    st->bind(QStringLiteral(":al"), a(per.fine));
+    while (st->step()) perRiga(*st);
+}
+
+// Columns of the document sources (sqlRighe): document, then the net or quantity, price and
+// discount, then rate and code.
 PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Periodo &per, bool nettoMemorizzato, const Aliquote &aliquote,
                                std::set<qint64> &senzaCodice)
 {
-    db::Query q(&c);
-    q.setSql(sql);
-    q.bind(QStringLiteral(":dal"), da(per.inizio));
-    q.bind(QStringLiteral(":al"), a(per.fine));
-    q.open();
     std::unordered_map<qint64, std::vector<Gruppo>> documenti;
-    const db::Field doc = q.fieldByName(QStringLiteral("Documento")), aliquota = q.fieldByName(QStringLiteral("AliquotaIva")),
-                    iva = q.fieldByName(QStringLiteral("Iva_ID"));
-    const db::Field netto1 = q.fieldByName(nettoMemorizzato ? QStringLiteral("TotaleImponibile") : QStringLiteral("Um"));
-    const db::Field prezzo = nettoMemorizzato ? netto1 : q.fieldByName(QStringLiteral("ValoreUnitario"));
-    const db::Field sconto = nettoMemorizzato ? netto1 : q.fieldByName(QStringLiteral("Sconto"));
-    for (q.first(); !q.eof(); q.next()) {
+    const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
+    perOgniRiga(c, sql, per, [&](const db::EngineStatement &r) {
         Decimale netto;
         if (nettoMemorizzato) {
-            netto = Decimale::daVariant(netto1.value());
+            netto = Decimale::daVariant(r.value(1));
         } else {
-            const QVariant um = netto1.value();
-            if (um.isNull()) continue; // a row without a quantity counts for nothing, as on the document
-            netto = common::NettoRiga(Decimale::daVariant(um), Decimale::daVariant(prezzo.value()), Decimale::daVariant(sconto.value()));
+            const QVariant um = r.value(1);
+            if (um.isNull()) return; // a row without a quantity counts for nothing, as on the document
+            netto = common::NettoRiga(Decimale::daVariant(um), Decimale::daVariant(r.value(2)), Decimale::daVariant(r.value(3)));
         }
-        const qint64 ivaId = iva.asLargeInt();
+        const qint64 documento = r.value(0).toLongLong(), ivaId = r.value(colIva).toLongLong();
         if (!aliquote.count(ivaId)) {
-            senzaCodice.insert(doc.asLargeInt());
-            continue;
+            senzaCodice.insert(documento);
+            return;
         }
-        const Decimale rate = Decimale::daVariant(aliquota.value());
-        std::vector<Gruppo> &gruppi = documenti[doc.asLargeInt()];
+        const Decimale rate = Decimale::daVariant(r.value(colAliquota));
+        std::vector<Gruppo> &gruppi = documenti[documento];
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
         if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, rate, netto});
         else g->netto += netto;
-    }
+    });
     PerAliquota somme;
     for (const auto &[id, gruppi] : documenti)
         for (const Gruppo &g : gruppi) {
