@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <sqlite3.h>
@@ -31,12 +32,26 @@
 
 namespace {
 
-double ms(const std::function<void()> &work)
+// Wall-clock and CPU milliseconds of `work`: on a shared machine the CPU time shows the work
+// itself, the wall clock adds what it waited for (the disk's sync at each commit, other loads).
+struct Tempo {
+    double wall = 0, cpu = 0;
+};
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+Tempo ms(const std::function<void()> &work)
 {
     QElapsedTimer t;
+    const double c0 = cpuMs();
     t.start();
     work();
-    return t.nsecsElapsed() / 1e6;
+    return {t.nsecsElapsed() / 1e6, cpuMs() - c0};
 }
 
 struct Passo {
@@ -218,7 +233,7 @@ int unaCorsa(double scala, int corsa)
         testate.push_back(conn.lastInsertId());
     }
     const auto periodo = contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(anno), QStringLiteral("31/12/%1").arg(anno));
-    double v[Misure] = {};
+    Tempo v[Misure] = {};
     qint64 lette[3] = {};
     const std::function<void()> nostre[3] = {
         [&] {
@@ -245,7 +260,7 @@ int unaCorsa(double scala, int corsa)
     conn.execute(QStringLiteral("delete from TempContabilitaConto where NomeComputer like 'BENCH%'"));
     sqlite3_close(raw);
     std::printf("CORSA");
-    for (double x : v) std::printf(" %.3f", x);
+    for (const Tempo &x : v) std::printf(" %.3f %.3f", x.wall, x.cpu);
     std::printf(" %lld %lld %lld %lld\n", (long long)lette[0], (long long)lette[1], (long long)lette[2], (long long)conto);
     return 0;
 }
@@ -269,7 +284,7 @@ int main(int argc, char **argv)
                         conn.scalar(QStringLiteral("select count(*) from fattura where Year(Data) = %1").arg(anno)).toLongLong(), anno,
                         conn.scalar(QStringLiteral("select count(*) from fattura")).toLongLong(), runs);
         }
-        std::vector<double> figure[Misure];
+        std::vector<double> figure[Misure], cpu[Misure];
         QStringList righe;
         for (int i = 0; i < runs; ++i) {
             QProcess p;
@@ -278,15 +293,21 @@ int main(int argc, char **argv)
             if (!p.waitForFinished(-1) || p.exitCode() != 0)
                 throw db::DbError(QStringLiteral("run %1: %2").arg(i).arg(QString::fromUtf8(p.readAllStandardError())));
             const QStringList campi = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u' ');
-            if (campi.size() != 1 + Misure + 4 || campi[0] != QLatin1String("CORSA")) throw db::DbError(QStringLiteral("run %1: no figures").arg(i));
-            for (int m = 0; m < Misure; ++m) figure[m].push_back(campi[1 + m].toDouble());
-            righe = campi.mid(1 + Misure);
+            if (campi.size() != 1 + 2 * Misure + 4 || campi[0] != QLatin1String("CORSA"))
+                throw db::DbError(QStringLiteral("run %1: no figures").arg(i));
+            for (int m = 0; m < Misure; ++m) {
+                figure[m].push_back(campi[1 + 2 * m].toDouble());
+                cpu[m].push_back(campi[2 + 2 * m].toDouble());
+            }
+            righe = campi.mid(1 + 2 * Misure);
         }
-        std::printf("%-44s %12s %12s %7s\n", "work", "ours", "sqlite3", "ratio");
+        std::printf("%-40s %11s %11s %6s   %11s %11s %6s\n", "work", "ours", "sqlite3", "ratio", "ours CPU", "sqlite3 CPU", "ratio");
         const char *nomi[] = {"year settled by quarter (4 rebuilds)", "balance of the year", "statement of the busiest account"};
         for (int i = 0; i < 3; ++i) {
             const double x = bench::median(figure[2 * i]), y = bench::median(figure[2 * i + 1]);
-            std::printf("%-44s %9.2f ms %9.2f ms %7.2f\n", nomi[i], x, y, y > 0 ? x / y : 0.0);
+            const double cx = bench::median(cpu[2 * i]), cy = bench::median(cpu[2 * i + 1]);
+            std::printf("%-40s %8.1f ms %8.1f ms %6.2f   %8.1f ms %8.1f ms %6.2f\n", nomi[i], x, y, y > 0 ? x / y : 0.0, cx, cy,
+                        cy > 0 ? cx / cy : 0.0);
         }
         std::printf("  source rows read: settlement %s, balance %s, statement %s (account %s)\n", qPrintable(righe.value(0)),
                     qPrintable(righe.value(1)), qPrintable(righe.value(2)), qPrintable(righe.value(3)));

@@ -1,4 +1,5 @@
 #include "Bilancio.h"
+#include "LetturaRighe.h"
 
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
@@ -106,19 +107,18 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         // One source totalled per account: each row's amount with the step's sign, and for
         // document rows the VAT of that amount at the row's rate; accounts are then visited in
         // the chart's order and merged into their first row, or given one.
-        const auto passo = [&](const QString &sql, int segno, auto importo) {
-            db::Query q(&c);
-            apri(q, sql, periodo);
+        const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
+        // `importo` gives a row's amount; `colonnaAliquota` is the row's rate, -1 for rows without VAT.
+        const auto passo = [&](const QString &sql, int segno, int colonnaAliquota, auto importo) {
             std::map<qint64, Importo> perConto;
-            const db::Field conto = q.fieldByName(QStringLiteral("ContabilitaConti_ID"));
-            const int aliquota = q.fieldIndex(QStringLiteral("AliquotaIva"));
-            for (q.first(); !q.eof(); q.next()) {
-                if (conto.isNull()) continue;
-                Importo &t = perConto[conto.asLargeInt()];
-                const Decimale netto = segno > 0 ? importo(q) : -importo(q);
+            perOgniRiga(c, sql, dal, al, [&](const db::EngineStatement &r) {
+                const QVariant conto = r.value(0);
+                if (conto.isNull()) return;
+                Importo &t = perConto[conto.toLongLong()];
+                const Decimale netto = segno > 0 ? importo(r) : -importo(r);
                 t.netto += netto;
-                if (aliquota >= 0) t.iva += common::ImpostaSu(netto, Decimale::daVariant(q.field(aliquota).value()));
-            }
+                if (colonnaAliquota >= 0) t.iva += common::ImpostaSu(netto, Decimale::daVariant(r.value(colonnaAliquota)));
+            });
             for (qint64 id : conti) {
                 const auto t = perConto.find(id);
                 if (t == perConto.end()) continue;
@@ -133,11 +133,15 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
                 }
             }
         };
-        const auto memorizzato = [](db::Query &q) { return Decimale::daVariant(q.fieldByName(QStringLiteral("TotaleImponibile")).value()); };
-        passo(SqlAcquisti, -1, memorizzato);
-        passo(SqlNoteFornitori, +1, memorizzato);
-        passo(SqlVendite, +1, nettoVendita);
-        passo(SqlNoteVendita, -1, nettoVendita);
+        // Columns: account, then the stored net or quantity, price and discount, then the rate.
+        const auto memorizzato = [](const db::EngineStatement &r) { return Decimale::daVariant(r.value(1)); };
+        const auto netto = [](const db::EngineStatement &r) {
+            return common::NettoRiga(Decimale::daVariant(r.value(1)), Decimale::daVariant(r.value(2)), Decimale::daVariant(r.value(3)));
+        };
+        passo(SqlAcquisti, -1, 2, memorizzato);
+        passo(SqlNoteFornitori, +1, 2, memorizzato);
+        passo(SqlVendite, +1, 4, netto);
+        passo(SqlNoteVendita, -1, 4, netto);
 
         // Cash receipts: without their VAT, all on the default receipts account.
         {
@@ -165,11 +169,8 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
                 righe.push_back(Riga{conto, totale.centesimi(), iva.centesimi(), true});
             }
         }
-        const auto importo = [](const char *colonna) {
-            return [colonna](db::Query &q) { return Decimale::daVariant(q.fieldByName(QString::fromLatin1(colonna)).value()); };
-        };
-        passo(SqlEntrate.arg(SenzaCorrispettivi), +1, importo("Entrata"));
-        passo(SqlUscite.arg(SenzaCorrispettivi), -1, importo("Uscita"));
+        passo(SqlEntrate.arg(SenzaCorrispettivi), +1, -1, memorizzato);
+        passo(SqlUscite.arg(SenzaCorrispettivi), -1, -1, memorizzato);
 
         // An account whose net is negative is a cost: the print files it under "Costi".
         for (const Riga &r : righe)

@@ -1,10 +1,10 @@
 #include "ChiusuraIva.h"
+#include "LetturaRighe.h"
 
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -84,18 +84,6 @@ struct Gruppo {
     Decimale netto;
 };
 
-// The period's source rows, one at a time as the engine gives them: a year of a busy company is
-// hundreds of thousands of rows read once, which kept whole as a dataset would cost only memory
-// and time.
-template <class PerRiga>
-void perOgniRiga(db::Connection &c, const QString &sql, const Periodo &per, PerRiga &&perRiga)
-{
-    const std::unique_ptr<db::EngineStatement> st = c.engine().prepare(c.translate(sql));
-    st->bind(QStringLiteral(":dal"), da(per.inizio));
-    st->bind(QStringLiteral(":al"), a(per.fine));
-    while (st->step()) perRiga(*st);
-}
-
 // Columns of the document sources (sqlRighe): document, then the net or quantity, price and
 // discount, then rate and code.
 PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Periodo &per, bool nettoMemorizzato, const Aliquote &aliquote,
@@ -103,7 +91,7 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
 {
     std::unordered_map<qint64, std::vector<Gruppo>> documenti;
     const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
-    perOgniRiga(c, sql, per, [&](const db::EngineStatement &r) {
+    perOgniRiga(c, sql, da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
         Decimale netto;
         if (nettoMemorizzato) {
             netto = Decimale::daVariant(r.value(1));
