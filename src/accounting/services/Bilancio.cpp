@@ -34,13 +34,6 @@ void apri(db::Query &q, const QString &sql, const PeriodoStampa &p)
     q.open();
 }
 
-Decimale nettoVendita(db::Query &q)
-{
-    return common::NettoRiga(Decimale::daVariant(q.fieldByName(QStringLiteral("Um")).value()),
-                             Decimale::daVariant(q.fieldByName(QStringLiteral("ValoreUnitario")).value()),
-                             Decimale::daVariant(q.fieldByName(QStringLiteral("Sconto")).value()));
-}
-
 const QString SqlAcquisti = QStringLiteral(
     "SELECT Movimenti.ContabilitaConti_ID, Movimenti.TotaleImponibile, Movimenti.AliquotaIva, Movimenti.Descrizione, fattura.DataRegistrazione, "
     "fattura.ProgressivoCarico, fattura.Data, fattura.NumeroCarico FROM Movimenti INNER JOIN fattura ON Movimenti.Fattura_ID = fattura.ID "
@@ -189,77 +182,91 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
 
 int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 conto, const PeriodoStampa &periodo)
 {
+    // Columns of the sources: documents of suppliers (account, net, rate, description,
+    // registration date, registration number, date, number), sales documents (account, quantity,
+    // price, discount, rate, description, date, number, series), cash book (account, amount, date,
+    // operation).
     struct Tipo {
         int codice;
         const char *descrizione;
         const QString *sql;
-        bool carico;   // supplier documents: registration number and date
-        bool taglia;   // the description cut to 250 characters
-        const char *colonna; // stored amount; null: the sales line's net
+        const char *colonnaConto; // the source table, whose account is the statement's
+        enum { Fornitore, Vendita, Cassa } fonte;
+        bool taglia; // the description cut to 250 characters
     };
     static const Tipo tipi[] = {
-        {3, "Fatture di Acquisto", &SqlAcquisti, true, false, "TotaleImponibile"},
-        {4, "Note di Credito da Fornitore", &SqlNoteFornitori, true, true, "TotaleImponibile"},
-        {1, "Fatture di Vendita", &SqlVendite, false, true, nullptr},
-        {2, "Note di credito di Vendita", &SqlNoteVendita, false, true, nullptr},
-        {5, "Prima Nota in Dare", &SqlEntrateConto, false, false, "Entrata"},
-        {6, "Prima Nota in Avere", &SqlUsciteConto, false, false, "Uscita"},
+        {3, "Fatture di Acquisto", &SqlAcquisti, "Movimenti.", Tipo::Fornitore, false},
+        {4, "Note di Credito da Fornitore", &SqlNoteFornitori, "NotaCreditoCaricoRighe.", Tipo::Fornitore, true},
+        {1, "Fatture di Vendita", &SqlVendite, "fattdett.", Tipo::Vendita, true},
+        {2, "Note di credito di Vendita", &SqlNoteVendita, "NotaCreditoRighe.", Tipo::Vendita, true},
+        {5, "Prima Nota in Dare", &SqlEntrateConto, "", Tipo::Cassa, false},
+        {6, "Prima Nota in Avere", &SqlUsciteConto, "", Tipo::Cassa, false},
     };
     return db::inTransaction(c, [&] {
         c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = :pc"), {{QStringLiteral(":pc"), postazione}});
+        // One insert, prepared once: a busy account has tens of thousands of movements a year.
+        const std::unique_ptr<db::EngineStatement> nuova = c.engine().prepare(c.translate(
+            QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, Tipologia, DescrizioneTipologia, TotaleImponibile, "
+                           "Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, ProgressivoCarico, SerieFatturazione, "
+                           "NomeComputer, DescrizioneData) VALUES (:conto, :tipo, :descrizioneTipo, :importo, :descrizione, :numero, "
+                           ":data, :registrazione, :progressivo, :serie, :pc, :etichetta)")));
         int scritte = 0;
+        const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
         for (const Tipo &t : tipi) {
-            db::Query q(&c);
-            // The source's own SQL limited to the account.
+            // The source's own SQL limited to the account, in date order.
             QString sql = *t.sql;
-            const QString conOrdine = QStringLiteral(" ORDER BY ");
-            const int ordine = sql.indexOf(conOrdine);
-            const QString condizione = QStringLiteral(" AND %1ContabilitaConti_ID = :conto")
-                                           .arg(t.codice == 3   ? QStringLiteral("Movimenti.")
-                                                : t.codice == 4 ? QStringLiteral("NotaCreditoCaricoRighe.")
-                                                : t.codice == 1 ? QStringLiteral("fattdett.")
-                                                : t.codice == 2 ? QStringLiteral("NotaCreditoRighe.")
-                                                                : QString());
+            const QString condizione = QStringLiteral(" AND %1ContabilitaConti_ID = :conto").arg(QLatin1String(t.colonnaConto));
+            const int ordine = sql.indexOf(QStringLiteral(" ORDER BY "));
             if (ordine >= 0) sql.insert(ordine, condizione);
-            else sql += condizione + (t.codice == 3 || t.codice == 4 ? QStringLiteral(" ORDER BY fattura.DataRegistrazione, fattura.ID")
-                                                                      : QStringLiteral(" ORDER BY fattura.Data, fattura.ID"));
-            q.setSql(sql);
-            q.bind(QStringLiteral(":dal"), QDateTime(periodo.dal, QTime(0, 0)));
-            q.bind(QStringLiteral(":al"), QDateTime(periodo.al, QTime(23, 59, 59)));
-            q.bind(QStringLiteral(":conto"), conto);
-            q.open();
-            for (q.first(); !q.eof(); q.next()) {
-                const bool documento = t.codice <= 4;
-                QString descrizione = q.fieldByName(QString::fromLatin1(documento ? "Descrizione" : "Operazione")).asString();
-                if (t.taglia) descrizione = descrizione.left(250);
-                const double importo = t.colonna ? q.fieldByName(QString::fromLatin1(t.colonna)).asFloat() : nettoVendita(q).toDouble();
-                QVariant numero, registrazione, progressivo, serie;
-                if (documento && t.carico) {
-                    numero = q.fieldByName(QStringLiteral("NumeroCarico")).asString();
-                    registrazione = q.fieldByName(QStringLiteral("DataRegistrazione")).value();
-                    progressivo = q.fieldByName(QStringLiteral("ProgressivoCarico")).value();
-                } else if (documento) {
-                    numero = QString::number(q.fieldByName(QStringLiteral("Num")).asLargeInt());
-                    serie = q.fieldByName(QStringLiteral("SerieFatturazione")).value();
-                }
-                c.execute(QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, Tipologia, DescrizioneTipologia, "
-                                         "TotaleImponibile, Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, ProgressivoCarico, "
-                                         "SerieFatturazione, NomeComputer, DescrizioneData) VALUES (:conto, :tipo, :descrizioneTipo, :importo, "
-                                         ":descrizione, :numero, :data, :registrazione, :progressivo, :serie, :pc, :etichetta)"),
-                          {{QStringLiteral(":conto"), conto},
-                           {QStringLiteral(":tipo"), t.codice},
-                           {QStringLiteral(":descrizioneTipo"), QString::fromUtf8(t.descrizione)},
-                           {QStringLiteral(":importo"), importo},
-                           {QStringLiteral(":descrizione"), descrizione},
-                           {QStringLiteral(":numero"), numero},
-                           {QStringLiteral(":data"), q.fieldByName(QStringLiteral("Data")).value()},
-                           {QStringLiteral(":registrazione"), registrazione},
-                           {QStringLiteral(":progressivo"), progressivo},
-                           {QStringLiteral(":serie"), serie},
-                           {QStringLiteral(":pc"), postazione},
-                           {QStringLiteral(":etichetta"), periodo.etichetta}});
-                ++scritte;
-            }
+            else sql += condizione + (t.fonte == Tipo::Fornitore ? QStringLiteral(" ORDER BY fattura.DataRegistrazione, fattura.ID")
+                                                                 : QStringLiteral(" ORDER BY fattura.Data, fattura.ID"));
+            const QString descrizioneTipo = QString::fromUtf8(t.descrizione);
+            perOgniRiga(
+                c, sql, dal, al,
+                [&](const db::EngineStatement &r) {
+                    const int colDescrizione = t.fonte == Tipo::Fornitore ? 3 : t.fonte == Tipo::Vendita ? 5 : 3;
+                    QString descrizione = r.value(colDescrizione).toString();
+                    if (t.taglia) descrizione = descrizione.left(250);
+                    QVariant numero, data, registrazione, progressivo, serie, importo;
+                    switch (t.fonte) {
+                    case Tipo::Fornitore:
+                        importo = r.value(1);
+                        registrazione = r.value(4);
+                        progressivo = r.value(5);
+                        data = r.value(6);
+                        numero = r.value(7).toString();
+                        break;
+                    case Tipo::Vendita:
+                        importo = common::NettoRiga(Decimale::daVariant(r.value(1)), Decimale::daVariant(r.value(2)),
+                                                    Decimale::daVariant(r.value(3)))
+                                      .toDouble();
+                        data = r.value(6);
+                        numero = QString::number(r.value(7).toLongLong());
+                        serie = r.value(8);
+                        break;
+                    case Tipo::Cassa:
+                        importo = r.value(1);
+                        data = r.value(2);
+                        break;
+                    }
+                    nuova->reset();
+                    nuova->bindAll({{QStringLiteral(":conto"), conto},
+                                    {QStringLiteral(":tipo"), t.codice},
+                                    {QStringLiteral(":descrizioneTipo"), descrizioneTipo},
+                                    {QStringLiteral(":importo"), importo.isNull() ? QVariant(0.0) : importo},
+                                    {QStringLiteral(":descrizione"), descrizione},
+                                    {QStringLiteral(":numero"), numero},
+                                    {QStringLiteral(":data"), data},
+                                    {QStringLiteral(":registrazione"), registrazione},
+                                    {QStringLiteral(":progressivo"), progressivo},
+                                    {QStringLiteral(":serie"), serie},
+                                    {QStringLiteral(":pc"), postazione},
+                                    {QStringLiteral(":etichetta"), periodo.etichetta}});
+                    while (nuova->step()) {
+                    }
+                    ++scritte;
+                },
+                {{QStringLiteral(":conto"), conto}});
         }
         return scritte;
     });
