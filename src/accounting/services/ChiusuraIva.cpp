@@ -90,6 +90,9 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
                                std::set<qint64> &senzaCodice)
 {
     std::unordered_map<qint64, std::vector<Gruppo>> documenti;
+    // A document's rows mostly come one after the other: its groups are looked up once for them.
+    qint64 ultimo = 0;
+    std::vector<Gruppo> *gruppiUltimo = nullptr;
     const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
     perOgniRiga(c, sql, da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
         Decimale netto;
@@ -106,7 +109,11 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
             return;
         }
         const Decimale rate = Decimale::daVariant(r.value(colAliquota));
-        std::vector<Gruppo> &gruppi = documenti[documento];
+        if (!gruppiUltimo || documento != ultimo) {
+            gruppiUltimo = &documenti[documento];
+            ultimo = documento;
+        }
+        std::vector<Gruppo> &gruppi = *gruppiUltimo;
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
         if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, rate, netto});
         else g->netto += netto;
