@@ -31,7 +31,7 @@ namespace {
 using namespace std::chrono;
 
 // Bumped whenever the rows change, so cached files of an older generator are made again.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 
 // The file's application id records generator and year: a cached file of last year would
 // have its current year rolled into history by the program at start-up.
@@ -373,7 +373,11 @@ std::string nominativo(const Anagrafica &a)
 
 struct Riferimenti {
     int modPagamento = 0, iva = 0, banche = 0, categorieClienti = 0, categorieFornitori = 0, unita = 0, personale = 0;
+    // The chart of accounts: revenue accounts first, then the cost accounts.
+    int primoRicavo = 0, ricavi = 0, primoCosto = 0, costi = 0;
 };
+
+void exec(sqlite3 *h, const std::string &sql);
 
 Riferimenti scriviTabelleDiBase(sqlite3 *h, Rng &r, const Luoghi &comuni)
 {
@@ -417,6 +421,16 @@ Riferimenti scriviTabelleDiBase(sqlite3 *h, Rng &r, const Luoghi &comuni)
                 .real(r.money(1000, 90000)).text("Soccorso Stradale Città di Forlì S.r.l.").row();
             ++ref.banche;
         }
+    }
+    {
+        // A towing company's chart: two classes, four groupings, revenue and cost accounts.
+        exec(h, "INSERT INTO ContabilitaClassi (Id, Descrizione) VALUES (1, 'Ricavi'), (2, 'Costi');"
+                "INSERT INTO ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) VALUES (1, 'Servizi di soccorso', 1), "
+                "(2, 'Custodia veicoli', 1), (3, 'Costi dei mezzi', 2), (4, 'Costi generali', 2);"
+                "INSERT INTO ContabilitaConti (ID, Descrizione, Raggruppamento_ID) VALUES (1, 'Soccorso stradale', 1), "
+                "(2, 'Recupero veicoli', 1), (3, 'Custodia', 2), (4, 'Carburante', 3), (5, 'Ricambi e manutenzione', 3), "
+                "(6, 'Assicurazioni mezzi', 3), (7, 'Spese generali', 4)");
+        ref.primoRicavo = 1, ref.ricavi = 3, ref.primoCosto = 4, ref.costi = 4;
     }
     auto semplice = [&](const char *table, std::initializer_list<const char *> values) {
         Insert ins(h, table, {"Descrizione"});
@@ -597,7 +611,12 @@ void scriviDocumenti(sqlite3 *h, Rng &r, const Counts &n, int anno, const std::v
                     "NumOrdine"});
     Insert riga(h, "fattdett", {"Storico", "NumeroRiga", "Sconto", "ValoreUnitario", "Um", "TotaleImponibile", "AliquotaIva",
                                 "Articolo_ID", "Codice", "Descrizione", "Iva_ID", "Note", "NumFatt", "Reparto", "Targa1", "TipoRiga",
-                                "Um_ID", "ValoreTotale", "Data"});
+                                "Um_ID", "ValoreTotale", "Data", "ContabilitaConti_ID"});
+    // Purchase rows (invoices) and supplier credit-note rows, each on a cost account.
+    Insert movimento(h, "Movimenti", {"Fattura_ID", "NumeroRiga", "Descrizione", "Um", "ValoreUnitario", "TotaleImponibile", "AliquotaIva",
+                                      "Iva_ID", "Scarico", "ContabilitaConti_ID", "Data", "Storico"});
+    Insert rigaNota(h, "NotaCreditoCaricoRighe", {"NotaCredito_ID", "NumeroRiga", "Descrizione", "Um", "ValoreUnitario", "TotaleImponibile",
+                                                  "AliquotaIva", "Iva_ID", "ContabilitaConti_ID", "Data", "Storico"});
     Insert scadenza(h, "FatturaScadenze", {"Fattura_ID", "Cliente_id", "Fornitore_id", "Pagato", "DataScadenza", "Importo",
                                            "DataPagamento", "Banca_ID", "Numero", "Operazione", "Dettagli", "ModPagamento_Id", "Tipo"});
     // Payments are decided against a fixed day, not the day of generation: same rows all year.
@@ -653,9 +672,25 @@ void scriviDocumenti(sqlite3 *h, Rng &r, const Counts &n, int anno, const std::v
                 .integer(1 + servizio).text(fmt("%03d", servizio)).text(kServizi[servizio]).integer(ivaId)
                 .textOrNull(r.chance(0.03), r.pick(kNote)).integer(id).text(servizio == 2 ? "Custodia" : "Soccorso").text(targ)
                 .text("S").integer(servizio == 2 ? 4 : servizio == 8 ? 2 : 1).real(std::round(totale * (100 + aliquota)) / 100)
-                .text(dateText(data)).row();
+                .text(dateText(data)).integer(ref.primoRicavo + servizio % ref.ricavi).row();
         }
-        if (carico) imponibile = r.money(20, 4000);
+        if (carico) {
+            // One to four rows at the document's code; a purchase row now and then taken back
+            // (Scarico), which no figure counts.
+            static const char *const kAcquisti[] = {"Gasolio per autotrazione", "Ricambi carro attrezzi", "Manutenzione programmata",
+                                                    "Pneumatici", "Premio assicurativo", "Cancelleria e materiali d'ufficio"};
+            const int n = int(r.between(1, 4));
+            for (int j = 0; j < n; ++j) {
+                const int voce = int(r.below(std::int64_t(std::size(kAcquisti))));
+                const double netto = r.money(20, 1500);
+                const bool scarico = !nota && r.chance(0.02);
+                if (!scarico) imponibile += netto;
+                Insert &ins = nota ? rigaNota : movimento;
+                ins.integer(id).integer(j + 1).text(kAcquisti[voce]).real(1).real(netto).real(netto).real(aliquota).integer(ivaId);
+                if (!nota) ins.integer(scarico);
+                ins.integer(ref.primoCosto + voce % ref.costi).text(dateText(data)).integer(storico).row();
+            }
+        }
         imponibile = std::round(imponibile * 100) / 100;
         const double imposta = std::round(imponibile * aliquota) / 100;
         d.totale = imponibile + imposta;
@@ -734,7 +769,7 @@ void scriviPrimaNota(sqlite3 *h, Rng &r, const Counts &n, int anno, const std::v
                                                                               std::int64_t(documenti.size()) - 1);
         const double u = double(r.below(100)) / 100;
         std::string tipo = "A", operazione;
-        std::int64_t fatturaId = 0, scadenzaId = 0, cliente = 0, fornitore = 0;
+        std::int64_t fatturaId = 0, scadenzaId = 0, cliente = 0, fornitore = 0, conto = 0;
         double entrata = 0, uscita = 0;
         if (di >= 0 && u < 0.6) {
             const Documento &d = documenti[size_t(di)];
@@ -754,11 +789,14 @@ void scriviPrimaNota(sqlite3 *h, Rng &r, const Counts &n, int anno, const std::v
             }
         } else {
             operazione = r.pick(kOperazioniCassa);
-            (r.chance(0.2) ? entrata : uscita) = r.money(2, 600);
+            const bool incasso = r.chance(0.2);
+            (incasso ? entrata : uscita) = r.money(2, 600);
+            // Movements of their own land on an account; a document's payment is already on its rows'.
+            conto = incasso ? ref.primoRicavo + r.below(ref.ricavi) : ref.primoCosto + r.below(ref.costi);
         }
         ins.integer(data < inizioAnno).text(dateText(data)).text(operazione).real(entrata).real(uscita)
             .textOrNull(r.chance(0.05), r.pick(kNote)).integer(r.between(1, 3)).text(tipo).integer(fatturaId).integer(cliente)
-            .integer(fornitore).integer(r.between(1, ref.modPagamento)).integer(r.between(1, ref.banche)).real(22).integer(0)
+            .integer(fornitore).integer(r.between(1, ref.modPagamento)).integer(r.between(1, ref.banche)).real(22).integer(conto)
             .integer(r.chance(0.05)).integer(scadenzaId).integer(1).row();
     }
 }
@@ -815,7 +853,8 @@ void generate(const QString &path, double scala, int anno)
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(h,
                            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN "
-                           "('Clienti', 'Fornitor', 'prezziar', 'fattura', 'fattdett', 'FatturaScadenze', 'finanzia')",
+                           "('Clienti', 'Fornitor', 'prezziar', 'fattura', 'fattdett', 'FatturaScadenze', 'finanzia', 'Movimenti', "
+                           "'NotaCreditoCaricoRighe')",
                            -1, &st, nullptr);
         std::vector<std::string> names;
         while (sqlite3_step(st) == SQLITE_ROW) {

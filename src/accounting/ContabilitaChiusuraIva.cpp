@@ -12,6 +12,7 @@
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -48,6 +49,16 @@ ui::DBGrid *griglia(QWidget *parent, const char *nome, db::DataSource *source, b
     return g;
 }
 
+// The heading over a page's totals.
+QLabel *titoloTotali(QWidget *parent)
+{
+    auto *l = new QLabel(QStringLiteral("Totali"), parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
 bool soloCifre(const QString &s)
 {
     for (QChar c : s)
@@ -82,6 +93,7 @@ TfrmContabilitaChiusuraIva::TfrmContabilitaChiusuraIva(Periodicita p, QWidget *p
              : aggiungiLookup(QStringLiteral("DBLookupComboBox10"), QStringLiteral("Trimestre"), QStringLiteral("Trimestre"),
                               form_DB->SourceContabilitaTrimestri, QStringLiteral("Numero"), QStringLiteral("Descrizione"));
     DBEdit11 = aggiungiEdit(QStringLiteral("DBEdit11"), QStringLiteral("Credito Precedente"), t.credito);
+    aggiungiRiga(QString(), titoloTotali(generale));
     DBEdit8 = aggiungiEdit(QStringLiteral("DBEdit8"), QStringLiteral("Debito"), QStringLiteral("TotaleIvaDebito"));
     DBEdit9 = aggiungiEdit(QStringLiteral("DBEdit9"), QStringLiteral("Credito"), QStringLiteral("TotaleIvaCredito"));
     SpeedButton3 = ui::toolButton(generale, QStringLiteral("SpeedButton3"), QStringLiteral("Calcola"),
@@ -94,11 +106,13 @@ TfrmContabilitaChiusuraIva::TfrmContabilitaChiusuraIva(Periodicita p, QWidget *p
     QWidget *pagina = aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("  Acquisti  "));
     DBGrid1 = griglia(pagina, "DBGrid1", sorgenteRighe, true);
     aggiungiRiga(QString(), DBGrid1);
+    aggiungiRiga(QString(), titoloTotali(pagina));
     DBEdit1 = aggiungiEdit(QStringLiteral("DBEdit1"), QStringLiteral("Imponibile"), QStringLiteral("AcquistiImponibile"));
     DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Iva"), QStringLiteral("AcquistiImposta"));
     pagina = aggiungiPagina(QStringLiteral("TabSheet3"), QStringLiteral("  Vendite  "));
     DBGrid2 = griglia(pagina, "DBGrid2", sorgenteRighe, true);
     aggiungiRiga(QString(), DBGrid2);
+    aggiungiRiga(QString(), titoloTotali(pagina));
     DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Imponibile"), QStringLiteral("VenditaImponibile"));
     DBEdit5 = aggiungiEdit(QStringLiteral("DBEdit5"), QStringLiteral("Iva"), QStringLiteral("VenditaImposta"));
     pagina = aggiungiPagina(QStringLiteral("TabSheet4"), mese ? QStringLiteral("Acquisti Non Sogg.") : QStringLiteral("Acquisti non Sogg."));
@@ -189,17 +203,29 @@ void TfrmContabilitaChiusuraIva::SpeedButton3Click()
     const qint64 id = q->fieldByName(QStringLiteral("Id")).asLargeInt();
     // What the computation writes replaces what was typed; nothing typed is posted on its own.
     if (q->isEditing()) q->cancel();
+    contabilita::Calcolo esito;
     try {
-        const contabilita::EsitoCalcolo e = contabilita::calcolaChiusura(form_DB->Connessione, m_periodicita, id, anno.toInt(), numero);
-        if (e == contabilita::EsitoCalcolo::PeriodoNonValido) return mancaPeriodo();
+        esito = contabilita::calcolaChiusura(form_DB->Connessione, m_periodicita, id, anno.toInt(), numero);
+        if (esito.esito == contabilita::EsitoCalcolo::PeriodoNonValido) return mancaPeriodo();
     } catch (const db::DbError &err) {
         ui::showError(err.message(), QStringLiteral("Messaggio di errore"), this);
         return;
     }
     q->requery();
-    q->locate(QStringLiteral("Id"), id);
+    // A year changed here may take the row out of the list's year filter: the editor keeps
+    // showing the row it computed, so the filter goes (as after "Aggiungi"; the box keeps its text).
+    if (!q->locate(QStringLiteral("Id"), id)) {
+        q->setFilter(QString());
+        q->locate(QStringLiteral("Id"), id);
+    }
     caricaRigheChiusura(m_periodicita, id);
     DatiModificati = true;
+    if (!esito.senzaCodice.isEmpty())
+        forms::avvisa(this,
+                      QStringLiteral("Attenzione: queste righe non hanno un codice Iva esistente e non sono state conteggiate:\n%1\n"
+                                     "Assegnare alle righe un codice Iva dell'elenco \"Iva\" e ripetere \"Calcola\".")
+                          .arg(esito.senzaCodice.join(u'\n')),
+                      kAvvisoCalcolo);
 }
 
 bool TfrmContabilitaChiusuraIva::controllaSalvataggio()

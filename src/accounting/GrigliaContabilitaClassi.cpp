@@ -44,8 +44,11 @@ void TfrmGrigliaContabilitaClassi::spdAggiornaClick()
 void TfrmGrigliaContabilitaClassi::spdEliminaClick()
 {
     db::Query *q = dataset();
-    if (q->recordCount() < 1 || !forms::chiedi(this, config().domandaElimina)) return;
-    contabilita::eliminaClasse(form_DB->Connessione, q->fieldByName(QStringLiteral("Id")).asLargeInt());
+    if (q->recordCount() < 1) return;
+    const qint64 id = q->fieldByName(QStringLiteral("Id")).asLargeInt();
+    if (rifiutaSeInUso(contabilita::usiNelPiano(form_DB->Connessione, QStringLiteral("ContabilitaClassi"), id))) return;
+    if (!forms::chiedi(this, config().domandaElimina)) return;
+    if (rifiutaSeInUso(contabilita::eliminaClasse(form_DB->Connessione, id).usi)) return;
     q->requery();
     form_DB->TableContabilitaCercaRaggruppamenti->requery();
     form_DB->TableContabilitaCercaConti->requery();

@@ -35,7 +35,7 @@ TfrmGrigliaContabilitaConti::TfrmGrigliaContabilitaConti(QWidget *parent)
               return c;
           }(),
           {form_DB->TableContabilitaConti, QStringLiteral("ContabilitaConti"), QStringLiteral("Raggruppamento_ID"),
-           [](db::Connection &c, qint64 id) { contabilita::eliminaConto(c, id); }, {}},
+           [](db::Connection &c, qint64 id) { return contabilita::eliminaConto(c, id); }, {}},
           parent)
 {
 }

@@ -27,7 +27,7 @@ TfrmGrigliaContabilitaRaggruppamenti::TfrmGrigliaContabilitaRaggruppamenti(QWidg
               return c;
           }(),
           {form_DB->TableContabilitaRaggruppamenti, QStringLiteral("ContabilitaRaggruppamenti"), QStringLiteral("Classe_ID"),
-           [](db::Connection &c, qint64 id) { contabilita::eliminaRaggruppamento(c, id); },
+           [](db::Connection &c, qint64 id) { return contabilita::eliminaRaggruppamento(c, id); },
            {form_DB->TableContabilitaCercaConti}},
           parent)
 {

@@ -65,8 +65,12 @@ void ListaPianoConti::spdEliminaClick()
 {
     db::Query *q = dataset();
     if (q->recordCount() < 1) return;
+    const qint64 id = q->fieldByName(QStringLiteral("ID")).asLargeInt();
+    if (rifiutaSeInUso(contabilita::usiNelPiano(form_DB->Connessione, m_riga.tabella, id))) return;
     if (!forms::chiedi(this, config().domandaElimina)) return;
-    m_riga.elimina(form_DB->Connessione, q->fieldByName(QStringLiteral("ID")).asLargeInt());
+    // Rows given the account since the question keep it: the delete checks again.
+    const contabilita::Eliminati e = m_riga.elimina(form_DB->Connessione, id);
+    if (rifiutaSeInUso(e.usi)) return;
     q->requery();
     for (db::Query *altra : m_riga.daRileggere) altra->requery();
 }

@@ -2,6 +2,7 @@
 
 #include "GrigliaContabilitaConti.h"
 #include "accounting/services/Bilancio.h"
+#include "accounting/services/PianoDeiConti.h"
 #include "data/DB.h"
 #include "forms/MenuStampe.h"
 #include "db/DbError.h"
@@ -41,6 +42,20 @@ std::optional<contabilita::PeriodoStampa> periodo(QWidget *parent)
     const auto p = contabilita::periodoStampa(frmStampaContabilita->maskDa->text(), frmStampaContabilita->maskA->text());
     if (!p) forms::avvisa(parent, QStringLiteral("Attenzione la data indicata non è valida"), kAvvisoDate);
     return p;
+}
+
+// A new archive's chart of accounts is empty: the balance and the statement would have no
+// account to file anything under, so the user is told where to fill it first.
+bool pianoVuoto(QWidget *parent)
+{
+    if (!contabilita::pianoDeiContiVuoto(form_DB->Connessione)) return false;
+    forms::avvisa(parent,
+                  QStringLiteral("Attenzione il piano dei conti è vuoto: non ci sono conti su cui riportare i movimenti.\n"
+                                 "Inserire classi, raggruppamenti e conti dalla scheda Archivio, pulsante \"Contabilità\" "
+                                 "(\"Classi\", \"Raggruppamenti\", \"Conti\"), indicare i conti nelle righe dei documenti e "
+                                 "della prima nota, poi ripetere la stampa."),
+                  forms::kAvviso);
+    return true;
 }
 
 QToolBar *barra(QWidget *parent, QToolButton *aiuto, QToolButton *indietro)
@@ -118,7 +133,7 @@ bool TfrmStampaContabilita::dateIndicate()
 
 void TfrmStampaContabilita::btnContabilitaClick()
 {
-    if (!dateIndicate()) return;
+    if (!dateIndicate() || pianoVuoto(this)) return;
     const auto p = periodo(this);
     if (!p) return;
     try {
@@ -133,7 +148,7 @@ void TfrmStampaContabilita::btnContabilitaClick()
 
 void TfrmStampaContabilita::btnStampaSituazioneContoClick()
 {
-    if (!dateIndicate()) return;
+    if (!dateIndicate() || pianoVuoto(this)) return;
     if (frmStampaSituazioneConto) frmStampaSituazioneConto->exec();
 }
 

@@ -69,6 +69,18 @@ Decimale Decimale::daDouble(double valore)
 {
     if (!std::isfinite(valore) || std::fabs(valore) >= 1e26) fuoriLimite();
     if (valore == 0) return {};
+    // Amounts, prices and rates have at most four decimals: when m / 10^4 reads back as the same
+    // double, m × 10^-4 is the shortest decimal too (below 10^9 no two numbers of four decimals
+    // share a double), found without writing the digits out. Sums of a year's rows go through here.
+    if (std::fabs(valore) < 1e9) {
+        const double scalato = std::nearbyint(valore * 1e4);
+        if (scalato / 1e4 == valore) {
+            qint64 m = qint64(scalato);
+            int scala = 4;
+            while (scala > 0 && m % 10 == 0) m /= 10, --scala;
+            return daScala(m, scala);
+        }
+    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific);
     // d.ddddde±xx: the shortest digits that read back as the same double.

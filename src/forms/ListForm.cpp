@@ -2,6 +2,7 @@
 
 #include "DetailForm.h"
 #include "Family.h"
+#include "data/services/CodiciInUso.h"
 #include "common/GridLayouts.h"
 #include "common/RecordHelpers.h"
 #include "common/SqlText.h"
@@ -268,7 +269,19 @@ void ListForm::spdEliminaClick()
         return;
     }
     if (q->recordCount() < 1) return;
+    // A code that rows still name is refused before the question.
+    const QString tabella = q->updateTable();
+    if (codici::haRiferimenti(tabella) &&
+        rifiutaSeInUso(codici::usiDelCodice(form_DB->Connessione, tabella, q->fieldByName(QStringLiteral("ID")).asLargeInt())))
+        return;
     if (chiedi(this, m_cfg.domandaElimina)) common::EliminaRecord(*q, QStringLiteral("ID"));
+}
+
+bool ListForm::rifiutaSeInUso(const codici::UsiCodice &usi)
+{
+    if (usi.isEmpty()) return false;
+    avvisa(this, codici::messaggioCodiceInUso(usi), kAvviso);
+    return true;
 }
 
 void ListForm::spdAggiornaClick() { m_cfg.dataset->requery(); }

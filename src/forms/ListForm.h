@@ -28,6 +28,8 @@
 #include <QString>
 #include <optional>
 
+#include "data/services/CodiciInUso.h"
+
 class QAction;
 class QGridLayout;
 class QLabel;
@@ -146,6 +148,8 @@ public Q_SLOTS:
     virtual void BitBtn3Click();
 
 protected:
+    // Refuses the delete of a code still in use: shows which rows use it and returns true.
+    bool rifiutaSeInUso(const codici::UsiCodice &usi);
     // What "Aggiungi" does before it empties the filter (a list that re-queries first).
     virtual void primaDiAggiungere() {}
     // The fixed values of a new row, before it is stored (the placeholder description and the

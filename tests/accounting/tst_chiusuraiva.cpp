@@ -18,10 +18,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -96,7 +98,7 @@ void TestChiusuraIva::aggiungiCalcolaEIndietro()
                   dialoghi().expectMessage("Sei sicuro di voler ricalcolare questo Trimestre ?", QMessageBox::Yes);
                   frmContabilitaChiusuraIva->SpeedButton3->click();
                   QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestreRighe").toInt(), 2);
-                  QCOMPARE(frmContabilitaChiusuraIva->DBEdit8->text(), QLocale().toString(22.0));
+                  QCOMPARE(frmContabilitaChiusuraIva->DBEdit8->text(), QStringLiteral("22,00"));
                   frmContabilitaChiusuraIva->PageControl1->setCurrentIndex(2); // "  Vendite  "
                   QCOMPARE(frmContabilitaChiusuraIva->PageControl1->tabText(2), QStringLiteral("  Vendite  "));
                   QCOMPARE(form_DB->TableContabilitaChiusuraIvaTrimestreRighe->recordCount(), 1);
@@ -110,6 +112,45 @@ void TestChiusuraIva::aggiungiCalcolaEIndietro()
     QCOMPARE(scalar("select Trimestre from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
     QCOMPARE(scalar("select TotaleIvaDebito from ContabilitaChiusuraIvaTrimestre").toDouble(), 22.0);
     QCOMPARE(scalar("select TotaleIvaCredito from ContabilitaChiusuraIvaTrimestre").toDouble(), 8.8);
+}
+
+// With the list filtered on another year, "Calcola" on a year typed in the editor keeps the
+// editor on the settlement it computed; a row without a VAT code is named, not counted; the
+// list shows its amounts with two decimals and the general page heads the totals.
+void TestChiusuraIva::calcolaAnnoCambiatoEDueDecimali()
+{
+    g_banco->esegui("INSERT INTO ContabilitaChiusuraIvaTrimestre (Id, Anno, Trimestre) VALUES (81, 2030, 1), (82, 2030, 2)");
+    g_banco->esegui("INSERT INTO fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) "
+                    "VALUES (9101, 'Senza codice', 1, 50, 0, 22, NULL)");
+    frmGrigliaContabilitaChiusuraIva->apri();
+    frmGrigliaContabilitaChiusuraIva->spdAggiorna->click();
+    frmGrigliaContabilitaChiusuraIva->casella("Edit1")->setText("2030");
+    QVERIFY(form_DB->TableContabilitaChiusuraIvaTrimestre->locate("Id", 81));
+    conModale([] { frmGrigliaContabilitaChiusuraIva->spdAvantiClick(); },
+              [](QWidget *w) {
+                  QCOMPARE(w, frmContabilitaChiusuraIva);
+                  bool totali = false;
+                  for (QLabel *l : frmContabilitaChiusuraIva->PageControl1->widget(0)->findChildren<QLabel *>())
+                      totali = totali || l->text() == QLatin1String("Totali");
+                  QVERIFY(totali);
+                  scrivi(frmContabilitaChiusuraIva->DBEdit2, QString::number(anno()));
+                  dialoghi().expectMessage("Sei sicuro di voler ricalcolare questo Trimestre ?", QMessageBox::Yes);
+                  dialoghi().expectMessage(QStringLiteral("non sono state conteggiate:\nFattura n. 5 del 10/02/%1\n").arg(anno()));
+                  frmContabilitaChiusuraIva->SpeedButton3->click();
+                  QCOMPARE(form_DB->TableContabilitaChiusuraIvaTrimestre->fieldByName("Id").asInteger(), 81);
+                  QCOMPARE(frmContabilitaChiusuraIva->DBEdit2->text(), QString::number(anno()));
+                  QCOMPARE(frmContabilitaChiusuraIva->DBEdit8->text(), QStringLiteral("22,00"));
+                  QCOMPARE(frmContabilitaChiusuraIva->DBEdit9->text(), QStringLiteral("8,80"));
+                  frmContabilitaChiusuraIva->spdIndietro->click();
+              });
+    QCOMPARE(scalar("select Anno from ContabilitaChiusuraIvaTrimestre where Id = 81").toInt(), anno());
+    QCOMPARE(scalar("select VenditaImponibile from ContabilitaChiusuraIvaTrimestre where Id = 81").toDouble(), 100.0);
+    db::Query *q = form_DB->TableContabilitaChiusuraIvaTrimestre;
+    QVERIFY(q->locate("Id", 81));
+    const QAbstractItemModel *m = frmGrigliaContabilitaChiusuraIva->DBGrid1->model();
+    QStringList celle;
+    for (int c = 0; c < m->columnCount(); ++c) celle << m->index(q->currentIndex(), c).data().toString();
+    QCOMPARE(celle.mid(2), (QStringList{"40,00", "100,00", "0,00", "8,80", "22,00", "0,00"}));
 }
 
 void TestChiusuraIva::annullaEliminaIlNuovo()
@@ -208,7 +249,7 @@ void TestChiusuraIva::aggiungiConValoriPredefiniti()
     conModale([] { frmGrigliaContabilitaChiusuraIva->spdInserisciClick(); },
               [](QWidget *) {
                   QCOMPARE(scalar("select CreditoResiduoTrimestrePassato from ContabilitaChiusuraIvaTrimestre").toDouble(), 7.5);
-                  QCOMPARE(frmContabilitaChiusuraIva->DBEdit11->text(), QString("7,5"));
+                  QCOMPARE(frmContabilitaChiusuraIva->DBEdit11->text(), QString("7,50"));
                   frmContabilitaChiusuraIva->spdIndietro->click();
               });
     QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
@@ -273,6 +314,22 @@ void TestChiusuraIva::menuGriglieEditor()
 }
 
 // The balance and the statement of the year, printed by the report program as the clerk asks.
+// A new archive has no accounts: both prints say so and where to add them, and print nothing.
+void TestChiusuraIva::pianoDeiContiVuoto()
+{
+    g_banco->esegui("DELETE FROM ContabilitaConti");
+    frmStampaContabilita->apri(anno());
+    for (QPushButton *b : {frmStampaContabilita->btnContabilita, frmStampaContabilita->btnStampaSituazioneConto}) {
+        dialoghi().expectMessage("il piano dei conti è vuoto: non ci sono conti su cui riportare i movimenti.\nInserire classi, "
+                                 "raggruppamenti e conti dalla scheda Archivio, pulsante \"Contabilità\"");
+        CodiceStampa = 0;
+        b->click();
+        QCOMPARE(CodiceStampa, 0);
+    }
+    QCOMPARE(scalar("select count(*) from TempBilancio").toInt(), 0);
+    frmStampaContabilita->spdIndietro->click();
+}
+
 void TestChiusuraIva::stampaBilancioESituazioneConto()
 {
     QTemporaryDir cartella;
@@ -307,9 +364,19 @@ void TestChiusuraIva::stampaBilancioESituazioneConto()
     QCOMPARE(CodiceStampa, 15);
     QString t = testo(cartella.filePath("bilancio.pdf"));
     const QString periodo = QStringLiteral("Dal 01/01/%1 al 31/12/%1").arg(anno());
-    for (const QString &atteso : {periodo, QStringLiteral("Soccorsi prova"), QStringLiteral("100,00"), QStringLiteral("Ricambi prova"),
-                                  QStringLiteral("-40,00")})
-        QVERIFY2(t.contains(atteso), qPrintable(atteso + "\n" + t));
+    QVERIFY2(t.contains(periodo), qPrintable(t));
+    // In order: the revenues' section with the sale (net and VAT), the costs' section with the
+    // purchase as a cost (40,00, not -40,00), and the result box: 100,00 - 40,00 = 60,00.
+    qsizetype dove = 0;
+    for (const char *riga : {R"(^\s*Ricavi\s*$)", R"(Soccorsi prova\s+100,00\s+22,00)", R"(^\s*Costi\s*$)",
+                             R"(Ricambi prova\s+40,00\s+8,80)", R"(Ricavi\s+100,00)", R"(Costi\s+40,00)",
+                             R"(Utile \(perdita\) €\s+60,00)"}) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QString::fromUtf8(riga), QRegularExpression::MultilineOption).match(t, dove);
+        QVERIFY2(m.hasMatch(), qPrintable(QString::fromUtf8(riga) + "\n" + t));
+        dove = m.capturedEnd();
+    }
+    QVERIFY2(!t.contains(QStringLiteral("-40,00")), qPrintable(t));
 
     FileEsportazioneStampa = cartella.filePath("conto.pdf");
     conModale([] { frmStampaContabilita->btnStampaSituazioneConto->click(); },

@@ -9,6 +9,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void aggiungiCalcolaEIndietro();
+    void calcolaAnnoCambiatoEDueDecimali();
     void annullaEliminaIlNuovo();
     void mensileAnnoDigitatoESalvato();
     void eliminaChiedeEToglieLeRighe();
@@ -16,5 +17,6 @@ private Q_SLOTS:
     void didascalieListe();
     void aggiungiConValoriPredefiniti();
     void menuGriglieEditor();
+    void pianoDeiContiVuoto();
     void stampaBilancioESituazioneConto();
 };

@@ -125,11 +125,14 @@ void TestIva::eliminazione_data()
     QTest::addColumn<QString>("descrizione");
     QTest::addColumn<bool>("eliminabile");
     QTest::addColumn<bool>("risposta"); // Yes to the question
-    QTest::newRow("ordinary rate stays") << "Iva 22%" << false << false;
-    QTest::newRow("excluded disbursements stay") << "Escluso art. 15 DPR 633/72" << false << false;
-    QTest::newRow("10 deleted on Yes") << "Iva 10%" << true << true;
-    QTest::newRow("10 kept on No") << "Iva 10%" << true << false;
-    QTest::newRow("exports deleted on Yes") << "Non imponibile - esportazioni" << true << true;
+    QTest::addColumn<QString>("usataDa"); // a table whose row names the rate (Iva_ID), refused before the question
+    QTest::newRow("ordinary rate stays") << "Iva 22%" << false << false << "";
+    QTest::newRow("excluded disbursements stay") << "Escluso art. 15 DPR 633/72" << false << false << "";
+    QTest::newRow("10 deleted on Yes") << "Iva 10%" << true << true << "";
+    QTest::newRow("10 kept on No") << "Iva 10%" << true << false << "";
+    QTest::newRow("exports deleted on Yes") << "Non imponibile - esportazioni" << true << true << "";
+    QTest::newRow("10 on a sales row refused") << "Iva 10%" << true << true << "fattdett";
+    QTest::newRow("10 on a purchase row refused") << "Iva 10%" << true << true << "Movimenti";
 }
 
 void TestIva::eliminazione()
@@ -137,12 +140,19 @@ void TestIva::eliminazione()
     QFETCH(QString, descrizione);
     QFETCH(bool, eliminabile);
     QFETCH(bool, risposta);
+    QFETCH(QString, usataDa);
+    if (!usataDa.isEmpty())
+        form_DB->Connessione.execute(QStringLiteral("insert into %1 (Descrizione, Iva_ID) select 'Riga', ID from Iva where Descrizione = '%2'")
+                                         .arg(usataDa, descrizione));
     const int prima = scalar("select count(*) from Iva").toInt();
     QVERIFY(form_DB->TableIva->locate("Descrizione", descrizione));
-    if (eliminabile)
+    if (!usataDa.isEmpty())
+        dialoghi().expectMessage(QStringLiteral("questo codice non si può eliminare perché è in uso:\n- %1: 1")
+                                     .arg(usataDa == QLatin1String("fattdett") ? "righe di fatture di vendita" : "righe di fatture di acquisto"));
+    else if (eliminabile)
         dialoghi().expectMessage("Sei sicuro di voler eliminare questa aliquota Iva ?", risposta ? QMessageBox::Yes : QMessageBox::No);
     else
         dialoghi().expectMessage("Aliquota Iva non Eliminabile");
     frmGrigliaIva->spdElimina->click();
-    QCOMPARE(scalar("select count(*) from Iva").toInt(), eliminabile && risposta ? prima - 1 : prima);
+    QCOMPARE(scalar("select count(*) from Iva").toInt(), eliminabile && risposta && usataDa.isEmpty() ? prima - 1 : prima);
 }

@@ -2,6 +2,8 @@
 
 #include "accounting/services/Bilancio.h"
 #include "accounting/services/ChiusuraIva.h"
+#include "accounting/services/PianoDeiConti.h"
+#include "data/services/CodiciInUso.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -107,7 +109,7 @@ qint64 calcola(TestDatabase &db, Periodicita p, int anno, int numero)
     const contabilita::TabelleChiusura &t = contabilita::tabelle(p);
     db.conn().execute(QStringLiteral("insert into %1 (Anno, %2) values (%3, %4)").arg(t.testata, t.periodo).arg(anno).arg(numero));
     const qint64 id = db.scalar(QStringLiteral("select max(Id) from %1").arg(t.testata)).toLongLong();
-    const contabilita::EsitoCalcolo e = contabilita::calcolaChiusura(db.conn(), p, id, anno, numero);
+    const contabilita::EsitoCalcolo e = contabilita::calcolaChiusura(db.conn(), p, id, anno, numero).esito;
     if (e != contabilita::EsitoCalcolo::Fatto) qWarning("settlement not computed");
     return id;
 }
@@ -180,7 +182,7 @@ void TestServiziChiusuraIva::annoTrimestrale()
     QCOMPARE(righe(db, r, l, q4), Righe{});
     QCOMPARE(testata(db, T, q4), (QList<double>{219.9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     // Computing again replaces the rows, not adds to them.
-    QCOMPARE(contabilita::calcolaChiusura(db.conn(), T, q1, 2025, 1), contabilita::EsitoCalcolo::Fatto);
+    QCOMPARE(contabilita::calcolaChiusura(db.conn(), T, q1, 2025, 1).esito, contabilita::EsitoCalcolo::Fatto);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where %2 = %3").arg(r, l).arg(q1)).toInt(), 6);
 }
 
@@ -242,11 +244,11 @@ void TestServiziChiusuraIva::annoOPeriodoNonValidi()
     db.conn().execute("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre, VenditaImposta) values (2025, 1, 7)");
     const qint64 id = db.scalar("select max(Id) from ContabilitaChiusuraIvaTrimestre").toLongLong();
     using E = contabilita::EsitoCalcolo;
-    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Trimestrale, id, 202, 1), E::AnnoNonValido);
-    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Trimestrale, id, 20251, 1), E::AnnoNonValido);
-    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Trimestrale, id, 2025, 5), E::PeriodoNonValido);
-    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Mensile, id, 2025, 13), E::PeriodoNonValido);
-    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Trimestrale, id + 1, 2025, 1), E::NonTrovata);
+    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Trimestrale, id, 202, 1).esito, E::AnnoNonValido);
+    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Trimestrale, id, 20251, 1).esito, E::AnnoNonValido);
+    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Trimestrale, id, 2025, 5).esito, E::PeriodoNonValido);
+    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Mensile, id, 2025, 13).esito, E::PeriodoNonValido);
+    QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Trimestrale, id + 1, 2025, 1).esito, E::NonTrovata);
     QCOMPARE(db.scalar("select VenditaImposta from ContabilitaChiusuraIvaTrimestre").toDouble(), 7.0);
     QCOMPARE(db.scalar("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
 }
@@ -349,6 +351,140 @@ void TestServiziChiusuraIva::eliminaConLeRighe()
 
 namespace {
 
+// Two years of two codes sharing rate and nature: 1 "Iva 22%" and 6 "Iva 22% carburanti" (22%,
+// no nature), 2 "Iva 10%" unused. Purchases registered 10/11/2025 (128.99 fuel at 6, 200.00 at
+// 1) and 05/12/2025 (167.50 fuel at 6); a sale 20/11/2025 (100.00 at 1). In 2026 the sale 15/01
+// has 1000.00 at 1, a row of 200.00 with no code and one of 50.00 at code 99, deleted long ago.
+void dueAnni(TestDatabase &db)
+{
+    db.exec("DELETE FROM Iva;"
+            "INSERT INTO Iva (ID, Descrizione, Iva, Pa_Natura_Codice) VALUES (1, 'Iva 22%', 22, NULL), (6, 'Iva 22% carburanti', 22, NULL),"
+            " (2, 'Iva 10%', 10, NULL);"
+            "INSERT INTO fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ScissionePagamenti, NumeroCarico, SerieFatturazione) VALUES"
+            " (1, 0, '2025-11-08 00:00:00', '2025-11-10 00:00:00', 1, 0, 0, 'C-101', NULL),"
+            " (2, 0, '2025-12-01 00:00:00', '2025-12-05 00:00:00', 1, 0, 0, 'C-140', NULL),"
+            " (3, 1, '2025-11-20 00:00:00', NULL, 0, 0, 0, NULL, 'A'), (4, 2, '2026-01-15 00:00:00', NULL, 0, 0, 0, NULL, 'A');"
+            "INSERT INTO Movimenti (Fattura_ID, Descrizione, TotaleImponibile, AliquotaIva, Iva_ID, Scarico) VALUES"
+            " (1, 'Gasolio', 128.99, 22, 6, 0), (1, 'Ricambi', 200, 22, 1, 0), (2, 'Gasolio', 167.5, 22, 6, 0);"
+            "INSERT INTO fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) VALUES"
+            " (3, 'Traino', 1, 100, 0, 22, 1), (4, 'Recupero', 1, 1000, 0, 22, 1), (4, 'Senza codice', 1, 200, 0, 22, NULL),"
+            " (4, 'Codice eliminato', 1, 50, 0, 22, 99)");
+}
+
+} // namespace
+
+// Each case computes its periods in order; the last one is checked: its rows by code, its
+// carried credit and the documents whose rows have no code.
+void TestServiziChiusuraIva::dueAnniPerCodice_data()
+{
+    QTest::addColumn<bool>("mensile");
+    QTest::addColumn<QList<int>>("periodi"); // year, period, year, period ...
+    QTest::addColumn<Righe>("attese");
+    QTest::addColumn<double>("riportato");
+    QTest::addColumn<QStringList>("senzaCodice");
+    const Righe novembre{{1, true, false, 200, 44}, {6, true, false, 128.99, 28.38}, {1, false, false, 100, 22}};
+    const Righe gennaio{{1, false, false, 1000, 220}};
+    const QStringList fattura2{QStringLiteral("Fattura n. 2/A del 15/01/2026")};
+    QTest::newRow("november: the fuel code keeps its rows") << true << QList<int>{2025, 11} << novembre << 0.0 << QStringList{};
+    QTest::newRow("december carries november's credit")
+        << true << QList<int>{2025, 11, 2025, 12} << Righe{{6, true, false, 167.5, 36.85}} << 50.38 << QStringList{};
+    QTest::newRow("january carries december's credit")
+        << true << QList<int>{2025, 11, 2025, 12, 2026, 1} << gennaio << 87.23 << fattura2;
+    QTest::newRow("fourth quarter: each document's VAT per code")
+        << false << QList<int>{2025, 4} << Righe{{1, true, false, 200, 44}, {6, true, false, 296.49, 65.23}, {1, false, false, 100, 22}}
+        << 0.0 << QStringList{};
+    QTest::newRow("first quarter carries the year's credit") << false << QList<int>{2025, 4, 2026, 1} << gennaio << 87.23 << fattura2;
+}
+
+void TestServiziChiusuraIva::dueAnniPerCodice()
+{
+    QFETCH(bool, mensile);
+    QFETCH(QList<int>, periodi);
+    QFETCH(Righe, attese);
+    QFETCH(double, riportato);
+    QFETCH(QStringList, senzaCodice);
+    TestDatabase db(TestDatabase::WithSchema);
+    dueAnni(db);
+    const Periodicita p = mensile ? Periodicita::Mensile : Periodicita::Trimestrale;
+    const contabilita::TabelleChiusura &t = contabilita::tabelle(p);
+    qint64 id = 0;
+    contabilita::Calcolo esito;
+    for (int i = 0; i < periodi.size(); i += 2) {
+        db.conn().execute(QStringLiteral("insert into %1 (Anno, %2) values (%3, %4)").arg(t.testata, t.periodo).arg(periodi[i]).arg(periodi[i + 1]));
+        id = db.scalar(QStringLiteral("select max(Id) from %1").arg(t.testata)).toLongLong();
+        esito = contabilita::calcolaChiusura(db.conn(), p, id, periodi[i], periodi[i + 1]);
+        QCOMPARE(esito.esito, contabilita::EsitoCalcolo::Fatto);
+    }
+    QCOMPARE(righe(db, t.righe, t.legame, id), attese);
+    QCOMPARE(testata(db, p, id).first(), riportato);
+    QCOMPARE(esito.senzaCodice, senzaCodice);
+    // Each row carries its own code's description, the fuel code's included.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 r inner join Iva on r.Iva_ID = Iva.ID where r.%2 = %3 and "
+                                      "r.IvaDescrizione = Iva.Descrizione")
+                           .arg(t.righe, t.legame)
+                           .arg(id))
+                 .toInt(),
+             attese.size());
+}
+
+// A code that rows name cannot be deleted, whoever deletes it; an unused one can.
+void TestServiziChiusuraIva::codiciInUso_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("usi"); // the message's list of uses, empty: deleted
+    QTest::newRow("fuel code on purchase rows") << "Iva" << qint64(6) << "- righe di fatture di acquisto: 2";
+    QTest::newRow("code on sales rows, a tariff and the cash book")
+        << "Iva" << qint64(1) << "- righe di fatture di vendita: 2\n- righe di fatture di acquisto: 1\n- tariffe: 1\n- righe di prima nota: 1";
+    QTest::newRow("unused code") << "Iva" << qint64(2) << "";
+    QTest::newRow("payment method of a customer") << "ModPagamento" << qint64(7) << "- clienti: 1";
+    QTest::newRow("account on a sales row") << "ContabilitaConti" << qint64(101) << "- righe di fatture di vendita: 1";
+    QTest::newRow("grouping of a used account") << "ContabilitaRaggruppamenti" << qint64(10) << "- righe di fatture di vendita: 1";
+    QTest::newRow("class of a used account") << "ContabilitaClassi" << qint64(1) << "- righe di fatture di vendita: 1";
+    QTest::newRow("class of unused accounts") << "ContabilitaClassi" << qint64(2) << "";
+}
+
+void TestServiziChiusuraIva::codiciInUso()
+{
+    QFETCH(QString, tabella);
+    QFETCH(qint64, id);
+    QFETCH(QString, usi);
+    TestDatabase db(TestDatabase::WithSchema);
+    dueAnni(db);
+    db.exec("UPDATE fattdett SET ContabilitaConti_ID = 101 WHERE NumFatt = 3;"
+            "INSERT INTO prezziar (Descrizione, Iva_Id) VALUES ('Traino', 1);"
+            "INSERT INTO finanzia (Data, Operazione, Entrata, Iva_id, Corrispettivi) VALUES ('2025-11-02 00:00:00', 'Incasso', 10, 1, 1);"
+            "INSERT INTO ModPagamento (id, Descrizione) VALUES (7, 'Bonifico');"
+            "INSERT INTO Clienti (Cognome, Pagamento_ID) VALUES ('Rossi', 7);"
+            "INSERT INTO ContabilitaClassi (Id, Descrizione) VALUES (1, 'Ricavi'), (2, 'Costi');"
+            "INSERT INTO ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) VALUES (10, 'Servizi', 1), (20, 'Acquisti', 2);"
+            "INSERT INTO ContabilitaConti (ID, Descrizione, Raggruppamento_ID) VALUES (101, 'Soccorsi', 10), (201, 'Ricambi', 20)");
+    const auto conta = [&] { return db.scalar(QStringLiteral("select count(*) from %1").arg(tabella)).toInt(); };
+    const int prima = conta();
+    codici::UsiCodice trovati;
+    if (tabella.startsWith(QLatin1String("Contabilita"))) {
+        trovati = contabilita::usiNelPiano(db.conn(), tabella, id);
+        const contabilita::Eliminati e = tabella == QLatin1String("ContabilitaClassi") ? contabilita::eliminaClasse(db.conn(), id)
+                                         : tabella == QLatin1String("ContabilitaRaggruppamenti") ? contabilita::eliminaRaggruppamento(db.conn(), id)
+                                                                                                  : contabilita::eliminaConto(db.conn(), id);
+        QCOMPARE(e.usi.size(), trovati.size());
+    } else {
+        trovati = codici::usiDelCodice(db.conn(), tabella, id);
+        QCOMPARE(codici::eliminaCodice(db.conn(), tabella, id).size(), trovati.size());
+    }
+    const QString messaggio = codici::messaggioCodiceInUso(trovati);
+    if (usi.isEmpty()) {
+        QVERIFY(trovati.isEmpty());
+        QCOMPARE(conta(), prima - 1);
+    } else {
+        QVERIFY2(messaggio.contains(u'\n' + usi + u'\n'), qPrintable(messaggio));
+        QVERIFY(messaggio.contains(QStringLiteral("Sostituirlo dove è usato")));
+        QCOMPARE(conta(), prima);
+    }
+}
+
+namespace {
+
 // The chart: class Ricavi (grouping Servizi: 101 Soccorsi, 102 Custodie), class Costi (grouping
 // Acquisti: 201 Ricambi, 202 Manutenzioni), and 301 Cassa, the receipts account; cash-book rows
 // of the year: an income of 500.50 on 101, an expense of 70.25 on 201, a row with both on 202,
@@ -407,6 +543,30 @@ void TestServiziChiusuraIva::bilancio()
     QCOMPARE(db.scalar("select TotaleImponibile from TempBilancio").toDouble(), -70.25);
     QVERIFY(!contabilita::periodoStampa(QStringLiteral("31/02/2025"), QStringLiteral("31/12/2025")));
     QVERIFY(!contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("  /  /    ")));
+}
+
+// What the print splits on: costs (a negative net) marked Carico, each account's VAT from its
+// document rows at their rates (101: 220 + 73.3326 - 7.3326 + 110 + 220 - 22 = 594.00; 102: 9 - 4;
+// 201: -363 + 11; 202: -8 + 0 + 3), and the receipts row with its VAT (22 - 1 + 9.02 on 50/1.22).
+void TestServiziChiusuraIva::bilancioCostiERicavi()
+{
+    TestDatabase db(TestDatabase::WithSchema);
+    anno(db);
+    piano(db);
+    const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"));
+    contabilita::calcolaBilancio(db.conn(), QStringLiteral("PC1"), *per);
+    db::Query q(&db.conn());
+    q.setSql("select ContabilitaConti_ID, TotaleImponibile, TotaleIva, Carico, Corrispettivi from TempBilancio order by ContabilitaConti_ID");
+    q.open();
+    QStringList righe;
+    for (q.first(); !q.eof(); q.next())
+        righe << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(q.fieldByName("ContabilitaConti_ID").asString(), QString::number(q.fieldByName("TotaleImponibile").asFloat(), 'f', 2),
+                          QString::number(q.fieldByName("TotaleIva").asFloat(), 'f', 2),
+                          q.fieldByName("Carico").asBoolean() ? QStringLiteral("costo") : QStringLiteral("ricavo"),
+                          q.fieldByName("Corrispettivi").asBoolean() ? QStringLiteral("corrispettivi") : QStringLiteral("-"));
+    QCOMPARE(righe, (QStringList{"101 3550.50 594.00 ricavo -", "102 50.00 5.00 ricavo -", "201 -1670.25 -352.00 costo -",
+                                 "202 -104.00 -5.00 costo -", "301 130.98 30.02 ricavo corrispettivi"}));
 }
 
 void TestServiziChiusuraIva::bilancioDueVolteEPostazioni()

@@ -18,7 +18,12 @@ private Q_SLOTS:
     void nuovoPeriodo();
     void nuovoPeriodoValoriPredefiniti();
     void eliminaConLeRighe();
+    void dueAnniPerCodice_data();
+    void dueAnniPerCodice();
+    void codiciInUso_data();
+    void codiciInUso();
     void bilancio();
     void bilancioDueVolteEPostazioni();
     void situazioneConto();
+    void bilancioCostiERicavi();
 };

@@ -31,7 +31,8 @@ void TestServiziPianoConti::eliminazioni_data()
     QTest::addColumn<QList<int>>("restano");
     QTest::newRow("class with two groupings of three") << "classe" << qint64(1) << QList<int>{1, 2, 6} << QList<int>{1, 2, 2};
     QTest::newRow("grouping keeps its class") << "raggruppamento" << qint64(10) << QList<int>{0, 1, 3} << QList<int>{2, 3, 5};
-    QTest::newRow("grouping without class") << "raggruppamento" << qint64(30) << QList<int>{0, 1, 1} << QList<int>{2, 3, 7};
+    QTest::newRow("grouping of an account in use stays") << "raggruppamento" << qint64(30) << QList<int>{0, 0, 0} << QList<int>{2, 4, 8};
+    QTest::newRow("account in use stays") << "conto" << qint64(300) << QList<int>{0, 0, 0} << QList<int>{2, 4, 8};
     QTest::newRow("one account") << "conto" << qint64(200) << QList<int>{0, 0, 1} << QList<int>{2, 4, 7};
     QTest::newRow("class not there") << "classe" << qint64(9) << QList<int>{0, 0, 0} << QList<int>{2, 4, 8};
 }
@@ -44,8 +45,8 @@ void TestServiziPianoConti::eliminazioni()
     QFETCH(QList<int>, restano);
     TestDatabase db(TestDatabase::WithSchema);
     piano(db);
-    // A cash-book row naming an account keeps it.
-    db.exec("insert into finanzia (ContabilitaConti_ID) values (100)");
+    // A cash-book row naming an account keeps it, and the grouping that holds it.
+    db.exec("insert into finanzia (ContabilitaConti_ID) values (300)");
     const contabilita::Eliminati e = livello == "classe"           ? contabilita::eliminaClasse(db.conn(), id)
                                      : livello == "raggruppamento" ? contabilita::eliminaRaggruppamento(db.conn(), id)
                                                                    : contabilita::eliminaConto(db.conn(), id);
@@ -54,5 +55,6 @@ void TestServiziPianoConti::eliminazioni()
                          db.scalar("select count(*) from ContabilitaRaggruppamenti").toInt(),
                          db.scalar("select count(*) from ContabilitaConti").toInt()}),
              restano);
-    QCOMPARE(db.scalar("select count(*) from finanzia where ContabilitaConti_ID = 100").toInt(), 1);
+    QCOMPARE(db.scalar("select count(*) from finanzia where ContabilitaConti_ID = 300").toInt(), 1);
+    QCOMPARE(e.usi.isEmpty(), (eliminati != QList<int>{0, 0, 0} || id == 9));
 }

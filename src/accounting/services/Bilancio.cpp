@@ -1,4 +1,5 @@
 #include "Bilancio.h"
+#include "LetturaRighe.h"
 
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
@@ -33,29 +34,23 @@ void apri(db::Query &q, const QString &sql, const PeriodoStampa &p)
     q.open();
 }
 
-Decimale nettoVendita(db::Query &q)
-{
-    return common::NettoRiga(Decimale::daVariant(q.fieldByName(QStringLiteral("Um")).value()),
-                             Decimale::daVariant(q.fieldByName(QStringLiteral("ValoreUnitario")).value()),
-                             Decimale::daVariant(q.fieldByName(QStringLiteral("Sconto")).value()));
-}
-
 const QString SqlAcquisti = QStringLiteral(
-    "SELECT Movimenti.ContabilitaConti_ID, Movimenti.TotaleImponibile, Movimenti.Descrizione, fattura.DataRegistrazione, "
+    "SELECT Movimenti.ContabilitaConti_ID, Movimenti.TotaleImponibile, Movimenti.AliquotaIva, Movimenti.Descrizione, fattura.DataRegistrazione, "
     "fattura.ProgressivoCarico, fattura.Data, fattura.NumeroCarico FROM Movimenti INNER JOIN fattura ON Movimenti.Fattura_ID = fattura.ID "
     "WHERE fattura.DataRegistrazione >= :dal AND fattura.DataRegistrazione <= :al AND fattura.Carico = true AND fattura.FattNota = false "
     "AND Movimenti.Scarico = false");
 const QString SqlNoteFornitori = QStringLiteral(
-    "SELECT NotaCreditoCaricoRighe.ContabilitaConti_ID, NotaCreditoCaricoRighe.TotaleImponibile, NotaCreditoCaricoRighe.Descrizione, "
+    "SELECT NotaCreditoCaricoRighe.ContabilitaConti_ID, NotaCreditoCaricoRighe.TotaleImponibile, NotaCreditoCaricoRighe.AliquotaIva, NotaCreditoCaricoRighe.Descrizione, "
     "fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.Data, fattura.NumeroCarico FROM NotaCreditoCaricoRighe INNER JOIN "
     "fattura ON NotaCreditoCaricoRighe.NotaCredito_ID = fattura.ID WHERE fattura.DataRegistrazione >= :dal AND "
     "fattura.DataRegistrazione <= :al AND fattura.Carico = true AND fattura.FattNota = true");
 const QString SqlVendite = QStringLiteral(
-    "SELECT fattdett.ContabilitaConti_ID, fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.Descrizione, fattura.Data, "
+    "SELECT fattdett.ContabilitaConti_ID, fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.AliquotaIva, fattdett.Descrizione, fattura.Data, "
     "fattura.Num, fattura.SerieFatturazione FROM fattdett INNER JOIN fattura ON fattdett.NumFatt = fattura.ID WHERE fattura.Data >= :dal "
     "AND fattura.Data <= :al AND fattura.Carico = false AND fattura.FattNota = false");
 const QString SqlNoteVendita = QStringLiteral(
     "SELECT NotaCreditoRighe.ContabilitaConti_ID, NotaCreditoRighe.Um, NotaCreditoRighe.ValoreUnitario, NotaCreditoRighe.Sconto, "
+    "NotaCreditoRighe.AliquotaIva, "
     "NotaCreditoRighe.Descrizione, fattura.Data, fattura.Num, fattura.SerieFatturazione FROM NotaCreditoRighe INNER JOIN fattura ON "
     "NotaCreditoRighe.NotaCredito_ID = fattura.ID WHERE fattura.Data >= :dal AND fattura.Data <= :al AND fattura.Carico = false AND "
     "fattura.FattNota = true");
@@ -93,39 +88,53 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         struct Riga {
             QVariant conto;
             Decimale totale; // to the cent
+            Decimale iva;    // the VAT of the account's document rows (of the receipts), to the cent
+            bool corrispettivi = false;
+        };
+        struct Importo {
+            Decimale netto, iva;
         };
         std::vector<Riga> righe;
         std::map<qint64, size_t> primaRiga; // the row a later step adds into
 
-        // One source totalled per account: each row's amount with the step's sign; accounts are
-        // then visited in the chart's order and merged into their first row, or given one.
-        const auto passo = [&](const QString &sql, int segno, auto importo) {
-            db::Query q(&c);
-            apri(q, sql, periodo);
-            std::map<qint64, Decimale> perConto;
-            const db::Field conto = q.fieldByName(QStringLiteral("ContabilitaConti_ID"));
-            for (q.first(); !q.eof(); q.next()) {
-                if (conto.isNull()) continue;
-                Decimale &t = perConto[conto.asLargeInt()];
-                t += segno > 0 ? importo(q) : -importo(q);
-            }
+        // One source totalled per account: each row's amount with the step's sign, and for
+        // document rows the VAT of that amount at the row's rate; accounts are then visited in
+        // the chart's order and merged into their first row, or given one.
+        const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
+        // `importo` gives a row's amount; `colonnaAliquota` is the row's rate, -1 for rows without VAT.
+        const auto passo = [&](const QString &sql, int segno, int colonnaAliquota, auto importo) {
+            std::map<qint64, Importo> perConto;
+            perOgniRiga(c, sql, dal, al, [&](const db::EngineStatement &r) {
+                const QVariant conto = r.value(0);
+                if (conto.isNull()) return;
+                Importo &t = perConto[conto.toLongLong()];
+                const Decimale netto = segno > 0 ? importo(r) : -importo(r);
+                t.netto += netto;
+                if (colonnaAliquota >= 0) t.iva += common::ImpostaSu(netto, Decimale::daVariant(r.value(colonnaAliquota)));
+            });
             for (qint64 id : conti) {
                 const auto t = perConto.find(id);
                 if (t == perConto.end()) continue;
                 const auto r = primaRiga.find(id);
                 if (r != primaRiga.end()) {
-                    righe[r->second].totale = (righe[r->second].totale + t->second).centesimi();
+                    Riga &riga = righe[r->second];
+                    riga.totale = (riga.totale + t->second.netto).centesimi();
+                    riga.iva = (riga.iva + t->second.iva).centesimi();
                 } else {
                     primaRiga[id] = righe.size();
-                    righe.push_back(Riga{id, t->second.centesimi()});
+                    righe.push_back(Riga{id, t->second.netto.centesimi(), t->second.iva.centesimi()});
                 }
             }
         };
-        const auto memorizzato = [](db::Query &q) { return Decimale::daVariant(q.fieldByName(QStringLiteral("TotaleImponibile")).value()); };
-        passo(SqlAcquisti, -1, memorizzato);
-        passo(SqlNoteFornitori, +1, memorizzato);
-        passo(SqlVendite, +1, nettoVendita);
-        passo(SqlNoteVendita, -1, nettoVendita);
+        // Columns: account, then the stored net or quantity, price and discount, then the rate.
+        const auto memorizzato = [](const db::EngineStatement &r) { return Decimale::daVariant(r.value(1)); };
+        const auto netto = [](const db::EngineStatement &r) {
+            return common::NettoRiga(Decimale::daVariant(r.value(1)), Decimale::daVariant(r.value(2)), Decimale::daVariant(r.value(3)));
+        };
+        passo(SqlAcquisti, -1, 2, memorizzato);
+        passo(SqlNoteFornitori, +1, 2, memorizzato);
+        passo(SqlVendite, +1, 4, netto);
+        passo(SqlNoteVendita, -1, 4, netto);
 
         // Cash receipts: without their VAT, all on the default receipts account.
         {
@@ -133,32 +142,38 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
             apri(q, QStringLiteral("SELECT Entrata, Uscita, AliquotaIva FROM finanzia WHERE Corrispettivi = true AND Data >= :dal AND Data <= :al"),
                  periodo);
             if (!q.eof()) {
-                Decimale totale;
+                Decimale totale, iva;
                 for (q.first(); !q.eof(); q.next()) {
-                    const double importo = (Decimale::daVariant(q.fieldByName(QStringLiteral("Entrata")).value()) -
-                                            Decimale::daVariant(q.fieldByName(QStringLiteral("Uscita")).value()))
-                                               .toDouble();
-                    const double aliquota = q.fieldByName(QStringLiteral("AliquotaIva")).asFloat();
-                    totale += aliquota > 0 ? Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo, aliquota, 0, 0, 0, 0)).arrotonda(4)
-                                           : Decimale::daDouble(importo);
+                    const Decimale importo = Decimale::daVariant(q.fieldByName(QStringLiteral("Entrata")).value()) -
+                                             Decimale::daVariant(q.fieldByName(QStringLiteral("Uscita")).value());
+                    const Decimale aliquota = Decimale::daVariant(q.fieldByName(QStringLiteral("AliquotaIva")).value());
+                    if (aliquota.segno() > 0) {
+                        const Decimale netto =
+                            Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), aliquota.toDouble(), 0, 0, 0, 0)).arrotonda(4);
+                        totale += netto;
+                        iva += common::ImpostaSu(netto, aliquota).centesimi();
+                    } else {
+                        totale += importo;
+                    }
                 }
                 const QVariant conto =
                     c.scalar(QStringLiteral("SELECT conto_ID_Predefinito_su_Corrispettivi FROM opzioni ORDER BY 1"));
                 if (!conto.isNull() && !primaRiga.count(conto.toLongLong())) primaRiga[conto.toLongLong()] = righe.size();
-                righe.push_back(Riga{conto, totale.centesimi()});
+                righe.push_back(Riga{conto, totale.centesimi(), iva.centesimi(), true});
             }
         }
-        const auto importo = [](const char *colonna) {
-            return [colonna](db::Query &q) { return Decimale::daVariant(q.fieldByName(QString::fromLatin1(colonna)).value()); };
-        };
-        passo(SqlEntrate.arg(SenzaCorrispettivi), +1, importo("Entrata"));
-        passo(SqlUscite.arg(SenzaCorrispettivi), -1, importo("Uscita"));
+        passo(SqlEntrate.arg(SenzaCorrispettivi), +1, -1, memorizzato);
+        passo(SqlUscite.arg(SenzaCorrispettivi), -1, -1, memorizzato);
 
+        // An account whose net is negative is a cost: the print files it under "Costi".
         for (const Riga &r : righe)
-            c.execute(QStringLiteral("INSERT INTO TempBilancio (ContabilitaConti_ID, TotaleImponibile, NomeComputer, DescrizioneData) "
-                                     "VALUES (:conto, :totale, :pc, :etichetta)"),
+            c.execute(QStringLiteral("INSERT INTO TempBilancio (ContabilitaConti_ID, TotaleImponibile, TotaleIva, Carico, Corrispettivi, "
+                                     "NomeComputer, DescrizioneData) VALUES (:conto, :totale, :iva, :carico, :corrispettivi, :pc, :etichetta)"),
                       {{QStringLiteral(":conto"), r.conto},
                        {QStringLiteral(":totale"), r.totale.toDouble()},
+                       {QStringLiteral(":iva"), r.iva.toDouble()},
+                       {QStringLiteral(":carico"), r.totale.segno() < 0},
+                       {QStringLiteral(":corrispettivi"), r.corrispettivi},
                        {QStringLiteral(":pc"), postazione},
                        {QStringLiteral(":etichetta"), periodo.etichetta}});
         return int(righe.size());
@@ -167,77 +182,91 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
 
 int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 conto, const PeriodoStampa &periodo)
 {
+    // Columns of the sources: documents of suppliers (account, net, rate, description,
+    // registration date, registration number, date, number), sales documents (account, quantity,
+    // price, discount, rate, description, date, number, series), cash book (account, amount, date,
+    // operation).
     struct Tipo {
         int codice;
         const char *descrizione;
         const QString *sql;
-        bool carico;   // supplier documents: registration number and date
-        bool taglia;   // the description cut to 250 characters
-        const char *colonna; // stored amount; null: the sales line's net
+        const char *colonnaConto; // the source table, whose account is the statement's
+        enum { Fornitore, Vendita, Cassa } fonte;
+        bool taglia; // the description cut to 250 characters
     };
     static const Tipo tipi[] = {
-        {3, "Fatture di Acquisto", &SqlAcquisti, true, false, "TotaleImponibile"},
-        {4, "Note di Credito da Fornitore", &SqlNoteFornitori, true, true, "TotaleImponibile"},
-        {1, "Fatture di Vendita", &SqlVendite, false, true, nullptr},
-        {2, "Note di credito di Vendita", &SqlNoteVendita, false, true, nullptr},
-        {5, "Prima Nota in Dare", &SqlEntrateConto, false, false, "Entrata"},
-        {6, "Prima Nota in Avere", &SqlUsciteConto, false, false, "Uscita"},
+        {3, "Fatture di Acquisto", &SqlAcquisti, "Movimenti.", Tipo::Fornitore, false},
+        {4, "Note di Credito da Fornitore", &SqlNoteFornitori, "NotaCreditoCaricoRighe.", Tipo::Fornitore, true},
+        {1, "Fatture di Vendita", &SqlVendite, "fattdett.", Tipo::Vendita, true},
+        {2, "Note di credito di Vendita", &SqlNoteVendita, "NotaCreditoRighe.", Tipo::Vendita, true},
+        {5, "Prima Nota in Dare", &SqlEntrateConto, "", Tipo::Cassa, false},
+        {6, "Prima Nota in Avere", &SqlUsciteConto, "", Tipo::Cassa, false},
     };
     return db::inTransaction(c, [&] {
         c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = :pc"), {{QStringLiteral(":pc"), postazione}});
+        // One insert, prepared once: a busy account has tens of thousands of movements a year.
+        const std::unique_ptr<db::EngineStatement> nuova = c.engine().prepare(c.translate(
+            QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, Tipologia, DescrizioneTipologia, TotaleImponibile, "
+                           "Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, ProgressivoCarico, SerieFatturazione, "
+                           "NomeComputer, DescrizioneData) VALUES (:conto, :tipo, :descrizioneTipo, :importo, :descrizione, :numero, "
+                           ":data, :registrazione, :progressivo, :serie, :pc, :etichetta)")));
         int scritte = 0;
+        const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
         for (const Tipo &t : tipi) {
-            db::Query q(&c);
-            // The source's own SQL limited to the account.
+            // The source's own SQL limited to the account, in date order.
             QString sql = *t.sql;
-            const QString conOrdine = QStringLiteral(" ORDER BY ");
-            const int ordine = sql.indexOf(conOrdine);
-            const QString condizione = QStringLiteral(" AND %1ContabilitaConti_ID = :conto")
-                                           .arg(t.codice == 3   ? QStringLiteral("Movimenti.")
-                                                : t.codice == 4 ? QStringLiteral("NotaCreditoCaricoRighe.")
-                                                : t.codice == 1 ? QStringLiteral("fattdett.")
-                                                : t.codice == 2 ? QStringLiteral("NotaCreditoRighe.")
-                                                                : QString());
+            const QString condizione = QStringLiteral(" AND %1ContabilitaConti_ID = :conto").arg(QLatin1String(t.colonnaConto));
+            const int ordine = sql.indexOf(QStringLiteral(" ORDER BY "));
             if (ordine >= 0) sql.insert(ordine, condizione);
-            else sql += condizione + (t.codice == 3 || t.codice == 4 ? QStringLiteral(" ORDER BY fattura.DataRegistrazione, fattura.ID")
-                                                                      : QStringLiteral(" ORDER BY fattura.Data, fattura.ID"));
-            q.setSql(sql);
-            q.bind(QStringLiteral(":dal"), QDateTime(periodo.dal, QTime(0, 0)));
-            q.bind(QStringLiteral(":al"), QDateTime(periodo.al, QTime(23, 59, 59)));
-            q.bind(QStringLiteral(":conto"), conto);
-            q.open();
-            for (q.first(); !q.eof(); q.next()) {
-                const bool documento = t.codice <= 4;
-                QString descrizione = q.fieldByName(QString::fromLatin1(documento ? "Descrizione" : "Operazione")).asString();
-                if (t.taglia) descrizione = descrizione.left(250);
-                const double importo = t.colonna ? q.fieldByName(QString::fromLatin1(t.colonna)).asFloat() : nettoVendita(q).toDouble();
-                QVariant numero, registrazione, progressivo, serie;
-                if (documento && t.carico) {
-                    numero = q.fieldByName(QStringLiteral("NumeroCarico")).asString();
-                    registrazione = q.fieldByName(QStringLiteral("DataRegistrazione")).value();
-                    progressivo = q.fieldByName(QStringLiteral("ProgressivoCarico")).value();
-                } else if (documento) {
-                    numero = QString::number(q.fieldByName(QStringLiteral("Num")).asLargeInt());
-                    serie = q.fieldByName(QStringLiteral("SerieFatturazione")).value();
-                }
-                c.execute(QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, Tipologia, DescrizioneTipologia, "
-                                         "TotaleImponibile, Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, ProgressivoCarico, "
-                                         "SerieFatturazione, NomeComputer, DescrizioneData) VALUES (:conto, :tipo, :descrizioneTipo, :importo, "
-                                         ":descrizione, :numero, :data, :registrazione, :progressivo, :serie, :pc, :etichetta)"),
-                          {{QStringLiteral(":conto"), conto},
-                           {QStringLiteral(":tipo"), t.codice},
-                           {QStringLiteral(":descrizioneTipo"), QString::fromUtf8(t.descrizione)},
-                           {QStringLiteral(":importo"), importo},
-                           {QStringLiteral(":descrizione"), descrizione},
-                           {QStringLiteral(":numero"), numero},
-                           {QStringLiteral(":data"), q.fieldByName(QStringLiteral("Data")).value()},
-                           {QStringLiteral(":registrazione"), registrazione},
-                           {QStringLiteral(":progressivo"), progressivo},
-                           {QStringLiteral(":serie"), serie},
-                           {QStringLiteral(":pc"), postazione},
-                           {QStringLiteral(":etichetta"), periodo.etichetta}});
-                ++scritte;
-            }
+            else sql += condizione + (t.fonte == Tipo::Fornitore ? QStringLiteral(" ORDER BY fattura.DataRegistrazione, fattura.ID")
+                                                                 : QStringLiteral(" ORDER BY fattura.Data, fattura.ID"));
+            const QString descrizioneTipo = QString::fromUtf8(t.descrizione);
+            perOgniRiga(
+                c, sql, dal, al,
+                [&](const db::EngineStatement &r) {
+                    const int colDescrizione = t.fonte == Tipo::Fornitore ? 3 : t.fonte == Tipo::Vendita ? 5 : 3;
+                    QString descrizione = r.value(colDescrizione).toString();
+                    if (t.taglia) descrizione = descrizione.left(250);
+                    QVariant numero, data, registrazione, progressivo, serie, importo;
+                    switch (t.fonte) {
+                    case Tipo::Fornitore:
+                        importo = r.value(1);
+                        registrazione = r.value(4);
+                        progressivo = r.value(5);
+                        data = r.value(6);
+                        numero = r.value(7).toString();
+                        break;
+                    case Tipo::Vendita:
+                        importo = common::NettoRiga(Decimale::daVariant(r.value(1)), Decimale::daVariant(r.value(2)),
+                                                    Decimale::daVariant(r.value(3)))
+                                      .toDouble();
+                        data = r.value(6);
+                        numero = QString::number(r.value(7).toLongLong());
+                        serie = r.value(8);
+                        break;
+                    case Tipo::Cassa:
+                        importo = r.value(1);
+                        data = r.value(2);
+                        break;
+                    }
+                    nuova->reset();
+                    nuova->bindAll({{QStringLiteral(":conto"), conto},
+                                    {QStringLiteral(":tipo"), t.codice},
+                                    {QStringLiteral(":descrizioneTipo"), descrizioneTipo},
+                                    {QStringLiteral(":importo"), importo.isNull() ? QVariant(0.0) : importo},
+                                    {QStringLiteral(":descrizione"), descrizione},
+                                    {QStringLiteral(":numero"), numero},
+                                    {QStringLiteral(":data"), data},
+                                    {QStringLiteral(":registrazione"), registrazione},
+                                    {QStringLiteral(":progressivo"), progressivo},
+                                    {QStringLiteral(":serie"), serie},
+                                    {QStringLiteral(":pc"), postazione},
+                                    {QStringLiteral(":etichetta"), periodo.etichetta}});
+                    while (nuova->step()) {
+                    }
+                    ++scritte;
+                },
+                {{QStringLiteral(":conto"), conto}});
         }
         return scritte;
     });

@@ -1,4 +1,5 @@
 #include "ChiusuraIva.h"
+#include "LetturaRighe.h"
 
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
@@ -6,10 +7,12 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "sales/services/Totali.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -70,43 +73,57 @@ struct Aliquota {
 };
 using Aliquote = std::map<qint64, Aliquota>; // the VAT codes by id
 
-// One source of document rows: their document, net, rate and VAT code. Each document's rows are
-// summed by the documents' own VAT summary (the code's nature taken from `aliquote`), and its
-// blocks added by VAT code.
-PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Periodo &per, bool nettoMemorizzato, const Aliquote &aliquote)
+// What each document adds to one VAT code: its rows of that code and rate, their exact net summed
+// and rounded to the cent once, and that net's VAT rounded once (the rule of the documents' own
+// summary, applied per code rather than per rate and nature, so two codes of the same rate keep
+// their own rows). Rows whose code is missing or no longer exists count under no code: their
+// documents are named in `senzaCodice`.
+struct Gruppo {
+    qint64 iva;
+    Decimale aliquota;
+    Decimale netto;
+};
+
+// Columns of the document sources (sqlRighe): document, then the net or quantity, price and
+// discount, then rate and code.
+PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Periodo &per, bool nettoMemorizzato, const Aliquote &aliquote,
+                               std::set<qint64> &senzaCodice)
 {
-    db::Query q(&c);
-    q.setSql(sql);
-    q.bind(QStringLiteral(":dal"), da(per.inizio));
-    q.bind(QStringLiteral(":al"), a(per.fine));
-    q.open();
-    std::unordered_map<qint64, vendite::Riepilogo> documenti;
-    const db::Field doc = q.fieldByName(QStringLiteral("Documento")), aliquota = q.fieldByName(QStringLiteral("AliquotaIva")),
-                    iva = q.fieldByName(QStringLiteral("Iva_ID"));
-    const db::Field netto1 = q.fieldByName(nettoMemorizzato ? QStringLiteral("TotaleImponibile") : QStringLiteral("Um"));
-    const db::Field prezzo = nettoMemorizzato ? netto1 : q.fieldByName(QStringLiteral("ValoreUnitario"));
-    const db::Field sconto = nettoMemorizzato ? netto1 : q.fieldByName(QStringLiteral("Sconto"));
-    const QString nessuna;
-    for (q.first(); !q.eof(); q.next()) {
+    std::unordered_map<qint64, std::vector<Gruppo>> documenti;
+    // A document's rows mostly come one after the other: its groups are looked up once for them.
+    qint64 ultimo = 0;
+    std::vector<Gruppo> *gruppiUltimo = nullptr;
+    const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
+    perOgniRiga(c, sql, da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
         Decimale netto;
         if (nettoMemorizzato) {
-            netto = Decimale::daVariant(netto1.value());
+            netto = Decimale::daVariant(r.value(1));
         } else {
-            const QVariant um = netto1.value();
-            if (um.isNull()) continue; // a row without a quantity counts for nothing, as on the document
-            netto = common::NettoRiga(Decimale::daVariant(um), Decimale::daVariant(prezzo.value()), Decimale::daVariant(sconto.value()));
+            const QVariant um = r.value(1);
+            if (um.isNull()) return; // a row without a quantity counts for nothing, as on the document
+            netto = common::NettoRiga(Decimale::daVariant(um), Decimale::daVariant(r.value(2)), Decimale::daVariant(r.value(3)));
         }
-        const qint64 ivaId = iva.asLargeInt();
-        const auto a = aliquote.find(ivaId);
-        documenti[doc.asLargeInt()].aggiungi(Decimale::daVariant(aliquota.value()), a == aliquote.end() ? nessuna : a->second.natura, ivaId,
-                                             netto);
-    }
+        const qint64 documento = r.value(0).toLongLong(), ivaId = r.value(colIva).toLongLong();
+        if (!aliquote.count(ivaId)) {
+            senzaCodice.insert(documento);
+            return;
+        }
+        const Decimale rate = Decimale::daVariant(r.value(colAliquota));
+        if (!gruppiUltimo || documento != ultimo) {
+            gruppiUltimo = &documenti[documento];
+            ultimo = documento;
+        }
+        std::vector<Gruppo> &gruppi = *gruppiUltimo;
+        auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
+        if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, rate, netto});
+        else g->netto += netto;
+    });
     PerAliquota somme;
-    for (const auto &[id, riepilogo] : documenti)
-        for (const vendite::RiepilogoIva &r : riepilogo.totali().riepilogo) {
-            Somma &s = somme[r.ivaId];
-            s.imponibile += Decimale::daDouble(r.imponibile);
-            s.imposta += Decimale::daDouble(r.imposta);
+    for (const auto &[id, gruppi] : documenti)
+        for (const Gruppo &g : gruppi) {
+            Somma &s = somme[g.iva];
+            s.imponibile += g.netto.centesimi();
+            s.imposta += common::ImpostaSu(g.netto, g.aliquota).centesimi();
         }
     return somme;
 }
@@ -122,11 +139,11 @@ QString sqlRighe(const QString &tabella, const QString &legame, const QString &c
 // Cash receipts by VAT code: each row's amount (Entrata - Uscita) without its VAT at the row's
 // rate, to 4 decimals, and that net's VAT to the cent; a row at a rate of 0 or less adds
 // nothing but still gives its code a row.
-PerAliquota corrispettivi(db::Connection &c, const Periodo &per)
+PerAliquota corrispettivi(db::Connection &c, const Periodo &per, const Aliquote &aliquote, QStringList &senzaCodice)
 {
     db::Query q(&c);
-    q.setSql(QStringLiteral("SELECT Entrata, Uscita, AliquotaIva, Iva_id FROM finanzia WHERE Corrispettivi = true AND Data >= :dal "
-                            "AND Data <= :al"));
+    q.setSql(QStringLiteral("SELECT Entrata, Uscita, AliquotaIva, Iva_id, Data, Operazione FROM finanzia WHERE Corrispettivi = true "
+                            "AND Data >= :dal AND Data <= :al ORDER BY Data, ID"));
     q.bind(QStringLiteral(":dal"), da(per.inizio));
     q.bind(QStringLiteral(":al"), a(per.fine));
     q.open();
@@ -134,6 +151,12 @@ PerAliquota corrispettivi(db::Connection &c, const Periodo &per)
     const db::Field entrata = q.fieldByName(QStringLiteral("Entrata")), uscita = q.fieldByName(QStringLiteral("Uscita")),
                     aliquota = q.fieldByName(QStringLiteral("AliquotaIva")), iva = q.fieldByName(QStringLiteral("Iva_id"));
     for (q.first(); !q.eof(); q.next()) {
+        if (!aliquote.count(iva.asLargeInt())) {
+            senzaCodice << QStringLiteral("Corrispettivo del %1 \"%2\"")
+                               .arg(q.fieldByName(QStringLiteral("Data")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")),
+                                    q.fieldByName(QStringLiteral("Operazione")).asString());
+            continue;
+        }
         Somma &s = somme[iva.asLargeInt()];
         const Decimale rate = Decimale::daVariant(aliquota.value());
         if (rate.segno() <= 0) continue;
@@ -156,6 +179,32 @@ PerAliquota differenza(PerAliquota fatture, const PerAliquota &note)
     return fatture;
 }
 
+// One line per document, as the user finds it in its list: kind, number and date.
+QStringList documentiSenzaCodice(db::Connection &c, const std::set<qint64> &ids)
+{
+    QStringList righe;
+    if (ids.empty()) return righe;
+    QStringList elenco;
+    for (qint64 id : ids) elenco << QString::number(id);
+    db::Query q(&c);
+    q.setSql(QStringLiteral("SELECT ID, Carico, FattNota, Num, SerieFatturazione, NumeroCarico, Data FROM fattura WHERE ID IN (%1) "
+                            "ORDER BY Carico, FattNota, Data, ID")
+                 .arg(elenco.join(u',')));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const bool carico = q.fieldByName(QStringLiteral("Carico")).asBoolean(), nota = q.fieldByName(QStringLiteral("FattNota")).asBoolean();
+        const QString tipo = carico ? (nota ? QStringLiteral("Nota di credito del fornitore") : QStringLiteral("Fattura di acquisto"))
+                                    : (nota ? QStringLiteral("Nota di credito") : QStringLiteral("Fattura"));
+        QString numero = carico ? q.fieldByName(QStringLiteral("NumeroCarico")).asString()
+                                : QString::number(q.fieldByName(QStringLiteral("Num")).asLargeInt());
+        const QString serie = q.fieldByName(QStringLiteral("SerieFatturazione")).asString();
+        if (!carico && !serie.isEmpty()) numero += u'/' + serie;
+        righe << QStringLiteral("%1 n. %2 del %3")
+                     .arg(tipo, numero, q.fieldByName(QStringLiteral("Data")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    return righe;
+}
+
 } // namespace
 
 double creditoRiportato(db::Connection &c, Periodicita p, int anno, int numero)
@@ -175,15 +224,18 @@ double creditoRiportato(db::Connection &c, Periodicita p, int anno, int numero)
     return somma.segno() > 0 ? somma.toDouble() : 0;
 }
 
-EsitoCalcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, int numero)
+Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, int numero)
 {
-    if (anno < 1000 || anno > 9999) return EsitoCalcolo::AnnoNonValido;
+    if (anno < 1000 || anno > 9999) return {EsitoCalcolo::AnnoNonValido, {}};
     const std::optional<Periodo> per = periodo(p, anno, numero);
-    if (!per) return EsitoCalcolo::PeriodoNonValido;
+    if (!per) return {EsitoCalcolo::PeriodoNonValido, {}};
     const TabelleChiusura &t = tabelle(p);
     return db::inTransaction(c, [&] {
-        if (c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Id = :id").arg(t.testata), {{QStringLiteral(":id"), id}}).toInt() == 0)
-            return EsitoCalcolo::NonTrovata;
+        Calcolo esito;
+        if (c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Id = :id").arg(t.testata), {{QStringLiteral(":id"), id}}).toInt() == 0) {
+            esito.esito = EsitoCalcolo::NonTrovata;
+            return esito;
+        }
         const double credito = creditoRiportato(c, p, anno, numero);
 
         Aliquote aliquote;
@@ -198,6 +250,7 @@ EsitoCalcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int an
             }
         }
 
+        std::set<qint64> documentiSenza;
         const QString acquisto = QStringLiteral("fattura.Carico = true AND fattura.FattNota = %1");
         const QString vendita = QStringLiteral("fattura.Carico = false AND fattura.FattNota = %1 AND fattura.ScissionePagamenti = false");
         const QString quantita = QStringLiteral("%1.Um, %1.ValoreUnitario, %1.Sconto");
@@ -206,23 +259,25 @@ EsitoCalcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int an
                                sqlRighe(QStringLiteral("Movimenti"), QStringLiteral("Fattura_ID"), QStringLiteral("Movimenti.TotaleImponibile"),
                                         QStringLiteral("DataRegistrazione"),
                                         acquisto.arg(QStringLiteral("false")) + QStringLiteral(" AND Movimenti.Scarico = false")),
-                               *per, true, aliquote),
+                               *per, true, aliquote, documentiSenza),
             riepilogoDocumenti(c,
                                sqlRighe(QStringLiteral("NotaCreditoCaricoRighe"), QStringLiteral("NotaCredito_ID"),
                                         QStringLiteral("NotaCreditoCaricoRighe.TotaleImponibile"), QStringLiteral("DataRegistrazione"),
                                         acquisto.arg(QStringLiteral("true"))),
-                               *per, true, aliquote));
+                               *per, true, aliquote, documentiSenza));
         const PerAliquota vendite = differenza(
             riepilogoDocumenti(c,
                                sqlRighe(QStringLiteral("fattdett"), QStringLiteral("NumFatt"), quantita.arg(QStringLiteral("fattdett")),
                                         QStringLiteral("Data"), vendita.arg(QStringLiteral("false"))),
-                               *per, false, aliquote),
+                               *per, false, aliquote, documentiSenza),
             riepilogoDocumenti(c,
                                sqlRighe(QStringLiteral("NotaCreditoRighe"), QStringLiteral("NotaCredito_ID"),
                                         quantita.arg(QStringLiteral("NotaCreditoRighe")), QStringLiteral("Data"),
                                         vendita.arg(QStringLiteral("true"))),
-                               *per, false, aliquote));
-        const PerAliquota incassi = corrispettivi(c, *per);
+                               *per, false, aliquote, documentiSenza));
+        QStringList incassiSenza;
+        const PerAliquota incassi = corrispettivi(c, *per, aliquote, incassiSenza);
+        esito.senzaCodice = documentiSenzaCodice(c, documentiSenza) + incassiSenza;
 
         for (const QString &tabella : {t.righe, t.righeNonSoggette})
             c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(tabella, t.legame), {{QStringLiteral(":id"), id}});
@@ -232,7 +287,6 @@ EsitoCalcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int an
         const auto scrivi = [&](const PerAliquota &somme, bool carico, bool incasso, int lato) {
             for (const auto &[ivaId, s] : somme) {
                 const auto a = aliquote.find(ivaId);
-                if (a == aliquote.end()) continue; // no such VAT code: it belongs to no rate
                 if (a->second.nonSoggetta && incasso) continue;
                 const Decimale imponibile = s.imponibile.centesimi(), imposta = s.imposta.centesimi();
                 c.execute(QStringLiteral("INSERT INTO %1 (%2, Iva_ID, IvaDescrizione, Carico, Corrispettivi, TotaleIva, TotaleImponibile) "
@@ -282,7 +336,7 @@ EsitoCalcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int an
                       if (p == Periodicita::Mensile) v.append({QStringLiteral(":mese"), descrizioneMese});
                       return v;
                   }());
-        return EsitoCalcolo::Fatto;
+        return esito;
     });
 }
 

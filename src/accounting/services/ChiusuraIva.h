@@ -38,6 +38,7 @@
 // period and the delete of one with its rows. Without widgets; every write in one transaction.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -79,13 +80,22 @@ double creditoRiportato(db::Connection &c, Periodicita p, int anno, int numero);
 
 enum class EsitoCalcolo { Fatto, AnnoNonValido, PeriodoNonValido, NonTrovata };
 
+struct Calcolo {
+    EsitoCalcolo esito = EsitoCalcolo::Fatto;
+    // The documents and cash receipts of the period with rows whose VAT code is missing or no
+    // longer exists: those rows count under no code, so the user is told which to mend
+    // ("Fattura n. 12/A del 03/02/2025", "Corrispettivo del 01/02/2025 \"Incasso\"").
+    QStringList senzaCodice;
+};
+
 // Rebuilds settlement `id` for `anno` and period `numero` (both written into its header, and for
-// a month its name from Mesi): the carried credit, one row per VAT rate and side (purchases less
+// a month its name from Mesi): the carried credit, one row per VAT code and side (purchases less
 // supplier credit notes, sales less sales credit notes, cash receipts) in the taxable table, the
-// N2.1/N2.2 rates in the non-subject table, and the header's totals. The rows of each document
-// are summed by the documents' own VAT summary (vendite::Riepilogo), so a rate's figures are the
-// sum of what the documents show. Nothing is written unless it all is. Throws DbError.
-EsitoCalcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, int numero);
+// N2.1/N2.2 codes in the non-subject table, and the header's totals. Each document adds to a code
+// the net of its rows of that code rounded to the cent and that net's VAT rounded once, so two
+// codes of one rate and nature keep their own figures. Nothing is written unless it all is.
+// Throws DbError.
+Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, int numero);
 
 // Adds the period after the last one of the list (by year and period), or period 1 of
 // `annoCorrente` when there is none or the last has no period, with the provisional carried
