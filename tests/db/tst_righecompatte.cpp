@@ -103,7 +103,7 @@ void TestRigheCompatte::rigaLungaECopie()
 void TestRigheCompatte::letteDalDatabaseNullEVuotoDistinti()
 {
     testing_support::TestDatabase database;
-    database.exec("CREATE TABLE Valori (Id INTEGER PRIMARY KEY, Numero INTEGER, Importo DOUBLE, Testo TEXT);"
+    database.exec("CREATE TABLE Valori (Id INTEGER PRIMARY KEY, Numero INTEGER, Importo REAL, Testo TEXT);"
                   "INSERT INTO Valori (Id, Numero, Importo, Testo) VALUES (1, -5, 12.5, 'Città'), (2, NULL, NULL, ''),"
                   " (3, 0, 0, NULL), (4, 9007199254740993, -0.25, '€ e ω');");
     db::Query q(&database.conn());
@@ -118,6 +118,7 @@ void TestRigheCompatte::letteDalDatabaseNullEVuotoDistinti()
     QVERIFY(q.valueAt(1, importo).isNull());
     // An empty text is not a missing one.
     QVERIFY(!q.valueAt(1, testo).isNull());
+    QVERIFY(!q.valueAt(1, testo).toString().isNull());
     QCOMPARE(q.valueAt(1, testo).toString(), QString(""));
     QVERIFY(q.valueAt(2, testo).isNull());
     QCOMPARE(q.valueAt(2, numero).toLongLong(), 0);
