@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -170,6 +171,15 @@ double plainRows(sqlite3 *raw, const QString &engineSql)
     return ms;
 }
 
+// The resident memory once the rows a window gave back are freed (a moment after it closed).
+double rssDopoRilascio()
+{
+    QEventLoop attesa;
+    QTimer::singleShot(400, &attesa, &QEventLoop::quit);
+    attesa.exec();
+    return bench::memoryMb("VmRSS");
+}
+
 // The windows a user opens first, after a start-up: the invoice list, its "Aggiungi", a customer
 // picked in the editor and the list's "Ricarica"; then the customers' list. What they add is
 // deleted again, so the cached database stays as generated. Each figure through bench::misura.
@@ -239,7 +249,7 @@ void openWindows(sqlite3 *raw)
         frmGrigliaFatture->spdAggiornaClick();
         QCoreApplication::processEvents();
         misura(QStringLiteral("invoice list's \"Ricarica\" once the customers were read"), t.nsecsElapsed() / 1e6, "ms");
-        misura(QStringLiteral("  memory after it, beside before"), bench::memoryMb("VmRSS") - rss, "MB");
+        misura(QStringLiteral("  memory after it, beside before (0.4 s later)"), rssDopoRilascio() - rss, "MB");
         misura(QStringLiteral("  plain sqlite3 reading the list's rows"), plainRows(raw, form_DB->Connessione.translate(form_DB->Table3->sql())), "ms");
         fatto = true;
         frmGrigliaFatture->close();
@@ -256,14 +266,14 @@ void openWindows(sqlite3 *raw)
         frmClienti->close();
     });
     const double clientiClosed = closing.nsecsElapsed() / 1e6 + returnToMainWindow();
-    const double rssDopo = bench::memoryMb("VmRSS");
+    const double rssDopo = rssDopoRilascio();
     const double plain = plainRows(raw, form_DB->Connessione.translate(form_DB->Table7->sql()));
     misura(QStringLiteral("customers' list shown"), clientiShown, "ms");
     misura(QStringLiteral("  closed, to the main window ready"), clientiClosed, "ms");
     misura(QStringLiteral("  plain sqlite3 reading its rows"), plain, "ms");
     misura(QStringLiteral("  resident memory before opening it"), rssPrima, "MB");
     misura(QStringLiteral("  while open"), rssAperta, "MB");
-    misura(QStringLiteral("  after closing it"), rssDopo, "MB");
+    misura(QStringLiteral("  after closing it (0.4 s later)"), rssDopo, "MB");
     if (clientiShown < 0 || fattureShown < 0 || !fatto) throw db::DbError(QStringLiteral("a window did not open"));
 }
 

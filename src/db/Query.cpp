@@ -1,7 +1,9 @@
 #include "Query.h"
 #include "Riletture.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -207,11 +209,37 @@ void Query::riarma()
     Q_EMIT Riletture::istanza().armataCambiata(this);
 }
 
+namespace {
+
+// Many rows given back are freed a moment later, once the window that closed them has given the
+// screen back (freeing 200,000 rows and returning their pages to the system takes about as long
+// as the rest of closing a list); a few, or without an event loop, at once.
+void liberaRighe(std::vector<std::unique_ptr<CompactRow>> &&righe)
+{
+    static std::vector<std::vector<std::unique_ptr<CompactRow>>> inAttesa;
+    if (righe.size() <= 10000 || !QCoreApplication::instance()) {
+        righe.clear();
+        return;
+    }
+    const bool giaProgrammata = !inAttesa.empty();
+    inAttesa.push_back(std::move(righe));
+    if (giaProgrammata) return;
+    QTimer::singleShot(250, QCoreApplication::instance(), [] {
+        inAttesa.clear();
+#ifdef __GLIBC__
+        // The freed rows lie between blocks still in use: without this the allocator keeps their
+        // pages, and the process its memory, after a long list is closed.
+        malloc_trim(0);
+#endif
+    });
+}
+
+} // namespace
+
 void Query::dimenticaRighe()
 {
-    const bool molte = m_rows.size() > 10000;
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    liberaRighe(std::move(m_rows));
+    m_rows.clear(); // moved from
     m_view.clear();
     m_view.shrink_to_fit();
     m_columns.clear();
@@ -223,11 +251,6 @@ void Query::dimenticaRighe()
     m_cur = -1;
     m_eof = m_bof = true;
     m_state = State::Inactive;
-#ifdef __GLIBC__
-    // The freed rows lie between blocks still in use: without this the allocator keeps their
-    // pages, and the process its memory, after a long list is closed.
-    if (molte) malloc_trim(0);
-#endif
 }
 
 void Query::open()
