@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -1000,6 +1002,54 @@ double memoryMb(const char *field)
     for (const QByteArray &line : f.readAll().split('\n'))
         if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+void misura(const QString &etichetta, double valore, const char *unita)
+{
+    std::printf("misura|%s|%s|%.6f\n", unita, qPrintable(etichetta), valore);
+    std::fflush(stdout);
+}
+
+int inProcessiNuovi(int argc, char **argv, int runs)
+{
+    QStringList argomenti;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--una") == 0) return -1;
+        argomenti << QString::fromLocal8Bit(argv[i]);
+    }
+    argomenti << QStringLiteral("--una");
+    struct Figura {
+        QString etichetta, unita;
+        std::vector<double> valori;
+    };
+    std::vector<Figura> figure;
+    int rc = 0;
+    for (int run = 0; run < runs; ++run) {
+        QProcess figlio;
+        figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        figlio.start(QCoreApplication::applicationFilePath(), argomenti);
+        if (!figlio.waitForFinished(-1) || figlio.exitStatus() != QProcess::NormalExit || figlio.exitCode() != 0) rc = 1;
+        for (const QByteArray &riga : figlio.readAllStandardOutput().split('\n')) {
+            if (!riga.startsWith("misura|")) {
+                if (run == 0 && !riga.isEmpty()) std::printf("%s\n", riga.constData());
+                continue;
+            }
+            const QList<QByteArray> parti = riga.split('|');
+            if (parti.size() != 4) continue;
+            const QString etichetta = QString::fromUtf8(parti[2]);
+            auto f = std::find_if(figure.begin(), figure.end(), [&](const Figura &x) { return x.etichetta == etichetta; });
+            if (f == figure.end()) f = figure.insert(figure.end(), Figura{etichetta, QString::fromUtf8(parti[1]), {}});
+            f->valori.push_back(parti[3].toDouble());
+        }
+    }
+    std::printf("\nEach run a fresh process: median (smallest - largest) of %d runs\n", runs);
+    for (const Figura &f : figure) {
+        const auto [lo, hi] = std::minmax_element(f.valori.begin(), f.valori.end());
+        const int decimali = f.unita == QLatin1String("ms") && median(f.valori) < 10 ? 2 : 1;
+        std::printf("  %-78s %10.*f %s (%.*f - %.*f)%s\n", qPrintable(f.etichetta), decimali, median(f.valori), qPrintable(f.unita), decimali, *lo,
+                    decimali, *hi, qPrintable(int(f.valori.size()) < runs ? QStringLiteral(", %1 runs").arg(f.valori.size()) : QString()));
+    }
+    return rc;
 }
 
 } // namespace bench

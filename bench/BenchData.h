@@ -54,4 +54,14 @@ double median(std::vector<double> values);
 // Resident memory of this process, from /proc/self/status: "VmRSS" now, "VmHWM" at the peak.
 double memoryMb(const char *field);
 
+// Each run of a benchmark in a fresh process, as a user meets each step (a run inside a process
+// that ran before reuses its warm heap and caches). Without "--una" on the command line the
+// program runs itself `runs` times with it, one after the other, gathers the figures each run
+// gives through misura(), prints for each the median, the smallest and the largest, and returns
+// the exit code (1 when a run failed); the first run's other lines are shown as they came.
+// With "--una" it returns -1: the caller does one run.
+int inProcessiNuovi(int argc, char **argv, int runs);
+// One figure of this run ("ms", "MB", "righe" ...), gathered by the parent by its label.
+void misura(const QString &etichetta, double valore, const char *unita);
+
 } // namespace bench

@@ -1,12 +1,16 @@
-// Time from creating every registered form of the program to a ready main window (forms
-// created, window shown, the whole start-up pass), on the generated database of a scale, median
-// of several runs; the resident memory of the process; the datasets the start-up read, which
-// must be the main window's own (more is a failure: a count, not a time); a return to the main
-// window; the customers' list shown and closed beside plain sqlite3 reading the same rows; the
-// invoice list's "Aggiungi" to the editor shown (the first editor, then the next ones; each new
-// invoice is deleted again); then where the time goes: each shared query read opened again on
-// its own. Last, the start-up on a new database for comparison.
-// Usage: bench_startup [--scala X] [--runs N]
+// Each run a fresh process, as a user meets it (the program runs itself --runs times and gives the
+// median of each figure): from creating every registered form of the program to a ready main
+// window (forms created, window shown, the whole start-up pass), on the generated database of a
+// scale; the resident memory; the datasets the start-up read, which must be the main window's own
+// (more is a failure: a count, not a time); a return to the main window; a customer lookup's first
+// rows and a customer far down its list; the invoice list shown, its "Aggiungi" to the editor
+// shown (the first editor, then the next ones; each new invoice is deleted again), the first
+// customer picked in that editor beside plain sqlite3 reading the same row, and the list's
+// "Ricarica" once the customers were read; then the customers' list shown and closed, with the
+// memory before, while open and after, beside plain sqlite3 reading the same rows. With
+// --dettagli, where the time goes: each shared query read opened again on its own. Last, the
+// start-up on a new database for comparison.
+// Usage: bench_startup [--scala X] [--runs N] [--dettagli]
 #include "BenchData.h"
 #include "BenchSeams.h"
 
@@ -19,16 +23,19 @@
 #include "sales/EditorFattura.h"
 #include "sales/GrigliaFatture.h"
 #include "sales/services/Fatture.h"
+#include "widgets/DBLookupComboBox.h"
 #include "widgets/LookupModel.h"
 #include "widgets/Seams.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
@@ -138,82 +145,23 @@ double timeToModal(const std::function<void()> &open, QWidget *target, const std
     return ms;
 }
 
-struct Windows {
-    double clientiShown = -1;  // the customers' list, from the main window's button
-    double clientiClosed = -1; // from closing it to the main window ready again
-    double fattureShown = -1;  // the invoice list
-    double firstEditor = -1;   // its "Aggiungi" the first time: the first invoice editor
-    std::vector<double> aggiungi; // "Aggiungi" after that
-    bool clientiReadBefore = false; // the customers' query read whole before its list was opened
-    double lookupClienti = -1;      // a customer lookup's first rows: its first page of keys and names
-    int lookupRows = 0;
-    double lookupUltimo = -1; // then the name of the last customer by name shown (every page read)
-    int lookupAll = 0;
-};
-
-// The windows a user opens first, after a start-up: the invoice list and its "Aggiungi", then the
-// customers' list. What they add is deleted again, so the cached database stays as generated.
-Windows openWindows()
+// Plain sqlite3 timing one statement with one bound key, its row read.
+double plainRowByKey(sqlite3 *raw, const char *sql, qint64 key)
 {
-    Windows w;
-    {
-        // Alone, before any box on the customers has read them: its narrow rows go with it.
-        ui::LookupModel lookup;
-        QElapsedTimer t;
-        t.start();
-        lookup.setQuery(form_DB->Table7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
-        lookup.leggi();
-        w.lookupClienti = t.nsecsElapsed() / 1e6;
-        w.lookupRows = lookup.rowCount();
-        // A stored key at the end of the list: the pages before it are read to show its name.
-        const QVariant ultimo = form_DB->Connessione.scalar(
-            QStringLiteral("select top 1 Id from Clienti order by NominativoVisualizzato desc, Id desc"));
-        t.restart();
-        const int riga = lookup.rowOfKey(ultimo);
-        w.lookupUltimo = t.nsecsElapsed() / 1e6;
-        w.lookupAll = riga >= 0 ? lookup.rowCount() : -1;
-    }
-    w.fattureShown = timeToModal([] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, [&] {
-        for (int k = 0; k < 4; ++k) {
-            const double ms = timeToModal([] { frmGrigliaFatture->spdInserisciClick(); }, Form7, [] {
-                Form7->DatiModificati = false;
-                Form7->SalvataggioFallito = false;
-                Form7->spdIndietroClick();
-            });
-            if (k == 0) w.firstEditor = ms;
-            else w.aggiungi.push_back(ms);
-            const qint64 id = frmGrigliaFatture->ultimaAggiunta();
-            if (id <= 0 || ms < 0) {
-                w.firstEditor = -1; // no invoice, or no editor: reported after the list is closed
-                break;
-            }
-            try {
-                vendite::eliminaFattura(form_DB->Connessione, id);
-            } catch (const db::DbError &e) {
-                std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-                w.firstEditor = -1;
-                break;
-            }
-            form_DB->Table3->dimenticaRiga(id);
-        }
-        frmGrigliaFatture->close();
-    });
-    returnToMainWindow();
-    // The customers' list after the editor, whose customer lookup must not have read it whole.
-    w.clientiReadBefore = !form_DB->Table7->isArmed();
-    QElapsedTimer closing;
-    w.clientiShown = timeToModal([] { Form1->btnClientiClick(); }, frmClienti, [&] {
-        closing.start();
-        frmClienti->close();
-    });
-    w.clientiClosed = closing.nsecsElapsed() / 1e6 + returnToMainWindow();
-    if (w.clientiShown < 0 || w.fattureShown < 0 || w.firstEditor < 0)
-        throw db::DbError(QStringLiteral("a window did not open"));
-    return w;
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, key);
+    std::vector<QVariant> row;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            row.push_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i))));
+    sqlite3_finalize(st);
+    return t.nsecsElapsed() / 1e6;
 }
 
-// Plain sqlite3 reading every column of the customers' list's rows, as the list shows them.
-double plainCustomers(sqlite3 *raw, const QString &engineSql)
+double plainRows(sqlite3 *raw, const QString &engineSql)
 {
     QElapsedTimer t;
     t.start();
@@ -221,6 +169,112 @@ double plainCustomers(sqlite3 *raw, const QString &engineSql)
     const double ms = t.nsecsElapsed() / 1e6;
     rows.clear();
     return ms;
+}
+
+// The resident memory once the rows a window gave back are freed (a moment after it closed).
+double rssDopoRilascio()
+{
+    QEventLoop attesa;
+    QTimer::singleShot(400, &attesa, &QEventLoop::quit);
+    attesa.exec();
+    return bench::memoryMb("VmRSS");
+}
+
+// The windows a user opens first, after a start-up: the invoice list, its "Aggiungi", a customer
+// picked in the editor and the list's "Ricarica"; then the customers' list. What they add is
+// deleted again, so the cached database stays as generated. Each figure through bench::misura.
+void openWindows(sqlite3 *raw)
+{
+    using bench::misura;
+    // The customer last by name: far down every list of customers.
+    const qint64 ultimo = form_DB->Connessione
+                              .scalar(QStringLiteral("select top 1 Id from Clienti order by NominativoVisualizzato desc, Id desc"))
+                              .toLongLong();
+    {
+        // Alone, before any box on the customers has read them: its narrow rows go with it.
+        ui::LookupModel lookup;
+        QElapsedTimer t;
+        t.start();
+        lookup.setQuery(form_DB->Table7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"));
+        lookup.leggi();
+        misura(QStringLiteral("a customer lookup's first rows (its first page)"), t.nsecsElapsed() / 1e6, "ms");
+        t.restart();
+        const int riga = lookup.rowOfKey(ultimo);
+        misura(QStringLiteral("then the customer last by name shown (a stored key far down)"), t.nsecsElapsed() / 1e6, "ms");
+        if (riga < 0) throw db::DbError(QStringLiteral("the last customer was not found"));
+        misura(QStringLiteral("rows that lookup holds then"), lookup.rowCount(), "righe");
+    }
+    bool fatto = false;
+    const double fattureShown = timeToModal([] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, [&] {
+        for (int k = 0; k < 4; ++k) {
+            const double ms = timeToModal([] { frmGrigliaFatture->spdInserisciClick(); }, Form7, [&] {
+                if (k == 0) {
+                    // The first customer picked in the first editor of the process.
+                    const double rss = bench::memoryMb("VmRSS");
+                    QElapsedTimer t;
+                    t.start();
+                    const bool scelto = Form7->DBLookupComboBox2->scegliChiave(ultimo);
+                    QCoreApplication::processEvents();
+                    misura(QStringLiteral("first customer picked in an invoice editor"), t.nsecsElapsed() / 1e6, "ms");
+                    misura(QStringLiteral("  memory it added"), bench::memoryMb("VmRSS") - rss, "MB");
+                    misura(QStringLiteral("  plain sqlite3 reading that customer's row by key"),
+                           plainRowByKey(raw,
+                                         "select Id, NominativoDocumenti, ScissionePagamenti, PubblicaAmministrazione, Pagamento_ID "
+                                         "from Clienti where Id = ?",
+                                         ultimo),
+                           "ms");
+                    if (!scelto) std::fprintf(stderr, "the customer could not be picked\n");
+                }
+                Form7->DatiModificati = false;
+                Form7->SalvataggioFallito = false;
+                Form7->spdIndietroClick();
+            });
+            if (k == 0) misura(QStringLiteral("\"Aggiungi\" to the first invoice editor shown"), ms, "ms");
+            else misura(QStringLiteral("\"Aggiungi\" to the editor shown, later ones"), ms, "ms");
+            const qint64 id = frmGrigliaFatture->ultimaAggiunta();
+            if (id <= 0 || ms < 0) return; // no invoice, or no editor: reported after the list is closed
+            try {
+                vendite::eliminaFattura(form_DB->Connessione, id);
+            } catch (const db::DbError &e) {
+                std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+                return;
+            }
+            form_DB->Table3->dimenticaRiga(id);
+        }
+        // "Ricarica" once the customers were read (the customers' list opened before, say).
+        form_DB->Table7->recordCount();
+        const double rss = bench::memoryMb("VmRSS");
+        QElapsedTimer t;
+        t.start();
+        frmGrigliaFatture->spdAggiornaClick();
+        QCoreApplication::processEvents();
+        misura(QStringLiteral("invoice list's \"Ricarica\" once the customers were read"), t.nsecsElapsed() / 1e6, "ms");
+        misura(QStringLiteral("  memory after it, beside before (0.4 s later)"), rssDopoRilascio() - rss, "MB");
+        misura(QStringLiteral("  plain sqlite3 reading the list's rows"), plainRows(raw, form_DB->Connessione.translate(form_DB->Table3->sql())), "ms");
+        fatto = true;
+        frmGrigliaFatture->close();
+    });
+    misura(QStringLiteral("invoice list shown (the year's invoices read)"), fattureShown, "ms");
+    returnToMainWindow();
+    // The customers' list: its memory before, while open and after it closed.
+    const double rssPrima = bench::memoryMb("VmRSS");
+    double rssAperta = 0;
+    QElapsedTimer closing;
+    const double clientiShown = timeToModal([] { Form1->btnClientiClick(); }, frmClienti, [&] {
+        rssAperta = bench::memoryMb("VmRSS");
+        closing.start();
+        frmClienti->close();
+    });
+    const double clientiClosed = closing.nsecsElapsed() / 1e6 + returnToMainWindow();
+    const double rssDopo = rssDopoRilascio();
+    const double plain = plainRows(raw, form_DB->Connessione.translate(form_DB->Table7->sql()));
+    misura(QStringLiteral("customers' list shown"), clientiShown, "ms");
+    misura(QStringLiteral("  closed, to the main window ready"), clientiClosed, "ms");
+    misura(QStringLiteral("  plain sqlite3 reading its rows"), plain, "ms");
+    misura(QStringLiteral("  resident memory before opening it"), rssPrima, "MB");
+    misura(QStringLiteral("  while open"), rssAperta, "MB");
+    misura(QStringLiteral("  after closing it (0.4 s later)"), rssDopo, "MB");
+    if (clientiShown < 0 || fattureShown < 0 || !fatto) throw db::DbError(QStringLiteral("a window did not open"));
 }
 
 // The datasets a start-up read beyond the main window's own: none may be (the smoke run fails).
@@ -245,70 +299,47 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
+    bool dettagli = false;
+    for (int i = 1; i < argc; ++i) dettagli = dettagli || std::strcmp(argv[i], "--dettagli") == 0;
     BenchWorkstation ws;
     BenchDialogs dialogs;
     ui::Workstation::setInstance(&ws);
     ui::Dialogs::setInstance(&dialogs);
     int rc = 0;
     try {
-        const QString database = bench::database(scala);
+        const QString database = bench::database(scala); // made once, before the runs
+        const int processi = bench::inProcessiNuovi(argc, argv, runs);
+        if (processi >= 0) {
+            ui::Dialogs::setInstance(nullptr);
+            ui::Workstation::setInstance(nullptr);
+            return processi;
+        }
+        using bench::misura;
+        std::printf("Scale %g (%s)\n", scala, qPrintable(database));
         QTemporaryDir dir;
         ws.folder = dir.path();
         prepareFolder(dir.path(), database);
-        const double rssBefore = bench::memoryMb("VmRSS");
-        std::vector<double> totals, forms, returns, lookupClienti, lookupUltimo, clientiShown, clientiClosed, clientiPlain, fattureShown, firstEditor,
-            aggiungi;
-        double rssAfter = 0, rssWindows = 0;
+        misura(QStringLiteral("resident memory before the start-up"), bench::memoryMb("VmRSS"), "MB");
         sqlite3 *raw = bench::openPlain(database);
-        for (int i = 0; i < runs; ++i) {
-            const StartUp s = startUp();
-            totals.push_back(s.total);
-            forms.push_back(s.forms);
-            if (i == 0) rssAfter = bench::memoryMb("VmRSS");
-            if (!onlyMainWindowReads(s)) rc = 1;
-            returnToMainWindow(); // the first return after the start-up
-            for (int k = 0; k < 3; ++k) returns.push_back(returnToMainWindow());
-            const Windows w = openWindows();
-            if (i == 0) rssWindows = bench::memoryMb("VmRSS");
-            clientiShown.push_back(w.clientiShown);
-            lookupClienti.push_back(w.lookupClienti);
-            lookupUltimo.push_back(w.lookupUltimo);
-            clientiClosed.push_back(w.clientiClosed);
-            fattureShown.push_back(w.fattureShown);
-            firstEditor.push_back(w.firstEditor);
-            aggiungi.insert(aggiungi.end(), w.aggiungi.begin(), w.aggiungi.end());
-            if (w.clientiReadBefore) std::printf("the customers' query was read whole before its list was opened\n");
-            clientiPlain.push_back(plainCustomers(raw, form_DB->Connessione.translate(form_DB->Table7->sql())));
-            if (i == runs - 1) {
-                std::printf("Scale %g (%s), median of %d runs\n", scala, qPrintable(database), runs);
-                std::printf("start-up to the ready main window: %8.1f ms (forms created: %.1f ms; fastest %.1f, slowest %.1f)\n",
-                            bench::median(totals), bench::median(forms), *std::min_element(totals.begin(), totals.end()),
-                            *std::max_element(totals.begin(), totals.end()));
-                std::printf("resident memory: %.0f MB before, %.0f MB after the first start-up, peak %.0f MB\n", rssBefore,
-                            rssAfter, bench::memoryMb("VmHWM"));
-                std::printf("return to the main window: %.2f ms\n", bench::median(returns));
-                const double clienti = bench::median(clientiShown) + bench::median(clientiClosed);
-                std::printf("customers' list shown %.1f ms and closed %.1f ms: %.1f ms; plain sqlite3 reading its rows %.1f ms "
-                            "(ratio %.2f)\n",
-                            bench::median(clientiShown), bench::median(clientiClosed), clienti, bench::median(clientiPlain),
-                            clienti / bench::median(clientiPlain));
-                std::printf("a customer lookup's first rows (%d customers' key and name): %.2f ms\n",
-                            w.lookupRows, bench::median(lookupClienti));
-                std::printf("then the last customer by name found and shown (%d rows read): %.1f ms\n", w.lookupAll,
-                            bench::median(lookupUltimo));
-                std::printf("invoice list shown: %.1f ms; \"Aggiungi\" to the editor shown: first %.1f ms, then %.1f ms\n",
-                            bench::median(fattureShown), bench::median(firstEditor), bench::median(aggiungi));
-                std::printf("resident memory after those windows: %.0f MB, peak %.0f MB\n", rssWindows, bench::memoryMb("VmHWM"));
-                breakdown();
-            }
-            DistruggiForms();
-        }
+        const StartUp s = startUp();
+        misura(QStringLiteral("start-up to the ready main window"), s.total, "ms");
+        misura(QStringLiteral("  of which creating the forms"), s.forms, "ms");
+        misura(QStringLiteral("resident memory after the start-up"), bench::memoryMb("VmRSS"), "MB");
+        if (!onlyMainWindowReads(s)) rc = 1;
+        returnToMainWindow(); // the first return after the start-up
+        std::vector<double> returns;
+        for (int k = 0; k < 3; ++k) returns.push_back(returnToMainWindow());
+        misura(QStringLiteral("return to the main window"), bench::median(returns), "ms");
+        openWindows(raw);
+        misura(QStringLiteral("resident memory after those windows (peak)"), bench::memoryMb("VmHWM"), "MB");
+        if (dettagli) breakdown();
+        DistruggiForms();
         sqlite3_close(raw);
         QTemporaryDir fresh;
         ws.folder = fresh.path();
         prepareFolder(fresh.path(), QString());
         const StartUp nuovo = startUp();
-        std::printf("start-up, new database (created from the schema): %.1f ms\n", nuovo.total);
+        misura(QStringLiteral("start-up, new database (created from the schema)"), nuovo.total, "ms");
         if (!onlyMainWindowReads(nuovo)) rc = 1;
         DistruggiForms();
         if (dialogs.shown) rc = 1;

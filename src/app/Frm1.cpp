@@ -615,9 +615,10 @@ void TForm1::mostraRagioneSociale()
 void TForm1::CaricaTutteLeGriglie()
 {
     // The grids the forms declared when they registered, in the program's restoring order.
+    QList<std::pair<QString, ui::DBGrid *>> griglie;
     for (const forms::Registro::Griglia &g : forms::Registro::istanza().griglieCreate())
-        if (auto *griglia = qobject_cast<ui::DBGrid *>(g.griglia))
-            common::CaricaGriglia(g.chiave, *griglia, *form_DB->griglie(), false, false, NomeComputerLocale);
+        if (auto *griglia = qobject_cast<ui::DBGrid *>(g.griglia)) griglie.append({g.chiave, griglia});
+    common::CaricaGriglie(griglie, *form_DB->griglie(), NomeComputerLocale);
 }
 
 bool TForm1::chiediPassword()

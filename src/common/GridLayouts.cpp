@@ -5,6 +5,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "widgets/DBGrid.h"
 
 #include <QStyledItemDelegate>
@@ -149,6 +150,22 @@ void CaricaGriglia(const QString &nomeGriglia, ui::DBGrid &griglia, db::Query &g
     griglia.clearColumns();
     for (const ui::GridColumn &c : *colonne) griglia.addColumn(c.fieldName, c.caption, c.width);
     dipingiGiacenza(griglia, coloraGiacenza);
+}
+
+void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Query &griglie, const QString &nomeComputer)
+{
+    if (!griglie.connection()) return;
+    try {
+        db::inTransaction(*griglie.connection(), [&] {
+            for (const auto &[chiave, griglia] : elenco)
+                if (griglia) CaricaGriglia(chiave, *griglia, griglie, false, false, nomeComputer);
+        });
+    } catch (const db::DbError &) {
+        // The rows the dataset holds are no longer those of the table: read again when used.
+        if (griglie.isEditing()) griglie.cancel();
+        griglie.riarma();
+        throw;
+    }
 }
 
 void NascondiColonna(const QString &campo, ui::DBGrid &griglia) { impostaVisibile(campo, griglia, false); }

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace db {
 class Query;
@@ -28,6 +30,11 @@ void SalvaGriglia(const QString &nomeGriglia, ui::DBGrid &griglia, db::Query &gr
 // With `coloraGiacenza` the column of field Giacenza is painted in the stock colour.
 void CaricaGriglia(const QString &nomeGriglia, ui::DBGrid &griglia, db::Query &griglie, bool usaPredefinita,
                    bool coloraGiacenza, const QString &nomeComputer);
+
+// CaricaGriglia for each grid (its key, the grid) in one transaction: a new workstation stores
+// the layouts of every grid at its first start, and one commit writes them all (nothing of them
+// when one fails). Throws db::DbError.
+void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Query &griglie, const QString &nomeComputer);
 
 // Hide or show the first column bound to the field (exact name); nothing when there is none.
 void NascondiColonna(const QString &campo, ui::DBGrid &griglia);

@@ -21,6 +21,9 @@ Tform_DB::Tform_DB(QObject *parent) : QObject(parent)
     m_queries << q;
 #include "SharedQueries.def"
 #undef SHARED_QUERY
+    // The customers are too many to read whole for the one a document picks: the pick handlers
+    // read it by key.
+    Table7->setSceltaPerChiave(true);
     FormCreate();
 }
 

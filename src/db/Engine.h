@@ -186,6 +186,9 @@ public:
     // A condition true when the column holds exactly the parameter's value, nulls equal.
     virtual QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const = 0;
 
+    // Whether an ascending ORDER BY puts nulls before every value (SQLite) or after (the server).
+    virtual bool nullsSortFirst() const { return true; }
+
     // A table or column name quoted for the engine.
     virtual QString quoteName(const QString &name) const;
 };

@@ -1,4 +1,5 @@
 #include "FilterExpr.h"
+#include "CompactRow.h"
 #include "DateTimeText.h"
 #include "DbError.h"
 #include "SqliteFunctions.h"
@@ -110,7 +111,8 @@ struct FilterExpr::Node {
     Literal lit;
     Pattern pattern;
 
-    bool eval(const QVariant *row) const;
+    // `cell(col)` gives a column's value of the row.
+    template <class Cell> bool eval(const Cell &cell) const;
     bool compare(const QVariant &v) const;
 };
 
@@ -208,19 +210,19 @@ bool FilterExpr::Node::compare(const QVariant &v) const
     }
 }
 
-bool FilterExpr::Node::eval(const QVariant *row) const
+template <class Cell> bool FilterExpr::Node::eval(const Cell &cell) const
 {
     switch (kind) {
     case Kind::And:
         for (const auto &t : terms)
-            if (!t->eval(row)) return false;
+            if (!t->eval(cell)) return false;
         return true;
     case Kind::Or:
         for (const auto &t : terms)
-            if (t->eval(row)) return true;
+            if (t->eval(cell)) return true;
         return false;
-    case Kind::Not: return !terms.front()->eval(row);
-    case Kind::Compare: return compare(row[col]);
+    case Kind::Not: return !terms.front()->eval(cell);
+    case Kind::Compare: return compare(cell(col));
     }
     return false;
 }
@@ -457,6 +459,14 @@ void FilterExpr::bind(const std::function<int(const QString &)> &columnIndex, co
     bindNode(m_root.get(), columnIndex, types);
 }
 
-bool FilterExpr::matches(const QVariant *row) const { return !m_root || m_root->eval(row); }
+bool FilterExpr::matches(const QVariant *row) const
+{
+    return !m_root || m_root->eval([row](int col) -> const QVariant & { return row[col]; });
+}
+
+bool FilterExpr::matches(const CompactRow &row) const
+{
+    return !m_root || m_root->eval([&row](int col) { return row[col]; });
+}
 
 } // namespace db

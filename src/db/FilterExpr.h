@@ -13,6 +13,8 @@ namespace db {
 //   Col like 'ab*'   Col = 'x'   Col <> 3   Col >= #31/12/2024#   Col = null   Flag = true
 // joined by and/or with parentheses. Text literals double their apostrophes; dates between
 // # are read day first; comparisons of text ignore case. Parsed once, evaluated in memory.
+class CompactRow;
+
 class FilterExpr {
 public:
     FilterExpr();
@@ -27,6 +29,7 @@ public:
     // Resolves column names to positions; throws DbError for an unknown column.
     void bind(const std::function<int(const QString &)> &columnIndex, const std::vector<FieldType> &types);
     bool matches(const QVariant *row) const;
+    bool matches(const CompactRow &row) const;
 
     struct Node;
 

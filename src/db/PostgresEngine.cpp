@@ -655,6 +655,8 @@ public:
         st->step();
     }
 
+    bool nullsSortFirst() const override { return false; }
+
     QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const override
     {
         // Compared as text: exact (a change of case counts) and the same for every column type.

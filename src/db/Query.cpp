@@ -1,7 +1,13 @@
 #include "Query.h"
 #include "Riletture.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <utility>
 #include <algorithm>
 #include "AccessSql.h"
 #include "Connection.h"
@@ -173,12 +179,84 @@ void Query::openOnFirstUse()
 void Query::caricaOra()
 {
     m_lazy = false;
+    const QVariant chiave = std::exchange(m_chiaveRipresa, QVariant());
     open();
+    const int col = chiave.isNull() ? -1 : keyColumn();
+    if (col < 0) return;
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        if ((*m_view[i])[col] != chiave) continue;
+        m_bof = m_eof = false;
+        setCurrent(int(i));
+        return;
+    }
+}
+
+void Query::riarma()
+{
+    if (m_lazy) {
+        Q_EMIT Riletture::istanza().armataCambiata(this);
+        return;
+    }
+    if (m_state == State::Inactive) return;
+    checkBrowseMode();
+    const int key = keyColumn();
+    const Row *cur = currentRow();
+    m_chiaveRipresa = key >= 0 && cur ? (*cur)[key] : QVariant();
+    dimenticaRighe();
+    m_lazy = true;
+    notifyReset();
+    notifyState();
+    Q_EMIT Riletture::istanza().armataCambiata(this);
+}
+
+namespace {
+
+// Many rows given back are freed a moment later, once the window that closed them has given the
+// screen back (freeing 200,000 rows and returning their pages to the system takes about as long
+// as the rest of closing a list); a few, or without an event loop, at once.
+void liberaRighe(std::vector<std::unique_ptr<CompactRow>> &&righe)
+{
+    static std::vector<std::vector<std::unique_ptr<CompactRow>>> inAttesa;
+    if (righe.size() <= 10000 || !QCoreApplication::instance()) {
+        righe.clear();
+        return;
+    }
+    const bool giaProgrammata = !inAttesa.empty();
+    inAttesa.push_back(std::move(righe));
+    if (giaProgrammata) return;
+    QTimer::singleShot(250, QCoreApplication::instance(), [] {
+        inAttesa.clear();
+#ifdef __GLIBC__
+        // The freed rows lie between blocks still in use: without this the allocator keeps their
+        // pages, and the process its memory, after a long list is closed.
+        malloc_trim(0);
+#endif
+    });
+}
+
+} // namespace
+
+void Query::dimenticaRighe()
+{
+    liberaRighe(std::move(m_rows));
+    m_rows.clear(); // moved from
+    m_view.clear();
+    m_view.shrink_to_fit();
+    m_columns.clear();
+    m_columnIndex.clear();
+    m_buffer.clear();
+    m_modified.clear();
+    m_pending = nullptr;
+    m_selected.clear();
+    m_cur = -1;
+    m_eof = m_bof = true;
+    m_state = State::Inactive;
 }
 
 void Query::open()
 {
     m_lazy = false;
+    m_chiaveRipresa = QVariant();
     if (m_state != State::Inactive) return;
     if (!m_conn || !m_conn->isOpen()) throw DbError(QStringLiteral("Database non aperto"));
     readRows();
@@ -226,10 +304,10 @@ void Query::readRows()
         if (!index.contains(key)) index.insert(key, i);
     }
     std::vector<std::unique_ptr<Row>> rows;
+    Cells read(static_cast<size_t>(n));
     while (st->step()) {
-        auto r = std::make_unique<Row>(n);
-        st->readRow(r->data());
-        rows.push_back(std::move(r));
+        st->readRow(read.data());
+        rows.push_back(std::make_unique<Row>(read.data(), n));
     }
     // Expressions have no declared type: take it from the first value.
     for (int i = 0; i < n; ++i) {
@@ -253,22 +331,13 @@ void Query::readRows()
 
 void Query::close()
 {
+    m_chiaveRipresa = QVariant();
     if (m_lazy) {
         m_lazy = false;
         return;
     }
     if (!isActive()) return;
-    m_rows.clear();
-    m_view.clear();
-    m_columns.clear();
-    m_columnIndex.clear();
-    m_buffer.clear();
-    m_modified.clear();
-    m_pending = nullptr;
-    m_selected.clear();
-    m_cur = -1;
-    m_eof = m_bof = true;
-    m_state = State::Inactive;
+    dimenticaRighe();
     notifyReset();
     notifyState();
 }
@@ -408,7 +477,7 @@ void Query::rebuildView(bool keepCurrent)
     m_view.reserve(m_rows.size());
     const bool all = m_filter.isEmpty();
     for (const auto &r : m_rows) {
-        if (all || r.get() == m_pending || m_filter.matches(r->data())) m_view.push_back(r.get());
+        if (all || r.get() == m_pending || m_filter.matches(*r)) m_view.push_back(r.get());
     }
     applySort();
     m_selected.clear();
@@ -700,7 +769,7 @@ void Query::edit()
     if (isEditing()) return;
     Row *r = currentRow();
     if (!r) throw DbError(QStringLiteral("Nessun record corrente da modificare"));
-    m_buffer = *r;
+    m_buffer = r->toVector();
     m_modified.assign(m_columns.size(), false);
     m_state = State::Edit;
     notifyState();
@@ -711,7 +780,7 @@ void Query::startInsert(bool atEnd)
     carica();
     ensureBrowse("inserire");
     checkBrowseMode();
-    auto row = std::make_unique<Row>(m_columns.size());
+    auto row = std::make_unique<Row>(int(m_columns.size()));
     Row *raw = row.get();
     Row *cur = currentRow();
     if (atEnd || !cur) {
@@ -724,7 +793,7 @@ void Query::startInsert(bool atEnd)
         m_view.insert(m_view.begin() + m_cur, raw);
     }
     m_pending = raw;
-    m_buffer = *raw;
+    m_buffer = raw->toVector();
     m_modified.assign(m_columns.size(), false);
     m_state = State::Insert;
     m_bof = m_eof = false;
@@ -886,7 +955,7 @@ bool Query::postEdit()
         // The row now holds what the table holds, so that the next edit compares the same.
         refreshFromTable(m_buffer);
     }
-    *currentRow() = m_buffer;
+    currentRow()->assign(m_buffer);
     return true;
 }
 
@@ -916,12 +985,12 @@ bool Query::postInsert()
     const int key = keyColumn();
     if (key >= 0) m_buffer[key] = QVariant(id);
     refreshFromTable(m_buffer);
-    *m_pending = m_buffer;
+    m_pending->assign(m_buffer);
     m_pending = nullptr;
     return true;
 }
 
-void Query::undoPost(Row *target, const Row &before, const Row &buffer, const std::vector<bool> &modified, State state)
+void Query::undoPost(Row *target, const Row &before, const Cells &buffer, const std::vector<bool> &modified, State state)
 {
     // Rows read again since the post are what the table holds: nothing to put back.
     if (std::none_of(m_rows.begin(), m_rows.end(), [&](const auto &r) { return r.get() == target; })) return;
@@ -938,7 +1007,7 @@ void Query::undoPost(Row *target, const Row &before, const Row &buffer, const st
     notifyState();
 }
 
-void Query::refreshFromTable(Row &row)
+void Query::refreshFromTable(Cells &row)
 {
     // Defaults the engine filled in (yes/no 0, dates) become visible without a requery.
     const int key = keyColumn();
@@ -967,7 +1036,7 @@ bool Query::post()
     Row *target = m_state == State::Edit ? currentRow() : m_pending;
     const bool inTransaction = m_conn->transactionDepth() > 0;
     const Row before = (inTransaction && target) ? *target : Row();
-    const Row buffer = inTransaction ? m_buffer : Row();
+    const Cells buffer = inTransaction ? m_buffer : Cells();
     const std::vector<bool> modified = inTransaction ? m_modified : std::vector<bool>();
     const State state = m_state;
     bool ok = false;
@@ -1029,8 +1098,9 @@ bool Query::aggiungiRigaSalvata(const QVariant &key)
     // Held already: read again, as the table holds it now.
     auto held = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &r) { return (*r)[col] == key; });
     if (held != m_rows.end()) removeRow(held->get());
-    auto row = std::make_unique<Row>(fieldCount());
-    st->readRow(row->data());
+    Cells read(static_cast<size_t>(fieldCount()));
+    st->readRow(read.data());
+    auto row = std::make_unique<Row>(read.data(), int(read.size()));
     Row *added = row.get();
     m_rows.push_back(std::move(row));
     Row *prev = currentRow();
@@ -1098,6 +1168,13 @@ void Query::deleteRecord()
     removeRow(r);
     notifyReset();
     notifyCurrent();
+}
+
+QVariant Query::valoreLetto(int riga, int col) const
+{
+    carica();
+    if (riga < 0 || riga >= int(m_rows.size())) return QVariant();
+    return (*m_rows[size_t(riga)])[col];
 }
 
 QVariant Query::valueAt(int viewRow, int col) const

@@ -47,6 +47,7 @@
 // `layoutReset`, `currentChanged`, `stateChanged`, `fieldChanged(col)`, `afterPost`, `afterOpen`;
 // `DataSource` relays them to bound controls and can be switched off.
 #pragma once
+#include "CompactRow.h"
 #include "Engine.h"
 #include "FieldType.h"
 #include "FilterExpr.h"
@@ -155,6 +156,17 @@ public:
     void openOnFirstUse();
     // True while armed and not yet read.
     bool isArmed() const { return m_lazy; }
+    // Lookups on this dataset leave it unread when a row is picked: their pick handlers read the
+    // picked row by its key (a list too long to be read whole for one row of it).
+    void setSceltaPerChiave(bool perChiave) { m_sceltaPerChiave = perChiave; }
+    bool sceltaPerChiave() const { return m_sceltaPerChiave; }
+    // Forgets the rows read and arms the query again: they are read at their next use, on the
+    // row of the key that was current (when it is still there), with the filter and sort kept.
+    // A list whose window closes gives its memory back this way, and a dataset that must be fresh
+    // is not read again before anyone uses it. A row being edited is posted or cancelled first,
+    // as before a requery (throws DbError when that post fails). An armed query tells the copies
+    // of its columns to read again; a closed one stays closed.
+    void riarma();
     // How many times any query of the process has read its rows from the database (open,
     // requery, first use): what a start-up or a window costs, counted rather than timed.
     static quint64 lettureEseguite() { return s_letture; }
@@ -181,6 +193,8 @@ public:
     int recordCount() const { return carica(), int(m_view.size()); }
     // The rows the SQL gave, before the filter.
     int righeLette() const { return carica(), int(m_rows.size()); }
+    // A value of row `riga` of those (in the SQL's order, filtered out or not).
+    QVariant valoreLetto(int riga, int col) const;
     int recNo() const { return carica(), m_cur + 1; } // 1-based, 0 when empty
     void setRecNo(int recNo);
     int currentIndex() const { return carica(), m_cur; } // 0-based, -1 when empty
@@ -270,7 +284,9 @@ private:
         FieldType type = FieldType::Unknown;
         bool updatable = false;
     };
-    using Row = std::vector<QVariant>;
+    // Rows read are held packed; the row being edited is one value per cell.
+    using Row = CompactRow;
+    using Cells = std::vector<QVariant>;
 
     void readRows();
     // Reads an armed query's rows now (const readers call it too: reading is not a change).
@@ -279,6 +295,8 @@ private:
         if (m_lazy) const_cast<Query *>(this)->caricaOra();
     }
     void caricaOra();
+    // Drops the rows, the columns and the edit (no signal).
+    void dimenticaRighe();
     void rebuildView(bool keepCurrent);
     void applySort();
     std::vector<std::pair<int, bool>> sortKeys(const QString &sort) const; // throws on unknown columns
@@ -287,11 +305,11 @@ private:
     void startInsert(bool atEnd);
     Row *currentRow() const;
     // Puts back a row posted inside a transaction that was rolled back, with its edit.
-    void undoPost(Row *target, const Row &before, const Row &buffer, const std::vector<bool> &modified, State state);
+    void undoPost(Row *target, const Row &before, const Cells &buffer, const std::vector<bool> &modified, State state);
     QVariant normalise(int col, const QVariant &v) const;
     bool postEdit();
     bool postInsert();
-    void refreshFromTable(Row &row);
+    void refreshFromTable(Cells &row);
     int keyColumn();
     void notifyReset();
     void notifyCurrent();
@@ -307,6 +325,8 @@ private:
     static inline quint64 s_letture = 0;
     bool m_dynamic = false;
     bool m_lazy = false; // armed: reads at first use
+    bool m_sceltaPerChiave = false;
+    QVariant m_chiaveRipresa; // armed again: the key of the row to stand on when read
     QString m_updateTable;
     QString m_filterText;
     FilterExpr m_filter;
@@ -322,7 +342,7 @@ private:
     bool m_bof = true;
 
     State m_state = State::Inactive;
-    Row m_buffer;
+    Cells m_buffer;
     std::vector<bool> m_modified;
     Row *m_pending = nullptr; // the row being inserted
     QString m_lastError;

@@ -142,6 +142,9 @@ void ListForm::done(int r)
 {
     // A row started but never stored must not stay pending in the shared query.
     if (m_cfg.dataset->state() == db::Query::State::Insert) m_cfg.dataset->cancel();
+    // The rows go with the window (read again, on the same row, at their next use); a pick
+    // lets them go once the choice is read.
+    if (!ModalitaScelta) liberaRighe();
     QDialog::done(r);
 }
 
@@ -226,6 +229,8 @@ std::optional<qint64> ListForm::scegli(const QString &filtro, const QString &cam
     ModalitaScelta = false;
     SceltaEffettuata = false;
     BitBtn3Click();
+    // The caller reads the row chosen first.
+    QMetaObject::invokeMethod(this, &ListForm::liberaRighe, Qt::QueuedConnection);
     return scelta;
 }
 
@@ -285,6 +290,14 @@ bool ListForm::rifiutaSeInUso(const codici::UsiCodice &usi)
 }
 
 void ListForm::spdAggiornaClick() { m_cfg.dataset->requery(); }
+
+void ListForm::liberaRighe()
+{
+    // A row being edited belongs to whoever edits it: its rows stay.
+    db::Query *q = m_cfg.dataset;
+    if (!q->isActive() || q->isArmed() || q->isEditing()) return;
+    q->riarma();
+}
 
 void ListForm::spdIndietroClick() { accept(); }
 

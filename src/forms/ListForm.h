@@ -166,6 +166,8 @@ protected:
 
 private:
     void aggiornaPulsanti();
+    // The dataset's rows are freed when the window closes: read again at their next use.
+    void liberaRighe();
 
     Config m_cfg;
     DetailForm *m_dettaglio = nullptr;

@@ -10,6 +10,7 @@
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
+#include "masterdata/services/Clienti.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -145,11 +146,11 @@ TForm3::TForm3(QWidget *parent)
 void TForm3::DBLookupComboBox1Click()
 {
     db::Query *q = dataset();
-    db::Query *clienti = form_DB->Table7;
-    if (DBLookupComboBox1->currentText().isEmpty() || clienti->isEmpty()) return;
+    const auto cliente = clienti::perDocumento(form_DB->Connessione, q->fieldByName(QStringLiteral("Cliente_ID")).value());
+    if (DBLookupComboBox1->currentText().isEmpty() || !cliente) return;
     if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(clienti->fieldByName(QStringLiteral("Id")).value());
-    q->fieldByName(QStringLiteral("Cliente")).setValue(clienti->fieldByName(QStringLiteral("NominativoDocumenti")).value());
+    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
+    q->fieldByName(QStringLiteral("Cliente")).setValue(cliente->nominativoDocumenti);
 }
 
 void TForm3::DBLookupComboBox2Click()

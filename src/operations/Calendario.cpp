@@ -16,6 +16,7 @@
 #include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
+#include "masterdata/services/Clienti.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -210,7 +211,10 @@ void TfrmCalendario::DBLookupComboBox2Click()
 
 void TfrmCalendario::DBLookupComboBox3Click()
 {
-    forms::copiaDallaScelta(form_DB->Table7, dataset(), {{QStringLiteral("NominativoDocumenti"), QStringLiteral("Cliente")}});
+    const auto cliente = clienti::perDocumento(form_DB->Connessione, dataset()->fieldByName(QStringLiteral("Cliente_ID")).value());
+    if (!cliente) return;
+    if (!dataset()->isEditing()) dataset()->edit();
+    dataset()->fieldByName(QStringLiteral("Cliente")).setValue(cliente->nominativoDocumenti);
 }
 
 void TfrmCalendario::SpeedButton3Click()

@@ -18,6 +18,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/EditingHelper.h"
 #include "widgets/ToolButton.h"
+#include "masterdata/services/Clienti.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -339,16 +340,15 @@ void TForm7::DBLookupComboBox6Click()
 void TForm7::DBLookupComboBox2Click()
 {
     db::Query *q = dataset();
-    db::Query *clienti = form_DB->Table7;
-    if (q->isEmpty() || clienti->isEmpty()) return;
+    const auto cliente = clienti::perDocumento(form_DB->Connessione, q->fieldByName(QStringLiteral("Cliente_ID")).value());
+    if (q->isEmpty() || !cliente) return;
     q->edit();
-    q->fieldByName(QStringLiteral("Cliente")).setAsString(clienti->fieldByName(QStringLiteral("NominativoDocumenti")).asString());
-    q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(clienti->fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean());
-    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(clienti->fieldByName(QStringLiteral("Id")).value());
+    q->fieldByName(QStringLiteral("Cliente")).setAsString(cliente->nominativoDocumenti);
+    q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(cliente->scissionePagamenti);
+    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
     q->fieldByName(QStringLiteral("DatiTrasmissione_FormatoTrasmissione"))
-        .setAsString(clienti->fieldByName(QStringLiteral("PubblicaAmministrazione")).asBoolean() ? QStringLiteral("FPA12")
-                                                                                                 : QStringLiteral("FPR12"));
-    const qint64 pagamento = clienti->fieldByName(QStringLiteral("Pagamento_ID")).asLargeInt();
+        .setAsString(cliente->pubblicaAmministrazione ? QStringLiteral("FPA12") : QStringLiteral("FPR12"));
+    const qint64 pagamento = cliente->pagamentoId;
     if (pagamento != 0) {
         q->fieldByName(QStringLiteral("ModPagamento_Id")).setAsInteger(pagamento);
         DBLookupComboBox6Click();
@@ -362,7 +362,7 @@ void TForm7::SpeedButton5Click()
     if (!lista || dataset()->isEmpty()) return;
     const std::optional<qint64> scelto = lista->scegli(QStringLiteral("Annullato = 0"), QStringLiteral("Id"));
     if (!scelto) return;
-    if (form_DB->Table7->locate(QStringLiteral("Id"), *scelto)) DBLookupComboBox2Click();
+    DBLookupComboBox2->scegliChiave(*scelto);
 }
 
 void TForm7::DBLookupComboBox4Click()

@@ -21,6 +21,7 @@
 #include "widgets/EditingHelper.h"
 #include "widgets/FieldLink.h"
 #include "widgets/ToolButton.h"
+#include "masterdata/services/Clienti.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -357,17 +358,15 @@ void TfrmNotaCredito::DBLookupComboBox6Click()
 void TfrmNotaCredito::DBLookupComboBox3Click()
 {
     db::Query *q = dataset();
-    db::Query *clienti = form_DB->Table7;
-    if (q->isEmpty() || clienti->isEmpty()) return;
+    const auto cliente = clienti::perDocumento(form_DB->Connessione, q->fieldByName(QStringLiteral("Cliente_ID")).value());
+    if (q->isEmpty() || !cliente) return;
     if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("Cliente")).setAsString(clienti->fieldByName(QStringLiteral("NominativoDocumenti")).asString());
-    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(clienti->fieldByName(QStringLiteral("Id")).value());
-    q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(clienti->fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean());
+    q->fieldByName(QStringLiteral("Cliente")).setAsString(cliente->nominativoDocumenti);
+    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
+    q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(cliente->scissionePagamenti);
     q->fieldByName(QStringLiteral("DatiTrasmissione_FormatoTrasmissione"))
-        .setAsString(clienti->fieldByName(QStringLiteral("PubblicaAmministrazione")).asBoolean() ? QStringLiteral("FPA12")
-                                                                                                 : QStringLiteral("FPR12"));
-    const db::Field pagamento = clienti->fieldByName(QStringLiteral("Pagamento_ID"));
-    if (!pagamento.isNull() && pagamento.asLargeInt() != 0) q->fieldByName(QStringLiteral("ModPagamento_Id")).setValue(pagamento.value());
+        .setAsString(cliente->pubblicaAmministrazione ? QStringLiteral("FPA12") : QStringLiteral("FPR12"));
+    if (cliente->pagamentoId != 0) q->fieldByName(QStringLiteral("ModPagamento_Id")).setValue(cliente->pagamentoId);
     // In every case the schedule follows the method the credit note now has.
     ricostruisciScadenze();
     if (!q->isEmpty() && !q->isEditing()) q->edit();
@@ -380,7 +379,7 @@ void TfrmNotaCredito::SpeedButton7Click()
     if (!lista || dataset()->isEmpty()) return;
     const std::optional<qint64> scelto = lista->scegli(QStringLiteral("Annullato = 0"), QStringLiteral("Id"));
     if (!scelto) return;
-    if (form_DB->Table7->locate(QStringLiteral("Id"), *scelto)) DBLookupComboBox3Click();
+    DBLookupComboBox3->scegliChiave(*scelto);
 }
 
 void TfrmNotaCredito::DBLookupComboBox4Click()

@@ -15,6 +15,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/EditingHelper.h"
 #include "widgets/ToolButton.h"
+#include "masterdata/services/Clienti.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -255,11 +256,11 @@ void TfrmPreventivi::abilitaPulsanti()
 void TfrmPreventivi::DBLookupComboBox2Click()
 {
     db::Query *q = dataset();
-    db::Query *clienti = form_DB->Table7;
-    if (q->isEmpty() || clienti->isEmpty() || clienti->fieldByName(QStringLiteral("Id")).isNull()) return;
+    const auto cliente = clienti::perDocumento(form_DB->Connessione, q->fieldByName(QStringLiteral("Cliente_ID")).value());
+    if (q->isEmpty() || !cliente) return;
     if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(clienti->fieldByName(QStringLiteral("Id")).value());
-    q->fieldByName(QStringLiteral("Cliente")).setAsString(clienti->fieldByName(QStringLiteral("NominativoDocumenti")).asString());
+    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
+    q->fieldByName(QStringLiteral("Cliente")).setAsString(cliente->nominativoDocumenti);
     DatiModificati = true;
 }
 
@@ -280,7 +281,7 @@ void TfrmPreventivi::SpeedButton7Click()
     // Withdrawn customers hidden; the pick clears the list's flags before and after.
     const std::optional<qint64> scelto = lista->scegli(QStringLiteral("Annullato = 0"), QStringLiteral("Id"));
     // The quote's customer text is the one its documents print, however the customer is chosen.
-    if (scelto && form_DB->Table7->locate(QStringLiteral("Id"), *scelto)) DBLookupComboBox2Click();
+    if (scelto) DBLookupComboBox2->scegliChiave(*scelto);
 }
 
 void TfrmPreventivi::SpeedButton8Click() { modificaDaLookup(DBLookupComboBox2); }

@@ -300,7 +300,7 @@ void TfrmGrigliaFatture::spdAggiornaClick()
     if (id > 0) q->locate(kId, id);
     for (db::Query *d : {form_DB->Table4, form_DB->Table7, form_DB->TableModPaga, form_DB->Table5, form_DB->TableSerieFatturazione,
                          form_DB->TableFatturaStorico})
-        requerySeAttiva(d);
+        d->riarma();
     riempiScelte();
 }
 

@@ -155,7 +155,7 @@ void TfrmGrigliaPreventivi::spdAggiornaClick()
 {
     rileggi(form_DB->Table11, QStringLiteral("Id"));
     rileggi(dataset(), kId);
-    rileggi(form_DB->Table7, QStringLiteral("Id"));
+    form_DB->Table7->riarma();
 }
 
 namespace {

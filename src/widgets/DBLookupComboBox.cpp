@@ -75,6 +75,11 @@ void DBLookupComboBox::showEvent(QShowEvent *event)
 void DBLookupComboBox::showPopup()
 {
     if (leggiSeArmata()) showValue();
+    // A key found by itself beyond the pages read opens the list on its place in it.
+    if (m_model->isFuoriPagine(currentIndex())) {
+        const QSignalBlocker block(this);
+        setCurrentIndex(m_model->leggiFinoA(currentIndex()));
+    }
     QComboBox::showPopup();
 }
 
@@ -91,18 +96,20 @@ void DBLookupComboBox::showValue()
     setCurrentIndex(row);
 }
 
-void DBLookupComboBox::pick(int index)
+bool DBLookupComboBox::pick(int index)
 {
     if (!m_link->canModify()) {
         showValue();
-        return;
+        return false;
     }
     const QVariant key = itemData(index);
     // Pick handlers read the chosen row from the list dataset: put it there, on the row picked
     // (not the first with its key), before the key is written.
     try {
         db::Query *q = m_model->query();
-        if (q && index >= 0 && m_model->isStretta()) {
+        if (q && index >= 0 && m_model->isStretta() && q->sceltaPerChiave()) {
+            // Its handlers read the picked row by key: the list stays unread.
+        } else if (q && index >= 0 && m_model->isStretta()) {
             // The narrow rows hold two columns: the handlers need the whole row, so the list
             // dataset reads its rows now, in the same order.
             q->recordCount();
@@ -117,13 +124,31 @@ void DBLookupComboBox::pick(int index)
     } catch (const db::DbError &e) {
         reportDbError(e, this);
         showValue();
-        return;
+        return false;
     }
     if (!m_link->write(key)) {
         showValue();
-        return;
+        return false;
     }
     Q_EMIT picked();
+    return true;
+}
+
+bool DBLookupComboBox::scegliChiave(const QVariant &key)
+{
+    int row = -1;
+    try {
+        m_model->leggi();
+        row = m_model->rowOfKey(key);
+    } catch (const db::DbError &e) {
+        reportDbError(e, this);
+    }
+    if (row < 0 || !m_link->canModify()) return false;
+    {
+        const QSignalBlocker block(this);
+        setCurrentIndex(row);
+    }
+    return pick(row);
 }
 
 void DBLookupComboBox::keyPressEvent(QKeyEvent *event)

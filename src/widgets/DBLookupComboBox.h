@@ -11,7 +11,9 @@ namespace ui {
 // A key that is null, 0 or not in the list shows nothing. Backspace or Delete clears the key.
 // The items are the list dataset's rows themselves (LookupModel), or, while that dataset is armed
 // and unread, only its key and list columns, read when the box is shown or dropped down; a pick puts the list dataset on the very row picked, even when another row holds
-// the same key (two towns of one name).
+// the same key (two towns of one name), reading it when it was unread, unless the dataset wants
+// its picks read by key (db::Query::sceltaPerChiave): then it stays unread and the handlers read
+// the picked row by the key the pick wrote.
 class DBLookupComboBox : public QComboBox, public DataBound {
     Q_OBJECT
 public:
@@ -23,6 +25,10 @@ public:
     QString keyField() const { return m_keyField; }
     void setListField(const QString &name);
     QString listField() const { return m_listField; }
+    // Chooses the row of that key as the user's pick does (key written, picked() emitted): a
+    // choice made elsewhere, in a list's pick mode, goes the same way. False when the box offers
+    // no row of that key or the field cannot be written.
+    bool scegliChiave(const QVariant &key);
     // Backspace and Delete empty the field, unless a form keeps its lookups always filled.
     void setClearable(bool clearable) { m_clearable = clearable; }
 
@@ -46,7 +52,7 @@ private:
     bool leggiSeArmata();
     void fillList();
     void showValue();
-    void pick(int index);
+    bool pick(int index); // true when the key was written
 
     bool m_clearable = true;
     QPointer<db::DataSource> m_list;

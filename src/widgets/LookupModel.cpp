@@ -1,5 +1,6 @@
 #include "LookupModel.h"
 
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/FilterExpr.h"
 #include "db/Riletture.h"
@@ -61,6 +62,22 @@ QStringList colonneDellOrdine(const QString &ordine)
         if (!parte.isEmpty()) nomi << parte;
     }
     return nomi;
+}
+
+// The columns of the SQL's own ORDER BY, as written.
+QStringList colonneDellOrdineSql(const QString &sql)
+{
+    static const QRegularExpression ordine(QStringLiteral("\\sorder\\s+by\\s+(.+?)\\s*;?\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = ordine.match(sql);
+    return m.hasMatch() ? colonneDellOrdine(m.captured(1)) : QStringList();
+}
+
+// A key as the text that names it in the set of keys not offered.
+QString testoChiave(const QVariant &key)
+{
+    qint64 n = 0;
+    return numberOf(key, n) ? QString::number(n) : u'\x1f' + key.toString();
 }
 
 // Every model, so that one narrow read serves all those on the same list and columns.
@@ -216,7 +233,7 @@ bool LookupModel::leggi()
         }
     }
     QStringList colonne{m_keyField, m_listField};
-    colonne << colonneDelFiltro(m_query->filter()) << colonneDellOrdine(m_query->sort());
+    colonne << colonneDelFiltro(m_query->filter()) << colonneDellOrdine(m_query->sort()) << colonneDellOrdineSql(m_query->sql());
     const QString sql = sqlStretta(m_query->sql(), colonne);
     if (sql.isEmpty()) {
         // Not a plain list of one source: the dataset itself is read (it tells its sources).
@@ -225,7 +242,7 @@ bool LookupModel::leggi()
         return true;
     }
     auto stretta = std::make_shared<Stretta>();
-    if (m_query->sort().isEmpty()) stretta->sqlPagine = sqlPagine(sql, m_keyField);
+    if (m_query->sort().isEmpty() && !stretta->preparaPagine(sqlPagine(sql, m_keyField), m_keyField)) stretta->sqlPagine.clear();
     if (stretta->sqlPagine.isEmpty()) {
         auto righe = std::make_unique<db::Query>(m_query->connection());
         righe->setSql(sql);
@@ -268,29 +285,106 @@ void LookupModel::reset()
     m_indexed = 0;
     m_byNumber.clear();
     m_byText.clear();
+    m_fuori.clear();
+    m_assenti.clear();
     endResetModel();
+}
+
+bool LookupModel::Stretta::preparaPagine(const QString &sql, const QString &chiave)
+{
+    static const QRegularExpression voce(QStringLiteral("^(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)(?:\\s+(asc|desc))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const qsizetype at = sql.lastIndexOf(QStringLiteral(" order by "));
+    if (sql.isEmpty() || at < 0) return false;
+    sqlPagine = sql.left(at);
+    sqlOrdine = sql.mid(at + 10);
+    ordine.clear();
+    for (const QString &parte : sqlOrdine.split(u',')) {
+        const QRegularExpressionMatch m = voce.match(parte.trimmed());
+        if (!m.hasMatch()) return false;
+        QString campo = m.captured(1);
+        if (campo.startsWith(u'[')) campo = campo.mid(1, campo.size() - 2);
+        else campo = campo.section(u'.', -1);
+        ordine.push_back({m.captured(1), campo, m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
+    }
+    // The key closes the order (sqlPagine puts it last), never null there.
+    return !ordine.empty() && ordine.back().campo.compare(chiave, Qt::CaseInsensitive) == 0;
 }
 
 void LookupModel::Stretta::leggiPagina(db::Connection *conn, const db::Params &params, const QString &filtro)
 {
-    // A first page the size of a popup's few screens, then each as large as all before it (the
-    // offset walks the rows before it again), at most ten thousand.
+    // A first page the size of a popup's few screens, then each as large as all before it, at
+    // most ten thousand; each starts after the last row read, in the list's order: the rows
+    // that come after it by the first column, or tie on it and come after it by the next, and
+    // so on to the key. Where nulls go follows the engine's own order.
     const int quante = std::clamp(lette, 100, 10000);
+    db::Params valori = params;
+    QString dove;
+    if (lette > 0) {
+        const bool nulliPrima = conn->engine().nullsSortFirst();
+        QStringList alternative, uguali;
+        for (size_t i = 0; i < ordine.size(); ++i) {
+            const Ordine &o = ordine[i];
+            const QVariant &v = ultima[qsizetype(i)];
+            const QString dopo = QStringLiteral(":pella_dopo_%1").arg(i);
+            const QString pari = QStringLiteral(":pella_pari_%1").arg(i);
+            const bool nulliPrimaQui = nulliPrima != o.discendente;
+            const QString segno = o.discendente ? QStringLiteral(" < ") : QStringLiteral(" > ");
+            QString oltre;
+            if (v.isNull()) oltre = nulliPrimaQui ? o.sql + QStringLiteral(" is not null") : QString();
+            else if (nulliPrimaQui) oltre = o.sql + segno + dopo;
+            else oltre = u'(' + o.sql + segno + dopo + QStringLiteral(" or ") + o.sql + QStringLiteral(" is null)");
+            if (!oltre.isEmpty()) alternative << u'(' + QStringList(uguali + QStringList{oltre}).join(QStringLiteral(" and ")) + u')';
+            if (!v.isNull() && !oltre.isEmpty()) db::setParam(valori, dopo, v);
+            if (i + 1 == ordine.size()) break; // the key: no tie after it
+            uguali << (v.isNull() ? QString(o.sql + QStringLiteral(" is null")) : QString(o.sql + QStringLiteral(" = ") + pari));
+            if (!v.isNull()) db::setParam(valori, pari, v);
+        }
+        dove = alternative.isEmpty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and (") + alternative.join(QStringLiteral(" or ")) + u')';
+    }
     auto pagina = std::make_unique<db::Query>(conn);
-    pagina->setSql(sqlPagine + QStringLiteral(" limit %1 offset %2").arg(quante).arg(lette));
-    for (const db::Param &p : params) pagina->bind(p.name, p.value);
+    pagina->setSql(sqlPagine + dove + QStringLiteral(" order by ") + sqlOrdine + QStringLiteral(" limit %1").arg(quante));
+    for (const db::Param &p : valori) pagina->bind(p.name, p.value);
     pagina->setFilter(filtro);
     pagina->open();
-    lette += pagina->righeLette();
-    finita = pagina->righeLette() < quante;
+    const int lettePagina = pagina->righeLette();
+    if (lettePagina > 0) {
+        ultima.clear();
+        for (const Ordine &o : ordine) ultima << pagina->valoreLetto(lettePagina - 1, pagina->fieldIndex(o.campo));
+    }
+    lette += lettePagina;
+    finita = lettePagina < quante;
     inizio.push_back(righe);
     righe += pagina->recordCount();
     pagine.push_back(std::move(pagina));
 }
 
+std::unique_ptr<db::Query> LookupModel::Stretta::rigaPerChiave(db::Connection *conn, const db::Params &params, const QString &filtro,
+                                                              const QString &chiave, const QVariant &valore) const
+{
+    auto riga = std::make_unique<db::Query>(conn);
+    riga->setSql(sqlPagine + QStringLiteral(" and ") + ordine.back().sql + QStringLiteral(" = :pella_chiave"));
+    for (const db::Param &p : params) riga->bind(p.name, p.value);
+    riga->bind(QStringLiteral(":pella_chiave"), valore);
+    riga->setFilter(filtro);
+    riga->open();
+    Q_UNUSED(chiave);
+    return riga->recordCount() > 0 ? std::move(riga) : nullptr;
+}
+
 db::Query *LookupModel::righe(int &row) const
 {
     if (!m_stretta) return m_query.data();
+    if (row >= m_rows) {
+        const size_t fuori = size_t(row - m_rows);
+        row = 0;
+        return fuori < m_fuori.size() ? m_fuori[fuori].get() : nullptr;
+    }
+    return paginaDi(row);
+}
+
+db::Query *LookupModel::paginaDi(int &row) const
+{
     const auto dopo = std::upper_bound(m_stretta->inizio.begin(), m_stretta->inizio.end(), row);
     const auto pagina = std::size_t(dopo - m_stretta->inizio.begin()) - 1;
     row -= m_stretta->inizio[pagina];
@@ -308,10 +402,68 @@ bool LookupModel::altreRighe()
         return false;
     }
     if (m_stretta->righe == m_rows) return false;
-    beginInsertRows(QModelIndex(), m_rows, m_stretta->righe - 1);
-    m_rows = m_stretta->righe;
-    endInsertRows();
+    prendiRighe();
     return true;
+}
+
+void LookupModel::prendiRighe()
+{
+    if (!m_stretta || m_keyCol < 0 || m_stretta->righe == m_rows) return;
+    const int da = m_rows;
+    const int a = m_stretta->righe;
+    // A row found by its key that the pages now hold is offered in its place only.
+    bool tolte = false;
+    if (!m_fuori.empty()) {
+        QSet<QString> nuove;
+        for (int row = da; row < a; ++row) {
+            int r = row;
+            const db::Query *q = paginaDi(r);
+            nuove.insert(testoChiave(q->valueAt(r, m_keyCol)));
+        }
+        for (size_t j = m_fuori.size(); j-- > 0;) {
+            db::Query *q = m_fuori[j].get();
+            if (!nuove.contains(testoChiave(q->valueAt(0, q->fieldIndex(m_keyField))))) continue;
+            beginRemoveRows(QModelIndex(), m_rows + int(j), m_rows + int(j));
+            m_fuori.erase(m_fuori.begin() + qsizetype(j));
+            endRemoveRows();
+            tolte = true;
+        }
+    }
+    beginInsertRows(QModelIndex(), da, a - 1);
+    m_rows = a;
+    endInsertRows();
+    if (tolte) Q_EMIT rilette();
+}
+
+int LookupModel::leggiFinoA(int row)
+{
+    if (!isFuoriPagine(row)) return row;
+    int r = row;
+    const db::Query *q = righe(r);
+    const QVariant key = q->valueAt(0, q->fieldIndex(m_keyField));
+    while (isFuoriPagine(rowOfKey(key)) && altreRighe()) {
+    }
+    return rowOfKey(key);
+}
+
+int LookupModel::trovaPerChiave(const QVariant &key)
+{
+    if (!m_stretta || m_stretta->finita || m_stretta->ordine.empty() || m_assenti.contains(testoChiave(key))) return -1;
+    std::unique_ptr<db::Query> riga;
+    try {
+        riga = m_stretta->rigaPerChiave(m_query->connection(), m_query->params(), m_query->filter(), m_keyField, key);
+    } catch (const db::DbError &) {
+        return -1; // not shown now; the next search tries again
+    }
+    if (!riga) {
+        m_assenti.insert(testoChiave(key));
+        return -1;
+    }
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    m_fuori.push_back(std::move(riga));
+    endInsertRows();
+    return row;
 }
 
 bool LookupModel::canFetchMore(const QModelIndex &parent) const
@@ -326,16 +478,21 @@ void LookupModel::fetchMore(const QModelIndex &parent)
 
 QModelIndexList LookupModel::match(const QModelIndex &start, int role, const QVariant &value, int hits, Qt::MatchFlags flags) const
 {
-    // Forward through the rows read and those after them; only then round to the start.
+    // Forward through the rows read and those after them; only then round to the start. Rows
+    // found by key beyond the pages are not searched: the search reaches them in their place.
+    const auto nellePagine = [this](QModelIndexList trovate) {
+        trovate.removeIf([this](const QModelIndex &i) { return i.row() >= m_rows; });
+        return trovate;
+    };
     const Qt::MatchFlags avanti = flags & ~Qt::MatchWrap;
-    QModelIndexList trovate = QAbstractListModel::match(start, role, value, hits, avanti);
+    QModelIndexList trovate = nellePagine(QAbstractListModel::match(start, role, value, hits, avanti));
     while ((hits < 0 || trovate.size() < hits) && canFetchMore(QModelIndex())) {
         const int da = m_rows;
         if (!const_cast<LookupModel *>(this)->altreRighe()) break;
-        trovate += QAbstractListModel::match(index(da), role, value, hits < 0 ? -1 : hits - int(trovate.size()), avanti);
+        trovate += nellePagine(QAbstractListModel::match(index(da), role, value, hits < 0 ? -1 : hits - int(trovate.size()), avanti));
     }
     if ((hits >= 0 && trovate.size() >= hits) || !(flags & Qt::MatchWrap) || start.row() <= 0) return trovate;
-    return QAbstractListModel::match(start, role, value, hits, flags);
+    return nellePagine(QAbstractListModel::match(start, role, value, hits, flags));
 }
 
 int LookupModel::rowOfKey(const QVariant &key) const
@@ -360,14 +517,21 @@ int LookupModel::rowOfKey(const QVariant &key) const
             m_indexed = m_rows;
         }
         const int row = numero ? m_byNumber.value(n, -1) : m_byText.value(testo, -1);
-        // A key not among the rows read may be in a page not read yet.
-        if (row >= 0 || !canFetchMore(QModelIndex()) || !const_cast<LookupModel *>(this)->altreRighe()) return row;
+        if (row >= 0) return row;
+        // Rows another box read already, then those found by key; else the key by itself.
+        if (m_stretta && m_rows < m_stretta->righe) {
+            const_cast<LookupModel *>(this)->prendiRighe();
+            continue;
+        }
+        for (int fuori = m_rows; fuori < rowCount(); ++fuori)
+            if (rowHasKey(fuori, key)) return fuori;
+        return const_cast<LookupModel *>(this)->trovaPerChiave(key);
     }
 }
 
 bool LookupModel::rowHasKey(int row, const QVariant &key) const
 {
-    if (key.isNull() || row < 0 || row >= m_rows) return false;
+    if (key.isNull() || row < 0 || row >= rowCount()) return false;
     db::Query *q = righe(row);
     if (!q) return false;
     const QVariant k = q->valueAt(row, m_keyCol);
@@ -376,11 +540,11 @@ bool LookupModel::rowHasKey(int row, const QVariant &key) const
     return !k.isNull() && k.toString() == key.toString();
 }
 
-int LookupModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
+int LookupModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows + int(m_fuori.size()); }
 
 QVariant LookupModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows) return QVariant();
+    if (!index.isValid() || index.row() >= rowCount()) return QVariant();
     int row = index.row();
     db::Query *q = righe(row);
     if (!q) return QVariant();

@@ -4,6 +4,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 class QComboBox;
@@ -22,9 +23,13 @@ namespace ui {
 // another filter or sort.
 // A narrow list sorted by its SQL alone (a plain "select * from T [where ...] order by ...", no sort
 // of the dataset's own) is read a page at a time in that order, the key breaking ties: a first
-// page when shown, more as the popup scrolls to its end, as a typed search or a stored key needs
-// rows further on (a table with an index in that order gives its first rows without sorting the
-// others). Rows without a key are not offered.
+// page when shown, more as the popup scrolls to its end or a typed search needs rows further on
+// (a table with an index in that order gives its first rows without sorting the others). Each
+// page starts after the last row read (by its values, not by counting the rows before it). A key
+// beyond the pages read is found by itself, one row read by key, and offered after the rows read
+// until the pages reach it (a box showing a customer far down the list reads no other name); the
+// popup reads the pages up to it, so that it opens on its place in the list. Rows without a key
+// are not offered.
 class LookupModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -49,6 +54,10 @@ public:
     int rowOfKey(const QVariant &key) const;
     // Whether that row holds the key (by value, as rowOfKey compares).
     bool rowHasKey(int row, const QVariant &key) const;
+    // Whether the row was found by its key beyond the pages read (see above).
+    bool isFuoriPagine(int row) const { return row >= m_rows && row < rowCount(); }
+    // Reads the pages up to the row found by its key; its row in them, or -1 when none holds it.
+    int leggiFinoA(int row);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -67,6 +76,8 @@ private:
     // Where row `row` is: the query holding it (the narrow page, else the dataset) and its row
     // there; nullptr when none.
     db::Query *righe(int &row) const;
+    // The same among the pages only (row within the rows every page holds).
+    db::Query *paginaDi(int &row) const;
     // Rows of the narrow copy not shown yet become rows of this model (reading the next page when
     // none is left). False when nothing was added.
     bool altreRighe();
@@ -79,15 +90,33 @@ private:
     QString m_listField;
     // Shared by the models on the same dataset, key and list field.
     struct Stretta {
+        struct Ordine {
+            QString sql;   // as the SQL names it
+            QString campo; // the column read
+            bool discendente = false;
+        };
         std::vector<std::unique_ptr<db::Query>> pagine;
         std::vector<int> inizio; // the first row of each page
         int righe = 0;           // rows of every page, filtered
-        int lette = 0;           // rows the SQL gave (the offset of the next page)
-        QString sqlPagine;       // empty: one read holds every row
+        int lette = 0;           // rows the SQL gave
+        QString sqlPagine;       // empty: one read holds every row; else the rows with a key...
+        QString sqlOrdine;       // ... in this order (the SQL's, then the key)
+        std::vector<Ordine> ordine;
+        QVariantList ultima; // the values of `ordine` of the last row read
         bool finita = true;
         QString firma;
+        // False when the order names something other than columns: no pages then.
+        bool preparaPagine(const QString &sql, const QString &chiave);
         void leggiPagina(db::Connection *conn, const db::Params &params, const QString &filtro);
+        // The row of that key as the list offers it (its SQL, parameters and filter), or nothing.
+        std::unique_ptr<db::Query> rigaPerChiave(db::Connection *conn, const db::Params &params, const QString &filtro,
+                                                 const QString &chiave, const QVariant &valore) const;
     };
+    // Rows of the narrow copy read by another model become rows of this one, without reading.
+    void prendiRighe();
+    // A key not among the rows shown: found by itself and offered after them; -1 when the list
+    // does not offer it.
+    int trovaPerChiave(const QVariant &key);
     bool stessoElenco(const LookupModel &altro) const;
     std::shared_ptr<Stretta> m_stretta;
     bool m_segue = false;
@@ -99,6 +128,10 @@ private:
     mutable int m_indexed = 0; // rows in the hashes
     mutable QHash<qint64, int> m_byNumber;
     mutable QHash<QString, int> m_byText;
+    // Rows found by key beyond the pages (one row each), after the paged rows; keys known not
+    // to be offered.
+    std::vector<std::unique_ptr<db::Query>> m_fuori;
+    mutable QSet<QString> m_assenti;
 };
 
 // A plain combo box (a search box's choice, bound to no field) offering the rows of a list: the

@@ -2,6 +2,7 @@
 
 #include "common/GridLayouts.h"
 #include "db/DataSource.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "support/TestSupport.h"
 #include "widgets/DBGrid.h"
@@ -224,4 +225,26 @@ void TestGridLayouts::hidesAndShowsColumn()
     for (int c : {0, 1, 3, 4}) QVERIFY(!b->griglia.isColumnHidden(c));
     MostraColonna("Prezzo", b->griglia);
     QVERIFY(!b->griglia.isColumnHidden(2));
+}
+
+void TestGridLayouts::firstStartStoresEveryGridInOneTransaction()
+{
+    // A second grid of the same list; the table refuses the layout of a third one.
+    ui::DBGrid seconda, terza;
+    for (ui::DBGrid *g : {&seconda, &terza}) {
+        g->setDataSource(&b->sorgente);
+        g->addColumn("Codice", "Codice", 90);
+    }
+    b->database.exec("CREATE TRIGGER rifiuta BEFORE INSERT ON griglie WHEN NEW.NomeGriglia = 'terza'"
+                     " BEGIN SELECT RAISE(ABORT, 'rifiutata'); END");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, CaricaGriglie({{chiave, &b->griglia}, {"seconda", &seconda}, {"terza", &terza}}, b->griglie,
+                                                        "POSTAZIONE1"));
+    // One transaction: the layouts stored before the refused one are not kept either.
+    QCOMPARE(b->database.scalar("select count(*) from griglie").toInt(), 0);
+
+    b->database.exec("DROP TRIGGER rifiuta");
+    CaricaGriglie({{chiave, &b->griglia}, {"seconda", &seconda}, {"terza", &terza}}, b->griglie, "POSTAZIONE1");
+    QCOMPARE(b->database.scalar("select count(*) from griglie where NomeComputer = 'POSTAZIONE1'").toInt(), 3);
+    QCOMPARE(b->salvato(), salvatoForm);
+    QCOMPARE(b->colonne(), colonneForm);
 }

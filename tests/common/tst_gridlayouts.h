@@ -14,4 +14,5 @@ private Q_SLOTS:
     void gridWithoutColumnsStoresNothing();
     void paintsStockColumn();
     void hidesAndShowsColumn();
+    void firstStartStoresEveryGridInOneTransaction();
 };

@@ -5,5 +5,6 @@
 #include "tst_params.h"
 #include "tst_postazioni.h"
 #include "tst_copia.h"
+#include "tst_righecompatte.h"
 
-PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia)
+PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia, TestRigheCompatte)

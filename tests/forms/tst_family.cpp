@@ -531,3 +531,43 @@ void TestFamily::dynamicListSeesOtherWorkstations()
     QVERIFY(!form_DB->TableReparti->locate("Descrizione", "Officina"));
     frmReparti->hide();
 }
+
+void TestFamily::closingGivesRowsBack()
+{
+    Comuni c = comuni();
+    db::Query *comuniQ = form_DB->Table8;
+    conModale([&] { c.lista->exec(); },
+              [](QWidget *w) {
+                  auto *l = qobject_cast<forms::ListForm *>(w);
+                  QVERIFY(!l->dataset()->isArmed());
+                  QVERIFY(l->dataset()->locate("Comune", "Forlimpopoli"));
+                  l->spdIndietro->click();
+              });
+    // Closed, the list holds no rows: they are read at their next use, on the same town.
+    QVERIFY(comuniQ->isArmed());
+    const quint64 prima = db::Query::lettureEseguite();
+    conModale([&] { c.lista->exec(); },
+              [&](QWidget *w) {
+                  auto *l = qobject_cast<forms::ListForm *>(w);
+                  QCOMPARE(db::Query::lettureEseguite(), prima + 1);
+                  QCOMPARE(l->dataset()->fieldByName("Comune").asString(), QString("Forlimpopoli"));
+                  QCOMPARE(l->DBGrid1->currentIndex().row(), l->dataset()->currentIndex());
+                  l->spdIndietro->click();
+              });
+    QVERIFY(comuniQ->isArmed());
+
+    // A pick gives them back once the caller has read the row chosen.
+    std::optional<qint64> id;
+    conModale([&] { id = frmGrigliaColori->scegli(); },
+              [](QWidget *w) {
+                  auto *l = qobject_cast<forms::ListForm *>(w);
+                  QVERIFY(l->dataset()->locate("Descrizione", "Verde"));
+                  l->spdAvanti->click();
+              });
+    QVERIFY(id);
+    QVERIFY(!form_DB->TableColori->isArmed());
+    QCOMPARE(form_DB->TableColori->fieldByName("Descrizione").asString(), QString("Verde"));
+    QCoreApplication::processEvents();
+    QVERIFY(form_DB->TableColori->isArmed());
+    QCOMPARE(form_DB->TableColori->fieldByName("Id").asLargeInt(), *id);
+}

@@ -29,4 +29,5 @@ private Q_SLOTS:
     void doubleClickAfterSave();
     void enterOnRowOpens();
     void dynamicListSeesOtherWorkstations();
+    void closingGivesRowsBack();
 };

@@ -322,3 +322,30 @@ void TestServiziClienti::capEcategorie()
     QVERIFY(!clienti::idCategoria(c, "officine d'italia")); // the search names it exactly
     QVERIFY(!clienti::idCategoria(c, "Officine"));
 }
+
+void TestServiziClienti::perDocumentoLeggeUnaRiga()
+{
+    TestDatabase db(TestDatabase::WithSchema);
+    archivio(db);
+    db.conn().execute("update Clienti set ScissionePagamenti = True, PubblicaAmministrazione = True, Pagamento_ID = 4, "
+                      "NominativoVisualizzato = 'Rossi - Milano' where Id = 1");
+    const quint64 prima = db::Query::lettureEseguite();
+    const auto rossi = clienti::perDocumento(db.conn(), qint64(1));
+    QVERIFY(rossi);
+    QCOMPARE(rossi->id, 1);
+    QCOMPARE(rossi->nominativoDocumenti, QString("Rossi Srl"));
+    QVERIFY(rossi->scissionePagamenti);
+    QVERIFY(rossi->pubblicaAmministrazione);
+    QCOMPARE(rossi->pagamentoId, 4);
+    // One row read by its key, whatever the number of customers.
+    QCOMPARE(db::Query::lettureEseguite(), prima + 1);
+    // A key given as text reads the same customer; none, or an unknown one, nothing.
+    const auto bianchi = clienti::perDocumento(db.conn(), QString("2"));
+    QVERIFY(bianchi);
+    QCOMPARE(bianchi->nominativoDocumenti, QString("Bianchi"));
+    QVERIFY(!bianchi->scissionePagamenti);
+    QVERIFY(!bianchi->pubblicaAmministrazione);
+    QCOMPARE(bianchi->pagamentoId, 0);
+    QVERIFY(!clienti::perDocumento(db.conn(), QVariant()));
+    QVERIFY(!clienti::perDocumento(db.conn(), qint64(99)));
+}

@@ -17,4 +17,5 @@ private Q_SLOTS:
     void salvataggioRifiutatoNonLasciaNulla();
     void eliminaCategoria();
     void capEcategorie();
+    void perDocumentoLeggeUnaRiga();
 };

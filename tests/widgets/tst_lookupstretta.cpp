@@ -305,10 +305,9 @@ void TestLookupStretta::molteRighePrimaPaginaEChiaveOltre()
     m.documenti.fieldByName("Elenco_ID").setValue(m.numero(2871).chiave);
     QCOMPARE(m.lookup->currentText(), QString("Y2871"));
     QCOMPARE(m.lookup->itemData(m.lookup->currentIndex()).toLongLong(), m.numero(2871).chiave);
-    // A cancelled one is not offered: nothing is shown, whatever was read to find it.
+    // A cancelled one is not offered: nothing is shown.
     m.documenti.fieldByName("Elenco_ID").setValue(m.numero(2870).chiave);
     QCOMPARE(m.lookup->currentText(), QString());
-    QCOMPARE(m.lookup->count(), int(offerte.size()));
     QVERIFY(m.lista.isArmed());
     m.documenti.cancel();
     QVERIFY2(m.seams.dialogs.clean(), qPrintable(m.seams.dialogs.report()));
@@ -402,4 +401,115 @@ void TestLookupStretta::sqlPagineOrdinaPerChiave()
     QFETCH(QString, sql);
     QFETCH(QString, pagine);
     QCOMPARE(ui::sqlPagine(sql, "Id"), pagine);
+}
+
+void TestLookupStretta::chiaveOltreLePagineLettaDaSola()
+{
+    Molti m;
+    const auto offerte = m.offerte();
+    QVERIFY(m.mostra());
+    const int primaPagina = m.lookup->count();
+    const quint64 prima = db::Query::lettureEseguite();
+
+    // A key far down the list: that one row read, no page before it.
+    m.documenti.fieldByName("Elenco_ID").setValue(m.numero(2871).chiave);
+    QCOMPARE(m.lookup->currentText(), QString("Y2871"));
+    QCOMPARE(m.lookup->itemData(m.lookup->currentIndex()).toLongLong(), m.numero(2871).chiave);
+    QCOMPARE(db::Query::lettureEseguite(), prima + 1);
+    QCOMPARE(m.lookup->count(), primaPagina + 1);
+    // A cancelled one and one of no row: one read each, then known.
+    for (const qint64 chiave : {m.numero(2870).chiave, qint64(99999)}) {
+        m.documenti.fieldByName("Elenco_ID").setValue(chiave);
+        QCOMPARE(m.lookup->currentText(), QString());
+        m.documenti.fieldByName("Elenco_ID").setValue(chiave);
+        QCOMPARE(m.lookup->currentText(), QString());
+    }
+    QCOMPARE(db::Query::lettureEseguite(), prima + 3);
+    QCOMPARE(m.lookup->count(), primaPagina + 1);
+
+    // Back to the far one (already found), then the popup opens on its place in the list.
+    m.documenti.fieldByName("Elenco_ID").setValue(m.numero(2871).chiave);
+    QCOMPARE(db::Query::lettureEseguite(), prima + 3);
+    m.lookup->showPopup();
+    const int posto = int(std::find_if(offerte.begin(), offerte.end(), [&](const Molti::Persona &p) { return p.nome == "Y2871"; })
+                          - offerte.begin());
+    QCOMPARE(m.lookup->currentIndex(), posto);
+    QCOMPARE(m.lookup->currentText(), QString("Y2871"));
+    m.lookup->hidePopup();
+    // Every row before it once, in order, and it no more after them.
+    QVERIFY(m.lookup->count() > posto);
+    for (int i = 0; i < m.lookup->count(); ++i) {
+        QCOMPARE(m.lookup->itemText(i), offerte[size_t(i)].nome);
+        QCOMPARE(m.lookup->itemData(i).toLongLong(), offerte[size_t(i)].chiave);
+    }
+    QVERIFY(m.lista.isArmed());
+    m.documenti.cancel();
+    QVERIFY2(m.seams.dialogs.clean(), qPrintable(m.seams.dialogs.report()));
+}
+
+void TestLookupStretta::pagineInOrdineConNulliEPari_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::newRow("crescente") << "Nome";
+    QTest::newRow("decrescente") << "Nome DESC";
+}
+
+void TestLookupStretta::pagineInOrdineConNulliEPari()
+{
+    QFETCH(QString, ordine);
+    // 450 rows: a third without a name (across a page's end wherever the engine puts them), the
+    // others in runs of up to four equal names, keys shuffled.
+    ConLookup c;
+    QString valori;
+    for (int i = 1; i <= 450; ++i) {
+        const QString nome = i % 3 == 0 ? QString("NULL") : QString("'N%1'").arg(i / 4, 3, 10, QChar(u'0'));
+        valori += QString("%1(%2, %3)").arg(valori.isEmpty() ? "" : ", ").arg(qint64(i) * 7919 % 1009).arg(nome);
+    }
+    c.database.exec("CREATE TABLE Elenco (Id INTEGER PRIMARY KEY, Nome TEXT);"
+                    "INSERT INTO Elenco (Id, Nome) VALUES " + valori + ";"
+                    "CREATE TABLE Documenti (Id INTEGER PRIMARY KEY, Elenco_ID INTEGER);"
+                    "INSERT INTO Documenti (Id, Elenco_ID) VALUES (1, 0);");
+    c.prepara("select * from Elenco order by " + ordine, "Elenco_ID");
+    // What the list itself reads, in its engine's order, equal names by key.
+    db::Query tutta(&c.database.conn());
+    tutta.setSql("select * from Elenco order by " + ordine + ", Id");
+    tutta.open();
+    QCOMPARE(tutta.recordCount(), 450);
+    QVERIFY(c.mostra());
+    QVERIFY(c.lookup->count() < 450);
+    scorriFinoInFondo(c.lookup);
+    QCOMPARE(c.lookup->count(), 450);
+    for (int i = 0; i < 450; ++i) {
+        QCOMPARE(c.lookup->itemData(i).toLongLong(), tutta.valueAt(i, tutta.fieldIndex("Id")).toLongLong());
+        QCOMPARE(c.lookup->itemText(i), tutta.valueAt(i, tutta.fieldIndex("Nome")).toString());
+    }
+    QVERIFY(c.lista.isArmed());
+    QVERIFY2(c.seams.dialogs.clean(), qPrintable(c.seams.dialogs.report()));
+}
+
+void TestLookupStretta::sceltaPerChiaveLasciaLaListaNonLetta()
+{
+    Banco b;
+    b.lista.setSceltaPerChiave(true);
+    QVERIFY(b.mostra());
+    QSignalSpy scelte(b.lookup, &ui::DBLookupComboBox::picked);
+    b.lookup->setFocus();
+    QTest::keyClicks(b.lookup, "V");
+    QCOMPARE(scelte.count(), 1);
+    // The key is written; the list's 57 columns stay where they are.
+    QVERIFY(b.lista.isArmed());
+    QCOMPARE(b.lookup->currentText(), QString("Verdi"));
+    QVERIFY(b.documenti.post());
+    QCOMPARE(b.scritto(), QString("2"));
+
+    // A choice made elsewhere goes the same way; a key the list does not hold changes nothing.
+    QVERIFY(b.lookup->scegliChiave(3));
+    QCOMPARE(scelte.count(), 2);
+    QCOMPARE(b.lookup->currentText(), QString("Bianchi"));
+    QVERIFY(!b.lookup->scegliChiave(99));
+    QCOMPARE(scelte.count(), 2);
+    QVERIFY(b.documenti.post());
+    QCOMPARE(b.scritto(), QString("3"));
+    QVERIFY(b.lista.isArmed());
+    QVERIFY2(b.seams.dialogs.clean(), qPrintable(b.seams.dialogs.report()));
 }

@@ -16,4 +16,8 @@ private Q_SLOTS:
     void molteRigheDigitandoOltreLaPrimaPagina();
     void sqlPagineOrdinaPerChiave_data();
     void sqlPagineOrdinaPerChiave();
+    void chiaveOltreLePagineLettaDaSola();
+    void pagineInOrdineConNulliEPari_data();
+    void pagineInOrdineConNulliEPari();
+    void sceltaPerChiaveLasciaLaListaNonLetta();
 };

@@ -73,6 +73,21 @@ int duplicatiCodiceFiscale(db::Connection &c, const QString &codiceFiscale, qint
     return anagrafiche::contaDuplicati(c, QStringLiteral("Clienti"), QStringLiteral("CodFiscale"), codiceFiscale, idEscluso);
 }
 
+std::optional<PerDocumento> perDocumento(db::Connection &c, const QVariant &id)
+{
+    if (id.isNull()) return std::nullopt;
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select Id, NominativoDocumenti, ScissionePagamenti, PubblicaAmministrazione, Pagamento_ID "
+                            "from Clienti where Id = :id"));
+    q.bind(QStringLiteral(":id"), id);
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return PerDocumento{q.fieldByName(QStringLiteral("Id")).asLargeInt(), q.fieldByName(QStringLiteral("NominativoDocumenti")).asString(),
+                        q.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean(),
+                        q.fieldByName(QStringLiteral("PubblicaAmministrazione")).asBoolean(),
+                        q.fieldByName(QStringLiteral("Pagamento_ID")).asLargeInt()};
+}
+
 QString formatoTrasmissione(bool pubblicaAmministrazione)
 {
     return pubblicaAmministrazione ? QStringLiteral("FPA12") : QStringLiteral("FPR12");

@@ -5,6 +5,7 @@
 // into the rows that copy its name or follow its public-administration flag.
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -57,6 +58,19 @@ std::optional<Regola> valida(const DatiMostrati &d, bool soloGenerale = false);
 // How many other customers (Id not `idEscluso`) hold this VAT number / this tax code.
 int duplicatiPartitaIva(db::Connection &c, const QString &partitaIva, qint64 idEscluso);
 int duplicatiCodiceFiscale(db::Connection &c, const QString &codiceFiscale, qint64 idEscluso);
+
+// What a document copies from its customer when one is chosen for it.
+struct PerDocumento {
+    qint64 id = 0;
+    QString nominativoDocumenti;
+    bool scissionePagamenti = false;
+    bool pubblicaAmministrazione = false;
+    qint64 pagamentoId = 0; // 0: no payment method of its own
+};
+// The customer of that key read by itself, not through the customers' list (a pick in a
+// document reads one row, whatever the number of customers); nothing when no customer has it.
+// Throws db::DbError.
+std::optional<PerDocumento> perDocumento(db::Connection &c, const QVariant &id);
 
 // The transmission format a customer's documents take: FPA12 for a public administration.
 QString formatoTrasmissione(bool pubblicaAmministrazione);
