@@ -504,7 +504,8 @@ void TestServiziFatturaPA::nomeFile_data()
     QTest::newRow("the last with A") << "" << "1779615" << "IT01234567897_AZZZZ.xml";
     QTest::newRow("the first with B") << "" << "1779616" << "IT01234567897_B0000.xml";
     QTest::newRow("the last of all") << "" << "43770015" << "IT01234567897_ZZZZZ.xml";
-    QTest::newRow("not a number: its first five characters") << "" << "ABCDEF" << "IT01234567897_ABCDE.xml";
+    // The server's column holds numbers only.
+    if (!suServer()) QTest::newRow("not a number: its first five characters") << "" << "ABCDEF" << "IT01234567897_ABCDE.xml";
     QTest::newRow("tax code upper-cased") << "Trasmissione_CodFisc = true, CodFisc = 'vrdgpp80a01h501u'" << "42"
                                           << "ITVRDGPP80A01H501U_00042.xml";
 }

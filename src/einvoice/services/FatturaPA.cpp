@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <atomic>
 #include <map>
+#include <unordered_map>
 #include <thread>
 #include <optional>
 #include <unistd.h>
@@ -36,30 +37,49 @@ namespace {
 
 const QString kNsFattura = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
 
-// One row read by a private query, its columns by name (any case).
+// The rows read by a private query, or those of one document among the rows the lot read for
+// all its documents at once; its columns by name (any case). On the first row when it has one.
 class Riga {
 public:
-    Riga(db::Connection &c, const QString &sql, const db::Params &p = {}) : m_q(&c)
+    Riga(db::Connection &c, const QString &sql, const db::Params &p = {})
+        : m_proprio(std::make_unique<db::Query>(&c)), m_q(m_proprio.get())
     {
-        m_q.setSql(sql);
-        for (const db::Param &par : p) m_q.bind(par.name, par.value);
-        m_q.open();
+        m_q->setSql(sql);
+        for (const db::Param &par : p) m_q->bind(par.name, par.value);
+        m_q->open();
+        for (int i = 0; i < m_q->recordCount(); ++i) m_righe.push_back(i);
+        primo();
     }
-    bool trovata() { return !m_q.isEmpty(); }
-    db::Query &query() { return m_q; }
-    QString t(const char *col) { return m_q.fieldByName(QLatin1String(col)).value().toString(); }
-    double n(const char *col) { return m_q.fieldByName(QLatin1String(col)).asFloat(); }
-    qint64 i(const char *col) { return m_q.fieldByName(QLatin1String(col)).asLargeInt(); }
-    bool b(const char *col) { return m_q.fieldByName(QLatin1String(col)).asBoolean(); }
-    bool nullo(const char *col) { return m_q.fieldByName(QLatin1String(col)).isNull(); }
+    // Rows `righe` (their positions) of a query the lot keeps.
+    Riga(db::Query *condivisa, std::vector<int> righe) : m_q(condivisa), m_righe(std::move(righe)) { primo(); }
+
+    bool trovata() const { return !m_righe.empty(); }
+    void primo() { m_pos = 0; }
+    bool fine() const { return m_pos >= m_righe.size(); }
+    void avanti() { ++m_pos; }
+    QVariant v(const char *col) { return campo(col).value(); }
+    QString t(const char *col) { return v(col).toString(); }
+    double n(const char *col) { return campo(col).asFloat(); }
+    qint64 i(const char *col) { return campo(col).asLargeInt(); }
+    bool b(const char *col) { return campo(col).asBoolean(); }
+    bool nullo(const char *col) { return campo(col).isNull(); }
+    QDateTime dataOra(const char *col) { return campo(col).asDateTime(); }
     QString data(const char *col)
     {
-        const QDateTime d = m_q.fieldByName(QLatin1String(col)).asDateTime();
+        const QDateTime d = dataOra(col);
         return d.isValid() ? d.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
     }
 
 private:
-    db::Query m_q;
+    db::Field campo(const char *col)
+    {
+        if (!fine()) m_q->setCurrentIndex(m_righe[m_pos]);
+        return m_q->fieldByName(QLatin1String(col));
+    }
+    std::unique_ptr<db::Query> m_proprio;
+    db::Query *m_q;
+    std::vector<int> m_righe;
+    size_t m_pos = 0;
 };
 
 db::Params parametroId(qint64 id) { return {{QStringLiteral(":id"), id}}; }
@@ -67,6 +87,13 @@ db::Params parametroId(qint64 id) { return {{QStringLiteral(":id"), id}}; }
 } // namespace
 
 struct Lotto::Dati {
+    // The lot's documents, when known: the rows of each table are read for all of them at once.
+    QList<qint64> ids;
+    struct Precarico {
+        std::unique_ptr<db::Query> q;
+        std::unordered_map<qint64, std::vector<int>> righe; // document -> its rows' positions
+    };
+    std::map<QString, Precarico> precarichi; // by query
     std::unique_ptr<Riga> ditta;
     std::map<qint64, std::unique_ptr<Riga>> clienti;
     // The small tables' rows named by the documents (methods, banks, carriers ...), by query and id.
@@ -77,6 +104,29 @@ Lotto::Lotto() : dati(std::make_unique<Dati>()) {}
 Lotto::~Lotto() = default;
 
 namespace {
+
+// The rows `sql` reads for document `id`: `sql` has %1 where the condition on its document
+// column `chiave` goes, and orders by that column first. In a lot of known documents one query
+// reads them for all the documents, the first time it is asked.
+Riga righeDelDocumento(db::Connection &c, Lotto &l, const QString &sql, const char *chiave, qint64 id)
+{
+    if (l.dati->ids.isEmpty()) return Riga(c, sql.arg(QStringLiteral("= :id")), parametroId(id));
+    Lotto::Dati::Precarico &p = l.dati->precarichi[sql];
+    if (!p.q) {
+        QStringList numeri;
+        for (qint64 x : l.dati->ids) numeri << QString::number(x);
+        p.q = std::make_unique<db::Query>(&c);
+        p.q->setSql(sql.arg(QStringLiteral("in (") + numeri.join(u',') + u')'));
+        p.q->open();
+        const int quante = p.q->recordCount();
+        for (int i = 0; i < quante; ++i) {
+            p.q->setCurrentIndex(i);
+            p.righe[p.q->fieldByName(QLatin1String(chiave)).asLargeInt()].push_back(i);
+        }
+    }
+    const auto it = p.righe.find(id);
+    return Riga(p.q.get(), it == p.righe.end() ? std::vector<int>() : it->second);
+}
 
 Riga &dittaDelLotto(db::Connection &c, Lotto &l)
 {
@@ -181,7 +231,7 @@ Documento leggiTipo(db::Connection &c, qint64 id)
 // The document's description and file name from its row (FattNota, Num, Data, the progressive).
 QString descrizioneDi(Riga &f)
 {
-    const QDateTime data = f.query().fieldByName(QStringLiteral("Data")).asDateTime();
+    const QDateTime data = f.dataOra("Data");
     return QStringLiteral("%1 numero %2 del %3")
         .arg(f.b("FattNota") ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"))
         .arg(f.i("Num"))
@@ -355,11 +405,11 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
     const QString causale = f.t("Causale");
     for (qsizetype i = 0; i < causale.size(); i += 200) dgd.aggiungi(QStringLiteral("Causale"), causale.mid(i, 200));
 
-    Riga ordini(c, QStringLiteral("SELECT Data, Numero, CodiceCig, CodiceCup, CodiceCommessaConvenzione FROM OrdiniClienti "
-                                  "where Fattura_ID = :id order by ID"),
-                parametroId(d.id));
-    db::Query &o = ordini.query();
-    for (o.first(); !o.eof(); o.next()) {
+    Riga ordini = righeDelDocumento(c, lotto,
+                                    QStringLiteral("SELECT Fattura_ID, Data, Numero, CodiceCig, CodiceCup, CodiceCommessaConvenzione "
+                                                   "FROM OrdiniClienti where Fattura_ID %1 order by Fattura_ID, ID"),
+                                    "Fattura_ID", d.id);
+    for (; !ordini.fine(); ordini.avanti()) {
         Nodo &oa = dg.aggiungi(QStringLiteral("DatiOrdineAcquisto"));
         oa.aggiungi(QStringLiteral("IdDocumento"), ordini.t("Numero"));
         oa.seNonVuoto(QStringLiteral("Data"), ordini.data("Data"));
@@ -397,22 +447,22 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
     }
 }
 
-void beniServizi(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo)
+void beniServizi(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lotto &lotto)
 {
     Nodo &bs = corpo.aggiungi(QStringLiteral("DatiBeniServizi"));
     const vendite::TabellaRighe tr = righeDi(d);
-    Riga righe(c, QStringLiteral("select r.*, Iva.Pa_Natura_Codice as NaturaIva from %1 r left join Iva on r.Iva_ID = Iva.ID "
-                                 "where r.%2 = :id order by r.NumeroRiga, r.Idx")
-                      .arg(tr.tabella, tr.legame),
-               parametroId(d.id));
-    db::Query &q = righe.query();
+    Riga righe = righeDelDocumento(c, lotto,
+                                   QStringLiteral("select r.*, Iva.Pa_Natura_Codice as NaturaIva from %1 r left join Iva on r.Iva_ID = "
+                                                  "Iva.ID where r.%2 %3 order by r.%2, r.NumeroRiga, r.Idx")
+                                       .arg(tr.tabella, tr.legame, QStringLiteral("%1")),
+                                   tr.legame.toLatin1().constData(), d.id);
     // The lines are numbered 1..n in the rows' order: the rows' own numbers are the print's,
     // and rows left at the default number 1 would all be line 1.
     int numeroLinea = 0;
     // The summary is the document's one totals rule, fed with the rows read here.
     vendite::Riepilogo riepilogo;
-    auto valore = [&q](const char *col) { return common::Decimale::daVariant(q.fieldByName(QLatin1String(col)).value()); };
-    for (q.first(); !q.eof(); q.next()) {
+    auto valore = [&righe](const char *col) { return common::Decimale::daVariant(righe.v(col)); };
+    for (; !righe.fine(); righe.avanti()) {
         if (!righe.nullo("Um"))
             riepilogo.aggiungi(valore("AliquotaIva"), righe.t("NaturaIva"), righe.i("Iva_ID"),
                                tr.quattroSconti ? common::NettoRiga(valore("Um"), valore("ValoreUnitario"), valore("Sconto"),
@@ -463,15 +513,16 @@ void pagamenti(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lott
                               f.i("ModPagamento_Id"));
     const QString condizioni = modo.trovata() && modo.i("NumeroScadenze") == 0 ? QStringLiteral("TP02") : QStringLiteral("TP01");
     const QString codice = modo.trovata() ? modo.t("PA_ModalitaPagamento_Codice") : QStringLiteral("MP01");
-    Riga rate(c, QStringLiteral("select s.Importo, s.DataScadenza, s.ModPagamento_Id, s.Banca_ID, m.PA_ModalitaPagamento_Codice as Codice, "
-                                "m.Id as Metodo from FatturaScadenze s left join ModPagamento m on s.ModPagamento_Id = m.Id "
-                                "where s.Fattura_ID = :id order by s.DataScadenza, s.Numero"),
-              parametroId(d.id));
-    db::Query &q = rate.query();
-    if (q.isEmpty()) return;
+    Riga rate = righeDelDocumento(c, lotto,
+                                  QStringLiteral("select s.Fattura_ID, s.Importo, s.DataScadenza, s.ModPagamento_Id, s.Banca_ID, "
+                                                 "m.PA_ModalitaPagamento_Codice as Codice, m.Id as Metodo from FatturaScadenze s "
+                                                 "left join ModPagamento m on s.ModPagamento_Id = m.Id where s.Fattura_ID %1 "
+                                                 "order by s.Fattura_ID, s.DataScadenza, s.Numero"),
+                                  "Fattura_ID", d.id);
+    if (!rate.trovata()) return;
     Nodo &dp = corpo.aggiungi(QStringLiteral("DatiPagamento"));
     dp.aggiungi(QStringLiteral("CondizioniPagamento"), condizioni);
-    for (q.first(); !q.eof(); q.next()) {
+    for (; !rate.fine(); rate.avanti()) {
         Nodo &p = dp.aggiungi(QStringLiteral("DettaglioPagamento"));
         const qint64 idBanca = rate.i("Banca_ID") > 0 ? rate.i("Banca_ID") : f.i("Banca_ID");
         Riga &banca = voceDelLotto(c, lotto, QStringLiteral("select Beneficiario, Banca, Iban from Bank where Id = :id and Annullato = false"), idBanca);
@@ -490,11 +541,12 @@ void pagamenti(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lott
 }
 
 // The attachments, encoded in memory; a missing file stops the export with its message.
-bool allegati(db::Connection &c, const Documento &d, Nodo &corpo, Esito *rifiuto)
+bool allegati(db::Connection &c, const Documento &d, Nodo &corpo, Esito *rifiuto, Lotto &lotto)
 {
-    Riga a(c, QStringLiteral("select * from Fattura_Allegati where Fattura_Id = :id order by NomeAttachment"), parametroId(d.id));
-    db::Query &q = a.query();
-    for (q.first(); !q.eof(); q.next()) {
+    Riga a = righeDelDocumento(c, lotto,
+                               QStringLiteral("select * from Fattura_Allegati where Fattura_Id %1 order by Fattura_Id, NomeAttachment"),
+                               "Fattura_Id", d.id);
+    for (; !a.fine(); a.avanti()) {
         const QString percorso = a.t("PercorsoCompleto");
         if (percorso.isEmpty()) continue;
         Nodo &al = corpo.aggiungi(QStringLiteral("Allegati"));
@@ -579,17 +631,16 @@ QString verificaCoerenza(db::Connection &c, qint64 id)
     const Documento d = leggiTipo(c, id);
     const vendite::TabellaRighe tr = righeDi(d);
     auto numero = [](const Decimale &v) { return QString::number(v.toDouble(), 'g', 15).replace(u'.', u','); };
-    auto valore = [](db::Query &q, const char *col) { return Decimale::daVariant(q.fieldByName(QLatin1String(col)).value()); };
+    auto valore = [](Riga &r, const char *col) { return Decimale::daVariant(r.v(col)); };
     QString testo;
     Riga righe(c, QStringLiteral("select NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile from %1 "
                                  "where %2 = :id order by NumeroRiga, Idx")
                       .arg(tr.tabella, tr.legame),
                parametroId(id));
-    db::Query &q = righe.query();
-    for (q.first(); !q.eof(); q.next()) {
+    for (; !righe.fine(); righe.avanti()) {
         // A row's net is compared with every decimal it has: 3 × 3.333 is not the 10.00 stored.
-        const Decimale n = common::NettoRiga(valore(q, "Um"), valore(q, "ValoreUnitario"), valore(q, "Sconto"));
-        const Decimale memorizzato = valore(q, "TotaleImponibile");
+        const Decimale n = common::NettoRiga(valore(righe, "Um"), valore(righe, "ValoreUnitario"), valore(righe, "Sconto"));
+        const Decimale memorizzato = valore(righe, "TotaleImponibile");
         if (memorizzato != n)
             testo += QStringLiteral("La riga numero:") + QString::number(righe.i("NumeroRiga")) + QStringLiteral(" ha un imponibile di : ")
                      + numero(memorizzato) + QStringLiteral(" diverso da quello calcolato: ") + numero(n) + u'\n';
@@ -600,7 +651,7 @@ QString verificaCoerenza(db::Connection &c, qint64 id)
     const vendite::Totali totali = vendite::calcolaTotali(c, d.notaCredito ? vendite::Righe::NotaCredito : vendite::Righe::Fattura, id);
     Riga f(c, QStringLiteral("select TotImponibile, TotImposta, TotFattura from fattura where ID = :id"), parametroId(id));
     auto confronta = [&](const char *colonna, double calcolato, const QString &prima, const QString &dopo) {
-        const Decimale memorizzato = valore(f.query(), colonna).centesimi();
+        const Decimale memorizzato = valore(f, colonna).centesimi();
         const Decimale atteso = Decimale::daDouble(calcolato).centesimi();
         if (memorizzato != atteso)
             testo += prima + dopo + numero(memorizzato) + QStringLiteral(" diverso da quello calcolato: ") + numero(atteso) + u'\n';
@@ -653,10 +704,10 @@ QByteArray costruisciDa(db::Connection &c, qint64 id, Riga &f, Esito *rifiuto, L
     intestazione(c, f, ditta, cli, radice);
     Nodo &corpo = radice.aggiungi(QStringLiteral("FatturaElettronicaBody"));
     datiGenerali(c, d, f, flag, corpo, lotto);
-    beniServizi(c, d, f, corpo);
+    beniServizi(c, d, f, corpo, lotto);
     pagamenti(c, d, f, corpo, lotto);
     // The attachments travel whether or not the document has instalments.
-    if (!allegati(c, d, corpo, rifiuto)) return {};
+    if (!allegati(c, d, corpo, rifiuto, lotto)) return {};
     return scrivi(radice, f.t("DatiTrasmissione_FormatoTrasmissione"));
 }
 
@@ -945,12 +996,13 @@ QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QSt
     std::vector<Scrittura> pronti;
     std::vector<qsizetype> posizioni;
     Lotto lotto;
+    lotto.dati->ids = ids;
     // Two documents never go to one name: the first keeps the name, the others are refused.
     QHash<QString, QString> nomi; // file name -> the document that has it
     for (qint64 id : ids) {
         Esito esito;
         // The document's row read once gives its name, its description and its content.
-        Riga f(c, QStringLiteral("select * from fattura where ID = :id"), parametroId(id));
+        Riga f = righeDelDocumento(c, lotto, QStringLiteral("select * from fattura where ID %1"), "ID", id);
         if (!f.trovata()) documentoMancante(id);
         const QString descrizione = descrizioneDi(f);
         const QString nome = nomeDi(dittaDelLotto(c, lotto), f);
