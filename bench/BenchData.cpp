@@ -456,8 +456,8 @@ Riferimenti scriviTabelleDiBase(sqlite3 *h, Rng &r, const Luoghi &comuni)
         }
     }
     sqlite3_exec(h,
-                 "UPDATE ditta SET RagSoc = 'Soccorso Stradale Città di Forlì S.r.l.', PIva = '03456780401', "
-                 "CodFisc = '03456780401', Via = 'Via Ravegnana', Numero = '281', Comune = 'Forlì', Cap = '47122', "
+                 "UPDATE ditta SET RagSoc = 'Soccorso Stradale Città di Forlì S.r.l.', PIva = '03456780406', "
+                 "CodFisc = '03456780406', Via = 'Via Ravegnana', Numero = '281', Comune = 'Forlì', Cap = '47122', "
                  "Provincia = 'FC', IdPaese = 'IT', Tel = '0543 123456', Email = 'info@soccorsoforli.it', "
                  "Pec = 'soccorsoforli@pec.it', RegimeFiscale = 'RF01'",
                  nullptr, nullptr, nullptr);
@@ -528,7 +528,8 @@ void scriviClienti(sqlite3 *h, Rng &r, std::int64_t n, const Luoghi &comuni, con
             .text(c.provincia)
             .integer(c.id)
             .text(fmt("C%06lld", (long long)(i + 1)))
-            .text(pa ? fmt("UF%05lld", (long long)(i % 100000)) : a.sdi)
+            // A public administration's office code has six characters.
+            .text(pa ? fmt("UF%04lld", (long long)(i % 10000)) : a.sdi)
             .textOrNull(a.azienda, a.pec)
             .integer(pa)
             .integer(pa)

@@ -65,15 +65,16 @@ void esporta(const Esportazione &e)
         }
         const QString cartella = c.scalar(QStringLiteral("select CartellaEsportazioneFattureElettroniche from opzioni")).toString();
         const QString proposto = QDir(cartella).filePath(fatturapa::nomeFile(c, id));
-        const QString percorso = ui::Dialogs::instance().saveFile(ed, QStringLiteral("Scegli il file xml"), proposto,
-                                                                  QStringLiteral("Archivi Xml (*.xml)"));
+        // The program asks its own question on an existing file, the chooser none.
+        const QString percorso = ui::Dialogs::instance().saveFileNoConfirm(ed, QStringLiteral("Scegli il file xml"), proposto,
+                                                                           QStringLiteral("Archivi Xml (*.xml)"));
         if (percorso.isEmpty()) return;
         if (QFileInfo::exists(percorso)
             && !ui::askYesNo(QStringLiteral("Il file e' gia' presente ! Sovrascriverlo ?"), forms::kAvviso, ed))
             return;
         const fatturapa::Esito esito = fatturapa::esporta(c, id, percorso);
         if (!esito.riuscito) {
-            forms::avvisa(ed, esito.messaggio, kErrore);
+            forms::avvisa(ed, esito.messaggio, esito.avviso ? forms::kAvviso : kErrore);
             return;
         }
         // The editor shows the mark the export stored.

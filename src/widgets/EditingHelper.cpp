@@ -70,12 +70,18 @@ bool EditingHelper::eventFilter(QObject *watched, QEvent *event)
     QWidget *field = fieldOf(watched);
     switch (event->type()) {
     case QEvent::FocusIn:
+        // A field left while a message box was up got no focus-out of its own.
+        if (m_aqua && m_aqua != field) paint(m_aqua, kUnfocused);
         paint(field, kFocused);
+        m_aqua = field;
         break;
     case QEvent::FocusOut: {
         // Under a message box or an open pop-up the field keeps the focus it had.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) paint(field, kUnfocused);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            paint(field, kUnfocused);
+            if (m_aqua == field) m_aqua = nullptr;
+        }
         break;
     }
     case QEvent::MouseButtonPress:

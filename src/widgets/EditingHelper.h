@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <functional>
 
@@ -11,7 +12,8 @@ namespace ui {
 // The editing behaviour of a data-entry form, installed once on the form instead of handlers
 // on every control. It watches the form's edits, lookups and memos as they exist when it is
 // installed:
-// - the focused one is painted aqua, and white again when the focus leaves;
+// - the focused one is painted aqua, and white again when the focus leaves; only one is aqua at
+//   a time, even when the focus moved while the form was not the active window (a message box);
 // - in edits and lookups (not memos) Enter and Down move to the next control in tab order,
 //   Up to the previous one;
 // - typing in a field, a right-button press in an edit or memo, a pick in a lookup and a click
@@ -39,6 +41,7 @@ private:
     std::function<void()> m_modified;
     QSet<const QWidget *> m_amountFields;
     bool m_navigation = true;
+    QPointer<QWidget> m_aqua; // the field painted as focused
 };
 
 } // namespace ui

@@ -117,12 +117,17 @@ public:
     {
         return scegliFile(parent, caption, dir, filter, QFileDialog::AcceptSave);
     }
+    QString saveFileNoConfirm(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
+    {
+        return scegliFile(parent, caption, dir, filter, QFileDialog::AcceptSave, QFileDialog::DontConfirmOverwrite);
+    }
 
 private:
     static QString scegliFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
-                              QFileDialog::AcceptMode modo)
+                              QFileDialog::AcceptMode modo, QFileDialog::Options opzioni = {})
     {
         QFileDialog d(parent, caption, dir, filter);
+        d.setOptions(d.options() | opzioni);
         d.setAcceptMode(modo);
         d.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         // Qt's own chooser opens small, with its detail columns cut: give them their room.

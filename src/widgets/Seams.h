@@ -31,6 +31,12 @@ public:
     // File and folder choosers: an empty text when the user cancels.
     virtual QString openFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) = 0;
     virtual QString saveFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) = 0;
+    // As saveFile, without the chooser's own question on an existing file: for callers that ask
+    // their own, so that the user is asked once.
+    virtual QString saveFileNoConfirm(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+    {
+        return saveFile(parent, caption, dir, filter);
+    }
     virtual QString folder(QWidget *parent, const QString &caption, const QString &dir) = 0;
     // An input box: false when cancelled; `value` holds the initial text and the answer.
     virtual bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString &value,

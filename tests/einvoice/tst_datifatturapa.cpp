@@ -6,6 +6,8 @@
 #include "db/Query.h"
 #include "einvoice/ErroriFatturazioneElettronica.h"
 #include "einvoice/ModificaRappresentanteFiscale.h"
+
+#include <QApplication>
 #include "einvoice/ModificaTerzoIntermediario.h"
 #include "settings/Ditta.h"
 #include "widgets/DBCheckBox.h"
@@ -293,4 +295,37 @@ void TestSoggettiTerzi::apertiDallaDitta()
                   });
         QVERIFY(aperto);
     }
+}
+
+// A refused save while the message box holds the window: the field the user was in goes back to
+// white when the focus comes to the field to mend, which alone is aqua.
+void TestSoggettiTerzi::biancoDopoIlRifiuto()
+{
+    ModificaSoggettoTerzo *f = editor(true);
+    auto colore = [](QWidget *w) { return w->palette().color(QPalette::Base); };
+    const QColor aqua(0, 255, 255);
+    conModale([f] { f->exec(); }, [&](QWidget *) {
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        if (!f->DBCheckBox2->isChecked()) f->DBCheckBox2->click();
+        digita(f->DBEdit5, "Rappresentanze Srl");
+        QCOMPARE(colore(f->DBEdit5), aqua);
+        // The message box takes the window's activation, as a real one does, while it is up.
+        QWidget scatola;
+        dialoghi().setOnMessage([&](const QString &) {
+            scatola.show();
+            QApplication::setActiveWindow(&scatola);
+        });
+        dialoghi().expectMessage("Attenzione manca la Partita Iva");
+        f->spdIndietro->click();
+        scatola.hide();
+        dialoghi().setOnMessage({});
+        QApplication::setActiveWindow(f);
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->DBEdit1));
+        QCOMPARE(colore(f->DBEdit1), aqua);
+        QCOMPARE(colore(f->DBEdit5), QColor(Qt::white));
+        f->DBCheckBox2->click();
+        f->spdIndietro->click();
+    });
 }

@@ -23,4 +23,5 @@ private Q_SLOTS:
     void controlli();
     void indietroSenzaModificheNonSalva();
     void apertiDallaDitta();
+    void biancoDopoIlRifiuto();
 };

@@ -9,7 +9,12 @@
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -30,7 +35,7 @@ int esportate() { return g_banco->valore("select count(*) from fattura where Esp
 QStringList archivio()
 {
     QStringList r = fixture_fatture::righe();
-    r << "update ditta set IdPaese = 'IT', PIva = '01234567890', RagSoc = 'Soccorso Srl', Via = 'Via Roma', Cap = '20100', "
+    r << "update ditta set IdPaese = 'IT', PIva = '01234567897', RagSoc = 'Soccorso Srl', Via = 'Via Roma', Cap = '20100', "
          "Comune = 'Milano', RegimeFiscale = 'RF01'"
       << "update Clienti set Cliente = 'Rossi Srl', Iva = '01879020517', IdPaese = 'IT', Codice = 'ABC1234', Via = 'Via Po', "
          "Cap = '00100', Citta = 'Roma' where Id = 1"
@@ -73,7 +78,7 @@ void TestEsportaXml::cleanup()
 void TestEsportaXml::esportata()
 {
     QVERIFY(Form7->spdFatturaXml->isEnabled());
-    const QString percorso = g_cartella->filePath("IT01234567890_00001.xml");
+    const QString percorso = g_cartella->filePath("IT01234567897_00001.xml");
     dialoghi().queueSaveFile(percorso);
     dialoghi().expectMessage("Fattura esportata con successo !");
     QVERIFY(esporta());
@@ -111,7 +116,7 @@ void TestEsportaXml::senzaProgressivo()
 void TestEsportaXml::rifiutata()
 {
     g_banco->esegui("update Clienti set Via = '' where Id = 1");
-    dialoghi().queueSaveFile(g_cartella->filePath("IT01234567890_00001.xml"));
+    dialoghi().queueSaveFile(g_cartella->filePath("IT01234567897_00001.xml"));
     dialoghi().expectMessage("FatturaElettronicaHeader/CessionarioCommittente/Sede/Indirizzo");
     QVERIFY(!esporta());
     QVERIFY(dialoghi().messages().last().text.contains("la fattura numero 1 del 01/03/2026"));
@@ -121,7 +126,7 @@ void TestEsportaXml::rifiutata()
 
 void TestEsportaXml::sovrascritturaRifiutata()
 {
-    const QString percorso = g_cartella->filePath("IT01234567890_00001.xml");
+    const QString percorso = g_cartella->filePath("IT01234567897_00001.xml");
     QFile f(percorso);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("precedente");
@@ -129,6 +134,55 @@ void TestEsportaXml::sovrascritturaRifiutata()
     dialoghi().queueSaveFile(percorso);
     dialoghi().expectMessage("Il file e' gia' presente ! Sovrascriverlo ?", QMessageBox::No);
     QVERIFY(!esporta());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("precedente"));
+    QCOMPARE(esportate(), 0);
+}
+
+void TestEsportaXml::allegatoMancante()
+{
+    g_banco->esegui("insert into Fattura_Allegati (Fattura_Id, NomeAttachment, PercorsoCompleto) values (10, 'verbale.pdf', "
+                    "'/non/esiste/verbale.pdf')");
+    dialoghi().queueSaveFile(g_cartella->filePath("IT01234567897_00001.xml"));
+    dialoghi().expectMessage("Attenzione non è più presente il file allegato : /non/esiste/verbale.pdf");
+    QVERIFY(!esporta());
+    QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
+    QCOMPARE(QDir(g_cartella->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(esportate(), 0);
+}
+
+// The real chooser on an existing file: the program's own question is the only one asked.
+void TestEsportaXml::sovrascritturaUnaDomanda()
+{
+    const QString percorso = g_cartella->filePath("IT01234567897_00001.xml");
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("precedente");
+    f.close();
+    QStringList domande;
+    bool sceltoFile = false;
+    QTimer guardia;
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *scelta = qobject_cast<QFileDialog *>(w); scelta && !sceltoFile) {
+            sceltoFile = true;
+            scelta->selectFile(percorso);
+            QMetaObject::invokeMethod(scelta, "accept", Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            domande << box->text();
+            // Qt's own question would be answered Yes (the chooser then closes), the program's No.
+            const bool delProgramma = box->text().contains("Sovrascriverlo");
+            box->button(delProgramma ? QMessageBox::No : QMessageBox::Yes)->click();
+        }
+    });
+    guardia.start(20);
+    ui::Dialogs::setInstance(nullptr);
+    const bool esportata = esporta();
+    ui::Dialogs::setInstance(&dialoghi());
+    guardia.stop();
+    QVERIFY(sceltoFile);
+    QCOMPARE(domande, QStringList{"Il file e' gia' presente ! Sovrascriverlo ?"});
+    QVERIFY(!esportata);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("precedente"));
     QCOMPARE(esportate(), 0);

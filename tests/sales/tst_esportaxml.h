@@ -2,7 +2,8 @@
 #include <QObject>
 
 // "Esporta xml" of the sales-invoice editor: the file written where the user chose and the
-// invoice marked, the missing progressive, a refusal naming the element, a refused overwrite.
+// invoice marked, the missing progressive, a refusal naming the element, a refused overwrite
+// asked once, the missing attachment's warning.
 class TestEsportaXml : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -12,4 +13,6 @@ private Q_SLOTS:
     void senzaProgressivo();
     void rifiutata();
     void sovrascritturaRifiutata();
+    void allegatoMancante();
+    void sovrascritturaUnaDomanda();
 };

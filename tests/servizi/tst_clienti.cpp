@@ -181,6 +181,34 @@ void TestServiziClienti::validazione_data()
     QTest::newRow("representative without any name") << d << false << 17 << 1 << "";
     d.rappresentanteNome = "Mario";
     QTest::newRow("representative with only the first name") << d << false << 0 << 0 << "";
+
+    // What the e-invoice of the customer would be refused for.
+    d = completo();
+    d.ragioneSociale = QString(80, u'A');
+    QTest::newRow("company name of 80 characters") << d << false << 0 << 0 << "";
+    d.ragioneSociale = QString(81, u'A');
+    QTest::newRow("company name of 81 characters") << d << false << 18 << 0 << "DBEdit1";
+    d = completo();
+    d.cap = "2010";
+    QTest::newRow("Italian postcode of four digits") << d << false << 19 << 1 << "DBEdit27";
+    d.cap = "2010A";
+    QTest::newRow("Italian postcode with a letter") << d << false << 19 << 1 << "DBEdit27";
+    d.sedeNazione = "Germania";
+    d.cap = "D-10115";
+    QTest::newRow("foreign postcode as the country writes it") << d << false << 0 << 0 << "";
+    d = completo();
+    d.pubblicaAmministrazione = true;
+    d.codiceUnivocoUfficio = "UFE8Q21";
+    QTest::newRow("public administration with an office code of 7") << d << false << 20 << 1 << "DBEdit23";
+    d = completo();
+    d.codiceSdi = "ABC123";
+    QTest::newRow("business with an SdI code of 6") << d << false << 21 << 1 << "DBEdit22";
+    d.codiceSdi = "ABC1234";
+    QTest::newRow("business with an SdI code of 7") << d << false << 0 << 0 << "";
+    d.pubblicaAmministrazione = true;
+    d.codiceUnivocoUfficio = "UFE8Q2";
+    d.codiceSdi = "ABC12";
+    QTest::newRow("public administration: its SdI code is not looked at") << d << false << 0 << 0 << "";
 }
 
 void TestServiziClienti::validazione()

@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+
 using namespace testing_support;
 
 namespace {
@@ -55,7 +60,7 @@ qint64 ivaAl(db::Connection &c, double aliquota)
 // The company, four customers and the seven documents above, totals from the one totals function.
 void archivio(db::Connection &c, const QString &cartella)
 {
-    c.execute("update ditta set IdPaese = 'IT', PIva = '01234567890', CodFisc = '01234567890', RagSoc = 'Soccorso & Traino Srl', "
+    c.execute("update ditta set IdPaese = 'IT', PIva = '01234567897', CodFisc = '01234567897', RagSoc = 'Soccorso & Traino Srl', "
               "Via = 'Via Roma', Numero = '1', Cap = '20100', Comune = 'Milano', Provincia = 'MI', RegimeFiscale = 'RF01', "
               "Tel = '021234567', Email = 'ufficio@traino.it', FatturaAnno = true, FatturazioneMultipla = true, "
               "Iscrizione_REA = true, Iscrizione_REA_Ufficio = 'MI', Iscrizione_REA_NumeroREA = '123456', "
@@ -68,7 +73,7 @@ void archivio(db::Connection &c, const QString &cartella)
     c.execute("insert into Clienti (Id, Nome, Cognome, CodFiscale, IdPaese, Via, Cap, Citta, Provincia, Pec) values "
               "(2, 'Mario', 'Rossi', 'rssmra80a01h501u', 'IT', 'Via Po', '00100', 'Roma', 'RM', 'mario@pec.it')");
     c.execute("insert into Clienti (Id, Cliente, Iva, CodFiscale, IdPaese, PubblicaAmministrazione, CodiceUnivocoUfficio, Via, Cap, "
-              "Citta, Provincia) values (3, 'Comune di Lodi', '80012345678', '80012345678', 'IT', true, 'UFY9MH', 'Piazza Broletto', "
+              "Citta, Provincia) values (3, 'Comune di Lodi', '80012345676', '80012345676', 'IT', true, 'UFY9MH', 'Piazza Broletto', "
               "'26900', 'Lodi', 'LO')");
     // A foreign customer carries the exchange system's code of foreign addressees.
     c.execute("insert into Clienti (Id, Cliente, Iva, IdPaese, Codice, Via, Cap, Citta) values "
@@ -274,41 +279,49 @@ void TestServiziFatturaPA::rifiuti_data()
     QTest::addColumn<QString>("modifica");
     QTest::addColumn<QString>("elemento");
     QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("codice"); // the exchange system's rejection code
     QTest::newRow("zero rate without nature")
         << qint64(kPrivato) << "insert into Iva (ID, Iva, Descrizione) values (901, 0, 'Zero'); update fattdett set AliquotaIva = 0, Iva_ID = 901 where NumFatt = 102"
-        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/Natura" << "manca la natura";
+        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/Natura" << "Correggere la natura del codice IVA della riga (finestra \"Iva\")" << "00400";
     QTest::newRow("generic nature")
         << qint64(kPrivato) << "insert into Iva (ID, Iva, Descrizione, Pa_Natura_Codice) values (902, 0, 'Vecchia', 'N2'); update fattdett set AliquotaIva = 0, Iva_ID = 902 where NumFatt = 102"
-        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/Natura" << "codice di dettaglio";
+        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/Natura" << "codice di dettaglio" << "00445";
     QTest::newRow("customer without address")
         << qint64(kPrivato) << "update Clienti set Via = '' where Id = 2"
-        << "FatturaElettronicaHeader/CessionarioCommittente/Sede/Indirizzo" << "Indirizzo";
+        << "FatturaElettronicaHeader/CessionarioCommittente/Sede/Indirizzo"
+        << "Indirizzo è vuoto.\nCorreggere il campo \"Indirizzo\" della sede nella scheda del Cliente" << "00200";
     QTest::newRow("postal code of three digits")
         << qint64(kPrivato) << "update Clienti set Cap = '153' where Id = 2"
-        << "FatturaElettronicaHeader/CessionarioCommittente/Sede/CAP" << "CAP";
+        << "FatturaElettronicaHeader/CessionarioCommittente/Sede/CAP"
+        << "il valore \"153\" di CAP non è nel formato richiesto.\nCorreggere il campo \"Cap\" della sede" << "00200";
+    QTest::newRow("company name over 80 characters")
+        << qint64(kPrivato) << "update ditta set RagSoc = '" + QString(81, u'S') + "'"
+        << "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Denominazione"
+        << "è troppo lungo (81 caratteri, al massimo 80).\nCorreggere il campo \"Ragione Sociale\" nella finestra \"Ditta\""
+        << "00200";
     QTest::newRow("customer without tax id")
         << qint64(kPrivato) << "update Clienti set CodFiscale = '' where Id = 2"
-        << "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/CodiceFiscale" << "né la partita IVA né il codice fiscale";
+        << "FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/CodiceFiscale" << "né la partita IVA né il codice fiscale" << "00417";
     QTest::newRow("euro sign in a description")
         << qint64(kPrivato) << QString::fromUtf8("update fattdett set Descrizione = 'Traino 100 €' where NumFatt = 102")
-        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/Descrizione" << "8364";
+        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/Descrizione" << "8364" << "00200";
     QTest::newRow("curly quote in the company name")
         << qint64(kPrivato) << QString::fromUtf8("update ditta set RagSoc = 'L’Officina'")
-        << "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Denominazione" << "8217";
+        << "FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/Denominazione" << "8217" << "00200";
     QTest::newRow("line total off by more than a cent")
         << qint64(kPrivato) << "update fattdett set TotaleImponibile = 99.98 where NumFatt = 102"
-        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/PrezzoTotale" << "non è il prezzo per la quantità";
+        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/PrezzoTotale" << "non è il prezzo per la quantità" << "00423";
     QTest::newRow("summary without its lines")
         << qint64(kDueCodici) << "update fattdett set TotaleImponibile = 0 where NumFatt = 107 and NumeroRiga = 2"
-        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee[2]/PrezzoTotale" << "non è il prezzo per la quantità";
+        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee[2]/PrezzoTotale" << "non è il prezzo per la quantità" << "00423";
     QTest::newRow("negative quantity")
         << qint64(kPrivato) << "update fattdett set Um = -1, TotaleImponibile = -100 where NumFatt = 102"
-        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/Quantita" << "Quantita";
+        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/Quantita" << "Correggere la quantità della riga" << "00200";
     QTest::newRow("missing attachment")
         << qint64(kPrivato) << "update Fattura_Allegati set PercorsoCompleto = '/non/esiste/foto.txt' where Fattura_Id = 102"
-        << "" << "Attenzione non è più presente il file allegato : /non/esiste/foto.txt";
+        << "" << "Attenzione non è più presente il file allegato : /non/esiste/foto.txt" << "";
     QTest::newRow("customer no longer in the archive")
-        << qint64(kPrivato) << "delete from Clienti where Id = 2" << "" << "non è presente in archivio";
+        << qint64(kPrivato) << "delete from Clienti where Id = 2" << "" << "non è presente in archivio" << "";
 }
 
 void TestServiziFatturaPA::rifiuti()
@@ -317,6 +330,7 @@ void TestServiziFatturaPA::rifiuti()
     QFETCH(QString, modifica);
     QFETCH(QString, elemento);
     QFETCH(QString, messaggio);
+    QFETCH(QString, codice);
     Esportazione e;
     const QString percorso = e.percorso(documento);
     for (const QString &istruzione : modifica.split("; ")) e.db.conn().execute(istruzione);
@@ -324,15 +338,157 @@ void TestServiziFatturaPA::rifiuti()
     QVERIFY(!esito.riuscito);
     QVERIFY2(esito.messaggio.contains(messaggio), qPrintable(esito.messaggio));
     QCOMPARE(esito.elemento, elemento);
+    // No sentence ends twice (a full stop of libxml2's words and one of ours).
+    QVERIFY2(!esito.messaggio.contains(QRegularExpression("[^.]\\.\\.([^.]|$)")), qPrintable(esito.messaggio));
+    if (!codice.isEmpty()) QVERIFY2(esito.messaggio.contains("con il codice " + codice), qPrintable(esito.messaggio));
     if (!elemento.isEmpty()) {
-        QVERIFY2(esito.messaggio.contains(elemento), qPrintable(esito.messaggio));
+        // The technical detail comes after the Italian text, with the element's path.
+        QVERIFY2(esito.messaggio.indexOf("Dettaglio tecnico: elemento " + elemento) > esito.messaggio.indexOf(messaggio),
+                 qPrintable(esito.messaggio));
         QVERIFY2(esito.messaggio.contains(documento == kDueCodici ? "la fattura numero 16 del 09/03/2024" : "la fattura numero 13 del 06/03/2024"),
                  qPrintable(esito.messaggio));
     }
     // Nothing is left and nothing is marked.
     QVERIFY(!QFile::exists(percorso));
-    QCOMPARE(QDir(e.cartella.path()).entryList(QDir::Files), QStringList{"verbale.txt"});
+    QCOMPARE(QDir(e.cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"verbale.txt"});
     QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
+}
+
+// The documents the exchange system would reject for what the program can see in the file, each
+// refused before it is marked, in a lot whose good document is still written and marked.
+void TestServiziFatturaPA::scarti_data()
+{
+    QTest::addColumn<qint64>("documento");
+    QTest::addColumn<qint64>("buono"); // a document of the same lot that still goes
+    QTest::addColumn<QString>("modifica");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("business with an SdI code of 6")
+        << qint64(kAzienda) << qint64(kPrivato) << "update Clienti set Codice = 'ABC123' where Id = 1" << "00427"
+        << "il codice destinatario ABC123 di un cliente privato deve avere 7 caratteri.\nCorreggere il campo \"Codice sdi\"";
+    QTest::newRow("public administration with an office code of 7")
+        << qint64(kPA) << qint64(kPrivato) << "update Clienti set CodiceUnivocoUfficio = 'UFY9MH1' where Id = 3" << "00427"
+        << "il codice univoco ufficio UFY9MH1 della pubblica amministrazione deve avere 6 caratteri";
+    QTest::newRow("split payment with reverse charge")
+        << qint64(kPA) << qint64(kPrivato)
+        << "insert into Iva (ID, Iva, Descrizione, Pa_Natura_Codice) values (903, 0, 'Reverse charge', 'N6.1'); "
+           "update fattdett set AliquotaIva = 0, Iva_ID = 903 where NumFatt = 103"
+        << "00420" << "la natura N6.1 (inversione contabile) non è ammessa con la scissione dei pagamenti";
+    QTest::newRow("customer VAT number with a wrong check digit")
+        << qint64(kAzienda) << qint64(kPrivato) << "update Clienti set Iva = '01879020518' where Id = 1" << "00305"
+        << "la partita IVA 01879020518 del cliente non è valida (11 cifre con la cifra di controllo esatta).\n"
+           "Correggere il campo \"Partita iva\" nella scheda del Cliente";
+    QTest::newRow("customer tax code with a wrong check character")
+        << qint64(kPrivato) << qint64(kAzienda) << "update Clienti set CodFiscale = 'RSSMRA80A01H501X' where Id = 2" << "00306"
+        << "il codice fiscale RSSMRA80A01H501X del cliente non è valido.\nCorreggere il campo \"Codice Fiscale\"";
+    QTest::newRow("customer's fiscal representative with a wrong VAT number")
+        << qint64(kAzienda) << qint64(kPrivato)
+        << "update Clienti set RappresentanteFiscale = true, RappresentanteFiscale_Nazione = 'IT', "
+           "RappresentanteFiscale_IdCodice = '12345678901', RappresentanteFiscale_Denominazione = 'Rappresentanze Srl' where Id = 1"
+        << "00303" << "la partita IVA 12345678901 del rappresentante fiscale del cliente non è valida";
+    QTest::newRow("invoice dated after today")
+        << qint64(kAzienda) << qint64(kPrivato) << "update fattura set Data = #3/16/2026# where ID = 101" << "00403"
+        << "la data del documento (16/03/2026) è successiva a oggi";
+    QTest::newRow("credit note dated before its invoice")
+        << qint64(kNotaRif) << qint64(kPrivato) << "update fattura set NCFattDataRif = #2/1/2025# where ID = 105" << "00418"
+        << "la nota di credito (15/01/2025) è datata prima della fattura che corregge (01/02/2025)";
+    QTest::newRow("invoice to the company itself")
+        << qint64(kAzienda) << qint64(kPrivato) << "update Clienti set Iva = '01234567897' where Id = 1" << "00471"
+        << "il cliente della fattura è la ditta stessa";
+    QTest::newRow("company and customer both foreign")
+        << qint64(kEstero) << qint64(0) << "update ditta set IdPaese = 'FR', PIva = '40303265045'" << "00476"
+        << "la ditta (FR) e il cliente (DE) non possono essere entrambi esteri";
+    QTest::newRow("company VAT number with a wrong check digit")
+        << qint64(kPrivato) << qint64(0) << "update ditta set PIva = '01234567890'" << "00301"
+        << "la partita IVA 01234567890 della ditta non è valida (11 cifre con la cifra di controllo esatta).\n"
+           "Correggere il campo \"P.Iva\" nella finestra \"Ditta\"";
+    QTest::newRow("transmitter's tax code with a wrong check character")
+        << qint64(kPrivato) << qint64(0) << "update ditta set Trasmissione_CodFisc = true, CodFisc = 'RSSMRA80A01H501X'" << "00300"
+        << "il codice RSSMRA80A01H501X del trasmittente non è una partita IVA né un codice fiscale valido";
+    QTest::newRow("company's fiscal representative with a wrong VAT number")
+        << qint64(kPrivato) << qint64(0)
+        << "update ditta set RappresentanteFiscale = true, RappresentanteFiscale_DatiAnagrafici_IdPaese = 'IT', "
+           "RappresentanteFiscale_DatiAnagrafici_IdCodice = '12345678901', "
+           "RappresentanteFiscale_DatiAnagrafici_Denominazione = 'Rappresentanze Srl'"
+        << "00303" << "la partita IVA 12345678901 del rappresentante fiscale della ditta non è valida";
+}
+
+void TestServiziFatturaPA::scarti()
+{
+    QFETCH(qint64, documento);
+    QFETCH(qint64, buono);
+    QFETCH(QString, modifica);
+    QFETCH(QString, codice);
+    QFETCH(QString, messaggio);
+    Esportazione e;
+    for (const QString &istruzione : modifica.split("; ")) e.db.conn().execute(istruzione);
+    const QString uscita = e.cartella.filePath("lotto");
+    QVERIFY(QDir().mkpath(uscita));
+    QList<qint64> ids{documento};
+    if (buono) ids << buono;
+    const QList<fatturapa::Esito> esiti = fatturapa::esportaTutti(e.db.conn(), ids, uscita);
+    QVERIFY(!esiti[0].riuscito);
+    QVERIFY2(esiti[0].messaggio.contains(messaggio), qPrintable(esiti[0].messaggio));
+    QVERIFY2(esiti[0].messaggio.contains("Il Sistema di Interscambio scarterebbe il file con il codice " + codice),
+             qPrintable(esiti[0].messaggio));
+    QCOMPARE(conta(e.db.conn(), QString("select count(*) from fattura where EsportatoXml = true and ID = %1").arg(documento)), 0);
+    QVERIFY(!QFile::exists(QDir(uscita).filePath(fatturapa::nomeFile(e.db.conn(), documento))));
+    if (buono) {
+        QVERIFY2(esiti[1].riuscito, qPrintable(esiti[1].messaggio));
+        QCOMPARE(QDir(uscita).entryList(QDir::Files | QDir::Hidden), QStringList{fatturapa::nomeFile(e.db.conn(), buono)});
+        QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 1);
+    } else {
+        QCOMPARE(QDir(uscita).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+// The rules no stored document of the program breaks today, decided on a good file altered.
+void TestServiziFatturaPA::regoleDelFile_data()
+{
+    QTest::addColumn<qint64>("documento");
+    QTest::addColumn<QString>("cerca");
+    QTest::addColumn<QString>("sostituisci");
+    QTest::addColumn<QString>("codice");
+    QTest::newRow("format against version") << qint64(kPrivato) << "<FormatoTrasmissione>FPR12<" << "<FormatoTrasmissione>FPA12<"
+                                            << "00428";
+    QTest::newRow("number without digits") << qint64(kPrivato) << "<Numero>13/2024/B</Numero>" << "<Numero>B</Numero>" << "00425";
+    QTest::newRow("rate not in percent")
+        << qint64(kPrivato) << "<AliquotaIVA>22.00</AliquotaIVA>" << "<AliquotaIVA>0.22</AliquotaIVA>" << "00424";
+    QTest::newRow("line discount without value")
+        << qint64(kPrivato) << "<PrezzoTotale>" << "<ScontoMaggiorazione><Tipo>SC</Tipo></ScontoMaggiorazione><PrezzoTotale>" << "00438";
+    QTest::newRow("lines' rate without its summary")
+        << qint64(kPrivato) << "<AliquotaIVA>22.00</AliquotaIVA>\n        <ImponibileImporto>"
+        << "<AliquotaIVA>10.00</AliquotaIVA>\n        <ImponibileImporto>" << "00419";
+    QTest::newRow("lines' nature without its summary")
+        << qint64(kEstero) << "<Natura>N3.2</Natura>\n        <ImponibileImporto>" << "<Natura>N3.1</Natura>\n        <ImponibileImporto>"
+        << "00444";
+    QTest::newRow("a summary block no line has")
+        << qint64(kPrivato) << "</DatiRiepilogo>"
+        << "</DatiRiepilogo><DatiRiepilogo><AliquotaIVA>0.00</AliquotaIVA><Natura>N4</Natura><ImponibileImporto>5.00</ImponibileImporto>"
+           "<Imposta>0.00</Imposta><EsigibilitaIVA>I</EsigibilitaIVA></DatiRiepilogo>"
+        << "00443";
+    QTest::newRow("VAT of a summary off by two cents")
+        << qint64(kPrivato) << "<Imposta>22.00</Imposta>" << "<Imposta>22.02</Imposta>" << "00421";
+    QTest::newRow("a file over 5 MB")
+        << qint64(kPrivato) << "</NomeAttachment>"
+        << "</NomeAttachment><DescrizioneAttachment>" + QString(5 * 1024 * 1024, u'x') + "</DescrizioneAttachment>" << "00003";
+}
+
+void TestServiziFatturaPA::regoleDelFile()
+{
+    QFETCH(qint64, documento);
+    QFETCH(QString, cerca);
+    QFETCH(QString, sostituisci);
+    QFETCH(QString, codice);
+    Esportazione e;
+    QVERIFY(e.esporta(documento).riuscito);
+    QString xml = leggi(e.percorso(documento));
+    QVERIFY2(xml.contains(cerca), qPrintable(xml));
+    QVERIFY(fatturapa::verifica(xml.toUtf8(), "la prova", QDate(2026, 3, 15)).riuscito);
+    xml.replace(cerca, sostituisci);
+    const fatturapa::Esito esito = fatturapa::verifica(xml.toUtf8(), "la prova", QDate(2026, 3, 15));
+    QVERIFY(!esito.riuscito);
+    QVERIFY2(esito.messaggio.contains("con il codice " + codice), qPrintable(esito.messaggio));
 }
 
 void TestServiziFatturaPA::nomeFile_data()
@@ -340,10 +496,18 @@ void TestServiziFatturaPA::nomeFile_data()
     QTest::addColumn<QString>("ditta");
     QTest::addColumn<QString>("progressivo");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("VAT number, padded progressive") << "" << "7" << "IT01234567890_00007.xml";
-    QTest::newRow("first five characters") << "" << "123456" << "IT01234567890_12345.xml";
-    QTest::newRow("tax code upper-cased") << "Trasmissione_CodFisc = true, CodFisc = 'rssmra80a01h501u'" << "42"
-                                          << "ITRSSMRA80A01H501U_00042.xml";
+    QTest::newRow("VAT number, padded progressive") << "" << "7" << "IT01234567897_00007.xml";
+    QTest::newRow("the last of five digits") << "" << "99999" << "IT01234567897_99999.xml";
+    QTest::newRow("10000 keeps its name") << "" << "10000" << "IT01234567897_10000.xml";
+    QTest::newRow("100000: a letter and four base-36 digits") << "" << "100000" << "IT01234567897_A0000.xml";
+    QTest::newRow("123456") << "" << "123456" << "IT01234567897_A0I3K.xml";
+    QTest::newRow("the last with A") << "" << "1779615" << "IT01234567897_AZZZZ.xml";
+    QTest::newRow("the first with B") << "" << "1779616" << "IT01234567897_B0000.xml";
+    QTest::newRow("the last of all") << "" << "43770015" << "IT01234567897_ZZZZZ.xml";
+    // The server's column holds numbers only.
+    if (!suServer()) QTest::newRow("not a number: its first five characters") << "" << "ABCDEF" << "IT01234567897_ABCDE.xml";
+    QTest::newRow("tax code upper-cased") << "Trasmissione_CodFisc = true, CodFisc = 'vrdgpp80a01h501u'" << "42"
+                                          << "ITVRDGPP80A01H501U_00042.xml";
 }
 
 void TestServiziFatturaPA::nomeFile()
@@ -363,7 +527,7 @@ void TestServiziFatturaPA::nomeFile()
 void TestServiziFatturaPA::cartellaNonScrivibile()
 {
     Esportazione e;
-    const QString percorso = e.cartella.filePath("manca/IT01234567890_00008.xml");
+    const QString percorso = e.cartella.filePath("manca/IT01234567897_00008.xml");
     const fatturapa::Esito esito = fatturapa::esporta(e.db.conn(), kPrivato, percorso);
     QVERIFY(!esito.riuscito);
     QVERIFY2(esito.messaggio.contains("non è stato scritto"), qPrintable(esito.messaggio));
@@ -413,6 +577,14 @@ void TestServiziFatturaPA::coerenza()
     vendite::aggiornaTotali(e.db.conn(), vendite::Righe::Fattura, kPrivato);
     QCOMPARE(e.db.scalar("select TotImposta from fattura where ID = 102").toDouble(), 7.67);
     QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kPrivato), QString());
+
+    // Totals are compared to the cent: one stored as a binary sum is not "40,3 diverso da 40,3",
+    // a cent off still is.
+    e.db.conn().execute("update fattura set TotImponibile = :v where ID = 102", {{":v", std::nextafter(40.30, 41.0)}});
+    QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kPrivato), QString());
+    e.db.conn().execute("update fattura set TotImponibile = 40.31 where ID = 102");
+    QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kPrivato),
+             QString("Il totale imponibile della fattura: ha un imponibile di : 40,31 diverso da quello calcolato: 40,3\n"));
 }
 
 void TestServiziFatturaPA::clienteControlli_data()
@@ -495,4 +667,169 @@ void TestServiziFatturaPA::esportaTutti()
     }
     QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
     QVERIFY(!QDir(e.cartella.filePath("manca")).exists());
+}
+
+// Two documents never share a file: 10000 and 100000 have names of their own; two documents of
+// one progressive in a lot give one file, the first's, and the other is refused; a file of the
+// folder that holds another document is not replaced.
+void TestServiziFatturaPA::nomiUnici()
+{
+    Esportazione e;
+    const QString uscita = e.cartella.filePath("lotto");
+    QVERIFY(QDir().mkpath(uscita));
+    e.db.conn().execute("update fattura set DatiTrasmissione_ProgressivoInvio = '10000' where ID = 101");
+    e.db.conn().execute("update fattura set DatiTrasmissione_ProgressivoInvio = '100000' where ID = 103");
+    QList<fatturapa::Esito> esiti = fatturapa::esportaTutti(e.db.conn(), {kAzienda, kPA}, uscita);
+    QVERIFY2(esiti[0].riuscito && esiti[1].riuscito, qPrintable(esiti[0].messaggio + esiti[1].messaggio));
+    QCOMPARE(QDir(uscita).entryList(QDir::Files), (QStringList{"IT01234567897_10000.xml", "IT01234567897_A0000.xml"}));
+    QCOMPARE(elemento(leggi(QDir(uscita).filePath("IT01234567897_A0000.xml")), "ProgressivoInvio"), QString("100000"));
+
+    e.db.conn().execute("update fattura set EsportatoXml = false");
+    e.db.conn().execute("update fattura set DatiTrasmissione_ProgressivoInvio = '007' where ID = 102");
+    e.db.conn().execute("update fattura set DatiTrasmissione_ProgressivoInvio = '7' where ID = 104");
+    esiti = fatturapa::esportaTutti(e.db.conn(), {kPrivato, kEstero}, uscita);
+    QVERIFY2(esiti[0].riuscito, qPrintable(esiti[0].messaggio));
+    QVERIFY(!esiti[1].riuscito);
+    QVERIFY2(esiti[1].messaggio.contains("Attenzione la fattura numero 15 del 08/03/2024 avrebbe lo stesso nome di file "
+                                         "IT01234567897_00007.xml della fattura numero 13 del 06/03/2024"),
+             qPrintable(esiti[1].messaggio));
+    QCOMPARE(elemento(leggi(QDir(uscita).filePath("IT01234567897_00007.xml")), "Numero", "<DatiGeneraliDocumento>"), QString("13/2024/B"));
+    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 1);
+
+    // The next lot: the name is taken by the private person's invoice, so the other is refused again.
+    esiti = fatturapa::esportaTutti(e.db.conn(), {kEstero}, uscita);
+    QVERIFY(!esiti[0].riuscito);
+    QVERIFY2(esiti[0].messaggio.contains("contiene già un altro documento (TD01 numero 13/2024/B del 2024-03-06)"),
+             qPrintable(esiti[0].messaggio));
+    QCOMPARE(elemento(leggi(QDir(uscita).filePath("IT01234567897_00007.xml")), "Numero", "<DatiGeneraliDocumento>"), QString("13/2024/B"));
+    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID = 104"), 0);
+}
+
+// A new file gets the mode the user's umask gives, so a colleague can read it; a file replaced
+// keeps its mode.
+void TestServiziFatturaPA::modoDelFile()
+{
+    Esportazione e;
+    const mode_t prima = ::umask(022);
+    const fatturapa::Esito esito = e.esporta(kPrivato);
+    QFile::Permissions permessi = QFile::permissions(e.percorso(kPrivato));
+    QVERIFY(QFile::setPermissions(e.percorso(kPrivato), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    const fatturapa::Esito ancora = e.esporta(kPrivato);
+    ::umask(prima);
+    QVERIFY2(esito.riuscito, qPrintable(esito.messaggio));
+    QCOMPARE(permessi, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    QVERIFY(ancora.riuscito);
+    QCOMPARE(QFile::permissions(e.percorso(kPrivato)),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+// A lot whose process dies at each step of the writing, then exported again: no temporary is
+// left, every document is marked and every file holds its document, and an interrupted lot
+// never marks a document whose file is not in place.
+void TestServiziFatturaPA::interruzioni_data()
+{
+    QTest::addColumn<QString>("fase");
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<int>("temporanei");  // left by the dead process
+    QTest::addColumn<int>("finali");      // final files left by it
+    QTest::addColumn<int>("segnati");     // documents it marked
+    QTest::newRow("after the first temporary") << "temporaneo" << 0 << 1 << 0 << 0;
+    QTest::newRow("after the last temporary") << "temporaneo" << 2 << 3 << 0 << 0;
+    QTest::newRow("after the first rename") << "rinominato" << 0 << 2 << 1 << 0;
+    QTest::newRow("after the renames") << "rinominato" << 2 << 0 << 3 << 0;
+    QTest::newRow("after the folder's flush") << "durevole" << -1 << 0 << 3 << 0;
+    QTest::newRow("after the marks") << "segnato" << -1 << 0 << 3 << 3;
+}
+
+void TestServiziFatturaPA::interruzioni()
+{
+    QFETCH(QString, fase);
+    QFETCH(int, indice);
+    QFETCH(int, temporanei);
+    QFETCH(int, finali);
+    QFETCH(int, segnati);
+    Esportazione e;
+    const QString uscita = e.cartella.filePath("lotto");
+    QVERIFY(QDir().mkpath(uscita));
+    const QList<qint64> ids{kAzienda, kPrivato, kPA};
+    QProcess figlio;
+    figlio.setProcessChannelMode(QProcess::MergedChannels);
+    figlio.start(PELLA_ESPORTAZIONE_INTERROTTA, {e.db.path(), uscita, fase, QString::number(indice), "101", "102", "103"});
+    QVERIFY(figlio.waitForFinished(120000));
+    QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+
+    const QDir d(uscita);
+    QCOMPARE(d.entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden).size(), temporanei);
+    QCOMPARE(d.entryList({"*.xml"}, QDir::Files).size(), finali);
+    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), segnati);
+
+    const QList<fatturapa::Esito> esiti = fatturapa::esportaTutti(e.db.conn(), ids, uscita);
+    for (const fatturapa::Esito &esito : esiti) QVERIFY2(esito.riuscito, qPrintable(esito.messaggio));
+    QStringList attesi;
+    fatturapa::Lotto lotto;
+    for (qint64 id : ids) {
+        attesi << fatturapa::nomeFile(e.db.conn(), id);
+        QFile f(d.filePath(attesi.last()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), fatturapa::costruisci(e.db.conn(), id, nullptr, lotto));
+    }
+    attesi.sort();
+    QCOMPARE(d.entryList(QDir::Files | QDir::Hidden), attesi);
+    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 3);
+}
+
+// In a lot each document that cannot be written gets its own message, in Italian, and the
+// others are written and marked.
+void TestServiziFatturaPA::scritturaPerDocumento()
+{
+    Esportazione e;
+    const QString uscita = e.cartella.filePath("lotto");
+    QVERIFY(QDir().mkpath(uscita));
+    // A folder stands where the private person's file goes.
+    QVERIFY(QDir(uscita).mkpath(fatturapa::nomeFile(e.db.conn(), kPrivato) + "/dentro"));
+    const QList<fatturapa::Esito> esiti = fatturapa::esportaTutti(e.db.conn(), {kAzienda, kPrivato, kPA}, uscita);
+    QVERIFY(esiti[0].riuscito);
+    QVERIFY(!esiti[1].riuscito);
+    QVERIFY2(esiti[1].messaggio.startsWith("Attenzione il file " + QDir(uscita).filePath(fatturapa::nomeFile(e.db.conn(), kPrivato))
+                                           + " della fattura numero 13 del 06/03/2024 non è stato scritto: al suo posto c'è una cartella"),
+             qPrintable(esiti[1].messaggio));
+    QVERIFY(esiti[2].riuscito);
+    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID in (101, 103)"), 2);
+    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
+    QCOMPARE(QDir(uscita).entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The reasons of a failed write, as the user reads them.
+void TestServiziFatturaPA::motiviDiScrittura_data()
+{
+    QTest::addColumn<int>("errore");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("permission") << int(EACCES) << "permesso negato";
+    QTest::newRow("disk full") << int(ENOSPC) << "disco pieno";
+    QTest::newRow("quota") << int(EDQUOT) << "disco pieno";
+    QTest::newRow("read-only disk") << int(EROFS) << "il disco è di sola lettura";
+    QTest::newRow("no folder") << int(ENOENT) << "la cartella non esiste";
+}
+
+void TestServiziFatturaPA::motiviDiScrittura()
+{
+    QFETCH(int, errore);
+    QFETCH(QString, testo);
+    const QString m = fatturapa::motivoScrittura(errore);
+    QVERIFY2(m.startsWith(testo), qPrintable(m));
+    // The system's own words after the Italian.
+    QVERIFY2(m.endsWith("(" + QString::fromLocal8Bit(std::strerror(errore)) + ")"), qPrintable(m));
+}
+
+// Rows kept at the default number 1 give lines 1..n, in the rows' order.
+void TestServiziFatturaPA::numeriDiLinea()
+{
+    Esportazione e;
+    e.db.conn().execute("update fattdett set NumeroRiga = 1 where NumFatt = 101");
+    QVERIFY(e.esporta(kAzienda).riuscito);
+    const QString xml = leggi(e.percorso(kAzienda));
+    const QRegularExpression numero("<NumeroLinea>([0-9]+)</NumeroLinea>");
+    QStringList numeri;
+    for (auto it = numero.globalMatch(xml); it.hasNext();) numeri << it.next().captured(1);
+    QCOMPARE(numeri, (QStringList{"1", "2", "3", "4", "5", "6"}));
 }

@@ -2,8 +2,9 @@
 #include <QObject>
 
 // The FatturaPA export of sales invoices and credit notes, without a window: the files of a
-// fixture set checked by xmllint with the official schema and by Debian's a38, the refusals,
-// the file name, the official stylesheet's rendering.
+// fixture set checked by xmllint with the official schema and by Debian's a38, the refusals and
+// the exchange system's rejections decided before marking, the unique file names, the files'
+// mode, lots interrupted at each step of the writing, the official stylesheet's rendering.
 class TestServiziFatturaPA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -20,4 +21,16 @@ private Q_SLOTS:
     void clienteControlli();
     void codiciVersione123();
     void esportaTutti();
+    void scarti_data();
+    void scarti();
+    void regoleDelFile_data();
+    void regoleDelFile();
+    void nomiUnici();
+    void modoDelFile();
+    void interruzioni_data();
+    void interruzioni();
+    void scritturaPerDocumento();
+    void motiviDiScrittura_data();
+    void motiviDiScrittura();
+    void numeriDiLinea();
 };

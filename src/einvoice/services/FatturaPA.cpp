@@ -1,6 +1,7 @@
 #include "FatturaPA.h"
 
 #include "FatturaPANodo.h"
+#include "common/Decimale.h"
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
 #include "common/TextUtils.h"
@@ -13,13 +14,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
-#include <QTemporaryFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <atomic>
 #include <map>
+#include <unordered_map>
+#include <thread>
 #include <optional>
 #include <unistd.h>
 
@@ -29,30 +37,49 @@ namespace {
 
 const QString kNsFattura = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
 
-// One row read by a private query, its columns by name (any case).
+// The rows read by a private query, or those of one document among the rows the lot read for
+// all its documents at once; its columns by name (any case). On the first row when it has one.
 class Riga {
 public:
-    Riga(db::Connection &c, const QString &sql, const db::Params &p = {}) : m_q(&c)
+    Riga(db::Connection &c, const QString &sql, const db::Params &p = {})
+        : m_proprio(std::make_unique<db::Query>(&c)), m_q(m_proprio.get())
     {
-        m_q.setSql(sql);
-        for (const db::Param &par : p) m_q.bind(par.name, par.value);
-        m_q.open();
+        m_q->setSql(sql);
+        for (const db::Param &par : p) m_q->bind(par.name, par.value);
+        m_q->open();
+        for (int i = 0; i < m_q->recordCount(); ++i) m_righe.push_back(i);
+        primo();
     }
-    bool trovata() { return !m_q.isEmpty(); }
-    db::Query &query() { return m_q; }
-    QString t(const char *col) { return m_q.fieldByName(QLatin1String(col)).value().toString(); }
-    double n(const char *col) { return m_q.fieldByName(QLatin1String(col)).asFloat(); }
-    qint64 i(const char *col) { return m_q.fieldByName(QLatin1String(col)).asLargeInt(); }
-    bool b(const char *col) { return m_q.fieldByName(QLatin1String(col)).asBoolean(); }
-    bool nullo(const char *col) { return m_q.fieldByName(QLatin1String(col)).isNull(); }
+    // Rows `righe` (their positions) of a query the lot keeps.
+    Riga(db::Query *condivisa, std::vector<int> righe) : m_q(condivisa), m_righe(std::move(righe)) { primo(); }
+
+    bool trovata() const { return !m_righe.empty(); }
+    void primo() { m_pos = 0; }
+    bool fine() const { return m_pos >= m_righe.size(); }
+    void avanti() { ++m_pos; }
+    QVariant v(const char *col) { return campo(col).value(); }
+    QString t(const char *col) { return v(col).toString(); }
+    double n(const char *col) { return campo(col).asFloat(); }
+    qint64 i(const char *col) { return campo(col).asLargeInt(); }
+    bool b(const char *col) { return campo(col).asBoolean(); }
+    bool nullo(const char *col) { return campo(col).isNull(); }
+    QDateTime dataOra(const char *col) { return campo(col).asDateTime(); }
     QString data(const char *col)
     {
-        const QDateTime d = m_q.fieldByName(QLatin1String(col)).asDateTime();
+        const QDateTime d = dataOra(col);
         return d.isValid() ? d.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
     }
 
 private:
-    db::Query m_q;
+    db::Field campo(const char *col)
+    {
+        if (!fine()) m_q->setCurrentIndex(m_righe[m_pos]);
+        return m_q->fieldByName(QLatin1String(col));
+    }
+    std::unique_ptr<db::Query> m_proprio;
+    db::Query *m_q;
+    std::vector<int> m_righe;
+    size_t m_pos = 0;
 };
 
 db::Params parametroId(qint64 id) { return {{QStringLiteral(":id"), id}}; }
@@ -60,6 +87,13 @@ db::Params parametroId(qint64 id) { return {{QStringLiteral(":id"), id}}; }
 } // namespace
 
 struct Lotto::Dati {
+    // The lot's documents, when known: the rows of each table are read for all of them at once.
+    QList<qint64> ids;
+    struct Precarico {
+        std::unique_ptr<db::Query> q;
+        std::unordered_map<qint64, std::vector<int>> righe; // document -> its rows' positions
+    };
+    std::map<QString, Precarico> precarichi; // by query
     std::unique_ptr<Riga> ditta;
     std::map<qint64, std::unique_ptr<Riga>> clienti;
     // The small tables' rows named by the documents (methods, banks, carriers ...), by query and id.
@@ -70,6 +104,29 @@ Lotto::Lotto() : dati(std::make_unique<Dati>()) {}
 Lotto::~Lotto() = default;
 
 namespace {
+
+// The rows `sql` reads for document `id`: `sql` has %1 where the condition on its document
+// column `chiave` goes, and orders by that column first. In a lot of known documents one query
+// reads them for all the documents, the first time it is asked.
+Riga righeDelDocumento(db::Connection &c, Lotto &l, const QString &sql, const char *chiave, qint64 id)
+{
+    if (l.dati->ids.isEmpty()) return Riga(c, sql.arg(QStringLiteral("= :id")), parametroId(id));
+    Lotto::Dati::Precarico &p = l.dati->precarichi[sql];
+    if (!p.q) {
+        QStringList numeri;
+        for (qint64 x : l.dati->ids) numeri << QString::number(x);
+        p.q = std::make_unique<db::Query>(&c);
+        p.q->setSql(sql.arg(QStringLiteral("in (") + numeri.join(u',') + u')'));
+        p.q->open();
+        const int quante = p.q->recordCount();
+        for (int i = 0; i < quante; ++i) {
+            p.q->setCurrentIndex(i);
+            p.righe[p.q->fieldByName(QLatin1String(chiave)).asLargeInt()].push_back(i);
+        }
+    }
+    const auto it = p.righe.find(id);
+    return Riga(p.q.get(), it == p.righe.end() ? std::vector<int>() : it->second);
+}
 
 Riga &dittaDelLotto(db::Connection &c, Lotto &l)
 {
@@ -174,18 +231,36 @@ Documento leggiTipo(db::Connection &c, qint64 id)
 // The document's description and file name from its row (FattNota, Num, Data, the progressive).
 QString descrizioneDi(Riga &f)
 {
-    const QDateTime data = f.query().fieldByName(QStringLiteral("Data")).asDateTime();
+    const QDateTime data = f.dataOra("Data");
     return QStringLiteral("%1 numero %2 del %3")
         .arg(f.b("FattNota") ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"))
         .arg(f.i("Num"))
         .arg(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
+// The progressive as the file name carries it, in the five letters and digits the exchange
+// system allows, different for every progressive: 1 to 99999 padded with zeros as ever
+// (00007), beyond that a letter and four base-36 digits (100000 is A0000), so no number is cut
+// into another's name. A progressive that is not a number keeps its first five characters.
+// Empty when the number is beyond what five characters can tell apart.
+QString progressivoNelNome(const QString &progressivo)
+{
+    bool numero = false;
+    const qint64 n = progressivo.toLongLong(&numero);
+    if (!numero || n < 0) return common::CapCinqueCifre(progressivo.left(5));
+    if (n <= 99999) return common::CapCinqueCifre(QString::number(n));
+    constexpr qint64 kPerLettera = 36 * 36 * 36 * 36;
+    const qint64 oltre = n - 100000;
+    if (oltre >= 26 * kPerLettera) return QString();
+    return QChar(u'A' + int(oltre / kPerLettera)) + QString::number(oltre % kPerLettera, 36).toUpper().rightJustified(4, u'0');
+}
+
 QString nomeDi(Riga &ditta, Riga &f)
 {
+    const QString progressivo = progressivoNelNome(f.t("DatiTrasmissione_ProgressivoInvio"));
+    if (progressivo.isEmpty()) return QString();
     const QString codice = ditta.b("Trasmissione_CodFisc") ? ditta.t("CodFisc").toUpper() : ditta.t("PIva");
-    return ditta.t("IdPaese") + codice + u'_' + common::CapCinqueCifre(f.t("DatiTrasmissione_ProgressivoInvio").left(5))
-           + QStringLiteral(".xml");
+    return ditta.t("IdPaese") + codice + u'_' + progressivo + QStringLiteral(".xml");
 }
 
 vendite::TabellaRighe righeDi(const Documento &d)
@@ -330,11 +405,11 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
     const QString causale = f.t("Causale");
     for (qsizetype i = 0; i < causale.size(); i += 200) dgd.aggiungi(QStringLiteral("Causale"), causale.mid(i, 200));
 
-    Riga ordini(c, QStringLiteral("SELECT Data, Numero, CodiceCig, CodiceCup, CodiceCommessaConvenzione FROM OrdiniClienti "
-                                  "where Fattura_ID = :id order by ID"),
-                parametroId(d.id));
-    db::Query &o = ordini.query();
-    for (o.first(); !o.eof(); o.next()) {
+    Riga ordini = righeDelDocumento(c, lotto,
+                                    QStringLiteral("SELECT Fattura_ID, Data, Numero, CodiceCig, CodiceCup, CodiceCommessaConvenzione "
+                                                   "FROM OrdiniClienti where Fattura_ID %1 order by Fattura_ID, ID"),
+                                    "Fattura_ID", d.id);
+    for (; !ordini.fine(); ordini.avanti()) {
         Nodo &oa = dg.aggiungi(QStringLiteral("DatiOrdineAcquisto"));
         oa.aggiungi(QStringLiteral("IdDocumento"), ordini.t("Numero"));
         oa.seNonVuoto(QStringLiteral("Data"), ordini.data("Data"));
@@ -372,18 +447,29 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
     }
 }
 
-void beniServizi(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo)
+void beniServizi(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lotto &lotto)
 {
     Nodo &bs = corpo.aggiungi(QStringLiteral("DatiBeniServizi"));
     const vendite::TabellaRighe tr = righeDi(d);
-    Riga righe(c, QStringLiteral("select r.*, Iva.Pa_Natura_Codice as NaturaIva from %1 r left join Iva on r.Iva_ID = Iva.ID "
-                                 "where r.%2 = :id order by r.NumeroRiga, r.Idx")
-                      .arg(tr.tabella, tr.legame),
-               parametroId(d.id));
-    db::Query &q = righe.query();
-    for (q.first(); !q.eof(); q.next()) {
+    Riga righe = righeDelDocumento(c, lotto,
+                                   QStringLiteral("select r.*, Iva.Pa_Natura_Codice as NaturaIva from %1 r left join Iva on r.Iva_ID = "
+                                                  "Iva.ID where r.%2 %3 order by r.%2, r.NumeroRiga, r.Idx")
+                                       .arg(tr.tabella, tr.legame, QStringLiteral("%1")),
+                                   tr.legame.toLatin1().constData(), d.id);
+    // The lines are numbered 1..n in the rows' order: the rows' own numbers are the print's,
+    // and rows left at the default number 1 would all be line 1.
+    int numeroLinea = 0;
+    // The summary is the document's one totals rule, fed with the rows read here.
+    vendite::Riepilogo riepilogo;
+    auto valore = [&righe](const char *col) { return common::Decimale::daVariant(righe.v(col)); };
+    for (; !righe.fine(); righe.avanti()) {
+        if (!righe.nullo("Um"))
+            riepilogo.aggiungi(valore("AliquotaIva"), righe.t("NaturaIva"), righe.i("Iva_ID"),
+                               tr.quattroSconti ? common::NettoRiga(valore("Um"), valore("ValoreUnitario"), valore("Sconto"),
+                                                                    valore("Sconto2"), valore("Sconto3"), valore("Sconto4"))
+                                                : common::NettoRiga(valore("Um"), valore("ValoreUnitario"), valore("Sconto")));
         Nodo &l = bs.aggiungi(QStringLiteral("DettaglioLinee"));
-        l.aggiungi(QStringLiteral("NumeroLinea"), common::InteroTesto(int(righe.i("NumeroRiga")), 4));
+        l.aggiungi(QStringLiteral("NumeroLinea"), common::InteroTesto(++numeroLinea, 4));
         if (!righe.t("Codice").isEmpty()) {
             Nodo &ca = l.aggiungi(QStringLiteral("CodiceArticolo"));
             ca.aggiungi(QStringLiteral("CodiceTipo"), QStringLiteral("CodiceInterno"));
@@ -409,8 +495,7 @@ void beniServizi(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo)
         l.seNonVuoto(QStringLiteral("RiferimentoAmministrazione"), righe.t("RiferimentoAmministrazione"));
     }
 
-    // The summary is the document's one totals computation: a block per rate and VAT code.
-    const vendite::Totali totali = vendite::calcolaTotali(c, d.notaCredito ? vendite::Righe::NotaCredito : vendite::Righe::Fattura, d.id);
+    const vendite::Totali totali = riepilogo.totali();
     const QString esigibilita = f.b("ScissionePagamenti") ? QStringLiteral("S") : QStringLiteral("I");
     for (const vendite::RiepilogoIva &blocco : totali.riepilogo) {
         Nodo &r = bs.aggiungi(QStringLiteral("DatiRiepilogo"));
@@ -428,15 +513,16 @@ void pagamenti(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lott
                               f.i("ModPagamento_Id"));
     const QString condizioni = modo.trovata() && modo.i("NumeroScadenze") == 0 ? QStringLiteral("TP02") : QStringLiteral("TP01");
     const QString codice = modo.trovata() ? modo.t("PA_ModalitaPagamento_Codice") : QStringLiteral("MP01");
-    Riga rate(c, QStringLiteral("select s.Importo, s.DataScadenza, s.ModPagamento_Id, s.Banca_ID, m.PA_ModalitaPagamento_Codice as Codice, "
-                                "m.Id as Metodo from FatturaScadenze s left join ModPagamento m on s.ModPagamento_Id = m.Id "
-                                "where s.Fattura_ID = :id order by s.DataScadenza, s.Numero"),
-              parametroId(d.id));
-    db::Query &q = rate.query();
-    if (q.isEmpty()) return;
+    Riga rate = righeDelDocumento(c, lotto,
+                                  QStringLiteral("select s.Fattura_ID, s.Importo, s.DataScadenza, s.ModPagamento_Id, s.Banca_ID, "
+                                                 "m.PA_ModalitaPagamento_Codice as Codice, m.Id as Metodo from FatturaScadenze s "
+                                                 "left join ModPagamento m on s.ModPagamento_Id = m.Id where s.Fattura_ID %1 "
+                                                 "order by s.Fattura_ID, s.DataScadenza, s.Numero"),
+                                  "Fattura_ID", d.id);
+    if (!rate.trovata()) return;
     Nodo &dp = corpo.aggiungi(QStringLiteral("DatiPagamento"));
     dp.aggiungi(QStringLiteral("CondizioniPagamento"), condizioni);
-    for (q.first(); !q.eof(); q.next()) {
+    for (; !rate.fine(); rate.avanti()) {
         Nodo &p = dp.aggiungi(QStringLiteral("DettaglioPagamento"));
         const qint64 idBanca = rate.i("Banca_ID") > 0 ? rate.i("Banca_ID") : f.i("Banca_ID");
         Riga &banca = voceDelLotto(c, lotto, QStringLiteral("select Beneficiario, Banca, Iban from Bank where Id = :id and Annullato = false"), idBanca);
@@ -455,11 +541,12 @@ void pagamenti(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lott
 }
 
 // The attachments, encoded in memory; a missing file stops the export with its message.
-bool allegati(db::Connection &c, const Documento &d, Nodo &corpo, Esito *rifiuto)
+bool allegati(db::Connection &c, const Documento &d, Nodo &corpo, Esito *rifiuto, Lotto &lotto)
 {
-    Riga a(c, QStringLiteral("select * from Fattura_Allegati where Fattura_Id = :id order by NomeAttachment"), parametroId(d.id));
-    db::Query &q = a.query();
-    for (q.first(); !q.eof(); q.next()) {
+    Riga a = righeDelDocumento(c, lotto,
+                               QStringLiteral("select * from Fattura_Allegati where Fattura_Id %1 order by Fattura_Id, NomeAttachment"),
+                               "Fattura_Id", d.id);
+    for (; !a.fine(); a.avanti()) {
         const QString percorso = a.t("PercorsoCompleto");
         if (percorso.isEmpty()) continue;
         Nodo &al = corpo.aggiungi(QStringLiteral("Allegati"));
@@ -469,7 +556,7 @@ bool allegati(db::Connection &c, const Documento &d, Nodo &corpo, Esito *rifiuto
         al.seNonVuoto(QStringLiteral("DescrizioneAttachment"), a.t("DescrizioneAttachment"));
         QFile file(percorso);
         if (!QFileInfo(percorso).isFile()) {
-            if (rifiuto) *rifiuto = {false, QStringLiteral("Attenzione non è più presente il file allegato : ") + percorso, QString()};
+            if (rifiuto) *rifiuto = {false, QStringLiteral("Attenzione non è più presente il file allegato : ") + percorso, QString(), true};
             return false;
         }
         if (!file.open(QIODevice::ReadOnly)) {
@@ -540,36 +627,38 @@ QString nomeFile(db::Connection &c, qint64 id)
 
 QString verificaCoerenza(db::Connection &c, qint64 id)
 {
+    using common::Decimale;
     const Documento d = leggiTipo(c, id);
     const vendite::TabellaRighe tr = righeDi(d);
-    auto numero = [](double v) { return QString::number(v, 'g', 15).replace(u'.', u','); };
+    auto numero = [](const Decimale &v) { return QString::number(v.toDouble(), 'g', 15).replace(u'.', u','); };
+    auto valore = [](Riga &r, const char *col) { return Decimale::daVariant(r.v(col)); };
     QString testo;
     Riga righe(c, QStringLiteral("select NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile from %1 "
                                  "where %2 = :id order by NumeroRiga, Idx")
                       .arg(tr.tabella, tr.legame),
                parametroId(id));
-    db::Query &q = righe.query();
-    for (q.first(); !q.eof(); q.next()) {
-        const double um = righe.n("Um"), prezzo = righe.n("ValoreUnitario"), sconto = righe.n("Sconto");
-        const double n = common::TotaleRigaNetto(false, um, prezzo, sconto, 0, 0, 0);
-        if (righe.n("TotaleImponibile") != n)
+    for (; !righe.fine(); righe.avanti()) {
+        // A row's net is compared with every decimal it has: 3 × 3.333 is not the 10.00 stored.
+        const Decimale n = common::NettoRiga(valore(righe, "Um"), valore(righe, "ValoreUnitario"), valore(righe, "Sconto"));
+        const Decimale memorizzato = valore(righe, "TotaleImponibile");
+        if (memorizzato != n)
             testo += QStringLiteral("La riga numero:") + QString::number(righe.i("NumeroRiga")) + QStringLiteral(" ha un imponibile di : ")
-                     + numero(righe.n("TotaleImponibile")) + QStringLiteral(" diverso da quello calcolato: ") + numero(n) + u'\n';
+                     + numero(memorizzato) + QStringLiteral(" diverso da quello calcolato: ") + numero(n) + u'\n';
     }
     // The totals as the one totals rule makes them (each rate and nature's VAT rounded once), so
-    // a document stored by that rule is never reported as different.
+    // a document stored by that rule is never reported as different; compared to the cent, so a
+    // total stored as a binary sum (3563.0200000000004) is not either.
     const vendite::Totali totali = vendite::calcolaTotali(c, d.notaCredito ? vendite::Righe::NotaCredito : vendite::Righe::Fattura, id);
-    const double netto = totali.imponibile, imposta = totali.imposta;
     Riga f(c, QStringLiteral("select TotImponibile, TotImposta, TotFattura from fattura where ID = :id"), parametroId(id));
-    if (f.n("TotImponibile") != netto)
-        testo += QStringLiteral("Il totale imponibile della fattura: ha un imponibile di : ") + numero(f.n("TotImponibile"))
-                 + QStringLiteral(" diverso da quello calcolato: ") + numero(netto) + u'\n';
-    if (f.n("TotImposta") != imposta)
-        testo += QStringLiteral("Il totale imposta della fattura: ha un valore di : ") + numero(f.n("TotImposta"))
-                 + QStringLiteral(" diverso da quello calcolato: ") + numero(imposta) + u'\n';
-    if (f.n("TotFattura") != totali.totale)
-        testo += QStringLiteral("Il totale della fattura: ha un valore di : ") + numero(f.n("TotFattura"))
-                 + QStringLiteral(" diverso da quello calcolato: ") + numero(totali.totale) + u'\n';
+    auto confronta = [&](const char *colonna, double calcolato, const QString &prima, const QString &dopo) {
+        const Decimale memorizzato = valore(f, colonna).centesimi();
+        const Decimale atteso = Decimale::daDouble(calcolato).centesimi();
+        if (memorizzato != atteso)
+            testo += prima + dopo + numero(memorizzato) + QStringLiteral(" diverso da quello calcolato: ") + numero(atteso) + u'\n';
+    };
+    confronta("TotImponibile", totali.imponibile, QStringLiteral("Il totale imponibile della fattura:"), QStringLiteral(" ha un imponibile di : "));
+    confronta("TotImposta", totali.imposta, QStringLiteral("Il totale imposta della fattura:"), QStringLiteral(" ha un valore di : "));
+    confronta("TotFattura", totali.totale, QStringLiteral("Il totale della fattura:"), QStringLiteral(" ha un valore di : "));
     return testo;
 }
 
@@ -615,10 +704,10 @@ QByteArray costruisciDa(db::Connection &c, qint64 id, Riga &f, Esito *rifiuto, L
     intestazione(c, f, ditta, cli, radice);
     Nodo &corpo = radice.aggiungi(QStringLiteral("FatturaElettronicaBody"));
     datiGenerali(c, d, f, flag, corpo, lotto);
-    beniServizi(c, d, f, corpo);
+    beniServizi(c, d, f, corpo, lotto);
     pagamenti(c, d, f, corpo, lotto);
     // The attachments travel whether or not the document has instalments.
-    if (!allegati(c, d, corpo, rifiuto)) return {};
+    if (!allegati(c, d, corpo, rifiuto, lotto)) return {};
     return scrivi(radice, f.t("DatiTrasmissione_FormatoTrasmissione"));
 }
 
@@ -633,6 +722,17 @@ QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto, Lotto &lotto
 
 namespace {
 
+Osservatore g_osservatore = nullptr;
+
+void osserva(Fase fase, int indice)
+{
+    if (g_osservatore) g_osservatore(fase, indice);
+}
+
+// The temporaries of an export are hidden files with this start, beside their final place: the
+// next export in the folder recognises and removes those that no running export holds.
+const QString kPrefissoTemporaneo = QStringLiteral(".pellavantoria-");
+
 struct Scrittura {
     qint64 id;
     QString percorso;
@@ -640,93 +740,233 @@ struct Scrittura {
     QByteArray xml;
 };
 
-Esito nonScritto(const Scrittura &s, const QString &perche)
+} // namespace
+
+QString motivoScrittura(int errore)
 {
-    return {false, QStringLiteral("Attenzione il file %1 di %2 non è stato scritto: %3").arg(s.percorso, s.documento, perche), QString()};
+    QString italiano;
+    switch (errore) {
+    case EACCES:
+    case EPERM: italiano = QStringLiteral("permesso negato: chiedere il permesso di scrivere nella cartella o sceglierne un'altra"); break;
+    case ENOSPC:
+    case EDQUOT: italiano = QStringLiteral("disco pieno: liberare spazio o scegliere un'altra cartella"); break;
+    case EROFS: italiano = QStringLiteral("il disco è di sola lettura: scegliere un'altra cartella"); break;
+    case ENOENT:
+    case ENOTDIR: italiano = QStringLiteral("la cartella non esiste: crearla o sceglierne un'altra"); break;
+    case EISDIR: italiano = QStringLiteral("al suo posto c'è una cartella: sceglierne un altro nome"); break;
+    case ENAMETOOLONG: italiano = QStringLiteral("il percorso è troppo lungo: scegliere una cartella più vicina alla radice"); break;
+    case EIO: italiano = QStringLiteral("errore del disco: controllare il disco o scegliere un'altra cartella"); break;
+    default: italiano = QStringLiteral("errore di sistema: riprovare o scegliere un'altra cartella"); break;
+    }
+    return italiano + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errore)) + u')';
 }
 
-QString erroreDiSistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
+namespace {
 
-// Flushes to the disk what was written in `cartella`'s file system, or to the folder itself.
-bool rendiDurevole(const QString &cartella, bool fileSystem)
+
+Esito nonScritto(const Scrittura &s, const QString &motivo)
 {
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = (fileSystem ? ::syncfs(fd) : ::fsync(fd)) == 0;
+    return {false,
+            QStringLiteral("Attenzione il file %1 %2 non è stato scritto: %3").arg(s.percorso, delDocumento(s.documento), motivo),
+            QString()};
+}
+
+QByteArray nomeNativo(const QString &percorso) { return QFile::encodeName(percorso); }
+
+// fsync of a file or a folder by its path.
+int rendiDurevole(const QString &percorso, int flag)
+{
+    const int fd = ::open(nomeNativo(percorso).constData(), O_RDONLY | O_CLOEXEC | flag);
+    if (fd < 0) return errno;
+    const int esito = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return ok;
+    return esito;
 }
 
-// Writes checked documents and marks them exported, all or none: each file is written whole
-// under a temporary name beside its place, the files reach the disk with one flush of their
-// file system (not one per file), are renamed into place inside the transaction that marks the
-// documents, and the renames reach the disk before it commits. A failed write leaves no file
-// and no mark; a refused commit removes the files.
-Esito scriviESegna(db::Connection &c, const std::vector<Scrittura> &documenti)
+// Removes the temporaries of `cartella` left by an export that ended without finishing: those
+// whose lock no running export holds.
+void togliTemporaneiAbbandonati(const QString &cartella)
 {
-    std::vector<QString> temporanei;
-    auto pulisci = [&] {
-        for (const QString &t : temporanei) QFile::remove(t);
-    };
+    const QDir d(cartella);
+    for (const QString &nome : d.entryList({kPrefissoTemporaneo + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray percorso = nomeNativo(d.filePath(nome));
+        const int fd = ::open(percorso.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(percorso.constData());
+        ::close(fd);
+    }
+}
+
+// One file being written: its temporary, open and locked while the export runs.
+class Temporaneo {
+public:
+    Temporaneo() = default;
+    Temporaneo(const Temporaneo &) = delete;
+    Temporaneo &operator=(const Temporaneo &) = delete;
+    ~Temporaneo() { chiudi(); }
+
+    // Writes `xml` whole beside `finale`, with the mode a new file gets under the
+    // user's umask, or the mode of the file it will replace. 0 or the error.
+    int scrivi(const QString &finale, const QByteArray &xml)
+    {
+        const QFileInfo info(finale);
+        for (int tentativo = 0; m_fd < 0; ++tentativo) {
+            m_percorso = info.absolutePath() + u'/' + kPrefissoTemporaneo + info.fileName() + u'.'
+                         + QString::number(QRandomGenerator::global()->generate(), 36);
+            m_fd = ::open(nomeNativo(m_percorso).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && (errno != EEXIST || tentativo > 20)) {
+                const int errore = errno;
+                m_percorso.clear(); // not ours: never removed
+                return errore;
+            }
+        }
+        // Held until the end, so that no other export takes it for abandoned.
+        if (::flock(m_fd, LOCK_EX) != 0) return errno;
+        struct stat esistente;
+        if (::stat(nomeNativo(finale).constData(), &esistente) == 0 && ::fchmod(m_fd, esistente.st_mode & 07777) != 0) return errno;
+        for (qsizetype scritti = 0; scritti < xml.size();) {
+            const ssize_t n = ::write(m_fd, xml.constData() + scritti, size_t(xml.size() - scritti));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return errno;
+            scritti += n;
+        }
+        return 0;
+    }
+    // Flushes the written file to the disk. 0 or the error.
+    int rendiDurevole() const { return ::fsync(m_fd) == 0 ? 0 : errno; }
+    const QString &percorso() const { return m_percorso; }
+    void togli()
+    {
+        if (!m_percorso.isEmpty()) ::unlink(nomeNativo(m_percorso).constData());
+        m_percorso.clear();
+    }
+    // The temporary became the final file.
+    void rinominato() { m_percorso.clear(); }
+    void chiudi()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    QString m_percorso;
+};
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a file says of the document it holds: type, number and date.
+QString identita(const QByteArray &xml)
+{
+    static const QRegularExpression re(QStringLiteral("<TipoDocumento>([^<]*)</TipoDocumento>.*?<Data>([^<]*)</Data>\\s*<Numero>([^<]*)</Numero>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(QString::fromUtf8(xml));
+    return m.hasMatch() ? QStringLiteral("%1 numero %2 del %3").arg(m.captured(1), m.captured(3), m.captured(2)) : QString();
+}
+
+// Writes checked documents and marks them exported. Each file is written whole and flushed under
+// a temporary name beside its place; inside one transaction each is renamed into place and its
+// document marked, then the folders are flushed and the transaction commits. A document whose
+// final file already holds the same bytes (an export that ended before its mark) is marked
+// without writing. A document that cannot be written gets its own refusal and the others go on.
+// A crash leaves at worst temporaries, which the next export removes, or final files of
+// unmarked documents, which their next export marks or replaces.
+std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> &documenti)
+{
+    std::vector<Esito> esiti(documenti.size(), Esito{true, QString(), QString()});
     QStringList cartelle;
     for (const Scrittura &s : documenti) {
-        QTemporaryFile file(s.percorso + QStringLiteral(".XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open()) {
-            pulisci();
-            return nonScritto(s, file.errorString());
-        }
-        temporanei.push_back(file.fileName());
-        if (file.write(s.xml) != s.xml.size() || !file.flush()) {
-            const QString perche = file.errorString();
-            file.close();
-            pulisci();
-            return nonScritto(s, perche);
-        }
-        file.close();
         const QString cartella = QFileInfo(s.percorso).absolutePath();
-        if (!cartelle.contains(cartella)) cartelle << cartella;
+        if (!cartelle.contains(cartella)) {
+            cartelle << cartella;
+            togliTemporaneiAbbandonati(cartella);
+        }
     }
-    for (const QString &cartella : cartelle)
-        if (!rendiDurevole(cartella, true)) {
-            const QString perche = erroreDiSistema();
-            pulisci();
-            return nonScritto(documenti.front(), perche);
+    std::vector<std::unique_ptr<Temporaneo>> temporanei(documenti.size());
+    std::vector<bool> giaPresente(documenti.size(), false);
+    for (size_t i = 0; i < documenti.size(); ++i) {
+        const Scrittura &s = documenti[i];
+        if (QFileInfo(s.percorso).isFile() && contenuto(s.percorso) == s.xml) {
+            const int errore = rendiDurevole(s.percorso, 0);
+            if (errore != 0) esiti[i] = nonScritto(s, motivoScrittura(errore));
+            giaPresente[i] = true;
+            continue;
+        }
+        temporanei[i] = std::make_unique<Temporaneo>();
+        const int errore = temporanei[i]->scrivi(s.percorso, s.xml);
+        osserva(Fase::Temporaneo, int(i));
+        if (errore != 0) {
+            temporanei[i]->togli();
+            temporanei[i].reset();
+            esiti[i] = nonScritto(s, motivoScrittura(errore));
+        }
+    }
+    // Each file written reaches the disk, and nothing else of the file system: the flushes run
+    // side by side, so that the file system commits them together rather than one after another.
+    std::vector<int> errori(documenti.size(), 0);
+    {
+        std::atomic<size_t> prossimo{0};
+        auto lavora = [&] {
+            for (size_t i = prossimo++; i < documenti.size(); i = prossimo++)
+                if (temporanei[i]) errori[i] = temporanei[i]->rendiDurevole();
+        };
+        std::vector<std::thread> fili;
+        const size_t quanti = std::min<size_t>(8, documenti.size());
+        for (size_t k = 1; k < quanti; ++k) fili.emplace_back(lavora);
+        lavora();
+        for (std::thread &f : fili) f.join();
+    }
+    for (size_t i = 0; i < documenti.size(); ++i)
+        if (temporanei[i] && errori[i] != 0) {
+            temporanei[i]->togli();
+            temporanei[i].reset();
+            esiti[i] = nonScritto(documenti[i], motivoScrittura(errori[i]));
         }
 
     db::Transaction t(c);
-    for (const Scrittura &s : documenti)
-        c.execute(QStringLiteral("update fattura set EsportatoXml = true where ID = :id"), parametroId(s.id));
-    std::vector<QString> scritti;
-    auto togliScritti = [&] {
-        for (const QString &f : scritti) QFile::remove(f);
-    };
+    std::vector<QString> nuovi; // final files that did not exist before, removed if the lot fails
     for (size_t i = 0; i < documenti.size(); ++i) {
-        // rename(2) replaces an existing file in one step, as an office exporting again expects.
-        if (::rename(QFile::encodeName(temporanei[i]).constData(), QFile::encodeName(documenti[i].percorso).constData()) != 0) {
-            const QString perche = erroreDiSistema();
-            pulisci();
-            togliScritti();
-            return nonScritto(documenti[i], perche);
+        if (!esiti[i].riuscito) continue;
+        const Scrittura &s = documenti[i];
+        if (!giaPresente[i]) {
+            const bool esisteva = QFileInfo::exists(s.percorso);
+            // rename(2) replaces an existing file in one step, as an office exporting again expects.
+            if (::rename(nomeNativo(temporanei[i]->percorso()).constData(), nomeNativo(s.percorso).constData()) != 0) {
+                esiti[i] = nonScritto(s, motivoScrittura(errno));
+                temporanei[i]->togli();
+                continue;
+            }
+            temporanei[i]->rinominato();
+            if (!esisteva) nuovi.push_back(s.percorso);
+            osserva(Fase::Rinominato, int(i));
         }
-        scritti.push_back(documenti[i].percorso);
+        c.execute(QStringLiteral("update fattura set EsportatoXml = true where ID = :id"), parametroId(s.id));
     }
+    auto annulla = [&](const QString &motivo) {
+        for (const QString &f : nuovi) QFile::remove(f);
+        for (size_t i = 0; i < documenti.size(); ++i)
+            if (esiti[i].riuscito) esiti[i] = nonScritto(documenti[i], motivo);
+    };
     for (const QString &cartella : cartelle)
-        if (!rendiDurevole(cartella, false)) {
-            const QString perche = erroreDiSistema();
-            togliScritti();
-            return nonScritto(documenti.front(), perche);
+        if (const int errore = rendiDurevole(cartella, O_DIRECTORY); errore != 0) {
+            annulla(motivoScrittura(errore));
+            return esiti;
         }
+    osserva(Fase::Durevole, -1);
     try {
         t.commit();
     } catch (...) {
-        togliScritti();
+        annulla(QString());
         throw;
     }
-    return {true, QString(), QString()};
+    osserva(Fase::Segnato, -1);
+    return esiti;
 }
 
-// Builds and checks one document for `percorso`; a refusal in `rifiuto`.
 // A built document checked; a refusal in `rifiuto`.
 std::optional<Scrittura> verificata(Scrittura s, Esito *rifiuto)
 {
@@ -738,6 +978,8 @@ std::optional<Scrittura> verificata(Scrittura s, Esito *rifiuto)
 
 } // namespace
 
+void osservaScrittura(Osservatore o) { g_osservatore = o; }
+
 Esito esporta(db::Connection &c, qint64 id, const QString &percorso)
 {
     Esito esito;
@@ -745,7 +987,7 @@ Esito esporta(db::Connection &c, qint64 id, const QString &percorso)
     const std::optional<Scrittura> s =
         verificata({id, percorso, descrizioneDocumento(c, id), costruisci(c, id, &esito, solo)}, &esito);
     if (!s) return esito;
-    return scriviESegna(c, {*s});
+    return scriviESegna(c, {*s}).front();
 }
 
 QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QString &cartella)
@@ -754,24 +996,55 @@ QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QSt
     std::vector<Scrittura> pronti;
     std::vector<qsizetype> posizioni;
     Lotto lotto;
+    lotto.dati->ids = ids;
+    // Two documents never go to one name: the first keeps the name, the others are refused.
+    QHash<QString, QString> nomi; // file name -> the document that has it
     for (qint64 id : ids) {
         Esito esito;
         // The document's row read once gives its name, its description and its content.
-        Riga f(c, QStringLiteral("select * from fattura where ID = :id"), parametroId(id));
+        Riga f = righeDelDocumento(c, lotto, QStringLiteral("select * from fattura where ID %1"), "ID", id);
         if (!f.trovata()) documentoMancante(id);
-        const QString percorso = QDir(cartella).filePath(nomeDi(dittaDelLotto(c, lotto), f));
-        const std::optional<Scrittura> s = verificata({id, percorso, descrizioneDi(f), costruisciDa(c, id, f, &esito, lotto)}, &esito);
+        const QString descrizione = descrizioneDi(f);
+        const QString nome = nomeDi(dittaDelLotto(c, lotto), f);
+        if (nome.isEmpty()) {
+            esiti << Esito{false,
+                           QStringLiteral("Attenzione il progressivo di trasmissione %1 %2 è oltre quelli che il nome del file può "
+                                          "distinguere: assegnare al documento un progressivo più piccolo")
+                               .arg(f.t("DatiTrasmissione_ProgressivoInvio"), delDocumento(descrizione)),
+                           QString()};
+            continue;
+        }
+        const QString percorso = QDir(cartella).filePath(nome);
+        std::optional<Scrittura> s = verificata({id, percorso, descrizione, costruisciDa(c, id, f, &esito, lotto)}, &esito);
+        if (s && nomi.contains(nome)) {
+            esito = {false,
+                     QStringLiteral("Attenzione %1 avrebbe lo stesso nome di file %2 %3: correggere il progressivo di trasmissione di "
+                                    "uno dei due documenti (il Sistema di Interscambio scarterebbe il file con il codice 00002)")
+                         .arg(descrizione, nome, delDocumento(nomi.value(nome))),
+                     QString()};
+            s.reset();
+        } else if (s && QFileInfo(percorso).isFile()) {
+            // A file of that name in the folder that holds another document is not replaced.
+            const QString altro = identita(contenuto(percorso));
+            if (!altro.isEmpty() && altro != identita(s->xml)) {
+                esito = {false,
+                         QStringLiteral("Attenzione nella cartella il file %1 contiene già un altro documento (%2): %3 non è stata "
+                                        "esportata. Spostare quel file o correggere il progressivo di trasmissione")
+                             .arg(nome, altro, descrizione),
+                         QString()};
+                s.reset();
+            }
+        }
         if (s) {
-            esito = {true, QString(), QString()};
+            nomi.insert(nome, descrizione);
             posizioni.push_back(esiti.size());
             pronti.push_back(*s);
         }
         esiti << esito;
     }
     if (pronti.empty()) return esiti;
-    const Esito scrittura = scriviESegna(c, pronti);
-    if (!scrittura.riuscito)
-        for (qsizetype i : posizioni) esiti[i] = scrittura;
+    const std::vector<Esito> scritti = scriviESegna(c, pronti);
+    for (size_t i = 0; i < scritti.size(); ++i) esiti[posizioni[i]] = scritti[i];
     return esiti;
 }
 

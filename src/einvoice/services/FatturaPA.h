@@ -48,6 +48,7 @@
 // checks of what was built (the official schema through libxml2 and the exchange system's
 // arithmetic and text rules) and the export that writes the file and marks the document.
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -66,15 +67,21 @@ struct Esito {
     bool riuscito = false;
     QString messaggio;
     QString elemento;
+    bool avviso = false; // a warning to show as such (a missing attachment), not an error
 };
 
 // "la fattura numero 7 del 03/03/2025" or "la nota di credito numero 2 del ...", as the
 // messages name a document. Throws DbError.
 QString descrizioneDocumento(db::Connection &c, qint64 id);
+// The same after "of": "della fattura numero 7 ...", "della nota di credito ...".
+QString delDocumento(const QString &documento);
 
 // The file name the standard prescribes: the company's country, its tax code (upper case, when
-// it transmits under it) or VAT number, "_", the first five characters of the document's
-// transmission progressive left-padded with zeros, ".xml". Throws DbError.
+// it transmits under it) or VAT number, "_", the document's transmission progressive in five
+// letters and digits, ".xml". The progressive is unique in the name for ever: 1 to 99999 padded
+// with zeros (00007), beyond that a letter and four base-36 digits (100000 is A0000); a
+// progressive that is not a number keeps its first five characters. Empty for a progressive
+// beyond what five characters can tell apart. Throws DbError.
 QString nomeFile(db::Connection &c, qint64 id);
 
 // The coherence check: every row's stored net against quantity × price less the discount, and
@@ -109,19 +116,45 @@ QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto, Lotto &lotto
 // × rate within a cent and the taxable of a rate and nature the sum of its lines within one
 // euro, `Natura` exactly on a rate of 0 and only in the detailed codes, an Italian customer
 // identified by VAT number or tax code. `documento` names the document in the message.
+// Then the exchange system's rules it can decide from the file alone, each refusal naming its
+// rejection code: the addressee code's length by format and the format by the version, the
+// Italian VAT numbers and tax codes by their check characters, a date after `oggi`, a credit
+// note dated before its invoice, a number without digits, a rate not in percent, split payment
+// on a reverse charge, discounts without value, the lines' rates and natures in the summary,
+// supplier and customer both foreign or the same, a file over 5 MB. The message says in
+// Italian what to mend and where, the technical detail after.
+Esito verifica(const QByteArray &xml, const QString &documento, const QDate &oggi);
+// As above, on the clock's today.
 Esito verifica(const QByteArray &xml, const QString &documento);
 
 // The export: builds and checks the document; only when it passes writes it under `percorso`
-// through a temporary file renamed into place and, in the same transaction, marks the document
-// exported (EsportatoXml). On a refusal no file is left and nothing is marked. Throws DbError
-// only for the database's own errors (then nothing is marked and no file is left either).
+// and, in the same transaction, marks the document exported (EsportatoXml). The file is written
+// whole under a hidden temporary name beside its place (".pellavantoria-<name>.<random>", locked
+// while the export runs), flushed, renamed into place, and the folder flushed before the mark
+// commits; it gets the mode a new file gets under the user's umask, or keeps the mode of the
+// file it replaces. A final file already holding the same bytes (an export that ended before
+// its mark) is marked without writing. Temporaries that no running export holds are removed
+// first. On a refusal no file is left and nothing is marked; a write failure says in Italian
+// why ("permesso negato", "disco pieno"). Throws DbError only for the database's own errors.
 Esito esporta(db::Connection &c, qint64 id, const QString &percorso);
 
-// Several documents into `cartella`, each under its standard name (nomeFile): every document is
-// built and checked as by esporta; those that pass are written and marked together, all or
-// none, with one flush to the disk for the lot. One Esito per id, in order: a refused document
-// has its own refusal, a failed write is every written document's.
+// Several documents into `cartella`, each under its standard name (nomeFile), built, checked,
+// written and marked as by esporta in one transaction. One Esito per id, in order: each refused
+// or unwritten document has its own message and the others are still exported. Two documents
+// of one name are never written: the later is refused, and so is a document whose name is
+// taken in the folder by a file of another document.
 QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QString &cartella);
+
+// Why a file could not be written, in Italian with what to do ("permesso negato: ...", "disco
+// pieno: ..."), the system's words after in brackets.
+QString motivoScrittura(int errore);
+
+// The steps of the writing, for whoever must watch them (the tests that stop a lot midway):
+// a temporary written (its index in the lot), a file renamed into place (its index), the
+// folders flushed, the marks committed (index -1).
+enum class Fase { Temporaneo, Rinominato, Durevole, Segnato };
+using Osservatore = void (*)(Fase fase, int indice);
+void osservaScrittura(Osservatore o);
 
 // The folder of the official schema files (the .xsd files and catalog.xml), beside the program.
 QString cartellaSchema();

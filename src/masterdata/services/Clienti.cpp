@@ -6,6 +6,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QRegularExpression>
+
 namespace clienti {
 
 Nominativi calcolaNominativi(const QString &ragioneSociale, const QString &cognome, const QString &nome,
@@ -60,6 +62,18 @@ std::optional<Regola> valida(const DatiMostrati &d, bool soloGenerale)
         if (d.rappresentanteDenominazione.isEmpty() && d.rappresentanteCognome.isEmpty() && d.rappresentanteNome.isEmpty())
             return regola(17, "Attenzione manca la Ragione sociale oppure Nome e Cognome", 1, "");
     }
+    // What the exchange system would refuse in the customer's e-invoices, refused here already.
+    if (d.ragioneSociale.size() > 80)
+        return regola(18, "Attenzione la ragione sociale del Cliente supera gli 80 caratteri ammessi dalla fattura elettronica: "
+                          "accorciarla!", 0, "DBEdit1");
+    static const QRegularExpression cinqueCifre(QStringLiteral("^[0-9]{5}$"));
+    if (d.sedeNazione == QLatin1String("Italia") && !cinqueCifre.match(d.cap).hasMatch())
+        return regola(19, "Attenzione il cap della sede deve essere di 5 cifre!", 1, "DBEdit27");
+    if (d.pubblicaAmministrazione && d.codiceUnivocoUfficio.size() != 6)
+        return regola(20, "Attenzione il codice univoco ufficio della pubblica amministrazione deve essere di 6 caratteri!", 1,
+                      "DBEdit23");
+    if (!d.pubblicaAmministrazione && !d.codiceSdi.isEmpty() && d.codiceSdi.size() != 7)
+        return regola(21, "Attenzione il codice sdi deve essere di 7 caratteri!", 1, "DBEdit22");
     return std::nullopt;
 }
 

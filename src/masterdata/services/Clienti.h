@@ -42,7 +42,7 @@ struct DatiMostrati {
         rappresentanteNome;
 };
 
-// A failed check: its number (1-17), its message, the page to show (0 Generale, 1 e-invoicing)
+// A failed check: its number (1-21), its message, the page to show (0 Generale, 1 e-invoicing)
 // and the control to focus (its component name; empty: the focus stays where it is).
 struct Regola {
     int numero = 0;
