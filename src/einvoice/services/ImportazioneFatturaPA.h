@@ -94,6 +94,13 @@ struct Linea {
     QString descrizioneRiga; // at most 100 characters
 };
 
+} // namespace importazione_fatturapa
+
+// Lines are moved as bytes when the list grows: the big files' peak memory stays that of one list.
+Q_DECLARE_TYPEINFO(importazione_fatturapa::Linea, Q_RELOCATABLE_TYPE);
+
+namespace importazione_fatturapa {
+
 struct Riepilogo {
     common::Decimale aliquotaIva;
     QString natura;
