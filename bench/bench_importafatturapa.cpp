@@ -2,7 +2,9 @@
 // invoices of the generated database, so files of real shape) beside xmllint parsing the same
 // files in one process; then the booking of the same files as purchase documents, one
 // transaction each, on a copy of the cached database.
-// Usage: bench_importafatturapa [--scala X] [--runs N] [--fatture N]
+// With --file, only the reading of that one file, with its time and the process's peak memory
+// (the reading is a stream: a file at the size cap must stay far below the memory of its tree).
+// Usage: bench_importafatturapa [--scala X] [--runs N] [--fatture N] | --file PATH
 #include "BenchData.h"
 
 #include "db/Connection.h"
@@ -19,11 +21,32 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 #include <vector>
+
+namespace {
+int leggiUnFile(const char *percorso)
+{
+    QElapsedTimer t;
+    t.start();
+    QString errore;
+    const importazione_fatturapa::Documento d = importazione_fatturapa::leggiFile(QString::fromLocal8Bit(percorso), &errore);
+    const qint64 ms = t.elapsed();
+    int righe = 0;
+    for (const auto &b : d.corpi) righe += int(b.linee.size());
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("file %s: %lld ms, %d corpi, %d righe, memoria massima %ld MB%s%s\n", percorso, static_cast<long long>(ms),
+                int(d.corpi.size()), righe, uso.ru_maxrss / 1024, errore.isEmpty() ? "" : ", rifiutato: ", qPrintable(errore));
+    return 0;
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--file") == 0) return leggiUnFile(argv[i + 1]);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
     int quante = 1000;

@@ -1,6 +1,6 @@
 // "Importa fattura elettronica xml" of the main window: a supplier's FatturaPA file, plain or
-// signed, booked by the import service; the form only chooses the file, relays the service's one
-// question and says how it ended.
+// signed, booked by the import service; the form only chooses the file (in the folder used last),
+// relays the service's questions and says how it ended.
 #include "Frm1.h"
 
 #include "data/DB.h"
@@ -8,15 +8,26 @@
 #include "einvoice/services/RegistrazioneFatturaPA.h"
 #include "widgets/Seams.h"
 
+#include <QFileInfo>
+
 namespace {
 const QString kAvviso = QStringLiteral("Messaggio di avviso");
+
+// The folder of the last file chosen, where the dialog opens next time (suppliers' files
+// usually arrive in one folder).
+QString &cartellaUltimoFile()
+{
+    static QString cartella;
+    return cartella;
 }
+} // namespace
 
 void TForm1::spdImportaXmlClick()
 {
-    const QString percorso = ui::Dialogs::instance().openFile(this, QString(), QString(),
+    const QString percorso = ui::Dialogs::instance().openFile(this, QString(), cartellaUltimoFile(),
                                                               QStringLiteral("Fatture elettroniche (*.xml *.XML *.p7m *.P7M)"));
     if (percorso.isEmpty()) return;
+    cartellaUltimoFile() = QFileInfo(percorso).absolutePath();
     auto chiedi = [this](const QString &domanda) {
         return ui::Dialogs::instance().message(this, domanda, kAvviso, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No,
                                                QMessageBox::No) == QMessageBox::Yes;
@@ -35,6 +46,6 @@ void TForm1::spdImportaXmlClick()
     for (db::Query *q : {form_DB->TableMovimentiCaricoTestata, form_DB->TableNotaCreditoFornitore, form_DB->Table9, form_DB->Table8,
                          form_DB->Table1, form_DB->TableModPaga})
         if (q->isActive()) q->requery();
-    ui::Dialogs::instance().message(this, QStringLiteral("Termine importazione documento"), kAvviso, QMessageBox::Information,
+    ui::Dialogs::instance().message(this, importazione_fatturapa::messaggioChiusura(esito), kAvviso, QMessageBox::Information,
                                     QMessageBox::Ok, QMessageBox::Ok);
 }

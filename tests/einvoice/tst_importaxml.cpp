@@ -5,6 +5,7 @@
 #include "data/DB.h"
 #include "db/Query.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -95,4 +96,35 @@ void TestMenuImportaXml::fileIllegibile()
     QCOMPARE(dialoghi().messages().size(), 1);
     QCOMPARE(documenti(), 0);
     QCOMPARE(valore("select count(*) from Fornitor").toInt(), 0);
+}
+
+// With suppliers not created by themselves: the question about the supplier, a closing message
+// that names the documents booked without one; the next import opens in the same folder and
+// says which documents were already there.
+void TestMenuImportaXml::fornitoreECartella()
+{
+    esegui("update ditta set CodFisc = '03533590174', PIva = null, Pec = null, CodiceSdi = null");
+    esegui("update opzioni set AggiornaAutomaticamenteInformazioniDaXml = false");
+    const QString file = fixture("p7m/IT01234567890_FPR03.xml.p7m");
+    dialoghi().queueOpenFile(file);
+    dialoghi().expectMessage("non è in archivio", QMessageBox::No);
+    dialoghi().expectMessage("Termine importazione documento");
+    QToolButton *b = pulsante();
+    QVERIFY(b);
+    b->click();
+    QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+    QCOMPARE(dialoghi().messages().first().buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    QCOMPARE(dialoghi().messages().last().text,
+             QString("Termine importazione documento\nDocumenti registrati: 2.\nRegistrati senza fornitore: N° 123 del 18/12/2014, "
+                     "N° 456 del 20/12/2014. Apri il documento e scegli il fornitore per poterlo pagare."));
+    QCOMPARE(valore("select count(*) from fattura where Carico = true and Fornitore_ID = 0").toInt(), 2);
+    QCOMPARE(valore("select count(*) from Fornitor").toInt(), 0);
+
+    dialoghi().queueOpenFile(file);
+    dialoghi().expectMessage("non è in archivio", QMessageBox::No);
+    dialoghi().expectMessage("Già presenti in archivio, non registrati di nuovo: 2 (N° 123 del 18/12/2014, N° 456 del 20/12/2014).");
+    b->click();
+    QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+    QCOMPARE(dialoghi().lastOpenDir(), QFileInfo(file).absolutePath());
+    QCOMPARE(documenti(), 2);
 }

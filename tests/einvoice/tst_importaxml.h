@@ -12,4 +12,5 @@ private Q_SLOTS:
     void importa_data();
     void importa();
     void fileIllegibile();
+    void fornitoreECartella();
 };

@@ -5,6 +5,9 @@
 #include "einvoice/services/FatturaPA.h"
 #include "einvoice/services/ImportazioneFatturaPA.h"
 #include "einvoice/services/RegistrazioneFatturaPA.h"
+#include "common/LineArithmetic.h"
+#include "purchases/services/Fatture.h"
+#include "purchases/services/Righe.h"
 #include "sales/services/Totali.h"
 #include "support/TestCore.h"
 
@@ -72,9 +75,14 @@ QStringList riassuntoModello(const Documento &d)
     }
     for (const Corpo &b : d.corpi) {
         r << QStringList{"corpo", b.tipoDocumento, b.data.toString(Qt::ISODate), b.numero, num(b.totaleRitenute)}.join(u'|');
+        r << QStringLiteral("totale|") + num(b.importoTotale);
+        for (const Linea &k : b.contributi)
+            r << QStringList{"cassa", k.descrizione.mid(QStringLiteral("Contributo ").size()), num(k.prezzoTotale), num(k.aliquotaIva), k.natura,
+                             k.ritenuta ? QStringLiteral("SI") : QString()}
+                     .join(u'|');
         for (const Linea &l : b.linee)
             r << QStringList{"linea",          l.numeroLinea ? QString::number(*l.numeroLinea) : QString(),
-                             l.descrizione,    num(l.quantitaRiga),
+                             l.descrizione,    num(l.quantita.value_or(Decimale(1))),
                              num(l.prezzoUnitario), num(l.prezzoTotale),
                              num(l.aliquotaIva), l.natura}
                      .join(u'|');
@@ -94,6 +102,15 @@ const QStringList kFileDiRiferimento = {
     "p7m/IT01234567890_FPR03.xml.p7m",         "p7m/IT01234567890_FPR03.base64.xml.p7m",
     "p7m/IT01234567890_FPR04.base64.xml.p7m",  "p7m/IT02182030391_31.xml.p7m",
     "p7m/IT02182030391_31.Base64.CRLF.xml.p7m", "p7m/IT02182030391_32.windows-1252.xml",
+    "p7m/IT01234567890_FPR03.pem.xml.p7m",
+};
+
+// Suppliers' files of the kinds that carry more than lines: withholding, fund contributions,
+// discounts as amounts, five discounts, a total the supplier rounded, UTF-16.
+const QStringList kFileAcquisto = {
+    "acquisti/professionista_ritenuta.xml", "acquisti/professionista_cassa_ritenuta.xml",
+    "acquisti/professionista_cassa.xml",    "acquisti/sconto_importo.xml",
+    "acquisti/cinque_sconti.xml",           "acquisti/professionista_cassa_ritenuta.utf16.xml",
 };
 
 // A small supplier's file; `prefisso` is the root's ("p:", "ns2:", "" for the default namespace).
@@ -193,7 +210,7 @@ Risultato importaTesto(db::Connection &c, const QByteArray &xml, Domande &domand
 void TestServiziImportaFatturaPA::fileDiRiferimento_data()
 {
     QTest::addColumn<QString>("file");
-    for (const QString &f : kFileDiRiferimento) QTest::newRow(qPrintable(f)) << f;
+    for (const QString &f : kFileDiRiferimento + kFileAcquisto) QTest::newRow(qPrintable(f)) << f;
 }
 
 // Every reference file read by the program says what Python's parser and openssl read in it.
@@ -220,6 +237,17 @@ void TestServiziImportaFatturaPA::formeReali_data()
     QTest::newRow("BOM e CR LF") << QByteArray("\xEF\xBB\xBF") + QByteArray(base).replace("\n", "\r\n");
     QTest::newRow("commento prima della radice") << sostituisci(base, "?>\n", "?>\n<!-- inviato dal gestionale -->\n");
     QTest::newRow("ISO-8859-1") << sostituisci(latino, "UTF-8", "ISO-8859-1");
+    const QString utf16 = fattura().replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
+    QByteArray le, be;
+    for (const QChar ch : utf16) {
+        le += char(ch.unicode() & 0xFF);
+        le += char(ch.unicode() >> 8);
+        be += char(ch.unicode() >> 8);
+        be += char(ch.unicode() & 0xFF);
+    }
+    QTest::newRow("UTF-16 con BOM") << QByteArray("\xFF\xFE") + le;
+    QTest::newRow("UTF-16 big-endian con BOM") << QByteArray("\xFE\xFF") + be;
+    QTest::newRow("UTF-16 senza BOM") << le;
     QTest::newRow("windows-1252") << sostituisci(latino, "UTF-8", "windows-1252");
     QTest::newRow("date con fuso orario") << sostituisci(sostituisci(base, "<Data>2025-03-01</Data>", "<Data>2025-03-01+01:00</Data>"),
                                                          "2025-03-31<", "2025-03-31T00:00:00<");
@@ -318,6 +346,10 @@ QList<Ostile> ostili()
     r << Ostile{"importo con parole", sostituisci(base, "<ImportoPagamento>20.25<", "<ImportoPagamento>venti<"), QString("ImportoPagamento non è un numero")};
     r << Ostile{"data impossibile", sostituisci(base, "<Data>2025-03-01<", "<Data>2025-02-30<"), QString("Data non è una data")};
     r << Ostile{"numero di linea", sostituisci(base, "<NumeroLinea>2<", "<NumeroLinea>II<"), QString("NumeroLinea non è un numero intero")};
+    r << Ostile{"UTF-8 dichiarato, scritto in Latin-1", fattura().toLatin1(), QString("codifica dichiarata")};
+    r << Ostile{"busta senza certificato", contenuto(fixture("p7m/senza_certificato.xml.p7m")), QString("non contiene il certificato")};
+    r << Ostile{"firma separata", contenuto(fixture("p7m/firma_separata.xml.p7m")), QString("contiene solo la firma")};
+    r << Ostile{"PEM alterato", QByteArray("-----BEGIN CMS-----\n") + alterata.toBase64() + "\n-----END CMS-----\n", QString("alterato")};
     return r;
 }
 
@@ -338,6 +370,10 @@ void TestServiziImportaFatturaPA::fileOstili()
     QString errore;
     const Documento d = leggi(dati, &errore);
     QVERIFY2(errore.contains(messaggio), qPrintable(errore));
+    // Italian only, and it says what to do: no parser's or OpenSSL's own words.
+    for (const char *inglese : {"error", "Error", "routines", "Input", "failure", "proper", "parser"})
+        QVERIFY2(!errore.contains(QLatin1String(inglese)), qPrintable(errore));
+    QVERIFY2(errore.contains("chiedi", Qt::CaseInsensitive) || errore.contains("controlla", Qt::CaseInsensitive), qPrintable(errore));
     QVERIFY(d.corpi.isEmpty());
     QVERIFY(!d.intestazionePresente);
 }
@@ -361,7 +397,11 @@ void TestServiziImportaFatturaPA::ostiliNonScrivono()
     }
 }
 
-void TestServiziImportaFatturaPA::registrazione_data() { fileDiRiferimento_data(); }
+void TestServiziImportaFatturaPA::registrazione_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &f : kFileDiRiferimento) QTest::newRow(qPrintable(f)) << f;
+}
 
 // Every reference file booked into a new archive: one document per invoice or credit-note body,
 // its rows and instalments what the file says, its totals the sum of its lines.
@@ -525,8 +565,8 @@ void TestServiziImportaFatturaPA::fornitore_data()
         << QString("Società Àlfa Ricambi");
     QTest::newRow("opzione spenta, trovato: nulla cambia")
         << QString("insert into Fornitor (Id, Fornitore, Iva) values (7, 'Alfa vecchio', '01234567897')") << base << false << 7 << QString("Società Àlfa Ricambi");
-    QTest::newRow("opzione spenta, non trovato") << QString("insert into Fornitor (Id, Fornitore, Iva) values (7, 'Altro', '999')") << base << false
-                                                 << 0 << QString("Società Àlfa Ricambi");
+    QTest::newRow("opzione spenta, non trovato, non aggiunto")
+        << QString("insert into Fornitor (Id, Fornitore, Iva) values (7, 'Altro', '999')") << base << false << 0 << QString("Società Àlfa Ricambi");
 }
 
 // The supplier of a file: found by VAT number or tax code without padding blanks, never by an
@@ -546,6 +586,7 @@ void TestServiziImportaFatturaPA::fornitore()
     const QString nomePrima = c.scalar("select Fornitore from Fornitor where Id = 7").toString();
     const int fornitoriPrima = conta(c, "select count(*) from Fornitor");
     Domande domande;
+    domande.risposta = false; // a supplier not in the archive is not added
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     const qint64 atteso = fornitoreAtteso >= 0 ? fornitoreAtteso : c.scalar("select Id from Fornitor where Id <> 7").toLongLong();
@@ -641,7 +682,8 @@ void TestServiziImportaFatturaPA::scontiECodici()
                              numDb(q.fieldByName("Sconto2").value()), numDb(q.fieldByName("Sconto3").value()),
                              numDb(q.fieldByName("PrezzoCompleto").value()), q.fieldByName("Codice_Iva").asString()}
                      .join(u'|');
-    QCOMPARE(righe, (QStringList{"CNG-40|1|103|10|0|5|92.9|5,5 %", "|1|11|0|0|0|11.61|5,5 %",
+    // The first line's discount of 2.00 has no percentage column: the row is stored at its net.
+    QCOMPARE(righe, (QStringList{"CNG-40|1|88.06|0|0|0|92.9|5,5 %", "|1|11|0|0|0|11.61|5,5 %",
                                  "|1|2|0|0|0|2|non soggette - altri casi", "|1|1|0|0|0|1|non soggette - altri casi"}));
     QCOMPARE(conta(c, "select count(*) from Iva where Iva = 5.5 and ImportatoXml = true"), 1);
     QCOMPARE(conta(c, "select count(*) from Iva where Pa_Natura_Codice = 'N2.2' and ImportatoXml = true"), 1);
@@ -801,4 +843,242 @@ void TestServiziImportaFatturaPA::dueImportazioniInsieme()
     QCOMPARE(conta(c, "select count(distinct ProgressivoCarico) from fattura where Carico = true"), 2);
     QCOMPARE(conta(c, "select count(*) from Movimenti"), 4);
     QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 4);
+}
+
+namespace {
+
+// What a document shows the user: its totals, its rows with their amounts, its instalments and
+// its cash-book rows.
+QStringList fotografia(db::Connection &c, qint64 id)
+{
+    QStringList r;
+    auto righe = [&](const QString &sql, const QStringList &colonne) {
+        db::Query q(&c);
+        q.setSql(sql);
+        q.bind(":id", id);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList riga;
+            for (const QString &col : colonne) {
+                const QVariant x = q.fieldByName(col).value();
+                if (col.startsWith("Data"))
+                    riga << q.fieldByName(col).asDateTime().date().toString(Qt::ISODate);
+                else
+                    riga << (x.typeId() == QMetaType::QString ? x.toString() : numDb(x));
+            }
+            r << riga.join(u'|');
+        }
+    };
+    righe("select * from fattura where ID = :id", {"TotImponibile", "TotImposta", "TotFattura", "RitenutaAcconto", "ModPagamento_Id"});
+    righe("select * from Movimenti where Fattura_ID = :id order by NumeroRiga",
+          {"NumeroRiga", "Descrizione", "Um", "ValoreUnitario", "Sconto", "Sconto2", "Sconto3", "Sconto4", "TotaleImponibile", "PrezzoCompleto"});
+    righe("select * from FatturaScadenze where Fattura_ID = :id order by Numero", {"Numero", "Importo", "DataScadenza", "Operazione", "Pagato"});
+    righe("select * from finanzia where Fattura_ID = :id order by ID", {"Tipo", "Entrata", "Uscita", "Operazione"});
+    return r;
+}
+
+} // namespace
+
+void TestServiziImportaFatturaPA::importiDelFile_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &f : kFileAcquisto + QStringList{"samples/IT01234567890_FPA01.xml", "samples/IT01234567890_FPR01.xml"})
+        QTest::newRow(qPrintable(f)) << f;
+}
+
+// Each document booked with the file's own figures: taxable, VAT and total (less the withholding)
+// of its VAT summary and ImportoTotaleDocumento, every row's net and each fund contribution as a
+// row, the VAT summary block by block. Then a save of every row unchanged, with the totals and
+// instalments that follow, changes nothing.
+void TestServiziImportaFatturaPA::importiDelFile()
+{
+    QFETCH(QString, file);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, PA_ModalitaPagamento_Codice) "
+              "values (60, 'Bonifico 30 gg', 1, 30, 'MP05')");
+    Domande domande;
+    const Risultato r = importaFile(c, fixture(file), domande.funzione());
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+
+    struct Atteso {
+        Decimale ritenute;
+        std::optional<Decimale> totale; // without ImportoTotaleDocumento, its summary's
+        Decimale imponibile, imposta;
+        QStringList linee, contributi, riepilogo;
+    };
+    QList<Atteso> attesi;
+    for (const QString &riga : riassuntoIndipendente(fixture(file))) {
+        const QStringList p = riga.split(u'|');
+        const auto dec = [](const QString &t) { return t.isEmpty() ? Decimale() : *Decimale::daTesto(t); };
+        if (p[0] == "corpo") attesi << Atteso{dec(p[4]), {}, {}, {}, {}, {}, {}};
+        if (p[0] == "totale") attesi.last().totale = p[1].isEmpty() ? std::optional<Decimale>() : dec(p[1]);
+        if (p[0] == "cassa") attesi.last().contributi << p[2];
+        if (p[0] == "linea") attesi.last().linee << p[5];
+        if (p[0] == "riepilogo") {
+            attesi.last().imponibile += dec(p[3]);
+            attesi.last().imposta += dec(p[4]);
+            attesi.last().riepilogo << QStringList{p[1], p[2], p[3], p[4]}.join(u'|');
+        }
+    }
+    QCOMPARE(r.documentiCreati.size(), attesi.size());
+    for (int i = 0; i < attesi.size(); ++i) {
+        Atteso &a = attesi[i];
+        const qint64 id = r.documentiCreati[i];
+        QCOMPARE(numDb(c.scalar("select TotImponibile from fattura where ID = :id", {{":id", id}})), num(a.imponibile));
+        QCOMPARE(numDb(c.scalar("select TotImposta from fattura where ID = :id", {{":id", id}})), num(a.imposta));
+        QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})),
+                 num(a.totale.value_or(a.imponibile + a.imposta) - a.ritenute));
+
+        // Every row's net by the purchase rows' own arithmetic: the lines', then the contributions'.
+        db::Query q(&c);
+        q.setSql("select * from Movimenti where Fattura_ID = :id order by NumeroRiga");
+        q.bind(":id", id);
+        q.open();
+        QStringList netti, stored;
+        for (q.first(); !q.eof(); q.next()) {
+            const auto d = [&](const char *col) { return Decimale::daVariant(q.fieldByName(col).value()); };
+            netti << num(common::NettoRiga(d("Um"), d("ValoreUnitario"), d("Sconto"), d("Sconto2"), d("Sconto3"), d("Sconto4")));
+            stored << num(d("TotaleImponibile"));
+        }
+        const QStringList attese = a.linee + a.contributi;
+        QCOMPARE(netti, attese);
+        QCOMPARE(stored, attese);
+
+        QStringList riepilogo;
+        for (const vendite::RiepilogoIva &b : acquisti::calcolaTotali(c, id).riepilogo)
+            riepilogo << QStringList{num(Decimale::daDouble(b.aliquota)), b.natura, num(Decimale::daDouble(b.imponibile)),
+                                     num(Decimale::daDouble(b.imposta))}
+                             .join(u'|');
+        riepilogo.sort();
+        a.riepilogo.sort();
+        QCOMPARE(riepilogo, a.riepilogo);
+
+        const QStringList prima = fotografia(c, id);
+        const vendite::EsitoRighe salva = acquisti::salvaRighe(c, id, [&] {
+            db::Query righe(&c);
+            righe.setSql("select ID from Movimenti where Fattura_ID = :id");
+            righe.bind(":id", id);
+            righe.open();
+            for (righe.first(); !righe.eof(); righe.next()) acquisti::aggiornaImportiRiga(c, righe.field(0).asLargeInt());
+            return true;
+        });
+        QVERIFY(salva.salvato);
+        QCOMPARE(fotografia(c, id), prima);
+    }
+}
+
+void TestServiziImportaFatturaPA::fornitoreNonInArchivio_data()
+{
+    QTest::addColumn<bool>("aggiungi");
+    QTest::newRow("Sì: aggiunto dai dati del file") << true;
+    QTest::newRow("No: registrato senza fornitore") << false;
+}
+
+// Suppliers are not created by themselves (a new archive's default): the question comes before
+// anything is written. Two suppliers' invoices with the same number and date are two
+// documents; the same file again is found already present.
+void TestServiziImportaFatturaPA::fornitoreNonInArchivio()
+{
+    QFETCH(bool, aggiungi);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c, false);
+    const QByteArray alfa = fattura().toUtf8();
+    const QByteArray beta = sostituisci(sostituisci(alfa, "<IdCodice>01234567897</IdCodice></IdFiscaleIVA>\n        <Anagrafica><Denominazione>Società Àlfa Ricambi",
+                                                    "<IdCodice>05555555555</IdCodice></IdFiscaleIVA>\n        <Anagrafica><Denominazione>Beta Gomme Srl"),
+                                        "<IdCodice>01234567897</IdCodice></IdTrasmittente>", "<IdCodice>05555555555</IdCodice></IdTrasmittente>");
+    QString errore;
+    const Soggetto sAlfa = leggi(alfa, &errore).intestazione.cedente, sBeta = leggi(beta, &errore).intestazione.cedente;
+    QCOMPARE(sBeta.denominazione, QString("Beta Gomme Srl"));
+    QStringList conteggiAllaDomanda;
+    Domanda chiedi = [&](const QString &d) {
+        conteggiAllaDomanda << QString::number(conta(c, "select count(*) from fattura")) + u'|' + QString::number(conta(c, "select count(*) from Fornitor")) + u'|' + d;
+        return aggiungi;
+    };
+    const Risultato ra = importa(c, alfa, chiedi);
+    const Risultato rb = importa(c, beta, chiedi);
+    QVERIFY2(ra.riuscito && rb.riuscito, qPrintable(ra.messaggio + rb.messaggio));
+    QCOMPARE(conteggiAllaDomanda, (QStringList{"0|0|" + domandaFornitore(sAlfa), "1|" + QString::number(aggiungi ? 1 : 0) + "|" + domandaFornitore(sBeta)}));
+    QVERIFY(domandaFornitore(sBeta).contains("Beta Gomme Srl\" (partita IVA 05555555555) non è in archivio"));
+    QCOMPARE(ra.documentiCreati.size(), 1);
+    QCOMPARE(rb.documentiCreati.size(), 1);
+    QCOMPARE(conta(c, "select count(*) from fattura where Carico = true and NumeroCarico = 'FT/12'"), 2);
+    QCOMPARE(conta(c, "select count(*) from Movimenti"), 4);
+    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 4);
+    if (aggiungi) {
+        QCOMPARE(conta(c, "select count(*) from Fornitor"), 2);
+        QCOMPARE(conta(c, "select count(distinct Fornitore_ID) from fattura where Fornitore_ID > 0"), 2);
+        QCOMPARE(c.scalar("select Fornitore from Fornitor where Iva = '05555555555'").toString(), QString("Beta Gomme Srl"));
+        QVERIFY(ra.senzaFornitore.isEmpty());
+        QVERIFY(!messaggioChiusura(ra).contains("senza fornitore"));
+    } else {
+        QCOMPARE(conta(c, "select count(*) from Fornitor"), 0);
+        QCOMPARE(conta(c, "select count(*) from fattura where Fornitore_ID = 0"), 2);
+        QCOMPARE(ra.documentiSenzaFornitore, ra.documentiCreati);
+        QCOMPARE(messaggioChiusura(ra), QString("Termine importazione documento\nDocumenti registrati: 1.\nRegistrati senza fornitore: "
+                                                "N° FT/12 del 01/03/2025. Apri il documento e scegli il fornitore per poterlo pagare."));
+    }
+    const QList<int> prima = conteggi(c);
+    const Risultato ancora = importa(c, alfa, chiedi);
+    QVERIFY2(ancora.riuscito, qPrintable(ancora.messaggio));
+    QCOMPARE(conteggi(c), prima);
+    QCOMPARE(ancora.documentiGiaPresenti, ra.documentiCreati);
+    QCOMPARE(messaggioChiusura(ancora), QString("Termine importazione documento\nDocumenti registrati: 0.\n"
+                                                "Già presenti in archivio, non registrati di nuovo: 1 (N° FT/12 del 01/03/2025)."));
+}
+
+// With the documents mirrored in the cash book, an imported invoice gets its cash-book row and
+// every instalment its text as a typed one; the instalment amounts stay the file's.
+void TestServiziImportaFatturaPA::primaNotaERate()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, PA_ModalitaPagamento_Codice) "
+              "values (60, 'Bonifico 30 60', 2, 30, 60, 'MP05')");
+    const QByteArray xml = sostituisci(sostituisci(fattura().toUtf8(), "2025-03-31</DataScadenzaPagamento><ImportoPagamento>20.25",
+                                                   "2025-03-31</DataScadenzaPagamento><ImportoPagamento>30.00"),
+                                       "2025-04-30</DataScadenzaPagamento><ImportoPagamento>20.25", "2025-04-30</DataScadenzaPagamento><ImportoPagamento>10.50");
+    Domande domande;
+    const Risultato r = importaTesto(c, xml, domande);
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    const qint64 id = r.documentiCreati.first();
+    QCOMPARE(fotografia(c, id).mid(3), (QStringList{"1|30|2025-03-31|1° Rata fattura di acquisto N° FT/12  Data: 01/03/2025 |0",
+                                                    "2|10.5|2025-04-30|2° Rata fattura di acquisto N° FT/12  Data: 01/03/2025 |0",
+                                                    "3|40.5|0|fattura numero FT/12  Data: 01/03/2025 "}));
+    QCOMPARE(c.scalar("select Finanzia_id from fattura where ID = :id", {{":id", id}}).toLongLong(),
+             c.scalar("select ID from finanzia where Tipo = '3' and Fattura_ID = :id", {{":id", id}}).toLongLong());
+    QCOMPARE(c.scalar("select Fornitore_id from finanzia where Fattura_ID = :id", {{":id", id}}).toLongLong(), r.idFornitore);
+}
+
+// A file above the cap is refused before it is read, with nothing written.
+void TestServiziImportaFatturaPA::fileTroppoGrande()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    const QList<int> prima = conteggi(c);
+    QByteArray grande = fattura().toUtf8();
+    grande.append(QByteArray(kDimensioneMassima + 1 - grande.size(), ' '));
+    const QString percorso = db.folder() + "/grande.xml";
+    QVERIFY(scrivi(percorso, grande));
+    Domande domande;
+    const Risultato r = importaFile(c, percorso, domande.funzione());
+    QVERIFY(!r.riuscito);
+    QVERIFY2(r.messaggio.startsWith("Il file è troppo grande (50,0 MB): una fattura elettronica non supera i 50 MB."), qPrintable(r.messaggio));
+    QCOMPARE(conteggi(c), prima);
+    QVERIFY(domande.fatte.isEmpty());
+    // One byte less is read as the invoice it is.
+    grande.chop(1);
+    QString errore;
+    QCOMPARE(leggi(grande, &errore).corpi.size(), 1);
+    QCOMPARE(errore, QString());
 }

@@ -3,8 +3,9 @@
 
 // Suppliers' FatturaPA files without windows: every reference file read and compared with an
 // independent reading, the forms real files come in, hostile files refused with nothing
-// written, the supplier and addressee, the booking in one transaction, a second import, and a
-// sales invoice of the program read back as a supplier's file.
+// written, the supplier and addressee, the booking in one transaction, a second import, a sales
+// invoice of the program read back as a supplier's file, and each document booked with the
+// file's own amounts.
 class TestServiziImportaFatturaPA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -29,4 +30,10 @@ private Q_SLOTS:
     void notaDiCredito();
     void giroCompleto();
     void dueImportazioniInsieme();
+    void importiDelFile_data();
+    void importiDelFile();
+    void fornitoreNonInArchivio_data();
+    void fornitoreNonInArchivio();
+    void primaNotaERate();
+    void fileTroppoGrande();
 };

@@ -96,7 +96,13 @@ public:
 
     QMessageBox::StandardButton message(QWidget *, const QString &text, const QString &caption, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def) override;
-    QString openFile(QWidget *, const QString &, const QString &, const QString &) override { return nextFile(); }
+    QString openFile(QWidget *, const QString &, const QString &dir, const QString &) override
+    {
+        m_lastOpenDir = dir;
+        return nextFile();
+    }
+    // The folder the last file-open dialog opened in.
+    const QString &lastOpenDir() const { return m_lastOpenDir; }
     QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return nextFile(); }
     QString folder(QWidget *, const QString &, const QString &) override { return nextFile(); }
     bool inputText(QWidget *, const QString &caption, const QString &prompt, QString &value, bool) override;
@@ -112,6 +118,7 @@ private:
     std::deque<int> m_choices;
     std::deque<std::pair<QStringList, bool>> m_fields;
     QStringList m_lastFields;
+    QString m_lastOpenDir;
     QList<AskedMessage> m_messages;
     QStringList m_unexpected;
     std::function<void(const QString &)> m_onMessage;

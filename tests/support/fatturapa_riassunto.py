@@ -43,8 +43,11 @@ def numero(t, predefinito=""):
 def payload(percorso):
     dati = open(percorso, "rb").read()
     inizio = dati.lstrip(b"\xef\xbb\xbf \r\n\t")[:1]
-    if inizio == b"<":
+    if inizio == b"<" or dati[:2] in (b"\xff\xfe", b"\xfe\xff"):
         return dati
+    if dati.lstrip().startswith(b"-----BEGIN"):
+        return subprocess.run(["openssl", "cms", "-verify", "-noverify", "-binary", "-inform", "PEM"], input=dati,
+                              capture_output=True, check=True).stdout
     if dati[:1] != b"\x30":
         dati = base64.b64decode(b"".join(dati.split()), validate=True)
     return subprocess.run(["openssl", "cms", "-verify", "-noverify", "-binary", "-inform", "DER"], input=dati,
@@ -70,6 +73,11 @@ def riassunto(percorso):
             ritenute = sum((Decimal(testo(r, "ImportoRitenuta") or "0") for r in figli(doc, "DatiRitenuta")), Decimal(0))
             righe.append("corpo|%s|%s|%s|%s" % (testo(doc, "TipoDocumento"), testo(doc, "Data")[:10], testo(doc, "Numero"),
                                                  numero(str(ritenute))))
+            righe.append("totale|%s" % numero(testo(doc, "ImportoTotaleDocumento")))
+            for k in figli(doc, "DatiCassaPrevidenziale"):
+                righe.append("cassa|%s|%s|%s|%s|%s" % (testo(k, "TipoCassa"), numero(testo(k, "ImportoContributoCassa"), "0"),
+                                                      numero(testo(k, "AliquotaIVA"), "0"), testo(k, "Natura"),
+                                                      "SI" if testo(k, "Ritenuta").upper() == "SI" else ""))
             beni = figlio(n, "DatiBeniServizi")
             for l in figli(beni, "DettaglioLinee"):
                 righe.append("linea|%s|%s|%s|%s|%s|%s|%s" % (testo(l, "NumeroLinea"), testo(l, "Descrizione"),

@@ -4,8 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/LineArithmetic.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>
@@ -24,17 +30,9 @@ struct Rifiuto {
     QString messaggio;
 };
 
-// ---- envelope
+const QString kFuoriFormato = QStringLiteral("Il file non rispetta il formato della fattura elettronica: chiedi al fornitore di correggerlo e di inviarlo di nuovo.");
 
-QString erroreOpenSsl()
-{
-    const unsigned long e = ERR_get_error();
-    ERR_clear_error();
-    if (!e) return {};
-    char testo[256];
-    ERR_error_string_n(e, testo, sizeof testo);
-    return QString::fromLatin1(testo);
-}
+// ---- envelope
 
 // A DER/BER envelope begins with a SEQUENCE tag; Base64 of one begins with "MI".
 bool sembraAsn1(const QByteArray &b) { return b.size() > 2 && static_cast<unsigned char>(b[0]) == 0x30; }
@@ -50,10 +48,8 @@ QByteArray senzaSpazi(const QByteArray &b)
 
 // ---- XML
 
-// The local name: a prefix ("p:", "ns2:") or a default namespace does not change what an
-// element is.
-QString nome(xmlNodePtr n) { return QString::fromUtf8(reinterpret_cast<const char *>(n->name)); }
-
+// Names compare by the local name: a prefix ("p:", "ns2:") or a default namespace does not
+// change what an element is.
 xmlNodePtr figlio(xmlNodePtr padre, const char *nomeFiglio)
 {
     if (!padre) return nullptr;
@@ -89,7 +85,7 @@ std::optional<Decimale> numero(xmlNodePtr padre, const char *nomeFiglio)
     if (t.isEmpty()) return std::nullopt;
     // The file's numbers have a point and no comma: "1,5" is no number of the standard.
     auto d = t.contains(u',') ? std::nullopt : Decimale::daTesto(t);
-    if (!d) throw Rifiuto{QStringLiteral("Il valore \"%1\" dell'elemento %2 non è un numero.").arg(t, QLatin1String(nomeFiglio))};
+    if (!d) throw Rifiuto{QStringLiteral("Il valore \"%1\" dell'elemento %2 non è un numero. ").arg(t, QLatin1String(nomeFiglio)) + kFuoriFormato};
     return d;
 }
 
@@ -101,7 +97,7 @@ std::optional<int> intero(xmlNodePtr padre, const char *nomeFiglio)
     if (t.isEmpty()) return std::nullopt;
     bool ok = false;
     const int v = t.toInt(&ok);
-    if (!ok) throw Rifiuto{QStringLiteral("Il valore \"%1\" dell'elemento %2 non è un numero intero.").arg(t, QLatin1String(nomeFiglio))};
+    if (!ok) throw Rifiuto{QStringLiteral("Il valore \"%1\" dell'elemento %2 non è un numero intero. ").arg(t, QLatin1String(nomeFiglio)) + kFuoriFormato};
     return v;
 }
 
@@ -111,7 +107,7 @@ QDate data(xmlNodePtr padre, const char *nomeFiglio)
     const QString t = testo(padre, nomeFiglio);
     if (t.isEmpty()) return {};
     const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) throw Rifiuto{QStringLiteral("Il valore \"%1\" dell'elemento %2 non è una data.").arg(t, QLatin1String(nomeFiglio))};
+    if (!d.isValid()) throw Rifiuto{QStringLiteral("Il valore \"%1\" dell'elemento %2 non è una data. ").arg(t, QLatin1String(nomeFiglio)) + kFuoriFormato};
     return d;
 }
 
@@ -163,6 +159,42 @@ void leggiIntestazione(xmlNodePtr h, Intestazione &i)
     i.cessionarioDenominazione = testo(anagrafica, "Denominazione");
     if (i.cessionarioDenominazione.isEmpty())
         i.cessionarioDenominazione = QString(testo(anagrafica, "Nome") + u' ' + testo(anagrafica, "Cognome")).trimmed();
+}
+
+// The file's own terms of a folded row, as the user reads them: " (2 x 12,5, sconto 10%, sconto 2)".
+QString terminiOriginali(const Linea &r)
+{
+    const auto it = [](const Decimale &d) { return d.testoEsatto().replace(u'.', u','); };
+    QStringList t{it(r.quantita.value_or(Decimale(1))) + QStringLiteral(" x ") + it(r.prezzoUnitario.value_or(Decimale()))};
+    for (const auto &s : r.scontiMaggiorazioni) {
+        QString v;
+        if (s.percentuale && !s.percentuale->isZero())
+            v = it(*s.percentuale) + u'%';
+        else if (s.importo && !s.importo->isZero())
+            v = it(*s.importo);
+        if (!v.isEmpty()) t << (s.tipo.toUpper() == QLatin1String("MG") ? QStringLiteral("magg. ") : QStringLiteral("sconto ")) + v;
+    }
+    return QStringLiteral(" (") + t.join(QStringLiteral(", ")) + u')';
+}
+
+// The row folded so that quantity x unit price is the file's net exactly: the net unit price
+// when the division is exact, else quantity 1 and the net; the file's terms in the description.
+void ripiega(Linea &r)
+{
+    Decimale prezzo;
+    bool esatto = r.prezzoTotale.isZero();
+    if (!esatto && !r.quantitaRiga.isZero()) {
+        prezzo = Decimale::dividi(r.prezzoTotale, r.quantitaRiga, 8);
+        esatto = prezzo * r.quantitaRiga == r.prezzoTotale;
+    }
+    if (!esatto) {
+        r.quantitaRiga = Decimale(1);
+        prezzo = r.prezzoTotale;
+    }
+    r.prezzoRiga = prezzo;
+    for (auto &s : r.sconti) s = Decimale();
+    const QString nota = terminiOriginali(r);
+    r.descrizioneRiga = QString(r.descrizione.left(std::max<qsizetype>(0, 100 - nota.size())) + nota).trimmed().left(100);
 }
 
 Linea leggiLinea(xmlNodePtr l)
@@ -217,13 +249,31 @@ Linea leggiLinea(xmlNodePtr l)
         }
     }
     r.prezzoRiga = prezzo;
+    r.descrizioneRiga = r.descrizione.left(100);
+    const Decimale netto = common::NettoRiga(r.quantitaRiga, r.prezzoRiga, r.sconti[0], r.sconti[1], r.sconti[2], r.sconti[3]);
+    if (netto != r.prezzoTotale) ripiega(r);
     return r;
 }
 
-Corpo leggiCorpo(xmlNodePtr b)
+// A fund contribution (DatiCassaPrevidenziale) booked as a row of its own.
+Linea contributo(xmlNodePtr n)
 {
-    Corpo c;
-    xmlNodePtr generali = figlio(b, "DatiGenerali");
+    Linea r;
+    r.descrizione = QStringLiteral("Contributo ") + testo(n, "TipoCassa");
+    r.prezzoTotale = numeroOZero(n, "ImportoContributoCassa");
+    r.prezzoUnitario = r.prezzoTotale;
+    r.aliquotaIva = numeroOZero(n, "AliquotaIVA");
+    r.ritenuta = testo(n, "Ritenuta").toUpper() == QLatin1String("SI");
+    r.natura = testo(n, "Natura");
+    r.riferimentoAmministrazione = testo(n, "RiferimentoAmministrazione");
+    r.quantitaRiga = Decimale(1);
+    r.prezzoRiga = r.prezzoTotale;
+    r.descrizioneRiga = r.descrizione.left(100);
+    return r;
+}
+
+void leggiGenerali(xmlNodePtr generali, Corpo &c, QList<Linea> &contributi)
+{
     xmlNodePtr documento = figlio(generali, "DatiGeneraliDocumento");
     c.datiGenerali = documento != nullptr;
     if (documento) {
@@ -233,62 +283,93 @@ Corpo leggiCorpo(xmlNodePtr b)
         c.data = data(documento, "Data");
         c.numero = testo(documento, "Numero");
         for (xmlNodePtr r : figli(documento, "DatiRitenuta")) c.totaleRitenute += numeroOZero(r, "ImportoRitenuta");
+        for (xmlNodePtr k : figli(documento, "DatiCassaPrevidenziale")) contributi << contributo(k);
         c.importoTotale = numero(documento, "ImportoTotaleDocumento");
     }
     for (xmlNodePtr f : figli(generali, "DatiFattureCollegate"))
         c.fattureCollegate << FatturaCollegata{testo(f, "IdDocumento"), intero(f, "RiferimentoNumeroLinea"), data(f, "Data")};
-    xmlNodePtr beni = figlio(b, "DatiBeniServizi");
-    c.datiBeniServizi = beni != nullptr;
-    for (xmlNodePtr l : figli(beni, "DettaglioLinee")) c.linee << leggiLinea(l);
-    for (xmlNodePtr r : figli(beni, "DatiRiepilogo")) {
-        Riepilogo s;
-        s.aliquotaIva = numeroOZero(r, "AliquotaIVA");
-        s.natura = testo(r, "Natura");
-        s.speseAccessorie = numeroOZero(r, "SpeseAccessorie");
-        s.arrotondamento = numeroOZero(r, "Arrotondamento");
-        s.imponibile = numeroOZero(r, "ImponibileImporto");
-        s.imposta = numeroOZero(r, "Imposta");
-        s.esigibilita = testo(r, "EsigibilitaIVA");
-        s.riferimentoNormativo = testo(r, "RiferimentoNormativo");
-        c.riepiloghi << s;
+}
+
+Riepilogo leggiRiepilogo(xmlNodePtr r)
+{
+    Riepilogo s;
+    s.aliquotaIva = numeroOZero(r, "AliquotaIVA");
+    s.natura = testo(r, "Natura");
+    s.speseAccessorie = numeroOZero(r, "SpeseAccessorie");
+    s.arrotondamento = numeroOZero(r, "Arrotondamento");
+    s.imponibile = numeroOZero(r, "ImponibileImporto");
+    s.imposta = numeroOZero(r, "Imposta");
+    s.esigibilita = testo(r, "EsigibilitaIVA");
+    s.riferimentoNormativo = testo(r, "RiferimentoNormativo");
+    return s;
+}
+
+DatiPagamento leggiPagamento(xmlNodePtr p)
+{
+    DatiPagamento dp;
+    dp.condizioni = testo(p, "CondizioniPagamento");
+    for (xmlNodePtr d : figli(p, "DettaglioPagamento")) {
+        DettaglioPagamento x;
+        x.beneficiario = testo(d, "Beneficiario");
+        x.modalita = testo(d, "ModalitaPagamento");
+        x.dataRiferimento = data(d, "DataRiferimentoTerminiPagamento");
+        x.giorni = intero(d, "GiorniTerminiPagamento");
+        x.scadenza = data(d, "DataScadenzaPagamento");
+        x.importo = numero(d, "ImportoPagamento");
+        x.istituto = testo(d, "IstitutoFinanziario");
+        x.iban = testo(d, "IBAN");
+        x.codicePagamento = testo(d, "CodicePagamento");
+        dp.dettagli << x;
     }
-    for (xmlNodePtr p : figli(b, "DatiPagamento")) {
-        DatiPagamento dp;
-        dp.condizioni = testo(p, "CondizioniPagamento");
-        for (xmlNodePtr d : figli(p, "DettaglioPagamento")) {
-            DettaglioPagamento x;
-            x.beneficiario = testo(d, "Beneficiario");
-            x.modalita = testo(d, "ModalitaPagamento");
-            x.dataRiferimento = data(d, "DataRiferimentoTerminiPagamento");
-            x.giorni = intero(d, "GiorniTerminiPagamento");
-            x.scadenza = data(d, "DataScadenzaPagamento");
-            x.importo = numero(d, "ImportoPagamento");
-            x.istituto = testo(d, "IstitutoFinanziario");
-            x.iban = testo(d, "IBAN");
-            x.codicePagamento = testo(d, "CodicePagamento");
-            dp.dettagli << x;
-        }
-        c.pagamenti << dp;
-    }
-    return c;
+    return dp;
 }
 
 struct Errori {
-    QString primo;
+    int codice = 0;
     int riga = 0;
+    int colonna = 0;
 };
 
 void raccogli(void *dati, xmlErrorPtr e)
 {
     auto *errori = static_cast<Errori *>(dati);
-    if (!e || !errori->primo.isEmpty()) return;
-    errori->primo = QString::fromUtf8(e->message).trimmed();
+    // Warnings (a relative namespace name, say) do not stop a file that is otherwise sound.
+    if (!e || errori->codice || e->level < XML_ERR_ERROR) return;
+    errori->codice = e->code ? e->code : -1;
     errori->riga = e->line;
+    errori->colonna = e->int2;
+}
+
+// The parser's fault told in Italian, with where it is and what the user can do.
+QString messaggioXml(const Errori &e)
+{
+    QString cosa;
+    switch (e.codice) {
+    case XML_ERR_DOCUMENT_EMPTY:
+    case XML_ERR_DOCUMENT_END:
+    case XML_ERR_TAG_NOT_FINISHED: cosa = QStringLiteral("il file è incompleto (troncato)"); break;
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_ENCODING:
+    case XML_ERR_UNKNOWN_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING:
+    case XML_ERR_ENCODING_NAME: cosa = QStringLiteral("contiene caratteri che non corrispondono alla codifica dichiarata"); break;
+    default: cosa = QStringLiteral("il contenuto non è scritto in XML corretto"); break;
+    }
+    QString dove;
+    if (e.riga > 0) dove = QStringLiteral(" (riga %1%2)").arg(e.riga).arg(e.colonna > 0 ? QStringLiteral(", colonna %1").arg(e.colonna) : QString());
+    return QStringLiteral("Il file non è un documento XML leggibile: %1%2. Chiedi al fornitore una nuova copia della fattura.")
+        .arg(cosa, dove);
+}
+
+QString messaggioDtd()
+{
+    return QStringLiteral("Il file contiene una dichiarazione DTD o di entità (<!DOCTYPE, <!ENTITY): per sicurezza non viene letto. "
+                          "Chiedi al fornitore il file della fattura come lo ha inviato al Sistema di Interscambio.");
 }
 
 // Nothing declared inside the file is ever expanded or fetched: a document type declaration
 // (the vehicle of "billion laughs" and external entities) is refused before parsing. The scan
-// reads the bytes as ASCII, which the encodings of these files all are at "<!".
+// reads the bytes as ASCII, which the payload is by then (UTF-16 is turned into UTF-8 first).
 bool dichiaraDtd(const QByteArray &xml)
 {
     int da = 0;
@@ -300,41 +381,173 @@ bool dichiaraDtd(const QByteArray &xml)
     return false;
 }
 
+// The file read as a stream: only the element being read is in memory, each header, line,
+// summary and payment block expanded on its own and freed as the reader moves past it.
+class Lettore {
+public:
+    explicit Lettore(const QByteArray &xml)
+        : m_r(xmlReaderForMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                                 // No network, no entity substitution; HUGE only lifts the cap on one
+                                 // text node (a large attachment), the file's size is capped before.
+                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE))
+    {
+        if (!m_r) throw Rifiuto{QStringLiteral("Memoria insufficiente per leggere il file: chiudi altri programmi e riprova.")};
+        xmlTextReaderSetStructuredErrorHandler(m_r, raccogli, &m_errori);
+    }
+    ~Lettore() { xmlFreeTextReader(m_r); }
+    Lettore(const Lettore &) = delete;
+    Lettore &operator=(const Lettore &) = delete;
+
+    // The next node; false at the end of the file. A fault of the file throws its message.
+    bool leggi() { return esito(xmlTextReaderRead(m_r)); }
+    // Past the current element and its subtree, to its next sibling (or the parent's end).
+    bool salta() { return esito(xmlTextReaderNext(m_r)); }
+    xmlNodePtr espandi()
+    {
+        xmlNodePtr n = xmlTextReaderExpand(m_r);
+        if (!n) throw Rifiuto{messaggioXml(m_errori)};
+        return n;
+    }
+    int tipo() const { return xmlTextReaderNodeType(m_r); }
+    int profondita() const { return xmlTextReaderDepth(m_r); }
+    bool vuoto() const { return xmlTextReaderIsEmptyElement(m_r) == 1; }
+    const xmlChar *nome() const { return xmlTextReaderConstLocalName(m_r); }
+    bool e(const char *n) const { return nome() && xmlStrcmp(nome(), reinterpret_cast<const xmlChar *>(n)) == 0; }
+    bool eComunque(const char *n) const { return nome() && xmlStrcasecmp(nome(), reinterpret_cast<const xmlChar *>(n)) == 0; }
+    bool elemento() const { return tipo() == XML_READER_TYPE_ELEMENT; }
+    bool fine(int p) const { return tipo() == XML_READER_TYPE_END_ELEMENT && profondita() == p; }
+    QString attributo(const char *n) const
+    {
+        xmlChar *v = xmlTextReaderGetAttribute(m_r, reinterpret_cast<const xmlChar *>(n));
+        const QString t = QString::fromUtf8(reinterpret_cast<const char *>(v)).trimmed();
+        xmlFree(v);
+        return t;
+    }
+
+private:
+    bool esito(int rc)
+    {
+        if (rc < 0 || m_errori.codice) throw Rifiuto{messaggioXml(m_errori)};
+        if (rc == 1 && tipo() == XML_READER_TYPE_DOCUMENT_TYPE) throw Rifiuto{messaggioDtd()};
+        return rc == 1;
+    }
+    xmlTextReaderPtr m_r;
+    Errori m_errori;
+};
+
+// The children of the element the reader is on, one at a time: `figlio` is called on each child
+// element (and must leave the reader past it, with salta()); ends on the element's end.
+template <typename F>
+void perOgniFiglio(Lettore &l, F &&figlio)
+{
+    const int p = l.profondita();
+    if (l.vuoto()) return;
+    bool ok = l.leggi();
+    while (ok && !l.fine(p)) {
+        if (l.elemento() && l.profondita() == p + 1)
+            ok = figlio();
+        else
+            ok = l.leggi();
+    }
+}
+
+// DatiBeniServizi: every DettaglioLinee and DatiRiepilogo, in any letter case.
+void leggiBeni(Lettore &l, Corpo &c)
+{
+    perOgniFiglio(l, [&] {
+        if (l.eComunque("DettaglioLinee"))
+            c.linee << leggiLinea(l.espandi());
+        else if (l.eComunque("DatiRiepilogo"))
+            c.riepiloghi << leggiRiepilogo(l.espandi());
+        return l.salta();
+    });
+}
+
+// One body: the first DatiGenerali and DatiBeniServizi, every DatiPagamento.
+Corpo leggiCorpo(Lettore &l)
+{
+    Corpo c;
+    QList<Linea> contributi;
+    bool generali = false, beni = false;
+    perOgniFiglio(l, [&] {
+        if (!generali && l.e("DatiGenerali")) {
+            generali = true;
+            leggiGenerali(l.espandi(), c, contributi);
+        } else if (!beni && l.e("DatiBeniServizi")) {
+            beni = true;
+            c.datiBeniServizi = true;
+            leggiBeni(l, c);
+            return l.leggi();
+        } else if (l.eComunque("DatiPagamento")) {
+            c.pagamenti << leggiPagamento(l.espandi());
+        }
+        return l.salta();
+    });
+    // The contributions follow the lines, numbered after the last of them.
+    int ultima = 0;
+    for (const Linea &x : c.linee) ultima = std::max(ultima, x.numeroLinea.value_or(0));
+    for (Linea &x : contributi) {
+        x.numeroLinea = ++ultima;
+        c.contributi << x;
+    }
+    return c;
+}
+
 Documento analizza(const QByteArray &xml)
 {
-    if (dichiaraDtd(xml))
-        throw Rifiuto{QStringLiteral("Il file contiene una dichiarazione DTD o di entità (<!DOCTYPE, <!ENTITY): per sicurezza non viene letto.")};
-    Errori errori;
-    xmlSetStructuredErrorFunc(&errori, raccogli);
-    // No entity substitution, no DTD loading, no network; NONET also stops any fetch.
-    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> guardia(doc, xmlFreeDoc);
-    if (!doc)
-        throw Rifiuto{QStringLiteral("Il file non è un documento XML leggibile: %1 (riga %2).").arg(errori.primo).arg(errori.riga)};
-    if (doc->intSubset || doc->extSubset)
-        throw Rifiuto{QStringLiteral("Il file contiene una dichiarazione DTD o di entità (<!DOCTYPE, <!ENTITY): per sicurezza non viene letto.")};
-    xmlNodePtr radice = xmlDocGetRootElement(doc);
-    if (!radice || xmlStrcasecmp(radice->name, reinterpret_cast<const xmlChar *>("FatturaElettronica")) != 0)
-        throw Rifiuto{QStringLiteral("Il file non è una fattura elettronica: l'elemento principale è \"%1\" invece di FatturaElettronica.")
-                          .arg(radice ? nome(radice) : QString())};
+    if (dichiaraDtd(xml)) throw Rifiuto{messaggioDtd()};
+    Lettore l(xml);
+    bool ok = l.leggi();
+    while (ok && !l.elemento()) ok = l.leggi();
+    if (!ok) throw Rifiuto{QStringLiteral("Il file non contiene alcun elemento XML: non è una fattura elettronica. Controlla di aver scelto il file giusto.")};
+    if (!l.eComunque("FatturaElettronica"))
+        throw Rifiuto{QStringLiteral("Il file non è una fattura elettronica: l'elemento principale è \"%1\" invece di FatturaElettronica. "
+                                     "Controlla di aver scelto il file giusto.")
+                          .arg(QString::fromUtf8(reinterpret_cast<const char *>(l.nome())))};
     Documento d;
-    if (xmlChar *v = xmlGetProp(radice, reinterpret_cast<const xmlChar *>("versione"))) {
-        d.versione = QString::fromUtf8(reinterpret_cast<const char *>(v)).trimmed();
-        xmlFree(v);
-    }
+    d.versione = l.attributo("versione");
     // Children by position, names in any letter case: the header and every body in file order.
-    for (xmlNodePtr n = radice->children; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE) continue;
-        if (xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar *>("FatturaElettronicaHeader")) == 0) {
+    perOgniFiglio(l, [&] {
+        if (l.eComunque("FatturaElettronicaHeader")) {
             d.intestazionePresente = true;
-            leggiIntestazione(n, d.intestazione);
-        } else if (xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar *>("FatturaElettronicaBody")) == 0) {
-            d.corpi << leggiCorpo(n);
+            leggiIntestazione(l.espandi(), d.intestazione);
+        } else if (l.eComunque("FatturaElettronicaBody")) {
+            d.corpi << leggiCorpo(l);
+            return l.leggi();
         }
+        return l.salta();
+    });
+    // What follows the root is read too: a fault anywhere in the file refuses it.
+    while (l.leggi()) {
     }
     return d;
+}
+
+// The bytes as UTF-8 with its declaration to say so, when the file is UTF-16 (with or without
+// its byte-order mark): the DTD scan and the parser then read one encoding.
+QByteArray inUtf8(const QByteArray &b)
+{
+    std::optional<QStringConverter::Encoding> codifica;
+    if (b.startsWith("\xFF\xFE") || (b.size() > 1 && b[0] == '<' && b[1] == '\0'))
+        codifica = QStringConverter::Utf16LE;
+    else if (b.startsWith("\xFE\xFF") || (b.size() > 1 && b[0] == '\0' && b[1] == '<'))
+        codifica = QStringConverter::Utf16BE;
+    if (!codifica) return b;
+    QStringDecoder decodifica(*codifica, QStringConverter::Flag::Stateless);
+    QString t = decodifica(b);
+    if (decodifica.hasError())
+        throw Rifiuto{QStringLiteral("Il file è in UTF-16 ma contiene caratteri non validi: chiedi al fornitore una nuova copia della fattura.")};
+    if (t.startsWith(QChar(0xFEFF))) t.remove(0, 1);
+    if (t.startsWith(QLatin1String("<?xml"))) {
+        const qsizetype fine = t.indexOf(QLatin1String("?>"));
+        if (fine > 0) {
+            static const QRegularExpression dichiarata(QStringLiteral("encoding\\s*=\\s*([\"'])[^\"']*\\1"));
+            QString dichiarazione = t.left(fine);
+            dichiarazione.replace(dichiarata, QStringLiteral("encoding=\"UTF-8\""));
+            t = dichiarazione + t.mid(fine);
+        }
+    }
+    return t.toUtf8();
 }
 
 // True when the content, after a byte-order mark and blanks, begins as XML does.
@@ -343,6 +556,14 @@ bool sembraXml(const QByteArray &b)
     int i = b.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < b.size() && (b[i] == ' ' || b[i] == '\t' || b[i] == '\r' || b[i] == '\n')) ++i;
     return i < b.size() && b[i] == '<';
+}
+
+QString messaggioTroppoGrande(qint64 byte)
+{
+    return QStringLiteral("Il file è troppo grande (%1 MB): una fattura elettronica non supera i %2 MB. Controlla di aver scelto "
+                          "il file giusto; se lo è, chiedi al fornitore di inviare gli allegati a parte.")
+        .arg(QString::number(double(byte) / (1024 * 1024), 'f', 1).replace(u'.', u','))
+        .arg(kDimensioneMassima / (1024 * 1024));
 }
 
 } // namespace
@@ -364,29 +585,49 @@ QByteArray apriBusta(const QByteArray &busta, QString *errore)
         if (errore) *errore = m;
         return QByteArray();
     };
+    const QString nuovaCopia = QStringLiteral("Chiedi al fornitore una nuova copia del file firmato, oppure il file XML della fattura.");
     QByteArray der = busta;
     if (!sembraAsn1(der)) {
+        // PEM: the Base64 between its armour lines.
+        QByteArray testo = busta.trimmed();
+        if (testo.startsWith("-----BEGIN")) {
+            const qsizetype inizio = testo.indexOf('\n');
+            const qsizetype fine = testo.indexOf("-----END");
+            testo = inizio > 0 && fine > inizio ? testo.mid(inizio + 1, fine - inizio - 1) : QByteArray();
+        }
         // Base64 on one line or wrapped, with or without CR.
-        const auto decodifica = QByteArray::fromBase64Encoding(senzaSpazi(busta), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decodifica = QByteArray::fromBase64Encoding(senzaSpazi(testo), QByteArray::AbortOnBase64DecodingErrors);
         if (!decodifica || !sembraAsn1(*decodifica))
-            return rifiuta(QStringLiteral("Il file non è né un documento XML né una busta firmata (p7m) leggibile."));
+            return rifiuta(QStringLiteral("Il file non è né un documento XML né una busta firmata (p7m) leggibile. Controlla di aver "
+                                          "scelto il file della fattura (.xml o .xml.p7m)."));
         der = *decodifica;
     }
     ERR_clear_error();
     std::unique_ptr<BIO, int (*)(BIO *)> in(BIO_new_mem_buf(der.constData(), int(der.size())), BIO_free);
     std::unique_ptr<CMS_ContentInfo, void (*)(CMS_ContentInfo *)> cms(d2i_CMS_bio(in.get(), nullptr), CMS_ContentInfo_free);
-    if (!cms)
-        return rifiuta(QStringLiteral("La busta firmata (p7m) non è leggibile: %1").arg(erroreOpenSsl()));
+    ERR_clear_error();
+    if (!cms) return rifiuta(QStringLiteral("La busta firmata (p7m) non è leggibile: il file è danneggiato o incompleto. ") + nuovaCopia);
     if (OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed)
-        return rifiuta(QStringLiteral("La busta (p7m) non contiene un documento firmato."));
+        return rifiuta(QStringLiteral("La busta (p7m) non contiene un documento firmato. ") + nuovaCopia);
+    ASN1_OCTET_STRING **contenuto = CMS_get0_content(cms.get());
+    if (!contenuto || !*contenuto)
+        return rifiuta(QStringLiteral("La busta firmata (p7m) contiene solo la firma, senza la fattura (firma separata). Chiedi al "
+                                      "fornitore il file .xml.p7m completo, oppure il file XML della fattura."));
+    std::unique_ptr<STACK_OF(X509), void (*)(STACK_OF(X509) *)> certificati(CMS_get1_certs(cms.get()),
+                                                                            [](STACK_OF(X509) *s) { sk_X509_pop_free(s, X509_free); });
+    if (!certificati || sk_X509_num(certificati.get()) == 0)
+        return rifiuta(QStringLiteral("La busta firmata (p7m) non contiene il certificato di chi l'ha firmata: la firma non si può "
+                                      "verificare. ") + nuovaCopia);
     std::unique_ptr<X509_STORE, void (*)(X509_STORE *)> nessunaFiducia(X509_STORE_new(), X509_STORE_free);
     std::unique_ptr<BIO, int (*)(BIO *)> out(BIO_new(BIO_s_mem()), BIO_free);
     // The content's digest and the signature over it are checked with the signer's own
     // certificate; its chain is not (no trust list offline). CMS_BINARY keeps the bytes as
     // signed (no CR LF translation).
-    if (CMS_verify(cms.get(), nullptr, nessunaFiducia.get(), nullptr, out.get(), CMS_NO_SIGNER_CERT_VERIFY | CMS_BINARY) != 1)
-        return rifiuta(QStringLiteral("La firma della busta (p7m) non corrisponde al contenuto: il file è stato alterato o è danneggiato (%1).")
-                           .arg(erroreOpenSsl()));
+    const int verificata = CMS_verify(cms.get(), nullptr, nessunaFiducia.get(), nullptr, out.get(), CMS_NO_SIGNER_CERT_VERIFY | CMS_BINARY);
+    ERR_clear_error();
+    if (verificata != 1)
+        return rifiuta(QStringLiteral("La firma della busta (p7m) non corrisponde al contenuto: il file è stato alterato o è "
+                                      "danneggiato. Non registrarlo: ") + nuovaCopia.at(0).toLower() + nuovaCopia.mid(1));
     char *dati = nullptr;
     const long n = BIO_get_mem_data(out.get(), &dati);
     return QByteArray(dati, int(n));
@@ -396,12 +637,17 @@ Documento leggi(const QByteArray &contenuto, QString *errore)
 {
     if (errore) errore->clear();
     try {
-        if (contenuto.trimmed().isEmpty()) throw Rifiuto{QStringLiteral("Il file è vuoto.")};
-        if (sembraXml(contenuto)) return analizza(contenuto);
-        QString e;
-        const QByteArray xml = apriBusta(contenuto, &e);
-        if (!e.isEmpty()) throw Rifiuto{e};
-        if (!sembraXml(xml)) throw Rifiuto{QStringLiteral("La busta firmata (p7m) non contiene un documento XML.")};
+        if (contenuto.size() > kDimensioneMassima) throw Rifiuto{messaggioTroppoGrande(contenuto.size())};
+        if (contenuto.trimmed().isEmpty()) throw Rifiuto{QStringLiteral("Il file è vuoto: controlla di aver scelto il file giusto.")};
+        QByteArray xml = inUtf8(contenuto);
+        if (!sembraXml(xml)) {
+            QString e;
+            xml = apriBusta(contenuto, &e);
+            if (!e.isEmpty()) throw Rifiuto{e};
+            xml = inUtf8(xml);
+            if (!sembraXml(xml))
+                throw Rifiuto{QStringLiteral("La busta firmata (p7m) non contiene un documento XML: chiedi al fornitore il file della fattura.")};
+        }
         return analizza(xml);
     } catch (const Rifiuto &r) {
         if (errore) *errore = r.messaggio;
@@ -413,7 +659,14 @@ Documento leggiFile(const QString &percorso, QString *errore)
 {
     QFile f(percorso);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (errore) *errore = QStringLiteral("Impossibile aprire il file %1: %2").arg(QFileInfo(percorso).fileName(), f.errorString());
+        if (errore)
+            *errore = QStringLiteral("Impossibile aprire il file %1: controlla che esista e di avere il permesso di leggerlo.")
+                          .arg(QFileInfo(percorso).fileName());
+        return {};
+    }
+    // The size first: a file far too large is never read into memory.
+    if (f.size() > kDimensioneMassima) {
+        if (errore) *errore = messaggioTroppoGrande(f.size());
         return {};
     }
     return leggi(f.readAll(), errore);

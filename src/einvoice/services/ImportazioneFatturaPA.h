@@ -49,10 +49,12 @@
 // purchases, credit notes, suppliers, towns, price list and payment methods re-read and "Termine
 // importazione documento" (also after a No). Test: tests/einvoice/tst_importaxml.
 #pragma once
-// A supplier's FatturaPA file read into memory, without widgets: the signed envelope (.p7m)
-// opened and its signature's integrity checked, the XML parsed without DTD, entities or network,
-// and the document's header and bodies as plain values (amounts exact, dates, texts trimmed).
-// Nothing here touches the database: the booking reads this model.
+// A supplier's FatturaPA file read into memory, without widgets: the signed envelope (.p7m, DER,
+// Base64 or PEM) opened and its signature's integrity checked, the XML read as a stream (memory
+// stays bounded whatever the file holds) without DTD, entities or network, and the document's
+// header and bodies as plain values (amounts exact, dates, texts trimmed). Files above
+// kDimensioneMassima are refused before parsing. Every refusal is an Italian message that says
+// what to do. Nothing here touches the database: the booking reads this model.
 #include "common/Decimale.h"
 
 #include <QByteArray>
@@ -62,6 +64,9 @@
 #include <optional>
 
 namespace importazione_fatturapa {
+
+// The exchange system takes files of a few MB; anything far above is not an invoice.
+constexpr qint64 kDimensioneMassima = 50LL * 1024 * 1024;
 
 // A party of the header: the supplier (CedentePrestatore) with its seat and contacts.
 struct Soggetto {
@@ -127,12 +132,24 @@ struct Linea {
 
     // The row as booked: the last article code with a value and the last EAN one, the quantity
     // (1 when absent), the unit price raised by the surcharges, up to four discount percentages.
+    // When these do not give the file's PrezzoTotale by the purchase rows' own arithmetic (a
+    // discount as an amount, a fifth discount, a total rounded by the supplier) the row is folded:
+    // the net unit price (or quantity 1 and the net) with no discount, and the file's terms at the
+    // end of the description, so that every later recomputation keeps the file's net.
     QString codiceValore;
     QString codiceBarre;
     common::Decimale quantitaRiga;
     common::Decimale prezzoRiga;
     common::Decimale sconti[4];
+    QString descrizioneRiga; // at most 100 characters
 };
+
+} // namespace importazione_fatturapa
+
+// Lines are moved as bytes when the list grows: the big files' peak memory stays that of one list.
+Q_DECLARE_TYPEINFO(importazione_fatturapa::Linea, Q_RELOCATABLE_TYPE);
+
+namespace importazione_fatturapa {
 
 struct Riepilogo {
     common::Decimale aliquotaIva;
@@ -183,6 +200,9 @@ struct Corpo {
     QList<FatturaCollegata> fattureCollegate;
     bool datiBeniServizi = false;
     QList<Linea> linee;
+    // Each DatiCassaPrevidenziale as one more row: "Contributo " + TipoCassa, its amount, rate or
+    // nature and withholding, numbered after the last line.
+    QList<Linea> contributi;
     QList<Riepilogo> riepiloghi;
     QList<DatiPagamento> pagamenti;
 };
@@ -198,14 +218,14 @@ struct Documento {
 Genere genereDa(const QString &tipoDocumento);
 
 // The XML inside a signed envelope: DER or BER (indefinite lengths too), also Base64-encoded on
-// one line or wrapped with LF or CR LF. The signature's integrity is verified (the content is
+// one line or wrapped with LF or CR LF, or PEM-armoured ("-----BEGIN PKCS7-----"). The signature's integrity is verified (the content is
 // what was signed); the signer's certificate chain is not. On a fault, empty bytes and the
 // Italian message in `errore`.
 QByteArray apriBusta(const QByteArray &busta, QString *errore);
 
 // Reads a supplier's file: plain XML (any extension) or a signed envelope, told apart by the
 // content. The payload is decoded by its own XML declaration (UTF-8 with or without BOM,
-// windows-1252, ISO-8859-1); a DTD or entity declaration is refused, nothing is fetched. Any
+// windows-1252, ISO-8859-1) or by its byte-order mark (UTF-16); a DTD or entity declaration is refused, nothing is fetched. Any
 // namespace or prefix on the root. On a fault `errore` holds the Italian message and the
 // returned document is empty.
 Documento leggi(const QByteArray &contenuto, QString *errore);

@@ -6,11 +6,10 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "purchases/services/NoteCredito.h"
 #include "purchases/services/Numerazione.h"
-#include "sales/services/Totali.h"
+#include "sales/services/Scadenze.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QPair>
 #include <vector>
@@ -147,7 +146,7 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, bool notaCredito, const L
                 {"Um", l.quantitaRiga.toDouble()},
                 {"Data", oggi},
                 {"Storico", false},
-                {"Descrizione", testoONull(l.descrizione.left(100))},
+                {"Descrizione", testoONull(l.descrizioneRiga)},
                 {"ValoreUnitario", l.prezzoRiga.toDouble()},
                 {"Codice", testoONull(l.codiceValore)},
                 {"Sconto", l.sconti[0].toDouble()},
@@ -214,38 +213,21 @@ void scriviScadenze(db::Connection &c, qint64 idDocumento, bool notaCredito, qin
     }
 }
 
-// The document's totals from its booked rows, by the one VAT summary rule of every document
-// (per rate and nature, each block's VAT rounded once) fed with the rows' stored nets: the
-// supplier's line totals, which may carry discounts given as amounts.
-void scriviTotali(db::Connection &c, qint64 idDocumento, bool notaCredito)
+// A document as the closing message names it.
+QString descrizione(const Corpo &b)
 {
-    const QString tabella = notaCredito ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti");
-    const QString legame = notaCredito ? QStringLiteral("NotaCredito_ID") : QStringLiteral("Fattura_ID");
-    db::Query q(&c);
-    q.setSql(QStringLiteral("select r.TotaleImponibile, r.AliquotaIva, Iva.Pa_Natura_Codice, r.Iva_ID from %1 r "
-                            "left join Iva on Iva.Id = r.Iva_ID where r.%2 = :id")
-                 .arg(tabella, legame));
-    q.bind(QStringLiteral(":id"), idDocumento);
-    q.open();
-    vendite::Riepilogo riepilogo;
-    for (q.first(); !q.eof(); q.next())
-        riepilogo.aggiungi(Decimale::daVariant(q.field(1).value()), q.field(2).asString(), q.field(3).asLargeInt(),
-                           Decimale::daVariant(q.field(0).value()));
-    const vendite::Totali t = riepilogo.totali();
-    c.execute(QStringLiteral("update fattura set TotImponibile = :i, TotImposta = :v, TotFattura = :t where ID = :id"),
-              {{QStringLiteral(":i"), t.imponibile},
-               {QStringLiteral(":v"), t.imposta},
-               {QStringLiteral(":t"), t.totale},
-               {QStringLiteral(":id"), idDocumento}});
+    QString t = QStringLiteral("N° ") + (b.numero.isEmpty() ? QStringLiteral("(senza numero)") : b.numero);
+    if (b.data.isValid()) t += QStringLiteral(" del ") + b.data.toString(QStringLiteral("dd/MM/yyyy"));
+    return t;
 }
 
 // One body booked: found again (only its missing imported rows added) or created whole.
-void registraCorpo(db::Connection &c, const Corpo &b, const FornitoreTrovato &f, const QString &nome, const Opzioni &o,
-                   Risultato &r)
+void registraCorpo(db::Connection &c, const Corpo &b, const Soggetto &cedente, const FornitoreTrovato &f, const QString &nome,
+                   const Opzioni &o, Risultato &r)
 {
     const bool nota = b.genere == Genere::NotaCreditoAcquisto;
     const QDate oggi = c.now().date();
-    qint64 id = documentoGiaImportato(c, f.id, b.genere, b.numero, b.data);
+    qint64 id = documentoGiaImportato(c, cedente, b.genere, b.numero, b.data);
     const bool giaPresente = id > 0;
     qint64 pagamentoFornitore = f.pagamentoId;
     if (!giaPresente) {
@@ -277,15 +259,20 @@ void registraCorpo(db::Connection &c, const Corpo &b, const FornitoreTrovato &f,
             << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi));
         id = inserisci(c, QStringLiteral("fattura"), col);
         r.documentiCreati << id;
+        if (f.id == 0) {
+            r.documentiSenzaFornitore << id;
+            r.senzaFornitore << descrizione(b);
+        }
     } else {
         r.documentiGiaPresenti << id;
+        r.giaPresenti << descrizione(b);
     }
 
     // Rows: a line whose number the document already holds among its imported rows is not
     // written again, so a second import adds nothing.
     const QString tabella = nota ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti");
     const QString legame = nota ? QStringLiteral("NotaCredito_ID") : QStringLiteral("Fattura_ID");
-    for (const Linea &l : b.linee) {
+    for (const Linea &l : b.linee + b.contributi) {
         if (giaPresente) {
             const QVariant c0 = c.scalar(QStringLiteral("select count(*) from %1 where ImportatoXml = true and NumeroRiga = :n and %2 = :d")
                                              .arg(tabella, legame),
@@ -305,7 +292,10 @@ void registraCorpo(db::Connection &c, const Corpo &b, const FornitoreTrovato &f,
     c.execute(QStringLiteral("update fattura set ModPagamento_Id = :m where ID = :id"),
               {{QStringLiteral(":m"), modalita > 0 ? modalita : ripiego}, {QStringLiteral(":id"), id}});
     if (!b.pagamenti.isEmpty()) scriviScadenze(c, id, nota, f.id, b.pagamenti.first(), perModalita, ripiego, b.data);
-    scriviTotali(c, id, nota);
+    // The purchase documents' one totals rule (less the withholding), then the instalments'
+    // texts and the cash-book row a typed document gets; the file's amounts stay.
+    acquisti::aggiornaTotaliAcquisto(c, nota ? acquisti::tabellaRigheNotaCredito() : acquisti::tabellaRighe(), id);
+    scadenze::descriviScadenze(c, id, nota ? scadenze::Genere::NotaCreditoAcquisto : scadenze::Genere::FatturaAcquisto);
 }
 
 } // namespace
@@ -384,10 +374,10 @@ qint64 comuneDellaSede(db::Connection &c, const Soggetto &s, bool aggiungi)
     return r;
 }
 
-FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool aggiorna)
+FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool aggiorna, bool crea)
 {
     FornitoreTrovato f = cercaFornitore(c, s);
-    if (!aggiorna) return f;
+    if (!aggiorna && (f.id > 0 || !crea)) return f;
     const QString nome = nomeFornitore(s);
     Colonne col;
     // A file without a name never empties the stored one.
@@ -422,70 +412,133 @@ FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool ag
     return f;
 }
 
-qint64 documentoGiaImportato(db::Connection &c, qint64 idFornitore, Genere genere, const QString &numero, const QDate &data)
+qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, Genere genere, const QString &numero, const QDate &data)
 {
-    QString sql = QStringLiteral("select ID from fattura where Carico = true and FattNota = :nota and Fornitore_ID = :f and NumeroCarico = :n");
-    db::Params p{{QStringLiteral(":nota"), genere == Genere::NotaCreditoAcquisto},
-                 {QStringLiteral(":f"), idFornitore},
-                 {QStringLiteral(":n"), numero}};
+    QStringList chi;
+    db::Params p{{QStringLiteral(":nota"), genere == Genere::NotaCreditoAcquisto}, {QStringLiteral(":n"), numero}};
+    if (!s.idCodice.isEmpty()) {
+        chi << QStringLiteral("(f.Fornitore_ID > 0 and upper(trim(s.Iva)) = :iva)");
+        p << db::Param{QStringLiteral(":iva"), s.idCodice.toUpper()};
+    }
+    if (!s.codiceFiscale.isEmpty()) {
+        chi << QStringLiteral("(f.Fornitore_ID > 0 and upper(trim(s.CodFiscale)) = :cf)");
+        p << db::Param{QStringLiteral(":cf"), s.codiceFiscale.toUpper()};
+    }
+    const QString nome = nomeFornitore(s).left(80);
+    if (!nome.isEmpty()) {
+        chi << QStringLiteral("((f.Fornitore_ID = 0 or f.Fornitore_ID is null) and f.Fornitore = :nome)");
+        p << db::Param{QStringLiteral(":nome"), nome};
+    }
+    if (chi.isEmpty()) return 0;
+    QString sql = QStringLiteral("select f.ID from fattura f left join Fornitor s on s.Id = f.Fornitore_ID where f.Carico = true "
+                                 "and f.FattNota = :nota and f.NumeroCarico = :n and (%1)")
+                      .arg(chi.join(QStringLiteral(" or ")));
     if (data.isValid()) {
-        sql += QStringLiteral(" and Data = :d");
+        sql += QStringLiteral(" and f.Data = :d");
         p << db::Param{QStringLiteral(":d"), data};
     } else {
-        sql += QStringLiteral(" and Data is null");
+        sql += QStringLiteral(" and f.Data is null");
     }
-    const QVariant id = c.scalar(sql + QStringLiteral(" order by ID"), p);
+    const QVariant id = c.scalar(sql + QStringLiteral(" order by f.ID"), p);
     return id.isValid() && !id.isNull() ? id.toLongLong() : 0;
+}
+
+QString domandaFornitore(const Soggetto &s)
+{
+    QString chi = QStringLiteral("\"") + nomeFornitore(s) + u'"';
+    if (!s.idCodice.isEmpty())
+        chi += QStringLiteral(" (partita IVA %1)").arg(s.idCodice);
+    else if (!s.codiceFiscale.isEmpty())
+        chi += QStringLiteral(" (codice fiscale %1)").arg(s.codiceFiscale);
+    return QStringLiteral("Il fornitore %1 non è in archivio. Vuoi aggiungerlo ai fornitori con i dati della fattura? Se rispondi No "
+                          "il documento viene registrato senza fornitore e non si potrà pagare da \"Paga fatture\" finché non "
+                          "gli assegni un fornitore.")
+        .arg(chi);
+}
+
+QString messaggioChiusura(const Risultato &r)
+{
+    QStringList t{QStringLiteral("Termine importazione documento")};
+    t << QStringLiteral("Documenti registrati: %1.").arg(r.documentiCreati.size());
+    if (!r.giaPresenti.isEmpty())
+        t << QStringLiteral("Già presenti in archivio, non registrati di nuovo: %1 (%2).")
+                 .arg(r.giaPresenti.size())
+                 .arg(r.giaPresenti.join(QStringLiteral(", ")));
+    if (!r.senzaFornitore.isEmpty())
+        t << QStringLiteral("Registrati senza fornitore: %1. Apri il documento e scegli il fornitore per poterlo pagare.")
+                 .arg(r.senzaFornitore.join(QStringLiteral(", ")));
+    if (r.corpiSaltati > 0)
+        t << QStringLiteral("Parti del file non registrate: %1 (%2).").arg(r.corpiSaltati).arg(r.motiviSaltati.join(QStringLiteral("; ")));
+    return t.join(u'\n');
 }
 
 Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
 {
     Risultato esito;
     const Intestazione &h = d.intestazione;
-    // The one question comes before any write: a No leaves the archive untouched.
-    if (h.datiTrasmissione && h.cedentePresente && !indirizzataAllaDitta(c, h)) {
+    const bool conFornitore = h.datiTrasmissione && h.cedentePresente;
+    // The questions come before any write: a No to the addressee leaves the archive untouched.
+    if (conFornitore && !indirizzataAllaDitta(c, h)) {
         if (!chiedi || !chiedi(domandaDestinatario())) {
             esito.rifiutato = true;
             return esito;
         }
     }
+    bool creaFornitore = false;
+    if (conFornitore && !leggiOpzioni(c).aggiorna && cercaFornitore(c, h.cedente).id == 0 && chiedi)
+        creaFornitore = chiedi(domandaFornitore(h.cedente));
     return db::inTransaction(c, [&] {
         Risultato r;
         const Opzioni o = leggiOpzioni(c);
         FornitoreTrovato f;
-        if (h.datiTrasmissione && h.cedentePresente) f = registraFornitore(c, h.cedente, o.aggiorna);
+        if (conFornitore) f = registraFornitore(c, h.cedente, o.aggiorna, creaFornitore);
         r.idFornitore = f.id;
         const QString nome = nomeFornitore(h.cedente);
+        int n = 0;
         for (const Corpo &b : d.corpi) {
-            if (!b.datiGenerali || b.genere == Genere::NonImportato) {
+            ++n;
+            QString motivo;
+            if (!b.datiGenerali)
+                motivo = QStringLiteral("mancano i dati generali del documento");
+            else if (b.genere == Genere::NonImportato)
+                motivo = QStringLiteral("il tipo documento %1 non è una fattura né una nota di credito di acquisto")
+                             .arg(b.tipoDocumento.isEmpty() ? QStringLiteral("(vuoto)") : b.tipoDocumento);
+            else if (b.linee.isEmpty())
+                motivo = QStringLiteral("il documento non ha righe");
+            if (!motivo.isEmpty()) {
                 ++r.corpiSaltati;
+                r.motiviSaltati << (d.corpi.size() > 1 ? QStringLiteral("documento %1: ").arg(n) : QString()) + motivo;
                 continue;
             }
-            if (b.linee.isEmpty()) continue; // a body without lines books no document
-            registraCorpo(c, b, f, nome, o, r);
+            registraCorpo(c, b, h.cedente, f, nome, o, r);
         }
         r.riuscito = true;
         return r;
     });
 }
 
-Risultato importa(db::Connection &c, const QByteArray &contenuto, const Domanda &chiedi)
+namespace {
+Risultato registraLetto(db::Connection &c, const Documento &d, const QString &errore, const Domanda &chiedi)
 {
-    QString errore;
-    const Documento d = leggi(contenuto, &errore);
     if (errore.isEmpty()) return registra(c, d, chiedi);
     Risultato r;
     r.messaggio = errore;
     return r;
 }
+} // namespace
+
+Risultato importa(db::Connection &c, const QByteArray &contenuto, const Domanda &chiedi)
+{
+    QString errore;
+    const Documento d = leggi(contenuto, &errore);
+    return registraLetto(c, d, errore, chiedi);
+}
 
 Risultato importaFile(db::Connection &c, const QString &percorso, const Domanda &chiedi)
 {
-    QFile f(percorso);
-    if (f.open(QIODevice::ReadOnly)) return importa(c, f.readAll(), chiedi);
-    Risultato r;
-    r.messaggio = QStringLiteral("Impossibile aprire il file %1: %2").arg(QFileInfo(percorso).fileName(), f.errorString());
-    return r;
+    QString errore;
+    const Documento d = leggiFile(percorso, &errore);
+    return registraLetto(c, d, errore, chiedi);
 }
 
 } // namespace importazione_fatturapa

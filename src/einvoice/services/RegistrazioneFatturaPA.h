@@ -3,11 +3,16 @@
 // created or refreshed with its town, the check that the file is addressed to this company,
 // the document already booked found again, and each body written as a purchase invoice or a
 // supplier credit note with its rows, VAT codes, payment method, instalments and totals.
-// The whole file is one transaction; the one question is asked before it begins.
+// The whole file is one transaction; the questions (a file addressed to someone else, a supplier
+// not in the archive while suppliers are not created by themselves) are asked before it begins.
+// The amounts are the purchase documents' own: each row stored so that its quantity, price and
+// discounts give the file's net, the totals by acquisti::calcolaTotaliAcquisto (less the
+// withholding), the file's instalment amounts kept.
 #include "ImportazioneFatturaPA.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace db {
@@ -39,18 +44,26 @@ FornitoreTrovato cercaFornitore(db::Connection &c, const Soggetto &s);
 
 // cercaFornitore; then, when `aggiorna` (the options' AggiornaAutomaticamenteInformazioniDaXml),
 // the supplier is created or its columns rewritten from the file, its town found (or added for
-// a foreign one), and a changed name copied into its documents. Runs in the caller's
-// transaction. Throws DbError.
-FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool aggiorna);
+// a foreign one), and a changed name copied into its documents; with `crea` alone a missing
+// supplier is created and a stored one left as it is. Runs in the caller's transaction. Throws
+// DbError.
+FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool aggiorna, bool crea = false);
+
+// The question about a supplier not in the archive, asked when suppliers are not created by
+// themselves: Yes adds it from the file's data.
+QString domandaFornitore(const Soggetto &s);
 
 // The town of a seat: by province and town name, else by postcode in Comuni, else in Indirizzi;
 // when none and the nation is not Italy and `aggiungi`, a new town flagged ImportatoXml. 0 when
 // none. Throws DbError.
 qint64 comuneDellaSede(db::Connection &c, const Soggetto &s, bool aggiungi);
 
-// The document of the same supplier, kind, supplier's number and date already booked, 0 when
-// none. Throws DbError.
-qint64 documentoGiaImportato(db::Connection &c, qint64 idFornitore, Genere genere, const QString &numero, const QDate &data);
+// The document of the same kind, supplier's number and date already booked for the file's
+// supplier, 0 when none: a document whose supplier has the file's VAT number or tax code, or one
+// booked without a supplier under the file's supplier name. Never matched on an empty supplier
+// alone, so two suppliers' invoices of the same number and date are two documents. Throws
+// DbError.
+qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, Genere genere, const QString &numero, const QDate &data);
 
 // What an import came to.
 struct Risultato {
@@ -60,11 +73,19 @@ struct Risultato {
     qint64 idFornitore = 0;
     QList<qint64> documentiCreati;
     QList<qint64> documentiGiaPresenti;
-    int corpiSaltati = 0; // bodies of a kind that is not booked
+    QStringList giaPresenti;  // each of them as the user reads it: "N° FT/12 del 01/03/2025"
+    QList<qint64> documentiSenzaFornitore; // booked with no supplier (not in the archive, not added)
+    QStringList senzaFornitore;
+    int corpiSaltati = 0;     // bodies that book no document
+    QStringList motiviSaltati; // why, one per skipped body
 };
 
+// The closing message: "Termine importazione documento", then how many documents were booked,
+// which were already present, which have no supplier and which bodies were skipped and why.
+QString messaggioChiusura(const Risultato &r);
+
 // Books a read document in one transaction: nothing is written when it fails or when the user
-// answers No. `chiedi` is called at most once, before the transaction. Throws DbError only for
+// answers No to the addressee question. `chiedi` is called at most twice, before the transaction. Throws DbError only for
 // the database's own errors (then nothing is written either).
 Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi);
 

@@ -335,6 +335,19 @@ qint64 scriviPrimaNota(db::Connection &c, const QString &condizione, const db::P
     return c.lastInsertId();
 }
 
+// The document's own cash-book row, found by kind and document or appended, linked from
+// fattura.Finanzia_id. Returns its ID.
+qint64 scriviRigaDocumento(db::Connection &c, const Regole &r, const Documento &d, qint64 idDocumento)
+{
+    const qint64 riga = scriviPrimaNota(c, QStringLiteral("Tipo = :tipodoc and Fattura_ID = :iddoc"),
+                                        {{QStringLiteral(":tipodoc"), r.tipoDocumento}, {QStringLiteral(":iddoc"), idDocumento}}, r,
+                                        r.tipoDocumento, d.dataPrimaNota, testoDocumento(r, d), r.colonnaDocumento,
+                                        d.totaleCentesimi, d, idDocumento, 0);
+    c.execute(QStringLiteral("update fattura set Finanzia_id = :riga where ID = :id"),
+              {{QStringLiteral(":riga"), riga}, {QStringLiteral(":id"), idDocumento}});
+    return riga;
+}
+
 // Deletes the document's instalments with the cash-book rows of their payments; with
 // `tuttaLaPrimaNota` every cash-book row of the document too. Counts into the result.
 void eliminaRateEPagamenti(db::Connection &c, qint64 idDocumento, bool tuttaLaPrimaNota, Esito &e)
@@ -480,15 +493,7 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
             throw db::Annulla<Esito>{e};
         }
 
-        if (o.duplicaInPrimaNota) {
-            e.rigaDocumento =
-                scriviPrimaNota(c, QStringLiteral("Tipo = :tipodoc and Fattura_ID = :iddoc"),
-                                {{QStringLiteral(":tipodoc"), r.tipoDocumento}, {QStringLiteral(":iddoc"), idDocumento}}, r,
-                                r.tipoDocumento, d.dataPrimaNota, testoDocumento(r, d), r.colonnaDocumento, d.totaleCentesimi,
-                                d, idDocumento, 0);
-            c.execute(QStringLiteral("update fattura set Finanzia_id = :riga where ID = :id"),
-                      {{QStringLiteral(":riga"), e.rigaDocumento}, {QStringLiteral(":id"), idDocumento}});
-        }
+        if (o.duplicaInPrimaNota) e.rigaDocumento = scriviRigaDocumento(c, r, d, idDocumento);
 
         const QList<qint64> importi = importiRate(euro(resto), std::max(aperte, 1));
         const QDate inizio = d.data.isValid() ? d.data : core::Clock::instance().today();
@@ -560,6 +565,33 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
                 riga.banca = d.banca;
                 e.righePagamento.append(scriviRigaPagamento(c, riga));
             }
+        }
+        e.eseguito = true;
+        return e;
+    });
+}
+
+Esito descriviScadenze(db::Connection &c, qint64 idDocumento, Genere genere)
+{
+    const Regole &r = regole(genere);
+    return db::inTransaction(c, [&] {
+        Esito e;
+        Documento d;
+        if (!leggiDocumento(c, idDocumento, r, d)) return e;
+        const Opzioni o = leggiOpzioni(c);
+        if (o.duplicaInPrimaNota) e.rigaDocumento = scriviRigaDocumento(c, r, d, idDocumento);
+        // Instalments that fall due, each numbered: the wording of a method with instalments.
+        Metodo rate;
+        rate.rate = 1;
+        db::Query q(&c);
+        q.setSql(QStringLiteral("select Id, Numero from FatturaScadenze where Fattura_ID = :id"));
+        q.bind(QStringLiteral(":id"), idDocumento);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            const qint64 id = q.field(0).asLargeInt();
+            c.execute(QStringLiteral("update FatturaScadenze set Operazione = :operazione where Id = :id"),
+                      {{QStringLiteral(":operazione"), testoRata(r, d, rate, o, q.field(1).asInteger())}, {QStringLiteral(":id"), id}});
+            e.scadenzeAggiornate.append(id);
         }
         e.eseguito = true;
         return e;

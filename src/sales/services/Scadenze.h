@@ -81,6 +81,14 @@ bool haScadenzePagate(db::Connection &c, qint64 idDocumento);
 // issue. Throws DbError (nothing written).
 Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool aggiorna, bool scartaPagamenti = false);
 
+// The texts of a document's stored instalments, each by its own number in the wording of a
+// method with instalments ("1° Rata fattura di acquisto N° ... Data: ..."), and, with
+// opzioni.DuplicaFatturazioneInPrimaNota, the document's own cash-book row (linked from
+// fattura.Finanzia_id), from the stored header, in one transaction. Amounts, due dates, methods
+// and paid state stay: for instalments given by the document itself (a supplier's e-invoice).
+// Throws DbError.
+Esito descriviScadenze(db::Connection &c, qint64 idDocumento, Genere genere);
+
 // The message of an update that left the schedule to the user (pagateNonRipartibili); empty
 // otherwise.
 QString avvisoScadenzeNonAggiornate(const Esito &e);
