@@ -634,6 +634,11 @@ void TestServiziImportaFatturaPA::generi()
     QCOMPARE(conta(c, "select count(*) from Movimenti"), 2 * fatture);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe"), 2 * note);
     QCOMPARE(r.corpiSaltati, fatture + note ? 0 : 1);
+    // The closing message says why nothing was booked.
+    if (r.corpiSaltati)
+        QCOMPARE(messaggioChiusura(r), QString("Termine importazione documento\nDocumenti registrati: 0.\nParti del file non registrate: 1 "
+                                               "(il tipo documento %1 non è una fattura né una nota di credito di acquisto).")
+                                           .arg(tipo));
 }
 
 // Discounts, surcharges, article codes and VAT codes made once for a new rate and a nature.
