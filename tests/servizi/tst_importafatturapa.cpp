@@ -1087,3 +1087,14 @@ void TestServiziImportaFatturaPA::fileTroppoGrande()
     QCOMPARE(leggi(grande, &errore).corpi.size(), 1);
     QCOMPARE(errore, QString());
 }
+
+// A file of many documents already booked: ten named, the rest counted.
+void TestServiziImportaFatturaPA::chiusuraLunga()
+{
+    Risultato r;
+    for (int i = 1; i <= 12; ++i) r.giaPresenti << QString("N° %1 del 01/03/2025").arg(i);
+    QCOMPARE(messaggioChiusura(r), QString("Termine importazione documento\nDocumenti registrati: 0.\nGià presenti in archivio, non "
+                                           "registrati di nuovo: 12 (N° 1 del 01/03/2025, N° 2 del 01/03/2025, N° 3 del 01/03/2025, "
+                                           "N° 4 del 01/03/2025, N° 5 del 01/03/2025, N° 6 del 01/03/2025, N° 7 del 01/03/2025, "
+                                           "N° 8 del 01/03/2025, N° 9 del 01/03/2025, N° 10 del 01/03/2025, e altri 2)."));
+}
