@@ -634,6 +634,11 @@ void TestServiziImportaFatturaPA::generi()
     QCOMPARE(conta(c, "select count(*) from Movimenti"), 2 * fatture);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe"), 2 * note);
     QCOMPARE(r.corpiSaltati, fatture + note ? 0 : 1);
+    // The closing message says why nothing was booked.
+    if (r.corpiSaltati)
+        QCOMPARE(messaggioChiusura(r), QString("Termine importazione documento\nDocumenti registrati: 0.\nParti del file non registrate: 1 "
+                                               "(il tipo documento %1 non è una fattura né una nota di credito di acquisto).")
+                                           .arg(tipo));
 }
 
 // Discounts, surcharges, article codes and VAT codes made once for a new rate and a nature.
@@ -1081,4 +1086,15 @@ void TestServiziImportaFatturaPA::fileTroppoGrande()
     QString errore;
     QCOMPARE(leggi(grande, &errore).corpi.size(), 1);
     QCOMPARE(errore, QString());
+}
+
+// A file of many documents already booked: ten named, the rest counted.
+void TestServiziImportaFatturaPA::chiusuraLunga()
+{
+    Risultato r;
+    for (int i = 1; i <= 12; ++i) r.giaPresenti << QString("N° %1 del 01/03/2025").arg(i);
+    QCOMPARE(messaggioChiusura(r), QString("Termine importazione documento\nDocumenti registrati: 0.\nGià presenti in archivio, non "
+                                           "registrati di nuovo: 12 (N° 1 del 01/03/2025, N° 2 del 01/03/2025, N° 3 del 01/03/2025, "
+                                           "N° 4 del 01/03/2025, N° 5 del 01/03/2025, N° 6 del 01/03/2025, N° 7 del 01/03/2025, "
+                                           "N° 8 del 01/03/2025, N° 9 del 01/03/2025, N° 10 del 01/03/2025, e altri 2)."));
 }

@@ -36,4 +36,5 @@ private Q_SLOTS:
     void fornitoreNonInArchivio();
     void primaNotaERate();
     void fileTroppoGrande();
+    void chiusuraLunga();
 };

@@ -456,6 +456,16 @@ QString domandaFornitore(const Soggetto &s)
         .arg(chi);
 }
 
+namespace {
+// At most ten documents named, so the message stays inside the screen whatever the file holds.
+QString elenco(const QStringList &voci, const QString &separatore)
+{
+    QString t = voci.mid(0, 10).join(separatore);
+    if (voci.size() > 10) t += QStringLiteral("%1e altri %2").arg(separatore).arg(voci.size() - 10);
+    return t;
+}
+} // namespace
+
 QString messaggioChiusura(const Risultato &r)
 {
     QStringList t{QStringLiteral("Termine importazione documento")};
@@ -463,12 +473,12 @@ QString messaggioChiusura(const Risultato &r)
     if (!r.giaPresenti.isEmpty())
         t << QStringLiteral("Già presenti in archivio, non registrati di nuovo: %1 (%2).")
                  .arg(r.giaPresenti.size())
-                 .arg(r.giaPresenti.join(QStringLiteral(", ")));
+                 .arg(elenco(r.giaPresenti, QStringLiteral(", ")));
     if (!r.senzaFornitore.isEmpty())
         t << QStringLiteral("Registrati senza fornitore: %1. Apri il documento e scegli il fornitore per poterlo pagare.")
-                 .arg(r.senzaFornitore.join(QStringLiteral(", ")));
+                 .arg(elenco(r.senzaFornitore, QStringLiteral(", ")));
     if (r.corpiSaltati > 0)
-        t << QStringLiteral("Parti del file non registrate: %1 (%2).").arg(r.corpiSaltati).arg(r.motiviSaltati.join(QStringLiteral("; ")));
+        t << QStringLiteral("Parti del file non registrate: %1 (%2).").arg(r.corpiSaltati).arg(elenco(r.motiviSaltati, QStringLiteral("; ")));
     return t.join(u'\n');
 }
 
