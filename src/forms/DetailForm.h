@@ -97,6 +97,9 @@ public:
         // For a lookup keyed on a name (a town): the row's column holding the listed row's ID,
         // by which "modifica" finds it (two towns may share a name).
         QString campoId = {};
+        // The edit button opens the detail even when the row names none (on the row it names
+        // when there is one).
+        bool apreSempre = false;
     };
     struct LookupConPulsanti {
         ui::DBLookupComboBox *lookup;
@@ -193,6 +196,7 @@ private:
         QString campo;
         QString lista;
         QString campoId;
+        bool apreSempre;
     };
     const Collegamento *collegamento(ui::DBLookupComboBox *lookup) const;
     ListForm *listaDi(const Collegamento &c) const;

@@ -2,6 +2,8 @@
 
 #include "DatiCollegati.h"
 #include "Family.h"
+#include "Impaginazione.h"
+#include "Registro.h"
 #include "common/GridLayouts.h"
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
@@ -9,10 +11,16 @@
 #include "widgets/DBEdit.h"
 #include "db/DbError.h"
 #include "widgets/DBGrid.h"
+#include "widgets/DBLookupComboBox.h"
 #include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QColor>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -217,6 +225,250 @@ bool EditorDocumento::aggiornaDocumento(const std::function<bool(QString &errore
     if (salvato) posizionaRiga(riga);
     dopoAggiornamento(salvato);
     return salvato;
+}
+
+bool EditorDocumento::cambiaPagamento(bool svuotato)
+{
+    const qint64 id = idDocumento();
+    const Pagamento &p = m_tipo.pagamento;
+    if (id <= 0 || !p.salva) return false;
+    db::Query *testata = dataset();
+    Q_EMIT testata->updateRecord();
+    try {
+        // Asked before anything is written: no question while the transaction is open.
+        bool scarta = false;
+        if (p.haPagate && p.haPagate(id)) {
+            const QString verbo = svuotato && p.svuotaEliminando ? QStringLiteral("eliminando") : QStringLiteral("ricalcolando");
+            scarta = chiedi(this, QStringLiteral("Attenzione %1 ha delle scadenze già pagate: %2 le scadenze i pagamenti registrati "
+                                                 "verranno eliminati. Vuoi proseguire ?")
+                                      .arg(p.documento, verbo));
+            if (!scarta) {
+                // Nothing stored: the header shows again the method its instalments follow.
+                if (!testata->isEditing()) testata->edit();
+                testata->fieldByName(p.campo).setValue(p.salvato ? p.salvato(id) : QVariant());
+                return false;
+            }
+        }
+        QString errore;
+        const EsitoRighe esito = p.salva(
+            id,
+            [&] {
+                if (!testata->isEditing()) testata->edit();
+                primaDiSalvare();
+                if (testata->post()) return true;
+                errore = testata->lastError();
+                return false;
+            },
+            svuotato, scarta);
+        if (!esito.salvato) {
+            ui::showError(esito.errore.isEmpty() ? errore : esito.errore, QStringLiteral("Messaggio di errore"), this);
+            return false;
+        }
+        // The header holds what the schedule wrote (its cash-book link).
+        common::RicaricaDataset(*testata, m_tipo.campoChiave);
+        if (scadenze) scadenze->rileggi();
+        else if (m_tipo.scadenze.dataset) m_tipo.scadenze.dataset->requery();
+        if (!esito.avviso.isEmpty()) avvisa(this, esito.avviso, QStringLiteral("Attenzione"));
+        return true;
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+        return false;
+    }
+}
+
+void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
+                                       const std::function<QString()> &sql, const ScegliRiferimento &scegli)
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    const auto *lookup = qobject_cast<ui::DBLookupComboBox *>(parte);
+    if (lookup && lookup->currentText().isEmpty()) {
+        avvisa(this, messaggioParte, QStringLiteral("Messaggio di errore"));
+        parte->setFocus();
+        return;
+    }
+    auto *dialogo = qobject_cast<QDialog *>(creata(finder));
+    if (!dialogo) return;
+    Q_EMIT q->updateRecord();
+    trova->close();
+    trova->setSql(sql());
+    trova->open();
+    const int esito = dialogo->exec();
+    const QVariant annullata = dialogo->property("RicercaAnnullata");
+    const bool scelta = annullata.isValid() ? !annullata.toBool() : esito == QDialog::Accepted;
+    // A choice on an empty list chooses nothing: the reference stays as it was.
+    const qint64 fattura = scelta && !trova->isEmpty() ? trova->fieldByName(QStringLiteral("ID")).asLargeInt() : 0;
+    if (fattura > 0) {
+        try {
+            const EsitoRiferimento r = scegli(idDocumento(), fattura, [q] { return !q->isEditing() || q->post(); });
+            if (r.salvato) common::RicaricaDataset(*q, m_tipo.campoChiave);
+            else if (r.testataRifiutata) ui::showError(q->lastError(), QStringLiteral("Messaggio di errore"), this);
+            else if (r.documentoMancante)
+                ui::showError(QStringLiteral("La fattura scelta non esiste più nell'archivio: il riferimento non è stato salvato. "
+                                             "Premi di nuovo \"Trova Fattura\" e scegli un'altra fattura."),
+                              QStringLiteral("Messaggio di errore"), this);
+        } catch (const db::DbError &e) {
+            ui::reportDbError(e, this);
+        }
+        if (!q->isEmpty() && !q->isEditing()) q->edit();
+    }
+    DatiModificati = true;
+}
+
+void EditorDocumento::mostraPrimaNota(const QString &tipo)
+{
+    const qint64 id = idDocumento();
+    if (id <= 0 || dataset()->fieldByName(QStringLiteral("Finanzia_id")).asLargeInt() <= 0) return;
+    if (form_DB->Connessione.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() == 0) return;
+    auto *cassa = qobject_cast<DetailForm *>(creata("CassaDettaglio"));
+    if (!cassa) return;
+    db::Query *t2 = form_DB->Table2;
+    t2->close();
+    t2->setSql(QStringLiteral("Select * from finanzia where Tipo='%1' and Fattura_Id = %2").arg(tipo).arg(id));
+    t2->open();
+    if (t2->isEmpty()) return;
+    // The cash-book form keeps a document's own fields locked when its list opens it; here they
+    // are the point.
+    for (const char *nome : {"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBLookupComboBox2", "DBLookupComboBox1"})
+        if (auto *w = cassa->findChild<QWidget *>(QLatin1String(nome))) w->setEnabled(true);
+    cassa->mostra(false);
+}
+
+QGroupBox *EditorDocumento::gruppoPagamenti(QWidget *pagina, const QColor &colore, QFormLayout *&campi)
+{
+    auto *gruppo = new QGroupBox(QStringLiteral("Pagamenti"), pagina);
+    gruppo->setObjectName(QStringLiteral("GroupBox1"));
+    gruppo->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background-color: %1; }").arg(colore.name()));
+    campi = new QFormLayout(gruppo);
+    return gruppo;
+}
+
+QPair<DetailForm::LookupConPulsanti, DetailForm::LookupConPulsanti>
+EditorDocumento::aggiungiBancaEModalita(QWidget *pagina, QFormLayout *campi, const NomiPagamenti &n)
+{
+    const auto banca = aggiungiLookup(QStringLiteral("DBLookupComboBox4"), QStringLiteral("Banca"), QStringLiteral("Banca_ID"),
+                                      form_DB->Source5, QStringLiteral("ID"), QStringLiteral("Banca"),
+                                      {QStringLiteral("frmGrigliaBanche"),
+                                       {n.modificaBanca, QStringLiteral("Modifica la banca")},
+                                       {n.aggiungiBanca, QStringLiteral("Aggiungi una banca")},
+                                       {},
+                                       n.apreSempre});
+    spostaUltimaRiga(pagina, campi);
+    const auto modalita = aggiungiLookup(QStringLiteral("DBLookupComboBox6"), n.modalita, QStringLiteral("ModPagamento_Id"),
+                                         form_DB->SourceModPaga, QStringLiteral("Id"), QStringLiteral("Descrizione"),
+                                         {QStringLiteral("frmModPagam"),
+                                          {n.modificaModalita, QStringLiteral("Modifica la modalità di pagamento")},
+                                          {n.aggiungiModalita, QStringLiteral("Aggiungi una modalità di pagamento")},
+                                          {},
+                                          n.apreSempre});
+    spostaUltimaRiga(pagina, campi);
+    return {banca, modalita};
+}
+
+void EditorDocumento::abilitaSeCreata(std::initializer_list<QToolButton *> pulsanti, const char *forma)
+{
+    for (QToolButton *b : pulsanti) b->setEnabled(creata(forma) != nullptr);
+}
+
+void EditorDocumento::importaRighe(const ImportaRighe &importa)
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    if (q->fieldByName(QStringLiteral("NCFattIDRif")).asLargeInt() <= 0) {
+        avvisa(this, QStringLiteral("Attenzione E' necessario trovare e scegliere una fattura prima di poterne importare le righe"),
+               QStringLiteral("Messaggio di errore"));
+        return;
+    }
+    try {
+        const EsitoImportazione esito = importa(idDocumento(), [q] { return !q->isEditing() || q->post(); });
+        if (esito.testataRifiutata) {
+            avvisa(this, q->lastError(), QStringLiteral("Messaggio di errore"));
+            return;
+        }
+        if (esito.documentoMancante) {
+            // Nothing was stored, the header's changes neither: they are still on screen.
+            avvisa(this, QStringLiteral("La fattura di riferimento non esiste più nell'archivio: nessuna riga è stata "
+                                        "importata e la nota di credito non è cambiata."),
+                   QStringLiteral("Messaggio di errore"));
+            if (!q->isEditing()) q->edit();
+            return;
+        }
+        if (!esito.avviso.isEmpty()) avvisa(this, esito.avviso, QStringLiteral("Attenzione"));
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+        return;
+    }
+    if (q->isEditing()) q->cancel();
+    common::RicaricaDataset(*q, m_tipo.campoChiave);
+    righe->rileggi();
+    if (scadenze) scadenze->rileggi();
+    avvisa(this, QStringLiteral("Importazione avvenuta con successo !"), QStringLiteral("Messaggio di Conferma"));
+    if (!q->isEmpty() && !q->isEditing()) q->edit();
+    DatiModificati = true;
+}
+
+bool EditorDocumento::controllaInOrdine(const QList<QPair<QWidget *, QString>> &controlli)
+{
+    for (const auto &[campo, messaggio] : controlli) {
+        const auto *lookup = qobject_cast<ui::DBLookupComboBox *>(campo);
+        const auto *edit = qobject_cast<QLineEdit *>(campo);
+        const QString testo = lookup ? lookup->currentText() : edit ? edit->text() : QString();
+        if (!testo.isEmpty()) continue;
+        avvisa(this, messaggio, QStringLiteral("Messaggio di errore"));
+        SalvataggioFallito = true;
+        {
+            const QSignalBlocker quiet(PageControl1);
+            PageControl1->setCurrentIndex(0);
+        }
+        campo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void EditorDocumento::cambiaBanca(bool svuotata)
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    if (svuotata) {
+        if (!q->isEditing()) q->edit();
+        q->fieldByName(QStringLiteral("Banca_ID")).clear();
+    }
+    const qint64 id = idDocumento();
+    if (id > 0) {
+        form_DB->AggiornaBancaScadenze(svuotata ? 0 : form_DB->Table5->fieldByName(QStringLiteral("ID")).asInteger(), int(id));
+        if (scadenze) scadenze->rileggi();
+    }
+    DatiModificati = true;
+}
+
+void EditorDocumento::svuotaPagamento()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    if (!q->isEditing()) q->edit();
+    q->fieldByName(m_tipo.pagamento.campo).clear();
+    DatiModificati = true;
+    cambiaPagamento(true);
+    if (!q->isEmpty() && !q->isEditing()) q->edit();
+}
+
+bool EditorDocumento::aggiungiRigaNuova(const std::function<qint64()> &scrivi, DetailForm *editore)
+{
+    if (idDocumento() <= 0) return false;
+    qint64 riga = 0;
+    const bool scritta = aggiornaDocumento([&](QString &) {
+        riga = scrivi();
+        return true;
+    });
+    if (!scritta) return false;
+    posizionaRiga(riga);
+    if (!editore) return true;
+    // The row exists already: the user completes it, or removes it with "Annulla".
+    editore->DatiModificati = true;
+    editore->mostra(true);
+    return true;
 }
 
 } // namespace forms

@@ -9,9 +9,13 @@
 #include "ListForm.h"
 
 #include <QPair>
+#include <QVariant>
 #include <functional>
 #include <initializer_list>
 
+class QColor;
+class QFormLayout;
+class QGroupBox;
 class QToolButton;
 
 namespace forms {
@@ -46,6 +50,33 @@ public:
     // In one transaction: the document `id` checked to exist, `scrivi` (false: refused, nothing
     // stored), the totals and the instalments.
     using SalvaRighe = std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi)>;
+    // The payment method chosen or cleared: the header stored with the schedule it gives, as
+    // one service call. The kind's services (vendite::pagamentoDocumento) and its words.
+    struct Pagamento {
+        QString documento;                         // "la fattura" ... as the question names it
+        QString campo = QStringLiteral("ModPagamento_Id");
+        bool svuotaEliminando = false;             // cleared: the instalments deleted (else the schedule made again)
+        std::function<bool(qint64)> haPagate;      // the document has paid instalments
+        std::function<QVariant(qint64)> salvato;   // the method stored in the header
+        // In one transaction: the document checked to exist, `scrivi` (the header's post), the
+        // schedule (made again, or deleted when `svuotato` and svuotaEliminando); `scarta` lets
+        // paid instalments go.
+        std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi, bool svuotato, bool scarta)> salva;
+    };
+    // What a reference pick's service did (the invoice a credit note corrects).
+    struct EsitoRiferimento {
+        bool salvato = false;           // the header as shown and the reference stored together
+        bool testataRifiutata = false;  // the header's post was refused: nothing stored
+        bool documentoMancante = false; // the picked invoice is gone: nothing stored
+    };
+    using ScegliRiferimento = std::function<EsitoRiferimento(qint64 id, qint64 scelto, const std::function<bool()> &postaTestata)>;
+    // What a copy of the reference invoice's rows did.
+    struct EsitoImportazione {
+        bool testataRifiutata = false;  // the header's post was refused: nothing stored
+        bool documentoMancante = false; // the reference invoice is gone: nothing stored
+        QString avviso;                 // stored, with a warning to show
+    };
+    using ImportaRighe = std::function<EsitoImportazione(qint64 id, const std::function<bool()> &postaTestata)>;
     struct CampoTotale {
         QString nome; // the edit's component name
         QString etichetta;
@@ -62,6 +93,7 @@ public:
         // The rows' key column, and the service that stores a change of the rows.
         QString chiaveRighe = QStringLiteral("Idx");
         SalvaRighe salvaRighe;
+        Pagamento pagamento;
     };
 
     EditorDocumento(Tipo tipo, QWidget *parent = nullptr);
@@ -92,6 +124,37 @@ public:
     // current row kept. False when nothing was stored (the message shown, a row being edited
     // keeps what the user typed).
     bool aggiornaDocumento(const std::function<bool(QString &errore)> &scrivi);
+    // The payment method chosen (`svuotato`: cleared) in the header: paid instalments are asked
+    // about first ("No": nothing stored, the header shows the stored method again), then the
+    // header as shown and its schedule in one transaction, and the header, its cash-book link
+    // and the instalments read again. False when nothing was stored.
+    bool cambiaPagamento(bool svuotato = false);
+    // Backspace/Delete emptied the payment method: cambiaPagamento(true), the header left in
+    // edit and marked modified.
+    void svuotaPagamento();
+    // "Trova Fattura": without the party (`parte` shows none) `messaggioParte` and the focus
+    // there; else the finder `finder` on `trova` opened with `sql`, and the pick stored with the
+    // header as shown by `scegli` (one transaction); an invoice gone meanwhile is refused with a
+    // message. The document is marked modified.
+    void trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
+                          const std::function<QString()> &sql, const ScegliRiferimento &scegli);
+    // "prima nota": the document's own cash-book row (finanzia of kind `tipo`) in the cash-book
+    // editor, while documents are mirrored in the cash book; nothing otherwise.
+    void mostraPrimaNota(const QString &tipo);
+    // "Importa Righe": without a reference invoice its message; else the header as shown and
+    // the copy of the invoice's rows with the totals and instalments, one transaction
+    // (`importa`); the document read again and marked modified.
+    void importaRighe(const ImportaRighe &importa);
+    // The save's checks in their order: the first control that shows no text gives its message,
+    // the first page and the focus, and sets SalvataggioFallito; false then.
+    bool controllaInOrdine(const QList<QPair<QWidget *, QString>> &controlli);
+    // The bank chosen in the header (the bank list's current row), or cleared: every instalment
+    // of the document gets it; the document is marked modified.
+    void cambiaBanca(bool svuotata = false);
+    // A new row written by `scrivi` (its key) with the totals and instalments it makes, in one
+    // transaction (aggiornaDocumento); then it is made current and opened in `editore` as
+    // modified with "Annulla": the user completes it there, or removes it.
+    bool aggiungiRigaNuova(const std::function<qint64()> &scrivi, DetailForm *editore);
     // The current row of the rows as a row editor left it, posted with the document's totals and
     // instalments (aggiornaDocumento); the row stays current. False when nothing was stored.
     bool salvaRigaCorrente();
@@ -108,6 +171,19 @@ public:
     void posizionaRiga(qint64 chiave);
 
 protected:
+    // The group "Pagamenti" (`GroupBox1`, coloured `colore`) and the form inside it, on `pagina`.
+    QGroupBox *gruppoPagamenti(QWidget *pagina, const QColor &colore, QFormLayout *&campi);
+    // The names of the bank's and the payment method's lookups and buttons of a kind.
+    struct NomiPagamenti {
+        QString modalita;          // the method's caption
+        QString modificaBanca, aggiungiBanca, modificaModalita, aggiungiModalita;
+        bool apreSempre = false;   // their edit buttons open the detail even when the document names none
+    };
+    // The bank (`DBLookupComboBox4` on Banca_ID) and payment method (`DBLookupComboBox6` on
+    // ModPagamento_Id) with their buttons, moved from `pagina` into `campi`.
+    QPair<LookupConPulsanti, LookupConPulsanti> aggiungiBancaEModalita(QWidget *pagina, QFormLayout *campi, const NomiPagamenti &n);
+    // The buttons that reach the form `forma` are on only while the program has it.
+    static void abilitaSeCreata(std::initializer_list<QToolButton *> pulsanti, const char *forma);
     // The editor's own buttons, in this order, in the tool bar before "Indietro"; the last one
     // hidden when `ultimoNascosto` (a button the program presses itself).
     void aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto = false);

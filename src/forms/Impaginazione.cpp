@@ -1,5 +1,7 @@
 #include "Impaginazione.h"
 
+#include <QPalette>
+
 #include "widgets/DBText.h"
 
 #include <QFormLayout>
@@ -52,6 +54,15 @@ void piccolo(QToolButton *b)
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setIconSize(QSize(16, 16));
     b->setAutoRaise(true);
+}
+
+void coloreFuoco(QWidget *w, bool dentro)
+{
+    QPalette p = w->palette();
+    const QColor c = dentro ? QColor(0, 255, 255) : QColor(Qt::white);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
 }
 
 bool tastoCancella(QEvent *e)

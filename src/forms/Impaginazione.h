@@ -28,6 +28,8 @@ namespace forms {
 void spostaUltimaRiga(QWidget *pagina, QFormLayout *verso);
 // The row `riga` of a form moves to the end of another form.
 void spostaRiga(QFormLayout *da, int riga, QFormLayout *verso);
+// A lookup painted aqua while it has the focus (`dentro`), white after.
+void coloreFuoco(QWidget *w, bool dentro);
 // The field's row gets a box that holds the field and what is laid beside it.
 QHBoxLayout *rigaAccanto(QWidget *pagina, QWidget *campo);
 // The box takes only a number: whole or with decimals ("." or ","), with or without a sign.

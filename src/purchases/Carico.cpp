@@ -25,9 +25,6 @@ acquisti::EditorAcquisto::TipoAcquisto tipoCarico()
     t.documentoNelMessaggio = QStringLiteral("Fattura di Acquisto");
     t.editorRiga = QStringLiteral("frmModificaCaricoRighe");
     t.nuovaRiga = [](db::Connection &c, qint64 id, acquisti::TipoRiga tipo) { return acquisti::nuovaRiga(c, id, tipo); };
-    t.salvaTestata = [](db::Connection &c, qint64 id, const std::function<bool()> &scrivi, bool ricostruisci, bool scarta) {
-        return acquisti::salvaTestata(c, id, scrivi, ricostruisci, scarta);
-    };
     t.elimina = [](db::Connection &c, qint64 id) { return acquisti::eliminaFattura(c, id).eliminata; };
     return t;
 }

@@ -15,7 +15,9 @@
 #include "masterdata/DettaglioAnagrafica.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
+#include "sales/EditorVendita.h"
 #include "sales/PagineDocumento.h"
+#include "sales/SalvataggioRighe.h"
 #include "sales/services/PreventiFattura.h"
 #include "sales/services/SalvaRighe.h"
 #include "widgets/DBCheckBox.h"
@@ -55,15 +57,14 @@ bool uscitaUtente(QEvent *e)
     return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
-void ordina(db::Query *q, const QString &campo)
-{
-    if (campo.isEmpty()) return;
-    q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-}
+using vendite::ordina;
 
 EditorAcquisto::TipoAcquisto conScadenze(EditorAcquisto::TipoAcquisto t)
 {
     t.documento.scadenze = vendite::scadenzeDocumento();
+    t.documento.pagamento = vendite::pagamentoDocumento(
+        t.genere, t.genere == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"),
+        false);
     return t;
 }
 
@@ -136,11 +137,9 @@ void EditorAcquisto::creaTestata()
     SpeedButton11 = vettura.modifica;
     SpeedButton10 = vettura.aggiungi;
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Pagamenti"), pagina);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    QFormLayout *pagamenti = nullptr;
     // 8454016 as the office knows it: light green.
-    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"));
-    auto *pagamenti = new QFormLayout(GroupBox1);
+    GroupBox1 = gruppoPagamenti(pagina, QColor(128, 255, 128), pagamenti);
     const auto fornitore = aggiungiLookup(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Fornitore"), QStringLiteral("Fornitore_ID"),
                                           form_DB->Source9, QStringLiteral("Id"), QStringLiteral("Fornitore"),
                                           {QStringLiteral("Fornitori"),
@@ -153,22 +152,13 @@ void EditorAcquisto::creaTestata()
     SpeedButton8 = ui::toolButton(fornitore.lookup->parentWidget(), QStringLiteral("SpeedButton8"), QString(),
                                   QStringLiteral("Cerca il fornitore nell'elenco"), "edit-find", QStyle::SP_FileDialogContentsView);
     qobject_cast<QHBoxLayout *>(fornitore.lookup->parentWidget()->layout())->addWidget(SpeedButton8);
-    const auto banca = aggiungiLookup(QStringLiteral("DBLookupComboBox4"), QStringLiteral("Banca"), QStringLiteral("Banca_ID"),
-                                      form_DB->Source5, QStringLiteral("ID"), QStringLiteral("Banca"),
-                                      {QStringLiteral("frmGrigliaBanche"),
-                                       {QStringLiteral("SpeedButton1"), QStringLiteral("Modifica la banca")},
-                                       {QStringLiteral("SpeedButton5"), QStringLiteral("Aggiungi una banca")}});
-    forms::spostaUltimaRiga(pagina, pagamenti);
+    const auto [banca, modalita] = aggiungiBancaEModalita(
+        pagina, pagamenti,
+        {QStringLiteral("Mod. Pagam."), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton5"), QStringLiteral("SpeedButton6"),
+         QStringLiteral("SpeedButton7"), true});
     DBLookupComboBox4 = banca.lookup;
     SpeedButton1 = banca.modifica;
     SpeedButton5 = banca.aggiungi;
-    const auto modalita = aggiungiLookup(QStringLiteral("DBLookupComboBox6"), QStringLiteral("Mod. Pagam."),
-                                         QStringLiteral("ModPagamento_Id"), form_DB->SourceModPaga, QStringLiteral("Id"),
-                                         QStringLiteral("Descrizione"),
-                                         {QStringLiteral("frmModPagam"),
-                                          {QStringLiteral("SpeedButton6"), QStringLiteral("Modifica la modalità di pagamento")},
-                                          {QStringLiteral("SpeedButton7"), QStringLiteral("Aggiungi una modalità di pagamento")}});
-    forms::spostaUltimaRiga(pagina, pagamenti);
     DBLookupComboBox6 = modalita.lookup;
     SpeedButton6 = modalita.modifica;
     SpeedButton7 = modalita.aggiungi;
@@ -231,38 +221,14 @@ void EditorAcquisto::creaTestata()
 
 QWidget *EditorAcquisto::creaGrigliaScadenze()
 {
-    auto *contenitore = new QWidget(this);
-    auto *riga = new QHBoxLayout(contenitore);
-    riga->setContentsMargins(0, 0, 0, 0);
-    auto *pulsanti = new QVBoxLayout;
-    spdEliminaPiccolo = vendite::pulsantePiccolo(contenitore, QStringLiteral("spdEliminaPiccolo"), QStringLiteral("Elimina la scadenza"),
-                                                 "list-remove", QStyle::SP_TrashIcon);
-    spdInserisciPiccolo = vendite::pulsantePiccolo(contenitore, QStringLiteral("spdInserisciPiccolo"),
-                                                   QStringLiteral("Inserisce una scadenza"), "list-add", QStyle::SP_FileDialogNewFolder);
-    spdModificaPiccolo = vendite::pulsantePiccolo(contenitore, QStringLiteral("spdModificaPiccolo"),
-                                                  QStringLiteral("Modifica la scadenza"), "document-edit",
-                                                  QStyle::SP_FileDialogDetailedView);
-    for (QToolButton *b : {spdEliminaPiccolo, spdInserisciPiccolo, spdModificaPiccolo}) pulsanti->addWidget(b);
-    pulsanti->addStretch(1);
-    riga->addLayout(pulsanti);
-    auto *colonna = new QVBoxLayout;
-    colonna->addWidget(new QLabel(QStringLiteral("Scadenza Pagamenti"), contenitore));
-    DBGrid3 = vendite::nuovaGriglia(contenitore, QStringLiteral("DBGrid3"), form_DB->SourceFatturaScadenze,
-                                    {{QStringLiteral("Operazione"), QStringLiteral("Operazione"), 360},
-                                     {QStringLiteral("DataScadenza"), QStringLiteral("Data Scadenza"), 80},
-                                     {QStringLiteral("Importo"), QStringLiteral("Importo"), 60}});
-    DBGrid3->setToolTip(QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"));
-    DBGrid3->setMinimumHeight(110);
-    // A paid instalment is filled aqua.
-    DBGrid3->setRowColorCallback([](int riga) {
-        db::Query *s = form_DB->TableFatturaScadenze;
-        const int col = s->fieldIndex(QStringLiteral("DataPagamento"));
-        if (col < 0 || riga < 0 || riga >= s->recordCount()) return QColor();
-        const QVariant v = s->valueAt(riga, col);
-        return !v.isNull() && !v.toString().trimmed().isEmpty() ? QColor(0, 255, 255) : QColor();
-    });
-    colonna->addWidget(DBGrid3, 1);
-    riga->addLayout(colonna, 1);
+    const vendite::GrigliaScadenze g = vendite::grigliaScadenze(
+        this, {360, 80, 60}, QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
+        {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")});
+    QWidget *contenitore = g.contenitore;
+    spdEliminaPiccolo = g.elimina;
+    spdInserisciPiccolo = g.inserisci;
+    spdModificaPiccolo = g.modifica;
+    DBGrid3 = g.griglia;
     grigliaScadenze = DBGrid3;
 
     PopupMenu2 = new QMenu(this);
@@ -355,14 +321,11 @@ int EditorAcquisto::apri(qint64 id, bool nuovo)
 void EditorAcquisto::showEvent(QShowEvent *e)
 {
     // Buttons that reach forms not in this program yet stay off.
-    const auto abilita = [](std::initializer_list<QToolButton *> pulsanti, const char *forma) {
-        for (QToolButton *b : pulsanti) b->setEnabled(forms::creata(forma) != nullptr);
-    };
-    abilita({SpeedButton2, SpeedButton4, SpeedButton8}, "Fornitori");
-    abilita({SpeedButton1, SpeedButton5}, "frmGrigliaBanche");
-    abilita({SpeedButton6, SpeedButton7}, "frmModPagam");
-    abilita({SpeedButton10, SpeedButton11}, "frmVetture");
-    abilita({spdInserisciPiccolo, spdModificaPiccolo}, "frmScadenziarioDettaglio");
+    abilitaSeCreata({SpeedButton2, SpeedButton4, SpeedButton8}, "Fornitori");
+    abilitaSeCreata({SpeedButton1, SpeedButton5}, "frmGrigliaBanche");
+    abilitaSeCreata({SpeedButton6, SpeedButton7}, "frmModPagam");
+    abilitaSeCreata({SpeedButton10, SpeedButton11}, "frmVetture");
+    abilitaSeCreata({spdInserisciPiccolo, spdModificaPiccolo}, "frmScadenziarioDettaglio");
     forms::EditorDocumento::showEvent(e);
 }
 
@@ -386,51 +349,11 @@ void EditorAcquisto::RicalcolaTotaliCarico() { aggiornaDocumento({}); }
 
 bool EditorAcquisto::salvaConScadenze()
 {
-    const qint64 id = idDocumento();
-    if (id <= 0 || !m_tipo.salvaTestata) return false;
+    const bool salvato = cambiaPagamento();
+    // The header stays open for editing.
     db::Query *testata = dataset();
-    Q_EMIT testata->updateRecord();
-    bool ricostruisci = true;
-    bool scarta = false;
-    try {
-        // Asked before anything is written: no question while the transaction is open.
-        if (scadenze::haScadenzePagate(form_DB->Connessione, id)) {
-            scarta = forms::chiedi(this, QStringLiteral("Attenzione la fattura ha delle scadenze già pagate: ricalcolando le "
-                                                        "scadenze i pagamenti registrati verranno eliminati. Vuoi proseguire ?"));
-            ricostruisci = scarta;
-        }
-        QString errore;
-        const EsitoTestata esito = m_tipo.salvaTestata(
-            form_DB->Connessione, id,
-            [&] {
-                if (testata->isEditing() && !testata->post()) {
-                    errore = testata->lastError();
-                    return false;
-                }
-                return true;
-            },
-            ricostruisci, scarta);
-        if (esito.documentoMancante) {
-            ui::showError(vendite::messaggioDocumentoMancante(), kErrore, this);
-            return false;
-        }
-        if (esito.rifiutato) {
-            ui::showError(errore, kErrore, this);
-            return false;
-        }
-        // The header holds what the schedule wrote (its cash-book link).
-        common::RicaricaDataset(*testata, QStringLiteral("ID"));
-        if (scadenze) scadenze->rileggi();
-        if (esito.pagateConservate) {
-            forms::avvisa(this, scadenze::avvisoScadenzeNonAggiornate(esito.scadenze), QStringLiteral("Attenzione"));
-            return false;
-        }
-        if (!testata->isEmpty() && !testata->isEditing()) testata->edit();
-        return true;
-    } catch (const db::DbError &e) {
-        ui::reportDbError(e, this);
-        return false;
-    }
+    if (!testata->isEmpty() && !testata->isEditing()) testata->edit();
+    return salvato;
 }
 
 void EditorAcquisto::DBLookupComboBox2Click()
@@ -486,26 +409,9 @@ void EditorAcquisto::SpeedButton8Click()
     if (scelto && form_DB->Table9->locate(QStringLiteral("Id"), *scelto)) DBLookupComboBox2Click();
 }
 
-void EditorAcquisto::DBLookupComboBox4Click()
-{
-    const qint64 id = idDocumento();
-    if (id > 0) {
-        form_DB->AggiornaBancaScadenze(form_DB->Table5->fieldByName(QStringLiteral("ID")).asInteger(), int(id));
-        if (scadenze) scadenze->rileggi();
-    }
-    DatiModificati = true;
-}
+void EditorAcquisto::DBLookupComboBox4Click() { cambiaBanca(); }
 
-void EditorAcquisto::DBLookupComboBox4KeyDown()
-{
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("Banca_ID")).clear();
-    form_DB->AggiornaBancaScadenze(0, int(idDocumento()));
-    if (scadenze) scadenze->rileggi();
-    DatiModificati = true;
-}
+void EditorAcquisto::DBLookupComboBox4KeyDown() { cambiaBanca(true); }
 
 void EditorAcquisto::DBLookupComboBox6Click()
 {
@@ -516,13 +422,8 @@ void EditorAcquisto::DBLookupComboBox6Click()
 
 void EditorAcquisto::DBLookupComboBox6KeyDown()
 {
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("ModPagamento_Id")).clear();
     // Without a payment method the schedule has no instalments (nor the cash-book rows it made).
-    salvaConScadenze();
-    DatiModificati = true;
+    svuotaPagamento();
 }
 
 void EditorAcquisto::Button1Click()
@@ -606,24 +507,7 @@ void EditorAcquisto::Button7Click()
     ui::Launcher::instance().open(percorso);
 }
 
-void EditorAcquisto::spdPrimaNotaClick()
-{
-    const qint64 id = idDocumento();
-    if (id <= 0 || dataset()->fieldByName(QStringLiteral("Finanzia_id")).asLargeInt() <= 0) return;
-    if (form_DB->Connessione.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() == 0) return;
-    auto *cassa = qobject_cast<forms::DetailForm *>(forms::creata("CassaDettaglio"));
-    if (!cassa) return;
-    db::Query *t2 = form_DB->Table2;
-    t2->close();
-    t2->setSql(QStringLiteral("Select * from finanzia where Tipo='%1' and Fattura_Id = %2").arg(tipoPrimaNota(m_tipo.genere)).arg(id));
-    t2->open();
-    if (t2->isEmpty()) return;
-    // The cash-book form keeps a document's own fields locked when its list opens it; here they
-    // are the point.
-    for (const char *nome : {"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBLookupComboBox2", "DBLookupComboBox1"})
-        if (auto *w = cassa->findChild<QWidget *>(QLatin1String(nome))) w->setEnabled(true);
-    cassa->mostra(false);
-}
+void EditorAcquisto::spdPrimaNotaClick() { mostraPrimaNota(tipoPrimaNota(m_tipo.genere)); }
 
 // ---------------------------------------------------------------- instalments
 
@@ -676,19 +560,7 @@ void EditorAcquisto::nuovaRiga(TipoRiga tipo)
 {
     const qint64 id = idDocumento();
     if (id <= 0 || !m_tipo.nuovaRiga) return;
-    qint64 riga = 0;
-    // The new row with the totals it makes, together.
-    const bool scritta = aggiornaDocumento([&](QString &) {
-        riga = m_tipo.nuovaRiga(form_DB->Connessione, id, tipo);
-        return true;
-    });
-    if (!scritta) return;
-    posizionaRiga(riga);
-    forms::DetailForm *editore = editorRiga();
-    if (!editore) return;
-    // The row exists already: the user completes it, or removes it with "Annulla".
-    editore->DatiModificati = true;
-    editore->mostra(true);
+    aggiungiRigaNuova([&] { return m_tipo.nuovaRiga(form_DB->Connessione, id, tipo); }, editorRiga());
 }
 
 void EditorAcquisto::spdInserisciDettClick() { nuovaRiga(TipoRiga::Articolo); }

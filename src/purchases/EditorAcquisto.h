@@ -119,10 +119,6 @@ public:
         QString editorRiga;
         // A new row of the document, stored, and its key (acquisti::nuovaRiga for invoices).
         std::function<qint64(db::Connection &, qint64 id, TipoRiga)> nuovaRiga;
-        // The header's save with the schedule rebuilt, as one transaction (acquisti::salvaTestata).
-        std::function<EsitoTestata(db::Connection &, qint64 id, const std::function<bool()> &scrivi, bool ricostruisci,
-                                   bool scartaPagamenti)>
-            salvaTestata;
         // The document deleted with everything that depends on it ("Annulla" of a new one).
         std::function<bool(db::Connection &, qint64 id)> elimina;
     };

@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 const QString kId = QStringLiteral("Id");
 
 acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
@@ -50,9 +49,6 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
     t.documentoNelMessaggio = QStringLiteral("Nota di Credito");
     t.editorRiga = QStringLiteral("frmModificaNotaCreditoFornitoreRighe");
     t.nuovaRiga = [](db::Connection &c, qint64 id, acquisti::TipoRiga tipo) { return acquisti::nuovaRigaNotaCredito(c, id, tipo); };
-    t.salvaTestata = [](db::Connection &c, qint64 id, const std::function<bool()> &scrivi, bool ricostruisci, bool scarta) {
-        return acquisti::salvaTestataNotaCredito(c, id, scrivi, ricostruisci, scarta);
-    };
     t.elimina = [](db::Connection &c, qint64 id) { return acquisti::eliminaNotaCredito(c, id).eliminata; };
     return t;
 }
@@ -120,6 +116,26 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(QWidget *parent) : acquisti::
     }
     h->addStretch(1);
     campi->insertRow(riga, QStringLiteral("Fattura di Riferimento"), riferimento);
+    // The supplier stands with the note's own data, before its reference invoice, not among
+    // the payments.
+    int rigaFornitore = -1;
+    if (QFormLayout *pagamenti = rigaDi(testata, DBLookupComboBox2, rigaFornitore)) {
+        const QFormLayout::TakeRowResult r = pagamenti->takeRow(rigaFornitore);
+        QWidget *etichetta = r.labelItem ? r.labelItem->widget() : nullptr;
+        QWidget *campo = r.fieldItem ? r.fieldItem->widget() : nullptr;
+        delete r.labelItem;
+        delete r.fieldItem;
+        if (etichetta) etichetta->setParent(riferimento->parentWidget());
+        if (campo) campo->setParent(riferimento->parentWidget());
+        campi->insertRow(riga, etichetta, campo);
+    }
+    // The note's own bank is chosen, not added or edited from here; its instalments keep the
+    // order they are read in.
+    SpeedButton5->hide();
+    SpeedButton1->hide();
+    disconnect(DBGrid3, &ui::DBGrid::titleClicked, this, nullptr);
+    SpeedButton15->setText(QStringLiteral("Trova"));
+    SpeedButton15->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     // The rows of a credit note, in their own columns.
     DBGrid1->setDataSource(form_DB->SourceNotaCreditoRigheFornitori);
@@ -164,26 +180,14 @@ void TfrmNotaCreditoFornitore::spdSalvaClick()
     db::Query *q = dataset();
     SalvataggioFallito = false;
     if (!SalvataggioSenzaControlli) {
-        const std::pair<QWidget *, QString> controlli[] = {
+        const QList<QPair<QWidget *, QString>> controlli = {
             {DBEdit3, QStringLiteral("Attenzione manca la data")},
             {DBEdit10, QStringLiteral("Attenzione manca la data di Registrazione")},
             {DBEdit9, QStringLiteral("Attenzione manca il numero Progressivo")},
             {DBEdit2, QStringLiteral("Attenzione manca il numero di Nota di Credito")},
             {DBLookupComboBox2, QStringLiteral("Attenzione manca il Fornitore della fattura")},
             {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")}};
-        for (const auto &[campo, messaggio] : controlli) {
-            const auto *lookup = qobject_cast<ui::DBLookupComboBox *>(campo);
-            const QString testo = lookup ? lookup->currentText() : static_cast<QLineEdit *>(campo)->text();
-            if (!testo.trimmed().isEmpty()) continue;
-            forms::avvisa(this, messaggio, kErrore);
-            SalvataggioFallito = true;
-            {
-                const QSignalBlocker quiet(PageControl1);
-                PageControl1->setCurrentIndex(0);
-            }
-            campo->setFocus();
-            return;
-        }
+        if (!controllaInOrdine(controlli)) return;
     }
     if (!DatiModificati || q->isEmpty()) return;
     Q_EMIT q->updateRecord();
@@ -273,82 +277,34 @@ void TfrmNotaCreditoFornitore::DBLookupComboBox6Click()
 void TfrmNotaCreditoFornitore::Button1Click()
 {
     db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    if (DBLookupComboBox2->currentText().isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione E' necessario scegliere il Fornitore prima di poter proseguire"), kErrore);
-        DBLookupComboBox2->setFocus();
-        return;
-    }
-    auto *finder = qobject_cast<QDialog *>(forms::creata("frmTrovaFatturaAcquisto"));
-    if (!finder) return;
-    Q_EMIT q->updateRecord();
-    db::Query *trova = form_DB->TableCercaFattureAcquisto;
-    trova->close();
     // Every purchase invoice of the supplier, of every year, the latest registered first.
-    trova->setSql(QStringLiteral("SELECT fattura.ID, fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.Data, "
-                                 "fattura.NumeroCarico, fattura.Fornitore FROM fattura WHERE FattNota=False AND Carico=True AND "
-                                 "fattura.Fornitore_ID =%1 ORDER BY fattura.DataRegistrazione DESC,fattura.ProgressivoCarico")
-                      .arg(q->fieldByName(QStringLiteral("Fornitore_ID")).asLargeInt()));
-    trova->open();
-    const int esito = finder->exec();
-    const QVariant annullata = finder->property("RicercaAnnullata");
-    const bool scelta = annullata.isValid() ? !annullata.toBool() : esito == QDialog::Accepted;
-    // A choice on an empty list chooses nothing: the reference stays as it was.
-    const qint64 fattura = scelta && !trova->isEmpty() ? trova->fieldByName(QStringLiteral("ID")).asLargeInt() : 0;
-    if (fattura > 0) {
-        try {
-            // The header as shown and the reference, together.
-            if (acquisti::scegliFatturaRiferimento(form_DB->Connessione, idDocumento(), fattura,
-                                                   [q] { return !q->isEditing() || q->post(); }))
-                common::RicaricaDataset(*q, kId);
-            else if (q->isEditing())
-                forms::avvisa(this, q->lastError(), kErrore);
-        } catch (const db::DbError &e) {
-            ui::reportDbError(e, this);
-        }
-        if (!q->isEmpty() && !q->isEditing()) q->edit();
-    }
-    DatiModificati = true;
+    trovaRiferimento(
+        DBLookupComboBox2, QStringLiteral("Attenzione E' necessario scegliere il Fornitore prima di poter proseguire"),
+        "frmTrovaFatturaAcquisto", form_DB->TableCercaFattureAcquisto,
+        [q] {
+            return QStringLiteral("SELECT fattura.ID, fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.Data, "
+                                  "fattura.NumeroCarico, fattura.Fornitore FROM fattura WHERE FattNota=False AND Carico=True AND "
+                                  "fattura.Fornitore_ID =%1 ORDER BY fattura.DataRegistrazione DESC,fattura.ProgressivoCarico")
+                .arg(q->fieldByName(QStringLiteral("Fornitore_ID")).asLargeInt());
+        },
+        [](qint64 id, qint64 fattura, const std::function<bool()> &posta) {
+            EsitoRiferimento e;
+            e.salvato = acquisti::scegliFatturaRiferimento(form_DB->Connessione, id, fattura, [&] {
+                if (posta()) return true;
+                e.testataRifiutata = true;
+                return false;
+            });
+            e.documentoMancante = !e.salvato && !e.testataRifiutata;
+            return e;
+        });
 }
 
 void TfrmNotaCreditoFornitore::btnImportaClick()
 {
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
-    const db::Field riferimento = q->fieldByName(QStringLiteral("NCFattIDRif"));
-    if (riferimento.isNull() || riferimento.asLargeInt() <= 0) {
-        forms::avvisa(this, QStringLiteral("Attenzione E' necessario trovare e scegliere una fattura prima di poterne importare le righe"),
-                      kErrore);
-        return;
-    }
-    try {
-        // What the header shows is stored first, in the same transaction as the copy.
-        const acquisti::EsitoImportazioneAcquisto esito =
-            acquisti::importaRigheFattura(form_DB->Connessione, idDocumento(), [q] { return !q->isEditing() || q->post(); });
-        if (esito.testataRifiutata) {
-            forms::avvisa(this, q->lastError(), kErrore);
-            return;
-        }
-        if (esito.fatturaMancante) {
-            forms::avvisa(this, QStringLiteral("La fattura di riferimento non esiste più nell'archivio: nessuna riga è stata "
-                                               "importata e la nota di credito non è cambiata."),
-                          kErrore);
-            return;
-        }
-        if (esito.scadenze.pagateNonRipartibili)
-            forms::avvisa(this, scadenze::avvisoScadenzeNonAggiornate(esito.scadenze), QStringLiteral("Attenzione"));
-    } catch (const db::DbError &e) {
-        ui::reportDbError(e, this);
-        return;
-    }
-    if (q->isEditing()) q->cancel();
-    common::RicaricaDataset(*q, kId);
-    righe->rileggi();
-    if (scadenze) scadenze->rileggi();
-    forms::avvisa(this, QStringLiteral("Importazione avvenuta con successo !"), QStringLiteral("Messaggio di Conferma"));
-    if (!q->isEmpty() && !q->isEditing()) q->edit();
-    DatiModificati = true;
+    importaRighe([](qint64 id, const std::function<bool()> &posta) {
+        const acquisti::EsitoImportazioneAcquisto e = acquisti::importaRigheFattura(form_DB->Connessione, id, posta);
+        return EsitoImportazione{e.testataRifiutata, e.fatturaMancante, scadenze::avvisoScadenzeNonAggiornate(e.scadenze)};
+    });
 }
 
 void TfrmNotaCreditoFornitore::DBGrid1TitleClick(const QString &campo)

@@ -41,7 +41,6 @@ using forms::soloNumeri;
 using forms::piccolo;
 using forms::tastoCancella;
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 forms::EditorDocumento::Tipo tipoFattura()
 {
@@ -54,6 +53,7 @@ forms::EditorDocumento::Tipo tipoFattura()
     t.scadenze = vendite::scadenzeDocumento();
     t.chiaveRighe = QStringLiteral("Idx");
     t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::Fattura);
+    t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::FatturaVendita, QStringLiteral("la fattura"), true);
     return t;
 }
 
@@ -108,12 +108,7 @@ void TForm7::creaTestata()
     DBEdit2 = aggiungiEdit(QStringLiteral("DBEdit2"), QStringLiteral("Numero fattura"), QStringLiteral("Num"));
     DBSerie = aggiungiLookup(QStringLiteral("DBSerie"), QStringLiteral("Serie"), QStringLiteral("SerieFatturazione"),
                              form_DB->SourceSerieFatturazione, QStringLiteral("Serie"), QStringLiteral("Serie"));
-    DBCheckBox3 = aggiungiCheck(QStringLiteral("DBCheckBox3"), QStringLiteral("Esp. Xml"), QStringLiteral("EsportatoXml"));
-    DBCheckBox2 = aggiungiCheck(QStringLiteral("DBCheckBox2"), QStringLiteral("Non Numerare"), QStringLiteral("NonNumerare"));
-    DBEdit13 = aggiungiEdit(QStringLiteral("DBEdit13"), QStringLiteral("Tramissione Num. Interno"),
-                            QStringLiteral("DatiTrasmissione_NumeroInterno"));
-    DBEdit12 = aggiungiEdit(QStringLiteral("DBEdit12"), QStringLiteral("Progressivo Trasmissione"),
-                            QStringLiteral("DatiTrasmissione_ProgressivoInvio"));
+    aggiungiCampiTrasmissione();
     DBLookupComboBox8 = aggiungiLookup(QStringLiteral("DBLookupComboBox8"), QStringLiteral("Tipo Fatturazione"),
                                        QStringLiteral("TipoFatturazione_Id"), form_DB->SourceTipoFatturazione, QStringLiteral("Id"),
                                        QStringLiteral("Descrizione"));
@@ -164,26 +159,15 @@ void TForm7::creaTestata()
     TotFattura = aggiungiEdit(QStringLiteral("TotFattura"), QStringLiteral("Totale Fattura"), QStringLiteral("TotFattura"));
     masterdata::dueColonne(pagina, primaDestra);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Pagamenti"), pagina);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background-color: rgb(255, 255, 128); }"));
-    auto *pagamenti = new QFormLayout(GroupBox1);
-    const auto banca = aggiungiLookup(QStringLiteral("DBLookupComboBox4"), QStringLiteral("Banca"), QStringLiteral("Banca_ID"),
-                                      form_DB->Source5, QStringLiteral("ID"), QStringLiteral("Banca"),
-                                      {QStringLiteral("frmGrigliaBanche"),
-                                       {QStringLiteral("SpeedButton10"), QStringLiteral("Modifica la banca")},
-                                       {QStringLiteral("SpeedButton11"), QStringLiteral("Aggiungi una banca")}});
-    spostaUltimaRiga(pagina, pagamenti);
+    QFormLayout *pagamenti = nullptr;
+    GroupBox1 = gruppoPagamenti(pagina, QColor(255, 255, 128), pagamenti);
+    const auto [banca, modalita] = aggiungiBancaEModalita(
+        pagina, pagamenti,
+        {QStringLiteral("Modalità pagamento"), QStringLiteral("SpeedButton10"), QStringLiteral("SpeedButton11"),
+         QStringLiteral("SpeedButton8"), QStringLiteral("SpeedButton9")});
     DBLookupComboBox4 = banca.lookup;
     SpeedButton10 = banca.modifica;
     SpeedButton11 = banca.aggiungi;
-    const auto modalita = aggiungiLookup(QStringLiteral("DBLookupComboBox6"), QStringLiteral("Modalità pagamento"),
-                                         QStringLiteral("ModPagamento_Id"), form_DB->SourceModPaga, QStringLiteral("Id"),
-                                         QStringLiteral("Descrizione"),
-                                         {QStringLiteral("frmModPagam"),
-                                          {QStringLiteral("SpeedButton8"), QStringLiteral("Modifica la modalità di pagamento")},
-                                          {QStringLiteral("SpeedButton9"), QStringLiteral("Aggiungi una modalità di pagamento")}});
-    spostaUltimaRiga(pagina, pagamenti);
     DBLookupComboBox6 = modalita.lookup;
     SpeedButton8 = modalita.modifica;
     SpeedButton9 = modalita.aggiungi;
@@ -259,184 +243,57 @@ void TForm7::eccezioniEditing()
 {
     // Installed after the editing behaviour, this form's filter sees the keys first (a
     // Backspace in the series before it marks the invoice modified).
-    for (QWidget *w : {static_cast<QWidget *>(DBEdit1), static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(DBSerie)})
-        w->installEventFilter(this);
+    DBSerie->installEventFilter(this);
+    // Leaving the date, the number or the series of a changed invoice checks the previous one.
+    verificaAllUscita({DBEdit1, DBEdit2, DBSerie}, [this] { VerificaDataPrecedente(); });
     // "Scissione pagamenti" changes its column without marking the invoice modified.
     QObject::disconnect(DBCheckBox4, nullptr, m_editing, nullptr);
     m_editing->markAmountField(DBEdit8);
     for (QWidget *w : {TotImp, TotImposta, TotFattura}) m_editing->markAmountField(w);
-    // These keep the keys' own meaning (no Enter/Down/Up navigation): the editing behaviour is
-    // replaced by this form's filter (aqua focus, typing marks the invoice modified).
-    for (QWidget *w : {static_cast<QWidget *>(DBLookupComboBox2), static_cast<QWidget *>(DBLookupComboBox8),
-                       static_cast<QWidget *>(DBLookupComboBox5), static_cast<QWidget *>(DBLookupComboBox13),
-                       static_cast<QWidget *>(DBLookupComboBox12)}) {
-        w->removeEventFilter(m_editing);
-        w->installEventFilter(this);
-    }
+    // These keep the keys' own meaning (no Enter/Down/Up navigation).
+    senzaNavigazione({DBLookupComboBox2, DBLookupComboBox8, DBLookupComboBox5, DBLookupComboBox13, DBLookupComboBox12}, false);
 }
 
 bool TForm7::eventFilter(QObject *watched, QEvent *e)
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (w == DBSerie && tastoCancella(e)) m_modificatiPrimaDelTasto = DatiModificati;
-    if (w == DBLookupComboBox2 || w == DBLookupComboBox8 || w == DBLookupComboBox5 || w == DBLookupComboBox13
-        || w == DBLookupComboBox12) {
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-            QPalette p = w->palette();
-            const QColor c = e->type() == QEvent::FocusIn ? QColor(0, 255, 255) : QColor(Qt::white);
-            p.setColor(QPalette::Base, c);
-            p.setColor(QPalette::Button, c);
-            w->setPalette(p);
-        } else if (e->type() == QEvent::KeyPress) {
-            const auto *k = static_cast<QKeyEvent *>(e);
-            if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
-                && (!k->text().isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete))
-                DatiModificati = true;
-        }
-    }
-    // Leaving the date, the number or the series of a changed invoice checks the previous one.
-    if ((w == DBEdit1 || w == DBEdit2 || w == DBSerie) && e->type() == QEvent::FocusOut && DatiModificati) {
-        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) VerificaDataPrecedente();
-    }
-    return forms::EditorDocumento::eventFilter(watched, e);
+    if (watched == DBSerie && tastoCancella(e)) m_modificatiPrimaDelTasto = DatiModificati;
+    return vendite::EditorVendita::eventFilter(watched, e);
 }
 
 void TForm7::showEvent(QShowEvent *e)
 {
     // Buttons that reach forms not in this program yet stay off.
-    const auto abilita = [](std::initializer_list<QToolButton *> pulsanti, const char *lista) {
-        for (QToolButton *b : pulsanti) b->setEnabled(creata(lista));
-    };
-    abilita({SpeedButton2, SpeedButton4, SpeedButton5}, "frmClienti");
-    abilita({SpeedButton10, SpeedButton11}, "frmGrigliaBanche");
-    abilita({SpeedButton8, SpeedButton9}, "frmModPagam");
-    abilita({SpeedButton12, SpeedButton13, SpeedButton16, SpeedButton17}, "frmGrigliaComuni");
+    abilitaSeCreata({SpeedButton2, SpeedButton4, SpeedButton5}, "frmClienti");
+    abilitaSeCreata({SpeedButton10, SpeedButton11}, "frmGrigliaBanche");
+    abilitaSeCreata({SpeedButton8, SpeedButton9}, "frmModPagam");
+    abilitaSeCreata({SpeedButton12, SpeedButton13, SpeedButton16, SpeedButton17}, "frmGrigliaComuni");
     forms::EditorDocumento::showEvent(e);
 }
 
 void TForm7::DBLookupComboBox6Click()
 {
     DatiModificati = true;
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    // The schedule is made from the stored invoice: its header (the method just chosen) first.
-    salvaSenzaControlli();
-    // A refused post has been shown and leaves the invoice modified: no schedule from it.
-    if (DatiModificati) return;
-    const qint64 id = idDocumento();
-    try {
-        scadenze::Esito esito = scadenze::generaScadenze(form_DB->Connessione, id, scadenze::Genere::FatturaVendita, false);
-        if (esito.pagateConservate
-            && forms::chiedi(this, QStringLiteral("Attenzione la fattura ha delle scadenze già pagate: ricalcolando le scadenze "
-                                                  "i pagamenti registrati verranno eliminati. Vuoi proseguire ?")))
-            scadenze::generaScadenze(form_DB->Connessione, id, scadenze::Genere::FatturaVendita, false, true);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-    }
-    if (form_DB->TableFatturaScadenze->isActive()) form_DB->TableFatturaScadenze->requery();
+    // The method and its schedule stored together, without the save's checks.
+    if (cambiaPagamento()) DatiModificati = false;
 }
 
 void TForm7::DBLookupComboBox2Click()
 {
-    db::Query *q = dataset();
-    const auto cliente = clienti::perDocumento(form_DB->Connessione, q->fieldByName(QStringLiteral("Cliente_ID")).value());
-    if (q->isEmpty() || !cliente) return;
-    q->edit();
-    q->fieldByName(QStringLiteral("Cliente")).setAsString(cliente->nominativoDocumenti);
-    q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(cliente->scissionePagamenti);
-    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
-    q->fieldByName(QStringLiteral("DatiTrasmissione_FormatoTrasmissione"))
-        .setAsString(cliente->pubblicaAmministrazione ? QStringLiteral("FPA12") : QStringLiteral("FPR12"));
-    const qint64 pagamento = cliente->pagamentoId;
-    if (pagamento != 0) {
-        q->fieldByName(QStringLiteral("ModPagamento_Id")).setAsInteger(pagamento);
-        DBLookupComboBox6Click();
-    }
-    DatiModificati = true;
+    // A customer without a payment method leaves the schedule as it is.
+    clienteScelto([this] { DBLookupComboBox6Click(); });
 }
 
-void TForm7::SpeedButton5Click()
-{
-    auto *lista = qobject_cast<forms::ListForm *>(creata("frmClienti"));
-    if (!lista || dataset()->isEmpty()) return;
-    const std::optional<qint64> scelto = lista->scegli(QStringLiteral("Annullato = 0"), QStringLiteral("Id"));
-    if (!scelto) return;
-    DBLookupComboBox2->scegliChiave(*scelto);
-}
+void TForm7::SpeedButton5Click() { cercaCliente(DBLookupComboBox2); }
 
-void TForm7::DBLookupComboBox4Click()
-{
-    const qint64 id = idDocumento();
-    if (id > 0) form_DB->AggiornaBancaScadenze(form_DB->Table5->fieldByName(QStringLiteral("ID")).asInteger(), int(id));
-    DatiModificati = true;
-}
+void TForm7::DBLookupComboBox4Click() { cambiaBanca(); }
 
-void TForm7::DBLookupComboBox2KeyDown()
-{
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    q->edit();
-    for (const char *campo : {"Cliente", "Cliente_ID", "DatiTrasmissione_FormatoTrasmissione", "ScissionePagamenti"})
-        q->fieldByName(QLatin1String(campo)).clear();
-    DatiModificati = true;
-}
+void TForm7::DBLookupComboBox2KeyDown() { clienteSvuotato(); }
 
-void TForm7::DBLookupComboBox4KeyDown()
-{
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    q->edit();
-    q->fieldByName(QStringLiteral("Banca_ID")).clear();
-    form_DB->AggiornaBancaScadenze(0, int(idDocumento()));
-    DatiModificati = true;
-}
+void TForm7::DBLookupComboBox4KeyDown() { cambiaBanca(true); }
 
-void TForm7::DBLookupComboBox6KeyDown()
-{
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    q->edit();
-    q->fieldByName(QStringLiteral("ModPagamento_Id")).clear();
-    DatiModificati = true;
-    const qint64 id = idDocumento();
-    try {
-        // Paid instalments are never dropped without the user's word.
-        if (scadenze::eliminaScadenze(form_DB->Connessione, id).pagateConservate
-            && forms::chiedi(this, QStringLiteral("Attenzione la fattura ha delle scadenze già pagate: eliminando le scadenze "
-                                                  "i pagamenti registrati verranno eliminati. Vuoi proseguire ?")))
-            scadenze::eliminaScadenze(form_DB->Connessione, id, true);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-    }
-    if (form_DB->TableFatturaScadenze->isActive()) form_DB->TableFatturaScadenze->requery();
-}
+void TForm7::DBLookupComboBox6KeyDown() { svuotaPagamento(); }
 
-void TForm7::VerificaDataPrecedente()
-{
-    const QString testoData = DBEdit1->text().trimmed();
-    const QString testoNumero = DBEdit2->text().trimmed();
-    if (testoData.isEmpty() || testoNumero.isEmpty()) return;
-    bool ok = false;
-    const qint64 numero = testoNumero.toLongLong(&ok);
-    QDate data = QDate::fromString(testoData.left(10), QStringLiteral("dd/MM/yyyy"));
-    if (!data.isValid()) data = QDate::fromString(testoData, QStringLiteral("d/M/yyyy"));
-    // A text that is no number or no date has nothing to compare.
-    if (!ok || !data.isValid()) return;
-    std::optional<qint64> precedente;
-    try {
-        precedente = vendite::precedenteConDataSuccessiva(form_DB->Connessione, numero, data, DBSerie->currentText());
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    }
-    if (precedente)
-        forms::avvisa(this,
-                      QStringLiteral("Attenzione la fattura precedente: la numero %1 presenta una data maggiore di quella che si "
-                                     "sta registrando ")
-                          .arg(*precedente),
-                      QStringLiteral("Attenzione si sta registrando un documento in modo errato"));
-}
+void TForm7::VerificaDataPrecedente() { verificaDataPrecedente(DBEdit1, DBEdit2, DBSerie->currentText(), false); }
 
 void TForm7::Button1Click()
 {
@@ -479,15 +336,7 @@ void TForm7::PageControl1Change()
     if (pagina == 4) ricaricaPreventivi();
 }
 
-void TForm7::spdStampaClick()
-{
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    // What is printed is what the invoice shows; the checks run when the editor is left.
-    if (DatiModificati && !common::SalvaRecord(*q, QStringLiteral("Id"))) return;
-    CodiceStampa = 8;
-    form_DB->Button2Click();
-}
+void TForm7::spdStampaClick() { stampa(8); }
 
 namespace {
 // The saved layouts of the rows' grid (DBGrid2) and of the instalments' grid (DBGrid3).

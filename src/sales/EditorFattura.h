@@ -91,10 +91,6 @@ public:
     // "Testata" (DBEdit2, the invoice number, is the family's member).
     ui::DBEdit *DBEdit1;                      // Data di emissione
     ui::DBLookupComboBox *DBSerie;            // Serie
-    ui::DBCheckBox *DBCheckBox3;              // Esp. Xml
-    ui::DBCheckBox *DBCheckBox2;              // Non Numerare
-    ui::DBEdit *DBEdit13;                     // Tramissione Num. Interno
-    ui::DBEdit *DBEdit12;                     // Progressivo Trasmissione
     ui::DBLookupComboBox *DBLookupComboBox8;  // Tipo Fatturazione
     ui::DBLookupComboBox *DBLookupComboBox2;  // Cliente
     QToolButton *SpeedButton2;                // "+" customer

@@ -53,44 +53,6 @@ using vendite::chiave;
 using vendite::mostraModale;
 using vendite::ordina;
 
-bool pagata(db::Query *q, int riga)
-{
-    const int col = q->fieldIndex(QStringLiteral("DataPagamento"));
-    if (col < 0) return false;
-    const QVariant v = q->valueAt(riga, col);
-    return !v.isNull() && !v.toString().trimmed().isEmpty();
-}
-
-// The instalments drawn as the office reads them: a paid one filled aqua, the others on the
-// grid's own background (the selection's included); the text black on both.
-class DelegatoScadenze : public QStyledItemDelegate {
-public:
-    DelegatoScadenze(db::Query *q, QObject *parent) : QStyledItemDelegate(parent), m_q(q) {}
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &indice) const override
-    {
-        QStyleOptionViewItem opzione = option;
-        initStyleOption(&opzione, indice);
-        const QString testo = opzione.text;
-        p->save();
-        if (pagata(m_q, indice.row())) {
-            p->fillRect(opzione.rect, QColor(0, 255, 255));
-        } else {
-            opzione.text.clear();
-            const QWidget *w = opzione.widget;
-            QStyle *stile = w ? w->style() : nullptr;
-            if (stile) stile->drawControl(QStyle::CE_ItemViewItem, &opzione, p, w);
-        }
-        p->setPen(Qt::black);
-        const QRect area = opzione.rect.adjusted(2, 2, -2, 0);
-        p->drawText(area, Qt::AlignLeft | Qt::AlignTop, opzione.fontMetrics.elidedText(testo, Qt::ElideRight, area.width()));
-        p->restore();
-    }
-
-private:
-    db::Query *m_q;
-};
-
 // Runs a function each time the form is shown.
 class AlMostrare : public QObject {
 public:
@@ -130,36 +92,18 @@ QToolBar *barra(QGroupBox *g, const QString &nome)
 
 QWidget *TForm7::creaGrigliaScadenze()
 {
-    auto *contenitore = new QWidget(this);
-    auto *riga = new QHBoxLayout(contenitore);
-    riga->setContentsMargins(0, 0, 0, 0);
-    auto *pulsanti = new QVBoxLayout;
-    spdEliminaPiccolo = pulsantePiccolo(contenitore, QStringLiteral("spdEliminaPiccolo"), QStringLiteral("Elimina la scadenza"),
-                                        "list-remove", QStyle::SP_TrashIcon);
-    spdInserisciPiccolo = pulsantePiccolo(contenitore, QStringLiteral("spdInserisciPiccolo"),
-                                          QStringLiteral("Inserisce una scadenza"), "list-add", QStyle::SP_FileDialogNewFolder);
-    spdModificaPiccolo = pulsantePiccolo(contenitore, QStringLiteral("spdModificaPiccolo"),
-                                         QStringLiteral("Modifica la scadenza"), "document-edit",
-                                         QStyle::SP_FileDialogDetailedView);
+    const vendite::GrigliaScadenze g = vendite::grigliaScadenze(
+        this, {550, 101, 123}, QStringLiteral("Le righe azzurre sono state già pagate"),
+        {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")});
+    QWidget *contenitore = g.contenitore;
+    spdEliminaPiccolo = g.elimina;
+    spdInserisciPiccolo = g.inserisci;
+    spdModificaPiccolo = g.modifica;
     // Until the header page places it beside "Data uscita", the seizure button waits here.
     btnSequestri = pulsantePiccolo(contenitore, QStringLiteral("btnSequestri"), QStringLiteral("Sequestri"), "system-search",
                                    QStyle::SP_FileDialogContentsView);
-    for (QToolButton *b : {spdEliminaPiccolo, spdInserisciPiccolo, spdModificaPiccolo, btnSequestri}) pulsanti->addWidget(b);
-    pulsanti->addStretch(1);
-    riga->addLayout(pulsanti);
-
-    auto *colonna = new QVBoxLayout;
-    auto *etichetta = new QLabel(QStringLiteral("Scadenza Pagamenti"), contenitore);
-    colonna->addWidget(etichetta);
-    DBGrid3 = nuovaGriglia(contenitore, QStringLiteral("DBGrid3"), form_DB->SourceFatturaScadenze,
-                           {{QStringLiteral("Operazione"), QStringLiteral("Operazione"), 550},
-                            {QStringLiteral("DataScadenza"), QStringLiteral("Data Scadenza"), 101},
-                            {QStringLiteral("Importo"), QStringLiteral("Importo"), 123}});
-    DBGrid3->setToolTip(QStringLiteral("Le righe azzurre sono state già pagate"));
-    DBGrid3->setItemDelegate(new DelegatoScadenze(form_DB->TableFatturaScadenze, DBGrid3));
-    DBGrid3->setMinimumHeight(110);
-    colonna->addWidget(DBGrid3, 1);
-    riga->addLayout(colonna, 1);
+    g.pulsanti->insertWidget(3, btnSequestri);
+    DBGrid3 = g.griglia;
     grigliaScadenze = DBGrid3;
 
     PopupMenu2 = new QMenu(this);
@@ -426,21 +370,4 @@ void TForm7::BitBtn1Click()
 
 // ---------------------------------------------------------------- cash book
 
-void TForm7::spdPrimaNotaClick()
-{
-    const qint64 id = idDocumento();
-    if (id <= 0 || chiave(dataset(), QStringLiteral("Finanzia_id")) <= 0) return;
-    if (form_DB->Connessione.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() == 0) return;
-    auto *cassa = qobject_cast<forms::DetailForm *>(creata("CassaDettaglio"));
-    if (!cassa) return;
-    db::Query *t2 = form_DB->Table2;
-    t2->close();
-    t2->setSql(QStringLiteral("Select * from finanzia where Tipo='1' and Fattura_Id = %1").arg(id));
-    t2->open();
-    if (t2->isEmpty()) return;
-    // The cash-book form keeps a document's own fields locked when its list opens it; here they
-    // are the point.
-    for (const char *nome : {"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBLookupComboBox2", "DBLookupComboBox1"})
-        if (auto *w = cassa->findChild<QWidget *>(QLatin1String(nome))) w->setEnabled(true);
-    cassa->mostra(false);
-}
+void TForm7::spdPrimaNotaClick() { mostraPrimaNota(QStringLiteral("1")); }

@@ -5,6 +5,7 @@
 #include "common/GridLayouts.h"
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
+#include "sales/PagineDocumento.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/DatiCollegati.h"
@@ -141,51 +142,21 @@ void TForm7::dopoAggiornamento(bool salvato)
 
 void TForm7::aggiungiDaListino(bool supplementi)
 {
-    if (!Form2) return;
     const qint64 id = idDocumento();
     if (id <= 0) return;
-    db::Query *testata = dataset();
-    db::Query *opzioni = form_DB->TableOpzioni;
-    QString filtro = QStringLiteral("annullato = false");
-    if (!opzioni->isEmpty()
-        && opzioni->fieldByName(QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente")).asBoolean())
-        filtro += QStringLiteral(" and Cliente_ID = %1").arg(testata->fieldByName(QStringLiteral("Cliente_ID")).asLargeInt());
-    const qint64 tipoTariffa = testata->fieldByName(QStringLiteral("TipoTariffa_Id")).asLargeInt();
-    if (supplementi) filtro += QStringLiteral(" and TipoTariffa_Id = 5");
-    else if (tipoTariffa > 0) filtro += QStringLiteral(" and TipoTariffa_Id = %1").arg(tipoTariffa);
-    const qint64 tipoFatturazione = testata->fieldByName(QStringLiteral("TipoFatturazione_Id")).asLargeInt();
-    if (tipoFatturazione > 0) filtro += QStringLiteral(" and TipoFatturazione_Id = %1").arg(tipoFatturazione);
-
-    db::Query *listino = form_DB->Table1;
-    listino->setFilter(filtro);
-    FiltroTariffe = filtro;
-    Form2->SceltaEffettuata = false;
-    Form2->exec();
-    FiltroTariffe.clear();
-
-    if (Form2->SceltaEffettuata && !TariffeScelte.isEmpty()) {
-        try {
-            // The rows follow the order the price list showed.
-            db::Query scelte(&form_DB->Connessione);
-            scelte.setSql(QStringLiteral("SELECT * FROM prezziar ") + TariffeScelte);
-            scelte.open();
-            scelte.setSort(listino->sort().isEmpty() ? QStringLiteral("Descrizione ASC") : listino->sort());
-            QList<qint64> tariffe;
-            for (scelte.first(); !scelte.eof(); scelte.next()) tariffe << scelte.fieldByName(QStringLiteral("Id")).asLargeInt();
-            if (!tariffe.isEmpty()) {
-                QList<qint64> scritte;
-                aggiornaDocumento([&](QString &) {
-                    scritte = vendite::righeDaTariffe(form_DB->Connessione, id, tariffe);
-                    return true;
-                });
-                if (!scritte.isEmpty()) posizionaRiga(scritte.last());
-            }
-        } catch (const db::DbError &e) {
-            ui::reportDbError(e, this);
-        }
+    try {
+        const QList<qint64> tariffe = vendite::tariffeDalListino(
+            dataset(), QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente"), true, supplementi);
+        if (tariffe.isEmpty()) return;
+        QList<qint64> scritte;
+        aggiornaDocumento([&](QString &) {
+            scritte = vendite::righeDaTariffe(form_DB->Connessione, id, tariffe);
+            return true;
+        });
+        if (!scritte.isEmpty()) posizionaRiga(scritte.last());
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
     }
-    listino->setFilter(QStringLiteral("Annullato = false"));
-    Form2->svuotaCaselle();
 }
 
 void TForm7::spdInserisciDettClick() { aggiungiDaListino(false); }
@@ -196,17 +167,8 @@ void TForm7::aggiungiRigaSpeciale(int tipo)
 {
     const qint64 id = idDocumento();
     if (id <= 0) return;
-    qint64 idx = 0;
-    const bool scritta = aggiornaDocumento([&](QString &) {
-        idx = vendite::rigaSpeciale(form_DB->Connessione, id, static_cast<vendite::RigaSpeciale>(tipo));
-        return true;
-    });
-    if (!scritta) return;
-    posizionaRiga(idx);
-    if (!frmModificaFatture) return;
-    // The row exists already: the user completes it, or removes it with "Annulla".
-    frmModificaFatture->DatiModificati = true;
-    frmModificaFatture->mostra(true);
+    aggiungiRigaNuova([&] { return vendite::rigaSpeciale(form_DB->Connessione, id, static_cast<vendite::RigaSpeciale>(tipo)); },
+                      frmModificaFatture);
 }
 
 void TForm7::SpeedButton1Click() { aggiungiRigaSpeciale(int(vendite::RigaSpeciale::SpeseTrasporto)); }

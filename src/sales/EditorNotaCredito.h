@@ -57,10 +57,6 @@ public:
     // "Testata" (DBEdit2, the number, is the family's member).
     ui::DBEdit *DBEdit1;                     // Data
     ui::DBEdit *DBEdit3;                     // Serie (typed)
-    ui::DBCheckBox *DBCheckBox3;             // Esp. Xml
-    ui::DBCheckBox *DBCheckBox2;             // Non Numerare
-    ui::DBEdit *DBEdit13;                    // Tramissione Num. Interno
-    ui::DBEdit *DBEdit12;                    // Progressivo Trasmissione
     ui::DBLookupComboBox *DBLookupComboBox3; // Cliente
     QToolButton *SpeedButton7;               // pick the customer from the list
     QToolButton *SpeedButton4;               // open the customer
@@ -121,17 +117,12 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void creaBarra();
     void creaTestata();
     void creaAltro();
     void eccezioniEditing();
-    // Stores the header as it is (no checks), so that a service reads what the form shows.
-    bool postaTestata();
-    // Rebuilds the schedule from the stored credit note, asking before paid instalments go.
-    void ricostruisciScadenze();
 
     // ---------------------------------------------------------------- rows, totals, side pages
 public:

@@ -53,33 +53,6 @@ const QString kGrigliaScadenze = QStringLiteral("frmNotaCreditoDBGrid3");
 using forms::creata;
 using vendite::ordina;
 
-// A paid instalment is filled aqua, its text black.
-class DelegatoScadenze : public QStyledItemDelegate {
-public:
-    DelegatoScadenze(db::Query *q, QObject *parent) : QStyledItemDelegate(parent), m_q(q) {}
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &indice) const override
-    {
-        const int col = m_q->fieldIndex(QStringLiteral("DataPagamento"));
-        const QVariant v = col >= 0 ? m_q->valueAt(indice.row(), col) : QVariant();
-        if (v.isNull() || v.toString().trimmed().isEmpty()) {
-            QStyledItemDelegate::paint(p, option, indice);
-            return;
-        }
-        QStyleOptionViewItem opzione = option;
-        initStyleOption(&opzione, indice);
-        p->save();
-        p->fillRect(opzione.rect, QColor(0, 255, 255));
-        p->setPen(Qt::black);
-        const QRect area = opzione.rect.adjusted(2, 2, -2, 0);
-        p->drawText(area, Qt::AlignLeft | Qt::AlignTop, opzione.fontMetrics.elidedText(opzione.text, Qt::ElideRight, area.width()));
-        p->restore();
-    }
-
-private:
-    db::Query *m_q;
-};
-
 // The rows grid shows the first 100 characters of a row's description; the hook is set at every
 // showing, since the rows' query is shared.
 class DescrizioneBreve : public QObject {
@@ -180,45 +153,20 @@ void TfrmNotaCredito::dopoAggiornamento(bool) { DatiModificati = true; }
 
 void TfrmNotaCredito::spdInserisciDettClick()
 {
-    if (!Form2) return;
     const qint64 id = idDocumento();
     if (id <= 0) return;
-    db::Query *testata = dataset();
-    db::Query *opzioni = form_DB->TableOpzioni;
-    if (!opzioni->isActive()) opzioni->open();
-    QString filtro = QStringLiteral("annullato = false");
-    if (!opzioni->isEmpty()
-        && opzioni->fieldByName(QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente")).asBoolean())
-        filtro += QStringLiteral(" and Cliente_ID = %1").arg(testata->fieldByName(QStringLiteral("Cliente_ID")).asLargeInt());
-    db::Query *listino = form_DB->Table1;
-    listino->setFilter(filtro);
-    FiltroTariffe = filtro;
-    Form2->SceltaEffettuata = false;
-    Form2->exec();
-    FiltroTariffe.clear();
-
     QList<qint64> scritte;
-    if (Form2->SceltaEffettuata && !TariffeScelte.isEmpty()) {
-        try {
-            // The rows follow the order the price list showed.
-            db::Query scelte(&form_DB->Connessione);
-            scelte.setSql(QStringLiteral("SELECT * FROM prezziar ") + TariffeScelte);
-            scelte.open();
-            scelte.setSort(listino->sort().isEmpty() ? QStringLiteral("Descrizione ASC") : listino->sort());
-            QList<qint64> tariffe;
-            for (scelte.first(); !scelte.eof(); scelte.next()) tariffe << scelte.fieldByName(QStringLiteral("Id")).asLargeInt();
-            if (!tariffe.isEmpty())
-                aggiornaDocumento([&](QString &) {
-                    scritte = vendite::righeDaTariffe(form_DB->Connessione, vendite::Righe::NotaCredito, id, tariffe);
-                    return true;
-                });
-        } catch (const db::DbError &e) {
-            ui::reportDbError(e, this);
-        }
+    try {
+        const QList<qint64> tariffe = vendite::tariffeDalListino(
+            dataset(), QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente"), false, false);
+        if (!tariffe.isEmpty())
+            aggiornaDocumento([&](QString &) {
+                scritte = vendite::righeDaTariffe(form_DB->Connessione, vendite::Righe::NotaCredito, id, tariffe);
+                return true;
+            });
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
     }
-    listino->setFilter(QStringLiteral("Annullato = false"));
-    for (QLineEdit *e : {Form2->Edit1, Form2->Edit2, Form2->Edit3, Form2->Edit4, Form2->Edit5, Form2->Edit6, Form2->Edit7})
-        if (e) e->clear();
     if (scritte.isEmpty()) return;
     posizionaRiga(scritte.last());
     // The last row added is completed in the row editor (or removed with its "Annulla").
@@ -231,19 +179,11 @@ void TfrmNotaCredito::aggiungiRigaSpeciale(int tipo)
 {
     const qint64 id = idDocumento();
     if (id <= 0) return;
-    try {
-        const qint64 idx = vendite::rigaSpeciale(form_DB->Connessione, vendite::Righe::NotaCredito, id,
-                                                 static_cast<vendite::RigaSpeciale>(tipo));
-        righe->rileggi();
-        posizionaRiga(idx);
-    } catch (const db::DbError &e) {
-        ui::reportDbError(e, this);
-        return;
-    }
-    // The totals follow when the row editor saves the row or removes it.
-    if (!frmModificaNotaCreditoRighe) return;
-    frmModificaNotaCreditoRighe->DatiModificati = true;
-    frmModificaNotaCreditoRighe->mostra(true);
+    aggiungiRigaNuova(
+        [&] {
+            return vendite::rigaSpeciale(form_DB->Connessione, vendite::Righe::NotaCredito, id, static_cast<vendite::RigaSpeciale>(tipo));
+        },
+        frmModificaNotaCreditoRighe);
 }
 
 void TfrmNotaCredito::SpeedButton11Click() { aggiungiRigaSpeciale(int(vendite::RigaSpeciale::SpeseTrasporto)); }
@@ -270,30 +210,14 @@ void TfrmNotaCredito::DBGrid1TitleClick(const QString &campo) { ordinaRighe(camp
 
 QWidget *TfrmNotaCredito::creaGrigliaScadenze()
 {
-    auto *contenitore = new QWidget(this);
-    auto *riga = new QHBoxLayout(contenitore);
-    riga->setContentsMargins(0, 0, 0, 0);
-    auto *pulsanti = new QVBoxLayout;
-    spdEliminaPiccolo = pulsantePiccolo(contenitore, QStringLiteral("spdEliminaPiccolo"), QStringLiteral("Elimina la scadenza"),
-                                        "list-remove", QStyle::SP_TrashIcon);
-    spdInserisciPiccolo = pulsantePiccolo(contenitore, QStringLiteral("spdInserisciPiccolo"),
-                                          QStringLiteral("Inserisce una scadenza"), "list-add", QStyle::SP_FileDialogNewFolder);
-    spdModificaPiccolo = pulsantePiccolo(contenitore, QStringLiteral("spdModificaPiccolo"), QStringLiteral("Modifica la scadenza"),
-                                         "document-edit", QStyle::SP_FileDialogDetailedView);
-    for (QToolButton *b : {spdModificaPiccolo, spdInserisciPiccolo, spdEliminaPiccolo}) pulsanti->addWidget(b);
-    pulsanti->addStretch(1);
-    riga->addLayout(pulsanti);
-    auto *colonna = new QVBoxLayout;
-    colonna->addWidget(new QLabel(QStringLiteral("Scadenza Pagamenti"), contenitore));
-    DBGrid3 = nuovaGriglia(contenitore, QStringLiteral("DBGrid3"), form_DB->SourceFatturaScadenze,
-                           {{QStringLiteral("Operazione"), QStringLiteral("Operazione"), 450},
-                            {QStringLiteral("DataScadenza"), QStringLiteral("Data Scadenza"), 101},
-                            {QStringLiteral("Importo"), QStringLiteral("Importo"), 123}});
-    DBGrid3->setToolTip(QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"));
-    DBGrid3->setItemDelegate(new DelegatoScadenze(form_DB->TableFatturaScadenze, DBGrid3));
-    DBGrid3->setMinimumHeight(110);
-    colonna->addWidget(DBGrid3, 1);
-    riga->addLayout(colonna, 1);
+    const vendite::GrigliaScadenze g = vendite::grigliaScadenze(
+        this, {450, 101, 123}, QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
+        {QStringLiteral("spdModificaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdEliminaPiccolo")});
+    QWidget *contenitore = g.contenitore;
+    spdEliminaPiccolo = g.elimina;
+    spdInserisciPiccolo = g.inserisci;
+    spdModificaPiccolo = g.modifica;
+    DBGrid3 = g.griglia;
     grigliaScadenze = DBGrid3;
     PopupMenu2 = menuGriglia(this, DBGrid3, kGrigliaScadenze);
     connect(spdEliminaPiccolo, &QToolButton::clicked, this, &TfrmNotaCredito::spdEliminaPiccoloClick);

@@ -4,16 +4,26 @@
 #include "PagineDocumento.h"
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
+#include "db/DbError.h"
 #include "db/Query.h"
+#include "sales/services/Fatture.h"
 #include "forms/Family.h"
+#include "forms/Impaginazione.h"
+#include "forms/ListForm.h"
 #include "forms/Registro.h"
 #include "masterdata/Aspetto.h"
 #include "masterdata/Porto.h"
+#include "masterdata/services/Clienti.h"
 #include "widgets/DBGrid.h"
+#include "widgets/EditingHelper.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/ToolButton.h"
 
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QLineEdit>
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,6 +50,134 @@ void mostraModale(QWidget *w, bool nuovo)
 EditorVendita::EditorVendita(Tipo tipo, const QString &tipoScadenza, QWidget *parent)
     : forms::EditorDocumento(std::move(tipo), parent), m_tipoScadenza(tipoScadenza)
 {
+}
+
+// ---------------------------------------------------------------- header fields and keys
+
+void EditorVendita::aggiungiCampiTrasmissione()
+{
+    DBCheckBox3 = aggiungiCheck(QStringLiteral("DBCheckBox3"), QStringLiteral("Esp. Xml"), QStringLiteral("EsportatoXml"));
+    DBCheckBox2 = aggiungiCheck(QStringLiteral("DBCheckBox2"), QStringLiteral("Non Numerare"), QStringLiteral("NonNumerare"));
+    DBEdit13 = aggiungiEdit(QStringLiteral("DBEdit13"), QStringLiteral("Tramissione Num. Interno"),
+                            QStringLiteral("DatiTrasmissione_NumeroInterno"));
+    DBEdit12 = aggiungiEdit(QStringLiteral("DBEdit12"), QStringLiteral("Progressivo Trasmissione"),
+                            QStringLiteral("DatiTrasmissione_ProgressivoInvio"));
+}
+
+void EditorVendita::senzaNavigazione(std::initializer_list<QWidget *> lookups, bool ogniTasto)
+{
+    m_ogniTasto = ogniTasto;
+    for (QWidget *w : lookups) {
+        w->removeEventFilter(m_editing);
+        w->installEventFilter(this);
+        m_senzaNavigazione << w;
+    }
+}
+
+void EditorVendita::verificaAllUscita(std::initializer_list<QWidget *> campi, const std::function<void()> &verifica)
+{
+    m_verifica = verifica;
+    for (QWidget *w : campi) {
+        w->installEventFilter(this);
+        m_verificaAllUscita << w;
+    }
+}
+
+bool EditorVendita::eventFilter(QObject *watched, QEvent *e)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (w && m_senzaNavigazione.contains(w)) {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            forms::coloreFuoco(w, e->type() == QEvent::FocusIn);
+        } else if (e->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(e);
+            const bool tasto = m_ogniTasto || !k->text().isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete;
+            if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab && tasto) DatiModificati = true;
+        }
+    }
+    if (w && m_verificaAllUscita.contains(w) && e->type() == QEvent::FocusOut && DatiModificati && m_verifica) {
+        // Not when a message box or a pop-up takes the focus: only when the user moves on.
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) m_verifica();
+    }
+    return forms::EditorDocumento::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- customer and payment method
+
+void EditorVendita::clienteScelto(const std::function<void()> &pagamentoScelto, bool sempre)
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    // The picked customer read by its key: one row, whatever the number of customers.
+    const auto cliente = clienti::perDocumento(form_DB->Connessione, q->fieldByName(QStringLiteral("Cliente_ID")).value());
+    if (!cliente) return;
+    if (!q->isEditing()) q->edit();
+    q->fieldByName(QStringLiteral("Cliente")).setAsString(cliente->nominativoDocumenti);
+    q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(cliente->scissionePagamenti);
+    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
+    q->fieldByName(QStringLiteral("DatiTrasmissione_FormatoTrasmissione"))
+        .setAsString(clienti::formatoTrasmissione(cliente->pubblicaAmministrazione));
+    if (cliente->pagamentoId != 0) q->fieldByName(QStringLiteral("ModPagamento_Id")).setAsInteger(cliente->pagamentoId);
+    if (cliente->pagamentoId != 0 || sempre) pagamentoScelto();
+    if (!q->isEmpty() && !q->isEditing()) q->edit();
+    DatiModificati = true;
+}
+
+void EditorVendita::cercaCliente(ui::DBLookupComboBox *box)
+{
+    auto *lista = qobject_cast<forms::ListForm *>(creata("frmClienti"));
+    if (!lista || dataset()->isEmpty()) return;
+    const std::optional<qint64> cliente = lista->scegli(QStringLiteral("Annullato = 0"), QStringLiteral("Id"));
+    // The box takes the key and runs its pick handler, as a pick from its own list does.
+    if (cliente) box->scegliChiave(*cliente);
+}
+
+void EditorVendita::clienteSvuotato()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    if (!q->isEditing()) q->edit();
+    for (const char *campo : {"Cliente", "Cliente_ID", "DatiTrasmissione_FormatoTrasmissione", "ScissionePagamenti"})
+        q->fieldByName(QLatin1String(campo)).clear();
+    DatiModificati = true;
+}
+
+void EditorVendita::stampa(int codice)
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    if (q->isEditing() && !common::SalvaRecord(*q, QStringLiteral("Id"))) return;
+    CodiceStampa = codice;
+    form_DB->Button2Click();
+}
+
+void EditorVendita::verificaDataPrecedente(QLineEdit *data, QLineEdit *numero, const QString &serie, bool notaCredito)
+{
+    const QString testoData = data->text().trimmed();
+    const QString testoNumero = numero->text().trimmed();
+    if (testoData.isEmpty() || testoNumero.isEmpty()) return;
+    bool ok = false;
+    const qint64 n = testoNumero.toLongLong(&ok);
+    QDate giorno = QDate::fromString(testoData.left(10), QStringLiteral("dd/MM/yyyy"));
+    if (!giorno.isValid()) giorno = QDate::fromString(testoData, QStringLiteral("d/M/yyyy"));
+    // A text that is no number or no date has nothing to compare.
+    if (!ok || !giorno.isValid()) return;
+    std::optional<qint64> precedente;
+    try {
+        precedente = precedenteConDataSuccessiva(form_DB->Connessione, n, giorno, serie, notaCredito);
+    } catch (const db::DbError &e) {
+        forms::avvisa(this, e.message(), QStringLiteral("Messaggio di errore"));
+        return;
+    }
+    if (precedente)
+        forms::avvisa(this,
+                      QStringLiteral("Attenzione la fattura precedente: la numero %1 presenta una data maggiore di quella che si "
+                                     "sta registrando%2")
+                          .arg(*precedente)
+                          .arg(notaCredito ? QString() : QStringLiteral(" ")),
+                      QStringLiteral("Attenzione si sta registrando un documento in modo errato"));
 }
 
 // ---------------------------------------------------------------- instalments

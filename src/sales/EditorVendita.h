@@ -14,7 +14,12 @@
 // carriage terms (named differently on each) and the kind of instalment it adds.
 #include "forms/EditorDocumento.h"
 
+#include <QList>
+#include <functional>
+#include <initializer_list>
+
 class QGroupBox;
+class QLineEdit;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -38,6 +43,11 @@ public:
     // `tipoScadenza`: the kind of a new instalment ("F" invoice, "N" credit note).
     EditorVendita(Tipo tipo, const QString &tipoScadenza, QWidget *parent = nullptr);
 
+    // The header's export and transmission fields (aggiungiCampiTrasmissione).
+    ui::DBCheckBox *DBCheckBox3 = nullptr; // Esp. Xml
+    ui::DBCheckBox *DBCheckBox2 = nullptr; // Non Numerare
+    ui::DBEdit *DBEdit13 = nullptr;        // Tramissione Num. Interno
+    ui::DBEdit *DBEdit12 = nullptr;        // Progressivo Trasmissione
     // Instalments ("Pagamenti" group); each editor lays the grid and its buttons out.
     ui::DBGrid *DBGrid3 = nullptr;
     QToolButton *spdEliminaPiccolo = nullptr;
@@ -83,6 +93,32 @@ public Q_SLOTS:
     void DBGrid13TitleClick(const QString &campo);
 
 protected:
+    // "Esp. Xml", "Non Numerare", "Tramissione Num. Interno", "Progressivo Trasmissione", in
+    // this order, on the page being laid out.
+    void aggiungiCampiTrasmissione();
+    // Lookups that keep their keys' own meaning (no Enter/Down/Up navigation): painted aqua
+    // while they have the focus, and typing in them marks the document modified (any key but
+    // Tab with `ogniTasto`, else a character, Backspace or Delete).
+    void senzaNavigazione(std::initializer_list<QWidget *> lookups, bool ogniTasto);
+    // The fields whose exit, on a modified document, runs `verifica` (the previous document's date).
+    void verificaAllUscita(std::initializer_list<QWidget *> campi, const std::function<void()> &verifica);
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    // The customer chosen (the document's Cliente_ID, read by its key): its name, split payment,
+    // transmission format and, when it has one, its payment method, then `pagamentoScelto` (also
+    // without one when `sempre`); the document marked modified. Throws db::DbError.
+    void clienteScelto(const std::function<void()> &pagamentoScelto, bool sempre = false);
+    // The customer picked from the customers' list goes into `box`, which runs its pick handler;
+    // no pick changes nothing.
+    void cercaCliente(ui::DBLookupComboBox *box);
+    // Backspace/Delete emptied the customer: the columns that go with it.
+    void clienteSvuotato();
+    // Prints the document with report `codice` as it shows: what is being edited is stored first
+    // (no checks; DatiModificati keeps its value).
+    void stampa(int codice);
+    // Warns when the document before the number typed in `numero`, in the year of the date typed
+    // in `data`, has a later date: the invoices' sequence, or the credit notes' with
+    // `notaCredito`; the invoice's message ends with a blank, the credit note's does not.
+    void verificaDataPrecedente(QLineEdit *data, QLineEdit *numero, const QString &serie, bool notaCredito);
     // "Accompagnatoria" on the page being laid out, over the header's `source`; its buttons but
     // the carriage term's "+" (named `nomeAggiungiPorto`, returned for the editor to connect)
     // are connected here.
@@ -97,6 +133,10 @@ protected:
 
 private:
     QString m_tipoScadenza;
+    QList<QWidget *> m_senzaNavigazione;
+    bool m_ogniTasto = false;
+    QList<QWidget *> m_verificaAllUscita;
+    std::function<void()> m_verifica;
 };
 
 // The column sort of the document editors' grids: the clicked column, descending when the

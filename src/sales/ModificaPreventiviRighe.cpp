@@ -185,11 +185,7 @@ bool TfrmModificaPreventiviRighe::eventFilter(QObject *watched, QEvent *e)
     auto *w = qobject_cast<QWidget *>(watched);
     if (w == DBLookupComboBox3 || w == DBLookupComboBox1) {
         if (e->type() == QEvent::FocusIn || uscitaUtente(e)) {
-            QPalette p = w->palette();
-            const QColor c = e->type() == QEvent::FocusIn ? QColor(0, 255, 255) : QColor(Qt::white);
-            p.setColor(QPalette::Base, c);
-            p.setColor(QPalette::Button, c);
-            w->setPalette(p);
+            forms::coloreFuoco(w, e->type() == QEvent::FocusIn);
         } else if (e->type() == QEvent::KeyPress) {
             const auto *k = static_cast<QKeyEvent *>(e);
             if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
+#include "masterdata/Tariffe.h"
 #include "sales/services/PreventiFattura.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
@@ -14,6 +15,11 @@
 #include "widgets/ToolButton.h"
 
 #include <QFormLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -155,6 +161,114 @@ DatiTrasporto creaDatiTrasporto(QWidget *parent, db::DataSource *source, const Q
     t.dataTrasporto->setDataField(QStringLiteral("datatrasporto"));
     campi->addRow(QStringLiteral("Data e ora trasporto"), t.dataTrasporto);
     return t;
+}
+
+namespace {
+
+// The instalments drawn as the office reads them: a paid one filled aqua, the others on the
+// grid's own background (the selection's included); the text black on both.
+class DelegatoScadenze : public QStyledItemDelegate {
+public:
+    DelegatoScadenze(db::Query *q, QObject *parent) : QStyledItemDelegate(parent), m_q(q) {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem opzione = option;
+        initStyleOption(&opzione, indice);
+        const QString testo = opzione.text;
+        const int col = m_q->fieldIndex(QStringLiteral("DataPagamento"));
+        const QVariant v = col >= 0 ? m_q->valueAt(indice.row(), col) : QVariant();
+        p->save();
+        if (!v.isNull() && !v.toString().trimmed().isEmpty()) {
+            p->fillRect(opzione.rect, QColor(0, 255, 255));
+        } else {
+            opzione.text.clear();
+            const QWidget *w = opzione.widget;
+            QStyle *stile = w ? w->style() : nullptr;
+            if (stile) stile->drawControl(QStyle::CE_ItemViewItem, &opzione, p, w);
+        }
+        p->setPen(Qt::black);
+        const QRect area = opzione.rect.adjusted(2, 2, -2, 0);
+        p->drawText(area, Qt::AlignLeft | Qt::AlignTop, opzione.fontMetrics.elidedText(testo, Qt::ElideRight, area.width()));
+        p->restore();
+    }
+
+private:
+    db::Query *m_q;
+};
+
+} // namespace
+
+GrigliaScadenze grigliaScadenze(QWidget *parent, const QList<int> &larghezze, const QString &suggerimento, const QStringList &ordine)
+{
+    GrigliaScadenze g;
+    g.contenitore = new QWidget(parent);
+    auto *riga = new QHBoxLayout(g.contenitore);
+    riga->setContentsMargins(0, 0, 0, 0);
+    g.pulsanti = new QVBoxLayout;
+    g.elimina = pulsantePiccolo(g.contenitore, QStringLiteral("spdEliminaPiccolo"), QStringLiteral("Elimina la scadenza"), "list-remove",
+                                QStyle::SP_TrashIcon);
+    g.inserisci = pulsantePiccolo(g.contenitore, QStringLiteral("spdInserisciPiccolo"), QStringLiteral("Inserisce una scadenza"),
+                                  "list-add", QStyle::SP_FileDialogNewFolder);
+    g.modifica = pulsantePiccolo(g.contenitore, QStringLiteral("spdModificaPiccolo"), QStringLiteral("Modifica la scadenza"),
+                                 "document-edit", QStyle::SP_FileDialogDetailedView);
+    for (const QString &nome : ordine)
+        for (QToolButton *b : {g.elimina, g.inserisci, g.modifica})
+            if (b->objectName() == nome) g.pulsanti->addWidget(b);
+    g.pulsanti->addStretch(1);
+    riga->addLayout(g.pulsanti);
+    auto *colonna = new QVBoxLayout;
+    colonna->addWidget(new QLabel(QStringLiteral("Scadenza Pagamenti"), g.contenitore));
+    g.griglia = nuovaGriglia(g.contenitore, QStringLiteral("DBGrid3"), form_DB->SourceFatturaScadenze,
+                             {{QStringLiteral("Operazione"), QStringLiteral("Operazione"), larghezze.value(0)},
+                              {QStringLiteral("DataScadenza"), QStringLiteral("Data Scadenza"), larghezze.value(1)},
+                              {QStringLiteral("Importo"), QStringLiteral("Importo"), larghezze.value(2)}});
+    g.griglia->setToolTip(suggerimento);
+    g.griglia->setItemDelegate(new DelegatoScadenze(form_DB->TableFatturaScadenze, g.griglia));
+    g.griglia->setMinimumHeight(110);
+    colonna->addWidget(g.griglia, 1);
+    riga->addLayout(colonna, 1);
+    return g;
+}
+
+QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneCliente, bool perTipo, bool supplementi)
+{
+    QList<qint64> tariffe;
+    if (!Form2) return tariffe;
+    db::Query *opzioni = form_DB->TableOpzioni;
+    if (!opzioni->isActive()) opzioni->open();
+    QString filtro = QStringLiteral("annullato = false");
+    if (!opzioni->isEmpty() && opzioni->fieldByName(opzioneCliente).asBoolean())
+        filtro += QStringLiteral(" and Cliente_ID = %1").arg(testata->fieldByName(QStringLiteral("Cliente_ID")).asLargeInt());
+    if (perTipo) {
+        const qint64 tipoTariffa = testata->fieldByName(QStringLiteral("TipoTariffa_Id")).asLargeInt();
+        if (supplementi) filtro += QStringLiteral(" and TipoTariffa_Id = 5");
+        else if (tipoTariffa > 0) filtro += QStringLiteral(" and TipoTariffa_Id = %1").arg(tipoTariffa);
+        const qint64 tipoFatturazione = testata->fieldByName(QStringLiteral("TipoFatturazione_Id")).asLargeInt();
+        if (tipoFatturazione > 0) filtro += QStringLiteral(" and TipoFatturazione_Id = %1").arg(tipoFatturazione);
+    }
+    db::Query *listino = form_DB->Table1;
+    listino->setFilter(filtro);
+    FiltroTariffe = filtro;
+    Form2->SceltaEffettuata = false;
+    Form2->exec();
+    FiltroTariffe.clear();
+    // The list is left as every other caller finds it, whatever happens to the pick.
+    const auto ripristina = qScopeGuard([listino] {
+        listino->setFilter(QStringLiteral("Annullato = false"));
+        Form2->svuotaCaselle();
+    });
+    if (!Form2->SceltaEffettuata || TariffeScelte.isEmpty()) return tariffe;
+    // The rows follow the order the price list showed.
+    db::Query scelte(&form_DB->Connessione);
+    scelte.setSql(QStringLiteral("SELECT * FROM prezziar ") + TariffeScelte);
+    scelte.open();
+    scelte.setSort(listino->sort().isEmpty() ? QStringLiteral("Descrizione ASC") : listino->sort());
+    for (scelte.first(); !scelte.eof(); scelte.next()) {
+        const db::Field tariffa = scelte.fieldByName(QStringLiteral("Id"));
+        if (!tariffa.isNull()) tariffe << tariffa.asLargeInt();
+    }
+    return tariffe;
 }
 
 } // namespace vendite

@@ -5,16 +5,19 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStyle>
 #include <tuple>
 
 class QGroupBox;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace db {
 class DataSource;
-}
+class Query;
+} // namespace db
 
 namespace ui {
 class DBCheckBox;
@@ -41,6 +44,24 @@ bool nuovaScadenza(forms::EditorDocumento *editore, const QString &tipo, const Q
 // After the question, the current instalment deleted with its cash-book payment; the one above
 // becomes current. Nothing without instalments or when the user says No.
 void eliminaScadenzaCorrente(QWidget *finestra);
+
+// The instalment grid DBGrid3 of a document editor under the caption "Scadenza Pagamenti", its
+// columns "Operazione", "Data Scadenza", "Importo" `larghezze` wide, a paid instalment filled
+// aqua with black text; beside it the three small buttons (spdModificaPiccolo,
+// spdInserisciPiccolo, spdEliminaPiccolo), top to bottom in `ordine`'s order of their names.
+struct GrigliaScadenze {
+    QWidget *contenitore = nullptr;
+    QVBoxLayout *pulsanti = nullptr; // the buttons' column (an editor may add its own before the stretch)
+    ui::DBGrid *griglia = nullptr;
+    QToolButton *elimina = nullptr, *inserisci = nullptr, *modifica = nullptr;
+};
+GrigliaScadenze grigliaScadenze(QWidget *parent, const QList<int> &larghezze, const QString &suggerimento, const QStringList &ordine);
+
+// The tariffs picked in the price list for the document `testata` shows: the list shown modally
+// on the tariffs not withdrawn, the document's customer's only when the option `opzioneCliente`
+// is set, with `perTipo` of the document's tariff and billing type, the supplements only with
+// `supplementi`. Their ids in the order the list showed; empty without a pick. Throws DbError.
+QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneCliente, bool perTipo, bool supplementi);
 
 // "Dati Trasporto" (GroupBox4) on the document's header source: carriage term, appearance and
 // carrier with their "+" and edit buttons, kind of transport, "Includi in xml" beside the

@@ -1,6 +1,7 @@
 #include "SalvataggioRighe.h"
 
 #include "data/DB.h"
+#include "db/Connection.h"
 #include "sales/services/SalvaRighe.h"
 
 namespace vendite {
@@ -20,6 +21,33 @@ forms::EditorDocumento::EsitoRighe esitoEditore(const EsitoRighe &e)
     if (e.scadenze.pagateNonRipartibili) esito.avviso = scadenze::avvisoScadenzeNonAggiornate(e.scadenze);
     esito.primaNota = e.scadenze.rigaDocumento > 0;
     return esito;
+}
+
+forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QString &documento, bool svuotaEliminando)
+{
+    forms::EditorDocumento::Pagamento p;
+    p.documento = documento;
+    p.svuotaEliminando = svuotaEliminando;
+    p.haPagate = [](qint64 id) { return scadenze::haScadenzePagate(form_DB->Connessione, id); };
+    p.salvato = [](qint64 id) {
+        return form_DB->Connessione.scalar(QStringLiteral("select ModPagamento_Id from fattura where ID = :id"),
+                                           {{QStringLiteral(":id"), id}});
+    };
+    p.salva = [genere, svuotaEliminando](qint64 id, const std::function<bool()> &scrivi, bool svuotato, bool scarta) {
+        const scadenze::Azione azione =
+            svuotato && svuotaEliminando ? scadenze::Azione::Elimina : scadenze::Azione::Ricostruisci;
+        const scadenze::EsitoTestata e = scadenze::salvaTestata(form_DB->Connessione, genere, id, scrivi, azione, scarta);
+        forms::EditorDocumento::EsitoRighe esito;
+        esito.salvato = e.salvato;
+        if (e.documentoMancante) esito.errore = messaggioDocumentoMancante();
+        else if (e.pagateConservate)
+            esito.errore = QStringLiteral("Attenzione nel frattempo è stata pagata una scadenza del documento: nulla è stato salvato. "
+                                          "Scegli di nuovo la modalità di pagamento.");
+        esito.avviso = scadenze::avvisoScadenzeNonAggiornate(e.scadenze);
+        esito.primaNota = e.scadenze.rigaDocumento > 0;
+        return esito;
+    };
+    return p;
 }
 
 } // namespace vendite

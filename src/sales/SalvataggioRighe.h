@@ -4,6 +4,7 @@
 #include "forms/EditorDocumento.h"
 #include "sales/services/RigheFattura.h"
 #include "sales/services/SalvaRighe.h"
+#include "sales/services/Scadenze.h"
 
 namespace vendite {
 
@@ -12,5 +13,10 @@ forms::EditorDocumento::SalvaRighe salvataggioRighe(Righe righe);
 // A document service's answer to a change of rows, as the editors' frame shows it (every kind,
 // purchases included).
 forms::EditorDocumento::EsitoRighe esitoEditore(const EsitoRighe &e);
+
+// The payment method's save of a document of kind `genere` for the editors' frame
+// (scadenze::salvaTestata), every kind alike; `documento` names it in the question, and a
+// cleared method deletes the instalments when `svuotaEliminando` (else rebuilds, leaving none).
+forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QString &documento, bool svuotaEliminando);
 
 } // namespace vendite

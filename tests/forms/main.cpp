@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 #include "tst_documento.h"
 #include "tst_family.h"
+#include "tst_nucleodocumenti.h"
 #include "tst_registro.h"
 
-PELLA_TEST_MAIN(TestFamily, TestRegistro, TestDocumento)
+PELLA_TEST_MAIN(TestFamily, TestRegistro, TestDocumento, TestNucleoDocumenti)

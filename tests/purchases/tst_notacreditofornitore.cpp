@@ -324,3 +324,62 @@ void TestNotaCreditoFornitore::calcoliInversi()
     QCOMPARE(valore("select Descrizione from NotaCreditoCaricoRighe where NotaCredito_ID = " + QString::number(id)).toString(),
              QString("Filtro olio\ne guarnizione"));
 }
+
+void TestNotaCreditoFornitore::controlliObbligatori_data()
+{
+    QTest::addColumn<QStringList>("svuotati"); // the note's columns emptied
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("fuoco");
+    // Each row empties its field and every field checked after it: the message is the first one's.
+    const QList<std::tuple<const char *, const char *, const char *>> controlli{
+        {"Data", "Attenzione manca la data", "DBEdit3"},
+        {"DataRegistrazione", "Attenzione manca la data di Registrazione", "DBEdit10"},
+        {"ProgressivoCarico", "Attenzione manca il numero Progressivo", "DBEdit9"},
+        {"NumeroCarico", "Attenzione manca il numero di Nota di Credito", "DBEdit2"},
+        {"Fornitore_ID", "Attenzione manca il Fornitore della fattura", "DBLookupComboBox2"},
+        {"ModPagamento_Id", "Attenzione manca la Modalità di pagamento", "DBLookupComboBox6"}};
+    for (qsizetype i = 0; i < controlli.size(); ++i) {
+        QStringList svuotati;
+        for (qsizetype j = i; j < controlli.size(); ++j) svuotati << QLatin1String(std::get<0>(controlli[j]));
+        QTest::newRow(std::get<0>(controlli[i])) << svuotati << QString::fromUtf8(std::get<1>(controlli[i]))
+                                                 << QString::fromLatin1(std::get<2>(controlli[i]));
+    }
+}
+
+void TestNotaCreditoFornitore::controlliObbligatori()
+{
+    QFETCH(QStringList, svuotati);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, fuoco);
+    avvia({"insert into fattura (ID, Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico, Fornitore_ID, "
+           "Fornitore, ModPagamento_Id) values (960, true, true, false, 'NC-3', #3/10/2026#, #3/11/2026#, 2, 907, "
+           "'Ricambi D''Angelo', 903)"});
+    QStringList assegnazioni;
+    for (const QString &c : svuotati) assegnazioni << c + " = null";
+    g_banco->esegui("update fattura set " + assegnazioni.join(", ") + " where ID = 960");
+    form_DB->TableNotaCreditoFornitore->requery();
+    QVERIFY(form_DB->TableNotaCreditoFornitore->locate(QStringLiteral("ID"), 960));
+    frmGrigliaNoteCreditoFornitori->btnRequeryClick();
+    conModale([] { frmNotaCreditoFornitore->mostra(false); },
+              [&](QWidget *) {
+                  TfrmNotaCreditoFornitore *e = frmNotaCreditoFornitore;
+                  e->PageControl1->setCurrentIndex(0);
+                  e->DatiModificati = true;
+                  dialoghi().expectMessage(messaggio);
+                  e->spdIndietro->click();
+                  QVERIFY(e->isVisible());
+                  QVERIFY(e->SalvataggioFallito);
+                  QCOMPARE(e->PageControl1->currentIndex(), 0);
+                  QWidget *atteso = e->findChild<QWidget *>(fuoco);
+                  QWidget *focus = QApplication::focusWidget();
+                  QVERIFY(atteso && focus);
+                  QVERIFY2(focus == atteso || atteso->isAncestorOf(focus), qPrintable(focus->objectName()));
+                  e->DatiModificati = false;
+                  e->SalvataggioFallito = false;
+                  e->spdIndietro->click();
+                  QVERIFY(!e->isVisible());
+              });
+    // Nothing was written.
+    QCOMPARE(valore("select NumeroCarico from fattura where ID = 960").toString(),
+             svuotati.contains("NumeroCarico") ? QString() : QStringLiteral("NC-3"));
+}

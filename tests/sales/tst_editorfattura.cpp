@@ -180,8 +180,10 @@ void TestEditorFattura::pagamentoConScadenzePagate()
     suFattura(10, [&] {
         dialoghi().expectMessage("scadenze già pagate", scarta ? QMessageBox::Yes : QMessageBox::No);
         scegli(Form7->DBLookupComboBox6, "Rimessa diretta");
-        // The method is stored either way; the schedule only with the user's word.
-        QCOMPARE(valore("select ModPagamento_Id from fattura where ID = 10").toInt(), 2);
+        // The method and its schedule are stored together, only with the user's word; "No"
+        // leaves the invoice as stored and shows its method again.
+        QCOMPARE(valore("select ModPagamento_Id from fattura where ID = 10").toInt(), scarta ? 2 : 3);
+        QCOMPARE(Form7->DBLookupComboBox6->currentText(), scarta ? QStringLiteral("Rimessa diretta") : QStringLiteral("30 60 gg"));
         QCOMPARE(valore("select count(*) from FatturaScadenze where Fattura_ID = 10").toInt(), scarta ? 1 : 2);
         QCOMPARE(valore("select count(*) from FatturaScadenze where Fattura_ID = 10 and Pagato = true").toInt(), scarta ? 0 : 1);
         QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), scarta ? 1 : 2);

@@ -336,8 +336,8 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
                       TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                       QCOMPARE(w, static_cast<QWidget *>(f));
                       QVERIFY(QTest::qWaitForWindowActive(w));
-                      // The totals do not count the new row yet.
-                      QCOMPARE(centesimi("select TotFattura from fattura where ID = :id"), totaleSenzaTrasporto);
+                      // The new row of 25 is in the totals at once: 22% on 76.95 + 20.4918 = 97.44, VAT 21.44.
+                      QCOMPARE(centesimi("select TotFattura from fattura where ID = :id"), QStringLiteral("13252"));
                       scrivi(f->DBEdit4, "2");
                       f->spdIndietro->click();
                       QVERIFY(!f->isVisible());

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "sales/services/Documenti.h"
+#include "sales/services/Scadenze.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -73,4 +74,79 @@ void TestServiziDocumenti::eliminaDocumento()
     QCOMPARE(conta(c, "select count(*) from finanzia"), 2);
     QCOMPARE(conta(c, "select count(*) from Fattura_Allegati"), 1);
     QCOMPARE(conta(c, "select count(*) from OrdiniClienti") + conta(c, "select count(*) from FatturaPreventiviRighe"), 4 - dipendenti);
+}
+
+void TestServiziDocumenti::pagamentoConScadenzePagate_data()
+{
+    QTest::addColumn<scadenze::Genere>("genere");
+    QTest::addColumn<bool>("carico");
+    QTest::addColumn<bool>("fattNota");
+    QTest::addColumn<bool>("svuota");  // the method cleared (instalments deleted) instead of another chosen
+    QTest::addColumn<bool>("scarta");  // leave to discard the payment
+    using scadenze::Genere;
+    const struct {
+        const char *nome;
+        Genere genere;
+        bool carico, fattNota;
+    } tipi[] = {{"sales invoice", Genere::FatturaVendita, false, false},
+                {"sales credit note", Genere::NotaCreditoVendita, false, true},
+                {"purchase invoice", Genere::FatturaAcquisto, true, false},
+                {"supplier credit note", Genere::NotaCreditoAcquisto, true, true}};
+    for (const auto &t : tipi)
+        for (bool svuota : {false, true})
+            for (bool scarta : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                             .arg(t.nome, svuota ? "method cleared" : "method changed",
+                                                  scarta ? "payment discarded" : "payment kept")))
+                    << t.genere << t.carico << t.fattNota << svuota << scarta;
+}
+
+void TestServiziDocumenti::pagamentoConScadenzePagate()
+{
+    QFETCH(scadenze::Genere, genere);
+    QFETCH(bool, carico);
+    QFETCH(bool, fattNota);
+    QFETCH(bool, svuota);
+    QFETCH(bool, scarta);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
+              "(1, 'Due rate', 2, 30, 60, 0), (2, 'Tre rate', 3, 30, 60, 90)");
+    c.execute(QStringLiteral("insert into fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ModPagamento_Id, TotFattura, "
+                             "TotImponibile) values (30, 1, #3/1/2026#, #3/1/2026#, %1, %2, 1, 300, 300)")
+                  .arg(carico ? "true" : "false", fattNota ? "true" : "false"));
+    QVERIFY(scadenze::generaScadenze(c, 30, genere, false).eseguito);
+    // The first instalment has been paid.
+    c.execute("update FatturaScadenze set Pagato = true, DataPagamento = #3/20/2026# where Fattura_ID = 30 and Numero = 1");
+    QVERIFY(scadenze::haScadenzePagate(c, 30));
+    const QVariant metodo = svuota ? QVariant() : QVariant(2);
+
+    const scadenze::EsitoTestata e = scadenze::salvaTestata(
+        c, genere, 30,
+        [&] {
+            c.execute("update fattura set ModPagamento_Id = :m, Note = 'scelto' where ID = 30", {{":m", metodo}});
+            return true;
+        },
+        svuota ? scadenze::Azione::Elimina : scadenze::Azione::Ricostruisci, scarta);
+
+    QCOMPARE(e.salvato, scarta);
+    QCOMPARE(e.pagateConservate, !scarta);
+    const int rate = c.scalar("select count(*) from FatturaScadenze where Fattura_ID = 30").toInt();
+    const int pagate = c.scalar("select count(*) from FatturaScadenze where Fattura_ID = 30 and Pagato = true").toInt();
+    if (!scarta) {
+        // Nothing stored: the header keeps its method and the instalments their payment.
+        QCOMPARE(c.scalar("select ModPagamento_Id from fattura where ID = 30").toInt(), 1);
+        QVERIFY(c.scalar("select Note from fattura where ID = 30").isNull());
+        QCOMPARE(rate, 2);
+        QCOMPARE(pagate, 1);
+    } else {
+        // The header and the schedule its method gives, together.
+        const QVariant scelto = c.scalar("select ModPagamento_Id from fattura where ID = 30");
+        if (svuota) QVERIFY(scelto.isNull() || scelto.toInt() == 0);
+        else QCOMPARE(scelto.toInt(), 2);
+        QCOMPARE(c.scalar("select Note from fattura where ID = 30").toString(), QStringLiteral("scelto"));
+        QCOMPARE(rate, svuota ? 0 : 3);
+        QCOMPARE(pagate, 0);
+    }
 }

@@ -2,10 +2,13 @@
 #include <QObject>
 
 // The four kinds of document kept in fattura: the delete cascade they share, each on its own
-// rows' table, taking everything that hangs on the document and nothing of another one.
+// rows' table, taking everything that hangs on the document and nothing of another one; the
+// header stored with the schedule its payment method gives, together or not at all.
 class TestServiziDocumenti : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void eliminaDocumento_data();
     void eliminaDocumento();
+    void pagamentoConScadenzePagate_data();
+    void pagamentoConScadenzePagate();
 };

@@ -353,3 +353,55 @@ void TestServiziNoteCredito::importaFatturaSenzaRighe()
     QVERIFY(e.copiate.isEmpty());
     QCOMPARE(c.scalar("select TotFattura from fattura where ID = 20").toDouble(), 6.1);
 }
+
+void TestServiziNoteCredito::riferimentoAFattura_data()
+{
+    QTest::addColumn<qint64>("fattura");
+    QTest::addColumn<bool>("salvato");
+    QTest::newRow("an invoice of the archive") << qint64(11) << true;
+    QTest::newRow("an invoice deleted meanwhile") << qint64(12) << false;
+    QTest::newRow("a credit note is no invoice") << qint64(20) << false;
+}
+
+void TestServiziNoteCredito::riferimentoAFattura()
+{
+    QFETCH(qint64, fattura);
+    QFETCH(bool, salvato);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    archivio(c);
+    // The header the editor shows is stored in the same transaction, or not at all.
+    const vendite::EsitoRiferimento e = vendite::scegliFatturaRiferimento(c, 20, fattura, [&] {
+        c.execute("update fattura set Note = 'modificata' where ID = 20");
+        return true;
+    });
+    QCOMPARE(e.salvato, salvato);
+    QCOMPARE(e.fatturaMancante, !salvato);
+    QCOMPARE(conta(c, "select NCFattIDRif from fattura where ID = 20"), salvato ? 11 : 10);
+    QCOMPARE(conta(c, "select NCFattNumRif from fattura where ID = 20"), salvato ? 8 : 7);
+    QCOMPARE(c.scalar("select NCFattDataRif from fattura where ID = 20").toDateTime().date(), salvato ? QDate(2026, 2, 6) : QDate(2026, 2, 5));
+    QCOMPARE(c.scalar("select Note from fattura where ID = 20").toString(), salvato ? QStringLiteral("modificata") : QString());
+    // A refused header writes nothing either.
+    const vendite::EsitoRiferimento rifiutato = vendite::scegliFatturaRiferimento(c, 20, 10, [] { return false; });
+    QVERIFY(rifiutato.testataRifiutata && !rifiutato.salvato);
+    QCOMPARE(conta(c, "select NCFattIDRif from fattura where ID = 20"), salvato ? 11 : 10);
+}
+
+void TestServiziNoteCredito::importaDaFatturaSparita()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    archivio(c);
+    c.execute("delete from fattdett where NumFatt = 10");
+    c.execute("delete from fattura where ID = 10");
+    // The credit note "non è cambiata": its header's post goes back with the rest.
+    const vendite::EsitoImportazione e = vendite::importaRigheFattura(c, 20, [&] {
+        c.execute("update fattura set Note = 'modificata' where ID = 20");
+        return true;
+    });
+    QVERIFY(e.fatturaMancante);
+    QVERIFY(c.scalar("select Note from fattura where ID = 20").toString().isEmpty());
+    QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 1);
+}

@@ -20,4 +20,7 @@ private Q_SLOTS:
     void importaRipetuta();
     void importaSenzaRiferimento();
     void importaFatturaSenzaRighe();
+    void riferimentoAFattura_data();
+    void riferimentoAFattura();
+    void importaDaFatturaSparita();
 };

@@ -56,27 +56,8 @@ EsitoTestata salvaTestata(db::Connection &c, qint64 id, const std::function<bool
 EsitoTestata salvaTestata(db::Connection &c, scadenze::Genere genere, qint64 id, const std::function<bool()> &scrivi,
                           bool ricostruisci, bool scartaPagamenti)
 {
-    return db::inTransaction(c, [&] {
-        EsitoTestata e;
-        if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toLongLong() == 0) {
-            e.documentoMancante = true;
-            return e;
-        }
-        if (scrivi && !scrivi()) {
-            e.rifiutato = true;
-            throw db::Annulla<EsitoTestata>{e};
-        }
-        if (ricostruisci) {
-            e.scadenze = scadenze::generaScadenze(c, id, genere, false, scartaPagamenti);
-            // The header's change and the schedule go together or not at all.
-            if (e.scadenze.pagateConservate) {
-                e.pagateConservate = true;
-                throw db::Annulla<EsitoTestata>{e};
-            }
-        }
-        e.salvato = true;
-        return e;
-    });
+    return scadenze::salvaTestata(c, genere, id, scrivi, ricostruisci ? scadenze::Azione::Ricostruisci : scadenze::Azione::Nessuna,
+                                  scartaPagamenti);
 }
 
 EsitoEliminazione eliminaFattura(db::Connection &c, qint64 id)

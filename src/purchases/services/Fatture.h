@@ -59,14 +59,7 @@ vendite::Totali aggiornaTotaliAcquisto(db::Connection &c, const vendite::Tabella
 // when the invoice is gone or `scrivi` answers false. As vendite::salvaRighe.
 vendite::EsitoRighe salvaRighe(db::Connection &c, qint64 id, const std::function<bool()> &scrivi);
 
-// What salvaTestata did.
-struct EsitoTestata {
-    bool salvato = false;           // the header and, when asked, the new schedule are stored
-    bool documentoMancante = false; // the invoice was deleted meanwhile: nothing written
-    bool rifiutato = false;         // `scrivi` answered false: nothing written
-    bool pagateConservate = false;  // the rebuild would discard payments without leave: nothing written
-    scadenze::Esito scadenze;
-};
+using scadenze::EsitoTestata;
 
 // The header's save when the supplier or the payment method was chosen or cleared, as one
 // transaction: `scrivi` (the header's post), then, with `ricostruisci`, the schedule made again

@@ -164,7 +164,8 @@ bool scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura
         f.setSql(QStringLiteral("select NumeroCarico, Data from fattura where ID = :id and Carico = true and FattNota = false"));
         f.bind(QStringLiteral(":id"), idFattura);
         f.open();
-        if (idFattura <= 0 || f.eof()) return false;
+        // A missing invoice writes nothing, the header included.
+        if (idFattura <= 0 || f.eof()) throw db::Annulla<bool>{false};
         return c.execute(QStringLiteral("update fattura set NCFattNumRifCarico = :numero, NCFattDataRif = :data, NCFattIDRif = :fattura "
                                         "where ID = :id and Carico = true and FattNota = true"),
                          {{QStringLiteral(":numero"), f.fieldByName(QStringLiteral("NumeroCarico")).value()},
@@ -225,8 +226,9 @@ EsitoImportazioneAcquisto importaRigheFattura(db::Connection &c, qint64 idNota, 
         if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :f and Carico = true and FattNota = false"),
                      {{QStringLiteral(":f"), fattura}})
                 .toLongLong() == 0) {
+            // The header's post goes too: the user is told that nothing changed.
             esito.fatturaMancante = true;
-            return esito;
+            throw db::Annulla<EsitoImportazioneAcquisto>{esito};
         }
         const db::Field dataRif = nota.fieldByName(QStringLiteral("NCFattDataRif"));
         const QString note = notaRigaImportataAcquisto(nota.fieldByName(QStringLiteral("NCFattNumRifCarico")).asString(),

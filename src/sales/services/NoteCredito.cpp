@@ -81,13 +81,41 @@ QString notaRigaImportata(qint64 numero, const QString &serie, const QDateTime &
     return QStringLiteral(" Fattura numero: %1 Serie: %2 Data: %3").arg(numero).arg(serie, testo);
 }
 
+EsitoRiferimento scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura, const std::function<bool()> &postaTestata)
+{
+    return db::inTransaction(c, [&] {
+        EsitoRiferimento esito;
+        if (postaTestata && !postaTestata()) {
+            esito.testataRifiutata = true;
+            throw db::Annulla<EsitoRiferimento>{esito};
+        }
+        db::Query f(&c);
+        f.setSql(QStringLiteral("select Num, Data, SerieFatturazione from fattura where ID = :id and Carico = false and FattNota = false"));
+        f.bind(QStringLiteral(":id"), idFattura);
+        f.open();
+        if (f.eof()) {
+            esito.fatturaMancante = true;
+            throw db::Annulla<EsitoRiferimento>{esito};
+        }
+        c.execute(QStringLiteral("update fattura set NCFattNumRif = :numero, NCFattDataRif = :data, NCFattIDRif = :fattura, "
+                                 "NCFatSerieRif = :serie where ID = :id"),
+                  {{QStringLiteral(":numero"), f.fieldByName(QStringLiteral("Num")).value()},
+                   {QStringLiteral(":data"), f.fieldByName(QStringLiteral("Data")).value()},
+                   {QStringLiteral(":fattura"), idFattura},
+                   {QStringLiteral(":serie"), f.fieldByName(QStringLiteral("SerieFatturazione")).value()},
+                   {QStringLiteral(":id"), idNota}});
+        esito.salvato = true;
+        return esito;
+    });
+}
+
 EsitoImportazione importaRigheFattura(db::Connection &c, qint64 idNota, const std::function<bool()> &postaTestata)
 {
     return db::inTransaction(c, [&] {
     EsitoImportazione esito;
     if (postaTestata && !postaTestata()) {
         esito.testataRifiutata = true;
-        return esito;
+        throw db::Annulla<EsitoImportazione>{esito};
     }
     db::Query nota(&c);
     nota.setSql(QStringLiteral("select ID, Data, NCFattIDRif, NCFattNumRif, NCFatSerieRif, NCFattDataRif from fattura where ID = :id"));
@@ -104,8 +132,9 @@ EsitoImportazione importaRigheFattura(db::Connection &c, qint64 idNota, const st
     // The invoice is read in the transaction that copies it: one deleted meanwhile (here or by
     // another workstation at the same moment) leaves the credit note as it is.
     if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :fattura"), {{QStringLiteral(":fattura"), fattura}}).toLongLong() == 0) {
+        // The header's post goes too: the user is told that nothing changed.
         esito.fatturaMancante = true;
-        return esito;
+        throw db::Annulla<EsitoImportazione>{esito};
     }
     const QString note = notaRigaImportata(nota.fieldByName(QStringLiteral("NCFattNumRif")).asLargeInt(),
                                            nota.fieldByName(QStringLiteral("NCFatSerieRif")).asString(),

@@ -63,6 +63,20 @@ EsitoEliminazioneNota eliminaNotaCredito(db::Connection &c, qint64 id);
 // " Fattura numero: N Serie: S Data: dd/mm/yyyy" (the time too when the date has one).
 QString notaRigaImportata(qint64 numero, const QString &serie, const QDateTime &data);
 
+// What scegliFatturaRiferimento did.
+struct EsitoRiferimento {
+    bool salvato = false;          // the header and the reference are stored
+    bool testataRifiutata = false; // the header's post was refused: nothing written
+    bool fatturaMancante = false;  // the invoice is no sales invoice any more (deleted meanwhile): nothing written
+};
+
+// "Trova Fattura": the reference of credit note `idNota` to sales invoice `idFattura`
+// (NCFattNumRif, NCFattDataRif, NCFattIDRif, NCFatSerieRif), in one transaction with
+// `postaTestata` (the header the editor shows, stored first). An invoice read missing in that
+// transaction writes nothing, the header included. Throws DbError.
+EsitoRiferimento scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura,
+                                          const std::function<bool()> &postaTestata = {});
+
 // What importaRigheFattura did.
 struct EsitoImportazione {
     bool senzaRiferimento = false; // the credit note names no invoice (NCFattIDRif empty or 0): nothing done
@@ -79,8 +93,8 @@ struct EsitoImportazione {
 // notes by row type; the note of notaRigaImportata; dated with the credit note), the totals are
 // recomputed as for rows typed by hand and the instalments updated. Rows from the price list or
 // from another invoice stay. Every value is bound. Throws DbError (nothing changed), also when
-// the credit note does not exist. An invoice that no longer exists changes nothing
-// (`fatturaMancante`). `postaTestata`, when given, stores the header the editor shows first, in
+// the credit note does not exist. An invoice that no longer exists changes nothing,
+// the header included (`fatturaMancante`). `postaTestata`, when given, stores the header the editor shows first, in
 // the same transaction (false: nothing done). On the server run again when another
 // workstation's work collides with it.
 EsitoImportazione importaRigheFattura(db::Connection &c, qint64 idNotaCredito, const std::function<bool()> &postaTestata = {});

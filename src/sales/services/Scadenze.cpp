@@ -623,4 +623,29 @@ Esito eliminaScadenze(db::Connection &c, qint64 idDocumento, bool scartaPagament
     });
 }
 
+EsitoTestata salvaTestata(db::Connection &c, Genere genere, qint64 id, const std::function<bool()> &scrivi, Azione azione,
+                          bool scartaPagamenti)
+{
+    return db::inTransaction(c, [&] {
+        EsitoTestata e;
+        if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toLongLong() == 0) {
+            e.documentoMancante = true;
+            return e;
+        }
+        if (scrivi && !scrivi()) {
+            e.rifiutato = true;
+            throw db::Annulla<EsitoTestata>{e};
+        }
+        if (azione == Azione::Ricostruisci) e.scadenze = generaScadenze(c, id, genere, false, scartaPagamenti);
+        else if (azione == Azione::Elimina) e.scadenze = eliminaScadenze(c, id, scartaPagamenti);
+        // The header's change and the schedule go together or not at all.
+        if (e.scadenze.pagateConservate) {
+            e.pagateConservate = true;
+            throw db::Annulla<EsitoTestata>{e};
+        }
+        e.salvato = true;
+        return e;
+    });
+}
+
 } // namespace scadenze

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -98,6 +99,30 @@ QString avvisoScadenzeNonAggiornate(const Esito &e);
 // document's own cash-book row stays. Refused like a rebuild when instalments are paid and
 // `scartaPagamenti` is false. Throws DbError (nothing deleted).
 Esito eliminaScadenze(db::Connection &c, qint64 idDocumento, bool scartaPagamenti = false);
+
+// What the header's schedule does when the payment method was chosen or cleared.
+enum class Azione {
+    Nessuna,      // the header only
+    Ricostruisci, // the schedule made again from the stored header (generaScadenze rebuild)
+    Elimina,      // the instalments deleted (eliminaScadenze)
+};
+
+// What salvaTestata did.
+struct EsitoTestata {
+    bool salvato = false;           // the header and its schedule are stored
+    bool documentoMancante = false; // the document was deleted meanwhile: nothing written
+    bool rifiutato = false;         // `scrivi` answered false: nothing written
+    bool pagateConservate = false;  // the schedule would discard payments without leave: nothing written
+    Esito scadenze;
+};
+
+// The header of document `id` of kind `genere` stored with the schedule its payment method
+// gives, as one transaction: `scrivi` (the header's post), then `azione` on the stored header.
+// When instalments are paid and `scartaPagamenti` is false nothing is written
+// (pagateConservate): the editor asks first (haScadenzePagate), so no question is asked while
+// the transaction is open. Throws DbError (nothing written).
+EsitoTestata salvaTestata(db::Connection &c, Genere genere, qint64 id, const std::function<bool()> &scrivi, Azione azione,
+                          bool scartaPagamenti);
 
 // The cash-book row that records the payment of one instalment.
 struct RigaPagamento {
