@@ -89,7 +89,7 @@ int main(int argc, char **argv)
             // The same documents built, and built and checked, without writing: where the time goes.
             t.restart();
             std::vector<QByteArray> fatti;
-            fatturapa::Lotto lotto;
+            fatturapa::Lotto lotto(QList<qint64>(ids.begin(), ids.end()));
             for (qint64 id : ids) fatti.push_back(fatturapa::costruisci(c, id, nullptr, lotto));
             costruzione.push_back(t.nsecsElapsed() / 1e6);
             t.restart();

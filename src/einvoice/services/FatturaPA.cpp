@@ -101,6 +101,7 @@ struct Lotto::Dati {
 };
 
 Lotto::Lotto() : dati(std::make_unique<Dati>()) {}
+Lotto::Lotto(const QList<qint64> &ids) : Lotto() { dati->ids = ids; }
 Lotto::~Lotto() = default;
 
 namespace {
@@ -126,6 +127,12 @@ Riga righeDelDocumento(db::Connection &c, Lotto &l, const QString &sql, const ch
     }
     const auto it = p.righe.find(id);
     return Riga(p.q.get(), it == p.righe.end() ? std::vector<int>() : it->second);
+}
+
+// The document's own row.
+Riga rigaDocumento(db::Connection &c, Lotto &l, qint64 id)
+{
+    return righeDelDocumento(c, l, QStringLiteral("select * from fattura where ID %1"), "ID", id);
 }
 
 Riga &dittaDelLotto(db::Connection &c, Lotto &l)
@@ -715,7 +722,7 @@ QByteArray costruisciDa(db::Connection &c, qint64 id, Riga &f, Esito *rifiuto, L
 
 QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto, Lotto &lotto)
 {
-    Riga f(c, QStringLiteral("select * from fattura where ID = :id"), parametroId(id));
+    Riga f = rigaDocumento(c, lotto, id);
     if (!f.trovata()) documentoMancante(id);
     return costruisciDa(c, id, f, rifiuto, lotto);
 }
@@ -915,7 +922,7 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
                 if (temporanei[i]) errori[i] = temporanei[i]->rendiDurevole();
         };
         std::vector<std::thread> fili;
-        const size_t quanti = std::min<size_t>(8, documenti.size());
+        const size_t quanti = std::min<size_t>(32, documenti.size());
         for (size_t k = 1; k < quanti; ++k) fili.emplace_back(lavora);
         lavora();
         for (std::thread &f : fili) f.join();
@@ -995,14 +1002,13 @@ QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QSt
     QList<Esito> esiti;
     std::vector<Scrittura> pronti;
     std::vector<qsizetype> posizioni;
-    Lotto lotto;
-    lotto.dati->ids = ids;
+    Lotto lotto(ids);
     // Two documents never go to one name: the first keeps the name, the others are refused.
     QHash<QString, QString> nomi; // file name -> the document that has it
     for (qint64 id : ids) {
         Esito esito;
         // The document's row read once gives its name, its description and its content.
-        Riga f = righeDelDocumento(c, lotto, QStringLiteral("select * from fattura where ID %1"), "ID", id);
+        Riga f = rigaDocumento(c, lotto, id);
         if (!f.trovata()) documentoMancante(id);
         const QString descrizione = descrizioneDi(f);
         const QString nome = nomeDi(dittaDelLotto(c, lotto), f);

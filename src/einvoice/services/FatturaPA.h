@@ -103,6 +103,8 @@ QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto);
 class Lotto {
 public:
     Lotto();
+    // A lot of known documents: each table's rows are read once for all of them.
+    explicit Lotto(const QList<qint64> &ids);
     ~Lotto();
     struct Dati;
     std::unique_ptr<Dati> dati;
