@@ -160,8 +160,15 @@ void TestBanche::comuneCopiaCapEProvincia()
 
 void TestBanche::eliminaChiedeELasciaIDocumenti()
 {
+    // A bank a document names is not deleted: the list says where it is used, and asks nothing.
     g_banco->esegui("insert into fattura (ID, Num, Banca_ID) values (5, 1, 2)");
     QVERIFY(form_DB->Table5->locate("Id", 2));
+    dialoghi().expectMessage(QStringLiteral("questo codice non si può eliminare perché è in uso:\n- documenti: 1\n"));
+    frmGrigliaBanche->spdEliminaClick();
+    QCOMPARE(valore("select count(*) from Bank where Id = 2").toInt(), 1);
+    QCOMPARE(valore("select Banca_ID from fattura where ID = 5").toInt(), 2);
+    // Once no document names it, the usual question.
+    g_banco->esegui("update fattura set Banca_ID = 0 where ID = 5");
     dialoghi().expectMessage(QStringLiteral("Sei sicuro di voler eliminare la Banca?"), QMessageBox::No);
     frmGrigliaBanche->spdEliminaClick();
     QCOMPARE(valore("select count(*) from Bank where Id = 2").toInt(), 1);
@@ -171,7 +178,6 @@ void TestBanche::eliminaChiedeELasciaIDocumenti()
     frmGrigliaBanche->spdEliminaClick();
     EliminaSenzaConferma = false;
     QCOMPARE(valore("select count(*) from Bank where Id = 2").toInt(), 0);
-    QCOMPARE(valore("select Banca_ID from fattura where ID = 5").toInt(), 2);
 }
 
 void TestBanche::aggiuntaDaUnAltroForm()

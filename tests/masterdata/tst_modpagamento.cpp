@@ -262,25 +262,29 @@ void TestModPagamento::uscitaNumeroScadenze()
 
 void TestModPagamento::eliminazione_data()
 {
-    QTest::addColumn<int>("risposta");
+    QTest::addColumn<int>("risposta"); // 0: no question, the method is in use
+    QTest::addColumn<bool>("usato");   // a document names the method
     QTest::addColumn<bool>("eliminato");
-    QTest::newRow("Yes deletes, also a method documents name") << int(QMessageBox::Yes) << true;
-    QTest::newRow("No keeps it") << int(QMessageBox::No) << false;
+    QTest::newRow("a method documents name is refused") << 0 << true << false;
+    QTest::newRow("Yes deletes") << int(QMessageBox::Yes) << false << true;
+    QTest::newRow("No keeps it") << int(QMessageBox::No) << false << false;
 }
 
 void TestModPagamento::eliminazione()
 {
     QFETCH(int, risposta);
+    QFETCH(bool, usato);
     QFETCH(bool, eliminato);
     const qint64 id = scalar("select id from ModPagamento where Descrizione = 'Contanti'").toLongLong();
-    g_banco->esegui(QString("insert into fattura (Num, ModPagamento_Id) values (1, %1)").arg(id));
+    if (usato) g_banco->esegui(QString("insert into fattura (Num, ModPagamento_Id) values (1, %1)").arg(id));
     QVERIFY(form_DB->TableModPaga->locate("Descrizione", "Contanti"));
-    dialoghi().expectMessage("Sei sicuro di voler eliminare la modalità di pagamento?", QMessageBox::StandardButton(risposta));
+    if (usato) dialoghi().expectMessage("questo codice non si può eliminare perché è in uso:\n- documenti: 1\n");
+    else dialoghi().expectMessage("Sei sicuro di voler eliminare la modalità di pagamento?", QMessageBox::StandardButton(risposta));
     frmModPagam->spdElimina->click();
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
     QCOMPARE(scalar("select count(*) from ModPagamento where Descrizione = 'Contanti'").toInt(), eliminato ? 0 : 1);
     // The document keeps the id it had.
-    QCOMPARE(scalar("select ModPagamento_Id from fattura").toLongLong(), id);
+    if (usato) QCOMPARE(scalar("select ModPagamento_Id from fattura").toLongLong(), id);
     if (eliminato) {
         // The row before the deleted one ("Bonifico 30 60", in description order) is current.
         QCOMPARE(form_DB->TableModPaga->fieldByName("Descrizione").asString(), QString("Bonifico 30 60"));

@@ -249,7 +249,9 @@ void TestReports::balanceAndAccountStatementOfThisWorkstation()
     VERIFY_TEXT(text, "Soccorsi");
     VERIFY_TEXT(text, "1.200,00");
     VERIFY_TEXT(text, "Ricambi");
-    VERIFY_TEXT(text, "-346,00");
+    // A cost is printed among the costs, as a cost: 346,00, not -346,00.
+    VERIFY_TEXT(text, "346,00");
+    QVERIFY(!text.contains("-346,00"));
     VERIFY_TEXT(text, "Cassa");
     VERIFY_TEXT(text, "200,00");
     QVERIFY(!text.contains("777.777"));
