@@ -20,6 +20,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "masterdata/Clienti.h"
+#include "masterdata/services/Clienti.h"
 #include "sales/EditorFattura.h"
 #include "sales/GrigliaFatture.h"
 #include "sales/services/Fatture.h"
@@ -217,6 +218,11 @@ void openWindows(sqlite3 *raw)
                     QCoreApplication::processEvents();
                     misura(QStringLiteral("first customer picked in an invoice editor"), t.nsecsElapsed() / 1e6, "ms");
                     misura(QStringLiteral("  memory it added"), bench::memoryMb("VmRSS") - rss, "MB");
+                    // Of it, what the customer costs: its row read by key, as the handler does
+                    // (the rest is the invoice's own work: its payment method, its schedule).
+                    t.restart();
+                    clienti::perDocumento(form_DB->Connessione, ultimo);
+                    misura(QStringLiteral("  the customer's row read by key alone"), t.nsecsElapsed() / 1e6, "ms");
                     misura(QStringLiteral("  plain sqlite3 reading that customer's row by key"),
                            plainRowByKey(raw,
                                          "select Id, NominativoDocumenti, ScissionePagamenti, PubblicaAmministrazione, Pagamento_ID "

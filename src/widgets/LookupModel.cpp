@@ -243,6 +243,8 @@ bool LookupModel::leggi()
     }
     auto stretta = std::make_shared<Stretta>();
     if (m_query->sort().isEmpty() && !stretta->preparaPagine(sqlPagine(sql, m_keyField), m_keyField)) stretta->sqlPagine.clear();
+    stretta->perChiave = !stretta->sqlPagine.isEmpty()
+                         && m_query->connection()->primaryKey(m_query->updateTable()).compare(m_keyField, Qt::CaseInsensitive) == 0;
     if (stretta->sqlPagine.isEmpty()) {
         auto righe = std::make_unique<db::Query>(m_query->connection());
         righe->setSql(sql);
@@ -320,7 +322,9 @@ void LookupModel::Stretta::leggiPagina(db::Connection *conn, const db::Params &p
     const int quante = std::clamp(lette, 100, 10000);
     db::Params valori = params;
     QString dove;
-    if (lette > 0) {
+    QString salto;
+    if (!perChiave) salto = QStringLiteral(" offset %1").arg(lette); // walks the rows before again
+    else if (lette > 0) {
         const bool nulliPrima = conn->engine().nullsSortFirst();
         QStringList alternative, uguali;
         for (size_t i = 0; i < ordine.size(); ++i) {
@@ -343,7 +347,7 @@ void LookupModel::Stretta::leggiPagina(db::Connection *conn, const db::Params &p
         dove = alternative.isEmpty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and (") + alternative.join(QStringLiteral(" or ")) + u')';
     }
     auto pagina = std::make_unique<db::Query>(conn);
-    pagina->setSql(sqlPagine + dove + QStringLiteral(" order by ") + sqlOrdine + QStringLiteral(" limit %1").arg(quante));
+    pagina->setSql(sqlPagine + dove + QStringLiteral(" order by ") + sqlOrdine + QStringLiteral(" limit %1").arg(quante) + salto);
     for (const db::Param &p : valori) pagina->bind(p.name, p.value);
     pagina->setFilter(filtro);
     pagina->open();
@@ -448,7 +452,7 @@ int LookupModel::leggiFinoA(int row)
 
 int LookupModel::trovaPerChiave(const QVariant &key)
 {
-    if (!m_stretta || m_stretta->finita || m_stretta->ordine.empty() || m_assenti.contains(testoChiave(key))) return -1;
+    if (!m_stretta || !m_stretta->perChiave || m_stretta->finita || m_assenti.contains(testoChiave(key))) return -1;
     std::unique_ptr<db::Query> riga;
     try {
         riga = m_stretta->rigaPerChiave(m_query->connection(), m_query->params(), m_query->filter(), m_keyField, key);
@@ -525,7 +529,9 @@ int LookupModel::rowOfKey(const QVariant &key) const
         }
         for (int fuori = m_rows; fuori < rowCount(); ++fuori)
             if (rowHasKey(fuori, key)) return fuori;
-        return const_cast<LookupModel *>(this)->trovaPerChiave(key);
+        if (m_stretta && m_stretta->perChiave) return const_cast<LookupModel *>(this)->trovaPerChiave(key);
+        // A key that is not the table's own may be in a page not read yet.
+        if (!canFetchMore(QModelIndex()) || !const_cast<LookupModel *>(this)->altreRighe()) return -1;
     }
 }
 

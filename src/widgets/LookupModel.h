@@ -103,6 +103,9 @@ private:
         QString sqlOrdine;       // ... in this order (the SQL's, then the key)
         std::vector<Ordine> ordine;
         QVariantList ultima; // the values of `ordine` of the last row read
+        // The key is the table's own (unique): pages start after the last row read and a key is
+        // found by itself. Otherwise (a town's name as key) they go by the rows read before.
+        bool perChiave = false;
         bool finita = true;
         QString firma;
         // False when the order names something other than columns: no pages then.

@@ -513,3 +513,19 @@ void TestLookupStretta::sceltaPerChiaveLasciaLaListaNonLetta()
     QVERIFY(b.lista.isArmed());
     QVERIFY2(b.seams.dialogs.clean(), qPrintable(b.seams.dialogs.report()));
 }
+
+void TestLookupStretta::chiaveNonUnicaNonPerdeRighe()
+{
+    // Keyed by the name, as the towns are: rows 95 to 110 share one, across the end of the first
+    // page; every row still comes once.
+    Molti m;
+    m.lookup->setKeyField("Nome");
+    const auto offerte = m.offerte();
+    QVERIFY(m.mostra());
+    QVERIFY(m.lookup->count() < int(offerte.size()));
+    scorriFinoInFondo(m.lookup);
+    QCOMPARE(m.lookup->count(), int(offerte.size()));
+    for (int i = 0; i < m.lookup->count(); ++i) QCOMPARE(m.lookup->itemText(i), offerte[size_t(i)].nome);
+    QVERIFY(m.lista.isArmed());
+    QVERIFY2(m.seams.dialogs.clean(), qPrintable(m.seams.dialogs.report()));
+}

@@ -20,4 +20,5 @@ private Q_SLOTS:
     void pagineInOrdineConNulliEPari_data();
     void pagineInOrdineConNulliEPari();
     void sceltaPerChiaveLasciaLaListaNonLetta();
+    void chiaveNonUnicaNonPerdeRighe();
 };
