@@ -61,6 +61,10 @@ void adattaAlloSchermo(QWidget *w)
     QMargins cornice = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
     if (cornice.isNull()) cornice = QMargins(4, 28, 4, 4);
     const QSize spazio(area.width() - cornice.left() - cornice.right(), area.height() - cornice.top() - cornice.bottom());
+    // A window sized smaller than its contents need would cut their captions: it grows to them.
+    const QSize contenuto = w->minimumSizeHint();
+    if (contenuto.isValid() && (w->width() < contenuto.width() || w->height() < contenuto.height()))
+        w->resize(w->size().expandedTo(contenuto));
     if (w->width() > spazio.width() || w->height() > spazio.height())
         w->resize(qMin(w->width(), spazio.width()), qMin(w->height(), spazio.height()));
     const QRect esterno(w->geometry().topLeft() - QPoint(cornice.left(), cornice.top()), w->size().grownBy(cornice));
