@@ -28,9 +28,15 @@ const QString kId = QStringLiteral("ID");
 
 TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent)
     : forms::ListaDocumenti(
-          // No preset columns: every column of the notes until a saved layout.
+          // Until a layout is saved, the columns an office reads, never the table's raw names.
           configDocumenti(QStringLiteral("frmGrigliaNoteCreditoFornitori"), QStringLiteral("Note di Credito Fornitori"), 9700,
-                          form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore, {},
+                          form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
+                          {{QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300},
+                           {QStringLiteral("DataRegistrazione"), QStringLiteral("Data Reg."), 90},
+                           {QStringLiteral("ProgressivoCarico"), QStringLiteral("N° Progressivo"), 90},
+                           {QStringLiteral("NumeroCarico"), QStringLiteral("Numero"), 90},
+                           {QStringLiteral("Data"), QStringLiteral("Data"), 90},
+                           {QStringLiteral("TotFattura"), QStringLiteral("Totale"), 100}},
                           QStringLiteral("Sei sicuro di voler eliminare la nota di credito?"), QStringLiteral("frmGrigliaNoteCreditoFornitori")),
           parent)
 {
