@@ -1,5 +1,7 @@
 #include "GrigliaNoteCreditoFornitori.h"
 
+#include "GrigliaCarico.h"
+
 #include "NotaCreditoFornitore.h"
 #include "common/RecordHelpers.h"
 #include "core/Clock.h"
@@ -31,12 +33,7 @@ TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent
           // Until a layout is saved, the columns an office reads, never the table's raw names.
           configDocumenti(QStringLiteral("frmGrigliaNoteCreditoFornitori"), QStringLiteral("Note di Credito Fornitori"), 9700,
                           form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
-                          {{QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300},
-                           {QStringLiteral("DataRegistrazione"), QStringLiteral("Data Reg."), 90},
-                           {QStringLiteral("ProgressivoCarico"), QStringLiteral("N° Progressivo"), 90},
-                           {QStringLiteral("NumeroCarico"), QStringLiteral("Numero"), 90},
-                           {QStringLiteral("Data"), QStringLiteral("Data"), 90},
-                           {QStringLiteral("TotFattura"), QStringLiteral("Totale"), 100}},
+                          TfrmGrigliaCarico::colonnePredefinite(),
                           QStringLiteral("Sei sicuro di voler eliminare la nota di credito?"), QStringLiteral("frmGrigliaNoteCreditoFornitori")),
           parent)
 {

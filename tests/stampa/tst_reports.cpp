@@ -184,6 +184,35 @@ struct Archivio {
 };
 std::unique_ptr<Archivio> a;
 
+// Invoice 7's rows copied into credit note 7 and quote 9 (with the invoice's totals), and the
+// document of print code `codice` printed as the print menu asks for it. Fails the test when the
+// print is not `modello`.
+void stampaDocumento(int codice, bool rigaIvato, const QString &modello, QString *text)
+{
+    a->database.exec(
+        "INSERT INTO NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva,"
+        " Iva_Id, ValoreTotale) SELECT NumFatt, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
+        " ValoreTotale FROM fattdett WHERE NumFatt = 7;"
+        "INSERT INTO PreventiTestata (ID, Numero, Data, Cliente_ID, Cliente, TotImponibile, TotImposta, TotalePreventivo)"
+        " SELECT 9, 4, '2026-03-10 00:00:00', 1, 'Bianchi', TotImponibile, TotImposta, TotFattura FROM fattura WHERE ID = 7;"
+        "INSERT INTO PreventiRighe (Prev_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
+        " ValoreTotale) SELECT 9, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
+        " ValoreTotale FROM fattdett WHERE NumFatt = 7;");
+    stampe::Chiavi chiavi;
+    chiavi.fattura = 7;
+    chiavi.notaCredito = 7;
+    chiavi.preventivo = 9;
+    stampe::Opzioni opzioni;
+    opzioni.documentiRigaIvato = rigaIvato;
+    opzioni.prezzoPreventivo = true;
+    const stampe::Esito e = stampe::prepara(codice, chiavi, {}, opzioni, a->seams.workstation.name, QStringLiteral(REPORTS_DIR));
+    QCOMPARE(e.tipo, stampe::Esito::Pronta);
+    QVERIFY2(e.richiesta.nomeReport.endsWith(u'/' + modello), qPrintable(e.richiesta.nomeReport));
+    a->request(e.richiesta.nomeReport, e.richiesta.query, e.richiesta.sottoreport1, e.richiesta.sottoreport2);
+    QCOMPARE(a->runInProcess(), 0);
+    *text = pdfText(a->pdf());
+}
+
 #define VERIFY_TEXT(text, part) QVERIFY2((text).contains(part), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(part, text)))
 
 } // namespace
@@ -357,27 +386,10 @@ void TestReports::summaryGroupsByRateAndNature()
         "UPDATE fattura SET FattNota = 1 WHERE ID = 7;"
         "INSERT INTO fattdett (NumFatt, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
         " ValoreTotale, TotaleImponibile) VALUES (7, 3, 'ESE', 'Pratica esente', 1, 100, 0, 0, 3, 100, 100),"
-        " (7, 4, 'EXP', 'Trasporto estero', 1, 50, 0, 0, 4, 50, 50);"
-        "INSERT INTO NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva,"
-        " Iva_Id, ValoreTotale) SELECT NumFatt, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
-        " ValoreTotale FROM fattdett WHERE NumFatt = 7;"
-        "INSERT INTO PreventiTestata (ID, Numero, Data, Cliente_ID, Cliente) VALUES (9, 4, '2026-03-10 00:00:00', 1, 'Bianchi');"
-        "INSERT INTO PreventiRighe (Prev_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
-        " ValoreTotale) SELECT 9, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
-        " ValoreTotale FROM fattdett WHERE NumFatt = 7;");
-    stampe::Chiavi chiavi;
-    chiavi.fattura = 7;
-    chiavi.notaCredito = 7;
-    chiavi.preventivo = 9;
-    stampe::Opzioni opzioni;
-    opzioni.documentiRigaIvato = true;
-    opzioni.prezzoPreventivo = true;
-    const stampe::Esito e = stampe::prepara(codice, chiavi, {}, opzioni, a->seams.workstation.name, QStringLiteral(REPORTS_DIR));
-    QCOMPARE(e.tipo, stampe::Esito::Pronta);
-    QVERIFY2(e.richiesta.nomeReport.endsWith(modello), qPrintable(e.richiesta.nomeReport));
-    a->request(e.richiesta.nomeReport, e.richiesta.query, e.richiesta.sottoreport1, e.richiesta.sottoreport2);
-    QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+        " (7, 4, 'EXP', 'Trasporto estero', 1, 50, 0, 0, 4, 50, 50);");
+    QString text;
+    stampaDocumento(codice, true, modello, &text);
+    if (QTest::currentTestFailed()) return;
     // One line per nature at 0%, each with its own net; never the two counted as one block.
     const QStringList righe = text.split(u'\n');
     auto riga = [&](const QString &inizio) {
@@ -434,29 +446,10 @@ void TestReports::rowsPrintTheDecimalsOfTheirPricesAndAmounts()
     for (int i = 1; i <= 8; ++i) righe += QStringLiteral("(7, %1, 'SPE', 'Spesa %1', 1, 1.005, 0, 22, 1, 1.23, 1.005), ").arg(i);
     righe += QStringLiteral("(7, 9, 'REC', 'Recupero', 1, 10.1189, 0, 22, 1, 12.35, 10.1189);");
     a->database.exec(righe);
-    a->database.exec(
-        "UPDATE fattura SET FattNota = 1, TotImponibile = 18.16, TotImposta = 3.99, TotFattura = 22.15 WHERE ID = 7;"
-        "INSERT INTO NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva,"
-        " Iva_Id, ValoreTotale) SELECT NumFatt, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
-        " ValoreTotale FROM fattdett WHERE NumFatt = 7;"
-        "INSERT INTO PreventiTestata (ID, Numero, Data, Cliente_ID, Cliente, TotImponibile, TotImposta, TotalePreventivo) VALUES"
-        " (9, 4, '2026-03-10 00:00:00', 1, 'Bianchi', 18.16, 3.99, 22.15);"
-        "INSERT INTO PreventiRighe (Prev_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
-        " ValoreTotale) SELECT 9, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
-        " ValoreTotale FROM fattdett WHERE NumFatt = 7;");
-    stampe::Chiavi chiavi;
-    chiavi.fattura = 7;
-    chiavi.notaCredito = 7;
-    chiavi.preventivo = 9;
-    stampe::Opzioni opzioni;
-    opzioni.documentiRigaIvato = rigaIvato;
-    opzioni.prezzoPreventivo = true;
-    const stampe::Esito e = stampe::prepara(codice, chiavi, {}, opzioni, a->seams.workstation.name, QStringLiteral(REPORTS_DIR));
-    QCOMPARE(e.tipo, stampe::Esito::Pronta);
-    QVERIFY2(e.richiesta.nomeReport.endsWith(u'/' + modello), qPrintable(e.richiesta.nomeReport));
-    a->request(e.richiesta.nomeReport, e.richiesta.query, e.richiesta.sottoreport1, e.richiesta.sottoreport2);
-    QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    a->database.exec("UPDATE fattura SET FattNota = 1, TotImponibile = 18.16, TotImposta = 3.99, TotFattura = 22.15 WHERE ID = 7;");
+    QString text;
+    stampaDocumento(codice, rigaIvato, modello, &text);
+    if (QTest::currentTestFailed()) return;
     // Each of the eight rows: its price, then its amount (the same figure when it is net).
     const QString spesa = QStringLiteral("1,005 22 ") + importoRiga;
     int stampate = 0;
