@@ -151,6 +151,35 @@ void TCassaDettaglio::abilitaCampiDocumento(bool abilita)
         w->setEnabled(abilita);
 }
 
+void TCassaDettaglio::showEvent(QShowEvent *e)
+{
+    // The buttons that write the customer or the supplier ("+" and the pick from the list)
+    // follow their lookup, however the caller locked or unlocked it.
+    for (const auto &[lookup, aggiungi, scegli] : {std::tuple{DBLookupComboBox2, SpeedButton2, SpeedButton7},
+                                                   std::tuple{DBLookupComboBox1, SpeedButton1, SpeedButton8}}) {
+        aggiungi->setEnabled(lookup->isEnabled());
+        scegli->setEnabled(lookup->isEnabled());
+    }
+    forms::DetailForm::showEvent(e);
+}
+
+bool TCassaDettaglio::salvaRiga()
+{
+    db::Query *q = dataset();
+    primanota::EsitoSalvataggio esito = primanota::EsitoSalvataggio::Rifiutato;
+    try {
+        esito = primanota::salvaRiga(form_DB->Connessione, q->fieldByName(QStringLiteral("ID")).asLargeInt(),
+                                     !DBLookupComboBox2->isEnabled(), q->fieldByName(QStringLiteral("Cliente_id")).value(),
+                                     q->fieldByName(QStringLiteral("Fornitore_id")).value(), [this] { return DetailForm::salvaRiga(); });
+    } catch (const db::DbError &e) {
+        forms::avvisa(this, e.message(), config().captionErrore);
+        return false;
+    }
+    if (esito == primanota::EsitoSalvataggio::ControparteBloccata)
+        forms::avvisa(this, primanota::messaggioControparteBloccata(), config().captionErrore);
+    return esito == primanota::EsitoSalvataggio::Salvato;
+}
+
 bool TCassaDettaglio::controllaSalvataggio()
 {
     if (DBLookupComboBox21->currentText().isEmpty() && DBCheckBox16->isChecked()) {

@@ -78,6 +78,9 @@ public Q_SLOTS:
 
 protected:
     bool controllaSalvataggio() override;
+    // Through the cash book's service: a document's row keeps its counterpart.
+    bool salvaRiga() override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     QToolButton *pulsanteScelta(ui::DBLookupComboBox *lookup, const QString &nome);

@@ -1,6 +1,7 @@
 #include "PellaApplication.h"
 
 #include "db/DbError.h"
+#include "widgets/Finestre.h"
 #include "widgets/Seams.h"
 
 #include <QFileInfo>
@@ -11,6 +12,7 @@ PellaApplication::PellaApplication(int &argc, char **argv) : QApplication(argc, 
     setApplicationName(QStringLiteral("Pellavantoria"));
     setOrganizationName(QStringLiteral("Pellavantoria"));
     ui::installaTastoGuida();
+    ui::installaFinestre();
     ui::installaPostazioneReale();
     // Outside a desktop session Qt knows no icon theme: take the common one when it is there.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {

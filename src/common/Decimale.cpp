@@ -2,6 +2,8 @@
 
 #include "db/DbError.h"
 
+#include <QLocale>
+
 #include <array>
 #include <charconv>
 #include <string>
@@ -222,9 +224,19 @@ Decimale Decimale::arrotonda(int decimali) const
     return d;
 }
 
+Decimale Decimale::massimoImporto() { return daScala(99999999999999, 2); }
+
+const Decimale &Decimale::importoAmmesso() const
+{
+    if (abs() <= massimoImporto()) return *this;
+    throw db::DbError(QStringLiteral("L'importo %1 supera il massimo ammesso (999.999.999.999,99): ridurre la quantità o il "
+                                     "prezzo delle righe.")
+                          .arg(QLocale(QLocale::Italian, QLocale::Italy).toString(toDouble(), 'f', 2)));
+}
+
 qint64 Decimale::centesimiInteri() const
 {
-    const Decimale c = centesimi();
+    const Decimale c = importoAmmesso().centesimi();
     return qint64(c.m_m * potenza10(2 - c.m_s));
 }
 

@@ -63,7 +63,15 @@ public:
     // Rounded to `decimali` decimals (0 to 24), halves away from zero.
     Decimale arrotonda(int decimali) const;
     Decimale centesimi() const { return arrotonda(2); }
-    qint64 centesimiInteri() const; // the count of cents, rounded as centesimi()
+    // The count of cents, rounded as centesimi(). Throws db::DbError (importoAmmesso's message)
+    // beyond massimoImporto: a count of cents never wraps.
+    qint64 centesimiInteri() const;
+    // The largest row, total or instalment: what a double keeps to the cent and the e-invoice
+    // writes in its 15 characters, 999.999.999.999,99.
+    static Decimale massimoImporto();
+    // This amount when it is within ±massimoImporto(); else throws db::DbError with a message
+    // that names the amount and says what to correct.
+    const Decimale &importoAmmesso() const;
     // a / b rounded to `decimali`, halves away from zero; 0 when b is 0.
     static Decimale dividi(const Decimale &a, const Decimale &b, int decimali);
     // The percentage `percento` of this amount (this × percento / 100), exact.

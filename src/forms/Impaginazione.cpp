@@ -78,7 +78,7 @@ ui::DBText *testoIncassato(QWidget *parent, const char *nome, db::DataSource *so
     t->setObjectName(QLatin1String(nome));
     t->setDataSource(source);
     t->setDataField(QLatin1String(campo));
-    t->setMinimumWidth(larghezza);
+    t->setLarghezzaMinima(larghezza);
     t->setFrameShape(QFrame::Panel);
     t->setFrameShadow(QFrame::Sunken);
     return t;

@@ -157,7 +157,7 @@ void TfrmModificaCisterneRighe::SpeedButton1Click()
     if (!dialogo) return;
     db::Query *fatture = form_DB->TableCercaFattureAcquisto;
     fatture->close();
-    fatture->setFilter(QString());
+    // The finder's search box keeps its text between showings, and the list its filter with it.
     fatture->setSql(QStringLiteral("SELECT ID, DataRegistrazione, ProgressivoCarico, Data, NumeroCarico, Fornitore FROM fattura "
                                    "WHERE Carico = true AND FattNota = false ORDER BY DataRegistrazione DESC, ProgressivoCarico"));
     fatture->open();

@@ -24,15 +24,20 @@ namespace {
 
 } // namespace
 
+QList<forms::ColonnaGriglia> TfrmGrigliaCarico::colonnePredefinite()
+{
+    return {{QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300},
+            {QStringLiteral("DataRegistrazione"), QStringLiteral("Data Reg."), 90},
+            {QStringLiteral("ProgressivoCarico"), QStringLiteral("N° Progressivo"), 90},
+            {QStringLiteral("NumeroCarico"), QStringLiteral("Numero"), 90},
+            {QStringLiteral("Data"), QStringLiteral("Data"), 90},
+            {QStringLiteral("TotFattura"), QStringLiteral("Totale"), 100}};
+}
+
 TfrmGrigliaCarico::TfrmGrigliaCarico(QWidget *parent)
     : forms::ListaDocumenti(
           configDocumenti(QStringLiteral("frmGrigliaCarico"), QStringLiteral("Fatture di Acquisto"), 6500, form_DB->TableMovimentiCaricoTestata, form_DB->SourceMovimentiCaricoTestata,
-                          {{QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 300},
-                           {QStringLiteral("DataRegistrazione"), QStringLiteral("Data Reg."), 90},
-                           {QStringLiteral("ProgressivoCarico"), QStringLiteral("N° Progressivo"), 90},
-                           {QStringLiteral("NumeroCarico"), QStringLiteral("Numero"), 90},
-                           {QStringLiteral("Data"), QStringLiteral("Data"), 90},
-                           {QStringLiteral("TotFattura"), QStringLiteral("Totale"), 100}},
+                          colonnePredefinite(),
                           QStringLiteral("Sei sicuro di voler eliminare la fattura?"), QStringLiteral("frmGrigliaCarico_Griglia")),
           parent)
 {

@@ -38,6 +38,8 @@ class TfrmGrigliaCarico : public forms::ListaDocumenti {
     Q_OBJECT
 public:
     explicit TfrmGrigliaCarico(QWidget *parent = nullptr);
+    // The columns of a list of purchase documents before any saved layout.
+    static QList<forms::ColonnaGriglia> colonnePredefinite();
 
     // Edit1 (the supplier, "Fornitore") is the family's.
     QLineEdit *Edit2; // "Numero"

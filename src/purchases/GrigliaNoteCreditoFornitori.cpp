@@ -1,5 +1,7 @@
 #include "GrigliaNoteCreditoFornitori.h"
 
+#include "GrigliaCarico.h"
+
 #include "NotaCreditoFornitore.h"
 #include "common/RecordHelpers.h"
 #include "core/Clock.h"
@@ -28,9 +30,10 @@ const QString kId = QStringLiteral("ID");
 
 TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent)
     : forms::ListaDocumenti(
-          // No preset columns: every column of the notes until a saved layout.
+          // Until a layout is saved, the columns an office reads, never the table's raw names.
           configDocumenti(QStringLiteral("frmGrigliaNoteCreditoFornitori"), QStringLiteral("Note di Credito Fornitori"), 9700,
-                          form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore, {},
+                          form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
+                          TfrmGrigliaCarico::colonnePredefinite(),
                           QStringLiteral("Sei sicuro di voler eliminare la nota di credito?"), QStringLiteral("frmGrigliaNoteCreditoFornitori")),
           parent)
 {

@@ -26,16 +26,15 @@ QImage scansiona(QWidget *finestra)
 QString salvaScansione(const QImage &immagine, const QString &nome)
 {
     if (immagine.isNull() || nome.trimmed().isEmpty()) return {};
-    QString percorso = nome;
+    // The file is written under the name chosen, which is the path stored: a name with no
+    // picture's extension holds a JPEG.
     const QString estensione = QFileInfo(nome).suffix().toLower();
     const char *formato = "JPG";
     if (estensione == QLatin1String("png"))
         formato = "PNG";
     else if (estensione == QLatin1String("bmp"))
         formato = "BMP";
-    else if (estensione != QLatin1String("jpg") && estensione != QLatin1String("jpeg"))
-        percorso += QStringLiteral(".jpg");
-    percorso = QFileInfo(percorso).absoluteFilePath();
+    const QString percorso = QFileInfo(nome).absoluteFilePath();
     // Written whole or not at all: a failed write never leaves half a picture under the name.
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly)) return {};

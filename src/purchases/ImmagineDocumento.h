@@ -26,7 +26,8 @@ QImage scansiona(QWidget *finestra);
 
 // Saves a scan under the name chosen in the save dialog and returns the full path written:
 // JPEG (quality 90) for a name ending in .jpg or .jpeg, PNG for .png, BMP for .bmp (any case);
-// any other name gets ".jpg" added and JPEG data, so the file's contents always match its name.
+// any other name, one without an extension included, holds JPEG data under the name as chosen,
+// so that the path stored is the one the user typed.
 // Empty, and nothing left behind, when the picture is null or the file cannot be written.
 QString salvaScansione(const QImage &immagine, const QString &nome);
 

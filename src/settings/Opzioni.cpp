@@ -77,11 +77,16 @@ TfrmOpzioni::TfrmOpzioni(QWidget *parent) : QDialog(parent)
 
     db::DataSource *src = form_DB->SourceOpzioni;
     QFormLayout *campi = nullptr;
+    // Every page scrolls within the window, which fits a small screen however long the page is.
     auto pagina = [&](const char *nome, const QString &titolo) {
-        auto *p = new QWidget(PageControl1);
-        p->setObjectName(QString::fromLatin1(nome));
+        auto *scorrimento = new QScrollArea(PageControl1);
+        scorrimento->setObjectName(QString::fromLatin1(nome));
+        scorrimento->setWidgetResizable(true);
+        scorrimento->setFrameShape(QFrame::NoFrame);
+        auto *p = new QWidget(scorrimento);
         campi = new QFormLayout(p);
-        PageControl1->addTab(p, titolo);
+        scorrimento->setWidget(p);
+        PageControl1->addTab(scorrimento, titolo);
         return p;
     };
     auto edit = [&](const char *nome, const char *etichetta, const char *campo) {
@@ -196,15 +201,7 @@ TfrmOpzioni::TfrmOpzioni(QWidget *parent) : QDialog(parent)
         campi->addRow(pulsanti);
     }
 
-    // Thirteen accounts and the other defaults are taller than a small screen: the page scrolls.
-    auto *scorrimento = new QScrollArea(PageControl1);
-    scorrimento->setObjectName(QStringLiteral("TabContabilita"));
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    auto *contabilita = new QWidget(scorrimento);
-    campi = new QFormLayout(contabilita);
-    scorrimento->setWidget(contabilita);
-    PageControl1->addTab(scorrimento, QStringLiteral("Contabilità"));
+    QWidget *contabilita = pagina("TabContabilita", QStringLiteral("Contabilità"));
     {
         auto *gruppo = new QGroupBox(QStringLiteral("Conti predefiniti"), contabilita);
         auto *griglia = new QGridLayout(gruppo);

@@ -1,4 +1,6 @@
 #include "DBGrid.h"
+
+#include <QStyle>
 #include "FieldLink.h"
 
 #include "db/DbError.h"
@@ -157,8 +159,14 @@ void DBGrid::removeColumn(int column)
 void DBGrid::applyColumns(const QList<Column> &columns)
 {
     m_model->setColumns(columns);
+    const int margine = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 2;
     for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].width > 0) setColumnWidth(i, columns[i].width);
+        // A column's title is read whole: a width narrower than its title grows to it. A
+        // column a few pixels wide is one kept out of sight, and stays so.
+        int larghezza = columns[i].width;
+        if (larghezza >= 20)
+            larghezza = qMax(larghezza, horizontalHeader()->fontMetrics().horizontalAdvance(columns[i].caption) + margine);
+        if (larghezza > 0) setColumnWidth(i, larghezza);
         setColumnHidden(i, !columns[i].visible);
     }
 }

@@ -8,4 +8,14 @@ DBText::DBText(QWidget *parent) : QLabel(parent), DataBound(this)
     connect(m_link, &FieldLink::reload, this, [this] { setText(m_link->text()); });
 }
 
+void DBText::setLarghezzaMinima(int larghezza)
+{
+    m_larghezzaMinima = larghezza;
+    updateGeometry();
+}
+
+QSize DBText::sizeHint() const { return QLabel::sizeHint().expandedTo(QSize(m_larghezzaMinima, 0)); }
+
+QSize DBText::minimumSizeHint() const { return QLabel::minimumSizeHint().expandedTo(QSize(m_larghezzaMinima, 0)); }
+
 } // namespace ui

@@ -109,6 +109,16 @@ bool EditingHelper::keyPress(QWidget *field, QKeyEvent *event)
             return true;
         }
     }
+    if (event->text() == QLatin1String(",") && m_amountFields.contains(field)) {
+        // A second decimal comma means the first was typed as a thousands dot: "1.234,56" typed
+        // key by key stays "1.234,56", the grouping the messages show, not "1,234,56".
+        auto *e = qobject_cast<QLineEdit *>(field);
+        if (e && !e->hasSelectedText() && e->text().left(e->cursorPosition()).contains(u',')) {
+            const int cursore = e->cursorPosition();
+            e->setText(e->text().left(cursore).replace(u',', u'.') + e->text().mid(cursore));
+            e->setCursorPosition(cursore);
+        }
+    }
     if (event->text() == QLatin1String(".") && m_amountFields.contains(field)) {
         // The comma goes through this filter as a key of its own, and marks the record then.
         QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, event->modifiers() & ~Qt::KeypadModifier, QStringLiteral(","),

@@ -18,7 +18,8 @@ namespace ui {
 //   Up to the previous one;
 // - typing in a field, a right-button press in an edit or memo, a pick in a lookup and a click
 //   on a check box report the record modified (a left-button press does not);
-// - in amount fields a typed "." becomes the decimal comma.
+// - in amount fields a typed "." becomes the decimal comma; a comma typed after one turns the
+//   earlier commas into thousands dots ("1.234,56" typed as written).
 class EditingHelper : public QObject {
     Q_OBJECT
 public:

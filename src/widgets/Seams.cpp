@@ -272,6 +272,9 @@ public:
 
 void caricaTraduzioniItaliane()
 {
+    // The calendar's months and days, the file dialogs and the numbers Qt writes speak Italian
+    // whatever the system's language.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     static QTranslator *qt = nullptr;
     if (qt || !qApp) return;
     qt = new QTranslator(qApp);

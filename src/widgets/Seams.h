@@ -65,7 +65,8 @@ void apriGuida(int contesto);
 // F1 in any window opens the help at the context of that window (its "helpContext" property,
 // or its nearest parent's), as its "Aiuto" button does. Installed once on the application.
 void installaTastoGuida();
-// Loads Qt's Italian texts (file chooser, print dialog, context menus) when installed.
+// Makes Italian the default locale (calendar, dates, numbers) and loads Qt's Italian texts (file
+// chooser, print dialog, context menus) when installed.
 void caricaTraduzioniItaliane();
 
 class Launcher {

@@ -16,6 +16,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "support/CompilaModuli.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -275,14 +276,35 @@ void TestCassa::rigaDiDocumento()
                   QCOMPARE(CassaDettaglio->DBEdit2->text(), scalar(QString("select Operazione from finanzia where ID = %1").arg(id)).toString());
                   for (QWidget *w : std::initializer_list<QWidget *>{CassaDettaglio->DBEdit1, CassaDettaglio->DBEdit2, CassaDettaglio->DBEdit3,
                                                                     CassaDettaglio->DBEdit4, CassaDettaglio->DBLookupComboBox2,
-                                                                    CassaDettaglio->DBLookupComboBox1})
-                      QCOMPARE(w->isEnabled(), !bloccati);
+                                                                    CassaDettaglio->DBLookupComboBox1, CassaDettaglio->SpeedButton2,
+                                                                    CassaDettaglio->SpeedButton7, CassaDettaglio->SpeedButton1,
+                                                                    CassaDettaglio->SpeedButton8})
+                      QVERIFY2(w->isEnabled() == !bloccati, qPrintable(w->objectName()));
                   QVERIFY(CassaDettaglio->DBEdit5->isEnabled());
                   scrivi(CassaDettaglio->DBEdit5, "vista");
                   CassaDettaglio->spdIndietro->click();
               });
     QCOMPARE(scalar(QString("select Note from finanzia where ID = %1").arg(id)).toString(), QString("vista"));
     QCOMPARE(form_DB->TableCercaPrimaNota->fieldByName("ID").asInteger(), id);
+}
+
+// The cash book is a window of its own over the main window: after "Indietro" in the row
+// editor the keyboard is back in the cash book, not in the main window behind it.
+void TestCassa::indietroTornaAllaPrimaNota()
+{
+    g_banco->finestra()->show();
+    Form5->raise();
+    Form5->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form5));
+    QVERIFY(form_DB->TableCercaPrimaNota->locate("ID", 3));
+    conModaleAttiva([] { Form5->spdAvantiClick(); }, [](QWidget *w) {
+        QCOMPARE(w, static_cast<QWidget *>(CassaDettaglio));
+        CassaDettaglio->spdIndietro->click();
+    });
+    QVERIFY(!CassaDettaglio->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form5));
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form5));
+    g_banco->finestra()->hide();
 }
 
 void TestCassa::eliminazione_data()

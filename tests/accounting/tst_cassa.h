@@ -21,6 +21,7 @@ private Q_SLOTS:
     void annullaEliminaLaNuova();
     void rigaDiDocumento_data();
     void rigaDiDocumento();
+    void indietroTornaAllaPrimaNota();
     void eliminazione_data();
     void eliminazione();
     void sceltaConto();

@@ -2,4 +2,4 @@
 #include "tst_rete.h"
 #include "tst_startup.h"
 
-PELLA_TEST_MAIN(TestStartup, TestLavoraInRete)
+PELLA_TEST_MAIN_SCHERMO_UFFICIO(TestStartup, TestLavoraInRete)

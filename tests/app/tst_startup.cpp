@@ -10,10 +10,12 @@
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "widgets/MaskedDateEdit.h"
+#include "widgets/Seams.h"
 #include "settings/Password.h"
 #include "settings/Realizzazione.h"
 #include "support/TestSupport.h"
 
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QGroupBox>
 #include <QUrl>
@@ -23,6 +25,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QLabel>
+#include <QStyle>
+#include <QScreen>
+#include <QRegularExpression>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +79,35 @@ void start()
     Form1->FormActivate();
 }
 
+
+// The captions of a shown window that are cut: labels narrower than their text, column titles
+// narrower than theirs, and titles that are still a column's raw name.
+QStringList testiTagliati(QWidget *finestra)
+{
+    QStringList tagliati;
+    for (QLabel *l : finestra->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->window() != finestra || l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull()
+            || Qt::mightBeRichText(l->text()))
+            continue;
+        const QString testo = QString(l->text()).remove(QRegularExpression("&(?!&)"));
+        int larghezza = 0;
+        for (const QString &riga : testo.split('\n')) larghezza = qMax(larghezza, l->fontMetrics().horizontalAdvance(riga));
+        const int spazio = l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent());
+        if (larghezza > spazio) tagliati << QString("\"%1\" %2 in %3").arg(testo).arg(larghezza).arg(spazio);
+    }
+    for (QHeaderView *h : finestra->findChildren<QHeaderView *>()) {
+        if (!h->isVisible() || h->window() != finestra || h->orientation() != Qt::Horizontal || !h->model()) continue;
+        const int margine = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+            const QString titolo = h->model()->headerData(i, Qt::Horizontal).toString();
+            if (titolo.contains('_')) tagliati << QString("column \"%1\" is a raw name").arg(titolo);
+            const int larghezza = h->fontMetrics().horizontalAdvance(titolo) + 2 * margine;
+            if (larghezza > h->sectionSize(i)) tagliati << QString("column \"%1\" %2 in %3").arg(titolo).arg(larghezza).arg(h->sectionSize(i));
+        }
+    }
+    return tagliati;
+}
 } // namespace
 
 void TestStartup::init()
@@ -707,4 +742,44 @@ void TestStartup::everyWindowFitsTheSmallestScreen()
     }
     QVERIFY2(troppoGrandi.isEmpty(), qPrintable(troppoGrandi.join('\n')));
     QVERIFY(windows.size() > 100);
+}
+
+// Every window shown on a 1024x768 screen: the whole window, frame included, is on the screen,
+// and every caption and column title is whole in its box.
+void TestStartup::everyWindowShownFitsTheSmallestScreen()
+{
+    start();
+    QVERIFY(AvvioCompletato);
+    QCOMPARE(Form1->screen()->size(), QSize(1024, 768));
+    QList<QWidget *> windows = {Form1};
+    for (QWidget *w : Form1->findChildren<QWidget *>())
+        if (w->isWindow() && !w->inherits("QMenu") && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup) windows << w;
+    QStringList difetti;
+    for (QWidget *w : windows) {
+        const QString nome = QString("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect area = w->screen()->availableGeometry();
+        if (!area.contains(w->frameGeometry()))
+            difetti << QString("%1: %2x%3 at %4,%5").arg(nome).arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
+                           .arg(w->frameGeometry().x()).arg(w->frameGeometry().y());
+        difetti << testiTagliati(w).replaceInStrings(QRegularExpression("^"), nome + ": ");
+        w->hide();
+    }
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join('\n')));
+}
+
+// On a system in English the calendar, the date boxes and the file dialogs still speak Italian.
+void TestStartup::speaksItalianWhateverTheSystemLanguage()
+{
+    const QLocale sistema;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ui::caricaTraduzioniItaliane();
+    QCalendarWidget calendario;
+    const QLocale l = calendario.locale();
+    QLocale::setDefault(sistema);
+    QCOMPARE(l.monthName(3), QStringLiteral("marzo"));
+    QCOMPARE(l.dayName(1), QStringLiteral("lunedì"));
+    QCOMPARE(l.toString(QDate(2026, 3, 15), QLocale::LongFormat), QStringLiteral("domenica 15 marzo 2026"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Salva come"));
 }

@@ -37,4 +37,6 @@ private Q_SLOTS:
     void historyScheduleAndVideoTabs();
     void helpAtEveryFormsContext();
     void everyWindowFitsTheSmallestScreen();
+    void everyWindowShownFitsTheSmallestScreen();
+    void speaksItalianWhateverTheSystemLanguage();
 };

@@ -281,6 +281,39 @@ void TestArithmetic::decimalArithmetic()
     QCOMPARE((grande + Decimale::daDouble(0.01)).testo(2), QString("1000000000.00"));
 }
 
+// A count of cents never wraps: the largest two typed values multiplied give a refusal, not a
+// negative instalment.
+void TestArithmetic::amountsBeyondTheLimitAreRefused_data()
+{
+    QTest::addColumn<QString>("importo");
+    QTest::addColumn<qint64>("centesimi"); // -1: refused
+    QTest::newRow("the largest") << "999999999999.99" << Q_INT64_C(99999999999999);
+    QTest::newRow("the largest, negative") << "-999999999999.99" << Q_INT64_C(-99999999999999);
+    QTest::newRow("a cent more") << "1000000000000.00" << Q_INT64_C(-1);
+    QTest::newRow("rounds up beyond") << "999999999999.995" << Q_INT64_C(-1);
+    QTest::newRow("two typed maxima multiplied") << "999999999980000000.0001" << Q_INT64_C(-1);
+    QTest::newRow("negative beyond") << "-1000000000000" << Q_INT64_C(-1);
+}
+
+void TestArithmetic::amountsBeyondTheLimitAreRefused()
+{
+    QFETCH(QString, importo);
+    QFETCH(qint64, centesimi);
+    const Decimale d = *Decimale::daTesto(importo);
+    if (centesimi == -1) {
+        try {
+            d.centesimiInteri();
+            QFAIL("accepted");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("supera il massimo ammesso (999.999.999.999,99)")), qPrintable(e.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(db::DbError, d.importoAmmesso());
+    } else {
+        QCOMPARE(d.centesimiInteri(), centesimi);
+        QCOMPARE(d.importoAmmesso(), d);
+    }
+}
+
 void TestArithmetic::dueDates_data()
 {
     QTest::addColumn<QString>("inizio");

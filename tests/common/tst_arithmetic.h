@@ -20,6 +20,8 @@ private Q_SLOTS:
     void decimals_data();
     void decimals();
     void decimalArithmetic();
+    void amountsBeyondTheLimitAreRefused_data();
+    void amountsBeyondTheLimitAreRefused();
     void dueDates_data();
     void dueDates();
 };

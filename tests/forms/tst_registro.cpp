@@ -96,7 +96,8 @@ void TestRegistro::programmaCompletoInOrdine()
                                   "frmGrigliaCarburanti", "frmTrovaCap", "frmVettureDettaglio_DBGrid1",
                                   "frmVettureDettaglio_DBGrid2", "frmVettureDettaglio_DBGrid3",
                                   "frmVettureDettaglio_DBGrid4", "frmVetture", "frmVeicoli", "frmGrigliaProvince",
-                                  // the supplier credit-note list has no preset columns: nothing to store
+                                  // the supplier credit-note list stores its readable default columns
+                                  "frmGrigliaNoteCreditoFornitori",
                                   "frmNotaCreditoFornitore_DBGrid1",
                                   "frmNotaCreditoFornitore_DBGrid3", "frmGrigliaIva", "frmPersonaleDettaglio_DBGrid1", "frmPersonaleDettaglio_DBGrid2",
                                   "frmPersonaleDettaglio_DBGrid4", "frmGrigliaRifornimenti", "frmGrigliaCisterne",

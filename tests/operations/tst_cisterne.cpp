@@ -352,6 +352,9 @@ void TestCisterne::collegaFatturaAcquisto()
                             [&](QWidget *) {
                                 conModale([] { frmModificaCisterneRighe->SpeedButton1->click(); },
                                           [](QWidget *) {
+                                              // The search box and the list still agree on what was searched.
+                                              QCOMPARE(frmTrovaFatturaAcquisto->Edit1->text(), QString("petroli"));
+                                              QCOMPARE(form_DB->TableCercaFattureAcquisto->recordCount(), 1);
                                               frmTrovaFatturaAcquisto->Edit1->setText("Gomme");
                                               frmTrovaFatturaAcquisto->spdIndietro->click();
                                           });

@@ -391,7 +391,7 @@ void TestFatturaIntera::esportazioneStampata()
     const QString testo = testoPdf(file);
     // The customer, each row with its net, the totals, the instalments' dates and amounts, the order.
     for (const char *atteso : {"Autofficina Bianchi Srl", "Custodia giornaliera", "Traino autostradale", "Sostituzione pneumatico",
-                               "12,40", "76,95", "52,30", "141,65", "23,40", "165,05", "14/04/2026", "14/05/2026", "82,53",
+                               "12,40", "76,95", "52,2975", "141,65", "23,40", "165,05", "14/04/2026", "14/05/2026", "82,53",
                                "82,52", "ORD-2026/15"})
         QVERIFY2(testo.contains(QString::fromUtf8(atteso)), qPrintable(QString::fromUtf8(atteso) + " in:\n" + testo));
     // The VAT summary: one line per rate with the hand figures, the rows of 10% (not next to

@@ -202,3 +202,53 @@ void TestServiziRicercaPrimaNota::legataADocumento()
     db.conn().execute(QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), opzione}});
     QCOMPARE(primanota::legataADocumento(db.conn(), fattura), legata);
 }
+
+// A document's row opened with its counterpart locked keeps the customer and supplier stored;
+// the rest of it is saved, and an unlocked editor (the document's own button) may change them.
+void TestServiziRicercaPrimaNota::controparteDiUnaRigaDiDocumento_data()
+{
+    QTest::addColumn<bool>("bloccata");
+    QTest::addColumn<int>("fattura");
+    QTest::addColumn<int>("cliente");
+    QTest::addColumn<int>("fornitore");
+    QTest::addColumn<int>("esito");
+    QTest::addColumn<int>("clienteSalvato");
+    using E = primanota::EsitoSalvataggio;
+    QTest::newRow("locked, same counterpart") << true << 12 << 1 << 0 << int(E::Salvato) << 1;
+    QTest::newRow("locked, another customer") << true << 12 << 2 << 0 << int(E::ControparteBloccata) << 1;
+    QTest::newRow("locked, a supplier added") << true << 12 << 1 << 2 << int(E::ControparteBloccata) << 1;
+    QTest::newRow("locked, customer removed") << true << 12 << 0 << 0 << int(E::ControparteBloccata) << 1;
+    QTest::newRow("unlocked, another customer") << false << 12 << 2 << 0 << int(E::Salvato) << 2;
+    QTest::newRow("locked, own row") << true << 0 << 2 << 0 << int(E::Salvato) << 2;
+}
+
+void TestServiziRicercaPrimaNota::controparteDiUnaRigaDiDocumento()
+{
+    QFETCH(bool, bloccata);
+    QFETCH(int, fattura);
+    QFETCH(int, cliente);
+    QFETCH(int, fornitore);
+    QFETCH(int, esito);
+    QFETCH(int, clienteSalvato);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    popola(db);
+    db::Connection &c = db.conn();
+    c.execute(QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), true}});
+    c.execute(QStringLiteral("update finanzia set Fattura_ID = :f, Tipo = 'F' where ID = 1"), {{QStringLiteral(":f"), fattura}});
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select * from finanzia where ID = 1"));
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("Note")).setAsString(QStringLiteral("rivista"));
+    q.fieldByName(QStringLiteral("Cliente_id")).setValue(cliente ? QVariant(cliente) : QVariant());
+    q.fieldByName(QStringLiteral("Fornitore_id")).setValue(fornitore);
+    const primanota::EsitoSalvataggio e =
+        primanota::salvaRiga(c, 1, bloccata, q.fieldByName(QStringLiteral("Cliente_id")).value(),
+                             q.fieldByName(QStringLiteral("Fornitore_id")).value(), [&q] { return q.post(); });
+    QCOMPARE(int(e), esito);
+    const bool salvata = e == primanota::EsitoSalvataggio::Salvato;
+    QCOMPARE(c.scalar(QStringLiteral("select Cliente_id from finanzia where ID = 1")).toInt(), clienteSalvato);
+    QCOMPARE(c.scalar(QStringLiteral("select Note from finanzia where ID = 1")).toString(),
+             salvata ? QStringLiteral("rivista") : QStringLiteral("contanti"));
+}

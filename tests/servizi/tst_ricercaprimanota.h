@@ -12,4 +12,6 @@ private Q_SLOTS:
     void elencoAnnoEPeriodo();
     void legataADocumento_data();
     void legataADocumento();
+    void controparteDiUnaRigaDiDocumento_data();
+    void controparteDiUnaRigaDiDocumento();
 };

@@ -1,6 +1,7 @@
 #include "tst_totali.h"
 
 #include "common/Rounding.h"
+#include "db/DbError.h"
 #include "sales/services/Totali.h"
 #include "support/TestCore.h"
 
@@ -115,4 +116,38 @@ void TestServiziTotali::totaliScritti()
     QCOMPARE(db.scalar(QString("select TotFattura from fattura where ID = %1").arg(id)).toDouble(), 60.45);
     // The other invoice keeps what it had.
     QCOMPARE(db.scalar("select TotFattura from fattura where Num = 2").toDouble(), 5.0);
+}
+
+// Two values each accepted by the fields can make a row, or a total, that neither the database
+// nor the e-invoice can hold: refused with its message, the stored totals untouched.
+void TestServiziTotali::importiOltreIlMassimo_data()
+{
+    QTest::addColumn<QList<Riga>>("righe");
+    QTest::addColumn<bool>("rifiutati");
+    QTest::newRow("largest quantity by largest price") << QList<Riga>{{"999999999.99", 999999999.99, 0, 22}} << true;
+    QTest::newRow("a row within, its VAT beyond") << QList<Riga>{{"1", 999999999999.99, 0, 22}} << true;
+    QTest::newRow("within, VAT included") << QList<Riga>{{"1", 819672131147.53, 0, 22}} << false;
+    QTest::newRow("a cent beyond, VAT included") << QList<Riga>{{"1", 819672131147.54, 0, 22}} << true;
+}
+
+void TestServiziTotali::importiOltreIlMassimo()
+{
+    QFETCH(QList<Riga>, righe);
+    QFETCH(bool, rifiutati);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    db.conn().execute("insert into fattura (Num, TotImponibile, TotImposta, TotFattura) values (1, 1, 1, 1)");
+    const qint64 id = db.scalar("select ID from fattura where Num = 1").toLongLong();
+    inserisci(db, id, righe);
+    if (rifiutati) {
+        try {
+            vendite::aggiornaTotaliFattura(db.conn(), id);
+            QFAIL("accepted");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("supera il massimo ammesso")), qPrintable(e.message()));
+        }
+        QCOMPARE(db.scalar(QString("select TotFattura from fattura where ID = %1").arg(id)).toDouble(), 1.0);
+    } else {
+        QCOMPARE(vendite::aggiornaTotaliFattura(db.conn(), id).totale, 999999999999.99);
+    }
 }

@@ -8,5 +8,7 @@ private Q_SLOTS:
     void totaliDaRighe_data();
     void totaliDaRighe();
     void totaliScritti();
+    void importiOltreIlMassimo_data();
+    void importiOltreIlMassimo();
     void bloccoPerAliquotaENatura();
 };

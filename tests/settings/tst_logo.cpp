@@ -336,8 +336,9 @@ void TestImmagineDocumento::scansioneSalvata_data()
     QTest::newRow("jpeg") << "fattura.jpeg" << "fattura.jpeg" << jpeg;
     QTest::newRow("png") << "fattura.png" << "fattura.png" << png;
     QTest::newRow("bmp") << "fattura.Bmp" << "fattura.Bmp" << bmp;
-    QTest::newRow("no extension") << "fattura" << "fattura.jpg" << jpeg;
-    QTest::newRow("not a picture's") << "fattura.pdf" << "fattura.pdf.jpg" << jpeg;
+    // The name typed is the file written and the path stored.
+    QTest::newRow("no extension") << "fattura" << "fattura" << jpeg;
+    QTest::newRow("not a picture's") << "fattura.pdf" << "fattura.pdf" << jpeg;
 }
 
 void TestImmagineDocumento::scansioneSalvata()

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -183,6 +184,35 @@ struct Archivio {
 };
 std::unique_ptr<Archivio> a;
 
+// Invoice 7's rows copied into credit note 7 and quote 9 (with the invoice's totals), and the
+// document of print code `codice` printed as the print menu asks for it. Fails the test when the
+// print is not `modello`.
+void stampaDocumento(int codice, bool rigaIvato, const QString &modello, QString *text)
+{
+    a->database.exec(
+        "INSERT INTO NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva,"
+        " Iva_Id, ValoreTotale) SELECT NumFatt, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
+        " ValoreTotale FROM fattdett WHERE NumFatt = 7;"
+        "INSERT INTO PreventiTestata (ID, Numero, Data, Cliente_ID, Cliente, TotImponibile, TotImposta, TotalePreventivo)"
+        " SELECT 9, 4, '2026-03-10 00:00:00', 1, 'Bianchi', TotImponibile, TotImposta, TotFattura FROM fattura WHERE ID = 7;"
+        "INSERT INTO PreventiRighe (Prev_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
+        " ValoreTotale) SELECT 9, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
+        " ValoreTotale FROM fattdett WHERE NumFatt = 7;");
+    stampe::Chiavi chiavi;
+    chiavi.fattura = 7;
+    chiavi.notaCredito = 7;
+    chiavi.preventivo = 9;
+    stampe::Opzioni opzioni;
+    opzioni.documentiRigaIvato = rigaIvato;
+    opzioni.prezzoPreventivo = true;
+    const stampe::Esito e = stampe::prepara(codice, chiavi, {}, opzioni, a->seams.workstation.name, QStringLiteral(REPORTS_DIR));
+    QCOMPARE(e.tipo, stampe::Esito::Pronta);
+    QVERIFY2(e.richiesta.nomeReport.endsWith(u'/' + modello), qPrintable(e.richiesta.nomeReport));
+    a->request(e.richiesta.nomeReport, e.richiesta.query, e.richiesta.sottoreport1, e.richiesta.sottoreport2);
+    QCOMPARE(a->runInProcess(), 0);
+    *text = pdfText(a->pdf());
+}
+
 #define VERIFY_TEXT(text, part) QVERIFY2((text).contains(part), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(part, text)))
 
 } // namespace
@@ -325,8 +355,9 @@ void TestReports::invoiceSummaryShowsWhatIsStored()
     a->request(reportPath("Fatture.rpt"), InvoiceQuery, InstalmentsQuery, OrdersQuery);
     QCOMPARE(a->runInProcess(), 0);
     const QString text = pdfText(a->pdf());
-    VERIFY_TEXT(text, "11,06");
-    VERIFY_TEXT(text, "74,12");
+    // Each row with its VAT, unrounded as the summary adds it: 10,05 + 1,005 and 60,75 + 13,365.
+    VERIFY_TEXT(text, "11,055");
+    VERIFY_TEXT(text, "74,115");
     // 22%: 1,060.75 and 233.365; 10%: 10.05 and 1.005.
     VERIFY_TEXT(text, "1.060,75");
     VERIFY_TEXT(text, "233,37");
@@ -357,27 +388,10 @@ void TestReports::summaryGroupsByRateAndNature()
         "UPDATE fattura SET FattNota = 1 WHERE ID = 7;"
         "INSERT INTO fattdett (NumFatt, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
         " ValoreTotale, TotaleImponibile) VALUES (7, 3, 'ESE', 'Pratica esente', 1, 100, 0, 0, 3, 100, 100),"
-        " (7, 4, 'EXP', 'Trasporto estero', 1, 50, 0, 0, 4, 50, 50);"
-        "INSERT INTO NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva,"
-        " Iva_Id, ValoreTotale) SELECT NumFatt, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
-        " ValoreTotale FROM fattdett WHERE NumFatt = 7;"
-        "INSERT INTO PreventiTestata (ID, Numero, Data, Cliente_ID, Cliente) VALUES (9, 4, '2026-03-10 00:00:00', 1, 'Bianchi');"
-        "INSERT INTO PreventiRighe (Prev_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
-        " ValoreTotale) SELECT 9, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
-        " ValoreTotale FROM fattdett WHERE NumFatt = 7;");
-    stampe::Chiavi chiavi;
-    chiavi.fattura = 7;
-    chiavi.notaCredito = 7;
-    chiavi.preventivo = 9;
-    stampe::Opzioni opzioni;
-    opzioni.documentiRigaIvato = true;
-    opzioni.prezzoPreventivo = true;
-    const stampe::Esito e = stampe::prepara(codice, chiavi, {}, opzioni, a->seams.workstation.name, QStringLiteral(REPORTS_DIR));
-    QCOMPARE(e.tipo, stampe::Esito::Pronta);
-    QVERIFY2(e.richiesta.nomeReport.endsWith(modello), qPrintable(e.richiesta.nomeReport));
-    a->request(e.richiesta.nomeReport, e.richiesta.query, e.richiesta.sottoreport1, e.richiesta.sottoreport2);
-    QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+        " (7, 4, 'EXP', 'Trasporto estero', 1, 50, 0, 0, 4, 50, 50);");
+    QString text;
+    stampaDocumento(codice, true, modello, &text);
+    if (QTest::currentTestFailed()) return;
     // One line per nature at 0%, each with its own net; never the two counted as one block.
     const QStringList righe = text.split(u'\n');
     auto riga = [&](const QString &inizio) {
@@ -400,6 +414,60 @@ void TestReports::invoiceWithoutVatInRowsShowsNetRowTotals()
     VERIFY_TEXT(text, "37,50");
     QVERIFY2(!text.contains("41,25"), qPrintable(text)); // the row's total with VAT is not printed
     VERIFY_TEXT(text, "1.261,25");
+}
+
+// Eight rows of 1 x 1,005 and one of 10,1189 at 22%: a row printed to the cent would show 1,01
+// (or 1,23 with its VAT) eight times above a summary that rounds the block once. Each document
+// prints its rows with the decimals they have, so they add up to the totals below them.
+void TestReports::rowsPrintTheDecimalsOfTheirPricesAndAmounts_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<bool>("rigaIvato");
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<QString>("importoRiga");
+    QTest::addColumn<QString>("importoUltima");
+    QTest::newRow("invoice, net rows") << 8 << false << "FattureNoRigaIva.rpt" << "1,005" << "10,1189";
+    QTest::newRow("invoice, rows with VAT") << 8 << true << "Fatture.rpt" << "1,2261" << "12,3451";
+    QTest::newRow("credit note, net rows") << 4 << false << "NoteCreditoNoRigaIva.rpt" << "1,005" << "10,1189";
+    QTest::newRow("credit note, rows with VAT") << 4 << true << "NoteCredito.rpt" << "1,2261" << "12,3451";
+    QTest::newRow("quote, net rows") << 5 << false << "PreventiviNoRigaIva.rpt" << "1,005" << "10,1189";
+    QTest::newRow("quote, rows with VAT") << 5 << true << "Preventivi.rpt" << "1,2261" << "12,3451";
+}
+
+void TestReports::rowsPrintTheDecimalsOfTheirPricesAndAmounts()
+{
+    QFETCH(int, codice);
+    QFETCH(bool, rigaIvato);
+    QFETCH(QString, modello);
+    QFETCH(QString, importoRiga);
+    QFETCH(QString, importoUltima);
+    a->invoice();
+    // Stored as the editors store them: the net with every decimal, the row with VAT to the cent.
+    QString righe = QStringLiteral("DELETE FROM fattdett; INSERT INTO fattdett (NumFatt, NumeroRiga, Codice, Descrizione, Um, "
+                                   "ValoreUnitario, Sconto, AliquotaIva, Iva_ID, ValoreTotale, TotaleImponibile) VALUES ");
+    for (int i = 1; i <= 8; ++i) righe += QStringLiteral("(7, %1, 'SPE', 'Spesa %1', 1, 1.005, 0, 22, 1, 1.23, 1.005), ").arg(i);
+    righe += QStringLiteral("(7, 9, 'REC', 'Recupero', 1, 10.1189, 0, 22, 1, 12.35, 10.1189);");
+    a->database.exec(righe);
+    a->database.exec("UPDATE fattura SET FattNota = 1, TotImponibile = 18.16, TotImposta = 3.99, TotFattura = 22.15 WHERE ID = 7;");
+    QString text;
+    stampaDocumento(codice, rigaIvato, modello, &text);
+    if (QTest::currentTestFailed()) return;
+    // Each of the eight rows: its price, then its amount (the same figure when it is net).
+    const QString spesa = QStringLiteral("1,005 22 ") + importoRiga;
+    int stampate = 0;
+    for (const QString &riga : text.split(u'\n'))
+        if (riga.simplified().contains(QRegularExpression(QStringLiteral("^SPE Spesa \\d 1 ")))) {
+            QVERIFY2(riga.simplified().endsWith(spesa), qPrintable(riga.simplified()));
+            ++stampate;
+        }
+    QCOMPARE(stampate, 8);
+    QString recupero;
+    for (const QString &riga : text.split(u'\n'))
+        if (riga.simplified().startsWith(QStringLiteral("REC Recupero"))) recupero = riga.simplified();
+    QCOMPARE(recupero, QStringLiteral("REC Recupero 1 10,1189 22 ") + importoUltima);
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\b1,(01|23)\\b"))), qPrintable(text));
+    VERIFY_TEXT(text, "18,16");
+    VERIFY_TEXT(text, "22,15");
 }
 
 void TestReports::groupsTotalsAndDetailsOfAList()

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void summaryGroupsByRateAndNature_data();
     void summaryGroupsByRateAndNature();
     void invoiceWithoutVatInRowsShowsNetRowTotals();
+    void rowsPrintTheDecimalsOfTheirPricesAndAmounts_data();
+    void rowsPrintTheDecimalsOfTheirPricesAndAmounts();
     void groupsTotalsAndDetailsOfAList();
     void cashBookShowsOpeningAndClosingBalance();
     void balanceAndAccountStatementOfThisWorkstation();

@@ -173,6 +173,12 @@ void TestTemplates::formatsValuesInItalian_data()
     QTest::newRow("negative money") << QVariant(-45.5) << real << "valuta" << "-45,50";
     QTest::newRow("money zero") << QVariant(0.0) << real << "valuta" << "0,00";
     QTest::newRow("money null") << QVariant() << real << "valuta" << "";
+    QTest::newRow("price keeps its decimals") << QVariant(1.005) << real << "prezzo" << "1,005";
+    QTest::newRow("price to four decimals") << QVariant(10.118937) << real << "prezzo" << "10,1189";
+    QTest::newRow("price at least two") << QVariant(1234.5) << real << "prezzo" << "1.234,50";
+    QTest::newRow("price whole") << QVariant(12) << integer << "prezzo" << "12,00";
+    QTest::newRow("negative price") << QVariant(-0.12345) << real << "prezzo" << "-0,1235";
+    QTest::newRow("price zero") << QVariant(0.0) << real << "prezzo" << "0,00";
     QTest::newRow("number trims zeros") << QVariant(1.5) << real << "numero" << "1,5";
     QTest::newRow("number whole") << QVariant(12345.0) << real << "numero" << "12.345";
     QTest::newRow("date of a stored date") << QVariant("2026-03-05 00:00:00") << date << "data" << "05/03/2026";

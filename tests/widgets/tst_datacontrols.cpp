@@ -458,3 +458,21 @@ void TestDataControls::boundMaskedDateWritesDate()
     QVERIFY(f.fatture.post());
     QCOMPARE(f.stored("Data"), QString("<null>"));
 }
+
+// A value longer than the label's least width, in a row squeezed to its minimum, is shown whole.
+void TestDataControls::textWiderThanItsMinimumIsWhole()
+{
+    WidgetFixture f;
+    auto *label = f.add(new ui::DBText);
+    label->setLarghezzaMinima(20);
+    label->setDataSource(&f.fattureSource);
+    label->setDataField("Nome");
+    f.fatture.fieldByName("Nome").setAsString("FT/2026/0457 riferimento lungo");
+    f.form.resize(1, f.form.height());
+    QVERIFY(f.showActive());
+    f.form.resize(f.form.minimumSizeHint().width(), f.form.height());
+    QCoreApplication::processEvents();
+    QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+             qPrintable(QString("%1 in %2").arg(label->fontMetrics().horizontalAdvance(label->text())).arg(label->width())));
+    f.fatture.cancel();
+}

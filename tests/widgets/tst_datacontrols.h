@@ -9,6 +9,7 @@ private Q_SLOTS:
     void editRefusesInvalidValue_data();
     void editRefusesInvalidValue();
     void editAndTextFollowRowAndState();
+    void textWiderThanItsMinimumIsWhole();
     void saveWritesTextStillBeingTyped();
     void memoKeepsItsLines();
     void checkBoxWritesAtOnce();

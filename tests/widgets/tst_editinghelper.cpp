@@ -176,6 +176,9 @@ void TestEditingHelper::pointBecomesCommaInAmounts_data()
     QTest::newRow("importo") << "importo" << "12.5" << "12,5" << "12.5";
     QTest::newRow("importo con virgola") << "importo" << "1,75" << "1,75" << "1.75";
     QTest::newRow("campo di testo") << "nome" << "v.le Roma" << "v.le Roma" << "v.le Roma";
+    // The grouping the messages suggest is taken as typed.
+    QTest::newRow("migliaia col punto") << "importo" << "1.234,56" << "1.234,56" << "1234.56";
+    QTest::newRow("milioni col punto") << "importo" << "1.234.567,89" << "1.234.567,89" << "1234567.89";
 }
 
 void TestEditingHelper::pointBecomesCommaInAmounts()
@@ -199,3 +202,4 @@ void TestEditingHelper::pointBecomesCommaInAmounts()
     QVERIFY(f.modified > 0);
     QVERIFY2(f.seams.dialogs.clean(), qPrintable(f.seams.dialogs.report()));
 }
+

@@ -61,6 +61,17 @@ QString number(double d, int decimals, bool trim)
     return s;
 }
 
+// A unit price or a row's amount as the e-invoice carries it: the decimals it has, two at least
+// and four at most, so that printed rows add up to the totals, which round each VAT block once.
+QString price(double d)
+{
+    QString s = number(d, 4, true);
+    const qsizetype virgola = s.indexOf(italian().decimalPoint());
+    const qsizetype decimali = virgola < 0 ? 0 : s.size() - virgola - 1;
+    if (virgola < 0) s += italian().decimalPoint();
+    return s + QString(qMax<qsizetype>(0, 2 - decimali), u'0');
+}
+
 void expandParts(const std::vector<TextTemplate::Part> &parts, const Scope &scope, const FieldFormat &def, QString &out,
                  bool *anyValue)
 {
@@ -152,6 +163,7 @@ QString formatValue(const QVariant &v, db::FieldType type, const FieldFormat &fo
     if (v.isNull()) return QString();
     switch (format.kind) {
     case Format::Money: return number(toNumber(v), 2, false);
+    case Format::Price: return price(toNumber(v));
     case Format::Number: return number(toNumber(v), 3, true);
     case Format::YesNo: return truthy(v) ? format.yes : format.no;
     case Format::Date: {

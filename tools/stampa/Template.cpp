@@ -323,6 +323,7 @@ bool parseFormat(const QString &text, FieldFormat *out)
     if (name == u"testo") f.kind = Format::Text;
     else if (name == u"numero") f.kind = Format::Number;
     else if (name == u"valuta") f.kind = Format::Money;
+    else if (name == u"prezzo") f.kind = Format::Price;
     else if (name == u"data") f.kind = Format::Date;
     else if (name == u"sino") f.kind = Format::YesNo;
     else return false;

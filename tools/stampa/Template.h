@@ -28,16 +28,16 @@ private:
     QString m_message;
 };
 
-enum class Format { Auto, Text, Number, Money, Date, YesNo };
+enum class Format { Auto, Text, Number, Money, Price, Date, YesNo };
 
 struct FieldFormat {
     Format kind = Format::Auto;
     QString yes = QStringLiteral("Sì"); // "sino=Acquisti/Vendite" gives other words
     QString no = QStringLiteral("No");
-    bool numeric() const { return kind == Format::Number || kind == Format::Money; }
+    bool numeric() const { return kind == Format::Number || kind == Format::Money || kind == Format::Price; }
 };
 
-// Reads "testo", "numero", "valuta", "data", "sino" or "sino=Vero/Falso"; false when unknown.
+// Reads "testo", "numero", "valuta", "prezzo", "data", "sino" or "sino=Vero/Falso"; false when unknown.
 bool parseFormat(const QString &text, FieldFormat *out);
 
 // A text with {Campo} or {Campo:formato} placeholders ({ditta.Campo} for the company) and

@@ -3,6 +3,7 @@
 #include "common/SqlText.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QDate>
 #include <QStringList>
@@ -134,6 +135,35 @@ bool legataADocumento(db::Connection &c, const QVariant &fatturaId)
     q.setSql(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni"));
     q.open();
     return !q.eof() && q.fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
+}
+
+namespace {
+qint64 chiave(const QVariant &v) { return v.isNull() ? 0 : qMax<qint64>(0, v.toLongLong()); }
+} // namespace
+
+EsitoSalvataggio salvaRiga(db::Connection &c, qint64 id, bool controparteBloccata, const QVariant &cliente,
+                           const QVariant &fornitore, const std::function<bool()> &posta)
+{
+    return db::inTransaction(c, [&] {
+        if (controparteBloccata) {
+            db::Query q(&c);
+            q.setSql(QStringLiteral("select Fattura_ID, Cliente_id, Fornitore_id from finanzia where ID = :id"));
+            q.bind(QStringLiteral(":id"), id);
+            q.open();
+            if (!q.eof() && legataADocumento(c, q.fieldByName(QStringLiteral("Fattura_ID")).value())
+                && (chiave(q.fieldByName(QStringLiteral("Cliente_id")).value()) != chiave(cliente)
+                    || chiave(q.fieldByName(QStringLiteral("Fornitore_id")).value()) != chiave(fornitore)))
+                throw db::Annulla<EsitoSalvataggio>{EsitoSalvataggio::ControparteBloccata};
+        }
+        if (!posta()) throw db::Annulla<EsitoSalvataggio>{EsitoSalvataggio::Rifiutato};
+        return EsitoSalvataggio::Salvato;
+    });
+}
+
+QString messaggioControparteBloccata()
+{
+    return QStringLiteral("Attenzione questo record è legato ad una fattura: il cliente e il fornitore sono quelli della fattura "
+                          "e non si possono cambiare qui. Per cambiarli si deve modificare la fattura.");
 }
 
 } // namespace primanota

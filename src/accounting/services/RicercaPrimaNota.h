@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -58,5 +59,20 @@ QString messaggioLegataAFattura();
 // While documents are mirrored into the cash book, a row of a document (Fattura_ID above 0)
 // belongs to it. Throws DbError.
 bool legataADocumento(db::Connection &c, const QVariant &fatturaId);
+
+enum class EsitoSalvataggio {
+    Salvato,
+    Rifiutato,          // the post was refused: nothing stored
+    ControparteBloccata // a document's row would name another customer or supplier: nothing stored
+};
+// Stores cash-book row `id` (`posta`, the editor's post; false when refused) in one transaction.
+// With `controparteBloccata` (the editor shows the row's counterpart locked), a row that
+// belongs to a document keeps the customer and the supplier it has in the database: a
+// `cliente` or `fornitore` other than those is refused, whatever wrote it. An empty key and 0
+// are the same. Throws DbError.
+EsitoSalvataggio salvaRiga(db::Connection &c, qint64 id, bool controparteBloccata, const QVariant &cliente,
+                           const QVariant &fornitore, const std::function<bool()> &posta);
+// What the user is told when the counterpart of a document's row is refused.
+QString messaggioControparteBloccata();
 
 } // namespace primanota

@@ -50,7 +50,8 @@ void Riepilogo::aggiungi(const Decimale &aliquota, const QString &natura, qint64
     auto b = std::find_if(m_blocchi.begin(), m_blocchi.end(), [&](const Blocco &x) { return x.aliquota == aliquota && x.natura == n; });
     if (b == m_blocchi.end()) b = m_blocchi.insert(m_blocchi.end(), Blocco{aliquota, n, 0, {}});
     if (ivaId > 0 && (b->ivaId == 0 || ivaId < b->ivaId)) b->ivaId = ivaId;
-    b->netto += netto;
+    // A row beyond what the database and the e-invoice hold is refused, never wrapped.
+    b->netto += netto.importoAmmesso();
 }
 
 Totali Riepilogo::totali() const
@@ -76,7 +77,7 @@ Totali Riepilogo::totali() const
     }
     t.imponibile = imponibile.toDouble();
     t.imposta = imposta.toDouble();
-    t.totale = (imponibile + imposta).toDouble();
+    t.totale = (imponibile + imposta).importoAmmesso().toDouble();
     return t;
 }
 
