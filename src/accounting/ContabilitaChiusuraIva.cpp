@@ -220,12 +220,17 @@ void TfrmContabilitaChiusuraIva::SpeedButton3Click()
     }
     caricaRigheChiusura(m_periodicita, id);
     DatiModificati = true;
-    if (!esito.senzaCodice.isEmpty())
+    if (!esito.senzaCodice.isEmpty()) {
+        // The first ones named, the rest counted: the message stays within the screen.
+        constexpr int kMostrati = 15;
+        QStringList elenco = esito.senzaCodice.mid(0, kMostrati);
+        if (esito.senzaCodice.size() > kMostrati) elenco << QStringLiteral("... e altri %1").arg(esito.senzaCodice.size() - kMostrati);
         forms::avvisa(this,
-                      QStringLiteral("Attenzione: queste righe non hanno un codice Iva esistente e non sono state conteggiate:\n%1\n"
+                      QStringLiteral("Attenzione: alcune righe di questi documenti non hanno un codice Iva esistente e non sono state conteggiate:\n%1\n"
                                      "Assegnare alle righe un codice Iva dell'elenco \"Iva\" e ripetere \"Calcola\".")
-                          .arg(esito.senzaCodice.join(u'\n')),
+                          .arg(elenco.join(u'\n')),
                       kAvvisoCalcolo);
+    }
 }
 
 bool TfrmContabilitaChiusuraIva::controllaSalvataggio()
