@@ -142,9 +142,9 @@ void ListForm::done(int r)
 {
     // A row started but never stored must not stay pending in the shared query.
     if (m_cfg.dataset->state() == db::Query::State::Insert) m_cfg.dataset->cancel();
-    // The rows go with the window (read again, on the same row, at their next use); a pick
-    // lets them go once the choice is read.
-    if (!ModalitaScelta) liberaRighe();
+    // The rows go with the window (read again, on the same row, at their next use), once the
+    // caller has read the row chosen: a finder's caller reads it right after the window closes.
+    if (!ModalitaScelta) QMetaObject::invokeMethod(this, &ListForm::liberaRighe, Qt::QueuedConnection);
     QDialog::done(r);
 }
 

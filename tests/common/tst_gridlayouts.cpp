@@ -45,7 +45,7 @@ struct Banco {
         griglia.addColumn("Codice", "Codice", 80);
         griglia.addColumn("Descrizione", "Descrizione", 200);
         griglia.addColumn("Prezzo", "Prezzo", 70);
-        griglia.addColumn("Giacenza", "Giacenza", 60);
+        griglia.addColumn("Giacenza", "Giacenza", 75);
     }
     // The grid as "field:width:caption" entries.
     QStringList colonne()
@@ -72,9 +72,9 @@ struct Banco {
 };
 std::unique_ptr<Banco> b;
 
-const QStringList colonneForm{"Codice:80:Codice", "Descrizione:200:Descrizione", "Prezzo:70:Prezzo", "Giacenza:60:Giacenza"};
-const QStringList salvatoForm{"Codice|Descrizione|Prezzo|Giacenza|", "80|200|70|60|", "Codice|Descrizione|Prezzo|Giacenza|",
-                              "Codice|Descrizione|Prezzo|Giacenza|", "80|200|70|60|", "Codice|Descrizione|Prezzo|Giacenza|",
+const QStringList colonneForm{"Codice:80:Codice", "Descrizione:200:Descrizione", "Prezzo:70:Prezzo", "Giacenza:75:Giacenza"};
+const QStringList salvatoForm{"Codice|Descrizione|Prezzo|Giacenza|", "80|200|70|75|", "Codice|Descrizione|Prezzo|Giacenza|",
+                              "Codice|Descrizione|Prezzo|Giacenza|", "80|200|70|75|", "Codice|Descrizione|Prezzo|Giacenza|",
                               "4", "1"};
 
 } // namespace
@@ -141,12 +141,12 @@ void TestGridLayouts::resetBringsDefaultBack()
     b->griglia.removeColumn(1);                                                  // "Elimina Colonna"
     b->griglia.setColumnWidth(0, 95);
     SalvaGriglia(chiave, b->griglia, b->griglie, false, "POSTAZIONE1"); // "Salva Griglia"
-    QCOMPARE(b->salvato().mid(0, 3), QStringList({"Codice|Prezzo|Giacenza|", "95|70|60|", "Codice|Prezzo|Giacenza|"}));
+    QCOMPARE(b->salvato().mid(0, 3), QStringList({"Codice|Prezzo|Giacenza|", "95|70|75|", "Codice|Prezzo|Giacenza|"}));
     QCOMPARE(b->salvato().mid(3), salvatoForm.mid(3));
 
     b->colonneDelForm(); // the next start: the form builds its columns, the saved layout applies
     CaricaGriglia(chiave, b->griglia, b->griglie, false, false, "POSTAZIONE1");
-    QCOMPARE(b->colonne(), QStringList({"Codice:95:Codice", "Prezzo:70:Prezzo", "Giacenza:60:Giacenza"}));
+    QCOMPARE(b->colonne(), QStringList({"Codice:95:Codice", "Prezzo:70:Prezzo", "Giacenza:75:Giacenza"}));
 
     // "Reset Griglia" on the three columns shown: the form's four come back and become the user's.
     CaricaGriglia(chiave, b->griglia, b->griglie, true, false, "POSTAZIONE1");
@@ -179,7 +179,7 @@ void TestGridLayouts::savesPerWorkstation()
     // Saving as default replaces the default layout as well.
     b->griglia.removeColumn(0);
     SalvaGriglia(chiave, b->griglia, b->griglie, true, "POSTAZIONE1");
-    QCOMPARE(b->salvato("POSTAZIONE1").mid(3, 4), QStringList({"Descrizione|Prezzo|Giacenza|", "200|70|60|",
+    QCOMPARE(b->salvato("POSTAZIONE1").mid(3, 4), QStringList({"Descrizione|Prezzo|Giacenza|", "200|70|75|",
                                                                "Descrizione|Prezzo|Giacenza|", "3"}));
 }
 

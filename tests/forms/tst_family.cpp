@@ -543,8 +543,8 @@ void TestFamily::closingGivesRowsBack()
                   QVERIFY(l->dataset()->locate("Comune", "Forlimpopoli"));
                   l->spdIndietro->click();
               });
-    // Closed, the list holds no rows: they are read at their next use, on the same town.
-    QVERIFY(comuniQ->isArmed());
+    // Closed, the list holds no rows once its caller is done: they are read at their next use, on the same town.
+    QTRY_VERIFY(comuniQ->isArmed());
     const quint64 prima = db::Query::lettureEseguite();
     conModale([&] { c.lista->exec(); },
               [&](QWidget *w) {
@@ -554,7 +554,7 @@ void TestFamily::closingGivesRowsBack()
                   QCOMPARE(l->DBGrid1->currentIndex().row(), l->dataset()->currentIndex());
                   l->spdIndietro->click();
               });
-    QVERIFY(comuniQ->isArmed());
+    QTRY_VERIFY(comuniQ->isArmed());
 
     // A pick gives them back once the caller has read the row chosen.
     std::optional<qint64> id;

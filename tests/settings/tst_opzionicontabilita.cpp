@@ -146,6 +146,8 @@ void TestOpzioniContabilita::contiEAliquotaScrittiERiletti()
     conModale([] { frmOpzioni->apri(); },
               [&](QWidget *) {
                   TfrmOpzioni *o = frmOpzioni;
+                  // What the page shows once the user opens it.
+                  o->PageControl1->setCurrentIndex(TfrmOpzioni::pagContabilita);
                   const auto conti = o->contiPredefiniti();
                   for (int i = 0; i < conti.size(); ++i)
                       QCOMPARE(conti[i].lookup->currentText(),
