@@ -232,8 +232,13 @@ bool LookupModel::leggi()
             return true;
         }
     }
+    // The table's own key closes the order of the pages when the lookup's key is another column
+    // (a town's name): equal names then come in one order on every engine and every page.
+    const QString chiaveTabella = m_query->connection()->primaryKey(m_query->updateTable());
+    const bool chiaveUnica = chiaveTabella.compare(m_keyField, Qt::CaseInsensitive) == 0;
     QStringList colonne{m_keyField, m_listField};
     colonne << colonneDelFiltro(m_query->filter()) << colonneDellOrdine(m_query->sort()) << colonneDellOrdineSql(m_query->sql());
+    if (!chiaveTabella.isEmpty()) colonne << chiaveTabella;
     const QString sql = sqlStretta(m_query->sql(), colonne);
     if (sql.isEmpty()) {
         // Not a plain list of one source: the dataset itself is read (it tells its sources).
@@ -242,9 +247,16 @@ bool LookupModel::leggi()
         return true;
     }
     auto stretta = std::make_shared<Stretta>();
-    if (m_query->sort().isEmpty() && !stretta->preparaPagine(sqlPagine(sql, m_keyField), m_keyField)) stretta->sqlPagine.clear();
-    stretta->perChiave = !stretta->sqlPagine.isEmpty()
-                         && m_query->connection()->primaryKey(m_query->updateTable()).compare(m_keyField, Qt::CaseInsensitive) == 0;
+    if (m_query->sort().isEmpty()) {
+        QString pagine = sqlPagine(sql, m_keyField);
+        const bool ultimaUnica = chiaveUnica || chiaveTabella.isEmpty();
+        if (!pagine.isEmpty() && !ultimaUnica) pagine += QStringLiteral(", ") + chiaveTabella;
+        if (!stretta->preparaPagine(pagine, ultimaUnica ? m_keyField : chiaveTabella)) stretta->sqlPagine.clear();
+        // Pages follow the last row read when the order ends on the table's key; a key is found by
+        // itself when it is that key.
+        stretta->keyset = !stretta->sqlPagine.isEmpty() && !chiaveTabella.isEmpty();
+        stretta->perChiave = stretta->keyset && chiaveUnica;
+    }
     if (stretta->sqlPagine.isEmpty()) {
         auto righe = std::make_unique<db::Query>(m_query->connection());
         righe->setSql(sql);
@@ -323,7 +335,7 @@ void LookupModel::Stretta::leggiPagina(db::Connection *conn, const db::Params &p
     db::Params valori = params;
     QString dove;
     QString salto;
-    if (!perChiave) salto = QStringLiteral(" offset %1").arg(lette); // walks the rows before again
+    if (!keyset) salto = QStringLiteral(" offset %1").arg(lette); // walks the rows before again
     else if (lette > 0) {
         const bool nulliPrima = conn->engine().nullsSortFirst();
         QStringList alternative, uguali;

@@ -103,8 +103,9 @@ private:
         QString sqlOrdine;       // ... in this order (the SQL's, then the key)
         std::vector<Ordine> ordine;
         QVariantList ultima; // the values of `ordine` of the last row read
-        // The key is the table's own (unique): pages start after the last row read and a key is
-        // found by itself. Otherwise (a town's name as key) they go by the rows read before.
+        // The order ends on the table's own key: pages start after the last row read (else they
+        // count the rows read before). The lookup's key is that key: a key is found by itself.
+        bool keyset = false;
         bool perChiave = false;
         bool finita = true;
         QString firma;
