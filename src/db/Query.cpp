@@ -831,6 +831,9 @@ QVariant Query::normalise(int col, const QVariant &v) const
         if (v.typeId() == QMetaType::Double) d = v.toDouble();
         else if (!parseLocaleDouble(v.toString(), d) || d != std::floor(d))
             throw DbError(QStringLiteral("\"%1\" non è un numero intero valido").arg(v.toString()));
+        // "inf", "NaN" or a number beyond 64 bits would wrap into another value.
+        if (!std::isfinite(d) || std::fabs(d) >= 9223372036854775808.0)
+            throw DbError(QStringLiteral("\"%1\" non è un numero intero valido").arg(v.toString()));
         return QVariant(qint64(std::llround(d)));
     }
     case FieldType::Float: {

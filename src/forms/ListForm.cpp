@@ -293,9 +293,10 @@ void ListForm::spdAggiornaClick() { m_cfg.dataset->requery(); }
 
 void ListForm::liberaRighe()
 {
-    // A row being edited belongs to whoever edits it: its rows stay.
+    // A row being edited belongs to whoever edits it, and a list shown again uses its rows
+    // (and the rows chosen in it): they stay.
     db::Query *q = m_cfg.dataset;
-    if (!q->isActive() || q->isArmed() || q->isEditing()) return;
+    if (isVisible() || !q->isActive() || q->isArmed() || q->isEditing()) return;
     q->riarma();
 }
 

@@ -106,6 +106,10 @@ void TestDataControls::editRefusesInvalidValue_data()
     QTest::addColumn<QString>("storedBefore");
 
     QTest::newRow("lettere in un intero") << "Numero" << "12a" << "non è un numero intero valido" << "7";
+    // Never wrapped into another number.
+    QTest::newRow("infinito in un intero") << "Numero" << "inf" << "non è un numero intero valido" << "7";
+    QTest::newRow("NaN in un intero") << "Numero" << "NaN" << "non è un numero intero valido" << "7";
+    QTest::newRow("intero oltre 64 bit") << "Numero" << "1e19" << "non è un numero intero valido" << "7";
     QTest::newRow("decimale illeggibile") << "Importo" << "abc" << "non è un numero valido" << "3.25";
     QTest::newRow("data inesistente") << "Data" << "31/02/2026" << "non è una data valida" << "2025-01-01 00:00:00";
 }
