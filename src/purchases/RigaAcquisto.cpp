@@ -96,6 +96,7 @@ RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::DetailForm(t
         (*edit)->setDataField(QLatin1String(campo));
         sconti->addWidget(*edit, 1);
     }
+    for (ui::DBEdit *sconto : {DBEdit5, DBEdit14, DBEdit13, DBEdit12}) sconto->controllaSconto();
     DBEdit11 = aggiungiEdit(QStringLiteral("DBEdit11"), QStringLiteral("Totale Imponibile"), QStringLiteral("TotaleImponibile"));
     DBLookupComboBox1 = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Aliquota Iva"), QStringLiteral("Iva_ID"),
                                        form_DB->SourceIva, QStringLiteral("Id"), QStringLiteral("Descrizione"));

@@ -99,6 +99,7 @@ TfrmModificaPreventiviRighe::TfrmModificaPreventiviRighe(QWidget *parent)
 
     DBEdit6 = aggiungiEdit(QStringLiteral("DBEdit6"), QStringLiteral("Valore Unitario"), QStringLiteral("ValoreUnitario"));
     DBEdit5 = aggiungiEdit(QStringLiteral("DBEdit5"), QStringLiteral("Sconto"), QStringLiteral("Sconto"));
+    DBEdit5->controllaSconto();
     DBLookupComboBox1 = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Aliquota Iva"),
                                        QStringLiteral("Iva_ID"), form_DB->SourceIva, QStringLiteral("Id"),
                                        QStringLiteral("Descrizione"));

@@ -93,6 +93,7 @@ ModificaRigaDocumento::ModificaRigaDocumento(TipoRiga tipo, QWidget *parent)
 
     DBEdit6 = aggiungiEdit(QStringLiteral("DBEdit6"), QStringLiteral("Valore Unitario"), QStringLiteral("ValoreUnitario"));
     DBEdit7 = aggiungiEdit(QStringLiteral("DBEdit7"), QStringLiteral("Sconto"), QStringLiteral("Sconto"));
+    DBEdit7->controllaSconto();
     DBLookupComboBox1 = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Aliquota Iva"), m_tipo.campoIva,
                                        form_DB->SourceIva, QStringLiteral("Id"), QStringLiteral("Descrizione"));
 

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLocale>
 
 namespace ui {
 
@@ -53,6 +54,18 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void DBEdit::controllaSconto()
+{
+    m_link->setControllo([](const QVariant &v) {
+        const QString testo = v.toString().trimmed();
+        bool ok = false;
+        const double sconto = QLocale(QLocale::Italian).toDouble(testo, &ok);
+        // What is no number is the dataset's to refuse, with its own message.
+        if (!ok || sconto <= 100) return QString();
+        return QStringLiteral("Attenzione lo sconto \"%1\" supera il 100%: scrivi una percentuale da 0 a 100.").arg(testo);
+    });
 }
 
 } // namespace ui

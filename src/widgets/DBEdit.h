@@ -57,6 +57,9 @@ public:
     explicit DBEdit(QWidget *parent = nullptr);
     // The form's own setting; without a row to change the edit is read-only anyway.
     void setReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
+    // A discount: above 100% it would turn a cost into a credit, so the value is refused with a
+    // message instead of being taken as 100%.
+    void controllaSconto();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

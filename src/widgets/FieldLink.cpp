@@ -121,6 +121,10 @@ bool FieldLink::write(const QVariant &value)
 {
     if (!canModify()) return false;
     try {
+        if (m_controllo) {
+            const QString errore = m_controllo(value);
+            if (!errore.isEmpty()) throw db::DbError(errore);
+        }
         dataset()->setValue(column(), value);
     } catch (const db::DbError &e) {
         reportDbError(e, m_control);

@@ -51,6 +51,9 @@ public:
     // How the control reads what the user is typing, so a save started elsewhere (a toolbar
     // button that takes no focus) still writes it.
     void setPendingValue(std::function<QVariant()> pending) { m_pending = std::move(pending); }
+    // A check of the form's own before a value reaches the row: the message to show, or an
+    // empty text when the value may go.
+    void setControllo(std::function<QString(const QVariant &)> controllo) { m_controllo = std::move(controllo); }
 
 Q_SIGNALS:
     void reload();          // the field's value may have changed: show it again
@@ -67,6 +70,7 @@ private:
     QPointer<db::DataSource> m_source;
     QString m_fieldName;
     bool m_readOnly = false;
+    std::function<QString(const QVariant &)> m_controllo;
     bool m_edited = false;
     bool m_committing = false;
     std::function<QVariant()> m_pending;

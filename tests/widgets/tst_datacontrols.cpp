@@ -149,6 +149,33 @@ void TestDataControls::editRefusesInvalidValue()
     QCOMPARE(f.stored(field), storedBefore);
 }
 
+void TestDataControls::discountAboveHundredRefused()
+{
+    WidgetFixture f;
+    auto *edit = f.add(new ui::DBEdit);
+    auto *other = f.add(new QLineEdit);
+    edit->setDataSource(&f.fattureSource);
+    edit->setDataField("Importo");
+    edit->controllaSconto();
+    QVERIFY(f.showActive());
+
+    // One message, the value kept on screen to correct, nothing stored.
+    f.seams.dialogs.expectMessage("supera il 100%");
+    retype(edit, "120,5");
+    other->setFocus();
+    QVERIFY2(f.seams.dialogs.clean(), qPrintable(f.seams.dialogs.report()));
+    QCOMPARE(f.seams.dialogs.messages().size(), 1);
+    QCOMPARE(edit->text(), QString("120,5"));
+    QVERIFY(!f.fatture.isModified(f.fatture.fieldIndex("Importo")));
+
+    // A whole discount is still a discount.
+    retype(edit, "100");
+    other->setFocus();
+    QCOMPARE(f.seams.dialogs.messages().size(), 1);
+    QVERIFY(f.fatture.post());
+    QCOMPARE(f.stored("Importo"), QString("100"));
+}
+
 void TestDataControls::editAndTextFollowRowAndState()
 {
     WidgetFixture f;

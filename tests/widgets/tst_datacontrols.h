@@ -8,6 +8,7 @@ private Q_SLOTS:
     void editWritesTypedValue();
     void editRefusesInvalidValue_data();
     void editRefusesInvalidValue();
+    void discountAboveHundredRefused();
     void editAndTextFollowRowAndState();
     void textWiderThanItsMinimumIsWhole();
     void saveWritesTextStillBeingTyped();
