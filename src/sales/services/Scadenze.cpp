@@ -447,20 +447,30 @@ bool haScadenzePagate(db::Connection &c, qint64 idDocumento)
     return false;
 }
 
-Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool aggiorna, bool scartaPagamenti)
+namespace {
+// In one transaction, the document's row and the options read, then `lavoro` on them; nothing done
+// when the document is gone.
+template <typename Lavoro> Esito sulDocumento(db::Connection &c, qint64 idDocumento, const Regole &r, Lavoro lavoro)
 {
-    if (idDocumento <= 0) return {};
-    const Regole &r = regole(genere);
     return db::inTransaction(c, [&] {
         Esito e;
         Documento d;
         if (!leggiDocumento(c, idDocumento, r, d)) return e;
-        const Opzioni o = leggiOpzioni(c);
+        lavoro(e, d, leggiOpzioni(c));
+        return e;
+    });
+}
+} // namespace
 
+Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool aggiorna, bool scartaPagamenti)
+{
+    if (idDocumento <= 0) return {};
+    const Regole &r = regole(genere);
+    return sulDocumento(c, idDocumento, r, [&](Esito &e, const Documento &d, const Opzioni &o) {
         if (!aggiorna) {
             if (!scartaPagamenti && haScadenzePagate(c, idDocumento)) {
                 e.pagateConservate = true;
-                return e;
+                return;
             }
             eliminaRateEPagamenti(c, idDocumento, o.duplicaInPrimaNota, e);
             // The document's own cash-book row went with the others: no link to a row that is gone
@@ -470,7 +480,7 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
         }
 
         Metodo m;
-        if (!leggiMetodo(c, d.modPagamento, m)) return e;
+        if (!leggiMetodo(c, d.modPagamento, m)) return;
 
         const int numeroRate = std::max(m.rate, 1);
         const std::vector<Rata> memorizzate = aggiorna ? rateMemorizzate(c, idDocumento) : std::vector<Rata>();
@@ -567,18 +577,13 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
             }
         }
         e.eseguito = true;
-        return e;
     });
 }
 
 Esito descriviScadenze(db::Connection &c, qint64 idDocumento, Genere genere)
 {
     const Regole &r = regole(genere);
-    return db::inTransaction(c, [&] {
-        Esito e;
-        Documento d;
-        if (!leggiDocumento(c, idDocumento, r, d)) return e;
-        const Opzioni o = leggiOpzioni(c);
+    return sulDocumento(c, idDocumento, r, [&](Esito &e, const Documento &d, const Opzioni &o) {
         if (o.duplicaInPrimaNota) e.rigaDocumento = scriviRigaDocumento(c, r, d, idDocumento);
         // Instalments that fall due, each numbered: the wording of a method with instalments.
         Metodo rate;
@@ -594,7 +599,6 @@ Esito descriviScadenze(db::Connection &c, qint64 idDocumento, Genere genere)
             e.scadenzeAggiornate.append(id);
         }
         e.eseguito = true;
-        return e;
     });
 }
 
