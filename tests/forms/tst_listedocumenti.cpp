@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Banco.h"
+#include "TabellaTipi.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "forms/ListaDocumenti.h"
@@ -51,18 +52,8 @@ const Lista kListe[] = {
      "(%1, %2, 'NC-%2', #3/%2/2026#, #3/%2/2026#, %2, true, true, false)",
      "fattura", "Sei sicuro di voler eliminare la nota di credito?", "Edit2Change"}};
 
-const Lista &lista(const QString &nome)
-{
-    for (const Lista &l : kListe)
-        if (nome == QLatin1String(l.nome)) return l;
-    return kListe[0];
-}
-
-void righeDelleListe()
-{
-    QTest::addColumn<QString>("lista");
-    for (const Lista &l : kListe) QTest::newRow(l.nome) << QString::fromLatin1(l.nome);
-}
+const Lista &lista(const QString &nome) { return tabella::perNome(kListe, nome); }
+void righeDelleListe() { tabella::righe(kListe, "lista"); }
 
 void documento(const Lista &l, int id, int numero) { g_banco->esegui(QString::fromLatin1(l.documento).arg(id).arg(numero)); }
 

@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Banco.h"
+#include "TabellaTipi.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "forms/DatiCollegati.h"
@@ -55,18 +56,8 @@ const Tipo kTipi[] = {
      "DBEdit5", "DBEdit4", "NotaCreditoCaricoRighe where NotaCredito_ID = 30", "ValoreTotale", true, true,
      scadenze::Genere::NotaCreditoAcquisto}};
 
-const Tipo &tipo(const QString &nome)
-{
-    for (const Tipo &t : kTipi)
-        if (nome == QLatin1String(t.nome)) return t;
-    return kTipi[0];
-}
-
-void righeDeiTipi()
-{
-    QTest::addColumn<QString>("tipo");
-    for (const Tipo &t : kTipi) QTest::newRow(t.nome) << QString::fromLatin1(t.nome);
-}
+const Tipo &tipo(const QString &nome) { return tabella::perNome(kTipi, nome); }
+void righeDeiTipi() { tabella::righe(kTipi, "tipo"); }
 
 // Document 30 of the kind, without rows, and its schedule of two instalments.
 void documento(const Tipo &t)
