@@ -53,16 +53,7 @@ FiltroFatture filtroNoteCredito(const CriteriNoteCredito &k)
 
 EsitoEliminazioneNota eliminaNotaCredito(db::Connection &c, qint64 id)
 {
-    return db::inTransaction(c, [&] {
-        const EsitoEliminazioneDocumento d = eliminaDocumento(c, tipoDocumento(Righe::NotaCredito), id);
-        EsitoEliminazioneNota e;
-        e.eliminata = d.eliminata;
-        e.primaNota = d.primaNota;
-        e.scadenze = d.scadenze;
-        e.righe = d.righe;
-        e.allegati = d.allegati;
-        return e;
-    });
+    return db::inTransaction(c, [&] { return eliminaDocumento(c, tipoDocumento(Righe::NotaCredito), id); });
 }
 
 QString notaRigaImportata(qint64 numero, const QString &serie, const QDateTime &data)
