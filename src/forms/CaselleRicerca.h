@@ -1,3 +1,9 @@
+// `CaselleRicerca`: the search boxes of the lists' own panels. `tastoRicerca` their keys,
+// `PannelloRicerca` their laying (captions above; `posa` gives the caption back), and
+// `applicaFiltro(lista, q, filtro)` the filter a search builds set on the list: a box holding no
+// date or no number is said under "Messaggio di avviso" with the focus put in it, a filter the
+// dataset refuses under "Messaggio di errore"; either way the filter in force stays. Every document
+// list and the invoice finder search through it.
 #pragma once
 // The search boxes of a list's own search panel (the document lists, the calendar, the
 // seizures): the boxes laid with their captions, and how they answer their keys.

@@ -13,7 +13,10 @@
 // after a delete; `ultimaAggiunta()`; `chiamaServizio` runs a user action's one service call and
 // says a refusal ("Messaggio di errore"); `eliminaCorrente(elimina)` deletes the current document
 // through its service and stands on the row above (else below), the side datasets re-pointed;
-// `rileggi(q)` re-reads an open dataset on the row it stood on; `apriNuovo(id, sqlSolo, apri)` is
+// `rileggi(q)` re-reads an open dataset on the row it stood on; `confermaElimina()` is the start of
+// every "Elimina" (nothing on an empty list, the kind's question unless `EliminaSenzaConferma`);
+// `aggiungiDocumento(crea, apri)` is "Aggiungi" of a document kept in `fattura` (list unfiltered,
+// the kind's questions and one service call, then `apriNuovo`); `apriNuovo(id, sqlSolo, apri)` is
 // the end of "Aggiungi" (the new document made current, side datasets re-pointed, the editor opened
 // by the kind's `apri`, the period given back). The search boxes of the group's first row are laid
 // by `casellaTesto(nome, etichetta)`, `casellaData` (at most 110 wide) and `posaInRiga` (any

@@ -41,19 +41,20 @@ struct Tipo {
     const char *finale;
     const char *righe;
     const char *totale;
+    const char *campoIva;
     bool carico;
     bool fattNota;
     scadenze::Genere genere;
 };
 const Tipo kTipi[] = {
     {"sales invoice", "Form7", "spdArticoloNonArchivio", "frmModificaFatture", "DBEdit4", "DBEdit7", "DBEdit8",
-     "fattdett where NumFatt = 30", "ValoreTotale", false, false, scadenze::Genere::FatturaVendita},
+     "fattdett where NumFatt = 30", "ValoreTotale", "Iva_ID", false, false, scadenze::Genere::FatturaVendita},
     {"sales credit note", "frmNotaCredito", "spdArticoloNonArchivio", "frmModificaNotaCreditoRighe", "DBEdit4", "DBEdit7", "DBEdit8",
-     "NotaCreditoRighe where NotaCredito_ID = 30", "ValoreTotale", false, true, scadenze::Genere::NotaCreditoVendita},
+     "NotaCreditoRighe where NotaCredito_ID = 30", "ValoreTotale", "Iva_Id", false, true, scadenze::Genere::NotaCreditoVendita},
     {"purchase invoice", "frmCarico", "spdInserisciDett", "frmModificaCaricoRighe", "DBEdit2", "DBEdit5", "DBEdit4",
-     "Movimenti where Fattura_ID = 30", "PrezzoCompleto", true, false, scadenze::Genere::FatturaAcquisto},
+     "Movimenti where Fattura_ID = 30", "PrezzoCompleto", "Iva_ID", true, false, scadenze::Genere::FatturaAcquisto},
     {"supplier credit note", "frmNotaCreditoFornitore", "spdInserisciDett", "frmModificaNotaCreditoFornitoreRighe", "DBEdit2",
-     "DBEdit5", "DBEdit4", "NotaCreditoCaricoRighe where NotaCredito_ID = 30", "ValoreTotale", true, true,
+     "DBEdit5", "DBEdit4", "NotaCreditoCaricoRighe where NotaCredito_ID = 30", "ValoreTotale", "Iva_ID", true, true,
      scadenze::Genere::NotaCreditoAcquisto}};
 
 const Tipo &tipo(const QString &nome) { return tabella::perNome(kTipi, nome); }
@@ -109,12 +110,13 @@ QLineEdit *casella(QWidget *w, const char *nome)
     return e;
 }
 
-// Quantity and unit price typed into the row editor `w` of the kind, VAT at 22% picked.
-void compila(QWidget *w, const Tipo &t, const QString &quantita, const QString &prezzo)
+// Quantity and unit price typed into the row editor `w` of the kind, the VAT code `iva` picked.
+void compila(QWidget *w, const Tipo &t, const QString &quantita, const QString &prezzo,
+             const QString &iva = QStringLiteral("Iva 22"))
 {
     prova::scrivi(casella(w, t.quantita), quantita);
     if (!prezzo.isEmpty()) prova::scrivi(casella(w, "DBEdit6"), prezzo);
-    prova::scegli(w->findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox1")), QStringLiteral("Iva 22"));
+    prova::scegli(w->findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox1")), iva);
 }
 
 } // namespace
@@ -124,7 +126,8 @@ void TestRigheDocumento::init()
     g_banco = std::make_unique<banco::Banco>(
         QStringList{"Form7", "frmNotaCredito", "frmCarico", "frmNotaCreditoFornitore", "frmModificaFatture",
                     "frmModificaNotaCreditoRighe", "frmModificaCaricoRighe", "frmModificaNotaCreditoFornitoreRighe"},
-        QStringList{"insert into Iva (Id, Descrizione, Iva) values (901, 'Iva 22', 22)",
+        QStringList{"insert into Iva (Id, Descrizione, Iva, Pa_Natura_Codice) values (901, 'Iva 22', 22, null), "
+                    "(903, 'Esente art. 10', 0, 'N4')",
                     "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
                     "(901, 'Due rate', 2, 30, 60, 0)",
                     "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Pagamento_ID) values "
@@ -160,6 +163,26 @@ void TestRigheDocumento::rigaSalvataConDocumento()
     QCOMPARE(centesimi("select TotImponibile from fattura where ID = 30"), 1800);
     QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 2196);
     QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), 2196);
+}
+
+void TestRigheDocumento::rigaConNaturaIva_data() { righeDeiTipi(); }
+
+void TestRigheDocumento::rigaConNaturaIva()
+{
+    QFETCH(QString, tipo);
+    const Tipo &t = ::tipo(tipo);
+    nellaRigaNuova(t, [&](QWidget *w) {
+        compila(w, t, QStringLiteral("2"), QStringLiteral("25"), QStringLiteral("Esente art. 10"));
+        w->findChild<QToolButton *>(QStringLiteral("spdIndietro"))->click();
+    });
+    const QString righe = QString::fromLatin1(t.righe);
+    QCOMPARE(valore(QStringLiteral("select %1 from ").arg(QLatin1String(t.campoIva)) + righe).toInt(), 903);
+    QCOMPARE(centesimi("select AliquotaIva from " + righe), 0);
+    QCOMPARE(centesimi("select TotaleImponibile from " + righe), 5000);
+    QCOMPARE(centesimi(QStringLiteral("select %1 from ").arg(QLatin1String(t.totale)) + righe), 5000);
+    QCOMPARE(centesimi("select TotImposta from fattura where ID = 30"), 0);
+    QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 5000);
+    QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), 5000);
 }
 
 void TestRigheDocumento::rigaFuoriMisura_data() { righeDeiTipi(); }

@@ -13,6 +13,10 @@ private Q_SLOTS:
     // total, the document's totals and its instalments stored together.
     void rigaSalvataConDocumento_data();
     void rigaSalvataConDocumento();
+    // A row at a VAT code with a nature (rate 0): no VAT in the totals, the instalments sharing
+    // the net.
+    void rigaConNaturaIva_data();
+    void rigaConNaturaIva();
     // A quantity and a price whose amount is beyond what the program keeps: said, nothing
     // stored (the row, the totals and the instalments as they were), the row editor open.
     void rigaFuoriMisura_data();
