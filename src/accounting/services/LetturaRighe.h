@@ -3,11 +3,14 @@
 // balance read a year of a busy company (hundreds of thousands of rows) once, and keeping them
 // whole as a dataset would cost only memory and time.
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Engine.h"
 
 #include <QDateTime>
 #include <QString>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace contabilita {
 
@@ -22,6 +25,24 @@ void perOgniRiga(db::Connection &c, const QString &accessSql, const QDateTime &d
     st->bind(QStringLiteral(":al"), al);
     for (const db::Param &p : altri) st->bind(p.name, p.value);
     while (st->step()) perRiga(*st);
+}
+
+// The positions of a statement's named parameters (written without their colon), found once: a
+// statement run for each of many rows binds its values by position instead of searching every
+// name again for every row. Throws DbError for a name the statement does not have.
+inline std::vector<int> posizioniParametri(const db::EngineStatement &st, std::initializer_list<QStringView> nomi)
+{
+    std::vector<int> posizioni;
+    for (const QStringView nome : nomi) {
+        int trovata = 0;
+        for (int i = 1, n = st.parameterCount(); i <= n && !trovata; ++i) {
+            const QString p = st.parameterName(i);
+            if (!p.isEmpty() && QStringView(p).mid(1).compare(nome, Qt::CaseInsensitive) == 0) trovata = i;
+        }
+        if (!trovata) throw db::DbError(QStringLiteral("Il parametro :%1 non compare nell'istruzione SQL").arg(nome));
+        posizioni.push_back(trovata);
+    }
+    return posizioni;
 }
 
 } // namespace contabilita
