@@ -678,6 +678,24 @@ void TestQuery::storedRowJoinsTheRowsHeld()
     QCOMPARE(names(q), QStringList({"Rossi", "Neri", "L'Officina", "Bianchi"}));
 }
 
+// A row held already, read again by its key in a list in its SQL's order (no sort of its own),
+// stays where a full read puts it, current, with what the table holds now.
+void TestQuery::storedRowHeldKeepsItsPlace()
+{
+    db::Query q(&conn());
+    q.setSql("select * from Clienti order by Id");
+    q.open();
+    QVERIFY(q.locate("Nome", "rossini"));
+    const qint64 id = q.fieldByName("Id").asLargeInt();
+    conn().execute("update Clienti set Citta = 'Cervia' where Id = :id", {{":id", id}});
+    const quint64 letture = db::Query::lettureEseguite();
+    QVERIFY(q.aggiungiRigaSalvata(id));
+    QCOMPARE(names(q), QStringList({"Rossi", "rossini", "L'Officina", "Bianchi", "Àlba"}));
+    QCOMPARE(q.recNo(), 2);
+    QCOMPARE(q.fieldByName("Citta").asString(), QString("Cervia"));
+    QCOMPARE(db::Query::lettureEseguite(), letture);
+}
+
 void TestQuery::deletedRowIsForgotten()
 {
     db::Query q(&conn());

@@ -31,5 +31,6 @@ private Q_SLOTS:
     void armedQueryReadsAtFirstUse();
     void sameFilterAgainChangesNothing();
     void storedRowJoinsTheRowsHeld();
+    void storedRowHeldKeepsItsPlace();
     void deletedRowIsForgotten();
 };
