@@ -32,5 +32,7 @@ private Q_SLOTS:
     void sameFilterAgainChangesNothing();
     void storedRowJoinsTheRowsHeld();
     void storedRowHeldKeepsItsPlace();
+    void numbersReadAsTheyAre_data();
+    void numbersReadAsTheyAre();
     void deletedRowIsForgotten();
 };

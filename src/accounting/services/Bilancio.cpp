@@ -105,12 +105,11 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         const auto passo = [&](const QString &sql, int segno, int colonnaAliquota, auto importo) {
             std::map<qint64, Importo> perConto;
             perOgniRiga(c, sql, dal, al, [&](const db::EngineStatement &r) {
-                const QVariant conto = r.value(0);
-                if (conto.isNull()) return;
-                Importo &t = perConto[conto.toLongLong()];
+                if (r.number(0).kind == db::EngineStatement::Number::Null) return;
+                Importo &t = perConto[chiave(r, 0)];
                 const Decimale netto = segno > 0 ? importo(r) : -importo(r);
                 t.netto += netto;
-                if (colonnaAliquota >= 0) t.iva += common::ImpostaSu(netto, Decimale::daVariant(r.value(colonnaAliquota)));
+                if (colonnaAliquota >= 0) t.iva += common::ImpostaSu(netto, decimale(r, colonnaAliquota));
             });
             for (qint64 id : conti) {
                 const auto t = perConto.find(id);
@@ -127,10 +126,8 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
             }
         };
         // Columns: account, then the stored net or quantity, price and discount, then the rate.
-        const auto memorizzato = [](const db::EngineStatement &r) { return Decimale::daVariant(r.value(1)); };
-        const auto netto = [](const db::EngineStatement &r) {
-            return common::NettoRiga(Decimale::daVariant(r.value(1)), Decimale::daVariant(r.value(2)), Decimale::daVariant(r.value(3)));
-        };
+        const auto memorizzato = [](const db::EngineStatement &r) { return decimale(r, 1); };
+        const auto netto = [](const db::EngineStatement &r) { return common::NettoRiga(decimale(r, 1), decimale(r, 2), decimale(r, 3)); };
         passo(SqlAcquisti, -1, 2, memorizzato);
         passo(SqlNoteFornitori, +1, 2, memorizzato);
         passo(SqlVendite, +1, 4, netto);

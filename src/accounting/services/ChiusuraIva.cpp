@@ -106,20 +106,20 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
     const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
     qint64 ivaNota = 0; // the last code found among the VAT codes: a document's rows mostly share it
     perOgniRiga(c, sql, da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
-        const qint64 documento = r.value(0).toLongLong();
+        const qint64 documento = chiave(r, 0);
         if (documento != documentoLetto) {
             chiudiDocumento();
             documentoLetto = documento;
         }
         Decimale netto;
         if (nettoMemorizzato) {
-            netto = Decimale::daVariant(r.value(1));
+            netto = decimale(r, 1);
         } else {
-            const QVariant um = r.value(1);
-            if (um.isNull()) return; // a row without a quantity counts for nothing, as on the document
-            netto = common::NettoRiga(Decimale::daVariant(um), Decimale::daVariant(r.value(2)), Decimale::daVariant(r.value(3)));
+            // A row without a quantity counts for nothing, as on the document.
+            if (r.number(1).kind == db::EngineStatement::Number::Null) return;
+            netto = common::NettoRiga(decimale(r, 1), decimale(r, 2), decimale(r, 3));
         }
-        const qint64 ivaId = r.value(colIva).toLongLong();
+        const qint64 ivaId = chiave(r, colIva);
         if (ivaId != ivaNota || ivaId == 0) {
             if (!aliquote.count(ivaId)) {
                 senzaCodice.insert(documento);
@@ -127,7 +127,7 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
             }
             ivaNota = ivaId;
         }
-        const Decimale rate = Decimale::daVariant(r.value(colAliquota));
+        const Decimale rate = decimale(r, colAliquota);
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
         if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, rate, netto});
         else g->netto += netto;
@@ -156,7 +156,7 @@ PerAliquota corrispettivi(db::Connection &c, const Periodo &per, const Aliquote 
                 QStringLiteral("SELECT Entrata, Uscita, AliquotaIva, Iva_id, Data, Operazione FROM finanzia WHERE Corrispettivi = true "
                                "AND Data >= :dal AND Data <= :al ORDER BY Data, ID"),
                 da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
-                    const qint64 iva = r.value(3).toLongLong();
+                    const qint64 iva = chiave(r, 3);
                     if (!aliquote.count(iva)) {
                         const QString testo = r.value(4).toString();
                         QDateTime giorno = db::parseCanonical(testo);
@@ -166,9 +166,9 @@ PerAliquota corrispettivi(db::Connection &c, const Periodo &per, const Aliquote 
                         return;
                     }
                     Somma &s = somme[iva];
-                    const Decimale rate = Decimale::daVariant(r.value(2));
+                    const Decimale rate = decimale(r, 2);
                     if (rate.segno() <= 0) return;
-                    const Decimale importo = Decimale::daVariant(r.value(0)) - Decimale::daVariant(r.value(1));
+                    const Decimale importo = decimale(r, 0) - decimale(r, 1);
                     const Decimale netto =
                         Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), rate.toDouble(), 0, 0, 0, 0)).arrotonda(4);
                     s.imponibile += netto;
