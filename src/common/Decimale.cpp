@@ -122,8 +122,10 @@ Decimale Decimale::daVariant(const QVariant &valore)
 {
     if (valore.isNull()) return {};
     switch (valore.typeId()) {
+    // What the engines hand over, read in place: a year's rows are summed through here.
+    case QMetaType::Double: return daDouble(*static_cast<const double *>(valore.constData()));
+    case QMetaType::LongLong: return Decimale(*static_cast<const qint64 *>(valore.constData()));
     case QMetaType::Int:
-    case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::Bool: return Decimale(valore.toLongLong());
     case QMetaType::QString: {

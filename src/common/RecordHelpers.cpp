@@ -2,6 +2,7 @@
 #include "DatasetFilter.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "widgets/Seams.h"
 
@@ -85,6 +86,18 @@ bool RicaricaDataset(db::Query &dataset, const QString &campoId)
 {
     const qint64 id = idCorrente(dataset, campoId);
     return id <= 0 || ricaricaSulRecord(dataset, campoId, id);
+}
+
+bool RicaricaRecord(db::Query &dataset, const QString &campoId)
+{
+    const qint64 id = idCorrente(dataset, campoId);
+    if (id <= 0) return true;
+    try {
+        if (dataset.aggiungiRigaSalvata(id)) return true;
+    } catch (const db::DbError &) {
+        // A query the narrowed read cannot run is read whole below.
+    }
+    return ricaricaSulRecord(dataset, campoId, id);
 }
 
 void ImpostaValoriPredefiniti(const QString &chiave, db::Query &destinazione, db::Query &personalizzazioni)

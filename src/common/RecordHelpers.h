@@ -1,6 +1,6 @@
 // Free functions in namespace `common` with the names the forms call (`Arrotonda2Decimali`,
 // `RaddoppiaApici`, `FiltroLike`, `DataSql`, `SalvaRecord`, `SalvaNuovoRecord`, `EliminaRecord`,
-// `RicaricaDataset`, `ImpostaValoriPredefiniti`, `SalvaGriglia`, `CaricaGriglia`, the line
+// `RicaricaDataset`, `RicaricaRecord`, `ImpostaValoriPredefiniti`, `SalvaGriglia`, `CaricaGriglia`, the line
 // arithmetic, `CalcolaScadenza`, `ControllaPartitaIva`, the text and number formats,
 // `Vcard4`/`ScriviVCard`/ `LeggiVCard`, `iCal`/`ScriviEventoICal`/`DataOraICal`). Where the old
 // behaviour lost data it was made sound: a refused post is shown and returns false with the user's
@@ -38,6 +38,12 @@ void EliminaRecord(db::Query &dataset, const QString &campoId);
 // Re-reads the dataset and makes the same row current again; an empty dataset is not re-read.
 // False when the row is no longer among the rows read (the dataset is then on its first row).
 bool RicaricaDataset(db::Query &dataset, const QString &campoId);
+
+// Re-reads the current row alone, as the table holds it now, and keeps it current; the other
+// rows stay as read (one document's change does not read the year's documents again). A query
+// whose narrowed read cannot run, or whose SQL or filter no longer gives the row, is re-read
+// whole as by RicaricaDataset, with the same result.
+bool RicaricaRecord(db::Query &dataset, const QString &campoId);
 
 // Writes the default values that table Personalizzazioni keeps for the kind of record `chiave`
 // (its column NomeTabella) into the current row of `destinazione`, which stays in edit or

@@ -44,6 +44,17 @@ void EngineStatement::bind(const QString &name, const QVariant &value)
     if (!found) throw DbError(QStringLiteral("Il parametro :%1 non compare nell'istruzione SQL").arg(wanted));
 }
 
+EngineStatement::Number EngineStatement::number(int col) const
+{
+    const QVariant v = value(col);
+    if (v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return {Number::Integer, v.toLongLong(), 0};
+    case QMetaType::Double: return {Number::Real, 0, v.toDouble()};
+    default: return {Number::Other, 0, 0};
+    }
+}
+
 void EngineStatement::bindAll(const Params &params)
 {
     for (const Param &p : params) bind(p.name, p.value);

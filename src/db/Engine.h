@@ -132,6 +132,14 @@ public:
     virtual int columnCount() const = 0;
     // The current row's value: null, qint64, double, QString or QByteArray.
     virtual QVariant value(int col) const = 0;
+    // A number of the current row without a QVariant, for loops that sum a year of rows: its kind
+    // and the value in the member of that kind. Text and bytes are `Other` (read them by value()).
+    struct Number {
+        enum Kind : unsigned char { Null, Integer, Real, Other } kind = Null;
+        qint64 integer = 0;
+        double real = 0;
+    };
+    virtual Number number(int col) const;
     // The whole current row into row[0 .. columnCount()). A text equal to the one the previous
     // call gave in the same column is shared, not converted again (lists repeat values).
     virtual void readRow(QVariant *row) = 0;

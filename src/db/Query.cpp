@@ -1098,14 +1098,20 @@ bool Query::aggiungiRigaSalvata(const QVariant &key)
                                                  .arg(m_conn->translate(m_sql), m_conn->engine().quoteName(m_columns[col].name)));
     st->bindAll(params);
     if (st->columnCount() != fieldCount() || !st->step()) return false;
-    // Held already: read again, as the table holds it now.
-    auto held = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &r) { return (*r)[col] == key; });
-    if (held != m_rows.end()) removeRow(held->get());
     Cells read(static_cast<size_t>(fieldCount()));
     st->readRow(read.data());
-    auto row = std::make_unique<Row>(read.data(), int(read.size()));
-    Row *added = row.get();
-    m_rows.push_back(std::move(row));
+    // Held already: read again in its place among the rows, as the table holds it now (a list in
+    // its SQL's order keeps the row where a full read puts it).
+    auto held = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &r) { return (*r)[col] == key; });
+    Row *added = nullptr;
+    if (held != m_rows.end()) {
+        added = held->get();
+        added->assign(read.data(), int(read.size()));
+    } else {
+        auto row = std::make_unique<Row>(read.data(), int(read.size()));
+        added = row.get();
+        m_rows.push_back(std::move(row));
+    }
     Row *prev = currentRow();
     rebuildView(false);
     auto it = std::find(m_view.begin(), m_view.end(), added);

@@ -199,6 +199,16 @@ public:
         }
     }
 
+    Number number(int col) const override
+    {
+        switch (sqlite3_column_type(m_stmt, col)) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER: return {Number::Integer, qint64(sqlite3_column_int64(m_stmt, col)), 0};
+        case SQLITE_FLOAT: return {Number::Real, 0, sqlite3_column_double(m_stmt, col)};
+        default: return {Number::Other, 0, 0};
+        }
+    }
+
     void readRow(QVariant *row) override
     {
         const int n = columnCount();

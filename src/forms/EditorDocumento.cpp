@@ -264,8 +264,8 @@ bool EditorDocumento::cambiaPagamento(bool svuotato)
             ui::showError(esito.errore.isEmpty() ? errore : esito.errore, QStringLiteral("Messaggio di errore"), this);
             return false;
         }
-        // The header holds what the schedule wrote (its cash-book link).
-        common::RicaricaDataset(*testata, m_tipo.campoChiave);
+        // The header holds what the schedule wrote (its cash-book link): its row read again alone.
+        common::RicaricaRecord(*testata, m_tipo.campoChiave);
         if (scadenze) scadenze->rileggi();
         else if (m_tipo.scadenze.dataset) m_tipo.scadenze.dataset->requery();
         if (!esito.avviso.isEmpty()) avvisa(this, esito.avviso, QStringLiteral("Attenzione"));

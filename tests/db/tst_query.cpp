@@ -678,6 +678,54 @@ void TestQuery::storedRowJoinsTheRowsHeld()
     QCOMPARE(names(q), QStringList({"Rossi", "Neri", "L'Officina", "Bianchi"}));
 }
 
+// A row held already, read again by its key in a list in its SQL's order (no sort of its own),
+// stays where a full read puts it, current, with what the table holds now.
+void TestQuery::storedRowHeldKeepsItsPlace()
+{
+    db::Query q(&conn());
+    q.setSql("select * from Clienti order by Id");
+    q.open();
+    QVERIFY(q.locate("Nome", "rossini"));
+    const qint64 id = q.fieldByName("Id").asLargeInt();
+    conn().execute("update Clienti set Citta = 'Cervia' where Id = :id", {{":id", id}});
+    const quint64 letture = db::Query::lettureEseguite();
+    QVERIFY(q.aggiungiRigaSalvata(id));
+    QCOMPARE(names(q), QStringList({"Rossi", "rossini", "L'Officina", "Bianchi", "Àlba"}));
+    QCOMPARE(q.recNo(), 2);
+    QCOMPARE(q.fieldByName("Citta").asString(), QString("Cervia"));
+    QCOMPARE(db::Query::lettureEseguite(), letture);
+}
+
+// A row's numbers read without a QVariant are what value() reads: kind and value.
+void TestQuery::numbersReadAsTheyAre_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("tipo"); // db::EngineStatement::Number::Kind
+    QTest::addColumn<QVariant>("atteso");
+    QTest::newRow("null") << "select Importo from Clienti where Nome = 'L''Officina'" << int(db::EngineStatement::Number::Null) << QVariant();
+    QTest::newRow("whole number") << "select Numero from Clienti where Nome = 'Rossi'" << int(db::EngineStatement::Number::Integer)
+                                  << QVariant(qint64(3));
+    QTest::newRow("decimal number") << "select Importo from Clienti where Nome = 'Àlba'" << int(db::EngineStatement::Number::Real)
+                                    << QVariant(7.25);
+    QTest::newRow("text") << "select Citta from Clienti where Nome = 'Àlba'" << int(db::EngineStatement::Number::Other)
+                          << QVariant(QStringLiteral("Rimini"));
+}
+
+void TestQuery::numbersReadAsTheyAre()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, tipo);
+    QFETCH(QVariant, atteso);
+    const auto st = conn().engine().prepare(conn().translate(sql));
+    QVERIFY(st->step());
+    const db::EngineStatement::Number n = st->number(0);
+    QCOMPARE(int(n.kind), tipo);
+    if (n.kind == db::EngineStatement::Number::Integer) QCOMPARE(QVariant(n.integer), atteso);
+    if (n.kind == db::EngineStatement::Number::Real) QCOMPARE(QVariant(n.real), atteso);
+    // What value() gives for the same column.
+    QCOMPARE(st->value(0), atteso);
+}
+
 void TestQuery::deletedRowIsForgotten()
 {
     db::Query q(&conn());

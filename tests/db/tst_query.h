@@ -31,5 +31,8 @@ private Q_SLOTS:
     void armedQueryReadsAtFirstUse();
     void sameFilterAgainChangesNothing();
     void storedRowJoinsTheRowsHeld();
+    void storedRowHeldKeepsItsPlace();
+    void numbersReadAsTheyAre_data();
+    void numbersReadAsTheyAre();
     void deletedRowIsForgotten();
 };

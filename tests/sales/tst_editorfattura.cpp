@@ -190,6 +190,28 @@ void TestEditorFattura::pagamentoConScadenzePagate()
     });
 }
 
+// A method picked stores the invoice with its schedule and reads the invoice's row again alone:
+// the row shows the cash-book row the schedule linked, the list keeps its place and its rows (an
+// invoice another workstation added meanwhile comes with the list's next reading, not now).
+void TestEditorFattura::pagamentoRileggeLaSolaFattura()
+{
+    g_banco->esegui("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    suFattura(11, [&] {
+        const int righe = form_DB->Table3->recordCount();
+        const int riga = form_DB->Table3->recNo();
+        g_banco->esegui("insert into fattura (ID, Num, Data, Cliente_ID, Cliente) values (20, 9, #3/20/2026#, 1, 'Rossi Srl')");
+        scegli(Form7->DBLookupComboBox6, "30 60 gg");
+        QCOMPARE(valore("select count(*) from FatturaScadenze where Fattura_ID = 11").toInt(), 2);
+        const qint64 cassa = valore("select Finanzia_id from fattura where ID = 11").toLongLong();
+        QVERIFY(cassa > 0);
+        QCOMPARE(campo("ID").asLargeInt(), 11);
+        QCOMPARE(campo("Finanzia_id").asLargeInt(), cassa);
+        QCOMPARE(campo("ModPagamento_Id").asInteger(), 3);
+        QCOMPARE(form_DB->Table3->recNo(), riga);
+        QCOMPARE(form_DB->Table3->recordCount(), righe);
+    });
+}
+
 void TestEditorFattura::svuotaLookup()
 {
     suFattura(10, [&] {

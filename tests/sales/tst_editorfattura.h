@@ -16,6 +16,7 @@ private Q_SLOTS:
     void sceltaCliente();
     void pagamentoConScadenzePagate_data();
     void pagamentoConScadenzePagate();
+    void pagamentoRileggeLaSolaFattura();
     void svuotaLookup();
     void calcolaGiorni_data();
     void calcolaGiorni();

@@ -427,6 +427,47 @@ void TestServiziChiusuraIva::dueAnniPerCodice()
              attese.size());
 }
 
+// A document's rows are summed together, in exact decimals, whatever order they were written
+// in: the third quarter of 2025 with code 1 at 22%, each case's documents dated in August.
+void TestServiziChiusuraIva::sommeEsatte_data()
+{
+    QTest::addColumn<QString>("inserimenti"); // the rows, after the documents'
+    QTest::addColumn<Righe>("attese");
+    // 0.30 a document: 0.066 of VAT, 0.07 each; row by row it would be 0.02 a row.
+    QTest::newRow("rows of two invoices written alternately")
+        << "INSERT INTO fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) VALUES"
+           " (1, 'Minuteria', 1, 0.1, 0, 22, 1), (2, 'Minuteria', 1, 0.1, 0, 22, 1), (1, 'Minuteria', 1, 0.1, 0, 22, 1),"
+           " (2, 'Minuteria', 1, 0.1, 0, 22, 1), (1, 'Minuteria', 1, 0.1, 0, 22, 1), (2, 'Minuteria', 1, 0.1, 0, 22, 1)"
+        << Righe{{1, false, false, 0.6, 0.14}};
+    // 1.005 and 2.675 are just below their halves as doubles: summed in doubles the net would be
+    // 1.00 + 2.67.
+    QTest::newRow("sales nets of half a cent")
+        << "INSERT INTO fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) VALUES"
+           " (1, 'Fascette', 1, 1.005, 0, 22, 1), (2, 'Fascette', 1, 2.675, 0, 22, 1)"
+        << Righe{{1, false, false, 3.69, 0.81}};
+    QTest::newRow("purchase nets of half a cent")
+        << "INSERT INTO Movimenti (Fattura_ID, Descrizione, TotaleImponibile, AliquotaIva, Iva_ID, Scarico) VALUES"
+           " (3, 'Fascette', 1.005, 22, 1, 0), (4, 'Fascette', 2.675, 22, 1, 0)"
+        << Righe{{1, true, false, 3.69, 0.81}};
+}
+
+void TestServiziChiusuraIva::sommeEsatte()
+{
+    QFETCH(QString, inserimenti);
+    QFETCH(Righe, attese);
+    TestDatabase db(TestDatabase::WithSchema);
+    db.exec("DELETE FROM Iva;"
+            "INSERT INTO Iva (ID, Descrizione, Iva, Pa_Natura_Codice) VALUES (1, 'Iva 22%', 22, NULL);"
+            "INSERT INTO fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ScissionePagamenti, NumeroCarico, SerieFatturazione) VALUES"
+            " (1, 1, '2025-08-02 00:00:00', NULL, 0, 0, 0, NULL, 'A'), (2, 2, '2025-08-02 00:00:00', NULL, 0, 0, 0, NULL, 'A'),"
+            " (3, 0, '2025-08-02 00:00:00', '2025-08-02 00:00:00', 1, 0, 0, 'C-1', NULL),"
+            " (4, 0, '2025-08-02 00:00:00', '2025-08-02 00:00:00', 1, 0, 0, 'C-2', NULL);");
+    db.exec(inserimenti);
+    const qint64 id = calcola(db, Periodicita::Trimestrale, 2025, 3);
+    const contabilita::TabelleChiusura &t = contabilita::tabelle(Periodicita::Trimestrale);
+    QCOMPARE(righe(db, t.righe, t.legame, id), attese);
+}
+
 // A code that rows name cannot be deleted, whoever deletes it; an unused one can.
 void TestServiziChiusuraIva::codiciInUso_data()
 {

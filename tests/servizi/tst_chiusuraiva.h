@@ -20,6 +20,8 @@ private Q_SLOTS:
     void eliminaConLeRighe();
     void dueAnniPerCodice_data();
     void dueAnniPerCodice();
+    void sommeEsatte_data();
+    void sommeEsatte();
     void codiciInUso_data();
     void codiciInUso();
     void bilancio();

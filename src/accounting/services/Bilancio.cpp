@@ -105,12 +105,11 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         const auto passo = [&](const QString &sql, int segno, int colonnaAliquota, auto importo) {
             std::map<qint64, Importo> perConto;
             perOgniRiga(c, sql, dal, al, [&](const db::EngineStatement &r) {
-                const QVariant conto = r.value(0);
-                if (conto.isNull()) return;
-                Importo &t = perConto[conto.toLongLong()];
+                if (r.number(0).kind == db::EngineStatement::Number::Null) return;
+                Importo &t = perConto[chiave(r, 0)];
                 const Decimale netto = segno > 0 ? importo(r) : -importo(r);
                 t.netto += netto;
-                if (colonnaAliquota >= 0) t.iva += common::ImpostaSu(netto, Decimale::daVariant(r.value(colonnaAliquota)));
+                if (colonnaAliquota >= 0) t.iva += common::ImpostaSu(netto, decimale(r, colonnaAliquota));
             });
             for (qint64 id : conti) {
                 const auto t = perConto.find(id);
@@ -127,10 +126,8 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
             }
         };
         // Columns: account, then the stored net or quantity, price and discount, then the rate.
-        const auto memorizzato = [](const db::EngineStatement &r) { return Decimale::daVariant(r.value(1)); };
-        const auto netto = [](const db::EngineStatement &r) {
-            return common::NettoRiga(Decimale::daVariant(r.value(1)), Decimale::daVariant(r.value(2)), Decimale::daVariant(r.value(3)));
-        };
+        const auto memorizzato = [](const db::EngineStatement &r) { return decimale(r, 1); };
+        const auto netto = [](const db::EngineStatement &r) { return common::NettoRiga(decimale(r, 1), decimale(r, 2), decimale(r, 3)); };
         passo(SqlAcquisti, -1, 2, memorizzato);
         passo(SqlNoteFornitori, +1, 2, memorizzato);
         passo(SqlVendite, +1, 4, netto);
@@ -210,6 +207,11 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
                            "Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, ProgressivoCarico, SerieFatturazione, "
                            "NomeComputer, DescrizioneData) VALUES (:conto, :tipo, :descrizioneTipo, :importo, :descrizione, :numero, "
                            ":data, :registrazione, :progressivo, :serie, :pc, :etichetta)")));
+        // Its values bound by position, row after row; the statement's own values are the same for
+        // every row.
+        const std::vector<int> p = posizioniParametri(*nuova, {u"conto", u"tipo", u"descrizioneTipo", u"importo", u"descrizione", u"numero",
+                                                               u"data", u"registrazione", u"progressivo", u"serie", u"pc", u"etichetta"});
+        const QVariant valoreConto(conto), valorePostazione(postazione), valoreEtichetta(periodo.etichetta), zero(0.0);
         int scritte = 0;
         const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
         for (const Tipo &t : tipi) {
@@ -220,11 +222,11 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
             if (ordine >= 0) sql.insert(ordine, condizione);
             else sql += condizione + (t.fonte == Tipo::Fornitore ? QStringLiteral(" ORDER BY fattura.DataRegistrazione, fattura.ID")
                                                                  : QStringLiteral(" ORDER BY fattura.Data, fattura.ID"));
-            const QString descrizioneTipo = QString::fromUtf8(t.descrizione);
+            const QVariant codice(t.codice), descrizioneTipo(QString::fromUtf8(t.descrizione));
+            const int colDescrizione = t.fonte == Tipo::Vendita ? 5 : 3;
             perOgniRiga(
                 c, sql, dal, al,
                 [&](const db::EngineStatement &r) {
-                    const int colDescrizione = t.fonte == Tipo::Fornitore ? 3 : t.fonte == Tipo::Vendita ? 5 : 3;
                     QString descrizione = r.value(colDescrizione).toString();
                     if (t.taglia) descrizione = descrizione.left(250);
                     QVariant numero, data, registrazione, progressivo, serie, importo;
@@ -250,18 +252,11 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
                         break;
                     }
                     nuova->reset();
-                    nuova->bindAll({{QStringLiteral(":conto"), conto},
-                                    {QStringLiteral(":tipo"), t.codice},
-                                    {QStringLiteral(":descrizioneTipo"), descrizioneTipo},
-                                    {QStringLiteral(":importo"), importo.isNull() ? QVariant(0.0) : importo},
-                                    {QStringLiteral(":descrizione"), descrizione},
-                                    {QStringLiteral(":numero"), numero},
-                                    {QStringLiteral(":data"), data},
-                                    {QStringLiteral(":registrazione"), registrazione},
-                                    {QStringLiteral(":progressivo"), progressivo},
-                                    {QStringLiteral(":serie"), serie},
-                                    {QStringLiteral(":pc"), postazione},
-                                    {QStringLiteral(":etichetta"), periodo.etichetta}});
+                    const QVariant testo(descrizione);
+                    const QVariant *valori[] = {&valoreConto, &codice, &descrizioneTipo, importo.isNull() ? &zero : &importo,
+                                                &testo,       &numero, &data,            &registrazione,
+                                                &progressivo, &serie,  &valorePostazione, &valoreEtichetta};
+                    for (size_t i = 0; i < p.size(); ++i) nuova->bind(p[i], *valori[i]);
                     while (nuova->step()) {
                     }
                     ++scritte;

@@ -4,6 +4,7 @@
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
 #include "db/Connection.h"
+#include "db/DateTimeText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -85,54 +86,63 @@ struct Gruppo {
 };
 
 // Columns of the document sources (sqlRighe): document, then the net or quantity, price and
-// discount, then rate and code.
+// discount, then rate and code. The rows come ordered by document, so each document's groups are
+// added to the code's sums as soon as its last row is read: nothing of the period's documents is
+// kept, and no lookup is made per row.
 PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Periodo &per, bool nettoMemorizzato, const Aliquote &aliquote,
                                std::set<qint64> &senzaCodice)
 {
-    std::unordered_map<qint64, std::vector<Gruppo>> documenti;
-    // A document's rows mostly come one after the other: its groups are looked up once for them.
-    qint64 ultimo = 0;
-    std::vector<Gruppo> *gruppiUltimo = nullptr;
-    const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
-    perOgniRiga(c, sql, da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
-        Decimale netto;
-        if (nettoMemorizzato) {
-            netto = Decimale::daVariant(r.value(1));
-        } else {
-            const QVariant um = r.value(1);
-            if (um.isNull()) return; // a row without a quantity counts for nothing, as on the document
-            netto = common::NettoRiga(Decimale::daVariant(um), Decimale::daVariant(r.value(2)), Decimale::daVariant(r.value(3)));
-        }
-        const qint64 documento = r.value(0).toLongLong(), ivaId = r.value(colIva).toLongLong();
-        if (!aliquote.count(ivaId)) {
-            senzaCodice.insert(documento);
-            return;
-        }
-        const Decimale rate = Decimale::daVariant(r.value(colAliquota));
-        if (!gruppiUltimo || documento != ultimo) {
-            gruppiUltimo = &documenti[documento];
-            ultimo = documento;
-        }
-        std::vector<Gruppo> &gruppi = *gruppiUltimo;
-        auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
-        if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, rate, netto});
-        else g->netto += netto;
-    });
     PerAliquota somme;
-    for (const auto &[id, gruppi] : documenti)
+    std::vector<Gruppo> gruppi; // of the document being read
+    qint64 documentoLetto = 0;
+    const auto chiudiDocumento = [&] {
         for (const Gruppo &g : gruppi) {
             Somma &s = somme[g.iva];
             s.imponibile += g.netto.centesimi();
             s.imposta += common::ImpostaSu(g.netto, g.aliquota).centesimi();
         }
+        gruppi.clear();
+    };
+    const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
+    qint64 ivaNota = 0; // the last code found among the VAT codes: a document's rows mostly share it
+    perOgniRiga(c, sql, da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
+        const qint64 documento = chiave(r, 0);
+        if (documento != documentoLetto) {
+            chiudiDocumento();
+            documentoLetto = documento;
+        }
+        Decimale netto;
+        if (nettoMemorizzato) {
+            netto = decimale(r, 1);
+        } else {
+            // A row without a quantity counts for nothing, as on the document.
+            if (r.number(1).kind == db::EngineStatement::Number::Null) return;
+            netto = common::NettoRiga(decimale(r, 1), decimale(r, 2), decimale(r, 3));
+        }
+        const qint64 ivaId = chiave(r, colIva);
+        if (ivaId != ivaNota || ivaId == 0) {
+            if (!aliquote.count(ivaId)) {
+                senzaCodice.insert(documento);
+                return;
+            }
+            ivaNota = ivaId;
+        }
+        const Decimale rate = decimale(r, colAliquota);
+        auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
+        if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, rate, netto});
+        else g->netto += netto;
+    });
+    chiudiDocumento();
     return somme;
 }
 
 QString sqlRighe(const QString &tabella, const QString &legame, const QString &colonne, const QString &dataPeriodo,
                  const QString &condizione)
 {
+    // Ordered as the date's index gives the documents (the key breaking ties), so a document's
+    // rows come together without a sort on SQLite.
     return QStringLiteral("SELECT %1.%2 AS Documento, %3, %1.AliquotaIva, %1.Iva_ID FROM %1 INNER JOIN fattura ON %1.%2 = fattura.ID "
-                          "WHERE fattura.%4 >= :dal AND fattura.%4 <= :al AND %5")
+                          "WHERE fattura.%4 >= :dal AND fattura.%4 <= :al AND %5 ORDER BY fattura.%4, fattura.ID")
         .arg(tabella, legame, colonne, dataPeriodo, condizione);
 }
 
@@ -141,31 +151,29 @@ QString sqlRighe(const QString &tabella, const QString &legame, const QString &c
 // nothing but still gives its code a row.
 PerAliquota corrispettivi(db::Connection &c, const Periodo &per, const Aliquote &aliquote, QStringList &senzaCodice)
 {
-    db::Query q(&c);
-    q.setSql(QStringLiteral("SELECT Entrata, Uscita, AliquotaIva, Iva_id, Data, Operazione FROM finanzia WHERE Corrispettivi = true "
-                            "AND Data >= :dal AND Data <= :al ORDER BY Data, ID"));
-    q.bind(QStringLiteral(":dal"), da(per.inizio));
-    q.bind(QStringLiteral(":al"), a(per.fine));
-    q.open();
     PerAliquota somme;
-    const db::Field entrata = q.fieldByName(QStringLiteral("Entrata")), uscita = q.fieldByName(QStringLiteral("Uscita")),
-                    aliquota = q.fieldByName(QStringLiteral("AliquotaIva")), iva = q.fieldByName(QStringLiteral("Iva_id"));
-    for (q.first(); !q.eof(); q.next()) {
-        if (!aliquote.count(iva.asLargeInt())) {
-            senzaCodice << QStringLiteral("Corrispettivo del %1 \"%2\"")
-                               .arg(q.fieldByName(QStringLiteral("Data")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")),
-                                    q.fieldByName(QStringLiteral("Operazione")).asString());
-            continue;
-        }
-        Somma &s = somme[iva.asLargeInt()];
-        const Decimale rate = Decimale::daVariant(aliquota.value());
-        if (rate.segno() <= 0) continue;
-        const Decimale importo = Decimale::daVariant(entrata.value()) - Decimale::daVariant(uscita.value());
-        const Decimale netto =
-            Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), rate.toDouble(), 0, 0, 0, 0)).arrotonda(4);
-        s.imponibile += netto;
-        s.imposta += common::ImpostaSu(netto, rate).centesimi();
-    }
+    perOgniRiga(c,
+                QStringLiteral("SELECT Entrata, Uscita, AliquotaIva, Iva_id, Data, Operazione FROM finanzia WHERE Corrispettivi = true "
+                               "AND Data >= :dal AND Data <= :al ORDER BY Data, ID"),
+                da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
+                    const qint64 iva = chiave(r, 3);
+                    if (!aliquote.count(iva)) {
+                        const QString testo = r.value(4).toString();
+                        QDateTime giorno = db::parseCanonical(testo);
+                        if (!giorno.isValid()) giorno = db::parseDayFirst(testo);
+                        senzaCodice << QStringLiteral("Corrispettivo del %1 \"%2\"")
+                                           .arg(giorno.date().toString(QStringLiteral("dd/MM/yyyy")), r.value(5).toString());
+                        return;
+                    }
+                    Somma &s = somme[iva];
+                    const Decimale rate = decimale(r, 2);
+                    if (rate.segno() <= 0) return;
+                    const Decimale importo = decimale(r, 0) - decimale(r, 1);
+                    const Decimale netto =
+                        Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), rate.toDouble(), 0, 0, 0, 0)).arrotonda(4);
+                    s.imponibile += netto;
+                    s.imposta += common::ImpostaSu(netto, rate).centesimi();
+                });
     return somme;
 }
 
