@@ -23,6 +23,9 @@ qint64 DatiCollegati::chiaveTestata() const
 
 void DatiCollegati::segui()
 {
+    // A header armed to be read at its next use is not read for this: the rows follow when it
+    // is (its reading says so), so a list closing costs nothing here.
+    if (m_testata->isArmed()) return;
     if (chiaveTestata() != m_chiave) rileggi();
 }
 

@@ -136,6 +136,23 @@ void TestDocumento::righeSeguonoLaTestata()
     g_banco->esegui(QString("insert into fattdett (NumFatt, Descrizione, NumeroRiga) values (%1, 'Deposito', 3)").arg(idFattura(1)));
     g_editor->righe->rileggi();
     QCOMPARE(descrizioni(), QStringList({"Traino", "Custodia", "Deposito"}));
+    // A header armed to be read at its next use stays unread (a list closing re-arms it while
+    // nobody looks at the document); the rows follow once it is read, on the same invoice.
+    form_DB->Table3->next();
+    QCOMPARE(descrizioni(), QStringList({"Soccorso"}));
+    const quint64 letture = db::Query::lettureEseguite();
+    form_DB->Table3->riarma();
+    QVERIFY(form_DB->Table3->isArmed());
+    QCOMPARE(db::Query::lettureEseguite(), letture);
+    QCOMPARE(form_DB->Table3->fieldByName("Num").asInteger(), 2);
+    QCOMPARE(g_editor->righe->chiave(), idFattura(2));
+    QCOMPARE(descrizioni(), QStringList({"Soccorso"}));
+    // Armed again while another workstation deletes that invoice: once read, the header stands on
+    // the first invoice and the rows are its own.
+    form_DB->Table3->riarma();
+    g_banco->esegui(QString("delete from fattura where ID = %1").arg(idFattura(2)));
+    QCOMPARE(form_DB->Table3->fieldByName("Num").asInteger(), 1);
+    QCOMPARE(descrizioni(), QStringList({"Traino", "Custodia", "Deposito"}));
 }
 
 void TestDocumento::paginaRaggiuntaSoloDopoIlSalvataggio()
