@@ -75,27 +75,14 @@
 // How a list opens an editor: make the document current in the header's dataset (or pass its
 // id to apri) and show it; a new document (already stored with its instalments by the list) is
 // opened with `nuovo` true: it starts modified, with "Annulla" shown.
-#include "forms/EditorDocumento.h"
+#include "sales/PagineDocumento.h"
 #include "purchases/services/Fatture.h"
+#include "purchases/services/Numerazione.h"
 #include "purchases/services/Righe.h"
 #include "sales/services/Scadenze.h"
 
 #include <QImage>
 #include <functional>
-
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolBar;
-class QToolButton;
-
-namespace ui {
-class DBCheckBox;
-class DBEdit;
-class DBGrid;
-class DBLookupComboBox;
-} // namespace ui
 
 namespace db {
 class Connection;
@@ -103,7 +90,7 @@ class Connection;
 
 namespace acquisti {
 
-class EditorAcquisto : public forms::EditorDocumento {
+class EditorAcquisto : public vendite::EditorConScadenze {
     Q_OBJECT
 public:
     struct TipoAcquisto {
@@ -117,6 +104,17 @@ public:
         QString documentoNelMessaggio;
         // The row editor (reached through the registry, by name).
         QString editorRiga;
+        // The rows' grid: "Ordina per Inserimento" in its menu, a click on "Descrizione" sorts.
+        bool ordinaPerInserimento = true;
+        bool ordinaDescrizione = true;
+        // The header's warnings: a number and date, or a supplier's number, registered already.
+        bool controllaDuplicati = true;
+        // Leaving the withholding recomputes the totals.
+        bool ricalcolaRitenuta = true;
+        // The progressive taken already in the year of registration: how many documents hold
+        // it, and the warning's text (the purchase invoices' when not given).
+        std::function<int(db::Connection &, qint64 id, qint64 progressivo, const QDate &registrazione)> stessoProgressivo;
+        std::function<Avviso(qint64 progressivo, int quanti)> avvisoProgressivo;
         // A new row of the document, stored, and its key (acquisti::nuovaRiga for invoices).
         std::function<qint64(db::Connection &, qint64 id, TipoRiga)> nuovaRiga;
         // The document deleted with everything that depends on it ("Annulla" of a new one).
@@ -149,36 +147,23 @@ public:
     QToolButton *SpeedButton2;                // "+" supplier
     QToolButton *SpeedButton4;                // edit supplier
     QToolButton *SpeedButton8;                // pick the supplier from the list
-    ui::DBLookupComboBox *DBLookupComboBox4;  // Banca
     QToolButton *SpeedButton5;                // "+" bank
     QToolButton *SpeedButton1;                // edit bank
-    ui::DBLookupComboBox *DBLookupComboBox6;  // Mod. Pagam.
     QToolButton *SpeedButton7;                // "+" payment method
     QToolButton *SpeedButton6;                // edit payment method
-    ui::DBGrid *DBGrid3;                      // instalments
-    QToolButton *spdEliminaPiccolo;
-    QToolButton *spdInserisciPiccolo;
-    QToolButton *spdModificaPiccolo;
-    QMenu *PopupMenu2;
     ui::DBEdit *DBEdit7;                      // Ritenuta d'acconto
     ui::DBEdit *DBEdit5;                      // Totale Imponibile
     ui::DBEdit *DBEdit4;                      // Totale Imposta
     ui::DBEdit *DBEdit1;                      // Totale Fattura
     ui::DBEdit *DBEdit6;                      // Note
     QPushButton *Button1;                     // hidden: the number-and-date check
-    QToolButton *spdPrimaNota;
     // The last scan, until it is saved.
     QImage Image1;
 
     // ---------------------------------------------------------------- rows page
-    QToolBar *ToolBar1;
-    QToolButton *spdEliminaDett;  // Elimina
-    QToolButton *spdInserisciDett; // Aggiungi
     QToolButton *SpeedButton9;    // Spese di Trasporto
     QToolButton *SpeedButton3;    // Spese di Incasso
-    QToolButton *spdAvantiDett;   // Modifica
     ui::DBGrid *DBGrid1;          // rows
-    QMenu *PopupMenu1;
 
 public Q_SLOTS:
     // Totals from the stored rows less the withholding, stored with the header as shown and
@@ -188,10 +173,7 @@ public Q_SLOTS:
     // method, schedule rebuilt; stored together.
     void DBLookupComboBox2Click();
     void DBLookupComboBox2KeyDown();
-    void DBLookupComboBox4Click();
-    void DBLookupComboBox4KeyDown();
     void DBLookupComboBox6Click();
-    void DBLookupComboBox6KeyDown();
     void SpeedButton8Click();
     // The number-and-date warning; the progressive's warning.
     void Button1Click();
@@ -200,26 +182,11 @@ public Q_SLOTS:
     void SpeedButton15Click();
     void Button6Click();
     void Button7Click();
-    void spdPrimaNotaClick();
-    // Instalments.
-    void spdEliminaPiccoloClick();
-    void spdInserisciPiccoloClick();
-    void spdModificaPiccoloClick();
-    void DBGrid3TitleClick(const QString &campo);
-    void MenuItem1Click(); // Salva Griglia
-    void MenuItem2Click(); // Elimina Colonna
-    void MenuItem3Click(); // Reset Griglia
     // Rows.
     void spdInserisciDettClick();
     void SpeedButton9Click();
     void SpeedButton3Click();
-    void spdAvantiDettClick();
-    void spdEliminaDettClick();
     void DBGrid1TitleClick(const QString &campo);
-    void OrdinaPerInserimento1Click();
-    void SalvaGriglia1Click();
-    void EliminaColonna1Click();
-    void ResetGriglia1Click();
     // "Annulla" of a new document: it goes with everything that depends on it.
     void spdAnnullaClick();
     void PageControl1Change() override;
@@ -237,9 +204,7 @@ protected:
 private:
     void creaTestata();
     void creaPaginaRighe();
-    QWidget *creaGrigliaScadenze();
     void nuovaRiga(TipoRiga tipo);
-    forms::DetailForm *editorRiga() const;
     TipoAcquisto m_tipo;
 };
 
