@@ -31,11 +31,10 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 namespace {
 
-using forms::creata;
-using forms::spostaUltimaRiga;
 using forms::rigaAccanto;
 using forms::soloNumeri;
 using forms::piccolo;
@@ -114,18 +113,15 @@ TForm7::TForm7(QWidget *parent)
 void TForm7::creaBarra()
 {
     // Between "Aiuto" and "Indietro": prima nota, Stampa, Esporta xml; the totals' hidden "Salva".
-    creaPrimaNota();
-    spdStampa = ui::toolButton(this, QStringLiteral("spdStampa"), QStringLiteral("Stampa"), QStringLiteral("Stampa il documento"),
-                               "document-print", QStyle::SP_FileIcon);
-    spdFatturaXml = ui::toolButton(this, QStringLiteral("spdFatturaXml"), QStringLiteral("Esporta xml"),
-                                   QStringLiteral("Esporta la fattura come documento xml"), "text-xml", QStyle::SP_DriveNetIcon);
-    SpeedButton3 = ui::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Salva"), QString(), "document-save",
-                                  QStyle::SP_DialogSaveButton);
-    aggiungiInBarra({spdPrimaNota, spdStampa, spdFatturaXml, SpeedButton3}, true);
-    connect(spdStampa, &QToolButton::clicked, this, &TForm7::spdStampaClick);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm7::SpeedButton3Click);
-    // The FatturaPA export comes with the electronic invoicing.
-    collegaSeEsiste(spdFatturaXml, "spdFatturaXmlClick()");
+    const Barra b = creaBarraVendita(
+        {{QStringLiteral("spdStampa"), QStringLiteral("Stampa"), QStringLiteral("Stampa il documento"), "document-print", QStyle::SP_FileIcon},
+         {QStringLiteral("spdFatturaXml"), QStringLiteral("Esporta xml"), QStringLiteral("Esporta la fattura come documento xml"),
+          "text-xml", QStyle::SP_DriveNetIcon},
+         {QStringLiteral("SpeedButton3"), QStringLiteral("Salva"), QString(), "document-save", QStyle::SP_DialogSaveButton},
+         false,
+         8,
+         "spdFatturaXmlClick()"});
+    std::tie(spdStampa, spdFatturaXml, SpeedButton3) = std::tuple(b.stampa, b.xml, b.totali);
 }
 
 void TForm7::creaTestata()
@@ -327,7 +323,7 @@ void TForm7::PageControl1Change()
     if (pagina == 4) ricaricaPreventivi();
 }
 
-void TForm7::spdStampaClick() { stampa(8); }
+void TForm7::spdStampaClick() { stampaDocumento(); }
 
 namespace {
 // The saved layouts of the rows' grid (DBGrid2) and of the instalments' grid (DBGrid3).

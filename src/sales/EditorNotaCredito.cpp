@@ -36,13 +36,13 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 namespace {
 
 using forms::creata;
 using forms::soloNumeri;
 using forms::piccolo;
-using forms::spostaUltimaRiga;
 
 
 forms::EditorDocumento::Tipo tipoNotaCredito()
@@ -123,20 +123,17 @@ TfrmNotaCredito::TfrmNotaCredito(QWidget *parent)
 
 void TfrmNotaCredito::creaBarra()
 {
-    creaPrimaNota();
-    spdFatturaElettronica = ui::toolButton(this, QStringLiteral("spdFatturaElettronica"), QStringLiteral("Esporta xml"),
-                                           QStringLiteral("Fattura Elettronica"), "text-xml", QStyle::SP_DriveNetIcon);
-    SpeedButton8 = ui::toolButton(this, QStringLiteral("SpeedButton8"), QStringLiteral("Stampa"),
-                                  QStringLiteral("Visualizza l'anteprima di Stampa del Documento"), "document-print",
-                                  QStyle::SP_FileIcon);
-    SpeedButton10 = ui::toolButton(this, QStringLiteral("SpeedButton10"), QStringLiteral("Totali"), QString(), "document-save",
-                                   QStyle::SP_DialogSaveButton);
+    const Barra b = creaBarraVendita(
+        {{QStringLiteral("SpeedButton8"), QStringLiteral("Stampa"), QStringLiteral("Visualizza l'anteprima di Stampa del Documento"),
+          "document-print", QStyle::SP_FileIcon},
+         {QStringLiteral("spdFatturaElettronica"), QStringLiteral("Esporta xml"), QStringLiteral("Fattura Elettronica"), "text-xml",
+          QStyle::SP_DriveNetIcon},
+         {QStringLiteral("SpeedButton10"), QStringLiteral("Totali"), QString(), "document-save", QStyle::SP_DialogSaveButton},
+         true,
+         4,
+         "spdFatturaElettronicaClick()"});
+    std::tie(SpeedButton8, spdFatturaElettronica, SpeedButton10) = std::tuple(b.stampa, b.xml, b.totali);
     spdSalva->setToolTip(QStringLiteral("Sava le modifiche effettuate"));
-    aggiungiInBarra({spdPrimaNota, spdFatturaElettronica, SpeedButton8, SpeedButton10}, true);
-    connect(SpeedButton8, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton8Click);
-    connect(SpeedButton10, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton10Click);
-    // The FatturaPA export comes with the electronic invoicing.
-    collegaSeEsiste(spdFatturaElettronica, "spdFatturaElettronicaClick()");
 }
 
 void TfrmNotaCredito::creaTestata()
@@ -328,7 +325,7 @@ void TfrmNotaCredito::btnImportaClick()
     });
 }
 
-void TfrmNotaCredito::SpeedButton8Click() { stampa(4); }
+void TfrmNotaCredito::SpeedButton8Click() { stampaDocumento(); }
 
 void TfrmNotaCredito::PageControl1Change()
 {

@@ -247,6 +247,22 @@ void EditorVendita::verificaDataPrecedente(QLineEdit *data, QLineEdit *numero, c
                       QStringLiteral("Attenzione si sta registrando un documento in modo errato"));
 }
 
+// ---------------------------------------------------------------- tool bar
+
+EditorVendita::Barra EditorVendita::creaBarraVendita(const BarraVendita &b)
+{
+    auto pulsante = [this](const Pulsante &p) { return ui::toolButton(this, p.nome, p.testo, p.suggerimento, p.icona, p.riserva); };
+    const Barra r{pulsante(b.stampa), pulsante(b.xml), pulsante(b.totali)};
+    if (b.xmlPrimaDellaStampa) aggiungiInBarra({creaPrimaNota(), r.xml, r.stampa, r.totali}, true);
+    else aggiungiInBarra({creaPrimaNota(), r.stampa, r.xml, r.totali}, true);
+    m_codiceStampa = b.codiceStampa;
+    connect(r.stampa, &QToolButton::clicked, this, &EditorVendita::stampaDocumento);
+    connect(r.totali, &QToolButton::clicked, this, [this] { aggiornaDocumento({}); });
+    // The FatturaPA export comes with the electronic invoicing.
+    collegaSeEsiste(r.xml, b.slotXml);
+    return r;
+}
+
 // ---------------------------------------------------------------- rows
 
 void EditorVendita::aggiungiPulsantiTariffe(const Righe &righe)

@@ -78,6 +78,22 @@ public Q_SLOTS:
     void DBGrid13TitleClick(const QString &campo);
 
 protected:
+    // The sales editors' tool bar: "prima nota", then "Stampa" and "Esporta xml" (in the kind's
+    // order), then the hidden totals' button; "Stampa" prints report `codiceStampa` (stampa), the
+    // totals' button stores totals and instalments (aggiornaDocumento), the export runs the
+    // kind's slot `slotXml` once the electronic invoicing is built (collegaSeEsiste).
+    struct BarraVendita {
+        Pulsante stampa, xml, totali;
+        bool xmlPrimaDellaStampa = false;
+        int codiceStampa = 0;
+        const char *slotXml = nullptr;
+    };
+    struct Barra {
+        QToolButton *stampa = nullptr, *xml = nullptr, *totali = nullptr;
+    };
+    Barra creaBarraVendita(const BarraVendita &b);
+    // "Stampa" of the tool bar: the document printed with the kind's report.
+    void stampaDocumento() { stampa(m_codiceStampa); }
     // How the kind's rows come from the price list and how its special rows are written.
     struct RigheVendita {
         QString opzioneCliente;  // the option that shows only the customer's tariffs
@@ -158,6 +174,7 @@ protected:
 
 private:
     bool m_conPagamenti = true;
+    int m_codiceStampa = 0;
     QList<QWidget *> m_senzaNavigazione;
     bool m_ogniTasto = false;
     QList<QWidget *> m_verificaAllUscita;
