@@ -137,10 +137,7 @@ void TForm7::creaTestata()
                                        QStringLiteral("Descrizione"));
     const Cliente cliente = aggiungiCliente(QStringLiteral("DBLookupComboBox2"), QStringLiteral("SpeedButton4"),
                                             QStringLiteral("Modifica il cliente"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton5"));
-    DBLookupComboBox2 = cliente.lookup;
-    SpeedButton4 = cliente.modifica;
-    SpeedButton2 = cliente.aggiungi;
-    SpeedButton5 = cliente.cerca;
+    std::tie(DBLookupComboBox2, SpeedButton4, SpeedButton2, SpeedButton5) = std::tuple(cliente.lookup, cliente.modifica, cliente.aggiungi, cliente.cerca);
     const int primaDestra = qobject_cast<QFormLayout *>(pagina->layout())->rowCount();
 
     DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Targa"), QStringLiteral("Targa"));

@@ -145,10 +145,7 @@ void TfrmNotaCredito::creaTestata()
     aggiungiCampiTrasmissione();
     const Cliente cliente = aggiungiCliente(QStringLiteral("DBLookupComboBox3"), QStringLiteral("SpeedButton4"),
                                             QStringLiteral("Modifica il cliente"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton7"), 1);
-    DBLookupComboBox3 = cliente.lookup;
-    SpeedButton4 = cliente.modifica;
-    SpeedButton2 = cliente.aggiungi;
-    SpeedButton7 = cliente.cerca;
+    std::tie(DBLookupComboBox3, SpeedButton4, SpeedButton2, SpeedButton7) = std::tuple(cliente.lookup, cliente.modifica, cliente.aggiungi, cliente.cerca);
 
     QFormLayout *pagamenti = nullptr;
     GroupBox1 = gruppoPagamenti(pagina, QColor(255, 255, 128), pagamenti);

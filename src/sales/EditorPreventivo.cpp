@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 #include <functional>
 
 namespace {
@@ -145,10 +146,7 @@ void TfrmPreventivi::creaTestata()
     DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Data"), QStringLiteral("Data"));
     const Cliente cliente = aggiungiCliente(QStringLiteral("DBLookupComboBox2"), QStringLiteral("SpeedButton8"),
                                             QStringLiteral("Apri il cliente"), QStringLiteral("SpeedButton9"), QStringLiteral("SpeedButton7"));
-    DBLookupComboBox2 = cliente.lookup;
-    SpeedButton8 = cliente.modifica;
-    SpeedButton9 = cliente.aggiungi;
-    SpeedButton7 = cliente.cerca;
+    std::tie(DBLookupComboBox2, SpeedButton8, SpeedButton9, SpeedButton7) = std::tuple(cliente.lookup, cliente.modifica, cliente.aggiungi, cliente.cerca);
     {
         // New, open, choose from the list: in that order beside the lookup.
         auto *h = qobject_cast<QHBoxLayout *>(cliente.lookup->parentWidget()->layout());
