@@ -526,6 +526,33 @@ bool EditorDocumento::controllaInOrdine(const QList<QPair<QWidget *, QString>> &
     return true;
 }
 
+void EditorDocumento::salvaSeModificato(const QList<QPair<QWidget *, QString>> &controlli, const QList<QPair<QString, bool>> &fissi)
+{
+    db::Query *q = dataset();
+    SalvataggioFallito = false;
+    if (!SalvataggioSenzaControlli && !controllaInOrdine(controlli)) return;
+    if (!DatiModificati || q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    if (!q->isEditing()) q->edit();
+    for (const auto &[campo, valore] : fissi) q->fieldByName(campo).setAsBoolean(valore);
+    if (!common::SalvaRecord(*q, QStringLiteral("Id"))) {
+        SalvataggioFallito = true;
+        return;
+    }
+    common::RicaricaDataset(*q, QStringLiteral("Id"));
+    DatiModificati = false;
+}
+
+void EditorDocumento::esciSalvando(const std::function<void()> &salva)
+{
+    SalvataggioSenzaControlli = false;
+    if (DatiModificati) {
+        salva();
+        if (SalvataggioFallito) return;
+    }
+    accept();
+}
+
 void EditorDocumento::cambiaBanca(bool svuotata)
 {
     db::Query *q = dataset();

@@ -201,6 +201,14 @@ public:
     // The save's checks in their order: the first control that shows no text gives its message,
     // the first page and the focus, and sets SalvataggioFallito; false then.
     bool controllaInOrdine(const QList<QPair<QWidget *, QString>> &controlli);
+    // The save of a kind that writes only a modified document: the checks in their order
+    // (controllaInOrdine, unless saving without them), then the header as shown with the
+    // columns `fissi` set, stored and read again. SalvataggioFallito tells a refused check or
+    // post (the post's refusal shown, what the user typed kept).
+    void salvaSeModificato(const QList<QPair<QWidget *, QString>> &controlli, const QList<QPair<QString, bool>> &fissi);
+    // "Indietro" of such a kind: a modified document saved first (`salva`, the kind's save), the
+    // editor closed unless that save failed.
+    void esciSalvando(const std::function<void()> &salva);
     // The bank chosen in the header (the bank list's current row), or cleared: every instalment
     // of the document gets it; the document is marked modified.
     void cambiaBanca(bool svuotata = false);

@@ -167,39 +167,17 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(QWidget *parent) : acquisti::
 
 void TfrmNotaCreditoFornitore::spdSalvaClick()
 {
-    db::Query *q = dataset();
-    SalvataggioFallito = false;
-    if (!SalvataggioSenzaControlli) {
-        const QList<QPair<QWidget *, QString>> controlli = {
-            {DBEdit3, QStringLiteral("Attenzione manca la data")},
-            {DBEdit10, QStringLiteral("Attenzione manca la data di Registrazione")},
-            {DBEdit9, QStringLiteral("Attenzione manca il numero Progressivo")},
-            {DBEdit2, QStringLiteral("Attenzione manca il numero di Nota di Credito")},
-            {DBLookupComboBox2, QStringLiteral("Attenzione manca il Fornitore della fattura")},
-            {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")}};
-        if (!controllaInOrdine(controlli)) return;
-    }
-    if (!DatiModificati || q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("Carico")).setAsBoolean(true);
-    q->fieldByName(QStringLiteral("FattNota")).setAsBoolean(true);
-    // A refused post says so; the form stays open with what the user typed.
-    if (!common::SalvaRecord(*q, kId)) {
-        SalvataggioFallito = true;
-        return;
-    }
-    common::RicaricaDataset(*q, kId);
-    DatiModificati = false;
+    // This note's own order of checks; only a modified note is written.
+    salvaSeModificato({{DBEdit3, QStringLiteral("Attenzione manca la data")},
+                       {DBEdit10, QStringLiteral("Attenzione manca la data di Registrazione")},
+                       {DBEdit9, QStringLiteral("Attenzione manca il numero Progressivo")},
+                       {DBEdit2, QStringLiteral("Attenzione manca il numero di Nota di Credito")},
+                       {DBLookupComboBox2, QStringLiteral("Attenzione manca il Fornitore della fattura")},
+                       {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")}},
+                      {{QStringLiteral("Carico"), true}, {QStringLiteral("FattNota"), true}});
 }
 
-void TfrmNotaCreditoFornitore::spdIndietroClick()
-{
-    SalvataggioSenzaControlli = false;
-    if (DatiModificati) spdSalvaClick();
-    if (SalvataggioFallito) return;
-    accept();
-}
+void TfrmNotaCreditoFornitore::spdIndietroClick() { esciSalvando([this] { spdSalvaClick(); }); }
 
 void TfrmNotaCreditoFornitore::PageControl1Change()
 {

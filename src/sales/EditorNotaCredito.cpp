@@ -238,40 +238,15 @@ void TfrmNotaCredito::showEvent(QShowEvent *e)
 
 void TfrmNotaCredito::spdSalvaClick()
 {
-    db::Query *q = dataset();
-    if (!SalvataggioSenzaControlli) {
-        SalvataggioFallito = false;
-        // The credit note's own order of checks.
-        const QList<QPair<QWidget *, QString>> controlli = {
-            {DBEdit1, QStringLiteral("Attenzione manca la data")},
-            {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")},
-            {DBEdit2, QStringLiteral("Attenzione manca il numero di nota credito")},
-            {DBLookupComboBox3, QStringLiteral("Attenzione manca il Cliente")}};
-        if (!controllaInOrdine(controlli)) return;
-    }
-    // Only a modified credit note is written.
-    if (!DatiModificati || q->isEmpty()) return;
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("FattNota")).setAsBoolean(true);
-    q->fieldByName(QStringLiteral("Carico")).setAsBoolean(false);
-    // A refused post has been shown; the form stays open with what the user typed.
-    if (!common::SalvaRecord(*q, QStringLiteral("Id"))) {
-        SalvataggioFallito = true;
-        return;
-    }
-    DatiModificati = false;
+    // The credit note's own order of checks; only a modified credit note is written.
+    salvaSeModificato({{DBEdit1, QStringLiteral("Attenzione manca la data")},
+                       {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")},
+                       {DBEdit2, QStringLiteral("Attenzione manca il numero di nota credito")},
+                       {DBLookupComboBox3, QStringLiteral("Attenzione manca il Cliente")}},
+                      {{QStringLiteral("FattNota"), true}, {QStringLiteral("Carico"), false}});
 }
 
-void TfrmNotaCredito::spdIndietroClick()
-{
-    if (DatiModificati) {
-        spdSalvaClick();
-        if (SalvataggioFallito) return;
-    }
-    accept();
-}
-
-
+void TfrmNotaCredito::spdIndietroClick() { esciSalvando([this] { spdSalvaClick(); }); }
 
 void TfrmNotaCredito::DBLookupComboBox6Click()
 {
