@@ -2,9 +2,11 @@
 // What the document editors share (sales invoices and credit notes, quotes, purchase invoices
 // and supplier credit notes): the header on pages, the rows of the current document in a grid
 // on a page of their own, the totals panel, the instalment grid, the modified and failed-save
-// flags and the save the program starts without checks. Each editor declares its kind (header
-// query, rows, instalments, totals, the checks in its order) and overrides only its own
-// differences.
+// flags and the save the program starts without checks, the rows page (`PaginaRighe`: tool bar,
+// grid, layout menu, delete with the kind's question, row editor, title sort), "prima nota"
+// (`primaNota`) and the save of a kind that writes only when modified (`salvaSeModificato`).
+// Each editor declares its kind (header query, rows, instalments, totals, the checks in its
+// order) and overrides only its own differences.
 #include "DetailForm.h"
 #include "ListForm.h"
 

@@ -3,8 +3,11 @@
 // (`EditorAcquisto.{h,cpp}`, on `forms::EditorDocumento`) is what the purchase-invoice editor and
 // the supplier credit-note editor share; a kind declares a `TipoAcquisto`: the frame's `Tipo`
 // (header, rows and their key, the rows' save), its `scadenze::Genere` (instalments "C"/"B",
-// cash-book row "3"/"4"), the grid-layout prefix, the row editor's registry name, and its services
-// (`nuovaRiga`, `salvaTestata`, `elimina`). A list opens it with `apri(id, nuovo)` (or `mostra` on
+// cash-book row "3"/"4"), the grid-layout prefix, the row editor's registry name, its rows grid's
+// sorting (`ordinaPerInserimento`, `ordinaDescrizione`), its header's warnings (`controllaDuplicati`,
+// `ricalcolaRitenuta`, `stessoProgressivo`/`avvisoProgressivo`) and its services (`nuovaRiga`,
+// `salvaTestata`, `elimina`); the rows page, the payments group and the instalments are the
+// frame's and `vendite::EditorConScadenze`'s. A list opens it with `apri(id, nuovo)` (or `mostra` on
 // the current row of the header's dataset). Every writing action is one service call: a supplier or
 // payment method chosen or cleared is `salvaTestata` (the header's post and the schedule rebuilt
 // together; paid instalments are asked about before the transaction, and kept when the user says

@@ -4,7 +4,8 @@
 // and instalment grid, totals, "Importa Righe", "Trova Fattura" and the reference's three texts),
 // "Righe", "Accompagnatoria", "Allegati", "Altro". Its own `spdSalvaClick` (hiding the family's)
 // checks date, payment method, number, customer in this order (caption "Messaggio di errore", page
-// "Testata", focus) and writes only a modified note (`FattNota` true, `Carico` false). The
+// "Testata", focus) and writes only a modified note (`FattNota` true, `Carico` false) through the
+// frame's `salvaSeModificato`, as the supplier credit note does. The
 // payment-method pick and the customer pick store the header without checks and rebuild the
 // schedule (`generaScadenze`, credit-note kind; paid instalments asked before), then mark the note
 // modified; the customer pick rebuilds in every case. The totals (`SpeedButton10Click`: the frame's
@@ -17,8 +18,8 @@
 // (`RicercaAnnullata` false) writes and posts the four reference columns. "Importa Righe" posts the
 // header and calls `vendite::importaRigheFattura`, then reads header, rows and instalments again.
 // "Stampa" posts without checks and prints code 4. Rows from the price list (`Righe::NotaCredito`)
-// are followed by the totals and the row editor on the last row; the special rows open the row
-// editor without totals. Grid layouts "frmNotaCreditoDBGrid1" and "frmNotaCreditoDBGrid3".
+// are followed by the totals and the row editor on the last row; the special rows are stored with
+// the totals and instalments before the row editor opens. Grid layouts "frmNotaCreditoDBGrid1" and "frmNotaCreditoDBGrid3".
 #pragma once
 // The sales credit-note editor: one credit note of TableNotaCredito (its header), its rows
 // (TableNCRighe), instalments, attachments and transport data, and the invoice it corrects.

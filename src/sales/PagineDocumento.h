@@ -1,6 +1,8 @@
 #pragma once
-// Pieces the sales document editors lay out alike on their side pages: a grid with its
-// columns, an icon-only small button, the transport group of "Accompagnatoria".
+// Pieces the document editors lay out alike: a grid with its columns, an icon-only small
+// button, a side page's group with its tool bar, the rows pages' buttons, the transport group of
+// "Accompagnatoria", and `EditorConScadenze`, the editors of a document with a schedule (both
+// sales kinds with payments and both purchase kinds).
 #include "forms/EditorDocumento.h"
 
 #include <QList>
