@@ -1,5 +1,8 @@
 #include "CaselleRicerca.h"
 
+#include "Family.h"
+#include "db/DbError.h"
+#include "db/Query.h"
 #include "widgets/MaskedDateEdit.h"
 
 #include <QComboBox>
@@ -78,7 +81,24 @@ bool tastoRicerca(const QList<QWidget *> &caselle, QObject *watched, QEvent *e, 
     return false;
 }
 
-void PannelloRicerca::posa(QWidget *casella, const QString &etichetta, int riga, int colonna) const
+bool applicaFiltro(QWidget *lista, db::Query *q, const QString &filtro, const QString &errore, const QString &casella)
+{
+    if (!errore.isEmpty()) {
+        // Nothing is filtered by a text that is not what its box asks.
+        avvisa(lista, errore, kAvviso);
+        if (auto *w = lista->findChild<QWidget *>(casella)) w->setFocus();
+        return false;
+    }
+    try {
+        q->setFilter(filtro);
+    } catch (const db::DbError &e) {
+        avvisa(lista, e.message(), QStringLiteral("Messaggio di errore"));
+        return false;
+    }
+    return true;
+}
+
+QLabel *PannelloRicerca::posa(QWidget *casella, const QString &etichetta, int riga, int colonna) const
 {
     auto *l = new QLabel(etichetta, m_gruppo);
     l->setBuddy(casella);
@@ -86,6 +106,7 @@ void PannelloRicerca::posa(QWidget *casella, const QString &etichetta, int riga,
     m_griglia->addWidget(casella, 2 * riga + 1, colonna);
     casella->installEventFilter(m_filtro);
     m_caselle << casella;
+    return l;
 }
 
 QLineEdit *PannelloRicerca::casella(const char *nome, const char *etichetta, int riga, int colonna) const

@@ -1,5 +1,6 @@
 #include "ListaDocumenti.h"
 
+#include "data/DB.h"
 #include "db/DbError.h"
 #include "Family.h"
 #include "db/Query.h"
@@ -72,6 +73,18 @@ void ListaDocumenti::apriNuovo(qint64 id, const QString &sqlSolo, const std::fun
     btnRequeryClick();
     apri();
     ridaiSql(sqlPrima, id);
+}
+
+void ListaDocumenti::aggiungiDocumento(const std::function<qint64()> &crea, const std::function<void()> &apri)
+{
+    db::Query *q = dataset();
+    m_ultimaAggiunta = 0;
+    q->setFilter(QString());
+    if (q->isEditing()) q->cancel();
+    qint64 id = 0;
+    if (!chiamaServizio([&] { id = crea(); }) || id <= 0) return;
+    apriNuovo(id, QStringLiteral("select * from fattura where ID = %1").arg(id), apri);
+    q->setFilter(QString());
 }
 
 void ListaDocumenti::posaInRiga(QWidget *casella, const char *nome, const QString &etichetta)
@@ -187,6 +200,12 @@ bool ListaDocumenti::eliminaCorrente(const std::function<QString(qint64)> &elimi
     if (dopo > 0) q->locate(kId, dopo);
     btnRequeryClick();
     return true;
+}
+
+bool ListaDocumenti::confermaElimina()
+{
+    if (dataset()->isEmpty()) return false;
+    return EliminaSenzaConferma || chiedi(this, config().domandaElimina);
 }
 
 void ListaDocumenti::rileggi(db::Query *q, const QString &chiave)

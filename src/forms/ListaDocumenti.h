@@ -13,7 +13,10 @@
 // after a delete; `ultimaAggiunta()`; `chiamaServizio` runs a user action's one service call and
 // says a refusal ("Messaggio di errore"); `eliminaCorrente(elimina)` deletes the current document
 // through its service and stands on the row above (else below), the side datasets re-pointed;
-// `rileggi(q)` re-reads an open dataset on the row it stood on; `apriNuovo(id, sqlSolo, apri)` is
+// `rileggi(q)` re-reads an open dataset on the row it stood on; `confermaElimina()` is the start of
+// every "Elimina" (nothing on an empty list, the kind's question unless `EliminaSenzaConferma`);
+// `aggiungiDocumento(crea, apri)` is "Aggiungi" of a document kept in `fattura` (list unfiltered,
+// the kind's questions and one service call, then `apriNuovo`); `apriNuovo(id, sqlSolo, apri)` is
 // the end of "Aggiungi" (the new document made current, side datasets re-pointed, the editor opened
 // by the kind's `apri`, the period given back). The search boxes of the group's first row are laid
 // by `casellaTesto(nome, etichetta)`, `casellaData` (at most 110 wide) and `posaInRiga` (any
@@ -98,6 +101,11 @@ protected:
     // while the period shown does not hold it), the side datasets re-pointed, and once `apri`
     // returns the period's SQL is given back standing on it.
     void apriNuovo(qint64 id, const QString &sqlSolo, const std::function<void()> &apri);
+    // "Aggiungi" of a document kept in fattura: with the list unfiltered (the new document must
+    // be among its rows) `crea` runs the kind's questions, then its one service call, and gives
+    // the new id (0: abandoned); a refusal is said. Then the editor is opened on it by `apri`
+    // (apriNuovo) and the list is left unfiltered.
+    void aggiungiDocumento(const std::function<qint64()> &crea, const std::function<void()> &apri);
     // A side dataset pointed at `sql`, with no filter.
     static void ripunta(db::Query *q, const QString &sql);
     // One service call of a user action: a refusal (DbError or another exception) is said with
@@ -107,6 +115,9 @@ protected:
     // when done). After a delete the row leaves the list, which stands on the row above (else
     // the one that followed) with the side datasets re-pointed. False when refused (said).
     bool eliminaCorrente(const std::function<QString(qint64)> &elimina);
+    // "Elimina" goes on: the list stands on a document and the user said yes to the kind's
+    // question (not asked while EliminaSenzaConferma is set). False: nothing to do.
+    bool confermaElimina();
     // A dataset read again when it is open, standing on the row it stood on (by `chiave`).
     static void rileggi(db::Query *q, const QString &chiave = QStringLiteral("ID"));
 

@@ -64,12 +64,7 @@ void TfrmGrigliaCarico::Edit1Change()
     k.aData = maskAData->text();
     k.fornitore = Edit1->text();
     const vendite::FiltroFatture f = acquisti::filtroElenco(k);
-    if (!f.valido()) {
-        // The filter in force stays; nothing is filtered by a day that does not exist.
-        forms::avvisa(this, f.errore, forms::kAvviso);
-        return;
-    }
-    dataset()->setFilter(f.filtro);
+    forms::applicaFiltro(this, dataset(), f);
 }
 
 void TfrmGrigliaCarico::svuotaCaselle()
@@ -91,20 +86,20 @@ void TfrmGrigliaCarico::btnRequeryClick()
 
 void TfrmGrigliaCarico::spdInserisciClick()
 {
-    db::Query *q = dataset();
-    m_ultimaAggiunta = 0;
     svuotaCaselle();
-    if (q->isEditing()) q->cancel();
-
-    acquisti::NuovaFattura d;
-    d.oggi = core::Clock::instance().today();
-    d.conScadenze = true;
-    d.valoriPredefiniti = [](db::Query &nuovo) {
-        common::ImpostaValoriPredefiniti(QStringLiteral("fatturaCarico"), nuovo, *form_DB->TablePersonalizzazioni);
-    };
-    acquisti::FatturaCreata creata;
-    if (!chiamaServizio([&] { creata = acquisti::nuovaFattura(form_DB->Connessione, d); })) return;
-    apriNuovo(creata.id, QStringLiteral("select * from fattura where ID = %1").arg(creata.id), [&] { apriEditor(creata.id, true); });
+    qint64 id = 0;
+    aggiungiDocumento(
+        [&id] {
+            acquisti::NuovaFattura d;
+            d.oggi = core::Clock::instance().today();
+            d.conScadenze = true;
+            d.valoriPredefiniti = [](db::Query &nuovo) {
+                common::ImpostaValoriPredefiniti(QStringLiteral("fatturaCarico"), nuovo, *form_DB->TablePersonalizzazioni);
+            };
+            id = acquisti::nuovaFattura(form_DB->Connessione, d).id;
+            return id;
+        },
+        [&] { apriEditor(id, true); });
 }
 
 void TfrmGrigliaCarico::spdAvantiClick()
@@ -125,10 +120,7 @@ void TfrmGrigliaCarico::apriEditor(qint64 id, bool nuovo)
 
 void TfrmGrigliaCarico::spdEliminaClick()
 {
-    if (!EliminaSenzaConferma) {
-        if (dataset()->isEmpty()) return;
-        if (!forms::chiedi(this, config().domandaElimina)) return;
-    }
+    if (!confermaElimina()) return;
     eliminaCorrente([](qint64 id) {
         acquisti::eliminaFattura(form_DB->Connessione, id);
         return QString();

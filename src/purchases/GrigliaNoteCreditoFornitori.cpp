@@ -118,12 +118,7 @@ void TfrmGrigliaNoteCreditoFornitori::Edit2Change()
     k.aDataRegistrazione = maskADataRegistrazione->text();
     k.fornitore = DBLookupComboBox1->currentIndex() >= 0 ? DBLookupComboBox1->currentData().toLongLong() : 0;
     const acquisti::FiltroNoteCreditoFornitori f = acquisti::filtroNoteCreditoFornitori(k);
-    if (!f.valido()) {
-        // The filter in force stays: nothing is filtered by a day that does not exist.
-        forms::avvisa(this, f.errore, forms::kAvviso);
-        return;
-    }
-    dataset()->setFilter(f.filtro);
+    forms::applicaFiltro(this, dataset(), f);
 }
 
 void TfrmGrigliaNoteCreditoFornitori::btnRequeryClick()
@@ -145,25 +140,22 @@ void TfrmGrigliaNoteCreditoFornitori::apriEditore(bool nuova)
 
 void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick()
 {
-    db::Query *q = dataset();
-    m_ultimaAggiunta = 0;
-    // The search boxes keep their texts; the new note must be among the rows.
-    q->setFilter(QString());
-    if (q->isEditing()) q->cancel();
-    acquisti::NuovaNotaCredito d;
-    d.oggi = core::Clock::instance().today();
-    d.storico = ModalitaStorico;
-    d.valoriPredefiniti = [](db::Query &nuovo) {
-        common::ImpostaValoriPredefiniti(QStringLiteral("fatturaNotaCreditoFornitore"), nuovo, *form_DB->TablePersonalizzazioni);
-    };
-    acquisti::NotaCreditoCreata creata;
-    // The note, its progressive and its schedule in one transaction.
-    if (!chiamaServizio([&] { creata = acquisti::nuovaNotaCredito(form_DB->Connessione, d); })) return;
-    apriNuovo(creata.id, QStringLiteral("select * from fattura where ID = %1").arg(creata.id), [this] {
-        if (frmNotaCreditoFornitore) frmNotaCreditoFornitore->DatiModificati = true;
-        apriEditore(true);
-    });
-    q->setFilter(QString());
+    // The search boxes keep their texts.
+    aggiungiDocumento(
+        [] {
+            acquisti::NuovaNotaCredito d;
+            d.oggi = core::Clock::instance().today();
+            d.storico = ModalitaStorico;
+            d.valoriPredefiniti = [](db::Query &nuovo) {
+                common::ImpostaValoriPredefiniti(QStringLiteral("fatturaNotaCreditoFornitore"), nuovo, *form_DB->TablePersonalizzazioni);
+            };
+            // The note, its progressive and its schedule in one transaction.
+            return acquisti::nuovaNotaCredito(form_DB->Connessione, d).id;
+        },
+        [this] {
+            if (frmNotaCreditoFornitore) frmNotaCreditoFornitore->DatiModificati = true;
+            apriEditore(true);
+        });
 }
 
 void TfrmGrigliaNoteCreditoFornitori::spdAvantiClick()
@@ -179,8 +171,7 @@ void TfrmGrigliaNoteCreditoFornitori::spdAvantiClick()
 
 void TfrmGrigliaNoteCreditoFornitori::spdEliminaClick()
 {
-    db::Query *q = dataset();
-    if (!EliminaSenzaConferma && (q->isEmpty() || !forms::chiedi(this, config().domandaElimina))) return;
+    if (!confermaElimina()) return;
     eliminaCorrente([](qint64 id) {
         acquisti::eliminaNotaCredito(form_DB->Connessione, id);
         return QString();

@@ -9,16 +9,9 @@ namespace {
 
 acquisti::RigaAcquisto::TipoRiga tipoRigaCarico()
 {
-    acquisti::RigaAcquisto::TipoRiga t;
-    t.dettaglio.nome = QStringLiteral("frmModificaCaricoRighe");
-    t.dettaglio.titolo = QStringLiteral("Modifica righe fatture Acquisto");
-    t.dettaglio.helpContext = 6600;
-    t.dettaglio.dataset = form_DB->TableMovimentiCarico;
-    t.dettaglio.source = form_DB->SourceMovimentiCarico;
-    t.dettaglio.captionErrore = forms::kAvviso;
-    t.chiave = QStringLiteral("ID");
-    t.editore = [] { return static_cast<forms::EditorDocumento *>(frmCarico); };
-    return t;
+    return acquisti::RigaAcquisto::TipoRiga(forms::RigaDocumento::tipoRiga(QStringLiteral("frmModificaCaricoRighe"), QStringLiteral("Modifica righe fatture Acquisto"),
+                                           6600, form_DB->TableMovimentiCarico, form_DB->SourceMovimentiCarico, QStringLiteral("ID"),
+                                           [] { return static_cast<forms::EditorDocumento *>(frmCarico); }));
 }
 
 } // namespace

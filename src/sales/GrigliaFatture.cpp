@@ -68,29 +68,23 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(QWidget *parent)
     ToolBar2->insertWidget(indietro, spdEsportaDocumento);
 
     QGridLayout *g = creaGruppoRicerca(QString());
+    // Seven boxes to a row, captions above, walked by the keys in this order.
+    const forms::PannelloRicerca pannello(GroupBox1, g, this, m_caselle);
     int col = 0;
-    const auto posa = [&](QWidget *w, const char *etichetta) {
-        posaCasella(w, QString::fromUtf8(etichetta), col < 7 ? 0 : 1, col % 7);
-        ++col;
-    };
     const auto casella = [&](const char *nome, const char *etichetta) {
-        auto *e = new QLineEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
-        posa(e, etichetta);
-        return e;
+        const int i = col++;
+        return pannello.casella(nome, etichetta, i / 7, i % 7);
     };
     const auto data = [&](const char *nome, const char *etichetta) {
-        auto *e = new ui::MaskedDateEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
-        e->setMaximumWidth(110);
-        posa(e, etichetta);
-        return e;
+        const int i = col++;
+        return pannello.data(nome, etichetta, i / 7, i % 7);
     };
     const auto scelta = [&](const char *nome, const char *etichetta) {
         auto *c = new QComboBox(GroupBox1);
         c->setObjectName(QLatin1String(nome));
         c->setMinimumWidth(200);
-        posa(c, etichetta);
+        const int i = col++;
+        pannello.posa(c, QString::fromUtf8(etichetta), i / 7, i % 7);
         connect(c, &QComboBox::activated, this, &TfrmGrigliaFatture::FiltraClick);
         return c;
     };
@@ -162,13 +156,7 @@ void TfrmGrigliaFatture::FiltraClick()
         forms::avvisa(this, e.message(), kErrore);
         return;
     }
-    if (!f.valido()) {
-        // The filter in force stays; nothing is filtered by a text that is not what its box asks.
-        forms::avvisa(this, f.errore, forms::kAvviso);
-        if (auto *w = findChild<QWidget *>(f.casella)) w->setFocus();
-        return;
-    }
-    dataset()->setFilter(f.filtro);
+    forms::applicaFiltro(this, dataset(), f);
 }
 
 void TfrmGrigliaFatture::BitBtn3Click()
@@ -266,27 +254,14 @@ void TfrmGrigliaFatture::spdAvantiClick()
 
 void TfrmGrigliaFatture::spdEliminaClick()
 {
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    if (!EliminaSenzaConferma && !forms::chiedi(this, config().domandaElimina)) return;
-    if (q->isEditing()) q->cancel();
-    const qint64 id = idCorrente();
-    // The list then stands on the invoice above; after the first one, on the one that followed.
-    const qint64 dopo = idAccanto();
-    try {
+    if (!confermaElimina()) return;
+    // An invoice a credit note refers to stays, and the notes are named.
+    const bool eliminata = eliminaCorrente([](qint64 id) {
         const auto esito = vendite::eliminaFattura(form_DB->Connessione, id);
-        if (!esito.noteCredito.isEmpty()) {
-            forms::avvisa(this, vendite::messaggioNoteCollegate(esito.noteCredito), kErrore);
-            return;
-        }
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    }
-    // The deleted row leaves the list; the others are not read again.
-    if (!q->dimenticaRiga(id)) q->requery();
-    if (dopo > 0) q->locate(kId, dopo);
-    btnRequeryClick();
+        return esito.noteCredito.isEmpty() ? QString() : vendite::messaggioNoteCollegate(esito.noteCredito);
+    });
+    if (!eliminata) return;
+    // The quotes and the seizure the invoice held are free again.
     requerySeAttiva(form_DB->Table16);
     requerySeAttiva(form_DB->TableSequestri);
 }

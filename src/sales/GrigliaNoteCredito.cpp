@@ -100,12 +100,7 @@ void TfrmGrigliaNoteCredito::Edit2Change()
     k.aData = dataCompleta(maskAData);
     k.cliente = DBLookupComboBox1->currentIndex() >= 0 ? DBLookupComboBox1->currentData().toLongLong() : 0;
     const vendite::FiltroFatture f = vendite::filtroNoteCredito(k);
-    if (!f.valido()) {
-        // The filter in force stays; nothing is filtered by a day that does not exist.
-        forms::avvisa(this, f.errore, forms::kAvviso);
-        return;
-    }
-    dataset()->setFilter(f.filtro);
+    forms::applicaFiltro(this, dataset(), f);
 }
 
 void TfrmGrigliaNoteCredito::btnRequeryClick()
@@ -120,33 +115,30 @@ void TfrmGrigliaNoteCredito::btnRequeryClick()
 
 void TfrmGrigliaNoteCredito::spdInserisciClick()
 {
-    db::Query *q = dataset();
-    m_ultimaAggiunta = 0;
-    // The search boxes keep their texts; the new credit note must be among the rows.
-    q->setFilter(QString());
-    if (q->isEditing()) q->cancel();
-
-    vendite::NuovoDocumento d;
-    d.notaCredito = true;
-    d.oggi = core::Clock::instance().today();
-    // The series is asked also while past documents are browsed.
-    if (form_DB->Table12->fieldByName(QStringLiteral("FatturazioneMultipla")).asBoolean() && frmSceltaFatturazioneNotaCr) {
-        q->append();
-        d.serie = frmSceltaFatturazioneNotaCr->scegli();
-        q->cancel();
-    }
-    d.valoriPredefiniti = [](db::Query &nuovo) {
-        common::ImpostaValoriPredefiniti(QStringLiteral("fatturaNotaCredito"), nuovo, *form_DB->TablePersonalizzazioni);
-    };
-    vendite::DocumentoCreato creato;
-    if (!chiamaServizio([&] { creato = vendite::nuovoDocumento(form_DB->Connessione, d); })) return;
-    apriNuovo(creato.id, QStringLiteral("select * from fattura where ID = %1").arg(creato.id), [] {
-        if (!frmNotaCredito) return;
-        frmNotaCredito->DBLookupComboBox6Click();
-        frmNotaCredito->DatiModificati = true;
-        frmNotaCredito->mostra(true);
-    });
-    q->setFilter(QString());
+    // The search boxes keep their texts.
+    aggiungiDocumento(
+        [this] {
+            vendite::NuovoDocumento d;
+            d.notaCredito = true;
+            d.oggi = core::Clock::instance().today();
+            // The series is asked also while past documents are browsed.
+            if (form_DB->Table12->fieldByName(QStringLiteral("FatturazioneMultipla")).asBoolean() && frmSceltaFatturazioneNotaCr) {
+                db::Query *q = dataset();
+                q->append();
+                d.serie = frmSceltaFatturazioneNotaCr->scegli();
+                q->cancel();
+            }
+            d.valoriPredefiniti = [](db::Query &nuovo) {
+                common::ImpostaValoriPredefiniti(QStringLiteral("fatturaNotaCredito"), nuovo, *form_DB->TablePersonalizzazioni);
+            };
+            return vendite::nuovoDocumento(form_DB->Connessione, d).id;
+        },
+        [] {
+            if (!frmNotaCredito) return;
+            frmNotaCredito->DBLookupComboBox6Click();
+            frmNotaCredito->DatiModificati = true;
+            frmNotaCredito->mostra(true);
+        });
 }
 
 void TfrmGrigliaNoteCredito::spdAvantiClick()
@@ -163,8 +155,7 @@ void TfrmGrigliaNoteCredito::spdAvantiClick()
 
 void TfrmGrigliaNoteCredito::spdEliminaClick()
 {
-    if (dataset()->isEmpty()) return;
-    if (!EliminaSenzaConferma && !forms::chiedi(this, config().domandaElimina)) return;
+    if (!confermaElimina()) return;
     eliminaCorrente([](qint64 id) {
         vendite::eliminaNotaCredito(form_DB->Connessione, id);
         return QString();

@@ -72,16 +72,7 @@ void TfrmGrigliaPreventivi::Edit1Change()
     k.aData = maskAData->text();
     k.targa = Edit3->text();
     const vendite::FiltroPreventivi f = vendite::filtroPreventivi(k);
-    if (!f.valido()) {
-        // The filter in force stays; nothing is filtered by a text that is not what its box asks.
-        forms::avvisa(this, f.errore, forms::kAvviso);
-        return;
-    }
-    try {
-        dataset()->setFilter(f.filtro);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-    }
+    forms::applicaFiltro(this, dataset(), f);
 }
 
 void TfrmGrigliaPreventivi::btnRequeryClick()
@@ -140,8 +131,7 @@ void TfrmGrigliaPreventivi::spdAvantiClick()
 
 void TfrmGrigliaPreventivi::spdEliminaClick()
 {
-    if (dataset()->isEmpty()) return;
-    if (!EliminaSenzaConferma && !forms::chiedi(this, config().domandaElimina)) return;
+    if (!confermaElimina()) return;
     // The list then stands on the quote above; after the first one, on the one that followed.
     if (!eliminaCorrente([](qint64 id) {
             vendite::eliminaPreventivo(form_DB->Connessione, id);

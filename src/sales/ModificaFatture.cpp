@@ -20,21 +20,14 @@ QString numeroGenerale(double v) { return QString::number(v, 'g', 15).replace(u'
 
 ModificaRigaDocumento::TipoRiga tipoRigaFattura()
 {
-    ModificaRigaDocumento::TipoRiga t;
-    t.dettaglio.nome = QStringLiteral("frmModificaFatture");
-    t.dettaglio.titolo = QStringLiteral("Modifica righe Fattura");
-    t.dettaglio.helpContext = 5300;
-    t.dettaglio.dataset = form_DB->Table4;
-    t.dettaglio.source = form_DB->Source4;
-    t.dettaglio.captionErrore = forms::kAvviso;
-    t.chiave = QStringLiteral("Idx");
-    t.campoIva = QStringLiteral("Iva_ID");
+    ModificaRigaDocumento::TipoRiga t(forms::RigaDocumento::tipoRiga(
+        QStringLiteral("frmModificaFatture"), QStringLiteral("Modifica righe Fattura"), 5300, form_DB->Table4, form_DB->Source4,
+        QStringLiteral("Idx"), [] { return static_cast<forms::EditorDocumento *>(Form7); }));
     t.pulsantiQuantitaUnita = true;
     t.etichettaAutista = QStringLiteral("Autista");
     t.apriAutista = QStringLiteral("Apri l'autista");
     t.aggiungiAutista = QStringLiteral("Aggiungi un autista");
     t.etichettaConto = QStringLiteral("Conto");
-    t.editore = [] { return static_cast<forms::EditorDocumento *>(Form7); };
     return t;
 }
 

@@ -12,15 +12,9 @@ namespace {
 
 ModificaRigaDocumento::TipoRiga tipoRigaNotaCredito()
 {
-    ModificaRigaDocumento::TipoRiga t;
-    t.dettaglio.nome = QStringLiteral("frmModificaNotaCreditoRighe");
-    t.dettaglio.titolo = QStringLiteral("Modifica Nota di Credito");
-    t.dettaglio.helpContext = 5900;
-    t.dettaglio.dataset = form_DB->TableNCRighe;
-    t.dettaglio.source = form_DB->SourceNCRighe;
-    t.dettaglio.captionErrore = forms::kAvviso;
-    t.dettaglio.conAiuto = true;
-    t.chiave = QStringLiteral("IDX");
+    ModificaRigaDocumento::TipoRiga t(forms::RigaDocumento::tipoRiga(
+        QStringLiteral("frmModificaNotaCreditoRighe"), QStringLiteral("Modifica Nota di Credito"), 5900, form_DB->TableNCRighe,
+        form_DB->SourceNCRighe, QStringLiteral("IDX"), [] { return static_cast<forms::EditorDocumento *>(frmNotaCredito); }, true));
     t.campoIva = QStringLiteral("Iva_Id");
     t.etichettaAutista = QStringLiteral("Trasportatore");
     t.apriAutista = QStringLiteral("Apri il trasportatore");
@@ -29,7 +23,6 @@ ModificaRigaDocumento::TipoRiga tipoRigaNotaCredito()
     // Whenever the gross is computed the row counts as modified: "Indietro" saves it.
     t.calcoloModifica = true;
     t.fuocoSulCampo = true;
-    t.editore = [] { return static_cast<forms::EditorDocumento *>(frmNotaCredito); };
     return t;
 }
 

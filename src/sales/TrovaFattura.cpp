@@ -4,6 +4,7 @@
 #include "db/DataSource.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "forms/CaselleRicerca.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
 #include "sales/services/TrovaFattura.h"
@@ -61,42 +62,21 @@ TfrmTrovaFattura::TfrmTrovaFattura(QWidget *parent) : QDialog(parent)
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background-color: rgb(128, 255, 128); }"));
     auto *g = new QGridLayout(GroupBox1);
+    // The boxes on one row, captions above, walked by the keys in this order.
+    const forms::PannelloRicerca pannello(GroupBox1, g, this, m_caselle);
     int col = 0;
-    const auto posa = [&](QWidget *w, const char *etichetta) {
-        auto *l = new QLabel(QString::fromUtf8(etichetta), GroupBox1);
-        l->setBuddy(w);
-        g->addWidget(l, 0, col);
-        g->addWidget(w, 1, col);
-        ++col;
-        w->installEventFilter(this);
-        m_caselle << w;
-        return l;
-    };
-    const auto casella = [&](const char *nome, const char *etichetta) {
-        auto *e = new QLineEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
-        posa(e, etichetta);
-        return e;
-    };
-    const auto data = [&](const char *nome, const char *etichetta) {
-        auto *e = new ui::MaskedDateEdit(GroupBox1);
-        e->setObjectName(QLatin1String(nome));
-        e->setMaximumWidth(110);
-        posa(e, etichetta);
-        return e;
-    };
-    txtDaNumero = casella("txtDaNumero", "Dal numero");
-    txtANumero = casella("txtANumero", "al numero");
+    txtDaNumero = pannello.casella("txtDaNumero", "Dal numero", 0, col++);
+    txtANumero = pannello.casella("txtANumero", "al numero", 0, col++);
     txtSerie = new QLineEdit(GroupBox1);
     txtSerie->setObjectName(QStringLiteral("txtSerie"));
-    lblSerie = posa(txtSerie, "Serie");
+    lblSerie = pannello.posa(txtSerie, QStringLiteral("Serie"), 0, col++);
     lblSerie->setObjectName(QStringLiteral("lblSerie"));
-    maskDaData = data("maskDaData", "Dalla Data");
-    maskAData = data("maskAData", "alla Data");
+    maskDaData = pannello.data("maskDaData", "Dalla Data", 0, col++);
+    maskAData = pannello.data("maskAData", "alla Data", 0, col++);
     DBLookupComboBox1 = new QComboBox(GroupBox1);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setMinimumWidth(240);
-    posa(DBLookupComboBox1, "Cliente");
+    pannello.posa(DBLookupComboBox1, QStringLiteral("Cliente"), 0, col++);
     BitBtn3 = ui::toolButton(GroupBox1, QStringLiteral("BitBtn3"), QStringLiteral("reset"), QString(), "edit-clear",
                              QStyle::SP_DialogResetButton);
     g->addWidget(BitBtn3, 1, col++);
@@ -134,48 +114,11 @@ void TfrmTrovaFattura::showEvent(QShowEvent *e)
 
 bool TfrmTrovaFattura::eventFilter(QObject *watched, QEvent *e)
 {
-    auto *w = qobject_cast<QWidget *>(watched);
-    const int i = m_caselle.indexOf(w);
-    if (i < 0) return QDialog::eventFilter(watched, e);
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-        w->setStyleSheet(e->type() == QEvent::FocusIn ? QStringLiteral("background-color: aqua;")
-                                                      : QStringLiteral("background-color: white;"));
-        if (e->type() == QEvent::FocusOut && w == maskDaData) maskDaDataExit();
-    }
-    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, e);
-    const bool cliente = w == DBLookupComboBox1;
-    switch (static_cast<QKeyEvent *>(e)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FiltraClick();
-        return true;
-    case Qt::Key_Down:
-        if (cliente) break;
-        m_caselle.value(i + 1, m_caselle.first())->setFocus();
-        return true;
-    case Qt::Key_Up:
-        if (cliente) break;
-        m_caselle.value(i - 1, m_caselle.last())->setFocus();
-        return true;
-    case Qt::Key_Escape:
-        if (w == maskDaData || w == maskAData) {
-            static_cast<QLineEdit *>(w)->clear();
-            txtDaNumero->setFocus();
-            FiltraClick();
-            return true;
-        }
-        break;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        if (cliente) {
-            DBLookupComboBox1->setCurrentIndex(-1);
-            FiltraClick();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
+    if (watched == maskDaData && e->type() == QEvent::FocusOut) maskDaDataExit();
+    forms::TastiRicerca tasti;
+    tasti.invioCerca = true;
+    tasti.biancoSenzaFuoco = true;
+    if (forms::tastoRicerca(m_caselle, watched, e, tasti, txtDaNumero, [this] { FiltraClick(); })) return true;
     return QDialog::eventFilter(watched, e);
 }
 
@@ -194,18 +137,9 @@ void TfrmTrovaFattura::FiltraClick()
     }
     k.clientePerId = q->isActive() && q->fieldIndex(QStringLiteral("Cliente_ID")) >= 0;
     const vendite::FiltroTrovaFattura f = vendite::filtroTrovaFattura(k);
-    if (!f.valido()) {
-        // The filter in force stays: nothing is filtered by a text that is not what its box asks.
-        forms::avvisa(this, f.errore, forms::kAvviso);
-        if (auto *w = findChild<QWidget *>(f.casella)) w->setFocus();
-        return;
-    }
-    try {
-        q->setFilter(f.filtro);
-    } catch (const db::DbError &e) {
-        // A box whose column the caller's query lacks (the series of a list of quotes).
-        forms::avvisa(this, e.message(), kErrore);
-    }
+    // A box whose column the caller's query lacks (the series of a list of quotes) is refused
+    // by the dataset.
+    forms::applicaFiltro(this, q, f);
 }
 
 void TfrmTrovaFattura::BitBtn3Click()

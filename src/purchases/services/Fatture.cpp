@@ -60,20 +60,18 @@ EsitoTestata salvaTestata(db::Connection &c, scadenze::Genere genere, qint64 id,
                                   scartaPagamenti);
 }
 
-EsitoEliminazione eliminaFattura(db::Connection &c, qint64 id)
+EsitoEliminazione eliminaAcquisto(db::Connection &c, scadenze::Genere genere, qint64 id)
 {
-    const db::Params p = {{QStringLiteral(":id"), id}};
+    const bool nota = genere == scadenze::Genere::NotaCreditoAcquisto;
     return db::inTransaction(c, [&] {
-        EsitoEliminazione e;
-        if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :id and Carico = true and FattNota = false"), p).toInt() == 0)
-            return e;
-        const auto cascata = vendite::eliminaDocumento(c, vendite::tipoDocumento(scadenze::Genere::FatturaAcquisto), id);
-        e.primaNota = cascata.primaNota;
-        e.scadenze = cascata.scadenze;
-        e.righe = cascata.righe;
-        e.eliminata = cascata.eliminata;
-        return e;
+        const QVariant stessoTipo = c.scalar(QStringLiteral("select count(*) from fattura where ID = :id and Carico = true and FattNota = %1")
+                                                 .arg(nota ? QStringLiteral("true") : QStringLiteral("false")),
+                                             {{QStringLiteral(":id"), id}});
+        if (stessoTipo.toInt() == 0) return EsitoEliminazione{};
+        return vendite::eliminaDocumento(c, vendite::tipoDocumento(genere), id);
     });
 }
+
+EsitoEliminazione eliminaFattura(db::Connection &c, qint64 id) { return eliminaAcquisto(c, scadenze::Genere::FatturaAcquisto, id); }
 
 } // namespace acquisti

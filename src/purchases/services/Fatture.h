@@ -27,6 +27,7 @@
 // A purchase invoice as a whole: its totals from its rows less the withholding tax, one save of
 // its rows with the totals and the instalments that follow, and its delete with everything that
 // depends on it.
+#include "sales/services/Documenti.h"
 #include "sales/services/SalvaRighe.h"
 #include "sales/services/Scadenze.h"
 #include "sales/services/Totali.h"
@@ -75,12 +76,14 @@ EsitoTestata salvaTestata(db::Connection &c, scadenze::Genere genere, qint64 id,
                           bool ricostruisci, bool scartaPagamenti);
 
 // What eliminaFattura did, rows per table.
-struct EsitoEliminazione {
-    bool eliminata = false; // the purchase invoice was there and is gone
-    int primaNota = 0;      // finanzia: the invoice's own row and the payments of its instalments
-    int scadenze = 0;       // FatturaScadenze
-    int righe = 0;          // Movimenti
-};
+// What the delete of a purchase document removed: the document (`eliminata`), its cash-book rows
+// (its own and the payments of its instalments), instalments and rows.
+using EsitoEliminazione = vendite::EsitoEliminazioneDocumento;
+
+// The purchase document `id` of kind `genere` (purchase invoice or supplier credit note)
+// deleted with its cash-book rows, instalments and rows, in one transaction. An id that is no
+// document of that kind changes nothing. Throws DbError (nothing deleted).
+EsitoEliminazione eliminaAcquisto(db::Connection &c, scadenze::Genere genere, qint64 id);
 
 // Deletes purchase invoice `id` (Carico true, FattNota false) with its cash-book rows (those
 // naming it and the payments of its instalments), instalments and rows, in one transaction. An

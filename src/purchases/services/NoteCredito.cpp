@@ -273,19 +273,7 @@ EsitoImportazioneAcquisto importaRigheFattura(db::Connection &c, qint64 idNota, 
 
 EsitoEliminazioneNota eliminaNotaCredito(db::Connection &c, qint64 id)
 {
-    return db::inTransaction(c, [&] {
-        EsitoEliminazioneNota e;
-        if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :id and Carico = true and FattNota = true"),
-                     {{QStringLiteral(":id"), id}})
-                .toInt() == 0)
-            return e;
-        const auto cascata = vendite::eliminaDocumento(c, vendite::tipoDocumento(Genere::NotaCreditoAcquisto), id);
-        e.eliminata = cascata.eliminata;
-        e.primaNota = cascata.primaNota;
-        e.scadenze = cascata.scadenze;
-        e.righe = cascata.righe;
-        return e;
-    });
+    return eliminaAcquisto(c, Genere::NotaCreditoAcquisto, id);
 }
 
 } // namespace acquisti

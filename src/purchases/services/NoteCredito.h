@@ -140,12 +140,7 @@ struct EsitoImportazioneAcquisto {
 EsitoImportazioneAcquisto importaRigheFattura(db::Connection &c, qint64 idNota, const std::function<bool()> &postaTestata = {});
 
 // What eliminaNotaCredito did, rows per table.
-struct EsitoEliminazioneNota {
-    bool eliminata = false;
-    int primaNota = 0; // finanzia: the note's rows and the payments of its instalments
-    int scadenze = 0;  // FatturaScadenze
-    int righe = 0;     // NotaCreditoCaricoRighe
-};
+using EsitoEliminazioneNota = EsitoEliminazione;
 
 // Deletes supplier credit note `id` with its cash-book rows, instalments and rows, in one
 // transaction. An id that is no supplier credit note changes nothing. Throws DbError.

@@ -51,4 +51,23 @@ EsitoEliminazioneDocumento eliminaDocumento(db::Connection &c, const TipoDocumen
     return e;
 }
 
+NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &daData, const QString &aData,
+                                        const QString &colonnaNumero, common::DataDigitata regola)
+{
+    NumeroEPeriodo r;
+    // Every box is checked before the filter is built, so a wrong box never half-filters.
+    common::CaselleRicerca caselle(regola);
+    const std::optional<qint64> n = caselle.numero(numero, "Edit2");
+    const QDate da = caselle.data(daData, "maskDaData");
+    const QDate a = caselle.data(aData, "maskAData");
+    if (!caselle.valido()) {
+        r.errore = caselle.errore();
+        r.casella = caselle.casella();
+        return r;
+    }
+    if (n) r.condizioni << QStringLiteral("%1 = %2").arg(colonnaNumero).arg(*n);
+    r.condizioni << common::condizioniDate(QStringLiteral("Data"), da, a);
+    return r;
+}
+
 } // namespace vendite

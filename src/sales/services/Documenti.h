@@ -18,6 +18,7 @@
 // kind has. The delete cascade is written once for the four.
 #include "RigheFattura.h"
 #include "Scadenze.h"
+#include "common/IntervalliRicerca.h"
 
 #include <QList>
 #include <QPair>
@@ -55,5 +56,16 @@ struct EsitoEliminazioneDocumento {
 // those of its instalments' payments, even a row that does not name the document), its
 // instalments, rows and attachments, then the document. Throws DbError.
 EsitoEliminazioneDocumento eliminaDocumento(db::Connection &c, const TipoDocumento &tipo, qint64 id);
+
+// The number box ("Edit2") and the period ("maskDaData", "maskAData") a document list is
+// searched by, checked before anything is filtered: their conditions on `colonnaNumero` and
+// Data, or the message and the box of the first that holds no whole number or no date.
+struct NumeroEPeriodo {
+    QStringList condizioni;
+    QString errore;
+    QString casella;
+};
+NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &daData, const QString &aData,
+                                        const QString &colonnaNumero, common::DataDigitata regola);
 
 } // namespace vendite

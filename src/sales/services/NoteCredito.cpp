@@ -38,19 +38,13 @@ QString contoPerTipo(const QString &tipo)
 FiltroFatture filtroNoteCredito(const CriteriNoteCredito &k)
 {
     FiltroFatture f;
-    common::CaselleRicerca caselle;
-    const std::optional<qint64> numero = caselle.numero(k.numero, "Edit2");
-    const QDate da = caselle.data(k.daData, "maskDaData");
-    const QDate a = caselle.data(k.aData, "maskAData");
-    if (!caselle.valido()) {
-        f.errore = caselle.errore();
-        f.casella = caselle.casella();
+    NumeroEPeriodo n = condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, QStringLiteral("Num"), common::DataDigitata::ConCifre);
+    if (!n.errore.isEmpty()) {
+        f.errore = n.errore;
+        f.casella = n.casella;
         return f;
     }
-
-    QStringList condizioni;
-    if (numero) condizioni << QStringLiteral("Num = %1").arg(*numero);
-    condizioni << common::condizioniDate(QStringLiteral("Data"), da, a);
+    QStringList &condizioni = n.condizioni;
     if (k.cliente > 0) condizioni << QStringLiteral("Cliente_ID = %1").arg(k.cliente);
     if (common::casellaConta(k.serie)) condizioni << QStringLiteral("SerieFatturazione = '") + common::RaddoppiaApici(k.serie) + u'\'';
     f.filtro = condizioni.join(QStringLiteral(" and "));
@@ -59,16 +53,7 @@ FiltroFatture filtroNoteCredito(const CriteriNoteCredito &k)
 
 EsitoEliminazioneNota eliminaNotaCredito(db::Connection &c, qint64 id)
 {
-    return db::inTransaction(c, [&] {
-        const EsitoEliminazioneDocumento d = eliminaDocumento(c, tipoDocumento(Righe::NotaCredito), id);
-        EsitoEliminazioneNota e;
-        e.eliminata = d.eliminata;
-        e.primaNota = d.primaNota;
-        e.scadenze = d.scadenze;
-        e.righe = d.righe;
-        e.allegati = d.allegati;
-        return e;
-    });
+    return db::inTransaction(c, [&] { return eliminaDocumento(c, tipoDocumento(Righe::NotaCredito), id); });
 }
 
 QString notaRigaImportata(qint64 numero, const QString &serie, const QDateTime &data)

@@ -15,6 +15,7 @@
 // The sales credit notes' work without a window: the list's search filter, the deletion of a
 // credit note with everything that depends on it, and the copy of the rows of the invoice a
 // credit note corrects.
+#include "Documenti.h"
 #include "Fatture.h"
 #include "Totali.h"
 
@@ -46,13 +47,9 @@ struct CriteriNoteCredito {
 FiltroFatture filtroNoteCredito(const CriteriNoteCredito &criteri);
 
 // What eliminaNotaCredito did, row counts per table.
-struct EsitoEliminazioneNota {
-    bool eliminata = false; // the fattura row was there and is gone
-    int primaNota = 0;      // finanzia rows of the credit note and of its instalments' payments
-    int scadenze = 0;       // FatturaScadenze
-    int righe = 0;          // NotaCreditoRighe
-    int allegati = 0;       // Fattura_Allegati
-};
+// What the delete of a credit note removed: the note, its cash-book rows (its own and its
+// instalments' payments), instalments, rows (NotaCreditoRighe) and attachments.
+using EsitoEliminazioneNota = EsitoEliminazioneDocumento;
 
 // Deletes the sales credit note `id` in one transaction: its cash-book rows (the document's and
 // those of its instalments' payments), instalments, rows and attachments, then the credit note.

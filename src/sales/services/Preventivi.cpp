@@ -1,4 +1,6 @@
 #include "Preventivi.h"
+#include "Documenti.h"
+#include "RigheFattura.h"
 
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
@@ -67,21 +69,15 @@ qint64 posta(db::Query &q)
 FiltroPreventivi filtroPreventivi(const CriteriPreventivi &k)
 {
     FiltroPreventivi f;
-    // Every box is checked before the filter is built, so a wrong box never half-filters; a
-    // date box counts once it holds a whole day.
-    common::CaselleRicerca caselle(common::DataDigitata::SoloIntera);
-    const std::optional<qint64> numero = caselle.numero(k.numero, "Edit2");
-    const QDate da = caselle.data(k.daData, "maskDaData");
-    const QDate a = caselle.data(k.aData, "maskAData");
-    if (!caselle.valido()) {
-        f.errore = caselle.errore();
-        f.casella = caselle.casella();
+    // A date box counts once it holds a whole day.
+    NumeroEPeriodo n =
+        condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, QStringLiteral("Numero"), common::DataDigitata::SoloIntera);
+    if (!n.errore.isEmpty()) {
+        f.errore = n.errore;
+        f.casella = n.casella;
         return f;
     }
-
-    QStringList condizioni;
-    if (numero) condizioni << QStringLiteral("Numero = %1").arg(*numero);
-    condizioni << common::condizioniDate(QStringLiteral("Data"), da, a);
+    QStringList &condizioni = n.condizioni;
     if (common::casellaConta(k.cliente))
         condizioni << QStringLiteral("Cliente like '") + common::RaddoppiaApici(k.cliente) + QStringLiteral("*'");
     if (common::casellaConta(k.targa))
@@ -171,10 +167,7 @@ QList<qint64> righeDaTariffePreventivo(db::Connection &c, const TestataPreventiv
 
         // The customer's discount, read from the customer itself: a quote whose customer is not
         // stored yet, or a customer never quoted before, still gets it.
-        QVariant scontoCliente;
-        if (testata.cliente > 0)
-            scontoCliente =
-                c.scalar(QStringLiteral("select Sconto from Clienti where Id = :id"), {{QStringLiteral(":id"), testata.cliente}});
+        const QVariant scontoDelCliente = scontoCliente(c, testata.cliente);
 
         db::Query tariffa(&c);
         tariffa.setSql(QStringLiteral("select * from prezziar where Id = :id"));
@@ -182,35 +175,16 @@ QList<qint64> righeDaTariffePreventivo(db::Connection &c, const TestataPreventiv
         apriPerInserire(riga);
         QList<qint64> scritte;
         for (const qint64 id : tariffe) {
-            tariffa.close();
-            tariffa.bind(QStringLiteral(":id"), id);
-            tariffa.open();
-            if (tariffa.isEmpty()) continue;
-            auto da = [&tariffa](const char *nome) { return tariffa.fieldByName(QLatin1String(nome)); };
-            riga.append();
+            if (!rigaDaTariffa(tariffa, id, riga, scontoDelCliente, true)) continue;
             auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
-            if (!da("Prezzo").isNull()) a("ValoreUnitario").setValue(da("Prezzo").value());
-            if (!da("Um_Id").isNull()) a("Um_ID").setValue(da("Um_Id").value());
-            if (!da("AliquotaIva").isNull()) a("AliquotaIva").setValue(da("AliquotaIva").value());
-            if (!da("Iva_Id").isNull()) a("Iva_ID").setValue(da("Iva_Id").value());
-            double sconto = da("Sconto").isNull() ? 0 : da("Sconto").asFloat();
-            if (testata.cliente > 0 && !da("PrezzoImposto").asBoolean() && !scontoCliente.isNull()) sconto = scontoCliente.toDouble();
-            a("Sconto").setAsFloat(sconto);
-            a("Descrizione").setValue(da("Descrizione").value());
-            if (!da("Codice").asString().isEmpty()) a("Codice").setValue(da("Codice").value());
-            a("Articolo_ID").setValue(id);
-            a("Storico").setValue(false);
-            if (!da("Reparto").asString().isEmpty()) a("Reparto").setValue(da("Reparto").value());
             a("Data").setValue(data);
             a("Prev_ID").setValue(testata.id);
-            a("Um").setAsFloat(1);
             a("NumeroRiga").setValue(numeroRiga(c, testata.id, incrementa));
-            a("TipoRiga").setAsString(QStringLiteral("N"));
             // Net and gross from the same price, discount and rate: the customer's discount reaches
             // both (the tariff's own final price is before it).
-            const double prezzo = a("ValoreUnitario").asFloat(), aliquota = a("AliquotaIva").asFloat();
+            const double prezzo = a("ValoreUnitario").asFloat(), aliquota = a("AliquotaIva").asFloat(), sconto = a("Sconto").asFloat();
             a("TotaleImponibile").setAsFloat(common::TotaleRigaNetto(true, 1, prezzo, sconto, 0, 0, 0));
-            if (!da("PrezzoCompleto").isNull() || !da("Prezzo").isNull())
+            if (!tariffa.fieldByName(QStringLiteral("PrezzoCompleto")).isNull() || !tariffa.fieldByName(QStringLiteral("Prezzo")).isNull())
                 a("ValoreTotale").setAsFloat(common::TotaleRigaIvato(true, 1, prezzo, aliquota, sconto, 0, 0, 0));
             scritte << posta(riga);
         }

@@ -112,6 +112,40 @@ QList<qint64> righeDaTariffe(db::Connection &c, qint64 idFattura, const QList<qi
     return righeDaTariffe(c, Righe::Fattura, idFattura, tariffe);
 }
 
+QVariant scontoCliente(db::Connection &c, qint64 cliente)
+{
+    if (cliente <= 0) return {};
+    return c.scalar(QStringLiteral("select Sconto from Clienti where Id = :id"), {{QStringLiteral(":id"), cliente}});
+}
+
+bool rigaDaTariffa(db::Query &tariffa, qint64 id, db::Query &riga, const QVariant &scontoCliente, bool repartoEUnita)
+{
+    tariffa.close();
+    tariffa.bind(QStringLiteral(":id"), id);
+    tariffa.open();
+    if (tariffa.isEmpty()) return false;
+    auto da = [&tariffa](const char *nome) { return tariffa.fieldByName(QLatin1String(nome)); };
+    riga.append();
+    auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
+    a("Descrizione").setValue(da("Descrizione").value());
+    if (!da("Codice").asString().isEmpty()) a("Codice").setValue(da("Codice").value());
+    a("Storico").setValue(false);
+    a("Articolo_ID").setValue(id);
+    if (!da("Prezzo").isNull()) a("ValoreUnitario").setValue(da("Prezzo").value());
+    if (!da("AliquotaIva").isNull()) a("AliquotaIva").setValue(da("AliquotaIva").value());
+    if (!da("Iva_Id").isNull()) a("Iva_ID").setValue(da("Iva_Id").value());
+    double sconto = da("Sconto").isNull() ? 0 : da("Sconto").asFloat();
+    if (!da("PrezzoImposto").asBoolean() && !scontoCliente.isNull()) sconto = scontoCliente.toDouble();
+    a("Sconto").setAsFloat(sconto);
+    if (repartoEUnita) {
+        if (!da("Reparto").asString().isEmpty()) a("Reparto").setValue(da("Reparto").value());
+        if (!da("Um_Id").isNull()) a("Um_ID").setValue(da("Um_Id").value());
+    }
+    a("Um").setAsFloat(1);
+    a("TipoRiga").setAsString(QStringLiteral("N"));
+    return true;
+}
+
 namespace {
 
 QList<qint64> scriviRigheDaTariffe(db::Connection &c, Righe righe, qint64 idFattura, const QList<qint64> &tariffe)
@@ -124,9 +158,7 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, Righe righe, qint64 idFatt
 
     // The customer's discount, read from the customer itself: an invoice not stored yet, or a
     // customer never invoiced before, still gets it.
-    QVariant scontoCliente;
-    if (f.cliente > 0)
-        scontoCliente = c.scalar(QStringLiteral("select Sconto from Clienti where Id = :id"), {{QStringLiteral(":id"), f.cliente}});
+    const QVariant sconto = scontoCliente(c, f.cliente);
 
     db::Query tariffa(&c);
     tariffa.setSql(QStringLiteral("select * from prezziar where Id = :id"));
@@ -134,36 +166,14 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, Righe righe, qint64 idFatt
     apriPerInserire(riga, tr);
     QList<qint64> scritte;
     for (const qint64 id : tariffe) {
-        tariffa.close();
-        tariffa.bind(QStringLiteral(":id"), id);
-        tariffa.open();
-        if (tariffa.isEmpty()) continue;
-        auto da = [&tariffa](const char *nome) { return tariffa.fieldByName(QLatin1String(nome)); };
-        riga.append();
+        // A credit note's row takes neither the tariff's department nor its unit.
+        if (!rigaDaTariffa(tariffa, id, riga, sconto, righe == Righe::Fattura)) continue;
         auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
         riga.fieldByName(tr.legame).setValue(idFattura);
         a("Data").setValue(f.data);
-        a("Descrizione").setValue(da("Descrizione").value());
-        if (!da("Codice").asString().isEmpty()) a("Codice").setValue(da("Codice").value());
         a("ContabilitaConti_ID").setValue(conto);
         a("NumeroRiga").setValue(numeroRiga(c, tr, idFattura, incrementa));
-        a("Storico").setValue(false);
-        a("Articolo_ID").setValue(id);
-        if (!da("Prezzo").isNull()) a("ValoreUnitario").setValue(da("Prezzo").value());
-        if (!da("AliquotaIva").isNull()) a("AliquotaIva").setValue(da("AliquotaIva").value());
-        if (!da("Iva_Id").isNull()) a("Iva_ID").setValue(da("Iva_Id").value());
-        double sconto = da("Sconto").isNull() ? 0 : da("Sconto").asFloat();
-        if (f.cliente > 0 && !da("PrezzoImposto").asBoolean() && !scontoCliente.isNull()) sconto = scontoCliente.toDouble();
-        a("Sconto").setAsFloat(sconto);
-        // A credit note's row takes neither the tariff's department nor its unit.
-        if (righe == Righe::Fattura) {
-            if (!da("Reparto").asString().isEmpty()) a("Reparto").setValue(da("Reparto").value());
-            if (!da("Um_Id").isNull()) a("Um_ID").setValue(da("Um_Id").value());
-        }
-        a("Um").setAsFloat(1);
-        a("TipoRiga").setAsString(QStringLiteral("N"));
-        const ImportiRiga importi =
-            importiRiga(1, a("ValoreUnitario").asFloat(), sconto, a("AliquotaIva").asFloat());
+        const ImportiRiga importi = importiRiga(1, a("ValoreUnitario").asFloat(), a("Sconto").asFloat(), a("AliquotaIva").asFloat());
         a("ValoreTotale").setAsFloat(importi.totale);
         a("TotaleImponibile").setAsFloat(importi.imponibile);
         scritte << posta(riga);
@@ -198,25 +208,26 @@ qint64 scriviRigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, Riga
     case RigaSpeciale::SpeseTrasporto:
         descrizione = QStringLiteral("Spese di Trasporto");
         tipoRiga = QStringLiteral("T");
-        conto = tr.conti + QStringLiteral("SpeseTrasporto");
+        conto = QStringLiteral("SpeseTrasporto");
         totale = o.numero(QStringLiteral("Spese_di_Trasporto"));
-        prezzo = common::PrezzoUnitarioDaTotale(1, totale, aliquota, 0, 0, 0, 0);
         break;
     case RigaSpeciale::SpeseIncasso:
         descrizione = QStringLiteral("Spese di Incasso");
         tipoRiga = QStringLiteral("S");
-        conto = tr.conti + QStringLiteral("SpeseIncasso");
+        conto = QStringLiteral("SpeseIncasso");
         totale = o.numero(QStringLiteral("Spese_di_Incasso"));
-        prezzo = common::PrezzoUnitarioDaTotale(1, totale, aliquota, 0, 0, 0, 0);
         break;
     case RigaSpeciale::Articolo:
         descrizione = QStringLiteral("Articolo da inserire");
         tipoRiga = QStringLiteral("A");
-        conto = tr.conti + QStringLiteral("Generale");
+        conto = QStringLiteral("Generale");
         // The gross follows the row's own rate, not a fixed 22%.
         totale = importiRiga(1, 1, 0, aliquota).totale;
         break;
     }
+    conto.prepend(tr.conti);
+    // An expense is the options' amount with VAT: its unit price is that amount without it.
+    if (tipo != RigaSpeciale::Articolo) prezzo = common::PrezzoUnitarioDaTotale(1, totale, aliquota, 0, 0, 0, 0);
 
     db::Query riga(&c);
     apriPerInserire(riga, tr);

@@ -11,6 +11,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 
 namespace vendite {
@@ -36,6 +37,15 @@ ImportiRiga importiRiga(double quantita, double prezzo, double sconto, double al
 // invoice's stored rows + 1, else 1.
 int numeroNuovaRiga(db::Connection &c, qint64 idFattura);
 int numeroNuovaRiga(db::Connection &c, Righe righe, qint64 idDocumento);
+
+// A customer's own discount (null for a customer with none or no customer: `cliente` 0).
+QVariant scontoCliente(db::Connection &c, qint64 cliente);
+// The tariff `id` read through `tariffa` (the price list by ":id") and copied into a row
+// appended to `riga`: description and code, price, rate and VAT code, the discount (the
+// customer's `scontoCliente` unless the tariff's price is imposed), the tariff's id, one unit,
+// a normal row, not historic; with `repartoEUnita` its department and unit too. False, and
+// nothing appended, when the tariff is gone.
+bool rigaDaTariffa(db::Query &tariffa, qint64 id, db::Query &riga, const QVariant &scontoCliente, bool repartoEUnita);
 
 // One row per tariff (prezziar.Id), in the order given, in one transaction; returns the Idx of
 // the rows written in that order. Each row: quantity 1, the tariff's description, code, price,
