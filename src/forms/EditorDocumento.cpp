@@ -313,6 +313,7 @@ bool EditorDocumento::aggiornaDocumento(const std::function<bool(QString &errore
         ui::reportDbError(e, this);
     }
     if (salvato) posizionaRiga(riga);
+    if (salvato && m_tipo.testataAperta && !testata->isEmpty() && !testata->isEditing()) testata->edit();
     dopoAggiornamento(salvato);
     return salvato;
 }

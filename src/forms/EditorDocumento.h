@@ -137,6 +137,7 @@ public:
         Pagamento pagamento;
         PaginaRighe paginaRighe;
         QString primaNota; // the Tipo of the document's own cash-book row ("1" invoice ...)
+        bool testataAperta = false; // after a change of the rows the header is left in edit
     };
 
     EditorDocumento(Tipo tipo, QWidget *parent = nullptr);

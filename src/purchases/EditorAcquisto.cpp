@@ -71,6 +71,7 @@ forms::EditorDocumento::Tipo documentoAcquisto(EditorAcquisto::TipoAcquisto t)
         t.genere, t.genere == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"),
         false);
     d.primaNota = tipoPrimaNota(t.genere);
+    d.testataAperta = true;
     if (d.righe.colonne.isEmpty())
         d.righe.colonne = {{QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 295},
                            {QStringLiteral("um"), QStringLiteral("Quantita"), 74},
@@ -288,12 +289,6 @@ bool EditorAcquisto::eventFilter(QObject *watched, QEvent *e)
         else if (watched == DBEdit7 && DatiModificati && m_tipo.ricalcolaRitenuta) RicalcolaTotaliCarico();
     }
     return forms::EditorDocumento::eventFilter(watched, e);
-}
-
-void EditorAcquisto::dopoAggiornamento(bool salvato)
-{
-    // The header stays open for editing once read again.
-    if (salvato && !dataset()->isEmpty() && !dataset()->isEditing()) dataset()->edit();
 }
 
 void EditorAcquisto::RicalcolaTotaliCarico() { aggiornaDocumento({}); }

@@ -198,7 +198,6 @@ protected:
     const TipoAcquisto &tipoAcquisto() const { return m_tipo; }
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
-    void dopoAggiornamento(bool salvato) override;
     // The header stored with the schedule made again (supplier or payment method changed).
     bool salvaConScadenze();
     // The picture's path stored in the header (marks it modified).

@@ -63,6 +63,7 @@ forms::EditorDocumento::Tipo tipoFattura()
     t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::Fattura);
     t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::FatturaVendita, QStringLiteral("la fattura"), true);
     t.primaNota = QStringLiteral("1");
+    t.testataAperta = true;
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
     p.pulsanti = {vendite::pulsanteElimina(),
                   vendite::pulsanteAggiungi(QStringLiteral("spdInserisciSupplementi"), QStringLiteral("Aggiungi Supplemento"), "list-add",

@@ -131,7 +131,6 @@ protected:
     void primaDiSalvare() override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
-    void dopoAggiornamento(bool salvato) override;
 
 private:
     void creaTestata();

@@ -26,12 +26,6 @@ void TForm7::creaPaginaRighe()
 
 void TForm7::SpeedButton3Click() { aggiornaDocumento({}); }
 
-void TForm7::dopoAggiornamento(bool salvato)
-{
-    // The invoice's header stays open for editing once read again.
-    if (salvato && !dataset()->isEmpty() && !dataset()->isEditing()) dataset()->edit();
-}
-
 void TForm7::spdInserisciDettClick() { aggiungiDaListino(false); }
 
 void TForm7::spdInserisciSupplementiClick() { aggiungiDaListino(true); }

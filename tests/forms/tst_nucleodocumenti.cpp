@@ -273,13 +273,15 @@ void TestNucleoDocumenti::righeDellaPagina_data()
     QTest::addColumn<QString>("domanda");    // the question of "Elimina"
     QTest::addColumn<bool>("perDescrizione"); // a click on "Descrizione" sorts
     QTest::addColumn<bool>("perInserimento"); // the grid's menu has "Ordina per Inserimento"
+    QTest::addColumn<bool>("testataAperta");  // the header left in edit after the rows changed
     const QString record = QStringLiteral("Sei sicuro di voler eliminare il record ?");
-    QTest::newRow("quote") << "frmPreventivi" << "PreventiRighe (Prev_ID" << "Sei sicuro di voler eliminare la riga?" << false << false;
-    QTest::newRow("sales invoice") << "Form7" << "fattdett (NumFatt" << record << false << false;
-    QTest::newRow("sales credit note") << "frmNotaCredito" << "NotaCreditoRighe (NotaCredito_ID" << record << false << false;
-    QTest::newRow("purchase invoice") << "frmCarico" << "Movimenti (Fattura_ID" << record << true << true;
+    QTest::newRow("quote") << "frmPreventivi" << "PreventiRighe (Prev_ID" << "Sei sicuro di voler eliminare la riga?" << false << false
+                           << false;
+    QTest::newRow("sales invoice") << "Form7" << "fattdett (NumFatt" << record << false << false << true;
+    QTest::newRow("sales credit note") << "frmNotaCredito" << "NotaCreditoRighe (NotaCredito_ID" << record << false << false << false;
+    QTest::newRow("purchase invoice") << "frmCarico" << "Movimenti (Fattura_ID" << record << true << true << true;
     QTest::newRow("supplier credit note") << "frmNotaCreditoFornitore" << "NotaCreditoCaricoRighe (NotaCredito_ID" << record << false
-                                          << false;
+                                          << false << true;
 }
 
 void TestNucleoDocumenti::righeDellaPagina()
@@ -289,6 +291,7 @@ void TestNucleoDocumenti::righeDellaPagina()
     QFETCH(QString, domanda);
     QFETCH(bool, perDescrizione);
     QFETCH(bool, perInserimento);
+    QFETCH(bool, testataAperta);
     documentoDi(editor);
     // Row "B" is the first stored and numbered, "A" the second.
     g_banco->esegui(QStringLiteral("insert into %1, NumeroRiga, Descrizione) values (30, 1, 'B')").arg(righe));
@@ -329,6 +332,7 @@ void TestNucleoDocumenti::righeDellaPagina()
                  QStringLiteral("B"));
         QCOMPARE(conta(QStringLiteral("select count(*) from %1 where %2 = 30").arg(tabellaRighe, legame)), 1);
         QCOMPARE(g->model()->rowCount(), 1);
+        QCOMPARE(e->dataset()->isEditing(), testataAperta);
     });
 }
 
