@@ -14,8 +14,13 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
+#include "widgets/ToolButton.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QColor>
@@ -49,6 +54,86 @@ QWidget *EditorDocumento::aggiungiPaginaRighe(const QString &nome, const QString
     aggiungiRiga(QString(), grigliaRighe);
     return pagina;
 }
+
+EditorDocumento::Righe EditorDocumento::creaPaginaRighe()
+{
+    const PaginaRighe &p = m_tipo.paginaRighe;
+    Righe r;
+    r.gruppo = p.riquadro ? new QGroupBox(this) : new QWidget(this);
+    r.gruppo->setObjectName(p.gruppo);
+    r.colonna = new QVBoxLayout(r.gruppo);
+    if (!p.riquadro) r.colonna->setContentsMargins(0, 0, 0, 0);
+    ToolBar1 = new QToolBar(r.gruppo);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    for (const Pulsante &b : p.pulsanti) {
+        QToolButton *t = ui::toolButton(r.gruppo, b.nome, b.testo, b.suggerimento, b.icona, b.riserva);
+        ToolBar1->addWidget(t);
+        r.pulsanti << t;
+        if (b.nome == QLatin1String("spdEliminaDett")) spdEliminaDett = t;
+        else if (b.nome == QLatin1String("spdInserisciDett")) spdInserisciDett = t;
+        else if (b.nome == QLatin1String("spdArticoloNonArchivio")) spdArticoloNonArchivio = t;
+        else if (b.nome == QLatin1String("spdAvantiDett")) spdAvantiDett = t;
+    }
+    r.colonna->addWidget(ToolBar1);
+    r.riga = new QHBoxLayout;
+    grigliaRighe = griglia(m_tipo.righe);
+    grigliaRighe->setParent(r.gruppo);
+    if (!p.suggerimentoGriglia.isEmpty()) grigliaRighe->setToolTip(p.suggerimentoGriglia);
+    r.riga->addWidget(grigliaRighe, 1);
+    r.colonna->addLayout(r.riga, 1);
+
+    PopupMenu1 = new QMenu(grigliaRighe);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    if (p.ordinaPerInserimento)
+        PopupMenu1->addAction(QStringLiteral("Ordina per Inserimento"), this, [this] { m_tipo.righe.dataset->setSort(QStringLiteral("Id")); });
+    SalvaGriglia1 = PopupMenu1->addAction(QStringLiteral("Salva Griglia"), this, &EditorDocumento::SalvaGriglia1Click);
+    EliminaColonna1 = PopupMenu1->addAction(QStringLiteral("Elimina Colonna"), this, &EditorDocumento::EliminaColonna1Click);
+    ResetGriglia1 = PopupMenu1->addAction(QStringLiteral("Reset Griglia"), this, &EditorDocumento::ResetGriglia1Click);
+    grigliaRighe->setPopupMenu(PopupMenu1);
+    aggiungiRiga(QString(), r.gruppo);
+
+    if (spdEliminaDett) connect(spdEliminaDett, &QToolButton::clicked, this, &EditorDocumento::spdEliminaDettClick);
+    if (spdAvantiDett) connect(spdAvantiDett, &QToolButton::clicked, this, &EditorDocumento::spdAvantiDettClick);
+    connect(grigliaRighe, &ui::DBGrid::doubleClicked, this, &EditorDocumento::spdAvantiDettClick);
+    connect(grigliaRighe, &ui::DBGrid::titleClicked, this, &EditorDocumento::titoloRighe);
+    return r;
+}
+
+bool EditorDocumento::event(QEvent *e)
+{
+    // The rows' query is shared with other forms: the short description is set at every showing.
+    if (m_tipo.paginaRighe.descrizioneBreve && (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate))
+        m_tipo.righe.dataset->setDisplayHook(QStringLiteral("Descrizione"), [](const QVariant &v) { return Tform_DB::ConvertiMemo(v); });
+    return DetailForm::event(e);
+}
+
+DetailForm *EditorDocumento::editorRiga() const
+{
+    const QString &nome = m_tipo.paginaRighe.editorRiga;
+    return nome.isEmpty() ? nullptr : qobject_cast<DetailForm *>(creata(nome.toLatin1().constData()));
+}
+
+void EditorDocumento::spdEliminaDettClick() { eliminaRigaChiedendo(m_tipo.paginaRighe.domandaElimina, EliminaSenzaConferma); }
+
+void EditorDocumento::spdAvantiDettClick()
+{
+    DetailForm *editore = editorRiga();
+    if (m_tipo.righe.dataset->isEmpty() || !editore) return;
+    editore->DatiModificati = false;
+    editore->mostra(false);
+}
+
+void EditorDocumento::titoloRighe(const QString &campo)
+{
+    if (m_tipo.paginaRighe.ordinaDescrizione) ordinaPerColonna(m_tipo.righe.dataset, campo);
+    else ordinaRighe(campo);
+}
+
+void EditorDocumento::SalvaGriglia1Click() { salvaLayoutGriglia(grigliaRighe, m_tipo.paginaRighe.chiaveLayout); }
+
+void EditorDocumento::EliminaColonna1Click() { eliminaColonnaGriglia(grigliaRighe); }
+
+void EditorDocumento::ResetGriglia1Click() { resetLayoutGriglia(grigliaRighe, m_tipo.paginaRighe.chiaveLayout); }
 
 void EditorDocumento::aggiungiTotali()
 {
@@ -117,6 +202,12 @@ bool EditorDocumento::eliminaRigaCorrente()
     });
 }
 
+void ordinaPerColonna(db::Query *q, const QString &campo)
+{
+    if (campo.isEmpty()) return;
+    q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+}
+
 void salvaLayoutGriglia(ui::DBGrid *griglia, const QString &chiave)
 {
     common::SalvaGriglia(chiave, *griglia, *form_DB->TableGriglie, false, NomeComputerLocale);
@@ -175,9 +266,8 @@ void EditorDocumento::eliminaRigaChiedendo(const QString &domanda, bool senzaCon
 
 void EditorDocumento::ordinaRighe(const QString &campo)
 {
-    if (campo.isEmpty() || campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
-    db::Query *q = m_tipo.righe.dataset;
-    q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    if (campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
+    ordinaPerColonna(m_tipo.righe.dataset, campo);
 }
 
 bool EditorDocumento::aggiornaDocumento(const std::function<bool(QString &errore)> &scrivi)
@@ -223,6 +313,7 @@ bool EditorDocumento::aggiornaDocumento(const std::function<bool(QString &errore
         ui::reportDbError(e, this);
     }
     if (salvato) posizionaRiga(riga);
+    if (salvato && m_tipo.testataAperta && !testata->isEmpty() && !testata->isEditing()) testata->edit();
     dopoAggiornamento(salvato);
     return salvato;
 }
@@ -315,8 +406,17 @@ void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioP
     DatiModificati = true;
 }
 
-void EditorDocumento::mostraPrimaNota(const QString &tipo)
+QToolButton *EditorDocumento::creaPrimaNota()
 {
+    spdPrimaNota = ui::toolButton(this, QStringLiteral("spdPrimaNota"), QStringLiteral("prima nota"),
+                                  QStringLiteral("Visualizza in prima nota"), "accessories-text-editor", QStyle::SP_FileDialogListView);
+    connect(spdPrimaNota, &QToolButton::clicked, this, &EditorDocumento::spdPrimaNotaClick);
+    return spdPrimaNota;
+}
+
+void EditorDocumento::mostraPrimaNota()
+{
+    const QString &tipo = m_tipo.primaNota;
     const qint64 id = idDocumento();
     if (id <= 0 || dataset()->fieldByName(QStringLiteral("Finanzia_id")).asLargeInt() <= 0) return;
     if (form_DB->Connessione.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() == 0) return;
@@ -425,6 +525,33 @@ bool EditorDocumento::controllaInOrdine(const QList<QPair<QWidget *, QString>> &
         return false;
     }
     return true;
+}
+
+void EditorDocumento::salvaSeModificato(const QList<QPair<QWidget *, QString>> &controlli, const QList<QPair<QString, bool>> &fissi)
+{
+    db::Query *q = dataset();
+    SalvataggioFallito = false;
+    if (!SalvataggioSenzaControlli && !controllaInOrdine(controlli)) return;
+    if (!DatiModificati || q->isEmpty()) return;
+    Q_EMIT q->updateRecord();
+    if (!q->isEditing()) q->edit();
+    for (const auto &[campo, valore] : fissi) q->fieldByName(campo).setAsBoolean(valore);
+    if (!common::SalvaRecord(*q, QStringLiteral("Id"))) {
+        SalvataggioFallito = true;
+        return;
+    }
+    common::RicaricaDataset(*q, QStringLiteral("Id"));
+    DatiModificati = false;
+}
+
+void EditorDocumento::esciSalvando(const std::function<void()> &salva)
+{
+    SalvataggioSenzaControlli = false;
+    if (DatiModificati) {
+        salva();
+        if (SalvataggioFallito) return;
+    }
+    accept();
 }
 
 void EditorDocumento::cambiaBanca(bool svuotata)

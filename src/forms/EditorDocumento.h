@@ -2,21 +2,29 @@
 // What the document editors share (sales invoices and credit notes, quotes, purchase invoices
 // and supplier credit notes): the header on pages, the rows of the current document in a grid
 // on a page of their own, the totals panel, the instalment grid, the modified and failed-save
-// flags and the save the program starts without checks. Each editor declares its kind (header
-// query, rows, instalments, totals, the checks in its order) and overrides only its own
-// differences.
+// flags and the save the program starts without checks, the rows page (`PaginaRighe`: tool bar,
+// grid, layout menu, delete with the kind's question, row editor, title sort), "prima nota"
+// (`primaNota`) and the save of a kind that writes only when modified (`salvaSeModificato`).
+// Each editor declares its kind (header query, rows, instalments, totals, the checks in its
+// order) and overrides only its own differences.
 #include "DetailForm.h"
 #include "ListForm.h"
 
 #include <QPair>
+#include <QStyle>
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
 
+class QAction;
 class QColor;
 class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
+class QMenu;
+class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 
 namespace forms {
 
@@ -28,6 +36,9 @@ class DatiCollegati;
 void salvaLayoutGriglia(ui::DBGrid *griglia, const QString &chiave);
 void eliminaColonnaGriglia(ui::DBGrid *griglia);
 void resetLayoutGriglia(ui::DBGrid *griglia, const QString &chiave);
+// The column sort of the document editors' grids: the clicked column, descending when the
+// current sort, whatever column it names, is ascending.
+void ordinaPerColonna(db::Query *q, const QString &campo);
 
 class EditorDocumento : public DetailForm {
     Q_OBJECT
@@ -82,6 +93,36 @@ public:
         QString etichetta;
         QString campo;
     };
+    // A button of a tool bar: component name, caption, hint, theme icon and its fallback.
+    struct Pulsante {
+        QString nome, testo, suggerimento;
+        const char *icona = nullptr;
+        QStyle::StandardPixmap riserva = QStyle::SP_FileIcon;
+    };
+    // The rows page of a kind: its group, the tool bar's buttons in order (those named
+    // spdEliminaDett, spdInserisciDett, spdArticoloNonArchivio and spdAvantiDett become the
+    // members of the same name; "Elimina" and "Modifica" are connected here), the grid's layout
+    // key, and how the rows behave.
+    struct PaginaRighe {
+        QString gruppo = QStringLiteral("GroupBox2");
+        bool riquadro = true;               // a framed group box (else a plain widget, no margins)
+        QList<Pulsante> pulsanti;
+        QString suggerimentoGriglia;
+        QString chiaveLayout;               // the grid's saved layout
+        bool ordinaPerInserimento = false;  // the grid's menu starts with "Ordina per Inserimento"
+        bool ordinaDescrizione = false;     // a click on "Descrizione" sorts too
+        bool descrizioneBreve = false;      // the grid shows a description's first 100 characters
+        QString editorRiga;                 // the row editor, by its registered name
+        QString domandaElimina = QStringLiteral("Sei sicuro di voler eliminare il record ?");
+    };
+    // What creaPaginaRighe laid out: the group, its column (tool bar, then `riga`), the row
+    // holding the grid (a kind may put buttons before it) and the tool bar's buttons in order.
+    struct Righe {
+        QWidget *gruppo = nullptr;
+        QVBoxLayout *colonna = nullptr;
+        QHBoxLayout *riga = nullptr;
+        QList<QToolButton *> pulsanti;
+    };
     struct Tipo {
         DetailForm::Config dettaglio; // the header's query, captions, help ...
         QString campoChiave = QStringLiteral("ID");
@@ -94,6 +135,9 @@ public:
         QString chiaveRighe = QStringLiteral("Idx");
         SalvaRighe salvaRighe;
         Pagamento pagamento;
+        PaginaRighe paginaRighe;
+        QString primaNota; // the Tipo of the document's own cash-book row ("1" invoice ...)
+        bool testataAperta = false; // after a change of the rows the header is left in edit
     };
 
     EditorDocumento(Tipo tipo, QWidget *parent = nullptr);
@@ -104,6 +148,17 @@ public:
                               db::DataSource *source, Collegate righe);
 
     ui::DBGrid *grigliaRighe = nullptr;
+    QToolButton *spdPrimaNota = nullptr; // creaPrimaNota
+    // The rows page (creaPaginaRighe).
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *spdEliminaDett = nullptr;
+    QToolButton *spdInserisciDett = nullptr;
+    QToolButton *spdArticoloNonArchivio = nullptr;
+    QToolButton *spdAvantiDett = nullptr;
+    QMenu *PopupMenu1 = nullptr; // the rows grid's layout menu
+    QAction *SalvaGriglia1 = nullptr;
+    QAction *EliminaColonna1 = nullptr;
+    QAction *ResetGriglia1 = nullptr;
     ui::DBGrid *grigliaScadenze = nullptr;
     DatiCollegati *righe;
     DatiCollegati *scadenze = nullptr;
@@ -111,8 +166,9 @@ public:
     // While set, the save skips its checks: set only around a save the program starts itself.
     bool SalvataggioSenzaControlli = false;
 
-    // The current document's key (0 without one).
+    // The current document's key (0 without one), and its rows' dataset.
     qint64 idDocumento() const;
+    db::Query *datasetRighe() const { return m_tipo.righe.dataset; }
     // Recomputes the totals from the stored rows and stores them in the header; the checks do
     // not run and DatiModificati is left as it is.
     virtual void ricalcolaTotali();
@@ -138,9 +194,9 @@ public:
     // message. The document is marked modified.
     void trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
                           const std::function<QString()> &sql, const ScegliRiferimento &scegli);
-    // "prima nota": the document's own cash-book row (finanzia of kind `tipo`) in the cash-book
-    // editor, while documents are mirrored in the cash book; nothing otherwise.
-    void mostraPrimaNota(const QString &tipo);
+    // "prima nota": the document's own cash-book row (finanzia of the kind's Tipo::primaNota) in
+    // the cash-book editor, while documents are mirrored in the cash book; nothing otherwise.
+    void mostraPrimaNota();
     // "Importa Righe": without a reference invoice its message; else the header as shown and
     // the copy of the invoice's rows with the totals and instalments, one transaction
     // (`importa`); the document read again and marked modified.
@@ -148,6 +204,14 @@ public:
     // The save's checks in their order: the first control that shows no text gives its message,
     // the first page and the focus, and sets SalvataggioFallito; false then.
     bool controllaInOrdine(const QList<QPair<QWidget *, QString>> &controlli);
+    // The save of a kind that writes only a modified document: the checks in their order
+    // (controllaInOrdine, unless saving without them), then the header as shown with the
+    // columns `fissi` set, stored and read again. SalvataggioFallito tells a refused check or
+    // post (the post's refusal shown, what the user typed kept).
+    void salvaSeModificato(const QList<QPair<QWidget *, QString>> &controlli, const QList<QPair<QString, bool>> &fissi);
+    // "Indietro" of such a kind: a modified document saved first (`salva`, the kind's save), the
+    // editor closed unless that save failed.
+    void esciSalvando(const std::function<void()> &salva);
     // The bank chosen in the header (the bank list's current row), or cleared: every instalment
     // of the document gets it; the document is marked modified.
     void cambiaBanca(bool svuotata = false);
@@ -170,7 +234,28 @@ public:
     qint64 rigaCorrente() const;
     void posizionaRiga(qint64 chiave);
 
+    // The row editor of the kind (nullptr while the program has none).
+    DetailForm *editorRiga() const;
+
+public Q_SLOTS:
+    void spdPrimaNotaClick() { mostraPrimaNota(); }
+    // "Elimina" of the rows: the kind's question (none under EliminaSenzaConferma), then the
+    // row deleted with the totals it leaves.
+    void spdEliminaDettClick();
+    // "Modifica" and the double click: the row editor on the current row.
+    void spdAvantiDettClick();
+    // A click on a title of the rows' grid (ordinaRighe, or every column with ordinaDescrizione).
+    void titoloRighe(const QString &campo);
+    // The rows grid's layout menu.
+    void SalvaGriglia1Click();
+    void EliminaColonna1Click();
+    void ResetGriglia1Click();
+
 protected:
+    // The rows page of the kind (Tipo::paginaRighe) on the page being laid out: the group with
+    // its tool bar, the rows' grid (Tipo::righe) and the grid's layout menu.
+    Righe creaPaginaRighe();
+    bool event(QEvent *e) override;
     // The group "Pagamenti" (`GroupBox1`, coloured `colore`) and the form inside it, on `pagina`.
     QGroupBox *gruppoPagamenti(QWidget *pagina, const QColor &colore, QFormLayout *&campi);
     // The names of the bank's and the payment method's lookups and buttons of a kind.
@@ -184,6 +269,8 @@ protected:
     QPair<LookupConPulsanti, LookupConPulsanti> aggiungiBancaEModalita(QWidget *pagina, QFormLayout *campi, const NomiPagamenti &n);
     // The buttons that reach the form `forma` are on only while the program has it.
     static void abilitaSeCreata(std::initializer_list<QToolButton *> pulsanti, const char *forma);
+    // The button "prima nota" (spdPrimaNota), connected, for the tool bar.
+    QToolButton *creaPrimaNota();
     // The editor's own buttons, in this order, in the tool bar before "Indietro"; the last one
     // hidden when `ultimoNascosto` (a button the program presses itself).
     void aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto = false);

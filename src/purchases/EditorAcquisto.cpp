@@ -57,20 +57,46 @@ bool uscitaUtente(QEvent *e)
     return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
-using vendite::ordina;
-
-EditorAcquisto::TipoAcquisto conScadenze(EditorAcquisto::TipoAcquisto t)
-{
-    t.documento.scadenze = vendite::scadenzeDocumento();
-    t.documento.pagamento = vendite::pagamentoDocumento(
-        t.genere, t.genere == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"),
-        false);
-    return t;
-}
-
 // The instalments' Tipo and the document's own cash-book Tipo of each purchase kind.
 QString tipoRata(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("B") : QStringLiteral("C"); }
 QString tipoPrimaNota(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("4") : QStringLiteral("3"); }
+
+// The frame's declaration of a purchase kind: its instalments, payment method, cash-book row
+// and rows page.
+forms::EditorDocumento::Tipo documentoAcquisto(EditorAcquisto::TipoAcquisto t)
+{
+    forms::EditorDocumento::Tipo &d = t.documento;
+    d.scadenze = vendite::scadenzeDocumento();
+    d.pagamento = vendite::pagamentoDocumento(
+        t.genere, t.genere == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"),
+        false);
+    d.primaNota = tipoPrimaNota(t.genere);
+    d.testataAperta = true;
+    if (d.righe.colonne.isEmpty())
+        d.righe.colonne = {{QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 295},
+                           {QStringLiteral("um"), QStringLiteral("Quantita"), 74},
+                           {QStringLiteral("ValoreUnitario"), QStringLiteral("Valore Unitario"), 104},
+                           {QStringLiteral("Sconto"), QStringLiteral("Sconto"), 44},
+                           {QStringLiteral("TotaleImponibile"), QStringLiteral("Imponibile"), 93},
+                           {QStringLiteral("AliquotaIva"), QStringLiteral("Iva"), 40},
+                           {QStringLiteral("PrezzoCompleto"), QStringLiteral("Prezzo Finale"), 85},
+                           {QStringLiteral("Imputazione"), QStringLiteral("Imputazione"), 78},
+                           {QStringLiteral("Note"), QStringLiteral("Note"), 139}};
+    forms::EditorDocumento::PaginaRighe &p = d.paginaRighe;
+    p.riquadro = false;
+    p.pulsanti = {vendite::pulsanteElimina(),
+                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), "document-new",
+                                            QStyle::SP_FileIcon),
+                  vendite::pulsanteSpeseTrasporto(QStringLiteral("SpeedButton9")),
+                  vendite::pulsanteSpeseIncasso(QStringLiteral("SpeedButton3")),
+                  {QStringLiteral("spdAvantiDett"), QStringLiteral("Modifica"), QStringLiteral("Modifica il record corrente"),
+                   "document-properties", QStyle::SP_FileDialogDetailedView}};
+    p.chiaveLayout = t.nome + QStringLiteral("_DBGrid1");
+    p.ordinaPerInserimento = t.ordinaPerInserimento;
+    p.ordinaDescrizione = t.ordinaDescrizione;
+    p.editorRiga = t.editorRiga;
+    return d;
+}
 
 QDate dataDi(db::Query *q, const char *campo)
 {
@@ -81,12 +107,14 @@ QDate dataDi(db::Query *q, const char *campo)
 } // namespace
 
 EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
-    : forms::EditorDocumento(conScadenze(tipo).documento, parent), m_tipo(std::move(tipo))
+    : vendite::EditorConScadenze(documentoAcquisto(tipo),
+                                 {tipoRata(tipo.genere), QStringLiteral("Fornitore_ID"), QStringLiteral("Fornitore"), tipo.nome + QStringLiteral("_DBGrid3")},
+                                 parent),
+      m_tipo(std::move(tipo))
 {
-    spdPrimaNota = ui::toolButton(this, QStringLiteral("spdPrimaNota"), QStringLiteral("prima nota"),
-                                  QStringLiteral("Visualizza in prima nota"), "accessories-text-editor", QStyle::SP_FileDialogListView);
-    aggiungiInBarra({spdPrimaNota});
-    connect(spdPrimaNota, &QToolButton::clicked, this, &EditorAcquisto::spdPrimaNotaClick);
+    if (!m_tipo.stessoProgressivo) m_tipo.stessoProgressivo = acquisti::stessoProgressivo;
+    if (!m_tipo.avvisoProgressivo) m_tipo.avvisoProgressivo = acquisti::avvisoProgressivo;
+    aggiungiInBarra({creaPrimaNota()});
     // "Annulla" removes the whole document through its service, whoever opened the editor.
     disconnect(spdAnnulla, nullptr, this, nullptr);
     connect(spdAnnulla, &QToolButton::clicked, this, &EditorAcquisto::spdAnnullaClick);
@@ -152,17 +180,14 @@ void EditorAcquisto::creaTestata()
     SpeedButton8 = ui::toolButton(fornitore.lookup->parentWidget(), QStringLiteral("SpeedButton8"), QString(),
                                   QStringLiteral("Cerca il fornitore nell'elenco"), "edit-find", QStyle::SP_FileDialogContentsView);
     qobject_cast<QHBoxLayout *>(fornitore.lookup->parentWidget()->layout())->addWidget(SpeedButton8);
-    const auto [banca, modalita] = aggiungiBancaEModalita(
+    aggiungiPagamenti(
         pagina, pagamenti,
         {QStringLiteral("Mod. Pagam."), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton5"), QStringLiteral("SpeedButton6"),
-         QStringLiteral("SpeedButton7"), true});
-    DBLookupComboBox4 = banca.lookup;
-    SpeedButton1 = banca.modifica;
-    SpeedButton5 = banca.aggiungi;
-    DBLookupComboBox6 = modalita.lookup;
-    SpeedButton6 = modalita.modifica;
-    SpeedButton7 = modalita.aggiungi;
-    pagamenti->addRow(creaGrigliaScadenze());
+         QStringLiteral("SpeedButton7"), true},
+        {{360, 80, 60},
+         QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
+         {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")}})
+        .assegna(SpeedButton1, SpeedButton5, SpeedButton6, SpeedButton7);
     auto *campi = qobject_cast<QFormLayout *>(pagina->layout());
     const int rigaPagamenti = campi->rowCount();
     aggiungiRiga(QString(), GroupBox1);
@@ -208,10 +233,7 @@ void EditorAcquisto::creaTestata()
     connect(SpeedButton8, &QToolButton::clicked, this, &EditorAcquisto::SpeedButton8Click);
     connect(DBLookupComboBox2, &ui::DBLookupComboBox::picked, this, &EditorAcquisto::DBLookupComboBox2Click);
     connect(DBLookupComboBox2, &ui::DBLookupComboBox::cleared, this, &EditorAcquisto::DBLookupComboBox2KeyDown);
-    connect(DBLookupComboBox4, &ui::DBLookupComboBox::picked, this, &EditorAcquisto::DBLookupComboBox4Click);
-    connect(DBLookupComboBox4, &ui::DBLookupComboBox::cleared, this, &EditorAcquisto::DBLookupComboBox4KeyDown);
     connect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, &EditorAcquisto::DBLookupComboBox6Click);
-    connect(DBLookupComboBox6, &ui::DBLookupComboBox::cleared, this, &EditorAcquisto::DBLookupComboBox6KeyDown);
     for (ui::DBLookupComboBox *l : {DBLookupComboBox10, DBLookupComboBox5}) {
         connect(l, &ui::DBLookupComboBox::picked, this, [this] { DatiModificati = true; });
         connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
@@ -219,88 +241,19 @@ void EditorAcquisto::creaTestata()
     connect(DBCheckBox2, &QCheckBox::clicked, this, [this] { DatiModificati = true; });
 }
 
-QWidget *EditorAcquisto::creaGrigliaScadenze()
-{
-    const vendite::GrigliaScadenze g = vendite::grigliaScadenze(
-        this, {360, 80, 60}, QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
-        {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")});
-    QWidget *contenitore = g.contenitore;
-    spdEliminaPiccolo = g.elimina;
-    spdInserisciPiccolo = g.inserisci;
-    spdModificaPiccolo = g.modifica;
-    DBGrid3 = g.griglia;
-    grigliaScadenze = DBGrid3;
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    PopupMenu2->addAction(QStringLiteral("Salva Griglia"), this, &EditorAcquisto::MenuItem1Click);
-    PopupMenu2->addAction(QStringLiteral("Elimina Colonna"), this, &EditorAcquisto::MenuItem2Click);
-    PopupMenu2->addAction(QStringLiteral("Reset Griglia"), this, &EditorAcquisto::MenuItem3Click);
-    DBGrid3->setPopupMenu(PopupMenu2);
-
-    connect(spdEliminaPiccolo, &QToolButton::clicked, this, &EditorAcquisto::spdEliminaPiccoloClick);
-    connect(spdInserisciPiccolo, &QToolButton::clicked, this, &EditorAcquisto::spdInserisciPiccoloClick);
-    connect(spdModificaPiccolo, &QToolButton::clicked, this, &EditorAcquisto::spdModificaPiccoloClick);
-    connect(DBGrid3, &ui::DBGrid::doubleClicked, this, &EditorAcquisto::spdModificaPiccoloClick);
-    connect(DBGrid3, &ui::DBGrid::titleClicked, this, &EditorAcquisto::DBGrid3TitleClick);
-    return contenitore;
-}
-
 void EditorAcquisto::creaPaginaRighe()
 {
-    auto *gruppo = new QWidget(this);
-    gruppo->setObjectName(QStringLiteral("GroupBox2"));
-    auto *layout = new QVBoxLayout(gruppo);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = new QToolBar(gruppo);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    const Righe r = EditorDocumento::creaPaginaRighe();
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const QString nuovo = QStringLiteral("Inserisce un nuovo Record");
-    spdEliminaDett = ui::toolButton(gruppo, QStringLiteral("spdEliminaDett"), QStringLiteral("Elimina"),
-                                    QStringLiteral("Elimina il record corrente "), "edit-delete", QStyle::SP_TrashIcon);
-    spdInserisciDett = ui::toolButton(gruppo, QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), nuovo, "document-new",
-                                      QStyle::SP_FileIcon);
-    SpeedButton9 = ui::toolButton(gruppo, QStringLiteral("SpeedButton9"), QStringLiteral("Spese di Trasporto"), QString(), "go-next",
-                                  QStyle::SP_ArrowRight);
-    SpeedButton3 = ui::toolButton(gruppo, QStringLiteral("SpeedButton3"), QStringLiteral("Spese di Incasso"), QString(),
-                                  "accessories-calculator", QStyle::SP_DialogApplyButton);
-    spdAvantiDett = ui::toolButton(gruppo, QStringLiteral("spdAvantiDett"), QStringLiteral("Modifica"),
-                                   QStringLiteral("Modifica il record corrente"), "document-properties", QStyle::SP_FileDialogDetailedView);
-    for (QToolButton *b : {spdEliminaDett, spdInserisciDett, SpeedButton9, SpeedButton3, spdAvantiDett}) ToolBar1->addWidget(b);
-    layout->addWidget(ToolBar1);
-
-    DBGrid1 = vendite::nuovaGriglia(gruppo, QStringLiteral("DBGrid1"), form_DB->SourceMovimentiCarico,
-                                    {{QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 295},
-                                     {QStringLiteral("um"), QStringLiteral("Quantita"), 74},
-                                     {QStringLiteral("ValoreUnitario"), QStringLiteral("Valore Unitario"), 104},
-                                     {QStringLiteral("Sconto"), QStringLiteral("Sconto"), 44},
-                                     {QStringLiteral("TotaleImponibile"), QStringLiteral("Imponibile"), 93},
-                                     {QStringLiteral("AliquotaIva"), QStringLiteral("Iva"), 40},
-                                     {QStringLiteral("PrezzoCompleto"), QStringLiteral("Prezzo Finale"), 85},
-                                     {QStringLiteral("Imputazione"), QStringLiteral("Imputazione"), 78},
-                                     {QStringLiteral("Note"), QStringLiteral("Note"), 139}});
+    SpeedButton9 = r.pulsanti.at(2);
+    SpeedButton3 = r.pulsanti.at(3);
+    DBGrid1 = grigliaRighe;
     QFont grassetto = DBGrid1->horizontalHeader()->font();
     grassetto.setBold(true);
     DBGrid1->horizontalHeader()->setFont(grassetto);
-    layout->addWidget(DBGrid1, 1);
-    grigliaRighe = DBGrid1;
-
-    PopupMenu1 = new QMenu(DBGrid1);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addAction(QStringLiteral("Ordina per Inserimento"), this, &EditorAcquisto::OrdinaPerInserimento1Click);
-    PopupMenu1->addAction(QStringLiteral("Salva Griglia"), this, &EditorAcquisto::SalvaGriglia1Click);
-    PopupMenu1->addAction(QStringLiteral("Elimina Colonna"), this, &EditorAcquisto::EliminaColonna1Click);
-    PopupMenu1->addAction(QStringLiteral("Reset Griglia"), this, &EditorAcquisto::ResetGriglia1Click);
-    DBGrid1->setPopupMenu(PopupMenu1);
-    aggiungiRiga(QString(), gruppo);
-
-    connect(spdEliminaDett, &QToolButton::clicked, this, &EditorAcquisto::spdEliminaDettClick);
     connect(spdInserisciDett, &QToolButton::clicked, this, &EditorAcquisto::spdInserisciDettClick);
     connect(SpeedButton9, &QToolButton::clicked, this, &EditorAcquisto::SpeedButton9Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &EditorAcquisto::SpeedButton3Click);
-    connect(spdAvantiDett, &QToolButton::clicked, this, &EditorAcquisto::spdAvantiDettClick);
-    connect(DBGrid1, &ui::DBGrid::doubleClicked, this, &EditorAcquisto::spdAvantiDettClick);
-    connect(DBGrid1, &ui::DBGrid::titleClicked, this, &EditorAcquisto::DBGrid1TitleClick);
 }
 
 int EditorAcquisto::apri(qint64 id, bool nuovo)
@@ -325,24 +278,17 @@ void EditorAcquisto::showEvent(QShowEvent *e)
     abilitaSeCreata({SpeedButton1, SpeedButton5}, "frmGrigliaBanche");
     abilitaSeCreata({SpeedButton6, SpeedButton7}, "frmModPagam");
     abilitaSeCreata({SpeedButton10, SpeedButton11}, "frmVetture");
-    abilitaSeCreata({spdInserisciPiccolo, spdModificaPiccolo}, "frmScadenziarioDettaglio");
-    forms::EditorDocumento::showEvent(e);
+    vendite::EditorConScadenze::showEvent(e);
 }
 
 bool EditorAcquisto::eventFilter(QObject *watched, QEvent *e)
 {
     if (uscitaUtente(e)) {
-        if (watched == DBEdit2 || watched == DBEdit3) Button1Click();
+        if ((watched == DBEdit2 || watched == DBEdit3) && m_tipo.controllaDuplicati) Button1Click();
         else if (watched == DBEdit9) DBEdit9Exit();
-        else if (watched == DBEdit7 && DatiModificati) RicalcolaTotaliCarico();
+        else if (watched == DBEdit7 && DatiModificati && m_tipo.ricalcolaRitenuta) RicalcolaTotaliCarico();
     }
     return forms::EditorDocumento::eventFilter(watched, e);
-}
-
-void EditorAcquisto::dopoAggiornamento(bool salvato)
-{
-    // The header stays open for editing once read again.
-    if (salvato && !dataset()->isEmpty() && !dataset()->isEditing()) dataset()->edit();
 }
 
 void EditorAcquisto::RicalcolaTotaliCarico() { aggiornaDocumento({}); }
@@ -371,7 +317,7 @@ void EditorAcquisto::DBLookupComboBox2Click()
     q->fieldByName(QStringLiteral("Fornitore")).setAsString(fornitori->fieldByName(QStringLiteral("Fornitore")).asString());
     const qint64 fornitore = fornitori->fieldByName(QStringLiteral("Id")).asLargeInt();
     q->fieldByName(QStringLiteral("Fornitore_ID")).setAsInteger(fornitore);
-    if (!DBEdit2->text().isEmpty() && !DBEdit3->text().isEmpty()) {
+    if (m_tipo.controllaDuplicati && !DBEdit2->text().isEmpty() && !DBEdit3->text().isEmpty()) {
         const QString numero = q->fieldByName(QStringLiteral("NumeroCarico")).asString();
         try {
             const int quanti = stessoNumeroDelFornitore(form_DB->Connessione, idDocumento(), numero, dataDi(q, "Data"), fornitore);
@@ -409,21 +355,11 @@ void EditorAcquisto::SpeedButton8Click()
     if (scelto && form_DB->Table9->locate(QStringLiteral("Id"), *scelto)) DBLookupComboBox2Click();
 }
 
-void EditorAcquisto::DBLookupComboBox4Click() { cambiaBanca(); }
-
-void EditorAcquisto::DBLookupComboBox4KeyDown() { cambiaBanca(true); }
-
 void EditorAcquisto::DBLookupComboBox6Click()
 {
     DatiModificati = true;
     salvaConScadenze();
     DatiModificati = true;
-}
-
-void EditorAcquisto::DBLookupComboBox6KeyDown()
-{
-    // Without a payment method the schedule has no instalments (nor the cash-book rows it made).
-    svuotaPagamento();
 }
 
 void EditorAcquisto::Button1Click()
@@ -453,9 +389,9 @@ void EditorAcquisto::DBEdit9Exit()
     if (progressivo.isNull()) return;
     try {
         const int quanti =
-            stessoProgressivo(form_DB->Connessione, idDocumento(), progressivo.asLargeInt(), dataDi(q, "DataRegistrazione"));
+            m_tipo.stessoProgressivo(form_DB->Connessione, idDocumento(), progressivo.asLargeInt(), dataDi(q, "DataRegistrazione"));
         if (quanti > 0) {
-            const Avviso a = avvisoProgressivo(progressivo.asLargeInt(), quanti);
+            const Avviso a = m_tipo.avvisoProgressivo(progressivo.asLargeInt(), quanti);
             forms::avvisa(this, a.testo, a.titolo);
         }
     } catch (const db::DbError &e) {
@@ -507,54 +443,7 @@ void EditorAcquisto::Button7Click()
     ui::Launcher::instance().open(percorso);
 }
 
-void EditorAcquisto::spdPrimaNotaClick() { mostraPrimaNota(tipoPrimaNota(m_tipo.genere)); }
-
-// ---------------------------------------------------------------- instalments
-
-namespace {
-
-void mostraScadenza(bool nuova)
-{
-    auto *dettaglio = qobject_cast<forms::DetailForm *>(forms::creata("frmScadenziarioDettaglio"));
-    if (!dettaglio) return;
-    // The instalment detail serves customers too: here it names the supplier.
-    if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(QStringLiteral("Fornitore"));
-    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookFornitori"))) w->setVisible(true);
-    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookClienti"))) w->setVisible(false);
-    dettaglio->mostra(nuova);
-}
-
-} // namespace
-
-void EditorAcquisto::spdInserisciPiccoloClick()
-{
-    // Stored only when its detail can show it, so no instalment is made that nobody fills.
-    if (!forms::creata("frmScadenziarioDettaglio")) return;
-    if (vendite::nuovaScadenza(this, tipoRata(m_tipo.genere), QStringLiteral("Fornitore_ID"))) mostraScadenza(true);
-}
-
-void EditorAcquisto::spdModificaPiccoloClick()
-{
-    if (form_DB->TableFatturaScadenze->recordCount() < 1) return;
-    mostraScadenza(false);
-}
-
-void EditorAcquisto::spdEliminaPiccoloClick() { vendite::eliminaScadenzaCorrente(this); }
-
-void EditorAcquisto::DBGrid3TitleClick(const QString &campo) { ordina(form_DB->TableFatturaScadenze, campo); }
-
-void EditorAcquisto::MenuItem1Click() { forms::salvaLayoutGriglia(DBGrid3, m_tipo.nome + QStringLiteral("_DBGrid3")); }
-
-void EditorAcquisto::MenuItem2Click() { forms::eliminaColonnaGriglia(DBGrid3); }
-
-void EditorAcquisto::MenuItem3Click() { forms::resetLayoutGriglia(DBGrid3, m_tipo.nome + QStringLiteral("_DBGrid3")); }
-
 // ---------------------------------------------------------------- rows
-
-forms::DetailForm *EditorAcquisto::editorRiga() const
-{
-    return qobject_cast<forms::DetailForm *>(forms::creata(m_tipo.editorRiga.toLatin1().constData()));
-}
 
 void EditorAcquisto::nuovaRiga(TipoRiga tipo)
 {
@@ -569,25 +458,7 @@ void EditorAcquisto::SpeedButton9Click() { nuovaRiga(TipoRiga::SpeseTrasporto); 
 
 void EditorAcquisto::SpeedButton3Click() { nuovaRiga(TipoRiga::SpeseIncasso); }
 
-void EditorAcquisto::spdAvantiDettClick()
-{
-    forms::DetailForm *editore = editorRiga();
-    if (m_tipo.documento.righe.dataset->isEmpty() || !editore) return;
-    editore->DatiModificati = false;
-    editore->mostra(false);
-}
-
-void EditorAcquisto::spdEliminaDettClick() { eliminaRigaChiedendo(QStringLiteral("Sei sicuro di voler eliminare il record ?")); }
-
-void EditorAcquisto::DBGrid1TitleClick(const QString &campo) { ordina(m_tipo.documento.righe.dataset, campo); }
-
-void EditorAcquisto::OrdinaPerInserimento1Click() { m_tipo.documento.righe.dataset->setSort(QStringLiteral("Id")); }
-
-void EditorAcquisto::SalvaGriglia1Click() { forms::salvaLayoutGriglia(DBGrid1, m_tipo.nome + QStringLiteral("_DBGrid1")); }
-
-void EditorAcquisto::EliminaColonna1Click() { forms::eliminaColonnaGriglia(DBGrid1); }
-
-void EditorAcquisto::ResetGriglia1Click() { forms::resetLayoutGriglia(DBGrid1, m_tipo.nome + QStringLiteral("_DBGrid1")); }
+void EditorAcquisto::DBGrid1TitleClick(const QString &campo) { titoloRighe(campo); }
 
 // ---------------------------------------------------------------- ways out
 

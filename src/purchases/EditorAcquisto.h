@@ -3,8 +3,11 @@
 // (`EditorAcquisto.{h,cpp}`, on `forms::EditorDocumento`) is what the purchase-invoice editor and
 // the supplier credit-note editor share; a kind declares a `TipoAcquisto`: the frame's `Tipo`
 // (header, rows and their key, the rows' save), its `scadenze::Genere` (instalments "C"/"B",
-// cash-book row "3"/"4"), the grid-layout prefix, the row editor's registry name, and its services
-// (`nuovaRiga`, `salvaTestata`, `elimina`). A list opens it with `apri(id, nuovo)` (or `mostra` on
+// cash-book row "3"/"4"), the grid-layout prefix, the row editor's registry name, its rows grid's
+// sorting (`ordinaPerInserimento`, `ordinaDescrizione`), its header's warnings (`controllaDuplicati`,
+// `ricalcolaRitenuta`, `stessoProgressivo`/`avvisoProgressivo`) and its services (`nuovaRiga`,
+// `salvaTestata`, `elimina`); the rows page, the payments group and the instalments are the
+// frame's and `vendite::EditorConScadenze`'s. A list opens it with `apri(id, nuovo)` (or `mostra` on
 // the current row of the header's dataset). Every writing action is one service call: a supplier or
 // payment method chosen or cleared is `salvaTestata` (the header's post and the schedule rebuilt
 // together; paid instalments are asked about before the transaction, and kept when the user says
@@ -75,27 +78,14 @@
 // How a list opens an editor: make the document current in the header's dataset (or pass its
 // id to apri) and show it; a new document (already stored with its instalments by the list) is
 // opened with `nuovo` true: it starts modified, with "Annulla" shown.
-#include "forms/EditorDocumento.h"
+#include "sales/PagineDocumento.h"
 #include "purchases/services/Fatture.h"
+#include "purchases/services/Numerazione.h"
 #include "purchases/services/Righe.h"
 #include "sales/services/Scadenze.h"
 
 #include <QImage>
 #include <functional>
-
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolBar;
-class QToolButton;
-
-namespace ui {
-class DBCheckBox;
-class DBEdit;
-class DBGrid;
-class DBLookupComboBox;
-} // namespace ui
 
 namespace db {
 class Connection;
@@ -103,7 +93,7 @@ class Connection;
 
 namespace acquisti {
 
-class EditorAcquisto : public forms::EditorDocumento {
+class EditorAcquisto : public vendite::EditorConScadenze {
     Q_OBJECT
 public:
     struct TipoAcquisto {
@@ -117,6 +107,17 @@ public:
         QString documentoNelMessaggio;
         // The row editor (reached through the registry, by name).
         QString editorRiga;
+        // The rows' grid: "Ordina per Inserimento" in its menu, a click on "Descrizione" sorts.
+        bool ordinaPerInserimento = true;
+        bool ordinaDescrizione = true;
+        // The header's warnings: a number and date, or a supplier's number, registered already.
+        bool controllaDuplicati = true;
+        // Leaving the withholding recomputes the totals.
+        bool ricalcolaRitenuta = true;
+        // The progressive taken already in the year of registration: how many documents hold
+        // it, and the warning's text (the purchase invoices' when not given).
+        std::function<int(db::Connection &, qint64 id, qint64 progressivo, const QDate &registrazione)> stessoProgressivo;
+        std::function<Avviso(qint64 progressivo, int quanti)> avvisoProgressivo;
         // A new row of the document, stored, and its key (acquisti::nuovaRiga for invoices).
         std::function<qint64(db::Connection &, qint64 id, TipoRiga)> nuovaRiga;
         // The document deleted with everything that depends on it ("Annulla" of a new one).
@@ -149,36 +150,23 @@ public:
     QToolButton *SpeedButton2;                // "+" supplier
     QToolButton *SpeedButton4;                // edit supplier
     QToolButton *SpeedButton8;                // pick the supplier from the list
-    ui::DBLookupComboBox *DBLookupComboBox4;  // Banca
     QToolButton *SpeedButton5;                // "+" bank
     QToolButton *SpeedButton1;                // edit bank
-    ui::DBLookupComboBox *DBLookupComboBox6;  // Mod. Pagam.
     QToolButton *SpeedButton7;                // "+" payment method
     QToolButton *SpeedButton6;                // edit payment method
-    ui::DBGrid *DBGrid3;                      // instalments
-    QToolButton *spdEliminaPiccolo;
-    QToolButton *spdInserisciPiccolo;
-    QToolButton *spdModificaPiccolo;
-    QMenu *PopupMenu2;
     ui::DBEdit *DBEdit7;                      // Ritenuta d'acconto
     ui::DBEdit *DBEdit5;                      // Totale Imponibile
     ui::DBEdit *DBEdit4;                      // Totale Imposta
     ui::DBEdit *DBEdit1;                      // Totale Fattura
     ui::DBEdit *DBEdit6;                      // Note
     QPushButton *Button1;                     // hidden: the number-and-date check
-    QToolButton *spdPrimaNota;
     // The last scan, until it is saved.
     QImage Image1;
 
     // ---------------------------------------------------------------- rows page
-    QToolBar *ToolBar1;
-    QToolButton *spdEliminaDett;  // Elimina
-    QToolButton *spdInserisciDett; // Aggiungi
     QToolButton *SpeedButton9;    // Spese di Trasporto
     QToolButton *SpeedButton3;    // Spese di Incasso
-    QToolButton *spdAvantiDett;   // Modifica
     ui::DBGrid *DBGrid1;          // rows
-    QMenu *PopupMenu1;
 
 public Q_SLOTS:
     // Totals from the stored rows less the withholding, stored with the header as shown and
@@ -188,10 +176,7 @@ public Q_SLOTS:
     // method, schedule rebuilt; stored together.
     void DBLookupComboBox2Click();
     void DBLookupComboBox2KeyDown();
-    void DBLookupComboBox4Click();
-    void DBLookupComboBox4KeyDown();
     void DBLookupComboBox6Click();
-    void DBLookupComboBox6KeyDown();
     void SpeedButton8Click();
     // The number-and-date warning; the progressive's warning.
     void Button1Click();
@@ -200,26 +185,11 @@ public Q_SLOTS:
     void SpeedButton15Click();
     void Button6Click();
     void Button7Click();
-    void spdPrimaNotaClick();
-    // Instalments.
-    void spdEliminaPiccoloClick();
-    void spdInserisciPiccoloClick();
-    void spdModificaPiccoloClick();
-    void DBGrid3TitleClick(const QString &campo);
-    void MenuItem1Click(); // Salva Griglia
-    void MenuItem2Click(); // Elimina Colonna
-    void MenuItem3Click(); // Reset Griglia
     // Rows.
     void spdInserisciDettClick();
     void SpeedButton9Click();
     void SpeedButton3Click();
-    void spdAvantiDettClick();
-    void spdEliminaDettClick();
     void DBGrid1TitleClick(const QString &campo);
-    void OrdinaPerInserimento1Click();
-    void SalvaGriglia1Click();
-    void EliminaColonna1Click();
-    void ResetGriglia1Click();
     // "Annulla" of a new document: it goes with everything that depends on it.
     void spdAnnullaClick();
     void PageControl1Change() override;
@@ -228,7 +198,6 @@ protected:
     const TipoAcquisto &tipoAcquisto() const { return m_tipo; }
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
-    void dopoAggiornamento(bool salvato) override;
     // The header stored with the schedule made again (supplier or payment method changed).
     bool salvaConScadenze();
     // The picture's path stored in the header (marks it modified).
@@ -237,9 +206,7 @@ protected:
 private:
     void creaTestata();
     void creaPaginaRighe();
-    QWidget *creaGrigliaScadenze();
     void nuovaRiga(TipoRiga tipo);
-    forms::DetailForm *editorRiga() const;
     TipoAcquisto m_tipo;
 };
 

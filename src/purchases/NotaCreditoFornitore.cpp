@@ -36,9 +36,19 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
     t.documento = forms::EditorDocumento::tipoDocumento(
         QStringLiteral("frmNotaCreditoFornitore"), QStringLiteral("Note di Credito Fornitori"), 9800,
         form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
-        {QStringLiteral("DBGrid1"), form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori, [](qint64 id) {
+        {QStringLiteral("DBGrid1"), form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori,
+         [](qint64 id) {
              return QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
-         }, {}});
+         },
+         // The rows of a credit note, in their own columns.
+         {{QStringLiteral("um"), QStringLiteral("Quantita"), 55},
+          {QStringLiteral("Codice"), QStringLiteral("Codice"), 98},
+          {QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 354},
+          {QStringLiteral("ValoreUnitario"), QStringLiteral("Valore Unitario"), 112},
+          {QStringLiteral("AliquotaIva"), QStringLiteral("Iva"), 61},
+          {QStringLiteral("Sconto"), QStringLiteral("Sconto"), 55},
+          {QStringLiteral("ValoreTotale"), QStringLiteral("Totale"), 100},
+          {QStringLiteral("Note"), QStringLiteral("Note"), 157}}});
     forms::EditorDocumento::Tipo &d = t.documento;
     d.chiaveRighe = QStringLiteral("IDX");
     d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
@@ -48,6 +58,15 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
     t.nome = QStringLiteral("frmNotaCreditoFornitore");
     t.documentoNelMessaggio = QStringLiteral("Nota di Credito");
     t.editorRiga = QStringLiteral("frmModificaNotaCreditoFornitoreRighe");
+    // No "Ordina per Inserimento" here, and the description is not sorted.
+    t.ordinaPerInserimento = false;
+    t.ordinaDescrizione = false;
+    // No number-and-date or supplier check; the withholding left recomputes nothing; the
+    // progressive among the notes (or every purchase document with the joint numbering).
+    t.controllaDuplicati = false;
+    t.ricalcolaRitenuta = false;
+    t.stessoProgressivo = acquisti::stessoProgressivoNotaCredito;
+    t.avvisoProgressivo = acquisti::avvisoProgressivoNotaCredito;
     t.nuovaRiga = [](db::Connection &c, qint64 id, acquisti::TipoRiga tipo) { return acquisti::nuovaRigaNotaCredito(c, id, tipo); };
     t.elimina = [](db::Connection &c, qint64 id) { return acquisti::eliminaNotaCredito(c, id).eliminata; };
     return t;
@@ -137,79 +156,28 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(QWidget *parent) : acquisti::
     SpeedButton15->setText(QStringLiteral("Trova"));
     SpeedButton15->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    // The rows of a credit note, in their own columns.
-    DBGrid1->setDataSource(form_DB->SourceNotaCreditoRigheFornitori);
-    DBGrid1->clearColumns();
-    for (const auto &[campo, titolo, larghezza] : {std::tuple{"um", "Quantita", 55}, {"Codice", "Codice", 98},
-                                                   {"Descrizione", "Articolo", 354}, {"ValoreUnitario", "Valore Unitario", 112},
-                                                   {"AliquotaIva", "Iva", 61}, {"Sconto", "Sconto", 55},
-                                                   {"ValoreTotale", "Totale", 100}, {"Note", "Note", 157}})
-        DBGrid1->addColumn(QLatin1String(campo), QLatin1String(titolo), larghezza);
-    // No "Ordina per Inserimento" here.
-    PopupMenu1->removeAction(PopupMenu1->actions().value(0));
-
     // Where this note differs, its own handlers.
     disconnect(spdSalva, nullptr, this, nullptr);
     connect(spdSalva, &QToolButton::clicked, this, &TfrmNotaCreditoFornitore::spdSalvaClick);
-    disconnect(DBLookupComboBox2, &ui::DBLookupComboBox::picked, this, nullptr);
-    connect(DBLookupComboBox2, &ui::DBLookupComboBox::picked, this, &TfrmNotaCreditoFornitore::DBLookupComboBox2Click);
     disconnect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, nullptr);
     connect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, &TfrmNotaCreditoFornitore::DBLookupComboBox6Click);
-    disconnect(DBGrid1, &ui::DBGrid::titleClicked, this, nullptr);
-    connect(DBGrid1, &ui::DBGrid::titleClicked, this, &TfrmNotaCreditoFornitore::DBGrid1TitleClick);
     connect(btnTrovaFattura, &QPushButton::clicked, this, &TfrmNotaCreditoFornitore::Button1Click);
     connect(btnImporta, &QPushButton::clicked, this, &TfrmNotaCreditoFornitore::btnImportaClick);
 }
 
-bool TfrmNotaCreditoFornitore::eventFilter(QObject *watched, QEvent *e)
-{
-    // Leaving the progressive checks it; leaving the number, the date or the withholding does
-    // nothing more here.
-    if (watched == DBEdit2 || watched == DBEdit3 || watched == DBEdit9 || watched == DBEdit7) {
-        if (watched == DBEdit9 && e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) DBEdit9Exit();
-        }
-        return forms::EditorDocumento::eventFilter(watched, e);
-    }
-    return acquisti::EditorAcquisto::eventFilter(watched, e);
-}
-
 void TfrmNotaCreditoFornitore::spdSalvaClick()
 {
-    db::Query *q = dataset();
-    SalvataggioFallito = false;
-    if (!SalvataggioSenzaControlli) {
-        const QList<QPair<QWidget *, QString>> controlli = {
-            {DBEdit3, QStringLiteral("Attenzione manca la data")},
-            {DBEdit10, QStringLiteral("Attenzione manca la data di Registrazione")},
-            {DBEdit9, QStringLiteral("Attenzione manca il numero Progressivo")},
-            {DBEdit2, QStringLiteral("Attenzione manca il numero di Nota di Credito")},
-            {DBLookupComboBox2, QStringLiteral("Attenzione manca il Fornitore della fattura")},
-            {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")}};
-        if (!controllaInOrdine(controlli)) return;
-    }
-    if (!DatiModificati || q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("Carico")).setAsBoolean(true);
-    q->fieldByName(QStringLiteral("FattNota")).setAsBoolean(true);
-    // A refused post says so; the form stays open with what the user typed.
-    if (!common::SalvaRecord(*q, kId)) {
-        SalvataggioFallito = true;
-        return;
-    }
-    common::RicaricaDataset(*q, kId);
-    DatiModificati = false;
+    // This note's own order of checks; only a modified note is written.
+    salvaSeModificato({{DBEdit3, QStringLiteral("Attenzione manca la data")},
+                       {DBEdit10, QStringLiteral("Attenzione manca la data di Registrazione")},
+                       {DBEdit9, QStringLiteral("Attenzione manca il numero Progressivo")},
+                       {DBEdit2, QStringLiteral("Attenzione manca il numero di Nota di Credito")},
+                       {DBLookupComboBox2, QStringLiteral("Attenzione manca il Fornitore della fattura")},
+                       {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")}},
+                      {{QStringLiteral("Carico"), true}, {QStringLiteral("FattNota"), true}});
 }
 
-void TfrmNotaCreditoFornitore::spdIndietroClick()
-{
-    SalvataggioSenzaControlli = false;
-    if (DatiModificati) spdSalvaClick();
-    if (SalvataggioFallito) return;
-    accept();
-}
+void TfrmNotaCreditoFornitore::spdIndietroClick() { esciSalvando([this] { spdSalvaClick(); }); }
 
 void TfrmNotaCreditoFornitore::PageControl1Change()
 {
@@ -222,47 +190,6 @@ void TfrmNotaCreditoFornitore::PageControl1Change()
 }
 
 void TfrmNotaCreditoFornitore::SpeedButton8Click() { RicalcolaTotaliCarico(); }
-
-void TfrmNotaCreditoFornitore::DBEdit9Exit()
-{
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
-    const db::Field progressivo = q->fieldByName(QStringLiteral("ProgressivoCarico"));
-    if (progressivo.isNull()) return;
-    const db::Field registrazione = q->fieldByName(QStringLiteral("DataRegistrazione"));
-    try {
-        const int quanti = acquisti::stessoProgressivoNotaCredito(form_DB->Connessione, idDocumento(), progressivo.asLargeInt(),
-                                                                   registrazione.isNull() ? QDate() : registrazione.asDateTime().date());
-        if (quanti > 0) {
-            const acquisti::Avviso a = acquisti::avvisoProgressivoNotaCredito(progressivo.asLargeInt(), quanti);
-            forms::avvisa(this, a.testo, a.titolo);
-        }
-    } catch (const db::DbError &e) {
-        ui::reportDbError(e, this);
-    }
-}
-
-void TfrmNotaCreditoFornitore::DBLookupComboBox2Click()
-{
-    db::Query *q = dataset();
-    db::Query *fornitori = form_DB->Table9;
-    if (q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
-    if (!q->isEditing()) q->edit();
-    DatiModificati = true;
-    if (fornitori->isEmpty() || fornitori->fieldByName(kId).isNull()) {
-        q->fieldByName(QStringLiteral("Fornitore")).clear();
-        return;
-    }
-    q->fieldByName(QStringLiteral("Fornitore")).setAsString(fornitori->fieldByName(QStringLiteral("Fornitore")).asString());
-    q->fieldByName(QStringLiteral("Fornitore_ID")).setValue(fornitori->fieldByName(kId).value());
-    const db::Field pagamento = fornitori->fieldByName(QStringLiteral("Pagamento_ID"));
-    if (!pagamento.isNull() && pagamento.asLargeInt() != 0)
-        q->fieldByName(QStringLiteral("ModPagamento_Id")).setValue(pagamento.value());
-    salvaConScadenze();
-    DatiModificati = true;
-}
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox6Click()
 {
@@ -305,13 +232,6 @@ void TfrmNotaCreditoFornitore::btnImportaClick()
         const acquisti::EsitoImportazioneAcquisto e = acquisti::importaRigheFattura(form_DB->Connessione, id, posta);
         return EsitoImportazione{e.testataRifiutata, e.fatturaMancante, scadenze::avvisoScadenzeNonAggiornate(e.scadenze)};
     });
-}
-
-void TfrmNotaCreditoFornitore::DBGrid1TitleClick(const QString &campo)
-{
-    // The description is not sorted.
-    if (campo.compare(QLatin1String("Descrizione"), Qt::CaseInsensitive) == 0) return;
-    acquisti::EditorAcquisto::DBGrid1TitleClick(campo);
 }
 
 namespace {

@@ -36,21 +36,13 @@ public Q_SLOTS:
     void PageControl1Change() override;
     // The totals from the stored rows, stored with the instalments updated (one transaction).
     void SpeedButton8Click();
-    // Leaving "Progressivo": a warning when the year's progressive is taken among the notes (or
-    // all purchase documents with the joint numbering).
-    void DBEdit9Exit();
-    // Supplier chosen: name, key, its payment method when it has one, the schedule rebuilt.
-    void DBLookupComboBox2Click();
     // Payment method chosen: the schedule rebuilt, then the note saved without checks.
     void DBLookupComboBox6Click();
     // "Trova Fattura": the purchase invoice the note corrects, among its supplier's.
     void Button1Click();
     // "Importa Righe": the reference invoice's rows copied into the note, one transaction.
     void btnImportaClick();
-    void DBGrid1TitleClick(const QString &campo);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override;
 };
 
 inline TfrmNotaCreditoFornitore *frmNotaCreditoFornitore = nullptr;

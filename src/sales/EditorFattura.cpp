@@ -31,11 +31,10 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 namespace {
 
-using forms::creata;
-using forms::spostaUltimaRiga;
 using forms::rigaAccanto;
 using forms::soloNumeri;
 using forms::piccolo;
@@ -47,20 +46,51 @@ forms::EditorDocumento::Tipo tipoFattura()
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
         QStringLiteral("Form7"), QStringLiteral("Fatturazione"), 5500, form_DB->Table3, form_DB->Source3,
         {QStringLiteral("DBGrid2"), form_DB->Table4, form_DB->Source4,
-         [](qint64 id) { return QStringLiteral("select * from fattdett where NumFatt = %1 order by NumeroRiga").arg(id); }, {}});
+         [](qint64 id) { return QStringLiteral("select * from fattdett where NumFatt = %1 order by NumeroRiga").arg(id); },
+         {{QStringLiteral("Targa1"), QStringLiteral("Mezzo"), 96},
+          {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 417},
+          {QStringLiteral("Um"), QStringLiteral("Quantità"), 61},
+          {QStringLiteral("ValoreUnitario"), QStringLiteral("Valore Unitario"), 104},
+          {QStringLiteral("Sconto"), QStringLiteral("Sconto"), 50},
+          {QStringLiteral("RIFDDT"), QStringLiteral("Rif. Doc."), 105},
+          {QStringLiteral("DataDDT"), QStringLiteral("Data Doc."), 84},
+          {QStringLiteral("NumeroRiga"), QStringLiteral("N° riga"), 50},
+          {QStringLiteral("Note"), QStringLiteral("Note"), 210}}});
     t.dettaglio.salvaCambiandoPagina = true;
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     t.scadenze = vendite::scadenzeDocumento();
     t.chiaveRighe = QStringLiteral("Idx");
     t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::Fattura);
     t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::FatturaVendita, QStringLiteral("la fattura"), true);
+    t.primaNota = QStringLiteral("1");
+    t.testataAperta = true;
+    forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
+    p.pulsanti = {vendite::pulsanteElimina(),
+                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciSupplementi"), QStringLiteral("Aggiungi Supplemento"), "list-add",
+                                            QStyle::SP_FileDialogNewFolder),
+                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi Tariffa"), "document-new",
+                                            QStyle::SP_FileIcon),
+                  vendite::pulsanteSpeseTrasporto(QStringLiteral("SpeedButton1")),
+                  vendite::pulsanteSpeseIncasso(QStringLiteral("SpeedButton25")),
+                  vendite::pulsanteArticoloNonArchivio(),
+                  vendite::pulsanteModifica(QStringLiteral("Modifica"), "document-properties", QStyle::SP_FileDialogDetailedView)};
+    p.suggerimentoGriglia = QStringLiteral("Puoi modificare i dati anche dalla griglia o cliccando il Pulsante Destro del Mouse");
+    p.chiaveLayout = QStringLiteral("Form7_DBGrid2");
+    p.descrizioneBreve = true;
+    p.editorRiga = QStringLiteral("frmModificaFatture");
     return t;
 }
 
 } // namespace
 
-TForm7::TForm7(QWidget *parent) : vendite::EditorVendita(tipoFattura(), QStringLiteral("F"), parent)
+TForm7::TForm7(QWidget *parent)
+    : vendite::EditorVendita(tipoFattura(), QStringLiteral("F"), QStringLiteral("Form7_DBGrid3"), parent)
 {
+    righeVendita.opzioneCliente = QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente");
+    righeVendita.daTariffe = [](qint64 id, const QList<qint64> &tariffe) {
+        return vendite::righeDaTariffe(form_DB->Connessione, id, tariffe);
+    };
+    righeVendita.speciale = [](qint64 id, vendite::RigaSpeciale tipo) { return vendite::rigaSpeciale(form_DB->Connessione, id, tipo); };
     creaBarra();
     creaTestata();
     aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("  Righe  "));
@@ -84,21 +114,15 @@ TForm7::TForm7(QWidget *parent) : vendite::EditorVendita(tipoFattura(), QStringL
 void TForm7::creaBarra()
 {
     // Between "Aiuto" and "Indietro": prima nota, Stampa, Esporta xml; the totals' hidden "Salva".
-    spdPrimaNota = ui::toolButton(this, QStringLiteral("spdPrimaNota"), QStringLiteral("prima nota"),
-                                  QStringLiteral("Visualizza in prima nota"), "accessories-text-editor", QStyle::SP_FileDialogListView);
-    spdStampa = ui::toolButton(this, QStringLiteral("spdStampa"), QStringLiteral("Stampa"), QStringLiteral("Stampa il documento"),
-                               "document-print", QStyle::SP_FileIcon);
-    spdFatturaXml = ui::toolButton(this, QStringLiteral("spdFatturaXml"), QStringLiteral("Esporta xml"),
-                                   QStringLiteral("Esporta la fattura come documento xml"), "text-xml", QStyle::SP_DriveNetIcon);
-    SpeedButton3 = ui::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Salva"), QString(), "document-save",
-                                  QStyle::SP_DialogSaveButton);
-    aggiungiInBarra({spdPrimaNota, spdStampa, spdFatturaXml, SpeedButton3}, true);
-    connect(spdStampa, &QToolButton::clicked, this, &TForm7::spdStampaClick);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm7::SpeedButton3Click);
-    // The cash-book view of the invoice belongs to the side pages' functions.
-    collegaSeEsiste(spdPrimaNota, "spdPrimaNotaClick()");
-    // The FatturaPA export comes with the electronic invoicing.
-    collegaSeEsiste(spdFatturaXml, "spdFatturaXmlClick()");
+    const Barra b = creaBarraVendita(
+        {{QStringLiteral("spdStampa"), QStringLiteral("Stampa"), QStringLiteral("Stampa il documento"), "document-print", QStyle::SP_FileIcon},
+         {QStringLiteral("spdFatturaXml"), QStringLiteral("Esporta xml"), QStringLiteral("Esporta la fattura come documento xml"),
+          "text-xml", QStyle::SP_DriveNetIcon},
+         {QStringLiteral("SpeedButton3"), QStringLiteral("Salva"), QString(), "document-save", QStyle::SP_DialogSaveButton},
+         false,
+         8,
+         "spdFatturaXmlClick()"});
+    std::tie(spdStampa, spdFatturaXml, SpeedButton3) = std::tuple(b.stampa, b.xml, b.totali);
 }
 
 void TForm7::creaTestata()
@@ -112,17 +136,9 @@ void TForm7::creaTestata()
     DBLookupComboBox8 = aggiungiLookup(QStringLiteral("DBLookupComboBox8"), QStringLiteral("Tipo Fatturazione"),
                                        QStringLiteral("TipoFatturazione_Id"), form_DB->SourceTipoFatturazione, QStringLiteral("Id"),
                                        QStringLiteral("Descrizione"));
-    const auto cliente = aggiungiLookup(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Cliente"), QStringLiteral("Cliente_ID"),
-                                        form_DB->Source7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"),
-                                        {QStringLiteral("frmClienti"),
-                                         {QStringLiteral("SpeedButton4"), QStringLiteral("Modifica il cliente")},
-                                         {QStringLiteral("SpeedButton2"), QStringLiteral("Aggiungi un cliente")}});
-    DBLookupComboBox2 = cliente.lookup;
-    SpeedButton4 = cliente.modifica;
-    SpeedButton2 = cliente.aggiungi;
-    SpeedButton5 = ui::toolButton(cliente.lookup->parentWidget(), QStringLiteral("SpeedButton5"), QString(),
-                                  QStringLiteral("Cerca il cliente nell'elenco"), "edit-find", QStyle::SP_FileDialogContentsView);
-    qobject_cast<QHBoxLayout *>(cliente.lookup->parentWidget()->layout())->addWidget(SpeedButton5);
+    const Cliente cliente = aggiungiCliente(QStringLiteral("DBLookupComboBox2"), QStringLiteral("SpeedButton4"),
+                                            QStringLiteral("Modifica il cliente"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton5"));
+    std::tie(DBLookupComboBox2, SpeedButton4, SpeedButton2, SpeedButton5) = std::tuple(cliente.lookup, cliente.modifica, cliente.aggiungi, cliente.cerca);
     const int primaDestra = qobject_cast<QFormLayout *>(pagina->layout())->rowCount();
 
     DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Targa"), QStringLiteral("Targa"));
@@ -161,21 +177,20 @@ void TForm7::creaTestata()
 
     QFormLayout *pagamenti = nullptr;
     GroupBox1 = gruppoPagamenti(pagina, QColor(255, 255, 128), pagamenti);
-    const auto [banca, modalita] = aggiungiBancaEModalita(
+    aggiungiPagamenti(
         pagina, pagamenti,
         {QStringLiteral("Modalità pagamento"), QStringLiteral("SpeedButton10"), QStringLiteral("SpeedButton11"),
-         QStringLiteral("SpeedButton8"), QStringLiteral("SpeedButton9")});
-    DBLookupComboBox4 = banca.lookup;
-    SpeedButton10 = banca.modifica;
-    SpeedButton11 = banca.aggiungi;
-    DBLookupComboBox6 = modalita.lookup;
-    SpeedButton8 = modalita.modifica;
-    SpeedButton9 = modalita.aggiungi;
-    // The grid comes with its label "Scadenza Pagamenti".
-    pagamenti->addRow(creaGrigliaScadenze());
+         QStringLiteral("SpeedButton8"), QStringLiteral("SpeedButton9")},
+        {{550, 101, 123},
+         QStringLiteral("Le righe azzurre sono state già pagate"),
+         {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")}})
+        .assegna(SpeedButton10, SpeedButton11, SpeedButton8, SpeedButton9);
     aggiungiRiga(QString(), GroupBox1);
-    // The seizure button of the side pages sits beside the exit date.
-    if (auto *sequestri = findChild<QToolButton *>(QStringLiteral("btnSequestri"))) uscita->addWidget(sequestri);
+    // The seizure the invoice bills, beside the exit date.
+    btnSequestri = vendite::pulsantePiccolo(this, QStringLiteral("btnSequestri"), QStringLiteral("Sequestri"), "system-search",
+                                            QStyle::SP_FileDialogContentsView);
+    uscita->addWidget(btnSequestri);
+    connect(btnSequestri, &QToolButton::clicked, this, &TForm7::btnSequestriClick);
 
     for (QToolButton *b : {SpeedButton2, SpeedButton4, SpeedButton5, SpeedButton8, SpeedButton9, SpeedButton10, SpeedButton11,
                            SpeedButton12, SpeedButton13, SpeedButton16, SpeedButton17})
@@ -194,14 +209,9 @@ void TForm7::creaTestata()
     richiesto(DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento"));
 
     // The family's buttons open the customer's detail; the invoice's own pick and handlers.
-    connect(SpeedButton5, &QToolButton::clicked, this, &TForm7::SpeedButton5Click);
     connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
     connect(DBLookupComboBox2, &ui::DBLookupComboBox::picked, this, &TForm7::DBLookupComboBox2Click);
-    connect(DBLookupComboBox4, &ui::DBLookupComboBox::picked, this, &TForm7::DBLookupComboBox4Click);
     connect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, &TForm7::DBLookupComboBox6Click);
-    connect(DBLookupComboBox2, &ui::DBLookupComboBox::cleared, this, &TForm7::DBLookupComboBox2KeyDown);
-    connect(DBLookupComboBox4, &ui::DBLookupComboBox::cleared, this, &TForm7::DBLookupComboBox4KeyDown);
-    connect(DBLookupComboBox6, &ui::DBLookupComboBox::cleared, this, &TForm7::DBLookupComboBox6KeyDown);
     for (ui::DBLookupComboBox *l : {DBSerie, DBLookupComboBox8, DBLookupComboBox5, DBLookupComboBox13, DBLookupComboBox12})
         connect(l, &ui::DBLookupComboBox::picked, this, [this] { DatiModificati = true; });
     for (ui::DBLookupComboBox *l : {DBLookupComboBox8, DBLookupComboBox5, DBLookupComboBox13, DBLookupComboBox12})
@@ -227,15 +237,7 @@ void TForm7::creaAltro()
     // The page's fields go into its group box.
     auto *f = qobject_cast<QFormLayout *>(pagina->layout());
     auto *g = new QFormLayout(GroupBox7);
-    while (f->rowCount() > 0) {
-        const QFormLayout::TakeRowResult r = f->takeRow(0);
-        QWidget *etichetta = r.labelItem ? r.labelItem->widget() : nullptr;
-        QWidget *campo = r.fieldItem ? r.fieldItem->widget() : nullptr;
-        delete r.labelItem;
-        delete r.fieldItem;
-        if (etichetta) g->addRow(etichetta, campo);
-        else g->addRow(campo);
-    }
+    while (f->rowCount() > 0) forms::spostaRiga(f, 0, g);
     f->addRow(GroupBox7);
 }
 
@@ -267,7 +269,8 @@ void TForm7::showEvent(QShowEvent *e)
     abilitaSeCreata({SpeedButton10, SpeedButton11}, "frmGrigliaBanche");
     abilitaSeCreata({SpeedButton8, SpeedButton9}, "frmModPagam");
     abilitaSeCreata({SpeedButton12, SpeedButton13, SpeedButton16, SpeedButton17}, "frmGrigliaComuni");
-    forms::EditorDocumento::showEvent(e);
+    abilitaPulsantiPagine();
+    vendite::EditorVendita::showEvent(e);
 }
 
 void TForm7::DBLookupComboBox6Click()
@@ -285,29 +288,11 @@ void TForm7::DBLookupComboBox2Click()
 
 void TForm7::SpeedButton5Click() { cercaCliente(DBLookupComboBox2); }
 
-void TForm7::DBLookupComboBox4Click() { cambiaBanca(); }
-
 void TForm7::DBLookupComboBox2KeyDown() { clienteSvuotato(); }
-
-void TForm7::DBLookupComboBox4KeyDown() { cambiaBanca(true); }
-
-void TForm7::DBLookupComboBox6KeyDown() { svuotaPagamento(); }
 
 void TForm7::VerificaDataPrecedente() { verificaDataPrecedente(DBEdit1, DBEdit2, DBSerie->currentText(), false); }
 
-void TForm7::Button1Click()
-{
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    // What is still being typed belongs to the row.
-    Q_EMIT q->updateRecord();
-    const QDateTime ingresso = q->fieldByName(QStringLiteral("DataIngressoVeicolo")).asDateTime();
-    const QDateTime uscita = q->fieldByName(QStringLiteral("DataUscitaVeicolo")).asDateTime();
-    if (!ingresso.isValid() || !uscita.isValid()) return;
-    q->edit();
-    q->fieldByName(QStringLiteral("Giorni")).setAsInteger(qAbs(ingresso.date().daysTo(uscita.date())) + 1);
-    DatiModificati = true;
-}
+void TForm7::Button1Click() { calcolaGiorni(); }
 
 void TForm7::primaDiSalvare()
 {
@@ -336,7 +321,7 @@ void TForm7::PageControl1Change()
     if (pagina == 4) ricaricaPreventivi();
 }
 
-void TForm7::spdStampaClick() { stampa(8); }
+void TForm7::spdStampaClick() { stampaDocumento(); }
 
 namespace {
 // The saved layouts of the rows' grid (DBGrid2) and of the instalments' grid (DBGrid3).

@@ -1,8 +1,9 @@
 // `EditorFattura` (the header's third of `TForm7`, help 5500): the tool bar (prima nota, Stampa,
 // Esporta xml, the hidden totals' "Salva"; a button whose slot is not built is disabled), "Testata"
 // in two columns (the family's declarations, `masterdata::dueColonne`), the "Pagamenti" group
-// (bank, payment method, the instalment grid of the side pages, the seizure button moved beside
-// "Data uscita" by name), "Altro" in `GroupBox7`. The save is the family's with the four required
+// (`vendite::EditorConScadenze::aggiungiPagamenti`: bank, payment method, the instalment grid
+// with its buttons and menu on "Form7_DBGrid3"), the seizure button beside "Data uscita", "Altro"
+// in `GroupBox7`. The save is the family's with the four required
 // fields in the program's order (the customer keeps the focus where it was), `primaDiSalvare`
 // writing `ConaiAssolto` and `Carico` false. The payment-method choice saves without checks and
 // then rebuilds the schedule (`scadenze::generaScadenze`), asking before paid instalments are
@@ -17,14 +18,11 @@
 // "Cliente", "Tipo Fatturazione", "Tariffa", "Luogo di fermo" and "Destinazione" keep their keys
 // (no Enter/Up/Down navigation); "Scissione pagamenti" does not mark the invoice modified.
 //
-// `EditorFatturaPagine` (the third file of `TForm7`): the instalment grid `DBGrid3` (paid rows
-// filled aqua by its delegate, text black on every row, the selection kept; grid menu `PopupMenu2`
-// on "Form7_DBGrid3"; add, change and delete beside it) with the seizure button `btnSequestri`,
-// which waits in that column until the header page moves it beside "Data uscita"; the pages
-// "Ordini" (`GroupBox3`), "Accompagnatoria" (`GroupBox4`, four lookups on `Table3`), "Importazioni"
-// (`GroupBox6`) and "Allegati" (`GroupBox8`); `ricaricaPreventivi()` and "prima nota"
-// (`spdPrimaNotaClick`, `CassaDettaglio` on the invoice's `Tipo` '1' row with the document's fields
-// enabled). The quote import and its undo, and the instalment delete, are the `PreventiFattura`
+// `EditorFatturaPagine` (the third file of `TForm7`): the seizure button `btnSequestri` (plate and
+// dates through `daSequestro`, the seizure's number as the customer order when there is none); the
+// pages "Ordini" (`GroupBox3`, `vendite::gruppoConBarra`), "Accompagnatoria" (`GroupBox4`, four
+// lookups on `Table3`), "Importazioni" (`GroupBox6`) and "Allegati" (`GroupBox8`);
+// `ricaricaPreventivi()`. "prima nota" is the frame's (`Tipo::primaNota` '1'). The quote import and its undo, and the instalment delete, are the `PreventiFattura`
 // services; the editor then re-reads its datasets and runs `SpeedButton3Click`. Forms of other
 // folders (`frmScadenziarioDettaglio`, `frmGrigliaSequestri`, `frmGrigliaPersonale`,
 // `frmPersonaleDettaglio`) and `CassaDettaglio` are reached through the registry by name; each
@@ -44,22 +42,12 @@
 // (`FixturePagine`: the small archive, the side datasets pointed at an invoice, and a stand-in
 // instalment detail registered only while the program has none).
 //
-// `TForm7` rows page (`EditorFatturaRighe.cpp`, second section of `EditorFattura.h`): `GroupBox2`
-// holds `ToolBar1` (Elimina, Aggiungi Supplemento, Aggiungi Tariffa, Spese di Trasporto, Spese di
-// Incasso, Articolo non in archivio, Modifica), the small buttons `SpeedButton15` (a new tariff
-// through `Form2->spdInserisciClick()`) and `SpeedButton14` (opens `Form3` on the row's tariff when
-// `Table1`'s filter shows it) and `DBGrid2` on `Source4` (it is also `grigliaRighe`), with
-// `PopupMenu1` on the layout "Form7_DBGrid2" and title-click sort except on "Descrizione". A small
-// event filter sets `ConvertiMemo` on `Table4`'s `Descrizione` at every showing. The price-list
-// pick sets `Table1`'s filter and `FiltroTariffe`, shows `Form2`, reads the chosen ids with
-// `TariffeScelte` in `Table1`'s sort (the list's "Descrizione" order without one) and hands them to
-// `vendite::righeDaTariffe`; the special rows go through `vendite::rigaSpeciale`, then the row
-// editor opens with "Annulla". `SpeedButton3Click` (the totals): `calcolaTotaliFattura` from the
-// stored rows, written into `Table3`'s buffer and posted with `SalvaRecord` (no checks,
-// `DatiModificati` kept), then `scadenze::generaScadenze(.., aggiorna = true)` and the instalments
-// re-read; when the schedule wrote the invoice's cash-book row (`DuplicaFatturazioneInPrimaNota`)
-// the editor is marked modified and, if the link is new, `Table3`'s row is read again so that its
-// next post compares what is stored. The current row of `Table4` is kept throughout.
+// `TForm7` rows page (`EditorFatturaRighe.cpp`): the frame's rows page declared in `tipoFattura`
+// (`GroupBox2`, "Elimina", "Aggiungi Supplemento", "Aggiungi Tariffa", "Spese di Trasporto", "Spese
+// di Incasso", "Articolo non in archivio", "Modifica", `DBGrid2` on `Source4`, layout
+// "Form7_DBGrid2"), the tariff buttons `SpeedButton15`/`SpeedButton14` and the sales editors'
+// price-list pick and special rows (`vendite::EditorVendita`). `SpeedButton3Click` (the totals) is
+// the frame's `aggiornaDocumento({})`: totals and instalments stored together.
 #pragma once
 #include <functional>
 // The sales-invoice editor: one invoice of Table3 (its header on seven pages), its rows (Table4),
@@ -70,16 +58,6 @@
 // out (EditorFattura.cpp); the rows page and the totals (EditorFatturaRighe.cpp); the
 // instalment grid and the side pages (EditorFatturaPagine.cpp).
 #include "sales/EditorVendita.h"
-
-class QGroupBox;
-class QToolButton;
-
-namespace ui {
-class DBCheckBox;
-class DBEdit;
-class DBGrid;
-class DBLookupComboBox;
-} // namespace ui
 
 class TForm7 : public vendite::EditorVendita {
     Q_OBJECT
@@ -113,11 +91,9 @@ public:
     ui::DBEdit *TotImposta;
     ui::DBEdit *TotFattura;
     QGroupBox *GroupBox1;                     // Pagamenti
-    ui::DBLookupComboBox *DBLookupComboBox4;  // Banca
-    QToolButton *SpeedButton11;
+    QToolButton *SpeedButton11;               // Banca
     QToolButton *SpeedButton10;
-    ui::DBLookupComboBox *DBLookupComboBox6;  // Modalità pagamento
-    QToolButton *SpeedButton9;
+    QToolButton *SpeedButton9;                // Modalità pagamento
     QToolButton *SpeedButton8;
     // "Altro".
     QGroupBox *GroupBox7;
@@ -127,7 +103,6 @@ public:
     ui::DBCheckBox *chkConaiAssolto;          // Contributo Conai Assolto
     ui::DBEdit *DBEdit3;                      // Note
     // Tool bar.
-    QToolButton *spdPrimaNota;
     QToolButton *spdStampa;
     QToolButton *spdFatturaXml;
     QToolButton *SpeedButton3;                // hidden: recomputes the totals
@@ -141,12 +116,8 @@ public Q_SLOTS:
     void DBLookupComboBox2Click();
     // Picks the customer from the customers' list; no pick changes nothing.
     void SpeedButton5Click();
-    // The bank was chosen: every instalment gets it.
-    void DBLookupComboBox4Click();
-    // Backspace/Delete emptied a lookup: the columns that go with it.
+    // Backspace/Delete emptied the customer: the columns that go with it.
     void DBLookupComboBox2KeyDown();
-    void DBLookupComboBox4KeyDown();
-    void DBLookupComboBox6KeyDown();
     // Warns when the invoice before this number, in the date's year, has a later date.
     void VerificaDataPrecedente();
     // "Calcola": the days between entry and exit, both counted.
@@ -160,7 +131,6 @@ protected:
     void primaDiSalvare() override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
-    void dopoAggiornamento(bool salvato) override;
 
 private:
     void creaTestata();
@@ -175,21 +145,10 @@ private:
 public:
     // (the class keys declare the Qt classes this section alone uses)
     QGroupBox *GroupBox2 = nullptr;
-    class QToolBar *ToolBar1 = nullptr;
-    QToolButton *spdEliminaDett = nullptr;          // "Elimina"
     QToolButton *spdInserisciSupplementi = nullptr; // "Aggiungi Supplemento"
-    QToolButton *spdInserisciDett = nullptr;        // "Aggiungi Tariffa"
     QToolButton *SpeedButton1 = nullptr;            // "Spese di Trasporto"
     QToolButton *SpeedButton25 = nullptr;           // "Spese di Incasso"
-    QToolButton *spdArticoloNonArchivio = nullptr;  // "Articolo non in archivio"
-    QToolButton *spdAvantiDett = nullptr;           // "Modifica"
-    QToolButton *SpeedButton15 = nullptr;           // adds a tariff to the price list
-    QToolButton *SpeedButton14 = nullptr;           // opens the tariff of the current row
     ui::DBGrid *DBGrid2 = nullptr;                  // the rows, on Table4
-    class QMenu *PopupMenu1 = nullptr;              // DBGrid2's layout menu
-    class QAction *SalvaGriglia1 = nullptr;
-    QAction *EliminaColonna1 = nullptr;
-    QAction *ResetGriglia1 = nullptr;
 
 public Q_SLOTS:
     // Recomputes the totals from the stored rows, stores them (no checks, DatiModificati left
@@ -202,24 +161,12 @@ public Q_SLOTS:
     void SpeedButton1Click();
     void SpeedButton25Click();
     void spdArticoloNonArchivioClick();
-    // The row editor on the current row; the double click on the grid does the same.
-    void spdAvantiDettClick();
     void DBGrid2DblClick();
-    void spdEliminaDettClick();
     void DBGrid2TitleClick(const QString &campo);
-    void SalvaGriglia1Click();
-    void EliminaColonna1Click();
-    void ResetGriglia1Click();
-    void SpeedButton15Click();
-    void SpeedButton14Click();
 
 private:
     // Lays the rows page (group GroupBox2) on the page being built.
     void creaPaginaRighe();
-    // The price-list pick of "Aggiungi Tariffa" and "Aggiungi Supplemento".
-    void aggiungiDaListino(bool supplementi);
-    // Stores a special row and opens the row editor on it with "Annulla".
-    void aggiungiRigaSpeciale(int tipo);
 
     // ---------------------------------------------------------------- instalments and side pages
 public:
@@ -245,10 +192,6 @@ public:
     QToolButton *BitBtn1 = nullptr; // Elimina Riga
 
 public Q_SLOTS:
-    void DBGrid3DblClick();
-    void MenuItem1Click(); // Salva Griglia
-    void MenuItem2Click(); // Elimina Colonna
-    void MenuItem3Click(); // Reset Griglia
     void btnSequestriClick();
     void SpeedButton18Click();
     void SpeedButton20Click();
@@ -266,12 +209,8 @@ public Q_SLOTS:
     // A quote was picked on "Importazioni": its rows are copied into the invoice.
     void DBLookupComboBox3Click();
     void BitBtn1Click();
-    // The invoice's cash-book row, while documents are mirrored in the cash book.
-    void spdPrimaNotaClick();
 
 private:
-    // The instalment grid DBGrid3 with its three small buttons, for the "Pagamenti" group.
-    QWidget *creaGrigliaScadenze();
     // The side pages, each laid on the page being built: "Ordini" (GroupBox3), "Accompagnatoria"
     // (GroupBox4), "Importazioni" (GroupBox6), "Allegati" (GroupBox8).
     void creaPaginaOrdini();

@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <tuple>
 #include <stdexcept>
 
 namespace {
@@ -46,30 +47,13 @@ using vendite::nuovaGriglia;
 using vendite::pulsantePiccolo;
 
 const QString kErrore = QStringLiteral("Messaggio di errore");
-const QString kGrigliaScadenze = QStringLiteral("Form7_DBGrid3");
 
 using forms::creata;
 using vendite::chiave;
 using vendite::mostraModale;
 using vendite::ordina;
 
-// Runs a function each time the form is shown.
-class AlMostrare : public QObject {
-public:
-    AlMostrare(QObject *form, std::function<void()> f) : QObject(form), m_f(std::move(f)) { form->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Show) m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
-
-// A group box holding a tool bar and a grid, as the side pages lay them out.
+// A group box laid out as a column, as the side pages are.
 QGroupBox *gruppo(QWidget *parent, const QString &nome, const QString &titolo)
 {
     auto *g = new QGroupBox(titolo, parent);
@@ -78,68 +62,16 @@ QGroupBox *gruppo(QWidget *parent, const QString &nome, const QString &titolo)
     return g;
 }
 
-QToolBar *barra(QGroupBox *g, const QString &nome)
-{
-    auto *b = new QToolBar(g);
-    b->setObjectName(nome);
-    g->layout()->addWidget(b);
-    return b;
-}
-
 } // namespace
 
-// ---------------------------------------------------------------- instalments
-
-QWidget *TForm7::creaGrigliaScadenze()
-{
-    const vendite::GrigliaScadenze g = vendite::grigliaScadenze(
-        this, {550, 101, 123}, QStringLiteral("Le righe azzurre sono state già pagate"),
-        {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")});
-    QWidget *contenitore = g.contenitore;
-    spdEliminaPiccolo = g.elimina;
-    spdInserisciPiccolo = g.inserisci;
-    spdModificaPiccolo = g.modifica;
-    // Until the header page places it beside "Data uscita", the seizure button waits here.
-    btnSequestri = pulsantePiccolo(contenitore, QStringLiteral("btnSequestri"), QStringLiteral("Sequestri"), "system-search",
-                                   QStyle::SP_FileDialogContentsView);
-    g.pulsanti->insertWidget(3, btnSequestri);
-    DBGrid3 = g.griglia;
-    grigliaScadenze = DBGrid3;
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    PopupMenu2->addAction(QStringLiteral("Salva Griglia"), this, &TForm7::MenuItem1Click)->setObjectName(QStringLiteral("MenuItem1"));
-    PopupMenu2->addAction(QStringLiteral("Elimina Colonna"), this, &TForm7::MenuItem2Click)->setObjectName(QStringLiteral("MenuItem2"));
-    PopupMenu2->addAction(QStringLiteral("Reset Griglia"), this, &TForm7::MenuItem3Click)->setObjectName(QStringLiteral("MenuItem3"));
-    DBGrid3->setPopupMenu(PopupMenu2);
-
-    connect(spdEliminaPiccolo, &QToolButton::clicked, this, &TForm7::spdEliminaPiccoloClick);
-    connect(spdInserisciPiccolo, &QToolButton::clicked, this, &TForm7::spdInserisciPiccoloClick);
-    connect(spdModificaPiccolo, &QToolButton::clicked, this, &TForm7::spdModificaPiccoloClick);
-    connect(btnSequestri, &QToolButton::clicked, this, &TForm7::btnSequestriClick);
-    connect(DBGrid3, &ui::DBGrid::doubleClicked, this, &TForm7::DBGrid3DblClick);
-    connect(DBGrid3, &ui::DBGrid::titleClicked, this, &TForm7::DBGrid3TitleClick);
-
-    new AlMostrare(this, [this] { abilitaPulsantiPagine(); });
-    return contenitore;
-}
+// ---------------------------------------------------------------- buttons
 
 void TForm7::abilitaPulsantiPagine()
 {
-    const bool dettaglioScadenze = creata("frmScadenziarioDettaglio") != nullptr;
-    spdInserisciPiccolo->setEnabled(dettaglioScadenze);
-    spdModificaPiccolo->setEnabled(dettaglioScadenze);
     btnSequestri->setEnabled(creata("frmGrigliaSequestri") != nullptr);
     SpeedButton6->setEnabled(frmPorto != nullptr);
-    SpeedButton19->setEnabled(frmPorto != nullptr);
-    SpeedButton21->setEnabled(frmAspetto != nullptr);
-    SpeedButton22->setEnabled(frmAspetto != nullptr);
-    SpeedButton23->setEnabled(creata("frmGrigliaPersonale") != nullptr);
-    SpeedButton24->setEnabled(creata("frmPersonaleDettaglio") != nullptr);
     SpeedButton18->setEnabled(frmModificaOrdiniClienti != nullptr);
     SpeedButton20->setEnabled(frmModificaOrdiniClienti != nullptr);
-    spdInserisciAllegato->setEnabled(frmModifica_Fattura_Allegati != nullptr);
-    spdModificaAllegato->setEnabled(frmModifica_Fattura_Allegati != nullptr);
     // The quote lookup is no field of the invoice: it is neither painted nor marks it modified.
     if (m_editing) {
         DBLookupComboBox3->removeEventFilter(m_editing);
@@ -147,72 +79,40 @@ void TForm7::abilitaPulsantiPagine()
     }
 }
 
-void TForm7::DBGrid3DblClick() { spdModificaPiccoloClick(); }
-
-void TForm7::MenuItem1Click() { forms::salvaLayoutGriglia(DBGrid3, kGrigliaScadenze); }
-
-void TForm7::MenuItem2Click() { forms::eliminaColonnaGriglia(DBGrid3); }
-
-void TForm7::MenuItem3Click() { forms::resetLayoutGriglia(DBGrid3, kGrigliaScadenze); }
-
 // ---------------------------------------------------------------- seizure
 
 void TForm7::btnSequestriClick()
 {
-    auto *lista = qobject_cast<forms::ListForm *>(creata("frmGrigliaSequestri"));
-    if (!lista) return;
-    lista->SceltaEffettuata = false;
-    lista->ModalitaScelta = true;
-    lista->exec();
+    if (!daSequestro(QStringLiteral("Targa"))) return;
+    // The seizure's number and date become the invoice's customer order, when it has none.
     db::Query *sequestro = form_DB->TableSequestri;
-    db::Query *f = dataset();
-    if (lista->SceltaEffettuata && !sequestro->isEmpty() && !f->isEmpty()) {
-        if (!f->isEditing()) f->edit();
-        f->fieldByName(QStringLiteral("Targa")).setValue(sequestro->fieldByName(QStringLiteral("AutoTarga")).value());
-        f->fieldByName(QStringLiteral("DataIngressoVeicolo")).setValue(sequestro->fieldByName(QStringLiteral("Data")).value());
-        f->fieldByName(QStringLiteral("DataUscitaVeicolo"))
-            .setValue(sequestro->fieldByName(QStringLiteral("DataDissequestro")).value());
-        db::Query *ordini = form_DB->TableOrdiniClienti;
-        if (ordini->isEmpty()) {
-            ordini->append();
-            ordini->fieldByName(QStringLiteral("Numero")).setAsString(sequestro->fieldByName(QStringLiteral("Numero")).asString());
-            ordini->fieldByName(QStringLiteral("Data")).setValue(sequestro->fieldByName(QStringLiteral("Data")).value());
-            ordini->fieldByName(QStringLiteral("Fattura_ID")).setAsInteger(idDocumento());
-            if (!common::SalvaNuovoRecord(*ordini, QStringLiteral("Id")) && ordini->isEditing()) ordini->cancel();
-        }
-        DatiModificati = true;
-    }
-    lista->ModalitaScelta = false;
+    if (!form_DB->TableOrdiniClienti->isEmpty()) return;
+    vendite::nuovaRigaCollegata(form_DB->TableOrdiniClienti, QStringLiteral("Fattura_ID"), idDocumento(), QStringLiteral("Id"),
+                                [sequestro](db::Query *o) {
+                                    o->fieldByName(QStringLiteral("Numero")).setAsString(sequestro->fieldByName(QStringLiteral("Numero")).asString());
+                                    o->fieldByName(QStringLiteral("Data")).setValue(sequestro->fieldByName(QStringLiteral("Data")).value());
+                                });
 }
 
 // ---------------------------------------------------------------- orders
 
 void TForm7::creaPaginaOrdini()
 {
-    GroupBox3 = gruppo(this, QStringLiteral("GroupBox3"), QStringLiteral("Ordini Clienti"));
-    ToolBar3 = barra(GroupBox3, QStringLiteral("ToolBar3"));
-    SpeedButton7 = ui::toolButton(GroupBox3, QStringLiteral("SpeedButton7"), QStringLiteral("Elimina"),
-                                  QStringLiteral("Elimina il record corrente "), "edit-delete", QStyle::SP_TrashIcon);
-    SpeedButton18 = ui::toolButton(GroupBox3, QStringLiteral("SpeedButton18"), QStringLiteral("Aggiungi"),
-                                   QStringLiteral("Inserisce un nuovo Record"), "list-add", QStyle::SP_FileDialogNewFolder);
-    SpeedButton20 = ui::toolButton(GroupBox3, QStringLiteral("SpeedButton20"), QStringLiteral("Modifica"),
-                                   QStringLiteral("Sava le modifiche effettuate"), "document-edit",
-                                   QStyle::SP_FileDialogDetailedView);
-    for (QToolButton *b : {SpeedButton7, SpeedButton18, SpeedButton20}) ToolBar3->addWidget(b);
-    DBGrid1 = nuovaGriglia(GroupBox3, QStringLiteral("DBGrid1"), form_DB->SourceOrdiniClienti,
-                           {{QStringLiteral("Data"), QStringLiteral("Data"), 61},
-                            {QStringLiteral("Numero"), QStringLiteral("Numero"), 223},
-                            {QStringLiteral("CodiceCig"), QStringLiteral("Codice Cig"), 159},
-                            {QStringLiteral("CodiceCup"), QStringLiteral("Codice Cup"), 134},
-                            {QStringLiteral("CodiceCommessaConvenzione"), QStringLiteral("Cod.Comm.Conv."), 165},
-                            {QStringLiteral("Note"), QStringLiteral("Note"), 258}});
-    GroupBox3->layout()->addWidget(DBGrid1);
+    const vendite::GruppoConBarra g = vendite::gruppoConBarra(
+        this, QStringLiteral("GroupBox3"), QStringLiteral("Ordini Clienti"), QStringLiteral("ToolBar3"),
+        {QStringLiteral("SpeedButton7"), QStringLiteral("SpeedButton18"), QStringLiteral("SpeedButton20")}, QStringLiteral("DBGrid1"),
+        form_DB->SourceOrdiniClienti,
+        {{QStringLiteral("Data"), QStringLiteral("Data"), 61},
+         {QStringLiteral("Numero"), QStringLiteral("Numero"), 223},
+         {QStringLiteral("CodiceCig"), QStringLiteral("Codice Cig"), 159},
+         {QStringLiteral("CodiceCup"), QStringLiteral("Codice Cup"), 134},
+         {QStringLiteral("CodiceCommessaConvenzione"), QStringLiteral("Cod.Comm.Conv."), 165},
+         {QStringLiteral("Note"), QStringLiteral("Note"), 258}},
+        {[this] { SpeedButton7Click(); }, [this] { SpeedButton18Click(); }, [this] { SpeedButton20Click(); },
+         [this](const QString &campo) { DBGrid1TitleClick(campo); }});
+    std::tie(GroupBox3, ToolBar3, SpeedButton7, SpeedButton18, SpeedButton20, DBGrid1) =
+        std::tuple(g.gruppo, g.barra, g.elimina, g.aggiungi, g.modifica, g.griglia);
     aggiungiRiga(QString(), GroupBox3);
-    connect(SpeedButton7, &QToolButton::clicked, this, &TForm7::SpeedButton7Click);
-    connect(SpeedButton18, &QToolButton::clicked, this, &TForm7::SpeedButton18Click);
-    connect(SpeedButton20, &QToolButton::clicked, this, &TForm7::SpeedButton20Click);
-    connect(DBGrid1, &ui::DBGrid::doubleClicked, this, &TForm7::DBGrid1DblClick);
-    connect(DBGrid1, &ui::DBGrid::titleClicked, this, &TForm7::DBGrid1TitleClick);
 }
 
 void TForm7::SpeedButton18Click()
@@ -220,16 +120,11 @@ void TForm7::SpeedButton18Click()
     const qint64 id = idDocumento();
     if (id <= 0 || !frmModificaOrdiniClienti) return;
     db::Query *f = dataset();
-    db::Query *o = form_DB->TableOrdiniClienti;
     const QVariant data = f->fieldByName(QStringLiteral("Data")).isNull() ? QVariant(ui::Clock::instance().now().date())
                                                                            : f->fieldByName(QStringLiteral("Data")).value();
-    o->append();
-    o->fieldByName(QStringLiteral("Fattura_ID")).setAsInteger(id);
-    o->fieldByName(QStringLiteral("Data")).setValue(data);
-    if (!common::SalvaNuovoRecord(*o, QStringLiteral("ID"))) {
-        if (o->isEditing()) o->cancel();
+    if (!vendite::nuovaRigaCollegata(form_DB->TableOrdiniClienti, QStringLiteral("Fattura_ID"), id, QStringLiteral("ID"),
+                                     [&](db::Query *o) { o->fieldByName(QStringLiteral("Data")).setValue(data); }))
         return;
-    }
     // Marked modified, "Indietro" checks it: a new order is completed or removed with "Annulla".
     frmModificaOrdiniClienti->DatiModificati = true;
     frmModificaOrdiniClienti->mostra(true);
@@ -245,9 +140,8 @@ void TForm7::DBGrid1DblClick() { SpeedButton20Click(); }
 
 void TForm7::SpeedButton7Click()
 {
-    db::Query *o = form_DB->TableOrdiniClienti;
-    if (o->recordCount() < 1) return;
-    if (forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il record ?"))) common::EliminaRecord(*o, QStringLiteral("Id"));
+    vendite::eliminaChiedendo(this, form_DB->TableOrdiniClienti, QStringLiteral("Sei sicuro di voler eliminare il record ?"),
+                              QStringLiteral("Id"));
 }
 
 void TForm7::DBGrid1TitleClick(const QString &campo) { ordina(form_DB->TableOrdiniClienti, campo); }
@@ -366,8 +260,4 @@ void TForm7::BitBtn1Click()
     ricaricaPreventivi();
 }
 
-// ---------------------------------------------------------------- attachments
 
-// ---------------------------------------------------------------- cash book
-
-void TForm7::spdPrimaNotaClick() { mostraPrimaNota(QStringLiteral("1")); }

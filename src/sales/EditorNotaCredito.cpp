@@ -11,6 +11,8 @@
 #include "forms/ListForm.h"
 #include "forms/Impaginazione.h"
 #include "forms/Registro.h"
+#include "masterdata/Porto.h"
+#include "masterdata/Tariffe.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
 #include "sales/services/Scadenze.h"
@@ -34,13 +36,13 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 namespace {
 
 using forms::creata;
 using forms::soloNumeri;
 using forms::piccolo;
-using forms::spostaUltimaRiga;
 
 
 forms::EditorDocumento::Tipo tipoNotaCredito()
@@ -48,14 +50,35 @@ forms::EditorDocumento::Tipo tipoNotaCredito()
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
         QStringLiteral("frmNotaCredito"), QStringLiteral("Note di Credito"), 5700, form_DB->TableNotaCredito,
         form_DB->SourceNotaCredito,
-        {QStringLiteral("DBGrid1"), form_DB->TableNCRighe, form_DB->SourceNCRighe, [](qint64 id) {
+        {QStringLiteral("DBGrid1"), form_DB->TableNCRighe, form_DB->SourceNCRighe,
+         [](qint64 id) {
              return QStringLiteral("select * from NotaCreditoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
-         }, {}});
+         },
+         {{QStringLiteral("Um"), QStringLiteral("Quantita"), 61},
+          {QStringLiteral("Codice"), QStringLiteral("Codice"), 80},
+          {QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 400},
+          {QStringLiteral("ValoreUnitario"), QStringLiteral("Valore Unitario"), 104},
+          {QStringLiteral("AliquotaIva"), QStringLiteral("Iva"), 50},
+          {QStringLiteral("Sconto"), QStringLiteral("Sconto"), 50},
+          {QStringLiteral("ValoreTotale"), QStringLiteral("Totale"), 90},
+          {QStringLiteral("NumeroRiga"), QStringLiteral("N° Riga"), 50}}});
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     t.scadenze = vendite::scadenzeDocumento();
     t.chiaveRighe = QStringLiteral("IDX");
     t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::NotaCredito);
     t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::NotaCreditoVendita, QStringLiteral("la nota di credito"), true);
+    t.primaNota = QStringLiteral("2");
+    forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
+    p.pulsanti = {vendite::pulsanteElimina(),
+                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), "document-new",
+                                            QStyle::SP_FileIcon),
+                  vendite::pulsanteSpeseTrasporto(QStringLiteral("SpeedButton11")),
+                  vendite::pulsanteSpeseIncasso(QStringLiteral("SpeedButton25")),
+                  vendite::pulsanteArticoloNonArchivio(),
+                  vendite::pulsanteModifica(QStringLiteral("Modifica"), "document-properties", QStyle::SP_FileDialogDetailedView)};
+    p.chiaveLayout = QStringLiteral("frmNotaCreditoDBGrid1");
+    p.descrizioneBreve = true;
+    p.editorRiga = QStringLiteral("frmModificaNotaCreditoRighe");
     return t;
 }
 
@@ -66,8 +89,18 @@ ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const char *camp
 
 } // namespace
 
-TfrmNotaCredito::TfrmNotaCredito(QWidget *parent) : vendite::EditorVendita(tipoNotaCredito(), QStringLiteral("N"), parent)
+TfrmNotaCredito::TfrmNotaCredito(QWidget *parent)
+    : vendite::EditorVendita(tipoNotaCredito(), QStringLiteral("N"), QStringLiteral("frmNotaCreditoDBGrid3"), parent)
 {
+    righeVendita.opzioneCliente = QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente");
+    righeVendita.perTipo = false;
+    righeVendita.apreUltima = true;
+    righeVendita.daTariffe = [](qint64 id, const QList<qint64> &tariffe) {
+        return vendite::righeDaTariffe(form_DB->Connessione, vendite::Righe::NotaCredito, id, tariffe);
+    };
+    righeVendita.speciale = [](qint64 id, vendite::RigaSpeciale tipo) {
+        return vendite::rigaSpeciale(form_DB->Connessione, vendite::Righe::NotaCredito, id, tipo);
+    };
     creaBarra();
     creaTestata();
     aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("  Righe  "));
@@ -90,22 +123,17 @@ TfrmNotaCredito::TfrmNotaCredito(QWidget *parent) : vendite::EditorVendita(tipoN
 
 void TfrmNotaCredito::creaBarra()
 {
-    spdPrimaNota = ui::toolButton(this, QStringLiteral("spdPrimaNota"), QStringLiteral("prima nota"),
-                                  QStringLiteral("Visualizza in prima nota"), "accessories-text-editor", QStyle::SP_FileDialogListView);
-    spdFatturaElettronica = ui::toolButton(this, QStringLiteral("spdFatturaElettronica"), QStringLiteral("Esporta xml"),
-                                           QStringLiteral("Fattura Elettronica"), "text-xml", QStyle::SP_DriveNetIcon);
-    SpeedButton8 = ui::toolButton(this, QStringLiteral("SpeedButton8"), QStringLiteral("Stampa"),
-                                  QStringLiteral("Visualizza l'anteprima di Stampa del Documento"), "document-print",
-                                  QStyle::SP_FileIcon);
-    SpeedButton10 = ui::toolButton(this, QStringLiteral("SpeedButton10"), QStringLiteral("Totali"), QString(), "document-save",
-                                   QStyle::SP_DialogSaveButton);
+    const Barra b = creaBarraVendita(
+        {{QStringLiteral("SpeedButton8"), QStringLiteral("Stampa"), QStringLiteral("Visualizza l'anteprima di Stampa del Documento"),
+          "document-print", QStyle::SP_FileIcon},
+         {QStringLiteral("spdFatturaElettronica"), QStringLiteral("Esporta xml"), QStringLiteral("Fattura Elettronica"), "text-xml",
+          QStyle::SP_DriveNetIcon},
+         {QStringLiteral("SpeedButton10"), QStringLiteral("Totali"), QString(), "document-save", QStyle::SP_DialogSaveButton},
+         true,
+         4,
+         "spdFatturaElettronicaClick()"});
+    std::tie(SpeedButton8, spdFatturaElettronica, SpeedButton10) = std::tuple(b.stampa, b.xml, b.totali);
     spdSalva->setToolTip(QStringLiteral("Sava le modifiche effettuate"));
-    aggiungiInBarra({spdPrimaNota, spdFatturaElettronica, SpeedButton8, SpeedButton10}, true);
-    connect(spdPrimaNota, &QToolButton::clicked, this, &TfrmNotaCredito::spdPrimaNotaClick);
-    connect(SpeedButton8, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton8Click);
-    connect(SpeedButton10, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton10Click);
-    // The FatturaPA export comes with the electronic invoicing.
-    collegaSeEsiste(spdFatturaElettronica, "spdFatturaElettronicaClick()");
 }
 
 void TfrmNotaCredito::creaTestata()
@@ -115,31 +143,20 @@ void TfrmNotaCredito::creaTestata()
     DBEdit2 = aggiungiEdit(QStringLiteral("DBEdit2"), QStringLiteral("Numero nota credito"), QStringLiteral("Num"));
     DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Serie"), QStringLiteral("SerieFatturazione"));
     aggiungiCampiTrasmissione();
-    const auto cliente = aggiungiLookup(QStringLiteral("DBLookupComboBox3"), QStringLiteral("Cliente"), QStringLiteral("Cliente_ID"),
-                                        form_DB->Source7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"),
-                                        {QStringLiteral("frmClienti"),
-                                         {QStringLiteral("SpeedButton4"), QStringLiteral("Modifica il cliente")},
-                                         {QStringLiteral("SpeedButton2"), QStringLiteral("Aggiungi un cliente")}});
-    DBLookupComboBox3 = cliente.lookup;
-    SpeedButton4 = cliente.modifica;
-    SpeedButton2 = cliente.aggiungi;
-    SpeedButton7 = ui::toolButton(cliente.lookup->parentWidget(), QStringLiteral("SpeedButton7"), QString(),
-                                  QStringLiteral("Cerca il cliente nell'elenco"), "edit-find", QStyle::SP_FileDialogContentsView);
-    qobject_cast<QHBoxLayout *>(cliente.lookup->parentWidget()->layout())->insertWidget(1, SpeedButton7);
+    const Cliente cliente = aggiungiCliente(QStringLiteral("DBLookupComboBox3"), QStringLiteral("SpeedButton4"),
+                                            QStringLiteral("Modifica il cliente"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton7"), 1);
+    std::tie(DBLookupComboBox3, SpeedButton4, SpeedButton2, SpeedButton7) = std::tuple(cliente.lookup, cliente.modifica, cliente.aggiungi, cliente.cerca);
 
     QFormLayout *pagamenti = nullptr;
     GroupBox1 = gruppoPagamenti(pagina, QColor(255, 255, 128), pagamenti);
-    const auto [banca, modalita] = aggiungiBancaEModalita(
+    aggiungiPagamenti(
         pagina, pagamenti,
         {QStringLiteral("Mod. Pagam."), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton3"), QStringLiteral("SpeedButton5"),
-         QStringLiteral("SpeedButton6")});
-    DBLookupComboBox4 = banca.lookup;
-    SpeedButton1 = banca.modifica;
-    SpeedButton3 = banca.aggiungi;
-    DBLookupComboBox6 = modalita.lookup;
-    SpeedButton5 = modalita.modifica;
-    SpeedButton6 = modalita.aggiungi;
-    pagamenti->addRow(creaGrigliaScadenze());
+         QStringLiteral("SpeedButton6")},
+        {{450, 101, 123},
+         QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
+         {QStringLiteral("spdModificaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdEliminaPiccolo")}})
+        .assegna(SpeedButton1, SpeedButton3, SpeedButton5, SpeedButton6);
     aggiungiRiga(QString(), GroupBox1);
 
     TotImp = aggiungiEdit(QStringLiteral("TotImp"), QStringLiteral("Totale Imponibile"), QStringLiteral("TotImponibile"));
@@ -179,13 +196,8 @@ void TfrmNotaCredito::creaTestata()
     for (QLineEdit *e : {static_cast<QLineEdit *>(TotImp), static_cast<QLineEdit *>(TotImposta), static_cast<QLineEdit *>(TotFattura)})
         soloNumeri(e, true);
 
-    connect(SpeedButton7, &QToolButton::clicked, this, &TfrmNotaCredito::SpeedButton7Click);
     connect(DBLookupComboBox3, &ui::DBLookupComboBox::picked, this, &TfrmNotaCredito::DBLookupComboBox3Click);
-    connect(DBLookupComboBox4, &ui::DBLookupComboBox::picked, this, &TfrmNotaCredito::DBLookupComboBox4Click);
     connect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, &TfrmNotaCredito::DBLookupComboBox6Click);
-    connect(DBLookupComboBox3, &ui::DBLookupComboBox::cleared, this, &TfrmNotaCredito::DBLookupComboBox3KeyDown);
-    connect(DBLookupComboBox4, &ui::DBLookupComboBox::cleared, this, &TfrmNotaCredito::DBLookupComboBox4KeyDown);
-    connect(DBLookupComboBox6, &ui::DBLookupComboBox::cleared, this, &TfrmNotaCredito::DBLookupComboBox6KeyDown);
     connect(Button3, &QPushButton::clicked, this, &TfrmNotaCredito::Button3Click);
     connect(btnImporta, &QPushButton::clicked, this, &TfrmNotaCredito::btnImportaClick);
 }
@@ -218,47 +230,23 @@ void TfrmNotaCredito::showEvent(QShowEvent *e)
     abilitaSeCreata({SpeedButton1, SpeedButton3}, "frmGrigliaBanche");
     abilitaSeCreata({SpeedButton5, SpeedButton6}, "frmModPagam");
     Button3->setEnabled(creata("frmTrovaFattura"));
-    abilitaPulsantiPagine();
+    SpeedButton9->setEnabled(frmPorto != nullptr);
+    spdInserisciDett->setEnabled(Form2 != nullptr);
     if (GroupBox2) GroupBox2->setVisible(true);
-    forms::EditorDocumento::showEvent(e);
+    vendite::EditorVendita::showEvent(e);
 }
 
 void TfrmNotaCredito::spdSalvaClick()
 {
-    db::Query *q = dataset();
-    if (!SalvataggioSenzaControlli) {
-        SalvataggioFallito = false;
-        // The credit note's own order of checks.
-        const QList<QPair<QWidget *, QString>> controlli = {
-            {DBEdit1, QStringLiteral("Attenzione manca la data")},
-            {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")},
-            {DBEdit2, QStringLiteral("Attenzione manca il numero di nota credito")},
-            {DBLookupComboBox3, QStringLiteral("Attenzione manca il Cliente")}};
-        if (!controllaInOrdine(controlli)) return;
-    }
-    // Only a modified credit note is written.
-    if (!DatiModificati || q->isEmpty()) return;
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("FattNota")).setAsBoolean(true);
-    q->fieldByName(QStringLiteral("Carico")).setAsBoolean(false);
-    // A refused post has been shown; the form stays open with what the user typed.
-    if (!common::SalvaRecord(*q, QStringLiteral("Id"))) {
-        SalvataggioFallito = true;
-        return;
-    }
-    DatiModificati = false;
+    // The credit note's own order of checks; only a modified credit note is written.
+    salvaSeModificato({{DBEdit1, QStringLiteral("Attenzione manca la data")},
+                       {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")},
+                       {DBEdit2, QStringLiteral("Attenzione manca il numero di nota credito")},
+                       {DBLookupComboBox3, QStringLiteral("Attenzione manca il Cliente")}},
+                      {{QStringLiteral("FattNota"), true}, {QStringLiteral("Carico"), false}});
 }
 
-void TfrmNotaCredito::spdIndietroClick()
-{
-    if (DatiModificati) {
-        spdSalvaClick();
-        if (SalvataggioFallito) return;
-    }
-    accept();
-}
-
-
+void TfrmNotaCredito::spdIndietroClick() { esciSalvando([this] { spdSalvaClick(); }); }
 
 void TfrmNotaCredito::DBLookupComboBox6Click()
 {
@@ -277,13 +265,7 @@ void TfrmNotaCredito::DBLookupComboBox3Click()
 
 void TfrmNotaCredito::SpeedButton7Click() { cercaCliente(DBLookupComboBox3); }
 
-void TfrmNotaCredito::DBLookupComboBox4Click() { cambiaBanca(); }
-
 void TfrmNotaCredito::DBLookupComboBox3KeyDown() { clienteSvuotato(); }
-
-void TfrmNotaCredito::DBLookupComboBox4KeyDown() { cambiaBanca(true); }
-
-void TfrmNotaCredito::DBLookupComboBox6KeyDown() { svuotaPagamento(); }
 
 void TfrmNotaCredito::VerificaDataPrecedente() { verificaDataPrecedente(DBEdit1, DBEdit2, DBEdit3->text(), true); }
 
@@ -315,9 +297,7 @@ void TfrmNotaCredito::btnImportaClick()
     });
 }
 
-void TfrmNotaCredito::SpeedButton8Click() { stampa(4); }
-
-void TfrmNotaCredito::spdPrimaNotaClick() { mostraPrimaNota(QStringLiteral("2")); }
+void TfrmNotaCredito::SpeedButton8Click() { stampaDocumento(); }
 
 void TfrmNotaCredito::PageControl1Change()
 {

@@ -4,7 +4,8 @@
 // and instalment grid, totals, "Importa Righe", "Trova Fattura" and the reference's three texts),
 // "Righe", "Accompagnatoria", "Allegati", "Altro". Its own `spdSalvaClick` (hiding the family's)
 // checks date, payment method, number, customer in this order (caption "Messaggio di errore", page
-// "Testata", focus) and writes only a modified note (`FattNota` true, `Carico` false). The
+// "Testata", focus) and writes only a modified note (`FattNota` true, `Carico` false) through the
+// frame's `salvaSeModificato`, as the supplier credit note does. The
 // payment-method pick and the customer pick store the header without checks and rebuild the
 // schedule (`generaScadenze`, credit-note kind; paid instalments asked before), then mark the note
 // modified; the customer pick rebuilds in every case. The totals (`SpeedButton10Click`: the frame's
@@ -17,8 +18,8 @@
 // (`RicercaAnnullata` false) writes and posts the four reference columns. "Importa Righe" posts the
 // header and calls `vendite::importaRigheFattura`, then reads header, rows and instalments again.
 // "Stampa" posts without checks and prints code 4. Rows from the price list (`Righe::NotaCredito`)
-// are followed by the totals and the row editor on the last row; the special rows open the row
-// editor without totals. Grid layouts "frmNotaCreditoDBGrid1" and "frmNotaCreditoDBGrid3".
+// are followed by the totals and the row editor on the last row; the special rows are stored with
+// the totals and instalments before the row editor opens. Grid layouts "frmNotaCreditoDBGrid1" and "frmNotaCreditoDBGrid3".
 #pragma once
 // The sales credit-note editor: one credit note of TableNotaCredito (its header), its rows
 // (TableNCRighe), instalments, attachments and transport data, and the invoice it corrects.
@@ -34,20 +35,6 @@
 // pages (EditorNotaCreditoPagine.cpp).
 #include "sales/EditorVendita.h"
 
-class QGroupBox;
-class QMenu;
-class QPushButton;
-class QToolBar;
-class QToolButton;
-
-namespace ui {
-class DBCheckBox;
-class DBEdit;
-class DBGrid;
-class DBLookupComboBox;
-class DBText;
-} // namespace ui
-
 class TfrmNotaCredito : public vendite::EditorVendita {
     Q_OBJECT
 public:
@@ -62,10 +49,8 @@ public:
     QToolButton *SpeedButton4;               // open the customer
     QToolButton *SpeedButton2;               // add a customer
     QGroupBox *GroupBox1;                    // Pagamenti
-    ui::DBLookupComboBox *DBLookupComboBox4; // Banca
     QToolButton *SpeedButton1;               // open the bank
     QToolButton *SpeedButton3;               // add a bank
-    ui::DBLookupComboBox *DBLookupComboBox6; // Mod. Pagam.
     QToolButton *SpeedButton5;               // open the payment method
     QToolButton *SpeedButton6;               // add a payment method
     ui::DBEdit *TotImp;
@@ -81,11 +66,9 @@ public:
     ui::DBCheckBox *DBCheckBox4;             // Scissione pagamenti
     ui::DBEdit *DBEdit14;                    // Note
     // Tool bar.
-    QToolButton *spdPrimaNota;
     QToolButton *spdFatturaElettronica;
     QToolButton *SpeedButton8;               // Stampa
     QToolButton *SpeedButton10;              // hidden "Totali"
-
 
 public Q_SLOTS:
     // The checks (date, payment method, number, customer, in this order) unless saving without
@@ -99,10 +82,7 @@ public Q_SLOTS:
     // when it has one; the schedule is rebuilt in every case.
     void DBLookupComboBox3Click();
     void SpeedButton7Click();
-    void DBLookupComboBox4Click();
     void DBLookupComboBox3KeyDown();
-    void DBLookupComboBox4KeyDown();
-    void DBLookupComboBox6KeyDown();
     // Warns when the credit note before this number, in the date's year, has a later date.
     void VerificaDataPrecedente();
     // "Trova Fattura": the invoice the credit note corrects, among its customer's.
@@ -110,7 +90,6 @@ public Q_SLOTS:
     // "Importa Righe": the referenced invoice's rows copied into the credit note.
     void btnImportaClick();
     void SpeedButton8Click();
-    void spdPrimaNotaClick();
     // "Esporta xml": the checks, the save, the FatturaPA file of the stored credit note (EsportazioneXml.cpp).
     void spdFatturaElettronicaClick();
     void PageControl1Change() override;
@@ -127,16 +106,10 @@ private:
     // ---------------------------------------------------------------- rows, totals, side pages
 public:
     QGroupBox *GroupBox2 = nullptr;                // the rows group of page "Righe"
-    QToolBar *ToolBar1 = nullptr;
-    QToolButton *spdEliminaDett = nullptr;         // Elimina
-    QToolButton *spdInserisciDett = nullptr;       // Aggiungi
     QToolButton *SpeedButton11 = nullptr;          // Spese di Trasporto
     QToolButton *SpeedButton25 = nullptr;          // Spese di Incasso
-    QToolButton *spdArticoloNonArchivio = nullptr; // Articolo non in archivio
-    QToolButton *spdAvantiDett = nullptr;          // Modifica
     ui::DBGrid *DBGrid1 = nullptr;                 // the rows, on TableNCRighe
     ui::DBText *DBText4 = nullptr;                 // Totale nota di Credito
-    QMenu *PopupMenu1 = nullptr;
     // Page "Accompagnatoria" (the rest is the sales editors').
     QToolButton *SpeedButton9 = nullptr;  // "+" Porto
 
@@ -148,17 +121,12 @@ public Q_SLOTS:
     void SpeedButton11Click();
     void SpeedButton25Click();
     void spdArticoloNonArchivioClick();
-    void spdAvantiDettClick();
-    void spdEliminaDettClick();
     void DBGrid1TitleClick(const QString &campo);
     void SpeedButton9Click();
 
 private:
     void creaPaginaRighe();
-    QWidget *creaGrigliaScadenze();
     void creaPaginaAccompagnatoria();
-    void abilitaPulsantiPagine();
-    void aggiungiRigaSpeciale(int tipo);
 
 protected:
     // After any change of the rows "Indietro" saves with the checks.

@@ -15,7 +15,9 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/EditingHelper.h"
 #include "widgets/ToolButton.h"
-#include "masterdata/services/Clienti.h"
+#include "sales/PagineDocumento.h"
+#include "sales/SalvataggioRighe.h"
+#include "sales/services/Preventivi.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 #include <functional>
 
 namespace {
@@ -35,22 +38,52 @@ using forms::rigaAccanto;
 
 const QString kAvvisoRighe = QStringLiteral("Messaggio di Avviso!!");
 
+// The quote as the editor holds it now (a customer just chosen may not be stored yet).
+vendite::TestataPreventivo testataCorrente(db::Query *testata, qint64 id)
+{
+    vendite::TestataPreventivo t;
+    t.id = id;
+    t.cliente = testata->fieldByName(QStringLiteral("Cliente_ID")).asLargeInt();
+    const db::Field data = testata->fieldByName(QStringLiteral("Data"));
+    if (!data.isNull()) t.data = data.value();
+    return t;
+}
+
 forms::EditorDocumento::Tipo tipoPreventivo()
 {
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
         QStringLiteral("frmPreventivi"), QStringLiteral("Preventivi"), 4700, form_DB->Table16, form_DB->Source16,
         {QStringLiteral("DBGrid1"), form_DB->Table11, form_DB->Source11,
-         [](qint64 id) { return QStringLiteral("select * from PreventiRighe where Prev_ID = %1 order by NumeroRiga").arg(id); }, {}});
+         [](qint64 id) { return QStringLiteral("select * from PreventiRighe where Prev_ID = %1 order by NumeroRiga").arg(id); },
+         {{QStringLiteral("Um"), QStringLiteral("Quantità"), 60},
+          {QStringLiteral("Codice"), QStringLiteral("Codice"), 100},
+          {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 414},
+          {QStringLiteral("ValoreUnitario"), QStringLiteral("Val. Unitario"), 82},
+          {QStringLiteral("Sconto"), QStringLiteral("Sconto"), 51},
+          {QStringLiteral("ValoreTotale"), QStringLiteral("Prezzo Finale"), 86},
+          {QStringLiteral("NumeroRiga"), QStringLiteral("N° Riga"), 81}}});
     t.dettaglio.captionSalva = QStringLiteral("salva");
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
+    // A quote has no instalments: its rows' changes store the totals alone.
+    t.chiaveRighe = QStringLiteral("Id");
+    t.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
+        return vendite::esitoEditore(vendite::salvaRighePreventivo(form_DB->Connessione, id, scrivi));
+    };
+    forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
+    p.gruppo = QStringLiteral("GroupBox1");
+    p.pulsanti = {vendite::pulsanteElimina(QStringLiteral("Eimina")),
+                  vendite::pulsanteAggiungi(QStringLiteral("SpeedButton4"), QStringLiteral("Supplementi"), "list-add",
+                                            QStyle::SP_FileDialogNewFolder),
+                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Tariffa"), "document-new",
+                                            QStyle::SP_FileIcon),
+                  vendite::pulsanteArticoloNonArchivio(),
+                  vendite::pulsanteModifica(QStringLiteral("Avanti"), "go-next", QStyle::SP_ArrowForward)};
+    p.suggerimentoGriglia = QStringLiteral("Puoi modificare i dati anche dalla griglia o cliccando il Pulsante Destro del Mouse");
+    p.chiaveLayout = QStringLiteral("frmPreventivi_Griglia");
+    p.descrizioneBreve = true;
+    p.editorRiga = QStringLiteral("frmModificaPreventiviRighe");
+    p.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare la riga?");
     return t;
-}
-
-// Shows a form modally: a detail on its current row, without "Annulla".
-void mostraModale(QWidget *w)
-{
-    if (auto *d = qobject_cast<forms::DetailForm *>(w)) d->mostra(false);
-    else if (auto *dialogo = qobject_cast<QDialog *>(w)) dialogo->exec();
 }
 
 QToolButton *piccolo(QWidget *parent, const QString &nome, const QString &suggerimento, const char *icona,
@@ -64,26 +97,19 @@ QToolButton *piccolo(QWidget *parent, const QString &nome, const QString &sugger
 // Whole-number boxes (number, days) take no sign; amounts may be negative.
 void soloNumeri(QLineEdit *e, bool decimali) { forms::soloNumeri(e, decimali, decimali); }
 
-// Runs a function on the events of the objects it is installed on, before they get them.
-class Osservatore : public QObject {
-public:
-    Osservatore(QObject *parent, std::function<void(QObject *, QEvent *)> f) : QObject(parent), m_f(std::move(f)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        m_f(watched, e);
-        return false;
-    }
-
-private:
-    std::function<void(QObject *, QEvent *)> m_f;
-};
-
 } // namespace
 
-TfrmPreventivi::TfrmPreventivi(QWidget *parent) : forms::EditorDocumento(tipoPreventivo(), parent)
+TfrmPreventivi::TfrmPreventivi(QWidget *parent) : vendite::EditorVendita(tipoPreventivo(), QString(), QString(), parent)
 {
+    righeVendita.opzioneCliente = QStringLiteral("Inserimento_articoli_FiltraPreventivi_per_cliente");
+    // The rows take the customer and date the header holds now (a customer just chosen may not
+    // be stored yet).
+    righeVendita.daTariffe = [this](qint64 id, const QList<qint64> &tariffe) {
+        return vendite::righeDaTariffePreventivo(form_DB->Connessione, testataCorrente(dataset(), id), tariffe);
+    };
+    righeVendita.speciale = [this](qint64 id, vendite::RigaSpeciale) {
+        return vendite::rigaLiberaPreventivo(form_DB->Connessione, testataCorrente(dataset(), id));
+    };
     creaBarra();
     creaTestata();
     aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("   Righe   "));
@@ -92,9 +118,6 @@ TfrmPreventivi::TfrmPreventivi(QWidget *parent) : forms::EditorDocumento(tipoPre
     eccezioniEditing();
     // Every change of page, the rows page's own checks (the header is not saved by it).
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmPreventivi::PageControl1Change);
-    installEventFilter(new Osservatore(this, [this](QObject *, QEvent *e) {
-        if (e->type() == QEvent::Show) abilitaPulsanti();
-    }));
     setMinimumSize(900, 600);
     resize(1073, 686);
 }
@@ -121,22 +144,14 @@ void TfrmPreventivi::creaTestata()
     DBCheckBox1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     DBEdit2 = aggiungiEdit(QStringLiteral("DBEdit2"), QStringLiteral("N° Preventivo"), QStringLiteral("Numero"));
     DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Data"), QStringLiteral("Data"));
-    const auto cliente = aggiungiLookup(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Cliente"), QStringLiteral("Cliente_ID"),
-                                        form_DB->Source7, QStringLiteral("Id"), QStringLiteral("NominativoVisualizzato"),
-                                        {QStringLiteral("frmClienti"),
-                                         {QStringLiteral("SpeedButton8"), QStringLiteral("Apri il cliente")},
-                                         {QStringLiteral("SpeedButton9"), QStringLiteral("Aggiungi un cliente")}});
-    DBLookupComboBox2 = cliente.lookup;
-    SpeedButton8 = cliente.modifica;
-    SpeedButton9 = cliente.aggiungi;
-    SpeedButton7 = ui::toolButton(cliente.lookup->parentWidget(), QStringLiteral("SpeedButton7"), QString(),
-                                  QStringLiteral("Cerca il cliente nell'elenco"), "edit-find", QStyle::SP_FileDialogContentsView);
+    const Cliente cliente = aggiungiCliente(QStringLiteral("DBLookupComboBox2"), QStringLiteral("SpeedButton8"),
+                                            QStringLiteral("Apri il cliente"), QStringLiteral("SpeedButton9"), QStringLiteral("SpeedButton7"));
+    std::tie(DBLookupComboBox2, SpeedButton8, SpeedButton9, SpeedButton7) = std::tuple(cliente.lookup, cliente.modifica, cliente.aggiungi, cliente.cerca);
     {
         // New, open, choose from the list: in that order beside the lookup.
         auto *h = qobject_cast<QHBoxLayout *>(cliente.lookup->parentWidget()->layout());
         h->removeWidget(SpeedButton9);
         h->insertWidget(1, SpeedButton9);
-        h->addWidget(SpeedButton7);
     }
     DBLookupComboBox8 = aggiungiLookup(QStringLiteral("DBLookupComboBox8"), QStringLiteral("Tipo Fatturazione"),
                                        QStringLiteral("TipoFatturazione_Id"), form_DB->SourceTipoFatturazione, QStringLiteral("Id"),
@@ -196,7 +211,6 @@ void TfrmPreventivi::creaTestata()
     richiesto(DBLookupComboBox2, QStringLiteral("Attenzione manca il cliente del preventivo"));
 
     connect(DBLookupComboBox2, &ui::DBLookupComboBox::picked, this, &TfrmPreventivi::DBLookupComboBox2Click);
-    connect(DBLookupComboBox2, &ui::DBLookupComboBox::cleared, this, &TfrmPreventivi::DBLookupComboBox2KeyDown);
     for (ui::DBLookupComboBox *l : {DBLookupComboBox1, DBLookupComboBox8, DBLookupComboBox3}) {
         connect(l, &ui::DBLookupComboBox::picked, this, [this] { DatiModificati = true; });
         connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
@@ -207,7 +221,6 @@ void TfrmPreventivi::creaTestata()
     disconnect(SpeedButton9, nullptr, this, nullptr);
     connect(SpeedButton8, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton8Click);
     connect(SpeedButton9, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton9Click);
-    connect(SpeedButton7, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton7Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton1Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton5Click);
     connect(btnSequestri, &QToolButton::clicked, this, &TfrmPreventivi::btnSequestriClick);
@@ -221,68 +234,29 @@ void TfrmPreventivi::eccezioniEditing()
     for (QWidget *w : {DBEdit5, DBEdit4, DBEdit1}) m_editing->markAmountField(w);
     // The billing and tariff types keep the keys' own meaning (no Enter/Down/Up navigation):
     // they are painted and mark the quote modified here instead.
-    auto *tipi = new Osservatore(this, [this](QObject *watched, QEvent *e) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-            if (e->type() == QEvent::FocusOut && (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)) return;
-            QPalette p = w->palette();
-            const QColor c = e->type() == QEvent::FocusIn ? QColor(0, 255, 255) : QColor(Qt::white);
-            p.setColor(QPalette::Base, c);
-            p.setColor(QPalette::Button, c);
-            w->setPalette(p);
-        } else if (e->type() == QEvent::KeyPress) {
-            const auto *k = static_cast<QKeyEvent *>(e);
-            if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
-                && (!k->text().isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete))
-                DatiModificati = true;
-        }
-    });
-    for (QWidget *w : {static_cast<QWidget *>(DBLookupComboBox8), static_cast<QWidget *>(DBLookupComboBox3)}) {
-        w->removeEventFilter(m_editing);
-        w->installEventFilter(tipi);
-    }
+    senzaNavigazione({DBLookupComboBox8, DBLookupComboBox3}, false);
 }
 
-void TfrmPreventivi::abilitaPulsanti()
+void TfrmPreventivi::showEvent(QShowEvent *e)
 {
     // Buttons that reach forms not in this program yet stay off.
     for (QToolButton *b : {SpeedButton7, SpeedButton8, SpeedButton9}) b->setEnabled(creata("frmClienti"));
     SpeedButton5->setEnabled(creata("frmGrigliaPersonale"));
     SpeedButton1->setEnabled(creata("frmPersonaleDettaglio"));
     btnSequestri->setEnabled(creata("frmGrigliaSequestri"));
+    // The buttons that open the row editor wait while it is not there.
+    const bool editore = editorRiga() != nullptr;
+    spdArticoloNonArchivio->setEnabled(editore);
+    spdAvantiDett->setEnabled(editore);
+    vendite::EditorVendita::showEvent(e);
 }
 
-void TfrmPreventivi::DBLookupComboBox2Click()
-{
-    db::Query *q = dataset();
-    const auto cliente = clienti::perDocumento(form_DB->Connessione, q->fieldByName(QStringLiteral("Cliente_ID")).value());
-    if (q->isEmpty() || !cliente) return;
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
-    q->fieldByName(QStringLiteral("Cliente")).setAsString(cliente->nominativoDocumenti);
-    DatiModificati = true;
-}
+void TfrmPreventivi::DBLookupComboBox2Click() { clienteScelto(); }
 
-void TfrmPreventivi::DBLookupComboBox2KeyDown()
-{
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("Cliente_ID")).clear();
-    q->fieldByName(QStringLiteral("Cliente")).clear();
-    DatiModificati = true;
-}
+void TfrmPreventivi::DBLookupComboBox2KeyDown() { clienteSvuotato(); }
 
-void TfrmPreventivi::SpeedButton7Click()
-{
-    auto *lista = qobject_cast<forms::ListForm *>(creata("frmClienti"));
-    if (!lista || dataset()->isEmpty()) return;
-    // Withdrawn customers hidden; the pick clears the list's flags before and after.
-    const std::optional<qint64> scelto = lista->scegli(QStringLiteral("Annullato = 0"), QStringLiteral("Id"));
-    // The quote's customer text is the one its documents print, however the customer is chosen.
-    if (scelto) DBLookupComboBox2->scegliChiave(*scelto);
-}
+// The quote's customer text is the one its documents print, however the customer is chosen.
+void TfrmPreventivi::SpeedButton7Click() { cercaCliente(DBLookupComboBox2); }
 
 void TfrmPreventivi::SpeedButton8Click() { modificaDaLookup(DBLookupComboBox2); }
 
@@ -294,7 +268,7 @@ void TfrmPreventivi::SpeedButton1Click()
     if (!dettaglio || dataset()->isEmpty()) return;
     const qint64 id = dataset()->fieldByName(QStringLiteral("Personale_ID")).asLargeInt();
     if (id < 1 || !form_DB->TablePersonale->locate(QStringLiteral("Id"), id)) return;
-    mostraModale(dettaglio);
+    vendite::mostraModale(dettaglio);
 }
 
 void TfrmPreventivi::SpeedButton5Click()
@@ -304,42 +278,13 @@ void TfrmPreventivi::SpeedButton5Click()
     else if (lista) QMetaObject::invokeMethod(lista, "spdInserisciClick");
 }
 
-void TfrmPreventivi::btnSequestriClick()
-{
-    auto *lista = qobject_cast<forms::ListForm *>(creata("frmGrigliaSequestri"));
-    if (!lista) return;
-    lista->SceltaEffettuata = false;
-    lista->ModalitaScelta = true;
-    lista->exec();
-    const bool scelto = lista->SceltaEffettuata;
-    // A later showing starts without this choice.
-    lista->ModalitaScelta = false;
-    lista->SceltaEffettuata = false;
-    db::Query *sequestro = form_DB->TableSequestri;
-    db::Query *q = dataset();
-    if (!scelto || sequestro->isEmpty() || q->isEmpty()) return;
-    if (!q->isEditing()) q->edit();
-    // Only the values are copied: the link of a seizure to its quote is made elsewhere.
-    q->fieldByName(QStringLiteral("Targa1")).setValue(sequestro->fieldByName(QStringLiteral("AutoTarga")).value());
-    q->fieldByName(QStringLiteral("DataIngressoVeicolo")).setValue(sequestro->fieldByName(QStringLiteral("Data")).value());
-    q->fieldByName(QStringLiteral("DataUscitaVeicolo")).setValue(sequestro->fieldByName(QStringLiteral("DataDissequestro")).value());
-    DatiModificati = true;
-}
+void TfrmPreventivi::btnSequestriClick() { daSequestro(QStringLiteral("Targa1")); }
 
 void TfrmPreventivi::Button1Click()
 {
-    db::Query *q = dataset();
-    if (q->isEmpty()) return;
     // A typed date that is no date is said, and nothing is computed from it.
-    if (!dateValide()) return;
-    // What is still being typed belongs to the row.
-    Q_EMIT q->updateRecord();
-    const QDateTime ingresso = q->fieldByName(QStringLiteral("DataIngressoVeicolo")).asDateTime();
-    const QDateTime uscita = q->fieldByName(QStringLiteral("DataUscitaVeicolo")).asDateTime();
-    if (!ingresso.isValid() || !uscita.isValid()) return;
-    if (!q->isEditing()) q->edit();
-    q->fieldByName(QStringLiteral("Giorni")).setAsInteger(qAbs(ingresso.date().daysTo(uscita.date())) + 1);
-    DatiModificati = true;
+    if (dataset()->isEmpty() || !dateValide()) return;
+    calcolaGiorni();
 }
 
 bool TfrmPreventivi::dateValide()

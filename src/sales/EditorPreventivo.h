@@ -1,24 +1,17 @@
-// `TfrmPreventivi` rows page (`EditorPreventivoRighe.cpp`, second section of `EditorPreventivo.h`):
-// `GroupBox1` (the header's checks hide it) holds `ToolBar1` (Eimina, Supplementi, Tariffa,
-// Articolo non in archivio, Avanti), "Totale Preventivo" bound to `TotalePreventivo`,
-// `SpeedButton15`/ `SpeedButton14` as on the invoice, and `DBGrid1` on `Source11` with `PopupMenu1`
-// on the layout "frmPreventivi_Griglia" (declared with `forms::dichiaraGriglia`, since the class
-// registers in the header's file) and title-click sort except on "Descrizione". A small event
-// filter sets `ConvertiMemo` on `Table11`'s `Descrizione` at every showing and keeps "Articolo non
-// in archivio" and "Avanti" disabled while the row editor `frmModificaPreventiviRighe` is not
-// created; the row editor is reached only through the registry (a `DetailForm`: `DatiModificati`,
-// `mostra(nuova)`). The price-list pick is the invoice's (`Table1`'s filter, `FiltroTariffe`,
-// `TariffeScelte` in `Table1`'s sort) and hands the ids with the header's CURRENT customer and date
-// to `righeDaTariffePreventivo`. Every action on the rows is one transaction through
-// `aggiornaPreventivo(scrivi)` (`vendite::salvaRighePreventivo`: the quote still there, `scrivi`,
-// the header's pending changes posted with no checks and `DatiModificati` kept, the totals of
-// `calcolaTotaliPreventivo` stored in the quote), then the header and the rows are read again and
-// the current row of `Table11` is kept; `RicalcolaTotaliPreventivo` is `aggiornaPreventivo({})`.
-// The free row "Articolo non in archivio" is stored alone (`rigaLiberaPreventivo`, its own
-// transaction that finds the quote): the totals wait for its save. Tests:
-// tests/sales/tst_grigliapreventivi (with `TestMenuPreventivi`) and tst_righepreventivo over
-// `FixturePreventivi`, which also copies a quote made through the list and this page into an
-// invoice from its "Importazioni" page.
+// `TfrmPreventivi` (a `vendite::EditorVendita` without payments) rows page
+// (`EditorPreventivoRighe.cpp`): the frame's rows page (`creaPaginaRighe` of its `paginaRighe`
+// declaration: group `GroupBox1`, which the header's checks hide, "Eimina", "Supplementi",
+// "Tariffa", "Articolo non in archivio", "Avanti", layout "frmPreventivi_Griglia" declared with
+// `forms::dichiaraGriglia`, the question "Sei sicuro di voler eliminare la riga?"), "Totale
+// Preventivo" in bold between the tool bar and the grid, the tariff buttons as on the invoice.
+// "Articolo non in archivio" and "Avanti" stay off while the row editor
+// `frmModificaPreventiviRighe` is not created. Rows from the price list take the header's CURRENT
+// customer and date (`righeDaTariffePreventivo`); every action on the rows, the free row
+// (`rigaLiberaPreventivo`) included, is one transaction with the quote's totals through the frame's
+// `aggiornaDocumento` over `vendite::salvaRighePreventivo` (`aggiornaPreventivo` is its name for
+// the row editor). The customer pick takes only the customer's key and name. Tests:
+// tests/sales/tst_grigliapreventivi, tst_righepreventivo, tst_preventivointero over
+// `FixturePreventivi`; tests/forms `TestNucleoDocumenti` (the quote's rows in the core's tables).
 #pragma once
 // The quote editor: one quote of Table16 (its header page) and its rows (Table11) with the
 // quote's totals. The quote list shows it modally on the quote it has made current and whose
@@ -27,20 +20,11 @@
 // The class is implemented in two files: the header page, the checks, the save, the seizure
 // link and the print (EditorPreventivo.cpp); the rows page and the totals
 // (EditorPreventivoRighe.cpp).
-#include "forms/EditorDocumento.h"
+#include "sales/EditorVendita.h"
 
 #include <functional>
 
-class QPushButton;
-class QToolButton;
-
-namespace ui {
-class DBCheckBox;
-class DBEdit;
-class DBLookupComboBox;
-} // namespace ui
-
-class TfrmPreventivi : public forms::EditorDocumento {
+class TfrmPreventivi : public vendite::EditorVendita {
     Q_OBJECT
 public:
     explicit TfrmPreventivi(QWidget *parent = nullptr);
@@ -107,66 +91,40 @@ private:
     // The editing behaviour's exceptions: lookups that do not navigate, a check box that does
     // not mark the quote modified.
     void eccezioniEditing();
-    // Each showing: the buttons that reach forms not in this program yet stay off.
-    void abilitaPulsanti();
     // The typed dates that are no dates: the first is said, with the focus on it. False then.
     bool dateValide();
 
     // ---------------------------------------------------------------- rows page and totals
 public:
-    // (the class keys declare the Qt classes this section alone uses)
     class QGroupBox *GroupBox1 = nullptr;           // the rows page's content; the header checks hide it
     class QLabel *lblTotalePreventivo = nullptr;    // "Totale Preventivo"
-    class QLabel *DBTextTotale = nullptr;           // TotalePreventivo of Table16
-    class QToolBar *ToolBar1 = nullptr;
-    class QToolButton *spdEliminaDett = nullptr;    // "Eimina"
+    QLabel *DBTextTotale = nullptr;                 // TotalePreventivo of Table16
     QToolButton *SpeedButton4 = nullptr;            // "Supplementi"
-    QToolButton *spdInserisciDett = nullptr;        // "Tariffa"
-    QToolButton *spdArticoloNonArchivio = nullptr;  // "Articolo non in archivio"
-    QToolButton *spdAvantiDett = nullptr;           // "Avanti"
-    QToolButton *SpeedButton15 = nullptr;           // adds a tariff to the price list
-    QToolButton *SpeedButton14 = nullptr;           // opens the tariff of the current row
     ui::DBGrid *DBGrid1 = nullptr;                  // the rows, on Table11
-    class QMenu *PopupMenu1 = nullptr;              // DBGrid1's layout menu
-    class QAction *SalvaGriglia1 = nullptr;
-    QAction *EliminaColonna1 = nullptr;
-    QAction *ResetGriglia1 = nullptr;
 
-    // One user action on the rows, one transaction: `scrivi` (a row's post, rows from the price
-    // list, the free row, a row's delete; false with `errore` when refused), the header's
-    // pending changes and the quote's totals, or nothing. Then the header and the rows are read
-    // again and the row current before stays current. A quote deleted meanwhile, a refused
-    // write or an engine error is shown and answers false: the row being edited keeps what the
-    // user typed.
+    // One user action on the rows, one transaction (aggiornaDocumento): `scrivi` (a row's post,
+    // a row's delete; false with `errore` when refused), the header's pending changes and the
+    // quote's totals. False when nothing was stored (the message shown).
     bool aggiornaPreventivo(const std::function<bool(QString &errore)> &scrivi);
 
 public Q_SLOTS:
     // The quote's totals from its stored rows, stored in the quote with what the header holds
-    // (no checks, DatiModificati left as it is): aggiornaPreventivo with nothing else to write.
+    // (no checks, DatiModificati left as it is).
     void RicalcolaTotaliPreventivo();
     // Rows from tariffs picked in the price list; "Supplementi" offers the supplements only.
     void spdInserisciDettClick();
     void SpeedButton4Click();
-    // The row "Articolo non in archivio", stored and then completed in the row editor (or
-    // removed there with "Annulla").
+    // The row "Articolo non in archivio", stored with the totals and then completed in the row
+    // editor (or removed there with "Annulla").
     void spdArticoloNonArchivioClick();
-    // The row editor on the current row; the double click on the grid does the same.
-    void spdAvantiDettClick();
     void DBGrid1DblClick();
-    void spdEliminaDettClick();
     void DBGrid1TitleClick(const QString &campo);
-    void SalvaGriglia1Click();
-    void EliminaColonna1Click();
-    void ResetGriglia1Click();
-    void SpeedButton15Click();
-    void SpeedButton14Click();
+
+protected:
+    void showEvent(QShowEvent *e) override;
 
 private:
     void creaPaginaRighe();
-    // The price-list pick of "Tariffa" and "Supplementi".
-    void aggiungiDaListino(bool supplementi);
-    // Makes the row `id` current in Table11 again (after a re-read).
-    void posizionaRiga(qint64 id);
 };
 
 inline TfrmPreventivi *frmPreventivi = nullptr;

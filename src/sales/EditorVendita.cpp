@@ -13,6 +13,10 @@
 #include "forms/Registro.h"
 #include "masterdata/Aspetto.h"
 #include "masterdata/Porto.h"
+#include "widgets/Seams.h"
+#include "widgets/DBText.h"
+#include "masterdata/TariffeDett.h"
+#include "masterdata/Tariffe.h"
 #include "masterdata/services/Clienti.h"
 #include "widgets/DBGrid.h"
 #include "widgets/EditingHelper.h"
@@ -20,7 +24,9 @@
 #include "widgets/ToolButton.h"
 
 #include <QFocusEvent>
+#include <tuple>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QLineEdit>
@@ -33,23 +39,26 @@ namespace vendite {
 
 using forms::creata;
 
-void ordina(db::Query *q, const QString &campo)
+EditorVendita::EditorVendita(Tipo tipo, const QString &tipoScadenza, const QString &layoutScadenze, QWidget *parent)
+    : EditorConScadenze(std::move(tipo), {tipoScadenza, QStringLiteral("Cliente_id"), QStringLiteral("Cliente"), layoutScadenze}, parent),
+      m_conPagamenti(!tipoScadenza.isEmpty())
 {
-    if (campo.isEmpty()) return;
-    q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
 }
 
-qint64 chiave(db::Query *q, const QString &campo) { return q->isEmpty() ? 0 : q->fieldByName(campo).asLargeInt(); }
-
-void mostraModale(QWidget *w, bool nuovo)
+void EditorVendita::showEvent(QShowEvent *e)
 {
-    if (auto *d = qobject_cast<forms::DetailForm *>(w)) d->mostra(nuovo);
-    else if (auto *dialogo = qobject_cast<QDialog *>(w)) dialogo->exec();
-}
-
-EditorVendita::EditorVendita(Tipo tipo, const QString &tipoScadenza, QWidget *parent)
-    : forms::EditorDocumento(std::move(tipo), parent), m_tipoScadenza(tipoScadenza)
-{
+    if (SpeedButton19) {
+        SpeedButton19->setEnabled(frmPorto != nullptr);
+        SpeedButton21->setEnabled(frmAspetto != nullptr);
+        SpeedButton22->setEnabled(frmAspetto != nullptr);
+        SpeedButton23->setEnabled(creata("frmGrigliaPersonale") != nullptr);
+        SpeedButton24->setEnabled(creata("frmPersonaleDettaglio") != nullptr);
+    }
+    if (spdInserisciAllegato) {
+        spdInserisciAllegato->setEnabled(frmModifica_Fattura_Allegati != nullptr);
+        spdModificaAllegato->setEnabled(frmModifica_Fattura_Allegati != nullptr);
+    }
+    EditorConScadenze::showEvent(e);
 }
 
 // ---------------------------------------------------------------- header fields and keys
@@ -87,7 +96,10 @@ bool EditorVendita::eventFilter(QObject *watched, QEvent *e)
 {
     auto *w = qobject_cast<QWidget *>(watched);
     if (w && m_senzaNavigazione.contains(w)) {
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        const bool uscitaVera = e->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(e)->reason() != Qt::ActiveWindowFocusReason
+                                && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason;
+        if (e->type() == QEvent::FocusIn || uscitaVera) {
+            // A message box or a pop-up taking the focus leaves the colour as it is.
             forms::coloreFuoco(w, e->type() == QEvent::FocusIn);
         } else if (e->type() == QEvent::KeyPress) {
             const auto *k = static_cast<QKeyEvent *>(e);
@@ -114,14 +126,32 @@ void EditorVendita::clienteScelto(const std::function<void()> &pagamentoScelto, 
     if (!cliente) return;
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("Cliente")).setAsString(cliente->nominativoDocumenti);
-    q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(cliente->scissionePagamenti);
     q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
+    DatiModificati = true;
+    // Nothing else of the customer goes into a document without payments.
+    if (!m_conPagamenti) return;
+    q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(cliente->scissionePagamenti);
     q->fieldByName(QStringLiteral("DatiTrasmissione_FormatoTrasmissione"))
         .setAsString(clienti::formatoTrasmissione(cliente->pubblicaAmministrazione));
     if (cliente->pagamentoId != 0) q->fieldByName(QStringLiteral("ModPagamento_Id")).setAsInteger(cliente->pagamentoId);
-    if (cliente->pagamentoId != 0 || sempre) pagamentoScelto();
+    if ((cliente->pagamentoId != 0 || sempre) && pagamentoScelto) pagamentoScelto();
     if (!q->isEmpty() && !q->isEditing()) q->edit();
     DatiModificati = true;
+}
+
+EditorVendita::Cliente EditorVendita::aggiungiCliente(const QString &nome, const QString &modifica, const QString &suggerimentoModifica,
+                                                      const QString &aggiungi, const QString &cerca, int posizioneCerca)
+{
+    const auto l = aggiungiLookup(nome, QStringLiteral("Cliente"), QStringLiteral("Cliente_ID"), form_DB->Source7, QStringLiteral("Id"),
+                                  QStringLiteral("NominativoVisualizzato"),
+                                  {QStringLiteral("frmClienti"), {modifica, suggerimentoModifica}, {aggiungi, QStringLiteral("Aggiungi un cliente")}});
+    Cliente c{l.lookup, l.modifica, l.aggiungi, nullptr};
+    c.cerca = ui::toolButton(c.lookup->parentWidget(), cerca, QString(), QStringLiteral("Cerca il cliente nell'elenco"), "edit-find",
+                             QStyle::SP_FileDialogContentsView);
+    qobject_cast<QHBoxLayout *>(c.lookup->parentWidget()->layout())->insertWidget(posizioneCerca, c.cerca);
+    connect(c.cerca, &QToolButton::clicked, this, [this, box = c.lookup] { cercaCliente(box); });
+    connect(c.lookup, &ui::DBLookupComboBox::cleared, this, &EditorVendita::clienteSvuotato);
+    return c;
 }
 
 void EditorVendita::cercaCliente(ui::DBLookupComboBox *box)
@@ -133,13 +163,50 @@ void EditorVendita::cercaCliente(ui::DBLookupComboBox *box)
     if (cliente) box->scegliChiave(*cliente);
 }
 
+void EditorVendita::calcolaGiorni()
+{
+    db::Query *q = dataset();
+    if (q->isEmpty()) return;
+    // What is still being typed belongs to the row.
+    Q_EMIT q->updateRecord();
+    const QDateTime ingresso = q->fieldByName(QStringLiteral("DataIngressoVeicolo")).asDateTime();
+    const QDateTime uscita = q->fieldByName(QStringLiteral("DataUscitaVeicolo")).asDateTime();
+    if (!ingresso.isValid() || !uscita.isValid()) return;
+    if (!q->isEditing()) q->edit();
+    q->fieldByName(QStringLiteral("Giorni")).setAsInteger(qAbs(ingresso.date().daysTo(uscita.date())) + 1);
+    DatiModificati = true;
+}
+
+bool EditorVendita::daSequestro(const QString &campoTarga)
+{
+    auto *lista = qobject_cast<forms::ListForm *>(creata("frmGrigliaSequestri"));
+    if (!lista) return false;
+    lista->SceltaEffettuata = false;
+    lista->ModalitaScelta = true;
+    lista->exec();
+    const bool scelto = lista->SceltaEffettuata;
+    // A later showing starts without this choice.
+    lista->ModalitaScelta = false;
+    lista->SceltaEffettuata = false;
+    db::Query *sequestro = form_DB->TableSequestri;
+    db::Query *q = dataset();
+    if (!scelto || sequestro->isEmpty() || q->isEmpty()) return false;
+    if (!q->isEditing()) q->edit();
+    // Only the values are copied: the seizure keeps no link to the document here.
+    q->fieldByName(campoTarga).setValue(sequestro->fieldByName(QStringLiteral("AutoTarga")).value());
+    q->fieldByName(QStringLiteral("DataIngressoVeicolo")).setValue(sequestro->fieldByName(QStringLiteral("Data")).value());
+    q->fieldByName(QStringLiteral("DataUscitaVeicolo")).setValue(sequestro->fieldByName(QStringLiteral("DataDissequestro")).value());
+    DatiModificati = true;
+    return true;
+}
+
 void EditorVendita::clienteSvuotato()
 {
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     if (!q->isEditing()) q->edit();
     for (const char *campo : {"Cliente", "Cliente_ID", "DatiTrasmissione_FormatoTrasmissione", "ScissionePagamenti"})
-        q->fieldByName(QLatin1String(campo)).clear();
+        if (m_conPagamenti || q->fieldIndex(QLatin1String(campo)) >= 0) q->fieldByName(QLatin1String(campo)).clear();
     DatiModificati = true;
 }
 
@@ -180,54 +247,114 @@ void EditorVendita::verificaDataPrecedente(QLineEdit *data, QLineEdit *numero, c
                       QStringLiteral("Attenzione si sta registrando un documento in modo errato"));
 }
 
-// ---------------------------------------------------------------- instalments
+// ---------------------------------------------------------------- tool bar
 
-void EditorVendita::mostraScadenza(bool nuova)
+EditorVendita::Barra EditorVendita::creaBarraVendita(const BarraVendita &b)
 {
-    QWidget *dettaglio = creata("frmScadenziarioDettaglio");
-    if (!dettaglio) return;
-    // The instalment detail serves suppliers too: here it names the customer.
-    if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(QStringLiteral("Cliente"));
-    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookFornitori"))) w->setVisible(false);
-    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookClienti"))) w->setVisible(true);
-    mostraModale(dettaglio, nuova);
+    auto pulsante = [this](const Pulsante &p) { return ui::toolButton(this, p.nome, p.testo, p.suggerimento, p.icona, p.riserva); };
+    const Barra r{pulsante(b.stampa), pulsante(b.xml), pulsante(b.totali)};
+    if (b.xmlPrimaDellaStampa) aggiungiInBarra({creaPrimaNota(), r.xml, r.stampa, r.totali}, true);
+    else aggiungiInBarra({creaPrimaNota(), r.stampa, r.xml, r.totali}, true);
+    m_codiceStampa = b.codiceStampa;
+    connect(r.stampa, &QToolButton::clicked, this, &EditorVendita::stampaDocumento);
+    connect(r.totali, &QToolButton::clicked, this, [this] { aggiornaDocumento({}); });
+    // The FatturaPA export comes with the electronic invoicing.
+    collegaSeEsiste(r.xml, b.slotXml);
+    return r;
 }
 
-void EditorVendita::spdInserisciPiccoloClick()
+// ---------------------------------------------------------------- rows
+
+void EditorVendita::aggiungiPulsantiTariffe(const Righe &righe)
 {
-    // Stored only when its detail can show it, so no instalment is made that nobody fills.
-    if (!creata("frmScadenziarioDettaglio")) return;
-    if (nuovaScadenza(this, m_tipoScadenza, QStringLiteral("Cliente_id"))) mostraScadenza(true);
+    auto *piccoli = new QVBoxLayout;
+    SpeedButton15 = ui::toolButton(righe.gruppo, QStringLiteral("SpeedButton15"), QString(),
+                                   QStringLiteral("Aggiungi una tariffa al tariffario"), "list-add", QStyle::SP_FileDialogNewFolder);
+    SpeedButton14 = ui::toolButton(righe.gruppo, QStringLiteral("SpeedButton14"), QString(), QStringLiteral("Apri la tariffa della riga"),
+                                   "document-open", QStyle::SP_DirOpenIcon);
+    piccoli->addWidget(SpeedButton15);
+    piccoli->addWidget(SpeedButton14);
+    piccoli->addStretch(1);
+    righe.riga->insertLayout(0, piccoli);
+    connect(SpeedButton15, &QToolButton::clicked, this, &EditorVendita::SpeedButton15Click);
+    connect(SpeedButton14, &QToolButton::clicked, this, &EditorVendita::SpeedButton14Click);
 }
 
-void EditorVendita::spdModificaPiccoloClick()
+void EditorVendita::SpeedButton15Click()
 {
-    if (form_DB->TableFatturaScadenze->recordCount() < 1) return;
-    mostraScadenza(false);
+    if (Form2) Form2->spdInserisciClick();
 }
 
-void EditorVendita::spdEliminaPiccoloClick() { eliminaScadenzaCorrente(this); }
+void EditorVendita::SpeedButton14Click()
+{
+    db::Query *righeDoc = datasetRighe();
+    if (righeDoc->isEmpty() || !Form3) return;
+    const db::Field articolo = righeDoc->fieldByName(QStringLiteral("Articolo_ID"));
+    // A free row has no tariff.
+    if (articolo.isNull() || articolo.asLargeInt() == 0) return;
+    // A tariff the price list's filter hides is not found, and nothing opens.
+    if (form_DB->Table1->locate(QStringLiteral("Id"), articolo.asLargeInt())) Form3->mostra();
+}
 
-void EditorVendita::DBGrid3TitleClick(const QString &campo) { ordina(form_DB->TableFatturaScadenze, campo); }
+ui::DBText *EditorVendita::rigaTotale(const Righe &righe, int posizione, const QString &nome, const QString &etichetta,
+                                      const QString &campo, int larghezza, QLabel **didascalia)
+{
+    auto *riga = new QHBoxLayout;
+    riga->addStretch(1);
+    auto *testo = new ui::DBText(righe.gruppo);
+    testo->setObjectName(nome);
+    testo->setDataSource(config().source);
+    testo->setDataField(campo);
+    testo->setMinimumWidth(larghezza);
+    auto *l = new QLabel(etichetta, righe.gruppo);
+    if (didascalia) *didascalia = l;
+    riga->addWidget(l);
+    riga->addWidget(testo);
+    righe.colonna->insertLayout(posizione, riga);
+    return testo;
+}
+
+void EditorVendita::aggiungiDaListino(bool supplementi)
+{
+    const qint64 id = idDocumento();
+    if (id <= 0 || !righeVendita.daTariffe) return;
+    QList<qint64> scritte;
+    try {
+        const QList<qint64> tariffe = tariffeDalListino(dataset(), righeVendita.opzioneCliente, righeVendita.perTipo, supplementi);
+        if (tariffe.isEmpty()) return;
+        aggiornaDocumento([&](QString &) {
+            scritte = righeVendita.daTariffe(id, tariffe);
+            return true;
+        });
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+    }
+    if (scritte.isEmpty()) return;
+    posizionaRiga(scritte.last());
+    forms::DetailForm *editore = editorRiga();
+    if (!righeVendita.apreUltima || !editore) return;
+    // The last row added is completed in the row editor (or removed with its "Annulla").
+    editore->DatiModificati = true;
+    editore->mostra(true);
+}
+
+void EditorVendita::aggiungiRigaSpeciale(RigaSpeciale tipo)
+{
+    const qint64 id = idDocumento();
+    if (id <= 0 || !righeVendita.speciale) return;
+    aggiungiRigaNuova([&] { return righeVendita.speciale(id, tipo); }, editorRiga());
+}
 
 // ---------------------------------------------------------------- transport
 
 QToolButton *EditorVendita::creaPaginaAccompagnatoria(db::DataSource *source, const QString &nomeAggiungiPorto)
 {
     const DatiTrasporto t = creaDatiTrasporto(this, source, nomeAggiungiPorto);
-    GroupBox4 = t.GroupBox4;
-    DBLookupComboBox7 = t.porto;
-    DBLookupComboBox9 = t.aspetto;
-    DBLookupComboBox11 = t.tipoTrasporto;
-    DBLookupComboBox10 = t.vettore;
-    SpeedButton19 = t.modificaPorto;
-    SpeedButton21 = t.aggiungiAspetto;
-    SpeedButton22 = t.modificaAspetto;
-    SpeedButton23 = t.aggiungiVettore;
-    SpeedButton24 = t.modificaVettore;
-    DBCheckBox5 = t.includiXml;
-    DBEdit11 = t.colli;
-    DBEdit10 = t.dataTrasporto;
+    std::tie(GroupBox4, DBLookupComboBox7, DBLookupComboBox9, DBLookupComboBox11, DBLookupComboBox10) =
+        std::tuple(t.GroupBox4, t.porto, t.aspetto, t.tipoTrasporto, t.vettore);
+    std::tie(SpeedButton19, SpeedButton21, SpeedButton22, SpeedButton23, SpeedButton24) =
+        std::tuple(t.modificaPorto, t.aggiungiAspetto, t.modificaAspetto, t.aggiungiVettore, t.modificaVettore);
+    std::tie(DBCheckBox5, DBEdit11, DBEdit10) = std::tuple(t.includiXml, t.colli, t.dataTrasporto);
     aggiungiRiga(QString(), GroupBox4);
     connect(SpeedButton19, &QToolButton::clicked, this, &EditorVendita::SpeedButton19Click);
     connect(SpeedButton21, &QToolButton::clicked, this, &EditorVendita::SpeedButton21Click);
@@ -287,44 +414,25 @@ void EditorVendita::SpeedButton24Click()
 
 void EditorVendita::creaPaginaAllegati(int larghezzaPercorso)
 {
-    GroupBox8 = new QGroupBox(QStringLiteral("Allegati"), this);
-    GroupBox8->setObjectName(QStringLiteral("GroupBox8"));
-    auto *v = new QVBoxLayout(GroupBox8);
-    ToolBar4 = new QToolBar(GroupBox8);
-    ToolBar4->setObjectName(QStringLiteral("ToolBar4"));
-    v->addWidget(ToolBar4);
-    spdEliminaAllegato = ui::toolButton(GroupBox8, QStringLiteral("spdEliminaAllegato"), QStringLiteral("Elimina"),
-                                        QStringLiteral("Elimina il record corrente "), "edit-delete", QStyle::SP_TrashIcon);
-    spdInserisciAllegato = ui::toolButton(GroupBox8, QStringLiteral("spdInserisciAllegato"), QStringLiteral("Aggiungi"),
-                                          QStringLiteral("Inserisce un nuovo Record"), "list-add", QStyle::SP_FileDialogNewFolder);
-    spdModificaAllegato = ui::toolButton(GroupBox8, QStringLiteral("spdModificaAllegato"), QStringLiteral("Modifica"),
-                                         QStringLiteral("Sava le modifiche effettuate"), "document-edit",
-                                         QStyle::SP_FileDialogDetailedView);
-    for (QToolButton *b : {spdEliminaAllegato, spdInserisciAllegato, spdModificaAllegato}) ToolBar4->addWidget(b);
-    DBGrid13 = nuovaGriglia(GroupBox8, QStringLiteral("DBGrid13"), form_DB->SourceFatturaAllegati,
-                            {{QStringLiteral("NomeAttachment"), QStringLiteral("Nome"), 148},
-                             {QStringLiteral("DescrizioneAttachment"), QStringLiteral("Descrizione"), 268},
-                             {QStringLiteral("PercorsoCompleto"), QStringLiteral("Percorso"), larghezzaPercorso}});
-    v->addWidget(DBGrid13);
+    const GruppoConBarra g = gruppoConBarra(
+        this, QStringLiteral("GroupBox8"), QStringLiteral("Allegati"), QStringLiteral("ToolBar4"),
+        {QStringLiteral("spdEliminaAllegato"), QStringLiteral("spdInserisciAllegato"), QStringLiteral("spdModificaAllegato")},
+        QStringLiteral("DBGrid13"), form_DB->SourceFatturaAllegati,
+        {{QStringLiteral("NomeAttachment"), QStringLiteral("Nome"), 148},
+         {QStringLiteral("DescrizioneAttachment"), QStringLiteral("Descrizione"), 268},
+         {QStringLiteral("PercorsoCompleto"), QStringLiteral("Percorso"), larghezzaPercorso}},
+        {[this] { spdEliminaAllegatoClick(); }, [this] { spdInserisciAllegatoClick(); }, [this] { spdModificaAllegatoClick(); },
+         [this](const QString &campo) { DBGrid13TitleClick(campo); }});
+    std::tie(GroupBox8, ToolBar4, spdEliminaAllegato, spdInserisciAllegato, spdModificaAllegato, DBGrid13) =
+        std::tuple(g.gruppo, g.barra, g.elimina, g.aggiungi, g.modifica, g.griglia);
     aggiungiRiga(QString(), GroupBox8);
-    connect(spdEliminaAllegato, &QToolButton::clicked, this, &EditorVendita::spdEliminaAllegatoClick);
-    connect(spdInserisciAllegato, &QToolButton::clicked, this, &EditorVendita::spdInserisciAllegatoClick);
-    connect(spdModificaAllegato, &QToolButton::clicked, this, &EditorVendita::spdModificaAllegatoClick);
-    connect(DBGrid13, &ui::DBGrid::doubleClicked, this, &EditorVendita::DBGrid13DblClick);
-    connect(DBGrid13, &ui::DBGrid::titleClicked, this, &EditorVendita::DBGrid13TitleClick);
 }
 
 void EditorVendita::spdInserisciAllegatoClick()
 {
     const qint64 id = idDocumento();
     if (id <= 0 || !frmModifica_Fattura_Allegati) return;
-    db::Query *a = form_DB->TableFatturaAllegati;
-    a->append();
-    a->fieldByName(QStringLiteral("Fattura_Id")).setAsInteger(id);
-    if (!common::SalvaNuovoRecord(*a, QStringLiteral("Id"))) {
-        if (a->isEditing()) a->cancel();
-        return;
-    }
+    if (!nuovaRigaCollegata(form_DB->TableFatturaAllegati, QStringLiteral("Fattura_Id"), id, QStringLiteral("Id"))) return;
     // With "Annulla": an attachment begun by mistake, with a name typed but no file to give,
     // would otherwise keep the form open on the missing path for good.
     frmModifica_Fattura_Allegati->mostraNuovo(true);
@@ -340,10 +448,8 @@ void EditorVendita::DBGrid13DblClick() { spdModificaAllegatoClick(); }
 
 void EditorVendita::spdEliminaAllegatoClick()
 {
-    db::Query *a = form_DB->TableFatturaAllegati;
-    if (a->recordCount() < 1) return;
-    if (forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare il Record dell'Allegato ?")))
-        common::EliminaRecord(*a, QStringLiteral("ID"));
+    eliminaChiedendo(this, form_DB->TableFatturaAllegati, QStringLiteral("Sei sicuro di voler eliminare il Record dell'Allegato ?"),
+                     QStringLiteral("ID"));
 }
 
 void EditorVendita::DBGrid13TitleClick(const QString &campo) { ordina(form_DB->TableFatturaAllegati, campo); }

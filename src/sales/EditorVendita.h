@@ -1,59 +1,44 @@
-// `vendite::EditorVendita` (`EditorVendita.{h,cpp}`, an `EditorDocumento`) is the base of the sales
-// invoice and credit-note editors: the instalment members and their add/change/delete and
-// title-click handlers (the kind of a new instalment, "F" or "N", given by the editor), the page
-// "Accompagnatoria" (`creaPaginaAccompagnatoria(source, nome del "+" del porto)`: the transport
-// group and its open/add buttons `SpeedButton19`-`24`; the "+" of the carriage terms is named
-// differently on each editor and stays theirs, calling `aggiungiPorto()`), the page "Allegati"
-// (`creaPaginaAllegati(larghezza del percorso)` and its handlers), `mostraScadenza`, and the free
-// helpers `ordina`, `chiave`, `mostraModale`. Each editor keeps its own instalment grid layout,
-// lookups' marking and checks.
+// `vendite::EditorVendita` (`EditorVendita.{h,cpp}`, a `vendite::EditorConScadenze`) is the base of
+// the three sales editors (invoice, credit note, quote): the customer's lookup with its search
+// button (`aggiungiCliente`) and its pick (`clienteScelto`: the quote, a kind without payments,
+// takes only key and name), the rows from the price list and the special rows (`righeVendita`,
+// `aggiungiDaListino`, `aggiungiRigaSpeciale`: one transaction with the totals and instalments
+// through the frame's `aggiornaDocumento`), the tariff buttons beside the rows' grid
+// (`SpeedButton15`/`SpeedButton14`), a total on the rows page (`rigaTotale`), the transmission
+// fields, the page "Accompagnatoria" (`creaPaginaAccompagnatoria(source, nome del "+" del porto)`)
+// and the page "Allegati" (`creaPaginaAllegati(larghezza del percorso)`) with their handlers.
 #pragma once
-// What the sales invoice and credit-note editors share beyond the document frame: the
-// instalment buttons' handlers, the page "Accompagnatoria" with its transport buttons and the
-// page "Allegati". Each editor keeps its own layout of the instalments, its "+" button of the
-// carriage terms (named differently on each) and the kind of instalment it adds.
-#include "forms/EditorDocumento.h"
+// What the sales editors share beyond the document frame and the schedule: the customer, the
+// rows from the price list and the special rows, the transport and attachments pages. Each
+// kind declares its differences (its rows' services, captions, buttons' names).
+#include "sales/PagineDocumento.h"
+#include "sales/services/RigheFattura.h"
 
 #include <QList>
 #include <functional>
 #include <initializer_list>
 
-class QGroupBox;
 class QLineEdit;
-class QMenu;
-class QToolBar;
-class QToolButton;
-
-namespace db {
-class DataSource;
-}
-
-namespace ui {
-class DBCheckBox;
-class DBEdit;
-class DBGrid;
-class DBLookupComboBox;
-} // namespace ui
+class QHBoxLayout;
 
 namespace vendite {
 
-class EditorVendita : public forms::EditorDocumento {
+class EditorVendita : public EditorConScadenze {
     Q_OBJECT
 public:
-    // `tipoScadenza`: the kind of a new instalment ("F" invoice, "N" credit note).
-    EditorVendita(Tipo tipo, const QString &tipoScadenza, QWidget *parent = nullptr);
+    // `tipoScadenza`: the kind of a new instalment ("F" invoice, "N" credit note), its grid's
+    // layout `layoutScadenze`; both empty for a kind without payments (the quote), whose
+    // customer pick takes only the customer's key and name.
+    EditorVendita(Tipo tipo, const QString &tipoScadenza, const QString &layoutScadenze, QWidget *parent = nullptr);
 
     // The header's export and transmission fields (aggiungiCampiTrasmissione).
     ui::DBCheckBox *DBCheckBox3 = nullptr; // Esp. Xml
     ui::DBCheckBox *DBCheckBox2 = nullptr; // Non Numerare
     ui::DBEdit *DBEdit13 = nullptr;        // Tramissione Num. Interno
     ui::DBEdit *DBEdit12 = nullptr;        // Progressivo Trasmissione
-    // Instalments ("Pagamenti" group); each editor lays the grid and its buttons out.
-    ui::DBGrid *DBGrid3 = nullptr;
-    QToolButton *spdEliminaPiccolo = nullptr;
-    QToolButton *spdInserisciPiccolo = nullptr;
-    QToolButton *spdModificaPiccolo = nullptr;
-    QMenu *PopupMenu2 = nullptr;
+    // Beside the rows' grid (aggiungiPulsantiTariffe).
+    QToolButton *SpeedButton15 = nullptr; // adds a tariff to the price list
+    QToolButton *SpeedButton14 = nullptr; // opens the tariff of the current row
     // Page "Accompagnatoria".
     QGroupBox *GroupBox4 = nullptr;
     ui::DBLookupComboBox *DBLookupComboBox7 = nullptr;  // Porto
@@ -77,10 +62,10 @@ public:
     ui::DBGrid *DBGrid13 = nullptr;
 
 public Q_SLOTS:
-    void spdInserisciPiccoloClick();
-    void spdModificaPiccoloClick();
-    void spdEliminaPiccoloClick();
-    void DBGrid3TitleClick(const QString &campo);
+    // A new tariff for the price list (the document gets no row from it); the current row's
+    // tariff opened, when the price list's filter shows it.
+    void SpeedButton15Click();
+    void SpeedButton14Click();
     void SpeedButton19Click();
     void SpeedButton21Click();
     void SpeedButton22Click();
@@ -93,6 +78,48 @@ public Q_SLOTS:
     void DBGrid13TitleClick(const QString &campo);
 
 protected:
+    // The sales editors' tool bar: "prima nota", then "Stampa" and "Esporta xml" (in the kind's
+    // order), then the hidden totals' button; "Stampa" prints report `codiceStampa` (stampa), the
+    // totals' button stores totals and instalments (aggiornaDocumento), the export runs the
+    // kind's slot `slotXml` once the electronic invoicing is built (collegaSeEsiste).
+    struct BarraVendita {
+        Pulsante stampa, xml, totali;
+        bool xmlPrimaDellaStampa = false;
+        int codiceStampa = 0;
+        const char *slotXml = nullptr;
+    };
+    struct Barra {
+        QToolButton *stampa = nullptr, *xml = nullptr, *totali = nullptr;
+    };
+    Barra creaBarraVendita(const BarraVendita &b);
+    // "Stampa" of the tool bar: the document printed with the kind's report.
+    void stampaDocumento() { stampa(m_codiceStampa); }
+    // How the kind's rows come from the price list and how its special rows are written.
+    struct RigheVendita {
+        QString opzioneCliente;  // the option that shows only the customer's tariffs
+        bool perTipo = true;     // the document's tariff and billing type restrict the list
+        bool apreUltima = false; // the last row added opens in the row editor, to complete or remove
+        // The rows of the tariffs picked, written for document `id`: their keys.
+        std::function<QList<qint64>(qint64 id, const QList<qint64> &tariffe)> daTariffe;
+        // A special row written for document `id`: its key.
+        std::function<qint64(qint64 id, RigaSpeciale tipo)> speciale;
+    };
+    RigheVendita righeVendita;
+    // Rows from the tariffs picked in the price list (only supplements with `supplementi`),
+    // with the totals and instalments, one transaction.
+    void aggiungiDaListino(bool supplementi);
+    // A special row with the totals and instalments, one transaction, then completed in the row
+    // editor (or removed there with "Annulla").
+    void aggiungiRigaSpeciale(RigaSpeciale tipo);
+    // SpeedButton15 and SpeedButton14, in a column before the rows' grid.
+    void aggiungiPulsantiTariffe(const Righe &righe);
+    // A total of the header (`campo`, caption `etichetta`) as a read-only text `nome` at least
+    // `larghezza` wide, right-aligned in a row put into the rows page's column at `posizione`.
+    // Its caption in `didascalia` when asked.
+    ui::DBText *rigaTotale(const Righe &righe, int posizione, const QString &nome, const QString &etichetta, const QString &campo,
+                           int larghezza, class QLabel **didascalia = nullptr);
+    // The buttons that reach forms not in this program yet stay off.
+    void showEvent(QShowEvent *e) override;
     // "Esp. Xml", "Non Numerare", "Tramissione Num. Interno", "Progressivo Trasmissione", in
     // this order, on the page being laid out.
     void aggiungiCampiTrasmissione();
@@ -106,7 +133,23 @@ protected:
     // The customer chosen (the document's Cliente_ID, read by its key): its name, split payment,
     // transmission format and, when it has one, its payment method, then `pagamentoScelto` (also
     // without one when `sempre`); the document marked modified. Throws db::DbError.
-    void clienteScelto(const std::function<void()> &pagamentoScelto, bool sempre = false);
+    void clienteScelto(const std::function<void()> &pagamentoScelto = {}, bool sempre = false);
+    // The customer's lookup `nome` on Cliente_ID with its edit and "+" buttons (`modifica`, hint
+    // `suggerimentoModifica`; `aggiungi`) and the button `cerca` that picks from the customers'
+    // list (cercaCliente), put at `posizioneCerca` in the row (-1: last). Backspace/Delete
+    // empties the customer (clienteSvuotato); the kind connects the pick.
+    struct Cliente {
+        ui::DBLookupComboBox *lookup = nullptr;
+        QToolButton *modifica = nullptr, *aggiungi = nullptr, *cerca = nullptr;
+    };
+    Cliente aggiungiCliente(const QString &nome, const QString &modifica, const QString &suggerimentoModifica, const QString &aggiungi,
+                            const QString &cerca, int posizioneCerca = -1);
+    // "Calcola": Giorni, the days between the vehicle's entry and exit, both counted; nothing
+    // while a date is missing.
+    void calcolaGiorni();
+    // Plate (into `campoTarga`) and the vehicle's entry and exit dates from a seizure picked in
+    // the seizures' list; the document marked modified. False without a pick (nothing changed).
+    bool daSequestro(const QString &campoTarga);
     // The customer picked from the customers' list goes into `box`, which runs its pick handler;
     // no pick changes nothing.
     void cercaCliente(ui::DBLookupComboBox *box);
@@ -128,23 +171,14 @@ protected:
     void aggiungiPorto();
     // "Allegati" on the page being laid out; `larghezzaPercorso` is the path column's width.
     void creaPaginaAllegati(int larghezzaPercorso);
-    // The instalment detail on the current instalment (a new one with "Annulla").
-    void mostraScadenza(bool nuova);
 
 private:
-    QString m_tipoScadenza;
+    bool m_conPagamenti = true;
+    int m_codiceStampa = 0;
     QList<QWidget *> m_senzaNavigazione;
     bool m_ogniTasto = false;
     QList<QWidget *> m_verificaAllUscita;
     std::function<void()> m_verifica;
 };
-
-// The column sort of the document editors' grids: the clicked column, descending when the
-// current sort, whatever column it names, is ascending.
-void ordina(db::Query *q, const QString &campo);
-// A key column of the current row; 0 without rows.
-qint64 chiave(db::Query *q, const QString &campo);
-// Shows a form modally: a detail on its current row, without "Annulla" unless asked.
-void mostraModale(QWidget *w, bool nuovo = false);
 
 } // namespace vendite

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
+#include "forms/Registro.h"
 #include "masterdata/Tariffe.h"
 #include "sales/services/PreventiFattura.h"
 #include "widgets/DBCheckBox.h"
@@ -15,6 +16,7 @@
 #include "widgets/ToolButton.h"
 
 #include <QFormLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -22,9 +24,20 @@
 #include <QScopeGuard>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 namespace vendite {
+
+qint64 chiave(db::Query *q, const QString &campo) { return q->isEmpty() ? 0 : q->fieldByName(campo).asLargeInt(); }
+
+void mostraModale(QWidget *w, bool nuovo)
+{
+    if (auto *d = qobject_cast<forms::DetailForm *>(w)) d->mostra(nuovo);
+    else if (auto *dialogo = qobject_cast<QDialog *>(w)) dialogo->exec();
+}
 
 ui::DBGrid *nuovaGriglia(QWidget *parent, const QString &nome, db::DataSource *source,
                          const QList<std::tuple<QString, QString, int>> &colonne)
@@ -42,6 +55,83 @@ QToolButton *pulsantePiccolo(QWidget *parent, const QString &nome, const QString
     QToolButton *b = ui::toolButton(parent, nome, QString(), suggerimento, icona, riserva);
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return b;
+}
+
+GruppoConBarra gruppoConBarra(QWidget *parent, const QString &nome, const QString &titolo, const QString &barra, const QStringList &pulsanti,
+                              const QString &griglia, db::DataSource *source, const QList<std::tuple<QString, QString, int>> &colonne,
+                              const GruppoConBarra::Azioni &azioni)
+{
+    GruppoConBarra g;
+    g.gruppo = new QGroupBox(titolo, parent);
+    g.gruppo->setObjectName(nome);
+    auto *v = new QVBoxLayout(g.gruppo);
+    g.barra = new QToolBar(g.gruppo);
+    g.barra->setObjectName(barra);
+    v->addWidget(g.barra);
+    g.elimina = ui::toolButton(g.gruppo, pulsanti.value(0), QStringLiteral("Elimina"), QStringLiteral("Elimina il record corrente "),
+                               "edit-delete", QStyle::SP_TrashIcon);
+    g.aggiungi = ui::toolButton(g.gruppo, pulsanti.value(1), QStringLiteral("Aggiungi"), QStringLiteral("Inserisce un nuovo Record"),
+                                "list-add", QStyle::SP_FileDialogNewFolder);
+    g.modifica = ui::toolButton(g.gruppo, pulsanti.value(2), QStringLiteral("Modifica"), QStringLiteral("Sava le modifiche effettuate"),
+                                "document-edit", QStyle::SP_FileDialogDetailedView);
+    for (QToolButton *b : {g.elimina, g.aggiungi, g.modifica}) g.barra->addWidget(b);
+    g.griglia = nuovaGriglia(g.gruppo, griglia, source, colonne);
+    v->addWidget(g.griglia);
+    QObject::connect(g.elimina, &QToolButton::clicked, g.gruppo, azioni.elimina);
+    QObject::connect(g.aggiungi, &QToolButton::clicked, g.gruppo, azioni.aggiungi);
+    QObject::connect(g.modifica, &QToolButton::clicked, g.gruppo, azioni.modifica);
+    QObject::connect(g.griglia, &ui::DBGrid::doubleClicked, g.gruppo, azioni.modifica);
+    QObject::connect(g.griglia, &ui::DBGrid::titleClicked, g.gruppo, azioni.ordina);
+    return g;
+}
+
+bool nuovaRigaCollegata(db::Query *q, const QString &campo, qint64 id, const QString &chiave, const std::function<void(db::Query *)> &valori)
+{
+    q->append();
+    q->fieldByName(campo).setAsInteger(id);
+    if (valori) valori(q);
+    if (common::SalvaNuovoRecord(*q, chiave)) return true;
+    if (q->isEditing()) q->cancel();
+    return false;
+}
+
+void eliminaChiedendo(QWidget *finestra, db::Query *q, const QString &domanda, const QString &chiave)
+{
+    if (q->recordCount() < 1) return;
+    if (forms::chiedi(finestra, domanda)) common::EliminaRecord(*q, chiave);
+}
+
+using Pulsante = forms::EditorDocumento::Pulsante;
+
+Pulsante pulsanteElimina(const QString &testo)
+{
+    return {QStringLiteral("spdEliminaDett"), testo, QStringLiteral("Elimina il record corrente "), "edit-delete", QStyle::SP_TrashIcon};
+}
+
+Pulsante pulsanteAggiungi(const QString &nome, const QString &testo, const char *icona, QStyle::StandardPixmap riserva)
+{
+    return {nome, testo, QStringLiteral("Inserisce un nuovo Record"), icona, riserva};
+}
+
+Pulsante pulsanteSpeseTrasporto(const QString &nome)
+{
+    return {nome, QStringLiteral("Spese di Trasporto"), QString(), "go-next", QStyle::SP_ArrowRight};
+}
+
+Pulsante pulsanteSpeseIncasso(const QString &nome)
+{
+    return {nome, QStringLiteral("Spese di Incasso"), QString(), "accessories-calculator", QStyle::SP_DialogApplyButton};
+}
+
+Pulsante pulsanteArticoloNonArchivio()
+{
+    return {QStringLiteral("spdArticoloNonArchivio"), QStringLiteral("Articolo non in archivio"),
+            QStringLiteral("Inserisci un articolo non codificato nel tariffario"), "document-edit", QStyle::SP_FileDialogContentsView};
+}
+
+Pulsante pulsanteModifica(const QString &testo, const char *icona, QStyle::StandardPixmap riserva)
+{
+    return {QStringLiteral("spdAvantiDett"), testo, QStringLiteral("Sava le modifiche effettuate"), icona, riserva};
 }
 
 bool nuovaScadenza(forms::EditorDocumento *editore, const QString &tipo, const QString &campoParte)
@@ -230,6 +320,93 @@ GrigliaScadenze grigliaScadenze(QWidget *parent, const QList<int> &larghezze, co
     riga->addLayout(colonna, 1);
     return g;
 }
+
+// ---------------------------------------------------------------- documents with a schedule
+
+EditorConScadenze::EditorConScadenze(Tipo tipo, Scadenze scadenze, QWidget *parent)
+    : forms::EditorDocumento(std::move(tipo), parent), m_scadenze(std::move(scadenze))
+{
+}
+
+EditorConScadenze::Pagamenti EditorConScadenze::aggiungiPagamenti(QWidget *pagina, QFormLayout *campi, const NomiPagamenti &nomi,
+                                                                 const Griglia &g)
+{
+    Pagamenti p;
+    std::tie(p.banca, p.modalita) = aggiungiBancaEModalita(pagina, campi, nomi);
+    DBLookupComboBox4 = p.banca.lookup;
+    DBLookupComboBox6 = p.modalita.lookup;
+    p.griglia = vendite::grigliaScadenze(this, g.larghezze, g.suggerimento, g.ordine);
+    spdEliminaPiccolo = p.griglia.elimina;
+    spdInserisciPiccolo = p.griglia.inserisci;
+    spdModificaPiccolo = p.griglia.modifica;
+    DBGrid3 = p.griglia.griglia;
+    grigliaScadenze = DBGrid3;
+    campi->addRow(p.griglia.contenitore);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2->addAction(QStringLiteral("Salva Griglia"), this, &EditorConScadenze::MenuItem1Click)->setObjectName(QStringLiteral("MenuItem1"));
+    PopupMenu2->addAction(QStringLiteral("Elimina Colonna"), this, &EditorConScadenze::MenuItem2Click)->setObjectName(QStringLiteral("MenuItem2"));
+    PopupMenu2->addAction(QStringLiteral("Reset Griglia"), this, &EditorConScadenze::MenuItem3Click)->setObjectName(QStringLiteral("MenuItem3"));
+    DBGrid3->setPopupMenu(PopupMenu2);
+
+    connect(spdEliminaPiccolo, &QToolButton::clicked, this, &EditorConScadenze::spdEliminaPiccoloClick);
+    connect(spdInserisciPiccolo, &QToolButton::clicked, this, &EditorConScadenze::spdInserisciPiccoloClick);
+    connect(spdModificaPiccolo, &QToolButton::clicked, this, &EditorConScadenze::spdModificaPiccoloClick);
+    connect(DBGrid3, &ui::DBGrid::doubleClicked, this, &EditorConScadenze::spdModificaPiccoloClick);
+    connect(DBGrid3, &ui::DBGrid::titleClicked, this, &EditorConScadenze::DBGrid3TitleClick);
+    connect(DBLookupComboBox4, &ui::DBLookupComboBox::picked, this, &EditorConScadenze::DBLookupComboBox4Click);
+    connect(DBLookupComboBox4, &ui::DBLookupComboBox::cleared, this, &EditorConScadenze::DBLookupComboBox4KeyDown);
+    connect(DBLookupComboBox6, &ui::DBLookupComboBox::cleared, this, &EditorConScadenze::DBLookupComboBox6KeyDown);
+    return p;
+}
+
+void EditorConScadenze::showEvent(QShowEvent *e)
+{
+    // Stored only when its detail can show it, so no instalment is made that nobody fills.
+    if (spdInserisciPiccolo) abilitaSeCreata({spdInserisciPiccolo, spdModificaPiccolo}, "frmScadenziarioDettaglio");
+    forms::EditorDocumento::showEvent(e);
+}
+
+void EditorConScadenze::mostraScadenza(bool nuova)
+{
+    QWidget *dettaglio = forms::creata("frmScadenziarioDettaglio");
+    if (!dettaglio) return;
+    // The instalment detail serves customers and suppliers: it names this document's party.
+    const bool fornitore = m_scadenze.parte == QLatin1String("Fornitore");
+    if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(m_scadenze.parte);
+    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookFornitori"))) w->setVisible(fornitore);
+    if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookClienti"))) w->setVisible(!fornitore);
+    mostraModale(dettaglio, nuova);
+}
+
+void EditorConScadenze::spdInserisciPiccoloClick()
+{
+    if (!forms::creata("frmScadenziarioDettaglio")) return;
+    if (nuovaScadenza(this, m_scadenze.tipo, m_scadenze.campoParte)) mostraScadenza(true);
+}
+
+void EditorConScadenze::spdModificaPiccoloClick()
+{
+    if (form_DB->TableFatturaScadenze->recordCount() < 1) return;
+    mostraScadenza(false);
+}
+
+void EditorConScadenze::spdEliminaPiccoloClick() { eliminaScadenzaCorrente(this); }
+
+void EditorConScadenze::DBGrid3TitleClick(const QString &campo) { forms::ordinaPerColonna(form_DB->TableFatturaScadenze, campo); }
+
+void EditorConScadenze::MenuItem1Click() { forms::salvaLayoutGriglia(DBGrid3, m_scadenze.chiaveLayout); }
+
+void EditorConScadenze::MenuItem2Click() { forms::eliminaColonnaGriglia(DBGrid3); }
+
+void EditorConScadenze::MenuItem3Click() { forms::resetLayoutGriglia(DBGrid3, m_scadenze.chiaveLayout); }
+
+void EditorConScadenze::DBLookupComboBox4Click() { cambiaBanca(); }
+
+void EditorConScadenze::DBLookupComboBox4KeyDown() { cambiaBanca(true); }
+
+void EditorConScadenze::DBLookupComboBox6KeyDown() { svuotaPagamento(); }
 
 QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneCliente, bool perTipo, bool supplementi)
 {

@@ -9,9 +9,12 @@
 #include "forms/Registro.h"
 #include "sales/services/Scadenze.h"
 #include "support/CompilaModuli.h"
+#include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -66,6 +69,31 @@ void documento(const Tipo &t)
     QVERIFY(scadenze::generaScadenze(form_DB->Connessione, 30, t.genere, false).eseguito);
 }
 
+// The quote: document 30 of PreventiTestata, customer 901, no rows, totals 0.
+void preventivo()
+{
+    g_banco->esegui("insert into PreventiTestata (ID, Numero, Data, Cliente_ID, Cliente, Storico, TotImponibile, TotImposta, "
+                    "TotalePreventivo) values (30, 1, #3/1/2026#, 901, 'Rossi Srl', false, 0, 0, 0)");
+}
+
+// Document 30 of the kind whose editor is `editor` (a quote or one of kTipi).
+void documentoDi(const QString &editor)
+{
+    if (editor == QLatin1String("frmPreventivi")) preventivo();
+    else documento(tipo(editor));
+}
+
+// The header table of the kind, and the SQL of document 30's total.
+QString tabella(const QString &editor)
+{
+    return editor == QLatin1String("frmPreventivi") ? QStringLiteral("PreventiTestata") : QStringLiteral("fattura");
+}
+QString sqlTotale(const QString &editor)
+{
+    return editor == QLatin1String("frmPreventivi") ? QStringLiteral("select TotalePreventivo from PreventiTestata where ID = 30")
+                                                    : QStringLiteral("select TotFattura from fattura where ID = 30");
+}
+
 // The editor shown on document `id` as its list shows it; `azione` runs while it is open, and
 // the editor is closed afterwards.
 void nellEditore(forms::EditorDocumento *e, qint64 id, const std::function<void()> &azione)
@@ -73,7 +101,7 @@ void nellEditore(forms::EditorDocumento *e, qint64 id, const std::function<void(
     db::Query *q = e->dataset();
     q->setFilter(QString());
     q->close();
-    q->setSql(QStringLiteral("select * from fattura where ID = %1").arg(id));
+    q->setSql(QStringLiteral("select * from %1 where ID = %2").arg(tabella(e->objectName())).arg(id));
     q->open();
     e->righe->rileggi();
     if (e->scadenze) e->scadenze->rileggi();
@@ -93,9 +121,9 @@ void nellEditore(forms::EditorDocumento *e, qint64 id, const std::function<void(
 void TestNucleoDocumenti::init()
 {
     g_banco = std::make_unique<banco::Banco>(
-        QStringList{"Form7", "frmNotaCredito", "frmCarico", "frmNotaCreditoFornitore", "frmModificaFatture",
-                    "frmModificaNotaCreditoRighe", "frmModificaCaricoRighe", "frmModificaNotaCreditoFornitoreRighe", "frmTrovaFattura",
-                    "frmTrovaFatturaAcquisto"},
+        QStringList{"Form7", "frmNotaCredito", "frmCarico", "frmNotaCreditoFornitore", "frmPreventivi", "frmModificaFatture",
+                    "frmModificaNotaCreditoRighe", "frmModificaCaricoRighe", "frmModificaNotaCreditoFornitoreRighe",
+                    "frmModificaPreventiviRighe", "frmTrovaFattura", "frmTrovaFatturaAcquisto"},
         QStringList{"insert into Iva (Id, Descrizione, Iva, Pa_Natura_Codice) values (901, 'Iva 22', 22, null), "
                     "(903, 'Esente art. 10', 0, 'N4')",
                     "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
@@ -184,6 +212,7 @@ void TestNucleoDocumenti::rigaSpecialeNeiTotali_data()
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("pulsante");
     QTest::addColumn<QString>("editorRiga");
+    QTest::newRow("quote, article not in the archive") << "frmPreventivi" << "spdArticoloNonArchivio" << "frmModificaPreventiviRighe";
     QTest::newRow("sales invoice, transport") << "Form7" << "SpeedButton1" << "frmModificaFatture";
     QTest::newRow("sales invoice, collection") << "Form7" << "SpeedButton25" << "frmModificaFatture";
     QTest::newRow("sales invoice, article not in the archive") << "Form7" << "spdArticoloNonArchivio" << "frmModificaFatture";
@@ -204,23 +233,28 @@ void TestNucleoDocumenti::rigaSpecialeNeiTotali()
     QFETCH(QString, editor);
     QFETCH(QString, pulsante);
     QFETCH(QString, editorRiga);
-    documento(tipo(editor));
+    documentoDi(editor);
+    // A quote has no instalments; the other kinds' two share the totals.
+    const int rate = editor == QLatin1String("frmPreventivi") ? 0 : 2;
+    const QString totali = editor == QLatin1String("frmPreventivi")
+                               ? QStringLiteral("select TotImponibile + TotImposta from PreventiTestata where ID = 30")
+                               : QStringLiteral("select TotImponibile + TotImposta from fattura where ID = 30");
     forms::EditorDocumento *e = editore(editor);
     QVERIFY(e);
     nellEditore(e, 30, [&] {
         auto *b = e->findChild<QToolButton *>(pulsante);
         QVERIFY(b);
-        QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 0);
+        QCOMPARE(centesimi(sqlTotale(editor)), 0);
         bool aperto = false;
         prova::conModaleAttiva([b] { b->click(); }, [&](QWidget *w) {
             QCOMPARE(w->objectName(), editorRiga);
             aperto = true;
             // While the row editor is open the row is in the totals and the instalments share them.
-            const qint64 totale = centesimi("select TotFattura from fattura where ID = 30");
+            const qint64 totale = centesimi(sqlTotale(editor));
             QVERIFY2(totale > 0, qPrintable(QString::number(totale)));
-            QCOMPARE(centesimi("select TotImponibile + TotImposta from fattura where ID = 30"), totale);
-            QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), totale);
-            QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = 30"), 2);
+            QCOMPARE(centesimi(totali), totale);
+            QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = 30"), rate);
+            if (rate > 0) QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), totale);
             // "Annulla" takes the row away with what it made.
             dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
             w->findChild<QToolButton *>(QStringLiteral("spdAnnulla"))->click();
@@ -228,8 +262,78 @@ void TestNucleoDocumenti::rigaSpecialeNeiTotali()
         });
         QVERIFY(aperto);
     });
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 0);
+    QCOMPARE(centesimi(sqlTotale(editor)), 0);
     QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), 0);
+}
+
+void TestNucleoDocumenti::righeDellaPagina_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("righe");      // the rows' table and their link to the document
+    QTest::addColumn<QString>("domanda");    // the question of "Elimina"
+    QTest::addColumn<bool>("perDescrizione"); // a click on "Descrizione" sorts
+    QTest::addColumn<bool>("perInserimento"); // the grid's menu has "Ordina per Inserimento"
+    QTest::addColumn<bool>("testataAperta");  // the header left in edit after the rows changed
+    const QString record = QStringLiteral("Sei sicuro di voler eliminare il record ?");
+    QTest::newRow("quote") << "frmPreventivi" << "PreventiRighe (Prev_ID" << "Sei sicuro di voler eliminare la riga?" << false << false
+                           << false;
+    QTest::newRow("sales invoice") << "Form7" << "fattdett (NumFatt" << record << false << false << true;
+    QTest::newRow("sales credit note") << "frmNotaCredito" << "NotaCreditoRighe (NotaCredito_ID" << record << false << false << false;
+    QTest::newRow("purchase invoice") << "frmCarico" << "Movimenti (Fattura_ID" << record << true << true << true;
+    QTest::newRow("supplier credit note") << "frmNotaCreditoFornitore" << "NotaCreditoCaricoRighe (NotaCredito_ID" << record << false
+                                          << false << true;
+}
+
+void TestNucleoDocumenti::righeDellaPagina()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, righe);
+    QFETCH(QString, domanda);
+    QFETCH(bool, perDescrizione);
+    QFETCH(bool, perInserimento);
+    QFETCH(bool, testataAperta);
+    documentoDi(editor);
+    // Row "B" is the first stored and numbered, "A" the second.
+    g_banco->esegui(QStringLiteral("insert into %1, NumeroRiga, Descrizione) values (30, 1, 'B')").arg(righe));
+    g_banco->esegui(QStringLiteral("insert into %1, NumeroRiga, Descrizione) values (30, 2, 'A')").arg(righe));
+    const QString tabellaRighe = righe.section(QLatin1Char(' '), 0, 0);
+    const QString legame = righe.section(QLatin1Char('('), 1);
+    forms::EditorDocumento *e = editore(editor);
+    QVERIFY(e);
+    nellEditore(e, 30, [&] {
+        ui::DBGrid *g = e->grigliaRighe;
+        QVERIFY(g);
+        int descrizione = -1;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->columns().value(c).fieldName == QLatin1String("Descrizione")) descrizione = c;
+        QVERIFY(descrizione >= 0);
+        auto prima = [&] { return g->model()->index(0, descrizione).data().toString(); };
+        QCOMPARE(prima(), QStringLiteral("B"));
+        Q_EMIT g->titleClicked(QStringLiteral("Descrizione"));
+        QCOMPARE(prima(), perDescrizione ? QStringLiteral("A") : QStringLiteral("B"));
+        // The number sorts in every kind, ascending and then descending.
+        Q_EMIT g->titleClicked(QStringLiteral("NumeroRiga"));
+        Q_EMIT g->titleClicked(QStringLiteral("NumeroRiga"));
+        const QString dopoDue = prima();
+        Q_EMIT g->titleClicked(QStringLiteral("NumeroRiga"));
+        QCOMPARE(QStringList({dopoDue, prima()}).join(QLatin1Char(',')),
+                 dopoDue == QLatin1String("A") ? QStringLiteral("A,B") : QStringLiteral("B,A"));
+        QStringList voci;
+        for (QAction *a : e->PopupMenu1->actions()) voci << a->text();
+        QStringList attese{"Salva Griglia", "Elimina Colonna", "Reset Griglia"};
+        if (perInserimento) attese.prepend(QStringLiteral("Ordina per Inserimento"));
+        QCOMPARE(voci, attese);
+        // "Elimina": the kind's question, then the current row goes.
+        QVERIFY(e->datasetRighe()->locate(QStringLiteral("Descrizione"), QStringLiteral("A")));
+        dialoghi().expectMessage(domanda, QMessageBox::Yes);
+        e->spdEliminaDett->click();
+        QCOMPARE(dialoghi().messages().size(), 1);
+        QCOMPARE(valore(QStringLiteral("select Descrizione from %1 where %2 = 30").arg(tabellaRighe, legame)).toString(),
+                 QStringLiteral("B"));
+        QCOMPARE(conta(QStringLiteral("select count(*) from %1 where %2 = 30").arg(tabellaRighe, legame)), 1);
+        QCOMPARE(g->model()->rowCount(), 1);
+        QCOMPARE(e->dataset()->isEditing(), testataAperta);
+    });
 }
 
 void TestNucleoDocumenti::fatturaDiRiferimento_data()

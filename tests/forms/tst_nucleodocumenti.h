@@ -2,8 +2,8 @@
 #include <QObject>
 
 // What the document kinds share through the one editor core, each behaviour once over every
-// kind that has it: the real editors of the sales invoice, the sales credit note, the purchase
-// invoice and the supplier credit note, driven offscreen on one small archive.
+// kind that has it: the real editors of the quote, the sales invoice, the sales credit note, the
+// purchase invoice and the supplier credit note, driven offscreen on one small archive.
 class TestNucleoDocumenti : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -16,6 +16,10 @@ private Q_SLOTS:
     // A special row is in the totals and the instalments while its row editor is open.
     void rigaSpecialeNeiTotali_data();
     void rigaSpecialeNeiTotali();
+    // The rows page of every kind: a title click sorts (the description only where the kind
+    // sorts it), the grid's layout menu, "Elimina" with the kind's question.
+    void righeDellaPagina_data();
+    void righeDellaPagina();
     // "Trova Fattura" pressed in the credit notes: the pick is stored with the header, and an
     // invoice deleted meanwhile is refused at the pick.
     void fatturaDiRiferimento_data();

@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Banco.h"
+#include "FixturePagine.h"
 #include "Layout.h"
 #include "Program.h"
 #include "Request.h"
@@ -326,6 +327,55 @@ void TestEditorPreventivo::svuotaLookup()
         QVERIFY(f->isVisible());
     });
     QCOMPARE(valore("select Cliente_ID from PreventiTestata where ID = 10").toInt(), 2);
+}
+
+void TestEditorPreventivo::targaDaSequestro_data()
+{
+    QTest::addColumn<int>("sequestro"); // 0: the list closed without a choice
+    QTest::addColumn<QString>("targa");
+    QTest::addColumn<QString>("ingresso");
+    QTest::addColumn<QString>("uscita");
+    QTest::newRow("a released vehicle") << 1 << "ZX111AA" << "01/02/2026" << "05/03/2026";
+    QTest::newRow("not released yet: no exit date") << 2 << "ZZ999ZZ" << "02/02/2026" << "";
+    QTest::newRow("closed without a choice: nothing changes") << 0 << "AB123CD" << "08/03/2026" << "10/03/2026";
+}
+
+void TestEditorPreventivo::targaDaSequestro()
+{
+    QFETCH(int, sequestro);
+    QFETCH(QString, targa);
+    QFETCH(QString, ingresso);
+    QFETCH(QString, uscita);
+    fixture_pagine::registraGrigliaSequestri();
+    g_banco.reset();
+    g_banco = std::make_unique<banco::Banco>(
+        QStringList{"frmPreventivi", "frmClienti", "frmGrigliaSequestri"},
+        archivio() + QStringList{"insert into Sequestri (Id, Numero, AutoTarga, Data, DataDissequestro) values "
+                                 "(1, 31, 'ZX111AA', #2/1/2026#, #3/5/2026#), (2, 32, 'ZZ999ZZ', #2/2/2026#, null)"});
+    auto *lista = qobject_cast<forms::ListForm *>(forms::Registro::istanza().voce("frmGrigliaSequestri")->corrente());
+    QVERIFY(lista);
+    suPreventivo(10, [&] {
+        TfrmPreventivi *f = frmPreventivi;
+        QVERIFY(f->btnSequestri->isEnabled());
+        f->DatiModificati = false;
+        conModale([f] { f->btnSequestri->click(); }, [&](QWidget *w) {
+            QCOMPARE(w, static_cast<QWidget *>(lista));
+            QVERIFY(lista->ModalitaScelta);
+            if (sequestro > 0) {
+                QVERIFY(form_DB->TableSequestri->locate("Id", sequestro));
+                lista->spdAvanti->click();
+            } else {
+                lista->spdIndietro->click();
+            }
+        });
+        QVERIFY(!lista->ModalitaScelta);
+        QCOMPARE(f->DatiModificati, sequestro > 0);
+        QCOMPARE(f->DBEdit7->text(), targa);
+        QCOMPARE(f->DBEdit8->text().left(10), ingresso);
+        QCOMPARE(f->DBEdit9->text().left(10), uscita);
+    });
+    // Only the values are copied: the seizure names no quote.
+    QCOMPARE(valore("select count(*) from Sequestri where Preventivo_Id = 10").toInt(), 0);
 }
 
 void TestEditorPreventivo::calcolaGiorni_data()

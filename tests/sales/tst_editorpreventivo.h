@@ -19,6 +19,10 @@ private Q_SLOTS:
     void sceltaCliente();
     void sceltaDallElencoAnnullata();
     void svuotaLookup();
+    // Plate and dates from a seizure picked in the seizures' list (the invoice's own pick, in
+    // tst_paginefattura, also makes the customer order).
+    void targaDaSequestro_data();
+    void targaDaSequestro();
     void calcolaGiorni_data();
     void calcolaGiorni();
     void paginaRighe_data();

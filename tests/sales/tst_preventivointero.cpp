@@ -178,14 +178,16 @@ void TestPreventivoIntero::preventivoIntero()
         QCOMPARE(fixture_preventivi::totali(id), QString("3400/460/3860"));
         QCOMPARE(form_DB->Table11->recordCount(), 2);
 
-        // A free row typed and then given up: the totals wait for a save, the row goes.
+        // A free row typed and then given up: stored with the totals it makes (1.00 + 0.22) while
+        // its editor is open, what is typed waits for a save, and the row goes with its totals.
         dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
         nellEditoreRighe([f] { f->spdArticoloNonArchivio->click(); }, true, [&] {
             TfrmModificaPreventiviRighe *r = frmModificaPreventiviRighe;
             QCOMPARE(conta(QString("select count(*) from PreventiRighe where Prev_ID = %1").arg(id)), 3);
+            QCOMPARE(fixture_preventivi::totali(id), QString("3500/482/3982"));
             scrivi(r->DBEdit2, "3");
             scrivi(r->DBEdit6, "100");
-            QCOMPARE(fixture_preventivi::totali(id), QString("3400/460/3860"));
+            QCOMPARE(fixture_preventivi::totali(id), QString("3500/482/3982"));
             r->spdAnnulla->click();
         });
         QCOMPARE(conta(QString("select count(*) from PreventiRighe where Prev_ID = %1").arg(id)), 2);

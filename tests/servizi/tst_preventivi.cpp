@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "sales/services/Preventivi.h"
+#include "sales/services/SalvaRighe.h"
 #include "support/TestCore.h"
 
 #include <QSet>
@@ -400,6 +401,32 @@ void TestServiziPreventivi::rigaLibera()
     QCOMPARE(qRound64(q.fieldByName("ValoreTotale").asFloat() * 100), lordo);
     // The free row does not change the stored totals by itself.
     QCOMPARE(centesimi(d.conn(), "select TotalePreventivo from PreventiTestata where ID = 12"), qint64(0));
+}
+
+void TestServiziPreventivi::rigaLiberaConTotali_data()
+{
+    QTest::addColumn<bool>("rifiutata"); // the header's post, after the row, is refused
+    QTest::newRow("stored with the totals") << false;
+    QTest::newRow("header refused: neither the row nor the totals") << true;
+}
+
+void TestServiziPreventivi::rigaLiberaConTotali()
+{
+    // The editor's "Articolo non in archivio": the free row and the quote's totals together.
+    QFETCH(bool, rifiutata);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    fixture(d.conn());
+    d.conn().execute("update opzioni set AliquotaIva = 22, Iva_Id = 4");
+    const vendite::EsitoRighe e = vendite::salvaRighePreventivo(d.conn(), 12, [&] {
+        vendite::rigaLiberaPreventivo(d.conn(), {.id = 12});
+        return !rifiutata;
+    });
+    QCOMPARE(e.salvato, !rifiutata);
+    QCOMPARE(d.conn().scalar("select count(*) from PreventiRighe where Prev_ID = 12").toInt(), rifiutata ? 0 : 1);
+    QCOMPARE(centesimi(d.conn(), "select TotImponibile from PreventiTestata where ID = 12"), qint64(rifiutata ? 0 : 100));
+    QCOMPARE(centesimi(d.conn(), "select TotImposta from PreventiTestata where ID = 12"), qint64(rifiutata ? 0 : 22));
+    QCOMPARE(centesimi(d.conn(), "select TotalePreventivo from PreventiTestata where ID = 12"), qint64(rifiutata ? 0 : 122));
 }
 
 void TestServiziPreventivi::totali_data()

@@ -23,6 +23,9 @@ private Q_SLOTS:
     void preventivoInesistente();
     void rigaLibera_data();
     void rigaLibera();
+    // The free row written inside the rows' save: one transaction with the quote's totals.
+    void rigaLiberaConTotali_data();
+    void rigaLiberaConTotali();
     void totali_data();
     void totali();
 };
