@@ -173,6 +173,9 @@ protected:
     // A check of the detail's own after the required fields: false stops the save (the detail
     // has shown its message and placed the focus).
     virtual bool controllaSalvataggio() { return true; }
+    // Every text still being typed goes to the row; false when a field keeps a text the row
+    // refused: the save stops there, on that field, its message already shown once.
+    bool testiAccettati();
     // A save the program starts itself may skip the required fields.
     virtual bool senzaControlli() const { return false; }
 
