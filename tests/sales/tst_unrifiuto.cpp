@@ -125,32 +125,55 @@ void TestUnRifiuto::cleanup()
     QVERIFY2(pulito, qPrintable(resoconto));
 }
 
-void TestUnRifiuto::invioPoiIndietro_data() { tabella(); }
+namespace {
 
-void TestUnRifiuto::invioPoiIndietro()
+// The row of the table being run: the editor shown on its row, the field with the refused text
+// typed into it, and the stored value before anything was typed.
+struct Caso {
+    QString messaggio;
+    QString scritto;
+    QString sql; // the stored value
+    QVariant prima;
+};
+
+void conCampoRifiutato(const std::function<void(const Caso &, forms::DetailForm *, QLineEdit *)> &azione)
 {
     QFETCH(QString, editor);
     QFETCH(QString, campo);
     QFETCH(QString, colonna);
     QFETCH(QString, scritto);
     QFETCH(QString, messaggio);
+    Caso c{messaggio, scritto, {}, {}};
     const Editor e = ::editor(editor);
-    const QString sql = e.valore.arg(colonna);
-    const QVariant prima = g_banco->valore(sql);
-    QString suggerito;
+    c.sql = e.valore.arg(colonna);
+    c.prima = g_banco->valore(c.sql);
     conModale(e.apri, [&](QWidget *w) {
         forms::DetailForm *d = dettaglio(e.form);
         QCOMPARE(w, static_cast<QWidget *>(d));
         QVERIFY(QTest::qWaitForWindowActive(w));
         auto *casella = d->findChild<QLineEdit *>(campo);
         QVERIFY(casella);
-        scrivi(casella, scritto);
+        scrivi(casella, c.scritto);
+        azione(c, d, casella);
+    });
+}
+
+} // namespace
+
+void TestUnRifiuto::invioPoiIndietro_data() { tabella(); }
+
+void TestUnRifiuto::invioPoiIndietro()
+{
+    QString suggerito;
+    QString sql;
+    conCampoRifiutato([&](const Caso &c, forms::DetailForm *d, QLineEdit *casella) {
+        sql = c.sql;
         // Enter: the one message, the field keeps the focus and the text to correct.
-        dialoghi().expectMessage(messaggio);
+        dialoghi().expectMessage(c.messaggio);
         QTest::keyClick(casella, Qt::Key_Return);
         QCOMPARE(dialoghi().messages().size(), 1);
         QCOMPARE(QApplication::focusWidget(), casella);
-        QCOMPARE(casella->text(), scritto);
+        QCOMPARE(casella->text(), c.scritto);
         suggerito = esempio(dialoghi().messages().first().text);
         // Enter again and "Indietro" on the same text: nothing more is said, nothing is stored
         // and the editor stays on the field.
@@ -159,7 +182,7 @@ void TestUnRifiuto::invioPoiIndietro()
         QCOMPARE(dialoghi().messages().size(), 1);
         QVERIFY(d->isVisible());
         QCOMPARE(QApplication::focusWidget(), casella);
-        QCOMPARE(g_banco->valore(sql), prima);
+        QCOMPARE(g_banco->valore(c.sql), c.prima);
         // What the message suggests is taken by this very field.
         QVERIFY2(!suggerito.isEmpty(), qPrintable(dialoghi().messages().first().text));
         scrivi(casella, suggerito);
@@ -174,29 +197,18 @@ void TestUnRifiuto::soloIndietro_data() { tabella(); }
 
 void TestUnRifiuto::soloIndietro()
 {
-    QFETCH(QString, editor);
-    QFETCH(QString, campo);
-    QFETCH(QString, colonna);
-    QFETCH(QString, scritto);
-    QFETCH(QString, messaggio);
-    const Editor e = ::editor(editor);
-    const QString sql = e.valore.arg(colonna);
-    const QVariant prima = g_banco->valore(sql);
-    conModale(e.apri, [&](QWidget *w) {
-        forms::DetailForm *d = dettaglio(e.form);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        auto *casella = d->findChild<QLineEdit *>(campo);
-        QVERIFY(casella);
-        scrivi(casella, scritto);
+    QString sql;
+    conCampoRifiutato([&](const Caso &c, forms::DetailForm *d, QLineEdit *casella) {
+        sql = c.sql;
         // "Indietro" takes no focus: the text still typed is refused with one message and the
         // editor stays open on it.
-        dialoghi().expectMessage(messaggio);
+        dialoghi().expectMessage(c.messaggio);
         d->spdIndietro->click();
         QCOMPARE(dialoghi().messages().size(), 1);
         QVERIFY(d->isVisible());
         QCOMPARE(QApplication::focusWidget(), casella);
-        QCOMPARE(casella->text(), scritto);
-        QCOMPARE(g_banco->valore(sql), prima);
+        QCOMPARE(casella->text(), c.scritto);
+        QCOMPARE(g_banco->valore(c.sql), c.prima);
         // Corrected, the editor is left without a word more.
         scrivi(casella, "7");
         d->spdIndietro->click();
