@@ -45,7 +45,7 @@ TfrmScadenziario::TfrmScadenziario(QWidget *parent)
               c.colonne = {{QStringLiteral("DataScadenza"), QStringLiteral("DataScadenza"), 96},
                            {QStringLiteral("DataPagamento"), QStringLiteral("DataPagamento"), 107},
                            {QStringLiteral("Operazione"), QStringLiteral("Operazione"), 246},
-                           {QStringLiteral("Importo"), QStringLiteral("Importo"), 66},
+                           {QStringLiteral("Importo"), QStringLiteral("Importo"), 90}, // a million-euro amount whole
                            {QStringLiteral("Fornitore"), QStringLiteral("Fornitore"), 74},
                            {QStringLiteral("Cliente"), QStringLiteral("Cliente"), 95},
                            {QStringLiteral("DataFattura"), QStringLiteral("Data Docum."), 90},

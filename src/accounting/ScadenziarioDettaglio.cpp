@@ -191,7 +191,7 @@ bool TfrmScadenziarioDettaglio::controllaCampi()
 void TfrmScadenziarioDettaglio::spdSalvaClick()
 {
     SalvataggioFallito = false;
-    if (!controllaCampi()) {
+    if (!controllaCampi() || !testiAccettati()) {
         SalvataggioFallito = true;
         return;
     }

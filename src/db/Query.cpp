@@ -85,6 +85,12 @@ static bool parseTypedNumber(const QString &testo, double &out, QString &errore)
     return true;
 }
 
+// The example says what a whole-number field takes as typed: digits alone.
+static QString messaggioIntero(const QString &testo)
+{
+    return QStringLiteral("\"%1\" non è un numero intero valido: si scrivono solo cifre, senza decimali (1234).").arg(testo);
+}
+
 qint64 Field::asLargeInt() const
 {
     const QVariant v = value();
@@ -830,10 +836,9 @@ QVariant Query::normalise(int col, const QVariant &v) const
         double d = 0;
         if (v.typeId() == QMetaType::Double) d = v.toDouble();
         else if (!parseLocaleDouble(v.toString(), d) || d != std::floor(d))
-            throw DbError(QStringLiteral("\"%1\" non è un numero intero valido").arg(v.toString()));
+            throw DbError(messaggioIntero(v.toString()));
         // "inf", "NaN" or a number beyond 64 bits would wrap into another value.
-        if (!std::isfinite(d) || std::fabs(d) >= 9223372036854775808.0)
-            throw DbError(QStringLiteral("\"%1\" non è un numero intero valido").arg(v.toString()));
+        if (!std::isfinite(d) || std::fabs(d) >= 9223372036854775808.0) throw DbError(messaggioIntero(v.toString()));
         return QVariant(qint64(std::llround(d)));
     }
     case FieldType::Float: {

@@ -10,6 +10,7 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/EditingHelper.h"
+#include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
 #include "forms/Impaginazione.h"
 #include "widgets/ToolButton.h"
@@ -268,6 +269,13 @@ int DetailForm::mostra(bool nuovo)
     return r;
 }
 
+bool DetailForm::testiAccettati()
+{
+    for (ui::FieldLink *campo : findChildren<ui::FieldLink *>())
+        if (!campo->consegna()) return false;
+    return true;
+}
+
 void DetailForm::spdSalvaClick()
 {
     if (!senzaControlli()) SalvataggioFallito = false;
@@ -285,7 +293,7 @@ void DetailForm::spdSalvaClick()
             return;
         }
     }
-    if (!senzaControlli() && !controllaSalvataggio()) {
+    if ((!senzaControlli() && !controllaSalvataggio()) || !testiAccettati()) {
         SalvataggioFallito = true;
         return;
     }

@@ -26,6 +26,9 @@
 // picked row into the row being edited (a town's postcode and province into a customer, supplier,
 // bank or the company). Save: required fields in order (message without icon, focus), `SalvaRecord`
 // (a refused post keeps the form open with the user's text), `dopoSalva()` (propagations),
+// with `testiAccettati()` before the store: a field still holding a number or date the row refused
+// stops the save on that field without repeating the message its refusal showed (`FieldLink`
+// tells a refusal once per text; details with a save of their own call it too),
 // `DatiModificati` cleared. "Indietro" saves only when modified and stays open only when that save
 // failed; Escape and the window's close act as "Indietro". `EditingHelper` marks the record
 // modified.
@@ -173,6 +176,9 @@ protected:
     // A check of the detail's own after the required fields: false stops the save (the detail
     // has shown its message and placed the focus).
     virtual bool controllaSalvataggio() { return true; }
+    // Every text still being typed goes to the row; false when a field keeps a text the row
+    // refused: the save stops there, on that field, its message already shown once.
+    bool testiAccettati();
     // A save the program starts itself may skip the required fields.
     virtual bool senzaControlli() const { return false; }
 

@@ -119,7 +119,10 @@ void TfrmVettureCarburante::spdSalvaClick()
     SalvataggioFallito = false;
     db::Query *q = dataset();
     if (q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
+    if (!testiAccettati()) {
+        SalvataggioFallito = true;
+        return;
+    }
     for (const auto &[campo, messaggio] : {std::pair{DBEdit1, "Attenzione manca la Data"}, std::pair{DBEdit3, "Attenzione manca l' Importo"},
                                            std::pair{DBEdit2, "Attenzione mancano i Litri"}}) {
         if (campo->text().isEmpty()) {

@@ -59,8 +59,10 @@ ui::DBGrid *griglia(QWidget *parent, const QString &nome, db::DataSource *sorgen
     auto *g = new ui::DBGrid(parent);
     g->setObjectName(nome);
     g->setDataSource(sorgente);
+    // The three columns fit the grid's half of a 1024x768 screen: the amount is read whole
+    // beside the description, without scrolling.
     g->addColumn(QStringLiteral("DataScadenza"), QStringLiteral("Data Scad."), 90);
-    g->addColumn(QStringLiteral("Operazione"), QStringLiteral("Operazione"), 320);
+    g->addColumn(QStringLiteral("Operazione"), QStringLiteral("Operazione"), 205);
     g->addColumn(QStringLiteral("Importo"), QStringLiteral("Importo"), 90);
     return g;
 }
@@ -225,17 +227,22 @@ void TfrmPagaFatture::totaleDellaSelezione()
     TotaleDaPagare = (common::Decimale::daDouble(TotaleFatture) - inPagamento).toDouble();
 }
 
+void TfrmPagaFatture::cambiaSelezione(const std::function<void()> &servizio)
+{
+    esegui([&] {
+        servizio();
+        rileggi();
+        totaleDellaSelezione();
+    });
+    mostraTotali();
+}
+
 void TfrmPagaFatture::SpeedButton2Click()
 {
     db::Query *q = aperte();
     if (!q->isActive() || q->isEmpty()) return;
     const qint64 id = q->fieldByName(QStringLiteral("Id")).asLargeInt();
-    esegui([&] {
-        pagamenti::aggiungi(form_DB->Connessione, NomeComputerLocale, {id});
-        rileggi();
-        totaleDellaSelezione();
-    });
-    mostraTotali();
+    cambiaSelezione([&] { pagamenti::aggiungi(form_DB->Connessione, NomeComputerLocale, {id}); });
 }
 
 void TfrmPagaFatture::SpeedButton5Click()
@@ -244,13 +251,8 @@ void TfrmPagaFatture::SpeedButton5Click()
     if (!q->isActive() || q->isEmpty()) return;
     QList<qint64> ids;
     for (q->first(); !q->eof(); q->next()) ids << q->fieldByName(QStringLiteral("Id")).asLargeInt();
-    esegui([&] {
-        // All or none: the service adds them in one transaction.
-        pagamenti::aggiungi(form_DB->Connessione, NomeComputerLocale, ids);
-        rileggi();
-        totaleDellaSelezione();
-    });
-    mostraTotali();
+    // All or none: the service adds them in one transaction.
+    cambiaSelezione([&] { pagamenti::aggiungi(form_DB->Connessione, NomeComputerLocale, ids); });
 }
 
 void TfrmPagaFatture::SpeedButton3Click()
@@ -258,24 +260,14 @@ void TfrmPagaFatture::SpeedButton3Click()
     db::Query *q = selezione();
     if (!q->isActive() || q->isEmpty()) return;
     const qint64 riga = q->fieldByName(QStringLiteral("id")).asLargeInt();
-    esegui([&] {
-        pagamenti::togli(form_DB->Connessione, NomeComputerLocale, riga);
-        rileggi();
-        totaleDellaSelezione();
-    });
-    mostraTotali();
+    cambiaSelezione([&] { pagamenti::togli(form_DB->Connessione, NomeComputerLocale, riga); });
 }
 
 void TfrmPagaFatture::SpeedButton4Click()
 {
     db::Query *q = selezione();
     if (!q->isActive() || q->isEmpty()) return;
-    esegui([&] {
-        pagamenti::togliTutte(form_DB->Connessione, NomeComputerLocale);
-        rileggi();
-        totaleDellaSelezione();
-    });
-    mostraTotali();
+    cambiaSelezione([&] { pagamenti::togliTutte(form_DB->Connessione, NomeComputerLocale); });
 }
 
 void TfrmPagaFatture::SpeedButton1Click()

@@ -91,6 +91,9 @@ private:
     void mostraTotali();
     void totaleDellaSelezione();
     bool esegui(const std::function<void()> &passo);
+    // A change of the selection: the service's step, both grids read again and the totals of
+    // what is now chosen shown.
+    void cambiaSelezione(const std::function<void()> &servizio);
 };
 
 class TfrmPagaFattureModPagamento : public QDialog {

@@ -60,6 +60,7 @@ void FieldLink::setDataField(const QString &name)
 void FieldLink::reloadAll()
 {
     m_edited = false; // whatever the user typed belongs to the row that was shown
+    m_rifiutato = false;
     Q_EMIT reload();
     Q_EMIT editableChanged();
 }
@@ -107,6 +108,7 @@ bool FieldLink::isReadOnly() const { return m_readOnly || (m_source && !canModif
 
 void FieldLink::beginEdit()
 {
+    m_rifiutato = false; // a changed text is a new try, told again if refused
     if (m_edited || !canModify()) return;
     m_edited = true;
     try {
@@ -138,8 +140,14 @@ bool FieldLink::commit(const QVariant &value)
 {
     // The error box takes the focus from the control: that must not commit a second time.
     if (!m_edited || m_committing) return true;
+    if (m_rifiutato && value == m_valoreRifiutato) {
+        m_control->setFocus();
+        return false;
+    }
     const QScopedValueRollback guard(m_committing, true);
-    if (write(value)) return true;
+    m_rifiutato = !write(value);
+    if (!m_rifiutato) return true;
+    m_valoreRifiutato = value;
     m_control->setFocus();
     return false;
 }

@@ -47,7 +47,12 @@ public:
     // Writes a value at once; false, after telling the user why, when the dataset refuses it.
     bool write(const QVariant &value);
     // Writes the value the user edited, if any; on a refusal the focus goes back to the control.
+    // A refusal is told once: the same text committed again unchanged (Enter again, leaving
+    // the field, a save) is refused without a second message.
     bool commit(const QVariant &value);
+    // Hands the text still being typed to the row; false while the control holds a text the row
+    // refused (the focus is put back on it).
+    bool consegna() { return !m_edited || !m_pending || commit(m_pending()); }
     // How the control reads what the user is typing, so a save started elsewhere (a toolbar
     // button that takes no focus) still writes it.
     void setPendingValue(std::function<QVariant()> pending) { m_pending = std::move(pending); }
@@ -73,6 +78,8 @@ private:
     std::function<QString(const QVariant &)> m_controllo;
     bool m_edited = false;
     bool m_committing = false;
+    bool m_rifiutato = false;   // the user was told that m_valoreRifiutato cannot go to the row
+    QVariant m_valoreRifiutato;
     std::function<QVariant()> m_pending;
 };
 

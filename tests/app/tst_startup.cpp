@@ -8,7 +8,10 @@
 #include "data/SharedQueries.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Query.h"
 #include "db/Schema.h"
+#include "sales/PagaFatture.h"
+#include "widgets/DBGrid.h"
 #include "widgets/MaskedDateEdit.h"
 #include "widgets/Seams.h"
 #include "settings/Password.h"
@@ -104,6 +107,27 @@ QStringList testiTagliati(QWidget *finestra)
             if (titolo.contains('_')) tagliati << QString("column \"%1\" is a raw name").arg(titolo);
             const int larghezza = h->fontMetrics().horizontalAdvance(titolo) + 2 * margine;
             if (larghezza > h->sectionSize(i)) tagliati << QString("column \"%1\" %2 in %3").arg(titolo).arg(larghezza).arg(h->sectionSize(i));
+        }
+    }
+    // Amounts (the grids' decimal columns) must be read whole: each cell's text inside its
+    // column, and the column inside the grid without scrolling.
+    for (ui::DBGrid *g : finestra->findChildren<ui::DBGrid *>()) {
+        db::Query *q = g->dataSource() ? g->dataSource()->dataset() : nullptr;
+        if (!g->isVisible() || g->window() != finestra || !q || !q->isActive() || q->isArmed()) continue;
+        const QList<ui::DBGrid::Column> colonne = g->columns();
+        const int margine = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        for (int c = 0; c < colonne.size(); ++c) {
+            if (g->isColumnHidden(c) || q->findField(colonne[c].fieldName).type() != db::FieldType::Float) continue;
+            const int inizio = g->horizontalHeader()->sectionViewportPosition(c);
+            const int fine = inizio + g->columnWidth(c);
+            for (int r = 0; r < qMin(g->model()->rowCount(), 50); ++r) {
+                const QString testo = g->model()->index(r, c).data().toString();
+                const int larghezza = g->fontMetrics().horizontalAdvance(testo) + margine;
+                if (larghezza > g->columnWidth(c) || inizio < 0 || fine > g->viewport()->width())
+                    tagliati << QString("%1 \"%2\" in column \"%3\": %4 wide at %5..%6 of %7")
+                                    .arg(g->objectName(), testo, colonne[c].caption).arg(larghezza).arg(inizio).arg(fine)
+                                    .arg(g->viewport()->width());
+            }
         }
     }
     return tagliati;
@@ -750,6 +774,17 @@ void TestStartup::everyWindowShownFitsTheSmallestScreen()
 {
     start();
     QVERIFY(AvvioCompletato);
+    // A large amount among the open instalments to pay and the ones chosen for payment.
+    for (const char *sql :
+         {"insert into fattura (ID, Carico, FattNota, Cliente_ID, Num, Data) values (50, False, False, 7, 12, #1/10/2026#)",
+          "insert into FatturaScadenze (Id, Fattura_ID, Cliente_id, Tipo, Importo, DataScadenza, Operazione, Pagato) values "
+          "(501, 50, 7, 'F', 1234567.89, #2/28/2026#, '1° Rata fattura 12 del 10/01/2026', False)",
+          "insert into FatturaScadenze (Id, Fattura_ID, Cliente_id, Tipo, Importo, DataScadenza, Operazione, Pagato) values "
+          "(502, 50, 7, 'F', -1234567.89, #3/31/2026#, '2° Rata fattura 12 del 10/01/2026', False)"})
+        conn().execute(sql);
+    QVERIFY(frmPagaFatture->prepara(pagamenti::Parte::Cliente, 7));
+    frmPagaFatture->SpeedButton2Click();
+    QCOMPARE(form_DB->TableTempScadenzeCumulative->recordCount(), 1);
     QCOMPARE(Form1->screen()->size(), QSize(1024, 768));
     QList<QWidget *> windows = {Form1};
     for (QWidget *w : Form1->findChildren<QWidget *>())

@@ -17,6 +17,7 @@
 #include "tst_righepreventivo.h"
 #include "tst_preventivointero.h"
 #include "tst_notacreditoriferimento.h"
+#include "tst_unrifiuto.h"
 
 PELLA_TEST_MAIN(TestSerieFatturazione, TestPagineFattura, TestOrdiniAllegati, TestRigheFattura, TestModificaFatture,
                 TestGrigliaFatture, TestEditorFattura, TestMenuFatture,
@@ -26,4 +27,4 @@ PELLA_TEST_MAIN(TestSerieFatturazione, TestPagineFattura, TestOrdiniAllegati, Te
                 TestMenuNoteCredito,
                 TestGrigliaPreventivi, TestMenuPreventivi, TestRighePreventivo,
                 TestPreventivoIntero,
-                TestNotaCreditoRiferimento, TestEsportaXml)
+                TestNotaCreditoRiferimento, TestEsportaXml, TestUnRifiuto)

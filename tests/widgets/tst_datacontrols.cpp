@@ -140,11 +140,19 @@ void TestDataControls::editRefusesInvalidValue()
     QCOMPARE(QApplication::focusWidget(), edit); // the user goes on correcting it
     QVERIFY(!f.fatture.isModified(f.fatture.fieldIndex(field)));
 
-    // Enter tries again and is refused again; nothing reaches the table.
+    // Enter on the same text is refused again without a second message; nothing reaches the
+    // table and the user stays in the field.
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(f.seams.dialogs.messages().size(), 1);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(!f.fatture.isModified(f.fatture.fieldIndex(field)));
+    // A changed text is a new try, told again when refused.
     f.seams.dialogs.expectMessage(message);
+    QTest::keyClicks(edit, "x");
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY2(f.seams.dialogs.clean(), qPrintable(f.seams.dialogs.report()));
-    QCOMPARE(edit->text(), typed);
+    QCOMPARE(f.seams.dialogs.messages().size(), 2);
     QVERIFY(f.fatture.post());
     QCOMPARE(f.stored(field), storedBefore);
 }
