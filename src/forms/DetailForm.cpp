@@ -276,6 +276,14 @@ bool DetailForm::testiAccettati()
     return true;
 }
 
+bool DetailForm::consegnaPerSalvare()
+{
+    Q_EMIT dataset()->updateRecord();
+    if (testiAccettati()) return true;
+    SalvataggioFallito = true;
+    return false;
+}
+
 void DetailForm::spdSalvaClick()
 {
     if (!senzaControlli()) SalvataggioFallito = false;

@@ -179,6 +179,9 @@ protected:
     // Every text still being typed goes to the row; false when a field keeps a text the row
     // refused: the save stops there, on that field, its message already shown once.
     bool testiAccettati();
+    // The start of a detail's own save: what is being typed goes to the row; false, with
+    // `SalvataggioFallito` set, while a field keeps a text the row refused.
+    bool consegnaPerSalvare();
     // A save the program starts itself may skip the required fields.
     virtual bool senzaControlli() const { return false; }
 

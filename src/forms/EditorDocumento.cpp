@@ -533,7 +533,7 @@ void EditorDocumento::salvaSeModificato(const QList<QPair<QWidget *, QString>> &
     SalvataggioFallito = false;
     if (!SalvataggioSenzaControlli && !controllaInOrdine(controlli)) return;
     if (!DatiModificati || q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
+    if (!consegnaPerSalvare()) return;
     if (!q->isEditing()) q->edit();
     for (const auto &[campo, valore] : fissi) q->fieldByName(campo).setAsBoolean(valore);
     if (!common::SalvaRecord(*q, QStringLiteral("Id"))) {

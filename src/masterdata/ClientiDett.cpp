@@ -384,7 +384,7 @@ void TfrmClientiDett::spdSalvaClick()
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     // What is still being typed belongs to the row.
-    Q_EMIT q->updateRecord();
+    if (!consegnaPerSalvare()) return;
     q->edit();
     if (NominativoModificato) {
         const clienti::Nominativi n = clienti::calcolaNominativi(DBEdit1->text(), DBEdit2->text(), DBEdit3->text(), DBEdit11->text());

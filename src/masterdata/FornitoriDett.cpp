@@ -182,7 +182,7 @@ void TfrmFornitDett::spdSalvaClick()
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     // What is still being typed belongs to the row.
-    Q_EMIT q->updateRecord();
+    if (!consegnaPerSalvare()) return;
     q->edit();
     q->fieldByName(QStringLiteral("Annullato")).setAsBoolean(DBCheckBox1->isChecked());
     if (DBEdit1->text().isEmpty()) {

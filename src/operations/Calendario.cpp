@@ -144,7 +144,7 @@ void TfrmCalendario::spdSalvaClick()
     db::Query *q = dataset();
     if (q->isEmpty() && q->state() != db::Query::State::Insert) return;
     // What is still being typed goes into the row before it is checked.
-    Q_EMIT q->updateRecord();
+    if (!consegnaPerSalvare()) return;
     if (DBEdit1->text().trimmed().isEmpty() || q->fieldByName(QStringLiteral("Data")).isNull()) {
         forms::avvisa(this, calendario::kMancaData, kErrore);
         DBEdit1->setFocus();

@@ -90,7 +90,7 @@ void TfrmModificaCisterneRighe::spdSalvaClick()
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     // What is still being typed belongs to the row.
-    Q_EMIT q->updateRecord();
+    if (!consegnaPerSalvare()) return;
     const struct {
         ui::DBEdit *campo;
         QString messaggio;

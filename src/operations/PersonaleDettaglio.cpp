@@ -246,7 +246,7 @@ void TfrmPersonaleDettaglio::spdSalvaClick()
     SalvataggioFallito = false;
     db::Query *q = dataset();
     if (q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
+    if (!consegnaPerSalvare()) return;
     if (DBEdit4->text().isEmpty()) {
         fallito(DBEdit4, QStringLiteral("Attenzione manca il nominativo !"));
         return;

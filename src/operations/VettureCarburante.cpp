@@ -119,10 +119,7 @@ void TfrmVettureCarburante::spdSalvaClick()
     SalvataggioFallito = false;
     db::Query *q = dataset();
     if (q->isEmpty()) return;
-    if (!testiAccettati()) {
-        SalvataggioFallito = true;
-        return;
-    }
+    if (!consegnaPerSalvare()) return;
     for (const auto &[campo, messaggio] : {std::pair{DBEdit1, "Attenzione manca la Data"}, std::pair{DBEdit3, "Attenzione manca l' Importo"},
                                            std::pair{DBEdit2, "Attenzione mancano i Litri"}}) {
         if (campo->text().isEmpty()) {

@@ -22,6 +22,8 @@ std::unique_ptr<banco::Banco> g_banco;
 qint64 g_id = 0;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
+forms::DetailForm *dettaglio(const QString &form);
+
 // An editor, the column behind the field and the row it edits, as a query of its value.
 struct Editor {
     QString form;
@@ -46,6 +48,13 @@ Editor editor(const QString &nome)
                     qobject_cast<forms::DetailForm *>(forms::Registro::istanza().voce("frmScadenziarioDettaglio")->corrente())->mostra();
                 },
                 "select %1 from FatturaScadenze where Fattura_ID = " + QString::number(g_id) + " order by DataScadenza limit 1"};
+    if (nome == "fornitore")
+        return {"frmFornitDett", [] {
+                    form_DB->Table9->requery();
+                    QVERIFY(form_DB->Table9->locate("Id", 1));
+                    dettaglio("frmFornitDett")->mostra();
+                },
+                "select %1 from Fornitor where Id = 1"};
     return {"frmVettureCarburante", [] {
                 form_DB->TableVettureCarburante->requery();
                 qobject_cast<forms::DetailForm *>(forms::Registro::istanza().voce("frmVettureCarburante")->corrente())->mostra();
@@ -91,6 +100,8 @@ void tabella()
     QTest::newRow("riga fattura, quantità") << "riga fattura" << "DBEdit4" << "Um" << "due" << "non è un numero valido";
     QTest::newRow("riga fattura, prezzo") << "riga fattura" << "DBEdit6" << "ValoreUnitario" << "1e5" << "non è un numero valido";
     QTest::newRow("rata, importo") << "rata" << "DBEdit4" << "Importo" << "NaN" << "non è un numero valido";
+    // A detail with a save of its own.
+    QTest::newRow("fornitore, saldo") << "fornitore" << "DBEdit24" << "SaldoInizioAnno" << "1e5" << "non è un numero valido";
     QTest::newRow("rifornimento, litri") << "rifornimento" << "DBEdit2" << "Litri" << "inf" << "non è un numero valido";
     // A number field where the point stays a point.
     QTest::newRow("rifornimento, km arrivo") << "rifornimento" << "DBEdit4" << "KmArrivo" << "12 km" << "non è un numero valido";
@@ -103,14 +114,14 @@ void tabella()
 void TestUnRifiuto::init()
 {
     g_banco = fixture_righe::crea(
-        {"frmScadenziarioDettaglio", "frmVettureCarburante"},
+        {"frmScadenziarioDettaglio", "frmVettureCarburante", "frmFornitDett"},
         {"insert into Carburanti (ID, Descrizione, Prezzo) values (1, 'Gasolio', 1.5)",
          "insert into Vetture (ID, Targa, Modello, Carburante_id, Chilometri) values (10, 'AB123CD', 'Iveco', 1, 8200)",
          "insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Importo, KmPartenza, KmArrivo) values "
          "(1, 10, #3/1/2026#, 25, 37.5, 8200, 8000)",
          "delete from TipoTariffe", "insert into TipoTariffe (Id, Descrizione) values (2, 'Urbano')",
          "delete from TipoFatturazione", "insert into TipoFatturazione (Id, Descrizione) values (1, 'A corpo')",
-         "update prezziar set TipoFatturazione_Id = 1"});
+         "update prezziar set TipoFatturazione_Id = 1", "insert into Fornitor (Id, Fornitore) values (1, 'Ricambi Srl')"});
     g_id = fixture_righe::idFattura();
     g_banco->esegui(QString("insert into fattdett (NumFatt, Descrizione, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, "
                             "Articolo_ID) values (%1, 'Traino', 1, 1, 10, 0, 22, 1, 7)").arg(g_id));
