@@ -67,6 +67,10 @@ void adattaAlloSchermo(QWidget *w)
         w->resize(w->size().expandedTo(contenuto));
     if (w->width() > spazio.width() || w->height() > spazio.height())
         w->resize(qMin(w->width(), spazio.width()), qMin(w->height(), spazio.height()));
+    // A window nobody has placed yet is placed when it shows: a dialog centred on the window it
+    // belongs to (within the screen), any other by the window manager. Moving it here would pin
+    // it, a message box included, to the corner of the screen.
+    if (!w->testAttribute(Qt::WA_Moved)) return;
     const QRect esterno(w->geometry().topLeft() - QPoint(cornice.left(), cornice.top()), w->size().grownBy(cornice));
     if (area.contains(esterno)) return;
     const int x = qBound(area.left(), esterno.left(), qMax(area.left(), area.right() + 1 - esterno.width()));

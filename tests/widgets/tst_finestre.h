@@ -1,0 +1,9 @@
+#pragma once
+#include <QObject>
+
+class TestFinestre : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dialogoCentratoSullaFinestra();
+    void finestraPiazzataRientraNelloSchermo();
+};
