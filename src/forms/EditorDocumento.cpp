@@ -229,11 +229,7 @@ EditorDocumento::Tipo EditorDocumento::tipoDocumento(const QString &nome, const 
                                                      db::DataSource *source, Collegate righe)
 {
     Tipo t;
-    t.dettaglio.nome = nome;
-    t.dettaglio.titolo = titolo;
-    t.dettaglio.helpContext = helpContext;
-    t.dettaglio.dataset = dataset;
-    t.dettaglio.source = source;
+    t.dettaglio = {nome, titolo, helpContext, dataset, source};
     t.dettaglio.conAiuto = true;
     t.righe = std::move(righe);
     return t;

@@ -339,4 +339,24 @@ void ListForm::SelezionaTutti1Click()
     m_cfg.dataset->last();
 }
 
+ListForm::Config ListForm::elenco(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
+                                  db::DataSource *source, QList<ColonnaGriglia> colonne, const QString &domandaElimina,
+                                  const QString &nomeGriglia)
+{
+    Config c;
+    c.nome = nome;
+    c.titolo = titolo;
+    c.helpContext = helpContext;
+    c.dataset = dataset;
+    c.source = source;
+    c.colonne = std::move(colonne);
+    c.ricerca = {};
+    c.domandaElimina = domandaElimina;
+    c.nomeGriglia = nomeGriglia;
+    c.menuGrigliaCompleto = true;
+    c.ordinabile = true;
+    c.massimizzata = true;
+    return c;
+}
+
 } // namespace forms

@@ -96,6 +96,10 @@ public:
     };
 
     explicit ListForm(Config config, QWidget *parent = nullptr);
+    // The settings of a full list (no default search box, grid menu, title sort, maximised); the
+    // list then adds its own.
+    static Config elenco(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset, db::DataSource *source,
+                         QList<ColonnaGriglia> colonne, const QString &domandaElimina, const QString &nomeGriglia);
 
     const Config &config() const { return m_cfg; }
     db::Query *dataset() const { return m_cfg.dataset; }

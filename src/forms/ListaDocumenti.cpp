@@ -50,20 +50,7 @@ ListForm::Config ListaDocumenti::configDocumenti(const QString &nome, const QStr
                                                 db::DataSource *source, QList<ColonnaGriglia> colonne,
                                                 const QString &domandaElimina, const QString &nomeGriglia)
 {
-    Config c;
-    c.nome = nome;
-    c.titolo = titolo;
-    c.helpContext = helpContext;
-    c.dataset = dataset;
-    c.source = source;
-    c.colonne = std::move(colonne);
-    c.ricerca = {};
-    c.domandaElimina = domandaElimina;
-    c.nomeGriglia = nomeGriglia;
-    c.menuGrigliaCompleto = true;
-    c.ordinabile = true;
-    c.massimizzata = true;
-    return c;
+    return elenco(nome, titolo, helpContext, dataset, source, std::move(colonne), domandaElimina, nomeGriglia);
 }
 
 void ListaDocumenti::apriNuovo(qint64 id, const QString &sqlSolo, const std::function<void()> &apri)

@@ -49,11 +49,7 @@ RigaDocumento::TipoRiga RigaDocumento::tipoRiga(const QString &nome, const QStri
                                                std::function<EditorDocumento *()> editore, bool conAiuto)
 {
     TipoRiga t;
-    t.dettaglio.nome = nome;
-    t.dettaglio.titolo = titolo;
-    t.dettaglio.helpContext = helpContext;
-    t.dettaglio.dataset = dataset;
-    t.dettaglio.source = source;
+    t.dettaglio = {nome, titolo, helpContext, dataset, source};
     t.dettaglio.captionErrore = kAvviso;
     t.dettaglio.conAiuto = conAiuto;
     t.chiave = chiave;

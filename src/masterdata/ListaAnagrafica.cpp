@@ -99,22 +99,10 @@ forms::ListForm::Config ListaAnagrafica::configurazione(const QString &nome, con
                                                         QList<forms::ColonnaGriglia> colonne, const QString &domandaElimina,
                                                         const QString &chiavePredefiniti, const QString &nomeGriglia)
 {
-    Config c;
-    c.nome = nome;
-    c.titolo = titolo;
-    c.helpContext = helpContext;
-    c.dataset = dataset;
-    c.source = source;
-    c.colonne = std::move(colonne);
-    c.ricerca = {};
-    c.domandaElimina = domandaElimina;
+    Config c = elenco(nome, titolo, helpContext, dataset, source, std::move(colonne), domandaElimina, nomeGriglia);
     c.descrizioneSpazio = false;
     c.chiavePredefiniti = chiavePredefiniti;
-    c.nomeGriglia = nomeGriglia;
-    c.menuGrigliaCompleto = true;
-    c.ordinabile = true;
     c.multiSelezione = true;
-    c.massimizzata = true;
     return c;
 }
 
