@@ -114,11 +114,15 @@ void breakdown()
                     costs[i].q->recordCount());
 }
 
-// A return to the main window: its activation (the default filters) and the events it causes.
+// A return to the main window: the closed window's posted work, the main window's activation
+// (the default filters) and the events it causes.
 double returnToMainWindow()
 {
     QElapsedTimer t;
     t.start();
+    // As under a window system: the work the closed window posted runs first, then the main
+    // window is activated (its activation comes from the window system, after those events).
+    QCoreApplication::processEvents();
     Form1->FormActivate();
     QCoreApplication::processEvents();
     return t.nsecsElapsed() / 1e6;
