@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -127,6 +129,7 @@ private:
                               QFileDialog::AcceptMode modo, QFileDialog::Options opzioni = {})
     {
         QFileDialog d(parent, caption, dir, filter);
+        dateItalianeNelDialogo(d);
         d.setOptions(d.options() | opzioni);
         d.setAcceptMode(modo);
         d.setFileMode(modo == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -269,6 +272,23 @@ public:
     }
 };
 } // namespace
+
+namespace {
+// The chooser's dates written by the program's locale, not the system's.
+class DateItaliane : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *file = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || index.column() != 3 || !file) return QIdentityProxyModel::data(index, role);
+        const QDateTime quando = file->lastModified(mapToSource(index));
+        return quando.isValid() ? QLocale().toString(quando, QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    }
+};
+} // namespace
+
+void dateItalianeNelDialogo(QFileDialog &dialogo) { dialogo.setProxyModel(new DateItaliane(&dialogo)); }
 
 void caricaTraduzioniItaliane()
 {

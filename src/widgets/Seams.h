@@ -6,6 +6,7 @@
 // context: F1 then opens the start page, not the main window's page). `help/index.html` holds one
 // anchor per context, headed with the captions of its windows (a test checks every window).
 #pragma once
+class QFileDialog;
 // The program's doors to the world: dialogs, other programs, the clock and the workstation.
 // Each is an interface with one installed instance; tests install scripted doubles
 // (tests/support) so that nothing blocks on a modal window or depends on the machine.
@@ -68,6 +69,9 @@ void installaTastoGuida();
 // Makes Italian the default locale (calendar, dates, numbers) and loads Qt's Italian texts (file
 // chooser, print dialog, context menus) when installed.
 void caricaTraduzioniItaliane();
+// Qt's file chooser writes its "Data di modifica" column in the system's language (English on
+// most servers): this makes it write the dates as the rest of the program does.
+void dateItalianeNelDialogo(QFileDialog &dialogo);
 
 class Launcher {
 public:

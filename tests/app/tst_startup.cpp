@@ -19,6 +19,9 @@
 #include "support/TestSupport.h"
 
 #include <QCalendarWidget>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QDialog>
 #include <QGroupBox>
 #include <QUrl>
@@ -818,3 +821,37 @@ void TestStartup::speaksItalianWhateverTheSystemLanguage()
     QCOMPARE(l.toString(QDate(2026, 3, 15), QLocale::LongFormat), QStringLiteral("domenica 15 marzo 2026"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Salva come"));
 }
+
+// The file chooser's dates as an Italian office writes them, whatever the system's language
+// (English month names on a server set to English or to nothing).
+void TestStartup::fileChooserDatesInItalian()
+{
+    QTemporaryDir cartella;
+    QFile file(cartella.filePath("fattura.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<x/>");
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2026, 3, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
+    file.close();
+    QFileDialog dialogo(nullptr, "Apri", cartella.path());
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    ui::dateItalianeNelDialogo(dialogo);
+    dialogo.setViewMode(QFileDialog::Detail);
+    dialogo.show();
+    auto *vista = dialogo.findChild<QTreeView *>("treeView");
+    QVERIFY(vista);
+    QString data;
+    QTRY_VERIFY([&] {
+        const QAbstractItemModel *m = vista->model();
+        for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r) {
+            const QModelIndex nome = m->index(r, 0, vista->rootIndex());
+            if (nome.data().toString() != "fattura.xml") continue;
+            data = m->index(r, 3, vista->rootIndex()).data().toString();
+            return true;
+        }
+        return false;
+    }());
+    QCOMPARE(data, QStringLiteral("15/03/2026 10:30"));
+}
+

@@ -39,4 +39,5 @@ private Q_SLOTS:
     void everyWindowFitsTheSmallestScreen();
     void everyWindowShownFitsTheSmallestScreen();
     void speaksItalianWhateverTheSystemLanguage();
+    void fileChooserDatesInItalian();
 };
