@@ -184,7 +184,9 @@ void EditorAcquisto::creaTestata()
         pagina, pagamenti,
         {QStringLiteral("Mod. Pagam."), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton5"), QStringLiteral("SpeedButton6"),
          QStringLiteral("SpeedButton7"), true},
-        {{360, 80, 60},
+        // "Operazione" narrower than its usual 360: in the right half of a 1024x768 window the
+        // due date and the amount must show without scrolling.
+        {{190, 80, 60},
          QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
          {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")}})
         .assegna(SpeedButton1, SpeedButton5, SpeedButton6, SpeedButton7);

@@ -123,10 +123,14 @@ QStringList testiTagliati(QWidget *finestra)
             if (g->isColumnHidden(c) || q->findField(colonne[c].fieldName).type() != db::FieldType::Float) continue;
             const int inizio = g->horizontalHeader()->sectionViewportPosition(c);
             const int fine = inizio + g->columnWidth(c);
+            // The column itself, rows or not: an amount the user must scroll to is not seen.
+            if (inizio < 0 || fine > g->viewport()->width())
+                tagliati << QString("%1 column \"%2\" at %3..%4 of %5")
+                                .arg(g->objectName(), colonne[c].caption).arg(inizio).arg(fine).arg(g->viewport()->width());
             for (int r = 0; r < qMin(g->model()->rowCount(), 50); ++r) {
                 const QString testo = g->model()->index(r, c).data().toString();
                 const int larghezza = g->fontMetrics().horizontalAdvance(testo) + margine;
-                if (larghezza > g->columnWidth(c) || inizio < 0 || fine > g->viewport()->width())
+                if (larghezza > g->columnWidth(c))
                     tagliati << QString("%1 \"%2\" in column \"%3\": %4 wide at %5..%6 of %7")
                                     .arg(g->objectName(), testo, colonne[c].caption).arg(larghezza).arg(inizio).arg(fine)
                                     .arg(g->viewport()->width());
