@@ -46,13 +46,6 @@ void ListaDocumenti::posaCasella(QWidget *casella, const QString &etichetta, int
     PannelloRicerca(GroupBox1, static_cast<QGridLayout *>(GroupBox1->layout()), this, m_caselle).posa(casella, etichetta, riga, colonna);
 }
 
-ListForm::Config ListaDocumenti::configDocumenti(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
-                                                db::DataSource *source, QList<ColonnaGriglia> colonne,
-                                                const QString &domandaElimina, const QString &nomeGriglia)
-{
-    return elenco(nome, titolo, helpContext, dataset, source, std::move(colonne), domandaElimina, nomeGriglia);
-}
-
 void ListaDocumenti::apriNuovo(qint64 id, const QString &sqlSolo, const std::function<void()> &apri)
 {
     m_ultimaAggiunta = id;

@@ -20,7 +20,7 @@
 // the end of "Aggiungi" (the new document made current, side datasets re-pointed, the editor opened
 // by the kind's `apri`, the period given back). The search boxes of the group's first row are laid
 // by `casellaTesto(nome, etichetta)`, `casellaData` (at most 110 wide) and `posaInRiga` (any
-// widget), closed by `chiudiGruppoRicerca()`. `configDocumenti(...)` gives a list's settings with
+// widget), closed by `chiudiGruppoRicerca()`. `ListForm::elenco(...)` gives a list's settings with
 // what every document list has (maximized, title sort, whole grid menu, no family search). The
 // invoice, credit-note, quote and purchase invoice lists are built on it.
 #pragma once
@@ -52,11 +52,6 @@ public:
 
     ListaDocumenti(Config c, QWidget *parent = nullptr);
 
-    // A list's settings with what every document list has: maximized, sorted by a title's
-    // click, the whole grid menu, its own search boxes instead of the family's.
-    static Config configDocumenti(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
-                                  db::DataSource *source, QList<ColonnaGriglia> colonne, const QString &domandaElimina,
-                                  const QString &nomeGriglia);
 
     QToolButton *btnRequery; // hidden
     QGroupBox *GroupBox1;    // the search boxes

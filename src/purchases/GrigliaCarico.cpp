@@ -36,7 +36,7 @@ QList<forms::ColonnaGriglia> TfrmGrigliaCarico::colonnePredefinite()
 
 TfrmGrigliaCarico::TfrmGrigliaCarico(QWidget *parent)
     : forms::ListaDocumenti(
-          configDocumenti(QStringLiteral("frmGrigliaCarico"), QStringLiteral("Fatture di Acquisto"), 6500, form_DB->TableMovimentiCaricoTestata, form_DB->SourceMovimentiCaricoTestata,
+          elenco(QStringLiteral("frmGrigliaCarico"), QStringLiteral("Fatture di Acquisto"), 6500, form_DB->TableMovimentiCaricoTestata, form_DB->SourceMovimentiCaricoTestata,
                           colonnePredefinite(),
                           QStringLiteral("Sei sicuro di voler eliminare la fattura?"), QStringLiteral("frmGrigliaCarico_Griglia")),
           parent)

@@ -31,7 +31,7 @@ const QString kId = QStringLiteral("ID");
 TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent)
     : forms::ListaDocumenti(
           // Until a layout is saved, the columns an office reads, never the table's raw names.
-          configDocumenti(QStringLiteral("frmGrigliaNoteCreditoFornitori"), QStringLiteral("Note di Credito Fornitori"), 9700,
+          elenco(QStringLiteral("frmGrigliaNoteCreditoFornitori"), QStringLiteral("Note di Credito Fornitori"), 9700,
                           form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
                           TfrmGrigliaCarico::colonnePredefinite(),
                           QStringLiteral("Sei sicuro di voler eliminare la nota di credito?"), QStringLiteral("frmGrigliaNoteCreditoFornitori")),

@@ -47,7 +47,7 @@ void requerySeAttiva(db::Query *q)
 
 TfrmGrigliaFatture::TfrmGrigliaFatture(QWidget *parent)
     : forms::ListaDocumenti(
-          configDocumenti(QStringLiteral("frmGrigliaFatture"), QStringLiteral("Fatture"), 5200, form_DB->Table3, form_DB->Source3,
+          elenco(QStringLiteral("frmGrigliaFatture"), QStringLiteral("Fatture"), 5200, form_DB->Table3, form_DB->Source3,
                           {{QStringLiteral("SerieFatturazione"), QStringLiteral("Serie"), 60},
                            {QStringLiteral("Num"), QStringLiteral("Numero"), 70},
                            {QStringLiteral("Data"), QStringLiteral("Data"), 90},

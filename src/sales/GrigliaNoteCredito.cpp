@@ -41,7 +41,7 @@ QString dataCompleta(ui::MaskedDateEdit *e)
 
 TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(QWidget *parent)
     : forms::ListaDocumenti(
-          configDocumenti(QStringLiteral("frmGrigliaNoteCredito"), QStringLiteral("Note di Credito"), 5600, form_DB->TableNotaCredito, form_DB->SourceNotaCredito,
+          elenco(QStringLiteral("frmGrigliaNoteCredito"), QStringLiteral("Note di Credito"), 5600, form_DB->TableNotaCredito, form_DB->SourceNotaCredito,
                           {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
                            {QStringLiteral("Num"), QStringLiteral("Numero"), 70},
                            {QStringLiteral("SerieFatturazione"), QStringLiteral("Serie"), 60},

@@ -32,7 +32,7 @@ const QString kErrore = QStringLiteral("Messaggio di errore");
 
 TfrmGrigliaPreventivi::TfrmGrigliaPreventivi(QWidget *parent)
     : forms::ListaDocumenti(
-          configDocumenti(QStringLiteral("frmGrigliaPreventivi"), QStringLiteral("Preventivi"), 4600, form_DB->Table16, form_DB->Source16,
+          elenco(QStringLiteral("frmGrigliaPreventivi"), QStringLiteral("Preventivi"), 4600, form_DB->Table16, form_DB->Source16,
                           {{QStringLiteral("Data"), QStringLiteral("Data"), 90},
                            {QStringLiteral("Numero"), QStringLiteral("Numero"), 70},
                            {QStringLiteral("Cliente"), QStringLiteral("Cliente"), 320},
