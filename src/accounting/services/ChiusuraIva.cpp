@@ -80,7 +80,7 @@ using Aliquote = std::map<qint64, Aliquota>; // the VAT codes by id
 struct Gruppo {
     qint64 iva;
     int natura;
-    Decimale aliquota;
+    double aliquota; // as read: rows of one rate read the same double
     Decimale netto;
 };
 
@@ -98,8 +98,9 @@ void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
         s.imponibile += c.imponibile;
         s.imposta += c.imposta;
     };
+    const auto cifre = [](const Gruppo &g, const Decimale &netto) { return vendite::cifreBlocco(Decimale::daDouble(g.aliquota), netto); };
     if (gruppi.size() == 1) { // most documents: one code, one block
-        aggiungi(gruppi.front().iva, vendite::cifreBlocco(gruppi.front().aliquota, gruppi.front().netto));
+        aggiungi(gruppi.front().iva, cifre(gruppi.front(), gruppi.front().netto));
         return;
     }
     // A document has a handful of groups: each block's are brought together in place.
@@ -108,7 +109,7 @@ void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
             return g.aliquota == inizio->aliquota && g.natura == inizio->natura;
         });
         if (fine - inizio == 1) {
-            aggiungi(inizio->iva, vendite::cifreBlocco(inizio->aliquota, inizio->netto));
+            aggiungi(inizio->iva, cifre(*inizio, inizio->netto));
         } else {
             Decimale netto;
             auto maggiore = inizio;
@@ -117,10 +118,10 @@ void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
                 const int confronto = Decimale::confronta(g->netto.abs(), maggiore->netto.abs());
                 if (confronto > 0 || (confronto == 0 && g->iva < maggiore->iva)) maggiore = g;
             }
-            vendite::CifreBlocco resto = vendite::cifreBlocco(inizio->aliquota, netto);
+            vendite::CifreBlocco resto = cifre(*inizio, netto);
             for (auto g = inizio; g != fine; ++g) {
                 if (g == maggiore) continue;
-                const vendite::CifreBlocco quota = vendite::cifreBlocco(g->aliquota, g->netto);
+                const vendite::CifreBlocco quota = cifre(*g, g->netto);
                 aggiungi(g->iva, quota);
                 resto.imponibile -= quota.imponibile;
                 resto.imposta -= quota.imposta;
@@ -173,7 +174,7 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
             ivaNota = ivaId;
             naturaNota = trovata->second.natura;
         }
-        const Decimale rate = decimale(r, colAliquota);
+        const double rate = numero(r, colAliquota);
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
         if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, naturaNota, rate, netto});
         else g->netto += netto;
