@@ -33,7 +33,7 @@ namespace {
 using namespace std::chrono;
 
 // Bumped whenever the rows change, so cached files of an older generator are made again.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 
 // The file's application id records generator and year: a cached file of last year would
 // have its current year rolled into history by the program at start-up.
@@ -375,6 +375,7 @@ std::string nominativo(const Anagrafica &a)
 
 struct Riferimenti {
     int modPagamento = 0, iva = 0, banche = 0, categorieClienti = 0, categorieFornitori = 0, unita = 0, personale = 0;
+    std::int64_t ivaCarburanti = 0; // the id of the code "22% carburanti"
     // The chart of accounts: revenue accounts first, then the cost accounts.
     int primoRicavo = 0, ricavi = 0, primoCosto = 0, costi = 0;
 };
@@ -412,6 +413,11 @@ Riferimenti scriviTabelleDiBase(sqlite3 *h, Rng &r, const Luoghi &comuni)
             ins.text(v.d).real(v.v).textOrNull(*v.n, v.n).integer(1).row();
             ++ref.iva;
         }
+        // A second code of 22% for fuel, which purchase rows of diesel at 22% take: a document of
+        // fuel and other goods has one 22% block shared by two codes. Not among the codes drawn
+        // for a document.
+        ins.text("22% carburanti").real(22).null().integer(1).row();
+        ref.ivaCarburanti = sqlite3_last_insert_rowid(h);
     }
     {
         Insert ins(h, "Bank", {"Banca", "Iban", "Via", "Numero", "Comune", "Cap", "Provincia", "Telefono", "Email", "SaldoInizioAnno",
@@ -689,7 +695,8 @@ void scriviDocumenti(sqlite3 *h, Rng &r, const Counts &n, int anno, const std::v
                 const bool scarico = !nota && r.chance(0.02);
                 if (!scarico) imponibile += netto;
                 Insert &ins = nota ? rigaNota : movimento;
-                ins.integer(id).integer(j + 1).text(kAcquisti[voce]).real(1).real(netto).real(netto).real(aliquota).integer(ivaId);
+                const std::int64_t codice = voce == 0 && ivaId == 1 ? ref.ivaCarburanti : ivaId;
+                ins.integer(id).integer(j + 1).text(kAcquisti[voce]).real(1).real(netto).real(netto).real(aliquota).integer(codice);
                 if (!nota) ins.integer(scarico);
                 ins.integer(ref.primoCosto + voce % ref.costi).text(dateText(data)).integer(storico).row();
             }

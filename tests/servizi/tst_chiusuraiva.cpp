@@ -7,6 +7,9 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "purchases/services/Fatture.h"
+#include "purchases/services/NoteCredito.h"
+#include "sales/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -466,6 +469,156 @@ void TestServiziChiusuraIva::sommeEsatte()
     const qint64 id = calcola(db, Periodicita::Trimestrale, 2025, 3);
     const contabilita::TabelleChiusura &t = contabilita::tabelle(Periodicita::Trimestrale);
     QCOMPARE(righe(db, t.righe, t.legame, id), attese);
+}
+
+namespace {
+
+// Codes sharing one block: 1 "Iva 22%", 6 "Iva 22% carburanti" and 8 "Iva 22% pedaggi" (22%, no
+// nature), 2 "Iva 10%". The documents of one kind each, dated and registered in August 2025:
+// 1 a sales invoice, 2 a sales credit note, 3 a purchase invoice, 4 a supplier credit note.
+void quattroDocumenti(TestDatabase &db)
+{
+    db.exec("DELETE FROM Iva;"
+            "INSERT INTO Iva (ID, Descrizione, Iva, Pa_Natura_Codice) VALUES (1, 'Iva 22%', 22, NULL), (6, 'Iva 22% carburanti', 22, ''),"
+            " (8, 'Iva 22% pedaggi', 22, ' '), (2, 'Iva 10%', 10, NULL);"
+            "INSERT INTO fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ScissionePagamenti, NumeroCarico, SerieFatturazione) VALUES"
+            " (1, 1, '2025-08-04 00:00:00', NULL, 0, 0, 0, NULL, 'A'), (2, 1, '2025-08-05 00:00:00', NULL, 0, 1, 0, NULL, 'NC'),"
+            " (3, 0, '2025-08-01 00:00:00', '2025-08-06 00:00:00', 1, 0, 0, 'C-1', NULL),"
+            " (4, 0, '2025-08-02 00:00:00', '2025-08-07 00:00:00', 1, 1, 0, 'NC-1', NULL)");
+}
+
+// A document's rows: a VAT code and a net each.
+using Nette = QList<QPair<qint64, double>>;
+
+// The kind of a document of these fixtures: documents 1, 5, 9 ... are sales invoices, 2, 6 ...
+// sales credit notes, 3, 7 ... purchase invoices, 4, 8 ... supplier credit notes.
+int tipoDi(int documento) { return (documento - 1) % 4 + 1; }
+
+// Rows of a document, each a VAT code and a net: quantity 1 at that price, stored as the purchase
+// rows' net too.
+void scriviRighe(TestDatabase &db, int documento, const Nette &righe)
+{
+    static const char *const tabelle[] = {"fattdett (NumFatt", "NotaCreditoRighe (NotaCredito_ID", "Movimenti (Fattura_ID",
+                                          "NotaCreditoCaricoRighe (NotaCredito_ID"};
+    for (const auto &[iva, netto] : righe)
+        db.conn().execute(QStringLiteral("INSERT INTO %1, Descrizione, Um, ValoreUnitario, Sconto, TotaleImponibile, AliquotaIva, Iva_ID) "
+                                         "VALUES (:doc, 'Riga', 1, :netto, 0, :netto, :aliquota, :iva)")
+                              .arg(QLatin1String(tabelle[tipoDi(documento) - 1])),
+                          {{QStringLiteral(":doc"), documento},
+                           {QStringLiteral(":netto"), netto},
+                           {QStringLiteral(":aliquota"), iva == 2 ? 10 : 22},
+                           {QStringLiteral(":iva"), iva}});
+}
+
+// The document's totals as its own rule writes them into fattura: TotImponibile, TotImposta.
+QList<common::Decimale> totaliDocumento(TestDatabase &db, int documento)
+{
+    switch (tipoDi(documento)) {
+    case 1: vendite::aggiornaTotali(db.conn(), vendite::Righe::Fattura, documento); break;
+    case 2: vendite::aggiornaTotali(db.conn(), vendite::Righe::NotaCredito, documento); break;
+    case 3: acquisti::aggiornaTotali(db.conn(), documento); break;
+    default: acquisti::aggiornaTotaliNotaCredito(db.conn(), documento); break;
+    }
+    QList<common::Decimale> t;
+    for (const char *c : {"TotImponibile", "TotImposta"})
+        t << common::Decimale::daVariant(db.scalar(QStringLiteral("select %1 from fattura where ID = %2").arg(QLatin1String(c)).arg(documento)));
+    return t;
+}
+
+} // namespace
+
+// One document whose block of 22% holds rows of two or three codes: per code, each rounded on its
+// own, the codes would add up to a cent more or less than the block the document charges. The
+// block is split: each code its rounded share, the rest to the code with the largest net; the
+// settlement's rows add up to the document's TotImponibile and TotImposta, with the sign of its
+// side, and each code keeps its row.
+void TestServiziChiusuraIva::bloccoDiPiuCodici_data()
+{
+    QTest::addColumn<int>("documento");
+    QTest::addColumn<Nette>("nette");
+    QTest::addColumn<Righe>("attese");
+    // 10.25 and 20.25 at 22%: 2.255 and 4.455, 2.26 + 4.46 = 6.72 per code; the block, 30.50, 6.71.
+    const Nette vat{{1, 10.25}, {6, 20.25}};
+    QTest::newRow("invoice: the larger net gives back the cent")
+        << 1 << vat << Righe{{1, false, false, 10.25, 2.26}, {6, false, false, 20.25, 4.45}};
+    QTest::newRow("invoice: the larger net is the first code's")
+        << 1 << Nette{{6, 10.25}, {1, 20.25}} << Righe{{1, false, false, 20.25, 4.45}, {6, false, false, 10.25, 2.26}};
+    // Nets of half a cent: 10.005 and 20.005 are 10.01 and 20.01 each, 30.01 together.
+    QTest::newRow("invoice: a taxable cent") << 1 << Nette{{1, 10.005}, {6, 20.005}}
+                                             << Righe{{1, false, false, 10.01, 2.20}, {6, false, false, 20.00, 4.40}};
+    QTest::newRow("invoice: equal nets, the lower code") << 1 << Nette{{6, 10.25}, {1, 10.25}}
+                                                        << Righe{{1, false, false, 10.25, 2.25}, {6, false, false, 10.25, 2.26}};
+    // Three codes, 2.26 + 2.26 + 4.46 = 8.98 against 40.75 at 22% = 8.97; the 10% block alone.
+    QTest::newRow("invoice: three codes and another rate")
+        << 1 << Nette{{1, 10.25}, {8, 10.25}, {2, 5.05}, {6, 20.25}}
+        << Righe{{1, false, false, 10.25, 2.26}, {2, false, false, 5.05, 0.51}, {6, false, false, 20.25, 4.45}, {8, false, false, 10.25, 2.26}};
+    QTest::newRow("credit note: the same on the other side")
+        << 2 << vat << Righe{{1, false, false, -10.25, -2.26}, {6, false, false, -20.25, -4.45}};
+    QTest::newRow("purchase invoice") << 3 << vat << Righe{{1, true, false, 10.25, 2.26}, {6, true, false, 20.25, 4.45}};
+    QTest::newRow("supplier credit note") << 4 << vat << Righe{{1, true, false, -10.25, -2.26}, {6, true, false, -20.25, -4.45}};
+}
+
+void TestServiziChiusuraIva::bloccoDiPiuCodici()
+{
+    QFETCH(int, documento);
+    QFETCH(Nette, nette);
+    QFETCH(Righe, attese);
+    TestDatabase db(TestDatabase::WithSchema);
+    quattroDocumenti(db);
+    scriviRighe(db, documento, nette);
+    const QList<common::Decimale> documentoTotali = totaliDocumento(db, documento);
+    const qint64 id = calcola(db, Periodicita::Trimestrale, 2025, 3);
+    const contabilita::TabelleChiusura &t = contabilita::tabelle(Periodicita::Trimestrale);
+    const Righe scritte = righe(db, t.righe, t.legame, id);
+    QCOMPARE(scritte, attese);
+    // The header: purchases (net, VAT) at 1-2, sales at 3-4; a credit note's side is negative.
+    const QList<double> h = testata(db, Periodicita::Trimestrale, id);
+    const int segno = documento % 2 == 0 ? -1 : 1;
+    QCOMPARE(documento >= 3 ? h.mid(1, 2) : h.mid(3, 2),
+             (QList<double>{(segno * documentoTotali[0]).toDouble(), (segno * documentoTotali[1]).toDouble()}));
+}
+
+// A period of documents of the two fuel and ordinary codes, each with a cent of difference between
+// per-code and per-block rounding: the settlement's figures of each side equal the sum of the
+// documents' own TotImponibile and TotImposta (credit notes subtracted), by quarter and by month.
+void TestServiziChiusuraIva::periodoComeIDocumenti_data()
+{
+    QTest::addColumn<bool>("mensile");
+    QTest::newRow("quarter") << false;
+    QTest::newRow("month") << true;
+}
+
+void TestServiziChiusuraIva::periodoComeIDocumenti()
+{
+    QFETCH(bool, mensile);
+    TestDatabase db(TestDatabase::WithSchema);
+    quattroDocumenti(db);
+    // Four more documents of each kind (ids 5 to 20), in August too.
+    for (int k = 1; k <= 4; ++k)
+        db.exec(QStringLiteral("INSERT INTO fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ScissionePagamenti, NumeroCarico) "
+                               "SELECT ID + %1, Num + %2, Data, DataRegistrazione, Carico, FattNota, 0, NumeroCarico FROM fattura WHERE ID <= 4")
+                    .arg(4 * k)
+                    .arg(k));
+    // Each document: the two 22% codes with 10.25 × m and 20.25 + m cents, 3.15 × m at 10% and
+    // 0.05 × m at the third 22% code; the sums of their own figures by side, [purchases, sales] × [net, VAT].
+    common::Decimale somme[2][2];
+    for (int d = 1; d <= 20; ++d) {
+        const int m = 1 + d % 7;
+        scriviRighe(db, d, {{1, 10.25 * m}, {6, (2025 + m) / 100.0}, {2, 315 * m / 100.0}, {8, 5 * m / 100.0}});
+        const QList<common::Decimale> t = totaliDocumento(db, d);
+        const int lato = tipoDi(d) >= 3 ? 0 : 1, segno = tipoDi(d) % 2 == 0 ? -1 : 1;
+        somme[lato][0] += segno * t[0];
+        somme[lato][1] += segno * t[1];
+    }
+    const Periodicita p = mensile ? Periodicita::Mensile : Periodicita::Trimestrale;
+    const qint64 id = calcola(db, p, 2025, mensile ? 8 : 3);
+    const QList<double> h = testata(db, p, id);
+    QCOMPARE(h.mid(1, 4), (QList<double>{somme[0][0].toDouble(), somme[0][1].toDouble(), somme[1][0].toDouble(), somme[1][1].toDouble()}));
+    QCOMPARE(h[7], somme[1][1].toDouble()); // debit: the sales VAT
+    QCOMPARE(h[8], somme[0][1].toDouble()); // credit: the purchases' VAT
+    // Every code keeps its own row on each side.
+    const contabilita::TabelleChiusura &t = contabilita::tabelle(p);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where %2 = %3").arg(t.righe, t.legame).arg(id)).toInt(), 8);
 }
 
 // A code that rows name cannot be deleted, whoever deletes it; an unused one can.

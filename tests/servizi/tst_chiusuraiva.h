@@ -22,6 +22,10 @@ private Q_SLOTS:
     void dueAnniPerCodice();
     void sommeEsatte_data();
     void sommeEsatte();
+    void bloccoDiPiuCodici_data();
+    void bloccoDiPiuCodici();
+    void periodoComeIDocumenti_data();
+    void periodoComeIDocumenti();
     void codiciInUso_data();
     void codiciInUso();
     void bilancio();

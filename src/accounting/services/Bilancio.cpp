@@ -25,46 +25,32 @@ std::optional<PeriodoStampa> periodoStampa(const QString &dal, const QString &al
 
 namespace {
 
-// Opens `sql` with the period's bounds bound to :dal and :al (the last day up to 23:59:59).
-void apri(db::Query &q, const QString &sql, const PeriodoStampa &p)
-{
-    q.setSql(sql);
-    q.bind(QStringLiteral(":dal"), QDateTime(p.dal, QTime(0, 0)));
-    q.bind(QStringLiteral(":al"), QDateTime(p.al, QTime(23, 59, 59)));
-    q.open();
-}
-
+// The sources: the account, the amount (stored net; quantity, price and discount; cash-book
+// amount) and a document row's rate, then at %1 the columns the statement lists (description,
+// dates, numbers), which the balance leaves out: it reads a year's rows and needs none of them.
 const QString SqlAcquisti = QStringLiteral(
-    "SELECT Movimenti.ContabilitaConti_ID, Movimenti.TotaleImponibile, Movimenti.AliquotaIva, Movimenti.Descrizione, fattura.DataRegistrazione, "
-    "fattura.ProgressivoCarico, fattura.Data, fattura.NumeroCarico FROM Movimenti INNER JOIN fattura ON Movimenti.Fattura_ID = fattura.ID "
-    "WHERE fattura.DataRegistrazione >= :dal AND fattura.DataRegistrazione <= :al AND fattura.Carico = true AND fattura.FattNota = false "
-    "AND Movimenti.Scarico = false");
+    "SELECT Movimenti.ContabilitaConti_ID, Movimenti.TotaleImponibile, Movimenti.AliquotaIva%1 FROM Movimenti INNER JOIN fattura ON "
+    "Movimenti.Fattura_ID = fattura.ID WHERE fattura.DataRegistrazione >= :dal AND fattura.DataRegistrazione <= :al AND "
+    "fattura.Carico = true AND fattura.FattNota = false AND Movimenti.Scarico = false");
 const QString SqlNoteFornitori = QStringLiteral(
-    "SELECT NotaCreditoCaricoRighe.ContabilitaConti_ID, NotaCreditoCaricoRighe.TotaleImponibile, NotaCreditoCaricoRighe.AliquotaIva, NotaCreditoCaricoRighe.Descrizione, "
-    "fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.Data, fattura.NumeroCarico FROM NotaCreditoCaricoRighe INNER JOIN "
-    "fattura ON NotaCreditoCaricoRighe.NotaCredito_ID = fattura.ID WHERE fattura.DataRegistrazione >= :dal AND "
-    "fattura.DataRegistrazione <= :al AND fattura.Carico = true AND fattura.FattNota = true");
+    "SELECT NotaCreditoCaricoRighe.ContabilitaConti_ID, NotaCreditoCaricoRighe.TotaleImponibile, NotaCreditoCaricoRighe.AliquotaIva%1 "
+    "FROM NotaCreditoCaricoRighe INNER JOIN fattura ON NotaCreditoCaricoRighe.NotaCredito_ID = fattura.ID WHERE "
+    "fattura.DataRegistrazione >= :dal AND fattura.DataRegistrazione <= :al AND fattura.Carico = true AND fattura.FattNota = true");
 const QString SqlVendite = QStringLiteral(
-    "SELECT fattdett.ContabilitaConti_ID, fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.AliquotaIva, fattdett.Descrizione, fattura.Data, "
-    "fattura.Num, fattura.SerieFatturazione FROM fattdett INNER JOIN fattura ON fattdett.NumFatt = fattura.ID WHERE fattura.Data >= :dal "
-    "AND fattura.Data <= :al AND fattura.Carico = false AND fattura.FattNota = false");
+    "SELECT fattdett.ContabilitaConti_ID, fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.AliquotaIva%1 FROM fattdett "
+    "INNER JOIN fattura ON fattdett.NumFatt = fattura.ID WHERE fattura.Data >= :dal AND fattura.Data <= :al AND fattura.Carico = false "
+    "AND fattura.FattNota = false");
 const QString SqlNoteVendita = QStringLiteral(
     "SELECT NotaCreditoRighe.ContabilitaConti_ID, NotaCreditoRighe.Um, NotaCreditoRighe.ValoreUnitario, NotaCreditoRighe.Sconto, "
-    "NotaCreditoRighe.AliquotaIva, "
-    "NotaCreditoRighe.Descrizione, fattura.Data, fattura.Num, fattura.SerieFatturazione FROM NotaCreditoRighe INNER JOIN fattura ON "
-    "NotaCreditoRighe.NotaCredito_ID = fattura.ID WHERE fattura.Data >= :dal AND fattura.Data <= :al AND fattura.Carico = false AND "
-    "fattura.FattNota = true");
-// Cash-book incomes and expenses; %1 is the balance's "Corrispettivi = false AND " (receipts count
+    "NotaCreditoRighe.AliquotaIva%1 FROM NotaCreditoRighe INNER JOIN fattura ON NotaCreditoRighe.NotaCredito_ID = fattura.ID WHERE "
+    "fattura.Data >= :dal AND fattura.Data <= :al AND fattura.Carico = false AND fattura.FattNota = true");
+// Cash-book incomes and expenses; %2 is the balance's "Corrispettivi = false AND " (receipts count
 // there through their own step), empty for the statement, which lists receipts like any row.
-const QString SqlEntrate = QStringLiteral(
-    "SELECT ContabilitaConti_ID, Entrata, Data, Operazione FROM finanzia WHERE %1Entrata > 0 AND Data >= :dal AND Data <= :al "
-    "ORDER BY Data, ID");
-const QString SqlUscite = QStringLiteral(
-    "SELECT ContabilitaConti_ID, Uscita, Data, Operazione FROM finanzia WHERE %1Uscita > 0 AND Data >= :dal AND Data <= :al "
-    "ORDER BY Data, ID");
+const QString SqlEntrate =
+    QStringLiteral("SELECT ContabilitaConti_ID, Entrata%1 FROM finanzia WHERE %2Entrata > 0 AND Data >= :dal AND Data <= :al");
+const QString SqlUscite =
+    QStringLiteral("SELECT ContabilitaConti_ID, Uscita%1 FROM finanzia WHERE %2Uscita > 0 AND Data >= :dal AND Data <= :al");
 const QString SenzaCorrispettivi = QStringLiteral("Corrispettivi = false AND ");
-const QString SqlEntrateConto = SqlEntrate.arg(QString());
-const QString SqlUsciteConto = SqlUscite.arg(QString());
 
 } // namespace
 
@@ -103,14 +89,28 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
         // `importo` gives a row's amount; `colonnaAliquota` is the row's rate, -1 for rows without VAT.
         const auto passo = [&](const QString &sql, int segno, int colonnaAliquota, auto importo) {
-            std::map<qint64, Importo> perConto;
+            // The exact amounts summed per account and rate, the VAT taken once per pair at the
+            // end: the same exact figure as each row's VAT summed (a sum of exact products), with
+            // one product per pair instead of one per row. Consecutive rows mostly share both.
+            std::map<std::pair<qint64, double>, Decimale> perContoEAliquota;
+            Decimale *somma = nullptr;
+            std::pair<qint64, double> chiaveSomma;
             perOgniRiga(c, sql, dal, al, [&](const db::EngineStatement &r) {
                 if (r.number(0).kind == db::EngineStatement::Number::Null) return;
-                Importo &t = perConto[chiave(r, 0)];
-                const Decimale netto = segno > 0 ? importo(r) : -importo(r);
-                t.netto += netto;
-                if (colonnaAliquota >= 0) t.iva += common::ImpostaSu(netto, decimale(r, colonnaAliquota));
+                const std::pair<qint64, double> k(chiave(r, 0), colonnaAliquota >= 0 ? numero(r, colonnaAliquota) : 0.0);
+                if (!somma || k != chiaveSomma) {
+                    somma = &perContoEAliquota[k];
+                    chiaveSomma = k;
+                }
+                *somma += importo(r);
             });
+            std::map<qint64, Importo> perConto;
+            for (const auto &[k, s] : perContoEAliquota) {
+                const Decimale netto = segno > 0 ? s : -s;
+                Importo &t = perConto[k.first];
+                t.netto += netto;
+                if (colonnaAliquota >= 0) t.iva += common::ImpostaSu(netto, Decimale::daDouble(k.second));
+            }
             for (qint64 id : conti) {
                 const auto t = perConto.find(id);
                 if (t == perConto.end()) continue;
@@ -128,39 +128,37 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         // Columns: account, then the stored net or quantity, price and discount, then the rate.
         const auto memorizzato = [](const db::EngineStatement &r) { return decimale(r, 1); };
         const auto netto = [](const db::EngineStatement &r) { return common::NettoRiga(decimale(r, 1), decimale(r, 2), decimale(r, 3)); };
-        passo(SqlAcquisti, -1, 2, memorizzato);
-        passo(SqlNoteFornitori, +1, 2, memorizzato);
-        passo(SqlVendite, +1, 4, netto);
-        passo(SqlNoteVendita, -1, 4, netto);
+        passo(SqlAcquisti.arg(QString()), -1, 2, memorizzato);
+        passo(SqlNoteFornitori.arg(QString()), +1, 2, memorizzato);
+        passo(SqlVendite.arg(QString()), +1, 4, netto);
+        passo(SqlNoteVendita.arg(QString()), -1, 4, netto);
 
         // Cash receipts: without their VAT, all on the default receipts account.
         {
-            db::Query q(&c);
-            apri(q, QStringLiteral("SELECT Entrata, Uscita, AliquotaIva FROM finanzia WHERE Corrispettivi = true AND Data >= :dal AND Data <= :al"),
-                 periodo);
-            if (!q.eof()) {
-                Decimale totale, iva;
-                for (q.first(); !q.eof(); q.next()) {
-                    const Decimale importo = Decimale::daVariant(q.fieldByName(QStringLiteral("Entrata")).value()) -
-                                             Decimale::daVariant(q.fieldByName(QStringLiteral("Uscita")).value());
-                    const Decimale aliquota = Decimale::daVariant(q.fieldByName(QStringLiteral("AliquotaIva")).value());
-                    if (aliquota.segno() > 0) {
-                        const Decimale netto =
-                            Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), aliquota.toDouble(), 0, 0, 0, 0)).arrotonda(4);
-                        totale += netto;
-                        iva += common::ImpostaSu(netto, aliquota).centesimi();
-                    } else {
-                        totale += importo;
-                    }
-                }
+            bool letti = false;
+            Decimale totale, iva;
+            perOgniRiga(c, QStringLiteral("SELECT Entrata, Uscita, AliquotaIva FROM finanzia WHERE Corrispettivi = true AND Data >= :dal AND Data <= :al"),
+                        dal, al, [&](const db::EngineStatement &r) {
+                            letti = true;
+                            const Decimale importo = decimale(r, 0) - decimale(r, 1);
+                            const Decimale aliquota = decimale(r, 2);
+                            if (aliquota.segno() > 0) {
+                                const Scorporo s = scorporo(importo, aliquota);
+                                totale += s.netto;
+                                iva += s.iva;
+                            } else {
+                                totale += importo;
+                            }
+                        });
+            if (letti) {
                 const QVariant conto =
                     c.scalar(QStringLiteral("SELECT conto_ID_Predefinito_su_Corrispettivi FROM opzioni ORDER BY 1"));
                 if (!conto.isNull() && !primaRiga.count(conto.toLongLong())) primaRiga[conto.toLongLong()] = righe.size();
                 righe.push_back(Riga{conto, totale.centesimi(), iva.centesimi(), true});
             }
         }
-        passo(SqlEntrate.arg(SenzaCorrispettivi), +1, -1, memorizzato);
-        passo(SqlUscite.arg(SenzaCorrispettivi), -1, -1, memorizzato);
+        passo(SqlEntrate.arg(QString(), SenzaCorrispettivi), +1, -1, memorizzato);
+        passo(SqlUscite.arg(QString(), SenzaCorrispettivi), -1, -1, memorizzato);
 
         // An account whose net is negative is a cost: the print files it under "Costi".
         for (const Riga &r : righe)
@@ -186,18 +184,24 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
     struct Tipo {
         int codice;
         const char *descrizione;
-        const QString *sql;
+        QString sql;
         const char *colonnaConto; // the source table, whose account is the statement's
         enum { Fornitore, Vendita, Cassa } fonte;
         bool taglia; // the description cut to 250 characters
     };
+    static const QString documentoFornitore = QStringLiteral(", %1Descrizione, fattura.DataRegistrazione, fattura.ProgressivoCarico, "
+                                                             "fattura.Data, fattura.NumeroCarico");
+    static const QString documentoVendita = QStringLiteral(", %1Descrizione, fattura.Data, fattura.Num, fattura.SerieFatturazione");
+    static const QString cassa = QStringLiteral(", Data, Operazione");
     static const Tipo tipi[] = {
-        {3, "Fatture di Acquisto", &SqlAcquisti, "Movimenti.", Tipo::Fornitore, false},
-        {4, "Note di Credito da Fornitore", &SqlNoteFornitori, "NotaCreditoCaricoRighe.", Tipo::Fornitore, true},
-        {1, "Fatture di Vendita", &SqlVendite, "fattdett.", Tipo::Vendita, true},
-        {2, "Note di credito di Vendita", &SqlNoteVendita, "NotaCreditoRighe.", Tipo::Vendita, true},
-        {5, "Prima Nota in Dare", &SqlEntrateConto, "", Tipo::Cassa, false},
-        {6, "Prima Nota in Avere", &SqlUsciteConto, "", Tipo::Cassa, false},
+        {3, "Fatture di Acquisto", SqlAcquisti.arg(documentoFornitore.arg(u"Movimenti.")), "Movimenti.", Tipo::Fornitore, false},
+        {4, "Note di Credito da Fornitore", SqlNoteFornitori.arg(documentoFornitore.arg(u"NotaCreditoCaricoRighe.")),
+         "NotaCreditoCaricoRighe.", Tipo::Fornitore, true},
+        {1, "Fatture di Vendita", SqlVendite.arg(documentoVendita.arg(u"fattdett.")), "fattdett.", Tipo::Vendita, true},
+        {2, "Note di credito di Vendita", SqlNoteVendita.arg(documentoVendita.arg(u"NotaCreditoRighe.")), "NotaCreditoRighe.",
+         Tipo::Vendita, true},
+        {5, "Prima Nota in Dare", SqlEntrate.arg(cassa, QString()), "", Tipo::Cassa, false},
+        {6, "Prima Nota in Avere", SqlUscite.arg(cassa, QString()), "", Tipo::Cassa, false},
     };
     return db::inTransaction(c, [&] {
         c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = :pc"), {{QStringLiteral(":pc"), postazione}});
@@ -216,12 +220,10 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
         const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
         for (const Tipo &t : tipi) {
             // The source's own SQL limited to the account, in date order.
-            QString sql = *t.sql;
-            const QString condizione = QStringLiteral(" AND %1ContabilitaConti_ID = :conto").arg(QLatin1String(t.colonnaConto));
-            const int ordine = sql.indexOf(QStringLiteral(" ORDER BY "));
-            if (ordine >= 0) sql.insert(ordine, condizione);
-            else sql += condizione + (t.fonte == Tipo::Fornitore ? QStringLiteral(" ORDER BY fattura.DataRegistrazione, fattura.ID")
-                                                                 : QStringLiteral(" ORDER BY fattura.Data, fattura.ID"));
+            const QString sql = t.sql + QStringLiteral(" AND %1ContabilitaConti_ID = :conto").arg(QLatin1String(t.colonnaConto)) +
+                                (t.fonte == Tipo::Fornitore ? QStringLiteral(" ORDER BY fattura.DataRegistrazione, fattura.ID")
+                                 : t.fonte == Tipo::Vendita ? QStringLiteral(" ORDER BY fattura.Data, fattura.ID")
+                                                            : QStringLiteral(" ORDER BY Data, ID"));
             const QVariant codice(t.codice), descrizioneTipo(QString::fromUtf8(t.descrizione));
             const int colDescrizione = t.fonte == Tipo::Vendita ? 5 : 3;
             perOgniRiga(

@@ -1,8 +1,10 @@
 // `contabilita` balance and account statement (`src/accounting/services/Bilancio`):
 // `periodoStampa(dal, al)` (two dd/mm/yyyy texts, nothing unless both are real dates, with the
 // label "Dal ... al ..."); `calcolaBilancio(conn, postazione, periodo)` replaces this workstation's
-// `TempBilancio` in one transaction: each source read once and totalled per account in exact
-// decimals, accounts visited in the chart's order, the first step's rows created, later steps added
+// `TempBilancio` in one transaction: each source read once, row by row and only the columns it
+// sums (the statement adds its own), and totalled per account and rate in exact decimals (the VAT
+// taken once per account and rate, the same exact figure as per row), accounts visited in the
+// chart's order, the first step's rows created, later steps added
 // into an account's first row and rounded to the cent at each step, the receipts row
 // (VAT-exclusive, 4 decimals per row) on `opzioni.conto_ID_Predefinito_su_Corrispettivi`.
 // `calcolaSituazioneConto(conn, postazione, conto, periodo)` replaces this workstation's

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "sales/services/Totali.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -69,25 +70,71 @@ using PerAliquota = std::map<qint64, Somma>; // by Iva_ID
 
 struct Aliquota {
     QString descrizione;
-    QString natura;
+    int natura = 0; // the code's Pa_Natura_Codice as a number: codes of equal number share a nature
     bool nonSoggetta = false;
 };
 using Aliquote = std::map<qint64, Aliquota>; // the VAT codes by id
 
-// What each document adds to one VAT code: its rows of that code and rate, their exact net summed
-// and rounded to the cent once, and that net's VAT rounded once (the rule of the documents' own
-// summary, applied per code rather than per rate and nature, so two codes of the same rate keep
-// their own rows). Rows whose code is missing or no longer exists count under no code: their
-// documents are named in `senzaCodice`.
+// The rows of one document of one VAT code and rate: their exact net. Rows whose code is missing
+// or no longer exists count under no code: their documents are named in `senzaCodice`.
 struct Gruppo {
     qint64 iva;
-    Decimale aliquota;
+    int natura;
+    double aliquota; // as read: rows of one rate read the same double
     Decimale netto;
 };
 
+// What one document adds to its codes: the figures of its own VAT summary, one block per rate and
+// nature (vendite::cifreBlocco, the rule of the document's totals). A block of one code goes to
+// that code whole. A block of two or more codes of one rate and nature ("Iva 22%" and "Iva 22%
+// carburanti") is split among them: each code its own net and VAT by the same rule, and what the
+// block's rounding leaves over (a cent or two) to the code with the largest net (in size; the
+// lowest code on a tie), so the codes add up to the block exactly and the period to what the
+// documents charged. `gruppi` is reordered.
+void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
+{
+    const auto aggiungi = [&](qint64 iva, const vendite::CifreBlocco &c) {
+        Somma &s = somme[iva];
+        s.imponibile += c.imponibile;
+        s.imposta += c.imposta;
+    };
+    const auto cifre = [](const Gruppo &g, const Decimale &netto) { return vendite::cifreBlocco(Decimale::daDouble(g.aliquota), netto); };
+    if (gruppi.size() == 1) { // most documents: one code, one block
+        aggiungi(gruppi.front().iva, cifre(gruppi.front(), gruppi.front().netto));
+        return;
+    }
+    // A document has a handful of groups: each block's are brought together in place.
+    for (auto inizio = gruppi.begin(); inizio != gruppi.end();) {
+        const auto fine = std::partition(inizio + 1, gruppi.end(), [&](const Gruppo &g) {
+            return g.aliquota == inizio->aliquota && g.natura == inizio->natura;
+        });
+        if (fine - inizio == 1) {
+            aggiungi(inizio->iva, cifre(*inizio, inizio->netto));
+        } else {
+            Decimale netto;
+            auto maggiore = inizio;
+            for (auto g = inizio; g != fine; ++g) {
+                netto += g->netto;
+                const int confronto = Decimale::confronta(g->netto.abs(), maggiore->netto.abs());
+                if (confronto > 0 || (confronto == 0 && g->iva < maggiore->iva)) maggiore = g;
+            }
+            vendite::CifreBlocco resto = cifre(*inizio, netto);
+            for (auto g = inizio; g != fine; ++g) {
+                if (g == maggiore) continue;
+                const vendite::CifreBlocco quota = cifre(*g, g->netto);
+                aggiungi(g->iva, quota);
+                resto.imponibile -= quota.imponibile;
+                resto.imposta -= quota.imposta;
+            }
+            aggiungi(maggiore->iva, resto);
+        }
+        inizio = fine;
+    }
+}
+
 // Columns of the document sources (sqlRighe): document, then the net or quantity, price and
 // discount, then rate and code. The rows come ordered by document, so each document's groups are
-// added to the code's sums as soon as its last row is read: nothing of the period's documents is
+// added to the codes' sums as soon as its last row is read: nothing of the period's documents is
 // kept, and no lookup is made per row.
 PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Periodo &per, bool nettoMemorizzato, const Aliquote &aliquote,
                                std::set<qint64> &senzaCodice)
@@ -96,15 +143,13 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
     std::vector<Gruppo> gruppi; // of the document being read
     qint64 documentoLetto = 0;
     const auto chiudiDocumento = [&] {
-        for (const Gruppo &g : gruppi) {
-            Somma &s = somme[g.iva];
-            s.imponibile += g.netto.centesimi();
-            s.imposta += common::ImpostaSu(g.netto, g.aliquota).centesimi();
-        }
+        if (!gruppi.empty()) aggiungiDocumento(gruppi, somme);
         gruppi.clear();
     };
     const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
-    qint64 ivaNota = 0; // the last code found among the VAT codes: a document's rows mostly share it
+    // The last code found among the VAT codes, with its nature: a document's rows mostly share it.
+    qint64 ivaNota = 0;
+    int naturaNota = 0;
     perOgniRiga(c, sql, da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
         const qint64 documento = chiave(r, 0);
         if (documento != documentoLetto) {
@@ -121,15 +166,17 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
         }
         const qint64 ivaId = chiave(r, colIva);
         if (ivaId != ivaNota || ivaId == 0) {
-            if (!aliquote.count(ivaId)) {
+            const auto trovata = aliquote.find(ivaId);
+            if (trovata == aliquote.end()) {
                 senzaCodice.insert(documento);
                 return;
             }
             ivaNota = ivaId;
+            naturaNota = trovata->second.natura;
         }
-        const Decimale rate = decimale(r, colAliquota);
+        const double rate = numero(r, colAliquota);
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
-        if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, rate, netto});
+        if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, naturaNota, rate, netto});
         else g->netto += netto;
     });
     chiudiDocumento();
@@ -168,11 +215,9 @@ PerAliquota corrispettivi(db::Connection &c, const Periodo &per, const Aliquote 
                     Somma &s = somme[iva];
                     const Decimale rate = decimale(r, 2);
                     if (rate.segno() <= 0) return;
-                    const Decimale importo = decimale(r, 0) - decimale(r, 1);
-                    const Decimale netto =
-                        Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), rate.toDouble(), 0, 0, 0, 0)).arrotonda(4);
-                    s.imponibile += netto;
-                    s.imposta += common::ImpostaSu(netto, rate).centesimi();
+                    const Scorporo n = scorporo(decimale(r, 0) - decimale(r, 1), rate);
+                    s.imponibile += n.netto;
+                    s.imposta += n.iva;
                 });
     return somme;
 }
@@ -251,10 +296,12 @@ Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, i
             db::Query iva(&c);
             iva.setSql(QStringLiteral("SELECT ID, Descrizione, Pa_Natura_Codice FROM Iva"));
             iva.open();
+            std::map<QString, int> nature; // as the documents' summary compares them: trimmed, in capitals
             for (iva.first(); !iva.eof(); iva.next()) {
-                const QString natura = iva.fieldByName(QStringLiteral("Pa_Natura_Codice")).asString();
+                const QString natura = iva.fieldByName(QStringLiteral("Pa_Natura_Codice")).asString().trimmed().toUpper();
+                const int numero = nature.emplace(natura, int(nature.size())).first->second;
                 aliquote[iva.fieldByName(QStringLiteral("ID")).asLargeInt()] =
-                    Aliquota{iva.fieldByName(QStringLiteral("Descrizione")).asString(), natura, nonSoggetta(natura)};
+                    Aliquota{iva.fieldByName(QStringLiteral("Descrizione")).asString(), numero, nonSoggetta(natura)};
             }
         }
 

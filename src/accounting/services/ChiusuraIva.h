@@ -10,17 +10,20 @@
 // (`AnnoNonValido`, `PeriodoNonValido`, `NonTrovata`); every value is bound. Source rows are read
 // once per source and period (sales rows by `fattura.Data`, purchase rows by `DataRegistrazione`,
 // the last day up to 23:59:59; split-payment sales and purchase rows taken back, `Scarico`, left
-// out) ordered by document, and each document is summed by the documents' own VAT summary,
-// `vendite::Riepilogo` (the one rule of `vendite::calcolaTotali`, opened so that many documents can
-// be fed one at a time: sales nets from quantity, price and discount for both kinds, purchase nets
-// as stored). A rate's figures are therefore the sum of the VAT blocks the documents themselves
-// show, each rounded to the cent once per document, credit notes subtracted; the monthly and
-// quarterly kinds read the same figures (rather than the monthly kind reading the stored net), so
-// three months add up to their quarter. Negative lines: a discount line (negative net) lowers its
-// block's net and so its VAT, as it does on the invoice, instead of lowering the net while keeping
-// the VAT of the positive lines (a per-line sum that counts only positive lines overstates the
-// VAT); a block whose net is negative has a negative VAT. A block is filed under the lowest VAT
-// code of its rows (rate and nature make a block, as on the document); a code not in `Iva` counts
+// out) ordered by document, and each document is summed by its own VAT summary, one block per
+// rate and nature with the block rule of `vendite::calcolaTotali` (`vendite::cifreBlocco`: the
+// exact net rounded once, its VAT rounded once; sales nets from quantity, price and discount for
+// both kinds, purchase nets as stored). Rows are kept per VAT code: a block of one code goes to it
+// whole; a block of two or more codes of one rate and nature ("Iva 22%" and "Iva 22% carburanti")
+// is split in the same reading, each code its own rounded share and the cent(s) the block's
+// rounding leaves to the code with the largest net, so the codes add up to the block and a
+// period's figures to the sum of the documents' own (`TotImposta`, `TotImponibile`), credit notes
+// subtracted (rather than per-code rounding, a cent off the invoices for such documents); the
+// monthly and quarterly kinds read the same figures (rather than the monthly kind reading the
+// stored net), so three months add up to their quarter. Negative lines: a discount line (negative
+// net) lowers its block's net and so its VAT, as it does on the invoice, instead of lowering the
+// net while keeping the VAT of the positive lines (a per-line sum that counts only positive lines
+// overstates the VAT); a block whose net is negative has a negative VAT. A code not in `Iva` counts
 // nowhere. N2.1/N2.2 codes go to the non-subject table (never receipts). Cash receipts: each row's
 // `Entrata - Uscita` without its VAT at the row's rate (4 decimals) and that net's VAT to the cent,
 // by the row's `Iva_id`. Sums are exact (`Decimale`), stored to the cent. `nuovoPeriodo(conn, p,
@@ -91,9 +94,9 @@ struct Calcolo {
 // Rebuilds settlement `id` for `anno` and period `numero` (both written into its header, and for
 // a month its name from Mesi): the carried credit, one row per VAT code and side (purchases less
 // supplier credit notes, sales less sales credit notes, cash receipts) in the taxable table, the
-// N2.1/N2.2 codes in the non-subject table, and the header's totals. Each document adds to a code
-// the net of its rows of that code rounded to the cent and that net's VAT rounded once, so two
-// codes of one rate and nature keep their own figures. Nothing is written unless it all is.
+// N2.1/N2.2 codes in the non-subject table, and the header's totals. Each document adds the blocks
+// of its own VAT summary (rate and nature), a block shared by two codes split between them so
+// that they add up to it; each code keeps its own row. Nothing is written unless it all is.
 // Throws DbError.
 Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, int numero);
 

@@ -3,6 +3,7 @@
 // balance read a year of a busy company (hundreds of thousands of rows) once, and keeping them
 // whole as a dataset would cost only memory and time.
 #include "common/Decimale.h"
+#include "common/LineArithmetic.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
@@ -39,6 +40,31 @@ inline common::Decimale decimale(const db::EngineStatement &r, int col)
     case db::EngineStatement::Number::Real: return common::Decimale::daDouble(n.real);
     default: return common::Decimale::daVariant(r.value(col));
     }
+}
+
+// A source row's number (a rate) as a double, as decimale(r, col).toDouble() gives it: rows of one
+// rate give the same double, so they can be told apart without building an exact decimal.
+inline double numero(const db::EngineStatement &r, int col)
+{
+    const db::EngineStatement::Number n = r.number(col);
+    switch (n.kind) {
+    case db::EngineStatement::Number::Null: return 0;
+    case db::EngineStatement::Number::Integer: return double(n.integer);
+    case db::EngineStatement::Number::Real: return n.real;
+    default: return common::Decimale::daVariant(r.value(col)).toDouble();
+    }
+}
+
+// A cash receipt's amount, VAT included, without its VAT at `aliquota` (above 0): the net to 4
+// decimals and that net's VAT to the cent, as the settlement and the balance count receipts.
+struct Scorporo {
+    common::Decimale netto, iva;
+};
+inline Scorporo scorporo(const common::Decimale &importo, const common::Decimale &aliquota)
+{
+    const common::Decimale netto =
+        common::Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), aliquota.toDouble(), 0, 0, 0, 0)).arrotonda(4);
+    return {netto, common::ImpostaSu(netto, aliquota).centesimi()};
 }
 
 // A source row's key (document, VAT code, account), as r.value(col).toLongLong() gives it.

@@ -44,6 +44,11 @@ Totali calcolaTotali(db::Connection &c, const TabellaRighe &tr, qint64 idDocumen
     return riepilogo.totali();
 }
 
+CifreBlocco cifreBlocco(const Decimale &aliquota, const Decimale &netto)
+{
+    return {netto.centesimi(), common::ImpostaSu(netto, aliquota).centesimi()};
+}
+
 void Riepilogo::aggiungi(const Decimale &aliquota, const QString &natura, qint64 ivaId, const Decimale &netto)
 {
     const QString n = natura.trimmed().toUpper();
@@ -66,13 +71,11 @@ Totali Riepilogo::totali() const
         r.aliquota = b.aliquota.toDouble();
         r.natura = b.natura;
         r.ivaId = b.ivaId;
-        const Decimale netto = b.netto.centesimi();
-        // The block's VAT on its exact net, rounded once.
-        const Decimale iv = common::ImpostaSu(b.netto, b.aliquota).centesimi();
-        r.imponibile = netto.toDouble();
-        r.imposta = iv.toDouble();
-        imponibile += netto;
-        imposta += iv;
+        const CifreBlocco cifre = cifreBlocco(b.aliquota, b.netto);
+        r.imponibile = cifre.imponibile.toDouble();
+        r.imposta = cifre.imposta.toDouble();
+        imponibile += cifre.imponibile;
+        imposta += cifre.imposta;
         t.riepilogo << r;
     }
     t.imponibile = imponibile.toDouble();

@@ -34,10 +34,19 @@ struct Totali {
     QList<RiepilogoIva> riepilogo; // by rate, then nature
 };
 
+// The figures of one block from the exact net of its rows: that net rounded to the cent once, and
+// its VAT at the block's rate on the exact net, rounded to the cent once. The rule of every block
+// of every document, which readers of many documents (the VAT settlement) apply as well.
+struct CifreBlocco {
+    common::Decimale imponibile;
+    common::Decimale imposta;
+};
+CifreBlocco cifreBlocco(const common::Decimale &aliquota, const common::Decimale &netto);
+
 // The VAT summary of one document, fed row by row: the one rule behind calcolaTotali, open to
-// readers that hold the rows of many documents at once (the VAT settlement feeds it the rows of
-// one document at a time, purchase rows with their stored net). Rows of the same rate and nature
-// make one block; `totali()` gives the blocks and the totals as calcolaTotali describes.
+// callers that hold the rows already (the e-invoice export reads each table once for a lot).
+// Rows of the same rate and nature make one block; `totali()` gives the blocks and the totals as
+// calcolaTotali describes.
 class Riepilogo {
 public:
     void aggiungi(const common::Decimale &aliquota, const QString &natura, qint64 ivaId, const common::Decimale &netto);
