@@ -161,6 +161,19 @@ int postazione(const QStringList &a)
                    {QStringLiteral(":t"), std::round(um * prezzo * 100) / 100}});
         return true;
     };
+    // A new sales document numbered, as the list's "Aggiungi" does; 0 when it was not stored.
+    auto nuovaVendita = [&](bool notaCredito) -> qint64 {
+        vendite::NuovoDocumento n;
+        n.notaCredito = notaCredito;
+        n.oggi = oggi;
+        return vendite::nuovoDocumento(c, n).id;
+    };
+    // The header's post of a party picked: its key and the payment method of three instalments.
+    auto intesta = [&](const QString &colonnaParte, qint64 parte, qint64 doc) {
+        c.execute(QStringLiteral("update fattura set %1 = :p, ModPagamento_Id = :m where ID = :id").arg(colonnaParte),
+                  {{QStringLiteral(":p"), parte}, {QStringLiteral(":m"), metodo}, {QStringLiteral(":id"), doc}});
+        return true;
+    };
     // Runs one service call of kind `azione`: true when done, false when refused for a reason
     // another workstation gave.
     auto esegui = [&](Azione azione, const std::function<bool()> &lavoro) {
@@ -183,23 +196,12 @@ int postazione(const QStringList &a)
         if (scelta < 22) {
             // "Aggiungi" of the invoice list, the customer picked with the schedule, then rows.
             qint64 doc = 0;
-            esegui(FatturaNuova, [&] {
-                vendite::NuovoDocumento n;
-                n.oggi = oggi;
-                doc = vendite::nuovoDocumento(c, n).id;
-                return true;
-            });
+            esegui(FatturaNuova, [&] { return (doc = nuovaVendita(false)) > 0; });
             if (!doc) continue;
             const qint64 cliente = unoDi(clienti);
             esegui(FatturaSalvata, [&] {
                 return scadenze::salvaTestata(c, scadenze::Genere::FatturaVendita, doc,
-                                              [&] {
-                                                  c.execute(QStringLiteral("update fattura set Cliente_ID = :c, ModPagamento_Id = :m "
-                                                                           "where ID = :id"),
-                                                            {{QStringLiteral(":c"), cliente}, {QStringLiteral(":m"), metodo},
-                                                             {QStringLiteral(":id"), doc}});
-                                                  return true;
-                                              },
+                                              [&] { return intesta(QStringLiteral("Cliente_ID"), cliente, doc); },
                                               scadenze::Azione::Ricostruisci, false)
                     .salvato;
             });
@@ -277,21 +279,13 @@ int postazione(const QStringList &a)
             const qint64 fattura = recente(QStringLiteral("Carico = 0 and FattNota = 0"));
             if (!fattura) continue;
             qint64 nota = 0;
-            esegui(NotaCredito, [&] {
-                vendite::NuovoDocumento n;
-                n.notaCredito = true;
-                n.oggi = oggi;
-                nota = vendite::nuovoDocumento(c, n).id;
-                return true;
-            });
+            esegui(NotaCredito, [&] { return (nota = nuovaVendita(true)) > 0; });
             if (!nota) continue;
             const qint64 cliente = id(c.scalar(QStringLiteral("select Cliente_ID from fattura where ID = :id"), {{QStringLiteral(":id"), fattura}}));
             bool riferita = false;
             esegui(NotaCredito, [&] {
                 return riferita = vendite::scegliFatturaRiferimento(c, nota, fattura, [&] {
-                                      c.execute(QStringLiteral("update fattura set Cliente_ID = :c, ModPagamento_Id = :m where ID = :id"),
-                                                {{QStringLiteral(":c"), cliente}, {QStringLiteral(":m"), metodo}, {QStringLiteral(":id"), nota}});
-                                      return true;
+                                      return intesta(QStringLiteral("Cliente_ID"), cliente, nota);
                                   }).salvato;
             });
             if (!riferita) continue;
@@ -320,15 +314,7 @@ int postazione(const QStringList &a)
             if (!doc) continue;
             const qint64 fornitore = unoDi(fornitori);
             esegui(Acquisto, [&] {
-                return acquisti::salvaTestata(c, doc,
-                                              [&] {
-                                                  c.execute(QStringLiteral("update fattura set Fornitore_ID = :f, ModPagamento_Id = :m "
-                                                                           "where ID = :id"),
-                                                            {{QStringLiteral(":f"), fornitore}, {QStringLiteral(":m"), metodo},
-                                                             {QStringLiteral(":id"), doc}});
-                                                  return true;
-                                              },
-                                              true)
+                return acquisti::salvaTestata(c, doc, [&] { return intesta(QStringLiteral("Fornitore_ID"), fornitore, doc); }, true)
                     .salvato;
             });
             esegui(Acquisto, [&] {
