@@ -13,6 +13,7 @@
 #include "einvoice/services/FatturaPA.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,8 +42,12 @@ int main(int argc, char **argv)
         db::Connection c;
         if (!c.open(copia)) throw db::DbError(c.error());
         db::Query q(&c);
-        q.setSql(QStringLiteral("select top %1 ID from fattura where Carico = false and FattNota = false and ID in "
+        // The latest invoices with rows that the exchange system takes: dated up to today (the
+        // generator spreads the year's documents over all of it, and a date after today is
+        // refused, 00403).
+        q.setSql(QStringLiteral("select top %1 ID from fattura where Carico = false and FattNota = false and Data < :domani and ID in "
                                 "(select NumFatt from fattdett) order by ID desc").arg(quante));
+        q.bind(QStringLiteral(":domani"), QDate::currentDate().addDays(1));
         q.open();
         std::vector<qint64> ids;
         for (q.first(); !q.eof(); q.next()) ids.push_back(q.fieldByName(QStringLiteral("ID")).asLargeInt());
@@ -96,6 +101,7 @@ int main(int argc, char **argv)
             for (const QByteArray &x : fatti)
                 if (!x.isEmpty()) fatturapa::verifica(x, QString());
             controllo.push_back(t.nsecsElapsed() / 1e6);
+            if (file.isEmpty()) continue; // xmllint would read its standard input
             QProcess p;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("XML_CATALOG_FILES"), fatturapa::cartellaSchema() + QStringLiteral("/catalog.xml"));
@@ -110,10 +116,16 @@ int main(int argc, char **argv)
             xmllint.push_back(t.nsecsElapsed() / 1e6);
             if (p.exitCode() != 0) std::printf("xmllint refused some files (exit %d)\n", p.exitCode());
         }
-        const double a = bench::median(nostri), b = bench::median(xmllint);
+        const double a = bench::median(nostri);
         std::printf("FatturaPA export of %zu invoices (%d written, %d refused), median of %d\n", ids.size(), esportate, rifiutate, runs);
         if (!primoRifiuto.isEmpty()) std::printf("first refusal: %s\n", qPrintable(primoRifiuto));
-        std::printf("%-44s %10.1f ms %10.1f ms %6.2f\n", "export of the lot (build, check, write, mark) / xmllint", a, b, b > 0 ? a / b : 0);
+        if (xmllint.empty()) {
+            // Nothing written, nothing for xmllint to check: a ratio would compare with no work.
+            std::printf("%-44s %10.1f ms   no file written: no comparison with xmllint\n", "export of the lot (build, check, write, mark)", a);
+        } else {
+            const double b = bench::median(xmllint);
+            std::printf("%-44s %10.1f ms %10.1f ms %6.2f\n", "export of the lot (build, check, write, mark) / xmllint", a, b, a / b);
+        }
         std::printf("%-44s %10.1f ms\n", "  of which building", bench::median(costruzione));
         std::printf("%-44s %10.1f ms\n", "  of which checking", bench::median(controllo));
         std::printf("%-44s %10.2f ms\n", "one document by itself (editor's button), each", bench::median(unoAllaVolta));

@@ -753,7 +753,9 @@ void TForm1::btnClientiClick()
 {
     frmClienti->BitBtn3Click();
     frmClienti->exec();
-    // Other forms list only the customers not withdrawn.
+    // Other forms list only the customers not withdrawn. The list's rows are given back first,
+    // so the filter waits for their next reading instead of running on rows about to be freed.
+    frmClienti->liberaRighe();
     form_DB->Table7->setFilter(QStringLiteral("Annullato = 0"));
 }
 

@@ -46,7 +46,7 @@
 // locked as they are written; the lost-update guard compares `col::text IS NOT DISTINCT FROM
 // param::text`); a plain BEGIN does not serialise two readers of `max(Num)`, so
 // `lockForNumbering(name)` takes the transaction's advisory lock
-// `pg_advisory_xact_lock(hashtext('pellavantoria.numerazione.' || name))` (SQLite: nothing, BEGIN
+// `pg_try_advisory_xact_lock(hashtext('pellavantoria.numerazione.' || name))` (SQLite: nothing, BEGIN
 // IMMEDIATE already excludes other writers). Bytes are bound in bytea's hex form (`\x...`), so a
 // zero byte or a backslash of a blob survives. Server errors are worded by SQLSTATE (not null,
 // unique, other constraint, busy/deadlock, connection lost, disk full). Names in `[brackets]` or
@@ -187,9 +187,10 @@ public:
     // The statement that opens a transaction which takes the write lock at once, so that two
     // workstations never both read and then both fail to write.
     virtual QString beginTransactionSql() const = 0;
-    // Inside the write transaction: holds the lock named `name` until the transaction ends,
-    // waiting while another connection holds it, so that two workstations taking the next number
-    // of one numbering never read the same highest number.
+    // Inside the write transaction: holds the lock named `name` until the transaction ends, so
+    // that two workstations taking the next number of one numbering never read the same highest
+    // number. The server engine does not wait for it inside the transaction: held by another
+    // connection, it throws a conflict, and the next attempt waits for it before it begins.
     virtual void lockForNumbering(const QString &name) = 0;
     // A condition true when the column holds exactly the parameter's value, nulls equal.
     virtual QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const = 0;

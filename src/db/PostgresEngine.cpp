@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <libpq-fe.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -532,8 +533,29 @@ public:
         return std::make_unique<PostgresStatement>(&m_session, ddl.match(sql).hasMatch() ? schemaForServer(sql) : sql);
     }
 
-    // Runs the schema's dialect (see schemaForServer) as well as the server's own.
-    void executeScript(const QString &sql) override { runScript(schemaForServer(sql)); }
+    // Runs the schema's dialect (see schemaForServer) as well as the server's own. A transaction
+    // begun after one gave up for a numbering lock waits for that lock first (lockForNumbering);
+    // the lock is given back when the transaction ends.
+    void executeScript(const QString &sql) override
+    {
+        const bool inizio = sql == beginTransactionSql();
+        if (inizio && !m_numerazioneOccupata.isEmpty()) {
+            const auto st = prepare(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"));
+            st->bind(1, m_numerazioneOccupata);
+            st->step();
+            m_numerazioneTenuta = std::exchange(m_numerazioneOccupata, QString());
+        }
+        runScript(schemaForServer(sql));
+        if (!inizio && !m_numerazioneTenuta.isEmpty() && (sql == QLatin1String("COMMIT") || sql == QLatin1String("ROLLBACK"))) {
+            try {
+                const auto st = prepare(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"));
+                st->bind(1, std::exchange(m_numerazioneTenuta, QString()));
+                st->step();
+            } catch (const DbError &) {
+                // The transaction ended as it did; a session that is gone gave its locks back.
+            }
+        }
+    }
 
     // Runs the server's own SQL as it is.
     void runScript(const QString &sql)
@@ -645,14 +667,24 @@ public:
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
 
     // Two workstations numbering at once queue on the numbering's own lock, an advisory one
-    // released with the transaction. The one that waited read with a snapshot older than the
-    // other's commit, so the server cancels it (serialization failure) and inTransaction runs
-    // it again, now after the other: numbers never repeat.
+    // released with the transaction. A transaction that finds it held does not wait inside
+    // itself: its snapshot, taken at its first statement, would predate the holder's commit, so
+    // the server would cancel it once it got the lock, and with several workstations numbering
+    // it would wait and be cancelled again at every attempt until inTransaction gave up. It
+    // gives up at once as a conflict instead; the BEGIN of the attempt that follows first waits
+    // for that lock outside any transaction and keeps it for the session until that attempt
+    // ends, so the attempt reads after the holder's commit. Numbers never repeat either way:
+    // the serializable transaction guards them.
     void lockForNumbering(const QString &name) override
     {
-        const auto st = prepare(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"));
-        st->bind(1, QString(QStringLiteral("pellavantoria.numerazione.") + name.toLower()));
-        st->step();
+        const QString chiave = QStringLiteral("pellavantoria.numerazione.") + name.toLower();
+        const auto st = prepare(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?))"));
+        st->bind(1, chiave);
+        if (st->step() && st->value(0).toBool()) return;
+        m_numerazioneOccupata = chiave;
+        throw DbError(QStringLiteral("Un'altra postazione sta numerando un documento nello stesso momento: l'operazione è stata "
+                                     "annullata e nulla è stato salvato. Riprovare."),
+                      DbError::Kind::Conflict);
     }
 
     bool nullsSortFirst() const override { return false; }
@@ -665,6 +697,8 @@ public:
 
 private:
     Session m_session;
+    QString m_numerazioneOccupata; // the numbering lock a transaction found held
+    QString m_numerazioneTenuta;   // the numbering lock this session waited for and keeps
 };
 
 } // namespace

@@ -12,9 +12,10 @@
 // service makes, present and future, without a lock order to keep (two workstations paying one
 // customer's instalments deadlocked with locks taken as rows were written); its price is the retry,
 // which a service's lambda makes safe. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
-// conflict arises. The numbering's advisory lock stays: the waiter is cancelled once and runs again
-// after the holder. A statement outside a transaction keeps read committed (a single statement is
-// atomic). A `Query` that posts inside a transaction registers an undo (`Connection::onRollback`):
+// conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
+// gives up at once and runs again after the holder, waiting for it before its transaction
+// begins. A statement outside a transaction keeps read committed (a single statement is atomic).
+// A `Query` that posts inside a transaction registers an undo (`Connection::onRollback`):
 // when the transaction rolls back, its row and its edit come back as before the post, so a retried
 // lambda posts again and a rolled-back save keeps what the user typed. A Conflict inside
 // `Query::post` in a transaction is thrown, not turned into a refused post, so that it reaches the

@@ -142,10 +142,16 @@ void ListForm::done(int r)
 {
     // A row started but never stored must not stay pending in the shared query.
     if (m_cfg.dataset->state() == db::Query::State::Insert) m_cfg.dataset->cancel();
-    // The rows go with the window (read again, on the same row, at their next use), once the
-    // caller has read the row chosen: a finder's caller reads it right after the window closes.
-    if (!ModalitaScelta) QMetaObject::invokeMethod(this, &ListForm::liberaRighe, Qt::QueuedConnection);
     QDialog::done(r);
+}
+
+void ListForm::hideEvent(QHideEvent *e)
+{
+    // The rows go with the window however it is hidden (closed, hidden by its caller), once the
+    // caller has read the row chosen: a finder's caller reads it right after the window closes,
+    // and a pick gives them back itself afterwards.
+    if (!ModalitaScelta) QMetaObject::invokeMethod(this, &ListForm::liberaRighe, Qt::QueuedConnection);
+    QDialog::hideEvent(e);
 }
 
 bool ListForm::eventFilter(QObject *watched, QEvent *e)

@@ -68,6 +68,12 @@ struct CampoRicerca {
 class ListForm : public QDialog {
     Q_OBJECT
 public:
+    // The dataset's rows are given back (read again, on the same row, at their next use) once
+    // the window is hidden, unless a row is being edited: posted when the window hides, however
+    // it is hidden, so that the caller reads the row chosen first; a caller that reads nothing
+    // of them calls it at once, before it sets their filter, so no filter runs on rows about to
+    // go.
+    void liberaRighe();
     struct Config {
         QString nome;       // the form's global pointer name
         QString titolo;     // window caption
@@ -165,13 +171,12 @@ protected:
     QGridLayout *grigliaRicerca() const { return m_ricercaLayout; }
     QVBoxLayout *layoutPrincipale() const { return m_layout; }
     void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void done(int r) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void aggiornaPulsanti();
-    // The dataset's rows are freed when the window closes: read again at their next use.
-    void liberaRighe();
 
     Config m_cfg;
     DetailForm *m_dettaglio = nullptr;

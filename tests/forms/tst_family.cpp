@@ -532,6 +532,24 @@ void TestFamily::dynamicListSeesOtherWorkstations()
     frmReparti->hide();
 }
 
+// A list shown without its own loop and hidden by whoever showed it, never through its own
+// buttons, gives its rows back too; shown again it reads them, on the same row.
+void TestFamily::hidingGivesRowsBack()
+{
+    Comuni c = comuni();
+    db::Query *comuniQ = form_DB->Table8;
+    c.lista->show();
+    QVERIFY(!comuniQ->isArmed());
+    QVERIFY(comuniQ->locate("Comune", "Forlimpopoli"));
+    c.lista->hide();
+    QTRY_VERIFY(comuniQ->isArmed());
+    c.lista->show();
+    QVERIFY(!comuniQ->isArmed());
+    QCOMPARE(comuniQ->fieldByName("Comune").asString(), QString("Forlimpopoli"));
+    c.lista->hide();
+    QTRY_VERIFY(comuniQ->isArmed());
+}
+
 void TestFamily::closingGivesRowsBack()
 {
     Comuni c = comuni();

@@ -30,4 +30,5 @@ private Q_SLOTS:
     void enterOnRowOpens();
     void dynamicListSeesOtherWorkstations();
     void closingGivesRowsBack();
+    void hidingGivesRowsBack();
 };

@@ -128,6 +128,9 @@ void TestClienti::menuElenco()
                   frmClienti->spdIndietro->click();
               });
     QCOMPARE(form_DB->Table7->filter(), QString("Annullato = 0"));
+    // The list's rows were given back before the filter was set, not filtered on their way out:
+    // the filter waits for their next reading.
+    QVERIFY(form_DB->Table7->isArmed());
     QCOMPARE(form_DB->Table7->recordCount(), 2);
     // Aiuto opens the list's page.
     frmClienti->spdHelp->click();

@@ -1,5 +1,6 @@
 #include "tst_pagamentoscadenze.h"
 
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "sales/services/PagamentoScadenze.h"
 #include "support/TestCore.h"
@@ -98,6 +99,20 @@ Stato stato(TestDatabase &db, qint64 id)
 }
 
 qint64 conta(TestDatabase &db, const QString &sql) { return db.scalar(sql).toLongLong(); }
+
+// The engine refuses `evento` ("update", "delete") on `tabella`, on every row or, with `id`, on
+// that row only.
+void rifiuta(TestDatabase &db, const QString &evento, const QString &tabella, qint64 id = 0)
+{
+    if (suServer()) {
+        db.exec("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutata'; end $$ language plpgsql");
+        db.exec(QStringLiteral("create trigger rifiuta before %1 on %2 for each row %3 execute function rifiuta()")
+                    .arg(evento, tabella.toLower(), id ? QStringLiteral("when (old.id = %1)").arg(id) : QString()));
+    } else {
+        db.exec(QStringLiteral("create trigger rifiuta before %1 on %2 %3 begin select raise(abort, 'rifiutata'); end")
+                    .arg(evento, tabella, id ? QStringLiteral("when old.Id = %1").arg(id) : QString()));
+    }
+}
 
 } // namespace
 
@@ -279,4 +294,50 @@ void TestServiziPagamentoScadenze::duePostazioni()
     QCOMPARE(e.scadenzePagate, QList<qint64>{a.rate[0]});
     QVERIFY(!stato(db, a.rate[2]).pagato);
     QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 1);
+}
+
+// Opening a selection clears the marks this workstation set and the marks no selection holds any
+// more; another workstation choosing the same customer's instalments keeps its marks, and the
+// customer's other instalments (a paid one of a past year here, which refuses any write) are not
+// written at all.
+void TestServiziPagamentoScadenze::preparaSoloLaPropria()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    opzione(db, false);
+    const Archivio a = archivio(db);
+    const qint64 storica = rata(db, documento(db, false, false, 7), "F", 7, 30, QDate(2019, 1, 31));
+    db.conn().execute("update FatturaScadenze set Pagato = 1 where Id = :id", {{":id", storica}});
+    pagamenti::aggiungi(db.conn(), kQui, {a.rate[0]});
+    pagamenti::aggiungi(db.conn(), kAltra, {a.rate[1]});
+    // Marks without a selection row (removed on their own): of customer 7 and of customer 8.
+    db.conn().execute("update FatturaScadenze set TemporaneaSelezionata = 1 where Id in (:a, :b)",
+                      {{":a", a.rate[2]}, {":b", a.altroCliente}});
+    rifiuta(db, "update", "FatturaScadenze", storica);
+    pagamenti::preparaSelezione(db.conn(), kQui, Parte::Cliente, 7);
+    QVERIFY(!stato(db, a.rate[0]).selezionata);
+    QVERIFY(stato(db, a.rate[1]).selezionata);
+    QVERIFY(!stato(db, a.rate[2]).selezionata);
+    QVERIFY(stato(db, a.altroCliente).selezionata);
+    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 0);
+    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 1);
+    // The other workstation still pays what it chose.
+    const pagamenti::Esito e = pagamenti::paga(db.conn(), kAltra, {QDate(2026, 3, 1), 0, 0, QString()});
+    QCOMPARE(e.scadenzePagate, QList<qint64>{a.rate[1]});
+    QVERIFY(!stato(db, a.rate[1]).selezionata);
+}
+
+// A refused write while a selection is opened leaves the selection and its marks as they were.
+void TestServiziPagamentoScadenze::preparaRifiutataNonToglieNulla()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    opzione(db, false);
+    const Archivio a = archivio(db);
+    pagamenti::aggiungi(db.conn(), kQui, {a.rate[0], a.rate[1]});
+    rifiuta(db, "delete", "TempFatturaScadenzeCumulativo");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, pagamenti::preparaSelezione(db.conn(), kQui, Parte::Cliente, 7));
+    QVERIFY(stato(db, a.rate[0]).selezionata);
+    QVERIFY(stato(db, a.rate[1]).selezionata);
+    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 2);
 }

@@ -13,4 +13,6 @@ private Q_SLOTS:
     void dataNonValida();
     void fallimentoNonScriveNulla();
     void duePostazioni();
+    void preparaSoloLaPropria();
+    void preparaRifiutataNonToglieNulla();
 };

@@ -177,6 +177,9 @@ CREATE INDEX "ix_FatturaScadenze_Fattura_ID" ON "FatturaScadenze" ("Fattura_ID")
 CREATE INDEX "ix_FatturaScadenze_Cliente_id" ON "FatturaScadenze" ("Cliente_id");
 CREATE INDEX "ix_FatturaScadenze_Fornitore_id" ON "FatturaScadenze" ("Fornitore_id");
 CREATE INDEX "ix_FatturaScadenze_DataScadenza" ON "FatturaScadenze" ("DataScadenza");
+-- The few instalments marked in a workstation's payment selection, by party: opening a selection
+-- reads these, not every instalment the party ever had (step 008).
+CREATE INDEX "ix_FatturaScadenze_Selezionate" ON "FatturaScadenze" ("Cliente_id", "Fornitore_id") WHERE "TemporaneaSelezionata" <> 0;
 CREATE INDEX "ix_FatturaScadenze_Pagato_DataPagamento" ON "FatturaScadenze" ("Pagato", "DataPagamento");
 CREATE INDEX "ix_FatturaScadenze_Banca_ID" ON "FatturaScadenze" ("Banca_ID");
 CREATE INDEX "ix_FatturaScadenze_ModPagamento_Id" ON "FatturaScadenze" ("ModPagamento_Id");

@@ -13,12 +13,20 @@ namespace {
 
 QString colonnaParte(Parte p) { return p == Parte::Cliente ? QStringLiteral("Cliente_id") : QStringLiteral("Fornitore_id"); }
 
-// Clears the mark of the instalments selected on the workstation.
+// Clears the marks of the instalments selected on the workstation, each by its key: the other
+// instalments of the party, and the marks other workstations set, are neither read nor written,
+// so a document saved meanwhile for the same party does not collide with it on the server.
 void smarcaSelezione(db::Connection &c, const QString &postazione)
 {
-    c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where Id in (select Scadenza_Id from "
-                             "TempFatturaScadenzeCumulativo where NomeComputer = :postazione)"),
-              {{QStringLiteral(":postazione"), postazione}});
+    QList<qint64> scelte;
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select Scadenza_Id from TempFatturaScadenzeCumulativo where NomeComputer = :postazione"));
+    q.bind(QStringLiteral(":postazione"), postazione);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) scelte.append(q.fieldByName(QStringLiteral("Scadenza_Id")).asLargeInt());
+    for (qint64 id : scelte)
+        c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where Id = :id and TemporaneaSelezionata <> 0"),
+                  {{QStringLiteral(":id"), id}});
 }
 
 } // namespace
@@ -36,9 +44,16 @@ QString sqlScadenzeAperte(Parte parte)
 void preparaSelezione(db::Connection &c, const QString &postazione, Parte parte, qint64 idParte)
 {
     return db::inTransaction(c, [&] {
+        smarcaSelezione(c, postazione);
         c.execute(QStringLiteral("delete from TempFatturaScadenzeCumulativo where NomeComputer = :postazione"),
                   {{QStringLiteral(":postazione"), postazione}});
-        c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where %1 = :parte").arg(colonnaParte(parte)),
+        // A mark that no workstation's selection holds any more (its rows removed without it)
+        // would hide the instalment from every workstation for good: the party's are cleared.
+        // Only marked rows are read, through the index of the marked ones.
+        c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where %1 = :parte and "
+                                 "TemporaneaSelezionata <> 0 and not exists (select 1 from TempFatturaScadenzeCumulativo "
+                                 "where TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id)")
+                      .arg(colonnaParte(parte)),
                   {{QStringLiteral(":parte"), idParte}});
     });
 }

@@ -22,8 +22,11 @@ enum class Parte { Cliente, Fornitore };
 // The party's Id is the parameter ":parte".
 QString sqlScadenzeAperte(Parte parte);
 
-// Empties this workstation's selection and clears the marks of all the party's instalments,
-// in one transaction. Throws DbError.
+// Empties this workstation's selection and clears the marks it set, in one transaction, with
+// the marks of the party's instalments that no workstation's selection holds any more. The marks
+// of other workstations' selections stay (their instalments stay hidden there and here), and the
+// party's other instalments are not touched: the work follows the selection, not the party's
+// history. Throws DbError.
 void preparaSelezione(db::Connection &c, const QString &postazione, Parte parte, qint64 idParte);
 
 // Adds the instalments (FatturaScadenze.Id) to the workstation's selection and marks them, in

@@ -343,7 +343,9 @@ qint64 scriviRigaDocumento(db::Connection &c, const Regole &r, const Documento &
                                         {{QStringLiteral(":tipodoc"), r.tipoDocumento}, {QStringLiteral(":iddoc"), idDocumento}}, r,
                                         r.tipoDocumento, d.dataPrimaNota, testoDocumento(r, d), r.colonnaDocumento,
                                         d.totaleCentesimi, d, idDocumento, 0);
-    c.execute(QStringLiteral("update fattura set Finanzia_id = :riga where ID = :id"),
+    // Written only when it changes: a document's row rewritten for nothing collides on the server
+    // with another workstation storing its totals.
+    c.execute(QStringLiteral("update fattura set Finanzia_id = :riga where ID = :id and (Finanzia_id is null or Finanzia_id <> :riga)"),
               {{QStringLiteral(":riga"), riga}, {QStringLiteral(":id"), idDocumento}});
     return riga;
 }
@@ -476,7 +478,8 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
             // The document's own cash-book row went with the others: no link to a row that is gone
             // (a method still set writes it again below).
             if (o.duplicaInPrimaNota)
-                c.execute(QStringLiteral("update fattura set Finanzia_id = 0 where ID = :id"), {{QStringLiteral(":id"), idDocumento}});
+                c.execute(QStringLiteral("update fattura set Finanzia_id = 0 where ID = :id and Finanzia_id <> 0"),
+                          {{QStringLiteral(":id"), idDocumento}});
         }
 
         Metodo m;
