@@ -68,6 +68,10 @@ namespace importazione_fatturapa {
 // The exchange system takes files of a few MB; anything far above is not an invoice.
 constexpr qint64 kDimensioneMassima = 50LL * 1024 * 1024;
 
+// The number of the first booked row that is no line of the file (a fund contribution, then a
+// row for what the VAT summary holds beyond the lines): past NumeroLinea's four digits.
+constexpr int kPrimaRigaAggiunta = 10001;
+
 // A party of the header: the supplier (CedentePrestatore) with its seat and contacts.
 struct Soggetto {
     bool idFiscalePresente = false; // IdFiscaleIVA written in the file
@@ -131,17 +135,21 @@ struct Linea {
     QString altriDatiGestionali; // the blocks composed as "[TipoDato:...|Testo:|...]...]"
 
     // The row as booked: the last article code with a value and the last EAN one, the quantity
-    // (1 when absent), the unit price raised by the surcharges, up to four discount percentages.
-    // When these do not give the file's PrezzoTotale by the purchase rows' own arithmetic (a
-    // discount as an amount, a fifth discount, a total rounded by the supplier) the row is folded:
-    // the net unit price (or quantity 1 and the net) with no discount, and the file's terms at the
-    // end of the description, so that every later recomputation keeps the file's net.
+    // (1 when absent), the unit price raised by the surcharges with all its decimals, up to four
+    // discount percentages. When these do not give the file's PrezzoTotale (to the cent) by the
+    // purchase rows' own arithmetic (a discount as an amount, a fifth discount, a total the file
+    // computes otherwise), when a value would lose decimals in the engines' number, or when its
+    // VAT block would then differ from the file's summary, the row is folded: the net unit price
+    // (or quantity 1 and the net) with no discount, and the file's terms at the end of the
+    // description, so that every later recomputation keeps the file's net.
     QString codiceValore;
     QString codiceBarre;
     common::Decimale quantitaRiga;
     common::Decimale prezzoRiga;
     common::Decimale sconti[4];
     QString descrizioneRiga; // at most 100 characters
+    bool contributoCassa = false; // a DatiCassaPrevidenziale, not a DettaglioLinee
+    bool registrata = true;       // false: a contribution the file's VAT summary leaves out
 };
 
 } // namespace importazione_fatturapa
@@ -201,13 +209,19 @@ struct Corpo {
     bool datiBeniServizi = false;
     QList<Linea> linee;
     // Each DatiCassaPrevidenziale as one more row: "Contributo " + TipoCassa, its amount, rate or
-    // nature and withholding, numbered after the last line.
+    // nature and withholding, numbered from kPrimaRigaAggiunta.
     QList<Linea> contributi;
+    // Rows for what a summary block holds beyond its rows: "Spese accessorie", "Arrotondamento",
+    // or the difference of a file that contradicts itself; numbered after the contributions.
+    QList<Linea> rettifiche;
+    // What the file contradicts, each as the closing message names it ("l'IVA al 22% ...").
+    QStringList differenze;
     QList<Riepilogo> riepiloghi;
     QList<DatiPagamento> pagamenti;
 };
 
 struct Documento {
+    QString file;     // the file's name, when read from disk
     QString versione; // the root's "versione" attribute: FPA12, FPR12
     bool intestazionePresente = false;
     Intestazione intestazione;
