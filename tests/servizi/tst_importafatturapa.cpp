@@ -1162,6 +1162,143 @@ void TestServiziImportaFatturaPA::primaNotaERate()
     QCOMPARE(c.scalar("select Fornitore_id from finanzia where Fattura_ID = :id", {{":id", id}}).toLongLong(), r.idFornitore);
 }
 
+void TestServiziImportaFatturaPA::divisaEstera_data()
+{
+    QTest::addColumn<bool>("risposta");
+    QTest::newRow("Sì: registrato come scritto") << true;
+    QTest::newRow("No: nulla registrato") << false;
+}
+
+// A document in dollars: the question comes before anything is written; a No writes nothing, a
+// Yes books the amounts as written and the closing message says so.
+void TestServiziImportaFatturaPA::divisaEstera()
+{
+    QFETCH(bool, risposta);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    const QList<int> prima = conteggi(c);
+    QStringList domande;
+    bool scrittoPrima = false;
+    const Risultato r = importaFile(c, fixture("acquisti/dollari.xml"), [&](const QString &d) {
+        domande << d;
+        scrittoPrima = scrittoPrima || conteggi(c) != prima;
+        return risposta;
+    });
+    QVERIFY(!scrittoPrima);
+    QCOMPARE(domande, QStringList{"Il documento è in USD: gli importi saranno registrati così come sono scritti, senza conversione in "
+                                  "euro. Continuare?"});
+    QCOMPARE(r.rifiutato, !risposta);
+    if (!risposta) {
+        QCOMPARE(conteggi(c), prima);
+        return;
+    }
+    QCOMPARE(numDb(c.scalar("select TotFattura from fattura where Carico = true")), QString("122"));
+    QVERIFY2(messaggioChiusura(r).endsWith("Da controllare:\nN° US-88 del 06/03/2026: è in USD: importi registrati come scritti, senza "
+                                           "conversione in euro."),
+             qPrintable(messaggioChiusura(r)));
+}
+
+namespace {
+// The small file sent again with a third line of 5.00 at 22%, its summary and instalments to match.
+QByteArray rinviata()
+{
+    return sostituisci(sostituisci(sostituisci(sostituisci(fattura().toUtf8(), "      <DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>25.00",
+                                                           "      <DettaglioLinee>\n        <NumeroLinea>3</NumeroLinea><Descrizione>Tappo serbatoio</Descrizione>"
+                                                           "<Quantita>1.00</Quantita><PrezzoUnitario>5.00</PrezzoUnitario><PrezzoTotale>5.00</PrezzoTotale>"
+                                                           "<AliquotaIVA>22.00</AliquotaIVA>\n      </DettaglioLinee>\n"
+                                                           "      <DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>30.00"),
+                                               "<Imposta>5.50</Imposta>", "<Imposta>6.60</Imposta>"),
+                                   "2025-03-31</DataScadenzaPagamento><ImportoPagamento>20.25", "2025-03-31</DataScadenzaPagamento><ImportoPagamento>23.30"),
+                       "2025-04-30</DataScadenzaPagamento><ImportoPagamento>20.25", "2025-04-30</DataScadenzaPagamento><ImportoPagamento>23.30");
+}
+} // namespace
+
+void TestServiziImportaFatturaPA::fileRinviato_data()
+{
+    QTest::addColumn<bool>("pagata");
+    QTest::newRow("nessuna rata pagata: righe, totali e rate seguono") << false;
+    QTest::newRow("una rata pagata: nulla aggiunto") << true;
+}
+
+// A supplier sends a booked invoice again with one more line: the row is added and the totals
+// and instalments follow it in the same import; with an instalment already paid nothing is added
+// and the closing message names the file and the document.
+void TestServiziImportaFatturaPA::fileRinviato()
+{
+    QFETCH(bool, pagata);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    const QString primo = db.folder() + "/IT01234567897_00001.xml", secondo = db.folder() + "/IT01234567897_00002.xml";
+    QVERIFY(scrivi(primo, fattura().toUtf8()));
+    QVERIFY(scrivi(secondo, rinviata()));
+    Domande domande;
+    const Risultato r1 = importaFile(c, primo, domande.funzione());
+    QVERIFY2(r1.riuscito, qPrintable(r1.messaggio));
+    const qint64 id = r1.documentiCreati.first();
+    if (pagata) c.execute("update FatturaScadenze set Pagato = true, DataPagamento = #3/31/2025# where Numero = 1");
+    const QStringList prima = fotografia(c, id);
+    const Risultato r2 = importaFile(c, secondo, domande.funzione());
+    QVERIFY2(r2.riuscito, qPrintable(r2.messaggio));
+    QVERIFY(r2.documentiCreati.isEmpty());
+    if (pagata) {
+        QCOMPARE(fotografia(c, id), prima);
+        QCOMPARE(r2.documentiGiaPresenti, QList<qint64>{id});
+        QCOMPARE(r2.avvisi, QStringList{"Il file \"IT01234567897_00002.xml\" ha righe che il documento N° FT/12 del 01/03/2025 già "
+                                        "registrato non ha (1), ma il documento ha rate pagate: nessuna riga aggiunta. Confronta il "
+                                        "documento con il file e correggilo a mano."});
+        return;
+    }
+    QCOMPARE(r2.documentiAggiornati, QList<qint64>{id});
+    QCOMPARE(fotografia(c, id).mid(0, 4),
+             (QStringList{"40|6.6|46.6|0|0", "1|Cinghia è nuova|2|12.5|0|0|0|0|25|30.5", "2|Trasporto|1|10|0|0|0|0|10|10",
+                          "3|Tappo serbatoio|1|5|0|0|0|0|5|6.1"}));
+    QCOMPARE(fotografia(c, id).mid(4), (QStringList{"1|23.3|2025-03-31|1° Rata fattura di acquisto N° FT/12  Data: 01/03/2025 |0",
+                                                    "2|23.3|2025-04-30|2° Rata fattura di acquisto N° FT/12  Data: 01/03/2025 |0"}));
+    QVERIFY2(messaggioChiusura(r2).contains("Già presenti, con le righe nuove del file aggiunte e totali e rate aggiornati: 1 (N° FT/12 "
+                                            "del 01/03/2025)."),
+             qPrintable(messaggioChiusura(r2)));
+    // The same file once more adds nothing.
+    const QStringList dopo = fotografia(c, id);
+    const Risultato r3 = importaFile(c, secondo, domande.funzione());
+    QCOMPARE(r3.documentiGiaPresenti, QList<qint64>{id});
+    QCOMPARE(fotografia(c, id), dopo);
+}
+
+// The instalments of a document sent again refused by the database: neither the new row nor
+// the new totals stay, and the error reaches the caller (the window shows it).
+void TestServiziImportaFatturaPA::rinvioRifiutato()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    Domande domande;
+    const Risultato r1 = importa(c, fattura().toUtf8(), domande.funzione());
+    QVERIFY2(r1.riuscito, qPrintable(r1.messaggio));
+    const qint64 id = r1.documentiCreati.first();
+    const QStringList prima = fotografia(c, id);
+    const QList<int> conti = conteggi(c);
+    if (suServer()) {
+        c.execute("CREATE FUNCTION rifiuta_rata() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rata rifiutata'; END $$ LANGUAGE plpgsql");
+        c.execute("CREATE TRIGGER rifiuta BEFORE INSERT ON \"FatturaScadenze\" FOR EACH ROW EXECUTE FUNCTION rifiuta_rata()");
+    } else {
+        c.execute("CREATE TRIGGER rifiuta BEFORE INSERT ON FatturaScadenze BEGIN SELECT RAISE(ABORT, 'rata rifiutata'); END");
+    }
+    bool rifiutata = false;
+    try {
+        importa(c, rinviata(), domande.funzione());
+    } catch (const db::DbError &e) {
+        rifiutata = e.message().contains("rata rifiutata");
+    }
+    QVERIFY(rifiutata);
+    QCOMPARE(fotografia(c, id), prima);
+    QCOMPARE(conteggi(c), conti);
+}
+
 // A file above the cap is refused before it is read, with nothing written.
 void TestServiziImportaFatturaPA::fileTroppoGrande()
 {

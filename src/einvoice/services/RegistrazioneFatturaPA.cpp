@@ -321,11 +321,10 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
         if (scadenze::haScadenzePagate(c, id)) {
             r.documentiGiaPresenti << id;
             r.giaPresenti << descrizione(b);
-            r.avvisi << QStringLiteral("Il file %1 ha %2 righe in più del documento %3 già registrato, che ha rate pagate: nessuna riga "
-                                       "aggiunta. Confronta il documento con il file e correggilo a mano.")
-                            .arg(d.file.isEmpty() ? QStringLiteral("importato") : QStringLiteral("\"%1\"").arg(d.file))
-                            .arg(nuove.size())
-                            .arg(descrizione(b));
+            r.avvisi << QStringLiteral("Il file %1 ha righe che il documento %2 già registrato non ha (%3), ma il documento ha rate "
+                                       "pagate: nessuna riga aggiunta. Confronta il documento con il file e correggilo a mano.")
+                            .arg(d.file.isEmpty() ? QStringLiteral("importato") : QStringLiteral("\"%1\"").arg(d.file), descrizione(b))
+                            .arg(nuove.size());
             return;
         }
         r.documentiAggiornati << id;
