@@ -1283,10 +1283,10 @@ void TestServiziImportaFatturaPA::rinvioRifiutato()
     const QStringList prima = fotografia(c, id);
     const QList<int> conti = conteggi(c);
     if (suServer()) {
-        c.execute("CREATE FUNCTION rifiuta_rata() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rata rifiutata'; END $$ LANGUAGE plpgsql");
-        c.execute("CREATE TRIGGER rifiuta BEFORE INSERT ON \"FatturaScadenze\" FOR EACH ROW EXECUTE FUNCTION rifiuta_rata()");
+        db.exec("CREATE FUNCTION rifiuta_rata() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rata rifiutata'; END $$ LANGUAGE plpgsql");
+        db.exec("CREATE TRIGGER rifiuta BEFORE INSERT ON fatturascadenze FOR EACH ROW EXECUTE FUNCTION rifiuta_rata()");
     } else {
-        c.execute("CREATE TRIGGER rifiuta BEFORE INSERT ON FatturaScadenze BEGIN SELECT RAISE(ABORT, 'rata rifiutata'); END");
+        db.exec("CREATE TRIGGER rifiuta BEFORE INSERT ON FatturaScadenze BEGIN SELECT RAISE(ABORT, 'rata rifiutata'); END");
     }
     bool rifiutata = false;
     try {
