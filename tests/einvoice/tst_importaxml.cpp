@@ -116,7 +116,9 @@ void TestMenuImportaXml::fornitoreECartella()
     QCOMPARE(dialoghi().messages().first().buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
     QCOMPARE(dialoghi().messages().last().text,
              QString("Termine importazione documento\nDocumenti registrati: 2.\nRegistrati senza fornitore: N° 123 del 18/12/2014, "
-                     "N° 456 del 20/12/2014. Apri il documento e scegli il fornitore per poterlo pagare."));
+                     "N° 456 del 20/12/2014. Apri il documento e scegli il fornitore per poterlo pagare.\nDa controllare:\n"
+                     "N° 123 del 18/12/2014: le rate del file sommano 32,50, il documento registrato lascia da pagare 30,50: l'ultima "
+                     "rata è di 30,50."));
     QCOMPARE(valore("select count(*) from fattura where Carico = true and Fornitore_ID = 0").toInt(), 2);
     QCOMPARE(valore("select count(*) from Fornitor").toInt(), 0);
 

@@ -113,6 +113,15 @@ const QStringList kFileAcquisto = {
     "acquisti/cinque_sconti.xml",           "acquisti/professionista_cassa_ritenuta.utf16.xml",
 };
 
+// Suppliers' files whose rows or summary need more than folding: prices with five or six
+// decimals, kWh and kg, a contribution the summary leaves out, a rounding in the summary, a
+// foreign currency, no payment data, malformed unused namespace declarations.
+const QStringList kFileCasiDifficili = {
+    "acquisti/ivato_cinque_decimali.xml", "acquisti/energia_kwh.xml", "acquisti/cassa_fuori_riepilogo.xml",
+    "acquisti/arrotondamento.xml",        "acquisti/dollari.xml",     "acquisti/senza_pagamento.xml",
+    "acquisti/spazio_nomi_malformato.xml",
+};
+
 // A small supplier's file; `prefisso` is the root's ("p:", "ns2:", "" for the default namespace).
 QString fattura(const QString &prefisso = QStringLiteral("p:"))
 {
@@ -210,7 +219,7 @@ Risultato importaTesto(db::Connection &c, const QByteArray &xml, Domande &domand
 void TestServiziImportaFatturaPA::fileDiRiferimento_data()
 {
     QTest::addColumn<QString>("file");
-    for (const QString &f : kFileDiRiferimento + kFileAcquisto) QTest::newRow(qPrintable(f)) << f;
+    for (const QString &f : kFileDiRiferimento + kFileAcquisto + kFileCasiDifficili) QTest::newRow(qPrintable(f)) << f;
 }
 
 // Every reference file read by the program says what Python's parser and openssl read in it.
@@ -350,6 +359,13 @@ QList<Ostile> ostili()
     r << Ostile{"busta senza certificato", contenuto(fixture("p7m/senza_certificato.xml.p7m")), QString("non contiene il certificato")};
     r << Ostile{"firma separata", contenuto(fixture("p7m/firma_separata.xml.p7m")), QString("contiene solo la firma")};
     r << Ostile{"PEM alterato", QByteArray("-----BEGIN CMS-----\n") + alterata.toBase64() + "\n-----END CMS-----\n", QString("alterato")};
+    // Files that are not invoices say what they are.
+    const QString ricevuta = "è una ricevuta del Sistema di Interscambio, non una fattura";
+    r << Ostile{"fattura semplificata", contenuto(fixture("non_fatture/semplificata.xml")), QString("è una fattura semplificata: il programma non la registra")};
+    r << Ostile{"archivio ZIP", contenuto(fixture("non_fatture/fatture.zip")), QString("è un archivio compresso: estrarre i file .xml o .p7m e importarli")};
+    r << Ostile{"ricevuta di consegna", contenuto(fixture("non_fatture/IT03456789012_00101_RC_001.xml")), ricevuta};
+    r << Ostile{"notifica di scarto", contenuto(fixture("non_fatture/IT03456789012_00101_NS_001.xml")), ricevuta};
+    r << Ostile{"metadati", contenuto(fixture("non_fatture/IT03456789012_00101_MT_001.xml")), QString("è il file dei metadati del Sistema di Interscambio")};
     return r;
 }
 
@@ -373,7 +389,10 @@ void TestServiziImportaFatturaPA::fileOstili()
     // Italian only, and it says what to do: no parser's or OpenSSL's own words.
     for (const char *inglese : {"error", "Error", "routines", "Input", "failure", "proper", "parser"})
         QVERIFY2(!errore.contains(QLatin1String(inglese)), qPrintable(errore));
-    QVERIFY2(errore.contains("chiedi", Qt::CaseInsensitive) || errore.contains("controlla", Qt::CaseInsensitive), qPrintable(errore));
+    bool diceCosaFare = false;
+    for (const char *verbo : {"chiedi", "controlla", "registrala", "estrarre", "importa il"})
+        diceCosaFare = diceCosaFare || errore.contains(QLatin1String(verbo), Qt::CaseInsensitive);
+    QVERIFY2(diceCosaFare, qPrintable(errore));
     QVERIFY(d.corpi.isEmpty());
     QVERIFY(!d.intestazionePresente);
 }
@@ -429,10 +448,8 @@ void TestServiziImportaFatturaPA::registrazione()
         const QStringList p = riga.split(u'|');
         if (p[0] == "cedente") cedente = p[2];
         if (p[0] == "corpo") attesi << Atteso{p[1], p[2], p[3], {}, {}, {}};
-        if (p[0] == "linea") {
-            attesi.last().linee << QStringList{p[1], p[2].left(100), p[3], p[4], p[5], p[6]}.join(u'|');
-            attesi.last().imponibile += *Decimale::daTesto(p[5]);
-        }
+        if (p[0] == "linea") attesi.last().linee << QStringList{p[1], p[2].left(100), p[3], p[4], p[5], p[6]}.join(u'|');
+        if (p[0] == "riepilogo") attesi.last().imponibile += *Decimale::daTesto(p[3]);
         if (p[0] == "pagamento") attesi.last().pagamenti << p[3] + u'|' + p[4];
     }
     attesi.removeIf([](const Atteso &a) { return genereDa(a.tipo) == Genere::NonImportato || a.linee.isEmpty(); });
@@ -457,8 +474,10 @@ void TestServiziImportaFatturaPA::registrazione()
         QCOMPARE(numDb(doc.fieldByName("TotImponibile").value()), num(a.imponibile.centesimi()));
 
         db::Query righe(&c);
-        righe.setSql("select * from Movimenti where Fattura_ID = :id order by NumeroRiga");
+        // The file's lines; the rows past them hold what the summary holds beyond the lines.
+        righe.setSql("select * from Movimenti where Fattura_ID = :id and NumeroRiga < :aggiunte order by NumeroRiga");
         righe.bind(":id", id);
+        righe.bind(":aggiunte", kPrimaRigaAggiunta);
         righe.open();
         QStringList lette;
         for (righe.first(); !righe.eof(); righe.next())
@@ -473,13 +492,26 @@ void TestServiziImportaFatturaPA::registrazione()
         scadenze.bind(":id", id);
         scadenze.open();
         QStringList rate;
+        Decimale somma;
         for (scadenze.first(); !scadenze.eof(); scadenze.next()) {
             rate << scadenze.fieldByName("DataScadenza").asDateTime().date().toString(Qt::ISODate) + u'|' +
                         numDb(scadenze.fieldByName("Importo").value());
+            somma += Decimale::daVariant(scadenze.fieldByName("Importo").value());
             QCOMPARE(scadenze.fieldByName("Tipo").asString(), QString("C"));
             QVERIFY(!scadenze.fieldByName("Pagato").asBoolean());
         }
-        QCOMPARE(rate, a.pagamenti);
+        // The instalments add up to what the document leaves to pay; where the file's own
+        // amounts say otherwise (a file that contradicts itself), the last one takes the
+        // difference and the closing message says so.
+        if (!a.pagamenti.isEmpty()) QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})), num(somma));
+        Decimale dalFile;
+        for (const QString &x : a.pagamenti) dalFile += *Decimale::daTesto(x.section(u'|', 1));
+        QStringList attese = a.pagamenti;
+        if (dalFile != somma) {
+            attese.last() = attese.last().section(u'|', 0, 0) + u'|' + num(*Decimale::daTesto(attese.last().section(u'|', 1)) + somma - dalFile);
+            QVERIFY2(messaggioChiusura(r).contains("le rate del file sommano " + dalFile.testo(2).replace(u'.', u',')), qPrintable(messaggioChiusura(r)));
+        }
+        QCOMPARE(rate, attese);
         doc.next();
     }
 }
@@ -670,9 +702,11 @@ void TestServiziImportaFatturaPA::scontiECodici()
         <PrezzoTotale>2.00</PrezzoTotale><AliquotaIVA>0.00</AliquotaIVA><Natura>N2.2</Natura></DettaglioLinee>
       <DettaglioLinee><NumeroLinea>4</NumeroLinea><Descrizione>Marca</Descrizione><PrezzoUnitario>1.00</PrezzoUnitario>
         <PrezzoTotale>1.00</PrezzoTotale><AliquotaIVA>0.00</AliquotaIVA><Natura>N2.2</Natura></DettaglioLinee>
-      <DatiRiepilogo>)";
-    const int da = xml.indexOf("<DettaglioLinee>"), a = xml.indexOf("<DatiRiepilogo>");
-    xml.replace(da, a - da + int(strlen("<DatiRiepilogo>")), linee);
+      <DatiRiepilogo><AliquotaIVA>5.50</AliquotaIVA><ImponibileImporto>99.06</ImponibileImporto><Imposta>5.45</Imposta></DatiRiepilogo>
+      <DatiRiepilogo><AliquotaIVA>0.00</AliquotaIVA><Natura>N2.2</Natura><ImponibileImporto>3.00</ImponibileImporto><Imposta>0.00</Imposta></DatiRiepilogo>
+    </DatiBeniServizi>)";
+    const int da = xml.indexOf("<DettaglioLinee>"), a = xml.indexOf("</DatiBeniServizi>");
+    xml.replace(da, a - da + int(strlen("</DatiBeniServizi>")), linee);
     Domande domande;
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
@@ -887,17 +921,44 @@ QStringList fotografia(db::Connection &c, qint64 id)
 void TestServiziImportaFatturaPA::importiDelFile_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("piegate");  // lines booked at their net, not as written
+    QTest::addColumn<QStringList>("esclusi");  // fund contributions the summary leaves out
+    QTest::addColumn<QStringList>("aggiunte"); // rows for what the summary holds beyond the lines
+    QTest::addColumn<QStringList>("rate");     // without DatiPagamento: the method's instalments
+    QTest::addColumn<QStringList>("avvisi");   // what the closing message names
+    const QStringList no;
     for (const QString &f : kFileAcquisto + QStringList{"samples/IT01234567890_FPA01.xml", "samples/IT01234567890_FPR01.xml"})
-        QTest::newRow(qPrintable(f)) << f;
+        if (!f.contains("sconti") && !f.contains("sconto")) QTest::newRow(qPrintable(f)) << f << no << no << no << no << no;
+    // A discount as an amount, and a fifth discount: those lines cannot give their own total; a
+    // surcharge raises the price.
+    QTest::newRow("acquisti/sconto_importo.xml") << "acquisti/sconto_importo.xml" << QStringList{"1", "2", "3"} << no << no << no << no;
+    QTest::newRow("acquisti/cinque_sconti.xml") << "acquisti/cinque_sconti.xml" << QStringList{"1"} << no << no << no << no;
+    QTest::newRow("prezzi IVA inclusa a cinque decimali") << "acquisti/ivato_cinque_decimali.xml" << no << no << no << no << no;
+    QTest::newRow("kWh e chilogrammi") << "acquisti/energia_kwh.xml" << no << no << no << no << no;
+    QTest::newRow("contributo fuori dal riepilogo")
+        << "acquisti/cassa_fuori_riepilogo.xml" << no << QStringList{"TC22"} << no << no
+        << QStringList{"N° 7/2026 del 02/03/2026: il contributo cassa al 22% di 0,88 non è compreso nel riepilogo IVA del file e non è registrato."};
+    QTest::newRow("arrotondamento nel riepilogo") << "acquisti/arrotondamento.xml" << no << no << QStringList{"Arrotondamento|0.01"} << no << no;
+    QTest::newRow("dollari") << "acquisti/dollari.xml" << no << no << no << no
+                             << QStringList{"N° US-88 del 06/03/2026: è in USD: importi registrati come scritti, senza conversione in euro."};
+    QTest::newRow("senza DatiPagamento") << "acquisti/senza_pagamento.xml" << no << no << no << QStringList{"34", "34", "34"} << no;
+    QTest::newRow("spazi dei nomi malformati") << "acquisti/spazio_nomi_malformato.xml" << no << no << no << no << no;
 }
 
-// Each document booked with the file's own figures: taxable, VAT and total (less the withholding)
-// of its VAT summary and ImportoTotaleDocumento, every row's net and each fund contribution as a
-// row, the VAT summary block by block. Then a save of every row unchanged, with the totals and
+// Each document booked with the file's own figures, against Python's reading of the file:
+// taxable, VAT and total (less the withholding) of its VAT summary and ImportoTotaleDocumento,
+// block by block; every line as written (quantity, unit price with all its decimals) unless it
+// cannot give its own total; each fund contribution as a row; the instalments of the file, or of
+// the payment method when it has none. Then a save of every row unchanged, with the totals and
 // instalments that follow, changes nothing.
 void TestServiziImportaFatturaPA::importiDelFile()
 {
     QFETCH(QString, file);
+    QFETCH(QStringList, piegate);
+    QFETCH(QStringList, esclusi);
+    QFETCH(QStringList, aggiunte);
+    QFETCH(QStringList, rate);
+    QFETCH(QStringList, avvisi);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
@@ -905,24 +966,31 @@ void TestServiziImportaFatturaPA::importiDelFile()
     c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
     c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, PA_ModalitaPagamento_Codice) "
               "values (60, 'Bonifico 30 gg', 1, 30, 'MP05')");
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+              "values (61, 'Rimessa 30 60 90', 3, 30, 60, 90)");
+    // The supplier of the new files pays in three instalments when the file says nothing.
+    c.execute("insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (5, 'Stazione di Servizio Verdi Srl', '03456789012', 61)");
     Domande domande;
     const Risultato r = importaFile(c, fixture(file), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    QCOMPARE(r.avvisi, avvisi);
 
     struct Atteso {
         Decimale ritenute;
         std::optional<Decimale> totale; // without ImportoTotaleDocumento, its summary's
         Decimale imponibile, imposta;
-        QStringList linee, contributi, riepilogo;
+        QStringList linee, riepilogo, pagamenti;
+        QList<QPair<QString, QString>> contributi;
     };
     QList<Atteso> attesi;
     for (const QString &riga : riassuntoIndipendente(fixture(file))) {
         const QStringList p = riga.split(u'|');
         const auto dec = [](const QString &t) { return t.isEmpty() ? Decimale() : *Decimale::daTesto(t); };
-        if (p[0] == "corpo") attesi << Atteso{dec(p[4]), {}, {}, {}, {}, {}, {}};
+        if (p[0] == "corpo") attesi << Atteso{dec(p[4]), {}, {}, {}, {}, {}, {}, {}};
         if (p[0] == "totale") attesi.last().totale = p[1].isEmpty() ? std::optional<Decimale>() : dec(p[1]);
-        if (p[0] == "cassa") attesi.last().contributi << p[2];
-        if (p[0] == "linea") attesi.last().linee << p[5];
+        if (p[0] == "cassa" && !esclusi.contains(p[1])) attesi.last().contributi << qMakePair("Contributo " + p[1], p[2]);
+        if (p[0] == "linea") attesi.last().linee << riga;
+        if (p[0] == "pagamento") attesi.last().pagamenti << p[4];
         if (p[0] == "riepilogo") {
             attesi.last().imponibile += dec(p[3]);
             attesi.last().imposta += dec(p[4]);
@@ -935,23 +1003,40 @@ void TestServiziImportaFatturaPA::importiDelFile()
         const qint64 id = r.documentiCreati[i];
         QCOMPARE(numDb(c.scalar("select TotImponibile from fattura where ID = :id", {{":id", id}})), num(a.imponibile));
         QCOMPARE(numDb(c.scalar("select TotImposta from fattura where ID = :id", {{":id", id}})), num(a.imposta));
-        QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})),
-                 num(a.totale.value_or(a.imponibile + a.imposta) - a.ritenute));
+        const Decimale dovuto = a.totale.value_or(a.imponibile + a.imposta) - a.ritenute;
+        QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})), num(dovuto));
 
-        // Every row's net by the purchase rows' own arithmetic: the lines', then the contributions'.
+        // Every row: its stored net is what its quantity, price and discounts give.
         db::Query q(&c);
         q.setSql("select * from Movimenti where Fattura_ID = :id order by NumeroRiga");
         q.bind(":id", id);
         q.open();
-        QStringList netti, stored;
+        QHash<int, QStringList> righe; // NumeroRiga: description, quantity, price, exact net
+        QStringList oltre;
         for (q.first(); !q.eof(); q.next()) {
             const auto d = [&](const char *col) { return Decimale::daVariant(q.fieldByName(col).value()); };
-            netti << num(common::NettoRiga(d("Um"), d("ValoreUnitario"), d("Sconto"), d("Sconto2"), d("Sconto3"), d("Sconto4")));
-            stored << num(d("TotaleImponibile"));
+            const Decimale netto = common::NettoRiga(d("Um"), d("ValoreUnitario"), d("Sconto"), d("Sconto2"), d("Sconto3"), d("Sconto4"));
+            QCOMPARE(num(d("TotaleImponibile")), num(netto));
+            const int n = q.fieldByName("NumeroRiga").asInteger();
+            righe[n] = QStringList{q.fieldByName("Descrizione").asString(), num(d("Um")), num(d("ValoreUnitario")), num(netto)};
+            if (n >= kPrimaRigaAggiunta) oltre << q.fieldByName("Descrizione").asString() + u'|' + num(netto);
         }
-        const QStringList attese = a.linee + a.contributi;
-        QCOMPARE(netti, attese);
-        QCOMPARE(stored, attese);
+        // The lines: as written, or at their net when they cannot give it themselves.
+        for (const QString &riga : a.linee) {
+            const QStringList p = riga.split(u'|');
+            const QStringList b = righe.value(p[1].toInt());
+            QVERIFY2(!b.isEmpty(), qPrintable(riga));
+            if (piegate.contains(p[1])) {
+                QCOMPARE(Decimale::daTesto(b[3])->centesimi(), *Decimale::daTesto(p[5]));
+                QVERIFY(b.mid(1, 2) != (QStringList{p[3], p[4]}));
+            } else {
+                QCOMPARE(b.mid(1, 2), (QStringList{p[3], p[4]}));
+                QCOMPARE(Decimale::daTesto(b[3])->centesimi(), *Decimale::daTesto(p[5]));
+            }
+        }
+        QStringList attese;
+        for (const auto &k : a.contributi) attese << k.first + u'|' + k.second;
+        QCOMPARE(oltre, attese + aggiunte);
 
         QStringList riepilogo;
         for (const vendite::RiepilogoIva &b : acquisti::calcolaTotali(c, id).riepilogo)
@@ -961,6 +1046,20 @@ void TestServiziImportaFatturaPA::importiDelFile()
         riepilogo.sort();
         a.riepilogo.sort();
         QCOMPARE(riepilogo, a.riepilogo);
+
+        // The instalments: the file's, else those of the payment method; they add up to what is due.
+        QStringList importi;
+        Decimale somma;
+        db::Query s(&c);
+        s.setSql("select Importo from FatturaScadenze where Fattura_ID = :id order by Numero");
+        s.bind(":id", id);
+        s.open();
+        for (s.first(); !s.eof(); s.next()) {
+            importi << numDb(s.field(0).value());
+            somma += Decimale::daVariant(s.field(0).value());
+        }
+        QCOMPARE(importi, a.pagamenti.isEmpty() ? rate : a.pagamenti);
+        QCOMPARE(num(somma), num(dovuto));
 
         const QStringList prima = fotografia(c, id);
         const vendite::EsitoRighe salva = acquisti::salvaRighe(c, id, [&] {
@@ -1061,6 +1160,143 @@ void TestServiziImportaFatturaPA::primaNotaERate()
     QCOMPARE(c.scalar("select Finanzia_id from fattura where ID = :id", {{":id", id}}).toLongLong(),
              c.scalar("select ID from finanzia where Tipo = '3' and Fattura_ID = :id", {{":id", id}}).toLongLong());
     QCOMPARE(c.scalar("select Fornitore_id from finanzia where Fattura_ID = :id", {{":id", id}}).toLongLong(), r.idFornitore);
+}
+
+void TestServiziImportaFatturaPA::divisaEstera_data()
+{
+    QTest::addColumn<bool>("risposta");
+    QTest::newRow("Sì: registrato come scritto") << true;
+    QTest::newRow("No: nulla registrato") << false;
+}
+
+// A document in dollars: the question comes before anything is written; a No writes nothing, a
+// Yes books the amounts as written and the closing message says so.
+void TestServiziImportaFatturaPA::divisaEstera()
+{
+    QFETCH(bool, risposta);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    const QList<int> prima = conteggi(c);
+    QStringList domande;
+    bool scrittoPrima = false;
+    const Risultato r = importaFile(c, fixture("acquisti/dollari.xml"), [&](const QString &d) {
+        domande << d;
+        scrittoPrima = scrittoPrima || conteggi(c) != prima;
+        return risposta;
+    });
+    QVERIFY(!scrittoPrima);
+    QCOMPARE(domande, QStringList{"Il documento è in USD: gli importi saranno registrati così come sono scritti, senza conversione in "
+                                  "euro. Continuare?"});
+    QCOMPARE(r.rifiutato, !risposta);
+    if (!risposta) {
+        QCOMPARE(conteggi(c), prima);
+        return;
+    }
+    QCOMPARE(numDb(c.scalar("select TotFattura from fattura where Carico = true")), QString("122"));
+    QVERIFY2(messaggioChiusura(r).endsWith("Da controllare:\nN° US-88 del 06/03/2026: è in USD: importi registrati come scritti, senza "
+                                           "conversione in euro."),
+             qPrintable(messaggioChiusura(r)));
+}
+
+namespace {
+// The small file sent again with a third line of 5.00 at 22%, its summary and instalments to match.
+QByteArray rinviata()
+{
+    return sostituisci(sostituisci(sostituisci(sostituisci(fattura().toUtf8(), "      <DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>25.00",
+                                                           "      <DettaglioLinee>\n        <NumeroLinea>3</NumeroLinea><Descrizione>Tappo serbatoio</Descrizione>"
+                                                           "<Quantita>1.00</Quantita><PrezzoUnitario>5.00</PrezzoUnitario><PrezzoTotale>5.00</PrezzoTotale>"
+                                                           "<AliquotaIVA>22.00</AliquotaIVA>\n      </DettaglioLinee>\n"
+                                                           "      <DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>30.00"),
+                                               "<Imposta>5.50</Imposta>", "<Imposta>6.60</Imposta>"),
+                                   "2025-03-31</DataScadenzaPagamento><ImportoPagamento>20.25", "2025-03-31</DataScadenzaPagamento><ImportoPagamento>23.30"),
+                       "2025-04-30</DataScadenzaPagamento><ImportoPagamento>20.25", "2025-04-30</DataScadenzaPagamento><ImportoPagamento>23.30");
+}
+} // namespace
+
+void TestServiziImportaFatturaPA::fileRinviato_data()
+{
+    QTest::addColumn<bool>("pagata");
+    QTest::newRow("nessuna rata pagata: righe, totali e rate seguono") << false;
+    QTest::newRow("una rata pagata: nulla aggiunto") << true;
+}
+
+// A supplier sends a booked invoice again with one more line: the row is added and the totals
+// and instalments follow it in the same import; with an instalment already paid nothing is added
+// and the closing message names the file and the document.
+void TestServiziImportaFatturaPA::fileRinviato()
+{
+    QFETCH(bool, pagata);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    const QString primo = db.folder() + "/IT01234567897_00001.xml", secondo = db.folder() + "/IT01234567897_00002.xml";
+    QVERIFY(scrivi(primo, fattura().toUtf8()));
+    QVERIFY(scrivi(secondo, rinviata()));
+    Domande domande;
+    const Risultato r1 = importaFile(c, primo, domande.funzione());
+    QVERIFY2(r1.riuscito, qPrintable(r1.messaggio));
+    const qint64 id = r1.documentiCreati.first();
+    if (pagata) c.execute("update FatturaScadenze set Pagato = true, DataPagamento = #3/31/2025# where Numero = 1");
+    const QStringList prima = fotografia(c, id);
+    const Risultato r2 = importaFile(c, secondo, domande.funzione());
+    QVERIFY2(r2.riuscito, qPrintable(r2.messaggio));
+    QVERIFY(r2.documentiCreati.isEmpty());
+    if (pagata) {
+        QCOMPARE(fotografia(c, id), prima);
+        QCOMPARE(r2.documentiGiaPresenti, QList<qint64>{id});
+        QCOMPARE(r2.avvisi, QStringList{"Il file \"IT01234567897_00002.xml\" ha righe che il documento N° FT/12 del 01/03/2025 già "
+                                        "registrato non ha (1), ma il documento ha rate pagate: nessuna riga aggiunta. Confronta il "
+                                        "documento con il file e correggilo a mano."});
+        return;
+    }
+    QCOMPARE(r2.documentiAggiornati, QList<qint64>{id});
+    QCOMPARE(fotografia(c, id).mid(0, 4),
+             (QStringList{"40|6.6|46.6|0|0", "1|Cinghia è nuova|2|12.5|0|0|0|0|25|30.5", "2|Trasporto|1|10|0|0|0|0|10|10",
+                          "3|Tappo serbatoio|1|5|0|0|0|0|5|6.1"}));
+    QCOMPARE(fotografia(c, id).mid(4), (QStringList{"1|23.3|2025-03-31|1° Rata fattura di acquisto N° FT/12  Data: 01/03/2025 |0",
+                                                    "2|23.3|2025-04-30|2° Rata fattura di acquisto N° FT/12  Data: 01/03/2025 |0"}));
+    QVERIFY2(messaggioChiusura(r2).contains("Già presenti, con le righe nuove del file aggiunte e totali e rate aggiornati: 1 (N° FT/12 "
+                                            "del 01/03/2025)."),
+             qPrintable(messaggioChiusura(r2)));
+    // The same file once more adds nothing.
+    const QStringList dopo = fotografia(c, id);
+    const Risultato r3 = importaFile(c, secondo, domande.funzione());
+    QCOMPARE(r3.documentiGiaPresenti, QList<qint64>{id});
+    QCOMPARE(fotografia(c, id), dopo);
+}
+
+// The instalments of a document sent again refused by the database: neither the new row nor
+// the new totals stay, and the error reaches the caller (the window shows it).
+void TestServiziImportaFatturaPA::rinvioRifiutato()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    Domande domande;
+    const Risultato r1 = importa(c, fattura().toUtf8(), domande.funzione());
+    QVERIFY2(r1.riuscito, qPrintable(r1.messaggio));
+    const qint64 id = r1.documentiCreati.first();
+    const QStringList prima = fotografia(c, id);
+    const QList<int> conti = conteggi(c);
+    if (suServer()) {
+        db.exec("CREATE FUNCTION rifiuta_rata() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rata rifiutata'; END $$ LANGUAGE plpgsql");
+        db.exec("CREATE TRIGGER rifiuta BEFORE INSERT ON fatturascadenze FOR EACH ROW EXECUTE FUNCTION rifiuta_rata()");
+    } else {
+        db.exec("CREATE TRIGGER rifiuta BEFORE INSERT ON FatturaScadenze BEGIN SELECT RAISE(ABORT, 'rata rifiutata'); END");
+    }
+    bool rifiutata = false;
+    try {
+        importa(c, rinviata(), domande.funzione());
+    } catch (const db::DbError &e) {
+        rifiutata = e.message().contains("rata rifiutata");
+    }
+    QVERIFY(rifiutata);
+    QCOMPARE(fotografia(c, id), prima);
+    QCOMPARE(conteggi(c), conti);
 }
 
 // A file above the cap is refused before it is read, with nothing written.

@@ -35,6 +35,11 @@ private Q_SLOTS:
     void fornitoreNonInArchivio_data();
     void fornitoreNonInArchivio();
     void primaNotaERate();
+    void divisaEstera_data();
+    void divisaEstera();
+    void fileRinviato_data();
+    void fileRinviato();
+    void rinvioRifiutato();
     void fileTroppoGrande();
     void chiusuraLunga();
 };

@@ -177,6 +177,25 @@ QString terminiOriginali(const Linea &r)
     return QStringLiteral(" (") + t.join(QStringLiteral(", ")) + u')';
 }
 
+// True when the engines' number (a double) gives the value back with every decimal.
+bool memorizzabile(const Decimale &d) { return Decimale::daDouble(d.toDouble()) == d; }
+
+// The booked row's net by the purchase rows' own arithmetic, exact.
+Decimale nettoRiga(const Linea &r)
+{
+    return common::NettoRiga(r.quantitaRiga, r.prezzoRiga, r.sconti[0], r.sconti[1], r.sconti[2], r.sconti[3]);
+}
+
+// The row as the file writes it gives its own PrezzoTotale (to the cent, as the file rounds it)
+// and is stored without losing a decimal.
+bool esprimeIlTotale(const Linea &r)
+{
+    for (const Decimale &d : {r.quantitaRiga, r.prezzoRiga, r.sconti[0], r.sconti[1], r.sconti[2], r.sconti[3]})
+        if (!memorizzabile(d)) return false;
+    const Decimale netto = nettoRiga(r);
+    return netto == r.prezzoTotale || netto.centesimi() == r.prezzoTotale;
+}
+
 // The row folded so that quantity x unit price is the file's net exactly: the net unit price
 // when the division is exact, else quantity 1 and the net; the file's terms in the description.
 void ripiega(Linea &r)
@@ -185,7 +204,7 @@ void ripiega(Linea &r)
     bool esatto = r.prezzoTotale.isZero();
     if (!esatto && !r.quantitaRiga.isZero()) {
         prezzo = Decimale::dividi(r.prezzoTotale, r.quantitaRiga, 8);
-        esatto = prezzo * r.quantitaRiga == r.prezzoTotale;
+        esatto = prezzo * r.quantitaRiga == r.prezzoTotale && memorizzabile(prezzo) && memorizzabile(r.quantitaRiga);
     }
     if (!esatto) {
         r.quantitaRiga = Decimale(1);
@@ -250,8 +269,9 @@ Linea leggiLinea(xmlNodePtr l)
     }
     r.prezzoRiga = prezzo;
     r.descrizioneRiga = r.descrizione.left(100);
-    const Decimale netto = common::NettoRiga(r.quantitaRiga, r.prezzoRiga, r.sconti[0], r.sconti[1], r.sconti[2], r.sconti[3]);
-    if (netto != r.prezzoTotale) ripiega(r);
+    // Kept as written (every decimal of the price) unless it cannot give its own total: a
+    // discount as an amount, a fifth discount, a total the file computes otherwise.
+    if (!esprimeIlTotale(r)) ripiega(r);
     return r;
 }
 
@@ -259,6 +279,7 @@ Linea leggiLinea(xmlNodePtr l)
 Linea contributo(xmlNodePtr n)
 {
     Linea r;
+    r.contributoCassa = true;
     r.descrizione = QStringLiteral("Contributo ") + testo(n, "TipoCassa");
     r.prezzoTotale = numeroOZero(n, "ImportoContributoCassa");
     r.prezzoUnitario = r.prezzoTotale;
@@ -333,8 +354,10 @@ struct Errori {
 void raccogli(void *dati, xmlErrorPtr e)
 {
     auto *errori = static_cast<Errori *>(dati);
-    // Warnings (a relative namespace name, say) do not stop a file that is otherwise sound.
-    if (!e || errori->codice || e->level < XML_ERR_ERROR) return;
+    // Warnings, and the namespace module's complaints (a namespace name that is no valid URI or
+    // holds a blank, an undeclared prefix), do not stop a well-formed file: elements are matched
+    // by their local name, and invoicing programs write such declarations on the root.
+    if (!e || errori->codice || e->level < XML_ERR_ERROR || e->domain == XML_FROM_NAMESPACE) return;
     errori->codice = e->code ? e->code : -1;
     errori->riga = e->line;
     errori->colonna = e->int2;
@@ -463,6 +486,119 @@ void leggiBeni(Lettore &l, Corpo &c)
     });
 }
 
+QString importo(const Decimale &d) { return d.testo(2).replace(u'.', u','); }
+QString aliquota(const Decimale &d) { return d.testoEsatto().replace(u'.', u',') + u'%'; }
+
+// A row of the document's own, for what its summary holds beyond its lines.
+Linea rigaAggiunta(const QString &descrizione, const Decimale &aliquotaIva, const QString &natura, const Decimale &netto, int numero)
+{
+    Linea r;
+    r.numeroLinea = numero;
+    r.descrizione = descrizione;
+    r.descrizioneRiga = descrizione.left(100);
+    r.quantita = r.quantitaRiga = Decimale(1);
+    r.prezzoUnitario = r.prezzoRiga = r.prezzoTotale = netto;
+    r.aliquotaIva = aliquotaIva;
+    r.natura = natura;
+    return r;
+}
+
+// The booked rows of a body made to give, block by block (rate, and nature at 0%), the taxable
+// and VAT of the file's own DatiRiepilogo by the purchase totals rule (the block's exact net
+// rounded once, its VAT on that exact net rounded once). Rows stay as written when they give it;
+// else they are folded to their PrezzoTotale; a summary beyond its rows (SpeseAccessorie,
+// Arrotondamento, or a file that contradicts itself) gets a row of its own, and a contribution the
+// summary leaves out is not booked. What the file contradicts is named in `differenze`.
+void componiRighe(Corpo &c)
+{
+    if (c.riepiloghi.isEmpty()) return;
+    struct Blocco {
+        Decimale aliquota;
+        QString natura;
+        bool nelRiepilogo = false;
+        Decimale imponibile, imposta, spese, arrotondamento;
+        QList<Linea *> righe;
+    };
+    QList<Blocco> blocchi;
+    const auto blocco = [&](const Decimale &a, const QString &natura) -> Blocco & {
+        const QString n = a.isZero() ? natura.trimmed().toUpper() : QString();
+        for (Blocco &b : blocchi)
+            if (b.aliquota == a && b.natura == n) return b;
+        blocchi << Blocco{a, n, false, {}, {}, {}, {}, {}};
+        return blocchi.last();
+    };
+    for (const Riepilogo &s : c.riepiloghi) {
+        Blocco &b = blocco(s.aliquotaIva, s.natura);
+        b.nelRiepilogo = true;
+        b.imponibile += s.imponibile;
+        b.imposta += s.imposta;
+        b.spese += s.speseAccessorie;
+        b.arrotondamento += s.arrotondamento;
+    }
+    for (QList<Linea> *lista : {&c.linee, &c.contributi})
+        for (Linea &r : *lista) blocco(r.aliquotaIva, r.natura).righe << &r;
+    const auto contributo = [](const Linea *r) { return r->contributoCassa; };
+    int numero = kPrimaRigaAggiunta + int(c.contributi.size());
+    for (Blocco &b : blocchi) {
+        const QString dove = b.natura.isEmpty() ? QStringLiteral("al ") + aliquota(b.aliquota) : b.natura;
+        Decimale tenute, piegate, contributi;
+        for (const Linea *r : b.righe) {
+            tenute += nettoRiga(*r);
+            piegate += r->prezzoTotale;
+            if (contributo(r)) contributi += r->prezzoTotale;
+        }
+        const auto iva = [&](const Decimale &netto) { return common::ImpostaSu(netto, b.aliquota).centesimi(); };
+        const auto piegaTutte = [&] {
+            for (Linea *r : b.righe)
+                if (nettoRiga(*r) != r->prezzoTotale) ripiega(*r);
+        };
+        if (!b.nelRiepilogo) {
+            for (Linea *r : b.righe)
+                if (contributo(r)) r->registrata = false;
+            if (!contributi.isZero())
+                c.differenze << QStringLiteral("il contributo cassa %1 di %2 non compare nel riepilogo IVA del file e non è registrato")
+                                    .arg(dove, importo(contributi));
+            if (piegate != contributi)
+                c.differenze << QStringLiteral("le righe %1 (%2) non compaiono nel riepilogo IVA del file").arg(dove, importo(piegate - contributi));
+            continue;
+        }
+        const auto accorda = [&](const Decimale &netto) { return netto.centesimi() == b.imponibile; };
+        if (accorda(tenute) && iva(tenute) == b.imposta) continue;
+        if (accorda(piegate) && iva(piegate) == b.imposta) {
+            piegaTutte();
+            continue;
+        }
+        Decimale netto = tenute;
+        if (!accorda(tenute)) {
+            piegaTutte();
+            netto = piegate;
+            const Decimale differenza = b.imponibile - piegate;
+            if (!differenza.isZero() && differenza == -contributi) {
+                for (Linea *r : b.righe)
+                    if (contributo(r)) r->registrata = false;
+                c.differenze << QStringLiteral("il contributo cassa %1 di %2 non è compreso nel riepilogo IVA del file e non è registrato")
+                                    .arg(dove, importo(contributi));
+            } else if (!differenza.isZero()) {
+                QString cosa;
+                if (differenza == b.spese + b.arrotondamento)
+                    cosa = b.spese.isZero() ? QStringLiteral("Arrotondamento")
+                                            : b.arrotondamento.isZero() ? QStringLiteral("Spese accessorie")
+                                                                        : QStringLiteral("Spese accessorie e arrotondamento");
+                if (cosa.isEmpty()) {
+                    cosa = QStringLiteral("Differenza dal riepilogo IVA del file");
+                    c.differenze << QStringLiteral("le righe %1 danno %2, il riepilogo IVA del file %3: la differenza è una riga \"%4\"")
+                                        .arg(dove, importo(piegate), importo(b.imponibile), cosa);
+                }
+                c.rettifiche << rigaAggiunta(cosa, b.aliquota, b.natura, differenza, numero++);
+            }
+            netto = b.imponibile;
+        }
+        if (iva(netto) != b.imposta)
+            c.differenze << QStringLiteral("l'IVA %1 del riepilogo del file è %2, calcolata sull'imponibile %3: registrata %3")
+                                .arg(dove, importo(b.imposta), importo(iva(netto)));
+    }
+}
+
 // One body: the first DatiGenerali and DatiBeniServizi, every DatiPagamento.
 Corpo leggiCorpo(Lettore &l)
 {
@@ -483,13 +619,14 @@ Corpo leggiCorpo(Lettore &l)
         }
         return l.salta();
     });
-    // The contributions follow the lines, numbered after the last of them.
-    int ultima = 0;
-    for (const Linea &x : c.linee) ultima = std::max(ultima, x.numeroLinea.value_or(0));
+    // The contributions follow the lines, numbered beyond any line's number (NumeroLinea has four
+    // digits), so a file sent again with one more line never takes a contribution's number.
+    int numero = kPrimaRigaAggiunta;
     for (Linea &x : contributi) {
-        x.numeroLinea = ++ultima;
+        x.numeroLinea = numero++;
         c.contributi << x;
     }
+    componiRighe(c);
     return c;
 }
 
@@ -500,6 +637,18 @@ Documento analizza(const QByteArray &xml)
     bool ok = l.leggi();
     while (ok && !l.elemento()) ok = l.leggi();
     if (!ok) throw Rifiuto{QStringLiteral("Il file non contiene alcun elemento XML: non è una fattura elettronica. Controlla di aver scelto il file giusto.")};
+    if (l.eComunque("FatturaElettronicaSemplificata"))
+        throw Rifiuto{QStringLiteral("Il file è una fattura semplificata: il programma non la registra. Registrala a mano da "
+                                     "\"Fatture di acquisto\" con \"Aggiungi\".")};
+    if (l.eComunque("MetadatiInvioFile"))
+        throw Rifiuto{QStringLiteral("Il file è il file dei metadati del Sistema di Interscambio (_MT_), non una fattura: importa il "
+                                     "file della fattura che lo accompagna.")};
+    for (const char *notifica : {"RicevutaConsegna", "NotificaMancataConsegna", "NotificaScarto", "NotificaEsito", "NotificaEsitoCommittente",
+                                 "NotificaDecorrenzaTermini", "AttestazioneTrasmissioneFattura", "ScartoEsitoCommittente",
+                                 "RicevutaImpossibilitaRecapito"})
+        if (l.eComunque(notifica))
+            throw Rifiuto{QStringLiteral("Il file è una ricevuta del Sistema di Interscambio, non una fattura: controlla di aver scelto il "
+                                         "file della fattura (senza _RC_, _NS_, _MC_, _NE_, _DT_, _AT_ o _EC_ nel nome).")};
     if (!l.eComunque("FatturaElettronica"))
         throw Rifiuto{QStringLiteral("Il file non è una fattura elettronica: l'elemento principale è \"%1\" invece di FatturaElettronica. "
                                      "Controlla di aver scelto il file giusto.")
@@ -639,6 +788,8 @@ Documento leggi(const QByteArray &contenuto, QString *errore)
     try {
         if (contenuto.size() > kDimensioneMassima) throw Rifiuto{messaggioTroppoGrande(contenuto.size())};
         if (contenuto.trimmed().isEmpty()) throw Rifiuto{QStringLiteral("Il file è vuoto: controlla di aver scelto il file giusto.")};
+        if (contenuto.startsWith("PK\x03\x04") || contenuto.startsWith("PK\x05\x06"))
+            throw Rifiuto{QStringLiteral("Il file è un archivio compresso: estrarre i file .xml o .p7m e importarli uno alla volta.")};
         QByteArray xml = inUtf8(contenuto);
         if (!sembraXml(xml)) {
             QString e;
@@ -669,7 +820,9 @@ Documento leggiFile(const QString &percorso, QString *errore)
         if (errore) *errore = messaggioTroppoGrande(f.size());
         return {};
     }
-    return leggi(f.readAll(), errore);
+    Documento d = leggi(f.readAll(), errore);
+    d.file = QFileInfo(percorso).fileName();
+    return d;
 }
 
 } // namespace importazione_fatturapa

@@ -15,21 +15,31 @@
 // number, withholdings, linked invoices, lines with the booked row worked out — quantity 1 when
 // absent, surcharges raising the price, four discount percentages —, VAT summary, payments) is in
 // memory: the shared `TempXml_*` staging tables are not used, so two workstations importing at once
-// never see each other's rows. `registra(conn, documento, chiedi)`: the addressee check
-// (`indirizzataAllaDitta`: PEC, SdI code, tax code, VAT number, trimmed and case-insensitive) and
-// its one question come before the transaction, a No writes nothing; then one `db::inTransaction`
+// never see each other's rows. Rows are kept as the file writes them (quantity, price with every
+// decimal a double holds, discounts) and folded only when they cannot give their own PrezzoTotale
+// or when their VAT block would then differ from the file's DatiRiepilogo (`componiRighe`); a
+// summary beyond its rows gets a row of its own ("Arrotondamento", "Spese accessorie", or the
+// difference of a file that contradicts itself), a contribution the summary leaves out is not
+// booked, and each contradiction is named in `Corpo::differenze`. Namespace complaints (a
+// namespace name that is no URI) are no refusal; a simplified invoice, a ZIP archive and the
+// exchange system's notices and metadata are refused saying what they are.
+// `registra(conn, documento, chiedi)`: the addressee check (`indirizzataAllaDitta`: PEC, SdI code,
+// tax code, VAT number, trimmed and case-insensitive), the question for each currency other than
+// the euro and the one for a new supplier come before the transaction, a No writes nothing; then one `db::inTransaction`
 // for the whole file: the supplier (`cercaFornitore`: VAT number or tax code, `upper(trim())`,
 // never an empty identifier; with `AggiornaAutomaticamenteInformazioniDaXml` created or rewritten
 // with its town, `comuneDellaSede`, and a new name copied into its documents), then each invoice
 // (TD01, TD17 to TD21, TD24, TD25, TD27) or credit note (TD04) body with lines:
 // `documentoGiaImportato` (same supplier, kind, number and date, bound parameters) finds it again,
-// and then only the rows whose number its imported rows lack are added, header, instalments (paid
-// ones included) and totals untouched; otherwise the header, rows, VAT codes found or created once
+// and then only the rows whose number its imported rows lack are added, with its totals and the
+// file's instalments in place of its unpaid ones (nothing added, and the file and document named,
+// when an instalment is paid); otherwise the header, rows, VAT codes found or created once
 // (`codiceIva`), payment method by mode and instalment count, instalments and totals. The writing
 // of numbering (`prossimoProgressivoCarico`: the purchases' `acquisti::prossimoProgressivo` under
-// the numbering lock), VAT codes, rows, payment method, instalments (`scriviScadenze`) and totals
-// (`scriviTotali`: the one VAT summary `vendite::Riepilogo` fed with the lines' stored nets) are
-// small calls of their own. Departures from the old import, each a fault mended: no staging tables
+// the numbering lock), VAT codes, rows (amounts by `acquisti::importiRiga`, as a typed row's save),
+// payment method, instalments (`scriviScadenze`: the file's, adding up to the booked total; without
+// DatiPagamento the method's by `scadenze::generaScadenze`) and totals (`acquisti::aggiornaTotaliAcquisto`)
+// are small calls of their own. Departures from the old import, each a fault mended: no staging tables
 // (per workstation by being in memory), one transaction instead of a commit per row, the envelope
 // verified and its accents kept, DTD and entities refused, the question before any write, a body
 // without lines books nothing, the row duplicate check by article code folded into the document
@@ -67,6 +77,10 @@ namespace importazione_fatturapa {
 
 // The exchange system takes files of a few MB; anything far above is not an invoice.
 constexpr qint64 kDimensioneMassima = 50LL * 1024 * 1024;
+
+// The number of the first booked row that is no line of the file (a fund contribution, then a
+// row for what the VAT summary holds beyond the lines): past NumeroLinea's four digits.
+constexpr int kPrimaRigaAggiunta = 10001;
 
 // A party of the header: the supplier (CedentePrestatore) with its seat and contacts.
 struct Soggetto {
@@ -131,17 +145,21 @@ struct Linea {
     QString altriDatiGestionali; // the blocks composed as "[TipoDato:...|Testo:|...]...]"
 
     // The row as booked: the last article code with a value and the last EAN one, the quantity
-    // (1 when absent), the unit price raised by the surcharges, up to four discount percentages.
-    // When these do not give the file's PrezzoTotale by the purchase rows' own arithmetic (a
-    // discount as an amount, a fifth discount, a total rounded by the supplier) the row is folded:
-    // the net unit price (or quantity 1 and the net) with no discount, and the file's terms at the
-    // end of the description, so that every later recomputation keeps the file's net.
+    // (1 when absent), the unit price raised by the surcharges with all its decimals, up to four
+    // discount percentages. When these do not give the file's PrezzoTotale (to the cent) by the
+    // purchase rows' own arithmetic (a discount as an amount, a fifth discount, a total the file
+    // computes otherwise), when a value would lose decimals in the engines' number, or when its
+    // VAT block would then differ from the file's summary, the row is folded: the net unit price
+    // (or quantity 1 and the net) with no discount, and the file's terms at the end of the
+    // description, so that every later recomputation keeps the file's net.
     QString codiceValore;
     QString codiceBarre;
     common::Decimale quantitaRiga;
     common::Decimale prezzoRiga;
     common::Decimale sconti[4];
     QString descrizioneRiga; // at most 100 characters
+    bool contributoCassa = false; // a DatiCassaPrevidenziale, not a DettaglioLinee
+    bool registrata = true;       // false: a contribution the file's VAT summary leaves out
 };
 
 } // namespace importazione_fatturapa
@@ -201,13 +219,19 @@ struct Corpo {
     bool datiBeniServizi = false;
     QList<Linea> linee;
     // Each DatiCassaPrevidenziale as one more row: "Contributo " + TipoCassa, its amount, rate or
-    // nature and withholding, numbered after the last line.
+    // nature and withholding, numbered from kPrimaRigaAggiunta.
     QList<Linea> contributi;
+    // Rows for what a summary block holds beyond its rows: "Spese accessorie", "Arrotondamento",
+    // or the difference of a file that contradicts itself; numbered after the contributions.
+    QList<Linea> rettifiche;
+    // What the file contradicts, each as the closing message names it ("l'IVA al 22% ...").
+    QStringList differenze;
     QList<Riepilogo> riepiloghi;
     QList<DatiPagamento> pagamenti;
 };
 
 struct Documento {
+    QString file;     // the file's name, when read from disk
     QString versione; // the root's "versione" attribute: FPA12, FPR12
     bool intestazionePresente = false;
     Intestazione intestazione;

@@ -140,8 +140,13 @@ qint64 codiceIva(db::Connection &c, const Decimale &aliquota, const QString &nat
 void scriviRiga(db::Connection &c, qint64 idDocumento, bool notaCredito, const Linea &l, qint64 ivaId, qint64 conto,
                 const QDate &oggi)
 {
-    // The row's total with VAT: its net plus the VAT at its rate, to the cent.
-    const Decimale ivato = (l.prezzoTotale + common::ImpostaSu(l.prezzoTotale, l.aliquotaIva)).centesimi();
+    // The row's amounts as a typed row's save writes them: the exact net of its quantity, price
+    // and discounts, and net plus VAT to the cent; a later save of the row changes nothing.
+    const acquisti::ImportiRiga importi = acquisti::importiRiga({.quantita = l.quantitaRiga.toDouble(),
+                                                                 .prezzo = l.prezzoRiga.toDouble(),
+                                                                 .sconti = {l.sconti[0].toDouble(), l.sconti[1].toDouble(),
+                                                                            l.sconti[2].toDouble(), l.sconti[3].toDouble()},
+                                                                 .aliquota = l.aliquotaIva.toDouble()});
     Colonne col{{"Articolo_Id", 0},
                 {"Um", l.quantitaRiga.toDouble()},
                 {"Data", oggi},
@@ -154,8 +159,8 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, bool notaCredito, const L
                 {"Sconto3", l.sconti[2].toDouble()},
                 {"Sconto4", l.sconti[3].toDouble()},
                 {"AliquotaIva", l.aliquotaIva.toDouble()},
-                {"TotaleImponibile", l.prezzoTotale.toDouble()},
-                {notaCredito ? "ValoreTotale" : "PrezzoCompleto", ivato.toDouble()},
+                {"TotaleImponibile", importi.imponibile},
+                {notaCredito ? "ValoreTotale" : "PrezzoCompleto", importi.totale},
                 {notaCredito ? "NotaCredito_ID" : "Fattura_ID", idDocumento},
                 {"Iva_ID", ivaId},
                 {"ContabilitaConti_ID", conto},
@@ -163,6 +168,8 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, bool notaCredito, const L
                 {"ImportatoXml", true}};
     inserisci(c, notaCredito ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti"), col);
 }
+
+QString importo(const Decimale &d) { return d.testo(2).replace(u'.', u','); }
 
 // The payment method of the file's first DatiPagamento: for each mode the program knows, the
 // method with that code and as many instalments as the file gives (or none, unless the file
@@ -188,15 +195,37 @@ qint64 modalitaDaFile(db::Connection &c, const DatiPagamento &p, QHash<QString, 
     return scelta;
 }
 
-// The instalments of a document created now, in the file's order: 'C' of an invoice, 'B' of a
+// The instalments of the file's DatiPagamento, in the file's order: 'C' of an invoice, 'B' of a
 // note. A detail without its due date falls due on its reference date plus its days, else on
-// the document's date.
+// the document's date. Their amounts add up to `totale`, what the booked document leaves to pay:
+// details without an amount share what the others leave; when the file's amounts add up to
+// something else, the last instalment takes the difference and `avviso` names it.
 void scriviScadenze(db::Connection &c, qint64 idDocumento, bool notaCredito, qint64 idFornitore, const DatiPagamento &p,
-                    const QHash<QString, qint64> &perModalita, qint64 modalitaRestanti, const QDate &dataDocumento)
+                    const QHash<QString, qint64> &perModalita, qint64 modalitaRestanti, const QDate &dataDocumento,
+                    const Decimale &totale, QString *avviso)
 {
+    QList<Decimale> importi;
+    Decimale dati;
+    int senza = 0;
+    for (const auto &d : p.dettagli) {
+        importi << d.importo.value_or(Decimale());
+        dati += importi.last();
+        senza += d.importo ? 0 : 1;
+    }
+    if (senza > 0) {
+        const QList<qint64> parti = scadenze::importiRate((totale - dati).toDouble(), senza);
+        int k = 0;
+        for (int i = 0; i < importi.size(); ++i)
+            if (!p.dettagli[i].importo) importi[i] = Decimale::daScala(parti.value(k++), 2);
+    } else if (!importi.isEmpty() && dati != totale) {
+        importi.last() += totale - dati;
+        *avviso = QStringLiteral("le rate del file sommano %1, il documento registrato lascia da pagare %2: l'ultima rata è di %3")
+                      .arg(importo(dati), importo(totale), importo(importi.last()));
+    }
     int numero = c.scalar(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = :f"), {{QStringLiteral(":f"), idDocumento}})
                      .toInt();
-    for (const auto &d : p.dettagli) {
+    for (int i = 0; i < p.dettagli.size(); ++i) {
+        const DettaglioPagamento &d = p.dettagli[i];
         QDate scadenza = d.scadenza;
         if (!scadenza.isValid() && d.dataRiferimento.isValid()) scadenza = d.dataRiferimento.addDays(d.giorni.value_or(0));
         if (!scadenza.isValid()) scadenza = dataDocumento;
@@ -207,7 +236,7 @@ void scriviScadenze(db::Connection &c, qint64 idDocumento, bool notaCredito, qin
                    {"Pagato", false},
                    {"DataScadenza", scadenza.isValid() ? QVariant(scadenza) : QVariant()},
                    {"ModPagamento_Id", perModalita.value(d.modalita, modalitaRestanti)},
-                   {"Importo", d.importo.value_or(Decimale()).toDouble()},
+                   {"Importo", importi[i].toDouble()},
                    {"Dettagli", testoONull(d.codicePagamento)},
                    {"Fornitore_id", idFornitore}});
     }
@@ -222,12 +251,12 @@ QString descrizione(const Corpo &b)
 }
 
 // One body booked: found again (only its missing imported rows added) or created whole.
-void registraCorpo(db::Connection &c, const Corpo &b, const Soggetto &cedente, const FornitoreTrovato &f, const QString &nome,
+void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const FornitoreTrovato &f, const QString &nome,
                    const Opzioni &o, Risultato &r)
 {
     const bool nota = b.genere == Genere::NotaCreditoAcquisto;
     const QDate oggi = c.now().date();
-    qint64 id = documentoGiaImportato(c, cedente, b.genere, b.numero, b.data);
+    qint64 id = documentoGiaImportato(c, d.intestazione.cedente, b.genere, b.numero, b.data);
     const bool giaPresente = id > 0;
     qint64 pagamentoFornitore = f.pagamentoId;
     if (!giaPresente) {
@@ -263,39 +292,80 @@ void registraCorpo(db::Connection &c, const Corpo &b, const Soggetto &cedente, c
             r.documentiSenzaFornitore << id;
             r.senzaFornitore << descrizione(b);
         }
-    } else {
-        r.documentiGiaPresenti << id;
-        r.giaPresenti << descrizione(b);
     }
 
     // Rows: a line whose number the document already holds among its imported rows is not
     // written again, so a second import adds nothing.
     const QString tabella = nota ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti");
     const QString legame = nota ? QStringLiteral("NotaCredito_ID") : QStringLiteral("Fattura_ID");
-    for (const Linea &l : b.linee + b.contributi) {
-        if (giaPresente) {
-            const QVariant c0 = c.scalar(QStringLiteral("select count(*) from %1 where ImportatoXml = true and NumeroRiga = :n and %2 = :d")
-                                             .arg(tabella, legame),
-                                         {{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}});
-            if (c0.toInt() > 0) continue;
+    QList<const Linea *> nuove;
+    for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
+        for (const Linea &l : *lista) {
+            if (!l.registrata) continue;
+            if (giaPresente && c.scalar(QStringLiteral("select count(*) from %1 where ImportatoXml = true and NumeroRiga = :n and %2 = :d")
+                                            .arg(tabella, legame),
+                                        {{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}})
+                                   .toInt() > 0)
+                continue;
+            nuove << &l;
         }
-        const qint64 iva = codiceIva(c, l.aliquotaIva, l.natura, o.aggiorna);
-        scriviRiga(c, id, nota, l, iva, nota ? o.contoNote : o.contoFatture, oggi);
+    const scadenze::Genere genere = nota ? scadenze::Genere::NotaCreditoAcquisto : scadenze::Genere::FatturaAcquisto;
+    if (giaPresente) {
+        if (nuove.isEmpty()) {
+            r.documentiGiaPresenti << id;
+            r.giaPresenti << descrizione(b);
+            return;
+        }
+        // Rows added to a document whose instalments are being paid would leave its total and
+        // schedule apart from its payments: nothing is added, the user is told.
+        if (scadenze::haScadenzePagate(c, id)) {
+            r.documentiGiaPresenti << id;
+            r.giaPresenti << descrizione(b);
+            r.avvisi << QStringLiteral("Il file %1 ha righe che il documento %2 già registrato non ha (%3), ma il documento ha rate "
+                                       "pagate: nessuna riga aggiunta. Confronta il documento con il file e correggilo a mano.")
+                            .arg(d.file.isEmpty() ? QStringLiteral("importato") : QStringLiteral("\"%1\"").arg(d.file), descrizione(b))
+                            .arg(nuove.size());
+            return;
+        }
+        r.documentiAggiornati << id;
+        r.aggiornati << descrizione(b);
     }
-    if (giaPresente) return; // its header, instalments and totals stay as they are
+    for (const Linea *l : nuove) {
+        const qint64 iva = codiceIva(c, l->aliquotaIva, l->natura, o.aggiorna);
+        scriviRiga(c, id, nota, *l, iva, nota ? o.contoNote : o.contoFatture, oggi);
+    }
 
-    // Payment method and instalments of the file's first DatiPagamento.
+    // Payment method (of a document created now) and instalments of the file's first
+    // DatiPagamento; a document found again keeps its method and gets the file's instalments.
     const qint64 ripiego = pagamentoFornitore > 0 ? pagamentoFornitore : o.pagamentoPredefinito;
     qint64 modalita = 0;
     QHash<QString, qint64> perModalita;
     if (!b.pagamenti.isEmpty()) modalita = modalitaDaFile(c, b.pagamenti.first(), &perModalita);
-    c.execute(QStringLiteral("update fattura set ModPagamento_Id = :m where ID = :id"),
-              {{QStringLiteral(":m"), modalita > 0 ? modalita : ripiego}, {QStringLiteral(":id"), id}});
-    if (!b.pagamenti.isEmpty()) scriviScadenze(c, id, nota, f.id, b.pagamenti.first(), perModalita, ripiego, b.data);
-    // The purchase documents' one totals rule (less the withholding), then the instalments'
-    // texts and the cash-book row a typed document gets; the file's amounts stay.
-    acquisti::aggiornaTotaliAcquisto(c, nota ? acquisti::tabellaRigheNotaCredito() : acquisti::tabellaRighe(), id);
-    scadenze::descriviScadenze(c, id, nota ? scadenze::Genere::NotaCreditoAcquisto : scadenze::Genere::FatturaAcquisto);
+    if (!giaPresente)
+        c.execute(QStringLiteral("update fattura set ModPagamento_Id = :m where ID = :id"),
+                  {{QStringLiteral(":m"), modalita > 0 ? modalita : ripiego}, {QStringLiteral(":id"), id}});
+    // The purchase documents' one totals rule (less the withholding).
+    const vendite::Totali totali = acquisti::aggiornaTotaliAcquisto(c, nota ? acquisti::tabellaRigheNotaCredito() : acquisti::tabellaRighe(), id);
+    const Decimale daPagare = Decimale::daDouble(totali.totale);
+    QStringList avvisi = b.differenze;
+    if (b.pagamenti.isEmpty()) {
+        // The instalments of the document's payment method, as a typed document gets them.
+        scadenze::generaScadenze(c, id, genere, false, true);
+        if (b.importoTotale && *b.importoTotale != Decimale::daDouble(totali.imponibile) + Decimale::daDouble(totali.imposta))
+            avvisi << QStringLiteral("l'importo totale del file è %1, il documento registrato %2")
+                          .arg(importo(*b.importoTotale), importo(Decimale::daDouble(totali.imponibile) + Decimale::daDouble(totali.imposta)));
+    } else {
+        if (giaPresente) scadenze::eliminaScadenze(c, id, true);
+        QString avviso;
+        scriviScadenze(c, id, nota, f.id, b.pagamenti.first(), perModalita, modalita > 0 ? modalita : ripiego, b.data, daPagare, &avviso);
+        if (!avviso.isEmpty()) avvisi << avviso;
+        // The instalments' texts and the cash-book row a typed document gets; the amounts stay.
+        scadenze::descriviScadenze(c, id, genere);
+    }
+    const QString divisa = b.divisa.trimmed().toUpper();
+    if (!divisa.isEmpty() && divisa != QLatin1String("EUR"))
+        avvisi.prepend(QStringLiteral("è in %1: importi registrati come scritti, senza conversione in euro").arg(divisa));
+    for (const QString &a : avvisi) r.avvisi << descrizione(b) + QStringLiteral(": ") + a + u'.';
 }
 
 } // namespace
@@ -466,10 +536,21 @@ QString elenco(const QStringList &voci, const QString &separatore)
 }
 } // namespace
 
+QString domandaDivisa(const QString &divisa)
+{
+    return QStringLiteral("Il documento è in %1: gli importi saranno registrati così come sono scritti, senza conversione in euro. "
+                          "Continuare?")
+        .arg(divisa);
+}
+
 QString messaggioChiusura(const Risultato &r)
 {
     QStringList t{QStringLiteral("Termine importazione documento")};
     t << QStringLiteral("Documenti registrati: %1.").arg(r.documentiCreati.size());
+    if (!r.aggiornati.isEmpty())
+        t << QStringLiteral("Già presenti, con le righe nuove del file aggiunte e totali e rate aggiornati: %1 (%2).")
+                 .arg(r.aggiornati.size())
+                 .arg(elenco(r.aggiornati, QStringLiteral(", ")));
     if (!r.giaPresenti.isEmpty())
         t << QStringLiteral("Già presenti in archivio, non registrati di nuovo: %1 (%2).")
                  .arg(r.giaPresenti.size())
@@ -479,6 +560,10 @@ QString messaggioChiusura(const Risultato &r)
                  .arg(elenco(r.senzaFornitore, QStringLiteral(", ")));
     if (r.corpiSaltati > 0)
         t << QStringLiteral("Parti del file non registrate: %1 (%2).").arg(r.corpiSaltati).arg(elenco(r.motiviSaltati, QStringLiteral("; ")));
+    if (!r.avvisi.isEmpty()) {
+        t << QStringLiteral("Da controllare:");
+        t << elenco(r.avvisi, QStringLiteral("\n"));
+    }
     return t.join(u'\n');
 }
 
@@ -494,6 +579,18 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
             return esito;
         }
     }
+    // Amounts in another currency are booked as written: the user says so first.
+    QStringList divise;
+    for (const Corpo &b : d.corpi) {
+        const QString divisa = b.divisa.trimmed().toUpper();
+        if (b.genere != Genere::NonImportato && !divisa.isEmpty() && divisa != QLatin1String("EUR") && !divise.contains(divisa))
+            divise << divisa;
+    }
+    for (const QString &divisa : divise)
+        if (!chiedi || !chiedi(domandaDivisa(divisa))) {
+            esito.rifiutato = true;
+            return esito;
+        }
     bool creaFornitore = false;
     if (conFornitore && !leggiOpzioni(c).aggiorna && cercaFornitore(c, h.cedente).id == 0 && chiedi)
         creaFornitore = chiedi(domandaFornitore(h.cedente));
@@ -510,6 +607,9 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
             QString motivo;
             if (!b.datiGenerali)
                 motivo = QStringLiteral("mancano i dati generali del documento");
+            else if (QStringList{"TD07", "TD08", "TD09"}.contains(b.tipoDocumento))
+                motivo = QStringLiteral("il documento %1 è una fattura semplificata: il programma non la registra, registrala a mano")
+                             .arg(b.tipoDocumento);
             else if (b.genere == Genere::NonImportato)
                 motivo = QStringLiteral("il tipo documento %1 non è una fattura né una nota di credito di acquisto")
                              .arg(b.tipoDocumento.isEmpty() ? QStringLiteral("(vuoto)") : b.tipoDocumento);
@@ -520,7 +620,7 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
                 r.motiviSaltati << (d.corpi.size() > 1 ? QStringLiteral("documento %1: ").arg(n) : QString()) + motivo;
                 continue;
             }
-            registraCorpo(c, b, h.cedente, f, nome, o, r);
+            registraCorpo(c, d, b, f, nome, o, r);
         }
         r.riuscito = true;
         return r;

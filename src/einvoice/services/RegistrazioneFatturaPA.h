@@ -74,19 +74,30 @@ struct Risultato {
     QList<qint64> documentiCreati;
     QList<qint64> documentiGiaPresenti;
     QStringList giaPresenti;  // each of them as the user reads it: "N° FT/12 del 01/03/2025"
+    // Documents found again to which the file adds rows: their totals and instalments follow.
+    QList<qint64> documentiAggiornati;
+    QStringList aggiornati;
     QList<qint64> documentiSenzaFornitore; // booked with no supplier (not in the archive, not added)
     QStringList senzaFornitore;
     int corpiSaltati = 0;     // bodies that book no document
     QStringList motiviSaltati; // why, one per skipped body
+    // What the user should look at, one sentence each: where the file contradicts itself and
+    // what was booked instead, a foreign currency, rows not added to a document with payments.
+    QStringList avvisi;
 };
 
+// The question about a document in another currency than the euro ("USD").
+QString domandaDivisa(const QString &divisa);
+
 // The closing message: "Termine importazione documento", then how many documents were booked,
-// which were already present, which have no supplier and which bodies were skipped and why.
+// which were already present or gained rows, which have no supplier, which bodies were skipped
+// and why, and what the user should look at.
 QString messaggioChiusura(const Risultato &r);
 
 // Books a read document in one transaction: nothing is written when it fails or when the user
-// answers No to the addressee question. `chiedi` is called at most twice, before the transaction. Throws DbError only for
-// the database's own errors (then nothing is written either).
+// answers No to the addressee question or to a currency's. `chiedi` is called only before the
+// transaction: the addressee, each currency other than the euro, a supplier not in the archive.
+// Throws DbError only for the database's own errors (then nothing is written either).
 Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi);
 
 // Reads a file's content (plain or signed) and books it; a file that cannot be read writes
