@@ -39,7 +39,8 @@
 #include "tst_notecreditofornitori.h"
 #include "tst_importafatturapa.h"
 
-PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziAggiornamento, TestServiziPianoConti, TestServiziPrimaNota, TestServiziRicercaPrimaNota, TestServiziStampe,
+PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziAggiornamento, TestServiziPianoConti, TestServiziPrimaNota,
+                     TestServiziRicercaPrimaNota, TestServiziStampe,
                      TestServiziTotali, TestServiziTotaleImponibile, TestServiziPosta, TestServiziPostaTlsVecchio, TestServiziAvvisi,
                      TestServiziClienti, TestServiziVCardClienti, TestServiziScadenze,
                      TestServiziNumerazione, TestDuePostazioni, TestServiziScadenzePagamento,

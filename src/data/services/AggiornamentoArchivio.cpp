@@ -89,7 +89,9 @@ Esito applica(db::Connection &c, const QString &percorso, const QString &postazi
             return {Esito::Stato::Applicato, {}};
         });
     } catch (const db::DbError &e) {
-        // All or nothing: the database and the file stay as they were.
+        // All or nothing: the database and the file stay as they were. A table read while the
+        // undone statements were in force must be read again.
+        c.clearMetadataCache();
         return rifiutato(kNonEseguito
                          + QStringLiteral("%1\n\n%2\n\nCorreggere lo script: sarà eseguito di nuovo al prossimo avvio.")
                                .arg(corrente.isEmpty() ? QString() : QStringLiteral("Istruzione non riuscita:\n") + corrente.trimmed(),
