@@ -521,15 +521,14 @@ void TForm5::spdEliminaClick()
     if (q->recordCount() < 1) return;
     if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler eliminare l'operazione?"))) return;
     const qint64 id = q->fieldByName(kId).asLargeInt();
-    if (primanota::legataADocumento(form_DB->Connessione, q->fieldByName(QStringLiteral("Fattura_ID")).value())) {
-        forms::avvisa(this, primanota::messaggioLegataAFattura(), QStringLiteral("Messaggio di errore"));
-        return;
-    }
     // The list stays on the row above; after the first row, on the new first row.
     const int riga = q->currentIndex();
     const qint64 dopo = riga > 0 ? q->valueAt(riga - 1, q->fieldIndex(kId)).toLongLong() : 0;
     try {
-        form_DB->Connessione.execute(QStringLiteral("delete from finanzia where ID = :id"), {{QStringLiteral(":id"), id}});
+        if (primanota::eliminaRiga(form_DB->Connessione, id) == primanota::EsitoEliminazione::LegataADocumento) {
+            forms::avvisa(this, primanota::messaggioLegataAFattura(), QStringLiteral("Messaggio di errore"));
+            return;
+        }
     } catch (const db::DbError &e) {
         forms::avvisa(this, e.message(), QStringLiteral("Messaggio di errore"));
         return;

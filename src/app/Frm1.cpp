@@ -3,18 +3,16 @@
 #include "common/Dates.h"
 #include "common/SqlText.h"
 #include "data/DB.h"
-#include "db/AccessSql.h"
 #include "db/Command.h"
 #include "db/DateTimeText.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
-#include "db/Transaction.h"
+#include "data/services/AggiornamentoArchivio.h"
 #include "data/services/Postazione.h"
 #include "data/services/Storico.h"
 #include "accounting/CassaPrimaNota.h"
 #include "accounting/services/RicercaPrimaNota.h"
 #include "forms/Family.h"
-#include <QRegularExpression>
 #include "BottoniMenu.h"
 #include "MenuStampe.h"
 #include "common/GridLayouts.h"
@@ -70,8 +68,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCryptographicHash>
-#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -472,95 +468,12 @@ void TForm1::PromemoriaScadenze()
     }
 }
 
-namespace {
-
-// The first word of a statement, upper case (comments are already gone from script pieces).
-QString parolaIniziale(const QString &s)
-{
-    return s.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
-}
-
-} // namespace
-
 void TForm1::eseguiSQLAggio()
 {
-    const QString script = QDir(cartellaArchivio(PercorsoArchivio)).filePath(QStringLiteral("SQLAggio.sql"));
-    if (!QFileInfo::exists(script)) return;
-    db::Connection &c = form_DB->Connessione;
-    QString current;
-    bool giaApplicato = false;
-    // What refused the script, said once the transaction is over: no box is open while the
-    // write lock is held, or the other workstations would wait for the user.
-    QString rifiuto;
-    try {
-        // The write lock is taken before the file is read: a workstation that starts at the same
-        // moment waits here, then finds the script recorded and does not apply it again.
-        db::Transaction t(c);
-        QFile f(script);
-        if (!f.exists()) throw db::Annulla<int>{}; // another workstation applied and deleted it meanwhile
-        if (!f.open(QIODevice::ReadOnly)) {
-            rifiuto = QStringLiteral("Impossibile leggere %1").arg(script);
-            throw db::Annulla<int>{};
-        }
-        const QByteArray contenuto = f.readAll();
-        f.close();
-        const QString impronta = QString::fromLatin1(QCryptographicHash::hash(contenuto, QCryptographicHash::Sha256).toHex());
-        giaApplicato =
-            c.scalar(QStringLiteral("select count(*) from AggiornamentiApplicati where Impronta = :impronta"), {{":impronta", impronta}})
-                .toInt()
-            > 0;
-        if (!giaApplicato) {
-            form_DB->Memo1 = QString::fromUtf8(contenuto);
-            QStringList statements = db::AccessSql::splitScript(form_DB->Memo1);
-            form_DB->Memo1.clear();
-            // A script wrapped in BEGIN ... COMMIT is taken whole, as the program applies it anyway;
-            // any other transaction statement would apply part of it, so the script is refused.
-            if (statements.size() >= 2 && parolaIniziale(statements.first()) == "BEGIN"
-                && (parolaIniziale(statements.last()) == "COMMIT" || parolaIniziale(statements.last()) == "END")) {
-                statements.removeFirst();
-                statements.removeLast();
-            }
-            for (const QString &s : statements)
-                if (db::AccessSql::isTransactionStatement(s)) {
-                    rifiuto = QStringLiteral("Attenzione l'aggiornamento del database (SQLAggio.sql) non è stato eseguito.\n"
-                                             "Lo script contiene l'istruzione di transazione:\n%1\n\n"
-                                             "Il programma applica lo script tutto o niente da sé: togliere dallo script "
-                                             "BEGIN, COMMIT, ROLLBACK e SAVEPOINT, oppure racchiuderlo per intero tra "
-                                             "BEGIN; e COMMIT;.")
-                                  .arg(s.trimmed());
-                    throw db::Annulla<int>{};
-                }
-            for (const QString &s : statements) {
-                current = s;
-                db::Command::execute(&c, s);
-            }
-            current.clear();
-            db::Command::execute(&c,
-                                 QStringLiteral("insert into AggiornamentiApplicati (Impronta, NomeFile, DataApplicazione, "
-                                                "NomeComputer) values (:impronta, :file, :data, :postazione)"),
-                                 {{":impronta", impronta},
-                                  {":file", QFileInfo(script).fileName()},
-                                  {":data", ui::Clock::instance().now()},
-                                  {":postazione", NomeComputerLocale}});
-        }
-        t.commit();
-    } catch (const db::Annulla<int> &) {
-        // Rolled back, nothing applied.
-        if (!rifiuto.isEmpty()) ui::showError(rifiuto, kCaptionErrore, this);
-        return;
-    } catch (const db::DbError &e) {
-        // All or nothing: a failing statement leaves the database and the file as they were, so
-        // the script can be corrected and runs again at the next start.
-        ui::showError(QStringLiteral("Attenzione l'aggiornamento del database (SQLAggio.sql) non è stato eseguito.\n%1\n\n%2")
-                          .arg(current.isEmpty() ? QString() : QStringLiteral("Istruzione non riuscita:\n") + current, e.message()),
-                      kCaptionErrore, this);
-        return;
-    }
-    // A script recorded as applied is never applied again, so a file that cannot be deleted
-    // is only reported once, when it was applied.
-    if (!QFile::remove(script) && !giaApplicato)
-        ui::showError(QStringLiteral("Aggiornamento eseguito ma impossibile eliminare %1").arg(script), kCaptionErrore, this);
-    c.clearMetadataCache();
+    const aggiornamento::Esito esito =
+        aggiornamento::applica(form_DB->Connessione, aggiornamento::percorsoScript(cartellaArchivio(PercorsoArchivio)),
+                               NomeComputerLocale, ui::Clock::instance().now());
+    if (!esito.messaggio.isEmpty()) ui::showError(esito.messaggio, kCaptionErrore, this);
 }
 
 void TForm1::cancellaTemporanei() { postazione::cancellaTemporanei(form_DB->Connessione, NomeComputerLocale); }

@@ -25,12 +25,9 @@
 // `PercorsoArchivioMdb` are beside the program (`cartellaArchivio`). `stampa` opens a server
 // address given as its database.
 //
-// `SQLAggio.sql`: the write lock is taken (`BEGIN IMMEDIATE`) before the file is read; its SHA-256
-// is looked up in `AggiornamentiApplicati`; a new script runs whole and is recorded in the same
-// transaction, so a script is never applied twice (two workstations starting together, a file that
-// cannot be deleted). A script wrapped in `BEGIN; ... COMMIT;` is taken whole; any other
-// transaction statement refuses the script with a message. On failure nothing is applied, the file
-// is kept and the statement and the message are shown; the start-up goes on.
+// `SQLAggio.sql` is applied by the service `aggiornamento::applica` (`data/services/
+// AggiornamentoArchivio.h`): whole or not at all, never twice; the main window shows its message
+// once the transaction is over and the start-up goes on.
 //
 // An error while the forms are created (`CreaFormsSegnalando`) is shown and the program exits with
 // code 1. Qt's Italian texts (`qt6-translations-l10n`) are loaded at start-up.

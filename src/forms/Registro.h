@@ -20,8 +20,9 @@ struct GrigliaSalvata {
 
 // What a form unit declares of one form beyond its pointer and class.
 struct Dichiarazione {
-    QString dettaglio;              // the detail form a list opens (its pointer's name)
-    QList<GrigliaSalvata> griglie;
+    // Defaults, so that a declaration names only what it has.
+    QString dettaglio{};            // the detail form a list opens (its pointer's name)
+    QList<GrigliaSalvata> griglie{};
 };
 
 struct VoceForm {

@@ -106,7 +106,7 @@ void TAnaBanca::DBLookupComboBox1Cancella()
 {
     db::Query *q = dataset();
     if (!q->isEditing()) q->edit();
-    for (const QString campo : {QStringLiteral("Comune"), QStringLiteral("Cap"), QStringLiteral("Provincia")})
+    for (const QString &campo : {QStringLiteral("Comune"), QStringLiteral("Cap"), QStringLiteral("Provincia")})
         q->fieldByName(campo).clear();
     DatiModificati = true;
 }

@@ -104,11 +104,13 @@ public:
             grid->addItem(new QSpacerItem(larghezza, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                           grid->columnCount());
         }
-        if (buttons.testFlag(QMessageBox::Yes)) {
-            box.setButtonText(QMessageBox::Yes, QStringLiteral("Sì"));
-            box.setButtonText(QMessageBox::No, QStringLiteral("No"));
-        }
-        if (buttons.testFlag(QMessageBox::Cancel)) box.setButtonText(QMessageBox::Cancel, QStringLiteral("Annulla"));
+        // The buttons speak Italian whatever translation Qt found.
+        const auto testo = [&box](QMessageBox::StandardButton b, const QString &t) {
+            if (QAbstractButton *p = box.button(b)) p->setText(t);
+        };
+        testo(QMessageBox::Yes, QStringLiteral("Sì"));
+        testo(QMessageBox::No, QStringLiteral("No"));
+        testo(QMessageBox::Cancel, QStringLiteral("Annulla"));
         return QMessageBox::StandardButton(box.exec());
     }
     QString openFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override

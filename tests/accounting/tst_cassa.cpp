@@ -312,14 +312,16 @@ void TestCassa::eliminazione_data()
     QTest::addColumn<bool>("opzione");
     QTest::addColumn<int>("id");
     QTest::addColumn<bool>("risposta");
-    QTest::addColumn<bool>("eliminata");
-    QTest::addColumn<int>("poi"); // the current row afterwards
-    QTest::newRow("document row refused while mirroring") << true << 4 << true << false << 4;
-    QTest::newRow("document row deleted without mirroring") << false << 4 << true << true << 5;
-    QTest::newRow("empty document id, first row: the next one") << true << 6 << true << true << 5;
-    QTest::newRow("a middle row: the row above") << true << 3 << true << true << 4;
-    QTest::newRow("last row: the row above") << true << 1 << true << true << 2;
-    QTest::newRow("answer No") << true << 3 << false << false << 3;
+    QTest::addColumn<QString>("rifiuto"); // the message that refuses the delete; empty when none
+    QTest::addColumn<int>("poi");         // the current row afterwards
+    const QString legata = primanota::messaggioLegataAFattura();
+    QTest::newRow("document row refused while mirroring") << true << 4 << true << legata << 4;
+    QTest::newRow("document row deleted without mirroring") << false << 4 << true << QString() << 5;
+    QTest::newRow("empty document id, first row: the next one") << true << 6 << true << QString() << 5;
+    QTest::newRow("a middle row: the row above") << true << 3 << true << QString() << 4;
+    QTest::newRow("last row: the row above") << true << 1 << true << QString() << 2;
+    QTest::newRow("answer No") << true << 3 << false << QString() << 3;
+    QTest::newRow("the database refuses the delete") << true << 3 << true << QString("rifiutata") << 3;
 }
 
 void TestCassa::eliminazione()
@@ -327,16 +329,19 @@ void TestCassa::eliminazione()
     QFETCH(bool, opzione);
     QFETCH(int, id);
     QFETCH(bool, risposta);
-    QFETCH(bool, eliminata);
+    QFETCH(QString, rifiuto);
     QFETCH(int, poi);
     g_banco->esegui(QString("update opzioni set DuplicaFatturazioneInPrimaNota = %1").arg(opzione ? "true" : "false"));
+    if (rifiuto == "rifiutata") testing_support::rifiutaScrittura(form_DB->Connessione, "finanzia", "DELETE");
     QVERIFY(form_DB->TableCercaPrimaNota->locate("ID", id));
     dialoghi().expectMessage(kElimina, risposta ? QMessageBox::Yes : QMessageBox::No);
-    if (risposta && !eliminata) dialoghi().expectMessage(primanota::messaggioLegataAFattura());
+    if (!rifiuto.isEmpty()) dialoghi().expectMessage(rifiuto);
     Form5->spdElimina->click();
+    const bool eliminata = risposta && rifiuto.isEmpty();
     QCOMPARE(scalar(QString("select count(*) from finanzia where ID = %1").arg(id)).toInt(), eliminata ? 0 : 1);
     QCOMPARE(idMostrati().contains(id), !eliminata);
     QCOMPARE(form_DB->TableCercaPrimaNota->fieldByName("ID").asInteger(), poi);
+    if (!rifiuto.isEmpty()) QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di errore"));
 }
 
 void TestCassa::sceltaConto()

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Banco.h"
 #include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "accounting/ContabilitaChiusuraIva.h"
 #include "accounting/GrigliaContabilitaChiusuraIva.h"
 #include "accounting/StampaContabilita.h"
@@ -332,26 +333,7 @@ void TestChiusuraIva::pianoDeiContiVuoto()
 
 void TestChiusuraIva::stampaBilancioESituazioneConto()
 {
-    QTemporaryDir cartella;
-    QDir().mkpath(cartella.filePath("reports"));
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"Bilancio*.rpt", "ContabilitaSituazioneConto*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, cartella.filePath("reports/" + nome));
-    testing_support::FakeWorkstation postazione;
-    postazione.folder = cartella.path();
-    core::Workstation *postazionePrima = &core::Workstation::instance();
-    core::Workstation::setInstance(&postazione);
-    testing_support::ScriptedLauncher avvio;
-    avvio.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-    };
-    ui::Launcher *avvioPrima = &ui::Launcher::instance();
-    ui::Launcher::setInstance(&avvio);
-    const auto testo = [](const QString &pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        return p.waitForFinished(60000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-    };
-
+    testing_support::ProgrammaDiStampa programma({"Bilancio*.rpt", "ContabilitaSituazioneConto*.rpt"});
     frmStampaContabilita->apri(anno());
     frmStampaContabilita->maskDa->setDate(QDate());
     dialoghi().expectMessage("Attenzione E' necessario definire la data di inizio...");
@@ -359,10 +341,10 @@ void TestChiusuraIva::stampaBilancioESituazioneConto()
     QCOMPARE(scalar("select count(*) from TempBilancio").toInt(), 0);
     frmStampaContabilita->apri(anno());
     EsportaStampa = true;
-    FileEsportazioneStampa = cartella.filePath("bilancio.pdf");
+    FileEsportazioneStampa = programma.cartella.filePath("bilancio.pdf");
     frmStampaContabilita->btnContabilita->click();
     QCOMPARE(CodiceStampa, 15);
-    QString t = testo(cartella.filePath("bilancio.pdf"));
+    QString t = testing_support::testoPdf(programma.cartella.filePath("bilancio.pdf"));
     const QString periodo = QStringLiteral("Dal 01/01/%1 al 31/12/%1").arg(anno());
     QVERIFY2(t.contains(periodo), qPrintable(t));
     // In order: the revenues' section with the sale (net and VAT), the costs' section with the
@@ -378,7 +360,7 @@ void TestChiusuraIva::stampaBilancioESituazioneConto()
     }
     QVERIFY2(!t.contains(QStringLiteral("-40,00")), qPrintable(t));
 
-    FileEsportazioneStampa = cartella.filePath("conto.pdf");
+    FileEsportazioneStampa = programma.cartella.filePath("conto.pdf");
     conModale([] { frmStampaContabilita->btnStampaSituazioneConto->click(); },
               [](QWidget *w) {
                   QCOMPARE(w, frmStampaSituazioneConto);
@@ -392,10 +374,8 @@ void TestChiusuraIva::stampaBilancioESituazioneConto()
                   frmStampaSituazioneConto->spdIndietro->click();
               });
     EsportaStampa = false;
-    ui::Launcher::setInstance(avvioPrima);
-    core::Workstation::setInstance(postazionePrima);
     QCOMPARE(CodiceStampa, 28);
-    t = testo(cartella.filePath("conto.pdf"));
+    t = testing_support::testoPdf(programma.cartella.filePath("conto.pdf"));
     for (const QString &atteso : {QStringLiteral("Ricambi prova"), QStringLiteral("Fatture di Acquisto"), QStringLiteral("R-1"),
                                   QStringLiteral("Filtri"), QStringLiteral("40,00")})
         QVERIFY2(t.contains(atteso), qPrintable(atteso + "\n" + t));

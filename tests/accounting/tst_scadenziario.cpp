@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Banco.h"
 #include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "accounting/CassaPrimaNota.h"
 #include "accounting/Scadenziario.h"
 #include "accounting/ScadenziarioDettaglio.h"
@@ -109,14 +110,6 @@ QString riga(const QString &sql)
 // An instalment as "Pagato|DataPagamento|Finanzia_id".
 QString stato(int id) { return riga(QString("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = %1").arg(id)); }
 int righePrimaNota(int id) { return scalar(QString("select count(*) from finanzia where FatturaScadenze_Id = %1").arg(id)).toInt(); }
-
-QString testoPdf(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -443,28 +436,14 @@ void TestScadenziario::avantiSuElencoVuoto()
 
 void TestScadenziario::stampaScadenzeClienti()
 {
-    QTemporaryDir cartella;
-    QDir().mkpath(cartella.filePath("reports"));
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"Scadenziario*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, cartella.filePath("reports/" + nome));
-    testing_support::FakeWorkstation postazione;
-    postazione.folder = cartella.path();
-    core::Workstation *postazionePrima = &core::Workstation::instance();
-    core::Workstation::setInstance(&postazione);
-    testing_support::ScriptedLauncher avvio;
-    avvio.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-    };
-    ui::Launcher *avvioPrima = &ui::Launcher::instance();
-    ui::Launcher::setInstance(&avvio);
+    testing_support::ProgrammaDiStampa programma({"Scadenziario*.rpt"});
+    const QString pdf = programma.cartella.filePath("scadenziario.pdf");
     EsportaStampa = true;
-    FileEsportazioneStampa = cartella.filePath("scadenziario.pdf");
+    FileEsportazioneStampa = pdf;
     frmStampaScadenziario->SpeedButton2->click();
     EsportaStampa = false;
-    ui::Launcher::setInstance(avvioPrima);
-    core::Workstation::setInstance(postazionePrima);
     QCOMPARE(CodiceStampa, 20);
-    const QString testo = testoPdf(cartella.filePath("scadenziario.pdf"));
+    const QString testo = testing_support::testoPdf(pdf);
     // The customers' open instalments: invoices and credit notes, never the suppliers' nor the paid ones.
     for (const char *atteso : {"Bar Roma Snc", "D'Angelo Mario", "01/03/2026", "10/03/2026", "15/03/2026", "Bonifico", "Contanti"})
         QVERIFY2(testo.contains(QString::fromUtf8(atteso)), qPrintable(QString::fromUtf8(atteso) + "\n" + testo));

@@ -412,7 +412,7 @@ void TestFamily::newRowTakesTyping()
     QVERIFY(l);
     forms::DetailForm *d = l->dettaglio();
     const QString tabella = l->dataset()->updateTable();
-    for (const QString testo : {QString("Carro attrezzi"), QString("Carro gru")}) {
+    for (const QString &testo : {QString("Carro attrezzi"), QString("Carro gru")}) {
         conModale([l] { l->spdInserisciClick(); },
                   [d, testo](QWidget *w) {
                       QCOMPARE(w, d);

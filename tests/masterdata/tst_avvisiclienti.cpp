@@ -7,7 +7,7 @@
 #include "core/Workstation.h"
 #include "masterdata/AvvisiClienti.h"
 #include "widgets/MaskedDateEdit.h"
-#include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,14 +49,6 @@ QStringList scelti(const QString &postazione)
     return r;
 }
 
-QString testoPdf(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 void TestAvvisiClienti::init() { avvia(); }
@@ -67,10 +59,8 @@ void TestAvvisiClienti::stampaPerIClientiFiltrati()
     clienti();
     // The report program, run in-process beside the program folder, exports the notice to a file.
     const QString cartella = core::Workstation::instance().programFolder();
-    QDir().mkpath(cartella + "/reports");
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, cartella + "/reports/" + nome);
-    launcher().behaviour = [](const QString &, const QStringList &args) { return stampa::run(QStringList{"stampa"} + args, false); };
+    QVERIFY(testing_support::copiaModelli(cartella, {"*.rpt"}));
+    testing_support::stampaInProcesso(launcher());
     const QString pdf = cartella + "/avviso.pdf";
     QToolButton *pulsante = Form1->menuButton(TForm1::tabAttivita, QStringLiteral("Avvisi Clienti"));
     QVERIFY(pulsante);
@@ -112,7 +102,7 @@ void TestAvvisiClienti::stampaPerIClientiFiltrati()
     QCOMPARE(valore("select Testo from TempAvvisi where NomeComputer = 'MAGAZZINO'").toString(), QStringLiteral("Altro avviso"));
     // The printed notice: this workstation's text for its own customer, nothing of the other workstation's.
     QCOMPARE(CodiceStampa, 32);
-    const QString testo = testoPdf(pdf);
+    const QString testo = testing_support::testoPdf(pdf);
     for (const char *atteso : {"Rossi Srl", "Il deposito resta chiuso ad agosto."})
         QVERIFY2(testo.contains(QString::fromUtf8(atteso)), qPrintable(QString::fromUtf8(atteso) + "\n" + testo));
     for (const char *assente : {"Bianchi Spa", "Verdi", "Altro avviso"})

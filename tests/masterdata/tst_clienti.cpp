@@ -770,7 +770,7 @@ void TestClienti::comuniOmonimi()
 {
     // Two towns named Castro (BG and LE): each pick stores its own id and province.
     archivioClienti();
-    for (const QString provincia : {QStringLiteral("LE"), QStringLiteral("BG")}) {
+    for (const QString &provincia : {QStringLiteral("LE"), QStringLiteral("BG")}) {
         const qint64 id = valore("select ID from Comuni where Comune = 'Castro' and Provincia = '" + provincia + "'").toLongLong();
         QVERIFY(id > 0);
         dettaglio(103, [&] {

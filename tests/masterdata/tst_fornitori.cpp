@@ -439,7 +439,7 @@ void TestFornitori::comuniOmonimi()
     // Two towns named Castro: the pick stores the one picked, and "Modifica il comune" opens
     // that one, found by its id.
     archivioFornitori();
-    for (const QString provincia : {QStringLiteral("LE"), QStringLiteral("BG")}) {
+    for (const QString &provincia : {QStringLiteral("LE"), QStringLiteral("BG")}) {
         const qint64 id = valore("select ID from Comuni where Comune = 'Castro' and Provincia = '" + provincia + "'").toLongLong();
         QVERIFY(id > 0);
         dettaglio(201, [&] {

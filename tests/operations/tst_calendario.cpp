@@ -400,7 +400,7 @@ void TestCalendarioMenu::stampa()
     QCOMPARE(CodiceStampa, 23);
     QVERIFY2(QFile::exists(FileEsportazioneStampa), qPrintable(f->seams.dialogs.report()));
     const QString testo = prova::testoPdf(FileEsportazioneStampa);
-    for (const QString &t : {"Verdi Mario", "Carro pronto", "Traino autostradale", "Rossi Srl", "20/03/2026", "Bianchi Luca"})
+    for (const QString &t : QStringList{"Verdi Mario", "Carro pronto", "Traino autostradale", "Rossi Srl", "20/03/2026", "Bianchi Luca"})
         QVERIFY2(testo.contains(t), qPrintable(t + "\n" + testo));
 }
 

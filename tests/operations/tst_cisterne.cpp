@@ -2,7 +2,7 @@
 
 #include "Ambiente.h"
 #include "Banco.h"
-#include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "operations/Carburanti.h"
@@ -76,14 +76,6 @@ void carico(QToolButton *pulsante, const QString &litri, bool annulla = false)
                   else frmModificaCisterneRighe->spdIndietro->click();
                   QVERIFY(!frmModificaCisterneRighe->isVisible());
               });
-}
-
-QString testoPdf(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -386,11 +378,8 @@ void TestCisterne::stampaCisterne()
            "insert into VettureCarburante (Vettura_ID, Cisterna_ID, Data, Litri, Personale_ID) values (3, 7, #3/5/2026#, 59.5, 50)"});
     QTemporaryDir cartella;
     dynamic_cast<testing_support::FakeWorkstation &>(core::Workstation::instance()).folder = cartella.path();
-    QDir().mkpath(cartella.path() + "/reports");
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"Cisterne*.rpt"}))
-        QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, cartella.path() + "/reports/" + nome));
-    dynamic_cast<testing_support::ScriptedLauncher &>(ui::Launcher::instance()).behaviour =
-        [](const QString &, const QStringList &args) { return stampa::run(QStringList{QStringLiteral("stampa")} + args, false); };
+    QVERIFY(testing_support::copiaModelli(cartella.path(), {"Cisterne*.rpt"}));
+    testing_support::stampaInProcesso(dynamic_cast<testing_support::ScriptedLauncher &>(ui::Launcher::instance()));
     EsportaStampa = true;
     FileEsportazioneStampa = cartella.path() + "/cisterne.pdf";
     // What the Stampe tab's "Cisterne" does.
@@ -398,7 +387,7 @@ void TestCisterne::stampaCisterne()
     const bool stampata = form_DB->Button2Click();
     EsportaStampa = false;
     QVERIFY(stampata);
-    const QString testo = testoPdf(FileEsportazioneStampa);
-    for (const QString &atteso : {"Serbatoio officina", "Gasolio", "940,5", "1.000", "Petroli Rossi Srl", "ZFA000111", "AB123CD", "59,5", "Verdi Mario"})
+    const QString testo = testing_support::testoPdf(FileEsportazioneStampa);
+    for (const QString &atteso : QStringList{"Serbatoio officina", "Gasolio", "940,5", "1.000", "Petroli Rossi Srl", "ZFA000111", "AB123CD", "59,5", "Verdi Mario"})
         QVERIFY2(testo.contains(atteso), qPrintable(QString(atteso) + "\n" + testo));
 }

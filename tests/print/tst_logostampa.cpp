@@ -1,7 +1,7 @@
 #include "tst_logostampa.h"
 #include "PrintFixture.h"
 
-#include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "settings/Opzioni.h"
@@ -41,12 +41,8 @@ void TestLogoStampa::init()
 {
     f = std::make_unique<PrintFixture>();
     f->exec("update ditta set RagSoc = 'Soccorso Stradale Rossi'");
-    QDir().mkpath(f->cartella() + "/reports");
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"Fatture*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, f->cartella() + "/reports/" + nome);
-    f->seams.launcher.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-    };
+    QVERIFY(testing_support::copiaModelli(f->cartella(), {"Fatture*.rpt"}));
+    testing_support::stampaInProcesso(f->seams.launcher);
 }
 
 void TestLogoStampa::cleanup()

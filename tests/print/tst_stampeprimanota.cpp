@@ -1,7 +1,7 @@
 #include "tst_stampeprimanota.h"
 #include "PrintFixture.h"
 
-#include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "accounting/StampePrimaNota.h"
 #include "app/Frm1.h"
 #include "data/DB.h"
@@ -16,14 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 void scegli(QComboBox *c, const QVariant &chiave)
 {
@@ -44,12 +36,8 @@ void TestStampePrimaNota::init()
             "(#3/10/2026 18:00:00#, 'Pagamento ricambi', 0, 54.3, 0, 0, 1, 1)");
     f->exec("insert into fattura (ID, Num, Data, DataRegistrazione, Fornitore_ID, Carico) values (13, 7, #3/9/2026#, #3/10/2026#, 1, true)");
     // The report program reads its templates beside itself.
-    QDir().mkpath(f->cartella() + "/reports");
-    for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"PrimaNota*.rpt"}))
-        QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, f->cartella() + "/reports/" + nome);
-    f->seams.launcher.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-    };
+    QVERIFY(testing_support::copiaModelli(f->cartella(), {"PrimaNota*.rpt"}));
+    testing_support::stampaInProcesso(f->seams.launcher);
     EsportaStampa = true;
     FileEsportazioneStampa = f->cartella() + "/prima_nota.pdf";
 }
@@ -116,7 +104,7 @@ void TestStampePrimaNota::ogniCodice()
     }
     }
     QCOMPARE(CodiceStampa, codice);
-    const QString testo = pdfText(FileEsportazioneStampa);
+    const QString testo = testing_support::testoPdf(FileEsportazioneStampa);
     for (const QString &t : presenti) QVERIFY2(testo.contains(t), qPrintable(t + "\n" + testo));
     for (const QString &t : assenti) QVERIFY2(!testo.contains(t), qPrintable(t + "\n" + testo));
 }

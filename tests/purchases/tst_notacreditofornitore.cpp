@@ -174,8 +174,10 @@ void TestNotaCreditoFornitore::notaIntera()
     form_DB->TableNotaCreditoFornitore->locate(QStringLiteral("ID"), id);
     dialoghi().expectMessage("Sei sicuro di voler eliminare la nota di credito?", QMessageBox::Yes);
     lista->spdElimina->click();
-    for (const QString &sql : {"select count(*) from fattura where ID = ", "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = ",
-                               "select count(*) from FatturaScadenze where Fattura_ID = ", "select count(*) from finanzia where Fattura_ID = "})
+    for (const QString &sql : QStringList{"select count(*) from fattura where ID = ",
+                                          "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = ",
+                                          "select count(*) from FatturaScadenze where Fattura_ID = ",
+                                          "select count(*) from finanzia where Fattura_ID = "})
         QCOMPARE(conta(sql + n), 0);
     QCOMPARE(conta("select count(*) from fattura where ID = 950"), 1);
     lista->hide();

@@ -5,6 +5,7 @@
 #include "FixturePagine.h"
 #include "Layout.h"
 #include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "Request.h"
 #include "data/DB.h"
 #include "db/Query.h"
@@ -27,6 +28,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+using testing_support::ProgrammaDiStampa;
+using testing_support::testoPdf;
 
 using ambiente::conModale;
 
@@ -566,40 +570,6 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> g_esportazione;
 
-QString testoPdf(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The report program beside a program folder of the test's own, with the source tree's
-// templates, run in-process.
-struct ProgrammaDiStampa {
-    QTemporaryDir cartella;
-    testing_support::FakeWorkstation postazione;
-    testing_support::ScriptedLauncher avvio;
-    core::Workstation *postazionePrima = &core::Workstation::instance();
-    ui::Launcher *avvioPrima = &ui::Launcher::instance();
-    ProgrammaDiStampa()
-    {
-        QDir().mkpath(cartella.filePath("reports"));
-        for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"Preventivi*.rpt"}))
-            QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, cartella.filePath("reports/" + nome));
-        postazione.folder = cartella.path();
-        core::Workstation::setInstance(&postazione);
-        avvio.behaviour = [](const QString &, const QStringList &args) {
-            return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-        };
-        ui::Launcher::setInstance(&avvio);
-    }
-    ~ProgrammaDiStampa()
-    {
-        ui::Launcher::setInstance(avvioPrima);
-        core::Workstation::setInstance(postazionePrima);
-    }
-};
 std::unique_ptr<ProgrammaDiStampa> g_programma;
 
 } // namespace
@@ -620,7 +590,7 @@ void TestStampaPreventivo::initTestCase()
            "(20, 1, 'N', 'TR1', 'Traino autostradale', 1, 100, 10, 22, 1, 90, 109.8), "
            "(20, 2, 'A', '00000', 'Custodia giornaliera', 2, 10, 0, 5.5, 2, 20, 21.1)";
     g_banco = std::make_unique<banco::Banco>(QStringList{"frmPreventivi"}, sql);
-    g_programma = std::make_unique<ProgrammaDiStampa>();
+    g_programma = std::make_unique<ProgrammaDiStampa>(QStringList{"Preventivi*.rpt"});
     g_esportazione = std::make_unique<QTemporaryDir>();
 }
 

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Banco.h"
 #include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "mail/Email.h"
@@ -27,6 +28,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+using testing_support::ProgrammaDiStampa;
+using testing_support::testoPdf;
 
 using ambiente::conModale;
 
@@ -137,41 +141,6 @@ void nellEditore(const std::function<void()> &azione)
     QVERIFY2(chiuso, "l'editor della fattura non si è chiuso con Indietro");
 }
 
-QString testoPdf(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The report program beside a program folder of the test's own, with the source tree's
-// templates, run in-process; the previous doubles come back however the test ends.
-struct ProgrammaDiStampa {
-    QTemporaryDir cartella;
-    testing_support::FakeWorkstation postazione;
-    testing_support::ScriptedLauncher avvio;
-    core::Workstation *postazionePrima = &core::Workstation::instance();
-    ui::Launcher *avvioPrima = &ui::Launcher::instance();
-    ProgrammaDiStampa()
-    {
-        QDir().mkpath(cartella.filePath("reports"));
-        for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"*.rpt"}))
-            QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, cartella.filePath("reports/" + nome));
-        postazione.folder = cartella.path();
-        core::Workstation::setInstance(&postazione);
-        avvio.behaviour = [](const QString &, const QStringList &args) {
-            return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-        };
-        ui::Launcher::setInstance(&avvio);
-    }
-    ~ProgrammaDiStampa()
-    {
-        ui::Launcher::setInstance(avvioPrima);
-        core::Workstation::setInstance(postazionePrima);
-    }
-};
-
 } // namespace
 
 void TestFatturaIntera::initTestCase()
@@ -240,7 +209,7 @@ void TestFatturaIntera::aggiungiDallElenco()
 
 void TestFatturaIntera::sceltaDelCliente()
 {
-    if (g_id == 0) QSKIP("nessuna fattura aggiunta");
+    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
     nellEditore([] {
         scegli(Form7->DBLookupComboBox2, "Autofficina Bianchi Srl");
         QVERIFY(Form7->DatiModificati);
@@ -258,7 +227,7 @@ void TestFatturaIntera::sceltaDelCliente()
 
 void TestFatturaIntera::righeETotali()
 {
-    if (g_id == 0) QSKIP("nessuna fattura aggiunta");
+    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
     nellEditore([] {
         pagina("Righe");
         // Two tariffs picked in the price list.
@@ -318,7 +287,7 @@ void TestFatturaIntera::righeETotali()
 
 void TestFatturaIntera::pagineLaterali()
 {
-    if (g_id == 0) QSKIP("nessuna fattura aggiunta");
+    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
     const QString verbale = g_cartella->filePath("verbale.pdf");
     {
         QFile f(verbale);
@@ -366,7 +335,7 @@ void TestFatturaIntera::pagineLaterali()
 
 void TestFatturaIntera::esportazioneStampata()
 {
-    if (g_id == 0) QSKIP("nessuna fattura aggiunta");
+    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
     ProgrammaDiStampa programma;
     QTemporaryDir esportazione;
     g_banco->esegui("update opzioni set EstensioneEsportazione = 'pdf', CartellaEsportazioneDocumenti = '" + esportazione.path() + "/'");
@@ -407,7 +376,7 @@ void TestFatturaIntera::esportazioneStampata()
 
 void TestFatturaIntera::eliminazioneACascata()
 {
-    if (g_id == 0) QSKIP("nessuna fattura aggiunta");
+    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
     // A quote linked as the import page leaves it, for the deletion to free it.
     g_banco->esegui("insert into PreventiTestata (ID, Numero, Cliente_ID, Fatturato) values (20, 1, 1, true)");
     g_banco->esegui(QString("insert into FatturaPreventiviRighe (Fattura_ID, Preventivo_Id) values (%1, 20)").arg(g_id));

@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "FixtureFatture.h"
 #include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "data/DB.h"
 #include "db/Query.h"
 #include "mail/Email.h"
@@ -27,6 +28,9 @@
 #include <functional>
 #include <QToolBar>
 #include <QToolButton>
+
+using testing_support::ProgrammaDiStampa;
+using testing_support::testoPdf;
 
 using ambiente::conModale;
 
@@ -53,14 +57,6 @@ bool annullaVisibile()
     return false;
 }
 
-QString testoPdf(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Runs `azione` once `finestra` is the modal window (after another modal window closed).
 void quandoModale(QWidget *finestra, std::function<void()> azione)
 {
@@ -69,36 +65,6 @@ void quandoModale(QWidget *finestra, std::function<void()> azione)
         else quandoModale(finestra, azione);
     });
 }
-
-// The report program beside a program folder of the test's own, run in-process; the previous
-// doubles come back however the test ends.
-struct ProgrammaDiStampa {
-    QTemporaryDir cartella;
-    testing_support::FakeWorkstation postazione;
-    testing_support::ScriptedLauncher avvio;
-    core::Workstation *postazionePrima = &core::Workstation::instance();
-    ui::Launcher *avvioPrima = &ui::Launcher::instance();
-    explicit ProgrammaDiStampa(bool scrive)
-    {
-        QDir().mkpath(cartella.filePath("reports"));
-        for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"*.rpt"}))
-            QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, cartella.filePath("reports/" + nome));
-        postazione.folder = cartella.path();
-        core::Workstation::setInstance(&postazione);
-        if (scrive)
-            avvio.behaviour = [](const QString &, const QStringList &args) {
-                return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-            };
-        else
-            avvio.behaviour = [](const QString &, const QStringList &) { return 0; };
-        ui::Launcher::setInstance(&avvio);
-    }
-    ~ProgrammaDiStampa()
-    {
-        ui::Launcher::setInstance(avvioPrima);
-        core::Workstation::setInstance(postazionePrima);
-    }
-};
 
 } // namespace
 
@@ -312,7 +278,7 @@ void TestGrigliaFatture::aggiungiDaSequestro()
     QVERIFY(form_DB->TableSequestri->locate("Id", 30));
     DaSequestro = true;
     TfrmGrigliaFatture *l = frmGrigliaFatture;
-    ProgrammaDiStampa stampa(false);
+    ProgrammaDiStampa stampa({"*.rpt"}, false);
     conModale([l] { l->spdInserisciClick(); }, [&](QWidget *) {
         QCOMPARE(Form7->DBEdit4->text(), QStringLiteral("EF789GH"));
         // The new invoice's print is of the new invoice, not of the register's first seizure.
@@ -391,7 +357,7 @@ void TestGrigliaFatture::elimina()
 void TestGrigliaFatture::esportaEdInvia()
 {
     // The report program runs in-process on the templates copied beside the program.
-    ProgrammaDiStampa programma(true);
+    ProgrammaDiStampa programma;
     QTemporaryDir esportazione;
     g_banco->esegui("update opzioni set EstensioneEsportazione = 'pdf', CartellaEsportazioneDocumenti = '" + esportazione.path() + "/'");
     form_DB->TableOpzioni->requery();
@@ -428,7 +394,7 @@ void TestGrigliaFatture::esportaEdInvia()
 void TestGrigliaFatture::esportaSenzaFileNonApreLaPosta()
 {
     // The report program ends well but writes nothing: the e-mail form never opens.
-    ProgrammaDiStampa programma(false);
+    ProgrammaDiStampa programma({"*.rpt"}, false);
     QTemporaryDir esportazione;
     g_banco->esegui("update opzioni set EstensioneEsportazione = 'pdf', CartellaEsportazioneDocumenti = '" + esportazione.path() + "/'");
     form_DB->TableOpzioni->requery();

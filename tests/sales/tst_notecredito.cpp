@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Banco.h"
 #include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "app/Frm1.h"
 #include "data/DB.h"
 #include "db/Query.h"
@@ -31,6 +32,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+using testing_support::ProgrammaDiStampa;
+using testing_support::testoPdf;
 
 using ambiente::conModale;
 
@@ -202,40 +206,6 @@ void pagina(const QString &titolo)
     QFAIL(qPrintable("nessuna pagina " + titolo));
 }
 
-QString testoPdf(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The report program beside a program folder of the test's own, run in-process.
-struct ProgrammaDiStampa {
-    QTemporaryDir cartella;
-    testing_support::FakeWorkstation postazione;
-    testing_support::ScriptedLauncher avvio;
-    core::Workstation *postazionePrima = &core::Workstation::instance();
-    ui::Launcher *avvioPrima = &ui::Launcher::instance();
-    ProgrammaDiStampa()
-    {
-        QDir().mkpath(cartella.filePath("reports"));
-        for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"*.rpt"}))
-            QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, cartella.filePath("reports/" + nome));
-        postazione.folder = cartella.path();
-        core::Workstation::setInstance(&postazione);
-        avvio.behaviour = [](const QString &, const QStringList &args) {
-            return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-        };
-        ui::Launcher::setInstance(&avvio);
-    }
-    ~ProgrammaDiStampa()
-    {
-        ui::Launcher::setInstance(avvioPrima);
-        core::Workstation::setInstance(postazionePrima);
-    }
-};
-
 const QStringList kTabelle = {"select count(*) from fattura where ID = :id",
                               "select count(*) from NotaCreditoRighe where NotaCredito_ID = :id",
                               "select count(*) from FatturaScadenze where Fattura_ID = :id",
@@ -303,7 +273,7 @@ void TestNotaCreditoIntera::aggiungiDallElenco()
 
 void TestNotaCreditoIntera::righeDalListinoESpeciale()
 {
-    if (g_id == 0) QSKIP("nessuna nota di credito aggiunta");
+    QVERIFY2(g_id != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
     QString totaleSenzaTrasporto;
     nellEditore(g_id, [&] {
         pagina("Righe");
@@ -360,7 +330,7 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
 
 void TestNotaCreditoIntera::importaRigheDellaFattura()
 {
-    if (g_id == 0) QSKIP("nessuna nota di credito aggiunta");
+    QVERIFY2(g_id != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
     // The invoice the credit note corrects, as "Trova Fattura" records it.
     g_banco->esegui(QStringLiteral("update fattura set NCFattIDRif = 5, NCFattNumRif = 7, NCFatSerieRif = 'A', "
                                    "NCFattDataRif = #2/27/2026# where ID = %1")
@@ -389,7 +359,7 @@ void TestNotaCreditoIntera::importaRigheDellaFattura()
 
 void TestNotaCreditoIntera::stampa()
 {
-    if (g_id == 0) QSKIP("nessuna nota di credito aggiunta");
+    QVERIFY2(g_id != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
     ProgrammaDiStampa programma;
     QTemporaryDir cartella;
     const QString file = cartella.filePath("nota.pdf");
@@ -409,7 +379,7 @@ void TestNotaCreditoIntera::stampa()
 
 void TestNotaCreditoIntera::eliminazioneACascata()
 {
-    if (g_id == 0) QSKIP("nessuna nota di credito aggiunta");
+    QVERIFY2(g_id != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
     // An attachment, and an instalment paid with its cash-book row naming only the instalment.
     g_banco->esegui(QStringLiteral("insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (%1, 'a.pdf')").arg(g_id));
     g_banco->esegui(QStringLiteral("insert into finanzia (Fattura_ID, FatturaScadenze_Id) select 0, Id from FatturaScadenze "

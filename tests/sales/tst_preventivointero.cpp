@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "FixturePreventivi.h"
 #include "Program.h"
+#include "support/ProgrammaDiStampa.h"
 #include "Request.h"
 #include "data/DB.h"
 #include "db/Query.h"
@@ -29,6 +30,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+
+using testing_support::ProgrammaDiStampa;
+using testing_support::testoPdf;
 
 using ambiente::conModale;
 
@@ -67,41 +71,6 @@ void scegliTariffe(const QStringList &codici)
         if (codici.contains(q->fieldByName("Codice").asString())) q->setRowSelected(riga, true);
     Form2->spdAvanti->click();
 }
-
-QString testoPdf(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The report program beside a program folder of the test's own, with the source tree's quote
-// templates, run in-process.
-struct ProgrammaDiStampa {
-    QTemporaryDir cartella;
-    testing_support::FakeWorkstation postazione;
-    testing_support::ScriptedLauncher avvio;
-    core::Workstation *postazionePrima = &core::Workstation::instance();
-    ui::Launcher *avvioPrima = &ui::Launcher::instance();
-    ProgrammaDiStampa()
-    {
-        QDir().mkpath(cartella.filePath("reports"));
-        for (const QString &nome : QDir(QStringLiteral(SOURCE_DIR "/reports")).entryList({"Preventivi*.rpt"}))
-            QFile::copy(QStringLiteral(SOURCE_DIR "/reports/") + nome, cartella.filePath("reports/" + nome));
-        postazione.folder = cartella.path();
-        core::Workstation::setInstance(&postazione);
-        avvio.behaviour = [](const QString &, const QStringList &args) {
-            return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
-        };
-        ui::Launcher::setInstance(&avvio);
-    }
-    ~ProgrammaDiStampa()
-    {
-        ui::Launcher::setInstance(avvioPrima);
-        core::Workstation::setInstance(postazionePrima);
-    }
-};
 
 // Closes the quote editor: what it holds is saved by its "Indietro".
 void esciDallEditor()
@@ -159,7 +128,7 @@ void TestPreventivoIntero::cleanup()
 
 void TestPreventivoIntero::preventivoIntero()
 {
-    ProgrammaDiStampa programma;
+    ProgrammaDiStampa programma({"Preventivi*.rpt"});
     QTemporaryDir esportazione;
     const QString pdf = QDir(esportazione.path()).filePath("Preventivo.pdf");
     TfrmGrigliaPreventivi *l = frmGrigliaPreventivi;

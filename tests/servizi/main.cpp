@@ -1,5 +1,6 @@
 #include "support/TestMainCore.h"
 #include "tst_aliquote.h"
+#include "tst_aggiornamento.h"
 #include "tst_avvio.h"
 #include "tst_avvisi.h"
 #include "tst_chiusuraiva.h"
@@ -38,7 +39,8 @@
 #include "tst_notecreditofornitori.h"
 #include "tst_importafatturapa.h"
 
-PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziPianoConti, TestServiziPrimaNota, TestServiziRicercaPrimaNota, TestServiziStampe,
+PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziAggiornamento, TestServiziPianoConti, TestServiziPrimaNota,
+                     TestServiziRicercaPrimaNota, TestServiziStampe,
                      TestServiziTotali, TestServiziTotaleImponibile, TestServiziPosta, TestServiziPostaTlsVecchio, TestServiziAvvisi,
                      TestServiziClienti, TestServiziVCardClienti, TestServiziScadenze,
                      TestServiziNumerazione, TestDuePostazioni, TestServiziScadenzePagamento,

@@ -174,12 +174,7 @@ void TestServiziAcquisti::nuovaFatturaConScadenze()
     QCOMPARE(dataDi(c, "select max(DataScadenza) from FatturaScadenze where Fattura_ID = :id", f.id), kOggi.addDays(60));
     QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id and Tipo = '3'", f.id), 1);
     // A cash book that refuses the posting leaves no invoice behind.
-    if (suServer()) {
-        c.executeNative("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutata'; end $$ language plpgsql");
-        c.executeNative("create trigger no_insert before insert on finanzia for each row execute function rifiuta()");
-    } else {
-        c.executeNative("create trigger no_insert before insert on finanzia begin select raise(abort, 'rifiutata'); end");
-    }
+    rifiutaScrittura(c, "finanzia", "INSERT");
     QVERIFY_THROWS_EXCEPTION(db::DbError, acquisti::nuovaFattura(c, {.oggi = kOggi, .conScadenze = true}));
     QCOMPARE(conta(c, "select count(*) from fattura"), 1);
     QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 2);

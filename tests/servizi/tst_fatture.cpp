@@ -217,12 +217,7 @@ void TestServiziFatture::eliminaFallitaNonCambiaNulla()
     c.execute("insert into fattdett (NumFatt, NumeroRiga) values (10, 1)");
     c.execute("insert into FatturaScadenze (Fattura_ID, Numero) values (10, 1)");
     // The last statement is refused: what ran before it is undone.
-    if (suServer()) {
-        c.executeNative("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutata'; end $$ language plpgsql");
-        c.executeNative("create trigger no_delete before delete on fattura for each row execute function rifiuta()");
-    } else {
-        c.executeNative("create trigger no_delete before delete on fattura begin select raise(abort, 'rifiutata'); end");
-    }
+    rifiutaScrittura(c, "fattura", "DELETE");
     QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::eliminaFattura(c, 10));
     QCOMPARE(c.scalar("select count(*) from fattdett").toInt(), 1);
     QCOMPARE(c.scalar("select count(*) from FatturaScadenze").toInt(), 1);

@@ -27,8 +27,6 @@ int conta(db::Connection &c, const QString &sql, qint64 id = 0)
 
 double valore(db::Connection &c, const QString &sql, qint64 id) { return c.scalar(sql, {{":id", id}}).toDouble(); }
 
-QString testo(db::Connection &c, const QString &sql, qint64 id) { return c.scalar(sql, {{":id", id}}).toString(); }
-
 // A payment method of `rate` instalments, 30 days apart.
 qint64 metodo(db::Connection &c, int rate)
 {

@@ -98,12 +98,7 @@ void TestServiziPersonale::eliminaFallitaNonCambiaNulla()
     archivio(db);
     auto &c = db.conn();
     // The employee's own delete, the last statement, is refused: the rows deleted before it come back.
-    if (suServer()) {
-        c.executeNative("create function rifiuta() returns trigger as $$ begin raise exception 'rifiutata'; end $$ language plpgsql");
-        c.executeNative("create trigger no_delete before delete on personale for each row execute function rifiuta()");
-    } else {
-        c.executeNative("create trigger no_delete before delete on Personale begin select raise(abort, 'rifiutata'); end");
-    }
+    rifiutaScrittura(c, "Personale", "DELETE");
     QVERIFY_THROWS_EXCEPTION(db::DbError, personale::elimina(c, 7));
     QCOMPARE(conta(db, "select count(*) from PersonaleScadenze where Personale_ID = 7"), 3);
     QCOMPARE(conta(db, "select count(*) from PersonaleCosti where Personale_ID = 7"), 2);

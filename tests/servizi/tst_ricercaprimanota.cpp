@@ -1,6 +1,7 @@
 #include "tst_ricercaprimanota.h"
 
 #include "accounting/services/RicercaPrimaNota.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "support/TestCore.h"
 
@@ -201,6 +202,56 @@ void TestServiziRicercaPrimaNota::legataADocumento()
     TestDatabase db(TestDatabase::WithSchema);
     db.conn().execute(QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), opzione}});
     QCOMPARE(primanota::legataADocumento(db.conn(), fattura), legata);
+}
+
+// The delete checks in its own transaction what the list showed: the option and the row's
+// document are read again, and a row gone meanwhile is no error.
+void TestServiziRicercaPrimaNota::eliminaRiga_data()
+{
+    QTest::addColumn<bool>("opzione");
+    QTest::addColumn<int>("fattura"); // the row's document, -1 for no row at all
+    QTest::addColumn<int>("esito");
+    using E = primanota::EsitoEliminazione;
+    QTest::newRow("document row while mirroring") << true << 12 << int(E::LegataADocumento);
+    QTest::newRow("document row without mirroring") << false << 12 << int(E::Eliminata);
+    QTest::newRow("own row while mirroring") << true << 0 << int(E::Eliminata);
+    QTest::newRow("row deleted meanwhile") << true << -1 << int(E::Mancante);
+}
+
+void TestServiziRicercaPrimaNota::eliminaRiga()
+{
+    QFETCH(bool, opzione);
+    QFETCH(int, fattura);
+    QFETCH(int, esito);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    popola(db);
+    db::Connection &c = db.conn();
+    c.execute(QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), opzione}});
+    if (fattura < 0) c.execute(QStringLiteral("delete from finanzia where ID = 1"));
+    else c.execute(QStringLiteral("update finanzia set Fattura_ID = :f where ID = 1"), {{QStringLiteral(":f"), fattura}});
+    const qint64 prima = c.scalar(QStringLiteral("select count(*) from finanzia")).toLongLong();
+    QCOMPARE(int(primanota::eliminaRiga(c, 1)), esito);
+    const bool eliminata = esito == int(primanota::EsitoEliminazione::Eliminata);
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from finanzia")).toLongLong(), prima - (eliminata ? 1 : 0));
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from finanzia where ID = 1")).toInt(), fattura >= 0 && !eliminata ? 1 : 0);
+}
+
+void TestServiziRicercaPrimaNota::eliminaRigaRifiutata()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    popola(db);
+    db::Connection &c = db.conn();
+    rifiutaScrittura(c, QStringLiteral("finanzia"), QStringLiteral("DELETE"));
+    try {
+        primanota::eliminaRiga(c, 1);
+        QFAIL("a refused delete must be told");
+    } catch (const db::DbError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("rifiutata")), qPrintable(e.message()));
+    }
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from finanzia where ID = 1")).toInt(), 1);
+    QCOMPARE(c.transactionDepth(), 0);
 }
 
 // A document's row opened with its counterpart locked keeps the customer and supplier stored;

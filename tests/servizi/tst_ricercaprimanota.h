@@ -12,6 +12,9 @@ private Q_SLOTS:
     void elencoAnnoEPeriodo();
     void legataADocumento_data();
     void legataADocumento();
+    void eliminaRiga_data();
+    void eliminaRiga();
+    void eliminaRigaRifiutata();
     void controparteDiUnaRigaDiDocumento_data();
     void controparteDiUnaRigaDiDocumento();
 };

@@ -82,14 +82,6 @@ QString reportPath(const QString &name)
     return QDir(QStringLiteral(REPORTS_DIR)).filePath(name);
 }
 
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 struct Outcome {
     int exitCode = -1;
     QString errors;
@@ -210,7 +202,7 @@ void stampaDocumento(int codice, bool rigaIvato, const QString &modello, QString
     QVERIFY2(e.richiesta.nomeReport.endsWith(u'/' + modello), qPrintable(e.richiesta.nomeReport));
     a->request(e.richiesta.nomeReport, e.richiesta.query, e.richiesta.sottoreport1, e.richiesta.sottoreport2);
     QCOMPARE(a->runInProcess(), 0);
-    *text = pdfText(a->pdf());
+    *text = testoPdf(a->pdf());
 }
 
 #define VERIFY_TEXT(text, part) QVERIFY2((text).contains(part), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(part, text)))
@@ -229,7 +221,7 @@ void TestReports::listShowsCustomersUnderTheCompanyHeader()
 {
     a->request(reportPath("Clienti.rpt"), CustomersQuery);
     QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Soccorso Stradale Pellavantoria");
     VERIFY_TEXT(text, "P.IVA 09876543210");
     VERIFY_TEXT(text, "Elenco clienti");
@@ -274,7 +266,7 @@ void TestReports::balanceAndAccountStatementOfThisWorkstation()
     stampe::Richiesta r = richiesta(15);
     a->request(r.nomeReport, r.query);
     QCOMPARE(a->runInProcess(), 0);
-    QString text = pdfText(a->pdf());
+    QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Dal 01/01/2025 al 31/12/2025");
     VERIFY_TEXT(text, "Soccorsi");
     VERIFY_TEXT(text, "1.200,00");
@@ -290,7 +282,7 @@ void TestReports::balanceAndAccountStatementOfThisWorkstation()
     r = richiesta(28);
     a->request(r.nomeReport, r.query);
     QCOMPARE(a->runInProcess(), 0);
-    text = pdfText(a->pdf());
+    text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Situazione del conto Ricambi Dal 01/01/2025 al 31/12/2025");
     VERIFY_TEXT(text, "Fatture di Acquisto");
     VERIFY_TEXT(text, "FT-881");
@@ -307,7 +299,7 @@ void TestReports::invoiceShowsCustomerRowsVatTotalsAndInstalments()
     a->invoice();
     a->request(reportPath("Fatture.rpt"), InvoiceQuery, InstalmentsQuery, OrdersQuery);
     QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Fattura n. 12/A del 10/03/2026");
     VERIFY_TEXT(text, "Soccorso Stradale Pellavantoria");
     VERIFY_TEXT(text, "Autofficina Bianchi S.r.l.");
@@ -354,7 +346,7 @@ void TestReports::invoiceSummaryShowsWhatIsStored()
                      "UPDATE fattura SET TotImponibile = 1070.8, TotImposta = 234.38, TotFattura = 1305.18 WHERE ID = 7");
     a->request(reportPath("Fatture.rpt"), InvoiceQuery, InstalmentsQuery, OrdersQuery);
     QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     // Each row with its VAT, unrounded as the summary adds it: 10,05 + 1,005 and 60,75 + 13,365.
     VERIFY_TEXT(text, "11,055");
     VERIFY_TEXT(text, "74,115");
@@ -409,7 +401,7 @@ void TestReports::invoiceWithoutVatInRowsShowsNetRowTotals()
     a->invoice();
     a->request(reportPath("FattureNoRigaIva.rpt"), InvoiceQuery, InstalmentsQuery, OrdersQuery);
     QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Custodia giornaliera");
     VERIFY_TEXT(text, "37,50");
     QVERIFY2(!text.contains("41,25"), qPrintable(text)); // the row's total with VAT is not printed
@@ -490,7 +482,7 @@ void TestReports::groupsTotalsAndDetailsOfAList()
     a->request(f.fileName(), "SELECT ID, Num, Data, Cliente, TotFattura FROM fattura ORDER BY Num DESC",
                "SELECT Fattura_ID, DataScadenza, Importo FROM FatturaScadenze ORDER BY DataScadenza");
     QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Cliente: Autofficina Bianchi S.r.l.");
     VERIFY_TEXT(text, "Totale Cliente: Autofficina Bianchi S.r.l.");
     VERIFY_TEXT(text, "1.361,75"); // 1261,25 + 100,50
@@ -531,7 +523,7 @@ void TestReports::cashBookShowsOpeningAndClosingBalance()
                "finanzia.ContabilitaConti_ID = ContabilitaConti.ID ORDER BY finanzia.Tipologia_ID,finanzia.Data, "
                "finanzia.Operazione");
     QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Totale Cassa");
     VERIFY_TEXT(text, "Totale Banca");
     VERIFY_TEXT(text, "1.700,00"); // all receipts
@@ -552,7 +544,7 @@ void TestReports::lettersStartOnANewPageForEachCustomer()
                "TempAvvisiClienti.Cliente_ID = Clienti.Id) INNER JOIN TempAvvisi ON TempAvvisiClienti.NomeComputer = "
                "TempAvvisi.NomeComputer ORDER BY Clienti.NominativoDocumenti");
     QCOMPARE(a->runInProcess(), 0);
-    const QStringList pages = pdfText(a->pdf()).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList pages = testoPdf(a->pdf()).split(u'\f', Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 2);
     VERIFY_TEXT(pages[0], "Autofficina Bianchi S.r.l.");
     VERIFY_TEXT(pages[0], "Il deposito resterà chiuso il 2 giugno.");
@@ -582,7 +574,7 @@ void TestReports::noticeForTheFilteredCustomersOnly()
     QCOMPARE(e.tipo, stampe::Esito::Pronta);
     a->request(e.richiesta.nomeReport, e.richiesta.query);
     QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Carrozzeria Verdi");
     VERIFY_TEXT(text, "Dal 1° luglio l'officina apre alle 7.");
     QVERIFY2(!text.contains("Autofficina Bianchi"), qPrintable(text));
@@ -593,7 +585,7 @@ void TestReports::emptyResultIsSaidOnThePage()
 {
     a->request(reportPath("Clienti.rpt"), CustomersQuery + " AND Clienti.Id = 0");
     QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Elenco clienti");
     VERIFY_TEXT(text, "Nessun dato da stampare.");
 }
@@ -604,7 +596,7 @@ void TestReports::longListRepeatsItsHeaderOnEveryPage()
                      "INSERT INTO Clienti (NominativoDocumenti, Via, Citta) SELECT 'Cliente di prova ' || i, 'Via Lunga', 'Lecco' FROM n");
     a->request(reportPath("Clienti.rpt"), CustomersQuery);
     QCOMPARE(a->runInProcess(), 0);
-    const QStringList pages = pdfText(a->pdf()).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList pages = testoPdf(a->pdf()).split(u'\f', Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
     for (int i = 0; i < pages.size(); ++i) {
         VERIFY_TEXT(pages[i], "Dati fiscali"); // the column headings
@@ -618,7 +610,7 @@ void TestReports::labelsFillAGrid()
 {
     a->request(reportPath("EtichetteClienti.rpt"), LabelsQuery);
     QCOMPARE(a->runInProcess(), 0);
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Autofficina Bianchi S.r.l.");
     VERIFY_TEXT(text, "Corso Italia 12");
     VERIFY_TEXT(text, "23900 Lecco (LC)");
@@ -636,7 +628,7 @@ void TestReports::readsTheDatabaseNamedByPercorso()
     percorso.close();
     a->request(reportPath("Clienti.rpt"), CustomersQuery);
     QCOMPARE(stampa::run({QStringLiteral("stampa")}), 0);
-    VERIFY_TEXT(pdfText(a->pdf()), "Carrozzeria Verdi");
+    VERIFY_TEXT(testoPdf(a->pdf()), "Carrozzeria Verdi");
 }
 
 void TestReports::fieldMissingFromTheQueryWritesNoFile()
@@ -681,7 +673,7 @@ void TestReports::previewShowsTheReportAndSavesItAsPdf()
     const QString saved = a->out.filePath("copia");
     a->seams.dialogs.queueSaveFile(saved);
     window.savePdf();
-    VERIFY_TEXT(pdfText(saved + ".pdf"), "1.261,25");
+    VERIFY_TEXT(testoPdf(saved + ".pdf"), "1.261,25");
 }
 
 void TestReports::previewFitsTheScreen()
@@ -708,7 +700,7 @@ void TestReports::programExportsThePdf()
     const Outcome o = a->runProgram();
     QVERIFY2(o.exitCode == 0, qPrintable(o.errors));
     QVERIFY(QFile::exists(a->pdf()));
-    const QString text = pdfText(a->pdf());
+    const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Autofficina Bianchi S.r.l.");
     VERIFY_TEXT(text, "1.261,25");
 }
@@ -727,7 +719,7 @@ void TestReports::programExportsWithoutADisplay()
     a->request(reportPath("Fatture.rpt"), InvoiceQuery, InstalmentsQuery, OrdersQuery, true, 1, a->realComputerName());
     const Outcome o = a->runProgram(withoutDisplay());
     QVERIFY2(o.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(o.exitCode).arg(o.errors)));
-    VERIFY_TEXT(pdfText(a->pdf()), "1.261,25");
+    VERIFY_TEXT(testoPdf(a->pdf()), "1.261,25");
 }
 
 void TestReports::previewWithoutADisplayIsReported()

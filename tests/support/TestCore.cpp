@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 namespace testing_support {
 
@@ -70,6 +71,29 @@ struct ServerModel {
 };
 
 } // namespace
+
+void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &operazione)
+{
+    const QString nome = QStringLiteral("rifiuta_%1_%2").arg(tabella, operazione).toLower();
+    if (suServer()) {
+        c.executeNative(QStringLiteral("create function %1() returns trigger as $$ begin raise exception 'rifiutata'; end $$ "
+                                       "language plpgsql")
+                            .arg(nome));
+        c.executeNative(QStringLiteral("create trigger %1 before %2 on %3 for each row execute function %1()").arg(nome, operazione, tabella));
+    } else {
+        c.executeNative(
+            QStringLiteral("create trigger %1 before %2 on %3 begin select raise(abort, 'rifiutata'); end").arg(nome, operazione, tabella));
+    }
+}
+
+QString testoPdf(const QString &percorso)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), percorso, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext non riuscito su %1: %2>").arg(percorso, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 bool suServer() { return qEnvironmentVariable("PELLA_ENGINE") == QLatin1String("postgres"); }
 

@@ -74,6 +74,15 @@ private:
     std::unique_ptr<db::Connection> m_conn;
 };
 
+// A trigger on `tabella` that refuses every `operazione` ("INSERT", "UPDATE" or "DELETE") with
+// the message "rifiutata", on the engine the test runs on: how a test makes one write of an
+// action fail.
+void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &operazione);
+
+// The text of the PDF at `percorso` as `pdftotext -layout` lays it out; when pdftotext fails, a
+// text that says so (and matches nothing a test looks for).
+QString testoPdf(const QString &percorso);
+
 // The user's configuration folder ($XDG_CONFIG_HOME) of a test: a new empty one while it lives,
 // the previous one back after, so that no test writes into the real user's files.
 class CartellaConfigurazione {

@@ -19,8 +19,12 @@
 // documents at once). `ScriptedDialogs` answers `choose` and `inputFields` from queues
 // (`queueChoice`, `queueFields`, `lastFieldsShown`). `tests/support/CompilaModuli.h` (namespace
 // `prova`: `scrivi`, `scegli`, `conModali`) is how the form tests type, pick and answer modal
-// windows in turn (staff, vehicles, seizures, cash book); `tests/operations/StampeEsportate.h`
-// (`esportaStampe`, `testoPdf`) runs the report program in-process for the operations' print tests.
+// windows in turn (staff, vehicles, seizures, cash book). `TestCore.h` also gives `testoPdf` (a PDF
+// read back with pdftotext) and `rifiutaScrittura` (a trigger that refuses a write, on either
+// engine). `tests/support/ProgrammaDiStampa.h` (`pella_teststampa`: `copiaModelli`,
+// `stampaInProcesso`, `ProgrammaDiStampa`) is how every test that prints runs the report program
+// in-process on the source tree's templates; `tests/operations/StampeEsportate.h` (`esportaStampe`)
+// uses it for the operations' print tests.
 // `tests/masterdata/Ambiente` (the program started over a copy of the template database placed as
 // its own; `conModale`, which fails when the awaited modal window does not open and closes one left
 // open) serves `tst_masterdata` (its `TestMenuPrincipale` presses every button of every tab and

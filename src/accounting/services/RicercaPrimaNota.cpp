@@ -137,6 +137,20 @@ bool legataADocumento(db::Connection &c, const QVariant &fatturaId)
     return !q.eof() && q.fieldByName(QStringLiteral("DuplicaFatturazioneInPrimaNota")).asBoolean();
 }
 
+EsitoEliminazione eliminaRiga(db::Connection &c, qint64 id)
+{
+    return db::inTransaction(c, [&] {
+        db::Query q(&c);
+        q.setSql(QStringLiteral("select Fattura_ID from finanzia where ID = :id"));
+        q.bind(QStringLiteral(":id"), id);
+        q.open();
+        if (q.eof()) return EsitoEliminazione::Mancante;
+        if (legataADocumento(c, q.fieldByName(QStringLiteral("Fattura_ID")).value())) return EsitoEliminazione::LegataADocumento;
+        c.execute(QStringLiteral("delete from finanzia where ID = :id"), {{QStringLiteral(":id"), id}});
+        return EsitoEliminazione::Eliminata;
+    });
+}
+
 namespace {
 qint64 chiave(const QVariant &v) { return v.isNull() ? 0 : qMax<qint64>(0, v.toLongLong()); }
 } // namespace

@@ -60,6 +60,16 @@ QString messaggioLegataAFattura();
 // belongs to it. Throws DbError.
 bool legataADocumento(db::Connection &c, const QVariant &fatturaId);
 
+enum class EsitoEliminazione {
+    Eliminata,
+    LegataADocumento, // the row belongs to a document (`messaggioLegataAFattura`): nothing deleted
+    Mancante          // another workstation deleted it meanwhile: nothing to do
+};
+// Deletes cash-book row `id` in one transaction, after the check of `legataADocumento` read in
+// that same transaction (the option or the row may have changed since the list was read).
+// Throws DbError (nothing deleted) when the database refuses.
+EsitoEliminazione eliminaRiga(db::Connection &c, qint64 id);
+
 enum class EsitoSalvataggio {
     Salvato,
     Rifiutato,          // the post was refused: nothing stored

@@ -59,10 +59,10 @@ struct FiltroNoteCreditoFornitori {
 FiltroNoteCreditoFornitori filtroNoteCreditoFornitori(const CriteriNoteCreditoFornitori &k);
 
 struct NuovaNotaCredito {
-    QDate oggi;           // Data and DataRegistrazione, and the year of the progressive
+    QDate oggi{};         // Data and DataRegistrazione, and the year of the progressive
     bool storico = false; // made while the history is browsed
     // Called on the new row before it is stored: the saved defaults ("fatturaNotaCreditoFornitore").
-    std::function<void(db::Query &nuovo)> valoriPredefiniti;
+    std::function<void(db::Query &nuovo)> valoriPredefiniti{};
 };
 
 struct NotaCreditoCreata {

@@ -14,15 +14,16 @@ class Connection;
 
 namespace vendite {
 
-// What the list's search boxes hold, as typed. Keys 0 mean "no choice".
+// What the list's search boxes hold, as typed. Keys 0 mean "no choice"; every member has a
+// default, so that a caller names only the boxes it fills.
 struct CriteriFatture {
-    QString daData;   // "Dalla Data", day first (an empty mask "  /  /    " counts as empty)
-    QString aData;    // "alla Data"
-    QString daNumero; // "Dal numero"
-    QString aNumero;  // "al numero"
-    QString serie;    // "Serie"
-    QString targa;    // "Targa", a prefix
-    QString ordine;   // "num. Ordine", contained in a customer order's number
+    QString daData{};   // "Dalla Data", day first (an empty mask "  /  /    " counts as empty)
+    QString aData{};    // "alla Data"
+    QString daNumero{}; // "Dal numero"
+    QString aNumero{};  // "al numero"
+    QString serie{};    // "Serie"
+    QString targa{};    // "Targa", a prefix
+    QString ordine{};   // "num. Ordine", contained in a customer order's number
     qint64 cliente = 0;
     qint64 banca = 0;
     qint64 modPagamento = 0;

@@ -32,11 +32,11 @@ namespace vendite {
 
 // What the credit-note list's search boxes hold, as typed. A key 0 means "no choice".
 struct CriteriNoteCredito {
-    QString numero; // "Numero": an exact number
-    QString daData; // "Dalla Data", day first
-    QString aData;  // "alla Data"
+    QString numero{}; // "Numero": an exact number
+    QString daData{}; // "Dalla Data", day first
+    QString aData{};  // "alla Data"
     qint64 cliente = 0;
-    QString serie;  // "Serie": exact
+    QString serie{};  // "Serie": exact
 };
 
 // The filter of TableNotaCredito, in this order and joined by " and ": number (equal), from

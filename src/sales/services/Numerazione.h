@@ -30,13 +30,13 @@ namespace vendite {
 
 struct NuovoDocumento {
     bool notaCredito = false;  // a sales credit note (FattNota), else a sales invoice
-    QString serie;             // the series chosen when the company invoices in several (ditta.FatturazioneMultipla)
-    QDate oggi;                // the document's date
+    QString serie{};           // the series chosen when the company invoices in several (ditta.FatturazioneMultipla)
+    QDate oggi{};              // the document's date
     qint64 sequestro = 0;      // an invoice that bills this seizure (Sequestri.Id), 0 for none
     // Called on the new row, before it is stored, inside the transaction: the caller's default
     // values of the kind of document (Personalizzazioni, applied by the form's helper), which may
     // replace any value set here.
-    std::function<void(db::Query &nuovo)> valoriPredefiniti;
+    std::function<void(db::Query &nuovo)> valoriPredefiniti{};
 };
 
 struct DocumentoCreato {
