@@ -66,6 +66,19 @@ void righeDeiTipi()
     for (const Tipo &t : kTipi) QTest::newRow(t.nome) << QString::fromLatin1(t.editor);
 }
 
+// Two rows per kind of kTipi: the action as it goes, and with one of its writes refused
+// (`rifiuto` names which in the row's name).
+void righeDeiTipiConRifiuto(const char *rifiuto)
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("rifiutata");
+    for (const Tipo &t : kTipi)
+        for (bool rifiutata : {false, true})
+            QTest::newRow(qPrintable(rifiutata ? QStringLiteral("%1, %2").arg(QLatin1String(t.nome), QLatin1String(rifiuto))
+                                               : QString::fromLatin1(t.nome)))
+                << QString::fromLatin1(t.editor) << rifiutata;
+}
+
 const Tipo &tipo(const QString &editor)
 {
     for (const Tipo &t : kTipi)
@@ -519,15 +532,7 @@ void TestNucleoDocumenti::rigaConNaturaIva()
     QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), 5000);
 }
 
-void TestNucleoDocumenti::aggiungiDallaLista_data()
-{
-    QTest::addColumn<QString>("editor");
-    QTest::addColumn<bool>("rifiutata"); // the instalments' insert refused
-    for (const Tipo &t : kTipi)
-        for (bool rifiutata : {false, true})
-            QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(t.nome), rifiutata ? ", instalment refused" : "")))
-                << QString::fromLatin1(t.editor) << rifiutata;
-}
+void TestNucleoDocumenti::aggiungiDallaLista_data() { righeDeiTipiConRifiuto("instalment refused"); }
 
 void TestNucleoDocumenti::aggiungiDallaLista()
 {
@@ -571,15 +576,7 @@ void TestNucleoDocumenti::aggiungiDallaLista()
     QVERIFY(aperto);
 }
 
-void TestNucleoDocumenti::bancaConLaTestata_data()
-{
-    QTest::addColumn<QString>("editor");
-    QTest::addColumn<bool>("rifiutata"); // the instalments' update refused
-    for (const Tipo &t : kTipi)
-        for (bool rifiutata : {false, true})
-            QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(t.nome), rifiutata ? ", instalments refused" : "")))
-                << QString::fromLatin1(t.editor) << rifiutata;
-}
+void TestNucleoDocumenti::bancaConLaTestata_data() { righeDeiTipiConRifiuto("instalments refused"); }
 
 void TestNucleoDocumenti::bancaConLaTestata()
 {
