@@ -1,6 +1,5 @@
 #include "DB.h"
 
-#include "db/Command.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
 
@@ -60,14 +59,6 @@ void Tform_DB::cmdFiltriClick()
                          TableVettureScadenze, TableTipoDocumenti, TableContabilitaConti, TableContabilitaRaggruppamenti,
                          TableContabilitaClassi})
         q->setFilter(QString());
-}
-
-void Tform_DB::AggiornaBancaScadenze(int bancaId, int documentoId)
-{
-    db::Command::execute(&Connessione, QStringLiteral("update FatturaScadenze set Banca_ID = %1 where Fattura_ID = %2")
-                                           .arg(bancaId)
-                                           .arg(documentoId));
-    TableFatturaScadenze->requery();
 }
 
 QString Tform_DB::ConvertiMemo(const QVariant &value) { return value.toString().left(100); }

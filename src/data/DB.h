@@ -5,9 +5,9 @@
 // `Table7`, `righeFattura()` beside `Table4`, `griglie()` ...; `SharedQueryAliases.def`) for code
 // that is not a form. The unit's globals (`NomeComputerLocale`, `CodiceStampa`, `DaSequestro`,
 // `EliminaSenzaConferma`, `ModalitaStorico`, `FiltroStorico`, `FiltroTariffe`, `TariffeScelte` ...)
-// are inline globals in `DB.h`. `cmdFiltriClick`, `AggiornaBancaScadenze` and `ConvertiMemo` (a
-// display hook, attached by field name) are there. A machine without a name is "SenzaNome"; the
-// name is used whole (no 15-character limit).
+// are inline globals in `DB.h`. `cmdFiltriClick` and `ConvertiMemo` (a display hook, attached by
+// field name) are there. A machine without a name is "SenzaNome"; the name is used whole (no
+// 15-character limit).
 #pragma once
 // The data module: the program's one database connection, the shared queries every form
 // works on (the current row of a shared query is how one form hands a record to the next),
@@ -71,8 +71,6 @@ public:
     // Default filters, applied at every return to the main window: withdrawn customers,
     // suppliers, tariffs and staff hidden, 39 other lists unfiltered.
     void cmdFiltriClick();
-    // Gives every instalment of one document the same bank.
-    void AggiornaBancaScadenze(int bancaId, int documentoId);
     // Display text of long memo fields in grids: the first 100 characters.
     static QString ConvertiMemo(const QVariant &value);
 

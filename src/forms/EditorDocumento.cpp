@@ -321,11 +321,11 @@ bool EditorDocumento::cambiaPagamento(bool svuotato)
     if (id <= 0 || !p.salva) return false;
     db::Query *testata = dataset();
     Q_EMIT testata->updateRecord();
+    bool scarta = false;
     try {
         // Asked before anything is written: no question while the transaction is open.
-        bool scarta = false;
         if (p.haPagate && p.haPagate(id)) {
-            const QString verbo = svuotato && p.svuotaEliminando ? QStringLiteral("eliminando") : QStringLiteral("ricalcolando");
+            const QString verbo = svuotato ? QStringLiteral("eliminando") : QStringLiteral("ricalcolando");
             scarta = chiedi(this, QStringLiteral("Attenzione %1 ha delle scadenze già pagate: %2 le scadenze i pagamenti registrati "
                                                  "verranno eliminati. Vuoi proseguire ?")
                                       .arg(p.documento, verbo));
@@ -336,17 +336,27 @@ bool EditorDocumento::cambiaPagamento(bool svuotato)
                 return false;
             }
         }
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+        return false;
+    }
+    return salvaTestata([&](qint64 documento, const std::function<bool()> &scrivi) { return p.salva(documento, scrivi, svuotato, scarta); });
+}
+
+bool EditorDocumento::salvaTestata(const std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi)> &salva)
+{
+    const qint64 id = idDocumento();
+    db::Query *testata = dataset();
+    Q_EMIT testata->updateRecord();
+    try {
         QString errore;
-        const EsitoRighe esito = p.salva(
-            id,
-            [&] {
-                if (!testata->isEditing()) testata->edit();
-                primaDiSalvare();
-                if (testata->post()) return true;
-                errore = testata->lastError();
-                return false;
-            },
-            svuotato, scarta);
+        const EsitoRighe esito = salva(id, [&] {
+            if (!testata->isEditing()) testata->edit();
+            primaDiSalvare();
+            if (testata->post()) return true;
+            errore = testata->lastError();
+            return false;
+        });
         if (!esito.salvato) {
             ui::showError(esito.errore.isEmpty() ? errore : esito.errore, QStringLiteral("Messaggio di errore"), this);
             return false;
@@ -385,20 +395,20 @@ void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioP
     const bool scelta = annullata.isValid() ? !annullata.toBool() : esito == QDialog::Accepted;
     // A choice on an empty list chooses nothing: the reference stays as it was.
     const qint64 fattura = scelta && !trova->isEmpty() ? trova->fieldByName(QStringLiteral("ID")).asLargeInt() : 0;
-    if (fattura > 0) {
-        try {
-            const EsitoRiferimento r = scegli(idDocumento(), fattura, [q] { return !q->isEditing() || q->post(); });
-            if (r.salvato) common::RicaricaDataset(*q, m_tipo.campoChiave);
-            else if (r.testataRifiutata) ui::showError(q->lastError(), QStringLiteral("Messaggio di errore"), this);
-            else if (r.documentoMancante)
-                ui::showError(QStringLiteral("La fattura scelta non esiste più nell'archivio: il riferimento non è stato salvato. "
-                                             "Premi di nuovo \"Trova Fattura\" e scegli un'altra fattura."),
-                              QStringLiteral("Messaggio di errore"), this);
-        } catch (const db::DbError &e) {
-            ui::reportDbError(e, this);
-        }
-        if (!q->isEmpty() && !q->isEditing()) q->edit();
+    // A finder left without a choice changes nothing: the document is no more modified than it was.
+    if (fattura <= 0) return;
+    try {
+        const EsitoRiferimento r = scegli(idDocumento(), fattura, [q] { return !q->isEditing() || q->post(); });
+        if (r.salvato) common::RicaricaDataset(*q, m_tipo.campoChiave);
+        else if (r.testataRifiutata) ui::showError(q->lastError(), QStringLiteral("Messaggio di errore"), this);
+        else if (r.documentoMancante)
+            ui::showError(QStringLiteral("La fattura scelta non esiste più nell'archivio: il riferimento non è stato salvato. "
+                                         "Premi di nuovo \"Trova Fattura\" e scegli un'altra fattura."),
+                          QStringLiteral("Messaggio di errore"), this);
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
     }
+    if (!q->isEmpty() && !q->isEditing()) q->edit();
     DatiModificati = true;
 }
 
@@ -558,12 +568,10 @@ void EditorDocumento::cambiaBanca(bool svuotata)
         if (!q->isEditing()) q->edit();
         q->fieldByName(QStringLiteral("Banca_ID")).clear();
     }
-    const qint64 id = idDocumento();
-    if (id > 0) {
-        form_DB->AggiornaBancaScadenze(svuotata ? 0 : form_DB->Table5->fieldByName(QStringLiteral("ID")).asInteger(), int(id));
-        if (scadenze) scadenze->rileggi();
-    }
     DatiModificati = true;
+    if (idDocumento() <= 0 || !m_tipo.pagamento.banca) return;
+    salvaTestata(m_tipo.pagamento.banca);
+    if (!q->isEmpty() && !q->isEditing()) q->edit();
 }
 
 void EditorDocumento::svuotaPagamento()

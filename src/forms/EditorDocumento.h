@@ -61,18 +61,20 @@ public:
     // In one transaction: the document `id` checked to exist, `scrivi` (false: refused, nothing
     // stored), the totals and the instalments.
     using SalvaRighe = std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi)>;
-    // The payment method chosen or cleared: the header stored with the schedule it gives, as
-    // one service call. The kind's services (vendite::pagamentoDocumento) and its words.
+    // The payment method or the bank chosen or cleared: the header stored with what it gives the
+    // schedule, as one service call. The kind's services (vendite::pagamentoDocumento) and its words.
     struct Pagamento {
         QString documento;                         // "la fattura" ... as the question names it
         QString campo = QStringLiteral("ModPagamento_Id");
-        bool svuotaEliminando = false;             // cleared: the instalments deleted (else the schedule made again)
         std::function<bool(qint64)> haPagate;      // the document has paid instalments
         std::function<QVariant(qint64)> salvato;   // the method stored in the header
         // In one transaction: the document checked to exist, `scrivi` (the header's post), the
-        // schedule (made again, or deleted when `svuotato` and svuotaEliminando); `scarta` lets
-        // paid instalments go.
+        // schedule (made again, or its instalments deleted when `svuotato`: the document's own
+        // cash-book row stays); `scarta` lets paid instalments go.
         std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi, bool svuotato, bool scarta)> salva;
+        // In one transaction: the document checked to exist, `scrivi`, every instalment given the
+        // header's bank.
+        std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi)> banca;
     };
     // What a reference pick's service did (the invoice a credit note corrects).
     struct EsitoRiferimento {
@@ -191,7 +193,7 @@ public:
     // "Trova Fattura": without the party (`parte` shows none) `messaggioParte` and the focus
     // there; else the finder `finder` on `trova` opened with `sql`, and the pick stored with the
     // header as shown by `scegli` (one transaction); an invoice gone meanwhile is refused with a
-    // message. The document is marked modified.
+    // message. A choice marks the document modified; a finder left without one changes nothing.
     void trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
                           const std::function<QString()> &sql, const ScegliRiferimento &scegli);
     // "prima nota": the document's own cash-book row (finanzia of the kind's Tipo::primaNota) in
@@ -212,8 +214,9 @@ public:
     // "Indietro" of such a kind: a modified document saved first (`salva`, the kind's save), the
     // editor closed unless that save failed.
     void esciSalvando(const std::function<void()> &salva);
-    // The bank chosen in the header (the bank list's current row), or cleared: every instalment
-    // of the document gets it; the document is marked modified.
+    // The bank chosen in the header, or cleared: the header as shown and every instalment with
+    // that bank in one transaction (a refusal said, nothing stored); the document is marked
+    // modified.
     void cambiaBanca(bool svuotata = false);
     // A new row written by `scrivi` (its key) with the totals and instalments it makes, in one
     // transaction (aggiornaDocumento); then it is made current and opened in `editore` as
@@ -289,6 +292,10 @@ protected:
 
 private:
     ui::DBGrid *griglia(const Collegate &c);
+    // The header as shown stored by `salva` (the kind's service, given the header's post) with
+    // what it does to the schedule; then the header's row and the instalments read again. False
+    // when nothing was stored (the refusal said).
+    bool salvaTestata(const std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi)> &salva);
     Tipo m_tipo;
 };
 

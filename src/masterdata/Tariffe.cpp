@@ -107,9 +107,11 @@ QString TForm2::filtroRicerca() const
     return condizioni.join(QStringLiteral(" and "));
 }
 
-void TForm2::svuotaCaselle()
+void TForm2::svuotaCaselle(bool tutte)
 {
     for (QLineEdit *b : {Edit4, Edit1, Edit2, Edit5}) b->clear();
+    if (tutte)
+        for (QLineEdit *b : {Edit3, Edit6, Edit7}) b->clear();
 }
 
 void TForm2::showEvent(QShowEvent *e)

@@ -50,8 +50,9 @@ public:
     // The picker's base filter first, then the boxes; withdrawn tariffs hidden unless the main
     // window manages the list.
     QString filtroRicerca() const override;
-    // Empties "Codice", "Descrizione", "Cliente" and "Reparto", each change searching again.
-    void svuotaCaselle();
+    // Empties "Codice", "Descrizione", "Cliente" and "Reparto" (with `tutte` also "Note", "Da"
+    // and "A"), each change searching again.
+    void svuotaCaselle(bool tutte = false);
 
 public Q_SLOTS:
     void spdAvantiClick() override;

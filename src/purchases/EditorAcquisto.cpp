@@ -68,8 +68,7 @@ forms::EditorDocumento::Tipo documentoAcquisto(EditorAcquisto::TipoAcquisto t)
     forms::EditorDocumento::Tipo &d = t.documento;
     d.scadenze = vendite::scadenzeDocumento();
     d.pagamento = vendite::pagamentoDocumento(
-        t.genere, t.genere == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"),
-        false);
+        t.genere, t.genere == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"));
     d.primaNota = tipoPrimaNota(t.genere);
     d.testataAperta = true;
     if (d.righe.colonne.isEmpty())

@@ -9,13 +9,14 @@
 // `salvaTestata`, `elimina`); the rows page, the payments group and the instalments are the
 // frame's and `vendite::EditorConScadenze`'s. A list opens it with `apri(id, nuovo)` (or `mostra` on
 // the current row of the header's dataset). Every writing action is one service call: a supplier or
-// payment method chosen or cleared is `salvaTestata` (the header's post and the schedule rebuilt
-// together; paid instalments are asked about before the transaction, and kept when the user says
-// No); rows added, deleted, saved or cancelled, and the withholding left, go through
-// `aggiornaDocumento` (`acquisti::salvaRighe`: the change, totals and instalment update); "Annulla"
-// of a new document is the kind's `elimina` (`acquisti::eliminaFattura`), whoever opened the
-// editor, so no rows, instalments or cash-book rows are left behind; a bank chosen is
-// `AggiornaBancaScadenze`. The rows page is guarded by number and progressive; the save's six
+// payment method chosen is `salvaTestata` (the header's post and the schedule rebuilt together; paid
+// instalments are asked about before the transaction, and kept when the user says No), a method
+// cleared deletes the instalments with their payments' cash-book rows (the document's own row
+// stays), a bank chosen or cleared goes to the header and every instalment together; rows added,
+// deleted, saved or cancelled, and the withholding left, go through `aggiornaDocumento`
+// (`acquisti::salvaRighe`: the change, totals and instalment update); "Annulla" of a new document is
+// the kind's `elimina` (`acquisti::eliminaFattura`), whoever opened the editor, so no rows,
+// instalments or cash-book rows are left behind. The rows page is guarded by number and progressive; the save's six
 // checks are the family's required fields; the duplicate warnings only inform. Picture: "choose"
 // stores the chosen path, "Scanner" saves the scan through `salvaScansione` (a failed write is
 // said, nothing stored), "Vedi" opens the file through the `Launcher`. The header is laid in two

@@ -38,16 +38,15 @@ TfrmModificaNotaCreditoFornitoreRighe::TfrmModificaNotaCreditoFornitoreRighe(QWi
     completa();
 }
 
-void TfrmModificaNotaCreditoFornitoreRighe::CalcoloClick()
+void TfrmModificaNotaCreditoFornitoreRighe::ricalcola()
 {
     db::Query *q = dataset();
-    if (q->isEmpty()) return;
-    Q_EMIT q->updateRecord();
     const double netto = acquisti::importiRiga(valori(q, 0)).imponibile;
     const double totale = acquisti::importiRiga(valori(q, 1)).totale;
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("TotaleImponibile")).setAsFloat(netto);
     q->fieldByName(QStringLiteral("ValoreTotale")).setAsFloat(totale);
+    DatiModificati = true;
 }
 
 void TfrmModificaNotaCreditoFornitoreRighe::BitBtn1Click()

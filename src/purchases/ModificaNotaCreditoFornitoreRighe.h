@@ -12,13 +12,16 @@ public:
     explicit TfrmModificaNotaCreditoFornitoreRighe(QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    // The net from the values as they are; the total with VAT from quantity 1, price 0,
-    // discounts 0 and rate 0 where they are empty.
-    void CalcoloClick() override;
     // The unit price from the total with VAT: quantity 1, no discount and the options' rate
     // where the row has none.
     void BitBtn1Click() override;
     void BitBtn2Click();
+
+protected:
+    // The calculator (run by the core only with a rate and a price): the net from the values as
+    // they are, the total with VAT from quantity 1, price 0, discounts 0 and rate 0 where they
+    // are empty; the row counts as modified.
+    void ricalcola() override;
 };
 
 inline TfrmModificaNotaCreditoFornitoreRighe *frmModificaNotaCreditoFornitoreRighe = nullptr;

@@ -195,10 +195,9 @@ void TfrmNotaCreditoFornitore::DBLookupComboBox6Click()
 {
     if (dataset()->isEmpty()) return;
     DatiModificati = true;
-    salvaConScadenze();
-    SalvataggioSenzaControlli = true;
-    spdSalvaClick();
-    SalvataggioSenzaControlli = false;
+    // The header and its schedule stored together, without the checks; "No" to the paid
+    // instalments' question, or a refusal, stores nothing and leaves the note modified.
+    if (salvaConScadenze()) DatiModificati = false;
 }
 
 void TfrmNotaCreditoFornitore::Button1Click()

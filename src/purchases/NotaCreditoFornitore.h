@@ -36,7 +36,8 @@ public Q_SLOTS:
     void PageControl1Change() override;
     // The totals from the stored rows, stored with the instalments updated (one transaction).
     void SpeedButton8Click();
-    // Payment method chosen: the schedule rebuilt, then the note saved without checks.
+    // Payment method chosen: the note stored without checks with its schedule rebuilt, one
+    // transaction; "No" to the paid instalments' question stores nothing.
     void DBLookupComboBox6Click();
     // "Trova Fattura": the purchase invoice the note corrects, among its supplier's.
     void Button1Click();

@@ -61,7 +61,7 @@ forms::EditorDocumento::Tipo tipoFattura()
     t.scadenze = vendite::scadenzeDocumento();
     t.chiaveRighe = QStringLiteral("Idx");
     t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::Fattura);
-    t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::FatturaVendita, QStringLiteral("la fattura"), true);
+    t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::FatturaVendita, QStringLiteral("la fattura"));
     t.primaNota = QStringLiteral("1");
     t.testataAperta = true;
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;

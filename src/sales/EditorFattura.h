@@ -22,8 +22,10 @@
 // dates through `daSequestro`, the seizure's number as the customer order when there is none); the
 // pages "Ordini" (`GroupBox3`, `vendite::gruppoConBarra`), "Accompagnatoria" (`GroupBox4`, four
 // lookups on `Table3`), "Importazioni" (`GroupBox6`) and "Allegati" (`GroupBox8`);
-// `ricaricaPreventivi()`. "prima nota" is the frame's (`Tipo::primaNota` '1'). The quote import and its undo, and the instalment delete, are the `PreventiFattura`
-// services; the editor then re-reads its datasets and runs `SpeedButton3Click`. Forms of other
+// `ricaricaPreventivi()`. "prima nota" is the frame's (`Tipo::primaNota` '1'). The quote import and
+// its undo are the `PreventiFattura` services run inside the frame's `aggiornaDocumento`, so the rows,
+// the quote's mark, the totals and the instalments are one transaction; the instalment delete is
+// `eliminaScadenza`. Forms of other
 // folders (`frmScadenziarioDettaglio`, `frmGrigliaSequestri`, `frmGrigliaPersonale`,
 // `frmPersonaleDettaglio`) and `CassaDettaglio` are reached through the registry by name; each
 // showing of the editor disables the buttons whose form is not created, so no instalment is stored
@@ -108,8 +110,8 @@ public:
     QToolButton *SpeedButton3;                // hidden: recomputes the totals
 
 public Q_SLOTS:
-    // The payment method was chosen (also by the customer choice and by the list for a new
-    // invoice): the schedule is rebuilt and the invoice saved without its checks.
+    // The payment method was chosen (also by the customer choice): the invoice stored without
+    // its checks with its schedule rebuilt, one transaction.
     void DBLookupComboBox6Click();
     // The customer was chosen (Table7 stands on it): its name, split payment, transmission
     // format and, when it has one, its payment method with the schedule rebuilt.
@@ -172,6 +174,8 @@ private:
 public:
     // The page "Importazioni" was selected after a save: the customer's quotes not yet invoiced.
     void ricaricaPreventivi();
+    // After an import or its undo: the quotes, the invoice's links and the choice read again.
+    void rileggiPreventivi();
 
     // The seizure the invoice bills: made here beside the instalment buttons; the header page
     // moves it beside "Data uscita".
@@ -206,7 +210,8 @@ public Q_SLOTS:
     void DBLookupComboBox11KeyDown();
     void DBLookupComboBox10KeyDown();
     void SpeedButton6Click();
-    // A quote was picked on "Importazioni": its rows are copied into the invoice.
+    // A quote was picked on "Importazioni": its rows are copied into the invoice, with the
+    // totals and instalments (one transaction); "Elimina Riga" undoes one import the same way.
     void DBLookupComboBox3Click();
     void BitBtn1Click();
 

@@ -224,21 +224,18 @@ void TForm7::DBLookupComboBox3Click()
                       forms::kAvviso);
         return;
     }
-    try {
-        vendite::importaPreventivo(form_DB->Connessione, fattura, preventivo, ModalitaStorico);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    } catch (const std::invalid_argument &) {
-        // Deleted by another workstation since the list was read.
-        ricaricaPreventivi();
-        return;
-    }
-    if (form_DB->Table16->isActive()) form_DB->Table16->requery();
-    form_DB->TableFatturaPreventiviRighe->requery();
-    righe->rileggi();
-    SpeedButton3Click();
-    ricaricaPreventivi();
+    // The quote's rows and mark with the invoice's totals and instalments: one transaction.
+    aggiornaDocumento([&](QString &errore) {
+        try {
+            vendite::importaPreventivo(form_DB->Connessione, fattura, preventivo, ModalitaStorico);
+            return true;
+        } catch (const std::invalid_argument &) {
+            errore = QStringLiteral("Il preventivo scelto non esiste più nell'archivio, forse eliminato da un'altra postazione: "
+                                    "nessuna riga è stata importata. Scegli un altro preventivo.");
+            return false;
+        }
+    });
+    rileggiPreventivi();
 }
 
 void TForm7::BitBtn1Click()
@@ -247,17 +244,22 @@ void TForm7::BitBtn1Click()
     const qint64 id = chiave(link, QStringLiteral("Id"));
     if (id <= 0) return;
     DatiModificati = true;
-    try {
+    // The quote's rows gone and its mark taken off with the invoice's totals and instalments:
+    // one transaction.
+    aggiornaDocumento([id](QString &) {
         vendite::annullaPreventivo(form_DB->Connessione, id);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
-        return;
-    }
+        return true;
+    });
+    rileggiPreventivi();
+}
+
+void TForm7::rileggiPreventivi()
+{
+    // Stored or not, the quotes and the invoice's links are shown as the archive holds them.
     if (form_DB->Table16->isActive()) form_DB->Table16->requery();
-    link->requery();
-    righe->rileggi();
-    SpeedButton3Click();
+    form_DB->TableFatturaPreventiviRighe->requery();
     ricaricaPreventivi();
 }
+
 
 

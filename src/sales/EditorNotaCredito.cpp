@@ -66,7 +66,7 @@ forms::EditorDocumento::Tipo tipoNotaCredito()
     t.scadenze = vendite::scadenzeDocumento();
     t.chiaveRighe = QStringLiteral("IDX");
     t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::NotaCredito);
-    t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::NotaCreditoVendita, QStringLiteral("la nota di credito"), true);
+    t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::NotaCreditoVendita, QStringLiteral("la nota di credito"));
     t.primaNota = QStringLiteral("2");
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
     p.pulsanti = {vendite::pulsanteElimina(),
@@ -95,6 +95,8 @@ TfrmNotaCredito::TfrmNotaCredito(QWidget *parent)
     righeVendita.opzioneCliente = QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente");
     righeVendita.perTipo = false;
     righeVendita.apreUltima = true;
+    // Left-over texts in the other boxes would hide tariffs from the next search anywhere.
+    righeVendita.tutteLeCaselle = true;
     righeVendita.daTariffe = [](qint64 id, const QList<qint64> &tariffe) {
         return vendite::righeDaTariffe(form_DB->Connessione, vendite::Righe::NotaCredito, id, tariffe);
     };

@@ -15,10 +15,12 @@
 // customer); it never saves. "Trova Fattura" fills `TableTrovaFattura` with the customer's invoices
 // of every year (`ID`, `Data`, `Numero`, `Serie`, `TotaleFattura`, `Cliente`, `Cliente_ID`), shows
 // `frmTrovaFattura` through the registry (disabled until it exists) and on a choice
-// (`RicercaAnnullata` false) writes and posts the four reference columns. "Importa Righe" posts the
+// (`RicercaAnnullata` false) writes and posts the four reference columns (a finder left without a
+// choice changes nothing). "Importa Righe" posts the
 // header and calls `vendite::importaRigheFattura`, then reads header, rows and instalments again.
 // "Stampa" posts without checks and prints code 4. Rows from the price list (`Righe::NotaCredito`)
-// are followed by the totals and the row editor on the last row; the special rows are stored with
+// are followed by the totals and the row editor on the last row (the price list left with its seven
+// search boxes empty); the special rows are stored with
 // the totals and instalments before the row editor opens. Grid layouts "frmNotaCreditoDBGrid1" and "frmNotaCreditoDBGrid3".
 #pragma once
 // The sales credit-note editor: one credit note of TableNotaCredito (its header), its rows
@@ -75,8 +77,8 @@ public Q_SLOTS:
     // them, then, only when the credit note was modified, the header stored.
     void spdSalvaClick();
     void spdIndietroClick() override;
-    // The payment method was chosen (also by the list for a new credit note): the schedule is
-    // rebuilt and the credit note left marked modified.
+    // The payment method was chosen: header and schedule stored together, the credit note left
+    // marked modified.
     void DBLookupComboBox6Click();
     // The customer was chosen (Table7 stands on it): name, split payment, format, its method
     // when it has one; the schedule is rebuilt in every case.

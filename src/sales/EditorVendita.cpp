@@ -320,7 +320,8 @@ void EditorVendita::aggiungiDaListino(bool supplementi)
     if (id <= 0 || !righeVendita.daTariffe) return;
     QList<qint64> scritte;
     try {
-        const QList<qint64> tariffe = tariffeDalListino(dataset(), righeVendita.opzioneCliente, righeVendita.perTipo, supplementi);
+        const QList<qint64> tariffe = tariffeDalListino(dataset(), righeVendita.opzioneCliente, righeVendita.perTipo, supplementi,
+                                                          righeVendita.tutteLeCaselle);
         if (tariffe.isEmpty()) return;
         aggiornaDocumento([&](QString &) {
             scritte = righeVendita.daTariffe(id, tariffe);

@@ -99,6 +99,7 @@ protected:
         QString opzioneCliente;  // the option that shows only the customer's tariffs
         bool perTipo = true;     // the document's tariff and billing type restrict the list
         bool apreUltima = false; // the last row added opens in the row editor, to complete or remove
+        bool tutteLeCaselle = false; // the price list is left with all seven search boxes empty (else four)
         // The rows of the tariffs picked, written for document `id`: their keys.
         std::function<QList<qint64>(qint64 id, const QList<qint64> &tariffe)> daTariffe;
         // A special row written for document `id`: its key.

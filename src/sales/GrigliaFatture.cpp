@@ -204,6 +204,8 @@ void TfrmGrigliaFatture::spdInserisciClick()
     d.valoriPredefiniti = [](db::Query &nuovo) {
         common::ImpostaValoriPredefiniti(QStringLiteral("fattura"), nuovo, *form_DB->TablePersonalizzazioni);
     };
+    // The numbered invoice and its schedule in one transaction: a refusal leaves nothing.
+    d.conScadenze = true;
     vendite::DocumentoCreato creato;
     try {
         creato = vendite::nuovoDocumento(form_DB->Connessione, d);
@@ -232,10 +234,8 @@ void TfrmGrigliaFatture::spdInserisciClick()
     }
     btnRequeryClick();
     if (Form7) {
-        Form7->DatiModificati = true;
-        Form7->SalvataggioSenzaControlli = true;
-        Form7->DBLookupComboBox6Click();
-        Form7->SalvataggioSenzaControlli = false;
+        // Stored whole with its schedule: nothing is left to save as the editor opens.
+        Form7->DatiModificati = false;
         Form7->mostra(true);
     }
     ridaiSql(sqlPrima, creato.id);

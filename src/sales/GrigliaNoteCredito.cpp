@@ -131,11 +131,12 @@ void TfrmGrigliaNoteCredito::spdInserisciClick()
             d.valoriPredefiniti = [](db::Query &nuovo) {
                 common::ImpostaValoriPredefiniti(QStringLiteral("fatturaNotaCredito"), nuovo, *form_DB->TablePersonalizzazioni);
             };
+            // The numbered credit note and its schedule in one transaction.
+            d.conScadenze = true;
             return vendite::nuovoDocumento(form_DB->Connessione, d).id;
         },
         [] {
             if (!frmNotaCredito) return;
-            frmNotaCredito->DBLookupComboBox6Click();
             frmNotaCredito->DatiModificati = true;
             frmNotaCredito->mostra(true);
         });

@@ -408,7 +408,8 @@ void EditorConScadenze::DBLookupComboBox4KeyDown() { cambiaBanca(true); }
 
 void EditorConScadenze::DBLookupComboBox6KeyDown() { svuotaPagamento(); }
 
-QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneCliente, bool perTipo, bool supplementi)
+QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneCliente, bool perTipo, bool supplementi,
+                                bool tutteLeCaselle)
 {
     QList<qint64> tariffe;
     if (!Form2) return tariffe;
@@ -431,9 +432,9 @@ QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneClient
     Form2->exec();
     FiltroTariffe.clear();
     // The list is left as every other caller finds it, whatever happens to the pick.
-    const auto ripristina = qScopeGuard([listino] {
+    const auto ripristina = qScopeGuard([listino, tutteLeCaselle] {
         listino->setFilter(QStringLiteral("Annullato = false"));
-        Form2->svuotaCaselle();
+        Form2->svuotaCaselle(tutteLeCaselle);
     });
     if (!Form2->SceltaEffettuata || TariffeScelte.isEmpty()) return tariffe;
     // The rows follow the order the price list showed.

@@ -179,8 +179,11 @@ private:
 // The tariffs picked in the price list for the document `testata` shows: the list shown modally
 // on the tariffs not withdrawn, the document's customer's only when the option `opzioneCliente`
 // is set, with `perTipo` of the document's tariff and billing type, the supplements only with
-// `supplementi`. Their ids in the order the list showed; empty without a pick. Throws DbError.
-QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneCliente, bool perTipo, bool supplementi);
+// `supplementi`. Their ids in the order the list showed; empty without a pick. The list is left
+// on the tariffs not withdrawn with four search boxes empty (all seven with `tutteLeCaselle`).
+// Throws DbError.
+QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneCliente, bool perTipo, bool supplementi,
+                                bool tutteLeCaselle);
 
 // "Dati Trasporto" (GroupBox4) on the document's header source: carriage term, appearance and
 // carrier with their "+" and edit buttons, kind of transport, "Includi in xml" beside the

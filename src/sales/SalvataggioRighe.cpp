@@ -23,19 +23,16 @@ forms::EditorDocumento::EsitoRighe esitoEditore(const EsitoRighe &e)
     return esito;
 }
 
-forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QString &documento, bool svuotaEliminando)
+forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QString &documento)
 {
     forms::EditorDocumento::Pagamento p;
     p.documento = documento;
-    p.svuotaEliminando = svuotaEliminando;
     p.haPagate = [](qint64 id) { return scadenze::haScadenzePagate(form_DB->Connessione, id); };
     p.salvato = [](qint64 id) {
         return form_DB->Connessione.scalar(QStringLiteral("select ModPagamento_Id from fattura where ID = :id"),
                                            {{QStringLiteral(":id"), id}});
     };
-    p.salva = [genere, svuotaEliminando](qint64 id, const std::function<bool()> &scrivi, bool svuotato, bool scarta) {
-        const scadenze::Azione azione =
-            svuotato && svuotaEliminando ? scadenze::Azione::Elimina : scadenze::Azione::Ricostruisci;
+    const auto salva = [genere](qint64 id, const std::function<bool()> &scrivi, scadenze::Azione azione, bool scarta) {
         const scadenze::EsitoTestata e = scadenze::salvaTestata(form_DB->Connessione, genere, id, scrivi, azione, scarta);
         forms::EditorDocumento::EsitoRighe esito;
         esito.salvato = e.salvato;
@@ -47,6 +44,10 @@ forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, co
         esito.primaNota = e.scadenze.rigaDocumento > 0;
         return esito;
     };
+    p.salva = [salva](qint64 id, const std::function<bool()> &scrivi, bool svuotato, bool scarta) {
+        return salva(id, scrivi, svuotato ? scadenze::Azione::Elimina : scadenze::Azione::Ricostruisci, scarta);
+    };
+    p.banca = [salva](qint64 id, const std::function<bool()> &scrivi) { return salva(id, scrivi, scadenze::Azione::Banca, false); };
     return p;
 }
 

@@ -14,9 +14,9 @@ forms::EditorDocumento::SalvaRighe salvataggioRighe(Righe righe);
 // purchases included).
 forms::EditorDocumento::EsitoRighe esitoEditore(const EsitoRighe &e);
 
-// The payment method's save of a document of kind `genere` for the editors' frame
-// (scadenze::salvaTestata), every kind alike; `documento` names it in the question, and a
-// cleared method deletes the instalments when `svuotaEliminando` (else rebuilds, leaving none).
-forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QString &documento, bool svuotaEliminando);
+// The payment method's and the bank's save of a document of kind `genere` for the editors' frame
+// (scadenze::salvaTestata), every kind alike; `documento` names it in the question. A cleared
+// method deletes the instalments and their payments' cash-book rows; the document's own stays.
+forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QString &documento);
 
 } // namespace vendite

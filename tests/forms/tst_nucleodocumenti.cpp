@@ -7,12 +7,20 @@
 #include "forms/DatiCollegati.h"
 #include "forms/EditorDocumento.h"
 #include "forms/Registro.h"
+#include "sales/EditorFattura.h"
+#include "sales/services/PreventiFattura.h"
+#include "sales/services/SalvaRighe.h"
 #include "sales/services/Scadenze.h"
 #include "support/CompilaModuli.h"
+#include "support/TestCore.h"
+#include "masterdata/Tariffe.h"
+#include "forms/ListaDocumenti.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,18 +39,45 @@ QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 int conta(const QString &sql) { return valore(sql).toInt(); }
 qint64 centesimi(const QString &sql) { return std::llround(valore(sql).toDouble() * 100); }
 
-// The kinds with a payment method, their editor and how fattura tells them apart.
+// The kinds with a payment method, their editor and list, how fattura tells them apart, their
+// instalments' and own cash-book row's kind, and whether the editor opens a new one modified.
 struct Tipo {
     const char *nome;
     const char *editor;
     bool carico;
     bool fattNota;
     scadenze::Genere genere;
+    const char *lista;
+    const char *rata;
+    const char *primaNota;
+    bool nuovoModificato;
 };
-const Tipo kTipi[] = {{"sales invoice", "Form7", false, false, scadenze::Genere::FatturaVendita},
-                      {"sales credit note", "frmNotaCredito", false, true, scadenze::Genere::NotaCreditoVendita},
-                      {"purchase invoice", "frmCarico", true, false, scadenze::Genere::FatturaAcquisto},
-                      {"supplier credit note", "frmNotaCreditoFornitore", true, true, scadenze::Genere::NotaCreditoAcquisto}};
+const Tipo kTipi[] = {
+    {"sales invoice", "Form7", false, false, scadenze::Genere::FatturaVendita, "frmGrigliaFatture", "F", "1", false},
+    {"sales credit note", "frmNotaCredito", false, true, scadenze::Genere::NotaCreditoVendita, "frmGrigliaNoteCredito", "N", "2", true},
+    {"purchase invoice", "frmCarico", true, false, scadenze::Genere::FatturaAcquisto, "frmGrigliaCarico", "C", "3", true},
+    {"supplier credit note", "frmNotaCreditoFornitore", true, true, scadenze::Genere::NotaCreditoAcquisto,
+     "frmGrigliaNoteCreditoFornitori", "B", "4", true}};
+
+// One row per kind of kTipi, named by the kind, giving its editor.
+void righeDeiTipi()
+{
+    QTest::addColumn<QString>("editor");
+    for (const Tipo &t : kTipi) QTest::newRow(t.nome) << QString::fromLatin1(t.editor);
+}
+
+// Two rows per kind of kTipi: the action as it goes, and with one of its writes refused
+// (`rifiuto` names which in the row's name).
+void righeDeiTipiConRifiuto(const char *rifiuto)
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("rifiutata");
+    for (const Tipo &t : kTipi)
+        for (bool rifiutata : {false, true})
+            QTest::newRow(qPrintable(rifiutata ? QStringLiteral("%1, %2").arg(QLatin1String(t.nome), QLatin1String(rifiuto))
+                                               : QString::fromLatin1(t.nome)))
+                << QString::fromLatin1(t.editor) << rifiutata;
+}
 
 const Tipo &tipo(const QString &editor)
 {
@@ -123,7 +158,8 @@ void TestNucleoDocumenti::init()
     g_banco = std::make_unique<banco::Banco>(
         QStringList{"Form7", "frmNotaCredito", "frmCarico", "frmNotaCreditoFornitore", "frmPreventivi", "frmModificaFatture",
                     "frmModificaNotaCreditoRighe", "frmModificaCaricoRighe", "frmModificaNotaCreditoFornitoreRighe",
-                    "frmModificaPreventiviRighe", "frmTrovaFattura", "frmTrovaFatturaAcquisto"},
+                    "frmModificaPreventiviRighe", "frmTrovaFattura", "frmTrovaFatturaAcquisto", "frmGrigliaFatture",
+                    "frmGrigliaNoteCredito", "frmGrigliaCarico", "frmGrigliaNoteCreditoFornitori", "Form2"},
         QStringList{"insert into Iva (Id, Descrizione, Iva, Pa_Natura_Codice) values (901, 'Iva 22', 22, null), "
                     "(903, 'Esente art. 10', 0, 'N4')",
                     "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
@@ -131,8 +167,10 @@ void TestNucleoDocumenti::init()
                     "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Pagamento_ID) values "
                     "(901, 'Rossi Srl', 'Rossi Srl', 0)",
                     "insert into Fornitor (Id, Fornitore) values (907, 'Ricambi Bianchi')",
+                    "insert into Bank (Id, Banca) values (905, 'Banca Prova')",
                     "update opzioni set AliquotaIva = 22, Iva_ID = 901, Spese_di_Trasporto = 24.4, Spese_di_Incasso = 12.2, "
-                    "DuplicaFatturazioneInPrimaNota = false, NumerazioneUnicaNoteCredito = false",
+                    "DuplicaFatturazioneInPrimaNota = false, NumerazioneUnicaNoteCredito = false, ModPagamento_Id = 901, "
+                    "Carico_ModPagamento_Id = 901",
                     // The invoices a credit note may correct: sales invoice 40, purchase invoice 41.
                     "insert into fattura (ID, Num, Data, Cliente_ID, Cliente, Carico, FattNota, Storico) values "
                     "(40, 7, #2/5/2026#, 901, 'Rossi Srl', false, false, false)",
@@ -177,6 +215,9 @@ void TestNucleoDocumenti::pagamentoConScadenzaPagata()
         auto *pagamento = e->findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox6"));
         QVERIFY(pagamento);
         QCOMPARE(pagamento->currentText(), QStringLiteral("Due rate"));
+        // A change of the header not yet stored goes with the method, or stays on screen.
+        e->dataset()->edit();
+        e->dataset()->fieldByName("Note").setAsString("da controllare");
         dialoghi().expectMessage("scadenze già pagate", scarta ? QMessageBox::Yes : QMessageBox::No);
         if (svuota) {
             pagamento->setFocus();
@@ -188,12 +229,18 @@ void TestNucleoDocumenti::pagamentoConScadenzaPagata()
         const QVariant metodo = valore("select ModPagamento_Id from fattura where ID = 30");
         const int rate = conta("select count(*) from FatturaScadenze where Fattura_ID = 30");
         const int pagate = conta("select count(*) from FatturaScadenze where Fattura_ID = 30 and Pagato = true");
+        const QVariant note = valore("select Note from fattura where ID = 30");
+        QCOMPARE(e->dataset()->fieldByName("Note").asString(), QStringLiteral("da controllare"));
         if (!scarta) {
             // Nothing stored: the method its instalments follow, shown again, and the payment kept.
             QCOMPARE(metodo.toInt(), 901);
             QCOMPARE(rate, 2);
             QCOMPARE(pagate, 1);
+            QCOMPARE(valore("select DataPagamento from FatturaScadenze where Fattura_ID = 30 and Pagato = true").toDateTime().date(),
+                     QDate(2026, 3, 20));
             QCOMPARE(pagamento->currentText(), QStringLiteral("Due rate"));
+            QVERIFY2(note.isNull(), qPrintable(note.toString()));
+            QVERIFY(e->DatiModificati);
         } else if (svuota) {
             QVERIFY(metodo.isNull() || metodo.toInt() == 0);
             QCOMPARE(rate, 0);
@@ -202,6 +249,7 @@ void TestNucleoDocumenti::pagamentoConScadenzaPagata()
             QCOMPARE(rate, 3);
             QCOMPARE(pagate, 0);
         }
+        if (scarta) QCOMPARE(note.toString(), QStringLiteral("da controllare"));
         // The instalments shown are those stored.
         QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), rate);
     });
@@ -342,12 +390,17 @@ void TestNucleoDocumenti::fatturaDiRiferimento_data()
     QTest::addColumn<QString>("pulsante");
     QTest::addColumn<QString>("ricerca");
     QTest::addColumn<qint64>("fattura");
-    QTest::addColumn<bool>("sparita"); // deleted by another workstation while the finder is open
-    for (bool sparita : {false, true}) {
-        QTest::newRow(sparita ? "sales credit note, invoice deleted meanwhile" : "sales credit note")
-            << "frmNotaCredito" << "Button3" << "frmTrovaFattura" << qint64(40) << sparita;
-        QTest::newRow(sparita ? "supplier credit note, invoice deleted meanwhile" : "supplier credit note")
-            << "frmNotaCreditoFornitore" << "btnTrovaFattura" << "frmTrovaFatturaAcquisto" << qint64(41) << sparita;
+    QTest::addColumn<bool>("sparita");   // deleted by another workstation while the finder is open
+    QTest::addColumn<bool>("annullata"); // the finder left with "Indietro"
+    const struct {
+        const char *nome;
+        bool sparita, annullata;
+    } casi[] = {{"", false, false}, {", invoice deleted meanwhile", true, false}, {", finder left without a choice", false, true}};
+    for (const auto &c : casi) {
+        QTest::newRow(qPrintable(QStringLiteral("sales credit note%1").arg(QLatin1String(c.nome))))
+            << "frmNotaCredito" << "Button3" << "frmTrovaFattura" << qint64(40) << c.sparita << c.annullata;
+        QTest::newRow(qPrintable(QStringLiteral("supplier credit note%1").arg(QLatin1String(c.nome))))
+            << "frmNotaCreditoFornitore" << "btnTrovaFattura" << "frmTrovaFatturaAcquisto" << qint64(41) << c.sparita << c.annullata;
     }
 }
 
@@ -358,6 +411,7 @@ void TestNucleoDocumenti::fatturaDiRiferimento()
     QFETCH(QString, ricerca);
     QFETCH(qint64, fattura);
     QFETCH(bool, sparita);
+    QFETCH(bool, annullata);
     const Tipo &t = tipo(editor);
     documento(t);
     forms::EditorDocumento *e = editore(editor);
@@ -374,14 +428,17 @@ void TestNucleoDocumenti::fatturaDiRiferimento()
             QCOMPARE(w->objectName(), ricerca);
             QVERIFY(trovate->locate("ID", fattura));
             if (sparita) g_banco->esegui(QStringLiteral("delete from fattura where ID = %1").arg(fattura));
-            QMetaObject::invokeMethod(w, "spdAvantiClick");
+            if (annullata) w->findChild<QToolButton *>(QStringLiteral("spdIndietro"))->click();
+            else QMetaObject::invokeMethod(w, "spdAvantiClick");
             QVERIFY(!w->isVisible());
         });
+        const bool salvata = !sparita && !annullata;
         QCOMPARE(dialoghi().messages().size(), sparita ? 1 : 0);
-        QCOMPARE(conta("select NCFattIDRif from fattura where ID = 30"), sparita ? 0 : int(fattura));
-        QCOMPARE(valore("select Note from fattura where ID = 30").toString(), sparita ? QString() : QStringLiteral("da controllare"));
+        QCOMPARE(conta("select NCFattIDRif from fattura where ID = 30"), salvata ? int(fattura) : 0);
+        QCOMPARE(valore("select Note from fattura where ID = 30").toString(), salvata ? QStringLiteral("da controllare") : QString());
         QCOMPARE(e->dataset()->fieldByName("Note").asString(), QStringLiteral("da controllare"));
-        QVERIFY(e->DatiModificati);
+        // A choice marks the document modified; a finder left without one does not.
+        QCOMPARE(e->DatiModificati, !annullata);
     });
 }
 
@@ -473,4 +530,259 @@ void TestNucleoDocumenti::rigaConNaturaIva()
     QCOMPARE(centesimi("select TotImposta from fattura where ID = 30"), 0);
     QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 5000);
     QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), 5000);
+}
+
+void TestNucleoDocumenti::aggiungiDallaLista_data() { righeDeiTipiConRifiuto("instalment refused"); }
+
+void TestNucleoDocumenti::aggiungiDallaLista()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, rifiutata);
+    const Tipo &t = tipo(editor);
+    const QString delTipo = QStringLiteral("from fattura where Carico = %1 and FattNota = %2")
+                                .arg(t.carico ? "true" : "false", t.fattNota ? "true" : "false");
+    const int prima = conta("select count(*) " + delTipo);
+    auto *lista = qobject_cast<forms::ListaDocumenti *>(forms::creata(t.lista));
+    forms::EditorDocumento *e = editore(editor);
+    QVERIFY(lista && e);
+    bool aperto = false;
+    QObject::connect(e, &QDialog::finished, lista, [&aperto] { aperto = true; });
+    if (rifiutata) {
+        testing_support::rifiutaScrittura(form_DB->Connessione, "FatturaScadenze", "insert", "scadenza rifiutata");
+        dialoghi().expectMessage("scadenza rifiutata");
+        // An editor opened on a half document would be closed by force, and seen.
+        prova::conModali([lista] { lista->spdInserisci->click(); }, {});
+        QCOMPARE(dialoghi().messages().size(), 1);
+        QVERIFY(!aperto);
+        QCOMPARE(conta("select count(*) " + delTipo), prima);
+        QCOMPARE(conta("select count(*) from FatturaScadenze"), 0);
+        return;
+    }
+    prova::conModaleAttiva([lista] { lista->spdInserisci->click(); }, [&](QWidget *w) {
+        QCOMPARE(w, static_cast<QWidget *>(e));
+        // The new document is stored with the options' method and its two instalments already.
+        QCOMPARE(conta("select count(*) " + delTipo), prima + 1);
+        const qint64 id = valore("select max(ID) " + delTipo).toLongLong();
+        QCOMPARE(e->idDocumento(), id);
+        QCOMPARE(conta(QStringLiteral("select ModPagamento_Id from fattura where ID = %1").arg(id)), 901);
+        QCOMPARE(conta(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = %1 and Tipo = '%2'").arg(id).arg(t.rata)), 2);
+        QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 2);
+        QCOMPARE(e->DatiModificati, t.nuovoModificato);
+        QVERIFY(e->spdAnnulla->isVisible());
+        e->DatiModificati = false;
+        e->spdIndietroClick();
+        QVERIFY(!e->isVisible());
+    });
+    QVERIFY(aperto);
+}
+
+void TestNucleoDocumenti::bancaConLaTestata_data() { righeDeiTipiConRifiuto("instalments refused"); }
+
+void TestNucleoDocumenti::bancaConLaTestata()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, rifiutata);
+    documento(tipo(editor));
+    if (rifiutata) testing_support::rifiutaScrittura(form_DB->Connessione, "FatturaScadenze", "update", "scadenza rifiutata");
+    forms::EditorDocumento *e = editore(editor);
+    QVERIFY(e);
+    nellEditore(e, 30, [&] {
+        auto *banca = e->findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox4"));
+        QVERIFY(banca);
+        e->dataset()->edit();
+        e->dataset()->fieldByName("Note").setAsString("da controllare");
+        if (rifiutata) dialoghi().expectMessage("scadenza rifiutata");
+        prova::scegli(banca, QStringLiteral("Banca Prova"));
+        QCOMPARE(dialoghi().messages().size(), rifiutata ? 1 : 0);
+        // The header and its instalments name the same bank, stored or not.
+        QCOMPARE(conta("select count(*) from fattura where ID = 30 and Banca_ID = 905"), rifiutata ? 0 : 1);
+        QCOMPARE(valore("select Note from fattura where ID = 30").toString(), rifiutata ? QString() : QStringLiteral("da controllare"));
+        QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = 30 and Banca_ID = 905"), rifiutata ? 0 : 2);
+        QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = 30"), 2);
+        // What the user chose stays on screen.
+        QCOMPARE(banca->currentText(), QStringLiteral("Banca Prova"));
+        QCOMPARE(e->dataset()->fieldByName("Note").asString(), QStringLiteral("da controllare"));
+        QVERIFY(e->DatiModificati);
+    });
+}
+
+void TestNucleoDocumenti::pagamentoSvuotatoTieneLaPrimaNota_data() { righeDeiTipi(); }
+
+void TestNucleoDocumenti::pagamentoSvuotatoTieneLaPrimaNota()
+{
+    QFETCH(QString, editor);
+    const Tipo &t = tipo(editor);
+    g_banco->esegui("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    documento(t);
+    const QString rigaPropria = QStringLiteral("select count(*) from finanzia where Fattura_ID = 30 and Tipo = '%1'").arg(t.primaNota);
+    const qint64 cassa = valore("select Finanzia_id from fattura where ID = 30").toLongLong();
+    QVERIFY(cassa > 0);
+    QCOMPARE(conta(rigaPropria), 1);
+    forms::EditorDocumento *e = editore(editor);
+    QVERIFY(e);
+    nellEditore(e, 30, [&] {
+        auto *pagamento = e->findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox6"));
+        QVERIFY(pagamento);
+        pagamento->setFocus();
+        QTest::keyClick(pagamento, Qt::Key_Backspace);
+        QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = 30"), 0);
+        QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 0);
+        // The document's own cash-book row and its link stay.
+        QCOMPARE(conta(rigaPropria), 1);
+        QCOMPARE(valore("select Finanzia_id from fattura where ID = 30").toLongLong(), cassa);
+        QCOMPARE(conta(QStringLiteral("select count(*) from finanzia where ID = %1").arg(cassa)), 1);
+    });
+}
+
+void TestNucleoDocumenti::preventivoInFattura_data()
+{
+    QTest::addColumn<bool>("annulla");   // "Elimina Riga" on an import made before (else a quote picked)
+    QTest::addColumn<bool>("rifiutata"); // the invoice's totals refused
+    QTest::newRow("quote imported") << false << false;
+    QTest::newRow("quote imported, totals refused") << false << true;
+    QTest::newRow("import undone") << true << false;
+    QTest::newRow("import undone, totals refused") << true << true;
+}
+
+void TestNucleoDocumenti::preventivoInFattura()
+{
+    QFETCH(bool, annulla);
+    QFETCH(bool, rifiutata);
+    documento(tipo(QStringLiteral("Form7")));
+    // Quote 50 of the invoice's customer: 2 x 50 at 22% = 100 + 22, two instalments of 61.
+    g_banco->esegui("insert into PreventiTestata (ID, Numero, Data, Cliente_ID, Cliente, Storico, Fatturato) values "
+                    "(50, 7, #2/20/2026#, 901, 'Rossi Srl', false, false)");
+    g_banco->esegui("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva, Iva_ID) "
+                    "values (50, 1, 'N', 'Traino', 2, 50, 22, 901)");
+    if (annulla) {
+        QVERIFY(vendite::salvaRighe(form_DB->Connessione, vendite::Righe::Fattura, 30, [] {
+                    vendite::importaPreventivo(form_DB->Connessione, 30, 50, false);
+                    return true;
+                }).salvato);
+    }
+    if (rifiutata) testing_support::rifiutaScrittura(form_DB->Connessione, "fattura", "update", "totali rifiutati");
+    db::Query *collegamenti = form_DB->TableFatturaPreventiviRighe;
+    collegamenti->setFilter(QString());
+    collegamenti->close();
+    collegamenti->setSql("select * from FatturaPreventiviRighe where Fattura_ID = 30 order by Data");
+    collegamenti->open();
+    auto *e = qobject_cast<TForm7 *>(editore(QStringLiteral("Form7")));
+    QVERIFY(e);
+    nellEditore(e, 30, [&] {
+        if (rifiutata) dialoghi().expectMessage("totali rifiutati");
+        if (annulla) {
+            QCOMPARE(collegamenti->recordCount(), 1);
+            e->BitBtn1->click();
+        } else {
+            e->PageControl1->setCurrentIndex(4);
+            QCOMPARE(e->DBLookupComboBox3->count(), 1);
+            prova::scegli(e->DBLookupComboBox3, e->DBLookupComboBox3->itemText(0));
+        }
+        QCOMPARE(dialoghi().messages().size(), rifiutata ? 1 : 0);
+        // Rows, the quote's mark, totals and instalments together, or as they were.
+        const bool importato = annulla == rifiutata;
+        QCOMPARE(conta("select count(*) from fattdett where NumFatt = 30 and Prev_ID = 50"), importato ? 1 : 0);
+        QCOMPARE(conta("select Fatturato from PreventiTestata where ID = 50"), importato ? 1 : 0);
+        QCOMPARE(conta("select count(*) from FatturaPreventiviRighe where Fattura_ID = 30"), importato ? 1 : 0);
+        QCOMPARE(centesimi("select TotImponibile from fattura where ID = 30"), importato ? 10000 : 0);
+        QCOMPARE(centesimi("select TotImposta from fattura where ID = 30"), importato ? 2200 : 0);
+        QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), importato ? 12200 : 0);
+        QCOMPARE(conta(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = 30 and Importo = %1")
+                           .arg(importato ? "61" : "0")),
+                 2);
+        // The editor shows what is stored.
+        QCOMPARE(e->datasetRighe()->recordCount(), importato ? 1 : 0);
+        QCOMPARE(collegamenti->recordCount(), importato ? 1 : 0);
+        QCOMPARE(qRound64(e->dataset()->fieldByName("TotFattura").asFloat() * 100), importato ? 12200 : 0);
+    });
+}
+
+void TestNucleoDocumenti::caselleDelListino_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QStringList>("restano"); // the boxes that keep their text
+    QTest::newRow("sales invoice") << "Form7" << QStringList{"Edit3", "Edit6", "Edit7"};
+    QTest::newRow("sales credit note") << "frmNotaCredito" << QStringList{};
+}
+
+void TestNucleoDocumenti::caselleDelListino()
+{
+    QFETCH(QString, editor);
+    QFETCH(QStringList, restano);
+    documento(tipo(editor));
+    forms::EditorDocumento *e = editore(editor);
+    QVERIFY(e && Form2);
+    const QStringList caselle{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"};
+    nellEditore(e, 30, [&] {
+        bool aperto = false;
+        prova::conModaleAttiva([e] { e->spdInserisciDett->click(); }, [&](QWidget *w) {
+            QCOMPARE(w, static_cast<QWidget *>(Form2));
+            aperto = true;
+            for (const QString &nome : caselle) Form2->findChild<QLineEdit *>(nome)->setText(QStringLiteral("zz"));
+            Form2->spdIndietro->click();
+        });
+        QVERIFY(aperto);
+        QStringList piene;
+        for (const QString &nome : caselle)
+            if (!Form2->findChild<QLineEdit *>(nome)->text().isEmpty()) piene << nome;
+        QCOMPARE(piene, restano);
+        QCOMPARE(e->datasetRighe()->recordCount(), 0);
+    });
+}
+
+void TestNucleoDocumenti::calcolatoreDellaRiga_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("righe");  // the rows' table and their link to the document
+    QTest::addColumn<QString>("totale"); // the row's total with VAT
+    QTest::newRow("purchase invoice") << "frmCarico" << "Movimenti (Fattura_ID" << "PrezzoCompleto";
+    QTest::newRow("supplier credit note") << "frmNotaCreditoFornitore" << "NotaCreditoCaricoRighe (NotaCredito_ID" << "ValoreTotale";
+}
+
+void TestNucleoDocumenti::calcolatoreDellaRiga()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, righe);
+    QFETCH(QString, totale);
+    documento(tipo(editor));
+    // A row of 1 x 20 without a VAT code, its total with VAT typed as 99.
+    g_banco->esegui(QStringLiteral("insert into %1, NumeroRiga, Descrizione, Um, ValoreUnitario, TotaleImponibile, %2) values "
+                                   "(30, 1, 'Ricambio', 1, 20, 20, 99)")
+                        .arg(righe, totale));
+    const QString riga = QStringLiteral("select %1 from %2 where %3 = 30")
+                             .arg(totale, righe.section(QLatin1Char(' '), 0, 0), righe.section(QLatin1Char('('), 1));
+    forms::EditorDocumento *e = editore(editor);
+    QVERIFY(e);
+    nellEditore(e, 30, [&] {
+        prova::conModaleAttiva([e] { e->spdAvantiDett->click(); }, [&](QWidget *w) {
+            auto *r = qobject_cast<forms::DetailForm *>(w);
+            QVERIFY(r);
+            auto *prezzo = w->findChild<QLineEdit *>(QStringLiteral("DBEdit6"));
+            auto *iva = w->findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLookupComboBox1"));
+            QVERIFY(prezzo && iva);
+            db::Query *q = e->datasetRighe();
+            // Leaving a field as Tab does (the nested window need not hold the keyboard).
+            const auto lascia = [](QWidget *campo) {
+                QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(campo, &uscita);
+            };
+            // Tabbing through the price without a rate: nothing computed, nothing marked.
+            lascia(prezzo);
+            QCOMPARE(qRound64(q->fieldByName(totale).asFloat() * 100), 9900);
+            QVERIFY(!r->DatiModificati);
+            // With a rate the calculator runs as the price is left, and marks the row.
+            prova::scegli(iva, QStringLiteral("Iva 22"));
+            QCOMPARE(qRound64(q->fieldByName(totale).asFloat() * 100), 2440);
+            q->edit();
+            q->fieldByName(QStringLiteral("ValoreUnitario")).setAsFloat(25);
+            r->DatiModificati = false;
+            lascia(prezzo);
+            QCOMPARE(qRound64(q->fieldByName(totale).asFloat() * 100), 3050);
+            QVERIFY(r->DatiModificati);
+            w->findChild<QToolButton *>(QStringLiteral("spdIndietro"))->click();
+            QVERIFY(!w->isVisible());
+        });
+    });
+    QCOMPARE(centesimi(riga), 3050);
+    QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 3050);
 }

@@ -10,9 +10,32 @@ private Q_SLOTS:
     void init();
     void cleanup();
     // A payment method chosen or cleared on a document with a paid instalment: asked first;
-    // "No" stores nothing, "Sì" stores the header and its schedule together.
+    // "No" stores nothing (not the header's changes either), "Sì" stores the header and its
+    // schedule together.
     void pagamentoConScadenzaPagata_data();
     void pagamentoConScadenzaPagata();
+    // "Aggiungi" of each list: the numbered document and its schedule in one transaction, then
+    // the editor; an instalment refused stores nothing, is said, and opens no editor.
+    void aggiungiDallaLista_data();
+    void aggiungiDallaLista();
+    // The bank chosen: the header and every instalment's bank stored together; a refused
+    // instalment stores neither, and is said.
+    void bancaConLaTestata_data();
+    void bancaConLaTestata();
+    // The payment method cleared: the instalments go, the document's own cash-book row stays.
+    void pagamentoSvuotatoTieneLaPrimaNota_data();
+    void pagamentoSvuotatoTieneLaPrimaNota();
+    // A quote imported into an invoice, and the import undone: rows, the quote's mark, totals
+    // and instalments together; a refused total leaves none of them, and is said.
+    void preventivoInFattura_data();
+    void preventivoInFattura();
+    // The price list left after a tariff pick: the invoice empties four search boxes, the credit
+    // note all seven.
+    void caselleDelListino_data();
+    void caselleDelListino();
+    // A purchase row's calculator runs only with a rate and a price, and then marks the row.
+    void calcolatoreDellaRiga_data();
+    void calcolatoreDellaRiga();
     // A special row is in the totals and the instalments while its row editor is open.
     void rigaSpecialeNeiTotali_data();
     void rigaSpecialeNeiTotali();
@@ -20,8 +43,9 @@ private Q_SLOTS:
     // sorts it), the grid's layout menu, "Elimina" with the kind's question.
     void righeDellaPagina_data();
     void righeDellaPagina();
-    // "Trova Fattura" pressed in the credit notes: the pick is stored with the header, and an
-    // invoice deleted meanwhile is refused at the pick.
+    // "Trova Fattura" pressed in the credit notes: the pick is stored with the header, an
+    // invoice deleted meanwhile is refused at the pick, and a finder left without a choice
+    // changes nothing (the document not marked modified).
     void fatturaDiRiferimento_data();
     void fatturaDiRiferimento();
     // Leaving the registration progressive of a document registered on 1 January: the year of

@@ -442,23 +442,16 @@ void TestCarico::pagamentoEScadenze()
                   // The bank goes to every instalment.
                   scegli(frmCarico->DBLookupComboBox4, QStringLiteral("Banca Prova"));
                   QCOMPARE(valore("select count(*) from FatturaScadenze where Banca_ID = 905 and Fattura_ID = " + f).toInt(), 3);
-                  // No payment method: no instalments, and none of the cash-book rows they made.
+                  // No payment method: no instalments; the invoice's own cash-book row stays.
                   frmCarico->DBLookupComboBox6->setFocus();
                   QTest::keyClick(frmCarico->DBLookupComboBox6, Qt::Key_Backspace);
                   QCOMPARE(conta("FatturaScadenze"), 0);
-                  QCOMPARE(conta("finanzia"), 0);
+                  QCOMPARE(conta("finanzia"), 1);
                   QCOMPARE(frmCarico->DBGrid3->model()->rowCount(), 0);
                   QVERIFY(valore("select ModPagamento_Id from fattura where ID = " + f).isNull());
                   scegli(frmCarico->DBLookupComboBox6, QStringLiteral("Tre rate"));
                   QCOMPARE(frmCarico->DBGrid3->model()->rowCount(), 3);
                   QCOMPARE(conta("finanzia"), 1);
-                  // A paid instalment is dropped only on the user's word.
-                  g_banco->esegui("update FatturaScadenze set Pagato = true, DataPagamento = #3/20/2026# where Numero = 1 and "
-                                  "Fattura_ID = " + f);
-                  dialoghi().expectMessage("scadenze già pagate", QMessageBox::No);
-                  scegli(frmCarico->DBLookupComboBox6, QStringLiteral("Tre rate"));
-                  QCOMPARE(valore("select count(*) from FatturaScadenze where DataPagamento is not null and Fattura_ID = " + f).toInt(), 1);
-                  QCOMPARE(conta("FatturaScadenze"), 3);
                   frmCarico->spdIndietro->click();
                   QVERIFY(!frmCarico->isVisible());
               });

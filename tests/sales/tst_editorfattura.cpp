@@ -165,31 +165,6 @@ void TestEditorFattura::sceltaCliente()
     });
 }
 
-void TestEditorFattura::pagamentoConScadenzePagate_data()
-{
-    QTest::addColumn<bool>("scarta"); // the answer to the question
-    QTest::newRow("keep the payments") << false;
-    QTest::newRow("discard them") << true;
-}
-
-void TestEditorFattura::pagamentoConScadenzePagate()
-{
-    QFETCH(bool, scarta);
-    // Invoice 10's first instalment has been paid.
-    g_banco->esegui("update FatturaScadenze set DataPagamento = #3/20/2026#, Pagato = true where Fattura_ID = 10 and Numero = 1");
-    suFattura(10, [&] {
-        dialoghi().expectMessage("scadenze già pagate", scarta ? QMessageBox::Yes : QMessageBox::No);
-        scegli(Form7->DBLookupComboBox6, "Rimessa diretta");
-        // The method and its schedule are stored together, only with the user's word; "No"
-        // leaves the invoice as stored and shows its method again.
-        QCOMPARE(valore("select ModPagamento_Id from fattura where ID = 10").toInt(), scarta ? 2 : 3);
-        QCOMPARE(Form7->DBLookupComboBox6->currentText(), scarta ? QStringLiteral("Rimessa diretta") : QStringLiteral("30 60 gg"));
-        QCOMPARE(valore("select count(*) from FatturaScadenze where Fattura_ID = 10").toInt(), scarta ? 1 : 2);
-        QCOMPARE(valore("select count(*) from FatturaScadenze where Fattura_ID = 10 and Pagato = true").toInt(), scarta ? 0 : 1);
-        QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), scarta ? 1 : 2);
-    });
-}
-
 // A method picked stores the invoice with its schedule and reads the invoice's row again alone:
 // the row shows the cash-book row the schedule linked, the list keeps its place and its rows (an
 // invoice another workstation added meanwhile comes with the list's next reading, not now).

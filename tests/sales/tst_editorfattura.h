@@ -14,8 +14,6 @@ private Q_SLOTS:
     void indietroSenzaModificheNonControlla();
     void sceltaCliente_data();
     void sceltaCliente();
-    void pagamentoConScadenzePagate_data();
-    void pagamentoConScadenzePagate();
     void pagamentoRileggeLaSolaFattura();
     void svuotaLookup();
     void calcolaGiorni_data();

@@ -845,39 +845,6 @@ void TestMenuNoteCredito::storicoDeiClienti()
     QCOMPARE(mostrati(), dopo);
 }
 
-void TestEditorNotaCredito::scadenzePagateChiedeConferma_data()
-{
-    QTest::addColumn<bool>("svuota"); // Backspace on the method instead of another method picked
-    QTest::addColumn<bool>("scarta"); // the answer to the question
-    QTest::newRow("other method, keep the payment") << false << false;
-    QTest::newRow("other method, discard it") << false << true;
-    QTest::newRow("method emptied, keep the payment") << true << false;
-    QTest::newRow("method emptied, discard it") << true << true;
-}
-
-void TestEditorNotaCredito::scadenzePagateChiedeConferma()
-{
-    QFETCH(bool, svuota);
-    QFETCH(bool, scarta);
-    // The credit note's first instalment has been paid back already.
-    g_banco->esegui("insert into FatturaScadenze (Fattura_ID, Cliente_id, Numero, DataScadenza, Importo, Pagato, DataPagamento, Tipo) "
-                    "values (6, 1, 1, #3/1/2026#, 6.1, true, #3/2/2026#, 'N'), (6, 1, 2, #4/1/2026#, 6.1, false, null, 'N')");
-    nellEditore(6, [&] {
-        dialoghi().expectMessage("scadenze già pagate", scarta ? QMessageBox::Yes : QMessageBox::No);
-        if (svuota) svuotaLookup(frmNotaCredito->DBLookupComboBox6);
-        else scegli(frmNotaCredito->DBLookupComboBox6, "Bonifico 30 60 gg");
-        QCOMPARE(dialoghi().messages().size(), 1);
-        QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = 6 and Pagato = true"), scarta ? 0 : 1);
-        if (!scarta) QCOMPARE(valore("select DataPagamento from FatturaScadenze where Fattura_ID = 6 and Pagato = true").toDateTime().date(),
-                              QDate(2026, 3, 2));
-        if (svuota) {
-            // The method stays empty; the note cannot be left without one.
-            frmNotaCredito->DatiModificati = false;
-        }
-    });
-    if (svuota && scarta) QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = 6"), 0);
-}
-
 void TestEditorNotaCredito::allegatoNuovoSenzaFile()
 {
     // An attachment begun by mistake, with a name typed and no file to give: "Annulla" removes it.

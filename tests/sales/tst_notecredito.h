@@ -41,8 +41,6 @@ private Q_SLOTS:
     void ricercaElenco();
     void importaSenzaRiferimento();
     void trovaFatturaSenzaCliente();
-    void scadenzePagateChiedeConferma_data();
-    void scadenzePagateChiedeConferma();
     void allegatoNuovoSenzaFile();
 };
 

@@ -1,6 +1,7 @@
 #include "tst_documenti.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 #include "sales/services/Documenti.h"
 #include "sales/services/Scadenze.h"
@@ -15,6 +16,29 @@ using namespace testing_support;
 namespace {
 
 int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
+
+// The four kinds kept in fattura, by their flags.
+struct Genere {
+    const char *nome;
+    scadenze::Genere genere;
+    bool carico, fattNota;
+};
+const Genere kGeneri[] = {{"sales invoice", scadenze::Genere::FatturaVendita, false, false},
+                          {"sales credit note", scadenze::Genere::NotaCreditoVendita, false, true},
+                          {"purchase invoice", scadenze::Genere::FatturaAcquisto, true, false},
+                          {"supplier credit note", scadenze::Genere::NotaCreditoAcquisto, true, true}};
+
+// Document 30 of the kind, dated 1 March 2026, total 300, paid in two instalments (method 1), its
+// schedule built.
+void documentoConRate(db::Connection &c, scadenze::Genere genere, bool carico, bool fattNota)
+{
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
+              "(1, 'Due rate', 2, 30, 60, 0), (2, 'Tre rate', 3, 30, 60, 90)");
+    c.execute(QStringLiteral("insert into fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ModPagamento_Id, TotFattura, "
+                             "TotImponibile) values (30, 1, #3/1/2026#, #3/1/2026#, %1, %2, 1, 300, 300)")
+                  .arg(carico ? "true" : "false", fattNota ? "true" : "false"));
+    QVERIFY(scadenze::generaScadenze(c, 30, genere, false).eseguito);
+}
 
 } // namespace
 
@@ -83,20 +107,11 @@ void TestServiziDocumenti::pagamentoConScadenzePagate_data()
     QTest::addColumn<bool>("fattNota");
     QTest::addColumn<bool>("svuota");  // the method cleared (instalments deleted) instead of another chosen
     QTest::addColumn<bool>("scarta");  // leave to discard the payment
-    using scadenze::Genere;
-    const struct {
-        const char *nome;
-        Genere genere;
-        bool carico, fattNota;
-    } tipi[] = {{"sales invoice", Genere::FatturaVendita, false, false},
-                {"sales credit note", Genere::NotaCreditoVendita, false, true},
-                {"purchase invoice", Genere::FatturaAcquisto, true, false},
-                {"supplier credit note", Genere::NotaCreditoAcquisto, true, true}};
-    for (const auto &t : tipi)
+    for (const Genere &t : kGeneri)
         for (bool svuota : {false, true})
             for (bool scarta : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
-                                             .arg(t.nome, svuota ? "method cleared" : "method changed",
+                                             .arg(QLatin1String(t.nome), svuota ? "method cleared" : "method changed",
                                                   scarta ? "payment discarded" : "payment kept")))
                     << t.genere << t.carico << t.fattNota << svuota << scarta;
 }
@@ -111,12 +126,7 @@ void TestServiziDocumenti::pagamentoConScadenzePagate()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
-              "(1, 'Due rate', 2, 30, 60, 0), (2, 'Tre rate', 3, 30, 60, 90)");
-    c.execute(QStringLiteral("insert into fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ModPagamento_Id, TotFattura, "
-                             "TotImponibile) values (30, 1, #3/1/2026#, #3/1/2026#, %1, %2, 1, 300, 300)")
-                  .arg(carico ? "true" : "false", fattNota ? "true" : "false"));
-    QVERIFY(scadenze::generaScadenze(c, 30, genere, false).eseguito);
+    documentoConRate(c, genere, carico, fattNota);
     // The first instalment has been paid.
     c.execute("update FatturaScadenze set Pagato = true, DataPagamento = #3/20/2026# where Fattura_ID = 30 and Numero = 1");
     QVERIFY(scadenze::haScadenzePagate(c, 30));
@@ -149,4 +159,56 @@ void TestServiziDocumenti::pagamentoConScadenzePagate()
         QCOMPARE(rate, svuota ? 0 : 3);
         QCOMPARE(pagate, 0);
     }
+}
+
+void TestServiziDocumenti::bancaConLaTestata_data()
+{
+    QTest::addColumn<scadenze::Genere>("genere");
+    QTest::addColumn<bool>("carico");
+    QTest::addColumn<bool>("fattNota");
+    QTest::addColumn<QVariant>("banca");  // the bank chosen (null: cleared)
+    QTest::addColumn<bool>("rifiutata");  // the instalments' update refused
+    for (const Genere &t : kGeneri) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, bank chosen").arg(QLatin1String(t.nome))))
+            << t.genere << t.carico << t.fattNota << QVariant(5) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, bank cleared").arg(QLatin1String(t.nome))))
+            << t.genere << t.carico << t.fattNota << QVariant() << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, instalments refused").arg(QLatin1String(t.nome))))
+            << t.genere << t.carico << t.fattNota << QVariant(5) << true;
+    }
+}
+
+void TestServiziDocumenti::bancaConLaTestata()
+{
+    QFETCH(scadenze::Genere, genere);
+    QFETCH(bool, carico);
+    QFETCH(bool, fattNota);
+    QFETCH(QVariant, banca);
+    QFETCH(bool, rifiutata);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    documentoConRate(c, genere, carico, fattNota);
+    c.execute("update fattura set Banca_ID = 4 where ID = 30");
+    c.execute("update FatturaScadenze set Banca_ID = 4 where Fattura_ID = 30");
+    const auto scrivi = [&] {
+        c.execute("update fattura set Banca_ID = :b, Note = 'scelta' where ID = 30", {{":b", banca}});
+        return true;
+    };
+    if (rifiutata) {
+        rifiutaScrittura(c, "FatturaScadenze", "update");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, scadenze::salvaTestata(c, genere, 30, scrivi, scadenze::Azione::Banca, false));
+        // Header and instalments keep the bank they had.
+        QCOMPARE(conta(c, "select Banca_ID from fattura where ID = 30"), 4);
+        QVERIFY(c.scalar("select Note from fattura where ID = 30").isNull());
+        QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = 30 and Banca_ID = 4"), 2);
+        return;
+    }
+    const scadenze::EsitoTestata e = scadenze::salvaTestata(c, genere, 30, scrivi, scadenze::Azione::Banca, false);
+    QVERIFY(e.salvato);
+    QCOMPARE(c.scalar("select Note from fattura where ID = 30").toString(), QStringLiteral("scelta"));
+    // Every instalment names the header's bank, 0 once it has none; none made or deleted.
+    const int attesa = banca.isNull() ? 0 : banca.toInt();
+    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = 30"), 2);
+    QCOMPARE(conta(c, QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = 30 and Banca_ID = %1").arg(attesa)), 2);
 }

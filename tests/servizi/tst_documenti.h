@@ -11,4 +11,7 @@ private Q_SLOTS:
     void eliminaDocumento();
     void pagamentoConScadenzePagate_data();
     void pagamentoConScadenzePagate();
+    // The bank chosen or cleared: the header and every instalment's bank together, or nothing.
+    void bancaConLaTestata_data();
+    void bancaConLaTestata();
 };

@@ -243,3 +243,43 @@ void TestDuePostazioni::puliziaDiUnaNonToccaLAltra()
     postazione::cancellaTemporanei(altra, "UFFICIO");
     QCOMPARE(d.conn().scalar("select NomeComputer from TempStampa").toString(), QString("UFFICIO2"));
 }
+
+void TestServiziNumerazione::conScadenze_data()
+{
+    QTest::addColumn<bool>("notaCredito");
+    QTest::addColumn<bool>("rifiutata"); // the instalments' insert refused
+    QTest::addColumn<QString>("tipo");   // the instalments' kind
+    QTest::newRow("invoice") << false << false << "F";
+    QTest::newRow("credit note") << true << false << "N";
+    QTest::newRow("invoice, instalment refused") << false << true << "F";
+    QTest::newRow("credit note, instalment refused") << true << true << "N";
+}
+
+void TestServiziNumerazione::conScadenze()
+{
+    QFETCH(bool, notaCredito);
+    QFETCH(bool, rifiutata);
+    QFETCH(QString, tipo);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) values (9, 'Due rate', 2, 30, 60)");
+    c.execute("update opzioni set ModPagamento_Id = 9");
+    if (rifiutata) {
+        rifiutaScrittura(c, "FatturaScadenze", "insert", "scadenza rifiutata");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::nuovoDocumento(c, {.notaCredito = notaCredito, .oggi = kOggi, .conScadenze = true}));
+        QCOMPARE(c.scalar("select count(*) from fattura").toInt(), 0);
+        QCOMPARE(c.scalar("select count(*) from FatturaScadenze").toInt(), 0);
+        // The number was not taken.
+        QCOMPARE(vendite::prossimoNumero(c, notaCredito, QString()), qint64(1));
+        return;
+    }
+    const vendite::DocumentoCreato n = vendite::nuovoDocumento(c, {.notaCredito = notaCredito, .oggi = kOggi, .conScadenze = true});
+    const db::Params id = {{":id", n.id}};
+    QCOMPARE(c.scalar("select ModPagamento_Id from fattura where ID = :id", id).toInt(), 9);
+    QCOMPARE(c.scalar("select count(*) from FatturaScadenze where Fattura_ID = :id", id).toInt(), 2);
+    QCOMPARE(c.scalar("select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = '" + tipo + "'", id).toInt(), 2);
+    // 30 and 60 days from 15 March.
+    QCOMPARE(c.scalar("select min(DataScadenza) from FatturaScadenze where Fattura_ID = :id", id).toDateTime().date(), QDate(2026, 4, 14));
+    QCOMPARE(c.scalar("select max(DataScadenza) from FatturaScadenze where Fattura_ID = :id", id).toDateTime().date(), QDate(2026, 5, 14));
+}

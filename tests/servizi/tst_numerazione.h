@@ -10,6 +10,10 @@ private Q_SLOTS:
     void rigaScritta();
     void sequestroFatturato();
     void valoriPredefinitiEFallimento();
+    // "Aggiungi": the numbered document and its schedule in one transaction; an instalment
+    // refused leaves no document and no number taken.
+    void conScadenze_data();
+    void conScadenze();
 };
 
 // Two workstations on one database at the same moment: numbers taken together, each one's

@@ -1,8 +1,10 @@
 #include "tst_preventivifattura.h"
 
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "sales/services/PreventiFattura.h"
 #include "sales/services/Preventivi.h"
+#include "sales/services/SalvaRighe.h"
 #include "sales/services/Totali.h"
 #include "support/TestCore.h"
 
@@ -267,4 +269,63 @@ void TestServiziPreventiviFattura::eliminaScadenzaConPrimaNota()
     QCOMPARE(d.scalar("select Importo from FatturaScadenze where Id = 2").toDouble(), 72.0);
     QCOMPARE(d.scalar("select count(*) from finanzia").toInt(), movimentiRestanti);
     QCOMPARE(d.scalar("select count(*) from finanzia where FatturaScadenze_Id = 1").toInt(), opzione ? 0 : 1);
+}
+
+void TestServiziPreventiviFattura::importaConTotali_data()
+{
+    QTest::addColumn<bool>("annulla");   // the import undone (else made)
+    QTest::addColumn<bool>("rifiutata"); // the invoice's totals refused
+    QTest::newRow("import") << false << false;
+    QTest::newRow("import, totals refused") << false << true;
+    QTest::newRow("undo") << true << false;
+    QTest::newRow("undo, totals refused") << true << true;
+}
+
+void TestServiziPreventiviFattura::importaConTotali()
+{
+    QFETCH(bool, annulla);
+    QFETCH(bool, rifiutata);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    // Invoice 40 in two instalments, no rows; quote 41 with one row: 2 x 50 at 22% = 100 + 22.
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) values (1, 'Due rate', 2, 30, 60)");
+    c.execute("insert into fattura (ID, Num, Cliente_ID, Data, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
+              "values (40, 1, 5, #3/10/2026#, 1, 0, 0, 0)");
+    c.execute("insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (41, 7, 5, #2/20/2026#)");
+    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva) "
+              "values (41, 1, 'N', 'Traino', 2, 50, 22)");
+    QVERIFY(scadenze::generaScadenze(c, 40, scadenze::Genere::FatturaVendita, false).eseguito);
+    // What the invoice editor runs: the quote's rows with the totals and instalments.
+    const auto importa = [&] {
+        return vendite::salvaRighe(c, vendite::Righe::Fattura, 40, [&] {
+            vendite::importaPreventivo(c, 40, 41, false);
+            return true;
+        });
+    };
+    if (annulla) QVERIFY(importa().salvato);
+    if (rifiutata) rifiutaScrittura(c, "fattura", "update");
+    const auto azione = [&] {
+        if (!annulla) return importa();
+        const qint64 collegamento = c.scalar("select max(Id) from FatturaPreventiviRighe").toLongLong();
+        return vendite::salvaRighe(c, vendite::Righe::Fattura, 40, [&] {
+            vendite::annullaPreventivo(c, collegamento);
+            return true;
+        });
+    };
+    if (rifiutata) QVERIFY_THROWS_EXCEPTION(db::DbError, azione());
+    else QVERIFY(azione().salvato);
+    // The quote's rows, its mark, the totals and the instalments are there together, or none.
+    const bool importato = annulla == rifiutata;
+    QCOMPARE(c.scalar("select count(*) from fattdett where NumFatt = 40").toInt(), importato ? 1 : 0);
+    QCOMPARE(c.scalar("select count(*) from FatturaPreventiviRighe where Fattura_ID = 40").toInt(), importato ? 1 : 0);
+    QCOMPARE(c.scalar("select Fatturato from PreventiTestata where ID = 41").toInt(), importato ? 1 : 0);
+    QCOMPARE(c.scalar("select TotImponibile from fattura where ID = 40").toDouble(), importato ? 100.0 : 0.0);
+    QCOMPARE(c.scalar("select TotImposta from fattura where ID = 40").toDouble(), importato ? 22.0 : 0.0);
+    QCOMPARE(c.scalar("select TotFattura from fattura where ID = 40").toDouble(), importato ? 122.0 : 0.0);
+    QCOMPARE(c.scalar("select count(*) from FatturaScadenze where Fattura_ID = 40").toInt(), 2);
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = 40 and Importo = %1")
+                          .arg(importato ? "61" : "0"))
+                 .toInt(),
+             2);
 }

@@ -13,6 +13,10 @@ private Q_SLOTS:
     void annullaRipristina();
     void annullaCollegamentoInesistente();
     void importaFatturaOPreventivoInesistente();
+    // A quote imported, or its import undone, as the invoice editor does it: rows, the quote's
+    // mark, totals and instalments in one transaction; a refused total leaves none of them.
+    void importaConTotali_data();
+    void importaConTotali();
     void elencoPreventivi();
     void eliminaScadenzaConPrimaNota_data();
     void eliminaScadenzaConPrimaNota();

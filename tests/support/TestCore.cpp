@@ -72,20 +72,6 @@ struct ServerModel {
 
 } // namespace
 
-void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &operazione)
-{
-    const QString nome = QStringLiteral("rifiuta_%1_%2").arg(tabella, operazione).toLower();
-    if (suServer()) {
-        c.executeNative(QStringLiteral("create function %1() returns trigger as $$ begin raise exception 'rifiutata'; end $$ "
-                                       "language plpgsql")
-                            .arg(nome));
-        c.executeNative(QStringLiteral("create trigger %1 before %2 on %3 for each row execute function %1()").arg(nome, operazione, tabella));
-    } else {
-        c.executeNative(
-            QStringLiteral("create trigger %1 before %2 on %3 begin select raise(abort, 'rifiutata'); end").arg(nome, operazione, tabella));
-    }
-}
-
 QString testoPdf(const QString &percorso)
 {
     QProcess p;
@@ -96,6 +82,20 @@ QString testoPdf(const QString &percorso)
 }
 
 bool suServer() { return qEnvironmentVariable("PELLA_ENGINE") == QLatin1String("postgres"); }
+
+void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &evento, const QString &messaggio)
+{
+    const QString nome = QStringLiteral("rifiuta_%1_%2").arg(tabella.toLower(), evento.toLower());
+    if (suServer()) {
+        c.executeNative(QStringLiteral("create function %1() returns trigger as $$ begin raise exception '%2'; end $$ language plpgsql")
+                            .arg(nome, messaggio));
+        c.executeNative(QStringLiteral("create trigger %1 before %2 on %3 for each row execute function %1()")
+                            .arg(nome, evento, tabella.toLower()));
+    } else {
+        c.executeNative(QStringLiteral("create trigger %1 before %2 on %3 begin select raise(abort, '%4'); end")
+                            .arg(nome, evento, tabella, messaggio));
+    }
+}
 
 // A database with the schema and the reference rows, made once per test process: every
 // test database is a copy of it, which is much faster than creating the schema again.

@@ -52,6 +52,11 @@ QString percorsoModello();
 // PELLA_PG, and a missing address fails the test rather than skip it.
 bool suServer();
 
+// A trigger on the engine the test runs on that refuses every `evento` ("insert", "update" or
+// "delete") on `tabella` with the database's message `messaggio`: a write of an action refused.
+void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &evento,
+                      const QString &messaggio = QStringLiteral("scrittura rifiutata"));
+
 // A fresh database, opened, with Date() answered by the clock: with the program's schema and
 // reference rows (a copy of one built once per test process), or empty for tests of the
 // database layer. A file in a temporary folder, or a database of its own on the tests' server.
@@ -73,11 +78,6 @@ private:
     QString m_serverDb; // the database's name on the server
     std::unique_ptr<db::Connection> m_conn;
 };
-
-// A trigger on `tabella` that refuses every `operazione` ("INSERT", "UPDATE" or "DELETE") with
-// the message "rifiutata", on the engine the test runs on: how a test makes one write of an
-// action fail.
-void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &operazione);
 
 // The text of the PDF at `percorso` as `pdftotext -layout` lays it out; when pdftotext fails, a
 // text that says so (and matches nothing a test looks for).

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "Scadenze.h"
 
 namespace vendite {
 
@@ -83,6 +84,9 @@ DocumentoCreato nuovoDocumento(db::Connection &c, const NuovoDocumento &d)
         if (d.sequestro > 0 && !d.notaCredito)
             db::Command::execute(&c, QStringLiteral("update Sequestri set Fatturato = true, Fattura_Id = :fattura where Id = :id"),
                                  {{QStringLiteral(":fattura"), creato.id}, {QStringLiteral(":id"), d.sequestro}});
+        if (d.conScadenze)
+            scadenze::generaScadenze(c, creato.id,
+                                     d.notaCredito ? scadenze::Genere::NotaCreditoVendita : scadenze::Genere::FatturaVendita, false);
         return creato;
     });
 }

@@ -12,8 +12,8 @@
 // always. The row gets the values of the new-document step (Storico false, "EUR", bank and payment
 // method from `opzioni`, a seizure's plate, dates and id, the seizure then marked billed);
 // `valoriPredefiniti` is the hook where the invoice form applies `ImpostaValoriPredefiniti` (a
-// GUI-half helper) to the new row before it is stored, inside the transaction. Returns id, number
-// and progressive.
+// GUI-half helper) to the new row before it is stored, inside the transaction; `conScadenze` builds
+// the schedule in the same transaction (the lists' "Aggiungi"). Returns id, number and progressive.
 #pragma once
 // A new sales invoice or sales credit note, numbered inside the transaction that stores it, so
 // that two workstations adding a document at the same moment never get the same number.
@@ -37,6 +37,9 @@ struct NuovoDocumento {
     // values of the kind of document (Personalizzazioni, applied by the form's helper), which may
     // replace any value set here.
     std::function<void(db::Query &nuovo)> valoriPredefiniti{};
+    // The instalments made from the stored header in the same transaction (a rebuild, as the
+    // list's "Aggiungi" does before the editor opens): a refused instalment stores nothing.
+    bool conScadenze = false;
 };
 
 struct DocumentoCreato {
@@ -59,8 +62,8 @@ qint64 prossimoProgressivo(db::Connection &c);
 // duplicate this year's first, progressive 1 the name of a sent file), FattNota, NonNumerare false, Data,
 // DatiGenerali_Divisa "EUR", SerieFatturazione, Banca_ID and ModPagamento_Id from the options
 // (opzioni.Bank_ID, opzioni.ModPagamento_Id), EsportatoXml false for an invoice; for a seizure
-// its plate, dates and id, and the seizure marked billed with the new invoice. Returns what was
-// stored. Throws DbError (nothing stored).
+// its plate, dates and id, and the seizure marked billed with the new invoice; with `conScadenze`
+// its schedule. Returns what was stored. Throws DbError (nothing stored).
 DocumentoCreato nuovoDocumento(db::Connection &c, const NuovoDocumento &d);
 
 } // namespace vendite

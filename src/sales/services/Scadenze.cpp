@@ -645,6 +645,12 @@ EsitoTestata salvaTestata(db::Connection &c, Genere genere, qint64 id, const std
         }
         if (azione == Azione::Ricostruisci) e.scadenze = generaScadenze(c, id, genere, false, scartaPagamenti);
         else if (azione == Azione::Elimina) e.scadenze = eliminaScadenze(c, id, scartaPagamenti);
+        else if (azione == Azione::Banca) {
+            const qint64 banca =
+                c.scalar(QStringLiteral("select Banca_ID from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toLongLong();
+            c.execute(QStringLiteral("update FatturaScadenze set Banca_ID = :banca where Fattura_ID = :id"),
+                      {{QStringLiteral(":banca"), banca}, {QStringLiteral(":id"), id}});
+        }
         // The header's change and the schedule go together or not at all.
         if (e.scadenze.pagateConservate) {
             e.pagateConservate = true;

@@ -105,6 +105,7 @@ enum class Azione {
     Nessuna,      // the header only
     Ricostruisci, // the schedule made again from the stored header (generaScadenze rebuild)
     Elimina,      // the instalments deleted (eliminaScadenze)
+    Banca,        // every instalment takes the stored header's bank (0 without one); none is made or deleted
 };
 
 // What salvaTestata did.
@@ -116,8 +117,8 @@ struct EsitoTestata {
     Esito scadenze;
 };
 
-// The header of document `id` of kind `genere` stored with the schedule its payment method
-// gives, as one transaction: `scrivi` (the header's post), then `azione` on the stored header.
+// The header of document `id` of kind `genere` stored with what its payment method or bank gives
+// the schedule, as one transaction: `scrivi` (the header's post), then `azione` on the stored header.
 // When instalments are paid and `scartaPagamenti` is false nothing is written
 // (pagateConservate): the editor asks first (haScadenzePagate), so no question is asked while
 // the transaction is open. Throws DbError (nothing written).
