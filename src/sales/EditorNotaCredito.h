@@ -73,7 +73,7 @@ public:
 public Q_SLOTS:
     // The checks (date, payment method, number, customer, in this order) unless saving without
     // them, then, only when the credit note was modified, the header stored.
-    void spdSalvaClick();
+    void spdSalvaClick() override;
     void spdIndietroClick() override;
     // The payment method was chosen (also by the list for a new credit note): the schedule is
     // rebuilt and the credit note left marked modified.
