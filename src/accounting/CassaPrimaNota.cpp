@@ -98,14 +98,13 @@ TCassaDettaglio::TCassaDettaglio(QWidget *parent)
     const auto conto = aggiungiLookup(QStringLiteral("DBLookupComboBox5"), QStringLiteral("Conto"), QStringLiteral("ContabilitaConti_ID"),
                                       form_DB->SourceContabilitaCercaConti, QStringLiteral("Id"), QStringLiteral("Conto"),
                                       {QStringLiteral("frmGrigliaContabilitaConti"),
-                                       {QStringLiteral("SpeedButton14"), QStringLiteral("Cerca il tipo di Conto")},
+                                       {QStringLiteral("SpeedButton14"), QStringLiteral("Cerca il tipo di Conto"),
+                                        [this] { SpeedButton14Click(); }},
                                        {}});
     DBLookupComboBox5 = conto.lookup;
     SpeedButton14 = conto.modifica;
     SpeedButton14->setIcon(ui::iconaTema(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView, this));
     conto.aggiungi->hide();
-    disconnect(SpeedButton14, nullptr, this, nullptr);
-    connect(SpeedButton14, &QToolButton::clicked, this, &TCassaDettaglio::SpeedButton14Click);
     DBLookupComboBox21 = aggiungiLookup(QStringLiteral("DBLookupComboBox21"), QStringLiteral("Aliquota Iva "), QStringLiteral("Iva_id"),
                                         form_DB->SourceIva, QStringLiteral("Id"), QStringLiteral("Descrizione"));
     connect(DBLookupComboBox21, &ui::DBLookupComboBox::picked, this, &TCassaDettaglio::DBLookupComboBox21Click);
@@ -332,9 +331,6 @@ TForm5::TForm5(QWidget *parent)
     totali->addStretch(1);
     g->addLayout(totali, 5, 0, 1, 4);
     layoutPrincipale()->addWidget(gruppo);
-
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TForm5::spdRicaricaClick);
 }
 
 bool TForm5::eventFilter(QObject *watched, QEvent *e)
@@ -460,7 +456,7 @@ void TForm5::ricarica(qint64 id)
     if (id > 0) q->locate(kId, id);
 }
 
-void TForm5::spdRicaricaClick()
+void TForm5::spdAggiornaClick()
 {
     db::Query *q = dataset();
     ricarica(q->isEmpty() ? 0 : q->fieldByName(kId).asLargeInt());

@@ -122,7 +122,8 @@ public Q_SLOTS:
     void spdAvantiClick() override;
     void spdInserisciClick() override;
     void spdEliminaClick() override;
-    void spdRicaricaClick();
+    // "Ricarica" (spdRicarica).
+    void spdAggiornaClick() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;

@@ -26,12 +26,10 @@ TfrmGrigliaContabilitaClassi::TfrmGrigliaContabilitaClassi(QWidget *parent)
           parent)
 {
     DBGrid1->setObjectName(QStringLiteral("DBGrid2"));
-    // A title click sorts by that column, always ascending.
-    disconnect(DBGrid1, &ui::DBGrid::titleClicked, this, nullptr);
-    connect(DBGrid1, &ui::DBGrid::titleClicked, this, [this](const QString &campo) { dataset()->setSort(campo + QStringLiteral(" ASC")); });
-    disconnect(spdAggiorna, &QToolButton::clicked, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaContabilitaClassi::spdAggiornaClick);
 }
+
+// A title click sorts by that column, always ascending.
+void TfrmGrigliaContabilitaClassi::DBGrid1TitleClick(const QString &campo) { dataset()->setSort(campo + QStringLiteral(" ASC")); }
 
 void TfrmGrigliaContabilitaClassi::spdAggiornaClick()
 {

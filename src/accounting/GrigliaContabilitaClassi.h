@@ -10,7 +10,8 @@ public:
 
 public Q_SLOTS:
     void spdEliminaClick() override;
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
+    void DBGrid1TitleClick(const QString &campo) override;
 };
 
 class TfrmContabilitaClassiDettaglio : public forms::DetailForm {

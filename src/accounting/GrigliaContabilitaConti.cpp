@@ -61,14 +61,12 @@ TfrmContabilitaConti::TfrmContabilitaConti(QWidget *parent)
         aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Raggruppamento"), QStringLiteral("Raggruppamento_ID"),
                        form_DB->SourceContabilitaCercaRaggruppamenti, QStringLiteral("Id"), QStringLiteral("Raggruppamento"),
                        {QStringLiteral("frmGrigliaContabilitaRaggruppamenti"),
-                        {QStringLiteral("SpeedButton14"), QStringLiteral("Cerca il tipo di Conto")},
+                        {QStringLiteral("SpeedButton14"), QStringLiteral("Cerca il tipo di Conto"), [this] { SpeedButton14Click(); }},
                         {}});
     DBLookupComboBox1 = raggruppamento.lookup;
     SpeedButton14 = raggruppamento.modifica;
     SpeedButton14->setIcon(ui::iconaTema(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView, this));
     raggruppamento.aggiungi->hide();
-    disconnect(SpeedButton14, nullptr, this, nullptr);
-    connect(SpeedButton14, &QToolButton::clicked, this, &TfrmContabilitaConti::SpeedButton14Click);
 }
 
 void TfrmContabilitaConti::SpeedButton14Click()

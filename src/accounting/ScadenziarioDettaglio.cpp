@@ -138,9 +138,6 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(QWidget *parent)
     completa();
     m_editing->markAmountField(DBEdit4);
 
-    // The save is this editor's own: the instalment with its cash-book row.
-    disconnect(spdSalva, &QToolButton::clicked, this, &forms::DetailForm::spdSalvaClick);
-    connect(spdSalva, &QToolButton::clicked, this, &TfrmScadenziarioDettaglio::spdSalvaClick);
     connect(Button1, &QPushButton::clicked, this, &TfrmScadenziarioDettaglio::Button1Click);
     connect(SpeedButton15, &QToolButton::clicked, this, &TfrmScadenziarioDettaglio::SpeedButton15Click);
     connect(Button7, &QPushButton::clicked, this, &TfrmScadenziarioDettaglio::Button7Click);
@@ -177,15 +174,7 @@ bool TfrmScadenziarioDettaglio::controllaCampi()
     }
     // A date box holding a text that is no date would store the old date (the field refuses
     // the text) while the form shows another, and a payment would count without its date.
-    for (ui::DBEdit *d : {DBEdit2, DBEdit6}) {
-        const QString t = d->text().trimmed();
-        if (!t.isEmpty() && !db::parseDayFirst(t).isValid()) {
-            forms::avvisa(this, QStringLiteral("Attenzione data non valida: %1").arg(t), kErrore);
-            d->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return dateValide({DBEdit2, DBEdit6}, kErrore);
 }
 
 void TfrmScadenziarioDettaglio::spdSalvaClick()

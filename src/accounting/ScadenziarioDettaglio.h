@@ -42,7 +42,7 @@ public:
 public Q_SLOTS:
     // The save: the checks in the order of their messages, then the instalment and its cash-book
     // row in one transaction. A refusal leaves the database as it was and the edits on the form.
-    void spdSalvaClick();
+    void spdSalvaClick() override;
     void spdIndietroClick() override;
     void Button1Click();
     void SpeedButton15Click();

@@ -5,6 +5,7 @@
 #include "Registro.h"
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
+#include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
@@ -161,8 +162,10 @@ DetailForm::LookupConPulsanti DetailForm::aggiungiLookup(const QString &nome, co
     h->addWidget(modifica);
     h->addWidget(aggiungi);
     m_collegamenti.append({l, campo, pulsanti.lista, pulsanti.campoId, pulsanti.apreSempre});
-    connect(modifica, &QToolButton::clicked, this, [this, l] { modificaDaLookup(l); });
-    connect(aggiungi, &QToolButton::clicked, this, [this, l] { aggiungiDaLookup(l); });
+    if (pulsanti.modifica.azione) connect(modifica, &QToolButton::clicked, this, pulsanti.modifica.azione);
+    else connect(modifica, &QToolButton::clicked, this, [this, l] { modificaDaLookup(l); });
+    if (pulsanti.aggiungi.azione) connect(aggiungi, &QToolButton::clicked, this, pulsanti.aggiungi.azione);
+    else connect(aggiungi, &QToolButton::clicked, this, [this, l] { aggiungiDaLookup(l); });
     return {l, modifica, aggiungi};
 }
 
@@ -269,6 +272,30 @@ int DetailForm::mostra(bool nuovo)
     return r;
 }
 
+void DetailForm::mostraPaginaDi(QWidget *campo)
+{
+    if (!PageControl1) return;
+    // Showing the field's page is no change of page the user asked for.
+    const QSignalBlocker quiet(PageControl1);
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i)->isAncestorOf(campo)) PageControl1->setCurrentIndex(i);
+}
+
+bool DetailForm::dateValide(const QList<QLineEdit *> &date, const QString &caption)
+{
+    for (QLineEdit *e : date) {
+        const QString testo = e->text().trimmed();
+        bool ok = true;
+        if (!testo.isEmpty()) db::toCanonicalValue(testo, &ok);
+        if (ok) continue;
+        avvisa(this, QStringLiteral("Attenzione data non valida: %1").arg(testo), caption);
+        mostraPaginaDi(e);
+        e->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool DetailForm::testiAccettati()
 {
     for (ui::FieldLink *campo : findChildren<ui::FieldLink *>())
@@ -290,12 +317,7 @@ void DetailForm::spdSalvaClick()
     for (const Richiesto &r : senzaControlli() ? QList<Richiesto>() : m_richiesti) {
         if (testoMostrato(r.campo).isEmpty()) {
             avvisa(this, r.messaggio, m_cfg.captionErrore);
-            if (PageControl1) {
-                // Showing the field's page is no change of page the user asked for.
-                const QSignalBlocker quiet(PageControl1);
-                for (int i = 0; i < PageControl1->count(); ++i)
-                    if (PageControl1->widget(i)->isAncestorOf(r.campo)) PageControl1->setCurrentIndex(i);
-            }
+            mostraPaginaDi(r.campo);
             if (r.spostaFuoco) r.campo->setFocus();
             SalvataggioFallito = true;
             return;
@@ -339,17 +361,26 @@ void DetailForm::spdAnnullaClick()
         return;
     DatiModificati = false;
     db::Query *q = m_cfg.dataset;
+    // A row never stored is only dropped: the row current after that is another one, which
+    // must not be deleted in its place.
+    const bool maiSalvata = q->state() == db::Query::State::Insert;
     // What was typed into the new row goes with it: nothing of it is posted first.
     if (q->isEditing()) q->cancel();
+    if (!maiSalvata && !eliminaInserimento()) return;
+    m_chiusuraConsentita = true;
+    accept();
+}
+
+bool DetailForm::eliminaInserimento()
+{
     if (m_cfg.annulla == Annulla::TramiteLista && m_lista) {
         EliminaSenzaConferma = true;
         m_lista->spdEliminaClick();
         EliminaSenzaConferma = false;
     } else {
-        common::EliminaRecord(*q, QStringLiteral("ID"));
+        common::EliminaRecord(*m_cfg.dataset, QStringLiteral("ID"));
     }
-    m_chiusuraConsentita = true;
-    accept();
+    return true;
 }
 
 void DetailForm::done(int r)

@@ -44,6 +44,7 @@
 #include <functional>
 
 class QFormLayout;
+class QLineEdit;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -88,10 +89,12 @@ public:
     };
 
     // The buttons beside a lookup: edit opens the target list's detail on the row the field
-    // names, "+" adds a row through the target list (component name and hint of each).
+    // names, "+" adds a row through the target list (component name and hint of each; `azione`,
+    // when given, is the detail's own handler the button runs instead).
     struct PulsanteLookup {
         QString nome;
         QString suggerimento;
+        std::function<void()> azione = {};
     };
     struct PulsantiLookup {
         QString lista; // the target list's pointer name
@@ -131,9 +134,16 @@ public:
     int mostra(bool nuovo = false);
 
 public Q_SLOTS:
-    void spdSalvaClick();
+    // "Salva": the required fields, the detail's own check, the store and what follows it. A
+    // detail with a save of its own overrides it, so every caller (the button, "Indietro", a
+    // change of page, another form) reaches that save.
+    virtual void spdSalvaClick();
     virtual void spdIndietroClick();
-    void spdAnnullaClick();
+    // "Annulla" of a new row, written once for every detail: "Sei sicuro di voler annullare
+    // l'inserimento ?" (unless the detail deletes without asking), what was typed dropped, a row
+    // never stored only dropped, a stored one removed by `eliminaInserimento()`, the detail closed
+    // (left open when that removal was refused).
+    virtual void spdAnnullaClick();
     void spdHelpClick();
     // A page was selected: on details that save on a change of page, a modified row is saved
     // and a failed save brings the first page back.
@@ -176,12 +186,20 @@ protected:
     // A check of the detail's own after the required fields: false stops the save (the detail
     // has shown its message and placed the focus).
     virtual bool controllaSalvataggio() { return true; }
+    // Every date box among `date` holds a date or nothing; else "Attenzione data non valida: ..."
+    // (caption `caption`), the box's page shown and the focus there, and false.
+    bool dateValide(const QList<QLineEdit *> &date, const QString &caption);
     // Every text still being typed goes to the row; false when a field keeps a text the row
     // refused: the save stops there, on that field, its message already shown once.
     bool testiAccettati();
     // The start of a detail's own save: what is being typed goes to the row; false, with
     // `SalvataggioFallito` set, while a field keeps a text the row refused.
     bool consegnaPerSalvare();
+    // The stored new row removed by "Annulla" (the edit buffer already dropped): by default
+    // through the list (`TramiteLista`) or by itself. A detail whose new row takes other rows
+    // with it (its stock, its own rows) overrides it with its service. False, with the refusal
+    // shown, keeps the detail open.
+    virtual bool eliminaInserimento();
     // A save the program starts itself may skip the required fields.
     virtual bool senzaControlli() const { return false; }
 
@@ -208,6 +226,8 @@ private:
         bool apreSempre;
     };
     const Collegamento *collegamento(ui::DBLookupComboBox *lookup) const;
+    // The page holding `campo` made current, without it counting as the user's change of page.
+    void mostraPaginaDi(QWidget *campo);
     ListForm *listaDi(const Collegamento &c) const;
     Config m_cfg;
     ListForm *m_lista = nullptr;

@@ -47,14 +47,6 @@ ui::DBGrid *EditorDocumento::griglia(const Collegate &c)
     return g;
 }
 
-QWidget *EditorDocumento::aggiungiPaginaRighe(const QString &nome, const QString &titolo)
-{
-    QWidget *pagina = aggiungiPagina(nome, titolo);
-    grigliaRighe = griglia(m_tipo.righe);
-    aggiungiRiga(QString(), grigliaRighe);
-    return pagina;
-}
-
 EditorDocumento::Righe EditorDocumento::creaPaginaRighe()
 {
     const PaginaRighe &p = m_tipo.paginaRighe;
@@ -99,6 +91,14 @@ EditorDocumento::Righe EditorDocumento::creaPaginaRighe()
     return r;
 }
 
+QToolButton *EditorDocumento::Righe::pulsante(const QString &nome) const
+{
+    for (QToolButton *b : pulsanti)
+        if (b->objectName() == nome) return b;
+    qFatal("Il pulsante %s non è dichiarato nella pagina delle righe", qPrintable(nome));
+    return nullptr;
+}
+
 bool EditorDocumento::event(QEvent *e)
 {
     // The rows' query is shared with other forms: the short description is set at every showing.
@@ -135,35 +135,9 @@ void EditorDocumento::EliminaColonna1Click() { eliminaColonnaGriglia(grigliaRigh
 
 void EditorDocumento::ResetGriglia1Click() { resetLayoutGriglia(grigliaRighe, m_tipo.paginaRighe.chiaveLayout); }
 
-void EditorDocumento::aggiungiTotali()
-{
-    for (const CampoTotale &t : m_tipo.totali) aggiungiEdit(t.nome, t.etichetta, t.campo);
-}
-
-void EditorDocumento::aggiungiScadenze(const QString &etichetta)
-{
-    grigliaScadenze = griglia(m_tipo.scadenze);
-    aggiungiRiga(etichetta, grigliaScadenze);
-}
-
 qint64 EditorDocumento::idDocumento() const
 {
     return dataset()->isEmpty() ? 0 : dataset()->fieldByName(m_tipo.campoChiave).asLargeInt();
-}
-
-void EditorDocumento::ricalcolaTotali()
-{
-    const qint64 id = idDocumento();
-    if (id <= 0 || !m_tipo.calcolaTotali) return;
-    for (const auto &[campo, valore] : m_tipo.calcolaTotali(id)) dataset()->fieldByName(campo).setAsFloat(valore);
-    common::SalvaRecord(*dataset(), QStringLiteral("Id"));
-}
-
-void EditorDocumento::salvaSenzaControlli()
-{
-    SalvataggioSenzaControlli = true;
-    spdSalvaClick();
-    SalvataggioSenzaControlli = false;
 }
 
 qint64 EditorDocumento::rigaCorrente() const
@@ -243,14 +217,6 @@ void EditorDocumento::aggiungiInBarra(std::initializer_list<QToolButton *> pulsa
     QAction *ultimo = nullptr;
     for (QToolButton *b : pulsanti) ultimo = ToolBar2->insertWidget(indietro, b);
     if (ultimo && ultimoNascosto) ultimo->setVisible(false);
-}
-
-void EditorDocumento::collegaSeEsiste(QToolButton *pulsante, const char *slot)
-{
-    if (metaObject()->indexOfSlot(slot) >= 0)
-        connect(pulsante, SIGNAL(clicked()), this, QByteArray("1" + QByteArray(slot)).constData());
-    else
-        pulsante->setEnabled(false);
 }
 
 void EditorDocumento::eliminaRigaChiedendo(const QString &domanda, bool senzaConferma)

@@ -1,10 +1,11 @@
 #pragma once
 // What the document editors share (sales invoices and credit notes, quotes, purchase invoices
-// and supplier credit notes): the header on pages, the rows of the current document in a grid
-// on a page of their own, the totals panel, the instalment grid, the modified and failed-save
-// flags and the save the program starts without checks, the rows page (`PaginaRighe`: tool bar,
-// grid, layout menu, delete with the kind's question, row editor, title sort), "prima nota"
-// (`primaNota`) and the save of a kind that writes only when modified (`salvaSeModificato`).
+// and supplier credit notes): the header on pages, the rows of the current document and its
+// instalments following it, the modified and failed-save flags and the save the program starts
+// without checks (`SalvataggioSenzaControlli`), the rows page (`PaginaRighe`: tool bar with its
+// buttons taken by name, grid, layout menu, delete with the kind's question, row editor, title
+// sort), "prima nota" (`primaNota`) and the save of a kind that writes only when modified
+// (`salvaSeModificato`).
 // Each editor declares its kind (header query, rows, instalments, totals, the checks in its
 // order) and overrides only its own differences.
 #include "DetailForm.h"
@@ -90,11 +91,6 @@ public:
         QString avviso;                 // stored, with a warning to show
     };
     using ImportaRighe = std::function<EsitoImportazione(qint64 id, const std::function<bool()> &postaTestata)>;
-    struct CampoTotale {
-        QString nome; // the edit's component name
-        QString etichetta;
-        QString campo;
-    };
     // A button of a tool bar: component name, caption, hint, theme icon and its fallback.
     struct Pulsante {
         QString nome, testo, suggerimento;
@@ -124,15 +120,16 @@ public:
         QVBoxLayout *colonna = nullptr;
         QHBoxLayout *riga = nullptr;
         QList<QToolButton *> pulsanti;
+        // The declared button named `nome` (its component name): a kind takes its buttons by
+        // name, so the order of the declaration is only their order on the tool bar. A name
+        // the declaration lacks is a fault of the kind's declaration (it stops the program).
+        QToolButton *pulsante(const QString &nome) const;
     };
     struct Tipo {
         DetailForm::Config dettaglio; // the header's query, captions, help ...
         QString campoChiave = QStringLiteral("ID");
         Collegate righe;
         Collegate scadenze;
-        QList<CampoTotale> totali;
-        // The document's totals from its stored rows, column by column (a service's result).
-        std::function<QList<QPair<QString, double>>(qint64)> calcolaTotali;
         // The rows' key column, and the service that stores a change of the rows.
         QString chiaveRighe = QStringLiteral("Idx");
         SalvaRighe salvaRighe;
@@ -171,11 +168,6 @@ public:
     // The current document's key (0 without one), and its rows' dataset.
     qint64 idDocumento() const;
     db::Query *datasetRighe() const { return m_tipo.righe.dataset; }
-    // Recomputes the totals from the stored rows and stores them in the header; the checks do
-    // not run and DatiModificati is left as it is.
-    virtual void ricalcolaTotali();
-    // Saves with the checks skipped.
-    void salvaSenzaControlli();
     // One change of the rows as one transaction: `scrivi` (the rows' writes; false with the
     // message in `errore` when refused), the header as shown, the totals and the instalments
     // (the kind's salvaRighe); then the header, rows and instalments are read again and the
@@ -277,15 +269,6 @@ protected:
     // The editor's own buttons, in this order, in the tool bar before "Indietro"; the last one
     // hidden when `ultimoNascosto` (a button the program presses itself).
     void aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto = false);
-    // `pulsante` runs the editor's slot `slot` ("nomeClick()") when the editor has it; without it
-    // (a function that comes with a later part of the program) the button stays off.
-    void collegaSeEsiste(QToolButton *pulsante, const char *slot);
-    // A page holding only the rows' grid.
-    QWidget *aggiungiPaginaRighe(const QString &nome, const QString &titolo);
-    // The totals' edits, on the page being laid out.
-    void aggiungiTotali();
-    // The instalments' grid, on the page being laid out.
-    void aggiungiScadenze(const QString &etichetta);
     bool senzaControlli() const override { return SalvataggioSenzaControlli; }
     // After aggiornaDocumento, stored or not: what the kind does besides.
     virtual void dopoAggiornamento(bool salvato) { Q_UNUSED(salvato); }

@@ -144,16 +144,19 @@ public Q_SLOTS:
     virtual void spdInserisciClick();
     virtual void spdAvantiClick();
     virtual void spdEliminaClick();
-    void spdAggiornaClick();
-    void spdIndietroClick();
+    // "Ricarica": the list read again (a list that re-reads more overrides it).
+    virtual void spdAggiornaClick();
+    virtual void spdIndietroClick();
     void spdHelpClick();
     void Edit1Change();
-    void DBGrid1TitleClick(const QString &campo);
+    // A click on a column's title: the sort of `ordinabile` lists (a list that sorts its own way
+    // overrides it).
+    virtual void DBGrid1TitleClick(const QString &campo);
     void DBGrid1DblClick();
     void SalvaGriglia1Click();
     void ResetGriglia1Click();
     void EliminaColonna1Click();
-    void SelezionaTutti1Click();
+    virtual void SelezionaTutti1Click();
     // Reset: empties the search boxes and the filter; in pick mode only picking is allowed.
     virtual void BitBtn3Click();
 

@@ -1,34 +1,27 @@
-// `ListaDocumenti` (a `ListForm`): what the document lists share. The hidden "REquery"
-// (`btnRequery`, virtual `btnRequeryClick` re-pointing the editor's side datasets), the green
-// search group `GroupBox1` (`creaGruppoRicerca`, `posaCasella` with the caption above, boxes walked
-// in laying order), the boxes' keys declared with `impostaTasti` (Enter searches or walks, Down/Up
-// walk except on a choice, Escape empties a date box and moves to a named box, searching or not,
-// Backspace/Delete empties a choice and searches, the aqua of the focused box by style or by
-// palette, date boxes included or not) around the list's `cerca()`. The keys themselves are
-// `forms::tastoRicerca` with its `TastiRicerca` (src/forms/CaselleRicerca), which the calendar's,
-// the seizures' and the schedule's own search panels use too (Down left to the box there, a box
-// left styled white on the calendar), with `PannelloRicerca` laying the boxes with their captions;
-// `rendiCorrente(id, sqlSolo)` makes a new document current (the list holding it alone while a past
-// period is browsed) and `ridaiSql` gives the period back; `idAccanto()` is where the list stands
-// after a delete; `ultimaAggiunta()`; `chiamaServizio` runs a user action's one service call and
-// says a refusal ("Messaggio di errore"); `eliminaCorrente(elimina)` deletes the current document
-// through its service and stands on the row above (else below), the side datasets re-pointed;
-// `rileggi(q)` re-reads an open dataset on the row it stood on; `confermaElimina()` is the start of
-// every "Elimina" (nothing on an empty list, the kind's question unless `EliminaSenzaConferma`);
-// `aggiungiDocumento(crea, apri)` is "Aggiungi" of a document kept in `fattura` (list unfiltered,
-// the kind's questions and one service call, then `apriNuovo`); `apriNuovo(id, sqlSolo, apri)` is
-// the end of "Aggiungi" (the new document made current, side datasets re-pointed, the editor opened
-// by the kind's `apri`, the period given back). The search boxes of the group's first row are laid
-// by `casellaTesto(nome, etichetta)`, `casellaData` (at most 110 wide) and `posaInRiga` (any
-// widget), closed by `chiudiGruppoRicerca()`. `ListForm::elenco(...)` gives a list's settings with
-// what every document list has (maximized, title sort, whole grid menu, no family search). The
-// invoice, credit-note, quote and purchase invoice lists are built on it.
+// `ListaDocumenti` (a `ListForm`): what the lists of the five document kinds share (quotes,
+// sales invoices and credit notes, purchase invoices, supplier credit notes). The hidden "REquery"
+// (`btnRequery`, virtual `btnRequeryClick` re-pointing the editor's side datasets); the green search
+// group `GroupBox1` (`creaGruppoRicerca`, `posaCasella` with the caption above, boxes walked in laying
+// order; the first row laid by `casellaTesto`, `casellaData` (at most 110 wide) and `posaInRiga`,
+// closed by `chiudiGruppoRicerca()`), the boxes' keys declared with `impostaTasti` around the list's
+// `cerca()` (the keys themselves are `CaselleRicerca.h`'s); `rendiCorrente(id, sqlSolo)` makes a new
+// document current (the list holding it alone while a past period is browsed) and `ridaiSql` gives
+// the period back; `idAccanto()` is where the list stands after a delete; `ultimaAggiunta()`;
+// `chiamaServizio` runs a user action's one service call and says a refusal ("Messaggio di
+// errore"); `eliminaCorrente(elimina)` deletes the current document through its service and stands
+// on the row above (else below), the side datasets re-pointed; `rileggi(q)` re-reads an open
+// dataset on the row it stood on; `confermaElimina()` is the start of every "Elimina" (nothing on
+// an empty list, the kind's question unless `EliminaSenzaConferma`); `aggiungiDocumento(crea,
+// apri)` is "Aggiungi" of a document kept in `fattura` (list unfiltered, the kind's questions and
+// one service call, then `apriNuovo`); `apriNuovo(id, sqlSolo, apri)` is the end of "Aggiungi" (the
+// new document made current, side datasets re-pointed, the editor opened by the kind's `apri`, the
+// period given back). A list's settings come from `ListForm::elenco(...)`.
 #pragma once
-// What the document lists share (sales invoices, credit notes, quotes; the purchase documents
-// next): the green group of search boxes with their keys, the hidden "REquery" that re-points
-// the editor's side datasets at the current document, the new document made current (held
-// alone while a past period is browsed), and where the list stands after a delete. Each list
-// declares its boxes, its search and its side datasets.
+// What the document lists share: the green group of search boxes with their keys, the hidden
+// "REquery" that re-points the editor's side datasets at the current document, the new document
+// made current (held alone while a past period is browsed), one service call per user action
+// with its refusal said, and where the list stands after a delete. Each list declares its boxes,
+// its search and its side datasets.
 #include "CaselleRicerca.h"
 #include "ListForm.h"
 

@@ -24,13 +24,6 @@
 
 namespace forms {
 
-bool RigaDocumento::uscitaUtente(QEvent *e)
-{
-    if (e->type() != QEvent::FocusOut) return false;
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 RigaDocumento::RigaDocumento(TipoRiga tipo, QWidget *parent) : DetailForm(tipo.dettaglio, parent), m_tipo(std::move(tipo))
 {
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
@@ -40,8 +33,6 @@ RigaDocumento::RigaDocumento(TipoRiga tipo, QWidget *parent) : DetailForm(tipo.d
     Calcolo->setFocusPolicy(Qt::NoFocus);
     Calcolo->hide();
     connect(Calcolo, &QPushButton::clicked, this, [this] { CalcoloClick(); });
-    disconnect(spdAnnulla, nullptr, this, nullptr);
-    connect(spdAnnulla, &QToolButton::clicked, this, &RigaDocumento::spdAnnullaClick);
 }
 
 RigaDocumento::TipoRiga RigaDocumento::tipoRiga(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
@@ -160,13 +151,13 @@ DetailForm::LookupConPulsanti RigaDocumento::aggiungiConto(const QString &nome, 
     const LookupConPulsanti conto = aggiungiCollegato(
         nome, etichetta, QStringLiteral("ContabilitaConti_ID"), form_DB->SourceContabilitaCercaConti, QStringLiteral("Id"),
         QStringLiteral("Conto"),
-        {QStringLiteral("frmGrigliaContabilitaConti"), {QStringLiteral("SpeedButton14"), QStringLiteral("Cerca il tipo di Conto")}, {}});
+        // The account is picked from the accounts' list, not opened.
+        {QStringLiteral("frmGrigliaContabilitaConti"),
+         {QStringLiteral("SpeedButton14"), QStringLiteral("Cerca il tipo di Conto"), [this] { SpeedButton14Click(); }},
+         {}});
     SpeedButton14 = conto.modifica;
     SpeedButton14->setIcon(ui::iconaTema(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView, this));
     conto.aggiungi->hide();
-    // The account is picked from the accounts' list, not opened.
-    disconnect(SpeedButton14, nullptr, this, nullptr);
-    connect(SpeedButton14, &QToolButton::clicked, this, &RigaDocumento::SpeedButton14Click);
     return conto;
 }
 
@@ -202,7 +193,7 @@ void RigaDocumento::hideEvent(QHideEvent *e)
 bool RigaDocumento::eventFilter(QObject *watched, QEvent *e)
 {
     // Leaving a field the totals depend on recomputes them, from what the field now holds.
-    if (uscitaUtente(e) && m_ricalcolo.contains(watched)) CalcoloClick();
+    if (ui::uscitaUtente(e) && m_ricalcolo.contains(watched)) CalcoloClick();
     return DetailForm::eventFilter(watched, e);
 }
 
@@ -263,10 +254,6 @@ double RigaDocumento::prezzoDaFinale(double finale) const
     return common::PrezzoUnitarioDaTotale(valore("Um"), finale, valore("AliquotaIva"), valore("Sconto"), 0, 0, 0);
 }
 
-bool RigaDocumento::salvaConDocumento(EditorDocumento *e) { return e->salvaRigaCorrente(); }
-
-void RigaDocumento::eliminaConDocumento(EditorDocumento *e) { e->eliminaRigaCorrente(); }
-
 bool RigaDocumento::salvaRiga()
 {
     db::Query *q = dataset();
@@ -275,27 +262,22 @@ bool RigaDocumento::salvaRiga()
     EditorDocumento *documento = editore();
     if (!documento) return common::SalvaRecord(*q, m_tipo.chiave);
     // The row, the document's totals and its instalments are stored together, or nothing.
-    return salvaConDocumento(documento);
+    return documento->salvaRigaCorrente();
 }
 
-void RigaDocumento::spdAnnullaClick()
+bool RigaDocumento::eliminaInserimento()
 {
-    if (!chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
-    DatiModificati = false;
-    db::Query *q = dataset();
-    // What was typed into the new row goes with it.
-    if (q->isEditing()) q->cancel();
     if (EditorDocumento *documento = editore()) {
         // The row and the totals it leaves go together.
-        eliminaConDocumento(documento);
+        documento->eliminaRigaCorrente();
     } else {
         try {
-            common::EliminaRecord(*q, m_tipo.chiave);
+            common::EliminaRecord(*dataset(), m_tipo.chiave);
         } catch (const db::DbError &e) {
             ui::reportDbError(e, this);
         }
     }
-    accept();
+    return true;
 }
 
 } // namespace forms

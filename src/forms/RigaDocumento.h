@@ -14,9 +14,9 @@
 // - `ricalcolaLasciando`: leaving one of these fields (the user moving on, not a message box)
 //   runs `CalcoloClick`, which with a rate and a price runs the kind's `ricalcola`;
 // - the save writes the kind's amounts (`scriviImporti`) and stores the row with the document's
-//   totals and instalments in one transaction (`salvaConDocumento`, by default the editor's
-//   `salvaRigaCorrente`); "Annulla" of a new row asks, then deletes it the same way
-//   (`eliminaConDocumento`); without the document editor the row alone.
+//   totals and instalments in one transaction (the editor's `salvaRigaCorrente`); "Annulla" of
+//   a new row asks, then deletes it the same way (`eliminaRigaCorrente`); without the document
+//   editor the row alone.
 #pragma once
 // What every document's row editor does alike: the row's VAT code and rate, its account, the
 // unit price back from the final price, the totals recomputed as the user moves on, and the row
@@ -73,13 +73,10 @@ public Q_SLOTS:
     virtual void BitBtn1Click();
     // The row's account picked from the accounts' list; leaving the list changes nothing.
     void SpeedButton14Click();
-    // A new row abandoned: after the question it goes, with the totals it leaves.
-    void spdAnnullaClick();
 
 protected:
-    // The focus left a field because the user moved on (not because a message box or a pop-up
-    // took the window's focus).
-    static bool uscitaUtente(QEvent *e);
+    // A new row abandoned: it goes, with the totals it leaves.
+    bool eliminaInserimento() override;
     EditorDocumento *editore() const;
 
     // The kind's arithmetic: the totals written into the row while prices are typed, the
@@ -88,10 +85,6 @@ protected:
     virtual void ricalcola() = 0;
     virtual void scriviImporti() = 0;
     virtual double prezzoDaFinale(double finale) const;
-    // How the row reaches its document: stored, or deleted, with the document's totals and
-    // instalments in one transaction (false: nothing stored, said).
-    virtual bool salvaConDocumento(EditorDocumento *e);
-    virtual void eliminaConDocumento(EditorDocumento *e);
 
     ui::DBMemo *aggiungiMemo(const QString &etichetta, int altezza);
     ui::DBLookupComboBox *aggiungiIva();

@@ -82,7 +82,7 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
                                           QStringLiteral("Categoria_ID"), form_DB->SourceCategoriaClienti, QStringLiteral("ID"),
                                           QStringLiteral("Descrizione"),
                                           {QStringLiteral("frmCategorieClienti_Griglia"),
-                                           {QStringLiteral("SpeedButton5"), QStringLiteral("Modifica la categoria")},
+                                           {QStringLiteral("SpeedButton5"), QStringLiteral("Modifica la categoria"), [this] { SpeedButton5Click(); }},
                                            {QStringLiteral("SpeedButton3"), QStringLiteral("Aggiungi una categoria")}});
     sposta(TabSheet1, sx);
     DBLookupComboBox1 = categoria.lookup;
@@ -169,7 +169,7 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
     const auto comune = aggiungiLookup(QStringLiteral("DBLookupComboBox5"), QStringLiteral("Comune"), QStringLiteral("Citta"),
                                        form_DB->Source8, QStringLiteral("Comune"), QStringLiteral("Comune"),
                                        {QStringLiteral("frmGrigliaComuni"),
-                                        {QStringLiteral("SpeedButton4"), QStringLiteral("Modifica il comune")},
+                                        {QStringLiteral("SpeedButton4"), QStringLiteral("Modifica il comune"), [this] { SpeedButton4Click(); }},
                                         {QStringLiteral("SpeedButton2"), QStringLiteral("Aggiungi un comune")},
                                         QStringLiteral("Comune_id")});
     sposta(TabSheet2, sede);
@@ -227,21 +227,10 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
                        static_cast<QWidget *>(DBEdit9), static_cast<QWidget *>(DBEdit11)})
         w->installEventFilter(this);
 
-    // The family's "Salva" saves with the checks; this detail's save has none of its own.
-    disconnect(spdSalva, nullptr, this, nullptr);
-    connect(spdSalva, &QToolButton::clicked, this, &TfrmClientiDett::spdSalvaClick);
-    // "Annulla" with Yes abandons the name typed too.
-    connect(spdAnnulla, &QToolButton::clicked, this, [this] {
-        if (!isVisible()) NominativoModificato = false;
-    });
     connect(spdTrovaPa, &QToolButton::clicked, this, &TfrmClientiDett::spdTrovaPaClick);
     connect(btnAssegnoFornitori, &QPushButton::clicked, this, &TfrmClientiDett::btnAssegnoFornitoriClick);
     connect(spdStampa, &QToolButton::clicked, this, &TfrmClientiDett::spdStampaClick);
     connect(SpeedButton23, &QToolButton::clicked, this, &TfrmClientiDett::SpeedButton23Click);
-    disconnect(SpeedButton4, nullptr, this, nullptr);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TfrmClientiDett::SpeedButton4Click);
-    disconnect(SpeedButton5, nullptr, this, nullptr);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TfrmClientiDett::SpeedButton5Click);
     connect(DBLookupComboBox1, &ui::DBLookupComboBox::picked, this, &TfrmClientiDett::DBLookupComboBox1Click);
     connect(DBLookupComboBox5, &ui::DBLookupComboBox::picked, this, &TfrmClientiDett::DBLookupComboBox5Click);
     connect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, &TfrmClientiDett::DBLookupComboBox6Click);
@@ -332,8 +321,8 @@ bool TfrmClientiDett::eventFilter(QObject *watched, QEvent *e)
 {
     if ((watched == DBEdit1 || watched == DBEdit2 || watched == DBEdit3 || watched == DBEdit11) && masterdata::modificaNome(e))
         NominativoModificato = true;
-    if (watched == DBEdit9 && masterdata::uscitaUtente(e)) DBEdit9Exit();
-    if (watched == DBEdit11 && masterdata::uscitaUtente(e)) DBEdit11Exit();
+    if (watched == DBEdit9 && ui::uscitaUtente(e)) DBEdit9Exit();
+    if (watched == DBEdit11 && ui::uscitaUtente(e)) DBEdit11Exit();
     return forms::DetailForm::eventFilter(watched, e);
 }
 
@@ -416,6 +405,12 @@ void TfrmClientiDett::spdSalvaClick()
         common::RicaricaDataset(*d, QStringLiteral("ID"));
     }
     DatiModificati = false;
+}
+
+bool TfrmClientiDett::eliminaInserimento()
+{
+    NominativoModificato = false;
+    return forms::DetailForm::eliminaInserimento();
 }
 
 void TfrmClientiDett::spdIndietroClick()

@@ -92,7 +92,7 @@ public:
 
 public Q_SLOTS:
     // Saves without checks (run by "Indietro" after the checks and by "Stampa").
-    void spdSalvaClick();
+    void spdSalvaClick() override;
     void spdIndietroClick() override;
     void PageControl1Change() override;
     void spdStampaClick();
@@ -108,6 +108,8 @@ public Q_SLOTS:
     void DBLookupComboBox6Click();
 
 protected:
+    // "Annulla" abandons the name typed too.
+    bool eliminaInserimento() override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 

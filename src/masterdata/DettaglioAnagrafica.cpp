@@ -154,11 +154,4 @@ bool modificaNome(QEvent *e)
     return e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(e)->button() == Qt::RightButton;
 }
 
-bool uscitaUtente(QEvent *e)
-{
-    if (e->type() != QEvent::FocusOut) return false;
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason;
-}
-
 } // namespace masterdata

@@ -47,8 +47,5 @@ void dueColonne(QWidget *pagina, int primaDestra);
 // The event changes the text of a name box: a key that types or deletes, or a right-button press
 // (the box's menu can paste).
 bool modificaNome(QEvent *e);
-// The event is the user leaving a box (Tab, Shift+Tab or a click elsewhere), not a message or
-// the form's closing taking the focus.
-bool uscitaUtente(QEvent *e);
 
 } // namespace masterdata

@@ -12,6 +12,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"
 #include "widgets/ToolButton.h"
+#include "widgets/EditingHelper.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -144,13 +145,6 @@ TfrmFornitDett::TfrmFornitDett(QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(DBEdit1), static_cast<QWidget *>(DBEdit9), static_cast<QWidget *>(DBEdit10)})
         w->installEventFilter(this);
 
-    // The family's "Salva" saves without the transaction of this detail.
-    disconnect(spdSalva, nullptr, this, nullptr);
-    connect(spdSalva, &QToolButton::clicked, this, &TfrmFornitDett::spdSalvaClick);
-    // "Annulla" with Yes abandons the name typed too.
-    connect(spdAnnulla, &QToolButton::clicked, this, [this] {
-        if (!isVisible()) NomeFornitoreModificato = false;
-    });
     connect(spdStampa, &QToolButton::clicked, this, &TfrmFornitDett::spdStampaClick);
     connect(btnAssegnoFornitori, &QPushButton::clicked, this, &TfrmFornitDett::btnAssegnoFornitoriClick);
     connect(SpeedButton23, &QToolButton::clicked, this, &TfrmFornitDett::SpeedButton23Click);
@@ -171,8 +165,8 @@ qint64 TfrmFornitDett::idCorrente() const
 bool TfrmFornitDett::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == DBEdit1 && masterdata::modificaNome(e)) NomeFornitoreModificato = true;
-    if (watched == DBEdit9 && masterdata::uscitaUtente(e)) DBEdit9Exit();
-    if (watched == DBEdit10 && masterdata::uscitaUtente(e)) DBEdit10Exit();
+    if (watched == DBEdit9 && ui::uscitaUtente(e)) DBEdit9Exit();
+    if (watched == DBEdit10 && ui::uscitaUtente(e)) DBEdit10Exit();
     return forms::DetailForm::eventFilter(watched, e);
 }
 
@@ -214,13 +208,10 @@ void TfrmFornitDett::spdSalvaClick()
     DatiModificati = false;
 }
 
-void TfrmFornitDett::spdIndietroClick()
+bool TfrmFornitDett::eliminaInserimento()
 {
-    if (DatiModificati) {
-        spdSalvaClick();
-        if (SalvataggioFallito) return;
-    }
-    forms::DetailForm::spdIndietroClick();
+    NomeFornitoreModificato = false;
+    return forms::DetailForm::eliminaInserimento();
 }
 
 void TfrmFornitDett::btnAssegnoFornitoriClick()

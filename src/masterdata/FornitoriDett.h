@@ -42,8 +42,7 @@ public:
     bool NomeFornitoreModificato = false;
 
 public Q_SLOTS:
-    void spdSalvaClick();
-    void spdIndietroClick() override;
+    void spdSalvaClick() override;
     void spdStampaClick();
     void btnAssegnoFornitoriClick();
     void SpeedButton23Click();
@@ -52,6 +51,8 @@ public Q_SLOTS:
     void DBLookupComboBox3Click();
 
 protected:
+    // "Annulla" abandons the name typed too.
+    bool eliminaInserimento() override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:

@@ -83,8 +83,6 @@ ListaAnagrafica::ListaAnagrafica(Config config, Anagrafica anagrafica, QWidget *
     g->addWidget(BitBtn3, 1, col++);
     layoutPrincipale()->addWidget(gruppo);
 
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &ListaAnagrafica::spdAggiornaClick);
     connect(btImportaVCard, &QToolButton::clicked, this, &ListaAnagrafica::btImportaVCardClick);
     connect(btEsportaVCard, &QToolButton::clicked, this, &ListaAnagrafica::btEsportaVCardClick);
     connect(spdCopyEmail, &QToolButton::clicked, this, &ListaAnagrafica::spdCopyEmailClick);

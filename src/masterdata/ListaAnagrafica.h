@@ -77,7 +77,7 @@ public:
 public Q_SLOTS:
     void FiltraClick();
     void BitBtn3Click() override;
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
     void spdEmailClick();
     void spdCopyEmailClick();
     void btImportaVCardClick();

@@ -8,6 +8,7 @@
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
+#include "widgets/EditingHelper.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -31,7 +32,7 @@ protected:
     {
         ui::DBEdit::focusOutEvent(event);
         // A message box or a pop-up over the form does not leave the box.
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) m_form->DBEdit7Exit();
+        if (ui::uscitaUtente(event)) m_form->DBEdit7Exit();
     }
 
 private:

@@ -84,14 +84,9 @@ TForm2::TForm2(QWidget *parent)
         ToolBar2->addWidget(b)->setVisible(true);
     connect(spdCopia, &QToolButton::clicked, this, &TForm2::spdCopiaClick);
     connect(spdAumentaDiminuisci, &QToolButton::clicked, this, &TForm2::spdAumentaDiminuisciClick);
-    // The family's reload re-reads the list only; this one also the detail's lookups.
-    disconnect(spdAggiorna, &QToolButton::clicked, nullptr, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TForm2::spdAggiornaClick);
 
     // Grid menu: "Seleziona tutti i record" first, "Conta record" last.
     SelezionaTutti1->setText(QStringLiteral("Seleziona tutti i record"));
-    disconnect(SelezionaTutti1, &QAction::triggered, nullptr, nullptr);
-    connect(SelezionaTutti1, &QAction::triggered, this, &TForm2::SelezionaTutti1Click);
     PopupMenu1->removeAction(SelezionaTutti1);
     PopupMenu1->insertAction(SalvaGriglia1, SelezionaTutti1);
     ContaRecord1 = PopupMenu1->addAction(QStringLiteral("Conta record"), this, &TForm2::ContaRecord1Click);

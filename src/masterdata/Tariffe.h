@@ -58,10 +58,10 @@ public Q_SLOTS:
     void spdAvantiClick() override;
     void spdCopiaClick();
     void spdAumentaDiminuisciClick();
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
     void ContaRecord1Click();
     // From the first row, every row selected.
-    void SelezionaTutti1Click();
+    void SelezionaTutti1Click() override;
 
 protected:
     void primaDiAggiungere() override;

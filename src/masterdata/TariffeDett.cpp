@@ -33,7 +33,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override
     {
         ui::DBEdit::focusOutEvent(event);
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) m_form->DBEdit3Exit();
+        if (ui::uscitaUtente(event)) m_form->DBEdit3Exit();
     }
 
 private:

@@ -26,12 +26,12 @@ TfrmGrigliaAvvisi::TfrmGrigliaAvvisi(QWidget *parent)
               return c;
           }(),
           parent)
+{}
+
+void TfrmGrigliaAvvisi::DBGrid1TitleClick(const QString &campo)
 {
     // The grid shows only the beginning of each text, so a sort by it would look random.
-    disconnect(DBGrid1, &ui::DBGrid::titleClicked, this, nullptr);
-    connect(DBGrid1, &ui::DBGrid::titleClicked, this, [this](const QString &campo) {
-        if (campo.compare(QLatin1String("Testo"), Qt::CaseInsensitive) != 0) DBGrid1TitleClick(campo);
-    });
+    if (campo.compare(QLatin1String("Testo"), Qt::CaseInsensitive) != 0) forms::ListForm::DBGrid1TitleClick(campo);
 }
 
 // The grid shows the beginning of each text, not the whole memo.

@@ -18,6 +18,9 @@ class TfrmGrigliaAvvisi : public forms::ListForm {
 public:
     explicit TfrmGrigliaAvvisi(QWidget *parent = nullptr);
 
+public Q_SLOTS:
+    void DBGrid1TitleClick(const QString &campo) override;
+
 protected:
     void showEvent(QShowEvent *e) override;
 };

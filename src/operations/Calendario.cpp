@@ -54,12 +54,12 @@ TfrmCalendario::TfrmCalendario(QWidget *parent)
     DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Data avviso"), QStringLiteral("DataAvviso"));
     const auto lookup = [this](const char *nome, const char *etichetta, const char *campo, db::DataSource *lista,
                                const char *chiave, const char *testo, const char *listaForm, const char *apri,
-                               const char *aggiungi, const char *cosa) {
+                               const char *aggiungi, const char *cosa, std::function<void()> azioneApri = {}) {
         const LookupConPulsanti l =
             aggiungiLookup(QString::fromLatin1(nome), QString::fromUtf8(etichetta), QString::fromLatin1(campo), lista,
                            QString::fromLatin1(chiave), QString::fromLatin1(testo),
                            {QString::fromLatin1(listaForm),
-                            {QString::fromLatin1(apri), QStringLiteral("Modifica ") + QString::fromUtf8(cosa)},
+                            {QString::fromLatin1(apri), QStringLiteral("Modifica ") + QString::fromUtf8(cosa), std::move(azioneApri)},
                             {QString::fromLatin1(aggiungi), QStringLiteral("Aggiungi ") + QString::fromUtf8(cosa)}});
         l.modifica->setProperty("listaForm", QString::fromLatin1(listaForm));
         l.aggiungi->setProperty("listaForm", QString::fromLatin1(listaForm));
@@ -72,7 +72,9 @@ TfrmCalendario::TfrmCalendario(QWidget *parent)
     SpeedButton1 = tipologia.modifica;
     SpeedButton2 = tipologia.aggiungi;
     const LookupConPulsanti personale = lookup("DBLookupComboBox2", "Personale", "Personale_Id", form_DB->SourcePersonale, "Id",
-                                               "Personale", "frmGrigliaPersonale", "SpeedButton3", "SpeedButton4", "il Personale");
+                                               "Personale", "frmGrigliaPersonale", "SpeedButton3", "SpeedButton4", "il Personale",
+                                               // The staff member's record needs its sub-lists pointed first.
+                                               [this] { SpeedButton3Click(); });
     DBLookupComboBox2 = personale.lookup;
     SpeedButton3 = personale.modifica;
     SpeedButton4 = personale.aggiungi;
@@ -100,14 +102,6 @@ TfrmCalendario::TfrmCalendario(QWidget *parent)
     }
     DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Note"), QStringLiteral("Note"));
 
-    // This editor's save checks the notice date after storing: the family's save is replaced.
-    disconnect(spdSalva, nullptr, this, nullptr);
-    connect(spdSalva, &QToolButton::clicked, this, &TfrmCalendario::spdSalvaClick);
-    disconnect(spdAnnulla, nullptr, this, nullptr);
-    connect(spdAnnulla, &QToolButton::clicked, this, &TfrmCalendario::spdAnnullaClick);
-    // The staff member's record needs its sub-lists pointed first.
-    disconnect(SpeedButton3, nullptr, this, nullptr);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TfrmCalendario::SpeedButton3Click);
     connect(SpeedButton7, &QToolButton::clicked, this, &TfrmCalendario::SpeedButton7Click);
 
     connect(DBLookupComboBox2, &ui::DBLookupComboBox::picked, this, &TfrmCalendario::DBLookupComboBox2Click);
@@ -169,39 +163,22 @@ void TfrmCalendario::spdSalvaClick()
     DatiModificati = false;
 }
 
-void TfrmCalendario::spdIndietroClick()
+bool TfrmCalendario::eliminaInserimento()
 {
-    if (DatiModificati) {
-        spdSalvaClick();
-        if (SalvataggioFallito) return;
-    }
-    forms::DetailForm::spdIndietroClick();
-}
-
-void TfrmCalendario::spdAnnullaClick()
-{
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
-    DatiModificati = false;
     db::Query *q = dataset();
-    if (q->state() == db::Query::State::Insert) {
-        // Never stored: dropping the row is all; the row current before it is current again.
-        q->cancel();
-    } else {
-        if (q->isEditing()) q->cancel();
-        if (m_idNuovo > 0) {
-            try {
-                calendario::elimina(form_DB->Connessione, m_idNuovo);
-            } catch (const db::DbError &e) {
-                ui::reportDbError(e, this);
-                return;
-            }
-            const int posizione = q->currentIndex();
-            q->requery();
-            if (!q->isEmpty()) q->setCurrentIndex(qBound(0, posizione - 1, q->recordCount() - 1));
+    if (m_idNuovo > 0) {
+        try {
+            calendario::elimina(form_DB->Connessione, m_idNuovo);
+        } catch (const db::DbError &e) {
+            ui::reportDbError(e, this);
+            return false;
         }
+        const int posizione = q->currentIndex();
+        q->requery();
+        if (!q->isEmpty()) q->setCurrentIndex(qBound(0, posizione - 1, q->recordCount() - 1));
     }
     m_idNuovo = 0;
-    accept();
+    return true;
 }
 
 void TfrmCalendario::DBLookupComboBox2Click()

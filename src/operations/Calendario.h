@@ -25,17 +25,16 @@ public:
 public Q_SLOTS:
     // The day is required; after the entry is stored its notice date may not lie after the day
     // (the editor then stays open, the entry still marked modified).
-    void spdSalvaClick();
-    void spdIndietroClick() override;
-    // Removes the new entry: a row never stored is only dropped; a stored one is deleted by
-    // its own id, whatever row the list stands on.
-    void spdAnnullaClick();
+    void spdSalvaClick() override;
     void DBLookupComboBox2Click(); // the staff member's name copied
     void DBLookupComboBox3Click(); // the customer's document name copied
     void SpeedButton3Click();      // the staff member's record
     void SpeedButton7Click();      // the tariff picked from the price list
 
 protected:
+    // Removes the new entry: a row never stored is only dropped; a stored one is deleted by
+    // its own id, whatever row the list stands on.
+    bool eliminaInserimento() override;
     void showEvent(QShowEvent *e) override;
 
 private:

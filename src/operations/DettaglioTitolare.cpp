@@ -1,11 +1,11 @@
 #include "DettaglioTitolare.h"
 #include "CartellaDati.h"
 
-#include "common/GridLayouts.h"
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
+#include "forms/EditorDocumento.h"
 #include "forms/Family.h"
 #include "forms/Impaginazione.h"
 #include "forms/Registro.h"
@@ -84,22 +84,12 @@ DettaglioTitolare::Sotto DettaglioTitolare::sottoPagina(const SottoPagina &d)
     // The family's layout menu under the grid's own name, and the title-click sort.
     auto *menu = new QMenu(s.griglia);
     ui::DBGrid *g = s.griglia;
-    menu->addAction(QStringLiteral("Salva Griglia"), this,
-                    [g, nomeGriglia] { common::SalvaGriglia(nomeGriglia, *g, *form_DB->TableGriglie, false, NomeComputerLocale); });
-    menu->addAction(QStringLiteral("Elimina Colonna"), this, [g] {
-        const int col = g->selectedColumn();
-        if (col >= 0) g->removeColumn(col);
-    });
-    menu->addAction(QStringLiteral("Reset Griglia"), this, [g, nomeGriglia] {
-        common::CaricaGriglia(nomeGriglia, *g, *form_DB->TableGriglie, true, false, NomeComputerLocale);
-        common::SalvaGriglia(nomeGriglia, *g, *form_DB->TableGriglie, false, NomeComputerLocale);
-    });
+    menu->addAction(QStringLiteral("Salva Griglia"), this, [g, nomeGriglia] { forms::salvaLayoutGriglia(g, nomeGriglia); });
+    menu->addAction(QStringLiteral("Elimina Colonna"), this, [g] { forms::eliminaColonnaGriglia(g); });
+    menu->addAction(QStringLiteral("Reset Griglia"), this, [g, nomeGriglia] { forms::resetLayoutGriglia(g, nomeGriglia); });
     g->setPopupMenu(menu);
     db::DataSource *source = d.source;
-    connect(g, &ui::DBGrid::titleClicked, this, [source](const QString &campo) {
-        db::Query *q = source->dataset();
-        q->setSort(campo + (q->sort().endsWith(QLatin1String("ASC")) ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    });
+    connect(g, &ui::DBGrid::titleClicked, this, [source](const QString &campo) { forms::ordinaPerColonna(source->dataset(), campo); });
     m_gruppi << s.gruppo;
     return s;
 }

@@ -97,8 +97,6 @@ TfrmGrigliaPersonale::TfrmGrigliaPersonale(QWidget *parent)
 
     btnRequery = titolari::pulsanteRequery(this, [this] { btnRequeryClick(); });
     // "Ricarica" also re-reads the towns.
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaPersonale::spdAggiornaClick);
 }
 
 void TfrmGrigliaPersonale::svuotaRicerca()

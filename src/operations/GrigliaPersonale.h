@@ -46,7 +46,7 @@ public Q_SLOTS:
     void spdAvantiClick() override;
     void spdEliminaClick() override;
     void SpeedButton4Click() { spdAvantiClick(); }
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
     void btnRequeryClick();
     void btImportaVCardClick();
     void btEsportaVCardClick();

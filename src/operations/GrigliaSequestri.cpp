@@ -110,8 +110,6 @@ TfrmGrigliaSequestri::TfrmGrigliaSequestri(QWidget *parent)
     g->setColumnStretch(7, 1);
     layoutPrincipale()->addWidget(GroupBox1);
 
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaSequestri::spdAggiornaClick);
     connect(BitBtn3, &QToolButton::clicked, this, &TfrmGrigliaSequestri::BitBtn3Click);
     connect(BitBtn2, &QToolButton::clicked, this, &TfrmGrigliaSequestri::BitBtn2Click);
 }

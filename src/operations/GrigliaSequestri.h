@@ -55,7 +55,7 @@ public:
 public Q_SLOTS:
     void spdInserisciClick() override;
     void spdEliminaClick() override;
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
     void BitBtn2Click(); // "cerca"
     void BitBtn3Click() override; // "reset"
 

@@ -65,11 +65,6 @@ TfrmModificaCisterneRighe::TfrmModificaCisterneRighe(QWidget *parent)
     h->addWidget(SpeedButton2);
     aggiungiRiga(QString(), riga);
 
-    // The family's "Salva" and "Annulla" store and delete without moving the stock.
-    disconnect(spdSalva, nullptr, this, nullptr);
-    disconnect(spdAnnulla, nullptr, this, nullptr);
-    connect(spdSalva, &QToolButton::clicked, this, &TfrmModificaCisterneRighe::spdSalvaClick);
-    connect(spdAnnulla, &QToolButton::clicked, this, &TfrmModificaCisterneRighe::spdAnnullaClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmModificaCisterneRighe::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TfrmModificaCisterneRighe::SpeedButton2Click);
     completa();
@@ -127,27 +122,15 @@ void TfrmModificaCisterneRighe::spdSalvaClick()
     if (esito.differenza != 0) operazioni::rileggiCisterna();
 }
 
-void TfrmModificaCisterneRighe::spdIndietroClick()
+bool TfrmModificaCisterneRighe::eliminaInserimento()
 {
-    if (DatiModificati) {
-        spdSalvaClick();
-        if (SalvataggioFallito) return;
-    }
-    forms::DetailForm::spdIndietroClick();
-}
-
-void TfrmModificaCisterneRighe::spdAnnullaClick()
-{
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
-    DatiModificati = false;
     db::Query *q = dataset();
-    if (q->isEditing()) q->cancel();
     if (!q->isEmpty()) {
         const qint64 id = q->fieldByName(QStringLiteral("ID")).asLargeInt();
         if (operazioni::eliminaERileggi(this, q, [id] { return cisterne::eliminaCarico(form_DB->Connessione, id).salvato; }))
             operazioni::rileggiCisterna();
     }
-    forms::DetailForm::spdIndietroClick();
+    return true;
 }
 
 void TfrmModificaCisterneRighe::SpeedButton1Click()

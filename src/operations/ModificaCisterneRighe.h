@@ -23,14 +23,13 @@ public:
     QToolButton *SpeedButton2; // opens the linked invoice
 
 public Q_SLOTS:
-    void spdSalvaClick();
-    void spdIndietroClick() override;
-    // Removes the new load with what it moved (nothing: it was stored with no litres).
-    void spdAnnullaClick();
+    void spdSalvaClick() override;
     void SpeedButton1Click();
     void SpeedButton2Click();
 
 protected:
+    // Removes the new load with what it moved (nothing: it was stored with no litres).
+    bool eliminaInserimento() override;
     void showEvent(QShowEvent *e) override;
 };
 

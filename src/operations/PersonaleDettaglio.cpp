@@ -70,9 +70,6 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget *parent)
                                   QStyle::SP_FileIcon);
     inBarra({SpeedButton1});
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmPersonaleDettaglio::SpeedButton1Click);
-    // The save is this editor's own: its two checks, the post and the name into the calendar.
-    disconnect(spdSalva, nullptr, this, nullptr);
-    connect(spdSalva, &QToolButton::clicked, this, &TfrmPersonaleDettaglio::spdSalvaClick);
 
     auto edit = [this](const char *nome, const char *etichetta, const char *campo) {
         return aggiungiEdit(QString::fromLatin1(nome), QString::fromUtf8(etichetta), QString::fromLatin1(campo));

@@ -87,7 +87,7 @@ public:
     qint64 idPersonale() const;
 
 public Q_SLOTS:
-    void spdSalvaClick();
+    void spdSalvaClick() override;
     void spdIndietroClick() override;
     void PageControl1Change() override;
     void SpeedButton1Click();

@@ -57,16 +57,14 @@ TfrmRifornimentiDettaglio::TfrmRifornimentiDettaglio(QWidget *parent)
     const auto comune = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Comune"), QStringLiteral("Comune"),
                                        form_DB->Source8, QStringLiteral("COMUNE"), QStringLiteral("COMUNE"),
                                        {QStringLiteral("frmGrigliaComuni"),
-                                        {QStringLiteral("SpeedButton1"), QStringLiteral("Modifica il Comune")},
+                                        // The town is opened by its id, never by a name two towns may share.
+                                        {QStringLiteral("SpeedButton1"), QStringLiteral("Modifica il Comune"), [this] { SpeedButton1Click(); }},
                                         {QStringLiteral("SpeedButton2"), QStringLiteral("Aggiungi un Comune")}});
     DBLookupComboBox1 = comune.lookup;
     SpeedButton1 = comune.modifica;
     SpeedButton2 = comune.aggiungi;
     DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo"));
     DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Note"), QStringLiteral("Note"));
-    // The town is opened by its id, never by a name two towns may share.
-    disconnect(SpeedButton1, nullptr, this, nullptr);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TfrmRifornimentiDettaglio::SpeedButton1Click);
     connect(DBLookupComboBox1, &ui::DBLookupComboBox::picked, this, &TfrmRifornimentiDettaglio::DBLookupComboBox1Click);
     connect(DBLookupComboBox1, &ui::DBLookupComboBox::cleared, this, &TfrmRifornimentiDettaglio::DBLookupComboBox1Cancella);
     completa();

@@ -76,8 +76,6 @@ TfrmVetture::TfrmVetture(QWidget *parent)
 
     btnRequery = titolari::pulsanteRequery(this, [this] { btnRequeryClick(); });
     // "Ricarica" also re-reads the vehicle types.
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmVetture::spdAggiornaClick);
 }
 
 QString TfrmVetture::filtroRicerca() const

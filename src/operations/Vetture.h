@@ -27,7 +27,7 @@ public Q_SLOTS:
     void spdInserisciClick() override;
     void spdAvantiClick() override;
     void spdEliminaClick() override;
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
     void btnRequeryClick();
 };
 

@@ -73,11 +73,6 @@ TfrmVettureCarburante::TfrmVettureCarburante(QWidget *parent)
     for (ui::DBLookupComboBox *l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
         connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
 
-    // This editor's save moves the tank's stock with the row: the family's save is replaced.
-    disconnect(spdSalva, nullptr, this, nullptr);
-    connect(spdSalva, &QToolButton::clicked, this, &TfrmVettureCarburante::spdSalvaClick);
-    disconnect(spdAnnulla, nullptr, this, nullptr);
-    connect(spdAnnulla, &QToolButton::clicked, this, &TfrmVettureCarburante::spdAnnullaClick);
     connect(Button1, &QToolButton::clicked, this, &TfrmVettureCarburante::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TfrmVettureCarburante::Button2Click);
 }
@@ -169,21 +164,9 @@ void TfrmVettureCarburante::spdSalvaClick()
     DatiModificati = false;
 }
 
-void TfrmVettureCarburante::spdIndietroClick()
+bool TfrmVettureCarburante::eliminaInserimento()
 {
-    if (DatiModificati) {
-        spdSalvaClick();
-        if (SalvataggioFallito) return;
-    }
-    accept();
-}
-
-void TfrmVettureCarburante::spdAnnullaClick()
-{
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
-    DatiModificati = false;
     db::Query *q = dataset();
-    if (q->isEditing()) q->cancel();
     if (!q->isEmpty()) {
         // Through the refuelling's delete: whatever litres it holds go back to its tank.
         const qint64 id = q->fieldByName(QStringLiteral("ID")).asLargeInt();
@@ -194,7 +177,7 @@ void TfrmVettureCarburante::spdAnnullaClick()
         q->requery();
         if (!q->isEmpty()) q->setCurrentIndex(qBound(0, posizione - 1, q->recordCount() - 1));
     }
-    accept();
+    return true;
 }
 
 std::optional<double> TfrmVettureCarburante::prezzoDellaVettura()

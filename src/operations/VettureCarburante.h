@@ -36,13 +36,13 @@ public:
     QList<QToolButton *> pulsantiLookup;
 
 public Q_SLOTS:
-    void spdSalvaClick();
-    void spdIndietroClick() override;
-    void spdAnnullaClick();
+    void spdSalvaClick() override;
     void Button1Click();
     void Button2Click();
 
 protected:
+    // "Annulla": the new refuelling deleted, its litres back to its tank.
+    bool eliminaInserimento() override;
     void showEvent(QShowEvent *e) override;
 
 private:

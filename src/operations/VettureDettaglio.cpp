@@ -24,6 +24,7 @@
 #include "widgets/DBText.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
+#include "widgets/EditingHelper.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -160,10 +161,7 @@ void TfrmVettureDettaglio::showEvent(QShowEvent *e)
 bool TfrmVettureDettaglio::eventFilter(QObject *watched, QEvent *e)
 {
     // Leaving the field, not the window (another window coming up, the editor closing).
-    if (watched == DBEdit1 && e->type() == QEvent::FocusOut) {
-        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) DBEdit1Exit();
-    }
+    if (watched == DBEdit1 && ui::uscitaUtente(e)) DBEdit1Exit();
     return forms::DetailForm::eventFilter(watched, e);
 }
 

@@ -48,15 +48,6 @@ namespace {
 
 const QString kErrore = QStringLiteral("Messaggio di errore");
 
-// The focus left a field because the user moved on (not because a message box or a pop-up
-// took the window's focus).
-bool uscitaUtente(QEvent *e)
-{
-    if (e->type() != QEvent::FocusOut) return false;
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 // The instalments' Tipo and the document's own cash-book Tipo of each purchase kind.
 QString tipoRata(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("B") : QStringLiteral("C"); }
 QString tipoPrimaNota(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("4") : QStringLiteral("3"); }
@@ -114,9 +105,6 @@ EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
     if (!m_tipo.stessoProgressivo) m_tipo.stessoProgressivo = acquisti::stessoProgressivo;
     if (!m_tipo.avvisoProgressivo) m_tipo.avvisoProgressivo = acquisti::avvisoProgressivo;
     aggiungiInBarra({creaPrimaNota()});
-    // "Annulla" removes the whole document through its service, whoever opened the editor.
-    disconnect(spdAnnulla, nullptr, this, nullptr);
-    connect(spdAnnulla, &QToolButton::clicked, this, &EditorAcquisto::spdAnnullaClick);
 
     creaTestata();
     aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("   Righe   "));
@@ -246,8 +234,8 @@ void EditorAcquisto::creaPaginaRighe()
 {
     const Righe r = EditorDocumento::creaPaginaRighe();
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    SpeedButton9 = r.pulsanti.at(2);
-    SpeedButton3 = r.pulsanti.at(3);
+    SpeedButton9 = r.pulsante(QStringLiteral("SpeedButton9"));
+    SpeedButton3 = r.pulsante(QStringLiteral("SpeedButton3"));
     DBGrid1 = grigliaRighe;
     QFont grassetto = DBGrid1->horizontalHeader()->font();
     grassetto.setBold(true);
@@ -284,7 +272,7 @@ void EditorAcquisto::showEvent(QShowEvent *e)
 
 bool EditorAcquisto::eventFilter(QObject *watched, QEvent *e)
 {
-    if (uscitaUtente(e)) {
+    if (ui::uscitaUtente(e)) {
         if ((watched == DBEdit2 || watched == DBEdit3) && m_tipo.controllaDuplicati) Button1Click();
         else if (watched == DBEdit9) DBEdit9Exit();
         else if (watched == DBEdit7 && DatiModificati && m_tipo.ricalcolaRitenuta) RicalcolaTotaliCarico();
@@ -463,24 +451,21 @@ void EditorAcquisto::DBGrid1TitleClick(const QString &campo) { titoloRighe(campo
 
 // ---------------------------------------------------------------- ways out
 
-void EditorAcquisto::spdAnnullaClick()
+bool EditorAcquisto::eliminaInserimento()
 {
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
-    db::Query *q = dataset();
-    if (q->isEditing()) q->cancel();
+    // The whole document goes through its service, whoever opened the editor.
     const qint64 id = idDocumento();
     try {
         if (id > 0 && m_tipo.elimina) m_tipo.elimina(form_DB->Connessione, id);
     } catch (const db::DbError &e) {
         // Nothing was deleted: the document stays open as it is.
         ui::reportDbError(e, this);
-        return;
+        return false;
     }
-    DatiModificati = false;
-    q->requery();
+    dataset()->requery();
     righe->rileggi();
     if (scadenze) scadenze->rileggi();
-    accept();
+    return true;
 }
 
 void EditorAcquisto::PageControl1Change()

@@ -177,7 +177,7 @@ public Q_SLOTS:
     // method, schedule rebuilt; stored together.
     void DBLookupComboBox2Click();
     void DBLookupComboBox2KeyDown();
-    void DBLookupComboBox6Click();
+    virtual void DBLookupComboBox6Click();
     void SpeedButton8Click();
     // The number-and-date warning; the progressive's warning.
     void Button1Click();
@@ -191,11 +191,11 @@ public Q_SLOTS:
     void SpeedButton9Click();
     void SpeedButton3Click();
     void DBGrid1TitleClick(const QString &campo);
-    // "Annulla" of a new document: it goes with everything that depends on it.
-    void spdAnnullaClick();
     void PageControl1Change() override;
 
 protected:
+    // "Annulla" of a new document: it goes with everything that depends on it.
+    bool eliminaInserimento() override;
     const TipoAcquisto &tipoAcquisto() const { return m_tipo; }
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;

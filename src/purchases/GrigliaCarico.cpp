@@ -51,8 +51,6 @@ TfrmGrigliaCarico::TfrmGrigliaCarico(QWidget *parent)
 
     for (QLineEdit *e : {Edit1, Edit2, static_cast<QLineEdit *>(maskDaData), static_cast<QLineEdit *>(maskAData)})
         connect(e, &QLineEdit::textChanged, this, &TfrmGrigliaCarico::Edit1Change);
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaCarico::spdAggiornaClick);
     impostaTasti({}, Edit1);
 }
 

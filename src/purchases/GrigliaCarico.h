@@ -56,7 +56,7 @@ public Q_SLOTS:
     void spdEliminaClick() override;
     // Re-points the editor's rows and instalments on the current invoice.
     void btnRequeryClick() override;
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
 
 protected:
     void cerca() override { Edit1Change(); }

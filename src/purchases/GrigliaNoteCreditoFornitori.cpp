@@ -55,8 +55,6 @@ TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent
         connect(e, &QLineEdit::textChanged, this, &TfrmGrigliaNoteCreditoFornitori::Edit2Change);
     connect(DBLookupComboBox1, &QComboBox::activated, this, &TfrmGrigliaNoteCreditoFornitori::Edit2Change);
     DBLookupComboBox1->installEventFilter(this);
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaNoteCreditoFornitori::spdAggiornaClick);
     impostaTasti({}, DBLookupComboBox1);
 }
 

@@ -38,7 +38,7 @@ public Q_SLOTS:
     void spdEliminaClick() override;
     // The editor's rows and instalments pointed at the current note.
     void btnRequeryClick() override;
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -148,19 +148,12 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(QWidget *parent) : acquisti::
         if (campo) campo->setParent(riferimento->parentWidget());
         campi->insertRow(riga, etichetta, campo);
     }
-    // The note's own bank is chosen, not added or edited from here; its instalments keep the
-    // order they are read in.
+    // The note's own bank is chosen, not added or edited from here.
     SpeedButton5->hide();
     SpeedButton1->hide();
-    disconnect(DBGrid3, &ui::DBGrid::titleClicked, this, nullptr);
     SpeedButton15->setText(QStringLiteral("Trova"));
     SpeedButton15->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    // Where this note differs, its own handlers.
-    disconnect(spdSalva, nullptr, this, nullptr);
-    connect(spdSalva, &QToolButton::clicked, this, &TfrmNotaCreditoFornitore::spdSalvaClick);
-    disconnect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, nullptr);
-    connect(DBLookupComboBox6, &ui::DBLookupComboBox::picked, this, &TfrmNotaCreditoFornitore::DBLookupComboBox6Click);
     connect(btnTrovaFattura, &QPushButton::clicked, this, &TfrmNotaCreditoFornitore::Button1Click);
     connect(btnImporta, &QPushButton::clicked, this, &TfrmNotaCreditoFornitore::btnImportaClick);
 }
@@ -190,6 +183,8 @@ void TfrmNotaCreditoFornitore::PageControl1Change()
 }
 
 void TfrmNotaCreditoFornitore::SpeedButton8Click() { RicalcolaTotaliCarico(); }
+
+void TfrmNotaCreditoFornitore::DBGrid3TitleClick(const QString &) {}
 
 void TfrmNotaCreditoFornitore::DBLookupComboBox6Click()
 {

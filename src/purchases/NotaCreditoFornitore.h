@@ -31,14 +31,16 @@ public:
 public Q_SLOTS:
     // The checks in this note's order (unless saving without them), then, only when the note was
     // modified, the header stored with Carico and FattNota set.
-    void spdSalvaClick();
+    void spdSalvaClick() override;
     void spdIndietroClick() override;
     void PageControl1Change() override;
     // The totals from the stored rows, stored with the instalments updated (one transaction).
     void SpeedButton8Click();
     // Payment method chosen: the note stored without checks with its schedule rebuilt, one
     // transaction; "No" to the paid instalments' question stores nothing.
-    void DBLookupComboBox6Click();
+    void DBLookupComboBox6Click() override;
+    // The instalments keep the order they are read in: a title click does not sort them.
+    void DBGrid3TitleClick(const QString &campo) override;
     // "Trova Fattura": the purchase invoice the note corrects, among its supplier's.
     void Button1Click();
     // "Importa Righe": the reference invoice's rows copied into the note, one transaction.

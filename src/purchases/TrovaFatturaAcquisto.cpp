@@ -36,8 +36,6 @@ TfrmTrovaFatturaAcquisto::TfrmTrovaFatturaAcquisto(QWidget *parent)
     // shown again with the toolbar.
     for (QAction *a : ToolBar2->actions())
         if (ToolBar2->widgetForAction(a) != spdIndietro) a->setVisible(false);
-    disconnect(spdIndietro, nullptr, this, nullptr);
-    connect(spdIndietro, &QToolButton::clicked, this, &TfrmTrovaFatturaAcquisto::Indietro);
 }
 
 void TfrmTrovaFatturaAcquisto::spdAvantiClick()
@@ -46,7 +44,7 @@ void TfrmTrovaFatturaAcquisto::spdAvantiClick()
     accept();
 }
 
-void TfrmTrovaFatturaAcquisto::Indietro() { reject(); }
+void TfrmTrovaFatturaAcquisto::spdIndietroClick() { reject(); }
 
 void TfrmTrovaFatturaAcquisto::reject()
 {

@@ -17,7 +17,8 @@ public:
 public Q_SLOTS:
     // The double click: a choice, even on an empty list (a caller that needs a row tests for one).
     void spdAvantiClick() override;
-    void Indietro();
+    // "Indietro": no choice.
+    void spdIndietroClick() override;
 
 protected:
     void reject() override; // Escape: as "Indietro"

@@ -121,7 +121,7 @@ void TForm7::creaBarra()
          {QStringLiteral("SpeedButton3"), QStringLiteral("Salva"), QString(), "document-save", QStyle::SP_DialogSaveButton},
          false,
          8,
-         "spdFatturaXmlClick()"});
+         [this] { spdFatturaXmlClick(); }});
     std::tie(spdStampa, spdFatturaXml, SpeedButton3) = std::tuple(b.stampa, b.xml, b.totali);
 }
 

@@ -1,55 +1,42 @@
-// `EditorFattura` (the header's third of `TForm7`, help 5500): the tool bar (prima nota, Stampa,
-// Esporta xml, the hidden totals' "Salva"; a button whose slot is not built is disabled), "Testata"
-// in two columns (the family's declarations, `masterdata::dueColonne`), the "Pagamenti" group
-// (`vendite::EditorConScadenze::aggiungiPagamenti`: bank, payment method, the instalment grid
-// with its buttons and menu on "Form7_DBGrid3"), the seizure button beside "Data uscita", "Altro"
-// in `GroupBox7`. The save is the family's with the four required
-// fields in the program's order (the customer keeps the focus where it was), `primaDiSalvare`
-// writing `ConaiAssolto` and `Carico` false. The payment-method choice saves without checks and
-// then rebuilds the schedule (`scadenze::generaScadenze`), asking before paid instalments are
-// discarded; the customer choice copies name, split payment and format and, with the customer's
-// method, runs it. Backspace/Delete in the lookups clears their columns (the bank also from the
-// instalments, the method deletes the instalments through `scadenze::eliminaScadenze`, asking
-// before paid ones go; the series is no change of the invoice). Leaving the date, number or series
-// of a changed invoice runs `VerificaDataPrecedente` (a warning only). "Calcola" counts both days.
-// A page change saves a changed invoice; a failed save hides the group boxes of the other pages and
-// brings "Testata" back. "Stampa" posts a changed invoice without checks (the flag stays) and
-// prints code 8. Number boxes take only digits (amounts a decimal separator too). The lookups
-// "Cliente", "Tipo Fatturazione", "Tariffa", "Luogo di fermo" and "Destinazione" keep their keys
-// (no Enter/Up/Down navigation); "Scissione pagamenti" does not mark the invoice modified.
+// `TForm7` (`EditorFattura`, help 5500): the sales invoice's declaration on the sales base
+// (`vendite::EditorVendita`, frame `forms::EditorDocumento`) and its own behaviour, in three files.
 //
-// `EditorFatturaPagine` (the third file of `TForm7`): the seizure button `btnSequestri` (plate and
-// dates through `daSequestro`, the seizure's number as the customer order when there is none); the
-// pages "Ordini" (`GroupBox3`, `vendite::gruppoConBarra`), "Accompagnatoria" (`GroupBox4`, four
-// lookups on `Table3`), "Importazioni" (`GroupBox6`) and "Allegati" (`GroupBox8`);
-// `ricaricaPreventivi()`. "prima nota" is the frame's (`Tipo::primaNota` '1'). The quote import and
-// its undo are the `PreventiFattura` services run inside the frame's `aggiornaDocumento`, so the rows,
-// the quote's mark, the totals and the instalments are one transaction; the instalment delete is
-// `eliminaScadenza`. Forms of other
-// folders (`frmScadenziarioDettaglio`, `frmGrigliaSequestri`, `frmGrigliaPersonale`,
-// `frmPersonaleDettaglio`) and `CassaDettaglio` are reached through the registry by name; each
-// showing of the editor disables the buttons whose form is not created, so no instalment is stored
-// that no detail can show. The carriage-term and appearance "+" begin a blank row and show their
-// form on it (`frmPorto` saves on "Indietro", `frmAspetto` with "salva"); the lookup then offers
-// the new term. `ModificaOrdiniClienti` (`frmModificaOrdiniClienti`, "Ordini Clienti") and
-// `ModificaAllegati` (`frmModifica_Fattura_Allegati`, "Allegati", help 800) are details on
-// `TableOrdiniClienti` and `TableFatturaAllegati`. A new order is stored marked modified, so
-// "Indietro" completes it or keeps the form open until "Annulla" removes it; an order's date box
-// holding a text that is no date counts as a missing date (the field would refuse it and the old
-// date be stored); a new attachment shown with `mostraNuovo()` and left with "Indietro" before
-// anything was typed or chosen is deleted again, so no attachment without name and path is left for
-// the e-invoice export. The credit note's "Aggiungi" shows "Annulla" as the invoice's does: the
-// credit note's own description gives none, and an attachment begun with a name but no file to give
-// would be a dead end otherwise. Tests: tests/sales/tst_paginefattura and tst_ordiniallegati
-// (`FixturePagine`: the small archive, the side datasets pointed at an invoice, and a stand-in
-// instalment detail registered only while the program has none).
+// `EditorFattura.cpp`: the kind (`tipoFattura`: header `Table3`, rows `Table4` by `Idx`, the
+// instalments "F", cash-book row "1", the rows page, "Annulla" through the list), the tool bar
+// (prima nota, Stampa code 8, Esporta xml, the hidden totals' button), "Testata" in two columns,
+// the "Pagamenti" group (`aggiungiPagamenti`, grid layout "Form7_DBGrid3"), "Altro" in
+// `GroupBox7`. The save is the family's: the four required fields in the program's order,
+// `primaDiSalvare` writing `ConaiAssolto` and `Carico` false. The payment method chosen stores
+// header and schedule in one service call (`cambiaPagamento`, paid instalments asked about
+// first); a customer chosen copies name, split payment and format and, with the customer's
+// method, runs it; Backspace/Delete in the method empties it (`svuotaPagamento`). Leaving the
+// date, number or series of a changed invoice runs `VerificaDataPrecedente` (a warning only).
+// "Calcola" counts both days. A page change saves a changed invoice; a failed save hides the
+// other pages' groups and brings "Testata" back. "Scissione pagamenti" does not mark the invoice
+// modified; "Cliente", "Tipo Fatturazione", "Tariffa", "Luogo di fermo" and "Destinazione" keep
+// their keys (no Enter/Up/Down navigation).
 //
-// `TForm7` rows page (`EditorFatturaRighe.cpp`): the frame's rows page declared in `tipoFattura`
-// (`GroupBox2`, "Elimina", "Aggiungi Supplemento", "Aggiungi Tariffa", "Spese di Trasporto", "Spese
-// di Incasso", "Articolo non in archivio", "Modifica", `DBGrid2` on `Source4`, layout
-// "Form7_DBGrid2"), the tariff buttons `SpeedButton15`/`SpeedButton14` and the sales editors'
-// price-list pick and special rows (`vendite::EditorVendita`). `SpeedButton3Click` (the totals) is
-// the frame's `aggiornaDocumento({})`: totals and instalments stored together.
+// `EditorFatturaPagine.cpp`: the seizure button `btnSequestri` (plate and dates through
+// `daSequestro`, the seizure's number as the customer order when there is none); the pages
+// "Ordini" (`GroupBox3`), "Accompagnatoria" (`GroupBox4`), "Importazioni" (`GroupBox6`: the quote
+// import and its undo, the `PreventiFattura` services run inside the frame's `aggiornaDocumento`,
+// so the rows, the quote's mark, the totals and the instalments are one transaction;
+// `ricaricaPreventivi()`) and "Allegati" (`GroupBox8`). Buttons whose form the program has not
+// created are off at each showing, so no instalment is stored that no detail can show. Tests:
+// tests/sales/tst_paginefattura and tst_ordiniallegati.
+//
+// `EditorFatturaPagine.cpp`: the seizure button `btnSequestri` (plate and dates through
+// `daSequestro`, the seizure's number as the customer order when there is none); the pages
+// "Ordini" (`GroupBox3`), "Accompagnatoria" (`GroupBox4`), "Importazioni" (`GroupBox6`: the quote
+// import and its undo through the `PreventiFattura` services, `ricaricaPreventivi()`) and
+// "Allegati" (`GroupBox8`). Buttons whose form the program has not created are off at each
+// showing, so no instalment is stored that no detail can show. Tests:
+// tests/sales/tst_paginefattura and tst_ordiniallegati.
+//
+// `EditorFatturaRighe.cpp`: the rows page declared in `tipoFattura` (`GroupBox2`, its buttons
+// taken by name, `DBGrid2` on `Source4`, layout "Form7_DBGrid2"), the tariff buttons and the sales
+// editors' price-list pick and special rows. `SpeedButton3Click` (the totals) is the frame's
+// `aggiornaDocumento({})`: totals and instalments stored together.
 #pragma once
 #include <functional>
 // The sales-invoice editor: one invoice of Table3 (its header on seven pages), its rows (Table4),

@@ -12,9 +12,9 @@ void TForm7::creaPaginaRighe()
 {
     const Righe r = EditorDocumento::creaPaginaRighe();
     GroupBox2 = static_cast<QGroupBox *>(r.gruppo);
-    spdInserisciSupplementi = r.pulsanti.at(1);
-    SpeedButton1 = r.pulsanti.at(3);
-    SpeedButton25 = r.pulsanti.at(4);
+    spdInserisciSupplementi = r.pulsante(QStringLiteral("spdInserisciSupplementi"));
+    SpeedButton1 = r.pulsante(QStringLiteral("SpeedButton1"));
+    SpeedButton25 = r.pulsante(QStringLiteral("SpeedButton25"));
     DBGrid2 = grigliaRighe;
     aggiungiPulsantiTariffe(r);
     connect(spdInserisciSupplementi, &QToolButton::clicked, this, &TForm7::spdInserisciSupplementiClick);

@@ -116,9 +116,6 @@ TfrmNotaCredito::TfrmNotaCredito(QWidget *parent)
     eccezioniEditing();
     // The page change warns; it never saves.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmNotaCredito::PageControl1Change);
-    // The hidden "salva" runs this editor's own save.
-    disconnect(spdSalva, nullptr, this, nullptr);
-    connect(spdSalva, &QToolButton::clicked, this, &TfrmNotaCredito::spdSalvaClick);
     setMinimumSize(900, 640);
     resize(1100, 700);
 }
@@ -133,7 +130,7 @@ void TfrmNotaCredito::creaBarra()
          {QStringLiteral("SpeedButton10"), QStringLiteral("Totali"), QString(), "document-save", QStyle::SP_DialogSaveButton},
          true,
          4,
-         "spdFatturaElettronicaClick()"});
+         [this] { spdFatturaElettronicaClick(); }});
     std::tie(SpeedButton8, spdFatturaElettronica, SpeedButton10) = std::tuple(b.stampa, b.xml, b.totali);
     spdSalva->setToolTip(QStringLiteral("Sava le modifiche effettuate"));
 }

@@ -75,7 +75,7 @@ public:
 public Q_SLOTS:
     // The checks (date, payment method, number, customer, in this order) unless saving without
     // them, then, only when the credit note was modified, the header stored.
-    void spdSalvaClick();
+    void spdSalvaClick() override;
     void spdIndietroClick() override;
     // The payment method was chosen: header and schedule stored together, the credit note left
     // marked modified.

@@ -19,8 +19,8 @@ void TfrmNotaCredito::creaPaginaRighe()
 {
     const Righe r = EditorDocumento::creaPaginaRighe();
     GroupBox2 = static_cast<QGroupBox *>(r.gruppo);
-    SpeedButton11 = r.pulsanti.at(2);
-    SpeedButton25 = r.pulsanti.at(3);
+    SpeedButton11 = r.pulsante(QStringLiteral("SpeedButton11"));
+    SpeedButton25 = r.pulsante(QStringLiteral("SpeedButton25"));
     DBGrid1 = grigliaRighe;
     DBText4 = rigaTotale(r, -1, QStringLiteral("DBText4"), QStringLiteral("Totale nota di Credito"), QStringLiteral("TotFattura"), 100);
     connect(spdInserisciDett, &QToolButton::clicked, this, &TfrmNotaCredito::spdInserisciDettClick);

@@ -130,9 +130,6 @@ void TfrmPreventivi::creaBarra()
                                   QStyle::SP_FileIcon);
     aggiungiInBarra({SpeedButton3});
     connect(SpeedButton3, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton3Click);
-    // The quote's own "Annulla": the list deletes the quote with its rows and seizure links.
-    disconnect(spdAnnulla, nullptr, this, nullptr);
-    connect(spdAnnulla, &QToolButton::clicked, this, &TfrmPreventivi::spdAnnullaClick);
 }
 
 void TfrmPreventivi::creaTestata()
@@ -215,12 +212,6 @@ void TfrmPreventivi::creaTestata()
         connect(l, &ui::DBLookupComboBox::picked, this, [this] { DatiModificati = true; });
         connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
     }
-    // The family's buttons beside the lookup open the customer and add one; these are the
-    // handlers other forms call by name.
-    disconnect(SpeedButton8, nullptr, this, nullptr);
-    disconnect(SpeedButton9, nullptr, this, nullptr);
-    connect(SpeedButton8, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton8Click);
-    connect(SpeedButton9, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton9Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton1Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TfrmPreventivi::SpeedButton5Click);
     connect(btnSequestri, &QToolButton::clicked, this, &TfrmPreventivi::btnSequestriClick);
@@ -262,21 +253,10 @@ void TfrmPreventivi::SpeedButton8Click() { modificaDaLookup(DBLookupComboBox2); 
 
 void TfrmPreventivi::SpeedButton9Click() { aggiungiDaLookup(DBLookupComboBox2); }
 
-void TfrmPreventivi::SpeedButton1Click()
-{
-    QWidget *dettaglio = creata("frmPersonaleDettaglio");
-    if (!dettaglio || dataset()->isEmpty()) return;
-    const qint64 id = dataset()->fieldByName(QStringLiteral("Personale_ID")).asLargeInt();
-    if (id < 1 || !form_DB->TablePersonale->locate(QStringLiteral("Id"), id)) return;
-    vendite::mostraModale(dettaglio);
-}
+// The staff buttons are the sales editors' own.
+void TfrmPreventivi::SpeedButton1Click() { SpeedButton24Click(); }
 
-void TfrmPreventivi::SpeedButton5Click()
-{
-    QWidget *lista = creata("frmGrigliaPersonale");
-    if (auto *l = qobject_cast<forms::ListForm *>(lista)) l->spdInserisciClick();
-    else if (lista) QMetaObject::invokeMethod(lista, "spdInserisciClick");
-}
+void TfrmPreventivi::SpeedButton5Click() { SpeedButton23Click(); }
 
 void TfrmPreventivi::btnSequestriClick() { daSequestro(QStringLiteral("Targa1")); }
 
@@ -287,23 +267,7 @@ void TfrmPreventivi::Button1Click()
     calcolaGiorni();
 }
 
-bool TfrmPreventivi::dateValide()
-{
-    for (ui::DBEdit *e : {DBEdit3, DBEdit8, DBEdit9}) {
-        const QString testo = e->text().trimmed();
-        bool ok = true;
-        if (!testo.isEmpty()) db::toCanonicalValue(testo, &ok);
-        if (ok) continue;
-        forms::avvisa(this, QStringLiteral("Attenzione data non valida: %1").arg(testo), config().captionErrore);
-        {
-            const QSignalBlocker quiet(PageControl1);
-            PageControl1->setCurrentIndex(0);
-        }
-        e->setFocus();
-        return false;
-    }
-    return true;
-}
+bool TfrmPreventivi::dateValide() { return DetailForm::dateValide({DBEdit3, DBEdit8, DBEdit9}, config().captionErrore); }
 
 bool TfrmPreventivi::controllaSalvataggio() { return dateValide(); }
 
@@ -313,29 +277,23 @@ void TfrmPreventivi::SpeedButton3Click()
     if (q->isEmpty()) return;
     // What is printed is what the quote shows; the checks run when the editor is left. A date
     // typed wrong is said first: the print would show the stored one.
-    if (DatiModificati && (!dateValide() || !common::SalvaRecord(*q, QStringLiteral("Id")))) return;
-    CodiceStampa = 5;
-    form_DB->Button2Click();
+    if (DatiModificati && !dateValide()) return;
+    stampa(5);
 }
 
-void TfrmPreventivi::spdAnnullaClick()
+bool TfrmPreventivi::eliminaInserimento()
 {
-    if (!forms::chiedi(this, QStringLiteral("Sei sicuro di voler annullare l'inserimento ?"))) return;
-    DatiModificati = false;
-    db::Query *q = dataset();
-    // What was typed into the new quote goes with it: nothing of it is posted first.
-    if (q->isEditing()) q->cancel();
+    // The list deletes the quote with its rows and seizure links.
     if (auto *lista = qobject_cast<forms::ListForm *>(creata("frmGrigliaPreventivi"))) {
         EliminaSenzaConferma = true;
         lista->spdEliminaClick();
         EliminaSenzaConferma = false;
     } else {
         // Without the quote list (a program still being built) the stored header goes alone.
-        common::EliminaRecord(*q, QStringLiteral("ID"));
+        common::EliminaRecord(*dataset(), QStringLiteral("ID"));
     }
-    DatiModificati = false;
     SalvataggioFallito = false;
-    spdIndietroClick();
+    return true;
 }
 
 void TfrmPreventivi::PageControl1Change()

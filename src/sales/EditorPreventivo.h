@@ -8,8 +8,8 @@
 // `frmModificaPreventiviRighe` is not created. Rows from the price list take the header's CURRENT
 // customer and date (`righeDaTariffePreventivo`); every action on the rows, the free row
 // (`rigaLiberaPreventivo`) included, is one transaction with the quote's totals through the frame's
-// `aggiornaDocumento` over `vendite::salvaRighePreventivo` (`aggiornaPreventivo` is its name for
-// the row editor). The customer pick takes only the customer's key and name. Tests:
+// `aggiornaDocumento` over `vendite::salvaRighePreventivo`, the row editor's included (the row
+// core's save). The customer pick takes only the customer's key and name. Tests:
 // tests/sales/tst_grigliapreventivi, tst_righepreventivo, tst_preventivointero over
 // `FixturePreventivi`; tests/forms `TestNucleoDocumenti` (the quote's rows in the core's tables).
 #pragma once
@@ -76,12 +76,12 @@ public Q_SLOTS:
     void Button1Click();
     // Prints the quote (a changed quote is stored first, without the checks).
     void SpeedButton3Click();
-    // A new quote abandoned: the quote list deletes it with its rows.
-    void spdAnnullaClick();
     // The rows page is reached only by a stored quote with a customer and a number.
     void PageControl1Change() override;
 
 protected:
+    // A new quote abandoned: the quote list deletes it with its rows.
+    bool eliminaInserimento() override;
     // The typed dates must be dates (after the required fields).
     bool controllaSalvataggio() override;
 
@@ -101,11 +101,6 @@ public:
     QLabel *DBTextTotale = nullptr;                 // TotalePreventivo of Table16
     QToolButton *SpeedButton4 = nullptr;            // "Supplementi"
     ui::DBGrid *DBGrid1 = nullptr;                  // the rows, on Table11
-
-    // One user action on the rows, one transaction (aggiornaDocumento): `scrivi` (a row's post,
-    // a row's delete; false with `errore` when refused), the header's pending changes and the
-    // quote's totals. False when nothing was stored (the message shown).
-    bool aggiornaPreventivo(const std::function<bool(QString &errore)> &scrivi);
 
 public Q_SLOTS:
     // The quote's totals from its stored rows, stored in the quote with what the header holds

@@ -15,7 +15,7 @@ void TfrmPreventivi::creaPaginaRighe()
 {
     const Righe r = EditorDocumento::creaPaginaRighe();
     GroupBox1 = static_cast<QGroupBox *>(r.gruppo);
-    SpeedButton4 = r.pulsanti.at(1);
+    SpeedButton4 = r.pulsante(QStringLiteral("SpeedButton4"));
     DBGrid1 = grigliaRighe;
     // "Totale Preventivo" in bold, between the tool bar and the grid.
     DBTextTotale = rigaTotale(r, 1, QStringLiteral("DBTextTotale"), QStringLiteral("Totale Preventivo"),
@@ -28,8 +28,6 @@ void TfrmPreventivi::creaPaginaRighe()
     connect(spdInserisciDett, &QToolButton::clicked, this, &TfrmPreventivi::spdInserisciDettClick);
     connect(spdArticoloNonArchivio, &QToolButton::clicked, this, &TfrmPreventivi::spdArticoloNonArchivioClick);
 }
-
-bool TfrmPreventivi::aggiornaPreventivo(const std::function<bool(QString &errore)> &scrivi) { return aggiornaDocumento(scrivi); }
 
 void TfrmPreventivi::RicalcolaTotaliPreventivo() { aggiornaDocumento({}); }
 

@@ -96,9 +96,7 @@ bool EditorVendita::eventFilter(QObject *watched, QEvent *e)
 {
     auto *w = qobject_cast<QWidget *>(watched);
     if (w && m_senzaNavigazione.contains(w)) {
-        const bool uscitaVera = e->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(e)->reason() != Qt::ActiveWindowFocusReason
-                                && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason;
-        if (e->type() == QEvent::FocusIn || uscitaVera) {
+        if (e->type() == QEvent::FocusIn || ui::uscitaUtente(e)) {
             // A message box or a pop-up taking the focus leaves the colour as it is.
             forms::coloreFuoco(w, e->type() == QEvent::FocusIn);
         } else if (e->type() == QEvent::KeyPress) {
@@ -107,11 +105,8 @@ bool EditorVendita::eventFilter(QObject *watched, QEvent *e)
             if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab && tasto) DatiModificati = true;
         }
     }
-    if (w && m_verificaAllUscita.contains(w) && e->type() == QEvent::FocusOut && DatiModificati && m_verifica) {
-        // Not when a message box or a pop-up takes the focus: only when the user moves on.
-        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) m_verifica();
-    }
+    // Not when a message box or a pop-up takes the focus: only when the user moves on.
+    if (w && m_verificaAllUscita.contains(w) && ui::uscitaUtente(e) && DatiModificati && m_verifica) m_verifica();
     return forms::EditorDocumento::eventFilter(watched, e);
 }
 
@@ -258,8 +253,7 @@ EditorVendita::Barra EditorVendita::creaBarraVendita(const BarraVendita &b)
     m_codiceStampa = b.codiceStampa;
     connect(r.stampa, &QToolButton::clicked, this, &EditorVendita::stampaDocumento);
     connect(r.totali, &QToolButton::clicked, this, [this] { aggiornaDocumento({}); });
-    // The FatturaPA export comes with the electronic invoicing.
-    collegaSeEsiste(r.xml, b.slotXml);
+    connect(r.xml, &QToolButton::clicked, this, b.esportaXml);
     return r;
 }
 

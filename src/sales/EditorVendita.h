@@ -81,12 +81,12 @@ protected:
     // The sales editors' tool bar: "prima nota", then "Stampa" and "Esporta xml" (in the kind's
     // order), then the hidden totals' button; "Stampa" prints report `codiceStampa` (stampa), the
     // totals' button stores totals and instalments (aggiornaDocumento), the export runs the
-    // kind's slot `slotXml` once the electronic invoicing is built (collegaSeEsiste).
+    // kind's `esportaXml`.
     struct BarraVendita {
         Pulsante stampa, xml, totali;
         bool xmlPrimaDellaStampa = false;
         int codiceStampa = 0;
-        const char *slotXml = nullptr;
+        std::function<void()> esportaXml;
     };
     struct Barra {
         QToolButton *stampa = nullptr, *xml = nullptr, *totali = nullptr;

@@ -113,8 +113,6 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(QWidget *parent)
     g->setColumnStretch(7, 1);
     layoutPrincipale()->addWidget(GroupBox1);
 
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaFatture::spdAggiornaClick);
     connect(spdEsportaDocumento, &QToolButton::clicked, this, &TfrmGrigliaFatture::spdEsportaDocumentoClick);
     connect(BitBtn3, &QToolButton::clicked, this, &TfrmGrigliaFatture::BitBtn3Click);
     connect(Filtra, &QToolButton::clicked, this, &TfrmGrigliaFatture::FiltraClick);

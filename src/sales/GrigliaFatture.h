@@ -69,7 +69,7 @@ public Q_SLOTS:
     void btnRequeryClick() override;
     // Prints the invoice to a file and hands it to the e-mail form.
     void spdEsportaDocumentoClick();
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -66,8 +66,6 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(QWidget *parent)
     for (QLineEdit *e : {Edit2, Edit3, static_cast<QLineEdit *>(maskDaData), static_cast<QLineEdit *>(maskAData)})
         connect(e, &QLineEdit::textChanged, this, &TfrmGrigliaNoteCredito::Edit2Change);
     connect(DBLookupComboBox1, &QComboBox::activated, this, &TfrmGrigliaNoteCredito::Edit2Change);
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaNoteCredito::spdAggiornaClick);
     impostaTasti({}, DBLookupComboBox1);
 }
 

@@ -50,7 +50,7 @@ public Q_SLOTS:
     void spdEliminaClick() override;
     // Re-points the editor's side datasets on the current credit note.
     void btnRequeryClick() override;
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -56,8 +56,6 @@ TfrmGrigliaPreventivi::TfrmGrigliaPreventivi(QWidget *parent)
     connect(Edit2, &QLineEdit::textChanged, this, &TfrmGrigliaPreventivi::Edit2Change);
     connect(maskDaData, &QLineEdit::textChanged, this, &TfrmGrigliaPreventivi::maskDaDataChange);
     connect(maskAData, &QLineEdit::textChanged, this, &TfrmGrigliaPreventivi::maskADataChange);
-    disconnect(spdAggiorna, nullptr, this, nullptr);
-    connect(spdAggiorna, &QToolButton::clicked, this, &TfrmGrigliaPreventivi::spdAggiornaClick);
     // Enter and Down walk the boxes; an emptied date box re-filters through its own change;
     // only the text boxes turn aqua.
     impostaTasti({.invioCerca = false, .escapeCerca = false, .evidenziaDate = false, .evidenziaConPalette = true}, Edit1);

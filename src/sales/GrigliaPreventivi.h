@@ -55,7 +55,7 @@ public Q_SLOTS:
     // Re-points the rows Table11 on the current quote.
     void btnRequeryClick() override;
     // Re-reads the rows, the quotes and the customers.
-    void spdAggiornaClick();
+    void spdAggiornaClick() override;
 
 protected:
     void cerca() override { Edit1Change(); }

@@ -1,21 +1,14 @@
-// `TfrmModificaFatture` (`ModificaFatture`, help 5300): a `ModificaRigaDocumento` on `Table4`'s
-// current row (caption "Messaggio di avviso" for its checks): gross while typing (leaving quantity,
-// price, discount or VAT, `CalcoloClick`, only with a rate and a price), "=" the unit price from
-// the final price, "Calcola" the quantity from the kilometres, F12 the last price, the account
-// through `frmGrigliaContabilitaConti->scegli()` from the registry; staff and vehicle buttons reach
-// `frmGrigliaPersonale`/`frmVetture` through the registry and are off while those forms are not
-// there. The save checks quantity, price, rate (empty fails, 0 passes) and description in this
-// order, posts, writes `TotaleImponibile` and `ValoreTotale` (`importiRiga`) and calls
-// `Form7->SpeedButton3Click()`; its own `spdAnnullaClick` deletes the new row (`Idx`) and
-// recomputes the totals. Tests: tests/sales/tst_righefattura, tst_modificafatture over
-// `FixtureRighe` (the editor, the row editor and the price list on one small invoice, datasets
-// pointed as the list points them).
+// `TfrmModificaFatture` (`ModificaFatture`, help 5300, "Modifica righe Fattura"): the invoice's
+// declaration of the sales row editor (`ModificaRigaDocumento`) on `Table4`'s current row, key
+// `Idx`, its document `Form7`: the quantity and unit buttons, the driver's lookup ("Autista") and
+// the account ("Conto"). What it adds: "Calcola" (`Button1Click`) the quantity from the invoice's
+// kilometres beyond the customer's, F12 in the unit price (`DBEdit6KeyDown`) the last price
+// charged to the customer for the row's article (`vendite::ultimoPrezzo`). The fields, checks,
+// save, "Annulla" and totals are the row editors' (`ModificaRigaDocumento`, `forms::RigaDocumento`).
+// Tests: tests/sales/tst_righefattura, tst_modificafatture over `FixtureRighe`.
 #pragma once
-// The sales-invoice row editor: the row of the invoice editor's rows (the shared Table4) that
-// is current, edited in place. It computes the row's gross while prices are typed, goes back
-// from a final price to the unit price, takes the quantity from the invoice's kilometres, shows
-// the last price charged to the customer for the article (F12) and picks the row's account.
-// Every save, and the cancel of a new row, makes the invoice editor recompute its totals.
+// The sales-invoice row editor: the invoice's declaration of the sales row editor, with the
+// quantity from the kilometres and the last price charged to the customer.
 #include "ModificaRigaDocumento.h"
 
 class TfrmModificaFatture : public ModificaRigaDocumento {

@@ -84,7 +84,7 @@ bool TfrmModificaPreventiviRighe::eventFilter(QObject *watched, QEvent *e)
 {
     auto *w = qobject_cast<QWidget *>(watched);
     if (w == DBLookupComboBox3 || w == DBLookupComboBox1) {
-        if (e->type() == QEvent::FocusIn || uscitaUtente(e)) {
+        if (e->type() == QEvent::FocusIn || ui::uscitaUtente(e)) {
             forms::coloreFuoco(w, e->type() == QEvent::FocusIn);
         } else if (e->type() == QEvent::KeyPress) {
             const auto *k = static_cast<QKeyEvent *>(e);
@@ -114,20 +114,8 @@ void TfrmModificaPreventiviRighe::ricalcola()
     campo.setAsFloat(totale);
 }
 
-bool TfrmModificaPreventiviRighe::controllaSalvataggio()
-{
-    // A typed period date that is no date is said; the row keeps what the user typed.
-    for (ui::DBEdit *e : {DBEdit1, DBEdit9}) {
-        const QString testo = e->text().trimmed();
-        bool ok = true;
-        if (!testo.isEmpty()) db::toCanonicalValue(testo, &ok);
-        if (ok) continue;
-        forms::avvisa(this, QStringLiteral("Attenzione data non valida: %1").arg(testo), forms::kAvviso);
-        e->setFocus();
-        return false;
-    }
-    return true;
-}
+// A typed period date that is no date is said; the row keeps what the user typed.
+bool TfrmModificaPreventiviRighe::controllaSalvataggio() { return dateValide({DBEdit1, DBEdit9}, forms::kAvviso); }
 
 void TfrmModificaPreventiviRighe::scriviImporti()
 {
@@ -141,31 +129,6 @@ void TfrmModificaPreventiviRighe::scriviImporti()
     q->fieldByName(QStringLiteral("TotaleImponibile")).setAsFloat(common::TotaleRigaNetto(true, um, prezzo, sconto, 0, 0, 0));
     q->fieldByName(QStringLiteral("ValoreTotale"))
         .setAsFloat(common::TotaleRigaIvato(true, um, prezzo, valore("AliquotaIva"), sconto, 0, 0, 0));
-}
-
-bool TfrmModificaPreventiviRighe::salvaConDocumento(forms::EditorDocumento *)
-{
-    db::Query *q = dataset();
-    // The row, the quote's header and its totals are stored together, or nothing.
-    const qint64 id = q->fieldByName(QStringLiteral("Id")).asLargeInt();
-    const bool salvato = frmPreventivi->aggiornaPreventivo([q](QString &errore) {
-        if (q->post()) return true;
-        errore = q->lastError();
-        return false;
-    });
-    if (!salvato) return false;
-    if (id > 0 && q->fieldByName(QStringLiteral("Id")).asLargeInt() != id) q->locate(QStringLiteral("Id"), id);
-    return true;
-}
-
-void TfrmModificaPreventiviRighe::eliminaConDocumento(forms::EditorDocumento *)
-{
-    db::Query *q = dataset();
-    // The row and the totals it leaves go together.
-    frmPreventivi->aggiornaPreventivo([q](QString &) {
-        common::EliminaRecord(*q, QStringLiteral("Id"));
-        return true;
-    });
 }
 
 void TfrmModificaPreventiviRighe::dopoSalva() { Q_EMIT rigaSalvata(); }

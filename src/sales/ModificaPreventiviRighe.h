@@ -6,12 +6,12 @@
 // "=" the unit price from the final price (`PrezzoUnitarioDaTotale`). The save requires quantity,
 // unit price and rate by the text shown (focus on the field; 0 passes), then valid period dates,
 // writes `TotaleImponibile` and `ValoreTotale` to the cent (`TotaleRigaNetto`, `TotaleRigaIvato`,
-// the rate as stored), then stores the row with its quote (`salvaConDocumento`): the row's post goes through
-// `frmPreventivi->aggiornaPreventivo`, so the row, the header and the quote's totals are one
+// the rate as stored), then stores the row with its quote through the core
+// (`EditorDocumento::salvaRigaCorrente`): the row, the header and the quote's totals are one
 // transaction (a quote deleted elsewhere or a refused post is said once, after the rollback, and
 // the row keeps what was typed), then emits `rigaSalvata()`. The lookups keep their keys; Backspace
-// in "Aliquota Iva" empties the rate with its row. "Annulla" deletes the new row (`Id`) through
-// `aggiornaPreventivo` as well (the totals it leaves are those of the stored rows). The description
+// in "Aliquota Iva" empties the rate with its row. "Annulla" deletes the new row (`Id`) the same
+// way (`eliminaRigaCorrente`: the totals it leaves are those of the stored rows). The description
 // is edited whole while the grid's hook shows 100 characters. Tests:
 // tests/sales/tst_editorpreventivo (the header, and `TestStampaPreventivo`: the quote printed
 // through "Stampa" in export mode in each quote layout, portrait and landscape, read back with
@@ -21,8 +21,8 @@
 // current, edited in place, on the row-editor core. It adds the unit, the department, the
 // period and the administration's reference; the final price gets no VAT on a row whose net
 // is not above 0, and the checks are on the texts shown. A save stores the row, the quote
-// editor's header and the quote's totals in one transaction
-// (TfrmPreventivi::aggiornaPreventivo); "Annulla" of a new row deletes it the same way.
+// editor's header and the quote's totals in one transaction (the row core's save);
+// "Annulla" of a new row deletes it the same way.
 #include "forms/RigaDocumento.h"
 
 class QStatusBar;
@@ -56,7 +56,7 @@ public:
     QStatusBar *StatusBar1;
 
 Q_SIGNALS:
-    // A save passed its checks and stored the row: the quote's totals must follow it.
+    // A save passed its checks and stored the row.
     void rigaSalvata();
 
 protected:
@@ -66,8 +66,6 @@ protected:
     // no VAT here.
     void ricalcola() override;
     void scriviImporti() override;
-    bool salvaConDocumento(forms::EditorDocumento *e) override;
-    void eliminaConDocumento(forms::EditorDocumento *e) override;
     void dopoSalva() override;
 };
 

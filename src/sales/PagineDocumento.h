@@ -142,7 +142,7 @@ public Q_SLOTS:
     void spdInserisciPiccoloClick();
     void spdModificaPiccoloClick();
     void spdEliminaPiccoloClick();
-    void DBGrid3TitleClick(const QString &campo);
+    virtual void DBGrid3TitleClick(const QString &campo);
     void MenuItem1Click(); // Salva Griglia
     void MenuItem2Click(); // Elimina Colonna
     void MenuItem3Click(); // Reset Griglia

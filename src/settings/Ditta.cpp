@@ -86,8 +86,6 @@ TfrmDitta::TfrmDitta(QWidget *parent)
         if (ToolBar2->widgetForAction(a) == spdSalva) a->setVisible(true);
         if (ToolBar2->widgetForAction(a) == spdIndietro) a->setVisible(false);
     }
-    disconnect(spdSalva, nullptr, this, nullptr);
-    connect(bitSalva, &QToolButton::clicked, this, &TfrmDitta::bitSalvaClick);
 
     const QString S = QString();
     auto edit = [this](const char *nome, const char *etichetta, const char *campo) {
@@ -280,11 +278,8 @@ void TfrmDitta::Label29Click() { mostraDaRegistro("frmModificaTerzoIntermediario
 
 bool TfrmDitta::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == DBEdit8 && e->type() == QEvent::FocusOut) {
-        // Only when the user leaves the box, not when another window comes forward.
-        const auto motivo = static_cast<QFocusEvent *>(e)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) DBEdit8Exit();
-    }
+    // Only when the user leaves the box, not when another window comes forward.
+    if (watched == DBEdit8 && ui::uscitaUtente(e)) DBEdit8Exit();
     if (e->type() == QEvent::MouseButtonRelease) {
         if (watched == Label26 && Label26->isEnabled()) Label26Click();
         if (watched == Label29 && Label29->isEnabled()) Label29Click();

@@ -42,6 +42,13 @@ QWidget *fieldOf(QObject *watched)
 
 } // namespace
 
+bool uscitaUtente(const QEvent *e)
+{
+    if (e->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason r = static_cast<const QFocusEvent *>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
 EditingHelper::EditingHelper(QWidget *form) : QObject(form)
 {
     for (QWidget *w : form->findChildren<QWidget *>()) {
@@ -75,15 +82,13 @@ bool EditingHelper::eventFilter(QObject *watched, QEvent *event)
         paint(field, kFocused);
         m_aqua = field;
         break;
-    case QEvent::FocusOut: {
+    case QEvent::FocusOut:
         // Under a message box or an open pop-up the field keeps the focus it had.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (uscitaUtente(event)) {
             paint(field, kUnfocused);
             if (m_aqua == field) m_aqua = nullptr;
         }
         break;
-    }
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && !qobject_cast<QComboBox *>(field))
             markModified();

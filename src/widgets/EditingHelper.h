@@ -4,6 +4,7 @@
 #include <QSet>
 #include <functional>
 
+class QEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -20,6 +21,11 @@ namespace ui {
 //   on a check box report the record modified (a left-button press does not);
 // - in amount fields a typed "." becomes the decimal comma; a comma typed after one turns the
 //   earlier commas into thousands dots ("1.234,56" typed as written).
+// The event is the focus leaving a field because the user moved on (Tab, a click, the program
+// moving on), not because a message box, another window or a pop-up took the focus: the one
+// test of every "on leaving the field" check.
+bool uscitaUtente(const QEvent *e);
+
 class EditingHelper : public QObject {
     Q_OBJECT
 public:

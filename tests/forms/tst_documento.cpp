@@ -6,7 +6,6 @@
 #include "db/Query.h"
 #include "forms/DatiCollegati.h"
 #include "forms/EditorDocumento.h"
-#include "sales/services/Totali.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 
@@ -19,7 +18,7 @@
 namespace {
 
 // An invoice editor reduced to what the frame gives: date and number checked in this order,
-// the totals and instalments on the header page, the rows on their own page.
+// the rows on their own page.
 class EditorProva : public forms::EditorDocumento {
 public:
     explicit EditorProva(QWidget *p) : forms::EditorDocumento(tipo(), p)
@@ -27,9 +26,8 @@ public:
         aggiungiPagina("TabTestata", "Testata");
         DBEdit1 = aggiungiEdit("DBEdit1", "Data di emissione F.", "Data");
         DBEdit2 = aggiungiEdit("DBEdit2", "Numero fattura", "Num");
-        aggiungiTotali();
-        aggiungiScadenze("Scadenza Pagamenti");
-        aggiungiPaginaRighe("TabRighe", "Righe");
+        aggiungiPagina("TabRighe", "Righe");
+        creaPaginaRighe();
         richiesto(DBEdit1, "Attenzione manca la data");
         richiesto(DBEdit2, "Attenzione manca il numero di fattura");
     }
@@ -53,13 +51,6 @@ private:
                           return QString("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza, Numero").arg(id);
                       },
                       {{"DataScadenza", "Scadenza", 100}, {"Importo", "Importo", 80}}};
-        t.totali = {{"TotImp", "Totale Imponibile", "TotImponibile"},
-                    {"TotImposta", "Totale Imposta", "TotImposta"},
-                    {"TotFattura", "Totale Fattura", "TotFattura"}};
-        t.calcolaTotali = [](qint64 id) {
-            const vendite::Totali r = vendite::calcolaTotaliFattura(form_DB->Connessione, id);
-            return QList<QPair<QString, double>>{{"TotImponibile", r.imponibile}, {"TotImposta", r.imposta}, {"TotFattura", r.totale}};
-        };
         return t;
     }
 };
@@ -126,7 +117,6 @@ void TestDocumento::righeSeguonoLaTestata()
     QCOMPARE(descrizioni(), QStringList({"Soccorso"}));
     QCOMPARE(g_editor->grigliaRighe->model()->rowCount(), 1);
     QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 1);
-    QCOMPARE(g_editor->grigliaScadenze->model()->rowCount(), 1);
     // A filter leaving no invoice leaves no rows.
     form_DB->Table3->setFilter("Num = 99");
     QCOMPARE(righe->recordCount(), 0);
@@ -212,27 +202,4 @@ void TestDocumento::controlliInOrdine()
         g_editor->DatiModificati = false;
         g_editor->spdIndietro->click();
     });
-}
-
-void TestDocumento::salvataggioSenzaControlli()
-{
-    // A save the program starts stores the header as it is, numberless, and asks nothing.
-    form_DB->Table3->fieldByName("Num").clear();
-    form_DB->Table3->fieldByName("Targa").setAsString("AB123CD");
-    g_editor->salvaSenzaControlli();
-    QVERIFY(!g_editor->SalvataggioFallito);
-    QVERIFY(!g_editor->SalvataggioSenzaControlli);
-    QCOMPARE(valore("select Targa from fattura where Num is null").toString(), QString("AB123CD"));
-}
-
-void TestDocumento::totaliDalleRighe()
-{
-    g_editor->ricalcolaTotali();
-    QCOMPARE(valore("select TotImponibile from fattura where Num = 1").toDouble(), 52.50);
-    QCOMPARE(valore("select TotImposta from fattura where Num = 1").toDouble(), 7.95);
-    QCOMPARE(valore("select TotFattura from fattura where Num = 1").toDouble(), 60.45);
-    QCOMPARE(g_editor->findChild<ui::DBEdit *>("TotFattura")->text(), QString("60,45"));
-    QVERIFY(!g_editor->DatiModificati);
-    // The other invoice keeps its totals.
-    QCOMPARE(valore("select TotFattura from fattura where Num = 2").toDouble(), 0.0);
 }

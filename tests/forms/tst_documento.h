@@ -12,6 +12,4 @@ private Q_SLOTS:
     void paginaRaggiuntaSoloDopoIlSalvataggio();
     void controlliInOrdine_data();
     void controlliInOrdine();
-    void salvataggioSenzaControlli();
-    void totaliDalleRighe();
 };

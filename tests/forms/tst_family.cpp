@@ -234,6 +234,24 @@ void TestFamily::addThenCancel()
     if (!yes) QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 1);
 }
 
+void TestFamily::cancelNeverStoredRow()
+{
+    db::Query *q = form_DB->TableColori;
+    QVERIFY(q->locate("Descrizione", "Rosso"));
+    q->append();
+    dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
+    conModale([] { frmColoriDett->mostra(true); },
+              [](QWidget *w) {
+                  auto *d = qobject_cast<forms::DetailForm *>(w);
+                  QTest::keyClicks(d->DBEdit2, "Nero");
+                  d->spdAnnulla->click();
+                  QVERIFY(!d->isVisible());
+              });
+    QCOMPARE(scalar("select count(*) from Colori").toInt(), 3);
+    QCOMPARE(scalar("select count(*) from Colori where Descrizione in ('Blu', 'Rosso', 'Verde')").toInt(), 3);
+    QCOMPARE(q->state(), db::Query::State::Browse);
+}
+
 void TestFamily::requiredFieldRefusedThenAccepted()
 {
     QVERIFY(form_DB->TableColori->locate("Descrizione", "Rosso"));

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void addThenBackKeepsRow();
     void addThenCancel_data();
     void addThenCancel();
+    // "Annulla" of a row begun but never stored drops it and deletes nothing stored.
+    void cancelNeverStoredRow();
     void requiredFieldRefusedThenAccepted();
     void refusedPostKeepsFormOpen();
     void deleteAsks_data();

@@ -385,3 +385,32 @@ void TestNotaCreditoFornitore::controlliObbligatori()
     QCOMPARE(valore("select NumeroCarico from fattura where ID = 960").toString(),
              svuotati.contains("NumeroCarico") ? QString() : QStringLiteral("NC-3"));
 }
+
+void TestNotaCreditoFornitore::salvataggioDallaFamiglia()
+{
+    avvia({"insert into fattura (ID, Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico, Fornitore_ID, "
+           "Fornitore, ModPagamento_Id) values (960, true, true, false, null, #3/10/2026#, #3/11/2026#, 2, 907, "
+           "'Ricambi D''Angelo', 903)"});
+    form_DB->TableNotaCreditoFornitore->requery();
+    QVERIFY(form_DB->TableNotaCreditoFornitore->locate(QStringLiteral("ID"), 960));
+    frmGrigliaNoteCreditoFornitori->btnRequeryClick();
+    conModale([] { frmNotaCreditoFornitore->mostra(false); },
+              [&](QWidget *) {
+                  forms::DetailForm *famiglia = frmNotaCreditoFornitore;
+                  frmNotaCreditoFornitore->DatiModificati = true;
+                  // The purchase invoice's save would ask for "il numero di fattura".
+                  dialoghi().expectMessage("Attenzione manca il numero di Nota di Credito");
+                  famiglia->spdSalvaClick();
+                  QVERIFY(frmNotaCreditoFornitore->SalvataggioFallito);
+                  QCOMPARE(QApplication::focusWidget(), frmNotaCreditoFornitore->DBEdit2);
+                  // Completed, the same call stores the note as a credit note.
+                  scrivi(frmNotaCreditoFornitore->DBEdit2, "NC-9");
+                  frmNotaCreditoFornitore->DatiModificati = true;
+                  famiglia->spdSalvaClick();
+                  QVERIFY(!frmNotaCreditoFornitore->SalvataggioFallito);
+                  frmNotaCreditoFornitore->spdIndietro->click();
+                  QVERIFY(!frmNotaCreditoFornitore->isVisible());
+              });
+    QCOMPARE(valore("select NumeroCarico from fattura where ID = 960").toString(), QString("NC-9"));
+    QCOMPARE(conta("select count(*) from fattura where ID = 960 and Carico = true and FattNota = true"), 1);
+}

@@ -17,4 +17,7 @@ private Q_SLOTS:
     // The save's six checks, in their order, each with its message and the field it goes to.
     void controlliObbligatori_data();
     void controlliObbligatori();
+    // The family's save, called as the family calls it (a change of page, "Indietro", another
+    // form), is the note's own: its checks and messages, not the purchase invoice's.
+    void salvataggioDallaFamiglia();
 };

@@ -12,7 +12,7 @@
 // editor's "Annulla" go through it too (and the invoice's special rows; a credit note's special row
 // is stored alone and its totals follow the row editor's save or "Annulla"). A quote's rows have
 // the same in `vendite::salvaRighePreventivo` (no instalments), used by the quote editor's
-// `aggiornaPreventivo`. Every service that writes runs its writes through `db::inTransaction` (none
+// `aggiornaDocumento`. Every service that writes runs its writes through `db::inTransaction` (none
 // keeps a bare `Transaction`, apart from the e-invoice export's mark, whose file is renamed in
 // place inside it, and the start-up SQLAggio script): so `aggiornaTotali`, `generaScadenze`,
 // `eliminaScadenze`, `righeDaTariffe`, `rigaSpeciale` called alone by a form, the payment
