@@ -12,6 +12,7 @@
 #include "masterdata/CategorieClienti.h"
 #include "masterdata/Clienti.h"
 #include "masterdata/ClientiDett.h"
+#include "masterdata/ModPagamento.h"
 #include "masterdata/TrovaCap.h"
 #include "widgets/ColorBox.h"
 #include "widgets/DBCheckBox.h"
@@ -694,6 +695,44 @@ void TestClienti::pulsantiAccanto()
                   });
         d->spdIndietro->click();
     });
+}
+
+void TestClienti::pagamentoAggiuntoScelto_data()
+{
+    QTest::addColumn<bool>("annulla");
+    QTest::newRow("salvato") << false;
+    QTest::newRow("annullato") << true;
+}
+
+// A payment method added with "+" beside the customer's one is the customer's method, stored
+// with the customer; one abandoned in its detail leaves the customer's as it was.
+void TestClienti::pagamentoAggiuntoScelto()
+{
+    QFETCH(bool, annulla);
+    archivioClienti();
+    const qint64 contanti = 901;
+    esegui("insert into ModPagamento (Id, Descrizione, NumeroScadenze, PA_ModalitaPagamento_Codice) values (901, 'Contanti', 0, 'MP01')");
+    esegui("update Clienti set Pagamento_ID = 901 where Id = 103");
+    form_DB->TableModPaga->requery();
+    form_DB->Table7->requery();
+    if (annulla) dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
+    dettaglio(103, [annulla] {
+        auto *d = frmClientiDett;
+        QCOMPARE(d->DBLookupComboBox3->currentText(), QString("Contanti"));
+        conModale([d] { d->SpeedButton9->click(); },
+                  [annulla](QWidget *w) {
+                      QCOMPARE(w, static_cast<QWidget *>(frmModPagamDett));
+                      QTest::keyClicks(frmModPagamDett->DBEdit2, "Bonifico a 90 giorni");
+                      if (annulla) frmModPagamDett->spdAnnulla->click();
+                      else frmModPagamDett->spdIndietro->click();
+                  });
+        QCOMPARE(d->DBLookupComboBox3->currentText(), QString(annulla ? "Contanti" : "Bonifico a 90 giorni"));
+        d->spdIndietro->click();
+    });
+    const QVariant nuovo = valore("select Id from ModPagamento where Descrizione = 'Bonifico a 90 giorni'");
+    QCOMPARE(nuovo.isNull(), annulla);
+    QCOMPARE(valore("select Pagamento_ID from Clienti where Id = 103").toLongLong(), annulla ? contanti : nuovo.toLongLong());
+    QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
 }
 
 void TestClienti::trovaPA()
