@@ -55,6 +55,16 @@ void archivioClienti()
     form_DB->TableCategoriaClienti->requery();
 }
 
+// Customer `id` with a seat the save accepts: a choice made by a "+" is stored with it.
+void sedeCompleta(qint64 id)
+{
+    esegui("insert into Comuni (ID, Comune, Provincia, Cap) values (900001, 'Borgo Prova', 'MI', '20099')");
+    esegui(QString("update Clienti set Citta = 'Borgo Prova', Comune_id = 900001, Cap = '20099', Via = 'Via Roma 1' "
+                   "where Id = %1").arg(id));
+    form_DB->Table8->requery();
+    form_DB->Table7->requery();
+}
+
 QStringList nomiMostrati()
 {
     QStringList r;
@@ -668,6 +678,7 @@ void TestClienti::categorie()
 void TestClienti::pulsantiAccanto()
 {
     archivioClienti();
+    sedeCompleta(103);
     dettaglio(103, [] {
         auto *d = frmClientiDett;
         // The payment methods' forms are in the program: their buttons are on.
@@ -676,7 +687,7 @@ void TestClienti::pulsantiAccanto()
         // No category: its edit button does nothing.
         d->SpeedButton5->click();
         QVERIFY(QApplication::activeModalWidget() == d);
-        // "+" adds a category through its list; the customer's field is not written.
+        // "+" adds a category through its list, and the customer takes it.
         conModale([d] { d->SpeedButton3->click(); },
                   [](QWidget *w) {
                       QCOMPARE(w, static_cast<QWidget *>(frmCategorieClienti));
@@ -685,7 +696,9 @@ void TestClienti::pulsantiAccanto()
                       frmCategorieClienti->spdIndietro->click();
                   });
         QCOMPARE(valore("select count(*) from ClientiCategoria where Descrizione = 'Carrozzerie'").toInt(), 1);
-        QVERIFY(form_DB->Table7->fieldByName("Categoria_ID").asLargeInt() == 0);
+        QCOMPARE(form_DB->Table7->fieldByName("Categoria_ID").asLargeInt(),
+                 valore("select ID from ClientiCategoria where Descrizione = 'Carrozzerie'").toLongLong());
+        QCOMPARE(d->DBLookupComboBox1->currentText(), QString("Carrozzerie"));
         // The town edit opens the town's detail even without a town.
         esegui("update Clienti set Comune_id = 0 where Id = 103");
         conModale([d] { d->SpeedButton4->click(); },
@@ -714,7 +727,7 @@ void TestClienti::pagamentoAggiuntoScelto()
     esegui("insert into ModPagamento (Id, Descrizione, NumeroScadenze, PA_ModalitaPagamento_Codice) values (901, 'Contanti', 0, 'MP01')");
     esegui("update Clienti set Pagamento_ID = 901 where Id = 103");
     form_DB->TableModPaga->requery();
-    form_DB->Table7->requery();
+    sedeCompleta(103);
     if (annulla) dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
     dettaglio(103, [annulla] {
         auto *d = frmClientiDett;
@@ -723,10 +736,13 @@ void TestClienti::pagamentoAggiuntoScelto()
                   [annulla](QWidget *w) {
                       QCOMPARE(w, static_cast<QWidget *>(frmModPagamDett));
                       QTest::keyClicks(frmModPagamDett->DBEdit2, "Bonifico a 90 giorni");
+                      scegli(frmModPagamDett->DBLookupComboBox10, "bonifico");
                       if (annulla) frmModPagamDett->spdAnnulla->click();
                       else frmModPagamDett->spdIndietro->click();
                   });
         QCOMPARE(d->DBLookupComboBox3->currentText(), QString(annulla ? "Contanti" : "Bonifico a 90 giorni"));
+        // The seat's page shown, as the clerk checks it before leaving.
+        d->PageControl1->setCurrentIndex(1);
         d->spdIndietro->click();
     });
     const QVariant nuovo = valore("select Id from ModPagamento where Descrizione = 'Bonifico a 90 giorni'");
