@@ -956,6 +956,31 @@ void TestStartup::speaksItalianWhateverTheSystemLanguage()
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Salva come"));
 }
 
+// The text the file chooser shows, in its detail view of `cartella`, in `colonna` of the entry
+// `nome` (empty while the entry is not listed).
+static QString testoNelDialogo(const QString &cartella, const QString &nome, int colonna)
+{
+    QFileDialog dialogo(nullptr, "Apri", cartella);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    ui::dateItalianeNelDialogo(dialogo);
+    dialogo.setViewMode(QFileDialog::Detail);
+    dialogo.show();
+    auto *vista = dialogo.findChild<QTreeView *>("treeView");
+    if (!vista) return QString();
+    QString testo;
+    const auto trovato = [&] {
+        const QAbstractItemModel *m = vista->model();
+        for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r) {
+            if (m->index(r, 0, vista->rootIndex()).data().toString() != nome) continue;
+            testo = m->index(r, colonna, vista->rootIndex()).data().toString();
+            return true;
+        }
+        return false;
+    };
+    QTest::qWaitFor(trovato, 5000);
+    return testo;
+}
+
 // The file chooser's dates as an Italian office writes them, whatever the system's language
 // (English month names on a server set to English or to nothing).
 void TestStartup::fileChooserDatesInItalian()
@@ -968,25 +993,7 @@ void TestStartup::fileChooserDatesInItalian()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.setFileTime(QDateTime(QDate(2026, 3, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
     file.close();
-    QFileDialog dialogo(nullptr, "Apri", cartella.path());
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    ui::dateItalianeNelDialogo(dialogo);
-    dialogo.setViewMode(QFileDialog::Detail);
-    dialogo.show();
-    auto *vista = dialogo.findChild<QTreeView *>("treeView");
-    QVERIFY(vista);
-    QString data;
-    QTRY_VERIFY([&] {
-        const QAbstractItemModel *m = vista->model();
-        for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r) {
-            const QModelIndex nome = m->index(r, 0, vista->rootIndex());
-            if (nome.data().toString() != "fattura.xml") continue;
-            data = m->index(r, 3, vista->rootIndex()).data().toString();
-            return true;
-        }
-        return false;
-    }());
-    QCOMPARE(data, QStringLiteral("15/03/2026 10:30"));
+    QCOMPARE(testoNelDialogo(cartella.path(), "fattura.xml", 3), QStringLiteral("15/03/2026 10:30"));
 }
 
 // The chooser's "Tipo" column names a folder in Italian, as every other caption of the dialog.
@@ -997,23 +1004,7 @@ void TestStartup::fileChooserFolderTypeInItalian()
     ui::caricaTraduzioniItaliane();
     QTemporaryDir cartella;
     QVERIFY(QDir(cartella.path()).mkdir("Fatture 2026"));
-    QFileDialog dialogo(nullptr, "Apri", cartella.path());
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    ui::dateItalianeNelDialogo(dialogo);
-    dialogo.setViewMode(QFileDialog::Detail);
-    dialogo.show();
-    auto *vista = dialogo.findChild<QTreeView *>("treeView");
-    QVERIFY(vista);
-    QString tipo;
-    QTRY_VERIFY([&] {
-        const QAbstractItemModel *m = vista->model();
-        for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r) {
-            if (m->index(r, 0, vista->rootIndex()).data().toString() != "Fatture 2026") continue;
-            tipo = m->index(r, 2, vista->rootIndex()).data().toString();
-            return true;
-        }
-        return false;
-    }());
+    const QString tipo = testoNelDialogo(cartella.path(), "Fatture 2026", 2);
     QLocale::setDefault(sistema);
     QCOMPARE(tipo, QStringLiteral("Cartella"));
 }
