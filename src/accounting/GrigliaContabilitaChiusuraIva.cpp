@@ -1,7 +1,6 @@
 #include "GrigliaContabilitaChiusuraIva.h"
 
 #include "ContabilitaChiusuraIva.h"
-#include "common/Decimale.h"
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
 #include "db/DbError.h"
@@ -67,17 +66,6 @@ TfrmGrigliaContabilitaChiusuraIva::TfrmGrigliaContabilitaChiusuraIva(Periodicita
     connect(btnRequery, &QPushButton::clicked, this, &TfrmGrigliaContabilitaChiusuraIva::btnRequeryClick);
     if (QLineEdit *anno = casella(QStringLiteral("Edit1"))) anno->setMaxLength(4);
     if (p == Periodicita::Mensile) spdElimina->setText(QStringLiteral("Elmina"));
-    // Amounts with two decimals, as in the other lists ("8459,10", never "8459,1").
-    for (const QString &colonna : {QStringLiteral("AcquistiImponibile"), QStringLiteral("AcquistiImposta"), QStringLiteral("VenditaImponibile"),
-                                   QStringLiteral("VenditaImposta"), QStringLiteral("CorrispettiviImponibile"),
-                                   QStringLiteral("CorrispettiviImposta"), QStringLiteral("TotaleIvaCredito"), QStringLiteral("TotaleIvaDebito"),
-                                   QStringLiteral("AcquistiImponibileNonSoggetta"), QStringLiteral("VenditaImponibileNonSoggetta"),
-                                   contabilita::tabelle(p).credito})
-        dataset()->setDisplayHook(colonna, [](const QVariant &v) {
-            bool numero = false;
-            const double d = v.toDouble(&numero);
-            return v.isNull() || !numero ? v.toString() : common::Decimale::daDouble(d).testo(2).replace(u'.', u',');
-        });
 }
 
 TfrmGrigliaContabilitaChiusuraIvaMensile::TfrmGrigliaContabilitaChiusuraIvaMensile(QWidget *parent)

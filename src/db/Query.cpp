@@ -305,6 +305,7 @@ void Query::readRows()
         c.originTable = st->originTable(i);
         c.originColumn = st->originColumn(i);
         c.type = fieldTypeFromDeclared(st->declaredType(i));
+        c.cifre = cifreColonna(c.originTable, c.originColumn);
         c.updatable = !c.originColumn.isEmpty() && c.originTable.compare(table, Qt::CaseInsensitive) == 0;
         const QString key = c.name.toLower();
         if (!index.contains(key)) index.insert(key, i);
@@ -1233,7 +1234,17 @@ QString Query::displayTextAt(int viewRow, int col) const
     carica();
     const QVariant v = valueAt(viewRow, col);
     if (const DisplayHook *h = hookFor(col)) return (*h)(v);
+    if (col < 0 || col >= fieldCount()) return QString();
+    const Column &c = m_columns[col];
+    if (c.cifre != Cifre::Libere && c.type == FieldType::Float && !v.isNull() && v.typeId() != QMetaType::QString)
+        return testoCifre(c.cifre, v.toDouble());
     return textOf(col, v);
+}
+
+Cifre Query::cifreAt(int col) const
+{
+    carica();
+    return col >= 0 && col < fieldCount() ? m_columns[col].cifre : Cifre::Libere;
 }
 
 void Query::setDisplayHook(const QString &fieldName, DisplayHook hook)

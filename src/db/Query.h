@@ -47,6 +47,7 @@
 // `layoutReset`, `currentChanged`, `stateChanged`, `fieldChanged(col)`, `afterPost`, `afterOpen`;
 // `DataSource` relays them to bound controls and can be switched off.
 #pragma once
+#include "Cifre.h"
 #include "CompactRow.h"
 #include "Engine.h"
 #include "FieldType.h"
@@ -89,7 +90,9 @@ public:
     double asFloat() const;       // null reads 0
     bool asBoolean() const;       // any non-zero is true
     QDateTime asDateTime() const; // invalid when null
-    QString displayText() const;  // the query's display hook for this field, else asString()
+    // As grids and bound controls show it: the query's display hook for this field, else money
+    // by its declared decimals (Cifre.h), else asString().
+    QString displayText() const;
 
     // Writing puts the query in edit state when it is browsing.
     void setValue(const QVariant &v) const;
@@ -249,6 +252,8 @@ public:
     // Rows of the view for grids (0-based view rows).
     QVariant valueAt(int viewRow, int col) const;
     QString displayTextAt(int viewRow, int col) const;
+    // How the column's numbers are shown (Cifre.h): Libere for a column of no table.
+    Cifre cifreAt(int col) const;
     QString textOf(int col, const QVariant &v) const;
 
     void setDisplayHook(const QString &fieldName, DisplayHook hook);
@@ -283,6 +288,7 @@ private:
         QString originColumn;
         FieldType type = FieldType::Unknown;
         bool updatable = false;
+        Cifre cifre = Cifre::Libere; // how the column's numbers are shown (Cifre.h)
     };
     // Rows read are held packed; the row being edited is one value per cell.
     using Row = CompactRow;

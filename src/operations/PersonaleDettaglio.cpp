@@ -190,10 +190,11 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget *parent)
     sottoPagina({"TabSheet6", "  Stipendi  ", "GroupBox1", "DBGrid1", form_DB->SourcePersonaleStipendi,
                  {"SpeedButton13", "SpeedButton14", nullptr, "SpeedButton16"},
                  "",
-                 {{"Anno", "Anno", 60}, {"Mese", "Mese", 50}, {"ImportoBonifico", "Importo Bonifico", 110},
-                  {"DataPagamento", "Data Pag.", 100}, {"Giorni", "Giorni", 60}, {"Trasferta", "Trasferta", 90},
-                  {"Base", "Base", 90}, {"Assegni", "Assegni f.", 90}, {"Addebiti", "Addebiti", 90},
-                  {"Accrediti", "Accrediti", 90}, {"TotaleParziale", "Tot.Parz.", 100}, {"Note", "Note", 200}}},
+                 // Every amount, the partial total last, in sight at 1024x768 without scrolling.
+                 {{"Anno", "Anno", 50}, {"Mese", "Mese", 45}, {"ImportoBonifico", "Importo Bonifico", 110},
+                  {"DataPagamento", "Data Pag.", 80}, {"Giorni", "Giorni", 50}, {"Trasferta", "Trasferta", 80},
+                  {"Base", "Base", 80}, {"Assegni", "Assegni f.", 80}, {"Addebiti", "Addebiti", 80},
+                  {"Accrediti", "Accrediti", 80}, {"TotaleParziale", "Tot.Parz.", 90}, {"Note", "Note", 200}}},
                 {GroupBox1, DBGrid1, SpeedButton13, SpeedButton14, nullptr, SpeedButton16}, &F::SpeedButton13Click,
                 &F::SpeedButton14Click, static_cast<void (F::*)()>(nullptr), &F::DBGrid1DblClick);
 

@@ -26,6 +26,7 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new QueryModel(thi
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->installEventFilter(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -159,16 +160,35 @@ void DBGrid::removeColumn(int column)
 void DBGrid::applyColumns(const QList<Column> &columns)
 {
     m_model->setColumns(columns);
-    const int margine = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 2;
+    // Widths are set and grown to the titles while every column is shown: a hidden column keeps
+    // its width for when it is shown again.
     for (int i = 0; i < columns.size(); ++i) {
-        // A column's title is read whole: a width narrower than its title grows to it. A
-        // column a few pixels wide is one kept out of sight, and stays so.
-        int larghezza = columns[i].width;
-        if (larghezza >= 20)
-            larghezza = qMax(larghezza, horizontalHeader()->fontMetrics().horizontalAdvance(columns[i].caption) + margine);
-        if (larghezza > 0) setColumnWidth(i, larghezza);
-        setColumnHidden(i, !columns[i].visible);
+        setColumnHidden(i, false);
+        if (columns[i].width > 0) setColumnWidth(i, columns[i].width);
     }
+    allargaAiTitoli();
+    for (int i = 0; i < columns.size(); ++i) setColumnHidden(i, !columns[i].visible);
+}
+
+void DBGrid::allargaAiTitoli()
+{
+    // A column's title is read whole in the titles' own font: a width narrower than its title
+    // grows to it. A column a few pixels wide is one kept out of sight, and stays so.
+    QHeaderView *titoli = horizontalHeader();
+    const int margine = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titoli) + 2;
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const int larghezza = columnWidth(i);
+        if (larghezza < 20) continue;
+        const QString titolo = m_model->headerData(i, Qt::Horizontal).toString();
+        setColumnWidth(i, qMax(larghezza, titoli->fontMetrics().horizontalAdvance(titolo) + margine));
+    }
+}
+
+bool DBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // Titles made bold (or larger) after the columns were set are measured again.
+    if (watched == horizontalHeader() && event->type() == QEvent::FontChange) allargaAiTitoli();
+    return QTableView::eventFilter(watched, event);
 }
 
 QList<DBGrid::Column> DBGrid::columns() const

@@ -47,10 +47,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // A query armed to open at its first use is read when its grid is shown.
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void attach();
     void applyColumns(const QList<Column> &columns);
+    // Every column at least as wide as its title in the titles' font.
+    void allargaAiTitoli();
     void followQuery();
     void followGrid(const QModelIndex &current);
     void mirrorSelection(const QItemSelection &selected, const QItemSelection &deselected);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -30,6 +31,15 @@ bool typesOrDeletes(const QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) return false;
     return !e->text().isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete;
+}
+
+// The text before a second decimal comma reads as thousands: one to three digits (a sign
+// before them), then groups of exactly three, "1,234" or "1.234,567". "1,2" does not: its comma
+// stays, and the refusal quotes "1,2,3" as typed.
+bool migliaia(const QString &prima)
+{
+    static const QRegularExpression gruppi(QStringLiteral("^[-+]?\\d{1,3}([.,]\\d{3})+$"));
+    return gruppi.match(prima).hasMatch();
 }
 
 // A memo's mouse events arrive at its viewport.
@@ -118,7 +128,8 @@ bool EditingHelper::keyPress(QWidget *field, QKeyEvent *event)
         // A second decimal comma means the first was typed as a thousands dot: "1.234,56" typed
         // key by key stays "1.234,56", the grouping the messages show, not "1,234,56".
         auto *e = qobject_cast<QLineEdit *>(field);
-        if (e && !e->hasSelectedText() && e->text().left(e->cursorPosition()).contains(u',')) {
+        if (e && !e->hasSelectedText() && e->text().left(e->cursorPosition()).contains(u',')
+            && migliaia(e->text().left(e->cursorPosition()))) {
             const int cursore = e->cursorPosition();
             e->setText(e->text().left(cursore).replace(u',', u'.') + e->text().mid(cursore));
             e->setCursorPosition(cursore);

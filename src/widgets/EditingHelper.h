@@ -20,7 +20,8 @@ namespace ui {
 // - typing in a field, a right-button press in an edit or memo, a pick in a lookup and a click
 //   on a check box report the record modified (a left-button press does not);
 // - in amount fields a typed "." becomes the decimal comma; a comma typed after one turns the
-//   earlier commas into thousands dots ("1.234,56" typed as written).
+//   earlier commas into thousands dots when they stand as thousands ("1.234,56" typed as
+//   written); "1,2,3" stays as typed, and so does the refusal that quotes it.
 // The event is the focus leaving a field because the user moved on (Tab, a click, the program
 // moving on), not because a message box, another window or a pop-up took the focus: the one
 // test of every "on leaving the field" check.

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QHash>
 #include <QTranslator>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -292,6 +293,27 @@ public:
 
 void dateItalianeNelDialogo(QFileDialog &dialogo) { dialogo.setProxyModel(new DateItaliane(&dialogo)); }
 
+namespace {
+// The file chooser's "Tipo" column (folders, drives, links) comes from Qt's file icon provider,
+// whose texts the Italian catalogue shipped with Qt lacks: "Folder" stayed English beside
+// Italian captions. These are its texts; a catalogue that has them is asked first.
+class TestiIconeFile : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *contesto, const char *testo, const char *, int) const override
+    {
+        if (qstrcmp(contesto, "QAbstractFileIconProvider") != 0) return QString();
+        static const QHash<QByteArray, QString> italiano = {
+            {"Folder", QStringLiteral("Cartella")},         {"File Folder", QStringLiteral("Cartella")},
+            {"Drive", QStringLiteral("Unità")},             {"Shortcut", QStringLiteral("Collegamento")},
+            {"Alias", QStringLiteral("Collegamento")},      {"%1 File", QStringLiteral("File %1")},
+        };
+        return italiano.value(QByteArray(testo));
+    }
+};
+} // namespace
+
 void caricaTraduzioniItaliane()
 {
     // The calendar's months and days, the file dialogs and the numbers Qt writes speak Italian
@@ -299,6 +321,8 @@ void caricaTraduzioniItaliane()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     static QTranslator *qt = nullptr;
     if (qt || !qApp) return;
+    // Installed first, asked last: Qt's own catalogue wins wherever it has the text.
+    qApp->installTranslator(new TestiIconeFile(qApp));
     qt = new QTranslator(qApp);
     const QString cartella = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (qt->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"), cartella))

@@ -185,7 +185,7 @@ void TestPromemoriaAperture::rateFornitoreECliente()
         QVERIFY(doppioClic(g, rigaDi(g, colonna, 5), [](QWidget *w) {
             QCOMPARE(w, static_cast<QWidget *>(frmScadenziarioDettaglio));
             QCOMPARE(frmScadenziarioDettaglio->DBEdit1->text(), QString("Gasolio"));
-            QCOMPARE(frmScadenziarioDettaglio->DBEdit4->text(), QString("400"));
+            QCOMPARE(frmScadenziarioDettaglio->DBEdit4->text(), QString("400,00"));
             QCOMPARE(frmScadenziarioDettaglio->Label2->text(), QString("Fornitore"));
             QVERIFY(frmScadenziarioDettaglio->LookFornitori->isVisible());
             QVERIFY(!frmScadenziarioDettaglio->LookClienti->isVisible());

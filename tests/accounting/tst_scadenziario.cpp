@@ -338,7 +338,7 @@ void TestScadenziario::salvataggioRifiutatoNonCambiaNulla()
                   frmScadenziarioDettaglio->spdIndietro->click();
               });
     QVERIFY(apertaDopoErrore);
-    QCOMPARE(importoMostrato, QString("75"));
+    QCOMPARE(importoMostrato, QString("75,00"));
     QCOMPARE(riga("select Importo, DataPagamento from FatturaScadenze where Id = 2"), QString("75|14/03/2026"));
     QCOMPARE(riga("select ID, Entrata, Data from finanzia where FatturaScadenze_Id = 2"), QString("900|75|14/03/2026"));
 }

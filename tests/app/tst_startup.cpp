@@ -1,6 +1,10 @@
 #include "tst_startup.h"
 
 #include "app/Forms.h"
+#include "db/Cifre.h"
+#include "widgets/DBText.h"
+#include "widgets/DBEdit.h"
+#include "accounting/Scadenziario.h"
 #include "app/Frm1.h"
 #include "app/SingleInstance.h"
 #include "app/Splash.h"
@@ -33,6 +37,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QScreen>
+#include <QSet>
+#include <QStackedWidget>
 #include <QRegularExpression>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -40,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 using namespace testing_support;
@@ -138,6 +145,81 @@ QStringList testiTagliati(QWidget *finestra)
         }
     }
     return tagliati;
+}
+// Runs `passo` on a window once as it is shown, then once for each page of each of its tab
+// widgets (the pages holding it shown first), so that a grid on a page not shown at first is seen
+// as the user sees it. The pages are shown as the tabs would show them, but without telling the
+// window (a change of page saves or checks on some editors).
+void perOgniPagina(QWidget *finestra, const std::function<void(const QString &pagina)> &passo)
+{
+    passo(QString());
+    const auto pagine = [](QTabWidget *t) { return t->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly); };
+    for (QTabWidget *schede : finestra->findChildren<QTabWidget *>()) {
+        QStackedWidget *pila = pagine(schede);
+        if (schede->window() != finestra || schede->isHidden() || !pila) continue;
+        QList<std::pair<QStackedWidget *, int>> prima;
+        for (QWidget *p = schede; p && p != finestra; p = p->parentWidget())
+            if (auto *esterna = qobject_cast<QStackedWidget *>(p->parentWidget()); esterna && esterna->indexOf(p) >= 0) {
+                prima.append({esterna, esterna->currentIndex()});
+                const QSignalBlocker zitto(esterna);
+                esterna->setCurrentWidget(p);
+            }
+        prima.append({pila, pila->currentIndex()});
+        for (int i = 0; i < schede->count(); ++i) {
+            if (!schede->isTabEnabled(i) || !schede->isTabVisible(i)) continue;
+            {
+                const QSignalBlocker zitto(pila);
+                pila->setCurrentIndex(i);
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            passo(schede->tabText(i));
+        }
+        for (const auto &[p, indice] : prima) {
+            const QSignalBlocker zitto(p);
+            p->setCurrentIndex(indice);
+        }
+    }
+}
+
+// The cut captions of every page of a window, bold column titles included.
+QStringList testiTagliatiInOgniPagina(QWidget *finestra)
+{
+    QStringList tagliati;
+    QSet<QString> visti;
+    perOgniPagina(finestra, [&](const QString &pagina) {
+        for (const QString &t : testiTagliati(finestra))
+            if (!visti.contains(t)) {
+                visti.insert(t);
+                tagliati << (pagina.isEmpty() ? t : QString("%1 (page \"%2\")").arg(t, pagina));
+            }
+    });
+    return tagliati;
+}
+
+// The amounts a window shows on any of its pages: the text of each grid cell and each bound
+// edit or label whose column holds money.
+QSet<QString> importiMostrati(QWidget *finestra)
+{
+    QSet<QString> testi;
+    perOgniPagina(finestra, [&](const QString &) {
+        for (ui::DBGrid *g : finestra->findChildren<ui::DBGrid *>()) {
+            db::Query *q = g->query();
+            if (!g->isVisible() || !q || !q->isActive() || q->isArmed()) continue;
+            const QList<ui::DBGrid::Column> colonne = g->columns();
+            for (int c = 0; c < colonne.size(); ++c) {
+                if (q->cifreAt(q->fieldIndex(colonne[c].fieldName)) != db::Cifre::Importo) continue;
+                for (int r = 0; r < qMin(g->model()->rowCount(), 50); ++r) testi << g->model()->index(r, c).data().toString();
+            }
+        }
+        const auto campo = [&](QWidget *w, const ui::DataBound *b, const QString &testo) {
+            db::Query *q = b->dataSource() ? b->dataSource()->dataset() : nullptr;
+            if (w->isVisible() && q && q->isActive() && !q->isArmed() && q->cifreAt(q->fieldIndex(b->dataField())) == db::Cifre::Importo)
+                testi << testo;
+        };
+        for (ui::DBEdit *e : finestra->findChildren<ui::DBEdit *>()) campo(e, e, e->text());
+        for (ui::DBText *t : finestra->findChildren<ui::DBText *>()) campo(t, t, t->text());
+    });
+    return testi;
 }
 } // namespace
 
@@ -805,10 +887,58 @@ void TestStartup::everyWindowShownFitsTheSmallestScreen()
         if (!area.contains(w->frameGeometry()))
             difetti << QString("%1: %2x%3 at %4,%5").arg(nome).arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
                            .arg(w->frameGeometry().x()).arg(w->frameGeometry().y());
-        difetti << testiTagliati(w).replaceInStrings(QRegularExpression("^"), nome + ": ");
+        difetti << testiTagliatiInOgniPagina(w).replaceInStrings(QRegularExpression("^"), nome + ": ");
         w->hide();
     }
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join('\n')));
+}
+
+// Every amount a window shows, in a grid or in a box, has two decimals as the prints write it:
+// the invoice's totals and instalments, the quote's totals, the instalments to pay, the
+// schedule and the cash book.
+void TestStartup::amountsShownWithTwoDecimalsInEveryWindow()
+{
+    start();
+    QVERIFY(AvvioCompletato);
+    for (const char *sql :
+         {"insert into fattura (ID, Carico, FattNota, Cliente_ID, Cliente, Num, Data, TotImponibile, TotImposta, TotFattura) values "
+          "(50, False, False, 7, 'Rossi', 12, #1/10/2026#, 295.5, 65.01, 360.51)",
+          "insert into FatturaScadenze (Id, Fattura_ID, Cliente_id, Tipo, Importo, DataScadenza, Operazione, Pagato) values "
+          "(501, 50, 7, 'F', 178, #2/28/2026#, '1° Rata fattura 12 del 10/01/2026', False)",
+          "insert into FatturaScadenze (Id, Fattura_ID, Cliente_id, Tipo, Importo, DataScadenza, Operazione, Pagato) values "
+          "(502, 50, 7, 'F', 4.9, #3/31/2026#, '2° Rata fattura 12 del 10/01/2026', False)",
+          "insert into finanzia (Data, Operazione, Entrata, Uscita, Storico) values (#3/1/2026#, 'Incasso fattura 12', 178, 0, False)",
+          "insert into PreventiTestata (ID, Numero, Cliente_ID, Cliente, Data, TotImponibile, TotImposta, TotalePreventivo) values "
+          "(60, 3, 7, 'Rossi', #2/1/2026#, 295.5, 65.01, 360.51)"})
+        conn().execute(sql);
+    QVERIFY(frmPagaFatture->prepara(pagamenti::Parte::Cliente, 7));
+    frmScadenziario->preparaVista(scadenziario::Vista::ScadenzeClienti);
+    QList<QWidget *> windows = {Form1};
+    for (QWidget *w : Form1->findChildren<QWidget *>())
+        if (w->isWindow() && !w->inherits("QMenu") && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup) windows << w;
+    QHash<QString, QSet<QString>> mostrati;
+    QStringList senzaDecimali;
+    const QRegularExpression dueDecimali("^(-?\\d{1,3}(\\.\\d{3})*,\\d\\d)?$");
+    for (QWidget *w : windows) {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QSet<QString> testi = importiMostrati(w);
+        for (const QString &t : testi)
+            if (!dueDecimali.match(t).hasMatch()) senzaDecimali << QString("%1: \"%2\"").arg(w->objectName(), t);
+        mostrati[w->objectName()] += testi;
+        w->hide();
+    }
+    QVERIFY2(senzaDecimali.isEmpty(), qPrintable(senzaDecimali.join('\n')));
+    const QList<std::pair<const char *, const char *>> attesi = {
+        {"Form7", "295,50"},          {"Form7", "360,51"},          {"Form7", "178,00"},          {"Form7", "4,90"},
+        {"frmPreventivi", "295,50"},  {"frmPreventivi", "360,51"},  {"frmPagaFatture", "178,00"}, {"frmPagaFatture", "4,90"},
+        {"frmScadenziario", "178,00"}, {"frmScadenziario", "4,90"}, {"Form5", "178,00"},          {"Form5", "0,00"},
+    };
+    QStringList mancanti;
+    for (const auto &[finestra, testo] : attesi)
+        if (!mostrati.value(finestra).contains(testo))
+            mancanti << QString("%1: \"%2\" not among %3").arg(finestra, testo, QStringList(mostrati.value(finestra).values()).join(", "));
+    QVERIFY2(mancanti.isEmpty(), qPrintable(mancanti.join('\n')));
 }
 
 // On a system in English the calendar, the date boxes and the file dialogs still speak Italian.
@@ -826,6 +956,31 @@ void TestStartup::speaksItalianWhateverTheSystemLanguage()
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Salva come"));
 }
 
+// The text the file chooser shows, in its detail view of `cartella`, in `colonna` of the entry
+// `nome` (empty while the entry is not listed).
+static QString testoNelDialogo(const QString &cartella, const QString &nome, int colonna)
+{
+    QFileDialog dialogo(nullptr, "Apri", cartella);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    ui::dateItalianeNelDialogo(dialogo);
+    dialogo.setViewMode(QFileDialog::Detail);
+    dialogo.show();
+    auto *vista = dialogo.findChild<QTreeView *>("treeView");
+    if (!vista) return QString();
+    QString testo;
+    const auto trovato = [&] {
+        const QAbstractItemModel *m = vista->model();
+        for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r) {
+            if (m->index(r, 0, vista->rootIndex()).data().toString() != nome) continue;
+            testo = m->index(r, colonna, vista->rootIndex()).data().toString();
+            return true;
+        }
+        return false;
+    };
+    QTest::qWaitFor(trovato, 5000);
+    return testo;
+}
+
 // The file chooser's dates as an Italian office writes them, whatever the system's language
 // (English month names on a server set to English or to nothing).
 void TestStartup::fileChooserDatesInItalian()
@@ -838,24 +993,18 @@ void TestStartup::fileChooserDatesInItalian()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.setFileTime(QDateTime(QDate(2026, 3, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
     file.close();
-    QFileDialog dialogo(nullptr, "Apri", cartella.path());
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    ui::dateItalianeNelDialogo(dialogo);
-    dialogo.setViewMode(QFileDialog::Detail);
-    dialogo.show();
-    auto *vista = dialogo.findChild<QTreeView *>("treeView");
-    QVERIFY(vista);
-    QString data;
-    QTRY_VERIFY([&] {
-        const QAbstractItemModel *m = vista->model();
-        for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r) {
-            const QModelIndex nome = m->index(r, 0, vista->rootIndex());
-            if (nome.data().toString() != "fattura.xml") continue;
-            data = m->index(r, 3, vista->rootIndex()).data().toString();
-            return true;
-        }
-        return false;
-    }());
-    QCOMPARE(data, QStringLiteral("15/03/2026 10:30"));
+    QCOMPARE(testoNelDialogo(cartella.path(), "fattura.xml", 3), QStringLiteral("15/03/2026 10:30"));
 }
 
+// The chooser's "Tipo" column names a folder in Italian, as every other caption of the dialog.
+void TestStartup::fileChooserFolderTypeInItalian()
+{
+    const QLocale sistema;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ui::caricaTraduzioniItaliane();
+    QTemporaryDir cartella;
+    QVERIFY(QDir(cartella.path()).mkdir("Fatture 2026"));
+    const QString tipo = testoNelDialogo(cartella.path(), "Fatture 2026", 2);
+    QLocale::setDefault(sistema);
+    QCOMPARE(tipo, QStringLiteral("Cartella"));
+}

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void helpAtEveryFormsContext();
     void everyWindowFitsTheSmallestScreen();
     void everyWindowShownFitsTheSmallestScreen();
+    void amountsShownWithTwoDecimalsInEveryWindow();
     void speaksItalianWhateverTheSystemLanguage();
     void fileChooserDatesInItalian();
+    void fileChooserFolderTypeInItalian();
 };

@@ -6,5 +6,6 @@
 #include "tst_postazioni.h"
 #include "tst_copia.h"
 #include "tst_righecompatte.h"
+#include "tst_cifre.h"
 
-PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia, TestRigheCompatte)
+PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia, TestRigheCompatte, TestCifre)

@@ -237,7 +237,7 @@ void TestRigheDocumento::prezzoDaFinale()
         // 48.80 for two at 22%: 20 each.
         prova::scrivi(casella(w, t.finale), QStringLiteral("48,8"));
         uguale->click();
-        QCOMPARE(casella(w, "DBEdit6")->text(), QStringLiteral("20"));
+        QCOMPARE(casella(w, "DBEdit6")->text(), QStringLiteral("20,00"));
         w->findChild<QToolButton *>(QStringLiteral("spdIndietro"))->click();
     });
     const QString righe = QString::fromLatin1(t.righe);

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void coloreDopoLaStampa();
     void categorie();
     void pulsantiAccanto();
+    void pagamentoAggiuntoScelto_data();
+    void pagamentoAggiuntoScelto();
     void trovaPA();
     void comuniOmonimi();
 };

@@ -527,7 +527,7 @@ void TestCodici::veicoliPulsantiMarca()
                                 aggiungiTesto(frmModelliDett->DBEdit2, " Trucks");
                                 frmModelliDett->spdIndietro->click();
                             });
-                  // The add button adds a make, which the lookup then offers.
+                  // The add button adds a make, which the lookup then offers and chooses.
                   conModale([] { frmVeicoliDettaglio->SpeedButton9->click(); },
                             [](QWidget *w) {
                                 QCOMPARE(w, frmModelliDett);
@@ -540,7 +540,8 @@ void TestCodici::veicoliPulsantiMarca()
               });
     QCOMPARE(conta("Modelli", "Descrizione = 'Iveco Trucks'"), 1);
     QCOMPARE(conta("Modelli", "Descrizione = 'Renault'"), 1);
-    QCOMPARE(valore("select Modello from Veicoli").toString(), QString("Iveco"));
+    // The make "+" added is the type's make.
+    QCOMPARE(valore("select Modello from Veicoli").toString(), QString("Renault"));
 }
 
 void TestCodici::straordinarioSalvatoDaIndietro()

@@ -385,7 +385,7 @@ void TestPersonale::stipendi()
                               scrivi(e->DBEdit7, "80");
                               scrivi(e->DBEdit3, "1610");
                               e->Button1->click();
-                              QCOMPARE(e->DBEdit11->text(), QString("1630"));
+                              QCOMPARE(e->DBEdit11->text(), QString("1.630,00"));
                               // Without a month "Indietro" does not close.
                               dialoghi().expectMessage("Attenzione manca il Mese");
                               e->spdIndietro->click();

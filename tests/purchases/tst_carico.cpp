@@ -166,9 +166,9 @@ void TestCarico::fatturaIntera()
                   rigaAMano("1", "200", {"5", "5", "5", "5"}, "Iva 10 acquisti", false); // 162.90125, 179.19
                   QCOMPARE(frmCarico->DBGrid1->model()->rowCount(), 2);
                   // 22%: 85.50 + 18.81; 10%: 162.90 + 16.29; less 20.10 withheld.
-                  QCOMPARE(frmCarico->DBEdit5->text(), QString("248,4"));
-                  QCOMPARE(frmCarico->DBEdit4->text(), QString("35,1"));
-                  QCOMPARE(frmCarico->DBEdit1->text(), QString("263,4"));
+                  QCOMPARE(frmCarico->DBEdit5->text(), QString("248,40"));
+                  QCOMPARE(frmCarico->DBEdit4->text(), QString("35,10"));
+                  QCOMPARE(frmCarico->DBEdit1->text(), QString("263,40"));
                   frmCarico->spdIndietro->click();
                   QVERIFY(!frmCarico->isVisible());
               });
@@ -477,7 +477,7 @@ void TestCarico::rigaCalcoliEControlli()
                   esci(frmCarico->DBEdit6);
                   QCOMPARE(numero("select TotFattura from fattura where ID = " + f), 270.0);
                   QCOMPARE(numero("select sum(Importo) from FatturaScadenze where Fattura_ID = " + f), 270.0);
-                  QCOMPARE(frmCarico->DBEdit1->text(), QString("270"));
+                  QCOMPARE(frmCarico->DBEdit1->text(), QString("270,00"));
                   frmCarico->PageControl1->setCurrentIndex(1);
                   conModale([] { frmCarico->spdInserisciDett->click(); },
                             [&](QWidget *) {

@@ -308,18 +308,18 @@ void TestNotaCreditoFornitore::calcoliInversi()
                                 scegli(m->DBLookupComboBox1, QStringLiteral("Iva 22 acquisti"));
                                 scrivi(m->DBEdit11, "81");
                                 m->BitBtn2->click();
-                                QCOMPARE(m->DBEdit6->text(), QString("45"));
-                                QCOMPARE(m->DBEdit11->text(), QString("81"));
+                                QCOMPARE(m->DBEdit6->text(), QString("45,00"));
+                                QCOMPARE(m->DBEdit11->text(), QString("81,00"));
                                 QCOMPARE(m->DBEdit4->text(), QString("98,82"));
                                 // 122 with VAT on one piece, no discount: 100.
                                 scrivi(m->DBEdit2, "1");
                                 scrivi(m->DBEdit5, "0");
                                 scrivi(m->DBEdit4, "122");
                                 m->BitBtn1->click();
-                                QCOMPARE(m->DBEdit6->text(), QString("100"));
+                                QCOMPARE(m->DBEdit6->text(), QString("100,00"));
                                 m->spdIndietro->click();
                             });
-                  QCOMPARE(e->DBEdit5->text(), QString("100"));
+                  QCOMPARE(e->DBEdit5->text(), QString("100,00"));
                   e->spdIndietro->click();
               });
     QCOMPARE(numero("select TotFattura from fattura where ID = " + QString::number(id)), 122.0);

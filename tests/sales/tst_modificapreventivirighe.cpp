@@ -143,7 +143,7 @@ void TestModificaPreventiviRighe::campi()
             QTest::keyClick(w, Qt::Key_Tab);
         }
         // Leaving the quantity computed the final price (1 at 22%).
-        QCOMPARE(mostrati, (QStringList{"TR1", "1", "Traino", "1", "Ore", "1", "0", "Iva 22%", "1,22", "Officina", "", "", ""}));
+        QCOMPARE(mostrati, (QStringList{"TR1", "1", "Traino", "1", "Ore", "1,00", "0", "Iva 22%", "1,22", "Officina", "", "", ""}));
         QVERIFY(!f->DatiModificati);
         // Enter moves on from a text box; in the description it starts a line, in a lookup it
         // stays.

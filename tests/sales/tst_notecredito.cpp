@@ -646,7 +646,7 @@ void TestEditorNotaCredito::rigaNonSalvata()
     // The save said so, the editor stayed open with what was typed, and nothing was written:
     // neither the row nor the totals nor any instalment or cash-book row.
     QVERIFY(aperta);
-    QCOMPARE(prezzoMostrato, QStringLiteral("40"));
+    QCOMPARE(prezzoMostrato, QStringLiteral("40,00"));
     QCOMPARE(dialoghi().messages().size(), 1);
     QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Messaggio di errore"));
     QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6 and ValoreUnitario = 40"), 0);

@@ -175,8 +175,8 @@ void TestOpzioni::ogniOpzioneScrittaERiletta()
                   TfrmOpzioni *o = frmOpzioni;
                   QCOMPARE(o->ComboBox1->currentIndex(), 2);
                   for (const auto &[c, campo] : caselle(o)) QVERIFY2(c->isChecked(), campo);
-                  QCOMPARE(o->DBEdit15->text(), QString("12,5"));
-                  QCOMPARE(o->DBEdit16->text(), QString("3,2"));
+                  QCOMPARE(o->DBEdit15->text(), QString("12,50"));
+                  QCOMPARE(o->DBEdit16->text(), QString("3,20"));
                   QCOMPARE(o->DBEdit2->text(), QString(" Segreta'Xy "));
                   QCOMPARE(o->cmbAzioneImportazioneVCard->currentText(), QString("Aggiorna automaticamente"));
                   QCOMPARE(o->DBLookupComboBox19->currentText(), QString("Ri.Ba."));

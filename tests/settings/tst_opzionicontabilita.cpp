@@ -154,7 +154,7 @@ void TestOpzioniContabilita::contiEAliquotaScrittiERiletti()
                                conti[i].lookup == o->DBLookupComboBox2 ? QString() : QStringLiteral("Conto %1").arg(i + 1));
                   QCOMPARE(o->DBLookupComboBox21->currentText(), QString("Iva 10%"));
                   QCOMPARE(o->DBLookupComboBox6->currentText(), QString("Banca Due"));
-                  QCOMPARE(o->DBEdit4->text(), QString("1250,5"));
+                  QCOMPARE(o->DBEdit4->text(), QString("1.250,50"));
                   QVERIFY(o->DBCheckBox13->isChecked());
                   // Backspace in the rate clears the rate and its key.
                   o->PageControl1->setCurrentIndex(TfrmOpzioni::pagContabilita);

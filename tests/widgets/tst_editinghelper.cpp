@@ -179,6 +179,41 @@ void TestEditingHelper::pointBecomesCommaInAmounts_data()
     // The grouping the messages suggest is taken as typed.
     QTest::newRow("migliaia col punto") << "importo" << "1.234,56" << "1.234,56" << "1234.56";
     QTest::newRow("milioni col punto") << "importo" << "1.234.567,89" << "1.234.567,89" << "1234567.89";
+    // Commas typed where the dots go: the earlier ones stand as thousands and become dots.
+    QTest::newRow("migliaia con la virgola") << "importo" << "1,234,56" << "1.234,56" << "1234.56";
+}
+
+void TestEditingHelper::refusedNumberQuotedAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    // Commas that cannot be thousands stay where the user put them, and the refusal quotes
+    // them so; a typed point is the decimal comma.
+    QTest::newRow("tre virgole") << "1,2,3" << "1,2,3";
+    QTest::newRow("punti come virgole") << "1.2.3" << "1,2,3";
+    QTest::newRow("gruppo di quattro") << "1,2345,6" << "1,2345,6";
+    QTest::newRow("gruppo di due") << "12,34,5" << "12,34,5";
+}
+
+void TestEditingHelper::refusedNumberQuotedAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    DetailForm f;
+    QVERIFY(f.showActive());
+    QWidget *w = f.field("importo");
+    const QString prima = f.stored("Importo");
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, typed);
+    QCOMPARE(static_cast<QLineEdit *>(w)->text(), shown);
+    f.seams.dialogs.expectMessage(QString("\"%1\" non è un numero valido").arg(shown));
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(f.seams.dialogs.messages().size(), 1);
+    f.fatture.cancel();
+    QCOMPARE(f.stored("Importo"), prima);
+    QVERIFY2(f.seams.dialogs.clean(), qPrintable(f.seams.dialogs.report()));
 }
 
 void TestEditingHelper::pointBecomesCommaInAmounts()

@@ -11,4 +11,6 @@ private Q_SLOTS:
     void userActionsMarkModified();
     void pointBecomesCommaInAmounts_data();
     void pointBecomesCommaInAmounts();
+    void refusedNumberQuotedAsTyped_data();
+    void refusedNumberQuotedAsTyped();
 };
