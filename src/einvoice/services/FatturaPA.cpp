@@ -5,6 +5,7 @@
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
 #include "common/TextUtils.h"
+#include "core/Clock.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -141,10 +142,16 @@ Riga &dittaDelLotto(db::Connection &c, Lotto &l)
     return *l.dati->ditta;
 }
 
+// The customer's row: in a lot of known documents the customers of all of them are read at once.
 Riga &clienteDelLotto(db::Connection &c, Lotto &l, qint64 id)
 {
     std::unique_ptr<Riga> &r = l.dati->clienti[id];
-    if (!r) r = std::make_unique<Riga>(c, QStringLiteral("select * from Clienti where Id = :id"), parametroId(id));
+    if (r) return *r;
+    if (l.dati->ids.isEmpty())
+        r = std::make_unique<Riga>(c, QStringLiteral("select * from Clienti where Id = :id"), parametroId(id));
+    else
+        r = std::make_unique<Riga>(righeDelDocumento(
+            c, l, QStringLiteral("select * from Clienti where Id in (select Cliente_ID from fattura where ID %1) order by Id"), "Id", id));
     return *r;
 }
 
@@ -780,6 +787,19 @@ Esito nonScritto(const Scrittura &s, const QString &motivo)
 
 QByteArray nomeNativo(const QString &percorso) { return QFile::encodeName(percorso); }
 
+// lavoro(i) for every i below n, on at most `fili` threads, this one among them.
+template <typename Lavoro> void aLatoALato(size_t n, size_t fili, Lavoro lavoro)
+{
+    std::atomic<size_t> prossimo{0};
+    auto lavora = [&] {
+        for (size_t i = prossimo++; i < n; i = prossimo++) lavoro(i);
+    };
+    std::vector<std::thread> altri;
+    for (size_t k = 1; k < std::min(fili, n); ++k) altri.emplace_back(lavora);
+    lavora();
+    for (std::thread &f : altri) f.join();
+}
+
 // fsync of a file or a folder by its path.
 int rendiDurevole(const QString &percorso, int flag)
 {
@@ -915,18 +935,9 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
     // Each file written reaches the disk, and nothing else of the file system: the flushes run
     // side by side, so that the file system commits them together rather than one after another.
     std::vector<int> errori(documenti.size(), 0);
-    {
-        std::atomic<size_t> prossimo{0};
-        auto lavora = [&] {
-            for (size_t i = prossimo++; i < documenti.size(); i = prossimo++)
-                if (temporanei[i]) errori[i] = temporanei[i]->rendiDurevole();
-        };
-        std::vector<std::thread> fili;
-        const size_t quanti = std::min<size_t>(32, documenti.size());
-        for (size_t k = 1; k < quanti; ++k) fili.emplace_back(lavora);
-        lavora();
-        for (std::thread &f : fili) f.join();
-    }
+    aLatoALato(documenti.size(), 32, [&](size_t i) {
+        if (temporanei[i]) errori[i] = temporanei[i]->rendiDurevole();
+    });
     for (size_t i = 0; i < documenti.size(); ++i)
         if (temporanei[i] && errori[i] != 0) {
             temporanei[i]->togli();
@@ -999,52 +1010,73 @@ Esito esporta(db::Connection &c, qint64 id, const QString &percorso)
 
 QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QString &cartella)
 {
-    QList<Esito> esiti;
-    std::vector<Scrittura> pronti;
-    std::vector<qsizetype> posizioni;
     Lotto lotto(ids);
-    // Two documents never go to one name: the first keeps the name, the others are refused.
-    QHash<QString, QString> nomi; // file name -> the document that has it
-    for (qint64 id : ids) {
+    // Built one after another on the connection, then checked side by side: the check works on
+    // the bytes alone, and libxml2's parsed schema is only read while it validates.
+    struct Costruito {
+        Scrittura s;
+        QString nome;
         Esito esito;
+    };
+    std::vector<Costruito> costruiti;
+    costruiti.reserve(size_t(ids.size()));
+    for (qint64 id : ids) {
+        Costruito &k = costruiti.emplace_back();
         // The document's row read once gives its name, its description and its content.
         Riga f = rigaDocumento(c, lotto, id);
         if (!f.trovata()) documentoMancante(id);
-        const QString descrizione = descrizioneDi(f);
-        const QString nome = nomeDi(dittaDelLotto(c, lotto), f);
-        if (nome.isEmpty()) {
-            esiti << Esito{false,
-                           QStringLiteral("Attenzione il progressivo di trasmissione %1 %2 è oltre quelli che il nome del file può "
-                                          "distinguere: assegnare al documento un progressivo più piccolo")
-                               .arg(f.t("DatiTrasmissione_ProgressivoInvio"), delDocumento(descrizione)),
-                           QString()};
+        k.s = {id, QString(), descrizioneDi(f), QByteArray()};
+        k.nome = nomeDi(dittaDelLotto(c, lotto), f);
+        if (k.nome.isEmpty()) {
+            k.esito = {false,
+                       QStringLiteral("Attenzione il progressivo di trasmissione %1 %2 è oltre quelli che il nome del file può "
+                                      "distinguere: assegnare al documento un progressivo più piccolo")
+                           .arg(f.t("DatiTrasmissione_ProgressivoInvio"), delDocumento(k.s.documento)),
+                       QString()};
             continue;
         }
-        const QString percorso = QDir(cartella).filePath(nome);
-        std::optional<Scrittura> s = verificata({id, percorso, descrizione, costruisciDa(c, id, f, &esito, lotto)}, &esito);
-        if (s && nomi.contains(nome)) {
+        k.s.percorso = QDir(cartella).filePath(k.nome);
+        k.s.xml = costruisciDa(c, id, f, &k.esito, lotto);
+    }
+    preparaVerifica();
+    const QDate oggi = core::Clock::instance().today();
+    aLatoALato(costruiti.size(), std::max(1u, std::thread::hardware_concurrency()), [&](size_t i) {
+        Costruito &k = costruiti[i];
+        if (!k.s.xml.isEmpty()) k.esito = verifica(k.s.xml, k.s.documento, oggi);
+        if (!k.esito.riuscito) k.s.xml.clear();
+    });
+
+    QList<Esito> esiti;
+    std::vector<Scrittura> pronti;
+    std::vector<qsizetype> posizioni;
+    // Two documents never go to one name: the first keeps the name, the others are refused.
+    QHash<QString, QString> nomi; // file name -> the document that has it
+    for (Costruito &k : costruiti) {
+        Esito &esito = k.esito;
+        bool pronto = !k.s.xml.isEmpty();
+        if (pronto && nomi.contains(k.nome)) {
             esito = {false,
                      QStringLiteral("Attenzione %1 avrebbe lo stesso nome di file %2 %3: correggere il progressivo di trasmissione di "
                                     "uno dei due documenti (il Sistema di Interscambio scarterebbe il file con il codice 00002)")
-                         .arg(descrizione, nome, delDocumento(nomi.value(nome))),
+                         .arg(k.s.documento, k.nome, delDocumento(nomi.value(k.nome))),
                      QString()};
-            s.reset();
-        } else if (s && QFileInfo(percorso).isFile()) {
+            pronto = false;
+        } else if (pronto && QFileInfo(k.s.percorso).isFile()) {
             // A file of that name in the folder that holds another document is not replaced.
-            const QString altro = identita(contenuto(percorso));
-            if (!altro.isEmpty() && altro != identita(s->xml)) {
+            const QString altro = identita(contenuto(k.s.percorso));
+            if (!altro.isEmpty() && altro != identita(k.s.xml)) {
                 esito = {false,
                          QStringLiteral("Attenzione nella cartella il file %1 contiene già un altro documento (%2): %3 non è stata "
                                         "esportata. Spostare quel file o correggere il progressivo di trasmissione")
-                             .arg(nome, altro, descrizione),
+                             .arg(k.nome, altro, k.s.documento),
                          QString()};
-                s.reset();
+                pronto = false;
             }
         }
-        if (s) {
-            nomi.insert(nome, descrizione);
+        if (pronto) {
+            nomi.insert(k.nome, k.s.documento);
             posizioni.push_back(esiti.size());
-            pronti.push_back(*s);
+            pronti.push_back(std::move(k.s));
         }
         esiti << esito;
     }

@@ -28,11 +28,12 @@
 // disk, renamed into place inside the transaction that sets `EsportatoXml`, the folder flushed
 // before the commit: a refusal or a failed write leaves no file and no mark; a refused commit
 // removes the file. `esportaTutti(conn, ids, cartella)` does the same for several documents under
-// their standard names: each built and checked (a refused one reported alone), the others written
-// and marked together, all or none, with one flush of the file system (`syncfs`) for the lot
-// instead of one `fsync` per file, one transaction and one flush of the folder; it is what the
+// their standard names: each built (one after another on the connection), then checked side by
+// side on the machine's cores (a refused one reported alone), the others written and marked
+// together, all or none: each file flushed by its own `fsync`, 32 at a time so that the file
+// system commits them together, one transaction and one flush of the folder; it is what the
 // benchmark measures. The documents of one lot share a `fatturapa::Lotto` (`costruisci(conn, id,
-// rifiuto, lotto)`): the company's row, each customer's and the small tables' rows are read once
+// rifiuto, lotto)`): the company's row, the customers' (one statement) and the small tables' rows are read once
 // for the lot, and each document's row once for its name, description and content. The editors'
 // "Esporta xml" (`src/sales/EsportazioneXml.cpp`, `TForm7::spdFatturaXmlClick`,
 // `TfrmNotaCredito::spdFatturaElettronicaClick`) run the progressive and rows checks, the save, the
@@ -128,6 +129,10 @@ QByteArray costruisci(db::Connection &c, qint64 id, Esito *rifiuto, Lotto &lotto
 Esito verifica(const QByteArray &xml, const QString &documento, const QDate &oggi);
 // As above, on the clock's today.
 Esito verifica(const QByteArray &xml, const QString &documento);
+// Reads the schema now, on this thread, when not read yet (verifica reads it at its first
+// call otherwise): libxml2 wants its first use on one thread before several threads check
+// documents side by side, as esportaTutti does. verifica only reads the parsed schema.
+void preparaVerifica();
 
 // The export: builds and checks the document; only when it passes writes it under `percorso`
 // and, in the same transaction, marks the document exported (EsportatoXml). The file is written

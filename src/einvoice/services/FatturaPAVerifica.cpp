@@ -568,6 +568,8 @@ Esito verifica(const QByteArray &xml, const QString &documento)
     return verifica(xml, documento, core::Clock::instance().today());
 }
 
+void preparaVerifica() { schema(); }
+
 QString cartellaSchema() { return QCoreApplication::applicationDirPath() + QStringLiteral("/fatturapa"); }
 
 Esito verifica(const QByteArray &xml, const QString &documento, const QDate &oggi)
