@@ -217,15 +217,7 @@ void DetailForm::modificaDaLookup(ui::DBLookupComboBox *lookup)
 void DetailForm::aggiungiDaLookup(ui::DBLookupComboBox *lookup)
 {
     const Collegamento *c = collegamento(lookup);
-    ListForm *lista = c ? listaDi(*c) : nullptr;
-    if (!lista) return;
-    lista->spdInserisciClick();
-    // What the user has just added is what he meant to choose here: the lookup takes it as its
-    // own pick would, unless the new row was abandoned ("Annulla") in its detail.
-    db::Query *righe = lista->dataset();
-    const qint64 id = lista->idAggiunto();
-    if (id > 0 && righe->locate(QStringLiteral("Id"), id) && lookup->scegliChiave(righe->fieldByName(lookup->keyField()).value()))
-        DatiModificati = true;
+    if (ListForm *lista = c ? listaDi(*c) : nullptr) lista->spdInserisciClick();
 }
 
 void DetailForm::aggiungiDescrizione(const QString &messaggio)

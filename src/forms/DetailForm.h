@@ -148,9 +148,7 @@ public Q_SLOTS:
     // A page was selected: on details that save on a change of page, a modified row is saved
     // and a failed save brings the first page back.
     virtual void PageControl1Change();
-    // The buttons beside a lookup (declared with aggiungiLookup). "+" adds a row through the
-    // lookup's list and its detail; the row stored there becomes this row's choice, as a pick
-    // from the lookup would (nothing is chosen when it was abandoned with "Annulla").
+    // The buttons beside a lookup (declared with aggiungiLookup).
     void modificaDaLookup(ui::DBLookupComboBox *lookup);
     void aggiungiDaLookup(ui::DBLookupComboBox *lookup);
 

@@ -243,7 +243,6 @@ std::optional<qint64> ListForm::scegli(const QString &filtro, const QString &cam
 void ListForm::spdInserisciClick()
 {
     db::Query *q = m_cfg.dataset;
-    m_idAggiunto = 0;
     primaDiAggiungere();
     q->setFilter(QString());
     q->append();
@@ -258,7 +257,6 @@ void ListForm::spdInserisciClick()
         if (m_dettaglio) m_dettaglio->DatiModificati = false;
         return;
     }
-    m_idAggiunto = q->fieldByName(QStringLiteral("Id")).asLargeInt();
     if (m_cfg.descrizioneSvuotata) q->fieldByName(QStringLiteral("Descrizione")).setAsString(QString());
     if (m_dettaglio) m_dettaglio->mostra(true);
 }

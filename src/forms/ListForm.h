@@ -111,9 +111,6 @@ public:
     db::Query *dataset() const { return m_cfg.dataset; }
     void setDettaglio(DetailForm *d) { m_dettaglio = d; }
     DetailForm *dettaglio() const { return m_dettaglio; }
-    // The id of the row the last "Aggiungi" stored, 0 when it stored none: a "+" beside a
-    // lookup chooses it once its detail is closed.
-    qint64 idAggiunto() const { return m_idAggiunto; }
 
     QToolBar *ToolBar2;
     QToolButton *spdHelp;
@@ -186,7 +183,6 @@ private:
 
     Config m_cfg;
     DetailForm *m_dettaglio = nullptr;
-    qint64 m_idAggiunto = 0;
     QList<QLineEdit *> m_caselle;
     QGridLayout *m_ricercaLayout = nullptr;
     QVBoxLayout *m_layout = nullptr;

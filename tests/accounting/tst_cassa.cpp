@@ -457,7 +457,7 @@ void TestCassa::apriDalLookup()
 
 void TestCassa::aggiungiDalLookup()
 {
-    // "+" adds a bank through its list, and the entry takes it.
+    // "+" adds a bank through its list; the entry's own bank stays as it was.
     const int banche = scalar("select count(*) from Bank").toInt();
     QVERIFY(form_DB->TableCercaPrimaNota->locate("ID", 4));
     conModale([] { Form5->spdAvantiClick(); },
@@ -471,12 +471,12 @@ void TestCassa::aggiungiDalLookup()
                                 scrivi(d->findChild<QLineEdit *>("DBEdit13"), "IT03");
                                 d->spdIndietro->click();
                             });
-                  QCOMPARE(CassaDettaglio->DBLookupComboBox4->currentText(), QString("Banca Tre"));
+                  QCOMPARE(CassaDettaglio->DBLookupComboBox4->currentText(), QString("Banca Due"));
                   CassaDettaglio->spdIndietro->click();
               });
     QCOMPARE(scalar("select count(*) from Bank").toInt(), banche + 1);
     QCOMPARE(scalar("select Banca from Bank where Iban = 'IT03'").toString(), QString("Banca Tre"));
-    QCOMPARE(scalar("select Banca_ID from finanzia where ID = 4").toInt(), scalar("select Id from Bank where Iban = 'IT03'").toInt());
+    QCOMPARE(scalar("select Banca_ID from finanzia where ID = 4").toInt(), 2);
 }
 
 void TestCassa::etichetteSullaRigaDelCampo()

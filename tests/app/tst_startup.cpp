@@ -977,7 +977,7 @@ static QString testoNelDialogo(const QString &cartella, const QString &nome, int
         }
         return false;
     };
-    QTest::qWaitFor(trovato, 5000);
+    if (!QTest::qWaitFor(trovato, 5000)) return {};
     return testo;
 }
 

@@ -12,7 +12,6 @@
 #include "masterdata/CategorieClienti.h"
 #include "masterdata/Clienti.h"
 #include "masterdata/ClientiDett.h"
-#include "masterdata/ModPagamento.h"
 #include "masterdata/TrovaCap.h"
 #include "widgets/ColorBox.h"
 #include "widgets/DBCheckBox.h"
@@ -53,16 +52,6 @@ void archivioClienti()
     esegui("update Clienti set Cognome = 'Dami', Nome = 'Luca' where Id = 103");
     form_DB->Table7->requery();
     form_DB->TableCategoriaClienti->requery();
-}
-
-// Customer `id` with a seat the save accepts: a choice made by a "+" is stored with it.
-void sedeCompleta(qint64 id)
-{
-    esegui("insert into Comuni (ID, Comune, Provincia, Cap) values (900001, 'Borgo Prova', 'MI', '20099')");
-    esegui(QString("update Clienti set Citta = 'Borgo Prova', Comune_id = 900001, Cap = '20099', Via = 'Via Roma 1' "
-                   "where Id = %1").arg(id));
-    form_DB->Table8->requery();
-    form_DB->Table7->requery();
 }
 
 QStringList nomiMostrati()
@@ -681,7 +670,6 @@ void TestClienti::categorie()
 void TestClienti::pulsantiAccanto()
 {
     archivioClienti();
-    sedeCompleta(103);
     dettaglio(103, [] {
         auto *d = frmClientiDett;
         // The payment methods' forms are in the program: their buttons are on.
@@ -690,7 +678,7 @@ void TestClienti::pulsantiAccanto()
         // No category: its edit button does nothing.
         d->SpeedButton5->click();
         QVERIFY(QApplication::activeModalWidget() == d);
-        // "+" adds a category through its list, and the customer takes it.
+        // "+" adds a category through its list; the customer's field is not written.
         conModale([d] { d->SpeedButton3->click(); },
                   [](QWidget *w) {
                       QCOMPARE(w, static_cast<QWidget *>(frmCategorieClienti));
@@ -699,9 +687,7 @@ void TestClienti::pulsantiAccanto()
                       frmCategorieClienti->spdIndietro->click();
                   });
         QCOMPARE(valore("select count(*) from ClientiCategoria where Descrizione = 'Carrozzerie'").toInt(), 1);
-        QCOMPARE(form_DB->Table7->fieldByName("Categoria_ID").asLargeInt(),
-                 valore("select ID from ClientiCategoria where Descrizione = 'Carrozzerie'").toLongLong());
-        QCOMPARE(d->DBLookupComboBox1->currentText(), QString("Carrozzerie"));
+        QVERIFY(form_DB->Table7->fieldByName("Categoria_ID").asLargeInt() == 0);
         // The town edit opens the town's detail even without a town.
         esegui("update Clienti set Comune_id = 0 where Id = 103");
         conModale([d] { d->SpeedButton4->click(); },
@@ -711,47 +697,6 @@ void TestClienti::pulsantiAccanto()
                   });
         d->spdIndietro->click();
     });
-}
-
-void TestClienti::pagamentoAggiuntoScelto_data()
-{
-    QTest::addColumn<bool>("annulla");
-    QTest::newRow("salvato") << false;
-    QTest::newRow("annullato") << true;
-}
-
-// A payment method added with "+" beside the customer's one is the customer's method, stored
-// with the customer; one abandoned in its detail leaves the customer's as it was.
-void TestClienti::pagamentoAggiuntoScelto()
-{
-    QFETCH(bool, annulla);
-    archivioClienti();
-    const qint64 contanti = 901;
-    esegui("insert into ModPagamento (Id, Descrizione, NumeroScadenze, PA_ModalitaPagamento_Codice) values (901, 'Contanti', 0, 'MP01')");
-    esegui("update Clienti set Pagamento_ID = 901 where Id = 103");
-    form_DB->TableModPaga->requery();
-    sedeCompleta(103);
-    if (annulla) dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
-    dettaglio(103, [annulla] {
-        auto *d = frmClientiDett;
-        QCOMPARE(d->DBLookupComboBox3->currentText(), QString("Contanti"));
-        conModale([d] { d->SpeedButton9->click(); },
-                  [annulla](QWidget *w) {
-                      QCOMPARE(w, static_cast<QWidget *>(frmModPagamDett));
-                      QTest::keyClicks(frmModPagamDett->DBEdit2, "Bonifico a 90 giorni");
-                      scegli(frmModPagamDett->DBLookupComboBox10, "bonifico");
-                      if (annulla) frmModPagamDett->spdAnnulla->click();
-                      else frmModPagamDett->spdIndietro->click();
-                  });
-        QCOMPARE(d->DBLookupComboBox3->currentText(), QString(annulla ? "Contanti" : "Bonifico a 90 giorni"));
-        // The seat's page shown, as the clerk checks it before leaving.
-        d->PageControl1->setCurrentIndex(1);
-        d->spdIndietro->click();
-    });
-    const QVariant nuovo = valore("select Id from ModPagamento where Descrizione = 'Bonifico a 90 giorni'");
-    QCOMPARE(nuovo.isNull(), annulla);
-    QCOMPARE(valore("select Pagamento_ID from Clienti where Id = 103").toLongLong(), annulla ? contanti : nuovo.toLongLong());
-    QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
 }
 
 void TestClienti::trovaPA()

@@ -23,8 +23,6 @@ private Q_SLOTS:
     void coloreDopoLaStampa();
     void categorie();
     void pulsantiAccanto();
-    void pagamentoAggiuntoScelto_data();
-    void pagamentoAggiuntoScelto();
     void trovaPA();
     void comuniOmonimi();
 };

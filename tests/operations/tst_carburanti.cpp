@@ -74,11 +74,11 @@ void TestCarburanti::nuovoDallaCisterna()
                             [](QWidget *) { frmCarburantiDettaglio->spdAnnulla->click(); });
                   QCOMPARE(valore("select count(*) from Carburanti").toInt(), 2);
                   QVERIFY(!frmCarburantiDettaglio->spdAnnulla->isVisible());
-                  // The open button shows the tank's fuel: the one "+" added and chosen.
+                  // The open button shows the tank's fuel.
                   conModale([] { frmCisterneDettaglio->SpeedButton1->click(); },
                             [](QWidget *w) {
                                 QCOMPARE(w, frmCarburantiDettaglio);
-                                QCOMPARE(frmCarburantiDettaglio->DBEdit2->text(), QString("Metano"));
+                                QCOMPARE(frmCarburantiDettaglio->DBEdit2->text(), QString("Gasolio"));
                                 frmCarburantiDettaglio->spdIndietro->click();
                             });
                   frmCisterneDettaglio->spdIndietro->click();
