@@ -326,15 +326,15 @@ bool TfrmClientiDett::eventFilter(QObject *watched, QEvent *e)
     return forms::DetailForm::eventFilter(watched, e);
 }
 
-clienti::DatiMostrati TfrmClientiDett::datiMostrati() const
+clienti::DatiMostrati TfrmClientiDett::datiMostrati()
 {
     clienti::DatiMostrati d;
     d.ragioneSociale = DBEdit1->text();
     d.cognome = DBEdit2->text();
     d.nome = DBEdit3->text();
-    d.nazionalita = DBLookupComboBox2->currentText();
-    d.sedeNazione = DBLookupComboBox4->currentText();
-    d.comune = DBLookupComboBox5->currentText();
+    d.nazionalita = DBLookupComboBox2->testoMostrato();
+    d.sedeNazione = DBLookupComboBox4->testoMostrato();
+    d.comune = DBLookupComboBox5->testoMostrato();
     d.cap = DBEdit27->text();
     d.via = DBEdit25->text();
     d.pubblicaAmministrazione = DBCheckBox4->isChecked();
@@ -344,11 +344,11 @@ clienti::DatiMostrati TfrmClientiDett::datiMostrati() const
     d.stabile = DBCheckBox5->isChecked();
     d.stabileIndirizzo = DBEdit29->text();
     d.stabileCap = DBEdit31->text();
-    d.stabileComune = DBLookupComboBox6->currentText();
-    d.stabileNazione = DBLookupComboBox8->currentText();
+    d.stabileComune = DBLookupComboBox6->testoMostrato();
+    d.stabileNazione = DBLookupComboBox8->testoMostrato();
     d.rappresentante = DBCheckBox6->isChecked();
     d.rappresentantePartitaIva = DBEdit35->text();
-    d.rappresentanteNazione = DBLookupComboBox9->currentText();
+    d.rappresentanteNazione = DBLookupComboBox9->testoMostrato();
     d.rappresentanteDenominazione = DBEdit32->text();
     d.rappresentanteCognome = DBEdit33->text();
     d.rappresentanteNome = DBEdit34->text();

@@ -88,7 +88,7 @@ public:
     bool NominativoModificato = false;
 
     // What the boxes show, as the checks read them.
-    clienti::DatiMostrati datiMostrati() const;
+    clienti::DatiMostrati datiMostrati();
 
 public Q_SLOTS:
     // Saves without checks (run by "Indietro" after the checks and by "Stampa").

@@ -249,7 +249,7 @@ void TfrmPersonaleDettaglio::spdSalvaClick()
         fallito(DBEdit4, QStringLiteral("Attenzione manca il nominativo !"));
         return;
     }
-    if (DBLookupComboBox2->currentText().isEmpty()) {
+    if (DBLookupComboBox2->testoMostrato().isEmpty()) {
         fallito(DBLookupComboBox2, QStringLiteral("Attenzione manca la nazione !"));
         return;
     }

@@ -66,6 +66,12 @@ bool DBLookupComboBox::leggiSeArmata()
     return false;
 }
 
+QString DBLookupComboBox::testoMostrato()
+{
+    if (leggiSeArmata() || currentIndex() < 0) showValue();
+    return currentText();
+}
+
 void DBLookupComboBox::showEvent(QShowEvent *event)
 {
     QComboBox::showEvent(event);

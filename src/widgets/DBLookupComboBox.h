@@ -29,6 +29,10 @@ public:
     // choice made elsewhere, in a list's pick mode, goes the same way. False when the box offers
     // no row of that key or the field cannot be written.
     bool scegliChiave(const QVariant &key);
+    // The text the box shows for its key, its list read first when still armed: a box on a page
+    // never shown shows nothing until then, and a save's checks must not take a town or a nation
+    // the row holds for a missing one.
+    QString testoMostrato();
     // Backspace and Delete empty the field, unless a form keeps its lookups always filled.
     void setClearable(bool clearable) { m_clearable = clearable; }
 

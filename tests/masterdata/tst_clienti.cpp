@@ -332,6 +332,30 @@ void TestClienti::salvaNomeEFormato()
     QCOMPARE(valore("select Cliente from fattura where ID = 10").toString(), QString("scritto a mano"));
 }
 
+// The start-up arms the lookups' lists instead of reading them: a customer whose seat is complete
+// is saved from the first page, its second page never shown, without being told that the town or
+// the nation is missing.
+void TestClienti::salvaSenzaMostrareLaSede()
+{
+    archivioClienti();
+    esegui("insert into Comuni (ID, Comune, Provincia, Cap) values (900001, 'Borgo Prova', 'MI', '20099')");
+    esegui("update Clienti set Comune_id = 900001, Cap = '20099', Via = 'Via Roma 1' where Id = 101");
+    form_DB->Table7->requery();
+    for (db::Query *q : {form_DB->Table8, form_DB->SourceNazioni->dataset()}) {
+        q->riarma();
+        QVERIFY(q->isArmed());
+    }
+    dettaglio(101, [] {
+        auto *d = frmClientiDett;
+        QCOMPARE(d->PageControl1->currentIndex(), 0);
+        QVERIFY(!d->DBLookupComboBox5->isVisible());
+        QTest::keyClicks(d->findChild<QLineEdit *>("DBEdit6"), "0299");
+        d->spdIndietro->click();
+        QVERIFY(!d->isVisible());
+    });
+    QCOMPARE(valore("select Telefono from Clienti where Id = 101").toString(), QString("0299"));
+}
+
 void TestClienti::controlliAlCambioPagina()
 {
     archivioClienti();

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void sceltaDaAltroForm();
     void aggiungiEAnnulla();
     void salvaNomeEFormato();
+    void salvaSenzaMostrareLaSede();
     void controlliAlCambioPagina();
     void salvataggioFallitoTieneIlTesto();
     void partitaIvaECodiceFiscale();
