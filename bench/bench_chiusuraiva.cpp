@@ -1,8 +1,8 @@
 // The accounting of the current year on the generated database, each run in a fresh process (as a
 // user meets it), beside plain sqlite3 doing the same work on the same file in that process:
 // - the VAT settlement: its four quarters rebuilt by the program (rows, totals, carried credit,
-//   each in its transaction) against plain sqlite3 reading the same rows of the same periods and
-//   summing them by VAT code;
+//   each in its transaction) against plain sqlite3 reading the same rows of the same periods,
+//   summing them by VAT code and writing the same rows and totals, a transaction per quarter;
 // - the balance of the year (`calcolaBilancio`) against plain sqlite3 reading the same seven
 //   sources, summing them by account and writing the same rows;
 // - the statement of the busiest revenue account (`calcolaSituazioneConto`) against plain
@@ -97,24 +97,77 @@ const Fonte kFonti[] = {
     {"select Iva_id, Entrata - Uscita, AliquotaIva from finanzia where Corrispettivi = 1 and Data >= ? and Data <= ?", false},
 };
 
-qint64 trimestreCrudo(sqlite3 *h, int anno, int q)
+// The same rows the settlement reads, summed by VAT code per line in doubles, then written as the
+// settlement writes them: in one transaction per quarter (as the program commits each settlement),
+// the quarter's old rows deleted, one row per code and side with its description, the header's
+// totals updated. Both sides so pay the same commits.
+qint64 trimestreCrudo(sqlite3 *h, int anno, int q, qint64 testata)
 {
     const QByteArray dal = inizio(QDate(anno, 3 * q - 2, 1)), al = fine(QDate(anno, 3 * q, 1).addMonths(1).addDays(-1));
     qint64 righe = 0;
-    std::map<qint64, std::pair<double, double>> somme;
+    esegui(h, "begin");
+    std::map<qint64, QByteArray> descrizioni;
+    {
+        Passo iva(h, "select ID, Descrizione from Iva");
+        while (sqlite3_step(iva.st) == SQLITE_ROW)
+            descrizioni[sqlite3_column_int64(iva.st, 0)] = reinterpret_cast<const char *>(sqlite3_column_text(iva.st, 1));
+    }
+    std::map<qint64, std::pair<double, double>> somme[3]; // purchases, sales, receipts
+    const int lato[] = {1, 1, 0, 0, 2};
+    int fonte = 0;
     for (const Fonte &f : kFonti) {
         Passo p(h, f.sql);
         p.periodo(dal, al);
+        const double segno = (fonte == 1 || fonte == 3) ? -1 : 1; // credit notes taken back
         while (sqlite3_step(p.st) == SQLITE_ROW) {
             const double netto = f.quantita ? sqlite3_column_double(p.st, 1) * sqlite3_column_double(p.st, 2) *
                                                   (1 - sqlite3_column_double(p.st, 3) / 100)
                                             : sqlite3_column_double(p.st, 1);
-            auto &s = somme[sqlite3_column_int64(p.st, 0)];
-            s.first += netto;
-            s.second += netto * sqlite3_column_double(p.st, f.quantita ? 4 : 2) / 100;
+            auto &s = somme[lato[fonte]][sqlite3_column_int64(p.st, 0)];
+            s.first += segno * netto;
+            s.second += segno * netto * sqlite3_column_double(p.st, f.quantita ? 4 : 2) / 100;
             ++righe;
         }
+        ++fonte;
     }
+    {
+        Passo del(h, "delete from ContabilitaChiusuraIvaTrimestreRighe where ContabilitaChiusuraIvaTrimestre_ID = ?");
+        sqlite3_bind_int64(del.st, 1, testata);
+        sqlite3_step(del.st);
+        Passo ins(h, "insert into ContabilitaChiusuraIvaTrimestreRighe (ContabilitaChiusuraIvaTrimestre_ID, Iva_ID, IvaDescrizione, "
+                     "Carico, Corrispettivi, TotaleIva, TotaleImponibile) values (?, ?, ?, ?, ?, ?, ?)");
+        double totali[3][2] = {};
+        for (int l = 0; l < 3; ++l)
+            for (const auto &[iva, s] : somme[l]) {
+                const double imponibile = std::round(s.first * 100) / 100, imposta = std::round(s.second * 100) / 100;
+                sqlite3_bind_int64(ins.st, 1, testata);
+                sqlite3_bind_int64(ins.st, 2, iva);
+                const QByteArray &d = descrizioni[iva];
+                sqlite3_bind_text(ins.st, 3, d.constData(), int(d.size()), SQLITE_STATIC);
+                sqlite3_bind_int(ins.st, 4, l == 0);
+                sqlite3_bind_int(ins.st, 5, l == 2);
+                sqlite3_bind_double(ins.st, 6, imposta);
+                sqlite3_bind_double(ins.st, 7, imponibile);
+                sqlite3_step(ins.st);
+                sqlite3_reset(ins.st);
+                totali[l][0] += imponibile;
+                totali[l][1] += imposta;
+            }
+        Passo up(h, "update ContabilitaChiusuraIvaTrimestre set Anno = ?, Trimestre = ?, AcquistiImponibile = ?, AcquistiImposta = ?, "
+                    "VenditaImponibile = ?, VenditaImposta = ?, CorrispettiviImponibile = ?, CorrispettiviImposta = ?, "
+                    "TotaleIvaDebito = ?, TotaleIvaCredito = ? where Id = ?");
+        sqlite3_bind_int(up.st, 1, anno);
+        sqlite3_bind_int(up.st, 2, q);
+        for (int l = 0; l < 3; ++l) {
+            sqlite3_bind_double(up.st, 3 + 2 * l, totali[l][0]);
+            sqlite3_bind_double(up.st, 4 + 2 * l, totali[l][1]);
+        }
+        sqlite3_bind_double(up.st, 9, totali[1][1] + totali[2][1]);
+        sqlite3_bind_double(up.st, 10, totali[0][1]);
+        sqlite3_bind_int64(up.st, 11, testata);
+        sqlite3_step(up.st);
+    }
+    esegui(h, "commit");
     return righe;
 }
 
@@ -227,10 +280,10 @@ int unaCorsa(double scala, int corsa)
     const qint64 conto = conn.scalar(QStringLiteral("select ContabilitaConti_ID from fattdett group by ContabilitaConti_ID "
                                                     "order by count(*) desc limit 1"))
                              .toLongLong();
-    std::vector<qint64> testate;
-    for (int q = 1; q <= 4; ++q) {
-        conn.execute(QStringLiteral("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (%1, %2)").arg(anno).arg(q));
-        testate.push_back(conn.lastInsertId());
+    std::vector<qint64> testate, testateCrude; // ours, and the plain side's own
+    for (int q = 1; q <= 8; ++q) {
+        conn.execute(QStringLiteral("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (%1, %2)").arg(anno).arg((q - 1) % 4 + 1));
+        (q <= 4 ? testate : testateCrude).push_back(conn.lastInsertId());
     }
     const auto periodo = contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(anno), QStringLiteral("31/12/%1").arg(anno));
     Tempo v[Misure] = {};
@@ -243,7 +296,7 @@ int unaCorsa(double scala, int corsa)
         [&] { contabilita::calcolaSituazioneConto(conn, QStringLiteral("BENCH"), conto, *periodo); }};
     const std::function<void()> crude[3] = {[&] {
                                                 lette[0] = 0;
-                                                for (int q = 1; q <= 4; ++q) lette[0] += trimestreCrudo(raw, anno, q);
+                                                for (int q = 1; q <= 4; ++q) lette[0] += trimestreCrudo(raw, anno, q, testateCrude[q - 1]);
                                             },
                                             [&] { lette[1] = bilancioCrudo(raw, anno); }, [&] { lette[2] = contoCrudo(raw, anno, conto); }};
     for (int i = 0; i < 3; ++i) {
@@ -255,7 +308,8 @@ int unaCorsa(double scala, int corsa)
             v[2 * i] = ms(nostre[i]);
         }
     }
-    for (qint64 id : testate) contabilita::eliminaChiusura(conn, contabilita::Periodicita::Trimestrale, id);
+    for (const auto &lista : {testate, testateCrude})
+        for (qint64 id : lista) contabilita::eliminaChiusura(conn, contabilita::Periodicita::Trimestrale, id);
     conn.execute(QStringLiteral("delete from TempBilancio where NomeComputer like 'BENCH%'"));
     conn.execute(QStringLiteral("delete from TempContabilitaConto where NomeComputer like 'BENCH%'"));
     sqlite3_close(raw);
