@@ -11,20 +11,6 @@
 #include <functional>
 #include <tuple>
 
-class QGroupBox;
-class QToolBar;
-class QToolButton;
-class QWidget;
-
-namespace db {
-class DataSource;
-class Query;
-} // namespace db
-
-namespace ui {
-class DBGrid;
-} // namespace ui
-
 namespace forms {
 
 // A key column of the current row; 0 without rows.

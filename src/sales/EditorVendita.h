@@ -15,25 +15,12 @@
 #include <functional>
 #include <initializer_list>
 
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
 class QLineEdit;
-class QToolBar;
-class QToolButton;
-
-namespace db {
-class DataSource;
-class Query;
-} // namespace db
+class QHBoxLayout;
 
 namespace ui {
-class DBCheckBox;
-class DBEdit;
-class DBGrid;
-class DBLookupComboBox;
 class DBText;
-} // namespace ui
+}
 
 namespace vendite {
 
