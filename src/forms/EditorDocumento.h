@@ -1,17 +1,20 @@
 #pragma once
-// What the document editors share (sales invoices and credit notes, quotes, purchase invoices
-// and supplier credit notes): the header on pages, the rows of the current document and its
-// instalments following it, the modified and failed-save flags and the save the program starts
-// without checks (`SalvataggioSenzaControlli`), the rows page (`PaginaRighe`: tool bar with its
-// buttons taken by name, grid, layout menu, delete with the kind's question, row editor, title
-// sort), "prima nota" (`primaNota`) and the save of a kind that writes only when modified
-// (`salvaSeModificato`).
-// Each editor declares its kind (header query, rows, instalments, totals, the checks in its
-// order) and overrides only its own differences.
+// The frame of every document editor: the header on pages, the rows of the current document
+// and its instalments following it, the modified and failed-save flags and the save the program
+// starts without checks (`SalvataggioSenzaControlli`), the rows page (`PaginaRighe`: tool bar
+// with its buttons taken by name, grid, layout menu, delete with the kind's question, row
+// editor, title sort), the "Pagamenti" group of a kind with a schedule (`aggiungiPagamenti`:
+// bank, payment method, instalment grid with its buttons, defined in
+// EditorDocumentoPagamenti.cpp), every change of the rows, header or payment method as one
+// service call, "prima nota" (`primaNota`) and the save of a kind that writes only when
+// modified (`salvaSeModificato`).
+// A kind declares a `Tipo` (header query, rows, its schedule when it has one, the rows'
+// service, rows page) and overrides only its own differences.
 #include "DetailForm.h"
 #include "ListForm.h"
 
 #include <QPair>
+#include <QStringList>
 #include <QStyle>
 #include <QVariant>
 #include <functional>
@@ -63,7 +66,7 @@ public:
     // stored), the totals and the instalments.
     using SalvaRighe = std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi)>;
     // The payment method or the bank chosen or cleared: the header stored with what it gives the
-    // schedule, as one service call. The kind's services (vendite::pagamentoDocumento) and its words.
+    // schedule, as one service call. The kind's services (pagamentoDocumento) and its words.
     struct Pagamento {
         QString documento;                         // "la fattura" ... as the question names it
         QString campo = QStringLiteral("ModPagamento_Id");
@@ -125,11 +128,23 @@ public:
         // the declaration lacks is a fault of the kind's declaration (it stops the program).
         QToolButton *pulsante(const QString &nome) const;
     };
+    // What a new instalment of a kind with a schedule takes (spdInserisciPiccolo), and how
+    // the instalment detail names the document's party.
+    struct Rate {
+        QString tipo;       // the instalment's kind: "F", "N", "C", "B" ...
+        QString campoParte; // the party's column: "Cliente_id" or "Fornitore_ID"
+        QString parte;      // "Cliente" or "Fornitore"
+    };
     struct Tipo {
         DetailForm::Config dettaglio; // the header's query, captions, help ...
         QString campoChiave = QStringLiteral("ID");
         Collegate righe;
+        // A kind with a schedule declares its instalments (`scadenze`: scadenzeDocumento()),
+        // what a new one takes (`rate`) and the save of its payment method and bank
+        // (`pagamento`: pagamentoDocumento()); the frame then gives it the "Pagamenti" group
+        // (aggiungiPagamenti). A kind without one (the quote) declares none of them.
         Collegate scadenze;
+        Rate rate;
         // The rows' key column, and the service that stores a change of the rows.
         QString chiaveRighe = QStringLiteral("Idx");
         SalvaRighe salvaRighe;
@@ -158,7 +173,14 @@ public:
     QAction *SalvaGriglia1 = nullptr;
     QAction *EliminaColonna1 = nullptr;
     QAction *ResetGriglia1 = nullptr;
-    ui::DBGrid *grigliaScadenze = nullptr;
+    // The "Pagamenti" group of a kind with a schedule (aggiungiPagamenti); null without one.
+    ui::DBLookupComboBox *DBLookupComboBox4 = nullptr; // Banca
+    ui::DBLookupComboBox *DBLookupComboBox6 = nullptr; // the payment method
+    ui::DBGrid *DBGrid3 = nullptr;                     // the instalments
+    QToolButton *spdEliminaPiccolo = nullptr;
+    QToolButton *spdInserisciPiccolo = nullptr;
+    QToolButton *spdModificaPiccolo = nullptr;
+    QMenu *PopupMenu2 = nullptr;                       // the instalment grid's layout menu
     DatiCollegati *righe;
     DatiCollegati *scadenze = nullptr;
 
@@ -167,6 +189,8 @@ public:
 
     // The current document's key (0 without one), and its rows' dataset.
     qint64 idDocumento() const;
+    // The kind declares a schedule (Tipo::scadenze).
+    bool haScadenze() const { return m_tipo.scadenze.dataset != nullptr; }
     db::Query *datasetRighe() const { return m_tipo.righe.dataset; }
     // One change of the rows as one transaction: `scrivi` (the rows' writes; false with the
     // message in `errore` when refused), the header as shown, the totals and the instalments
@@ -245,6 +269,22 @@ public Q_SLOTS:
     void SalvaGriglia1Click();
     void EliminaColonna1Click();
     void ResetGriglia1Click();
+    // The "Pagamenti" group (aggiungiPagamenti): a new instalment stored (Tipo::rate) and
+    // opened in the instalment detail; the current one opened; the current one deleted with
+    // its cash-book payment, after the question.
+    void spdInserisciPiccoloClick();
+    void spdModificaPiccoloClick();
+    void spdEliminaPiccoloClick();
+    virtual void DBGrid3TitleClick(const QString &campo);
+    // The instalment grid's layout menu.
+    void MenuItem1Click(); // Salva Griglia
+    void MenuItem2Click(); // Elimina Colonna
+    void MenuItem3Click(); // Reset Griglia
+    // The bank chosen or emptied: every instalment follows it (cambiaBanca).
+    void DBLookupComboBox4Click();
+    void DBLookupComboBox4KeyDown();
+    // Backspace/Delete emptied the payment method: the schedule follows (svuotaPagamento).
+    void DBLookupComboBox6KeyDown();
 
 protected:
     // The rows page of the kind (Tipo::paginaRighe) on the page being laid out: the group with
@@ -259,11 +299,36 @@ protected:
         QString modificaBanca, aggiungiBanca, modificaModalita, aggiungiModalita;
         bool apreSempre = false;   // their edit buttons open the detail even when the document names none
     };
-    // The bank (`DBLookupComboBox4` on Banca_ID) and payment method (`DBLookupComboBox6` on
-    // ModPagamento_Id) with their buttons, moved from `pagina` into `campi`.
-    QPair<LookupConPulsanti, LookupConPulsanti> aggiungiBancaEModalita(QWidget *pagina, QFormLayout *campi, const NomiPagamenti &n);
+    // The instalment grid of the "Pagamenti" group: its columns' widths, its hint, the order of
+    // its buttons top to bottom, and its saved layout.
+    struct GrigliaRate {
+        QList<int> larghezze;
+        QString suggerimento;
+        QStringList ordine;
+        QString chiaveLayout;
+    };
+    // What aggiungiPagamenti laid out: the bank's and the payment method's lookups and buttons.
+    struct Pagamenti {
+        LookupConPulsanti banca, modalita;
+        // The bank's and the method's edit and "+" buttons into the kind's members.
+        void assegna(QToolButton *&modificaBanca, QToolButton *&aggiungiBanca, QToolButton *&modificaModalita,
+                     QToolButton *&aggiungiModalita) const
+        {
+            modificaBanca = banca.modifica, aggiungiBanca = banca.aggiungi;
+            modificaModalita = modalita.modifica, aggiungiModalita = modalita.aggiungi;
+        }
+    };
+    // The "Pagamenti" group of a kind with a schedule (a kind without one stops the program
+    // here), into the group's form `campi` (gruppoPagamenti) moved from `pagina`: the bank
+    // (`DBLookupComboBox4` on Banca_ID) and the payment method (`DBLookupComboBox6` on
+    // ModPagamento_Id) with their buttons named in `nomi`, then the instalment grid `DBGrid3`
+    // under "Scadenza Pagamenti" (a paid instalment filled aqua), its small buttons and its
+    // layout menu, all connected but the method's pick, which is the kind's.
+    Pagamenti aggiungiPagamenti(QWidget *pagina, QFormLayout *campi, const NomiPagamenti &nomi, const GrigliaRate &g);
     // The buttons that reach the form `forma` are on only while the program has it.
     static void abilitaSeCreata(std::initializer_list<QToolButton *> pulsanti, const char *forma);
+    // The instalment buttons are on only while the program has the instalment detail.
+    void showEvent(QShowEvent *e) override;
     // The button "prima nota" (spdPrimaNota), connected, for the tool bar.
     QToolButton *creaPrimaNota();
     // The editor's own buttons, in this order, in the tool bar before "Indietro"; the last one
@@ -279,7 +344,14 @@ private:
     // what it does to the schedule; then the header's row and the instalments read again. False
     // when nothing was stored (the refusal said).
     bool salvaTestata(const std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi)> &salva);
+    // The bank (`DBLookupComboBox4` on Banca_ID) and payment method (`DBLookupComboBox6` on
+    // ModPagamento_Id) with their buttons, moved from `pagina` into `campi`.
+    QPair<LookupConPulsanti, LookupConPulsanti> aggiungiBancaEModalita(QWidget *pagina, QFormLayout *campi, const NomiPagamenti &n);
+    // The instalment detail on the current instalment (`nuova`: just stored, with "Annulla"),
+    // naming the document's party.
+    void mostraScadenza(bool nuova);
     Tipo m_tipo;
+    QString m_layoutScadenze;
 };
 
 } // namespace forms

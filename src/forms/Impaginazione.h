@@ -1,13 +1,7 @@
-// `Impaginazione`: the layout helpers those editors share (`spostaUltimaRiga`, `spostaRiga`,
-// `rigaAccanto`, `soloNumeri`, `piccolo`, `tastoCancella`). `forms::creata(name)` (`Registro.h`) is
-// the form registered under a name once created, nullptr while it is not in the program: how a form
-// reaches another unit's form.
-//
-// `forms::testoIncassato` (`Impaginazione`) is the framed read-only text both credit notes show
-// their reference invoice with.
 #pragma once
-// Small layout helpers the document editors share: fields laid side by side, rows moved into
-// groups, number-only boxes, icon-only buttons.
+// Small layout helpers the document editors and details share: rows moved between forms or laid
+// in two columns, fields laid side by side, number-only boxes, icon-only buttons, a lookup's
+// focus colour, a framed read-only text.
 class QEvent;
 class QFormLayout;
 class QHBoxLayout;
@@ -38,6 +32,13 @@ void soloNumeri(QLineEdit *e, bool decimali, bool negativi = true);
 void piccolo(QToolButton *b);
 // Backspace or Delete pressed.
 bool tastoCancella(QEvent *e);
+// Two empty form columns side by side in a new widget of `pagina` (returned), `sx` and `dx`.
+QWidget *colonne(QWidget *pagina, QFormLayout *&sx, QFormLayout *&dx);
+
+// Lays the rows of a detail's page (its form layout) in two columns side by side: the rows from
+// `primaDestra` on go to the right one. The tab order stays that of the fields' creation.
+void dueColonne(QWidget *pagina, int primaDestra);
+
 // A read-only text of column `campo` of `source`, framed sunken, at least `larghezza` wide.
 ui::DBText *testoIncassato(QWidget *parent, const char *nome, db::DataSource *source, const char *campo, int larghezza);
 

@@ -9,7 +9,6 @@
 #include "common/SqlText.h"
 #include "data/DB.h"
 #include "db/Query.h"
-#include "mail/Email.h"
 #include "widgets/ColorBox.h"
 #include "widgets/DBGrid.h"
 #include "widgets/ToolButton.h"

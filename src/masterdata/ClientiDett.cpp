@@ -1,6 +1,7 @@
 #include "ClientiDett.h"
 #include "DettaglioAnagrafica.h"
 #include "forms/Family.h"
+#include "forms/Impaginazione.h"
 #include "forms/ListForm.h"
 #include "forms/Registro.h"
 
@@ -76,7 +77,7 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
     TabSheet1 = aggiungiPagina(QStringLiteral("TabSheet1"), QStringLiteral("  Generale "));
     QFormLayout *sx = nullptr;
     QFormLayout *dx = nullptr;
-    QWidget *colonne = masterdata::colonne(TabSheet1, sx, dx);
+    QWidget *colonne = forms::colonne(TabSheet1, sx, dx);
 
     const auto categoria = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Categoria"),
                                           QStringLiteral("Categoria_ID"), form_DB->SourceCategoriaClienti, QStringLiteral("ID"),

@@ -1,6 +1,7 @@
 #include "FornitoriDett.h"
 #include "DettaglioAnagrafica.h"
 #include "forms/Family.h"
+#include "forms/Impaginazione.h"
 #include "forms/Registro.h"
 #include "masterdata/services/Fornitori.h"
 
@@ -118,7 +119,7 @@ TfrmFornitDett::TfrmFornitDett(QWidget *parent)
     aggiungiEdit(QStringLiteral("DBEdit21"), QStringLiteral("Note"), QStringLiteral("Note"));
 
     // Codice to N° on the left, the town and the contacts on the right.
-    masterdata::dueColonne(TabSheet1, 15);
+    forms::dueColonne(TabSheet1, 15);
 
     TabSheet2 = aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("  Dati Economici  "));
     const auto pagamento = aggiungiLookup(QStringLiteral("DBLookupComboBox4"), QStringLiteral("Modalità di pagamento"),

@@ -11,6 +11,7 @@
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "forms/Family.h"
+#include "forms/Impaginazione.h"
 #include "forms/Registro.h"
 #include "masterdata/DettaglioAnagrafica.h"
 #include "operations/services/Personale.h"
@@ -115,7 +116,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget *parent)
     connect(SpeedButton12, &QToolButton::clicked, this, &TfrmPersonaleDettaglio::SpeedButton12Click);
     DBCheckBox1 = aggiungiCheck(QStringLiteral("DBCheckBox1"), QStringLiteral("Annullato"), QStringLiteral("Annullato"));
     DBCheckBox2 = aggiungiCheck(QStringLiteral("DBCheckBox2"), QStringLiteral("Consenso Privacy"), QStringLiteral("PrivacyFirmata"));
-    masterdata::dueColonne(generale, 13);
+    forms::dueColonne(generale, 13);
 
     aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("  Dati Economici  "));
     DBEdit22 = edit("DBEdit22", "Paga mensile", "PagaMensile");
@@ -157,7 +158,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(QWidget *parent)
     GroupBox5 = raggruppa(documenti, QStringLiteral("GroupBox5"), QStringLiteral("Permesso di soggiorno"), 4);
     DBEdit38 = edit("DBEdit38", "Passap. Numero", "Passaporto_Numero");
     DBEdit39 = edit("DBEdit39", "Data Rilascio", "Passaporto_DataRilascio");
-    masterdata::dueColonne(documenti, 8);
+    forms::dueColonne(documenti, 8);
 
     // Picks and emptied lookups are changes; the residence town brings its postcode.
     connect(DBLookupComboBox1, &ui::DBLookupComboBox::picked, this, &TfrmPersonaleDettaglio::DBLookupComboBox1Click);

@@ -1,6 +1,6 @@
 // `PersonaleDettaglio` (`TfrmPersonaleDettaglio`, help 2100) is a `DettaglioTitolare` on
 // `TablePersonale` with six pages (the first and the third in two columns through
-// `masterdata::dueColonne`); its own `spdSalvaClick` checks name and nation, then
+// `forms::dueColonne`); its own `spdSalvaClick` checks name and nation, then
 // `personale::salva` around `SalvaRecord` inside `masterdata::salvaRiga` (a database error is shown
 // and the typed values kept); a key or a right-button press in the name sets
 // `NominativoModificato`. Pages 3-5 (grid keys "frmPersonaleDettaglio_DBGrid2"/"DBGrid4"/"DBGrid1")

@@ -3,7 +3,7 @@
 #include "data/DB.h"
 #include "forms/Registro.h"
 #include "purchases/services/Fatture.h"
-#include "sales/SalvataggioRighe.h"
+#include "forms/SalvataggioRighe.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ acquisti::EditorAcquisto::TipoAcquisto tipoCarico()
     forms::EditorDocumento::Tipo &d = t.documento;
     d.chiaveRighe = QStringLiteral("ID");
     d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
-        return vendite::esitoEditore(acquisti::salvaRighe(form_DB->Connessione, id, scrivi));
+        return forms::esitoEditore(acquisti::salvaRighe(form_DB->Connessione, id, scrivi));
     };
     t.genere = scadenze::Genere::FatturaAcquisto;
     t.nome = QStringLiteral("frmCarico");

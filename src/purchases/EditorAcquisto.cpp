@@ -12,12 +12,10 @@
 #include "forms/Impaginazione.h"
 #include "forms/ListForm.h"
 #include "forms/Registro.h"
-#include "masterdata/DettaglioAnagrafica.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
-#include "sales/EditorVendita.h"
-#include "sales/PagineDocumento.h"
-#include "sales/SalvataggioRighe.h"
+#include "forms/PagineDocumento.h"
+#include "forms/SalvataggioRighe.h"
 #include "sales/services/PreventiFattura.h"
 #include "sales/services/SalvaRighe.h"
 #include "widgets/DBCheckBox.h"
@@ -57,8 +55,9 @@ QString tipoPrimaNota(scadenze::Genere g) { return g == scadenze::Genere::NotaCr
 forms::EditorDocumento::Tipo documentoAcquisto(EditorAcquisto::TipoAcquisto t)
 {
     forms::EditorDocumento::Tipo &d = t.documento;
-    d.scadenze = vendite::scadenzeDocumento();
-    d.pagamento = vendite::pagamentoDocumento(
+    d.scadenze = forms::scadenzeDocumento();
+    d.rate = {tipoRata(t.genere), QStringLiteral("Fornitore_ID"), QStringLiteral("Fornitore")};
+    d.pagamento = forms::pagamentoDocumento(
         t.genere, t.genere == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"));
     d.primaNota = tipoPrimaNota(t.genere);
     d.testataAperta = true;
@@ -74,11 +73,11 @@ forms::EditorDocumento::Tipo documentoAcquisto(EditorAcquisto::TipoAcquisto t)
                            {QStringLiteral("Note"), QStringLiteral("Note"), 139}};
     forms::EditorDocumento::PaginaRighe &p = d.paginaRighe;
     p.riquadro = false;
-    p.pulsanti = {vendite::pulsanteElimina(),
-                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), "document-new",
-                                            QStyle::SP_FileIcon),
-                  vendite::pulsanteSpeseTrasporto(QStringLiteral("SpeedButton9")),
-                  vendite::pulsanteSpeseIncasso(QStringLiteral("SpeedButton3")),
+    p.pulsanti = {forms::pulsanteElimina(),
+                  forms::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), "document-new",
+                                          QStyle::SP_FileIcon),
+                  forms::pulsanteSpeseTrasporto(QStringLiteral("SpeedButton9")),
+                  forms::pulsanteSpeseIncasso(QStringLiteral("SpeedButton3")),
                   {QStringLiteral("spdAvantiDett"), QStringLiteral("Modifica"), QStringLiteral("Modifica il record corrente"),
                    "document-properties", QStyle::SP_FileDialogDetailedView}};
     p.chiaveLayout = t.nome + QStringLiteral("_DBGrid1");
@@ -97,9 +96,7 @@ QDate dataDi(db::Query *q, const char *campo)
 } // namespace
 
 EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
-    : vendite::EditorConScadenze(documentoAcquisto(tipo),
-                                 {tipoRata(tipo.genere), QStringLiteral("Fornitore_ID"), QStringLiteral("Fornitore"), tipo.nome + QStringLiteral("_DBGrid3")},
-                                 parent),
+    : forms::EditorDocumento(documentoAcquisto(tipo), parent),
       m_tipo(std::move(tipo))
 {
     if (!m_tipo.stessoProgressivo) m_tipo.stessoProgressivo = acquisti::stessoProgressivo;
@@ -175,7 +172,8 @@ void EditorAcquisto::creaTestata()
         // due date and the amount must show without scrolling.
         {{190, 80, 60},
          QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
-         {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")}})
+         {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")},
+         m_tipo.nome + QStringLiteral("_DBGrid3")})
         .assegna(SpeedButton1, SpeedButton5, SpeedButton6, SpeedButton7);
     auto *campi = qobject_cast<QFormLayout *>(pagina->layout());
     const int rigaPagamenti = campi->rowCount();
@@ -197,7 +195,7 @@ void EditorAcquisto::creaTestata()
     delete r.labelItem;
     delete r.fieldItem;
     campi->addRow(GroupBox1);
-    masterdata::dueColonne(pagina, campi->rowCount() - 1);
+    forms::dueColonne(pagina, campi->rowCount() - 1);
 
     for (QToolButton *b : {SpeedButton2, SpeedButton4, SpeedButton8, SpeedButton1, SpeedButton5, SpeedButton6, SpeedButton7,
                            SpeedButton10, SpeedButton11})
@@ -267,7 +265,7 @@ void EditorAcquisto::showEvent(QShowEvent *e)
     abilitaSeCreata({SpeedButton1, SpeedButton5}, "frmGrigliaBanche");
     abilitaSeCreata({SpeedButton6, SpeedButton7}, "frmModPagam");
     abilitaSeCreata({SpeedButton10, SpeedButton11}, "frmVetture");
-    vendite::EditorConScadenze::showEvent(e);
+    forms::EditorDocumento::showEvent(e);
 }
 
 bool EditorAcquisto::eventFilter(QObject *watched, QEvent *e)

@@ -9,7 +9,7 @@
 #include "forms/Family.h"
 #include "forms/Registro.h"
 #include "purchases/services/NoteCredito.h"
-#include "sales/SalvataggioRighe.h"
+#include "forms/SalvataggioRighe.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
@@ -52,7 +52,7 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
     forms::EditorDocumento::Tipo &d = t.documento;
     d.chiaveRighe = QStringLiteral("IDX");
     d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
-        return vendite::esitoEditore(acquisti::salvaRigheNotaCredito(form_DB->Connessione, id, scrivi));
+        return forms::esitoEditore(acquisti::salvaRigheNotaCredito(form_DB->Connessione, id, scrivi));
     };
     t.genere = scadenze::Genere::NotaCreditoAcquisto;
     t.nome = QStringLiteral("frmNotaCreditoFornitore");

@@ -1,6 +1,6 @@
 #include "EditorFattura.h"
-#include "PagineDocumento.h"
-#include "SalvataggioRighe.h"
+#include "forms/PagineDocumento.h"
+#include "forms/SalvataggioRighe.h"
 
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
@@ -10,7 +10,6 @@
 #include "forms/ListForm.h"
 #include "forms/Impaginazione.h"
 #include "forms/Registro.h"
-#include "masterdata/DettaglioAnagrafica.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/Scadenze.h"
 #include "widgets/DBCheckBox.h"
@@ -58,22 +57,23 @@ forms::EditorDocumento::Tipo tipoFattura()
           {QStringLiteral("Note"), QStringLiteral("Note"), 210}}});
     t.dettaglio.salvaCambiandoPagina = true;
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
-    t.scadenze = vendite::scadenzeDocumento();
+    t.scadenze = forms::scadenzeDocumento();
+    t.rate.tipo = QStringLiteral("F");
     t.chiaveRighe = QStringLiteral("Idx");
-    t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::Fattura);
-    t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::FatturaVendita, QStringLiteral("la fattura"));
+    t.salvaRighe = forms::salvataggioRighe(vendite::Righe::Fattura);
+    t.pagamento = forms::pagamentoDocumento(scadenze::Genere::FatturaVendita, QStringLiteral("la fattura"));
     t.primaNota = QStringLiteral("1");
     t.testataAperta = true;
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
-    p.pulsanti = {vendite::pulsanteElimina(),
-                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciSupplementi"), QStringLiteral("Aggiungi Supplemento"), "list-add",
-                                            QStyle::SP_FileDialogNewFolder),
-                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi Tariffa"), "document-new",
-                                            QStyle::SP_FileIcon),
-                  vendite::pulsanteSpeseTrasporto(QStringLiteral("SpeedButton1")),
-                  vendite::pulsanteSpeseIncasso(QStringLiteral("SpeedButton25")),
-                  vendite::pulsanteArticoloNonArchivio(),
-                  vendite::pulsanteModifica(QStringLiteral("Modifica"), "document-properties", QStyle::SP_FileDialogDetailedView)};
+    p.pulsanti = {forms::pulsanteElimina(),
+                  forms::pulsanteAggiungi(QStringLiteral("spdInserisciSupplementi"), QStringLiteral("Aggiungi Supplemento"), "list-add",
+                                          QStyle::SP_FileDialogNewFolder),
+                  forms::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi Tariffa"), "document-new",
+                                          QStyle::SP_FileIcon),
+                  forms::pulsanteSpeseTrasporto(QStringLiteral("SpeedButton1")),
+                  forms::pulsanteSpeseIncasso(QStringLiteral("SpeedButton25")),
+                  forms::pulsanteArticoloNonArchivio(),
+                  forms::pulsanteModifica(QStringLiteral("Modifica"), "document-properties", QStyle::SP_FileDialogDetailedView)};
     p.suggerimentoGriglia = QStringLiteral("Puoi modificare i dati anche dalla griglia o cliccando il Pulsante Destro del Mouse");
     p.chiaveLayout = QStringLiteral("Form7_DBGrid2");
     p.descrizioneBreve = true;
@@ -84,7 +84,7 @@ forms::EditorDocumento::Tipo tipoFattura()
 } // namespace
 
 TForm7::TForm7(QWidget *parent)
-    : vendite::EditorVendita(tipoFattura(), QStringLiteral("F"), QStringLiteral("Form7_DBGrid3"), parent)
+    : vendite::EditorVendita(tipoFattura(), parent)
 {
     righeVendita.opzioneCliente = QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente");
     righeVendita.daTariffe = [](qint64 id, const QList<qint64> &tariffe) {
@@ -173,7 +173,7 @@ void TForm7::creaTestata()
     TotImp = aggiungiEdit(QStringLiteral("TotImp"), QStringLiteral("Totale Imponibile"), QStringLiteral("TotImponibile"));
     TotImposta = aggiungiEdit(QStringLiteral("TotImposta"), QStringLiteral("Totale Imposta"), QStringLiteral("TotImposta"));
     TotFattura = aggiungiEdit(QStringLiteral("TotFattura"), QStringLiteral("Totale Fattura"), QStringLiteral("TotFattura"));
-    masterdata::dueColonne(pagina, primaDestra);
+    forms::dueColonne(pagina, primaDestra);
 
     QFormLayout *pagamenti = nullptr;
     GroupBox1 = gruppoPagamenti(pagina, QColor(255, 255, 128), pagamenti);
@@ -183,12 +183,13 @@ void TForm7::creaTestata()
          QStringLiteral("SpeedButton8"), QStringLiteral("SpeedButton9")},
         {{550, 101, 123},
          QStringLiteral("Le righe azzurre sono state già pagate"),
-         {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")}})
+         {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")},
+         QStringLiteral("Form7_DBGrid3")})
         .assegna(SpeedButton10, SpeedButton11, SpeedButton8, SpeedButton9);
     aggiungiRiga(QString(), GroupBox1);
     // The seizure the invoice bills, beside the exit date.
-    btnSequestri = vendite::pulsantePiccolo(this, QStringLiteral("btnSequestri"), QStringLiteral("Sequestri"), "system-search",
-                                            QStyle::SP_FileDialogContentsView);
+    btnSequestri = forms::pulsantePiccolo(this, QStringLiteral("btnSequestri"), QStringLiteral("Sequestri"), "system-search",
+                                          QStyle::SP_FileDialogContentsView);
     uscita->addWidget(btnSequestri);
     connect(btnSequestri, &QToolButton::clicked, this, &TForm7::btnSequestriClick);
 

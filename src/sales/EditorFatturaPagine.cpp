@@ -14,9 +14,7 @@
 #include "forms/Family.h"
 #include "forms/ListForm.h"
 #include "forms/Registro.h"
-#include "masterdata/Aspetto.h"
-#include "masterdata/Porto.h"
-#include "sales/PagineDocumento.h"
+#include "forms/PagineDocumento.h"
 #include "sales/services/PreventiFattura.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
@@ -43,15 +41,14 @@
 
 namespace {
 
-using vendite::nuovaGriglia;
-using vendite::pulsantePiccolo;
+using forms::nuovaGriglia;
+using forms::pulsantePiccolo;
 
 const QString kErrore = QStringLiteral("Messaggio di errore");
 
 using forms::creata;
-using vendite::chiave;
-using vendite::mostraModale;
-using vendite::ordina;
+using forms::chiave;
+using forms::mostraModale;
 
 // A group box laid out as a column, as the side pages are.
 QGroupBox *gruppo(QWidget *parent, const QString &nome, const QString &titolo)
@@ -69,7 +66,7 @@ QGroupBox *gruppo(QWidget *parent, const QString &nome, const QString &titolo)
 void TForm7::abilitaPulsantiPagine()
 {
     btnSequestri->setEnabled(creata("frmGrigliaSequestri") != nullptr);
-    SpeedButton6->setEnabled(frmPorto != nullptr);
+    SpeedButton6->setEnabled(creata("frmPorto") != nullptr);
     SpeedButton18->setEnabled(frmModificaOrdiniClienti != nullptr);
     SpeedButton20->setEnabled(frmModificaOrdiniClienti != nullptr);
     // The quote lookup is no field of the invoice: it is neither painted nor marks it modified.
@@ -87,8 +84,8 @@ void TForm7::btnSequestriClick()
     // The seizure's number and date become the invoice's customer order, when it has none.
     db::Query *sequestro = form_DB->TableSequestri;
     if (!form_DB->TableOrdiniClienti->isEmpty()) return;
-    vendite::nuovaRigaCollegata(form_DB->TableOrdiniClienti, QStringLiteral("Fattura_ID"), idDocumento(), QStringLiteral("Id"),
-                                [sequestro](db::Query *o) {
+    forms::nuovaRigaCollegata(form_DB->TableOrdiniClienti, QStringLiteral("Fattura_ID"), idDocumento(), QStringLiteral("Id"),
+                              [sequestro](db::Query *o) {
                                     o->fieldByName(QStringLiteral("Numero")).setAsString(sequestro->fieldByName(QStringLiteral("Numero")).asString());
                                     o->fieldByName(QStringLiteral("Data")).setValue(sequestro->fieldByName(QStringLiteral("Data")).value());
                                 });
@@ -98,7 +95,7 @@ void TForm7::btnSequestriClick()
 
 void TForm7::creaPaginaOrdini()
 {
-    const vendite::GruppoConBarra g = vendite::gruppoConBarra(
+    const forms::GruppoConBarra g = forms::gruppoConBarra(
         this, QStringLiteral("GroupBox3"), QStringLiteral("Ordini Clienti"), QStringLiteral("ToolBar3"),
         {QStringLiteral("SpeedButton7"), QStringLiteral("SpeedButton18"), QStringLiteral("SpeedButton20")}, QStringLiteral("DBGrid1"),
         form_DB->SourceOrdiniClienti,
@@ -122,8 +119,8 @@ void TForm7::SpeedButton18Click()
     db::Query *f = dataset();
     const QVariant data = f->fieldByName(QStringLiteral("Data")).isNull() ? QVariant(ui::Clock::instance().now().date())
                                                                            : f->fieldByName(QStringLiteral("Data")).value();
-    if (!vendite::nuovaRigaCollegata(form_DB->TableOrdiniClienti, QStringLiteral("Fattura_ID"), id, QStringLiteral("ID"),
-                                     [&](db::Query *o) { o->fieldByName(QStringLiteral("Data")).setValue(data); }))
+    if (!forms::nuovaRigaCollegata(form_DB->TableOrdiniClienti, QStringLiteral("Fattura_ID"), id, QStringLiteral("ID"),
+                                   [&](db::Query *o) { o->fieldByName(QStringLiteral("Data")).setValue(data); }))
         return;
     // Marked modified, "Indietro" checks it: a new order is completed or removed with "Annulla".
     frmModificaOrdiniClienti->DatiModificati = true;
@@ -140,11 +137,11 @@ void TForm7::DBGrid1DblClick() { SpeedButton20Click(); }
 
 void TForm7::SpeedButton7Click()
 {
-    vendite::eliminaChiedendo(this, form_DB->TableOrdiniClienti, QStringLiteral("Sei sicuro di voler eliminare il record ?"),
-                              QStringLiteral("Id"));
+    forms::eliminaChiedendo(this, form_DB->TableOrdiniClienti, QStringLiteral("Sei sicuro di voler eliminare il record ?"),
+                            QStringLiteral("Id"));
 }
 
-void TForm7::DBGrid1TitleClick(const QString &campo) { ordina(form_DB->TableOrdiniClienti, campo); }
+void TForm7::DBGrid1TitleClick(const QString &campo) { forms::ordinaPerColonna(form_DB->TableOrdiniClienti, campo); }
 
 // ---------------------------------------------------------------- transport
 

@@ -2,7 +2,7 @@
 #include "EditorFattura.h"
 
 #include "data/DB.h"
-#include "sales/PagineDocumento.h"
+#include "forms/PagineDocumento.h"
 #include "widgets/DBGrid.h"
 
 #include <QGroupBox>

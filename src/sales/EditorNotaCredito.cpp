@@ -1,6 +1,6 @@
 #include "EditorNotaCredito.h"
-#include "PagineDocumento.h"
-#include "SalvataggioRighe.h"
+#include "forms/PagineDocumento.h"
+#include "forms/SalvataggioRighe.h"
 
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
@@ -11,8 +11,6 @@
 #include "forms/ListForm.h"
 #include "forms/Impaginazione.h"
 #include "forms/Registro.h"
-#include "masterdata/Porto.h"
-#include "masterdata/Tariffe.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
 #include "sales/services/Scadenze.h"
@@ -63,19 +61,20 @@ forms::EditorDocumento::Tipo tipoNotaCredito()
           {QStringLiteral("ValoreTotale"), QStringLiteral("Totale"), 90},
           {QStringLiteral("NumeroRiga"), QStringLiteral("N° Riga"), 50}}});
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
-    t.scadenze = vendite::scadenzeDocumento();
+    t.scadenze = forms::scadenzeDocumento();
+    t.rate.tipo = QStringLiteral("N");
     t.chiaveRighe = QStringLiteral("IDX");
-    t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::NotaCredito);
-    t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::NotaCreditoVendita, QStringLiteral("la nota di credito"));
+    t.salvaRighe = forms::salvataggioRighe(vendite::Righe::NotaCredito);
+    t.pagamento = forms::pagamentoDocumento(scadenze::Genere::NotaCreditoVendita, QStringLiteral("la nota di credito"));
     t.primaNota = QStringLiteral("2");
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
-    p.pulsanti = {vendite::pulsanteElimina(),
-                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), "document-new",
-                                            QStyle::SP_FileIcon),
-                  vendite::pulsanteSpeseTrasporto(QStringLiteral("SpeedButton11")),
-                  vendite::pulsanteSpeseIncasso(QStringLiteral("SpeedButton25")),
-                  vendite::pulsanteArticoloNonArchivio(),
-                  vendite::pulsanteModifica(QStringLiteral("Modifica"), "document-properties", QStyle::SP_FileDialogDetailedView)};
+    p.pulsanti = {forms::pulsanteElimina(),
+                  forms::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), "document-new",
+                                          QStyle::SP_FileIcon),
+                  forms::pulsanteSpeseTrasporto(QStringLiteral("SpeedButton11")),
+                  forms::pulsanteSpeseIncasso(QStringLiteral("SpeedButton25")),
+                  forms::pulsanteArticoloNonArchivio(),
+                  forms::pulsanteModifica(QStringLiteral("Modifica"), "document-properties", QStyle::SP_FileDialogDetailedView)};
     p.chiaveLayout = QStringLiteral("frmNotaCreditoDBGrid1");
     p.descrizioneBreve = true;
     p.editorRiga = QStringLiteral("frmModificaNotaCreditoRighe");
@@ -90,7 +89,7 @@ ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const char *camp
 } // namespace
 
 TfrmNotaCredito::TfrmNotaCredito(QWidget *parent)
-    : vendite::EditorVendita(tipoNotaCredito(), QStringLiteral("N"), QStringLiteral("frmNotaCreditoDBGrid3"), parent)
+    : vendite::EditorVendita(tipoNotaCredito(), parent)
 {
     righeVendita.opzioneCliente = QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente");
     righeVendita.perTipo = false;
@@ -154,7 +153,8 @@ void TfrmNotaCredito::creaTestata()
          QStringLiteral("SpeedButton6")},
         {{450, 101, 123},
          QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
-         {QStringLiteral("spdModificaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdEliminaPiccolo")}})
+         {QStringLiteral("spdModificaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdEliminaPiccolo")},
+         QStringLiteral("frmNotaCreditoDBGrid3")})
         .assegna(SpeedButton1, SpeedButton3, SpeedButton5, SpeedButton6);
     aggiungiRiga(QString(), GroupBox1);
 
@@ -229,8 +229,8 @@ void TfrmNotaCredito::showEvent(QShowEvent *e)
     abilitaSeCreata({SpeedButton1, SpeedButton3}, "frmGrigliaBanche");
     abilitaSeCreata({SpeedButton5, SpeedButton6}, "frmModPagam");
     Button3->setEnabled(creata("frmTrovaFattura"));
-    SpeedButton9->setEnabled(frmPorto != nullptr);
-    spdInserisciDett->setEnabled(Form2 != nullptr);
+    SpeedButton9->setEnabled(creata("frmPorto") != nullptr);
+    spdInserisciDett->setEnabled(creata("Form2") != nullptr);
     if (GroupBox2) GroupBox2->setVisible(true);
     vendite::EditorVendita::showEvent(e);
 }

@@ -2,8 +2,7 @@
 #include "EditorNotaCredito.h"
 
 #include "data/DB.h"
-#include "masterdata/Porto.h"
-#include "sales/PagineDocumento.h"
+#include "forms/PagineDocumento.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBText.h"

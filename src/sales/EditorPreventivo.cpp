@@ -9,14 +9,13 @@
 #include "forms/ListForm.h"
 #include "forms/Impaginazione.h"
 #include "forms/Registro.h"
-#include "masterdata/DettaglioAnagrafica.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/EditingHelper.h"
 #include "widgets/ToolButton.h"
-#include "sales/PagineDocumento.h"
-#include "sales/SalvataggioRighe.h"
+#include "forms/PagineDocumento.h"
+#include "forms/SalvataggioRighe.h"
 #include "sales/services/Preventivi.h"
 
 #include <QFormLayout>
@@ -67,17 +66,17 @@ forms::EditorDocumento::Tipo tipoPreventivo()
     // A quote has no instalments: its rows' changes store the totals alone.
     t.chiaveRighe = QStringLiteral("Id");
     t.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
-        return vendite::esitoEditore(vendite::salvaRighePreventivo(form_DB->Connessione, id, scrivi));
+        return forms::esitoEditore(vendite::salvaRighePreventivo(form_DB->Connessione, id, scrivi));
     };
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
     p.gruppo = QStringLiteral("GroupBox1");
-    p.pulsanti = {vendite::pulsanteElimina(QStringLiteral("Eimina")),
-                  vendite::pulsanteAggiungi(QStringLiteral("SpeedButton4"), QStringLiteral("Supplementi"), "list-add",
-                                            QStyle::SP_FileDialogNewFolder),
-                  vendite::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Tariffa"), "document-new",
-                                            QStyle::SP_FileIcon),
-                  vendite::pulsanteArticoloNonArchivio(),
-                  vendite::pulsanteModifica(QStringLiteral("Avanti"), "go-next", QStyle::SP_ArrowForward)};
+    p.pulsanti = {forms::pulsanteElimina(QStringLiteral("Eimina")),
+                  forms::pulsanteAggiungi(QStringLiteral("SpeedButton4"), QStringLiteral("Supplementi"), "list-add",
+                                          QStyle::SP_FileDialogNewFolder),
+                  forms::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Tariffa"), "document-new",
+                                          QStyle::SP_FileIcon),
+                  forms::pulsanteArticoloNonArchivio(),
+                  forms::pulsanteModifica(QStringLiteral("Avanti"), "go-next", QStyle::SP_ArrowForward)};
     p.suggerimentoGriglia = QStringLiteral("Puoi modificare i dati anche dalla griglia o cliccando il Pulsante Destro del Mouse");
     p.chiaveLayout = QStringLiteral("frmPreventivi_Griglia");
     p.descrizioneBreve = true;
@@ -99,7 +98,7 @@ void soloNumeri(QLineEdit *e, bool decimali) { forms::soloNumeri(e, decimali, de
 
 } // namespace
 
-TfrmPreventivi::TfrmPreventivi(QWidget *parent) : vendite::EditorVendita(tipoPreventivo(), QString(), QString(), parent)
+TfrmPreventivi::TfrmPreventivi(QWidget *parent) : vendite::EditorVendita(tipoPreventivo(), parent)
 {
     righeVendita.opzioneCliente = QStringLiteral("Inserimento_articoli_FiltraPreventivi_per_cliente");
     // The rows take the customer and date the header holds now (a customer just chosen may not
@@ -186,7 +185,7 @@ void TfrmPreventivi::creaTestata()
     DBEdit4 = aggiungiEdit(QStringLiteral("DBEdit4"), QStringLiteral("Totale Imposta"), QStringLiteral("TotImposta"));
     DBEdit1 = aggiungiEdit(QStringLiteral("DBEdit1"), QStringLiteral("Totale Preventivo"), QStringLiteral("TotalePreventivo"));
     DBEdit6 = aggiungiEdit(QStringLiteral("DBEdit6"), QStringLiteral("Note"), QStringLiteral("Note"));
-    masterdata::dueColonne(pagina, primaDestra);
+    forms::dueColonne(pagina, primaDestra);
     // After "Note": the seizure button, "Fatturato", "Calcola".
     setTabOrder(DBEdit6, btnSequestri);
     setTabOrder(btnSequestri, DBCheckBox1);

@@ -3,7 +3,7 @@
 
 #include "data/DB.h"
 #include "forms/GriglieAggiunte.h"
-#include "sales/PagineDocumento.h"
+#include "forms/PagineDocumento.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBText.h"
 

@@ -1,7 +1,6 @@
 #include "EditorVendita.h"
 
 #include "ModificaAllegati.h"
-#include "PagineDocumento.h"
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
 #include "db/DbError.h"
@@ -9,21 +8,25 @@
 #include "sales/services/Fatture.h"
 #include "forms/Family.h"
 #include "forms/Impaginazione.h"
+#include "forms/PagineDocumento.h"
 #include "forms/ListForm.h"
 #include "forms/Registro.h"
 #include "masterdata/Aspetto.h"
 #include "masterdata/Porto.h"
 #include "widgets/Seams.h"
 #include "widgets/DBText.h"
-#include "masterdata/TariffeDett.h"
 #include "masterdata/Tariffe.h"
 #include "masterdata/services/Clienti.h"
+#include "widgets/DBCheckBox.h"
+#include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/EditingHelper.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/ToolButton.h"
 
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QScopeGuard>
 #include <tuple>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,11 +42,98 @@ namespace vendite {
 
 using forms::creata;
 
-EditorVendita::EditorVendita(Tipo tipo, const QString &tipoScadenza, const QString &layoutScadenze, QWidget *parent)
-    : EditorConScadenze(std::move(tipo), {tipoScadenza, QStringLiteral("Cliente_id"), QStringLiteral("Cliente"), layoutScadenze}, parent),
-      m_conPagamenti(!tipoScadenza.isEmpty())
+namespace {
+
+// The customer is the party of a sales document's instalments.
+forms::EditorDocumento::Tipo conCliente(forms::EditorDocumento::Tipo tipo)
 {
+    tipo.rate.campoParte = QStringLiteral("Cliente_id");
+    tipo.rate.parte = QStringLiteral("Cliente");
+    return tipo;
 }
+
+// "Dati Trasporto" (GroupBox4) on the document's header source: carriage term, appearance and
+// carrier with their "+" and edit buttons, kind of transport, "Includi in xml" beside the
+// carrier, parcels and the transport's date and time.
+struct DatiTrasporto {
+    QGroupBox *GroupBox4 = nullptr;
+    ui::DBLookupComboBox *porto = nullptr, *aspetto = nullptr, *tipoTrasporto = nullptr, *vettore = nullptr;
+    QToolButton *aggiungiPorto = nullptr, *modificaPorto = nullptr;
+    QToolButton *aggiungiAspetto = nullptr, *modificaAspetto = nullptr;
+    QToolButton *aggiungiVettore = nullptr, *modificaVettore = nullptr;
+    ui::DBCheckBox *includiXml = nullptr;
+    ui::DBEdit *colli = nullptr;
+    ui::DBEdit *dataTrasporto = nullptr;
+};
+DatiTrasporto creaDatiTrasporto(QWidget *parent, db::DataSource *source, const QString &nomeAggiungiPorto)
+{
+    DatiTrasporto t;
+    QGroupBox *gruppo = t.GroupBox4 = new QGroupBox(QStringLiteral("Dati Trasporto"), parent);
+    gruppo->setObjectName(QStringLiteral("GroupBox4"));
+    auto *campi = new QFormLayout(gruppo);
+    auto lookup = [&](const QString &nome, const QString &etichetta, const QString &campo, db::DataSource *lista,
+                      const QString &chiaveLista, const QString &campoLista, QToolButton **aggiungi, const QString &nomeAggiungi,
+                      QToolButton **modifica, const QString &nomeModifica) {
+        auto *l = new ui::DBLookupComboBox(gruppo);
+        l->setObjectName(nome);
+        l->setListSource(lista);
+        l->setKeyField(chiaveLista);
+        l->setListField(campoLista);
+        l->setDataSource(source);
+        l->setDataField(campo);
+        if (!aggiungi) {
+            campi->addRow(etichetta, l);
+            return l;
+        }
+        auto *riga = new QWidget(gruppo);
+        auto *h = new QHBoxLayout(riga);
+        h->setContentsMargins(0, 0, 0, 0);
+        l->setParent(riga);
+        *aggiungi = forms::pulsantePiccolo(riga, nomeAggiungi, QStringLiteral("Aggiungi"), "list-add", QStyle::SP_FileDialogNewFolder);
+        (*aggiungi)->setText(QStringLiteral("+"));
+        (*aggiungi)->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        *modifica = forms::pulsantePiccolo(riga, nomeModifica, QStringLiteral("Modifica"), "document-edit",
+                                    QStyle::SP_FileDialogDetailedView);
+        h->addWidget(l, 1);
+        h->addWidget(*aggiungi);
+        h->addWidget(*modifica);
+        campi->addRow(etichetta, riga);
+        return l;
+    };
+    t.porto = lookup(QStringLiteral("DBLookupComboBox7"), QStringLiteral("Porto"), QStringLiteral("Porto_ID"), form_DB->SourcePorto,
+                     QStringLiteral("ID"), QStringLiteral("Descrizione"), &t.aggiungiPorto, nomeAggiungiPorto, &t.modificaPorto,
+                     QStringLiteral("SpeedButton19"));
+    t.aspetto = lookup(QStringLiteral("DBLookupComboBox9"), QStringLiteral("Aspetto esteriore"), QStringLiteral("Aspetto_ID"),
+                       form_DB->SourceAspetto, QStringLiteral("Id"), QStringLiteral("Descrizione"), &t.aggiungiAspetto,
+                       QStringLiteral("SpeedButton21"), &t.modificaAspetto, QStringLiteral("SpeedButton22"));
+    t.tipoTrasporto = lookup(QStringLiteral("DBLookupComboBox11"), QStringLiteral("Tipo di trasporto"), QStringLiteral("Vettore_ID"),
+                             form_DB->SourceVettore, QStringLiteral("ID"), QStringLiteral("Descrizione"), nullptr, QString(),
+                             nullptr, QString());
+    t.vettore = lookup(QStringLiteral("DBLookupComboBox10"), QStringLiteral("Vettore"), QStringLiteral("Personale_ID"),
+                       form_DB->SourcePersonale, QStringLiteral("ID"), QStringLiteral("Personale"), &t.aggiungiVettore,
+                       QStringLiteral("SpeedButton23"), &t.modificaVettore, QStringLiteral("SpeedButton24"));
+    // "Includi in xml" beside the carrier.
+    t.includiXml = new ui::DBCheckBox(QStringLiteral("Includi in xml"), gruppo);
+    t.includiXml->setObjectName(QStringLiteral("DBCheckBox5"));
+    t.includiXml->setDataSource(source);
+    t.includiXml->setDataField(QStringLiteral("DatiAnagraficiVettore"));
+    static_cast<QHBoxLayout *>(t.modificaVettore->parentWidget()->layout())->addWidget(t.includiXml);
+    t.colli = new ui::DBEdit(gruppo);
+    t.colli->setObjectName(QStringLiteral("DBEdit11"));
+    t.colli->setDataSource(source);
+    t.colli->setDataField(QStringLiteral("Colli"));
+    campi->addRow(QStringLiteral("N° Colli"), t.colli);
+    t.dataTrasporto = new ui::DBEdit(gruppo);
+    t.dataTrasporto->setObjectName(QStringLiteral("DBEdit10"));
+    t.dataTrasporto->setDataSource(source);
+    t.dataTrasporto->setDataField(QStringLiteral("datatrasporto"));
+    campi->addRow(QStringLiteral("Data e ora trasporto"), t.dataTrasporto);
+    return t;
+}
+
+} // namespace
+
+EditorVendita::EditorVendita(Tipo tipo, QWidget *parent) : forms::EditorDocumento(conCliente(std::move(tipo)), parent) {}
 
 void EditorVendita::showEvent(QShowEvent *e)
 {
@@ -58,7 +148,7 @@ void EditorVendita::showEvent(QShowEvent *e)
         spdInserisciAllegato->setEnabled(frmModifica_Fattura_Allegati != nullptr);
         spdModificaAllegato->setEnabled(frmModifica_Fattura_Allegati != nullptr);
     }
-    EditorConScadenze::showEvent(e);
+    forms::EditorDocumento::showEvent(e);
 }
 
 // ---------------------------------------------------------------- header fields and keys
@@ -123,8 +213,8 @@ void EditorVendita::clienteScelto(const std::function<void()> &pagamentoScelto, 
     q->fieldByName(QStringLiteral("Cliente")).setAsString(cliente->nominativoDocumenti);
     q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
     DatiModificati = true;
-    // Nothing else of the customer goes into a document without payments.
-    if (!m_conPagamenti) return;
+    // Nothing else of the customer goes into a document without a schedule.
+    if (!haScadenze()) return;
     q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(cliente->scissionePagamenti);
     q->fieldByName(QStringLiteral("DatiTrasmissione_FormatoTrasmissione"))
         .setAsString(clienti::formatoTrasmissione(cliente->pubblicaAmministrazione));
@@ -201,7 +291,7 @@ void EditorVendita::clienteSvuotato()
     if (q->isEmpty()) return;
     if (!q->isEditing()) q->edit();
     for (const char *campo : {"Cliente", "Cliente_ID", "DatiTrasmissione_FormatoTrasmissione", "ScissionePagamenti"})
-        if (m_conPagamenti || q->fieldIndex(QLatin1String(campo)) >= 0) q->fieldByName(QLatin1String(campo)).clear();
+        if (q->fieldIndex(QLatin1String(campo)) >= 0) q->fieldByName(QLatin1String(campo)).clear();
     DatiModificati = true;
 }
 
@@ -276,18 +366,19 @@ void EditorVendita::aggiungiPulsantiTariffe(const Righe &righe)
 
 void EditorVendita::SpeedButton15Click()
 {
-    if (Form2) Form2->spdInserisciClick();
+    if (auto *listino = qobject_cast<forms::ListForm *>(creata("Form2"))) listino->spdInserisciClick();
 }
 
 void EditorVendita::SpeedButton14Click()
 {
     db::Query *righeDoc = datasetRighe();
-    if (righeDoc->isEmpty() || !Form3) return;
+    auto *tariffa = qobject_cast<forms::DetailForm *>(creata("Form3"));
+    if (righeDoc->isEmpty() || !tariffa) return;
     const db::Field articolo = righeDoc->fieldByName(QStringLiteral("Articolo_ID"));
     // A free row has no tariff.
     if (articolo.isNull() || articolo.asLargeInt() == 0) return;
     // A tariff the price list's filter hides is not found, and nothing opens.
-    if (form_DB->Table1->locate(QStringLiteral("Id"), articolo.asLargeInt())) Form3->mostra();
+    if (form_DB->Table1->locate(QStringLiteral("Id"), articolo.asLargeInt())) tariffa->mostra();
 }
 
 ui::DBText *EditorVendita::rigaTotale(const Righe &righe, int posizione, const QString &nome, const QString &etichetta,
@@ -369,7 +460,7 @@ void EditorVendita::aggiungiPorto()
 
 void EditorVendita::SpeedButton19Click()
 {
-    const qint64 porto = chiave(dataset(), QStringLiteral("Porto_ID"));
+    const qint64 porto = forms::chiave(dataset(), QStringLiteral("Porto_ID"));
     if (!frmPorto || porto < 1) return;
     if (form_DB->TablePorto->locate(QStringLiteral("Id"), porto)) frmPorto->mostra(false);
 }
@@ -387,7 +478,7 @@ void EditorVendita::SpeedButton21Click()
 void EditorVendita::SpeedButton22Click()
 {
     if (!frmAspetto) return;
-    const qint64 aspetto = chiave(dataset(), QStringLiteral("Aspetto_ID"));
+    const qint64 aspetto = forms::chiave(dataset(), QStringLiteral("Aspetto_ID"));
     if (aspetto > 0) form_DB->TableAspetto->locate(QStringLiteral("Id"), aspetto);
     frmAspetto->exec();
 }
@@ -400,16 +491,16 @@ void EditorVendita::SpeedButton23Click()
 void EditorVendita::SpeedButton24Click()
 {
     QWidget *dettaglio = creata("frmPersonaleDettaglio");
-    const qint64 personale = chiave(dataset(), QStringLiteral("Personale_ID"));
+    const qint64 personale = forms::chiave(dataset(), QStringLiteral("Personale_ID"));
     if (!dettaglio || personale < 1) return;
-    if (form_DB->TablePersonale->locate(QStringLiteral("Id"), personale)) mostraModale(dettaglio);
+    if (form_DB->TablePersonale->locate(QStringLiteral("Id"), personale)) forms::mostraModale(dettaglio);
 }
 
 // ---------------------------------------------------------------- attachments
 
 void EditorVendita::creaPaginaAllegati(int larghezzaPercorso)
 {
-    const GruppoConBarra g = gruppoConBarra(
+    const forms::GruppoConBarra g = forms::gruppoConBarra(
         this, QStringLiteral("GroupBox8"), QStringLiteral("Allegati"), QStringLiteral("ToolBar4"),
         {QStringLiteral("spdEliminaAllegato"), QStringLiteral("spdInserisciAllegato"), QStringLiteral("spdModificaAllegato")},
         QStringLiteral("DBGrid13"), form_DB->SourceFatturaAllegati,
@@ -427,7 +518,7 @@ void EditorVendita::spdInserisciAllegatoClick()
 {
     const qint64 id = idDocumento();
     if (id <= 0 || !frmModifica_Fattura_Allegati) return;
-    if (!nuovaRigaCollegata(form_DB->TableFatturaAllegati, QStringLiteral("Fattura_Id"), id, QStringLiteral("Id"))) return;
+    if (!forms::nuovaRigaCollegata(form_DB->TableFatturaAllegati, QStringLiteral("Fattura_Id"), id, QStringLiteral("Id"))) return;
     // With "Annulla": an attachment begun by mistake, with a name typed but no file to give,
     // would otherwise keep the form open on the missing path for good.
     frmModifica_Fattura_Allegati->mostraNuovo(true);
@@ -443,10 +534,51 @@ void EditorVendita::DBGrid13DblClick() { spdModificaAllegatoClick(); }
 
 void EditorVendita::spdEliminaAllegatoClick()
 {
-    eliminaChiedendo(this, form_DB->TableFatturaAllegati, QStringLiteral("Sei sicuro di voler eliminare il Record dell'Allegato ?"),
-                     QStringLiteral("ID"));
+    forms::eliminaChiedendo(this, form_DB->TableFatturaAllegati, QStringLiteral("Sei sicuro di voler eliminare il Record dell'Allegato ?"),
+                            QStringLiteral("ID"));
 }
 
-void EditorVendita::DBGrid13TitleClick(const QString &campo) { ordina(form_DB->TableFatturaAllegati, campo); }
+void EditorVendita::DBGrid13TitleClick(const QString &campo) { forms::ordinaPerColonna(form_DB->TableFatturaAllegati, campo); }
+
+QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneCliente, bool perTipo, bool supplementi,
+                                bool tutteLeCaselle)
+{
+    QList<qint64> tariffe;
+    if (!Form2) return tariffe;
+    db::Query *opzioni = form_DB->TableOpzioni;
+    if (!opzioni->isActive()) opzioni->open();
+    QString filtro = QStringLiteral("annullato = false");
+    if (!opzioni->isEmpty() && opzioni->fieldByName(opzioneCliente).asBoolean())
+        filtro += QStringLiteral(" and Cliente_ID = %1").arg(testata->fieldByName(QStringLiteral("Cliente_ID")).asLargeInt());
+    if (perTipo) {
+        const qint64 tipoTariffa = testata->fieldByName(QStringLiteral("TipoTariffa_Id")).asLargeInt();
+        if (supplementi) filtro += QStringLiteral(" and TipoTariffa_Id = 5");
+        else if (tipoTariffa > 0) filtro += QStringLiteral(" and TipoTariffa_Id = %1").arg(tipoTariffa);
+        const qint64 tipoFatturazione = testata->fieldByName(QStringLiteral("TipoFatturazione_Id")).asLargeInt();
+        if (tipoFatturazione > 0) filtro += QStringLiteral(" and TipoFatturazione_Id = %1").arg(tipoFatturazione);
+    }
+    db::Query *listino = form_DB->Table1;
+    listino->setFilter(filtro);
+    FiltroTariffe = filtro;
+    Form2->SceltaEffettuata = false;
+    Form2->exec();
+    FiltroTariffe.clear();
+    // The list is left as every other caller finds it, whatever happens to the pick.
+    const auto ripristina = qScopeGuard([listino, tutteLeCaselle] {
+        listino->setFilter(QStringLiteral("Annullato = false"));
+        Form2->svuotaCaselle(tutteLeCaselle);
+    });
+    if (!Form2->SceltaEffettuata || TariffeScelte.isEmpty()) return tariffe;
+    // The rows follow the order the price list showed.
+    db::Query scelte(&form_DB->Connessione);
+    scelte.setSql(QStringLiteral("SELECT * FROM prezziar ") + TariffeScelte);
+    scelte.open();
+    scelte.setSort(listino->sort().isEmpty() ? QStringLiteral("Descrizione ASC") : listino->sort());
+    for (scelte.first(); !scelte.eof(); scelte.next()) {
+        const db::Field tariffa = scelte.fieldByName(QStringLiteral("Id"));
+        if (!tariffa.isNull()) tariffe << tariffa.asLargeInt();
+    }
+    return tariffe;
+}
 
 } // namespace vendite

@@ -1,17 +1,14 @@
-// `vendite::EditorVendita` (`EditorVendita.{h,cpp}`, a `vendite::EditorConScadenze`) is the base of
-// the three sales editors (invoice, credit note, quote): the customer's lookup with its search
-// button (`aggiungiCliente`) and its pick (`clienteScelto`: the quote, a kind without payments,
-// takes only key and name), the rows from the price list and the special rows (`righeVendita`,
-// `aggiungiDaListino`, `aggiungiRigaSpeciale`: one transaction with the totals and instalments
-// through the frame's `aggiornaDocumento`), the tariff buttons beside the rows' grid
-// (`SpeedButton15`/`SpeedButton14`), a total on the rows page (`rigaTotale`), the transmission
-// fields, the page "Accompagnatoria" (`creaPaginaAccompagnatoria(source, nome del "+" del porto)`)
-// and the page "Allegati" (`creaPaginaAllegati(larghezza del percorso)`) with their handlers.
 #pragma once
-// What the sales editors share beyond the document frame and the schedule: the customer, the
-// rows from the price list and the special rows, the transport and attachments pages. Each
-// kind declares its differences (its rows' services, captions, buttons' names).
-#include "sales/PagineDocumento.h"
+// What the sales editors (invoice, credit note, quote) share beyond the document frame: the
+// customer's lookup with its search button (`aggiungiCliente`) and its pick (`clienteScelto`: a
+// kind without a schedule takes only key and name), the rows from the price list
+// (`tariffeDalListino`, `aggiungiDaListino`) and the special rows (`aggiungiRigaSpeciale`), each
+// one transaction with the totals and instalments through the frame's `aggiornaDocumento`; the
+// tariff buttons beside the rows' grid, a total on the rows page (`rigaTotale`), the tool bar
+// (`creaBarraVendita`), the transmission fields, the seizure pick, "Calcola", the pages
+// "Accompagnatoria" and "Allegati" with their handlers. Each kind declares its differences (its
+// rows' services, captions, buttons' names).
+#include "forms/EditorDocumento.h"
 #include "sales/services/RigheFattura.h"
 
 #include <QList>
@@ -21,15 +18,27 @@
 class QLineEdit;
 class QHBoxLayout;
 
+namespace ui {
+class DBText;
+}
+
 namespace vendite {
 
-class EditorVendita : public EditorConScadenze {
+// The tariffs picked in the price list for the document `testata` shows: the list shown modally
+// on the tariffs not withdrawn, the document's customer's only when the option `opzioneCliente`
+// is set, with `perTipo` of the document's tariff and billing type, the supplements only with
+// `supplementi`. Their ids in the order the list showed; empty without a pick. The list is left
+// on the tariffs not withdrawn with four search boxes empty (all seven with `tutteLeCaselle`).
+// Throws DbError.
+QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneCliente, bool perTipo, bool supplementi,
+                                bool tutteLeCaselle);
+
+class EditorVendita : public forms::EditorDocumento {
     Q_OBJECT
 public:
-    // `tipoScadenza`: the kind of a new instalment ("F" invoice, "N" credit note), its grid's
-    // layout `layoutScadenze`; both empty for a kind without payments (the quote), whose
-    // customer pick takes only the customer's key and name.
-    EditorVendita(Tipo tipo, const QString &tipoScadenza, const QString &layoutScadenze, QWidget *parent = nullptr);
+    // A kind with a schedule (Tipo::scadenze) has the customer as its instalments' party; the
+    // customer pick of a kind without one takes only the customer's key and name.
+    EditorVendita(Tipo tipo, QWidget *parent = nullptr);
 
     // The header's export and transmission fields (aggiungiCampiTrasmissione).
     ui::DBCheckBox *DBCheckBox3 = nullptr; // Esp. Xml
@@ -118,7 +127,7 @@ protected:
     // `larghezza` wide, right-aligned in a row put into the rows page's column at `posizione`.
     // Its caption in `didascalia` when asked.
     ui::DBText *rigaTotale(const Righe &righe, int posizione, const QString &nome, const QString &etichetta, const QString &campo,
-                           int larghezza, class QLabel **didascalia = nullptr);
+                           int larghezza, QLabel **didascalia = nullptr);
     // The buttons that reach forms not in this program yet stay off.
     void showEvent(QShowEvent *e) override;
     // "Esp. Xml", "Non Numerare", "Tramissione Num. Interno", "Progressivo Trasmissione", in
@@ -174,7 +183,6 @@ protected:
     void creaPaginaAllegati(int larghezzaPercorso);
 
 private:
-    bool m_conPagamenti = true;
     int m_codiceStampa = 0;
     QList<QWidget *> m_senzaNavigazione;
     bool m_ogniTasto = false;

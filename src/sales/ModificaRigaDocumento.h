@@ -4,10 +4,7 @@
 // whether a failed check focuses its field, the document editor) declares the twins' differences.
 // The save writes the row's net and gross (`vendite::importiRiga`) and stores the row through the
 // editor's `aggiornaDocumento`, so row, totals and instalments are one transaction for both
-// kinds; "Annulla" of a new row deletes it the same way. `vendite::salvataggioRighe(righe)`
-// (`SalvataggioRighe.cpp`) gives the editors' `salvaRighe` from `vendite::salvaRighe`;
-// `PagineDocumento.cpp` holds the side pages' pieces both editors lay alike (`nuovaGriglia`,
-// `pulsantePiccolo`, `scadenzeDocumento()`, the transport group `creaDatiTrasporto`).
+// kinds; "Annulla" of a new row deletes it the same way.
 #pragma once
 // What the row editors of the sales documents (invoice, credit note) add to the row-editor
 // core: the unit, staff, vehicle and account lookups, the period and the administration's

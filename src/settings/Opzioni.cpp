@@ -2,9 +2,7 @@
 
 #include "Logo.h"
 #include "Scanner.h"
-#include "accounting/GrigliaContabilitaConti.h"
 #include "masterdata/services/CambiaIvaTariffe.h"
-#include "sales/SerieFatturazione.h"
 #include "common/RecordHelpers.h"
 #include "common/TextUtils.h"
 #include "data/DB.h"
@@ -13,6 +11,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
+#include "forms/ListForm.h"
 #include "forms/Registro.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
@@ -705,7 +704,7 @@ QList<TfrmOpzioni::ContoPredefinito> TfrmOpzioni::contiPredefiniti() const
 
 void TfrmOpzioni::scegliConto(const char *campo)
 {
-    TfrmGrigliaContabilitaConti *lista = frmGrigliaContabilitaConti;
+    auto *lista = qobject_cast<forms::ListForm *>(forms::creata("frmGrigliaContabilitaConti"));
     if (!lista) return;
     // The list comes back unfiltered, with empty search boxes and out of pick mode, picked or not.
     const std::optional<qint64> scelto = lista->scegli(QString(), QStringLiteral("Id"));
@@ -791,7 +790,7 @@ void TfrmOpzioni::Button1Click()
 
 void TfrmOpzioni::Button3Click()
 {
-    if (frmSerieFatturazione) frmSerieFatturazione->exec();
+    if (auto *serie = qobject_cast<QDialog *>(forms::creata("frmSerieFatturazione"))) serie->exec();
 }
 
 namespace {

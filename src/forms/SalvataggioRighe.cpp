@@ -4,28 +4,28 @@
 #include "db/Connection.h"
 #include "sales/services/SalvaRighe.h"
 
-namespace vendite {
+namespace forms {
 
-forms::EditorDocumento::SalvaRighe salvataggioRighe(Righe righe)
+EditorDocumento::SalvaRighe salvataggioRighe(vendite::Righe righe)
 {
     return [righe](qint64 id, const std::function<bool()> &scrivi) {
-        return esitoEditore(salvaRighe(form_DB->Connessione, righe, id, scrivi));
+        return esitoEditore(vendite::salvaRighe(form_DB->Connessione, righe, id, scrivi));
     };
 }
 
-forms::EditorDocumento::EsitoRighe esitoEditore(const EsitoRighe &e)
+EditorDocumento::EsitoRighe esitoEditore(const vendite::EsitoRighe &e)
 {
-    forms::EditorDocumento::EsitoRighe esito;
+    EditorDocumento::EsitoRighe esito;
     esito.salvato = e.salvato;
-    if (e.documentoMancante) esito.errore = messaggioDocumentoMancante();
+    if (e.documentoMancante) esito.errore = vendite::messaggioDocumentoMancante();
     if (e.scadenze.pagateNonRipartibili) esito.avviso = scadenze::avvisoScadenzeNonAggiornate(e.scadenze);
     esito.primaNota = e.scadenze.rigaDocumento > 0;
     return esito;
 }
 
-forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QString &documento)
+EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QString &documento)
 {
-    forms::EditorDocumento::Pagamento p;
+    EditorDocumento::Pagamento p;
     p.documento = documento;
     p.haPagate = [](qint64 id) { return scadenze::haScadenzePagate(form_DB->Connessione, id); };
     p.salvato = [](qint64 id) {
@@ -34,9 +34,9 @@ forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, co
     };
     const auto salva = [genere](qint64 id, const std::function<bool()> &scrivi, scadenze::Azione azione, bool scarta) {
         const scadenze::EsitoTestata e = scadenze::salvaTestata(form_DB->Connessione, genere, id, scrivi, azione, scarta);
-        forms::EditorDocumento::EsitoRighe esito;
+        EditorDocumento::EsitoRighe esito;
         esito.salvato = e.salvato;
-        if (e.documentoMancante) esito.errore = messaggioDocumentoMancante();
+        if (e.documentoMancante) esito.errore = vendite::messaggioDocumentoMancante();
         else if (e.pagateConservate)
             esito.errore = QStringLiteral("Attenzione nel frattempo è stata pagata una scadenza del documento: nulla è stato salvato. "
                                           "Scegli di nuovo la modalità di pagamento.");
@@ -51,4 +51,4 @@ forms::EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, co
     return p;
 }
 
-} // namespace vendite
+} // namespace forms
