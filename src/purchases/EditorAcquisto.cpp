@@ -48,9 +48,12 @@ namespace {
 
 const QString kErrore = QStringLiteral("Messaggio di errore");
 
-// The instalments' Tipo and the document's own cash-book Tipo of each purchase kind.
-QString tipoRata(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("B") : QStringLiteral("C"); }
-QString tipoPrimaNota(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("4") : QStringLiteral("3"); }
+// A new instalment of the kind: its Tipo and party, as the kind declares them.
+vendite::EditorConScadenze::Scadenze scadenzeAcquisto(const EditorAcquisto::TipoAcquisto &t)
+{
+    const vendite::TipoDocumento &k = vendite::tipoDocumento(t.documento.documento);
+    return {k.tipoRata, k.colonnaParte, k.parte, t.nome + QStringLiteral("_DBGrid3")};
+}
 
 // The frame's declaration of a purchase kind: its instalments, payment method, cash-book row
 // and rows page.
@@ -58,9 +61,8 @@ forms::EditorDocumento::Tipo documentoAcquisto(EditorAcquisto::TipoAcquisto t)
 {
     forms::EditorDocumento::Tipo &d = t.documento;
     d.scadenze = vendite::scadenzeDocumento();
-    d.pagamento = vendite::pagamentoDocumento(
-        t.genere, t.genere == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"));
-    d.primaNota = tipoPrimaNota(t.genere);
+    const vendite::TipoDocumento &k = vendite::tipoDocumento(d.documento);
+    d.pagamento = vendite::pagamentoDocumento(k.genere, k.nome);
     d.testataAperta = true;
     if (d.righe.colonne.isEmpty())
         d.righe.colonne = {{QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 295},
@@ -98,7 +100,7 @@ QDate dataDi(db::Query *q, const char *campo)
 
 EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
     : vendite::EditorConScadenze(documentoAcquisto(tipo),
-                                 {tipoRata(tipo.genere), QStringLiteral("Fornitore_ID"), QStringLiteral("Fornitore"), tipo.nome + QStringLiteral("_DBGrid3")},
+                                 scadenzeAcquisto(tipo),
                                  parent),
       m_tipo(std::move(tipo))
 {

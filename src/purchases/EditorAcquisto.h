@@ -1,73 +1,21 @@
-// The purchase editors (`src/purchases`, `pella_purchases`, linked whole into `pella_app`; it links
-// `pella_sales` whole for the document frame's helpers). `acquisti::EditorAcquisto`
-// (`EditorAcquisto.{h,cpp}`, on `forms::EditorDocumento`) is what the purchase-invoice editor and
-// the supplier credit-note editor share; a kind declares a `TipoAcquisto`: the frame's `Tipo`
-// (header, rows and their key, the rows' save), its `scadenze::Genere` (instalments "C"/"B",
-// cash-book row "3"/"4"), the grid-layout prefix, the row editor's registry name, its rows grid's
-// sorting (`ordinaPerInserimento`, `ordinaDescrizione`), its header's warnings (`controllaDuplicati`,
+// `acquisti::EditorAcquisto` (`src/purchases/EditorAcquisto.{h,cpp}`, `pella_purchases`): what the
+// purchase-invoice editor (`Carico`) and the supplier credit-note editor (`NotaCreditoFornitore`)
+// share. A kind declares a `TipoAcquisto`: the frame's `Tipo` (its document kind, whose
+// declaration gives rows, instalment and cash-book codes and party; header; rows' save), the
+// grid-layout prefix, the row editor's registry name, its rows grid's sorting
+// (`ordinaPerInserimento`, `ordinaDescrizione`), its header's warnings (`controllaDuplicati`,
 // `ricalcolaRitenuta`, `stessoProgressivo`/`avvisoProgressivo`) and its services (`nuovaRiga`,
-// `salvaTestata`, `elimina`); the rows page, the payments group and the instalments are the
-// frame's and `vendite::EditorConScadenze`'s. A list opens it with `apri(id, nuovo)` (or `mostra` on
-// the current row of the header's dataset). Every writing action is one service call: a supplier or
-// payment method chosen is `salvaTestata` (the header's post and the schedule rebuilt together; paid
-// instalments are asked about before the transaction, and kept when the user says No), a method
-// cleared deletes the instalments with their payments' cash-book rows (the document's own row
-// stays), a bank chosen or cleared goes to the header and every instalment together; rows added,
-// deleted, saved or cancelled, and the withholding left, go through `aggiornaDocumento`
-// (`acquisti::salvaRighe`: the change, totals and instalment update); "Annulla" of a new document is
-// the kind's `elimina` (`acquisti::eliminaFattura`), whoever opened the editor, so no rows,
-// instalments or cash-book rows are left behind. The rows page is guarded by number and progressive; the save's six
-// checks are the family's required fields; the duplicate warnings only inform. Picture: "choose"
-// stores the chosen path, "Scanner" saves the scan through `salvaScansione` (a failed write is
-// said, nothing stored), "Vedi" opens the file through the `Launcher`. The header is laid in two
-// columns (document left, payments right) to fit the smallest screen. `TfrmCarico` (`Carico`,
-// `frmCarico`, grids "frmCarico_DBGrid1"/"frmCarico_DBGrid3") declares the purchase invoice.
-// `acquisti::RigaAcquisto` (`RigaAcquisto`) is the purchase row editor base (four discounts, net
-// and total through `acquisti::importiRiga` with the rate's decimals, back from the final price
-// through `prezzoDaTotale`, the quantity the one check, the save and the cancel through the
-// document editor's `aggiornaDocumento`); `TfrmModificaCaricoRighe` (`ModificaCarico`,
-// `frmModificaCaricoRighe`) declares the purchase-invoice row. The sales frame's mapping of a rows
-// save, `vendite::esitoEditore`, serves every kind. Tests: tests/purchases (`TestCarico`,
-// offscreen, SANE's test backend). Supplier credit notes. Services in `acquisti`
-// (`src/purchases/services/NoteCredito`): `tabellaRigheNotaCredito` (NotaCreditoCaricoRighe, four
-// discounts), `aggiornaTotaliNotaCredito` and `salvaRigheNotaCredito` (the purchase totals rule,
-// `acquisti::aggiornaTotaliAcquisto` over either kind's rows, with `Genere::NotaCreditoAcquisto`:
-// instalments "B", the note's own cash-book row "4" in `Uscita`, payments at issue in `Entrata`),
-// `salvaTestataNotaCredito` (`salvaTestata` with a kind), `nuovaNotaCredito` (`nuovaFattura` with
-// `notaCredito`/`storico`, then the schedule: one transaction under the numbering lock),
-// `nuovaRigaNotaCredito` (the three preset rows through `nuovaRigaPredefinita`: no code, `TipoRiga`
-// "A"/"T"/"S", the free row's total 1, the credit notes' accounts),
-// `aggiornaImportiRigaNotaCredito` (`aggiornaImporti` on `IDX`/`ValoreTotale`),
-// `scegliFatturaRiferimento` (only a purchase invoice becomes the reference; no choice, or an id
-// that is none, leaves it as it was; the header's post in the same transaction),
-// `importaRigheFattura` ("Importa Righe": in one serializable transaction the earlier copy of the
-// same invoice goes, its rows are copied after the rows kept, totals and instalment update; a
-// reference to an invoice no longer there changes nothing; run again on a collision, so two
-// workstations never leave two copies), `stessoProgressivoNotaCredito` (the progressive warning:
-// notes only, or every purchase document with the joint numbering), `filtroNoteCreditoFornitori`
-// (the list's search: number as a prefix with apostrophes doubled, the progressive a whole number,
-// Data and DataRegistrazione validated day first, the end day whole; a box that holds no number or
-// no day is said and changes nothing - a departure from the text placed as typed), and
-// `eliminaNotaCredito` (`vendite::eliminaDocumento` of the kind). Tests: tests/servizi
-// (`TestServiziNoteCreditoFornitori`, `TestDuePostazioniNoteCreditoFornitori`, both engines).
-// Forms: `TfrmGrigliaNoteCreditoFornitori` (`GrigliaNoteCreditoFornitori`, a `ListaDocumenti`, no
-// preset columns, layout key "frmGrigliaNoteCreditoFornitori"; "Aggiungi" is `nuovaNotaCredito` and
-// opens the editor on the new id, the period's SQL held aside meanwhile), shown without waiting by
-// the main menu's "Note Credito" and modally by the history's (registration dates).
-// `TfrmNotaCreditoFornitore` (`NotaCreditoFornitore`) derives from `EditorAcquisto` and declares
-// only its differences: its checks' order and a save that writes only a modified note, no driver or
-// vehicle (their rows hidden in the header's left column, the innermost form layout that holds
-// them, the reference invoice in their place), no number-and-date or supplier duplicate check, its
-// own progressive check, the payment method's choice also saving, leaving the withholding not
-// recomputing, a page change that saves, "Trova Fattura" through the finder
-// `frmTrovaFatturaAcquisto` (reached through the registry; an empty finder's choice never blanks
-// the reference) and "Importa Righe". The members keep the purchase editor's component names where
-// the two share a control. `TfrmModificaNotaCreditoFornitoreRighe` derives from `RigaAcquisto` (its
-// `TipoRiga.campoTotale` is `ValoreTotale`): no delivery document, imputation, vehicle or
-// kilometres, a "Note" box, the description in a multi-line `DBMemo1` (Enter starts a new line; the
-// base's one-line `DBEdit1` is removed and null there), the calculator reading empty values as one
-// unit and no price, the unit price back from the net (`BitBtn2`) and from the gross with the
-// options' rate. Tests: tests/purchases (`TestNotaCreditoFornitore`).
+// `elimina`). A list opens it with `apri(id, nuovo)`. Every writing action is one service call: a
+// supplier or payment method chosen stores the header with its schedule rebuilt (paid instalments
+// asked about first), a bank chosen or cleared goes to the header and every instalment together;
+// rows added, deleted, saved or cancelled, and the withholding left, go through
+// `aggiornaDocumento`; "Annulla" of a new document is the kind's `elimina`, whoever opened the
+// editor. The rows page is guarded by number and progressive; the save's six checks are the
+// family's required fields; the duplicate warnings only inform. Picture: "choose" stores the
+// chosen path, "Scanner" saves the scan through `salvaScansione` (a failed write is said, nothing
+// stored), "Vedi" opens the file through the `Launcher`. The header is laid in two columns
+// (document left, payments right) to fit the smallest screen. Tests: tests/purchases
+// (`TestCarico`, `TestNotaCreditoFornitore`, offscreen, SANE's test backend).
 #pragma once
 // What the purchase-document editors share (purchase invoices, supplier credit notes): the
 // header of a supplier's document with its registration progressive, supplier, bank, payment
@@ -101,7 +49,6 @@ public:
         // Header dataset, captions, help; rows and instalments; the rows' save (totals and
         // instalments with them).
         forms::EditorDocumento::Tipo documento;
-        scadenze::Genere genere = scadenze::Genere::FatturaAcquisto;
         // The form's pointer name: the grid layouts are kept as nome + "_DBGrid1" / "_DBGrid3".
         QString nome;
         // "Fattura di Acquisto" ... as the rows page's guard names the document.

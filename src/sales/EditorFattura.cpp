@@ -44,9 +44,8 @@ using forms::tastoCancella;
 forms::EditorDocumento::Tipo tipoFattura()
 {
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
-        QStringLiteral("Form7"), QStringLiteral("Fatturazione"), 5500, form_DB->Table3, form_DB->Source3,
-        {QStringLiteral("DBGrid2"), form_DB->Table4, form_DB->Source4,
-         [](qint64 id) { return QStringLiteral("select * from fattdett where NumFatt = %1 order by NumeroRiga").arg(id); },
+        vendite::Documento::FatturaVendita, QStringLiteral("Form7"), QStringLiteral("Fatturazione"), 5500, form_DB->Table3, form_DB->Source3,
+        {QStringLiteral("DBGrid2"), form_DB->Table4, form_DB->Source4, {},
          {{QStringLiteral("Targa1"), QStringLiteral("Mezzo"), 96},
           {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 417},
           {QStringLiteral("Um"), QStringLiteral("Quantità"), 61},
@@ -59,10 +58,8 @@ forms::EditorDocumento::Tipo tipoFattura()
     t.dettaglio.salvaCambiandoPagina = true;
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     t.scadenze = vendite::scadenzeDocumento();
-    t.chiaveRighe = QStringLiteral("Idx");
     t.salvaRighe = vendite::salvataggioRighe(vendite::Righe::Fattura);
-    t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::FatturaVendita, QStringLiteral("la fattura"));
-    t.primaNota = QStringLiteral("1");
+    t.pagamento = vendite::pagamentoDocumento(scadenze::Genere::FatturaVendita, vendite::tipoDocumento(t.documento).nome);
     t.testataAperta = true;
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
     p.pulsanti = {vendite::pulsanteElimina(),
@@ -84,7 +81,8 @@ forms::EditorDocumento::Tipo tipoFattura()
 } // namespace
 
 TForm7::TForm7(QWidget *parent)
-    : vendite::EditorVendita(tipoFattura(), QStringLiteral("F"), QStringLiteral("Form7_DBGrid3"), parent)
+    : vendite::EditorVendita(tipoFattura(), vendite::tipoDocumento(vendite::Documento::FatturaVendita).tipoRata,
+                             QStringLiteral("Form7_DBGrid3"), parent)
 {
     righeVendita.opzioneCliente = QStringLiteral("Inserimento_articoli_FiltraTuttiDocumenti_per_cliente");
     righeVendita.daTariffe = [](qint64 id, const QList<qint64> &tariffe) {
