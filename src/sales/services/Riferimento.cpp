@@ -1,6 +1,5 @@
 #include "Riferimento.h"
 
-#include "SalvaRighe.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -71,35 +70,49 @@ QString tipoRigaCopiata(const QString &tipo)
     return tipo;
 }
 
+// The header the editor shows stored first (`postaTestata`), then the kind of credit note
+// `idNota`: a refused post, or a document that is no credit note, writes nothing.
+template <typename Esito>
+const TipoDocumento &notaCredito(db::Connection &c, qint64 idNota, const std::function<bool()> &postaTestata, Esito &esito)
+{
+    if (postaTestata && !postaTestata()) {
+        esito.testataRifiutata = true;
+        throw db::Annulla<Esito>{esito};
+    }
+    const TipoDocumento *nota = tipoDi(c, idNota);
+    if (!nota) throw db::DbError(QStringLiteral("La nota di credito %1 non esiste più.").arg(idNota));
+    if (!nota->riferimento) {
+        esito.errore = nonNota(*nota);
+        throw db::Annulla<Esito>{esito};
+    }
+    return *nota;
+}
+
+// Document `id` as the reference of a note of kind `nota`, read in the transaction that writes
+// it: one gone meanwhile (here or by another workstation), or of the wrong kind, writes nothing.
+template <typename Esito>
+void controllaRiferimento(db::Connection &c, const TipoDocumento &nota, qint64 id, Esito &esito)
+{
+    const TipoDocumento *scelto = id > 0 ? tipoDi(c, id) : nullptr;
+    if (!scelto) {
+        esito.documentoMancante = true;
+        throw db::Annulla<Esito>{esito};
+    }
+    if (scelto->documento != nota.riferimento->tipo) {
+        esito.errore = tipoErrato(nota, *scelto);
+        throw db::Annulla<Esito>{esito};
+    }
+}
+
 } // namespace
 
 EsitoRiferimento scegliRiferimento(db::Connection &c, qint64 idNota, qint64 idRiferimento, const std::function<bool()> &postaTestata)
 {
     return db::inTransaction(c, [&] {
         EsitoRiferimento esito;
-        if (postaTestata && !postaTestata()) {
-            esito.testataRifiutata = true;
-            throw db::Annulla<EsitoRiferimento>{esito};
-        }
-        const TipoDocumento *nota = tipoDi(c, idNota);
-        if (!nota) {
-            esito.errore = messaggioDocumentoMancante();
-            throw db::Annulla<EsitoRiferimento>{esito};
-        }
-        if (!nota->riferimento) {
-            esito.errore = nonNota(*nota);
-            throw db::Annulla<EsitoRiferimento>{esito};
-        }
-        const Riferimento &r = *nota->riferimento;
-        const TipoDocumento *scelto = idRiferimento > 0 ? tipoDi(c, idRiferimento) : nullptr;
-        if (!scelto) {
-            esito.documentoMancante = true;
-            throw db::Annulla<EsitoRiferimento>{esito};
-        }
-        if (scelto->documento != r.tipo) {
-            esito.errore = tipoErrato(*nota, *scelto);
-            throw db::Annulla<EsitoRiferimento>{esito};
-        }
+        const TipoDocumento &nota = notaCredito(c, idNota, postaTestata, esito);
+        const Riferimento &r = *nota.riferimento;
+        controllaRiferimento(c, nota, idRiferimento, esito);
         db::Query f(&c);
         f.setSql(QStringLiteral("select * from fattura where ID = :id"));
         f.bind(QStringLiteral(":id"), idRiferimento);
@@ -124,17 +137,8 @@ EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, cons
 {
     return db::inTransaction(c, [&] {
         EsitoImportazione esito;
-        if (postaTestata && !postaTestata()) {
-            esito.testataRifiutata = true;
-            throw db::Annulla<EsitoImportazione>{esito};
-        }
-        const TipoDocumento *tipoNota = tipoDi(c, idNota);
-        if (!tipoNota) throw db::DbError(QStringLiteral("La nota di credito %1 non esiste più.").arg(idNota));
-        if (!tipoNota->riferimento) {
-            esito.errore = nonNota(*tipoNota);
-            throw db::Annulla<EsitoImportazione>{esito};
-        }
-        const Riferimento &r = *tipoNota->riferimento;
+        const TipoDocumento &tipoNota = notaCredito(c, idNota, postaTestata, esito);
+        const Riferimento &r = *tipoNota.riferimento;
         db::Query nota(&c);
         nota.setSql(QStringLiteral("select * from fattura where ID = :id"));
         nota.bind(QStringLiteral(":id"), idNota);
@@ -146,19 +150,9 @@ EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, cons
             return esito;
         }
         const qint64 idRiferimento = riferimento.asLargeInt();
-        // The reference is read in the transaction that copies it: one deleted meanwhile (here or
-        // by another workstation at the same moment) leaves the note as it is, its header too.
-        const TipoDocumento *tipoRiferimento = tipoDi(c, idRiferimento);
-        if (!tipoRiferimento) {
-            esito.documentoMancante = true;
-            throw db::Annulla<EsitoImportazione>{esito};
-        }
-        if (tipoRiferimento->documento != r.tipo) {
-            esito.errore = tipoErrato(*tipoNota, *tipoRiferimento);
-            throw db::Annulla<EsitoImportazione>{esito};
-        }
-        const TabellaRighe &righe = tipoNota->righe;
-        const TabellaRighe &origine = tipoRiferimento->righe;
+        controllaRiferimento(c, tipoNota, idRiferimento, esito);
+        const TabellaRighe &righe = tipoNota.righe;
+        const TabellaRighe &origine = tipoDocumento(r.tipo).righe;
         const QString note = notaRiga(r, nota);
         const QVariant data = nota.fieldByName(r.dataRighe).value();
 
@@ -208,8 +202,8 @@ EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, cons
             ++contate;
         }
         // The totals of copied rows are those of the same rows typed by hand.
-        esito.totali = aggiornaTotali(c, *tipoNota, idNota);
-        esito.scadenze = scadenze::generaScadenze(c, idNota, tipoNota->genere, true);
+        esito.totali = aggiornaTotali(c, tipoNota, idNota);
+        esito.scadenze = scadenze::generaScadenze(c, idNota, tipoNota.genere, true);
         return esito;
     });
 }

@@ -33,7 +33,7 @@ struct EsitoRiferimento {
 // credit note and the chosen document of the kind its reference must be (a sales invoice for a
 // sales credit note, a purchase invoice for a supplier credit note); a note or a document of the
 // wrong kind, or a chosen document that is gone, writes nothing, the header included. Throws
-// DbError (nothing written).
+// DbError (nothing written), also when the note does not exist.
 EsitoRiferimento scegliRiferimento(db::Connection &c, qint64 idNota, qint64 idRiferimento,
                                    const std::function<bool()> &postaTestata = {});
 
