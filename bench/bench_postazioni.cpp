@@ -24,6 +24,7 @@
 #include "operations/services/Rifornimento.h"
 #include "operations/services/SottoRighe.h"
 #include "operations/services/Vetture.h"
+#include "sales/services/Riferimento.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
 #include "sales/services/Fatture.h"
@@ -284,15 +285,15 @@ int postazione(const QStringList &a)
             const qint64 cliente = id(c.scalar(QStringLiteral("select Cliente_ID from fattura where ID = :id"), {{QStringLiteral(":id"), fattura}}));
             bool riferita = false;
             esegui(NotaCredito, [&] {
-                return riferita = vendite::scegliFatturaRiferimento(c, nota, fattura, [&] {
+                return riferita = vendite::scegliRiferimento(c, nota, fattura, [&] {
                                       return intesta(QStringLiteral("Cliente_ID"), cliente, nota);
                                   }).salvato;
             });
             if (!riferita) continue;
             esegui(NotaCredito, [&] {
                 try {
-                    const auto e = vendite::importaRigheFattura(c, nota);
-                    return !e.fatturaMancante && !e.senzaRiferimento;
+                    const auto e = vendite::importaRigheRiferimento(c, nota);
+                    return !e.documentoMancante && !e.senzaRiferimento;
                 } catch (const db::DbError &e) {
                     // The credit note deleted meanwhile from another workstation's list: refused, rightly.
                     if (e.kind() != db::DbError::Kind::Conflict

@@ -27,8 +27,8 @@
 //
 // Guards of the services, read in the same transaction that writes: `pagamenti::paga` re-reads
 // `Pagato` of the selection and refuses, writing nothing, when one was paid meanwhile
-// (`Esito::giaPagate`, `messaggioGiaPagate`); `vendite::importaRigheFattura` refuses when the
-// invoice no longer exists (`fatturaMancante`, nothing deleted) and may store the editor's header
+// (`Esito::giaPagate`, `messaggioGiaPagate`); `vendite::importaRigheRiferimento` refuses when the
+// invoice no longer exists (`documentoMancante`, nothing deleted) and may store the editor's header
 // first in the same transaction; `vendite::eliminaFattura` refuses an invoice that credit notes
 // name (`NCFattIDRif`), naming them (`noteCredito`, `messaggioNoteCollegate`): the note's rows were
 // imported from it and its reference would point at nothing; `rifornimenti::salva` refuses a

@@ -15,6 +15,7 @@
 #include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
+#include "sales/services/Riferimento.h"
 
 #include <QAction>
 #include <QEvent>
@@ -143,18 +144,18 @@ qint64 EditorDocumento::idDocumento() const
 qint64 EditorDocumento::rigaCorrente() const
 {
     db::Query *r = m_tipo.righe.dataset;
-    return r->isEmpty() ? 0 : r->fieldByName(m_tipo.chiaveRighe).asLargeInt();
+    return r->isEmpty() ? 0 : r->fieldByName(vendite::tipoDocumento(m_tipo.documento).righe.chiave).asLargeInt();
 }
 
 void EditorDocumento::posizionaRiga(qint64 chiave)
 {
-    if (chiave > 0 && rigaCorrente() != chiave) m_tipo.righe.dataset->locate(m_tipo.chiaveRighe, chiave);
+    if (chiave > 0 && rigaCorrente() != chiave) m_tipo.righe.dataset->locate(vendite::tipoDocumento(m_tipo.documento).righe.chiave, chiave);
 }
 
 bool EditorDocumento::salvaRigaCorrente()
 {
     db::Query *q = m_tipo.righe.dataset;
-    const QString campo = m_tipo.chiaveRighe;
+    const QString campo = vendite::tipoDocumento(m_tipo.documento).righe.chiave;
     const qint64 chiave = rigaCorrente();
     const bool salvato = aggiornaDocumento([q](QString &errore) {
         if (q->post()) return true;
@@ -169,7 +170,7 @@ bool EditorDocumento::eliminaRigaCorrente()
 {
     db::Query *q = m_tipo.righe.dataset;
     if (q->isEditing()) q->cancel();
-    const QString campo = m_tipo.chiaveRighe;
+    const QString campo = vendite::tipoDocumento(m_tipo.documento).righe.chiave;
     return aggiornaDocumento([q, campo](QString &) {
         common::EliminaRecord(*q, campo);
         return true;
@@ -199,13 +200,15 @@ void resetLayoutGriglia(ui::DBGrid *griglia, const QString &chiave)
     salvaLayoutGriglia(griglia, chiave);
 }
 
-EditorDocumento::Tipo EditorDocumento::tipoDocumento(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
-                                                     db::DataSource *source, Collegate righe)
+EditorDocumento::Tipo EditorDocumento::tipoDocumento(vendite::Documento documento, const QString &nome, const QString &titolo,
+                                                     int helpContext, db::Query *dataset, db::DataSource *source, Collegate righe)
 {
     Tipo t;
+    t.documento = documento;
     t.dettaglio = {nome, titolo, helpContext, dataset, source};
     t.dettaglio.conAiuto = true;
     t.righe = std::move(righe);
+    t.righe.sql = [documento](qint64 id) { return vendite::tipoDocumento(documento).sqlRighe(id); };
     return t;
 }
 
@@ -340,8 +343,10 @@ bool EditorDocumento::salvaTestata(const std::function<EsitoRighe(qint64 id, con
 }
 
 void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
-                                       const std::function<QString()> &sql, const ScegliRiferimento &scegli)
+                                       const std::function<QString(const QString &filtro)> &sql)
 {
+    const std::optional<vendite::Riferimento> &riferimento = vendite::tipoDocumento(m_tipo.documento).riferimento;
+    if (!riferimento) return;
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     const auto *lookup = qobject_cast<ui::DBLookupComboBox *>(parte);
@@ -354,7 +359,7 @@ void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioP
     if (!dialogo) return;
     Q_EMIT q->updateRecord();
     trova->close();
-    trova->setSql(sql());
+    trova->setSql(sql(vendite::tipoDocumento(riferimento->tipo).filtro(QStringLiteral("fattura"))));
     trova->open();
     const int esito = dialogo->exec();
     const QVariant annullata = dialogo->property("RicercaAnnullata");
@@ -364,9 +369,11 @@ void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioP
     // A finder left without a choice changes nothing: the document is no more modified than it was.
     if (fattura <= 0) return;
     try {
-        const EsitoRiferimento r = scegli(idDocumento(), fattura, [q] { return !q->isEditing() || q->post(); });
+        const vendite::EsitoRiferimento r =
+            vendite::scegliRiferimento(form_DB->Connessione, idDocumento(), fattura, [q] { return !q->isEditing() || q->post(); });
         if (r.salvato) common::RicaricaDataset(*q, m_tipo.campoChiave);
         else if (r.testataRifiutata) ui::showError(q->lastError(), QStringLiteral("Messaggio di errore"), this);
+        else if (!r.errore.isEmpty()) ui::showError(r.errore, QStringLiteral("Messaggio di errore"), this);
         else if (r.documentoMancante)
             ui::showError(QStringLiteral("La fattura scelta non esiste più nell'archivio: il riferimento non è stato salvato. "
                                          "Premi di nuovo \"Trova Fattura\" e scegli un'altra fattura."),
@@ -388,7 +395,9 @@ QToolButton *EditorDocumento::creaPrimaNota()
 
 void EditorDocumento::mostraPrimaNota()
 {
-    const QString &tipo = m_tipo.primaNota;
+    const vendite::TipoDocumento &documento = vendite::tipoDocumento(m_tipo.documento);
+    if (!documento.conScadenze) return;
+    const QString &tipo = documento.tipoPrimaNota;
     const qint64 id = idDocumento();
     if (id <= 0 || dataset()->fieldByName(QStringLiteral("Finanzia_id")).asLargeInt() <= 0) return;
     if (form_DB->Connessione.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() == 0) return;
@@ -442,7 +451,7 @@ void EditorDocumento::abilitaSeCreata(std::initializer_list<QToolButton *> pulsa
     for (QToolButton *b : pulsanti) b->setEnabled(creata(forma) != nullptr);
 }
 
-void EditorDocumento::importaRighe(const ImportaRighe &importa)
+void EditorDocumento::importaRighe()
 {
     db::Query *q = dataset();
     if (q->isEmpty()) return;
@@ -453,9 +462,16 @@ void EditorDocumento::importaRighe(const ImportaRighe &importa)
         return;
     }
     try {
-        const EsitoImportazione esito = importa(idDocumento(), [q] { return !q->isEditing() || q->post(); });
+        const vendite::EsitoImportazione esito =
+            vendite::importaRigheRiferimento(form_DB->Connessione, idDocumento(), [q] { return !q->isEditing() || q->post(); });
         if (esito.testataRifiutata) {
             avvisa(this, q->lastError(), QStringLiteral("Messaggio di errore"));
+            return;
+        }
+        if (!esito.errore.isEmpty()) {
+            // Nothing was stored, the header's changes neither: they are still on screen.
+            avvisa(this, esito.errore, QStringLiteral("Messaggio di errore"));
+            if (!q->isEditing()) q->edit();
             return;
         }
         if (esito.documentoMancante) {
@@ -466,7 +482,8 @@ void EditorDocumento::importaRighe(const ImportaRighe &importa)
             if (!q->isEditing()) q->edit();
             return;
         }
-        if (!esito.avviso.isEmpty()) avvisa(this, esito.avviso, QStringLiteral("Attenzione"));
+        const QString avviso = scadenze::avvisoScadenzeNonAggiornate(esito.scadenze);
+        if (!avviso.isEmpty()) avvisa(this, avviso, QStringLiteral("Attenzione"));
     } catch (const db::DbError &e) {
         ui::reportDbError(e, this);
         return;
@@ -499,7 +516,7 @@ bool EditorDocumento::controllaInOrdine(const QList<QPair<QWidget *, QString>> &
     return true;
 }
 
-void EditorDocumento::salvaSeModificato(const QList<QPair<QWidget *, QString>> &controlli, const QList<QPair<QString, bool>> &fissi)
+void EditorDocumento::salvaSeModificato(const QList<QPair<QWidget *, QString>> &controlli)
 {
     db::Query *q = dataset();
     SalvataggioFallito = false;
@@ -507,7 +524,8 @@ void EditorDocumento::salvaSeModificato(const QList<QPair<QWidget *, QString>> &
     if (!DatiModificati || q->isEmpty()) return;
     if (!consegnaPerSalvare()) return;
     if (!q->isEditing()) q->edit();
-    for (const auto &[campo, valore] : fissi) q->fieldByName(campo).setAsBoolean(valore);
+    // The header is stored as a document of its kind, whatever the columns held.
+    for (const auto &[campo, valore] : vendite::tipoDocumento(m_tipo.documento).segni) q->fieldByName(campo).setAsBoolean(valore);
     if (!common::SalvaRecord(*q, QStringLiteral("Id"))) {
         SalvataggioFallito = true;
         return;

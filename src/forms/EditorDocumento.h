@@ -8,10 +8,13 @@
 // EditorDocumentoPagamenti.cpp), every change of the rows, header or payment method as one
 // service call, "prima nota" (`primaNota`) and the save of a kind that writes only when
 // modified (`salvaSeModificato`).
-// A kind declares a `Tipo` (header query, rows, its schedule when it has one, the rows'
-// service, rows page) and overrides only its own differences.
+// A kind names its document kind (`vendite::tipoDocumento`: its rows' table, key and order, its
+// instalment and cash-book codes, its party, its reference document) and declares its forms'
+// side in a `Tipo` (header query, grids, its schedule when it has one, the rows' service, rows
+// page), overriding only its own differences.
 #include "DetailForm.h"
 #include "ListForm.h"
+#include "sales/services/Documenti.h"
 
 #include <QPair>
 #include <QStringList>
@@ -52,7 +55,7 @@ public:
         QString griglia; // the grid's component name
         db::Query *dataset = nullptr;
         db::DataSource *source = nullptr;
-        std::function<QString(qint64)> sql; // their SQL for the document's key
+        std::function<QString(qint64)> sql; // their SQL for the document's key (the rows': the kind's)
         QList<ColonnaGriglia> colonne;
     };
     // What one save of the rows did, as the document's service answers it.
@@ -80,20 +83,6 @@ public:
         // header's bank.
         std::function<EsitoRighe(qint64 id, const std::function<bool()> &scrivi)> banca;
     };
-    // What a reference pick's service did (the invoice a credit note corrects).
-    struct EsitoRiferimento {
-        bool salvato = false;           // the header as shown and the reference stored together
-        bool testataRifiutata = false;  // the header's post was refused: nothing stored
-        bool documentoMancante = false; // the picked invoice is gone: nothing stored
-    };
-    using ScegliRiferimento = std::function<EsitoRiferimento(qint64 id, qint64 scelto, const std::function<bool()> &postaTestata)>;
-    // What a copy of the reference invoice's rows did.
-    struct EsitoImportazione {
-        bool testataRifiutata = false;  // the header's post was refused: nothing stored
-        bool documentoMancante = false; // the reference invoice is gone: nothing stored
-        QString avviso;                 // stored, with a warning to show
-    };
-    using ImportaRighe = std::function<EsitoImportazione(qint64 id, const std::function<bool()> &postaTestata)>;
     // A button of a tool bar: component name, caption, hint, theme icon and its fallback.
     struct Pulsante {
         QString nome, testo, suggerimento;
@@ -128,38 +117,30 @@ public:
         // the declaration lacks is a fault of the kind's declaration (it stops the program).
         QToolButton *pulsante(const QString &nome) const;
     };
-    // What a new instalment of a kind with a schedule takes (spdInserisciPiccolo), and how
-    // the instalment detail names the document's party.
-    struct Rate {
-        QString tipo;       // the instalment's kind: "F", "N", "C", "B" ...
-        QString campoParte; // the party's column: "Cliente_id" or "Fornitore_ID"
-        QString parte;      // "Cliente" or "Fornitore"
-    };
     struct Tipo {
+        vendite::Documento documento = vendite::Documento::FatturaVendita; // the kind's declaration
         DetailForm::Config dettaglio; // the header's query, captions, help ...
         QString campoChiave = QStringLiteral("ID");
         Collegate righe;
-        // A kind with a schedule declares its instalments (`scadenze`: scadenzeDocumento()),
-        // what a new one takes (`rate`) and the save of its payment method and bank
+        // A kind with a schedule declares its instalments (`scadenze`: scadenzeDocumento(); what
+        // a new one takes comes from the kind's declaration) and the save of its payment method and bank
         // (`pagamento`: pagamentoDocumento()); the frame then gives it the "Pagamenti" group
         // (aggiungiPagamenti). A kind without one (the quote) declares none of them.
         Collegate scadenze;
-        Rate rate;
-        // The rows' key column, and the service that stores a change of the rows.
-        QString chiaveRighe = QStringLiteral("Idx");
+        // The service that stores a change of the rows.
         SalvaRighe salvaRighe;
         Pagamento pagamento;
         PaginaRighe paginaRighe;
-        QString primaNota; // the Tipo of the document's own cash-book row ("1" invoice ...)
         bool testataAperta = false; // after a change of the rows the header is left in edit
     };
 
     EditorDocumento(Tipo tipo, QWidget *parent = nullptr);
 
-    // A kind named `nome` on the header `dataset` (`source`), with "Aiuto" shown as on every
-    // document editor; its rows, grid `griglia` on `righe` (`sorgenteRighe`) read by `sqlRighe`.
-    static Tipo tipoDocumento(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
-                              db::DataSource *source, Collegate righe);
+    // The editor `nome` of kind `documento` on the header `dataset` (`source`), with "Aiuto" shown
+    // as on every document editor; its rows in `righe` (grid, dataset, source, columns), read as
+    // the kind declares them.
+    static Tipo tipoDocumento(vendite::Documento documento, const QString &nome, const QString &titolo, int helpContext,
+                              db::Query *dataset, db::DataSource *source, Collegate righe);
 
     ui::DBGrid *grigliaRighe = nullptr;
     QToolButton *spdPrimaNota = nullptr; // creaPrimaNota
@@ -207,26 +188,28 @@ public:
     // edit and marked modified.
     void svuotaPagamento();
     // "Trova Fattura": without the party (`parte` shows none) `messaggioParte` and the focus
-    // there; else the finder `finder` on `trova` opened with `sql`, and the pick stored with the
-    // header as shown by `scegli` (one transaction); an invoice gone meanwhile is refused with a
-    // message. A choice marks the document modified; a finder left without one changes nothing.
+    // there; else the finder `finder` on `trova` opened with `sql` (given the condition that tells
+    // the kind's reference documents), and the pick stored with the header as shown by
+    // vendite::scegliRiferimento (one transaction); a document gone meanwhile, or of the wrong
+    // kind, is refused with a message. A choice marks the document modified; a finder left
+    // without one changes nothing.
     void trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
-                          const std::function<QString()> &sql, const ScegliRiferimento &scegli);
-    // "prima nota": the document's own cash-book row (finanzia of the kind's Tipo::primaNota) in
+                          const std::function<QString(const QString &filtro)> &sql);
+    // "prima nota": the document's own cash-book row (finanzia of the kind's cash-book Tipo) in
     // the cash-book editor, while documents are mirrored in the cash book; nothing otherwise.
     void mostraPrimaNota();
     // "Importa Righe": without a reference invoice its message; else the header as shown and
     // the copy of the invoice's rows with the totals and instalments, one transaction
-    // (`importa`); the document read again and marked modified.
-    void importaRighe(const ImportaRighe &importa);
+    // (vendite::importaRigheRiferimento); the document read again and marked modified.
+    void importaRighe();
     // The save's checks in their order: the first control that shows no text gives its message,
     // the first page and the focus, and sets SalvataggioFallito; false then.
     bool controllaInOrdine(const QList<QPair<QWidget *, QString>> &controlli);
     // The save of a kind that writes only a modified document: the checks in their order
     // (controllaInOrdine, unless saving without them), then the header as shown with the
-    // columns `fissi` set, stored and read again. SalvataggioFallito tells a refused check or
+    // columns that tell its kind set, stored and read again. SalvataggioFallito tells a refused check or
     // post (the post's refusal shown, what the user typed kept).
-    void salvaSeModificato(const QList<QPair<QWidget *, QString>> &controlli, const QList<QPair<QString, bool>> &fissi);
+    void salvaSeModificato(const QList<QPair<QWidget *, QString>> &controlli);
     // "Indietro" of such a kind: a modified document saved first (`salva`, the kind's save), the
     // editor closed unless that save failed.
     void esciSalvando(const std::function<void()> &salva);

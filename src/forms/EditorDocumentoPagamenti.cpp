@@ -193,8 +193,9 @@ void EditorDocumento::mostraScadenza(bool nuova)
     QWidget *dettaglio = creata("frmScadenziarioDettaglio");
     if (!dettaglio) return;
     // The instalment detail serves customers and suppliers: it names this document's party.
-    const bool fornitore = m_tipo.rate.parte == QLatin1String("Fornitore");
-    if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(m_tipo.rate.parte);
+    const QString &parte = vendite::tipoDocumento(m_tipo.documento).parte;
+    const bool fornitore = parte == QLatin1String("Fornitore");
+    if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(parte);
     if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookFornitori"))) w->setVisible(fornitore);
     if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookClienti"))) w->setVisible(!fornitore);
     mostraModale(dettaglio, nuova);
@@ -203,7 +204,8 @@ void EditorDocumento::mostraScadenza(bool nuova)
 void EditorDocumento::spdInserisciPiccoloClick()
 {
     if (!creata("frmScadenziarioDettaglio")) return;
-    if (nuovaScadenza(this, m_tipo.rate.tipo, m_tipo.rate.campoParte)) mostraScadenza(true);
+    const vendite::TipoDocumento &k = vendite::tipoDocumento(m_tipo.documento);
+    if (nuovaScadenza(this, k.tipoRata, k.colonnaParte)) mostraScadenza(true);
 }
 
 void EditorDocumento::spdModificaPiccoloClick()

@@ -197,6 +197,13 @@ void ListaDocumenti::rileggi(db::Query *q, const QString &chiave)
     if (id > 0) q->locate(chiave, id);
 }
 
+void ListaDocumenti::ripuntaDocumento(vendite::Documento documento, db::Query *righe, qint64 id)
+{
+    const vendite::TipoDocumento &tipo = vendite::tipoDocumento(documento);
+    ripunta(righe, tipo.sqlRighe(id));
+    if (tipo.conScadenze) ripunta(form_DB->TableFatturaScadenze, vendite::sqlScadenze(id));
+}
+
 void ListaDocumenti::ripunta(db::Query *q, const QString &sql)
 {
     q->setFilter(QString());

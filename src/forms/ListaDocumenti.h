@@ -15,7 +15,8 @@
 // apri)` is "Aggiungi" of a document kept in `fattura` (list unfiltered, the kind's questions and
 // one service call, then `apriNuovo`); `apriNuovo(id, sqlSolo, apri)` is the end of "Aggiungi" (the
 // new document made current, side datasets re-pointed, the editor opened by the kind's `apri`, the
-// period given back). A list's settings come from `ListForm::elenco(...)`.
+// period given back); `ripuntaDocumento(tipo, righe, id)` re-points the rows and instalments as
+// the kind declares them. A list's settings come from `ListForm::elenco(...)`.
 #pragma once
 // What the document lists share: the green group of search boxes with their keys, the hidden
 // "REquery" that re-points the editor's side datasets at the current document, the new document
@@ -24,6 +25,7 @@
 // its search and its side datasets.
 #include "CaselleRicerca.h"
 #include "ListForm.h"
+#include "sales/services/Documenti.h"
 
 #include <functional>
 
@@ -96,6 +98,9 @@ protected:
     void aggiungiDocumento(const std::function<qint64()> &crea, const std::function<void()> &apri);
     // A side dataset pointed at `sql`, with no filter.
     static void ripunta(db::Query *q, const QString &sql);
+    // The rows of document `id` of kind `documento` into `righe`, and for a kind with a schedule
+    // its instalments into the data module's instalments, as the kind declares them.
+    static void ripuntaDocumento(vendite::Documento documento, db::Query *righe, qint64 id);
     // One service call of a user action: a refusal (DbError or another exception) is said with
     // its text under "Messaggio di errore" and false returned.
     bool chiamaServizio(const std::function<void()> &servizio);

@@ -36,14 +36,14 @@ RigaDocumento::RigaDocumento(TipoRiga tipo, QWidget *parent) : DetailForm(tipo.d
 }
 
 RigaDocumento::TipoRiga RigaDocumento::tipoRiga(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
-                                               db::DataSource *source, const QString &chiave,
+                                               db::DataSource *source, vendite::Documento documento,
                                                std::function<EditorDocumento *()> editore, bool conAiuto)
 {
     TipoRiga t;
     t.dettaglio = {nome, titolo, helpContext, dataset, source};
     t.dettaglio.captionErrore = kAvviso;
     t.dettaglio.conAiuto = conAiuto;
-    t.chiave = chiave;
+    t.documento = documento;
     t.editore = std::move(editore);
     return t;
 }
@@ -260,7 +260,7 @@ bool RigaDocumento::salvaRiga()
     Q_EMIT q->updateRecord();
     scriviImporti();
     EditorDocumento *documento = editore();
-    if (!documento) return common::SalvaRecord(*q, m_tipo.chiave);
+    if (!documento) return common::SalvaRecord(*q, vendite::tipoDocumento(m_tipo.documento).righe.chiave);
     // The row, the document's totals and its instalments are stored together, or nothing.
     return documento->salvaRigaCorrente();
 }
@@ -272,7 +272,7 @@ bool RigaDocumento::eliminaInserimento()
         documento->eliminaRigaCorrente();
     } else {
         try {
-            common::EliminaRecord(*dataset(), m_tipo.chiave);
+            common::EliminaRecord(*dataset(), vendite::tipoDocumento(m_tipo.documento).righe.chiave);
         } catch (const db::DbError &e) {
             ui::reportDbError(e, this);
         }

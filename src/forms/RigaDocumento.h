@@ -1,7 +1,7 @@
 // `RigaDocumento`: the core of every document's row editor (sales invoice and credit note,
 // quote, purchase invoice and supplier credit note). A `DetailForm` on the document editor's
-// rows, whose kind declares its `TipoRiga` (detail config, the rows' key, the VAT code column,
-// the document editor) and lays its own fields; the core gives the pieces they share and the
+// rows, whose kind declares its `TipoRiga` (detail config, the document's kind, the VAT code
+// column, the document editor) and lays its own fields; the core gives the pieces they share and the
 // behaviour behind them:
 // - `aggiungiIva` the "Aliquota Iva" lookup `DBLookupComboBox1`: a pick writes rate and code
 //   (`DBLookupComboBox1Click`, then `CalcoloClick`), Backspace/Delete empties both;
@@ -23,6 +23,7 @@
 // stored with its document's totals and instalments in one transaction. Each kind lays its
 // fields and declares its arithmetic.
 #include "DetailForm.h"
+#include "sales/services/Documenti.h"
 
 #include <QPair>
 #include <functional>
@@ -44,16 +45,17 @@ class RigaDocumento : public DetailForm {
 public:
     struct TipoRiga {
         Config dettaglio;
-        QString chiave = QStringLiteral("Id"); // the rows' key column
+        vendite::Documento documento = vendite::Documento::Preventivo; // the rows' kind: key, total ...
         QString campoIva = QStringLiteral("Iva_ID");
         // The document editor the row belongs to (nullptr: the row alone is stored).
         std::function<EditorDocumento *()> editore;
     };
 
-    // A kind named `nome` on the rows `dataset` (`source`, key `chiave`) of the document editor
-    // `editore`, its checks said under "Messaggio di avviso"; `conAiuto`: with "Aiuto".
+    // A row editor named `nome` on the rows `dataset` (`source`) of a document of kind `documento`
+    // in the document editor `editore`, its checks said under "Messaggio di avviso"; `conAiuto`:
+    // with "Aiuto".
     static TipoRiga tipoRiga(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
-                             db::DataSource *source, const QString &chiave, std::function<EditorDocumento *()> editore,
+                             db::DataSource *source, vendite::Documento documento, std::function<EditorDocumento *()> editore,
                              bool conAiuto = false);
 
     explicit RigaDocumento(TipoRiga tipo, QWidget *parent = nullptr);

@@ -11,16 +11,13 @@ acquisti::EditorAcquisto::TipoAcquisto tipoCarico()
 {
     acquisti::EditorAcquisto::TipoAcquisto t;
     t.documento = forms::EditorDocumento::tipoDocumento(
-        QStringLiteral("frmCarico"), QStringLiteral("Fatture di Acquisto"), 6700, form_DB->TableMovimentiCaricoTestata,
-        form_DB->SourceMovimentiCaricoTestata,
-        {QStringLiteral("DBGrid1"), form_DB->TableMovimentiCarico, form_DB->SourceMovimentiCarico,
-         [](qint64 id) { return QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id); }, {}});
+        vendite::Documento::FatturaAcquisto, QStringLiteral("frmCarico"), QStringLiteral("Fatture di Acquisto"), 6700,
+        form_DB->TableMovimentiCaricoTestata, form_DB->SourceMovimentiCaricoTestata,
+        {QStringLiteral("DBGrid1"), form_DB->TableMovimentiCarico, form_DB->SourceMovimentiCarico, {}, {}});
     forms::EditorDocumento::Tipo &d = t.documento;
-    d.chiaveRighe = QStringLiteral("ID");
     d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
         return forms::esitoEditore(acquisti::salvaRighe(form_DB->Connessione, id, scrivi));
     };
-    t.genere = scadenze::Genere::FatturaAcquisto;
     t.nome = QStringLiteral("frmCarico");
     t.documentoNelMessaggio = QStringLiteral("Fattura di Acquisto");
     t.editorRiga = QStringLiteral("frmModificaCaricoRighe");

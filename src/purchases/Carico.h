@@ -1,7 +1,7 @@
 #pragma once
-// The purchase-invoice editor: one purchase invoice of TableMovimentiCaricoTestata (Carico true,
-// FattNota false), its rows in Movimenti (TableMovimentiCarico), its instalments and cash-book
-// rows, the picture of the paper copy. The purchase list opens it modally on the invoice it has
+// The purchase-invoice editor: one purchase invoice of TableMovimentiCaricoTestata, its rows
+// (TableMovimentiCarico), its instalments and cash-book rows (as its kind declares them), the
+// picture of the paper copy. The purchase list opens it modally on the invoice it has
 // made current (frmCarico->mostra(nuovo)) or by id (frmCarico->apri(id, nuovo)).
 #include "EditorAcquisto.h"
 

@@ -46,20 +46,14 @@ namespace {
 
 const QString kErrore = QStringLiteral("Messaggio di errore");
 
-// The instalments' Tipo and the document's own cash-book Tipo of each purchase kind.
-QString tipoRata(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("B") : QStringLiteral("C"); }
-QString tipoPrimaNota(scadenze::Genere g) { return g == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("4") : QStringLiteral("3"); }
-
 // The frame's declaration of a purchase kind: its instalments, payment method, cash-book row
 // and rows page.
 forms::EditorDocumento::Tipo documentoAcquisto(EditorAcquisto::TipoAcquisto t)
 {
     forms::EditorDocumento::Tipo &d = t.documento;
     d.scadenze = forms::scadenzeDocumento();
-    d.rate = {tipoRata(t.genere), QStringLiteral("Fornitore_ID"), QStringLiteral("Fornitore")};
-    d.pagamento = forms::pagamentoDocumento(
-        t.genere, t.genere == scadenze::Genere::NotaCreditoAcquisto ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"));
-    d.primaNota = tipoPrimaNota(t.genere);
+    const vendite::TipoDocumento &k = vendite::tipoDocumento(d.documento);
+    d.pagamento = forms::pagamentoDocumento(k.genere, k.nome);
     d.testataAperta = true;
     if (d.righe.colonne.isEmpty())
         d.righe.colonne = {{QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 295},

@@ -4,7 +4,7 @@
 // supplier, driver and vehicle, withholding tax, totals and the picture of the paper copy; the
 // "Pagamenti" group the frame gives a kind with a schedule; the rows page with its free,
 // transport and collection rows; the cash-book view. A kind declares a `TipoAcquisto` (the
-// frame's `Tipo`, its `scadenze::Genere`, grid-layout prefix, row editor, rows grid's sorting,
+// frame's `Tipo` naming its document kind, grid-layout prefix, row editor, rows grid's sorting,
 // header warnings and services) and overrides only its own differences.
 //
 // Every writing action is one service call: a supplier or payment method chosen is the header's
@@ -45,7 +45,6 @@ public:
         // Header dataset, captions, help; rows and instalments; the rows' save (totals and
         // instalments with them).
         forms::EditorDocumento::Tipo documento;
-        scadenze::Genere genere = scadenze::Genere::FatturaAcquisto;
         // The form's pointer name: the grid layouts are kept as nome + "_DBGrid1" / "_DBGrid3".
         QString nome;
         // "Fattura di Acquisto" ... as the rows page's guard names the document.

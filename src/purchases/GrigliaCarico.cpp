@@ -77,9 +77,7 @@ void TfrmGrigliaCarico::svuotaCaselle()
 void TfrmGrigliaCarico::btnRequeryClick()
 {
     const qint64 id = idCorrente();
-    ripunta(form_DB->TableMovimentiCarico, QStringLiteral("select * from Movimenti where Fattura_ID = %1 order by NumeroRiga").arg(id));
-    ripunta(form_DB->TableFatturaScadenze,
-            QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id));
+    ripuntaDocumento(vendite::Documento::FatturaAcquisto, form_DB->TableMovimentiCarico, id);
 }
 
 void TfrmGrigliaCarico::spdInserisciClick()

@@ -122,10 +122,7 @@ void TfrmGrigliaNoteCreditoFornitori::Edit2Change()
 void TfrmGrigliaNoteCreditoFornitori::btnRequeryClick()
 {
     const qint64 id = idCorrente();
-    ripunta(form_DB->TableNotaCreditoRigheFornitori,
-            QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id));
-    ripunta(form_DB->TableFatturaScadenze,
-            QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id));
+    ripuntaDocumento(vendite::Documento::NotaCreditoAcquisto, form_DB->TableNotaCreditoRigheFornitori, id);
 }
 
 void TfrmGrigliaNoteCreditoFornitori::apriEditore(bool nuova)

@@ -19,10 +19,16 @@ acquisti::RigaAcquisto::TipoRiga tipoRigaNotaCredito()
 {
     acquisti::RigaAcquisto::TipoRiga t(forms::RigaDocumento::tipoRiga(
         QStringLiteral("frmModificaNotaCreditoFornitoreRighe"), QStringLiteral("Modifica Righe Nota di Credito Fornitore"), 9900,
-        form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori, QStringLiteral("IDX"),
+        form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori, vendite::Documento::NotaCreditoAcquisto,
         [] { return static_cast<forms::EditorDocumento *>(frmNotaCreditoFornitore); }, true));
-    t.campoTotale = QStringLiteral("ValoreTotale");
-    t.notaCredito = true;
+    // The description on several lines, "=" beside "Imponibile" too, the account as "Contabilità
+    // conto", a "Note" box; no delivery document, imputation, vehicle or kilometres.
+    t.descrizioneSuPiuRighe = true;
+    t.prezzoDaImponibile = true;
+    t.documentoDiTrasporto = false;
+    t.vettura = false;
+    t.note = true;
+    t.etichettaConto = QStringLiteral("Contabilità conto");
     return t;
 }
 
@@ -45,7 +51,7 @@ void TfrmModificaNotaCreditoFornitoreRighe::ricalcola()
     const double totale = acquisti::importiRiga(valori(q, 1)).totale;
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("TotaleImponibile")).setAsFloat(netto);
-    q->fieldByName(QStringLiteral("ValoreTotale")).setAsFloat(totale);
+    q->fieldByName(campoTotale()).setAsFloat(totale);
     DatiModificati = true;
 }
 
@@ -55,14 +61,14 @@ void TfrmModificaNotaCreditoFornitoreRighe::BitBtn1Click()
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     Q_EMIT q->updateRecord();
-    if (q->fieldByName(QStringLiteral("ValoreTotale")).isNull()) {
+    if (q->fieldByName(campoTotale()).isNull()) {
         forms::avvisa(this, QStringLiteral("Attenzione Inserire il Valore Ivato prima di calcolare il valore unitario"), forms::kAvviso);
         return;
     }
     acquisti::ValoriRiga v = valori(q, 1);
     if (DBLookupComboBox1->currentText().isEmpty())
         v.aliquota = form_DB->Connessione.scalar(QStringLiteral("select max(AliquotaIva) from opzioni")).toDouble();
-    const double prezzo = acquisti::prezzoDaTotale(v, q->fieldByName(QStringLiteral("ValoreTotale")).asFloat());
+    const double prezzo = acquisti::prezzoDaTotale(v, q->fieldByName(campoTotale()).asFloat());
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("ValoreUnitario")).setAsFloat(prezzo);
 }

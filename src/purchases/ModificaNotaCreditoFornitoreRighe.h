@@ -1,7 +1,7 @@
 #pragma once
 // The supplier credit-note row editor: the current row of the note editor's rows (the shared
 // TableNotaCreditoRigheFornitori), edited in place. The purchase row editor's twin
-// (acquisti::RigaAcquisto) with the total in ValoreTotale, declared as the credit note's row,
+// (acquisti::RigaAcquisto) with its kind's total column, declared as the credit note's row,
 // a calculator that reads empty values as one unit, no price and no discount, and the unit
 // price also back from the net.
 #include "RigaAcquisto.h"

@@ -34,12 +34,9 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
 {
     acquisti::EditorAcquisto::TipoAcquisto t;
     t.documento = forms::EditorDocumento::tipoDocumento(
-        QStringLiteral("frmNotaCreditoFornitore"), QStringLiteral("Note di Credito Fornitori"), 9800,
-        form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
-        {QStringLiteral("DBGrid1"), form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori,
-         [](qint64 id) {
-             return QStringLiteral("select * from NotaCreditoCaricoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
-         },
+        vendite::Documento::NotaCreditoAcquisto, QStringLiteral("frmNotaCreditoFornitore"), QStringLiteral("Note di Credito Fornitori"),
+        9800, form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
+        {QStringLiteral("DBGrid1"), form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori, {},
          // The rows of a credit note, in their own columns.
          {{QStringLiteral("um"), QStringLiteral("Quantita"), 55},
           {QStringLiteral("Codice"), QStringLiteral("Codice"), 98},
@@ -50,11 +47,9 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
           {QStringLiteral("ValoreTotale"), QStringLiteral("Totale"), 100},
           {QStringLiteral("Note"), QStringLiteral("Note"), 157}}});
     forms::EditorDocumento::Tipo &d = t.documento;
-    d.chiaveRighe = QStringLiteral("IDX");
     d.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
         return forms::esitoEditore(acquisti::salvaRigheNotaCredito(form_DB->Connessione, id, scrivi));
     };
-    t.genere = scadenze::Genere::NotaCreditoAcquisto;
     t.nome = QStringLiteral("frmNotaCreditoFornitore");
     t.documentoNelMessaggio = QStringLiteral("Nota di Credito");
     t.editorRiga = QStringLiteral("frmModificaNotaCreditoFornitoreRighe");
@@ -166,8 +161,7 @@ void TfrmNotaCreditoFornitore::spdSalvaClick()
                        {DBEdit9, QStringLiteral("Attenzione manca il numero Progressivo")},
                        {DBEdit2, QStringLiteral("Attenzione manca il numero di Nota di Credito")},
                        {DBLookupComboBox2, QStringLiteral("Attenzione manca il Fornitore della fattura")},
-                       {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")}},
-                      {{QStringLiteral("Carico"), true}, {QStringLiteral("FattNota"), true}});
+                       {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")}});
 }
 
 void TfrmNotaCreditoFornitore::spdIndietroClick() { esciSalvando([this] { spdSalvaClick(); }); }
@@ -202,31 +196,16 @@ void TfrmNotaCreditoFornitore::Button1Click()
     trovaRiferimento(
         DBLookupComboBox2, QStringLiteral("Attenzione E' necessario scegliere il Fornitore prima di poter proseguire"),
         "frmTrovaFatturaAcquisto", form_DB->TableCercaFattureAcquisto,
-        [q] {
+        [q](const QString &fatture) {
             return QStringLiteral("SELECT fattura.ID, fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.Data, "
-                                  "fattura.NumeroCarico, fattura.Fornitore FROM fattura WHERE FattNota=False AND Carico=True AND "
-                                  "fattura.Fornitore_ID =%1 ORDER BY fattura.DataRegistrazione DESC,fattura.ProgressivoCarico")
+                                  "fattura.NumeroCarico, fattura.Fornitore FROM fattura WHERE %1 AND "
+                                  "fattura.Fornitore_ID =%2 ORDER BY fattura.DataRegistrazione DESC,fattura.ProgressivoCarico")
+                .arg(fatture)
                 .arg(q->fieldByName(QStringLiteral("Fornitore_ID")).asLargeInt());
-        },
-        [](qint64 id, qint64 fattura, const std::function<bool()> &posta) {
-            EsitoRiferimento e;
-            e.salvato = acquisti::scegliFatturaRiferimento(form_DB->Connessione, id, fattura, [&] {
-                if (posta()) return true;
-                e.testataRifiutata = true;
-                return false;
-            });
-            e.documentoMancante = !e.salvato && !e.testataRifiutata;
-            return e;
         });
 }
 
-void TfrmNotaCreditoFornitore::btnImportaClick()
-{
-    importaRighe([](qint64 id, const std::function<bool()> &posta) {
-        const acquisti::EsitoImportazioneAcquisto e = acquisti::importaRigheFattura(form_DB->Connessione, id, posta);
-        return EsitoImportazione{e.testataRifiutata, e.fatturaMancante, scadenze::avvisoScadenzeNonAggiornate(e.scadenze)};
-    });
-}
+void TfrmNotaCreditoFornitore::btnImportaClick() { importaRighe(); }
 
 namespace {
 // The saved layouts of the rows' grid (DBGrid1) and of the instalments' grid (DBGrid3).

@@ -1,8 +1,7 @@
 #pragma once
-// The supplier credit-note editor: one note of TableNotaCreditoFornitore (Carico and FattNota
-// true), its rows in NotaCreditoCaricoRighe (TableNotaCreditoRigheFornitori), its instalments
-// ("B") and cash-book rows ("4"), the picture of the paper copy, and the purchase invoice it
-// corrects. The list shows it modally on the note it has made current and whose rows and
+// The supplier credit-note editor: one note of TableNotaCreditoFornitore, its rows
+// (TableNotaCreditoRigheFornitori), instalments and cash-book rows (as its kind declares them),
+// the picture of the paper copy, and the purchase invoice it corrects. The list shows it modally on the note it has made current and whose rows and
 // instalments it has pointed there.
 //
 // The purchase invoice's twin (acquisti::EditorAcquisto) with its own differences: the checks

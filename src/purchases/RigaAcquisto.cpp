@@ -32,10 +32,9 @@ ValoriRiga RigaAcquisto::valori(db::Query *q, double quantitaMancante)
 
 RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::RigaDocumento(tipo, parent), m_tipo(std::move(tipo))
 {
-    const bool nota = m_tipo.notaCredito;
     DBEdit8 = aggiungiEdit(QStringLiteral("DBEdit8"), QStringLiteral("Codice"), QStringLiteral("Codice"));
     DBEdit15 = aggiungiEdit(QStringLiteral("DBEdit15"), QStringLiteral("Numero di riga"), QStringLiteral("NumeroRiga"));
-    if (nota) {
+    if (m_tipo.descrizioneSuPiuRighe) {
         // Three lines of a one-line box.
         DBMemo1 = aggiungiMemo(QStringLiteral("Descrizione"), QLineEdit().sizeHint().height() * 3);
     } else {
@@ -52,7 +51,7 @@ RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::RigaDocument
     for (ui::DBEdit *sconto : {DBEdit14, DBEdit13, DBEdit12}) sconti << new QLabel(QStringLiteral("+"), this) << sconto;
     affianca(QStringLiteral("Sconto"), sconti);
     for (ui::DBEdit *sconto : {DBEdit5, DBEdit14, DBEdit13, DBEdit12}) sconto->controllaSconto();
-    if (nota) {
+    if (m_tipo.prezzoDaImponibile) {
         DBEdit11 = nuovoEdit(QStringLiteral("DBEdit11"), QStringLiteral("TotaleImponibile"));
         BitBtn2 = pulsanteUguale(QStringLiteral("BitBtn2"));
         affianca(QStringLiteral("Imponibile"), {DBEdit11, BitBtn2});
@@ -60,17 +59,16 @@ RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::RigaDocument
         DBEdit11 = aggiungiEdit(QStringLiteral("DBEdit11"), QStringLiteral("Totale Imponibile"), QStringLiteral("TotaleImponibile"));
     }
     aggiungiIva();
-    DBEdit4 = aggiungiFinale(QStringLiteral("DBEdit4"), m_tipo.campoTotale);
-    if (!nota) {
+    DBEdit4 = aggiungiFinale(QStringLiteral("DBEdit4"), campoTotale());
+    if (m_tipo.documentoDiTrasporto) {
         DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Rifermento Docum."), QStringLiteral("RIFDDT"));
         DBEdit7 = aggiungiEdit(QStringLiteral("DBEdit7"), QStringLiteral("Data Docum."), QStringLiteral("DataDDT"));
         DBEdit9 = aggiungiEdit(QStringLiteral("DBEdit9"), QStringLiteral("Imputazione"), QStringLiteral("Imputazione"));
     }
     DBLookupComboBox2 =
-        aggiungiConto(QStringLiteral("DBLookupComboBox2"), nota ? QStringLiteral("Contabilità conto") : QStringLiteral("Conto")).lookup;
-    if (nota) {
-        DBEditNote = aggiungiEdit(QStringLiteral("DBEditNote"), QStringLiteral("Note"), QStringLiteral("Note"));
-    } else {
+        aggiungiConto(QStringLiteral("DBLookupComboBox2"), m_tipo.etichettaConto).lookup;
+    if (m_tipo.note) DBEditNote = aggiungiEdit(QStringLiteral("DBEditNote"), QStringLiteral("Note"), QStringLiteral("Note"));
+    if (m_tipo.vettura) {
         const LookupConPulsanti vettura = aggiungiCollegato(
             QStringLiteral("DBLookupComboBox3"), QStringLiteral("Vettura"), QStringLiteral("Vettura_ID"), form_DB->SourceVetture,
             QStringLiteral("Id"), QStringLiteral("Targa"),
@@ -85,6 +83,8 @@ RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::RigaDocument
     importi({DBEdit2, DBEdit6, DBEdit5, DBEdit14, DBEdit13, DBEdit12, DBEdit11, DBEdit4});
 }
 
+QString RigaAcquisto::campoTotale() const { return vendite::tipoDocumento(m_tipo.documento).righe.totale; }
+
 void RigaAcquisto::ricalcola()
 {
     scriviImporti();
@@ -97,7 +97,7 @@ void RigaAcquisto::scriviImporti()
     const ImportiRiga importi = importiRiga(valori(q));
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("TotaleImponibile")).setAsFloat(importi.imponibile);
-    q->fieldByName(m_tipo.campoTotale).setAsFloat(importi.totale);
+    q->fieldByName(campoTotale()).setAsFloat(importi.totale);
 }
 
 double RigaAcquisto::prezzoDaFinale(double finale) const { return prezzoDaTotale(valori(dataset()), finale); }

@@ -1,8 +1,8 @@
 #pragma once
 // What the row editors of the purchase documents (purchase-invoice rows, supplier credit-note
 // rows) add to the row-editor core: four cascaded discounts, the net shown, the total with VAT
-// from them, the account, and for the invoice the delivery document, imputation, vehicle and
-// kilometres. Each kind declares its dataset and texts.
+// from them, the account, and the fields a kind declares it has (delivery document and
+// imputation, vehicle and kilometres, notes). Each kind declares its dataset, fields and texts.
 #include "forms/RigaDocumento.h"
 #include "purchases/services/Righe.h"
 
@@ -23,19 +23,20 @@ class RigaAcquisto : public forms::RigaDocumento {
 public:
     struct TipoRiga : forms::RigaDocumento::TipoRiga {
         explicit TipoRiga(forms::RigaDocumento::TipoRiga riga) : forms::RigaDocumento::TipoRiga(std::move(riga)) {}
-        QString campoTotale = QStringLiteral("PrezzoCompleto"); // the row's total with VAT
-        // The supplier credit note's row: the description on several lines, "=" beside
-        // "Imponibile" too, the account as "Contabilità conto", a "Note" box; no delivery
-        // document, imputation, vehicle or kilometres.
-        bool notaCredito = false;
+        bool descrizioneSuPiuRighe = false; // the description in a multi-line box, else on one line
+        bool prezzoDaImponibile = false;    // "=" beside "Imponibile" too: the unit price from the net
+        bool documentoDiTrasporto = true;   // the delivery document, its date and the imputation
+        bool vettura = true;                // the vehicle and the kilometres
+        bool note = false;                  // a "Note" box
+        QString etichettaConto = QStringLiteral("Conto");
     };
 
     explicit RigaAcquisto(TipoRiga tipo, QWidget *parent = nullptr);
 
     ui::DBEdit *DBEdit8;                     // Codice
     ui::DBEdit *DBEdit15;                    // Numero di riga
-    ui::DBEdit *DBEdit1 = nullptr;           // Descrizione (on one line: the invoice's)
-    ui::DBMemo *DBMemo1 = nullptr;           // Descrizione (on several lines: the credit note's)
+    ui::DBEdit *DBEdit1 = nullptr;           // Descrizione on one line
+    ui::DBMemo *DBMemo1 = nullptr;           // Descrizione on several lines
     // DBEdit2 (Quantità) is the family's member; DBEdit6 (Valore Unitario), DBLookupComboBox1
     // (Aliquota Iva), BitBtn1 and SpeedButton14 the core's.
     ui::DBEdit *DBEdit5;                     // Sconto
@@ -56,6 +57,8 @@ public:
     ui::DBEdit *DBEditNote = nullptr;        // Note
 
 protected:
+    // The row's VAT-included total column, as its kind declares it.
+    QString campoTotale() const;
     // The row's values as they stand, an empty one read as 0 (the quantity as
     // `quantitaMancante`).
     static ValoriRiga valori(db::Query *q, double quantitaMancante = 0);

@@ -43,9 +43,8 @@ using forms::tastoCancella;
 forms::EditorDocumento::Tipo tipoFattura()
 {
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
-        QStringLiteral("Form7"), QStringLiteral("Fatturazione"), 5500, form_DB->Table3, form_DB->Source3,
-        {QStringLiteral("DBGrid2"), form_DB->Table4, form_DB->Source4,
-         [](qint64 id) { return QStringLiteral("select * from fattdett where NumFatt = %1 order by NumeroRiga").arg(id); },
+        vendite::Documento::FatturaVendita, QStringLiteral("Form7"), QStringLiteral("Fatturazione"), 5500, form_DB->Table3, form_DB->Source3,
+        {QStringLiteral("DBGrid2"), form_DB->Table4, form_DB->Source4, {},
          {{QStringLiteral("Targa1"), QStringLiteral("Mezzo"), 96},
           {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 417},
           {QStringLiteral("Um"), QStringLiteral("Quantità"), 61},
@@ -58,11 +57,8 @@ forms::EditorDocumento::Tipo tipoFattura()
     t.dettaglio.salvaCambiandoPagina = true;
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     t.scadenze = forms::scadenzeDocumento();
-    t.rate.tipo = QStringLiteral("F");
-    t.chiaveRighe = QStringLiteral("Idx");
     t.salvaRighe = forms::salvataggioRighe(vendite::Righe::Fattura);
-    t.pagamento = forms::pagamentoDocumento(scadenze::Genere::FatturaVendita, QStringLiteral("la fattura"));
-    t.primaNota = QStringLiteral("1");
+    t.pagamento = forms::pagamentoDocumento(scadenze::Genere::FatturaVendita, vendite::tipoDocumento(t.documento).nome);
     t.testataAperta = true;
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
     p.pulsanti = {forms::pulsanteElimina(),

@@ -46,12 +46,9 @@ using forms::piccolo;
 forms::EditorDocumento::Tipo tipoNotaCredito()
 {
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
-        QStringLiteral("frmNotaCredito"), QStringLiteral("Note di Credito"), 5700, form_DB->TableNotaCredito,
-        form_DB->SourceNotaCredito,
-        {QStringLiteral("DBGrid1"), form_DB->TableNCRighe, form_DB->SourceNCRighe,
-         [](qint64 id) {
-             return QStringLiteral("select * from NotaCreditoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id);
-         },
+        vendite::Documento::NotaCreditoVendita, QStringLiteral("frmNotaCredito"), QStringLiteral("Note di Credito"), 5700,
+        form_DB->TableNotaCredito, form_DB->SourceNotaCredito,
+        {QStringLiteral("DBGrid1"), form_DB->TableNCRighe, form_DB->SourceNCRighe, {},
          {{QStringLiteral("Um"), QStringLiteral("Quantita"), 61},
           {QStringLiteral("Codice"), QStringLiteral("Codice"), 80},
           {QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 400},
@@ -62,11 +59,8 @@ forms::EditorDocumento::Tipo tipoNotaCredito()
           {QStringLiteral("NumeroRiga"), QStringLiteral("N° Riga"), 50}}});
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     t.scadenze = forms::scadenzeDocumento();
-    t.rate.tipo = QStringLiteral("N");
-    t.chiaveRighe = QStringLiteral("IDX");
     t.salvaRighe = forms::salvataggioRighe(vendite::Righe::NotaCredito);
-    t.pagamento = forms::pagamentoDocumento(scadenze::Genere::NotaCreditoVendita, QStringLiteral("la nota di credito"));
-    t.primaNota = QStringLiteral("2");
+    t.pagamento = forms::pagamentoDocumento(scadenze::Genere::NotaCreditoVendita, vendite::tipoDocumento(t.documento).nome);
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
     p.pulsanti = {forms::pulsanteElimina(),
                   forms::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), "document-new",
@@ -241,8 +235,7 @@ void TfrmNotaCredito::spdSalvaClick()
     salvaSeModificato({{DBEdit1, QStringLiteral("Attenzione manca la data")},
                        {DBLookupComboBox6, QStringLiteral("Attenzione manca la Modalità di pagamento")},
                        {DBEdit2, QStringLiteral("Attenzione manca il numero di nota credito")},
-                       {DBLookupComboBox3, QStringLiteral("Attenzione manca il Cliente")}},
-                      {{QStringLiteral("FattNota"), true}, {QStringLiteral("Carico"), false}});
+                       {DBLookupComboBox3, QStringLiteral("Attenzione manca il Cliente")}});
 }
 
 void TfrmNotaCredito::spdIndietroClick() { esciSalvando([this] { spdSalvaClick(); }); }
@@ -276,25 +269,16 @@ void TfrmNotaCredito::Button3Click()
     trovaRiferimento(
         DBLookupComboBox3, QStringLiteral("Attenzione E' necessario scegliere il Cliente prima di poter proseguire"), "frmTrovaFattura",
         form_DB->TableTrovaFattura,
-        [q] {
+        [q](const QString &fatture) {
             return QStringLiteral("SELECT fattura.ID, fattura.Data, fattura.Num AS Numero, fattura.SerieFatturazione AS Serie, "
                                   "fattura.TotFattura AS TotaleFattura, fattura.Cliente, fattura.Cliente_ID FROM fattura "
-                                  "WHERE FattNota=False AND Carico=false AND fattura.Cliente_ID = %1 order by Data, Num")
+                                  "WHERE %1 AND fattura.Cliente_ID = %2 order by Data, Num")
+                .arg(fatture)
                 .arg(q->fieldByName(QStringLiteral("Cliente_ID")).asLargeInt());
-        },
-        [](qint64 id, qint64 fattura, const std::function<bool()> &posta) {
-            const vendite::EsitoRiferimento e = vendite::scegliFatturaRiferimento(form_DB->Connessione, id, fattura, posta);
-            return EsitoRiferimento{e.salvato, e.testataRifiutata, e.fatturaMancante};
         });
 }
 
-void TfrmNotaCredito::btnImportaClick()
-{
-    importaRighe([](qint64 id, const std::function<bool()> &posta) {
-        const vendite::EsitoImportazione e = vendite::importaRigheFattura(form_DB->Connessione, id, posta);
-        return EsitoImportazione{e.testataRifiutata, e.fatturaMancante, {}};
-    });
-}
+void TfrmNotaCredito::btnImportaClick() { importaRighe(); }
 
 void TfrmNotaCredito::SpeedButton8Click() { stampaDocumento(); }
 

@@ -4,8 +4,8 @@
 // and instalment grid, totals, "Importa Righe", "Trova Fattura" and the reference's three texts),
 // "Righe", "Accompagnatoria", "Allegati", "Altro". Its own `spdSalvaClick` (hiding the family's)
 // checks date, payment method, number, customer in this order (caption "Messaggio di errore", page
-// "Testata", focus) and writes only a modified note (`FattNota` true, `Carico` false) through the
-// frame's `salvaSeModificato`, as the supplier credit note does. The
+// "Testata", focus) and writes only a modified note (stored as its kind) through the frame's
+// `salvaSeModificato`, as the supplier credit note does. The
 // payment-method pick and the customer pick store the header without checks and rebuild the
 // schedule (`generaScadenze`, credit-note kind; paid instalments asked before), then mark the note
 // modified; the customer pick rebuilds in every case. The totals (`SpeedButton10Click`: the frame's
@@ -15,9 +15,9 @@
 // customer); it never saves. "Trova Fattura" fills `TableTrovaFattura` with the customer's invoices
 // of every year (`ID`, `Data`, `Numero`, `Serie`, `TotaleFattura`, `Cliente`, `Cliente_ID`), shows
 // `frmTrovaFattura` through the registry (disabled until it exists) and on a choice
-// (`RicercaAnnullata` false) writes and posts the four reference columns (a finder left without a
-// choice changes nothing). "Importa Righe" posts the
-// header and calls `vendite::importaRigheFattura`, then reads header, rows and instalments again.
+// (`RicercaAnnullata` false) stores the header and the reference through the frame's
+// `trovaRiferimento` (a finder left without a choice changes nothing). "Importa Righe" is the
+// frame's `importaRighe`.
 // "Stampa" posts without checks and prints code 4. Rows from the price list (`Righe::NotaCredito`)
 // are followed by the totals and the row editor on the last row (the price list left with its seven
 // search boxes empty); the special rows are stored with

@@ -51,9 +51,8 @@ vendite::TestataPreventivo testataCorrente(db::Query *testata, qint64 id)
 forms::EditorDocumento::Tipo tipoPreventivo()
 {
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
-        QStringLiteral("frmPreventivi"), QStringLiteral("Preventivi"), 4700, form_DB->Table16, form_DB->Source16,
-        {QStringLiteral("DBGrid1"), form_DB->Table11, form_DB->Source11,
-         [](qint64 id) { return QStringLiteral("select * from PreventiRighe where Prev_ID = %1 order by NumeroRiga").arg(id); },
+        vendite::Documento::Preventivo, QStringLiteral("frmPreventivi"), QStringLiteral("Preventivi"), 4700, form_DB->Table16,
+        form_DB->Source16, {QStringLiteral("DBGrid1"), form_DB->Table11, form_DB->Source11, {},
          {{QStringLiteral("Um"), QStringLiteral("Quantità"), 60},
           {QStringLiteral("Codice"), QStringLiteral("Codice"), 100},
           {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 414},
@@ -64,7 +63,6 @@ forms::EditorDocumento::Tipo tipoPreventivo()
     t.dettaglio.captionSalva = QStringLiteral("salva");
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     // A quote has no instalments: its rows' changes store the totals alone.
-    t.chiaveRighe = QStringLiteral("Id");
     t.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
         return forms::esitoEditore(vendite::salvaRighePreventivo(form_DB->Connessione, id, scrivi));
     };

@@ -44,14 +44,6 @@ using forms::creata;
 
 namespace {
 
-// The customer is the party of a sales document's instalments.
-forms::EditorDocumento::Tipo conCliente(forms::EditorDocumento::Tipo tipo)
-{
-    tipo.rate.campoParte = QStringLiteral("Cliente_id");
-    tipo.rate.parte = QStringLiteral("Cliente");
-    return tipo;
-}
-
 // "Dati Trasporto" (GroupBox4) on the document's header source: carriage term, appearance and
 // carrier with their "+" and edit buttons, kind of transport, "Includi in xml" beside the
 // carrier, parcels and the transport's date and time.
@@ -133,7 +125,7 @@ DatiTrasporto creaDatiTrasporto(QWidget *parent, db::DataSource *source, const Q
 
 } // namespace
 
-EditorVendita::EditorVendita(Tipo tipo, QWidget *parent) : forms::EditorDocumento(conCliente(std::move(tipo)), parent) {}
+EditorVendita::EditorVendita(Tipo tipo, QWidget *parent) : forms::EditorDocumento(std::move(tipo), parent) {}
 
 void EditorVendita::showEvent(QShowEvent *e)
 {

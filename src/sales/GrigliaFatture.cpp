@@ -169,9 +169,7 @@ void TfrmGrigliaFatture::BitBtn3Click()
 void TfrmGrigliaFatture::btnRequeryClick()
 {
     const qint64 id = idCorrente();
-    ripunta(form_DB->Table4, QStringLiteral("select * from fattdett where NumFatt = %1 order by NumeroRiga").arg(id));
-    ripunta(form_DB->TableFatturaScadenze,
-            QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id));
+    ripuntaDocumento(vendite::Documento::FatturaVendita, form_DB->Table4, id);
     ripunta(form_DB->TableFatturaPreventiviRighe,
             QStringLiteral("select * from FatturaPreventiviRighe where Fattura_ID = %1 order by Data").arg(id));
     ripunta(form_DB->TableOrdiniClienti, QStringLiteral("select * from OrdiniClienti where Fattura_ID = %1 order by Data").arg(id));

@@ -104,9 +104,7 @@ void TfrmGrigliaNoteCredito::Edit2Change()
 void TfrmGrigliaNoteCredito::btnRequeryClick()
 {
     const qint64 id = idCorrente();
-    ripunta(form_DB->TableNCRighe, QStringLiteral("select * from NotaCreditoRighe where NotaCredito_ID = %1 order by NumeroRiga").arg(id));
-    ripunta(form_DB->TableFatturaScadenze,
-            QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id));
+    ripuntaDocumento(vendite::Documento::NotaCreditoVendita, form_DB->TableNCRighe, id);
     ripunta(form_DB->TableFatturaAllegati,
             QStringLiteral("select * from Fattura_Allegati where Fattura_Id = %1 order by NomeAttachment").arg(id));
 }

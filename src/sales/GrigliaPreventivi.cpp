@@ -75,7 +75,7 @@ void TfrmGrigliaPreventivi::Edit1Change()
 
 void TfrmGrigliaPreventivi::btnRequeryClick()
 {
-    ripunta(form_DB->Table11, QStringLiteral("select * from PreventiRighe where Prev_ID = %1 order by NumeroRiga").arg(idCorrente()));
+    ripuntaDocumento(vendite::Documento::Preventivo, form_DB->Table11, idCorrente());
 }
 
 void TfrmGrigliaPreventivi::spdInserisciClick()
@@ -101,7 +101,8 @@ void TfrmGrigliaPreventivi::spdInserisciClick()
     // The editor works on the new quote, never on the row that happened to be current. While a
     // past period is browsed the new quote, dated today, is not among the rows: the list holds
     // it alone while the editor is open.
-    const QString sqlPrima = rendiCorrente(creato.id, QStringLiteral("select * from PreventiTestata where ID = %1").arg(creato.id));
+    const QString sqlPrima = rendiCorrente(
+        creato.id, QStringLiteral("select * from %1 where ID = %2").arg(vendite::tipoDocumento(vendite::Documento::Preventivo).testata).arg(creato.id));
     if (d.sequestro > 0) {
         // The seizure now names its quote; it stays the current one.
         if (sequestri->isEditing()) sequestri->cancel();

@@ -30,6 +30,7 @@
 #include "tst_calendario.h"
 #include "tst_notecredito.h"
 #include "tst_documenti.h"
+#include "tst_riferimento.h"
 #include "tst_personale.h"
 #include "tst_preventivi.h"
 #include "tst_promemoria.h"
@@ -55,6 +56,7 @@ PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziAggiornam
                      TestServiziCalendario,
                      TestServiziNoteCredito,
                      TestServiziDocumenti,
+                     TestServiziRiferimento,
                      TestServiziPersonale,
                      TestServiziPreventivi,
                      TestServiziPromemoria,

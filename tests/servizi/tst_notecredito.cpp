@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "sales/services/Riferimento.h"
 #include "sales/services/NoteCredito.h"
 #include "sales/services/Numerazione.h"
 #include "sales/services/RigheFattura.h"
@@ -253,7 +254,7 @@ void TestServiziNoteCredito::importaRighe()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     archivio(c);
-    const vendite::EsitoImportazione e = vendite::importaRigheFattura(c, 20);
+    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, 20);
     QVERIFY(!e.senzaRiferimento);
     QCOMPARE(e.eliminate, 0);
     QCOMPARE(e.copiate.size(), 6);
@@ -311,13 +312,13 @@ void TestServiziNoteCredito::importaRipetuta()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     archivio(c);
-    vendite::importaRigheFattura(c, 20);
-    const vendite::EsitoImportazione seconda = vendite::importaRigheFattura(c, 20);
+    vendite::importaRigheRiferimento(c, 20);
+    const vendite::EsitoImportazione seconda = vendite::importaRigheRiferimento(c, 20);
     QCOMPARE(seconda.eliminate, 6);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
     // Another invoice referenced: its rows are added, the first invoice's stay.
     c.execute("update fattura set NCFattIDRif = 11, NCFattNumRif = 8 where ID = 20");
-    vendite::importaRigheFattura(c, 20);
+    vendite::importaRigheRiferimento(c, 20);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 11"), 1);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 8);
@@ -333,12 +334,12 @@ void TestServiziNoteCredito::importaSenzaRiferimento()
     // Nothing, or the column's default 0, names no invoice.
     for (const char *vuoto : {"null", "0"}) {
         c.execute(QStringLiteral("update fattura set NCFattIDRif = %1 where ID = 20").arg(QLatin1String(vuoto)));
-        const vendite::EsitoImportazione e = vendite::importaRigheFattura(c, 20);
+        const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, 20);
         QVERIFY(e.senzaRiferimento);
     }
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 1);
     QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 0);
-    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::importaRigheFattura(c, 999));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::importaRigheRiferimento(c, 999));
 }
 
 void TestServiziNoteCredito::importaFatturaSenzaRighe()
@@ -349,7 +350,7 @@ void TestServiziNoteCredito::importaFatturaSenzaRighe()
     db::Connection &c = d.conn();
     archivio(c);
     c.execute("delete from fattdett where NumFatt = 10");
-    const vendite::EsitoImportazione e = vendite::importaRigheFattura(c, 20);
+    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, 20);
     QVERIFY(e.copiate.isEmpty());
     QCOMPARE(c.scalar("select TotFattura from fattura where ID = 20").toDouble(), 6.1);
 }
@@ -372,18 +373,19 @@ void TestServiziNoteCredito::riferimentoAFattura()
     db::Connection &c = d.conn();
     archivio(c);
     // The header the editor shows is stored in the same transaction, or not at all.
-    const vendite::EsitoRiferimento e = vendite::scegliFatturaRiferimento(c, 20, fattura, [&] {
+    const vendite::EsitoRiferimento e = vendite::scegliRiferimento(c, 20, fattura, [&] {
         c.execute("update fattura set Note = 'modificata' where ID = 20");
         return true;
     });
     QCOMPARE(e.salvato, salvato);
-    QCOMPARE(e.fatturaMancante, !salvato);
+    // Gone, or of another kind: refused either way.
+    QCOMPARE(e.documentoMancante || !e.errore.isEmpty(), !salvato);
     QCOMPARE(conta(c, "select NCFattIDRif from fattura where ID = 20"), salvato ? 11 : 10);
     QCOMPARE(conta(c, "select NCFattNumRif from fattura where ID = 20"), salvato ? 8 : 7);
     QCOMPARE(c.scalar("select NCFattDataRif from fattura where ID = 20").toDateTime().date(), salvato ? QDate(2026, 2, 6) : QDate(2026, 2, 5));
     QCOMPARE(c.scalar("select Note from fattura where ID = 20").toString(), salvato ? QStringLiteral("modificata") : QString());
     // A refused header writes nothing either.
-    const vendite::EsitoRiferimento rifiutato = vendite::scegliFatturaRiferimento(c, 20, 10, [] { return false; });
+    const vendite::EsitoRiferimento rifiutato = vendite::scegliRiferimento(c, 20, 10, [] { return false; });
     QVERIFY(rifiutato.testataRifiutata && !rifiutato.salvato);
     QCOMPARE(conta(c, "select NCFattIDRif from fattura where ID = 20"), salvato ? 11 : 10);
 }
@@ -397,11 +399,11 @@ void TestServiziNoteCredito::importaDaFatturaSparita()
     c.execute("delete from fattdett where NumFatt = 10");
     c.execute("delete from fattura where ID = 10");
     // The credit note "non è cambiata": its header's post goes back with the rest.
-    const vendite::EsitoImportazione e = vendite::importaRigheFattura(c, 20, [&] {
+    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, 20, [&] {
         c.execute("update fattura set Note = 'modificata' where ID = 20");
         return true;
     });
-    QVERIFY(e.fatturaMancante);
+    QVERIFY(e.documentoMancante);
     QVERIFY(c.scalar("select Note from fattura where ID = 20").toString().isEmpty());
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "sales/services/Riferimento.h"
 #include "purchases/services/NoteCredito.h"
 #include "support/DuePostazioni.h"
 #include "support/TestCore.h"
@@ -285,7 +286,7 @@ void TestServiziNoteCreditoFornitori::riferimento()
     const qint64 nota = creaNota(c);
     const qint64 altraNota = creaNota(c);
     const qint64 vendita = inserisci(c, "insert into fattura (Carico, FattNota, NumeroCarico) values (false, false, 'V1')");
-    QVERIFY(acquisti::scegliFatturaRiferimento(c, nota, f));
+    QVERIFY(vendite::scegliRiferimento(c, nota, f).salvato);
     const auto riferimento = [&]() -> QString {
         db::Query q(&c);
         q.setSql("select NCFattNumRifCarico, NCFattIDRif, NCFattDataRif from fattura where ID = :id");
@@ -296,7 +297,7 @@ void TestServiziNoteCreditoFornitori::riferimento()
     const QString atteso = QString("F-12 %1 01/03/2026").arg(f);
     QCOMPARE(riferimento(), atteso);
     for (const qint64 scelta : {0ll, altraNota, vendita, f + 1000}) {
-        QVERIFY(!acquisti::scegliFatturaRiferimento(c, nota, scelta));
+        QVERIFY(!vendite::scegliRiferimento(c, nota, scelta).salvato);
         QCOMPARE(riferimento(), atteso);
     }
 }
@@ -312,18 +313,18 @@ void TestServiziNoteCreditoFornitori::importaRighe()
     const qint64 altra = fatturaAcquisto(c, "F-99");
     const qint64 nota = creaNota(c);
     c.execute("update fattura set DataRegistrazione = :r where ID = :id", {{":r", QDate(2026, 3, 20)}, {":id", nota}});
-    QCOMPARE(acquisti::importaRigheFattura(c, nota).senzaRiferimento, true);
+    QCOMPARE(vendite::importaRigheRiferimento(c, nota).senzaRiferimento, true);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe"), 0);
 
     // A row typed by hand and the rows of another invoice stay.
     scriviRiga(c, nota, {1, 10, 0, 0, 0, 0, 22});
-    QVERIFY(acquisti::scegliFatturaRiferimento(c, nota, altra));
-    QCOMPARE(acquisti::importaRigheFattura(c, nota).copiate.size(), 2);
-    QVERIFY(acquisti::scegliFatturaRiferimento(c, nota, f));
+    QVERIFY(vendite::scegliRiferimento(c, nota, altra).salvato);
+    QCOMPARE(vendite::importaRigheRiferimento(c, nota).copiate.size(), 2);
+    QVERIFY(vendite::scegliRiferimento(c, nota, f).salvato);
 
     for (int volta = 0; volta < 2; ++volta) {
-        const acquisti::EsitoImportazioneAcquisto e = acquisti::importaRigheFattura(c, nota);
-        QVERIFY(!e.fatturaMancante && !e.senzaRiferimento);
+        const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, nota);
+        QVERIFY(!e.documentoMancante && !e.senzaRiferimento);
         QCOMPARE(e.eliminate, volta == 0 ? 0 : 2);
         QCOMPARE(e.copiate.size(), 2);
         QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 5);
@@ -364,17 +365,17 @@ void TestServiziNoteCreditoFornitori::importaFatturaSparita()
     db::Connection &c = d.conn();
     const qint64 f = fatturaAcquisto(c);
     const qint64 nota = creaNota(c);
-    QVERIFY(acquisti::scegliFatturaRiferimento(c, nota, f));
-    QCOMPARE(acquisti::importaRigheFattura(c, nota).copiate.size(), 2);
+    QVERIFY(vendite::scegliRiferimento(c, nota, f).salvato);
+    QCOMPARE(vendite::importaRigheRiferimento(c, nota).copiate.size(), 2);
     const double totale = valore(c, "select TotFattura from fattura where ID = :id", nota);
     QVERIFY(acquisti::eliminaFattura(c, f).eliminata);
-    const acquisti::EsitoImportazioneAcquisto e = acquisti::importaRigheFattura(c, nota);
-    QVERIFY(e.fatturaMancante);
+    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, nota);
+    QVERIFY(e.documentoMancante);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 2);
     QCOMPARE(valore(c, "select TotFattura from fattura where ID = :id", nota), totale);
     // A header refused by its post: nothing done.
-    QVERIFY(acquisti::importaRigheFattura(c, nota, [] { return false; }).testataRifiutata);
-    QVERIFY_THROWS_EXCEPTION(db::DbError, acquisti::importaRigheFattura(c, nota + 100));
+    QVERIFY(vendite::importaRigheRiferimento(c, nota, [] { return false; }).testataRifiutata);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::importaRigheRiferimento(c, nota + 100));
 }
 
 void TestServiziNoteCreditoFornitori::filtro_data()
@@ -427,9 +428,9 @@ void TestDuePostazioniNoteCreditoFornitori::importaSimultanea()
     c.execute("update opzioni set Carico_ModPagamento_Id = :m", {{":m", metodo(c, 2)}});
     const qint64 f = fatturaAcquisto(c);
     const qint64 nota = creaNota(c);
-    QVERIFY(acquisti::scegliFatturaRiferimento(c, nota, f));
+    QVERIFY(vendite::scegliRiferimento(c, nota, f).salvato);
     const QStringList errori = suDuePostazioni(d, [&](int, db::Connection &altra) {
-        for (int i = 0; i < 5; ++i) acquisti::importaRigheFattura(altra, nota);
+        for (int i = 0; i < 5; ++i) vendite::importaRigheRiferimento(altra, nota);
     });
     QVERIFY2(errori.isEmpty(), qPrintable(errori.join("\n")));
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 2);

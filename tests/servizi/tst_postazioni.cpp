@@ -8,6 +8,7 @@
 #include "operations/services/Rifornimento.h"
 #include "operations/services/SottoRighe.h"
 #include "operations/services/Vetture.h"
+#include "sales/services/Riferimento.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
 #include "sales/services/Numerazione.h"
@@ -164,13 +165,13 @@ void TestGuardiePostazioni::importaRigheDiFatturaEliminata()
     archivio(d);
     const qint64 f = fattura(d.conn());
     const qint64 nota = notaCredito(d.conn(), f);
-    QCOMPARE(vendite::importaRigheFattura(d.conn(), nota).copiate.size(), 1);
+    QCOMPARE(vendite::importaRigheRiferimento(d.conn(), nota).copiate.size(), 1);
     // Another workstation removes the invoice by hand (an older program, the database tool).
     auto b = altra(d);
     b->execute("delete from fattdett where NumFatt = :f", {{":f", f}});
     b->execute("delete from fattura where ID = :f", {{":f", f}});
-    const auto esito = vendite::importaRigheFattura(d.conn(), nota);
-    QVERIFY(esito.fatturaMancante);
+    const auto esito = vendite::importaRigheRiferimento(d.conn(), nota);
+    QVERIFY(esito.documentoMancante);
     QCOMPARE(esito.eliminate, 0);
     QCOMPARE(conta(d.conn(), "select count(*) from NotaCreditoRighe where NotaCredito_ID = :n", {{":n", nota}}), 1);
     QCOMPARE(d.scalar(QString("select TotFattura from fattura where ID = %1").arg(nota)).toDouble(), 122.0);
@@ -676,7 +677,7 @@ void TestStressPostazioni::operazioniMiste()
                     p.dettagli = nome;
                     pagamenti::paga(c, nome, p);
                 } else if (op < 75) {
-                    vendite::importaRigheFattura(c, note[caso.bounded(int(note.size()))]);
+                    vendite::importaRigheRiferimento(c, note[caso.bounded(int(note.size()))]);
                 } else if (op < 92) {
                     const QVariant v = c.scalar("select min(ID) from Vetture where ID >= :v", {{":v", caso.bounded(1, 8)}});
                     if (v.isNull()) continue;

@@ -345,7 +345,8 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
         c.execute(QStringLiteral("update fattura set ModPagamento_Id = :m where ID = :id"),
                   {{QStringLiteral(":m"), modalita > 0 ? modalita : ripiego}, {QStringLiteral(":id"), id}});
     // The purchase documents' one totals rule (less the withholding).
-    const vendite::Totali totali = acquisti::aggiornaTotaliAcquisto(c, nota ? acquisti::tabellaRigheNotaCredito() : acquisti::tabellaRighe(), id);
+    const vendite::Totali totali = vendite::aggiornaTotali(
+        c, vendite::tipoDocumento(nota ? vendite::Documento::NotaCreditoAcquisto : vendite::Documento::FatturaAcquisto), id);
     const Decimale daPagare = Decimale::daDouble(totali.totale);
     QStringList avvisi = b.differenze;
     if (b.pagamenti.isEmpty()) {

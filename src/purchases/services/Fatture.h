@@ -40,8 +40,8 @@ class Connection;
 
 namespace acquisti {
 
-// The rows of purchase invoices for the one totals rule (vendite::calcolaTotali): Movimenti by
-// Fattura_ID, four discounts in cascade.
+// The rows of purchase invoices (their kind's declaration) for the one totals rule
+// (vendite::calcolaTotali): four discounts in cascade.
 vendite::TabellaRighe tabellaRighe();
 
 // The totals of purchase invoice `id` by the rule of every document (VAT summary by rate and
@@ -50,9 +50,6 @@ vendite::TabellaRighe tabellaRighe();
 vendite::Totali calcolaTotali(db::Connection &c, qint64 id);
 // The same, written into TotImponibile, TotImposta and TotFattura, in one transaction.
 vendite::Totali aggiornaTotali(db::Connection &c, qint64 id);
-// The same for the rows of either purchase kind (purchase invoice or supplier credit note).
-vendite::Totali calcolaTotaliAcquisto(db::Connection &c, const vendite::TabellaRighe &righe, qint64 id);
-vendite::Totali aggiornaTotaliAcquisto(db::Connection &c, const vendite::TabellaRighe &righe, qint64 id);
 
 // One user action on the rows of purchase invoice `id` (a row's post and its amounts, a new row,
 // a row's delete, a changed withholding tax), as one transaction: `scrivi` (may be empty), then

@@ -1,8 +1,9 @@
 #pragma once
-// A supplier credit note as a whole (a fattura row with Carico and FattNota true, its rows in
-// NotaCreditoCaricoRighe): what sets it apart from a purchase invoice in its totals, schedule and
-// cash book, the list's search filter, its creation with its schedule, the rows it adds, the copy
-// of the rows of the purchase invoice it corrects, and its delete with everything that hangs on it.
+// A supplier credit note as a whole (its kind declared in vendite::tipoDocumento): what sets it
+// apart from a purchase invoice in its totals, schedule and cash book, the list's search filter,
+// its creation with its schedule, the rows it adds, and its delete with everything that hangs on
+// it. Its reference invoice and the copy of that invoice's rows are vendite::scegliRiferimento
+// and vendite::importaRigheRiferimento, as for every credit note.
 #include "Fatture.h"
 #include "Numerazione.h"
 #include "Righe.h"
@@ -18,8 +19,8 @@ class Connection;
 
 namespace acquisti {
 
-// The rows of supplier credit notes for the one totals rule: NotaCreditoCaricoRighe by
-// NotaCredito_ID, four discounts in cascade, the supplier credit notes' default accounts.
+// The rows of supplier credit notes (their kind's declaration) for the one totals rule: four
+// discounts in cascade, the supplier credit notes' default accounts.
 vendite::TabellaRighe tabellaRigheNotaCredito();
 
 // The totals of supplier credit note `id` (the purchase rule: less the withholding tax), written
@@ -99,45 +100,12 @@ qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, TipoRiga tipo);
 // row has no quantity or does not exist.
 bool aggiornaImportiRigaNotaCredito(db::Connection &c, qint64 idx);
 
-// The reference to the corrected purchase invoice ("Trova Fattura"): NCFattNumRifCarico,
-// NCFattDataRif and NCFattIDRif of note `idNota` from purchase invoice `idFattura`. False, and
-// nothing written, when `idFattura` is no purchase invoice (no choice never blanks the
-// reference). `postaTestata`, when given, stores the header the editor shows first, in the same
-// transaction (false: nothing written). Throws DbError.
-bool scegliFatturaRiferimento(db::Connection &c, qint64 idNota, qint64 idFattura, const std::function<bool()> &postaTestata = {});
-
 // Other purchase documents with the note's registration progressive in the year of
 // `dataRegistrazione` (an invalid date counts as the year 1899): supplier credit notes only, or
 // purchase invoices too when opzioni.NumerazioneUnicaNoteCredito is set. It only warns.
 int stessoProgressivoNotaCredito(db::Connection &c, qint64 id, qint64 progressivo, const QDate &dataRegistrazione);
 // Its warning (message, caption).
 Avviso avvisoProgressivoNotaCredito(qint64 progressivo, int quanti);
-
-// The text every row copied from the referenced invoice carries in Note:
-// " Fattura numero: N Data: dd/mm/yyyy".
-QString notaRigaImportataAcquisto(const QString &numero, const QDate &data);
-
-// What importaRigheFattura did.
-struct EsitoImportazioneAcquisto {
-    bool senzaRiferimento = false; // the note names no invoice: nothing done
-    bool fatturaMancante = false;  // the purchase invoice it names no longer exists: nothing done
-    bool testataRifiutata = false; // the header's post was refused: nothing done
-    int eliminate = 0;             // rows of an earlier copy of the same invoice removed
-    QList<qint64> copiate;         // IDX of the rows written, in the invoice's row order
-    vendite::Totali totali;
-    scadenze::Esito scadenze;
-};
-
-// "Importa Righe", one transaction: the note's rows copied earlier from its referenced purchase
-// invoice (Fattura_ID = NCFattIDRif) go, every row of that invoice is copied (quantity, price,
-// four discounts, rate, amounts, code, article and description as they are; NumeroRiga after the
-// rows kept; dated with the note's DataRegistrazione; the supplier credit notes' general account;
-// the note of notaRigaImportataAcquisto), then the totals and the instalment update. Rows typed
-// by hand or copied from another invoice stay. `postaTestata`, when given, stores the header the
-// editor shows first (false: nothing done). Run again on the server when another workstation's
-// work collides, so two presses never leave two copies. Throws DbError (nothing changed), also
-// when the note does not exist.
-EsitoImportazioneAcquisto importaRigheFattura(db::Connection &c, qint64 idNota, const std::function<bool()> &postaTestata = {});
 
 // What eliminaNotaCredito did, rows per table.
 using EsitoEliminazioneNota = EsitoEliminazione;

@@ -33,16 +33,12 @@ double prezzoDaTotale(const ValoriRiga &v, double totale)
 namespace {
 
 const RighePredefinite kRigheFattura{
-    .documento = QStringLiteral("Carico = true"),
+    .documento = vendite::Documento::FatturaAcquisto,
     .mancante = QStringLiteral("La fattura di acquisto non esiste più nell'archivio: forse è stata eliminata da "
                                "un'altra postazione."),
-    .tabella = QStringLiteral("Movimenti"),
-    .colonnaDocumento = QStringLiteral("Fattura_ID"),
-    .colonnaTotale = QStringLiteral("PrezzoCompleto"),
     .colonnaTipo = QStringLiteral("Codice"),
     .tipi = {QStringLiteral("Codice Art"), QStringLiteral("spsTrasp"), QStringLiteral("spsIncasso")},
     .descrizioneArticolo = QStringLiteral("Descrizione Articolo"),
-    .conti = QStringLiteral("conto_ID_Predefinito_su_FattureAcquisto_"),
     .articoloIvato = true,
     .scarico = true,
 };
@@ -51,9 +47,11 @@ const RighePredefinite kRigheFattura{
 
 qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo, const RighePredefinite &k)
 {
+    const vendite::TipoDocumento &documento = vendite::tipoDocumento(k.documento);
+    const vendite::TabellaRighe &t = documento.righe;
     return db::inTransaction(c, [&] {
         db::Query f(&c);
-        f.setSql(QStringLiteral("select Data from fattura where ID = :id and ") + k.documento);
+        f.setSql(QStringLiteral("select Data from fattura where ID = :id and ") + documento.filtro());
         f.bind(QStringLiteral(":id"), idDocumento);
         f.open();
         if (f.eof()) throw db::DbError(k.mancante);
@@ -87,11 +85,11 @@ qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo
         }
         const db::Params id{{QStringLiteral(":id"), idDocumento}};
         const int numero =
-            c.scalar(QStringLiteral("select count(*) from %1 where %2 = :id").arg(k.tabella, k.colonnaDocumento), id).toInt() + 1;
+            c.scalar(QStringLiteral("select count(*) from %1 where %2 = :id").arg(t.tabella, t.legame), id).toInt() + 1;
         c.execute(QStringLiteral("insert into %1 (%2, NumeroRiga, Data, Descrizione, %3, Um, ValoreUnitario, TotaleImponibile, Sconto, "
                                  "AliquotaIva, Iva_ID, %4, ContabilitaConti_ID, Storico%5) values (:id, :numero, :data, :descrizione, "
                                  ":tipo, 1, :prezzo, :prezzo, 0, :aliquota, :iva, :totale, :conto, false%6)")
-                      .arg(k.tabella, k.colonnaDocumento, k.colonnaTipo, k.colonnaTotale,
+                      .arg(t.tabella, t.legame, k.colonnaTipo, t.totale,
                            k.scarico ? QStringLiteral(", Scarico") : QString(), k.scarico ? QStringLiteral(", false") : QString()),
                   {{QStringLiteral(":id"), idDocumento},
                    {QStringLiteral(":numero"), numero},
@@ -102,18 +100,18 @@ qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo
                    {QStringLiteral(":aliquota"), opzione(QStringLiteral("AliquotaIva"))},
                    {QStringLiteral(":iva"), opzione(QStringLiteral("Iva_ID"))},
                    {QStringLiteral(":totale"), totale.toDouble()},
-                   {QStringLiteral(":conto"), opzione(k.conti + conto)}});
+                   {QStringLiteral(":conto"), opzione(t.conti + conto)}});
         return c.lastInsertId();
     });
 }
 
 qint64 nuovaRiga(db::Connection &c, qint64 idFattura, TipoRiga tipo) { return nuovaRigaPredefinita(c, idFattura, tipo, kRigheFattura); }
 
-bool aggiornaImporti(db::Connection &c, const QString &tabella, const QString &chiave, const QString &colonnaTotale, qint64 idRiga)
+bool aggiornaImporti(db::Connection &c, const vendite::TabellaRighe &righe, qint64 idRiga)
 {
     db::Query r(&c);
     r.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva from %1 where %2 = :id")
-                 .arg(tabella, chiave));
+                 .arg(righe.tabella, righe.chiave));
     r.bind(QStringLiteral(":id"), idRiga);
     r.open();
     if (r.eof() || r.fieldByName(QStringLiteral("Um")).isNull()) return false;
@@ -122,14 +120,14 @@ bool aggiornaImporti(db::Connection &c, const QString &tabella, const QString &c
                                        .prezzo = numero("ValoreUnitario"),
                                        .sconti = {numero("Sconto"), numero("Sconto2"), numero("Sconto3"), numero("Sconto4")},
                                        .aliquota = numero("AliquotaIva")});
-    c.execute(QStringLiteral("update %1 set TotaleImponibile = :netto, %2 = :totale where %3 = :id").arg(tabella, colonnaTotale, chiave),
+    c.execute(QStringLiteral("update %1 set TotaleImponibile = :netto, %2 = :totale where %3 = :id").arg(righe.tabella, righe.totale, righe.chiave),
               {{QStringLiteral(":netto"), i.imponibile}, {QStringLiteral(":totale"), i.totale}, {QStringLiteral(":id"), idRiga}});
     return true;
 }
 
 bool aggiornaImportiRiga(db::Connection &c, qint64 idRiga)
 {
-    return aggiornaImporti(c, QStringLiteral("Movimenti"), QStringLiteral("ID"), QStringLiteral("PrezzoCompleto"), idRiga);
+    return aggiornaImporti(c, vendite::tipoDocumento(vendite::Documento::FatturaAcquisto).righe, idRiga);
 }
 
 } // namespace acquisti

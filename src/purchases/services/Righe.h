@@ -6,14 +6,16 @@
 // rate, as the sales free row); `aggiornaImportiRiga(conn, idRiga)` rewrites a row's
 // `TotaleImponibile`/`PrezzoCompleto` from its stored values, false without a quantity. Both
 // purchase kinds' preset rows are one generator, `nuovaRigaPredefinita(conn, id, TipoRiga,
-// RighePredefinite)`: the kind declares its header condition and message, rows' table, link, total
-// column, the column telling the row's kind and its three values, the free row's description, the
-// accounts' prefix, whether the free row's total carries VAT and whether the table has `Scarico`;
-// the amounts stay `common::Decimale` until bound. `aggiornaImporti(conn, tabella, chiave,
-// colonnaTotale, id)` is the row amounts' rewrite of both kinds.
+// RighePredefinite)`: it names the document kind (whose declaration gives the header's condition,
+// rows' table, link, total and accounts' prefix), its message, the column telling the row's kind
+// and its three values, the free row's description, whether the free row's total carries VAT and
+// whether the table has `Scarico`; the amounts stay `common::Decimale` until bound.
+// `aggiornaImporti(conn, righe, id)` is the row amounts' rewrite of both kinds.
 #pragma once
-// The rows of a purchase invoice (Movimenti, Scarico false, linked by Fattura_ID): the amounts of
-// one row, the rows the editor adds, and the stored amounts of a row brought in line with it.
+// The rows of a purchase invoice (Scarico false): the amounts of one row, the rows the editor
+// adds, and the stored amounts of a row brought in line with it.
+#include "sales/services/Documenti.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -67,22 +69,18 @@ qint64 nuovaRiga(db::Connection &c, qint64 idFattura, TipoRiga tipo);
 // values they share (quantity 1, no discount, the options' rate and VAT code, the costs' price
 // back from the VAT-included cost) are written by nuovaRigaPredefinita for every kind.
 struct RighePredefinite {
-    QString documento;        // the header's condition on fattura beside its ID
+    vendite::Documento documento; // the kind: its header's condition, rows' table, link, total, accounts
     QString mancante;         // the error when that header is gone
-    QString tabella;          // the rows' table
-    QString colonnaDocumento; // its link to the header
-    QString colonnaTotale;    // its VAT-included total
     QString colonnaTipo;      // the column that tells the row's kind
     QString tipi[3];          // its values, in TipoRiga order
     QString descrizioneArticolo;
-    QString conti;            // the prefix of the options' accounts (+ Generale, SpeseTrasporto, SpeseIncasso)
     bool articoloIvato = false; // the free row's total is 1 plus VAT at the options' rate, not 1
     bool scarico = false;       // the table has a Scarico flag, written false
 };
 qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo, const RighePredefinite &k);
 
-// aggiornaImportiRiga on any rows' table: `chiave` its key, `colonnaTotale` its VAT-included total.
-bool aggiornaImporti(db::Connection &c, const QString &tabella, const QString &chiave, const QString &colonnaTotale, qint64 idRiga);
+// aggiornaImportiRiga on the rows of any purchase kind (its key and VAT-included total).
+bool aggiornaImporti(db::Connection &c, const vendite::TabellaRighe &righe, qint64 idRiga);
 
 // Rewrites the stored TotaleImponibile and PrezzoCompleto of row `idRiga` from its stored
 // quantity, price, discounts and rate (importiRiga). False, and nothing written, when the row

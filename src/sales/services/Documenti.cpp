@@ -4,32 +4,177 @@
 
 namespace vendite {
 
-TipoDocumento tipoDocumento(scadenze::Genere genere)
+namespace {
+
+using scadenze::Genere;
+
+QString testo(const char *s) { return QString::fromLatin1(s); }
+
+// The columns "Importa Righe" copies as they are from a sales invoice's rows into a sales credit
+// note's, and from a purchase invoice's into a supplier credit note's (the totals apart).
+const QStringList kUgualiVendita = {testo("DataInizioPeriodo"), testo("DataFinePeriodo"), testo("RiferimentoAmministrazione"),
+                                    testo("Um"), testo("Targa1"), testo("ValoreUnitario"), testo("Sconto"),
+                                    testo("TotaleImponibile"), testo("AliquotaIva"), testo("Descrizione"),
+                                    testo("Articolo_ID"), testo("Codice"), testo("DDT_ID"), testo("RIFDDT"), testo("Iva_Id")};
+const QStringList kUgualiAcquisto = {testo("Um"), testo("ValoreUnitario"), testo("Sconto"), testo("TotaleImponibile"),
+                                     testo("AliquotaIva"), testo("Descrizione"), testo("Articolo_ID"), testo("Codice"),
+                                     testo("Iva_Id"), testo("Sconto2"), testo("Sconto3"), testo("Sconto4")};
+
+QList<TipoDocumento> dichiarazioni()
 {
-    using scadenze::Genere;
-    switch (genere) {
-    case Genere::FatturaVendita:
-        return {genere, tabellaRighe(Righe::Fattura),
-                {{QStringLiteral("OrdiniClienti"), QStringLiteral("Fattura_ID")},
-                 {QStringLiteral("FatturaPreventiviRighe"), QStringLiteral("Fattura_ID")}}};
-    case Genere::NotaCreditoVendita:
-        return {genere, tabellaRighe(Righe::NotaCredito), {}};
-    case Genere::FatturaAcquisto:
-        return {genere,
-                {QStringLiteral("Movimenti"), QStringLiteral("Fattura_ID"), QStringLiteral("conto_ID_Predefinito_su_FattureAcquisto_")},
-                {}};
-    case Genere::NotaCreditoAcquisto:
-        return {genere,
-                {QStringLiteral("NotaCreditoCaricoRighe"), QStringLiteral("NotaCredito_ID"),
-                 QStringLiteral("conto_ID_Predefinito_su_NoteCreditoAcquisto_")},
-                {}};
-    }
-    return {};
+    const TipoDocumento preventivo{
+        .documento = Documento::Preventivo,
+        .nome = testo("il preventivo"),
+        .descrizione = testo("preventivo"),
+        .testata = testo("PreventiTestata"),
+        .righe = {.tabella = testo("PreventiRighe"), .legame = testo("Prev_ID"), .chiave = testo("Id")},
+        .colonnaParte = testo("Cliente_ID"),
+        .parte = testo("Cliente"),
+    };
+    const TipoDocumento fattura{
+        .documento = Documento::FatturaVendita,
+        .nome = testo("la fattura"),
+        .descrizione = testo("fattura di vendita"),
+        .testata = testo("fattura"),
+        .segni = {{testo("Carico"), false}, {testo("FattNota"), false}},
+        .righe = {.tabella = testo("fattdett"),
+                  .legame = testo("NumFatt"),
+                  .conti = testo("conto_ID_Predefinito_su_FattureVendita_"),
+                  .chiave = testo("Idx")},
+        .conScadenze = true,
+        .genere = Genere::FatturaVendita,
+        .tipoRata = testo("F"),
+        .tipoPrimaNota = testo("1"),
+        .colonnaParte = testo("Cliente_ID"),
+        .parte = testo("Cliente"),
+        .dipendenti = {{testo("OrdiniClienti"), testo("Fattura_ID")}, {testo("FatturaPreventiviRighe"), testo("Fattura_ID")}},
+    };
+    const TipoDocumento nota{
+        .documento = Documento::NotaCreditoVendita,
+        .nome = testo("la nota di credito"),
+        .descrizione = testo("nota di credito"),
+        .testata = testo("fattura"),
+        .segni = {{testo("Carico"), false}, {testo("FattNota"), true}},
+        .righe = {.tabella = testo("NotaCreditoRighe"),
+                  .legame = testo("NotaCredito_ID"),
+                  .conti = testo("conto_ID_Predefinito_su_NoteCreditoVendita_"),
+                  .chiave = testo("IDX")},
+        .conScadenze = true,
+        .genere = Genere::NotaCreditoVendita,
+        .tipoRata = testo("N"),
+        .tipoPrimaNota = testo("2"),
+        .colonnaParte = testo("Cliente_ID"),
+        .parte = testo("Cliente"),
+        .riferimento = Riferimento{.tipo = Documento::FatturaVendita,
+                                   .numeroNota = testo("NCFattNumRif"),
+                                   .serieNota = testo("NCFatSerieRif"),
+                                   .numero = testo("Num"),
+                                   .serie = testo("SerieFatturazione"),
+                                   .uguali = kUgualiVendita,
+                                   .dataRighe = testo("Data"),
+                                   .tipiRiga = true,
+                                   .numeroConOpzione = true},
+    };
+    const TipoDocumento carico{
+        .documento = Documento::FatturaAcquisto,
+        .nome = testo("la fattura"),
+        .descrizione = testo("fattura di acquisto"),
+        .testata = testo("fattura"),
+        .segni = {{testo("Carico"), true}, {testo("FattNota"), false}},
+        .righe = {.tabella = testo("Movimenti"),
+                  .legame = testo("Fattura_ID"),
+                  .conti = testo("conto_ID_Predefinito_su_FattureAcquisto_"),
+                  .quattroSconti = true,
+                  .chiave = testo("ID"),
+                  .totale = testo("PrezzoCompleto")},
+        .conScadenze = true,
+        .genere = Genere::FatturaAcquisto,
+        .tipoRata = testo("C"),
+        .tipoPrimaNota = testo("3"),
+        .colonnaParte = testo("Fornitore_ID"),
+        .parte = testo("Fornitore"),
+        .conImmagine = true,
+        .ritenuta = true,
+    };
+    const TipoDocumento notaFornitore{
+        .documento = Documento::NotaCreditoAcquisto,
+        .nome = testo("la nota di credito"),
+        .descrizione = testo("nota di credito del fornitore"),
+        .testata = testo("fattura"),
+        .segni = {{testo("Carico"), true}, {testo("FattNota"), true}},
+        .righe = {.tabella = testo("NotaCreditoCaricoRighe"),
+                  .legame = testo("NotaCredito_ID"),
+                  .conti = testo("conto_ID_Predefinito_su_NoteCreditoAcquisto_"),
+                  .quattroSconti = true,
+                  .chiave = testo("IDX")},
+        .conScadenze = true,
+        .genere = Genere::NotaCreditoAcquisto,
+        .tipoRata = testo("B"),
+        .tipoPrimaNota = testo("4"),
+        .colonnaParte = testo("Fornitore_ID"),
+        .parte = testo("Fornitore"),
+        .riferimento = Riferimento{.tipo = Documento::FatturaAcquisto,
+                                   .numeroNota = testo("NCFattNumRifCarico"),
+                                   .numero = testo("NumeroCarico"),
+                                   .uguali = kUgualiAcquisto,
+                                   .dataRighe = testo("DataRegistrazione")},
+        .conImmagine = true,
+        .ritenuta = true,
+    };
+    return {preventivo, fattura, nota, carico, notaFornitore};
 }
 
-TipoDocumento tipoDocumento(Righe righe)
+} // namespace
+
+const TipoDocumento &tipoDocumento(Documento documento)
 {
-    return tipoDocumento(righe == Righe::NotaCredito ? scadenze::Genere::NotaCreditoVendita : scadenze::Genere::FatturaVendita);
+    static const QList<TipoDocumento> tipi = dichiarazioni();
+    for (const TipoDocumento &t : tipi)
+        if (t.documento == documento) return t;
+    return tipi.first();
+}
+
+const TipoDocumento &tipoDocumento(scadenze::Genere genere)
+{
+    switch (genere) {
+    case Genere::FatturaVendita: return tipoDocumento(Documento::FatturaVendita);
+    case Genere::NotaCreditoVendita: return tipoDocumento(Documento::NotaCreditoVendita);
+    case Genere::FatturaAcquisto: return tipoDocumento(Documento::FatturaAcquisto);
+    case Genere::NotaCreditoAcquisto: break;
+    }
+    return tipoDocumento(Documento::NotaCreditoAcquisto);
+}
+
+const TipoDocumento &tipoDocumento(Righe righe)
+{
+    return tipoDocumento(righe == Righe::NotaCredito ? Documento::NotaCreditoVendita : Documento::FatturaVendita);
+}
+
+TabellaRighe tabellaRighe(Righe righe) { return tipoDocumento(righe).righe; }
+
+Documento documentoDi(bool carico, bool fattNota)
+{
+    if (carico) return fattNota ? Documento::NotaCreditoAcquisto : Documento::FatturaAcquisto;
+    return fattNota ? Documento::NotaCreditoVendita : Documento::FatturaVendita;
+}
+
+QString TipoDocumento::filtro(const QString &tabella) const
+{
+    QStringList condizioni;
+    const QString prima = tabella.isEmpty() ? QString() : tabella + u'.';
+    for (const auto &[colonna, valore] : segni)
+        condizioni << QStringLiteral("%1%2 = %3").arg(prima, colonna, valore ? QStringLiteral("true") : QStringLiteral("false"));
+    return condizioni.join(QStringLiteral(" and "));
+}
+
+QString TipoDocumento::sqlRighe(qint64 id) const
+{
+    return QStringLiteral("select * from %1 where %2 = %3 order by %4").arg(righe.tabella, righe.legame).arg(id).arg(righe.ordine);
+}
+
+QString sqlScadenze(qint64 id)
+{
+    return QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id);
 }
 
 EsitoEliminazioneDocumento eliminaDocumento(db::Connection &c, const TipoDocumento &tipo, qint64 id)

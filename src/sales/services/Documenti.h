@@ -1,21 +1,16 @@
-// The sales services declare the four kinds of document kept in `fattura` once
-// (`vendite::tipoDocumento`, `src/sales/services/Documenti.h`): the kind for the schedule and the
-// cash book (`scadenze::Genere`), the rows' table, link and options' accounts prefix
-// (`fattdett`/`NumFatt`, `NotaCreditoRighe`/`NotaCredito_ID`, `Movimenti`/`Fattura_ID`,
-// `NotaCreditoCaricoRighe`/`NotaCredito_ID`) and the rows of other tables that go with the document
-// (the sales invoice's orders and quote links). `eliminaDocumento(c, tipo, id)` is the delete
-// cascade of every kind inside the caller's transaction (its own dependent rows, the cash-book rows
-// of the document and of its instalments' payments, instalments, rows, attachments, the document);
-// `eliminaFattura` (after its credit-note check and the quote and seizure releases) and
-// `eliminaNotaCredito` run it, and `salvaRighe` takes the kind's `Genere` from it. The purchase
-// kinds are declared for the purchase services and forms to build on (their numbering, a
-// registration progressive of the year, is theirs). Tests: tests/servizi/tst_documenti
-// (`TestServiziDocumenti`, the cascade of the four kinds, both engines).
+// The document kinds as data (`src/sales/services/Documenti.h`, `pella_sales_services`): one
+// declaration per kind (`vendite::tipoDocumento`) and the delete cascade of the kinds kept in
+// `fattura` (`eliminaDocumento`), plus the number-and-period conditions the lists search by.
+// Tests: tests/servizi/tst_documenti (`TestServiziDocumenti`: the cascade of the four kinds kept
+// in fattura, both engines); every editor, list and service test reads its kind from here.
 #pragma once
-// The four kinds of document kept in fattura (sales invoice and credit note, purchase invoice
-// and supplier credit note), each declaring only what sets it apart: its kind for the schedule
-// and the cash book, its rows' table, and the tables that hang on it besides the ones every
-// kind has. The delete cascade is written once for the four.
+// The five kinds of document (quote, sales invoice and credit note, purchase invoice and supplier
+// credit note), each declared once here: where its headers and rows are, its codes in the
+// instalments and the cash book, its party, its reference document. Editors, row editors, lists
+// and the documents' own services read a kind from here; the numbering (whose joint-numbering
+// option spans kinds), the payment of several instalments and the accounting and print queries,
+// which join several kinds' rows at once, still write their tables and flags. The delete
+// cascade of the kinds kept in fattura is written once for the four.
 #include "RigheFattura.h"
 #include "Scadenze.h"
 #include "common/IntervalliRicerca.h"
@@ -23,6 +18,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -30,16 +27,70 @@ class Connection;
 
 namespace vendite {
 
-struct TipoDocumento {
-    scadenze::Genere genere;
-    TabellaRighe righe; // rows' table, link and the options' accounts prefix
-    // Rows of other tables that belong to the document alone and go with it: (table, column
-    // naming the document), deleted in this order before the shared ones.
-    QList<QPair<QString, QString>> dipendenti;
+enum class Documento {
+    Preventivo,
+    FatturaVendita,
+    NotaCreditoVendita,
+    FatturaAcquisto,
+    NotaCreditoAcquisto,
 };
 
-TipoDocumento tipoDocumento(scadenze::Genere genere);
-TipoDocumento tipoDocumento(Righe righe);
+// Where a credit note keeps the document it corrects (besides NCFattIDRif and NCFattDataRif,
+// which every credit note has), and how "Importa Righe" copies that document's rows.
+struct Riferimento {
+    Documento tipo{};          // the only kind a reference may be
+    QString numeroNota{};      // the note's copy of the reference's number: NCFattNumRif ...
+    QString serieNota{};     // ... and of its series (empty: the kind has none)
+    QString numero{};          // the reference's own number and series columns
+    QString serie{};
+    // Rows' columns copied as they are; the total goes from the reference's total column into
+    // the note's (TabellaRighe::totale).
+    QStringList uguali{};
+    QString dataRighe{};       // the note's column that dates the copied rows
+    // The copied rows keep their TipoRiga ("D" and "C" become "N") and take the account of
+    // their type; else they take no TipoRiga and the general account.
+    bool tipiRiga = false;
+    // NumeroRiga counts on only with opzioni.IncrementaNumeroRigaArticoli (else 1); else always.
+    bool numeroConOpzione = false;
+};
+
+struct TipoDocumento {
+    Documento documento{};
+    QString nome{};             // "la fattura" ..., as a question names one document of the kind
+    QString descrizione{};      // "fattura di vendita" ..., as a message tells the kind
+    QString testata{};          // the headers' table
+    // The header's columns that tell this kind from the others in its table, with their values
+    // (a new header takes them); none when the table holds this kind alone.
+    QList<QPair<QString, bool>> segni{};
+    TabellaRighe righe{};       // rows' table, link, key, order, the options' accounts prefix
+    bool conScadenze = false; // instalments (FatturaScadenze) and the document's cash-book row
+    scadenze::Genere genere = scadenze::Genere::FatturaVendita; // with a schedule: its rules
+    QString tipoRata{};         // FatturaScadenze.Tipo of its instalments
+    QString tipoPrimaNota{};    // finanzia.Tipo of its own cash-book row
+    QString colonnaParte{};     // the party's key column: Cliente_ID, Fornitore_ID
+    QString parte{};            // the party's name column, as the instalment detail names it
+    std::optional<Riferimento> riferimento{}; // a credit note's corrected document
+    bool conImmagine = false; // the path of the paper copy's picture (Immagine)
+    bool ritenuta = false;    // its total is less the withholding tax (RitenutaAcconto)
+    // Rows of other tables that belong to the document alone and go with it: (table, column
+    // naming the document), deleted in this order before the shared ones.
+    QList<QPair<QString, QString>> dipendenti{};
+
+    // The condition on `segni` ("Carico = false and FattNota = false", each column after
+    // `tabella` and a dot when given), empty without.
+    QString filtro(const QString &tabella = QString()) const;
+    // The rows of document `id` in their order, as the editors and lists read them.
+    QString sqlRighe(qint64 id) const;
+};
+
+const TipoDocumento &tipoDocumento(Documento documento);
+const TipoDocumento &tipoDocumento(scadenze::Genere genere);
+const TipoDocumento &tipoDocumento(Righe righe);
+// The kind of a fattura row with those Carico and FattNota flags.
+Documento documentoDi(bool carico, bool fattNota);
+
+// The instalments of document `id` in their order (every kind with a schedule alike).
+QString sqlScadenze(qint64 id);
 
 // What eliminaDocumento removed, row counts per table.
 struct EsitoEliminazioneDocumento {

@@ -1,5 +1,6 @@
 #include "PreventiFattura.h"
 #include "RigheFattura.h"
+#include "Documenti.h"
 
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -86,10 +87,14 @@ ImportazionePreventivo importaPreventivo(db::Connection &c, qint64 idFattura, qi
                                  "values (:numero, :data, :q, :f)"),
                   {{QStringLiteral(":numero"), numero}, {QStringLiteral(":data"), data}, fq[0], fq[1]});
         esito.idCollegamento = c.lastInsertId();
-        esito.righeSostituite = c.execute(QStringLiteral("delete from fattdett where Prev_ID = :q and NumFatt = :f"), fq);
+        const TabellaRighe &fattura = tipoDocumento(Documento::FatturaVendita).righe;
+        const TabellaRighe &righePreventivo = tipoDocumento(Documento::Preventivo).righe;
+        // Table and column names come from the kinds' declarations, never from a user.
+        esito.righeSostituite = c.execute(QStringLiteral("delete from %1 where Prev_ID = :q and %2 = :f").arg(fattura.tabella, fattura.legame), fq);
 
         db::Query righe(&c);
-        righe.setSql(QStringLiteral("select * from PreventiRighe where Prev_ID = :q order by NumeroRiga"));
+        righe.setSql(
+            QStringLiteral("select * from %1 where %2 = :q order by %3").arg(righePreventivo.tabella, righePreventivo.legame, righePreventivo.ordine));
         righe.bind(QStringLiteral(":q"), idPreventivo);
         righe.open();
         for (righe.first(); !righe.eof(); righe.next()) {
@@ -103,7 +108,7 @@ ImportazionePreventivo importaPreventivo(db::Connection &c, qint64 idFattura, qi
             metti(QStringLiteral("NumeroRiga"), numeroNuovaRiga(c, idFattura));
             metti(QStringLiteral("ContabilitaConti_ID"),
                   contoDellaRiga(opzioni, righe.fieldByName(QStringLiteral("TipoRiga")).asString()));
-            metti(QStringLiteral("NumFatt"), idFattura);
+            metti(fattura.legame, idFattura);
             metti(QStringLiteral("Prev_ID"), idPreventivo);
             for (const QString &colonna : kSempre) metti(colonna, righe.fieldByName(colonna).value());
             // A row with a quantity gets its net and gross from its own quantity, price, discount and
@@ -125,7 +130,7 @@ ImportazionePreventivo importaPreventivo(db::Connection &c, qint64 idFattura, qi
             if (!numero.isNull()) metti(QStringLiteral("Note"), QString(QStringLiteral("Preventivo numero ") + numero.toString()));
             QStringList segnaposti;
             for (const db::Param &p : valori) segnaposti << p.name;
-            c.execute(QStringLiteral("insert into fattdett (%1) values (%2)").arg(colonne.join(u','), segnaposti.join(u',')), valori);
+            c.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(fattura.tabella, colonne.join(u','), segnaposti.join(u',')), valori);
             ++esito.righeCopiate;
         }
         return esito;
@@ -145,7 +150,8 @@ AnnullamentoPreventivo annullaPreventivo(db::Connection &c, qint64 idCollegament
         const qint64 idFattura = link.fieldByName(QStringLiteral("Fattura_ID")).asLargeInt();
         c.execute(QStringLiteral("UPDATE PreventiTestata SET Fatturato = false where id = :q"),
                   {{QStringLiteral(":q"), esito.idPreventivo}});
-        esito.righeEliminate = c.execute(QStringLiteral("delete from fattdett where Prev_ID = :q and NumFatt = :f"),
+        const TabellaRighe &fattura = tipoDocumento(Documento::FatturaVendita).righe;
+        esito.righeEliminate = c.execute(QStringLiteral("delete from %1 where Prev_ID = :q and %2 = :f").arg(fattura.tabella, fattura.legame),
                                          {{QStringLiteral(":q"), esito.idPreventivo}, {QStringLiteral(":f"), idFattura}});
         c.execute(QStringLiteral("delete from FatturaPreventiviRighe where Id = :id"), {{QStringLiteral(":id"), idCollegamento}});
         return esito;

@@ -22,6 +22,9 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QVariant oggi() { return QDateTime(core::Clock::instance().today(), QTime(0, 0)); }
 
+// The quotes' kind: headers' and rows' tables, link and key.
+const TipoDocumento &preventivi() { return tipoDocumento(Documento::Preventivo); }
+
 // The options the rows read (an empty row when the table has none: every value null).
 class Opzioni {
 public:
@@ -40,28 +43,30 @@ private:
 int numeroRiga(db::Connection &c, qint64 idPreventivo, bool incrementa)
 {
     if (!incrementa) return 1;
-    return c.scalar(QStringLiteral("select count(*) from PreventiRighe where Prev_ID = :id"), {{QStringLiteral(":id"), idPreventivo}})
+    const TabellaRighe &r = preventivi().righe;
+    return c.scalar(QStringLiteral("select count(*) from %1 where %2 = :id").arg(r.tabella, r.legame), {{QStringLiteral(":id"), idPreventivo}})
                .toInt()
            + 1;
 }
 
 void controllaPreventivo(db::Connection &c, qint64 id)
 {
-    if (c.scalar(QStringLiteral("select count(*) from PreventiTestata where ID = :id"), {{QStringLiteral(":id"), id}}).toInt() == 0)
+    if (c.scalar(QStringLiteral("select count(*) from %1 where ID = :id").arg(preventivi().testata), {{QStringLiteral(":id"), id}}).toInt()
+        == 0)
         throw db::DbError(QStringLiteral("Il preventivo %1 non esiste più.").arg(id));
 }
 
-// An empty query on PreventiRighe, to insert rows through.
+// An empty query on the quotes' rows, to insert rows through.
 void apriPerInserire(db::Query &q)
 {
-    q.setSql(QStringLiteral("select * from PreventiRighe where Id = 0"));
+    q.setSql(QStringLiteral("select * from %1 where %2 = 0").arg(preventivi().righe.tabella, preventivi().righe.chiave));
     q.open();
 }
 
 qint64 posta(db::Query &q)
 {
     if (!q.post()) throw db::DbError(q.lastError());
-    return q.fieldByName(QStringLiteral("Id")).asLargeInt();
+    return q.fieldByName(preventivi().righe.chiave).asLargeInt();
 }
 
 } // namespace
@@ -89,19 +94,19 @@ FiltroPreventivi filtroPreventivi(const CriteriPreventivi &k)
 qint64 prossimoNumeroPreventivo(db::Connection &c)
 {
     // max() rather than the highest row first: a row without a number never counts.
-    return c.scalar(QStringLiteral("select max(Numero) from PreventiTestata where Storico = false")).toLongLong() + 1;
+    return c.scalar(QStringLiteral("select max(Numero) from %1 where Storico = false").arg(preventivi().testata)).toLongLong() + 1;
 }
 
 PreventivoCreato nuovoPreventivo(db::Connection &c, const NuovoPreventivo &d)
 {
     return db::inTransaction(c, [&] {
         // Another workstation numbering a quote now waits here until this one is stored.
-        c.lockForNumbering(QStringLiteral("PreventiTestata"));
+        c.lockForNumbering(preventivi().testata);
         PreventivoCreato creato;
         creato.numero = prossimoNumeroPreventivo(c);
 
         db::Query q(&c);
-        q.setSql(QStringLiteral("select * from PreventiTestata where ID = 0"));
+        q.setSql(QStringLiteral("select * from %1 where ID = 0").arg(preventivi().testata));
         q.open();
         q.insert();
         auto campo = [&q](const char *nome) { return q.fieldByName(QLatin1String(nome)); };
@@ -142,11 +147,11 @@ EsitoEliminazionePreventivo eliminaPreventivo(db::Connection &c, qint64 id)
     EsitoEliminazionePreventivo e;
     const db::Params p = {{QStringLiteral(":id"), id}};
     return db::inTransaction(c, [&] {
-        e.righe = c.execute(QStringLiteral("delete from PreventiRighe where Prev_ID = :id"), p);
+        e.righe = c.execute(QStringLiteral("delete from %1 where %2 = :id").arg(preventivi().righe.tabella, preventivi().righe.legame), p);
         // No seizure keeps pointing at the quote, nor showing its label.
         e.sequestriLiberati = c.execute(
             QStringLiteral("update Sequestri set Preventivo_Id = NULL, Preventivo_Descrizione = NULL where Preventivo_Id = :id"), p);
-        e.eliminato = c.execute(QStringLiteral("delete from PreventiTestata where ID = :id"), p) > 0;
+        e.eliminato = c.execute(QStringLiteral("delete from %1 where ID = :id").arg(preventivi().testata), p) > 0;
         return e;
     });
 }
@@ -178,7 +183,7 @@ QList<qint64> righeDaTariffePreventivo(db::Connection &c, const TestataPreventiv
             if (!rigaDaTariffa(tariffa, id, riga, scontoDelCliente, true)) continue;
             auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
             a("Data").setValue(data);
-            a("Prev_ID").setValue(testata.id);
+            riga.fieldByName(preventivi().righe.legame).setValue(testata.id);
             a("NumeroRiga").setValue(numeroRiga(c, testata.id, incrementa));
             // Net and gross from the same price, discount and rate: the customer's discount reaches
             // both (the tariff's own final price is before it).
@@ -202,7 +207,7 @@ qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
         apriPerInserire(riga);
         riga.append();
         auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
-        a("Prev_ID").setValue(testata.id);
+        riga.fieldByName(preventivi().righe.legame).setValue(testata.id);
         a("Data").setValue(testata.data.isNull() ? oggi() : testata.data);
         a("Codice").setAsString(QStringLiteral("00000"));
         a("Descrizione").setAsString(QStringLiteral("Articolo da inserire"));
@@ -224,7 +229,7 @@ qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
 
 TotaliPreventivo calcolaTotaliPreventivo(db::Connection &c, qint64 id)
 {
-    return calcolaTotali(c, TabellaRighe{QStringLiteral("PreventiRighe"), QStringLiteral("Prev_ID"), QString()}, id);
+    return calcolaTotali(c, tipoDocumento(Documento::Preventivo).righe, id);
 }
 
 } // namespace vendite

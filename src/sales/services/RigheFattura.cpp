@@ -1,4 +1,5 @@
 #include "RigheFattura.h"
+#include "Documenti.h"
 
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
@@ -71,25 +72,17 @@ int numeroRiga(db::Connection &c, const TabellaRighe &t, qint64 idDocumento, boo
 // An empty query on the rows' table, to insert rows through.
 void apriPerInserire(db::Query &q, const TabellaRighe &t)
 {
-    q.setSql(QStringLiteral("select * from %1 where Idx = 0").arg(t.tabella));
+    q.setSql(QStringLiteral("select * from %1 where %2 = 0").arg(t.tabella, t.chiave));
     q.open();
 }
 
-qint64 posta(db::Query &q)
+qint64 posta(db::Query &q, const TabellaRighe &t)
 {
     if (!q.post()) throw db::DbError(q.lastError());
-    return q.fieldByName(QStringLiteral("Idx")).asLargeInt();
+    return q.fieldByName(t.chiave).asLargeInt();
 }
 
 } // namespace
-
-TabellaRighe tabellaRighe(Righe righe)
-{
-    if (righe == Righe::NotaCredito)
-        return {QStringLiteral("NotaCreditoRighe"), QStringLiteral("NotaCredito_ID"),
-                QStringLiteral("conto_ID_Predefinito_su_NoteCreditoVendita_")};
-    return {QStringLiteral("fattdett"), QStringLiteral("NumFatt"), QStringLiteral("conto_ID_Predefinito_su_FattureVendita_")};
-}
 
 ImportiRiga importiRiga(double quantita, double prezzo, double sconto, double aliquota)
 {
@@ -176,7 +169,7 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, Righe righe, qint64 idFatt
         const ImportiRiga importi = importiRiga(1, a("ValoreUnitario").asFloat(), a("Sconto").asFloat(), a("AliquotaIva").asFloat());
         a("ValoreTotale").setAsFloat(importi.totale);
         a("TotaleImponibile").setAsFloat(importi.imponibile);
-        scritte << posta(riga);
+        scritte << posta(riga, tr);
     }
     return scritte;
 }
@@ -249,7 +242,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, Riga
     a("ContabilitaConti_ID").setValue(o.valore(conto));
     a("TipoRiga").setAsString(tipoRiga);
     a("ValoreTotale").setAsFloat(totale);
-    return posta(riga);
+    return posta(riga, tr);
 }
 
 } // namespace
@@ -262,11 +255,14 @@ qint64 rigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, RigaSpecia
 std::optional<UltimoPrezzo> ultimoPrezzo(db::Connection &c, qint64 idCliente, qint64 idFatturaEsclusa, qint64 idArticolo)
 {
     db::Query q(&c);
-    q.setSql(QStringLiteral(
-        "SELECT TOP 1 fattdett.Sconto, fattdett.ValoreUnitario, fattura.Data, fattura.Num FROM fattdett INNER JOIN fattura "
-        "ON fattdett.NumFatt = fattura.ID WHERE fattura.FattNota = false AND fattura.Carico = false "
-        "AND fattura.Cliente_ID = :cliente AND fattura.ID <> :fattura AND fattdett.Articolo_ID = :articolo "
-        "ORDER BY fattura.Data DESC, fattura.ID DESC"));
+    const TipoDocumento &fatture = tipoDocumento(Documento::FatturaVendita);
+    const TabellaRighe &r = fatture.righe;
+    // Table and column names come from the kind's declaration, never from a user.
+    q.setSql(QStringLiteral("SELECT TOP 1 %1.Sconto, %1.ValoreUnitario, fattura.Data, fattura.Num FROM %1 INNER JOIN fattura "
+                            "ON %1.%2 = fattura.ID WHERE %3 "
+                            "AND fattura.Cliente_ID = :cliente AND fattura.ID <> :fattura AND %1.Articolo_ID = :articolo "
+                            "ORDER BY fattura.Data DESC, fattura.ID DESC")
+                 .arg(r.tabella, r.legame, fatture.filtro(QStringLiteral("fattura"))));
     q.bind(QStringLiteral(":cliente"), idCliente).bind(QStringLiteral(":fattura"), idFatturaEsclusa).bind(QStringLiteral(":articolo"), idArticolo);
     q.open();
     if (q.isEmpty()) return std::nullopt;

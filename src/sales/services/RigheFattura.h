@@ -1,6 +1,6 @@
 // Tests: tests/servizi/tst_righefattura and tst_totali, on both engines.
 #pragma once
-// The rows of a sales invoice (fattdett) the editor adds: rows from tariffs of the price list,
+// The rows of a sales invoice or credit note the editor adds: rows from tariffs of the price list,
 // the transport and collection-cost rows and the free row; the amounts of one row; the last
 // price a customer was charged for an article.
 #include <QDateTime>
@@ -16,9 +16,9 @@ class Query;
 
 namespace vendite {
 
-// Whose rows: a sales invoice's (fattdett, linked by NumFatt) or a sales credit note's
-// (NotaCreditoRighe, linked by NotaCredito_ID). Both are fattura rows; what differs is the rows'
-// table and link, the options' default accounts, and what a new row takes from a tariff.
+// Whose rows: a sales invoice's or a sales credit note's. Both are fattura rows; what differs is
+// the rows' table and link, the options' default accounts (their kind's declaration), and what a
+// new row takes from a tariff.
 enum class Righe {
     Fattura,
     NotaCredito,
@@ -76,13 +76,18 @@ qint64 rigaSpeciale(db::Connection &c, qint64 idFattura, RigaSpeciale tipo);
 // (opzioni.conto_ID_Predefinito_su_NoteCreditoVendita_*), and the transport row has no period.
 qint64 rigaSpeciale(db::Connection &c, Righe righe, qint64 idDocumento, RigaSpeciale tipo);
 
-// The rows' table, their link to the document and the options' accounts prefix of a kind.
+// The rows of a kind (vendite::tipoDocumento declares each kind's): their table, link to the
+// document, key, order and the options' accounts prefix.
 struct TabellaRighe {
-    QString tabella;   // fattdett, NotaCreditoRighe
-    QString legame;    // NumFatt, NotaCredito_ID
-    QString conti;     // conto_ID_Predefinito_su_FattureVendita_, ..._NoteCreditoVendita_
+    QString tabella{};   // the rows' table
+    QString legame{};    // the column naming the document
+    QString conti{};   // the options' default accounts prefix (empty: the rows carry no account)
     bool quattroSconti = false; // the rows carry Sconto2 .. Sconto4 too (purchase rows), applied in cascade
+    QString chiave{};    // the rows' key column
+    QString totale = QStringLiteral("ValoreTotale"); // a row's VAT-included total
+    QString ordine = QStringLiteral("NumeroRiga"); // the order the document shows them in
 };
+// The rows of a sales invoice or credit note (tipoDocumento(righe).righe).
 TabellaRighe tabellaRighe(Righe righe);
 
 // The last price the customer was charged for the article in another sales invoice of any

@@ -1,4 +1,5 @@
 #include "Scadenze.h"
+#include "Documenti.h"
 
 #include "common/Dates.h"
 #include "common/Decimale.h"
@@ -21,7 +22,8 @@ namespace scadenze {
 
 namespace {
 
-// What differs between the four kinds of document: texts, letters, amount columns, fields.
+// What differs between the four kinds of document with a schedule: texts, amount columns, fields;
+// their letters are the kinds' declarations'.
 struct Regole {
     bool vendita;
     QString tipoScadenza;   // FatturaScadenze.Tipo
@@ -39,8 +41,8 @@ struct Regole {
 const Regole &regole(Genere g)
 {
     static const Regole fatturaVendita{true,
-                                       QStringLiteral("F"),
-                                       QStringLiteral("1"),
+                                       vendite::tipoDocumento(Genere::FatturaVendita).tipoRata,
+                                       vendite::tipoDocumento(Genere::FatturaVendita).tipoPrimaNota,
                                        QStringLiteral("Uscita"),
                                        QStringLiteral("Entrata"),
                                        QStringLiteral("Cliente_id"),
@@ -50,8 +52,8 @@ const Regole &regole(Genere g)
                                        QStringLiteral("Fattura "),
                                        QStringLiteral(" numero ")};
     static const Regole notaVendita{true,
-                                    QStringLiteral("N"),
-                                    QStringLiteral("2"),
+                                    vendite::tipoDocumento(Genere::NotaCreditoVendita).tipoRata,
+                                    vendite::tipoDocumento(Genere::NotaCreditoVendita).tipoPrimaNota,
                                     QStringLiteral("Entrata"),
                                     QStringLiteral("Uscita"),
                                     QStringLiteral("Cliente_id"),
@@ -61,8 +63,8 @@ const Regole &regole(Genere g)
                                     QStringLiteral("Nota di credito "),
                                     QStringLiteral(" N° ")};
     static const Regole fatturaAcquisto{false,
-                                        QStringLiteral("C"),
-                                        QStringLiteral("3"),
+                                        vendite::tipoDocumento(Genere::FatturaAcquisto).tipoRata,
+                                        vendite::tipoDocumento(Genere::FatturaAcquisto).tipoPrimaNota,
                                         QStringLiteral("Entrata"),
                                         QStringLiteral("Uscita"),
                                         QStringLiteral("Fornitore_id"),
@@ -72,8 +74,8 @@ const Regole &regole(Genere g)
                                         QStringLiteral("Pagamento effettuato Fattura di acquisto"),
                                         QStringLiteral(" N° ")};
     static const Regole notaAcquisto{false,
-                                     QStringLiteral("B"),
-                                     QStringLiteral("4"),
+                                     vendite::tipoDocumento(Genere::NotaCreditoAcquisto).tipoRata,
+                                     vendite::tipoDocumento(Genere::NotaCreditoAcquisto).tipoPrimaNota,
                                      QStringLiteral("Uscita"),
                                      QStringLiteral("Entrata"),
                                      QStringLiteral("Fornitore_id"),
@@ -371,7 +373,10 @@ QVariant parte(qint64 id, bool nulla) { return nulla && id == 0 ? QVariant() : Q
 
 qint64 scriviRigaPagamento(db::Connection &c, const RigaPagamento &riga)
 {
-    const bool entrata = riga.tipo == QLatin1String("F") || riga.tipo == QLatin1String("B");
+    // A payment is money in when the instalment's kind books its payments in Entrata.
+    bool entrata = false;
+    for (Genere g : {Genere::FatturaVendita, Genere::NotaCreditoVendita, Genere::FatturaAcquisto, Genere::NotaCreditoAcquisto})
+        if (riga.tipo == regole(g).tipoScadenza) entrata = regole(g).colonnaPagamento == QLatin1String("Entrata");
     const double importo = common::Arrotonda2Decimali(riga.importo);
     db::Params valori{{QStringLiteral(":tipo"), riga.tipo},
                       {QStringLiteral(":data"), dataOppureNull(riga.data)},

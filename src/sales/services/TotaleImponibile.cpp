@@ -1,4 +1,5 @@
 #include "TotaleImponibile.h"
+#include "Documenti.h"
 
 #include "common/LineArithmetic.h"
 #include "db/Command.h"
@@ -9,8 +10,10 @@ namespace vendite {
 
 namespace {
 
-int ricalcolaTabella(db::Connection &c, const QString &tabella, const QString &chiave)
+int ricalcolaTabella(db::Connection &c, Documento documento)
 {
+    const QString &tabella = tipoDocumento(documento).righe.tabella;
+    const QString &chiave = tipoDocumento(documento).righe.chiave;
     db::Query righe(&c);
     righe.setSql(QStringLiteral("select %1, Um, ValoreUnitario, Sconto, TotaleImponibile from %2").arg(chiave, tabella));
     righe.open();
@@ -35,9 +38,8 @@ int ricalcolaTabella(db::Connection &c, const QString &tabella, const QString &c
 int ricalcolaTotaleImponibileRighe(db::Connection &c)
 {
     return db::inTransaction(c, [&] {
-        return ricalcolaTabella(c, QStringLiteral("Fattdett"), QStringLiteral("IDX"))
-               + ricalcolaTabella(c, QStringLiteral("NotaCreditoRighe"), QStringLiteral("IDX"))
-               + ricalcolaTabella(c, QStringLiteral("PreventiRighe"), QStringLiteral("Id"));
+        return ricalcolaTabella(c, Documento::FatturaVendita) + ricalcolaTabella(c, Documento::NotaCreditoVendita)
+               + ricalcolaTabella(c, Documento::Preventivo);
     });
 }
 

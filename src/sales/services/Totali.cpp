@@ -86,10 +86,22 @@ Totali Riepilogo::totali() const
 
 Totali aggiornaTotaliFattura(db::Connection &c, qint64 idFattura) { return aggiornaTotali(c, Righe::Fattura, idFattura); }
 
-Totali aggiornaTotali(db::Connection &c, Righe righe, qint64 idFattura)
+Totali calcolaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 id)
+{
+    Totali t = calcolaTotali(c, tipo.righe, id);
+    if (!tipo.ritenuta) return t;
+    const Decimale ritenuta = Decimale::daVariant(
+        c.scalar(QStringLiteral("select RitenutaAcconto from fattura where ID = :id"), {{QStringLiteral(":id"), id}}));
+    t.totale = (Decimale::daDouble(t.imponibile) + Decimale::daDouble(t.imposta) - ritenuta).toDouble();
+    return t;
+}
+
+Totali aggiornaTotali(db::Connection &c, Righe righe, qint64 idFattura) { return aggiornaTotali(c, tipoDocumento(righe), idFattura); }
+
+Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idFattura)
 {
     return db::inTransaction(c, [&] {
-        const Totali t = calcolaTotali(c, righe, idFattura);
+        const Totali t = calcolaTotali(c, tipo, idFattura);
         c.execute(QStringLiteral("update fattura set TotImponibile = :imponibile, TotImposta = :imposta, TotFattura = :totale where ID = :id"),
                   {{QStringLiteral(":imponibile"), t.imponibile},
                    {QStringLiteral(":imposta"), t.imposta},

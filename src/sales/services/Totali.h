@@ -1,6 +1,7 @@
 #pragma once
 // The totals of a sales document (quote, invoice, credit note), computed from its stored rows,
 // with the VAT summary that the print and the e-invoice show. One rule for every kind.
+#include "Documenti.h"
 #include "RigheFattura.h"
 
 #include "common/Decimale.h"
@@ -77,8 +78,13 @@ Totali calcolaTotali(db::Connection &c, const TabellaRighe &righe, qint64 idDocu
 Totali calcolaTotali(db::Connection &c, Righe righe, qint64 idDocumento);
 Totali calcolaTotaliFattura(db::Connection &c, qint64 idFattura);
 
+// The totals of document `id` of kind `tipo` from its rows, the total less the withholding tax
+// (fattura.RitenutaAcconto, none when empty) for a kind that has one. Throws DbError.
+Totali calcolaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 id);
+
 // Computes the totals and writes them into the document's fattura row, in one transaction.
 // Returns what was written. Throws DbError (nothing written).
+Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idDocumento);
 Totali aggiornaTotali(db::Connection &c, Righe righe, qint64 idDocumento);
 Totali aggiornaTotaliFattura(db::Connection &c, qint64 idFattura);
 

@@ -1,0 +1,186 @@
+#include "tst_riferimento.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "sales/services/Riferimento.h"
+#include "support/TestCore.h"
+
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+// Sales invoice 10 (number 7, series B) with two rows, purchase invoice 11 (number F-12) with two
+// rows, sales credit note 20 and supplier credit note 21 naming no reference yet, each with a
+// row typed by hand.
+void archivio(db::Connection &c)
+{
+    c.execute("update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 51, "
+              "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 71, IncrementaNumeroRigaArticoli = true");
+    c.execute("insert into fattura (ID, Num, NumeroCarico, Data, DataRegistrazione, SerieFatturazione, Carico, FattNota) values "
+              "(10, 7, null, #2/5/2026#, null, 'B', false, false), (11, null, 'F-12', #3/1/2026#, #3/2/2026#, null, true, false), "
+              "(20, 1, null, #3/10/2026#, null, 'B', false, true), (21, null, 'NC-3', #3/11/2026#, #3/12/2026#, null, true, true)");
+    c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, ValoreTotale, "
+              "Descrizione) values (10, 1, 'N', 2, 100, 22, 200, 244, 'Traino'), (10, 2, 'N', 1, 50, 22, 50, 61, 'Deposito')");
+    c.execute("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, PrezzoCompleto, "
+              "Descrizione) values (11, 1, 1, 80, 22, 80, 97.6, 'Olio'), (11, 2, 2, 10, 22, 20, 24.4, 'Filtro')");
+    c.execute("insert into NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
+              "values (20, 1, 1, 5, 22, 'A mano')");
+    c.execute("insert into NotaCreditoCaricoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
+              "values (21, 1, 1, 5, 22, 'A mano')");
+}
+
+QString testo(db::Connection &c, const QString &sql) { return c.scalar(sql).toString(); }
+int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
+
+// The rows of credit note `nota`, whatever its kind.
+int righe(db::Connection &c, qint64 nota)
+{
+    return conta(c, QStringLiteral("select count(*) from NotaCreditoRighe where NotaCredito_ID = %1").arg(nota))
+           + conta(c, QStringLiteral("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = %1").arg(nota));
+}
+
+// What the user is told and what the database holds after the action.
+enum class Atteso { Salvato, Mancante, TipoErrato };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Atteso)
+
+void TestServiziRiferimento::scegli_data()
+{
+    QTest::addColumn<qint64>("nota");
+    QTest::addColumn<qint64>("scelto");
+    QTest::addColumn<Atteso>("atteso");
+    QTest::addColumn<QString>("riferimento"); // the note's number and series of the reference
+    QTest::newRow("sales note, a sales invoice") << qint64(20) << qint64(10) << Atteso::Salvato << "7 B";
+    QTest::newRow("sales note, a purchase invoice") << qint64(20) << qint64(11) << Atteso::TipoErrato << "";
+    QTest::newRow("sales note, a credit note") << qint64(20) << qint64(21) << Atteso::TipoErrato << "";
+    QTest::newRow("sales note, an invoice gone") << qint64(20) << qint64(99) << Atteso::Mancante << "";
+    QTest::newRow("supplier note, a purchase invoice") << qint64(21) << qint64(11) << Atteso::Salvato << "F-12";
+    QTest::newRow("supplier note, a sales invoice") << qint64(21) << qint64(10) << Atteso::TipoErrato << "";
+    QTest::newRow("supplier note, an invoice gone") << qint64(21) << qint64(99) << Atteso::Mancante << "";
+    QTest::newRow("an invoice is no credit note") << qint64(10) << qint64(11) << Atteso::TipoErrato << "";
+}
+
+void TestServiziRiferimento::scegli()
+{
+    QFETCH(qint64, nota);
+    QFETCH(qint64, scelto);
+    QFETCH(Atteso, atteso);
+    QFETCH(QString, riferimento);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    archivio(c);
+    // The header the editor shows goes in the same transaction, or not at all.
+    const vendite::EsitoRiferimento e = vendite::scegliRiferimento(c, nota, scelto, [&] {
+        c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
+        return true;
+    });
+    const bool salvato = atteso == Atteso::Salvato;
+    QCOMPARE(e.salvato, salvato);
+    QCOMPARE(e.documentoMancante, atteso == Atteso::Mancante);
+    QCOMPARE(!e.errore.isEmpty(), atteso == Atteso::TipoErrato);
+    // The message names the kinds and says what to do.
+    if (atteso == Atteso::TipoErrato)
+        QVERIFY2(e.errore.contains(QStringLiteral("nota di credito")) && e.errore.contains(QStringLiteral("fattura")), qPrintable(e.errore));
+    if (nota == 20 && atteso == Atteso::TipoErrato) QVERIFY(e.errore.contains(QStringLiteral("\"Trova Fattura\" e scegli una fattura di vendita")));
+    const QString da = QStringLiteral(" from fattura where ID = %1").arg(nota);
+    QCOMPARE(testo(c, "select Note" + da), salvato ? QStringLiteral("modificata") : QString());
+    QCOMPARE(conta(c, "select NCFattIDRif" + da), salvato ? int(scelto) : 0);
+    const QString numero = nota == 20 ? QStringList{testo(c, "select NCFattNumRif" + da), testo(c, "select NCFatSerieRif" + da)}.join(u' ')
+                                      : testo(c, "select NCFattNumRifCarico" + da);
+    QCOMPARE(numero, salvato ? riferimento : (nota == 20 ? QStringLiteral("0 ") : QString()));
+    if (salvato) QCOMPARE(c.scalar("select NCFattDataRif" + da).toDateTime().date(), nota == 20 ? QDate(2026, 2, 5) : QDate(2026, 3, 1));
+}
+
+void TestServiziRiferimento::importa_data()
+{
+    QTest::addColumn<qint64>("nota");
+    QTest::addColumn<qint64>("riferimento"); // as stored in the note, whoever wrote it
+    QTest::addColumn<Atteso>("atteso");
+    QTest::newRow("sales note, its sales invoice") << qint64(20) << qint64(10) << Atteso::Salvato;
+    QTest::newRow("sales note naming a purchase invoice") << qint64(20) << qint64(11) << Atteso::TipoErrato;
+    QTest::newRow("sales note, its invoice gone") << qint64(20) << qint64(99) << Atteso::Mancante;
+    QTest::newRow("supplier note, its purchase invoice") << qint64(21) << qint64(11) << Atteso::Salvato;
+    QTest::newRow("supplier note naming a sales invoice") << qint64(21) << qint64(10) << Atteso::TipoErrato;
+    QTest::newRow("supplier note, its invoice gone") << qint64(21) << qint64(99) << Atteso::Mancante;
+    QTest::newRow("an invoice is no credit note") << qint64(10) << qint64(11) << Atteso::TipoErrato;
+}
+
+void TestServiziRiferimento::importa()
+{
+    QFETCH(qint64, nota);
+    QFETCH(qint64, riferimento);
+    QFETCH(Atteso, atteso);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    archivio(c);
+    c.execute(QStringLiteral("update fattura set NCFattIDRif = %1, NCFattNumRif = 7, NCFatSerieRif = 'B', NCFattNumRifCarico = 'F-12', "
+                             "NCFattDataRif = #2/5/2026# where ID = %2")
+                  .arg(riferimento)
+                  .arg(nota));
+    const int prima = righe(c, nota) + conta(c, "select count(*) from fattdett where NumFatt = 10");
+    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, nota, [&] {
+        c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
+        return true;
+    });
+    const bool salvato = atteso == Atteso::Salvato;
+    QCOMPARE(e.documentoMancante, atteso == Atteso::Mancante);
+    QCOMPARE(!e.errore.isEmpty(), atteso == Atteso::TipoErrato);
+    QCOMPARE(e.copiate.size(), salvato ? 2 : 0);
+    QCOMPARE(testo(c, QStringLiteral("select Note from fattura where ID = %1").arg(nota)), salvato ? QStringLiteral("modificata") : QString());
+    QCOMPARE(righe(c, nota) + conta(c, "select count(*) from fattdett where NumFatt = 10"), prima + (salvato ? 2 : 0));
+    if (!salvato) return;
+    // The copies follow the row typed by hand, carry the reference and the reference's total.
+    const bool vendita = nota == 20;
+    const QString tabella = vendita ? QStringLiteral("NotaCreditoRighe") : QStringLiteral("NotaCreditoCaricoRighe");
+    const QString copie = QStringLiteral(" from %1 where NotaCredito_ID = %2 and Fattura_ID = %3").arg(tabella).arg(nota).arg(riferimento);
+    QCOMPARE(conta(c, "select min(NumeroRiga)" + copie), 2);
+    QCOMPARE(c.scalar("select sum(ValoreTotale)" + copie).toDouble(), vendita ? 305.0 : 122.0);
+    QCOMPARE(conta(c, "select max(ContabilitaConti_ID)" + copie), vendita ? 51 : 71);
+    QCOMPARE(testo(c, "select max(Note)" + copie),
+             vendita ? QStringLiteral(" Fattura numero: 7 Serie: B Data: 05/02/2026") : QStringLiteral(" Fattura numero: F-12 Data: 05/02/2026"));
+    QCOMPARE(c.scalar("select max(Data)" + copie).toDateTime().date(), vendita ? QDate(2026, 3, 10) : QDate(2026, 3, 12));
+    QCOMPARE(e.totali.totale, c.scalar(QStringLiteral("select TotFattura from fattura where ID = %1").arg(nota)).toDouble());
+}
+
+void TestServiziRiferimento::scritturaRifiutata_data()
+{
+    QTest::addColumn<qint64>("nota");
+    QTest::addColumn<qint64>("riferimento");
+    QTest::addColumn<QString>("tabella"); // the note's rows
+    QTest::newRow("sales credit note") << qint64(20) << qint64(10) << "NotaCreditoRighe";
+    QTest::newRow("supplier credit note") << qint64(21) << qint64(11) << "NotaCreditoCaricoRighe";
+}
+
+void TestServiziRiferimento::scritturaRifiutata()
+{
+    QFETCH(qint64, nota);
+    QFETCH(qint64, riferimento);
+    QFETCH(QString, tabella);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    archivio(c);
+    const auto posta = [&] {
+        c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
+        return true;
+    };
+    // A first copy stored; a second one whose row's insert is refused removes nothing of it.
+    QVERIFY(vendite::scegliRiferimento(c, nota, riferimento).salvato);
+    QCOMPARE(vendite::importaRigheRiferimento(c, nota).copiate.size(), 2);
+    const double totale = c.scalar(QStringLiteral("select TotFattura from fattura where ID = %1").arg(nota)).toDouble();
+    rifiutaScrittura(c, tabella, QStringLiteral("insert"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::importaRigheRiferimento(c, nota, posta));
+    QCOMPARE(righe(c, nota), 3);
+    QCOMPARE(c.scalar(QStringLiteral("select TotFattura from fattura where ID = %1").arg(nota)).toDouble(), totale);
+    QVERIFY(testo(c, QStringLiteral("select Note from fattura where ID = %1").arg(nota)).isEmpty());
+    // The reference's write refused: the header's post goes with it.
+    rifiutaScrittura(c, QStringLiteral("fattura"), QStringLiteral("update"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::scegliRiferimento(c, nota, riferimento));
+    QCOMPARE(conta(c, QStringLiteral("select NCFattIDRif from fattura where ID = %1").arg(nota)), int(riferimento));
+}
