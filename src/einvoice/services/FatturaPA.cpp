@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <unordered_map>
@@ -1205,7 +1206,9 @@ QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QSt
             if (!k.s.xml.isEmpty()) k.esito = verifica(k.s.xml, k.s.documento, oggi);
             if (!k.esito.riuscito) k.s.xml.clear();
         };
-        const size_t altri = std::max(2u, std::thread::hardware_concurrency()) - 1;
+        // A check costs about one and a half builds: three other cores keep up with the
+        // building, and more would only take time from a busy machine.
+        const size_t altri = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
         Intanto<decltype(controlla)> controlli(costruiti.size(), altri, controlla);
         for (size_t i = 0; i < costruiti.size(); ++i) {
             const qint64 id = ids[qsizetype(i)];

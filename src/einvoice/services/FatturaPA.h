@@ -32,7 +32,7 @@
 // before the commit: a refusal or a failed write leaves no file and no mark; a refused commit
 // removes the file. `esportaTutti(conn, ids, cartella)` does the same for several documents under
 // their standard names: each built one after another on the connection while the ones already
-// built are checked on the machine's other cores (a refused one reported alone); once all are
+// built are checked on up to three other cores (a refused one reported alone); once all are
 // checked, the others written and marked together, all or none: each file flushed by its own
 // `fsync`, 32 at a time so that the file system commits them together, one transaction (the
 // marks a few hundred a statement) and one flush of the folder; it is what the benchmark
