@@ -26,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -73,6 +74,12 @@ int main(int argc, char **argv)
         QTemporaryDir cartella;
         const QString copia = cartella.filePath("archivio.db");
         QFile::copy(origine, copia);
+        {
+            // The copy's pages reach the disk before the export: the export's own flushes would
+            // otherwise wait for the writing of a file the office's database never is.
+            QFile f(copia);
+            if (f.open(QIODevice::ReadOnly)) ::fsync(f.handle());
+        }
         db::Connection c;
         if (!c.open(copia)) throw db::DbError(c.error());
         db::Query q(&c);
