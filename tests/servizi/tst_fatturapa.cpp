@@ -273,6 +273,33 @@ void TestServiziFatturaPA::contenuto()
     QCOMPARE(elemento(dueCodici, "Imposta", "<DatiRiepilogo>"), QString("6.67"));
 }
 
+// A text as the file carries it: markup characters as entities, tab and line ends as they are,
+// Latin-1 letters in UTF-8, a control character (which XML cannot carry) left out.
+void TestServiziFatturaPA::testoNelFile_data()
+{
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QByteArray>("nelFile");
+    QTest::newRow("markup characters") << "A & B <c> \"d\" 'e'" << QByteArray("A &amp; B &lt;c&gt; &quot;d&quot; 'e'");
+    QTest::newRow("tab and line end") << "Traino\tnotturno\nA1" << QByteArray("Traino\tnotturno\nA1");
+    QTest::newRow("Latin-1 letters") << QString::fromUtf8("Città più ©") << QByteArray("Citt\xc3\xa0 pi\xc3\xb9 \xc2\xa9");
+    QTest::newRow("a control character") << QString("Traino%1 urgente").arg(QChar(1)) << QByteArray("Traino urgente");
+}
+
+void TestServiziFatturaPA::testoNelFile()
+{
+    QFETCH(QString, descrizione);
+    QFETCH(QByteArray, nelFile);
+    Esportazione e;
+    e.db.conn().execute("update fattdett set Descrizione = :d where NumFatt = 102", {{":d", descrizione}});
+    const fatturapa::Esito esito = e.esporta(kPrivato);
+    QVERIFY2(esito.riuscito, qPrintable(esito.messaggio));
+    QFile f(e.percorso(kPrivato));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    const QByteArray atteso = "<Descrizione>" + nelFile + "</Descrizione>";
+    QVERIFY2(xml.contains(atteso), xml.constData());
+}
+
 void TestServiziFatturaPA::rifiuti_data()
 {
     QTest::addColumn<qint64>("documento");
@@ -449,29 +476,34 @@ void TestServiziFatturaPA::regoleDelFile_data()
     QTest::addColumn<QString>("cerca");
     QTest::addColumn<QString>("sostituisci");
     QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("parola"); // in the message too, when given
     QTest::newRow("format against version") << qint64(kPrivato) << "<FormatoTrasmissione>FPR12<" << "<FormatoTrasmissione>FPA12<"
-                                            << "00428";
-    QTest::newRow("number without digits") << qint64(kPrivato) << "<Numero>13/2024/B</Numero>" << "<Numero>B</Numero>" << "00425";
+                                            << "00428" << "";
+    QTest::newRow("number without digits") << qint64(kPrivato) << "<Numero>13/2024/B</Numero>" << "<Numero>B</Numero>" << "00425" << "";
     QTest::newRow("rate not in percent")
-        << qint64(kPrivato) << "<AliquotaIVA>22.00</AliquotaIVA>" << "<AliquotaIVA>0.22</AliquotaIVA>" << "00424";
+        << qint64(kPrivato) << "<AliquotaIVA>22.00</AliquotaIVA>" << "<AliquotaIVA>0.22</AliquotaIVA>" << "00424" << "";
     QTest::newRow("line discount without value")
-        << qint64(kPrivato) << "<PrezzoTotale>" << "<ScontoMaggiorazione><Tipo>SC</Tipo></ScontoMaggiorazione><PrezzoTotale>" << "00438";
+        << qint64(kPrivato) << "<PrezzoTotale>" << "<ScontoMaggiorazione><Tipo>SC</Tipo></ScontoMaggiorazione><PrezzoTotale>" << "00438" << "";
     QTest::newRow("lines' rate without its summary")
         << qint64(kPrivato) << "<AliquotaIVA>22.00</AliquotaIVA>\n        <ImponibileImporto>"
-        << "<AliquotaIVA>10.00</AliquotaIVA>\n        <ImponibileImporto>" << "00419";
+        << "<AliquotaIVA>10.00</AliquotaIVA>\n        <ImponibileImporto>" << "00419" << "";
     QTest::newRow("lines' nature without its summary")
         << qint64(kEstero) << "<Natura>N3.2</Natura>\n        <ImponibileImporto>" << "<Natura>N3.1</Natura>\n        <ImponibileImporto>"
-        << "00444";
+        << "00444" << "";
     QTest::newRow("a summary block no line has")
         << qint64(kPrivato) << "</DatiRiepilogo>"
         << "</DatiRiepilogo><DatiRiepilogo><AliquotaIVA>0.00</AliquotaIVA><Natura>N4</Natura><ImponibileImporto>5.00</ImponibileImporto>"
            "<Imposta>0.00</Imposta><EsigibilitaIVA>I</EsigibilitaIVA></DatiRiepilogo>"
-        << "00443";
+        << "00443" << "";
     QTest::newRow("VAT of a summary off by two cents")
-        << qint64(kPrivato) << "<Imposta>22.00</Imposta>" << "<Imposta>22.02</Imposta>" << "00421";
+        << qint64(kPrivato) << "<Imposta>22.00</Imposta>" << "<Imposta>22.02</Imposta>" << "00421" << "";
     QTest::newRow("a file over 5 MB")
         << qint64(kPrivato) << "</NomeAttachment>"
-        << "</NomeAttachment><DescrizioneAttachment>" + QString(5 * 1024 * 1024, u'x') + "</DescrizioneAttachment>" << "00003";
+        << "</NomeAttachment><DescrizioneAttachment>" + QString(5 * 1024 * 1024, u'x') + "</DescrizioneAttachment>" << "00003" << "";
+    // A character reference brings in what the bytes alone do not show: the text is read.
+    QTest::newRow("a euro sign by its reference")
+        << qint64(kPrivato) << "<Descrizione>Soccorso stradale<" << "<Descrizione>Soccorso &#8364; stradale<" << "00200"
+        << "(codice 8364)";
 }
 
 void TestServiziFatturaPA::regoleDelFile()
@@ -480,6 +512,7 @@ void TestServiziFatturaPA::regoleDelFile()
     QFETCH(QString, cerca);
     QFETCH(QString, sostituisci);
     QFETCH(QString, codice);
+    QFETCH(QString, parola);
     Esportazione e;
     QVERIFY(e.esporta(documento).riuscito);
     QString xml = leggi(e.percorso(documento));
@@ -489,6 +522,7 @@ void TestServiziFatturaPA::regoleDelFile()
     const fatturapa::Esito esito = fatturapa::verifica(xml.toUtf8(), "la prova", QDate(2026, 3, 15));
     QVERIFY(!esito.riuscito);
     QVERIFY2(esito.messaggio.contains("con il codice " + codice), qPrintable(esito.messaggio));
+    QVERIFY2(esito.messaggio.contains(parola), qPrintable(esito.messaggio));
 }
 
 void TestServiziFatturaPA::nomeFile_data()

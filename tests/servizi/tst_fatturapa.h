@@ -4,12 +4,15 @@
 // The FatturaPA export of sales invoices and credit notes, without a window: the files of a
 // fixture set checked by xmllint with the official schema and by Debian's a38, the refusals and
 // the exchange system's rejections decided before marking, the unique file names, the files'
-// mode, lots interrupted at each step of the writing, the official stylesheet's rendering.
+// mode, lots interrupted at each step of the writing, the official stylesheet's rendering, the
+// texts as the file carries them.
 class TestServiziFatturaPA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void fileValidi();
     void contenuto();
+    void testoNelFile_data();
+    void testoNelFile();
     void rifiuti_data();
     void rifiuti();
     void nomeFile_data();

@@ -7,6 +7,7 @@
 #include "common/TextUtils.h"
 #include "core/Clock.h"
 #include "db/Connection.h"
+#include "db/DateTimeText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -18,16 +19,18 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QXmlStreamWriter>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <unordered_map>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <optional>
 #include <unistd.h>
@@ -36,14 +39,23 @@ namespace fatturapa {
 
 namespace {
 
-const QString kNsFattura = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
+// The root's namespaces and the schema's place, after its version.
+const char kAttributiRadice[] = "\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
+                                "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\" "
+                                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                "xsi:schemaLocation=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2 "
+                                "fatturaordinaria_v1.2.1.xsd \">";
+
+// The positions of a query's columns, by the name the code gives (a string literal: the
+// pointer is the key), found once for every row and document that reads them.
+using Colonne = std::unordered_map<const char *, int>;
 
 // The rows read by a private query, or those of one document among the rows the lot read for
 // all its documents at once; its columns by name (any case). On the first row when it has one.
 class Riga {
 public:
     Riga(db::Connection &c, const QString &sql, const db::Params &p = {})
-        : m_proprio(std::make_unique<db::Query>(&c)), m_q(m_proprio.get())
+        : m_proprio(std::make_unique<db::Query>(&c)), m_q(m_proprio.get()), m_colonne(std::make_shared<Colonne>())
     {
         m_q->setSql(sql);
         for (const db::Param &par : p) m_q->bind(par.name, par.value);
@@ -51,8 +63,12 @@ public:
         for (int i = 0; i < m_q->recordCount(); ++i) m_righe.push_back(i);
         primo();
     }
-    // Rows `righe` (their positions) of a query the lot keeps.
-    Riga(db::Query *condivisa, std::vector<int> righe) : m_q(condivisa), m_righe(std::move(righe)) { primo(); }
+    // Rows `righe` (their positions) of a query the lot keeps, with its columns' positions.
+    Riga(db::Query *condivisa, std::vector<int> righe, std::shared_ptr<Colonne> colonne)
+        : m_q(condivisa), m_righe(std::move(righe)), m_colonne(std::move(colonne))
+    {
+        primo();
+    }
 
     bool trovata() const { return !m_righe.empty(); }
     void primo() { m_pos = 0; }
@@ -64,22 +80,35 @@ public:
     qint64 i(const char *col) { return campo(col).asLargeInt(); }
     bool b(const char *col) { return campo(col).asBoolean(); }
     bool nullo(const char *col) { return campo(col).isNull(); }
-    QDateTime dataOra(const char *col) { return campo(col).asDateTime(); }
+    // The day of a date column, read as the field reads it (canonical, else day first) but
+    // without a local-time QDateTime, which consults the system's zone rules at every call.
+    QDate giorno(const char *col)
+    {
+        const QVariant valore = v(col);
+        if (valore.isNull()) return {};
+        const QString testo = valore.toString();
+        db::DateTimeValue d = db::readCanonical(testo);
+        if (!d.isValid()) d = db::readDayFirst(testo);
+        return d.date;
+    }
     QString data(const char *col)
     {
-        const QDateTime d = dataOra(col);
-        return d.isValid() ? d.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+        const QDate d = giorno(col);
+        return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
     }
 
 private:
     db::Field campo(const char *col)
     {
         if (!fine()) m_q->setCurrentIndex(m_righe[m_pos]);
-        return m_q->fieldByName(QLatin1String(col));
+        const auto [it, nuova] = m_colonne->try_emplace(col, -1);
+        if (nuova) it->second = m_q->fieldByName(QLatin1String(col)).index();
+        return db::Field(m_q, it->second);
     }
     std::unique_ptr<db::Query> m_proprio;
     db::Query *m_q;
     std::vector<int> m_righe;
+    std::shared_ptr<Colonne> m_colonne;
     size_t m_pos = 0;
 };
 
@@ -93,12 +122,14 @@ struct Lotto::Dati {
     struct Precarico {
         std::unique_ptr<db::Query> q;
         std::unordered_map<qint64, std::vector<int>> righe; // document -> its rows' positions
+        std::shared_ptr<Colonne> colonne = std::make_shared<Colonne>();
     };
     std::map<QString, Precarico> precarichi; // by query
     std::unique_ptr<Riga> ditta;
     std::map<qint64, std::unique_ptr<Riga>> clienti;
     // The small tables' rows named by the documents (methods, banks, carriers ...), by query and id.
     std::map<std::pair<QString, qint64>, std::unique_ptr<Riga>> voci;
+    QByteArray tampone; // where each document is written before it gets its own bytes
 };
 
 Lotto::Lotto() : dati(std::make_unique<Dati>()) {}
@@ -127,7 +158,7 @@ Riga righeDelDocumento(db::Connection &c, Lotto &l, const QString &sql, const ch
         }
     }
     const auto it = p.righe.find(id);
-    return Riga(p.q.get(), it == p.righe.end() ? std::vector<int>() : it->second);
+    return Riga(p.q.get(), it == p.righe.end() ? std::vector<int>() : it->second, p.colonne);
 }
 
 // The document's own row.
@@ -245,7 +276,7 @@ Documento leggiTipo(db::Connection &c, qint64 id)
 // The document's description and file name from its row (FattNota, Num, Data, the progressive).
 QString descrizioneDi(Riga &f)
 {
-    const QDateTime data = f.dataOra("Data");
+    const QDate data = f.giorno("Data");
     return QStringLiteral("%1 numero %2 del %3")
         .arg(f.b("FattNota") ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"))
         .arg(f.i("Num"))
@@ -584,34 +615,119 @@ bool allegati(db::Connection &c, const Documento &d, Nodo &corpo, Esito *rifiuto
     return true;
 }
 
-QByteArray scrivi(const Nodo &radice, const QString &versione)
+// A piece of aggiungiTesto (below), written in room made for its longest escapes.
+void aggiungiPezzo(QByteArray &b, QStringView s, bool attributo)
 {
-    QByteArray xml;
-    QXmlStreamWriter w(&xml);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
-    w.writeStartDocument(QStringLiteral("1.0"));
+    const qsizetype inizio = b.size();
+    b.resize(inizio + s.size() * 6); // "&quot;" is the longest a code unit becomes
+    char *o = b.data() + inizio;
+    auto metti = [&o](const char *t) {
+        while (*t) *o++ = *t++;
+    };
+    const char16_t *p = s.utf16();
+    const char16_t *const fine = p + s.size();
+    for (; p < fine; ++p) {
+        char32_t c = *p;
+        if (c < 0x80) {
+            switch (c) {
+            case u'<': metti("&lt;"); break;
+            case u'>': metti("&gt;"); break;
+            case u'&': metti("&amp;"); break;
+            case u'"': metti("&quot;"); break;
+            case u'\t':
+                if (attributo) metti("&#9;");
+                else *o++ = '\t';
+                break;
+            case u'\n':
+                if (attributo) metti("&#10;");
+                else *o++ = '\n';
+                break;
+            case u'\r':
+                if (attributo) metti("&#13;");
+                else *o++ = '\r';
+                break;
+            default:
+                if (c >= 0x20) *o++ = char(c);
+            }
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && p + 1 < fine && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
+                ++p;
+            } else {
+                c = 0xFFFD;
+            }
+        }
+        if (c == 0xFFFE || c == 0xFFFF) continue;
+        if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *o++ = char(0x80 | (c & 0x3F));
+    }
+    b.truncate(o - b.constData());
+}
+
+// Appends `s` in UTF-8, escaped as element text or, when `attributo`, as an attribute's value:
+// the markup characters as entities, in an attribute the tab and line ends as character
+// references too. The characters XML cannot carry (control characters other than tab and line
+// ends, U+FFFE, U+FFFF) are left out, as the files have always been written; half a surrogate
+// pair becomes U+FFFD, which the Latin-1 check then refuses.
+void aggiungiTesto(QByteArray &b, QStringView s, bool attributo)
+{
+    // A long text (an attachment) goes in pieces, so that the room made for the escapes stays
+    // small; a surrogate pair stays in one piece.
+    constexpr qsizetype kPezzo = 4096;
+    for (qsizetype i = 0; i < s.size();) {
+        qsizetype n = std::min(kPezzo, s.size() - i);
+        if (s[i + n - 1].isHighSurrogate() && i + n < s.size()) ++n;
+        aggiungiPezzo(b, s.mid(i, n), attributo);
+        i += n;
+    }
+}
+
+// An element and what it holds, on its own line indented by two spaces a level.
+void aggiungiElemento(QByteArray &b, const Nodo &n, int livello)
+{
+    b += '\n';
+    b.append(2 * livello, ' ');
+    b += '<';
+    aggiungiTesto(b, n.nome, false);
+    b += '>';
+    if (n.figli.empty()) {
+        aggiungiTesto(b, n.testo, false);
+    } else {
+        for (const Nodo &f : n.figli) aggiungiElemento(b, f, livello + 1);
+        b += '\n';
+        b.append(2 * livello, ' ');
+    }
+    b += "</";
+    aggiungiTesto(b, n.nome, false);
+    b += '>';
+}
+
+// The file's bytes: the declaration, then the elements one a line, indented. Written in
+// `tampone`, the room the documents of a lot reuse, and returned in a buffer of their size: the
+// lot keeps every document until all are checked, and fresh memory costs at every page touched.
+QByteArray scrivi(const Nodo &radice, const QString &versione, QByteArray &tampone)
+{
+    QByteArray &xml = tampone;
+    xml.resize(0);
     // The root alone carries the prefix its own declaration binds; the elements below it are
     // unqualified, as the schema wants them.
-    w.writeStartElement(QStringLiteral("p:FatturaElettronica"));
-    w.writeAttribute(QStringLiteral("versione"), versione);
-    w.writeAttribute(QStringLiteral("xmlns:ds"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#"));
-    w.writeAttribute(QStringLiteral("xmlns:p"), kNsFattura);
-    w.writeAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
-    w.writeAttribute(QStringLiteral("xsi:schemaLocation"), kNsFattura + QStringLiteral(" fatturaordinaria_v1.2.1.xsd "));
-    std::function<void(const Nodo &)> elemento = [&](const Nodo &n) {
-        if (n.figli.empty()) {
-            w.writeTextElement(n.nome, n.testo);
-            return;
-        }
-        w.writeStartElement(n.nome);
-        for (const Nodo &f : n.figli) elemento(f);
-        w.writeEndElement();
-    };
-    for (const Nodo &f : radice.figli) elemento(f);
-    w.writeEndElement();
-    w.writeEndDocument();
-    return xml;
+    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p:FatturaElettronica versione=\"";
+    aggiungiTesto(xml, versione, true);
+    xml += kAttributiRadice;
+    for (const Nodo &f : radice.figli) aggiungiElemento(xml, f, 1);
+    xml += "\n</p:FatturaElettronica>\n";
+    return QByteArray(xml.constData(), xml.size());
 }
 
 } // namespace
@@ -722,7 +838,7 @@ QByteArray costruisciDa(db::Connection &c, qint64 id, Riga &f, Esito *rifiuto, L
     pagamenti(c, d, f, corpo, lotto);
     // The attachments travel whether or not the document has instalments.
     if (!allegati(c, d, corpo, rifiuto, lotto)) return {};
-    return scrivi(radice, f.t("DatiTrasmissione_FormatoTrasmissione"));
+    return scrivi(radice, f.t("DatiTrasmissione_FormatoTrasmissione"), lotto.dati->tampone);
 }
 
 } // namespace
@@ -752,6 +868,7 @@ struct Scrittura {
     QString percorso;
     QString documento;
     QByteArray xml;
+    bool forseEsiste = true; // false when no file was at `percorso` a moment before
 };
 
 } // namespace
@@ -800,6 +917,62 @@ template <typename Lavoro> void aLatoALato(size_t n, size_t fili, Lavoro lavoro)
     for (std::thread &f : altri) f.join();
 }
 
+// lavoro(i) for every i below n on other threads, each as soon as this thread has said, with
+// pronto(), that the items before i+1 are ready; whatever this thread does meanwhile runs beside
+// them. The destructor waits for the items said ready and stops the threads: when this thread
+// throws, the others end without touching what was never made ready.
+template <typename Lavoro> class Intanto {
+public:
+    Intanto(size_t n, size_t fili, Lavoro lavoro) : m_lavoro(std::move(lavoro))
+    {
+        for (size_t k = 0; k < std::min(fili, n); ++k) m_fili.emplace_back([this] { lavora(); });
+    }
+    Intanto(const Intanto &) = delete;
+    Intanto &operator=(const Intanto &) = delete;
+    ~Intanto() { fine(); }
+
+    void pronto(size_t quanti)
+    {
+        {
+            const std::lock_guard<std::mutex> l(m_m);
+            m_pronti = quanti;
+        }
+        m_cv.notify_one();
+    }
+    // Waits for every item made ready.
+    void fine()
+    {
+        {
+            const std::lock_guard<std::mutex> l(m_m);
+            m_finito = true;
+        }
+        m_cv.notify_all();
+        for (std::thread &f : m_fili) f.join();
+        m_fili.clear();
+    }
+
+private:
+    void lavora()
+    {
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> l(m_m);
+                m_cv.wait(l, [this] { return m_prossimo < m_pronti || m_finito; });
+                if (m_prossimo >= m_pronti) return; // finished, and nothing more is ready
+                i = m_prossimo++;
+            }
+            m_lavoro(i);
+        }
+    }
+    Lavoro m_lavoro;
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    size_t m_pronti = 0, m_prossimo = 0;
+    bool m_finito = false;
+    std::vector<std::thread> m_fili;
+};
+
 // fsync of a file or a folder by its path.
 int rendiDurevole(const QString &percorso, int flag)
 {
@@ -833,8 +1006,9 @@ public:
     ~Temporaneo() { chiudi(); }
 
     // Writes `xml` whole beside `finale`, with the mode a new file gets under the
-    // user's umask, or the mode of the file it will replace. 0 or the error.
-    int scrivi(const QString &finale, const QByteArray &xml)
+    // user's umask, or the mode of the file it will replace (looked for when `forseEsiste`).
+    // 0 or the error.
+    int scrivi(const QString &finale, const QByteArray &xml, bool forseEsiste)
     {
         const QFileInfo info(finale);
         for (int tentativo = 0; m_fd < 0; ++tentativo) {
@@ -850,7 +1024,7 @@ public:
         // Held until the end, so that no other export takes it for abandoned.
         if (::flock(m_fd, LOCK_EX) != 0) return errno;
         struct stat esistente;
-        if (::stat(nomeNativo(finale).constData(), &esistente) == 0 && ::fchmod(m_fd, esistente.st_mode & 07777) != 0) return errno;
+        if (forseEsiste && ::stat(nomeNativo(finale).constData(), &esistente) == 0 && ::fchmod(m_fd, esistente.st_mode & 07777) != 0) return errno;
         for (qsizetype scritti = 0; scritti < xml.size();) {
             const ssize_t n = ::write(m_fd, xml.constData() + scritti, size_t(xml.size() - scritti));
             if (n < 0 && errno == EINTR) continue;
@@ -917,14 +1091,14 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
     std::vector<bool> giaPresente(documenti.size(), false);
     for (size_t i = 0; i < documenti.size(); ++i) {
         const Scrittura &s = documenti[i];
-        if (QFileInfo(s.percorso).isFile() && contenuto(s.percorso) == s.xml) {
+        if (s.forseEsiste && QFileInfo(s.percorso).isFile() && contenuto(s.percorso) == s.xml) {
             const int errore = rendiDurevole(s.percorso, 0);
             if (errore != 0) esiti[i] = nonScritto(s, motivoScrittura(errore));
             giaPresente[i] = true;
             continue;
         }
         temporanei[i] = std::make_unique<Temporaneo>();
-        const int errore = temporanei[i]->scrivi(s.percorso, s.xml);
+        const int errore = temporanei[i]->scrivi(s.percorso, s.xml, s.forseEsiste);
         osserva(Fase::Temporaneo, int(i));
         if (errore != 0) {
             temporanei[i]->togli();
@@ -947,6 +1121,7 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
 
     db::Transaction t(c);
     std::vector<QString> nuovi; // final files that did not exist before, removed if the lot fails
+    QStringList segnati;        // the documents whose file is in place
     for (size_t i = 0; i < documenti.size(); ++i) {
         if (!esiti[i].riuscito) continue;
         const Scrittura &s = documenti[i];
@@ -962,8 +1137,11 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
             if (!esisteva) nuovi.push_back(s.percorso);
             osserva(Fase::Rinominato, int(i));
         }
-        c.execute(QStringLiteral("update fattura set EsportatoXml = true where ID = :id"), parametroId(s.id));
+        segnati << QString::number(s.id);
     }
+    // Marked a few hundred at a time rather than one statement a document.
+    for (qsizetype i = 0; i < segnati.size(); i += 500)
+        c.execute(QStringLiteral("update fattura set EsportatoXml = true where ID in (%1)").arg(segnati.mid(i, 500).join(u',')));
     auto annulla = [&](const QString &motivo) {
         for (const QString &f : nuovi) QFile::remove(f);
         for (size_t i = 0; i < documenti.size(); ++i)
@@ -1011,40 +1189,49 @@ Esito esporta(db::Connection &c, qint64 id, const QString &percorso)
 QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QString &cartella)
 {
     Lotto lotto(ids);
-    // Built one after another on the connection, then checked side by side: the check works on
-    // the bytes alone, and libxml2's parsed schema is only read while it validates.
+    preparaVerifica();
+    const QDate oggi = core::Clock::instance().today();
+    // Built one after another on the connection; each checked on another core as soon as it is
+    // built, while the next ones are built: the check works on the bytes alone, and libxml2's
+    // parsed schema is only read while it validates.
     struct Costruito {
         Scrittura s;
         QString nome;
         Esito esito;
     };
-    std::vector<Costruito> costruiti;
-    costruiti.reserve(size_t(ids.size()));
-    for (qint64 id : ids) {
-        Costruito &k = costruiti.emplace_back();
-        // The document's row read once gives its name, its description and its content.
-        Riga f = rigaDocumento(c, lotto, id);
-        if (!f.trovata()) documentoMancante(id);
-        k.s = {id, QString(), descrizioneDi(f), QByteArray()};
-        k.nome = nomeDi(dittaDelLotto(c, lotto), f);
-        if (k.nome.isEmpty()) {
-            k.esito = {false,
-                       QStringLiteral("Attenzione il progressivo di trasmissione %1 %2 è oltre quelli che il nome del file può "
-                                      "distinguere: assegnare al documento un progressivo più piccolo")
-                           .arg(f.t("DatiTrasmissione_ProgressivoInvio"), delDocumento(k.s.documento)),
-                       QString()};
-            continue;
+    std::vector<Costruito> costruiti(size_t(ids.size()));
+    {
+        auto controlla = [&](size_t i) {
+            Costruito &k = costruiti[i];
+            if (!k.s.xml.isEmpty()) k.esito = verifica(k.s.xml, k.s.documento, oggi);
+            if (!k.esito.riuscito) k.s.xml.clear();
+        };
+        // A check costs about one and a half builds: three other cores keep up with the
+        // building, and more would only take time from a busy machine.
+        const size_t altri = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+        Intanto<decltype(controlla)> controlli(costruiti.size(), altri, controlla);
+        for (size_t i = 0; i < costruiti.size(); ++i) {
+            const qint64 id = ids[qsizetype(i)];
+            Costruito &k = costruiti[i];
+            // The document's row read once gives its name, its description and its content.
+            Riga f = rigaDocumento(c, lotto, id);
+            if (!f.trovata()) documentoMancante(id);
+            k.s = {id, QString(), descrizioneDi(f), QByteArray()};
+            k.nome = nomeDi(dittaDelLotto(c, lotto), f);
+            if (k.nome.isEmpty()) {
+                k.esito = {false,
+                           QStringLiteral("Attenzione il progressivo di trasmissione %1 %2 è oltre quelli che il nome del file può "
+                                          "distinguere: assegnare al documento un progressivo più piccolo")
+                               .arg(f.t("DatiTrasmissione_ProgressivoInvio"), delDocumento(k.s.documento)),
+                           QString()};
+            } else {
+                k.s.percorso = QDir(cartella).filePath(k.nome);
+                k.s.xml = costruisciDa(c, id, f, &k.esito, lotto);
+            }
+            controlli.pronto(i + 1);
         }
-        k.s.percorso = QDir(cartella).filePath(k.nome);
-        k.s.xml = costruisciDa(c, id, f, &k.esito, lotto);
+        controlli.fine();
     }
-    preparaVerifica();
-    const QDate oggi = core::Clock::instance().today();
-    aLatoALato(costruiti.size(), std::max(1u, std::thread::hardware_concurrency()), [&](size_t i) {
-        Costruito &k = costruiti[i];
-        if (!k.s.xml.isEmpty()) k.esito = verifica(k.s.xml, k.s.documento, oggi);
-        if (!k.esito.riuscito) k.s.xml.clear();
-    });
 
     QList<Esito> esiti;
     std::vector<Scrittura> pronti;
@@ -1061,9 +1248,11 @@ QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QSt
                          .arg(k.s.documento, k.nome, delDocumento(nomi.value(k.nome))),
                      QString()};
             pronto = false;
-        } else if (pronto && QFileInfo(k.s.percorso).isFile()) {
-            // A file of that name in the folder that holds another document is not replaced.
-            const QString altro = identita(contenuto(k.s.percorso));
+        } else if (pronto) {
+            // A file of that name in the folder that holds another document is not replaced;
+            // when there is none, the writing need not look again.
+            k.s.forseEsiste = QFileInfo(k.s.percorso).isFile();
+            const QString altro = k.s.forseEsiste ? identita(contenuto(k.s.percorso)) : QString();
             if (!altro.isEmpty() && altro != identita(k.s.xml)) {
                 esito = {false,
                          QStringLiteral("Attenzione nella cartella il file %1 contiene già un altro documento (%2): %3 non è stata "

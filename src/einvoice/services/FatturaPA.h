@@ -6,14 +6,17 @@
 // `controllaCliente` (the customer found by `Cliente_ID`, never a current row: a missing one is
 // refused; office code of a public administration; SdI code or PEC of a business);
 // `costruisci(conn, id)` builds the file from the stored rows into a small element tree
-// (`FatturaPANodo.h`) written by `QXmlStreamWriter` with the prefixed root and unprefixed children;
+// (`FatturaPANodo.h`) written straight into UTF-8 with the prefixed root and unprefixed children,
+// two spaces a level, the markup characters as entities and the characters XML cannot carry left
+// out (the bytes the files have always had);
 // the VAT summary is `vendite::calcolaTotali`'s `riepilogo` (one block per rate and nature),
 // `naturaDelBlocco` writes the block's `natura` on a zero rate, amounts through the one helper
 // `importo` (`common::ImportoTesto`); attachments are read and Base64-encoded in memory (no work
 // file beside the program) and kept also without instalments; a credit note without reference
 // writes no `DatiFattureCollegate`; a reason longer than 200 characters goes in several `Causale`.
 // `verifica(bytes, documento)` (`FatturaPAVerifica.cpp`) parses what was written and checks, in
-// order: every text within Latin-1 (control characters refused), the schema in force since April
+// order: every text within Latin-1 (control characters refused; the texts are read one by one
+// only when the bytes could hold another character), the schema in force since April
 // 2025, 1.2.3 (the official 1.2.2 with the two codes 1.2.3 adds, document type TD29 and regime
 // RF20; same namespace), loaded once from `fatturapa/` beside the program (`cartellaSchema`, copied
 // there at build time from `src/einvoice/schema` with the signature schema and the catalog; offline
@@ -28,11 +31,12 @@
 // disk, renamed into place inside the transaction that sets `EsportatoXml`, the folder flushed
 // before the commit: a refusal or a failed write leaves no file and no mark; a refused commit
 // removes the file. `esportaTutti(conn, ids, cartella)` does the same for several documents under
-// their standard names: each built (one after another on the connection), then checked side by
-// side on the machine's cores (a refused one reported alone), the others written and marked
-// together, all or none: each file flushed by its own `fsync`, 32 at a time so that the file
-// system commits them together, one transaction and one flush of the folder; it is what the
-// benchmark measures. The documents of one lot share a `fatturapa::Lotto` (`costruisci(conn, id,
+// their standard names: each built one after another on the connection while the ones already
+// built are checked on up to three other cores (a refused one reported alone); once all are
+// checked, the others written and marked together, all or none: each file flushed by its own
+// `fsync`, 32 at a time so that the file system commits them together, one transaction (the
+// marks a few hundred a statement) and one flush of the folder; it is what the benchmark
+// measures. The documents of one lot share a `fatturapa::Lotto` (`costruisci(conn, id,
 // rifiuto, lotto)`): the company's row, the customers' (one statement) and the small tables' rows are read once
 // for the lot, and each document's row once for its name, description and content. The editors'
 // "Esporta xml" (`src/sales/EsportazioneXml.cpp`, `TForm7::spdFatturaXmlClick`,

@@ -302,6 +302,27 @@ std::optional<Rifiuto> testoFuoriLatin1(xmlNodePtr n)
     return std::nullopt;
 }
 
+// True when no text of the file can hold a character outside that range: the file is in UTF-8,
+// every byte is printable ASCII, a tab, a line end or part of a two-byte character up to U+00FF,
+// and no character reference can bring in another. Only otherwise are the texts read one by one.
+bool soloLatin1(const QByteArray &xml, xmlDocPtr doc)
+{
+    if (doc->encoding && xmlStrcasecmp(doc->encoding, BAD_CAST "UTF-8") != 0) return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(xml.constData());
+    const auto *const fine = p + xml.size();
+    for (; p < fine; ++p) {
+        const unsigned char c = *p;
+        if (c >= 0x20 && c < 0x80) {
+            if (c == '&' && p + 1 < fine && p[1] == '#') return false;
+        } else if ((c == 0xC2 || c == 0xC3) && p + 1 < fine && (p[1] & 0xC0) == 0x80) {
+            ++p;
+        } else if (c != '\t' && c != '\n' && c != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool naturaInversione(const QString &natura) { return natura.startsWith(QLatin1String("N6")); }
 
 // `Natura` exactly on a rate of 0, only in the detailed codes; a rate as a percentage.
@@ -590,7 +611,8 @@ Esito verifica(const QByteArray &xml, const QString &documento, const QDate &ogg
         return rifiutato(documento, {QStringLiteral("il file prodotto non è un XML valido"), QString(), QStringLiteral("00200")}, dettaglio);
     }
     xmlFreeParserCtxt(pc);
-    std::optional<Rifiuto> r = testoFuoriLatin1(xmlDocGetRootElement(doc));
+    std::optional<Rifiuto> r;
+    if (!soloLatin1(xml, doc)) r = testoFuoriLatin1(xmlDocGetRootElement(doc));
     QString tecnico;
     if (!r) {
         Errore errore;
