@@ -42,11 +42,12 @@
 // `yesno` and `datetime` type the fields). A statement beginning CREATE or ALTER (translated Access
 // DDL) goes through `schemaForServer` too. `changes` is `PQcmdTuples`, `lastInsertId` is
 // `lastval()` (inside a savepoint when a transaction is open; 0 when no sequence was used), the
-// version is the one-row table `pella_versione`, `beginTransactionSql` is plain `BEGIN` (rows are
-// locked as they are written; the lost-update guard compares `col::text IS NOT DISTINCT FROM
-// param::text`); a plain BEGIN does not serialise two readers of `max(Num)`, so
-// `lockForNumbering(name)` takes the transaction's advisory lock
-// `pg_try_advisory_xact_lock(hashtext('pellavantoria.numerazione.' || name))` (SQLite: nothing, BEGIN
+// version is the one-row table `pella_versione`, `beginTransactionSql` is `BEGIN ISOLATION LEVEL
+// SERIALIZABLE` with `SET LOCAL enable_seqscan = off` and `jit = off` (reads by index: see
+// `Transaction.h`; the lost-update guard compares `col::text IS NOT DISTINCT FROM param::text`);
+// to keep two workstations from waiting on each other's `max(Num)`, `lockForNumbering(name)` takes
+// the transaction's advisory lock `pg_try_advisory_xact_lock(hashtext('pellavantoria.numerazione.'
+// || name))` (SQLite: nothing, BEGIN
 // IMMEDIATE already excludes other writers). Bytes are bound in bytea's hex form (`\x...`), so a
 // zero byte or a backslash of a blob survives. Server errors are worded by SQLSTATE (not null,
 // unique, other constraint, busy/deadlock, connection lost, disk full). Names in `[brackets]` or

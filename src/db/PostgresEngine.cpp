@@ -664,7 +664,17 @@ public:
     // Every transaction sees one consistent world: two that read and write the same data at once
     // cannot both commit (the server cancels one with a serialization failure, which
     // inTransaction runs again). A single statement outside a transaction is atomic as it is.
-    QString beginTransactionSql() const override { return QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
+    // Inside it the server reads through an index wherever one serves: what a transaction read is
+    // remembered by index page or row, but a read of the whole table by the table, and every row
+    // written there by another workstation meanwhile would cancel one of the two. On a small table
+    // (a year's credit notes, the selections) the server would otherwise prefer the whole read.
+    // A table with no index to serve (the one row of the options) is still read whole, at a cost
+    // the planner then takes for huge: compiling such a statement would take longer than running
+    // it, so the transaction's statements are not compiled.
+    QString beginTransactionSql() const override
+    {
+        return QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE; SET LOCAL enable_seqscan = off; SET LOCAL jit = off");
+    }
 
     // Two workstations numbering at once queue on the numbering's own lock, an advisory one
     // released with the transaction. A transaction that finds it held does not wait inside
