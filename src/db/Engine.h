@@ -176,6 +176,9 @@ public:
     // After rows were written with their keys given (reference data, a copy): the keys given
     // from now on follow the highest there is. Nothing to do where keys are taken from the rows.
     virtual void keysFollowRows() {}
+    // After the schema was made or brought up to date: the indexes this engine keeps beside the
+    // schema's (on the server, the hashed keys of `schema/server/indici.sql`). Nothing elsewhere.
+    virtual void ownIndexes() {}
 
     virtual TableDescription describeTable(const QString &table) = 0;
     virtual bool hasAnyTable() = 0;

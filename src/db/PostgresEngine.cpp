@@ -592,6 +592,14 @@ public:
             "END LOOP; END $$"));
     }
 
+    // The hashed keys (schema/server/indici.sql): made once, kept by every later upgrade.
+    void ownIndexes() override
+    {
+        QFile file(QStringLiteral(":/schema/server/indici.sql"));
+        if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Indici del server mancanti nel programma"));
+        runScript(QString::fromUtf8(file.readAll()));
+    }
+
     qint64 lastInsertId() const override
     {
         if (!m_session.conn) return 0;
