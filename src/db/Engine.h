@@ -37,11 +37,13 @@
 // come back as text and are typed by the column's type (int2/4/8 as qint64, float/numeric as
 // double, bool as 0/1, bytea unescaped, timestamps cut to the canonical 19 characters). Asking for
 // the columns of a statement not yet stepped runs it. Origin table, column and declared type come
-// from `PQftable`/`PQftablecol` and one catalogue look-up per table, cached on the connection and
-// looked up again for a column it does not know (one added since; domains keep their own name, so
-// `yesno` and `datetime` type the fields). A statement beginning CREATE or ALTER (translated Access
-// DDL) goes through `schemaForServer` too. `changes` is `PQcmdTuples`, `lastInsertId` is
-// `lastval()` (inside a savepoint when a transaction is open; 0 when no sequence was used), the
+// from `PQftable`/`PQftablecol` and one catalogue look-up per table, cached on the connection
+// (forgotten after a script that creates, alters or drops, kept across a transaction's begin,
+// savepoints and commit) and looked up again for a column it does not know (one added since;
+// domains keep their own name, so `yesno` and `datetime` type the fields). A statement beginning
+// CREATE or ALTER (translated Access DDL) goes through `schemaForServer` too. `changes` is
+// `PQcmdTuples`, `lastInsertId` is `lastval()` (inside a savepoint when a transaction is open,
+// until the session's first answer; 0 when no sequence was used), the
 // version is the one-row table `pella_versione`, `beginTransactionSql` is `BEGIN ISOLATION LEVEL
 // SERIALIZABLE` with `SET LOCAL enable_seqscan = off` and `jit = off` (reads by index: see
 // `Transaction.h`; the lost-update guard compares `col::text IS NOT DISTINCT FROM param::text`);
