@@ -37,16 +37,19 @@
 // come back as text and are typed by the column's type (int2/4/8 as qint64, float/numeric as
 // double, bool as 0/1, bytea unescaped, timestamps cut to the canonical 19 characters). Asking for
 // the columns of a statement not yet stepped runs it. Origin table, column and declared type come
-// from `PQftable`/`PQftablecol` and one catalogue look-up per table, cached on the connection and
-// looked up again for a column it does not know (one added since; domains keep their own name, so
-// `yesno` and `datetime` type the fields). A statement beginning CREATE or ALTER (translated Access
-// DDL) goes through `schemaForServer` too. `changes` is `PQcmdTuples`, `lastInsertId` is
-// `lastval()` (inside a savepoint when a transaction is open; 0 when no sequence was used), the
-// version is the one-row table `pella_versione`, `beginTransactionSql` is plain `BEGIN` (rows are
-// locked as they are written; the lost-update guard compares `col::text IS NOT DISTINCT FROM
-// param::text`); a plain BEGIN does not serialise two readers of `max(Num)`, so
-// `lockForNumbering(name)` takes the transaction's advisory lock
-// `pg_try_advisory_xact_lock(hashtext('pellavantoria.numerazione.' || name))` (SQLite: nothing, BEGIN
+// from `PQftable`/`PQftablecol` and one catalogue look-up per table, cached on the connection
+// (forgotten after a script that creates, alters or drops, kept across a transaction's begin,
+// savepoints and commit) and looked up again for a column it does not know (one added since;
+// domains keep their own name, so `yesno` and `datetime` type the fields). A statement beginning
+// CREATE or ALTER (translated Access DDL) goes through `schemaForServer` too. `changes` is
+// `PQcmdTuples`, `lastInsertId` is `lastval()` (inside a savepoint when a transaction is open,
+// until the session's first answer; 0 when no sequence was used), the
+// version is the one-row table `pella_versione`, `beginTransactionSql` is `BEGIN ISOLATION LEVEL
+// SERIALIZABLE` with `SET LOCAL enable_seqscan = off` and `jit = off` (reads by index: see
+// `Transaction.h`; the lost-update guard compares `col::text IS NOT DISTINCT FROM param::text`);
+// to keep two workstations from waiting on each other's `max(Num)`, `lockForNumbering(name)` takes
+// the transaction's advisory lock `pg_try_advisory_xact_lock(hashtext('pellavantoria.numerazione.'
+// || name))` (SQLite: nothing, BEGIN
 // IMMEDIATE already excludes other writers). Bytes are bound in bytea's hex form (`\x...`), so a
 // zero byte or a backslash of a blob survives. Server errors are worded by SQLSTATE (not null,
 // unique, other constraint, busy/deadlock, connection lost, disk full). Names in `[brackets]` or
@@ -175,6 +178,9 @@ public:
     // After rows were written with their keys given (reference data, a copy): the keys given
     // from now on follow the highest there is. Nothing to do where keys are taken from the rows.
     virtual void keysFollowRows() {}
+    // After the schema was made or brought up to date: the indexes this engine keeps beside the
+    // schema's (on the server, the hashed keys of `schema/server/indici.sql`). Nothing elsewhere.
+    virtual void ownIndexes() {}
 
     virtual TableDescription describeTable(const QString &table) = 0;
     virtual bool hasAnyTable() = 0;

@@ -86,6 +86,7 @@ struct Session {
     int changes = 0;
     QHash<quint64, ColumnOrigin> origins; // (table oid << 16 | column number) -> origin
     QHash<Oid, bool> originsLoaded;
+    mutable bool sequenceUsed = false; // lastval() has answered once: it always will on this session
 
     const ColumnOrigin *origin(Oid table, int column)
     {
@@ -519,6 +520,7 @@ public:
         if (!m_session.conn) return;
         PQfinish(m_session.conn);
         m_session.conn = nullptr;
+        m_session.sequenceUsed = false;
         m_session.origins.clear();
         m_session.originsLoaded.clear();
     }
@@ -573,9 +575,15 @@ public:
         if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0 && sql.trimmed().compare(u"COMMIT", Qt::CaseInsensitive) == 0)
             throw DbError(QStringLiteral("Le modifiche non sono state salvate: un passo dell'operazione non è riuscito e "
                                          "l'archivio l'ha annullata tutta."));
-        // A table may have been dropped and made again: its columns are looked up anew.
-        m_session.origins.clear();
-        m_session.originsLoaded.clear();
+        // A table may have been dropped and made again: its columns are looked up anew. Only after
+        // a change of tables: a transaction's begin, savepoints and commit keep what is known, so
+        // a transaction does not spend its time (and the other workstations' patience) on the
+        // catalogue.
+        static const QRegularExpression ddl(QStringLiteral("\\b(create|alter|drop)\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (ddl.match(sql).hasMatch()) {
+            m_session.origins.clear();
+            m_session.originsLoaded.clear();
+        }
     }
 
     int changes() const override { return m_session.changes; }
@@ -592,16 +600,26 @@ public:
             "END LOOP; END $$"));
     }
 
+    // The hashed keys (schema/server/indici.sql): made once, kept by every later upgrade.
+    void ownIndexes() override
+    {
+        QFile file(QStringLiteral(":/schema/server/indici.sql"));
+        if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Indici del server mancanti nel programma"));
+        runScript(QString::fromUtf8(file.readAll()));
+    }
+
     qint64 lastInsertId() const override
     {
         if (!m_session.conn) return 0;
         // The last value a sequence of this session gave; none yet is an error, answered 0. A
-        // savepoint keeps a failed look-up from spoiling an open transaction.
-        const bool inTx = PQtransactionStatus(m_session.conn) == PQTRANS_INTRANS;
+        // savepoint keeps a failed look-up from spoiling an open transaction; once a sequence
+        // gave a value the session always has one, and the look-up is one round trip.
+        const bool inTx = PQtransactionStatus(m_session.conn) == PQTRANS_INTRANS && !m_session.sequenceUsed;
         if (inTx) Result(PQexec(m_session.conn, "SAVEPOINT pella_lastval"));
         Result r(PQexec(m_session.conn, "SELECT lastval()"));
         const bool ok = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
         if (inTx) Result(PQexec(m_session.conn, ok ? "RELEASE pella_lastval" : "ROLLBACK TO pella_lastval; RELEASE pella_lastval"));
+        if (ok) m_session.sequenceUsed = true;
         return ok ? strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10) : 0;
     }
 
@@ -664,7 +682,17 @@ public:
     // Every transaction sees one consistent world: two that read and write the same data at once
     // cannot both commit (the server cancels one with a serialization failure, which
     // inTransaction runs again). A single statement outside a transaction is atomic as it is.
-    QString beginTransactionSql() const override { return QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
+    // Inside it the server reads through an index wherever one serves: what a transaction read is
+    // remembered by index page or row, but a read of the whole table by the table, and every row
+    // written there by another workstation meanwhile would cancel one of the two. On a small table
+    // (a year's credit notes, the selections) the server would otherwise prefer the whole read.
+    // A table with no index to serve (the one row of the options) is still read whole, at a cost
+    // the planner then takes for huge: compiling such a statement would take longer than running
+    // it, so the transaction's statements are not compiled.
+    QString beginTransactionSql() const override
+    {
+        return QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE; SET LOCAL enable_seqscan = off; SET LOCAL jit = off");
+    }
 
     // Two workstations numbering at once queue on the numbering's own lock, an advisory one
     // released with the transaction. A transaction that finds it held does not wait inside

@@ -91,6 +91,7 @@ void createNew(Connection &c)
         c.executeNative(readResource(f));
     for (const QString &f : resourceFiles(QStringLiteral(":/schema/data"), QStringLiteral("*.tsv"))) loadTable(c, f);
     c.engine().keysFollowRows();
+    c.engine().ownIndexes();
     setVersion(c, currentVersion());
     t.commit();
 }
@@ -108,6 +109,7 @@ void upgrade(Connection &c, const QList<UpgradeStep> &steps)
             throw DbError(QStringLiteral("Aggiornamento del database alla versione %1 non riuscito: %2").arg(s.version).arg(e.message()));
         }
         c.engine().keysFollowRows();
+        c.engine().ownIndexes();
         setVersion(c, s.version);
         t.commit();
     }

@@ -13,7 +13,9 @@
 // Conclusa, Data)` on `Calendario`, `(Pagato, DataPagamento)` on `FatturaScadenze` (each composite
 // replaces the single `Storico` index), and for the numbering of a new sales document `(Storico,
 // Carico, FattNota, NonNumerare, Num)` and `DatiTrasmissione_NumeroInterno` on `fattura` (step
-// 005), so the next number and progressive are read from an index's end. Every statement of the
+// 005), so the next number and progressive are read from an index's end; `NCFattIDRif` and
+// `(Storico, Carico, ProgressivoCarico)` on `fattura` (step 009), so an invoice's delete finds the
+// credit notes naming it by key and a purchase's progressive is an index's end too. Every statement of the
 // yearly roll-over finds its rows through one of them (a test reads the engine's plans).
 //
 // A new database comes with eleven VAT rates (22, 10, 5, 4 and, at 0, the natures N1, N2.2, N3.1,

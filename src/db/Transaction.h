@@ -11,8 +11,16 @@
 // document found deleted). Serializable was chosen over row locks because it covers every read a
 // service makes, present and future, without a lock order to keep (two workstations paying one
 // customer's instalments deadlocked with locks taken as rows were written); its price is the retry,
-// which a service's lambda makes safe. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
-// conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
+// which a service's lambda makes safe. The server remembers what a transaction read by row, by
+// index page, or, for a read of a whole table, by table; a row another transaction writes there
+// meanwhile makes the two collide. So inside a transaction the server reads through an index
+// wherever one serves (`SET LOCAL enable_seqscan = off`, `PostgresEngine`), no service reads a
+// document's tables with a condition no index serves (an "or" across two keys is two statements),
+// and the keys that find one document, its rows, instalments and cash-book rows are also hashed on
+// the server (`schema/server/indici.sql`, made by `Engine::ownIndexes`): in an ordered index the
+// documents of the day share the last page with every new document, and a workstation reading one
+// of them collided with every other saving a document. Test: `TestGuardiePostazioni::
+// azioniLeggonoPerChiave`. On SQLite `BEGIN IMMEDIATE` serialises writers, so no conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
 // gives up at once and runs again after the holder, waiting for it before its transaction
 // begins. A statement outside a transaction keeps read committed (a single statement is atomic).
 // A `Query` that posts inside a transaction registers an undo (`Connection::onRollback`):

@@ -89,6 +89,35 @@ void TestIndici::rollOverSearchesByIndex()
     QCOMPARE(plan(d.conn(), bound, params), QStringList{search});
 }
 
+void TestIndici::documentReadsByIndex_data()
+{
+    // Reads inside the transactions of a document's delete and of a purchase's numbering (as the
+    // services write them), and the search each must make: on the server a read of the whole
+    // table, or of a year of it, collides with every document another workstation saves.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("search");
+    QTest::newRow("credit notes naming an invoice")
+        << "select Num, SerieFatturazione, Data from fattura where FattNota <> 0 and NCFattIDRif = :id and ID <> :id order by Data, Num"
+        << "SEARCH fattura USING INDEX ix_fattura_NCFattIDRif (NCFattIDRif=?)";
+    QTest::newRow("next purchase progressive")
+        << "select max(ProgressivoCarico) from fattura where ProgressivoCarico is not null and Storico = false and Carico = true and "
+           "(DataRegistrazione is null or DataRegistrazione >= :inizio) and FattNota = false"
+        << "SEARCH fattura USING INDEX ix_fattura_ProgressivoCarico (Storico=? AND Carico=? AND ProgressivoCarico>?)";
+}
+
+void TestIndici::documentReadsByIndex()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, search);
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Params params;
+    if (sql.contains(":id")) params.append({":id", 7});
+    if (sql.contains(":inizio")) params.append({":inizio", QDate(2026, 1, 1)});
+    const QStringList passi = plan(d.conn(), sql, params);
+    QVERIFY2(passi.contains(search), qPrintable(passi.join(" | ")));
+}
+
 void TestIndici::upgradedDatabaseHasTheNewIndexes()
 {
     Seams seams;
@@ -104,6 +133,7 @@ void TestIndici::upgradedDatabaseHasTheNewIndexes()
                  "DROP INDEX ix_Sequestri_Storico_Data; CREATE INDEX ix_Sequestri_Storico ON Sequestri (Storico);"
                  "DROP INDEX ix_Calendario_Storico_Conclusa_Data; CREATE INDEX ix_Calendario_Storico ON Calendario (Storico);"
                  "DROP INDEX ix_FatturaScadenze_Pagato_DataPagamento;"
+                 "DROP INDEX ix_fattura_NCFattIDRif; DROP INDEX ix_fattura_ProgressivoCarico;"
                  "PRAGMA user_version = 2;");
     vecchio.exec("insert into finanzia (Data, Storico) values ('2020-05-01 00:00:00', 1)");
     db::schema::ensureCurrent(vecchio.conn());

@@ -8,6 +8,8 @@ class TestIndici : public QObject {
 private Q_SLOTS:
     void rollOverSearchesByIndex_data();
     void rollOverSearchesByIndex();
+    void documentReadsByIndex_data();
+    void documentReadsByIndex();
     void upgradedDatabaseHasTheNewIndexes();
     void cashBookMonthIsADateRange();
 };

@@ -404,6 +404,53 @@ void TestGuardiePostazioni::sottoRigaMentreSiEliminaIlTitolare()
     QCOMPARE(conta(d.conn(), personale ? "select count(*) from Personale where Id = 3" : "select count(*) from Vetture where ID = 3"), 0);
 }
 
+void TestGuardiePostazioni::azioniLeggonoPerChiave()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: what a transaction read is not remembered");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivio(d);
+    auto &c = d.conn();
+    const qint64 f = fattura(c), g = fattura(c), h = fattura(c);
+    const qint64 nota = notaCredito(c, f);
+    // The office's actions inside one transaction left open: what they read stays to be seen.
+    db::Transaction t(c);
+    QVERIFY(vendite::salvaRighe(c, vendite::Righe::Fattura, g, [&] {
+                riga(c, g);
+                return true;
+            }).salvato);
+    QVERIFY(!vendite::eliminaFattura(c, f).eliminata); // named by the credit note
+    QVERIFY(vendite::eliminaFattura(c, h).eliminata);
+    QCOMPARE(vendite::importaRigheFattura(c, nota).copiate.size(), 1);
+    pagamenti::preparaSelezione(c, "POSTAZIONE1", pagamenti::Parte::Cliente, 1);
+    QCOMPARE(pagamenti::aggiungi(c, "POSTAZIONE1", {conta(c, "select min(Id) from FatturaScadenze where Fattura_ID = :g", {{":g", g}})}), 1);
+    pagamenti::Pagamento pagamento;
+    pagamento.data = QDate(2026, 3, 20);
+    QVERIFY(pagamenti::paga(c, "POSTAZIONE1", pagamento).eseguito);
+    const auto letture = [&](const char *granularita) {
+        QStringList nomi;
+        const auto st = c.engine().prepare(QStringLiteral(
+            "SELECT DISTINCT c.relname FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE l.mode = 'SIReadLock' "
+            "AND l.pid = pg_backend_pid() AND l.locktype = '%1' AND c.relkind = 'r' ORDER BY 1").arg(QLatin1String(granularita)));
+        while (st->step()) nomi << st->value(0).toString();
+        return nomi;
+    };
+    const auto pagineDi = [&](const QString &indice) {
+        const auto st = c.engine().prepare(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                                          "WHERE l.mode = 'SIReadLock' AND l.pid = pg_backend_pid() AND c.relname = '%1'")
+                                               .arg(indice));
+        return st->step() ? st->value(0).toInt() : -1;
+    };
+    // A read of a whole table would collide with every row another workstation writes there:
+    // only the options' one row, which no key serves, is read so.
+    QCOMPARE(letture("relation"), QStringList{"opzioni"});
+    // The documents are found through their hashed key, not on the last page of the ordered one
+    // that the documents of the day share with every new document.
+    QVERIFY(pagineDi("ixh_fattura_id") > 0);
+    QCOMPARE(pagineDi("fattura_pkey"), 0);
+    t.rollback();
+}
+
 void TestGuardiePostazioni::conflittoRipetuto()
 {
     if (!suServer()) QSKIP("a file has one writer at a time: its transactions never collide");

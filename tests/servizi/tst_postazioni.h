@@ -22,6 +22,7 @@ private Q_SLOTS:
     void righeDiPreventivoEliminato();
     void operazioneRipetutaDopoScritturaAltrui_data();
     void operazioneRipetutaDopoScritturaAltrui();
+    void azioniLeggonoPerChiave();
 };
 
 // Several workstations at once, a few hundred mixed operations, then the archive's invariants.

@@ -126,6 +126,10 @@ CREATE INDEX "ix_fattura_Vettore_ID" ON "fattura" ("Vettore_ID");
 CREATE INDEX "ix_fattura_Vettura_ID" ON "fattura" ("Vettura_ID");
 CREATE INDEX "ix_fattura_Finanzia_id" ON "fattura" ("Finanzia_id");
 CREATE INDEX "ix_fattura_Sequestro_ID" ON "fattura" ("Sequestro_ID");
+-- The credit notes that name an invoice, read by key when the invoice is deleted (step 009).
+CREATE INDEX "ix_fattura_NCFattIDRif" ON "fattura" ("NCFattIDRif");
+-- The next progressive of a purchase document: the highest of a few rows of the index (step 009).
+CREATE INDEX "ix_fattura_ProgressivoCarico" ON "fattura" ("Storico", "Carico", "ProgressivoCarico");
 -- The next number and transmission progressive of a new sales document: the highest of a few
 -- rows of the index, never a scan of the year's or the whole table's documents.
 CREATE INDEX "ix_fattura_Numerazione" ON "fattura" ("Storico", "Carico", "FattNota", "NonNumerare", "Num");

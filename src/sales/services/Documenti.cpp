@@ -184,10 +184,13 @@ EsitoEliminazioneDocumento eliminaDocumento(db::Connection &c, const TipoDocumen
     // Table and column names come from the kinds' declarations above, never from a user.
     for (const auto &[tabella, colonna] : tipo.dipendenti)
         e.dipendenti << c.execute(QStringLiteral("delete from %1 where %2 = :id").arg(tabella, colonna), p);
-    // The payments of its instalments go too, even a row that does not name the document.
-    e.primaNota = c.execute(QStringLiteral("delete from finanzia where Fattura_ID = :id or FatturaScadenze_Id in "
-                                           "(select Id from FatturaScadenze where Fattura_ID = :id)"),
-                            p);
+    // The payments of its instalments go too, even a row that does not name the document. Two
+    // deletes, each by its own index: one condition with "or" is a read of the whole table, which
+    // on the server collides with every cash-book row written meanwhile.
+    e.primaNota = c.execute(QStringLiteral("delete from finanzia where Fattura_ID = :id"), p);
+    e.primaNota += c.execute(QStringLiteral("delete from finanzia where FatturaScadenze_Id in "
+                                            "(select Id from FatturaScadenze where Fattura_ID = :id)"),
+                             p);
     e.scadenze = c.execute(QStringLiteral("delete from FatturaScadenze where Fattura_ID = :id"), p);
     e.righe = c.execute(QStringLiteral("delete from %1 where %2 = :id").arg(tipo.righe.tabella, tipo.righe.legame), p);
     // No attachment is left naming a document that is gone.
