@@ -421,7 +421,7 @@ void TestGuardiePostazioni::azioniLeggonoPerChiave()
             }).salvato);
     QVERIFY(!vendite::eliminaFattura(c, f).eliminata); // named by the credit note
     QVERIFY(vendite::eliminaFattura(c, h).eliminata);
-    QCOMPARE(vendite::importaRigheFattura(c, nota).copiate.size(), 1);
+    QCOMPARE(vendite::importaRigheRiferimento(c, nota).copiate.size(), 1);
     pagamenti::preparaSelezione(c, "POSTAZIONE1", pagamenti::Parte::Cliente, 1);
     QCOMPARE(pagamenti::aggiungi(c, "POSTAZIONE1", {conta(c, "select min(Id) from FatturaScadenze where Fattura_ID = :g", {{":g", g}})}), 1);
     pagamenti::Pagamento pagamento;
