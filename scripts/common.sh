@@ -54,11 +54,15 @@ pella_printer() {
   fi
 }
 
+# How many jobs build and test at once: every core unless PELLA_JOBS says fewer (several
+# working copies building side by side on one machine).
+PELLA_JOBS="${PELLA_JOBS:-$(nproc)}"
+
 pella_build() {
   if [ ! -f "$PELLA_BUILD/build.ninja" ]; then
     cmake -S "$PELLA_ROOT" -B "$PELLA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$PELLA_BUILD" --parallel "$(nproc)"
+  cmake --build "$PELLA_BUILD" --parallel "$PELLA_JOBS"
 }
 
 # A throw-away PostgreSQL cluster for the tests: its own folder, a free local port, its unix
