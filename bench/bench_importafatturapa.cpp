@@ -4,7 +4,9 @@
 // transaction each, on a copy of the cached database.
 // With --file, only the reading of that one file, with its time and the process's peak memory
 // (the reading is a stream: a file at the size cap must stay far below the memory of its tree).
-// Usage: bench_importafatturapa [--scala X] [--runs N] [--fatture N] | --file PATH
+// With --generati, the reading of files generated in memory: tags no invoice has (an attribute
+// of 10, 15 and 30 MB, a name of 15 MB, 200,000 attributes), refused at once, and a 40 MB attachment, read.
+// Usage: bench_importafatturapa [--scala X] [--runs N] [--fatture N] | --file PATH | --generati [--runs N]
 #include "BenchData.h"
 
 #include "db/Connection.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
@@ -40,6 +43,57 @@ int leggiUnFile(const char *percorso)
                 int(d.corpi.size()), righe, uso.ru_maxrss / 1024, errore.isEmpty() ? "" : ", rifiutato: ", qPrintable(errore));
     return 0;
 }
+
+// Files generated in memory around one small invoice: tags no invoice has (a huge attribute, a
+// huge name, thousands of attributes), which must be refused at once, and a large attachment,
+// which must be read. Each read `runs` times, the median and the largest printed.
+int generati(int runs)
+{
+    const QByteArray base = R"(<?xml version="1.0" encoding="UTF-8"?>
+<p:FatturaElettronica versione="FPR12" xmlns:p="http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2">
+<FatturaElettronicaHeader><CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567897</IdCodice>
+</IdFiscaleIVA></DatiAnagrafici></CedentePrestatore></FatturaElettronicaHeader>
+<FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa>
+<Data>2025-03-01</Data><Numero>1</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi><DettaglioLinee>
+<NumeroLinea>1</NumeroLinea><Descrizione>Trasporto</Descrizione><PrezzoUnitario>10.00</PrezzoUnitario>
+<PrezzoTotale>10.00</PrezzoTotale><AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee><DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA>
+<ImponibileImporto>10.00</ImponibileImporto><Imposta>2.20</Imposta></DatiRiepilogo></DatiBeniServizi>ALLEGATI</FatturaElettronicaBody>
+</p:FatturaElettronica>
+)";
+    const QByteArray mega(1024 * 1024, 'A');
+    const auto conDescrizione = [&](const QByteArray &tag) {
+        return QByteArray(base).replace(QByteArray("<Descrizione>Trasporto</Descrizione>"), tag).replace("ALLEGATI", "");
+    };
+    QByteArray attributi;
+    for (int k = 0; k < 200000; ++k) attributi += " a" + QByteArray::number(k) + "=\"\"";
+    const QByteArray allegato = "<Allegati><NomeAttachment>a.pdf</NomeAttachment><Attachment>" + mega.repeated(40) + "</Attachment></Allegati>";
+    const struct {
+        const char *nome;
+        QByteArray xml;
+    } casi[] = {
+        {"attribute of 10 MB", conDescrizione("<Descrizione x=\"" + mega.repeated(10) + "\">Trasporto</Descrizione>")},
+        {"attribute of 15 MB", conDescrizione("<Descrizione x=\"" + mega.repeated(15) + "\">Trasporto</Descrizione>")},
+        {"attribute of 30 MB", conDescrizione("<Descrizione x=\"" + mega.repeated(30) + "\">Trasporto</Descrizione>")},
+        {"element name of 15 MB", conDescrizione("<" + mega.repeated(15) + "/>")},
+        {"200,000 attributes (2 MB)", conDescrizione("<Descrizione" + attributi + ">Trasporto</Descrizione>")},
+        {"attachment of 40 MB (read)", QByteArray(base).replace("ALLEGATI", allegato)},
+    };
+    std::printf("%-30s %10s %10s  %s\n", "generated file", "median", "largest", "outcome");
+    for (const auto &caso : casi) {
+        std::vector<double> tempi;
+        QString errore;
+        int corpi = 0;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            corpi = int(importazione_fatturapa::leggi(caso.xml, &errore).corpi.size());
+            tempi.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("%-30s %7.1f ms %7.1f ms  %s\n", caso.nome, bench::median(tempi), *std::max_element(tempi.begin(), tempi.end()),
+                    errore.isEmpty() ? qPrintable(QStringLiteral("read, %1 body").arg(corpi)) : qPrintable(u"refused: " + errore.left(90)));
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -47,6 +101,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--file") == 0) return leggiUnFile(argv[i + 1]);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--generati") == 0) return generati(bench::runsArg(argc, argv, 5));
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
     int quante = 1000;

@@ -64,7 +64,13 @@ void esporta(const Esportazione &e)
             return;
         }
         const QString cartella = c.scalar(QStringLiteral("select CartellaEsportazioneFattureElettroniche from opzioni")).toString();
-        const QString proposto = QDir(cartella).filePath(fatturapa::nomeFile(c, id));
+        QString rifiuto;
+        const QString nome = fatturapa::nomeFile(c, id, &rifiuto);
+        if (nome.isEmpty()) {
+            forms::avvisa(ed, rifiuto, kErrore);
+            return;
+        }
+        const QString proposto = QDir(cartella).filePath(nome);
         // The program asks its own question on an existing file, the chooser none.
         const QString percorso = ui::Dialogs::instance().saveFileNoConfirm(ed, QStringLiteral("Scegli il file xml"), proposto,
                                                                            QStringLiteral("Archivi Xml (*.xml)"));

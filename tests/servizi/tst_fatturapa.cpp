@@ -6,6 +6,7 @@
 #include "support/TestCore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,6 +16,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -866,4 +869,149 @@ void TestServiziFatturaPA::numeriDiLinea()
     QStringList numeri;
     for (auto it = numero.globalMatch(xml); it.hasNext();) numeri << it.next().captured(1);
     QCOMPARE(numeri, (QStringList{"1", "2", "3", "4", "5", "6"}));
+}
+
+namespace {
+
+// Every file under `cartella`, hidden ones too, with the folders.
+QStringList tuttiIFile(const QString &cartella)
+{
+    QStringList r;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) r << it.next();
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+// The name is made of the company's and the document's data: one the exchange system would not
+// take (a VAT number holding "../", which would name a file outside the chosen folder) is refused
+// before anything is written, by the name, the export and the lot, naming the field to correct.
+void TestServiziFatturaPA::nomeFuoriStandard_data()
+{
+    QTest::addColumn<QString>("ditta");
+    QTest::addColumn<QString>("progressivo");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("a VAT number climbing out of the folder")
+        << "PIva = '../../fuori'" << "" << "la partita IVA della ditta (\"../../fuori\")";
+    QTest::newRow("a tax code with a slash")
+        << "Trasmissione_CodFisc = true, CodFisc = 'rss/../x'" << "" << "il codice fiscale della ditta (\"RSS/../X\")";
+    QTest::newRow("a VAT number of 29 characters")
+        << "PIva = '" + QString(29, u'1') + "'" << "" << "la partita IVA della ditta (\"" + QString(29, u'1') + "\")";
+    QTest::newRow("an empty VAT number") << "PIva = ''" << "" << "la partita IVA della ditta (\"\")";
+    QTest::newRow("a country in lower case") << "IdPaese = 'it'" << "" << "il codice del paese della ditta (\"it\")";
+    // The server's column holds numbers only.
+    if (!suServer())
+        QTest::newRow("a progressive climbing out") << "" << "../x" << "il progressivo di trasmissione \"../x\"";
+}
+
+void TestServiziFatturaPA::nomeFuoriStandard()
+{
+    QFETCH(QString, ditta);
+    QFETCH(QString, progressivo);
+    QFETCH(QString, campo);
+    Esportazione e;
+    auto &c = e.db.conn();
+    if (!ditta.isEmpty()) c.execute("update ditta set " + ditta);
+    if (!progressivo.isEmpty())
+        c.execute("update fattura set DatiTrasmissione_ProgressivoInvio = :p where ID = 102", {{":p", progressivo}});
+    // A folder two levels down, with the folder a name starting "IT.." would pass through.
+    const QString uscita = e.cartella.filePath("lotto/dentro");
+    QVERIFY(QDir().mkpath(uscita + "/IT.."));
+    const QStringList prima = tuttiIFile(e.cartella.path());
+
+    QString rifiuto;
+    QCOMPARE(fatturapa::nomeFile(c, kPrivato, &rifiuto), QString());
+    QVERIFY2(rifiuto.contains(campo), qPrintable(rifiuto));
+    QVERIFY2(rifiuto.contains("della fattura numero 13 del 06/03/2024"), qPrintable(rifiuto));
+    QVERIFY2(rifiuto.contains("nella scheda \"Ditta\"") || rifiuto.contains("Correggere il progressivo"), qPrintable(rifiuto));
+
+    const fatturapa::Esito esito = fatturapa::esporta(c, kPrivato, QDir(uscita).filePath("scelto.xml"));
+    QVERIFY(!esito.riuscito);
+    QCOMPARE(esito.messaggio, rifiuto);
+    const QList<fatturapa::Esito> lotto = fatturapa::esportaTutti(c, {kPrivato}, uscita);
+    QCOMPARE(lotto.size(), 1);
+    QVERIFY(!lotto[0].riuscito);
+    QCOMPARE(lotto[0].messaggio, rifiuto);
+
+    QCOMPARE(tuttiIFile(e.cartella.path()), prima);
+    QCOMPARE(conta(c, "select count(*) from fattura where EsportatoXml = true"), 0);
+}
+
+namespace {
+
+fatturapa::Fase g_faseGuasta = fatturapa::Fase::Verifica;
+int g_indiceGuasto = 0;
+bool g_senzaMemoria = false;
+
+// Throws on the step and document chosen, as a fault of the program on a worker thread would.
+void guasto(fatturapa::Fase fase, int indice)
+{
+    if (fase != g_faseGuasta || indice != g_indiceGuasto) return;
+    if (g_senzaMemoria) throw std::bad_alloc();
+    throw std::runtime_error("worker failed");
+}
+
+struct Guasto {
+    Guasto(fatturapa::Fase fase, int indice, bool memoria)
+    {
+        g_faseGuasta = fase;
+        g_indiceGuasto = indice;
+        g_senzaMemoria = memoria;
+        fatturapa::osservaScrittura(guasto);
+    }
+    ~Guasto() { fatturapa::osservaScrittura(nullptr); }
+};
+
+} // namespace
+
+// An exception on one of the export's worker threads (a check, a file's flush) is that
+// document's refusal in Italian: its file is not written and it is not marked, the others of the
+// lot go on, and the program goes on.
+void TestServiziFatturaPA::erroreSuUnFilo_data()
+{
+    QTest::addColumn<int>("fase");
+    QTest::addColumn<bool>("memoria");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("a check throws") << int(fatturapa::Fase::Verifica) << false
+                                    << "la verifica della fattura numero 13 del 06/03/2024 si è interrotta (errore imprevisto del "
+                                       "programma: riprovare";
+    QTest::newRow("a check runs out of memory") << int(fatturapa::Fase::Verifica) << true
+                                                << "si è interrotta (memoria insufficiente: chiudere altri programmi e riprovare)";
+    QTest::newRow("a flush throws") << int(fatturapa::Fase::FileDurevole) << false
+                                    << "della fattura numero 13 del 06/03/2024 non è stato scritto: errore imprevisto del programma";
+}
+
+void TestServiziFatturaPA::erroreSuUnFilo()
+{
+    QFETCH(int, fase);
+    QFETCH(bool, memoria);
+    QFETCH(QString, atteso);
+    Esportazione e;
+    auto &c = e.db.conn();
+    const QString uscita = e.cartella.filePath("lotto");
+    QVERIFY(QDir().mkpath(uscita));
+    {
+        const Guasto g(fatturapa::Fase(fase), 1, memoria);
+        const QList<fatturapa::Esito> esiti = fatturapa::esportaTutti(c, {kAzienda, kPrivato, kPA}, uscita);
+        QCOMPARE(esiti.size(), 3);
+        QVERIFY2(esiti[0].riuscito && esiti[2].riuscito, qPrintable(esiti[0].messaggio + esiti[2].messaggio));
+        QVERIFY(!esiti[1].riuscito);
+        QVERIFY2(esiti[1].messaggio.contains(atteso), qPrintable(esiti[1].messaggio));
+        QVERIFY2(!esiti[1].messaggio.contains("failed") && !esiti[1].messaggio.contains("alloc"), qPrintable(esiti[1].messaggio));
+    }
+    QCOMPARE(QDir(uscita).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{fatturapa::nomeFile(c, kAzienda), fatturapa::nomeFile(c, kPA)}));
+    QCOMPARE(conta(c, "select count(*) from fattura where EsportatoXml = true and ID in (101, 103)"), 2);
+    QCOMPARE(conta(c, "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
+
+    // One document exported by itself, the same step failing: refused, nothing written or marked.
+    const Guasto g(fatturapa::Fase(fase), 0, memoria);
+    const fatturapa::Esito esito = e.esporta(kPrivato);
+    QVERIFY(!esito.riuscito);
+    QVERIFY2(esito.messaggio.contains(atteso), qPrintable(esito.messaggio));
+    QVERIFY(!QFile::exists(e.percorso(kPrivato)));
+    QCOMPARE(QDir(e.cartella.path()).entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(conta(c, "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
 }

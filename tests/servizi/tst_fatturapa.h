@@ -5,7 +5,8 @@
 // fixture set checked by xmllint with the official schema and by Debian's a38, the refusals and
 // the exchange system's rejections decided before marking, the unique file names, the files'
 // mode, lots interrupted at each step of the writing, the official stylesheet's rendering, the
-// texts as the file carries them.
+// texts as the file carries them, a name the exchange system would not take refused before any
+// file, a fault on the export's worker threads made a refusal.
 class TestServiziFatturaPA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -36,4 +37,8 @@ private Q_SLOTS:
     void motiviDiScrittura_data();
     void motiviDiScrittura();
     void numeriDiLinea();
+    void nomeFuoriStandard_data();
+    void nomeFuoriStandard();
+    void erroreSuUnFilo_data();
+    void erroreSuUnFilo();
 };

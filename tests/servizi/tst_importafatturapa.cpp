@@ -181,6 +181,7 @@ QString fattura(const QString &prefisso = QStringLiteral("p:"))
 }
 
 QByteArray sostituisci(QByteArray b, const char *da, const char *a) { return b.replace(da, a); }
+QByteArray sostituisci(QByteArray b, const char *da, const QByteArray &a) { return b.replace(da, a); }
 
 int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
 
@@ -366,6 +367,19 @@ QList<Ostile> ostili()
     r << Ostile{"ricevuta di consegna", contenuto(fixture("non_fatture/IT03456789012_00101_RC_001.xml")), ricevuta};
     r << Ostile{"notifica di scarto", contenuto(fixture("non_fatture/IT03456789012_00101_NS_001.xml")), ricevuta};
     r << Ostile{"metadati", contenuto(fixture("non_fatture/IT03456789012_00101_MT_001.xml")), QString("è il file dei metadati del Sistema di Interscambio")};
+    // Tags no invoice has, generated: each is refused before parsing, where the stream reader
+    // spent minutes on them.
+    const QByteArray mega(1024 * 1024, 'A');
+    r << Ostile{"attributo di 15 MB", sostituisci(base, "<Descrizione>Trasporto<", "<Descrizione x=\"" + mega.repeated(15) + "\">Trasporto<"),
+                QString("contiene l'elemento <Descrizione> con un attributo \"x\" di 15,0 MB")};
+    r << Ostile{"attributo di 30 MB", sostituisci(base, "<Descrizione>Trasporto<", "<Descrizione y='" + mega.repeated(30) + "'>Trasporto<"),
+                QString("contiene l'elemento <Descrizione> con un attributo \"y\" di 30,0 MB")};
+    r << Ostile{"nome di 15 MB", sostituisci(base, "<Descrizione>Trasporto</Descrizione>", "<" + mega.repeated(15) + "/>"),
+                QString("contiene un elemento con un nome di 15,0 MB")};
+    QByteArray attributi;
+    for (int k = 0; k < 200000; ++k) attributi += " a" + QByteArray::number(k) + "=\"\"";
+    r << Ostile{"duecentomila attributi", sostituisci(base, "<Descrizione>Trasporto<", "<Descrizione" + attributi + ">Trasporto<"),
+                QString("contiene l'elemento <Descrizione> con 2,")};
     return r;
 }
 
@@ -1322,6 +1336,32 @@ void TestServiziImportaFatturaPA::fileTroppoGrande()
     QString errore;
     QCOMPARE(leggi(grande, &errore).corpi.size(), 1);
     QCOMPARE(errore, QString());
+}
+
+// A large attachment is a text node, not an attribute: a file with 20 MB of Base64 in its
+// Attachment (above libxml2's usual limit on one text) is read and booked.
+void TestServiziImportaFatturaPA::allegatoGrande()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    QByteArray pdf(15 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < pdf.size(); ++i) pdf[i] = char(i * 7919 % 251);
+    const QByteArray xml = sostituisci(fattura().toUtf8(), "</DatiPagamento>",
+                                       "</DatiPagamento><Allegati><NomeAttachment>verbale.pdf</NomeAttachment><Attachment>"
+                                           + pdf.toBase64() + "</Attachment></Allegati>");
+    QVERIFY(xml.size() > 20 * 1024 * 1024);
+    QString errore;
+    const Documento d = leggi(xml, &errore);
+    QCOMPARE(errore, QString());
+    QCOMPARE(d.corpi.size(), 1);
+    QCOMPARE(d.corpi[0].linee.size(), 2);
+    const int fatture = conta(c, "select count(*) from fattura");
+    Domande domande;
+    const Risultato r = importaTesto(c, xml, domande);
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    QCOMPARE(conta(c, "select count(*) from fattura"), fatture + 1);
 }
 
 // A file of many documents already booked: ten named, the rest counted.

@@ -41,5 +41,6 @@ private Q_SLOTS:
     void fileRinviato();
     void rinvioRifiutato();
     void fileTroppoGrande();
+    void allegatoGrande();
     void chiusuraLunga();
 };

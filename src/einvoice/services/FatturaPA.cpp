@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
+#include <QThreadPool>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -26,12 +28,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <unordered_map>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <exception>
+#include <new>
 #include <optional>
 #include <unistd.h>
 
@@ -300,12 +300,52 @@ QString progressivoNelNome(const QString &progressivo)
     return QChar(u'A' + int(oltre / kPerLettera)) + QString::number(oltre % kPerLettera, 36).toUpper().rightJustified(4, u'0');
 }
 
-QString nomeDi(Riga &ditta, Riga &f)
+// The document's standard file name, or empty with the Italian refusal in `rifiuto`. The name
+// is checked whole against the exchange system's pattern (the country in two capital letters,
+// the transmitter's code of up to 28 letters and digits, "_", a progressive of one to five
+// letters and digits, ".xml"): it is made of data, and a value holding "/" or ".." (which the
+// schema allows in both) would otherwise name a file outside the chosen folder.
+QString nomeDi(Riga &ditta, Riga &f, QString *rifiuto)
 {
-    const QString progressivo = progressivoNelNome(f.t("DatiTrasmissione_ProgressivoInvio"));
-    if (progressivo.isEmpty()) return QString();
-    const QString codice = ditta.b("Trasmissione_CodFisc") ? ditta.t("CodFisc").toUpper() : ditta.t("PIva");
-    return ditta.t("IdPaese") + codice + u'_' + progressivo + QStringLiteral(".xml");
+    const QString documento = delDocumento(descrizioneDi(f));
+    const QString progressivoInvio = f.t("DatiTrasmissione_ProgressivoInvio");
+    const QString progressivo = progressivoNelNome(progressivoInvio);
+    const bool codiceFiscale = ditta.b("Trasmissione_CodFisc");
+    const QString codice = codiceFiscale ? ditta.t("CodFisc").toUpper() : ditta.t("PIva");
+    const QString paese = ditta.t("IdPaese");
+    static const QRegularExpression soloLettereECifre(QStringLiteral("^[A-Za-z0-9]+$"));
+    static const QRegularExpression dueMaiuscole(QStringLiteral("^[A-Z]{2}$"));
+    QString motivo;
+    if (progressivo.isEmpty())
+        motivo = QStringLiteral("Attenzione il progressivo di trasmissione %1 %2 è oltre quelli che il nome del file può "
+                                "distinguere: assegnare al documento un progressivo più piccolo")
+                     .arg(progressivoInvio, documento);
+    else if (!soloLettereECifre.match(progressivo).hasMatch())
+        motivo = QStringLiteral("Attenzione il progressivo di trasmissione \"%1\" %2 contiene caratteri che il nome del file "
+                                "non ammette: il Sistema di Interscambio vuole solo lettere e cifre. Correggere il progressivo "
+                                "del documento; nessun file è stato scritto")
+                     .arg(progressivoInvio, documento);
+    else if (!dueMaiuscole.match(paese).hasMatch())
+        motivo = QStringLiteral("Attenzione il codice del paese della ditta (\"%1\") non è di due lettere maiuscole come il nome "
+                                "del file %2 richiede: correggerlo nella scheda \"Ditta\"; nessun file è stato scritto")
+                     .arg(paese, documento);
+    else if (codice.size() > 28 || !soloLettereECifre.match(codice).hasMatch())
+        motivo = QStringLiteral("Attenzione %1 della ditta (\"%2\") non può stare nel nome del file %3: il Sistema di "
+                                "Interscambio vuole da 1 a 28 lettere e cifre. Correggerl%4 nella scheda \"Ditta\"; nessun file "
+                                "è stato scritto")
+                     .arg(codiceFiscale ? QStringLiteral("il codice fiscale") : QStringLiteral("la partita IVA"), codice, documento,
+                          codiceFiscale ? QStringLiteral("o") : QStringLiteral("a"));
+    const QString nome = paese + codice + u'_' + progressivo + QStringLiteral(".xml");
+    // The whole name once more, as the exchange system reads it: what the pieces' checks let
+    // through must be a plain name in the chosen folder.
+    static const QRegularExpression standard(QStringLiteral("^[A-Z]{2}[A-Za-z0-9]{1,28}_[A-Za-z0-9]{1,5}\\.xml$"));
+    if (motivo.isEmpty() && !standard.match(nome).hasMatch())
+        motivo = QStringLiteral("Attenzione il nome del file %1 (\"%2\") non è quello che il Sistema di Interscambio accetta: "
+                                "controllare il paese, la partita IVA o il codice fiscale nella scheda \"Ditta\" e il progressivo "
+                                "di trasmissione del documento; nessun file è stato scritto")
+                     .arg(documento, nome);
+    if (rifiuto) *rifiuto = motivo;
+    return motivo.isEmpty() ? nome : QString();
 }
 
 vendite::TabellaRighe righeDi(const Documento &d)
@@ -741,18 +781,20 @@ QString descrizioneDocumento(db::Connection &c, qint64 id)
 
 namespace {
 
-QString nomeFile(db::Connection &c, qint64 id, Lotto &lotto)
+QString nomeFile(db::Connection &c, qint64 id, Lotto &lotto, QString *rifiuto)
 {
-    Riga f(c, QStringLiteral("select DatiTrasmissione_ProgressivoInvio from fattura where ID = :id"), parametroId(id));
-    return nomeDi(dittaDelLotto(c, lotto), f);
+    Riga f(c, QStringLiteral("select FattNota, Num, Data, DatiTrasmissione_ProgressivoInvio from fattura where ID = :id"),
+           parametroId(id));
+    if (!f.trovata()) documentoMancante(id);
+    return nomeDi(dittaDelLotto(c, lotto), f, rifiuto);
 }
 
 } // namespace
 
-QString nomeFile(db::Connection &c, qint64 id)
+QString nomeFile(db::Connection &c, qint64 id, QString *rifiuto)
 {
     Lotto solo;
-    return nomeFile(c, id, solo);
+    return nomeFile(c, id, solo, rifiuto);
 }
 
 QString verificaCoerenza(db::Connection &c, qint64 id)
@@ -904,74 +946,62 @@ Esito nonScritto(const Scrittura &s, const QString &motivo)
 
 QByteArray nomeNativo(const QString &percorso) { return QFile::encodeName(percorso); }
 
-// lavoro(i) for every i below n, on at most `fili` threads, this one among them.
-template <typename Lavoro> void aLatoALato(size_t n, size_t fili, Lavoro lavoro)
-{
-    std::atomic<size_t> prossimo{0};
-    auto lavora = [&] {
-        for (size_t i = prossimo++; i < n; i = prossimo++) lavoro(i);
-    };
-    std::vector<std::thread> altri;
-    for (size_t k = 1; k < std::min(fili, n); ++k) altri.emplace_back(lavora);
-    lavora();
-    for (std::thread &f : altri) f.join();
-}
-
-// lavoro(i) for every i below n on other threads, each as soon as this thread has said, with
-// pronto(), that the items before i+1 are ready; whatever this thread does meanwhile runs beside
-// them. The destructor waits for the items said ready and stops the threads: when this thread
-// throws, the others end without touching what was never made ready.
-template <typename Lavoro> class Intanto {
+// Work handed to threads of a pool of the export's own while this thread goes on: at most
+// `fili` of them, and with this one never more than the machine's cores (on one core the work
+// runs here, when handed). What a piece of work throws is kept as that piece's error, for the
+// export to refuse its document, and never reaches the thread's end, which would end the
+// program. The destructor waits for every piece handed; a piece handed is always run.
+class Lavori {
 public:
-    Intanto(size_t n, size_t fili, Lavoro lavoro) : m_lavoro(std::move(lavoro))
+    Lavori(size_t pezzi, int fili) : m_errori(pezzi)
     {
-        for (size_t k = 0; k < std::min(fili, n); ++k) m_fili.emplace_back([this] { lavora(); });
+        const int accanto = std::min(fili, QThread::idealThreadCount() - 1);
+        if (accanto > 0) {
+            m_pool = std::make_unique<QThreadPool>();
+            m_pool->setMaxThreadCount(accanto);
+        }
     }
-    Intanto(const Intanto &) = delete;
-    Intanto &operator=(const Intanto &) = delete;
-    ~Intanto() { fine(); }
+    Lavori(const Lavori &) = delete;
+    Lavori &operator=(const Lavori &) = delete;
+    ~Lavori() { attendi(); }
 
-    void pronto(size_t quanti)
+    template <typename Lavoro> void affida(size_t i, Lavoro lavoro)
     {
-        {
-            const std::lock_guard<std::mutex> l(m_m);
-            m_pronti = quanti;
-        }
-        m_cv.notify_one();
+        auto protetto = [this, i, lavoro = std::move(lavoro)] {
+            try {
+                lavoro();
+            } catch (...) {
+                m_errori[i] = std::current_exception();
+            }
+        };
+        if (m_pool) m_pool->start(std::move(protetto));
+        else protetto();
     }
-    // Waits for every item made ready.
-    void fine()
+    // Waits for every piece handed.
+    void attendi()
     {
-        {
-            const std::lock_guard<std::mutex> l(m_m);
-            m_finito = true;
-        }
-        m_cv.notify_all();
-        for (std::thread &f : m_fili) f.join();
-        m_fili.clear();
+        if (m_pool) m_pool->waitForDone();
     }
+    // After attendi(): what piece i threw, or null.
+    std::exception_ptr errore(size_t i) const { return m_errori[i]; }
 
 private:
-    void lavora()
-    {
-        for (;;) {
-            size_t i;
-            {
-                std::unique_lock<std::mutex> l(m_m);
-                m_cv.wait(l, [this] { return m_prossimo < m_pronti || m_finito; });
-                if (m_prossimo >= m_pronti) return; // finished, and nothing more is ready
-                i = m_prossimo++;
-            }
-            m_lavoro(i);
-        }
-    }
-    Lavoro m_lavoro;
-    std::mutex m_m;
-    std::condition_variable m_cv;
-    size_t m_pronti = 0, m_prossimo = 0;
-    bool m_finito = false;
-    std::vector<std::thread> m_fili;
+    std::vector<std::exception_ptr> m_errori;
+    std::unique_ptr<QThreadPool> m_pool;
 };
+
+// What the user reads when a piece of work failed by a fault of the program, not of the
+// document: in Italian, never the library's own words.
+QString erroreInterno(const std::exception_ptr &errore)
+{
+    try {
+        std::rethrow_exception(errore);
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("memoria insufficiente: chiudere altri programmi e riprovare");
+    } catch (...) {
+        return QStringLiteral("errore imprevisto del programma: riprovare, e se si ripete chiamare l'assistenza");
+    }
+}
 
 // fsync of a file or a folder by its path.
 int rendiDurevole(const QString &percorso, int flag)
@@ -1109,15 +1139,26 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
     // Each file written reaches the disk, and nothing else of the file system: the flushes run
     // side by side, so that the file system commits them together rather than one after another.
     std::vector<int> errori(documenti.size(), 0);
-    aLatoALato(documenti.size(), 32, [&](size_t i) {
-        if (temporanei[i]) errori[i] = temporanei[i]->rendiDurevole();
-    });
-    for (size_t i = 0; i < documenti.size(); ++i)
-        if (temporanei[i] && errori[i] != 0) {
+    {
+        Lavori flush(documenti.size(), 32);
+        for (size_t i = 0; i < documenti.size(); ++i)
+            if (temporanei[i])
+                flush.affida(i, [&, i] {
+                    osserva(Fase::FileDurevole, int(i));
+                    errori[i] = temporanei[i]->rendiDurevole();
+                });
+        flush.attendi();
+        for (size_t i = 0; i < documenti.size(); ++i) {
+            if (!temporanei[i]) continue;
+            QString motivo;
+            if (const std::exception_ptr e = flush.errore(i)) motivo = erroreInterno(e);
+            else if (errori[i] != 0) motivo = motivoScrittura(errori[i]);
+            if (motivo.isEmpty()) continue;
             temporanei[i]->togli();
             temporanei[i].reset();
-            esiti[i] = nonScritto(documenti[i], motivoScrittura(errori[i]));
+            esiti[i] = nonScritto(documenti[i], motivo);
         }
+    }
 
     db::Transaction t(c);
     std::vector<QString> nuovi; // final files that did not exist before, removed if the lot fails
@@ -1163,11 +1204,33 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
     return esiti;
 }
 
+// The refusal of a document whose check failed by a fault of the program.
+Esito verificaInterrotta(const QString &documento, const std::exception_ptr &errore)
+{
+    return {false,
+            QStringLiteral("Attenzione la verifica %1 si è interrotta (%2): il file non è stato scritto e il documento non è "
+                           "segnato come esportato")
+                .arg(delDocumento(documento), erroreInterno(errore)),
+            QString()};
+}
+
+// The check of built bytes, on whichever thread runs it (`indice`: the document's place in its
+// lot, for whoever watches): a fault of the program is the document's refusal.
+Esito verificaProtetta(const QByteArray &xml, const QString &documento, const QDate &oggi, int indice)
+{
+    try {
+        osserva(Fase::Verifica, indice);
+        return verifica(xml, documento, oggi);
+    } catch (...) {
+        return verificaInterrotta(documento, std::current_exception());
+    }
+}
+
 // A built document checked; a refusal in `rifiuto`.
 std::optional<Scrittura> verificata(Scrittura s, Esito *rifiuto)
 {
     if (s.xml.isEmpty()) return std::nullopt;
-    *rifiuto = verifica(s.xml, s.documento);
+    *rifiuto = verificaProtetta(s.xml, s.documento, core::Clock::instance().today(), 0);
     if (!rifiuto->riuscito) return std::nullopt;
     return s;
 }
@@ -1180,6 +1243,11 @@ Esito esporta(db::Connection &c, qint64 id, const QString &percorso)
 {
     Esito esito;
     Lotto solo;
+    // The data that make the standard name are the file's own (the transmitter, the
+    // progressive): a name the exchange system would not take refuses the document, whatever
+    // name the user chose.
+    QString rifiuto;
+    if (nomeFile(c, id, solo, &rifiuto).isEmpty()) return {false, rifiuto, QString()};
     const std::optional<Scrittura> s =
         verificata({id, percorso, descrizioneDocumento(c, id), costruisci(c, id, &esito, solo)}, &esito);
     if (!s) return esito;
@@ -1201,15 +1269,10 @@ QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QSt
     };
     std::vector<Costruito> costruiti(size_t(ids.size()));
     {
-        auto controlla = [&](size_t i) {
-            Costruito &k = costruiti[i];
-            if (!k.s.xml.isEmpty()) k.esito = verifica(k.s.xml, k.s.documento, oggi);
-            if (!k.esito.riuscito) k.s.xml.clear();
-        };
         // A check costs about one and a half builds: three other cores keep up with the
-        // building, and more would only take time from a busy machine.
-        const size_t altri = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
-        Intanto<decltype(controlla)> controlli(costruiti.size(), altri, controlla);
+        // building, and more would only take time from a busy machine. Declared after the
+        // documents: when the building throws, the checks handed are waited for first.
+        Lavori controlli(costruiti.size(), 3);
         for (size_t i = 0; i < costruiti.size(); ++i) {
             const qint64 id = ids[qsizetype(i)];
             Costruito &k = costruiti[i];
@@ -1217,20 +1280,26 @@ QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QSt
             Riga f = rigaDocumento(c, lotto, id);
             if (!f.trovata()) documentoMancante(id);
             k.s = {id, QString(), descrizioneDi(f), QByteArray()};
-            k.nome = nomeDi(dittaDelLotto(c, lotto), f);
+            QString rifiuto;
+            k.nome = nomeDi(dittaDelLotto(c, lotto), f, &rifiuto);
             if (k.nome.isEmpty()) {
-                k.esito = {false,
-                           QStringLiteral("Attenzione il progressivo di trasmissione %1 %2 è oltre quelli che il nome del file può "
-                                          "distinguere: assegnare al documento un progressivo più piccolo")
-                               .arg(f.t("DatiTrasmissione_ProgressivoInvio"), delDocumento(k.s.documento)),
-                           QString()};
+                k.esito = {false, rifiuto, QString()};
             } else {
                 k.s.percorso = QDir(cartella).filePath(k.nome);
                 k.s.xml = costruisciDa(c, id, f, &k.esito, lotto);
             }
-            controlli.pronto(i + 1);
+            if (!k.s.xml.isEmpty())
+                controlli.affida(i, [&k, &oggi, i] {
+                    k.esito = verificaProtetta(k.s.xml, k.s.documento, oggi, int(i));
+                    if (!k.esito.riuscito) k.s.xml.clear();
+                });
         }
-        controlli.fine();
+        controlli.attendi();
+        for (size_t i = 0; i < costruiti.size(); ++i)
+            if (const std::exception_ptr e = controlli.errore(i)) {
+                costruiti[i].esito = verificaInterrotta(costruiti[i].s.documento, e);
+                costruiti[i].s.xml.clear();
+            }
     }
 
     QList<Esito> esiti;

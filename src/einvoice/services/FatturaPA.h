@@ -30,13 +30,17 @@
 // writes (`scriviESegna`): the file whole under a temporary name beside its place, flushed to the
 // disk, renamed into place inside the transaction that sets `EsportatoXml`, the folder flushed
 // before the commit: a refusal or a failed write leaves no file and no mark; a refused commit
-// removes the file. `esportaTutti(conn, ids, cartella)` does the same for several documents under
+// removes the file. `nomeFile` checks the whole standard name against the exchange system's
+// pattern (a VAT number or progressive holding "../" is refused, naming the field), and both
+// exports refuse a document whose name fails it before writing anything.
+// `esportaTutti(conn, ids, cartella)` does the same for several documents under
 // their standard names: each built one after another on the connection while the ones already
 // built are checked on up to three other cores (a refused one reported alone); once all are
 // checked, the others written and marked together, all or none: each file flushed by its own
-// `fsync`, 32 at a time so that the file system commits them together, one transaction (the
+// `fsync`, side by side so that the file system commits them together, one transaction (the
 // marks a few hundred a statement) and one flush of the folder; it is what the benchmark
-// measures. The documents of one lot share a `fatturapa::Lotto` (`costruisci(conn, id,
+// measures. The checks and flushes run on a QThreadPool of the export's own (`Lavori`), never
+// more threads than cores; an exception on one of them is that document's Italian refusal. The documents of one lot share a `fatturapa::Lotto` (`costruisci(conn, id,
 // rifiuto, lotto)`): the company's row, the customers' (one statement) and the small tables' rows are read once
 // for the lot, and each document's row once for its name, description and content. The editors'
 // "Esporta xml" (`src/sales/EsportazioneXml.cpp`, `TForm7::spdFatturaXmlClick`,
@@ -85,9 +89,12 @@ QString delDocumento(const QString &documento);
 // it transmits under it) or VAT number, "_", the document's transmission progressive in five
 // letters and digits, ".xml". The progressive is unique in the name for ever: 1 to 99999 padded
 // with zeros (00007), beyond that a letter and four base-36 digits (100000 is A0000); a
-// progressive that is not a number keeps its first five characters. Empty for a progressive
-// beyond what five characters can tell apart. Throws DbError.
-QString nomeFile(db::Connection &c, qint64 id);
+// progressive that is not a number keeps its first five characters. The whole name must match
+// the exchange system's pattern (two capital letters, 1 to 28 letters and digits, "_", 1 to 5
+// letters and digits, ".xml"): otherwise, as for a progressive beyond what five characters can
+// tell apart, it is empty and `rifiuto` holds the Italian message naming the field to correct
+// (a VAT number holding "../" never becomes a path). Throws DbError (a document not in the archive).
+QString nomeFile(db::Connection &c, qint64 id, QString *rifiuto = nullptr);
 
 // The coherence check: every row's stored net against quantity × price less the discount, and
 // the stored totals against the rounded sums; the differences one per line, empty when none.
@@ -138,7 +145,8 @@ Esito verifica(const QByteArray &xml, const QString &documento);
 // documents side by side, as esportaTutti does. verifica only reads the parsed schema.
 void preparaVerifica();
 
-// The export: builds and checks the document; only when it passes writes it under `percorso`
+// The export: refuses a document whose standard name (nomeFile) the exchange system would not
+// take; builds and checks the document; only when it passes writes it under `percorso`
 // and, in the same transaction, marks the document exported (EsportatoXml). The file is written
 // whole under a hidden temporary name beside its place (".pellavantoria-<name>.<random>", locked
 // while the export runs), flushed, renamed into place, and the folder flushed before the mark
@@ -160,10 +168,12 @@ QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QSt
 // pieno: ..."), the system's words after in brackets.
 QString motivoScrittura(int errore);
 
-// The steps of the writing, for whoever must watch them (the tests that stop a lot midway):
-// a temporary written (its index in the lot), a file renamed into place (its index), the
-// folders flushed, the marks committed (index -1).
-enum class Fase { Temporaneo, Rinominato, Durevole, Segnato };
+// The steps of the writing, for whoever must watch them (the tests that stop a lot midway or
+// make a step fail): a temporary written (its index in the lot), a file renamed into place (its
+// index), the folders flushed, the marks committed (index -1); and on the export's worker
+// threads, a document about to be checked (its index; 0 for esporta) and a file about to be
+// flushed (its index). What the observer throws on a worker is that document's refusal.
+enum class Fase { Temporaneo, Rinominato, Durevole, Segnato, Verifica, FileDurevole };
 using Osservatore = void (*)(Fase fase, int indice);
 void osservaScrittura(Osservatore o);
 

@@ -18,6 +18,7 @@
 #include <openssl/err.h>
 #include <openssl/x509.h>
 
+#include <cstring>
 #include <memory>
 
 namespace importazione_fatturapa {
@@ -404,6 +405,112 @@ bool dichiaraDtd(const QByteArray &xml)
     return false;
 }
 
+// FatturaPA has no long attribute: its longest are the root's namespace declarations and the
+// schema's place, and a signature's algorithm names, a few hundred characters. A tag far longer
+// (an attribute of megabytes, a name of megabytes, thousands of attributes) is no invoice, and
+// libxml2 is opened with XML_PARSE_HUGE for large attachments, which lifts its limit on
+// attributes too: past 10 MB its stream reader scans the tag again at every piece it reads, and
+// a 15 MB attribute kept the import busy for minutes. Such a tag is refused before parsing.
+constexpr qsizetype kMarcaturaMassima = 64 * 1024;
+
+QString megabyte(qint64 byte) { return QString::number(double(byte) / (1024 * 1024), 'f', 1).replace(u'.', u','); }
+
+// A name from the file, as a message may show it: short, and only what it is.
+QString nomeDalFile(const char *da, const char *a)
+{
+    QString n = QString::fromUtf8(da, qMin<qsizetype>(a - da, 200));
+    if (n.size() > 40) n = n.left(40) + QStringLiteral("…");
+    return n;
+}
+
+// The scan that refuses a tag longer than kMarcaturaMassima, in one pass over the bytes: the
+// text between tags is skipped with memchr (a large attachment costs nothing), comments, CDATA
+// sections and processing instructions are skipped whole, and inside a tag the quotes are
+// followed, since a value may hold '>'.
+void controllaMarcature(const QByteArray &xml)
+{
+    const char *const inizio = xml.constData();
+    const char *const fine = inizio + xml.size();
+    const auto salta = [&](const char *da, const char *chiusura) {
+        const char *f = static_cast<const char *>(memmem(da, size_t(fine - da), chiusura, std::strlen(chiusura)));
+        return f ? f + std::strlen(chiusura) : fine;
+    };
+    const auto comincia = [&](const char *p, const char *testo) {
+        const size_t n = std::strlen(testo);
+        return size_t(fine - p) >= n && std::memcmp(p, testo, n) == 0;
+    };
+    const char *p = inizio;
+    while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(fine - p))))) {
+        if (comincia(p, "<!--")) {
+            p = salta(p + 4, "-->");
+            continue;
+        }
+        if (comincia(p, "<![CDATA[")) {
+            p = salta(p + 9, "]]>");
+            continue;
+        }
+        if (comincia(p, "<?")) {
+            p = salta(p + 2, "?>");
+            continue;
+        }
+        // A start or end tag: its name, then its attributes up to the '>' outside quotes.
+        const char *nome = p + 1 + (p + 1 < fine && p[1] == '/' ? 1 : 0);
+        const char *q = nome;
+        while (q < fine && !std::strchr(" \t\r\n/>", *q)) ++q;
+        const char *fineNome = q;
+        const char *attributo = nullptr, *fineAttributo = nullptr;
+        qsizetype valoreMassimo = 0;
+        char virgolette = 0;
+        const char *apertura = nullptr, *nomeAttributo = nullptr;
+        for (; q < fine; ++q) {
+            const char ch = *q;
+            if (virgolette) {
+                if (ch != virgolette) continue;
+                virgolette = 0;
+                if (q - apertura - 1 > valoreMassimo) {
+                    valoreMassimo = q - apertura - 1;
+                    attributo = nomeAttributo;
+                    fineAttributo = apertura;
+                }
+            } else if (ch == '"' || ch == '\'') {
+                virgolette = ch;
+                apertura = q;
+            } else if (ch == '>') {
+                break;
+            } else if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+                nomeAttributo = q + 1;
+            }
+        }
+        // A value never closed runs to the end of the file.
+        if (virgolette && fine - apertura - 1 > valoreMassimo) {
+            valoreMassimo = fine - apertura - 1;
+            attributo = nomeAttributo;
+            fineAttributo = apertura;
+        }
+        if (q - p > kMarcaturaMassima) {
+            QString cosa;
+            if (fineNome - nome > kMarcaturaMassima) {
+                cosa = QStringLiteral("un elemento con un nome di %1 MB").arg(megabyte(fineNome - nome));
+            } else if (valoreMassimo > kMarcaturaMassima) {
+                QString quale;
+                if (attributo && fineAttributo) {
+                    const char *a = attributo, *b = fineAttributo;
+                    while (b > a && (b[-1] == '=' || b[-1] == ' ' || b[-1] == '\t' || b[-1] == '\r' || b[-1] == '\n')) --b;
+                    if (b > a) quale = QStringLiteral(" \"%1\"").arg(nomeDalFile(a, b));
+                }
+                cosa = QStringLiteral("l'elemento <%1> con un attributo%2 di %3 MB")
+                           .arg(nomeDalFile(nome, fineNome), quale, megabyte(valoreMassimo));
+            } else {
+                cosa = QStringLiteral("l'elemento <%1> con %2 MB di attributi").arg(nomeDalFile(nome, fineNome), megabyte(q - p));
+            }
+            throw Rifiuto{QStringLiteral("Il file non è una fattura elettronica valida: contiene %1, e una fattura elettronica non "
+                                         "ha attributi così lunghi. Chiedi al fornitore una nuova copia della fattura.")
+                              .arg(cosa)};
+        }
+        p = q;
+    }
+}
+
 // The file read as a stream: only the element being read is in memory, each header, line,
 // summary and payment block expanded on its own and freed as the reader moves past it.
 class Lettore {
@@ -633,6 +740,7 @@ Corpo leggiCorpo(Lettore &l)
 Documento analizza(const QByteArray &xml)
 {
     if (dichiaraDtd(xml)) throw Rifiuto{messaggioDtd()};
+    controllaMarcature(xml);
     Lettore l(xml);
     bool ok = l.leggi();
     while (ok && !l.elemento()) ok = l.leggi();
