@@ -187,3 +187,15 @@ void TestEsportaXml::sovrascritturaUnaDomanda()
     QCOMPARE(f.readAll(), QByteArray("precedente"));
     QCOMPARE(esportate(), 0);
 }
+
+// A VAT number that would put "../" in the file's name is refused before the save dialog, the
+// message naming the field; nothing is written or marked.
+void TestEsportaXml::nomeFuoriStandard()
+{
+    g_banco->esegui("update ditta set PIva = '../fuori'");
+    dialoghi().expectMessage("la partita IVA della ditta (\"../fuori\")");
+    QVERIFY(!esporta());
+    QVERIFY(dialoghi().messages().last().text.contains("nella scheda \"Ditta\""));
+    QCOMPARE(QDir(g_cartella->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(esportate(), 0);
+}

@@ -15,4 +15,5 @@ private Q_SLOTS:
     void sovrascritturaRifiutata();
     void allegatoMancante();
     void sovrascritturaUnaDomanda();
+    void nomeFuoriStandard();
 };
