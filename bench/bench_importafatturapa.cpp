@@ -75,6 +75,8 @@ int generati(int runs)
         {"attribute of 15 MB", conDescrizione("<Descrizione x=\"" + mega.repeated(15) + "\">Trasporto</Descrizione>")},
         {"attribute of 30 MB", conDescrizione("<Descrizione x=\"" + mega.repeated(30) + "\">Trasporto</Descrizione>")},
         {"element name of 15 MB", conDescrizione("<" + mega.repeated(15) + "/>")},
+        {"comment of 15 MB", conDescrizione("<!--" + mega.repeated(15) + "--><Descrizione>Trasporto</Descrizione>")},
+        {"CDATA section of 15 MB", conDescrizione("<Descrizione><![CDATA[" + mega.repeated(15) + "]]></Descrizione>")},
         {"200,000 attributes (2 MB)", conDescrizione("<Descrizione" + attributi + ">Trasporto</Descrizione>")},
         {"attachment of 40 MB (read)", QByteArray(base).replace("ALLEGATI", allegato)},
     };

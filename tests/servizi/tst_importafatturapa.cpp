@@ -376,6 +376,10 @@ QList<Ostile> ostili()
                 QString("contiene l'elemento <Descrizione> con un attributo \"y\" di 30,0 MB")};
     r << Ostile{"nome di 15 MB", sostituisci(base, "<Descrizione>Trasporto</Descrizione>", "<" + mega.repeated(15) + "/>"),
                 QString("contiene un elemento con un nome di 15,0 MB")};
+    r << Ostile{"commento di 15 MB", sostituisci(base, "<DatiBeniServizi>", "<DatiBeniServizi><!--" + mega.repeated(15) + "-->"),
+                QString("contiene un commento di 15,0 MB")};
+    r << Ostile{"CDATA di 15 MB", sostituisci(base, "<Descrizione>Trasporto<", "<Descrizione><![CDATA[" + mega.repeated(15) + "]]><"),
+                QString("contiene una sezione CDATA di 15,0 MB")};
     QByteArray attributi;
     for (int k = 0; k < 200000; ++k) attributi += " a" + QByteArray::number(k) + "=\"\"";
     r << Ostile{"duecentomila attributi", sostituisci(base, "<Descrizione>Trasporto<", "<Descrizione" + attributi + ">Trasporto<"),

@@ -412,6 +412,11 @@ bool dichiaraDtd(const QByteArray &xml)
 // attributes too: past 10 MB its stream reader scans the tag again at every piece it reads, and
 // a 15 MB attribute kept the import busy for minutes. Such a tag is refused before parsing.
 constexpr qsizetype kMarcaturaMassima = 64 * 1024;
+// Comments, processing instructions and CDATA sections meet the same rescanning past libxml2's
+// 10,000,000-byte lookup limit (a 9.9 MB CDATA section reads in half a second, 10.1 MB takes
+// seconds, 15 MB minutes): past 8 MB they are refused too. Text between tags is read in pieces
+// and has no such limit: a large Base64 attachment still reads.
+constexpr qsizetype kSezioneMassima = 8 * 1024 * 1024;
 
 QString megabyte(qint64 byte) { return QString::number(double(byte) / (1024 * 1024), 'f', 1).replace(u'.', u','); }
 
@@ -423,10 +428,10 @@ QString nomeDalFile(const char *da, const char *a)
     return n;
 }
 
-// The scan that refuses a tag longer than kMarcaturaMassima, in one pass over the bytes: the
-// text between tags is skipped with memchr (a large attachment costs nothing), comments, CDATA
-// sections and processing instructions are skipped whole, and inside a tag the quotes are
-// followed, since a value may hold '>'.
+// The scan that refuses a tag longer than kMarcaturaMassima, and a comment, CDATA section or
+// processing instruction longer than kSezioneMassima, in one pass over the bytes: the text
+// between tags is skipped with memchr (a large attachment costs nothing), and inside a tag the
+// quotes are followed, since a value may hold '>'.
 void controllaMarcature(const QByteArray &xml)
 {
     const char *const inizio = xml.constData();
@@ -439,20 +444,31 @@ void controllaMarcature(const QByteArray &xml)
         const size_t n = std::strlen(testo);
         return size_t(fine - p) >= n && std::memcmp(p, testo, n) == 0;
     };
+    const auto rifiuta = [](const QString &cosa) {
+        return Rifiuto{QStringLiteral("Il file non è una fattura elettronica valida: contiene %1, e una fattura elettronica non ne "
+                                      "ha di così lunghi. Chiedi al fornitore una nuova copia della fattura.")
+                           .arg(cosa)};
+    };
+    const struct {
+        const char *apertura;
+        const char *chiusura;
+        const char *cosa;
+    } sezioni[] = {{"<!--", "-->", "un commento"},
+                   {"<![CDATA[", "]]>", "una sezione CDATA"},
+                   {"<?", "?>", "un'istruzione di elaborazione (<?...?>)"}};
     const char *p = inizio;
     while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(fine - p))))) {
-        if (comincia(p, "<!--")) {
-            p = salta(p + 4, "-->");
-            continue;
+        bool sezione = false;
+        for (const auto &z : sezioni) {
+            if (!comincia(p, z.apertura)) continue;
+            const char *dopo = salta(p + std::strlen(z.apertura), z.chiusura);
+            if (dopo - p > kSezioneMassima)
+                throw rifiuta(QStringLiteral("%1 di %2 MB").arg(QLatin1String(z.cosa), megabyte(dopo - p)));
+            p = dopo;
+            sezione = true;
+            break;
         }
-        if (comincia(p, "<![CDATA[")) {
-            p = salta(p + 9, "]]>");
-            continue;
-        }
-        if (comincia(p, "<?")) {
-            p = salta(p + 2, "?>");
-            continue;
-        }
+        if (sezione) continue;
         // A start or end tag: its name, then its attributes up to the '>' outside quotes.
         const char *nome = p + 1 + (p + 1 < fine && p[1] == '/' ? 1 : 0);
         const char *q = nome;
@@ -503,9 +519,7 @@ void controllaMarcature(const QByteArray &xml)
             } else {
                 cosa = QStringLiteral("l'elemento <%1> con %2 MB di attributi").arg(nomeDalFile(nome, fineNome), megabyte(q - p));
             }
-            throw Rifiuto{QStringLiteral("Il file non è una fattura elettronica valida: contiene %1, e una fattura elettronica non "
-                                         "ha attributi così lunghi. Chiedi al fornitore una nuova copia della fattura.")
-                              .arg(cosa)};
+            throw rifiuta(cosa);
         }
         p = q;
     }
