@@ -5,7 +5,8 @@
 // With --file, only the reading of that one file, with its time and the process's peak memory
 // (the reading is a stream: a file at the size cap must stay far below the memory of its tree).
 // With --generati, the reading of files generated in memory: tags no invoice has (an attribute
-// of 10, 15 and 30 MB, a name of 15 MB, 200,000 attributes), refused at once, and a 40 MB attachment, read.
+// of 10, 15 and 30 MB, a name of 15 MB, 200,000 attributes), a comment and a CDATA section of
+// 15 MB, refused at once, and a 40 MB attachment, read.
 // Usage: bench_importafatturapa [--scala X] [--runs N] [--fatture N] | --file PATH | --generati [--runs N]
 #include "BenchData.h"
 

@@ -11,7 +11,8 @@
 // and a parsed document with a DTD is refused again. A tag longer than 64 KB (a huge attribute or
 // name, thousands of attributes: no invoice has one) is refused by a scan of the bytes before
 // parsing, saying what it is: `XML_PARSE_HUGE`, kept for large attachments, lifts libxml2's limit
-// on attributes too, and its stream reader spent minutes on such a tag. Elements are matched by local name (any prefix
+// on attributes too, and its stream reader spent minutes on such a tag; a comment, CDATA section
+// or processing instruction over 8 MB likewise (text between tags, an attachment, has no limit). Elements are matched by local name (any prefix
 // or default namespace on the root), repeated ones in any letter case; texts are trimmed, amounts
 // `common::Decimale` (a comma or a word is refused with the element's name), dates by their first
 // ten characters. The model (`Documento`: header, supplier, addressee, bodies with kind, date,
