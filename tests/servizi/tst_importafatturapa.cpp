@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <tuple>
 #include <thread>
 
 using namespace testing_support;
@@ -1409,7 +1410,7 @@ void TestServiziImportaFatturaPA::ivaDichiarata()
     // The settlements and the balance of the period carry the supplier's VAT.
     const qint64 trimestre = contabilita::nuovoPeriodo(c, contabilita::Periodicita::Trimestrale, 2026);
     const qint64 mese = contabilita::nuovoPeriodo(c, contabilita::Periodicita::Mensile, 2026);
-    const auto settlement = [&] {
+    const auto registri = [&] {
         QStringList r;
         for (const auto &[p, idChiusura, numero] : {std::tuple{contabilita::Periodicita::Trimestrale, trimestre, 1},
                                                     std::tuple{contabilita::Periodicita::Mensile, mese, 3}}) {
@@ -1426,7 +1427,7 @@ void TestServiziImportaFatturaPA::ivaDichiarata()
                  numDb(c.scalar("select TotaleIva from TempBilancio where NomeComputer = 'PC' and ContabilitaConti_ID = 201"));
         return r;
     };
-    QCOMPARE(settlement(), (QStringList{"25|5.51|5.51", "25|5.51|5.51", "-25|-5.51"}));
+    QCOMPARE(registri(), (QStringList{"25|5.51|5.51", "25|5.51|5.51", "-25|-5.51"}));
 
     // A line changed: the declared cent stays, on its own row.
     const qint64 riga = c.scalar("select ID from Movimenti where Fattura_ID = :id and NumeroRiga = 1", {{":id", id}}).toLongLong();
@@ -1436,14 +1437,14 @@ void TestServiziImportaFatturaPA::ivaDichiarata()
             }).salvato);
     QCOMPARE(documento("TotImponibile"), QString("29.1"));
     QCOMPARE(documento("TotImposta"), QString("6.41")); // 29.10 x 22% = 6.40, and the supplier's cent
-    QCOMPARE(settlement(), (QStringList{"29.1|6.41|6.41", "29.1|6.41|6.41", "-29.1|-6.41"}));
+    QCOMPARE(registri(), (QStringList{"29.1|6.41|6.41", "29.1|6.41|6.41", "-29.1|-6.41"}));
     // Its row deleted: the VAT is the rows' own.
     QVERIFY(acquisti::salvaRighe(c, id, [&] {
                 c.execute("delete from Movimenti where Fattura_ID = :id and RettificaIva <> 0", {{":id", id}});
                 return true;
             }).salvato);
     QCOMPARE(documento("TotImposta"), QString("6.4"));
-    QCOMPARE(settlement(), (QStringList{"29.1|6.4|6.4", "29.1|6.4|6.4", "-29.1|-6.4"}));
+    QCOMPARE(registri(), (QStringList{"29.1|6.4|6.4", "29.1|6.4|6.4", "-29.1|-6.4"}));
 }
 
 void TestServiziImportaFatturaPA::senzaDataONumero_data()
