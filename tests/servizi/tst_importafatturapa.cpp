@@ -457,9 +457,11 @@ void TestServiziImportaFatturaPA::registrazione()
     }
     attesi.removeIf([](const Atteso &a) { return genereDa(a.tipo) == Genere::NonImportato || a.linee.isEmpty(); });
 
+    // A file that books nothing (only TD06 bodies) does not add its supplier either.
     const qint64 fornitore = c.scalar("select Id from Fornitor where Iva = :iva", {{":iva", cedente}}).toLongLong();
-    QVERIFY(fornitore > 0);
+    QCOMPARE(fornitore > 0, !attesi.isEmpty());
     QCOMPARE(r.idFornitore, fornitore);
+    if (attesi.isEmpty()) QCOMPARE(conta(c, "select count(*) from Fornitor"), 0);
     db::Query doc(&c);
     doc.setSql("select * from fattura where Carico = true order by ID");
     doc.open();

@@ -606,7 +606,8 @@ void componiRighe(Corpo &c)
         // off; more than a cent is named.
         const Decimale oltre = b.imposta - iva(netto);
         if (!oltre.isZero()) {
-            Linea riga = rigaAggiunta(QStringLiteral("Differenza IVA dal riepilogo del file"), b.aliquota, b.natura, Decimale(), numero++);
+            Linea riga = rigaAggiunta(QStringLiteral("Differenza IVA dal riepilogo del file: ") + importo(oltre), b.aliquota, b.natura,
+                                      Decimale(), numero++);
             riga.rettificaIva = oltre;
             c.rettifiche << riga;
         }
