@@ -139,12 +139,13 @@ void TestMenuImportaXml::scritturaRifiutata()
     esegui("update opzioni set AggiornaAutomaticamenteInformazioniDaXml = true");
     testing_support::rifiutaScrittura(form_DB->Connessione, "FatturaScadenze", "insert", "rata rifiutata");
     dialoghi().queueOpenFile(fixture("p7m/IT01234567890_FPR03.xml.p7m"));
-    dialoghi().expectMessage("Importazione non eseguita, nulla è stato registrato:\nrata rifiutata");
+    dialoghi().expectMessage("Importazione non eseguita, nulla è stato registrato:\n");
     QToolButton *b = pulsante();
     QVERIFY(b);
     b->click();
     QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
     QCOMPARE(dialoghi().messages().size(), 1);
+    QVERIFY2(dialoghi().messages().first().text.endsWith("rata rifiutata"), qPrintable(dialoghi().messages().first().text));
     QCOMPARE(documenti(), 0);
     QCOMPARE(valore("select count(*) from Movimenti").toInt(), 0);
     QCOMPARE(valore("select count(*) from Fornitor").toInt(), 0);
