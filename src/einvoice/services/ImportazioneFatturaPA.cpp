@@ -507,8 +507,10 @@ Linea rigaAggiunta(const QString &descrizione, const Decimale &aliquotaIva, cons
 // and VAT of the file's own DatiRiepilogo by the purchase totals rule (the block's exact net
 // rounded once, its VAT on that exact net rounded once). Rows stay as written when they give it;
 // else they are folded to their PrezzoTotale; a summary beyond its rows (SpeseAccessorie,
-// Arrotondamento, or a file that contradicts itself) gets a row of its own, and a contribution the
-// summary leaves out is not booked. What the file contradicts is named in `differenze`.
+// Arrotondamento, or a file that contradicts itself) gets a row of its own, lines of a block the
+// summary lacks a row that takes them away, the summary's VAT beyond its taxable at the rate a row
+// of net 0 that carries it (`rettificaIva`), and a contribution the summary leaves out is not
+// booked. What the file contradicts is named in `differenze`, with both figures.
 void componiRighe(Corpo &c)
 {
     if (c.riepiloghi.isEmpty()) return;
