@@ -1085,12 +1085,14 @@ void TestServiziImportaFatturaPA::importiDelFile()
         QCOMPARE(oltre, attese + aggiunte);
 
         QStringList riepilogo;
-        for (const vendite::RiepilogoIva &b : acquisti::calcolaTotali(c, id).riepilogo)
+        for (const vendite::RiepilogoIva &b : acquisti::calcolaTotali(c, id).riepilogo) {
+            const QString blocco = QStringList{num(Decimale::daDouble(b.aliquota)), b.natura, num(Decimale::daDouble(b.imponibile)),
+                                               num(Decimale::daDouble(b.imposta))}
+                                       .join(u'|');
             // A block the summary lacks is there only balanced to nothing.
-            if (b.imponibile != 0 || b.imposta != 0 || a.riepilogo.join(u'\n').contains(num(Decimale::daDouble(b.aliquota)) + u'|' + b.natura + u'|'))
-            riepilogo << QStringList{num(Decimale::daDouble(b.aliquota)), b.natura, num(Decimale::daDouble(b.imponibile)),
-                                     num(Decimale::daDouble(b.imposta))}
-                             .join(u'|');
+            if (blocco.endsWith("|0|0") && !a.riepilogo.contains(blocco)) continue;
+            riepilogo << blocco;
+        }
         riepilogo.sort();
         a.riepilogo.sort();
         QCOMPARE(riepilogo, a.riepilogo);
