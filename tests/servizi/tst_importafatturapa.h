@@ -43,4 +43,10 @@ private Q_SLOTS:
     void fileTroppoGrande();
     void allegatoGrande();
     void chiusuraLunga();
+    void ivaDichiarata();
+    void senzaDataONumero_data();
+    void senzaDataONumero();
+    void nullaDaRegistrare_data();
+    void nullaDaRegistrare();
+    void registrazioneRifiutata();
 };

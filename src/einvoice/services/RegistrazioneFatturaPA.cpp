@@ -165,7 +165,8 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, bool notaCredito, const L
                 {"Iva_ID", ivaId},
                 {"ContabilitaConti_ID", conto},
                 {"NumeroRiga", l.numeroLinea.value_or(0)},
-                {"ImportatoXml", true}};
+                {"ImportatoXml", true},
+                {"RettificaIva", l.rettificaIva.toDouble()}};
     inserisci(c, notaCredito ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti"), col);
 }
 
@@ -250,6 +251,49 @@ QString descrizione(const Corpo &b)
     return t;
 }
 
+// The rows a body adds to document `id` already booked: a line whose number the document
+// already holds among its imported rows is not written again, so a second import adds nothing.
+QList<const Linea *> righeNuove(db::Connection &c, qint64 id, const Corpo &b)
+{
+    const bool nota = b.genere == Genere::NotaCreditoAcquisto;
+    const QString tabella = nota ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti");
+    const QString legame = nota ? QStringLiteral("NotaCredito_ID") : QStringLiteral("Fattura_ID");
+    QList<const Linea *> nuove;
+    for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
+        for (const Linea &l : *lista) {
+            if (!l.registrata) continue;
+            if (id > 0 && c.scalar(QStringLiteral("select count(*) from %1 where ImportatoXml = true and NumeroRiga = :n and %2 = :d")
+                                       .arg(tabella, legame),
+                                   {{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}})
+                                  .toInt() > 0)
+                continue;
+            nuove << &l;
+        }
+    return nuove;
+}
+
+// Why a body books no document, empty when it books one.
+QString motivoSaltato(const Corpo &b)
+{
+    if (!b.datiGenerali) return QStringLiteral("mancano i dati generali del documento");
+    if (QStringList{"TD07", "TD08", "TD09"}.contains(b.tipoDocumento))
+        return QStringLiteral("il documento %1 è una fattura semplificata: il programma non la registra, registrala a mano").arg(b.tipoDocumento);
+    if (b.genere == Genere::NonImportato)
+        return QStringLiteral("il tipo documento %1 non è una fattura né una nota di credito di acquisto")
+            .arg(b.tipoDocumento.isEmpty() ? QStringLiteral("(vuoto)") : b.tipoDocumento);
+    if (b.linee.isEmpty()) return QStringLiteral("il documento non ha righe");
+    return {};
+}
+
+// True when a body booked now writes something: a new document, or rows a document already
+// booked lacks while none of its instalments is paid. Reads only.
+bool scrive(db::Connection &c, const Documento &d, const Corpo &b)
+{
+    if (!motivoSaltato(b).isEmpty()) return false;
+    const qint64 id = documentoGiaImportato(c, d.intestazione.cedente, b.genere, b.numero, b.data);
+    return id == 0 || (!righeNuove(c, id, b).isEmpty() && !scadenze::haScadenzePagate(c, id));
+}
+
 // One body booked: found again (only its missing imported rows added) or created whole.
 void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const FornitoreTrovato &f, const QString &nome,
                    const Opzioni &o, Risultato &r)
@@ -259,6 +303,13 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     qint64 id = documentoGiaImportato(c, d.intestazione.cedente, b.genere, b.numero, b.data);
     const bool giaPresente = id > 0;
     qint64 pagamentoFornitore = f.pagamentoId;
+    // Split payment: the VAT of a block whose EsigibilitaIVA is "S" the buyer pays to the tax
+    // authority, not to the supplier; it stays in the VAT register. A document is booked under
+    // split payment when all its VAT is; a file mixing both is named.
+    Decimale ivaScissione, ivaOrdinaria;
+    for (const Riepilogo &s : b.riepiloghi)
+        (s.esigibilita.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ? ivaScissione : ivaOrdinaria) += s.imposta;
+    const bool scissione = !ivaScissione.isZero() && ivaOrdinaria.isZero();
     if (!giaPresente) {
         Colonne col;
         if (nota && !b.fattureCollegate.isEmpty()) {
@@ -285,7 +336,8 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
             << qMakePair(QStringLiteral("Carico"), QVariant(true)) << qMakePair(QStringLiteral("ImportatoXml"), QVariant(true))
             << qMakePair(QStringLiteral("NumeroCarico"), testoONull(b.numero))
             << qMakePair(QStringLiteral("Data"), b.data.isValid() ? QVariant(b.data) : QVariant())
-            << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi));
+            << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi))
+            << qMakePair(QStringLiteral("ScissionePagamenti"), QVariant(scissione));
         id = inserisci(c, QStringLiteral("fattura"), col);
         r.documentiCreati << id;
         if (f.id == 0) {
@@ -294,21 +346,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
         }
     }
 
-    // Rows: a line whose number the document already holds among its imported rows is not
-    // written again, so a second import adds nothing.
-    const QString tabella = nota ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti");
-    const QString legame = nota ? QStringLiteral("NotaCredito_ID") : QStringLiteral("Fattura_ID");
-    QList<const Linea *> nuove;
-    for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
-        for (const Linea &l : *lista) {
-            if (!l.registrata) continue;
-            if (giaPresente && c.scalar(QStringLiteral("select count(*) from %1 where ImportatoXml = true and NumeroRiga = :n and %2 = :d")
-                                            .arg(tabella, legame),
-                                        {{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}})
-                                   .toInt() > 0)
-                continue;
-            nuove << &l;
-        }
+    const QList<const Linea *> nuove = righeNuove(c, giaPresente ? id : 0, b);
     const scadenze::Genere genere = nota ? scadenze::Genere::NotaCreditoAcquisto : scadenze::Genere::FatturaAcquisto;
     if (giaPresente) {
         if (nuove.isEmpty()) {
@@ -347,14 +385,25 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     // The purchase documents' one totals rule (less the withholding).
     const vendite::Totali totali = vendite::aggiornaTotali(
         c, vendite::tipoDocumento(nota ? vendite::Documento::NotaCreditoAcquisto : vendite::Documento::FatturaAcquisto), id);
-    const Decimale daPagare = Decimale::daDouble(totali.totale);
+    // What the supplier is owed: the total less the withholding and, under split payment, its VAT
+    // (read back from the document, as its schedule reads it).
+    const bool inScissione =
+        c.scalar(QStringLiteral("select ScissionePagamenti from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toBool();
+    const Decimale daPagare = Decimale::daDouble(totali.totale) - (inScissione ? Decimale::daDouble(totali.imposta) : Decimale());
     QStringList avvisi = b.differenze;
+    if (!ivaScissione.isZero() && !ivaOrdinaria.isZero())
+        avvisi << QStringLiteral("il riepilogo IVA del file ha IVA in scissione dei pagamenti (%1) insieme a IVA ordinaria (%2): "
+                                 "registrato da pagare al fornitore per intero, togli a mano dalle rate l'IVA in scissione")
+                      .arg(importo(ivaScissione), importo(ivaOrdinaria));
+    // The file's own total against the document booked from its summary, with or without
+    // payment data.
+    const Decimale registrato = Decimale::daDouble(totali.imponibile) + Decimale::daDouble(totali.imposta);
+    if (b.importoTotale && *b.importoTotale != registrato)
+        avvisi << QStringLiteral("l'importo totale del file è %1, il documento registrato dal riepilogo IVA %2")
+                      .arg(importo(*b.importoTotale), importo(registrato));
     if (b.pagamenti.isEmpty()) {
         // The instalments of the document's payment method, as a typed document gets them.
         scadenze::generaScadenze(c, id, genere, false, true);
-        if (b.importoTotale && *b.importoTotale != Decimale::daDouble(totali.imponibile) + Decimale::daDouble(totali.imposta))
-            avvisi << QStringLiteral("l'importo totale del file è %1, il documento registrato %2")
-                          .arg(importo(*b.importoTotale), importo(Decimale::daDouble(totali.imponibile) + Decimale::daDouble(totali.imposta)));
     } else {
         if (giaPresente) scadenze::eliminaScadenze(c, id, true);
         QString avviso;
@@ -573,8 +622,23 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
     Risultato esito;
     const Intestazione &h = d.intestazione;
     const bool conFornitore = h.datiTrasmissione && h.cedentePresente;
+    // A document the VAT register cannot place (no date) or name (no number) is refused whole.
+    for (int n = 0; n < d.corpi.size(); ++n) {
+        const Corpo &b = d.corpi[n];
+        if (!motivoSaltato(b).isEmpty() || (b.data.isValid() && !b.numero.isEmpty())) continue;
+        const QString quale = d.corpi.size() > 1 ? QStringLiteral("Il documento %1 del file").arg(n + 1) : QStringLiteral("Il file");
+        esito.messaggio = QStringLiteral("%1 non ha %2 del documento (l'elemento %3 di DatiGeneraliDocumento): senza, il registro IVA "
+                                         "non può registrarlo. Chiedi al fornitore il file corretto.")
+                              .arg(quale, b.data.isValid() ? QStringLiteral("il numero") : QStringLiteral("la data"),
+                                   b.data.isValid() ? QStringLiteral("Numero") : QStringLiteral("Data"));
+        return esito;
+    }
+    // What the file will book is decided first: a file that books nothing (only kinds the
+    // program does not book, or documents already booked whole) asks nothing and writes nothing.
+    bool scrivera = false;
+    for (const Corpo &b : d.corpi) scrivera = scrivera || scrive(c, d, b);
     // The questions come before any write: a No to the addressee leaves the archive untouched.
-    if (conFornitore && !indirizzataAllaDitta(c, h)) {
+    if (scrivera && conFornitore && !indirizzataAllaDitta(c, h)) {
         if (!chiedi || !chiedi(domandaDestinatario())) {
             esito.rifiutato = true;
             return esito;
@@ -584,7 +648,7 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
     QStringList divise;
     for (const Corpo &b : d.corpi) {
         const QString divisa = b.divisa.trimmed().toUpper();
-        if (b.genere != Genere::NonImportato && !divisa.isEmpty() && divisa != QLatin1String("EUR") && !divise.contains(divisa))
+        if (scrivera && b.genere != Genere::NonImportato && !divisa.isEmpty() && divisa != QLatin1String("EUR") && !divise.contains(divisa))
             divise << divisa;
     }
     for (const QString &divisa : divise)
@@ -593,29 +657,20 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
             return esito;
         }
     bool creaFornitore = false;
-    if (conFornitore && !leggiOpzioni(c).aggiorna && cercaFornitore(c, h.cedente).id == 0 && chiedi)
+    if (scrivera && conFornitore && !leggiOpzioni(c).aggiorna && cercaFornitore(c, h.cedente).id == 0 && chiedi)
         creaFornitore = chiedi(domandaFornitore(h.cedente));
     return db::inTransaction(c, [&] {
         Risultato r;
         const Opzioni o = leggiOpzioni(c);
         FornitoreTrovato f;
-        if (conFornitore) f = registraFornitore(c, h.cedente, o.aggiorna, creaFornitore);
+        // A file that books nothing writes nothing, its supplier included.
+        if (conFornitore) f = scrivera ? registraFornitore(c, h.cedente, o.aggiorna, creaFornitore) : cercaFornitore(c, h.cedente);
         r.idFornitore = f.id;
         const QString nome = nomeFornitore(h.cedente);
         int n = 0;
         for (const Corpo &b : d.corpi) {
             ++n;
-            QString motivo;
-            if (!b.datiGenerali)
-                motivo = QStringLiteral("mancano i dati generali del documento");
-            else if (QStringList{"TD07", "TD08", "TD09"}.contains(b.tipoDocumento))
-                motivo = QStringLiteral("il documento %1 è una fattura semplificata: il programma non la registra, registrala a mano")
-                             .arg(b.tipoDocumento);
-            else if (b.genere == Genere::NonImportato)
-                motivo = QStringLiteral("il tipo documento %1 non è una fattura né una nota di credito di acquisto")
-                             .arg(b.tipoDocumento.isEmpty() ? QStringLiteral("(vuoto)") : b.tipoDocumento);
-            else if (b.linee.isEmpty())
-                motivo = QStringLiteral("il documento non ha righe");
+            const QString motivo = motivoSaltato(b);
             if (!motivo.isEmpty()) {
                 ++r.corpiSaltati;
                 r.motiviSaltati << (d.corpi.size() > 1 ? QStringLiteral("documento %1: ").arg(n) : QString()) + motivo;

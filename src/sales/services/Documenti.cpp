@@ -18,7 +18,7 @@ const QStringList kUgualiVendita = {testo("DataInizioPeriodo"), testo("DataFineP
                                     testo("Articolo_ID"), testo("Codice"), testo("DDT_ID"), testo("RIFDDT"), testo("Iva_Id")};
 const QStringList kUgualiAcquisto = {testo("Um"), testo("ValoreUnitario"), testo("Sconto"), testo("TotaleImponibile"),
                                      testo("AliquotaIva"), testo("Descrizione"), testo("Articolo_ID"), testo("Codice"),
-                                     testo("Iva_Id"), testo("Sconto2"), testo("Sconto3"), testo("Sconto4")};
+                                     testo("Iva_Id"), testo("Sconto2"), testo("Sconto3"), testo("Sconto4"), testo("RettificaIva")};
 
 QList<TipoDocumento> dichiarazioni()
 {
@@ -86,7 +86,8 @@ QList<TipoDocumento> dichiarazioni()
                   .conti = testo("conto_ID_Predefinito_su_FattureAcquisto_"),
                   .quattroSconti = true,
                   .chiave = testo("ID"),
-                  .totale = testo("PrezzoCompleto")},
+                  .totale = testo("PrezzoCompleto"),
+                  .rettificaIva = testo("RettificaIva")},
         .conScadenze = true,
         .genere = Genere::FatturaAcquisto,
         .tipoRata = testo("C"),
@@ -106,7 +107,8 @@ QList<TipoDocumento> dichiarazioni()
                   .legame = testo("NotaCredito_ID"),
                   .conti = testo("conto_ID_Predefinito_su_NoteCreditoAcquisto_"),
                   .quattroSconti = true,
-                  .chiave = testo("IDX")},
+                  .chiave = testo("IDX"),
+                  .rettificaIva = testo("RettificaIva")},
         .conScadenze = true,
         .genere = Genere::NotaCreditoAcquisto,
         .tipoRata = testo("B"),

@@ -86,6 +86,9 @@ struct TabellaRighe {
     QString chiave{};    // the rows' key column
     QString totale = QStringLiteral("ValoreTotale"); // a row's VAT-included total
     QString ordine = QStringLiteral("NumeroRiga"); // the order the document shows them in
+    // The column of the VAT a row adds to its block beyond its net at the rate (the VAT a
+    // supplier's file declares for the block, kept as the supplier charged it); empty: none.
+    QString rettificaIva{};
 };
 // The rows of a sales invoice or credit note (tipoDocumento(righe).righe).
 TabellaRighe tabellaRighe(Righe righe);

@@ -165,11 +165,12 @@ bool leggiDocumento(db::Connection &c, qint64 id, const Regole &r, Documento &d)
     d.dataPrimaNota = r.vendita ? d.data : dataDi(q.fieldByName(QStringLiteral("DataRegistrazione")));
     d.modPagamento = q.fieldByName(QStringLiteral("ModPagamento_Id")).asLargeInt();
     d.banca = q.fieldByName(QStringLiteral("Banca_ID")).asLargeInt();
-    // Under split payment the customer pays the VAT to the tax authority: the instalments cover
-    // the net total only. Purchase documents always use the whole total.
-    const bool scissione = r.vendita && q.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
-    d.totaleCentesimi =
-        centesimi(q.fieldByName(scissione ? QStringLiteral("TotImponibile") : QStringLiteral("TotFattura")).asFloat());
+    // Under split payment the buyer pays the VAT to the tax authority: the instalments cover the
+    // total less its VAT (a sale's net; a purchase's net less its withholding), for every kind.
+    const bool scissione = q.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
+    common::Decimale totale = common::Decimale::daVariant(q.fieldByName(QStringLiteral("TotFattura")).value());
+    if (scissione) totale -= common::Decimale::daVariant(q.fieldByName(QStringLiteral("TotImposta")).value());
+    d.totaleCentesimi = totale.centesimiInteri();
     return true;
 }
 
