@@ -211,6 +211,8 @@ public:
 // Writes a failed statement with the engine's words to the program's log (category "pella.db"):
 // the user's message box never shows SQL.
 void logStatement(const QString &failure, const QString &sql);
+// Writes a failure that no statement caused (a link opened or lost) with the engine's words.
+void logFailure(const QString &failure);
 
 // The SQLite engine on a file; `now` answers Date() and Now() inside SQL and must outlive it.
 std::unique_ptr<Engine> createSqliteEngine(const std::function<QDateTime()> *now);
