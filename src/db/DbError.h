@@ -1,7 +1,11 @@
 // Errors: `DbError` carries an Italian sentence first (per SQLite code or SQLSTATE) and the
-// engine's words after it as the detail (on the server the primary message and its detail, never
-// the "LINE 1: ..." quote); the SQL statement is never in the message: `logStatement` writes it
-// with the failure to the log (logging category `pella.db`, on standard error).
+// engine's words after it (on the server the primary message and its detail, never the "LINE 1:
+// ..." quote); the SQL statement is never in the message: `logStatement` writes it with the
+// failure to the log (logging category `pella.db`, on standard error). Where the sentence says
+// all there is to do (a conflict, a busy archive, a lost link, a full disk, libpq's own
+// failures) the engine's words are only `detail()`, for the log and the benchmarks: libpq's
+// English never reaches the user. `Kind`: `Conflict` (run again), `Busy`, `ConnectionLost` (the
+// server unreachable: refused whole, `nothingWritten()` when running it again is safe).
 //
 // Errors: `DbError` (message in Italian where it is ours, the engine's text otherwise). Every
 // engine failure is worded in one place, `engineMessage` (`SqliteEngine.cpp`, also for a failed
