@@ -53,10 +53,6 @@ DbError engineFailure(const char *sqlState, const QString &serverText)
         kind = DbError::Kind::Busy;
     } else if (state == "53100")
         sentence = "Il disco del server dell'archivio è pieno: le modifiche non sono state salvate.";
-    else if (state.isEmpty())
-        // No SQLSTATE: the client library's own failure, in its own (English) words.
-        sentence = "Il server dell'archivio non ha potuto eseguire l'operazione: nulla è stato salvato. Riprovare; "
-                   "se si ripete, chiudere e riaprire il programma.";
     if (!sentence) return DbError(serverText);
     if (state.startsWith("23")) detailOnly = false;
     const QString message = QString::fromUtf8(sentence);
@@ -157,14 +153,15 @@ struct Session {
         configure();
     }
 
-    // A statement's failure: a lost link (the server's SQLSTATE of class 08, a server shut down
-    // or terminating this backend, or a link libpq found broken, which has no SQLSTATE) or the
-    // server's refusal.
+    // A statement's failure: a lost link or the server's refusal. Every answer of the server
+    // carries a SQLSTATE: a failure without one is libpq's own, found on the socket (a write to
+    // a server gone leaves the link's status good until the next read), so it counts as a lost
+    // link, as do the SQLSTATEs of class 08 and of a server shut down or ending this backend.
     DbError failure(const PGresult *r, bool commit = false)
     {
         const QByteArray state(r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
-        const bool linkLost = PQstatus(conn) == CONNECTION_BAD || state.startsWith("08") || state == "57P01"
-            || state == "57P02" || state == "57P03";
+        const bool linkLost = state.isEmpty() || PQstatus(conn) == CONNECTION_BAD || state.startsWith("08")
+            || state == "57P01" || state == "57P02" || state == "57P03";
         if (!linkLost) return engineFailure(state.constData(), serverWords(r, conn));
         broken = true;
         return lost(serverWords(r, conn), commit);

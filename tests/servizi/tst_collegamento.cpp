@@ -31,7 +31,7 @@ const char *const kInglese[] = {"connection", "closed", "terminat", "administrat
 // The refusal of an action whose link broke: of its own kind, with the Italian sentence alone.
 void verificaRifiuto(const db::DbError &e, const QString &atteso)
 {
-    QCOMPARE(e.kind(), db::DbError::Kind::ConnectionLost);
+    QVERIFY2(e.kind() == db::DbError::Kind::ConnectionLost, qPrintable(e.message() + " / " + e.detail()));
     QCOMPARE(e.message(), atteso);
     for (const char *inglese : kInglese)
         QVERIFY2(!e.message().contains(QLatin1String(inglese), Qt::CaseInsensitive), qPrintable(e.message()));
