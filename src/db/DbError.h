@@ -50,7 +50,9 @@ public:
     const QString &detail() const { return m_detail; }
     Kind kind() const { return m_kind; }
     // A ConnectionLost found before the transaction had written anything (at its BEGIN, or while
-    // it had only read): running the whole action again on a new connection is safe.
+    // it had only read): running the whole action again on a new connection is safe. False too
+    // when the link could not be opened again (the server still down): running again would only
+    // wait once more.
     bool nothingWritten() const { return m_nothingWritten; }
     void setNothingWritten(bool v) { m_nothingWritten = v; }
 

@@ -143,7 +143,12 @@ struct Session {
         broken = true;
         if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false);
         PQreset(conn);
-        if (PQstatus(conn) != CONNECTION_OK) throw lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false);
+        if (PQstatus(conn) != CONNECTION_OK) {
+            // The server is still out of reach: the action is refused now, not after a second wait.
+            DbError e = lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false);
+            e.setNothingWritten(false);
+            throw e;
+        }
         // A new session: what the old one knew or held is gone with it.
         broken = false;
         sequenceUsed = false;
