@@ -44,6 +44,15 @@ QVariant nativo(db::Connection &c, const QString &sql)
     return st->step() ? st->value(0) : QVariant();
 }
 
+// The settings the engine makes at every opening of the link, made again on the new one.
+void verificaSessione(db::Connection &c)
+{
+    QCOMPARE(nativo(c, "show lock_timeout").toString(), QString("10s"));
+    QCOMPARE(nativo(c, "show standard_conforming_strings").toString(), QString("on"));
+    QCOMPARE(nativo(c, "show client_min_messages").toString(), QString("warning"));
+    QCOMPARE(nativo(c, "show DateStyle").toString(), QString("ISO, YMD"));
+}
+
 // A payment method of three instalments, customer 1, documents mirrored in the cash book.
 void prepara(db::Connection &c)
 {
@@ -300,8 +309,9 @@ void TestCollegamentoPerso::azioneDopoBackendTerminato()
     }
     p.verificaFatta(azione, *altra);
     if (QTest::currentTestFailed()) return;
-    // The link works on: a reading list after it.
+    // The link works on, as it was made at the start: a reading list after it.
     p.esegui(Azione::Lista);
+    verificaSessione(d.conn());
 }
 
 void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
@@ -362,4 +372,5 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
     auto altra = apri(server.indirizzo());
     QCOMPARE(altra->scalar("select count(*) from fattdett where NumFatt = :f", {{":f", p.fattura}}).toInt(), 4);
     p.esegui(Azione::Lista);
+    verificaSessione(*c);
 }
