@@ -1,7 +1,11 @@
 // Errors: `DbError` carries an Italian sentence first (per SQLite code or SQLSTATE) and the
-// engine's words after it as the detail (on the server the primary message and its detail, never
-// the "LINE 1: ..." quote); the SQL statement is never in the message: `logStatement` writes it
-// with the failure to the log (logging category `pella.db`, on standard error).
+// engine's words after it (on the server the primary message and its detail, never the "LINE 1:
+// ..." quote); the SQL statement is never in the message: `logStatement` writes it with the
+// failure to the log (logging category `pella.db`, on standard error). Where the sentence says
+// all there is to do (a conflict, a busy archive, a lost link, a full disk, libpq's own
+// failures) the engine's words are only `detail()`, for the log and the benchmarks: libpq's
+// English never reaches the user. `Kind`: `Conflict` (run again), `Busy`, `ConnectionLost` (the
+// server unreachable: refused whole, `nothingWritten()` when running it again is safe).
 //
 // Errors: `DbError` (message in Italian where it is ours, the engine's text otherwise). Every
 // engine failure is worded in one place, `engineMessage` (`SqliteEngine.cpp`, also for a failed
@@ -31,15 +35,48 @@ public:
         Conflict,
         // A lock was waited for longer than the bound: nothing was written.
         Busy,
+        // The link with the server broke (or the server could not be reached): the server rolled
+        // back the open transaction, so nothing of the action stayed, unless the link broke on
+        // its COMMIT (then the message says the outcome is unknown). The connection is opened
+        // again at its next statement.
+        ConnectionLost,
     };
-    explicit DbError(const QString &message, Kind kind = Kind::Other)
-        : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind) {}
+    explicit DbError(const QString &message, Kind kind = Kind::Other, const QString &detail = QString())
+        : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail), m_kind(kind) {}
+    // What the user reads: Italian, never the client library's English.
     const QString &message() const { return m_message; }
+    // The engine's own words where the message leaves them out (a conflict, a lost link): for the
+    // log and the benchmarks, never shown.
+    const QString &detail() const { return m_detail; }
     Kind kind() const { return m_kind; }
+    // A ConnectionLost found before the transaction had written anything (at its BEGIN, or while
+    // it had only read): running the whole action again on a new connection is safe. False too
+    // when the link could not be opened again (the server still down): running again would only
+    // wait once more.
+    bool nothingWritten() const { return m_nothingWritten; }
+    void setNothingWritten(bool v) { m_nothingWritten = v; }
 
 private:
     QString m_message;
+    QString m_detail;
     Kind m_kind;
+    bool m_nothingWritten = false;
 };
+
+// The message of an action refused because the server could not be reached.
+inline QString messaggioServerIrraggiungibile()
+{
+    return QStringLiteral("Il server dell'archivio non è raggiungibile: l'operazione è stata annullata e nulla è stato "
+                          "salvato. Controllare la rete e che il server sia acceso, poi riprovare: il programma si "
+                          "ricollega da solo.");
+}
+
+// The message of an action whose link broke while its COMMIT was on its way: the server may have
+// stored it or not.
+inline QString messaggioEsitoIncerto()
+{
+    return QStringLiteral("Il collegamento con il server dell'archivio si è interrotto mentre l'operazione veniva "
+                          "salvata: non è possibile sapere se è stata salvata. Controllare i dati prima di ripeterla.");
+}
 
 } // namespace db

@@ -76,6 +76,8 @@ void logStatement(const QString &failure, const QString &sql)
     qCWarning(registroDb).noquote() << failure << "\n  istruzione:" << sql;
 }
 
+void logFailure(const QString &failure) { qCWarning(registroDb).noquote() << failure; }
+
 QString Engine::quoteName(const QString &name) const { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 
 } // namespace db

@@ -7,7 +7,7 @@
 // it. `Connection::open` picks the engine from the address: a server address (`postgresql://...`,
 // or libpq keywords `host=... dbname=...`; `isServerAddress`) is PostgreSQL, anything else a SQLite
 // file path. A server that cannot be reached leaves `open` false with "Impossibile collegarsi al
-// server dell'archivio: ..." and the libpq text. `quoteName` is the engine's (PostgreSQL folds it
+// server dell'archivio: ..." (libpq's own words go to the log only). `quoteName` is the engine's (PostgreSQL folds it
 // to lower case, as the server folds unquoted names). `SqliteEngine.cpp` is the SQLite
 // implementation and, with `SqliteFunctions.cpp` and `SqliteExtension.cpp`, the only file that
 // includes `sqlite3.h`; the raw handle is not public. It opens the file with `sqlite3_open_v2`
@@ -52,7 +52,16 @@
 // || name))` (SQLite: nothing, BEGIN
 // IMMEDIATE already excludes other writers). Bytes are bound in bytea's hex form (`\x...`), so a
 // zero byte or a backslash of a blob survives. Server errors are worded by SQLSTATE (not null,
-// unique, other constraint, busy/deadlock, connection lost, disk full). Names in `[brackets]` or
+// unique, other constraint, busy/deadlock, disk full; the server's words stay the detail, after the
+// sentence only for a violated rule). A lost link (SQLSTATE class 08, 57P01-57P03, or a socket
+// libpq found broken, which has no SQLSTATE) is `DbError::Kind::ConnectionLost` with
+// `messaggioServerIrraggiungibile` (`messaggioEsitoIncerto` when it broke on a COMMIT after
+// writes): the engine follows the transaction (begun, written to, ended), refuses every later
+// statement of a transaction that died with its link until its ROLLBACK (which sends nothing),
+// and opens the link again (`PQreset`, then the session settings) before the next statement
+// outside one. Every link is opened with `connect_timeout=10`, TCP keepalives and
+// `tcp_user_timeout` (30 s) unless its address says otherwise, so a server down or a cut
+// network is told in seconds and nothing hangs. Names in `[brackets]` or
 // double quotes are quoted in lower case as the tables were made. On open the engine sets UTF-8,
 // ISO dates, quiet notices, and creates, in one transaction, what the schema and the translated SQL
 // rely on when missing or changed (known by the MD5 of the functions' text, kept in the function
@@ -211,6 +220,8 @@ public:
 // Writes a failed statement with the engine's words to the program's log (category "pella.db"):
 // the user's message box never shows SQL.
 void logStatement(const QString &failure, const QString &sql);
+// Writes a failure that no statement caused (a link opened or lost) with the engine's words.
+void logFailure(const QString &failure);
 
 // The SQLite engine on a file; `now` answers Date() and Now() inside SQL and must outlive it.
 std::unique_ptr<Engine> createSqliteEngine(const std::function<QDateTime()> *now);

@@ -24,14 +24,18 @@ enum : Oid {
     kFloat4 = 700, kFloat8 = 701, kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
 };
 
-// A server failure as the user reads it: for the failures a user can act on an Italian sentence,
-// then the server's own text as a detail. A serialization failure or a deadlock is a Conflict
-// (the transaction is gone whole and may run again), a lock waited for past lock_timeout Busy.
+// A server failure as the user reads it: for the failures a user can act on an Italian sentence.
+// Where the sentence says all there is to do (a conflict, a lock, a full disk) the server's words
+// are the error's detail only; a violated rule keeps them after the sentence, as a statement the
+// server refused for a reason of its own shows them alone. A serialization failure or a deadlock
+// is a Conflict (the transaction is gone whole and may run again), a lock waited for past
+// lock_timeout Busy. A lost link is told apart before this (Session::failure).
 DbError engineFailure(const char *sqlState, const QString &serverText)
 {
     const QByteArray state(sqlState ? sqlState : "");
     const char *sentence = nullptr;
     DbError::Kind kind = DbError::Kind::Other;
+    bool detailOnly = true;
     if (state == "23502")
         sentence = "Manca un dato obbligatorio: inserirlo e riprovare.";
     else if (state == "23505")
@@ -47,24 +51,36 @@ DbError engineFailure(const char *sqlState, const QString &serverText)
         sentence = "L'archivio è occupato da un'altra postazione o da un altro programma: "
                    "attendere qualche istante e riprovare.";
         kind = DbError::Kind::Busy;
-    } else if (state.startsWith("08") || state == "57P01")
-        sentence = "Il collegamento con il server dell'archivio si è interrotto: controllare la rete e riprovare.";
-    else if (state == "53100")
+    } else if (state == "53100")
         sentence = "Il disco del server dell'archivio è pieno: le modifiche non sono state salvate.";
-    return DbError(sentence ? QString::fromUtf8(sentence) + u'\n' + serverText : serverText, kind);
+    if (!sentence) return DbError(serverText);
+    if (state.startsWith("23")) detailOnly = false;
+    const QString message = QString::fromUtf8(sentence);
+    return detailOnly ? DbError(message, kind, serverText) : DbError(message + u'\n' + serverText, kind, serverText);
 }
 
-DbError resultError(const PGresult *r, PGconn *conn)
+// The server's words without the statement it quotes ("LINE 1: ..."), which goes to the log.
+QString serverWords(const PGresult *r, PGconn *conn)
 {
-    // The server's words without the statement it quotes ("LINE 1: ..."), which goes to the log.
-    QString text;
     if (r && PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) {
-        text = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        QString text = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
         if (const char *detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)) text += u'\n' + QString::fromUtf8(detail);
-    } else {
-        text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+        return text;
     }
-    return engineFailure(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr, text);
+    return QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+}
+
+// What every connection is opened with unless its address says otherwise (the address comes last
+// and overrides): a server that does not answer is reported within connect_timeout seconds, and a
+// link cut while a statement waits is found by the keepalives and the TCP user timeout instead of
+// freezing the workstation. A long statement is not cut: the server's system answers the
+// keepalives while it runs.
+PGconn *connectTo(const QByteArray &address)
+{
+    const char *const keys[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
+                                "keepalives_count", "tcp_user_timeout", "dbname", nullptr};
+    const char *const values[] = {"10", "1", "30", "10", "3", "30000", address.constData(), nullptr};
+    return PQconnectdbParams(keys, values, 1);
 }
 
 struct ResultDeleter {
@@ -79,7 +95,20 @@ struct ColumnOrigin {
     QString type; // as declared, domains by their own name ("datetime", "yesno")
 };
 
-// The state one connection shares with its statements.
+// Statements whose success writes nothing (a read, a setting, a savepoint's bookkeeping), by the
+// server's command tag.
+bool writesNothing(const char *commandTag)
+{
+    static const char *const reads[] = {"SELECT", "SHOW", "SET", "SAVEPOINT", "RELEASE", "ROLLBACK", "BEGIN"};
+    for (const char *r : reads)
+        if (qstrncmp(commandTag, r, qstrlen(r)) == 0) return true;
+    return false;
+}
+
+// The state one connection shares with its statements, and the link itself: a link found broken
+// is opened again before the next statement, unless a transaction was open on it. That
+// transaction died with the link (the server rolled it back), so nothing more of it may run on a
+// new one: every statement of it is refused until its ROLLBACK, which then sends nothing.
 struct Session {
     PGconn *conn = nullptr;
     const std::function<QDateTime()> *now = nullptr;
@@ -87,6 +116,73 @@ struct Session {
     QHash<quint64, ColumnOrigin> origins; // (table oid << 16 | column number) -> origin
     QHash<Oid, bool> originsLoaded;
     mutable bool sequenceUsed = false; // lastval() has answered once: it always will on this session
+    bool inTransaction = false; // a BEGIN was answered, its COMMIT or ROLLBACK not yet sent
+    bool wrote = false;         // a statement of that transaction changed data
+    bool broken = false;        // the link was found broken
+    QString numberingHeld;      // the numbering lock this session waited for and keeps
+
+    // The session settings, made at every opening of the link: a backslash in a literal is a
+    // backslash, and a lock is waited for as long as on the file (10 s), then the statement
+    // fails with a clear message instead of freezing the workstation. Warnings of the server
+    // ("NOTICE: ... already exists") are not the user's business.
+    void configure()
+    {
+        PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+        Result r(PQexec(conn, "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
+                              "SET client_min_messages = warning; SET standard_conforming_strings = on; "
+                              "SET lock_timeout = '10s'"));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
+    }
+
+    // Before every statement: a link found broken is opened again (waiting at most the connect
+    // timeout), with the session's settings; within a transaction it is refused instead.
+    void ready()
+    {
+        if (!conn) throw DbError(QStringLiteral("Database non aperto"));
+        if (!broken && PQstatus(conn) == CONNECTION_OK) return;
+        broken = true;
+        if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false);
+        PQreset(conn);
+        if (PQstatus(conn) != CONNECTION_OK) {
+            // The server is still out of reach: the action is refused now, not after a second wait.
+            DbError e = lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false);
+            e.setNothingWritten(false);
+            throw e;
+        }
+        // A new session: what the old one knew or held is gone with it.
+        broken = false;
+        sequenceUsed = false;
+        numberingHeld.clear();
+        origins.clear();
+        originsLoaded.clear();
+        configure();
+    }
+
+    // A statement's failure: a lost link or the server's refusal. Every answer of the server
+    // carries a SQLSTATE: a failure without one is libpq's own, found on the socket (a write to
+    // a server gone leaves the link's status good until the next read), so it counts as a lost
+    // link, as do the SQLSTATEs of class 08 and of a server shut down or ending this backend.
+    DbError failure(const PGresult *r, bool commit = false)
+    {
+        const QByteArray state(r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
+        const bool linkLost = state.isEmpty() || PQstatus(conn) == CONNECTION_BAD || state.startsWith("08")
+            || state == "57P01" || state == "57P02" || state == "57P03";
+        if (!linkLost) return engineFailure(state.constData(), serverWords(r, conn));
+        broken = true;
+        return lost(serverWords(r, conn), commit);
+    }
+
+    // The refusal of an action whose link broke: the server rolled back its transaction, unless
+    // the link broke on a COMMIT after writes (then it may have stored it). The libpq and server
+    // words go to the log and the detail, never to the user.
+    DbError lost(const QString &words, bool commit) const
+    {
+        const bool uncertain = commit && wrote;
+        DbError e(uncertain ? messaggioEsitoIncerto() : messaggioServerIrraggiungibile(), DbError::Kind::ConnectionLost, words);
+        e.setNothingWritten(!inTransaction || !wrote);
+        logFailure(e.message() + QStringLiteral(" (") + words + u')');
+        return e;
+    }
 
     const ColumnOrigin *origin(Oid table, int column)
     {
@@ -113,7 +209,12 @@ struct Session {
                               "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
                               "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped",
                               1, nullptr, values, nullptr, nullptr, 0));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) return;
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            // A link lost here is the statement's: the rows it read cannot be typed.
+            const DbError e = failure(r.get());
+            if (broken) throw e;
+            return;
+        }
         for (int i = 0, n = PQntuples(r.get()); i < n; ++i) {
             const quint64 key = (quint64(table) << 16) | quint64(atoi(PQgetvalue(r.get(), i, 1)));
             origins.insert(key, {QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 2)),
@@ -402,7 +503,7 @@ private:
 
     void run()
     {
-        if (!m_session->conn) throw DbError(QStringLiteral("Database non aperto"));
+        m_session->ready();
         if (m_asksClock) handOverClock();
         std::vector<const char *> values(m_names.size());
         std::vector<int> lengths(m_names.size());
@@ -414,10 +515,11 @@ private:
                               lengths.data(), nullptr, 0));
         const ExecStatusType status = PQresultStatus(r.get());
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            const DbError failure = resultError(r.get(), m_session->conn);
+            const DbError failure = m_session->failure(r.get());
             logStatement(failure.message(), QString::fromUtf8(m_sql));
             throw failure;
         }
+        if (m_session->inTransaction && !writesNothing(PQcmdStatus(r.get()))) m_session->wrote = true;
         m_session->changes = atoi(PQcmdTuples(r.get()));
         m_result = std::move(r);
         m_row = -1;
@@ -431,7 +533,7 @@ private:
         const char *values[] = {text.constData()};
         Result r(PQexecParams(m_session->conn, "SELECT set_config('pella.adesso', $1, false)", 1, nullptr, values, nullptr,
                               nullptr, 0));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw resultError(r.get(), m_session->conn);
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw m_session->failure(r.get());
     }
 
     Session *m_session;
@@ -452,25 +554,19 @@ public:
     bool open(const QString &address, QString *error) override
     {
         close();
-        PGconn *c = PQconnectdb(address.toUtf8().constData());
+        PGconn *c = connectTo(address.toUtf8());
         if (PQstatus(c) != CONNECTION_OK) {
-            if (error)
-                *error = QStringLiteral("Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, "
-                                        "la rete e che il server sia acceso.\n")
-                         + QString::fromUtf8(PQerrorMessage(c)).trimmed();
+            // libpq's words (English) go to the log; the user reads what to check.
+            const QString message = QStringLiteral("Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, "
+                                                   "il nome dell'archivio e l'utente, la rete e che il server sia acceso.");
+            logFailure(message + QStringLiteral(" (") + QString::fromUtf8(PQerrorMessage(c)).trimmed() + u')');
+            if (error) *error = message;
             PQfinish(c);
             return false;
         }
         m_session.conn = c;
         try {
-            // Warnings of the server ("NOTICE: ... already exists") are not the user's business.
-            PQsetNoticeProcessor(c, [](void *, const char *) {}, nullptr);
-            // The session does not trust the server's defaults: a backslash in a literal is a
-            // backslash, and a lock is waited for as long as on the file (10 s), then the
-            // statement fails with a clear message instead of freezing the workstation.
-            executeScript(QStringLiteral("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
-                                         "SET client_min_messages = warning; SET standard_conforming_strings = on; "
-                                         "SET lock_timeout = '10s'"));
+            m_session.configure();
             provideSchemaTypes();
         } catch (const DbError &e) {
             if (error) *error = e.message();
@@ -510,6 +606,7 @@ public:
                                            "IMMUTABLE AS $$ SELECT '%1' $$; COMMIT")
                                 .arg(fingerprint));
         } catch (const DbError &) {
+            if (m_session.broken) throw;
             runScript(QStringLiteral("ROLLBACK"));
             if (!present()) throw;
         }
@@ -521,6 +618,8 @@ public:
         PQfinish(m_session.conn);
         m_session.conn = nullptr;
         m_session.sequenceUsed = false;
+        m_session.inTransaction = m_session.wrote = m_session.broken = false;
+        m_session.numberingHeld.clear();
         m_session.origins.clear();
         m_session.originsLoaded.clear();
     }
@@ -537,21 +636,45 @@ public:
 
     // Runs the schema's dialect (see schemaForServer) as well as the server's own. A transaction
     // begun after one gave up for a numbering lock waits for that lock first (lockForNumbering);
-    // the lock is given back when the transaction ends.
+    // the lock is given back when the transaction ends. The engine follows the transaction
+    // (begun, written to, ended) to know what a lost link took with it.
     void executeScript(const QString &sql) override
     {
         const bool inizio = sql == beginTransactionSql();
+        const bool fine = sql == QLatin1String("COMMIT") || sql == QLatin1String("ROLLBACK");
+        // A transaction that died with its link was rolled back by the server: its rollback, or a
+        // savepoint's, has nothing to send and opens no new link.
+        if ((sql.startsWith(QLatin1String("ROLLBACK")) || sql.startsWith(QLatin1String("RELEASE"))) && m_session.conn
+            && (m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK)) {
+            m_session.broken = true;
+            if (sql == QLatin1String("ROLLBACK")) m_session.inTransaction = m_session.wrote = false;
+            return;
+        }
         if (inizio && !m_numerazioneOccupata.isEmpty()) {
             const auto st = prepare(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"));
             st->bind(1, m_numerazioneOccupata);
             st->step();
-            m_numerazioneTenuta = std::exchange(m_numerazioneOccupata, QString());
+            m_session.numberingHeld = std::exchange(m_numerazioneOccupata, QString());
         }
-        runScript(schemaForServer(sql));
-        if (!inizio && !m_numerazioneTenuta.isEmpty() && (sql == QLatin1String("COMMIT") || sql == QLatin1String("ROLLBACK"))) {
+        try {
+            runScript(schemaForServer(sql), sql == QLatin1String("COMMIT"));
+        } catch (const DbError &) {
+            // A COMMIT that failed ended the transaction all the same.
+            if (fine) m_session.inTransaction = m_session.wrote = false;
+            throw;
+        }
+        if (inizio) {
+            m_session.inTransaction = true;
+            m_session.wrote = false;
+        } else if (fine) {
+            m_session.inTransaction = m_session.wrote = false;
+        } else if (m_session.inTransaction && (sql.contains(u';') || !writesNothing(sql.trimmed().toUpper().toUtf8().constData()))) {
+            m_session.wrote = true;
+        }
+        if (fine && !m_session.numberingHeld.isEmpty()) {
             try {
                 const auto st = prepare(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"));
-                st->bind(1, std::exchange(m_numerazioneTenuta, QString()));
+                st->bind(1, std::exchange(m_session.numberingHeld, QString()));
                 st->step();
             } catch (const DbError &) {
                 // The transaction ended as it did; a session that is gone gave its locks back.
@@ -559,14 +682,14 @@ public:
         }
     }
 
-    // Runs the server's own SQL as it is.
-    void runScript(const QString &sql)
+    // Runs the server's own SQL as it is; `commit` when it is the transaction's COMMIT.
+    void runScript(const QString &sql, bool commit = false)
     {
-        if (!m_session.conn) throw DbError(QStringLiteral("Database non aperto"));
+        m_session.ready();
         Result r(PQexec(m_session.conn, sql.toUtf8().constData()));
         const ExecStatusType status = PQresultStatus(r.get());
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
-            const DbError failure = resultError(r.get(), m_session.conn);
+            const DbError failure = m_session.failure(r.get(), commit);
             logStatement(failure.message(), sql.left(2000));
             throw failure;
         }
@@ -618,6 +741,8 @@ public:
         if (inTx) Result(PQexec(m_session.conn, "SAVEPOINT pella_lastval"));
         Result r(PQexec(m_session.conn, "SELECT lastval()"));
         const bool ok = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
+        // The row's key is lost with the link: the action cannot go on without it.
+        if (!ok && PQstatus(m_session.conn) != CONNECTION_OK) throw m_session.failure(r.get());
         if (inTx) Result(PQexec(m_session.conn, ok ? "RELEASE pella_lastval" : "ROLLBACK TO pella_lastval; RELEASE pella_lastval"));
         if (ok) m_session.sequenceUsed = true;
         return ok ? strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10) : 0;
@@ -724,9 +849,8 @@ public:
     }
 
 private:
-    Session m_session;
+    mutable Session m_session; // mutable: a lost link is found by const look-ups too (lastInsertId)
     QString m_numerazioneOccupata; // the numbering lock a transaction found held
-    QString m_numerazioneTenuta;   // the numbering lock this session waited for and keeps
 };
 
 } // namespace

@@ -1052,8 +1052,9 @@ bool Query::post()
     try {
         ok = m_state == State::Edit ? postEdit() : postInsert();
     } catch (const DbError &e) {
-        // A cancelled transaction is its runner's to run again, not a refused post.
-        if (inTransaction && e.kind() == DbError::Kind::Conflict) throw;
+        // A cancelled transaction, or one whose link broke, is its runner's to run again or to
+        // refuse whole, not a refused post.
+        if (inTransaction && (e.kind() == DbError::Kind::Conflict || e.kind() == DbError::Kind::ConnectionLost)) throw;
         m_lastError = e.message();
         ok = false;
     }

@@ -60,11 +60,11 @@ void attendiPrimaDiRiprovare(int tentativo)
 
 DbError conflittoPersistente(const DbError &ultimo)
 {
+    // The last attempt's own words (the server's, in English) are the detail: never shown.
     return DbError(QStringLiteral("Altre postazioni stanno modificando gli stessi dati: l'operazione è stata "
-                                  "tentata %1 volte e annullata, nulla è stato salvato. Riprovare tra qualche istante.\n")
-                           .arg(kTentativiTransazione)
-                       + ultimo.message(),
-                   DbError::Kind::Conflict);
+                                  "tentata %1 volte e annullata, nulla è stato salvato. Riprovare tra qualche istante.")
+                       .arg(kTentativiTransazione),
+                   DbError::Kind::Conflict, ultimo.detail().isEmpty() ? ultimo.message() : ultimo.detail());
 }
 
 } // namespace detail

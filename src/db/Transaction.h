@@ -5,7 +5,12 @@
 // service runs: it begins, runs the lambda, commits; on a Conflict everything is rolled back and
 // the whole lambda runs again (at most `kTentativiTransazione`, 8, with a short random wait growing
 // at each attempt), then the Italian "Altre postazioni stanno modificando gli stessi dati..." is
-// thrown and nothing is written. Nested inside an open transaction it is a savepoint and leaves the
+// thrown and nothing is written (the server's words only as its detail). A link found broken
+// (`DbError::Kind::ConnectionLost`) before the lambda wrote anything (at the BEGIN, typically,
+// after the server restarted or the backend was terminated) runs it once more on a link opened
+// again, counted apart from the conflicts (`kRicollegamentiTransazione`); after a write the
+// action is refused whole and the next one opens the link again. Test:
+// `tests/servizi/tst_collegamento` (`TestCollegamentoPerso`). Nested inside an open transaction it is a savepoint and leaves the
 // retry to the outermost. The lambda starts from scratch each time (its result is built inside it);
 // `throw db::Annulla<R>{esito}` inside it rolls back and answers `esito` (a refused post, a
 // document found deleted). Serializable was chosen over row locks because it covers every read a
@@ -84,6 +89,9 @@ private:
 
 // How many times inTransaction runs an operation the server keeps cancelling before it gives up.
 constexpr int kTentativiTransazione = 8;
+// How many times, apart from those, it runs again an operation whose link broke before it wrote,
+// on a link opened again: once, so that a server still down is told within one connect timeout.
+constexpr int kRicollegamentiTransazione = 1;
 
 namespace detail {
 // Waits a little, longer at each attempt and not the same on two workstations, before a retry.
@@ -104,8 +112,11 @@ struct Annulla {
 // wrote the same data at once (DbError::Kind::Conflict: a serialization failure or a deadlock),
 // everything is rolled back, queries that posted inside are put back as they were before the
 // post, and `work` runs again from the start, up to kTentativiTransazione times; then the
-// Conflict is thrown with its Italian message and nothing is written. Any other error rolls
-// back and is thrown at once. Inside an open transaction `work` runs in a savepoint and a
+// Conflict is thrown with its Italian message and nothing is written. When the link with the
+// server broke (DbError::Kind::ConnectionLost) the server rolled the transaction back: before
+// `work` wrote anything it runs again on a link opened anew (kRicollegamentiTransazione times,
+// counted apart from the conflicts); after, the action is refused whole and the next one opens
+// the link again. Any other error rolls back and is thrown at once. Inside an open transaction `work` runs in a savepoint and a
 // Conflict goes up to the outermost inTransaction, the only one that can run the whole again.
 // `work` must start from scratch each time: state it keeps outside itself is reset by it.
 template <class F>
@@ -128,7 +139,7 @@ auto inTransaction(Connection &c, F &&work) -> std::invoke_result_t<F &>
             }
         }
     } else {
-        for (int tentativo = 1;; ++tentativo) {
+        for (int tentativo = 1, ricollegamenti = 0;;) {
             try {
                 Transaction t(c);
                 if constexpr (std::is_void_v<R>) {
@@ -144,9 +155,14 @@ auto inTransaction(Connection &c, F &&work) -> std::invoke_result_t<F &>
                 if constexpr (!std::is_void_v<R>) return std::move(a.esito);
                 else return;
             } catch (const DbError &e) {
+                if (e.kind() == DbError::Kind::ConnectionLost && e.nothingWritten()
+                    && ricollegamenti < kRicollegamentiTransazione) {
+                    ++ricollegamenti;
+                    continue;
+                }
                 if (e.kind() != DbError::Kind::Conflict) throw;
                 if (tentativo >= kTentativiTransazione) throw detail::conflittoPersistente(e);
-                detail::attendiPrimaDiRiprovare(tentativo);
+                detail::attendiPrimaDiRiprovare(tentativo++);
             }
         }
     }

@@ -35,6 +35,7 @@
 #include "tst_preventivi.h"
 #include "tst_promemoria.h"
 #include "tst_postazioni.h"
+#include "tst_collegamento.h"
 #include "tst_fatturapa.h"
 #include "tst_acquisti.h"
 #include "tst_notecreditofornitori.h"
@@ -61,7 +62,7 @@ PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziAggiornam
                      TestServiziPreventivi,
                      TestServiziPromemoria,
                      TestServiziScadenziario,
-                     TestGuardiePostazioni, TestStressPostazioni,
+                     TestGuardiePostazioni, TestStressPostazioni, TestCollegamentoPerso,
                      TestServiziFatturaPA, TestServiziChiusuraIva, TestServiziAcquisti, TestDuePostazioniAcquisti, TestServiziNoteCreditoFornitori,
                      TestDuePostazioniNoteCreditoFornitori,
                      TestServiziImportaFatturaPA)

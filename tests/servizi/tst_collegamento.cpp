@@ -1,0 +1,376 @@
+#include "tst_collegamento.h"
+
+#include "accounting/services/Scadenziario.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+#include "db/Transaction.h"
+#include "sales/services/Numerazione.h"
+#include "sales/services/PagamentoScadenze.h"
+#include "sales/services/SalvaRighe.h"
+#include "support/ServerProprio.h"
+#include "support/TestCore.h"
+
+#include <QTest>
+#include <memory>
+#include <optional>
+
+using namespace testing_support;
+
+namespace {
+
+enum class Azione { Lista, Salvataggio, Pagamento };
+// Where the link breaks: between two actions (the backend terminated from another connection,
+// the server restarted), at a write of the action, or on its COMMIT.
+enum class Guasto { TraDueAzioni, Scrittura, Commit };
+
+// What libpq and the server say of a lost link, in English: none of it may reach the user.
+const char *const kInglese[] = {"connection", "closed", "terminat", "administrator", "FATAL", "could not",
+                                "unexpectedly", "socket", "shutdown", "No such file", "timeout", "server process"};
+
+// The refusal of an action whose link broke: of its own kind, with the Italian sentence alone.
+void verificaRifiuto(const db::DbError &e, const QString &atteso)
+{
+    QVERIFY2(e.kind() == db::DbError::Kind::ConnectionLost, qPrintable(e.message() + " / " + e.detail()));
+    QCOMPARE(e.message(), atteso);
+    for (const char *inglese : kInglese)
+        QVERIFY2(!e.message().contains(QLatin1String(inglese), Qt::CaseInsensitive), qPrintable(e.message()));
+}
+
+// Engine SQL as it is, the first value of its first row.
+QVariant nativo(db::Connection &c, const QString &sql)
+{
+    const auto st = c.engine().prepare(sql);
+    return st->step() ? st->value(0) : QVariant();
+}
+
+// The settings the engine makes at every opening of the link, made again on the new one.
+void verificaSessione(db::Connection &c)
+{
+    QCOMPARE(nativo(c, "show lock_timeout").toString(), QString("10s"));
+    QCOMPARE(nativo(c, "show standard_conforming_strings").toString(), QString("on"));
+    QCOMPARE(nativo(c, "show client_min_messages").toString(), QString("warning"));
+    QCOMPARE(nativo(c, "show DateStyle").toString(), QString("ISO, YMD"));
+}
+
+// A payment method of three instalments, customer 1, documents mirrored in the cash book.
+void prepara(db::Connection &c)
+{
+    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true, ModPagamento_Id = 7");
+    c.execute("insert into ModPagamento (id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+              "values (7, 'Tre rate', 3, 30, 60, 90)");
+    c.execute("insert into Clienti (Id, Cognome) values (1, 'Rossi')");
+    c.engine().keysFollowRows();
+}
+
+// Everything the three actions could change: equal before and after an action refused whole.
+QString impronta(db::Connection &c)
+{
+    QStringList parti;
+    for (const char *sql : {"select count(*) from fattdett", "select sum(TotImponibile) from fattura",
+                            "select count(*) from FatturaScadenze where Pagato = true", "select sum(Importo) from FatturaScadenze",
+                            "select count(*) from finanzia", "select count(*) from TempFatturaScadenzeCumulativo"})
+        parti << c.scalar(QString::fromLatin1(sql)).toString();
+    return parti.join(u'|');
+}
+
+// One workstation at work: an invoice of customer 1 with one row of 100 and three instalments,
+// its rows open in the editor, its first instalment chosen for payment.
+struct Postazione {
+    db::Connection &c;
+    qint64 fattura = 0;
+    qint64 rata = 0;
+    db::Query righe;
+
+    explicit Postazione(db::Connection &conn) : c(conn), righe(&conn)
+    {
+        vendite::NuovoDocumento n;
+        n.oggi = QDate(2026, 3, 15);
+        fattura = vendite::nuovoDocumento(c, n).id;
+        vendite::salvaRighe(c, vendite::Righe::Fattura, fattura, [&] {
+            c.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", fattura}});
+            c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                      "TotaleImponibile, ValoreTotale, Descrizione) values (:id, 1, 'N', 1, 100, 0, 22, 100, 122, 'Traino')",
+                      {{":id", fattura}});
+            return true;
+        });
+        rata = c.scalar("select min(Id) from FatturaScadenze where Fattura_ID = :f", {{":f", fattura}}).toLongLong();
+        pagamenti::preparaSelezione(c, "POSTAZIONE1", pagamenti::Parte::Cliente, 1);
+        if (pagamenti::aggiungi(c, "POSTAZIONE1", {rata}) != 1) throw db::DbError("the instalment was not chosen");
+        righe.setSql("select * from fattdett where NumFatt = :f order by NumeroRiga");
+        righe.bind(":f", fattura);
+        righe.open();
+    }
+
+    // The user's new row, typed in the editor; still there after a refused save.
+    void scriviRiga()
+    {
+        if (righe.isEditing()) return;
+        righe.append();
+        righe.fieldByName("NumFatt").setAsInteger(fattura);
+        righe.fieldByName("NumeroRiga").setAsInteger(2);
+        righe.fieldByName("TipoRiga").setAsString("N");
+        righe.fieldByName("Um").setAsFloat(1);
+        righe.fieldByName("ValoreUnitario").setAsFloat(50);
+        righe.fieldByName("Sconto").setAsFloat(0);
+        righe.fieldByName("AliquotaIva").setAsFloat(22);
+        righe.fieldByName("TotaleImponibile").setAsFloat(50);
+        righe.fieldByName("ValoreTotale").setAsFloat(61);
+        righe.fieldByName("Descrizione").setAsString("Deposito");
+    }
+
+    // One action as its form runs it; throws DbError when refused.
+    void esegui(Azione a)
+    {
+        switch (a) {
+        case Azione::Lista: {
+            db::Query lista(&c);
+            lista.setSql(scadenziario::sqlVista(scadenziario::Vista::ScadenzeClienti));
+            lista.open();
+            if (lista.recordCount() == 0) throw db::DbError("the schedule's list came back empty");
+            break;
+        }
+        case Azione::Salvataggio: {
+            scriviRiga();
+            const auto esito = vendite::salvaRighe(c, vendite::Righe::Fattura, fattura, [&] { return righe.post(); });
+            if (!esito.salvato) throw db::DbError("rows not saved: " + righe.lastError());
+            break;
+        }
+        case Azione::Pagamento: {
+            pagamenti::Pagamento p;
+            p.data = QDate(2026, 4, 1);
+            if (!pagamenti::paga(c, "POSTAZIONE1", p).eseguito) throw db::DbError("instalment not paid");
+            break;
+        }
+        }
+    }
+
+    // What a done action left, once and whole (read on `altra`, a connection that works).
+    void verificaFatta(Azione a, db::Connection &altra)
+    {
+        switch (a) {
+        case Azione::Lista:
+            break;
+        case Azione::Salvataggio:
+            QVERIFY(!righe.isEditing());
+            QCOMPARE(altra.scalar("select count(*) from fattdett where NumFatt = :f", {{":f", fattura}}).toInt(), 2);
+            QCOMPARE(altra.scalar("select TotImponibile from fattura where ID = :f", {{":f", fattura}}).toDouble(), 150.0);
+            QCOMPARE(altra.scalar("select sum(Importo) from FatturaScadenze where Fattura_ID = :f", {{":f", fattura}}).toDouble(), 183.0);
+            break;
+        case Azione::Pagamento:
+            QCOMPARE(altra.scalar("select Pagato from FatturaScadenze where Id = :r", {{":r", rata}}).toInt(), 1);
+            QCOMPARE(altra.scalar("select count(*) from finanzia where FatturaScadenze_Id = :r", {{":r", rata}}).toInt(), 1);
+            QCOMPARE(altra.scalar("select count(*) from TempFatturaScadenzeCumulativo").toInt(), 0);
+            break;
+        }
+    }
+
+    // A refused save keeps the user's row on screen, to be saved again.
+    void verificaRigaTenuta(Azione a)
+    {
+        if (a != Azione::Salvataggio) return;
+        QVERIFY(righe.isEditing());
+        QCOMPARE(righe.fieldByName("Descrizione").asString(), QString("Deposito"));
+        QCOMPARE(righe.fieldByName("ValoreUnitario").asFloat(), 50.0);
+    }
+};
+
+std::unique_ptr<db::Connection> apri(const QString &indirizzo)
+{
+    auto c = std::make_unique<db::Connection>();
+    c->setNow([] { return core::Clock::instance().now(); });
+    if (!c->open(indirizzo)) throw db::DbError(c->error());
+    return c;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Azione)
+Q_DECLARE_METATYPE(Guasto)
+
+void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso_data()
+{
+    // What each run of the action throws, in order (P: link lost before it wrote, S: lost after
+    // it wrote, C: a conflict, 0: nothing, it commits), how often it runs, and how it ends.
+    QTest::addColumn<QString>("esiti");
+    QTest::addColumn<int>("esecuzioni");
+    QTest::addColumn<int>("tipoFinale"); // -1 committed, else the DbError::Kind thrown
+    const int perso = int(db::DbError::Kind::ConnectionLost), conflitto = int(db::DbError::Kind::Conflict);
+    QTest::newRow("lost before it wrote: run again on a new link") << "P0" << 2 << -1;
+    QTest::newRow("lost before it wrote, twice: refused") << "PP" << 2 << perso;
+    QTest::newRow("lost after it wrote: refused at once") << "S" << 1 << perso;
+    QTest::newRow("seven conflicts, then a lost link: counted apart") << "CCCCCCCP0" << 9 << -1;
+    QTest::newRow("a lost link spends none of the conflicts' attempts") << "PCCCCCCC0" << 9 << -1;
+    QTest::newRow("eight conflicts still give up") << "CCCCCCCC" << 8 << conflitto;
+}
+
+void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso()
+{
+    QFETCH(QString, esiti);
+    QFETCH(int, esecuzioni);
+    QFETCH(int, tipoFinale);
+    CoreSeams seams;
+    TestDatabase d;
+    d.exec("create table prova (n integer)");
+    int corse = 0;
+    std::optional<db::DbError> errore;
+    try {
+        db::inTransaction(d.conn(), [&] {
+            const QChar esito = esiti.at(corse++);
+            d.conn().execute("insert into prova (n) values (:n)", {{":n", corse}});
+            if (esito == u'0') return;
+            // The engine's words, as they would come: the detail, never the message.
+            db::DbError e(esito == u'C' ? "Un'altra postazione ha modificato gli stessi dati" : db::messaggioServerIrraggiungibile(),
+                          esito == u'C' ? db::DbError::Kind::Conflict : db::DbError::Kind::ConnectionLost,
+                          esito == u'C' ? "could not serialize access due to concurrent update" : "server closed the connection unexpectedly");
+            e.setNothingWritten(esito == u'P');
+            throw e;
+        });
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    QCOMPARE(corse, esecuzioni);
+    QCOMPARE(errore ? int(errore->kind()) : -1, tipoFinale);
+    // Committed once, from its last run; refused, nothing of any run.
+    QCOMPARE(d.scalar("select count(*) from prova").toInt(), errore ? 0 : 1);
+    if (!errore) QCOMPARE(d.scalar("select n from prova").toInt(), esecuzioni);
+    else if (errore->kind() == db::DbError::Kind::ConnectionLost) verificaRifiuto(*errore, db::messaggioServerIrraggiungibile());
+    else {
+        QVERIFY2(errore->message().contains("tentata 8 volte e annullata"), qPrintable(errore->message()));
+        QVERIFY2(!errore->message().contains("could not"), qPrintable(errore->message()));
+    }
+}
+
+void TestCollegamentoPerso::azioneDopoBackendTerminato_data()
+{
+    QTest::addColumn<Azione>("azione");
+    QTest::addColumn<Guasto>("guasto");
+    QTest::addColumn<QString>("tabella");  // the table whose write finds the link gone
+    QTest::addColumn<bool>("rifiutata");    // false: done at once, on a link opened again
+    QTest::addColumn<int>("tentativi");     // how often the action reached that write
+    QTest::addColumn<bool>("esitoIncerto"); // the link broke on the COMMIT after writes
+    QTest::newRow("list, backend gone between actions") << Azione::Lista << Guasto::TraDueAzioni << "" << true << 0 << false;
+    QTest::newRow("save, backend gone between actions: run again on a new link")
+        << Azione::Salvataggio << Guasto::TraDueAzioni << "" << false << 0 << false;
+    QTest::newRow("payment, backend gone between actions: run again on a new link")
+        << Azione::Pagamento << Guasto::TraDueAzioni << "" << false << 0 << false;
+    QTest::newRow("save, backend gone after its first writes") << Azione::Salvataggio << Guasto::Scrittura << "FatturaScadenze" << true
+                                                               << 1 << false;
+    QTest::newRow("save, backend gone at its first write: run again once")
+        << Azione::Salvataggio << Guasto::Scrittura << "fattdett" << true << 2 << false;
+    QTest::newRow("save, backend gone on its COMMIT") << Azione::Salvataggio << Guasto::Commit << "fattdett" << true << 1 << true;
+    QTest::newRow("payment, backend gone after its first writes") << Azione::Pagamento << Guasto::Scrittura << "finanzia" << true
+                                                                  << 1 << false;
+}
+
+void TestCollegamentoPerso::azioneDopoBackendTerminato()
+{
+    if (!suServer()) QSKIP("a file has no link to lose: runs as TestCollegamentoPerso.postgres");
+    QFETCH(Azione, azione);
+    QFETCH(Guasto, guasto);
+    QFETCH(QString, tabella);
+    QFETCH(bool, rifiutata);
+    QFETCH(int, tentativi);
+    QFETCH(bool, esitoIncerto);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    prepara(d.conn());
+    Postazione p(d.conn());
+    auto altra = apri(d.path());
+    if (guasto == Guasto::TraDueAzioni) {
+        // Another connection ends this workstation's backend, and waits until it is gone.
+        const qint64 pid = nativo(d.conn(), "select pg_backend_pid()").toLongLong();
+        QVERIFY(nativo(*altra, QString("select pg_terminate_backend(%1, 5000)").arg(pid)).toBool());
+    } else {
+        // The backend ends itself at the action's write (or its COMMIT), counting how often it got there.
+        altra->executeNative("create sequence tentativi");
+        altra->executeNative("create function termina() returns trigger as $$ begin perform nextval('tentativi'); "
+                             "perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(5); return null; end $$ "
+                             "language plpgsql");
+        altra->executeNative(guasto == Guasto::Commit
+                                 ? QString("create constraint trigger termina after insert on %1 deferrable initially deferred "
+                                           "for each row execute function termina()").arg(tabella.toLower())
+                                 : QString("create trigger termina before insert or update or delete on %1 for each row "
+                                           "execute function termina()").arg(tabella.toLower()));
+    }
+    const QString prima = impronta(*altra);
+    try {
+        p.esegui(azione);
+        QVERIFY2(!rifiutata, "the action was not refused");
+    } catch (const db::DbError &e) {
+        QVERIFY2(rifiutata, qPrintable(e.message()));
+        verificaRifiuto(e, esitoIncerto ? db::messaggioEsitoIncerto() : db::messaggioServerIrraggiungibile());
+        QCOMPARE(impronta(*altra), prima);
+        p.verificaRigaTenuta(azione);
+        if (tentativi > 0) QCOMPARE(nativo(*altra, "select last_value from tentativi").toInt(), tentativi);
+        if (guasto != Guasto::TraDueAzioni) altra->executeNative("drop function termina() cascade");
+        // The next action opens the link again and is done, once.
+        p.esegui(azione);
+    }
+    p.verificaFatta(azione, *altra);
+    if (QTest::currentTestFailed()) return;
+    // The link works on, as it was made at the start: a reading list after it.
+    p.esegui(Azione::Lista);
+    verificaSessione(d.conn());
+}
+
+void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
+{
+    if (!suServer()) QSKIP("a file has no server to restart: runs as TestCollegamentoPerso.postgres");
+    CoreSeams seams;
+    // Restarted and stopped: a cluster of the test's own, never the one the other tests share.
+    ServerProprio server;
+    auto c = apri(server.indirizzo());
+    db::schema::createNew(*c);
+    prepara(*c);
+    Postazione p(*c);
+    // After a restart (both as a crash and as an orderly shutdown) the list finds the link
+    // gone and is refused; a save or a payment finds it gone at its BEGIN and runs again on a
+    // new link. The next action works either way.
+    int giro = 0;
+    for (const QString modo : {"immediate", "fast"}) {
+        for (Azione azione : {Azione::Lista, Azione::Salvataggio, Azione::Pagamento}) {
+            if (azione == Azione::Pagamento && giro > 0) continue; // one instalment to pay
+            server.riavvia(modo);
+            try {
+                p.esegui(azione);
+                QVERIFY2(azione != Azione::Lista, "the list read on a link that was gone");
+            } catch (const db::DbError &e) {
+                QVERIFY2(azione == Azione::Lista, qPrintable(e.message()));
+                verificaRifiuto(e, db::messaggioServerIrraggiungibile());
+                if (QTest::currentTestFailed()) return;
+                p.esegui(azione);
+            }
+            auto altra = apri(server.indirizzo());
+            if (azione != Azione::Salvataggio || giro == 0) p.verificaFatta(azione, *altra);
+            else QCOMPARE(altra->scalar("select count(*) from fattdett where NumFatt = :f", {{":f", p.fattura}}).toInt(), 3);
+            if (QTest::currentTestFailed()) return;
+        }
+        ++giro;
+    }
+    // The server down: every action says so in Italian, at once, and nothing hangs; a new
+    // connection is refused the same way. Started again, the next action works.
+    server.ferma();
+    p.scriviRiga();
+    p.righe.fieldByName("NumeroRiga").setAsInteger(3);
+    for (Azione azione : {Azione::Lista, Azione::Salvataggio, Azione::Lista}) {
+        try {
+            p.esegui(azione);
+            QFAIL("an action done with the server down");
+        } catch (const db::DbError &e) {
+            verificaRifiuto(e, db::messaggioServerIrraggiungibile());
+        }
+        if (QTest::currentTestFailed()) return;
+        p.verificaRigaTenuta(Azione::Salvataggio);
+    }
+    db::Connection nuova;
+    QVERIFY(!nuova.open(server.indirizzo()));
+    QCOMPARE(nuova.error(), QString("Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome "
+                                    "dell'archivio e l'utente, la rete e che il server sia acceso."));
+    server.avvia();
+    p.esegui(Azione::Salvataggio);
+    auto altra = apri(server.indirizzo());
+    QCOMPARE(altra->scalar("select count(*) from fattdett where NumFatt = :f", {{":f", p.fattura}}).toInt(), 4);
+    p.esegui(Azione::Lista);
+    verificaSessione(*c);
+}
