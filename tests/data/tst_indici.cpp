@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "purchases/services/Fatture.h"
+#include "purchases/services/Numerazione.h"
 #include "sales/services/Fatture.h"
 #include "support/PianiIstruzioni.h"
 #include "support/TestSupport.h"

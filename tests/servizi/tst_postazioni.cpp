@@ -9,6 +9,7 @@
 #include "operations/services/SottoRighe.h"
 #include "operations/services/Vetture.h"
 #include "purchases/services/Fatture.h"
+#include "purchases/services/Numerazione.h"
 #include "sales/services/Riferimento.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
