@@ -449,8 +449,9 @@ void TestReports::summaryIsTheDocumentsTotalsRule()
         }
     }
     QCOMPARE(stampate, attese);
+    // The two codes of nature N4 are one block of 100 + 40.01; the gift row adds nothing at 10%.
+    QCOMPARE(attese.first(), QStringLiteral("140,01 0,00"));
     QVERIFY2(!text.contains(QStringLiteral("-40,00")), qPrintable(text));
-    VERIFY_TEXT(text, "140,01 0,00");
 }
 
 void TestReports::invoiceWithoutVatInRowsShowsNetRowTotals()
