@@ -122,6 +122,11 @@ void TestCifre::ogniColonnaRealeDichiaraLeSueCifre()
         if (!reali.contains(col)) inesistenti << col;
     QVERIFY2(inesistenti.isEmpty(), qPrintable("dichiarate ma non REAL: " + inesistenti.join(", ")));
     QCOMPARE(dichiarate.size(), reali.size());
+    // The company's logo is bytes on either engine (the server calls it bytea), never a number.
+    db::Query ditta(&c);
+    ditta.setSql(QStringLiteral("select Logo from ditta"));
+    ditta.open();
+    QCOMPARE(ditta.fieldByName(QStringLiteral("Logo")).type(), db::FieldType::Blob);
 }
 
 // A form that shows a column its own way keeps doing so; what is stored is untouched.
