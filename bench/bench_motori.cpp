@@ -1,9 +1,8 @@
 // The same work on both engines: the generated database as the SQLite file and, when PELLA_PG
 // names a PostgreSQL server, copied into a new database there (pellavantoria-copia's copy).
 // Measured on each, median of several runs: the program's start-up to a ready main window,
-// opening the largest lists, filtering (in memory and in SQL), posting an edited row, storing a
-// new numbered invoice, last year's VAT settlement and balance (on the server also with the
-// planner reading by index). Prints the times and the ratio PostgreSQL / SQLite.
+// opening the largest lists, filtering (in memory and in SQL), posting an edited row and
+// storing a new numbered invoice. Prints the times and the ratio PostgreSQL / SQLite.
 // Usage: bench_motori [--scala X] [--runs N]     (PELLA_PG="host=... port=... user=...")
 #include "BenchData.h"
 #include "BenchSeams.h"
@@ -16,8 +15,6 @@
 #include "db/Copy.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "accounting/services/Bilancio.h"
-#include "accounting/services/ChiusuraIva.h"
 #include "sales/services/Numerazione.h"
 #include "widgets/Seams.h"
 
@@ -149,32 +146,6 @@ void measureEngine(int engine, BenchWorkstation &ws, const QString &address)
                nuove.push_back(vendite::nuovoDocumento(conn, {.oggi = QDate::currentDate()}).id);
            }));
     for (qint64 id : nuove) conn.execute(QStringLiteral("delete from fattura where ID = :id"), {{QStringLiteral(":id"), id}});
-
-    // The VAT settlement of last year's four quarters and last year's balance, each in the
-    // transactions of its service; on the server a second time with the planner told to read by
-    // index (`enable_seqscan = off`), as every transaction was before only the key-reading ones
-    // were. Their rows are deleted again afterwards.
-    const int anno = QDate::currentDate().year() - 1;
-    std::vector<qint64> testate;
-    for (int q = 1; q <= 4; ++q) {
-        conn.execute(QStringLiteral("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (%1, %2)").arg(anno).arg(q));
-        testate.push_back(conn.lastInsertId());
-    }
-    const auto periodo = contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(anno), QStringLiteral("31/12/%1").arg(anno));
-    for (const bool perIndice : {false, true}) {
-        if (perIndice && engine == 0) continue;
-        if (perIndice) conn.executeNative(QStringLiteral("SET enable_seqscan = off"));
-        const QString come = perIndice ? QStringLiteral(", read by index") : QString();
-        record(engine, QStringLiteral("VAT settlement, four quarters%1").arg(come), measure(nullptr, [&] {
-                   for (int q = 1; q <= 4; ++q)
-                       contabilita::calcolaChiusura(conn, contabilita::Periodicita::Trimestrale, testate[size_t(q - 1)], anno, q);
-               }));
-        record(engine, QStringLiteral("balance of the year%1").arg(come),
-               measure(nullptr, [&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); }));
-        if (perIndice) conn.executeNative(QStringLiteral("RESET enable_seqscan"));
-    }
-    for (qint64 id : testate) contabilita::eliminaChiusura(conn, contabilita::Periodicita::Trimestrale, id);
-    conn.execute(QStringLiteral("delete from TempBilancio where NomeComputer = 'BENCH'"));
 }
 
 } // namespace
@@ -218,7 +189,6 @@ int main(int argc, char **argv)
         for (const QString &what : g_order) {
             const auto &f = g_figures[what];
             if (f[1] < 0) std::printf("%-48s %9.2f ms\n", qPrintable(what), f[0]);
-            else if (f[0] < 0) std::printf("%-48s %12s %9.2f ms\n", qPrintable(what), "", f[1]);
             else std::printf("%-48s %9.2f ms %9.2f ms %8.2f\n", qPrintable(what), f[0], f[1], f[0] > 0 ? f[1] / f[0] : 0.0);
         }
         if (dialogs.shown) rc = 1;
