@@ -46,7 +46,8 @@
 // until the session's first answer; 0 when no sequence was used), the
 // version is the one-row table `pella_versione`, `beginTransactionSql` is `BEGIN ISOLATION LEVEL
 // SERIALIZABLE` with `jit = off`, `perChiaveSql` `SET LOCAL enable_seqscan = off` (reads by index
-// where a transaction reads by key: see `Transaction.h`; the lost-update guard compares `col::text IS NOT DISTINCT FROM param::text`);
+// where a transaction reads by key: see `Transaction.h`; the lost-update guard compares
+// `col::text IS NOT DISTINCT FROM param::text`);
 // to keep two workstations from waiting on each other's `max(Num)`, `lockForNumbering(name)` takes
 // the transaction's advisory lock `pg_try_advisory_xact_lock(hashtext('pellavantoria.numerazione.'
 // || name))` (SQLite: nothing, BEGIN

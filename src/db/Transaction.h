@@ -21,10 +21,12 @@
 // documents of the day share the last page with every new document, and a workstation reading one
 // of them collided with every other saving a document. Reading by index is a property of the
 // transaction (`Letture::PerChiave`): the document actions (sales, purchases, the e-invoice's
-// booking and mark) and the vehicles' and staff's guarded rows set it; the VAT settlement, the
-// balance, the roll-over and the other readers of whole periods leave the planner free, since a
-// period is read best whole. Tests: `TestGuardiePostazioni::azioniLeggonoPerChiave` (every
-// statement of the actions explained on the server), `TestIndici::documentReadsByIndex`. On SQLite `BEGIN IMMEDIATE` serialises writers, so no conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
+// booking and mark), the rows an employee or a vehicle owns, refuellings and a vehicle's delete
+// set it; the VAT settlement, the balance, the roll-over and the other readers of periods leave
+// the planner free to choose how to read a period (`bench_periodi`: either way as fast). Tests: `TestGuardiePostazioni::
+// azioniLeggonoPerChiave` (the plan of every statement of the actions, on both engines),
+// `TestIndici::documentReadsByIndex`. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
+// conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
 // gives up at once and runs again after the holder, waiting for it before its transaction
 // begins. A statement outside a transaction keeps read committed (a single statement is atomic).
 // A `Query` that posts inside a transaction registers an undo (`Connection::onRollback`):
