@@ -23,9 +23,9 @@
 // transaction (`Letture::PerChiave`): the document actions (sales, purchases, the e-invoice's
 // booking and mark), the rows an employee or a vehicle owns, refuellings and a vehicle's delete
 // set it; the VAT settlement, the balance, the roll-over and the other readers of periods leave
-// the planner free to choose how to read a period (`bench_periodi`: either way as fast). Tests: `TestGuardiePostazioni::
-// azioniLeggonoPerChiave` (the plan of every statement of the actions, on both engines),
-// `TestIndici::documentReadsByIndex`. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
+// the planner free to choose how to read a period (`bench_periodi`: either way as fast). Tests:
+// `TestGuardiePostazioni::azioniLeggonoPerChiave` (the plan of every statement of the actions, on
+// both engines), `TestIndici::documentReadsByIndex`. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
 // conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
 // gives up at once and runs again after the holder, waiting for it before its transaction
 // begins. A statement outside a transaction keeps read committed (a single statement is atomic).
