@@ -1,6 +1,9 @@
 #include "Cifre.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -9,68 +12,41 @@ namespace db {
 
 namespace {
 
-// The money columns, table by table. A row's amount with VAT is stored to the cent (an amount);
-// its net before VAT and its unit price keep the decimals the arithmetic gave them (prices).
-const char *const kImporti[] = {
-    "ditta.Iscrizione_REA_CapitaleSociale",
-    "opzioni.SaldoInizialePrimaNota", "opzioni.Spese_di_Trasporto", "opzioni.Spese_di_Incasso",
-    "Bank.SaldoInizioAnno", "Clienti.SaldoInizioAnno", "Fornitor.SaldoInizioAnno",
-    "fattura.TotImponibile", "fattura.TotImposta", "fattura.TotFattura", "fattura.RitenutaAcconto",
-    "fattura.ImportoMarcaBollo",
-    "PreventiTestata.TotImponibile", "PreventiTestata.TotImposta", "PreventiTestata.TotalePreventivo",
-    "fattdett.ValoreTotale", "NotaCreditoRighe.ValoreTotale", "PreventiRighe.ValoreTotale",
-    "Movimenti.PrezzoCompleto", "NotaCreditoCaricoRighe.ValoreTotale",
-    "FatturaScadenze.Importo", "TempXml_Pagamenti.ImportoPagamento",
-    "finanzia.Entrata", "finanzia.Uscita",
-    "ContabilitaChiusuraIvaMensile.AcquistiImponibile", "ContabilitaChiusuraIvaMensile.AcquistiImposta",
-    "ContabilitaChiusuraIvaMensile.VenditaImponibile", "ContabilitaChiusuraIvaMensile.VenditaImposta",
-    "ContabilitaChiusuraIvaMensile.CorrispettiviImponibile", "ContabilitaChiusuraIvaMensile.CorrispettiviImposta",
-    "ContabilitaChiusuraIvaMensile.AcquistiImponibileNonSoggetta",
-    "ContabilitaChiusuraIvaMensile.VenditaImponibileNonSoggetta",
-    "ContabilitaChiusuraIvaMensile.CorrispettiviImponibileNonSoggetta",
-    "ContabilitaChiusuraIvaMensile.TotaleIvaCredito", "ContabilitaChiusuraIvaMensile.TotaleIvaDebito",
-    "ContabilitaChiusuraIvaMensile.CreditoResiduoMesePassato",
-    "ContabilitaChiusuraIvaTrimestre.AcquistiImponibile", "ContabilitaChiusuraIvaTrimestre.AcquistiImposta",
-    "ContabilitaChiusuraIvaTrimestre.VenditaImponibile", "ContabilitaChiusuraIvaTrimestre.VenditaImposta",
-    "ContabilitaChiusuraIvaTrimestre.CorrispettiviImponibile", "ContabilitaChiusuraIvaTrimestre.CorrispettiviImposta",
-    "ContabilitaChiusuraIvaTrimestre.AcquistiImponibileNonSoggetta",
-    "ContabilitaChiusuraIvaTrimestre.VenditaImponibileNonSoggetta",
-    "ContabilitaChiusuraIvaTrimestre.CorrispettiviImponibileNonSoggetta",
-    "ContabilitaChiusuraIvaTrimestre.TotaleIvaCredito", "ContabilitaChiusuraIvaTrimestre.TotaleIvaDebito",
-    "ContabilitaChiusuraIvaTrimestre.CreditoResiduoTrimestrePassato",
-    "ContabilitaChiusuraIvaMensileRighe.TotaleImponibile", "ContabilitaChiusuraIvaMensileRighe.TotaleIva",
-    "ContabilitaChiusuraIvaMensileRigheNonSoggetta.TotaleImponibile",
-    "ContabilitaChiusuraIvaMensileRigheNonSoggetta.TotaleIva",
-    "ContabilitaChiusuraIvaTrimestreRighe.TotaleImponibile", "ContabilitaChiusuraIvaTrimestreRighe.TotaleIva",
-    "ContabilitaChiusuraIvaTrimestreRigheNonSoggetta.TotaleImponibile",
-    "ContabilitaChiusuraIvaTrimestreRigheNonSoggetta.TotaleIva",
-    "TempBilancio.TotaleImponibile", "TempBilancio.TotaleIva", "TempContabilitaConto.TotaleImponibile",
-    "CisterneCarico.Importo",
-    "Personale.PagaMensile", "Personale.TariffaGiornaliera", "PersonaleCosti.Importo",
-    "PersonaleStipendi.Base", "PersonaleStipendi.Trasferta", "PersonaleStipendi.Assegni",
-    "PersonaleStipendi.Accrediti", "PersonaleStipendi.Addebiti", "PersonaleStipendi.TotaleParziale",
-    "PersonaleStipendi.ImportoBonifico",
-    "Vetture.TassaCircolazioneAnnua", "Vetture.Assicurazione", "Vetture.TotaleCostoManutenzione",
-    "Vetture.TotaleCarburante", "VettureCarburante.Importo", "VettureCosti.Importo",
+// The kinds of the REAL columns as the schema declares them beside each column ("-- cifre:
+// importo", "prezzo" or "libere"; `CREATE TABLE` files and upgrades' `ADD COLUMN`), read once from
+// the schema the program carries: "tabella.colonna" in lower case -> kind.
+struct Dichiarazione {
+    QString nome; // as the schema writes it
+    Cifre cifre;
 };
 
-const char *const kPrezzi[] = {
-    "prezziar.Prezzo", "prezziar.PrezzoCompleto", "prezziar.PrezzoFornitore", "TempoEtichetteStatiche.Prezzo",
-    "fattdett.ValoreUnitario", "fattdett.TotaleImponibile",
-    "NotaCreditoRighe.ValoreUnitario", "NotaCreditoRighe.TotaleImponibile",
-    "PreventiRighe.ValoreUnitario", "PreventiRighe.TotaleImponibile",
-    "Movimenti.ValoreUnitario", "Movimenti.TotaleImponibile",
-    "NotaCreditoCaricoRighe.ValoreUnitario", "NotaCreditoCaricoRighe.TotaleImponibile",
-    "TempXml_FatturaRighe.PrezzoUnitario", "TempXml_FatturaRighe.TotaleImponibile",
-    "Carburanti.Prezzo", "Personale.TariffaOraria",
-};
-
-const QHash<QString, Cifre> &dichiarate()
+const QHash<QString, Dichiarazione> &dichiarate()
 {
-    static const QHash<QString, Cifre> tutte = [] {
-        QHash<QString, Cifre> h;
-        for (const char *c : kImporti) h.insert(QString::fromLatin1(c).toLower(), Cifre::Importo);
-        for (const char *c : kPrezzi) h.insert(QString::fromLatin1(c).toLower(), Cifre::Prezzo);
+    static const QHash<QString, Dichiarazione> tutte = [] {
+        QHash<QString, Dichiarazione> h;
+        static const QRegularExpression tabella(QStringLiteral("^\\s*(?:CREATE TABLE|ALTER TABLE)\\s+(?:IF NOT EXISTS\\s+)?\"?(\\w+)\"?"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression colonna(
+            QStringLiteral("^\\s*(?:.*ADD COLUMN\\s+)?\"?(\\w+)\"?\\s+REAL\\b.*--\\s*cifre:\\s*(importo|prezzo|libere)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList file;
+        for (const QString &cartella : {QStringLiteral(":/schema"), QStringLiteral(":/schema/upgrades")})
+            for (const QString &f : QDir(cartella).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+                file << cartella + u'/' + f;
+        for (const QString &percorso : std::as_const(file)) {
+            QFile f(percorso);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            QString corrente;
+            for (const QString &riga : QString::fromUtf8(f.readAll()).split(u'\n')) {
+                if (const auto t = tabella.match(riga); t.hasMatch()) corrente = t.captured(1);
+                const auto c = colonna.match(riga);
+                if (!c.hasMatch() || corrente.isEmpty()) continue;
+                const QString tipo = c.captured(2).toLower();
+                const Cifre cifre = tipo == u"importo" ? Cifre::Importo : tipo == u"prezzo" ? Cifre::Prezzo : Cifre::Libere;
+                const QString nome = corrente + u'.' + c.captured(1);
+                h.insert(nome.toLower(), {nome, cifre});
+            }
+        }
         return h;
     }();
     return tutte;
@@ -128,7 +104,8 @@ QString testo(double valore, int minimo, int massimo)
 Cifre cifreColonna(const QString &tabella, const QString &colonna)
 {
     if (tabella.isEmpty() || colonna.isEmpty()) return Cifre::Libere;
-    return dichiarate().value((tabella + u'.' + colonna).toLower(), Cifre::Libere);
+    const auto it = dichiarate().constFind((tabella + u'.' + colonna).toLower());
+    return it == dichiarate().cend() ? Cifre::Libere : it->cifre;
 }
 
 QString testoImporto(double valore) { return testo(valore, 2, 2); }
@@ -148,10 +125,9 @@ QString testoCifre(Cifre cifre, double valore)
 QStringList colonneDichiarate(Cifre cifre)
 {
     QStringList out;
-    if (cifre == Cifre::Importo)
-        for (const char *c : kImporti) out << QString::fromLatin1(c);
-    if (cifre == Cifre::Prezzo)
-        for (const char *c : kPrezzi) out << QString::fromLatin1(c);
+    for (const Dichiarazione &d : dichiarate())
+        if (d.cifre == cifre) out << d.nome;
+    out.sort(Qt::CaseInsensitive);
     return out;
 }
 

@@ -1,7 +1,8 @@
-// How a stored number is shown: the one declaration of which columns hold money. The engines
-// keep every number as a plain REAL, so the schema cannot tell an amount from a quantity; this
-// list does, by table and column, and `Query` shows every grid cell and bound control through it
-// (a display hook of a form's own still wins).
+// How a stored number is shown. The engines keep every number as a plain REAL, so the type cannot
+// tell an amount from a quantity: the schema says it beside each REAL column ("-- cifre: importo",
+// "-- cifre: prezzo" or "-- cifre: libere", in `schema/*.sql` and the upgrades), read here once,
+// and `Query` shows every grid cell and bound control through it (a display hook of a form's own
+// still wins). `TestCifre` checks that every REAL column says it.
 // - Amounts (totals, instalments, cash-book entries, balances, costs, salaries, the VAT
 //   settlement): two decimals with the Italian grouping, "43.335,90", "4,90", as the prints write
 //   them; rounded on the value's decimal form, halves away from zero.
@@ -26,8 +27,8 @@ QString testoImporto(double valore);
 QString testoPrezzo(double valore);
 QString testoCifre(Cifre cifre, double valore);
 
-// Every declared column as "tabella.colonna", for the tests that check the declaration against
-// the schema.
+// Every column the schema declares of that kind, as "tabella.colonna" (Libere: those declared
+// neither amount nor price), for the tests that check the declaration against the database.
 QStringList colonneDichiarate(Cifre cifre);
 
 } // namespace db

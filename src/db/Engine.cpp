@@ -2,6 +2,7 @@
 #include "DbError.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QLoggingCategory>
 
@@ -77,6 +78,14 @@ void logStatement(const QString &failure, const QString &sql)
 }
 
 void logFailure(const QString &failure) { qCWarning(registroDb).noquote() << failure; }
+
+namespace {
+thread_local OsservatoreIstruzioni t_osservatore;
+}
+
+OsservatoreIstruzioni osservaIstruzioni(OsservatoreIstruzioni osservatore) { return std::exchange(t_osservatore, std::move(osservatore)); }
+
+const OsservatoreIstruzioni *detail::osservatoreIstruzioni() { return t_osservatore ? &t_osservatore : nullptr; }
 
 QString Engine::quoteName(const QString &name) const { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 

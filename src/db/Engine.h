@@ -45,8 +45,9 @@
 // `PQcmdTuples`, `lastInsertId` is `lastval()` (inside a savepoint when a transaction is open,
 // until the session's first answer; 0 when no sequence was used), the
 // version is the one-row table `pella_versione`, `beginTransactionSql` is `BEGIN ISOLATION LEVEL
-// SERIALIZABLE` with `SET LOCAL enable_seqscan = off` and `jit = off` (reads by index: see
-// `Transaction.h`; the lost-update guard compares `col::text IS NOT DISTINCT FROM param::text`);
+// SERIALIZABLE` with `jit = off`, `perChiaveSql` `SET LOCAL enable_seqscan = off` (reads by index
+// where a transaction reads by key: see `Transaction.h`; the lost-update guard compares
+// `col::text IS NOT DISTINCT FROM param::text`);
 // to keep two workstations from waiting on each other's `max(Num)`, `lockForNumbering(name)` takes
 // the transaction's advisory lock `pg_try_advisory_xact_lock(hashtext('pellavantoria.numerazione.'
 // || name))` (SQLite: nothing, BEGIN
@@ -202,6 +203,9 @@ public:
     // The statement that opens a transaction which takes the write lock at once, so that two
     // workstations never both read and then both fail to write.
     virtual QString beginTransactionSql() const = 0;
+    // Inside a transaction that reads by key (`Letture::PerChiave`, `Transaction.h`): what makes
+    // the engine read through an index wherever one serves; empty where nothing is needed.
+    virtual QString perChiaveSql() const { return {}; }
     // Inside the write transaction: holds the lock named `name` until the transaction ends, so
     // that two workstations taking the next number of one numbering never read the same highest
     // number. The server engine does not wait for it inside the transaction: held by another
@@ -216,6 +220,17 @@ public:
     // A table or column name quoted for the engine.
     virtual QString quoteName(const QString &name) const;
 };
+
+// Tests only: every statement an engine runs on this thread, as prepared (engine SQL, its
+// parameters as written) with the values bound by position, reported as it runs; the tests read
+// the plans of the services' own statements through it. Empty by default; an empty function
+// stops it. Returns the observer it replaces.
+using OsservatoreIstruzioni = std::function<void(const QString &sql, const QVariantList &valori)>;
+OsservatoreIstruzioni osservaIstruzioni(OsservatoreIstruzioni osservatore);
+namespace detail {
+// The observer of this thread, null when none (the engines' fast path).
+const OsservatoreIstruzioni *osservatoreIstruzioni();
+} // namespace detail
 
 // Writes a failed statement with the engine's words to the program's log (category "pella.db"):
 // the user's message box never shows SQL.

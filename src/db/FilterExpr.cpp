@@ -19,7 +19,8 @@ FieldType fieldTypeFromDeclared(const QString &declared)
     if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB"))
         || d.contains(QLatin1String("MEMO")))
         return FieldType::Text;
-    if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("IMAGE"))) return FieldType::Blob;
+    // The server names a BLOB column bytea: bytes, never a number.
+    if (d.contains(QLatin1String("BLOB")) || d.contains(QLatin1String("IMAGE")) || d.contains(QLatin1String("BYTEA"))) return FieldType::Blob;
     return FieldType::Float;
 }
 

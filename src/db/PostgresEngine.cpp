@@ -346,7 +346,7 @@ QString schemaForServer(const QString &sql)
 
 class PostgresStatement final : public EngineStatement {
 public:
-    PostgresStatement(Session *session, const QString &sql) : m_session(session)
+    PostgresStatement(Session *session, const QString &sql) : m_session(session), m_scritta(sql)
     {
         m_sql = numberParameters(sql, &m_names).toUtf8();
         m_asksClock = m_sql.contains("acc_now(") || m_sql.contains("acc_date(");
@@ -505,6 +505,12 @@ private:
     {
         m_session->ready();
         if (m_asksClock) handOverClock();
+        if (const auto *osserva = detail::osservatoreIstruzioni()) {
+            QVariantList valori;
+            for (qsizetype i = 0; i < m_names.size(); ++i)
+                valori << (m_null[i] ? QVariant() : QVariant(QString::fromUtf8(m_values[i])));
+            (*osserva)(m_scritta, valori);
+        }
         std::vector<const char *> values(m_names.size());
         std::vector<int> lengths(m_names.size());
         for (qsizetype i = 0; i < m_names.size(); ++i) {
@@ -538,6 +544,7 @@ private:
 
     Session *m_session;
     bool m_asksClock = false;
+    QString m_scritta; // as prepared, for the tests' observer
     QByteArray m_sql;
     QStringList m_names;
     std::vector<QByteArray> m_values;
@@ -807,17 +814,17 @@ public:
     // Every transaction sees one consistent world: two that read and write the same data at once
     // cannot both commit (the server cancels one with a serialization failure, which
     // inTransaction runs again). A single statement outside a transaction is atomic as it is.
-    // Inside it the server reads through an index wherever one serves: what a transaction read is
+    // A transaction's statements are short or read a period once: compiling them would take
+    // longer than running them, so they are not compiled.
+    QString beginTransactionSql() const override { return QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE; SET LOCAL jit = off"); }
+
+    // A transaction reading by key reads through an index wherever one serves: what it read is
     // remembered by index page or row, but a read of the whole table by the table, and every row
     // written there by another workstation meanwhile would cancel one of the two. On a small table
     // (a year's credit notes, the selections) the server would otherwise prefer the whole read.
     // A table with no index to serve (the one row of the options) is still read whole, at a cost
-    // the planner then takes for huge: compiling such a statement would take longer than running
-    // it, so the transaction's statements are not compiled.
-    QString beginTransactionSql() const override
-    {
-        return QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE; SET LOCAL enable_seqscan = off; SET LOCAL jit = off");
-    }
+    // the planner then takes for huge (hence no compiling, above).
+    QString perChiaveSql() const override { return QStringLiteral("SET LOCAL enable_seqscan = off"); }
 
     // Two workstations numbering at once queue on the numbering's own lock, an advisory one
     // released with the transaction. A transaction that finds it held does not wait inside

@@ -121,6 +121,10 @@ public:
 
     void bind(int index1, const QVariant &v) override
     {
+        if (detail::osservatoreIstruzioni()) {
+            if (m_osservati.size() < index1) m_osservati.resize(index1);
+            m_osservati[index1 - 1] = v;
+        }
         int rc;
         if (v.isNull()) {
             rc = sqlite3_bind_null(m_stmt, index1);
@@ -164,6 +168,10 @@ public:
 
     bool step() override
     {
+        if (!m_avviata) {
+            m_avviata = true;
+            if (const auto *osserva = detail::osservatoreIstruzioni()) (*osserva)(fromC(sqlite3_sql(m_stmt)), m_osservati);
+        }
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
@@ -177,6 +185,8 @@ public:
     {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
+        m_avviata = false;
+        m_osservati.clear();
     }
 
     int columnCount() const override { return sqlite3_column_count(m_stmt); }
@@ -260,6 +270,8 @@ private:
 
     sqlite3 *m_handle;
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_avviata = false;      // stepped since the last reset: reported to the tests' observer
+    QVariantList m_osservati;    // the values bound, kept only while an observer is set
     // Lists repeat values down a column (towns, flags, notes): the previous row's text is
     // shared instead of converted and allocated again.
     std::vector<std::string> m_lastBytes;

@@ -7,10 +7,15 @@
 
 namespace db {
 
-Transaction::Transaction(Connection &c) : m_conn(c), m_level(c.transactionDepth())
+Transaction::Transaction(Connection &c, Letture letture) : m_conn(c), m_level(c.transactionDepth())
 {
     c.executeNative(m_level == 0 ? c.engine().beginTransactionSql() : QStringLiteral("SAVEPOINT sp%1").arg(m_level));
     c.setTransactionDepth(m_level + 1);
+    // Inside a savepoint too: a key-reading action called in an open transaction reads as alone.
+    if (letture == Letture::PerChiave) {
+        const QString sql = c.engine().perChiaveSql();
+        if (!sql.isEmpty()) c.executeNative(sql);
+    }
 }
 
 Transaction::~Transaction()

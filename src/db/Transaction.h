@@ -24,8 +24,14 @@
 // and the keys that find one document, its rows, instalments and cash-book rows are also hashed on
 // the server (`schema/server/indici.sql`, made by `Engine::ownIndexes`): in an ordered index the
 // documents of the day share the last page with every new document, and a workstation reading one
-// of them collided with every other saving a document. Test: `TestGuardiePostazioni::
-// azioniLeggonoPerChiave`. On SQLite `BEGIN IMMEDIATE` serialises writers, so no conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
+// of them collided with every other saving a document. Reading by index is a property of the
+// transaction (`Letture::PerChiave`): the document actions (sales, purchases, the e-invoice's
+// booking and mark), the rows an employee or a vehicle owns, refuellings and a vehicle's delete
+// set it; the VAT settlement, the balance, the roll-over and the other readers of periods leave
+// the planner free to choose how to read a period (`bench_periodi`: either way as fast). Tests:
+// `TestGuardiePostazioni::azioniLeggonoPerChiave` (the plan of every statement of the actions, on
+// both engines), `TestIndici::documentReadsByIndex`. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
+// conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
 // gives up at once and runs again after the holder, waiting for it before its transaction
 // begins. A statement outside a transaction keeps read committed (a single statement is atomic).
 // A `Query` that posts inside a transaction registers an undo (`Connection::onRollback`):
@@ -66,13 +72,19 @@
 
 namespace db {
 
+// What a transaction reads. `PerChiave`: one document, its rows, instalments and cash-book rows,
+// found by their keys; on the server no table is then read whole where an index serves
+// (`Engine::perChiaveSql`), so that what it read is remembered by page and row, not by table.
+// `Libere` (the default): the planner chooses, as for a whole period.
+enum class Letture { Libere, PerChiave };
+
 // One unit of work: begun on construction, rolled back on destruction unless committed.
 // Nested guards become savepoints, so an operation can call another that opens its own.
 // On the server the transaction is SERIALIZABLE: see inTransaction for running it again when
 // the server cancels it.
 class Transaction {
 public:
-    explicit Transaction(Connection &c);
+    explicit Transaction(Connection &c, Letture letture = Letture::Libere);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -120,17 +132,17 @@ struct Annulla {
 // Conflict goes up to the outermost inTransaction, the only one that can run the whole again.
 // `work` must start from scratch each time: state it keeps outside itself is reset by it.
 template <class F>
-auto inTransaction(Connection &c, F &&work) -> std::invoke_result_t<F &>
+auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_result_t<F &>
 {
     using R = std::invoke_result_t<F &>;
     if (c.transactionDepth() > 0) {
         if constexpr (std::is_void_v<R>) {
-            Transaction t(c);
+            Transaction t(c, letture);
             work();
             t.commit();
         } else {
             try {
-                Transaction t(c);
+                Transaction t(c, letture);
                 R r = work();
                 t.commit();
                 return r;
@@ -141,7 +153,7 @@ auto inTransaction(Connection &c, F &&work) -> std::invoke_result_t<F &>
     } else {
         for (int tentativo = 1, ricollegamenti = 0;;) {
             try {
-                Transaction t(c);
+                Transaction t(c, letture);
                 if constexpr (std::is_void_v<R>) {
                     work();
                     t.commit();
@@ -166,6 +178,13 @@ auto inTransaction(Connection &c, F &&work) -> std::invoke_result_t<F &>
             }
         }
     }
+}
+
+// The same, the planner free (`Letture::Libere`).
+template <class F>
+auto inTransaction(Connection &c, F &&work) -> std::invoke_result_t<F &>
+{
+    return inTransaction(c, Letture::Libere, std::forward<F>(work));
 }
 
 } // namespace db

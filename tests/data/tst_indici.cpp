@@ -4,6 +4,10 @@
 
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "purchases/services/Fatture.h"
+#include "purchases/services/Numerazione.h"
+#include "sales/services/Fatture.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -91,31 +95,39 @@ void TestIndici::rollOverSearchesByIndex()
 
 void TestIndici::documentReadsByIndex_data()
 {
-    // Reads inside the transactions of a document's delete and of a purchase's numbering (as the
-    // services write them), and the search each must make: on the server a read of the whole
-    // table, or of a year of it, collides with every document another workstation saves.
-    QTest::addColumn<QString>("sql");
+    // Actions whose reads run inside a transaction (a document's delete, a purchase's numbering),
+    // and a search each must make: on the server a read of the whole table, or of a year of it,
+    // collides with every document another workstation saves. The plans are the engine's for the
+    // statements the services ran.
+    QTest::addColumn<int>("azione");
     QTest::addColumn<QString>("search");
-    QTest::newRow("credit notes naming an invoice")
-        << "select Num, SerieFatturazione, Data from fattura where FattNota <> 0 and NCFattIDRif = :id and ID <> :id order by Data, Num"
-        << "SEARCH fattura USING INDEX ix_fattura_NCFattIDRif (NCFattIDRif=?)";
+    QTest::newRow("credit notes naming an invoice") << 0 << "SEARCH fattura USING INDEX ix_fattura_NCFattIDRif (NCFattIDRif=?)";
     QTest::newRow("next purchase progressive")
-        << "select max(ProgressivoCarico) from fattura where ProgressivoCarico is not null and Storico = false and Carico = true and "
-           "(DataRegistrazione is null or DataRegistrazione >= :inizio) and FattNota = false"
-        << "SEARCH fattura USING INDEX ix_fattura_ProgressivoCarico (Storico=? AND Carico=? AND ProgressivoCarico>?)";
+        << 1 << "SEARCH fattura USING INDEX ix_fattura_ProgressivoCarico (Storico=? AND Carico=? AND ProgressivoCarico>?)";
 }
 
 void TestIndici::documentReadsByIndex()
 {
-    QFETCH(QString, sql);
+    QFETCH(int, azione);
     QFETCH(QString, search);
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    db::Params params;
-    if (sql.contains(":id")) params.append({":id", 7});
-    if (sql.contains(":inizio")) params.append({":inizio", QDate(2026, 1, 1)});
-    const QStringList passi = plan(d.conn(), sql, params);
+    auto &c = d.conn();
+    c.execute("insert into fattura (ID, Num, Data, FattNota) values (7, 1, '2026-03-15 00:00:00', 0)");
+    c.execute("insert into fattura (ID, Num, Data, FattNota, NCFattIDRif) values (8, 1, '2026-03-16 00:00:00', 1, 7)");
+    IstruzioniOsservate osservate;
+    if (azione == 0) {
+        QVERIFY(!vendite::eliminaFattura(c, 7).eliminata); // named by the credit note
+    } else {
+        acquisti::NuovaFattura n;
+        n.oggi = QDate(2026, 3, 17);
+        QVERIFY(acquisti::nuovaFattura(c, n).id > 0);
+    }
+    osservate.ferma();
+    const QStringList passi = osservate.piani(c);
     QVERIFY2(passi.contains(search), qPrintable(passi.join(" | ")));
+    const QStringList intere = osservate.lettureIntere(c, tabelleCheCrescono());
+    QVERIFY2(intere.isEmpty(), qPrintable(intere.join(u'\n')));
 }
 
 void TestIndici::upgradedDatabaseHasTheNewIndexes()

@@ -94,6 +94,41 @@ void TestCifre::ogniColonnaDichiarataSiMostraConLeSueCifre()
     q.cancel();
 }
 
+// Every REAL column of the schema, as the engine made it, says its kind beside its declaration:
+// an amount, a price, or neither; and every column declared so is a REAL column. A money column
+// added without saying so shows its cents no more: it fails here, named.
+void TestCifre::ogniColonnaRealeDichiaraLeSueCifre()
+{
+    auto &c = g_db->conn();
+    QStringList dichiarate;
+    for (const db::Cifre k : {db::Cifre::Importo, db::Cifre::Prezzo, db::Cifre::Libere})
+        for (const QString &col : db::colonneDichiarate(k)) dichiarate << col.toLower();
+    QStringList reali, senza;
+    for (const QString &tabella : c.tableNames()) {
+        db::Query q(&c);
+        q.setSql(QStringLiteral("select * from %1 where 1 = 0").arg(tabella));
+        q.open();
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const db::Field f = q.field(i);
+            if (f.type() != db::FieldType::Float) continue;
+            const QString nome = (tabella + u'.' + f.fieldName()).toLower();
+            reali << nome;
+            if (!dichiarate.contains(nome)) senza << nome;
+        }
+    }
+    QVERIFY2(senza.isEmpty(), qPrintable("colonne REAL senza \"-- cifre:\": " + senza.join(", ")));
+    QStringList inesistenti;
+    for (const QString &col : std::as_const(dichiarate))
+        if (!reali.contains(col)) inesistenti << col;
+    QVERIFY2(inesistenti.isEmpty(), qPrintable("dichiarate ma non REAL: " + inesistenti.join(", ")));
+    QCOMPARE(dichiarate.size(), reali.size());
+    // The company's logo is bytes on either engine (the server calls it bytea), never a number.
+    db::Query ditta(&c);
+    ditta.setSql(QStringLiteral("select Logo from ditta"));
+    ditta.open();
+    QCOMPARE(ditta.fieldByName(QStringLiteral("Logo")).type(), db::FieldType::Blob);
+}
+
 // A form that shows a column its own way keeps doing so; what is stored is untouched.
 void TestCifre::unGancioDelFormVinceEIlValoreResta()
 {

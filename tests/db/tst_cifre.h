@@ -11,5 +11,6 @@ private Q_SLOTS:
     void testiDelleCifre();
     void ogniColonnaDichiarataSiMostraConLeSueCifre_data();
     void ogniColonnaDichiarataSiMostraConLeSueCifre();
+    void ogniColonnaRealeDichiaraLeSueCifre();
     void unGancioDelFormVinceEIlValoreResta();
 };

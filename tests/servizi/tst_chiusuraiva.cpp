@@ -76,6 +76,18 @@ struct Riga {
 };
 using Righe = QList<Riga>;
 
+// A settlement row as a failed comparison shows it: its code, side and figures to the cent.
+char *toString(const Riga &r)
+{
+    return qstrdup(QStringLiteral("{IVA %1%2%3: imponibile %4, imposta %5}")
+                       .arg(r.iva)
+                       .arg(r.carico ? QStringLiteral(", acquisti") : QString(), r.corrispettivi ? QStringLiteral(", corrispettivi") : QString())
+                       .arg(r.imponibile, 0, 'f', 2)
+                       .arg(r.imposta, 0, 'f', 2)
+                       .toUtf8()
+                       .constData());
+}
+
 Righe righe(TestDatabase &db, const QString &tabella, const QString &legame, qint64 id)
 {
     db::Query q(&db.conn());

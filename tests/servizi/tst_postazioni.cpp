@@ -8,6 +8,8 @@
 #include "operations/services/Rifornimento.h"
 #include "operations/services/SottoRighe.h"
 #include "operations/services/Vetture.h"
+#include "purchases/services/Fatture.h"
+#include "purchases/services/Numerazione.h"
 #include "sales/services/Riferimento.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
@@ -17,6 +19,7 @@
 #include "sales/services/SalvaRighe.h"
 #include "sales/services/Scadenze.h"
 #include "sales/services/Totali.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QRandomGenerator>
@@ -406,13 +409,22 @@ void TestGuardiePostazioni::sottoRigaMentreSiEliminaIlTitolare()
 
 void TestGuardiePostazioni::azioniLeggonoPerChiave()
 {
-    if (!suServer()) QSKIP("a file has one writer at a time: what a transaction read is not remembered");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     archivio(d);
     auto &c = d.conn();
+    // Every statement the document actions run, from the new documents on, as they run it.
+    IstruzioniOsservate osservate;
     const qint64 f = fattura(c), g = fattura(c), h = fattura(c);
     const qint64 nota = notaCredito(c, f);
+    vendite::NuovoPreventivo np;
+    np.oggi = QDate(2026, 3, 17);
+    const qint64 preventivo = vendite::nuovoPreventivo(c, np).id;
+    acquisti::NuovaFattura na;
+    na.oggi = QDate(2026, 3, 18);
+    const qint64 carico = acquisti::nuovaFattura(c, na).id;
+    na.notaCredito = true;
+    const qint64 notaFornitore = acquisti::nuovaFattura(c, na).id;
     // The office's actions inside one transaction left open: what they read stays to be seen.
     db::Transaction t(c);
     QVERIFY(vendite::salvaRighe(c, vendite::Righe::Fattura, g, [&] {
@@ -422,32 +434,44 @@ void TestGuardiePostazioni::azioniLeggonoPerChiave()
     QVERIFY(!vendite::eliminaFattura(c, f).eliminata); // named by the credit note
     QVERIFY(vendite::eliminaFattura(c, h).eliminata);
     QCOMPARE(vendite::importaRigheRiferimento(c, nota).copiate.size(), 1);
+    QVERIFY(vendite::eliminaPreventivo(c, preventivo).eliminato);
+    QVERIFY(acquisti::eliminaFattura(c, carico).eliminata);
+    QVERIFY(acquisti::eliminaAcquisto(c, scadenze::Genere::NotaCreditoAcquisto, notaFornitore).eliminata);
     pagamenti::preparaSelezione(c, "POSTAZIONE1", pagamenti::Parte::Cliente, 1);
     QCOMPARE(pagamenti::aggiungi(c, "POSTAZIONE1", {conta(c, "select min(Id) from FatturaScadenze where Fattura_ID = :g", {{":g", g}})}), 1);
     pagamenti::Pagamento pagamento;
     pagamento.data = QDate(2026, 3, 20);
     QVERIFY(pagamenti::paga(c, "POSTAZIONE1", pagamento).eseguito);
-    const auto letture = [&](const char *granularita) {
-        QStringList nomi;
-        const auto st = c.engine().prepare(QStringLiteral(
-            "SELECT DISTINCT c.relname FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE l.mode = 'SIReadLock' "
-            "AND l.pid = pg_backend_pid() AND l.locktype = '%1' AND c.relkind = 'r' ORDER BY 1").arg(QLatin1String(granularita)));
-        while (st->step()) nomi << st->value(0).toString();
-        return nomi;
-    };
-    const auto pagineDi = [&](const QString &indice) {
-        const auto st = c.engine().prepare(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
-                                                          "WHERE l.mode = 'SIReadLock' AND l.pid = pg_backend_pid() AND c.relname = '%1'")
-                                               .arg(indice));
-        return st->step() ? st->value(0).toInt() : -1;
-    };
-    // A read of a whole table would collide with every row another workstation writes there:
-    // only the options' one row, which no key serves, is read so.
-    QCOMPARE(letture("relation"), QStringList{"opzioni"});
-    // The documents are found through their hashed key, not on the last page of the ordered one
-    // that the documents of the day share with every new document.
-    QVERIFY(pagineDi("ixh_fattura_id") > 0);
-    QCOMPARE(pagineDi("fattura_pkey"), 0);
+    osservate.ferma();
+    if (suServer()) {
+        const auto letture = [&](const char *granularita) {
+            QStringList nomi;
+            const auto st = c.engine().prepare(QStringLiteral(
+                "SELECT DISTINCT c.relname FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE l.mode = 'SIReadLock' "
+                "AND l.pid = pg_backend_pid() AND l.locktype = '%1' AND c.relkind = 'r' ORDER BY 1").arg(QLatin1String(granularita)));
+            while (st->step()) nomi << st->value(0).toString();
+            return nomi;
+        };
+        const auto pagineDi = [&](const QString &indice) {
+            const auto st = c.engine().prepare(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                                              "WHERE l.mode = 'SIReadLock' AND l.pid = pg_backend_pid() AND c.relname = '%1'")
+                                                   .arg(indice));
+            return st->step() ? st->value(0).toInt() : -1;
+        };
+        // A read of a whole table would collide with every row another workstation writes there:
+        // only the options' one row, which no key serves, is read so.
+        QCOMPARE(letture("relation"), QStringList{"opzioni"});
+        // The documents are found through their hashed key, not on the last page of the ordered one
+        // that the documents of the day share with every new document.
+        QVERIFY(pagineDi("ixh_fattura_id") > 0);
+        QCOMPARE(pagineDi("fattura_pkey"), 0);
+    }
+    // With a handful of rows a read of a whole table takes no more than the pages of an index, so
+    // the locks above cannot tell it: the plan of every statement the actions ran names it, on a
+    // table of any size. A table that grows with the years is never read whole.
+    QVERIFY(osservate.istruzioni().size() > 40);
+    const QStringList intere = osservate.lettureIntere(c, tabelleCheCrescono());
+    QVERIFY2(intere.isEmpty(), qPrintable(intere.join(u'\n')));
     t.rollback();
 }
 

@@ -9,6 +9,8 @@
 #include "Request.h"
 #include "data/services/Stampe.h"
 #include "masterdata/services/Avvisi.h"
+#include "db/Cifre.h"
+#include "sales/services/Totali.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -396,6 +398,62 @@ void TestReports::summaryGroupsByRateAndNature()
     QCOMPARE(riga(QStringLiteral("Esente art. 10")), QStringLiteral("Esente art. 10 100,00 0,00"));
     QCOMPARE(riga(QStringLiteral("Non imponibile art. 8")), QStringLiteral("Non imponibile art. 8 50,00 0,00"));
     QVERIFY2(!text.contains(QStringLiteral("150,00")), qPrintable(text));
+}
+
+// The printed summary is the documents' totals rule itself, on every kind: a row without a
+// quantity counts for nothing, a discount beyond 100% leaves no net (never a negative one), and
+// two VAT codes of one rate whose natures differ only in case and spaces are one block. Each
+// printed line is a block of `vendite::calcolaTotali`, in its order, with its figures.
+void TestReports::summaryIsTheDocumentsTotalsRule_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<int>("documento");
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("invoice") << 8 << "Fatture.rpt" << int(vendite::Documento::FatturaVendita) << qint64(7);
+    QTest::newRow("credit note") << 4 << "NoteCredito.rpt" << int(vendite::Documento::NotaCreditoVendita) << qint64(7);
+    QTest::newRow("quote") << 5 << "Preventivi.rpt" << int(vendite::Documento::Preventivo) << qint64(9);
+}
+
+void TestReports::summaryIsTheDocumentsTotalsRule()
+{
+    QFETCH(int, codice);
+    QFETCH(QString, modello);
+    QFETCH(int, documento);
+    QFETCH(qint64, id);
+    a->invoice();
+    a->database.exec(
+        "INSERT INTO Iva (ID, Descrizione, Iva, Pa_Natura_Codice) VALUES (3, 'Esente art. 10', 0, 'N4'), (4, 'Esente art. 10 c. 2', 0, ' n4');"
+        "INSERT INTO fattdett (NumFatt, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID,"
+        " ValoreTotale, TotaleImponibile) VALUES (7, 3, 'ESE', 'Pratica esente', 1, 100, 0, 0, 3, 100, 100),"
+        " (7, 4, 'ES2', 'Seconda pratica esente', 2, 20.005, 0, 0, 4, 40.01, 40.01),"
+        " (7, 5, 'NOT', 'Riga di sola descrizione', NULL, 1000, 0, 4, NULL, 0, 0),"
+        " (7, 6, 'OMA', 'Omaggio', 1, 80, 150, 10, 2, 0, 0);");
+    QString text;
+    stampaDocumento(codice, true, modello, &text);
+    if (QTest::currentTestFailed()) return;
+    const vendite::Totali t = vendite::calcolaTotali(a->database.conn(), vendite::tipoDocumento(vendite::Documento(documento)), id);
+    QStringList attese;
+    for (const vendite::RiepilogoIva &r : t.riepilogo) attese << db::testoImporto(r.imponibile) + u' ' + db::testoImporto(r.imposta);
+    QCOMPARE(attese.size(), 3); // 0% N4, 10%, 22%
+    // The summary's lines, after its title: a description and two amounts each.
+    static const QRegularExpression linea(QStringLiteral("^\\S.*\\s(-?[\\d.]+,\\d\\d) (-?[\\d.]+,\\d\\d)$"));
+    QStringList stampate;
+    bool dentro = false;
+    for (const QString &r : text.section(QStringLiteral("Riepilogo IVA"), 1).split(u'\n')) {
+        const QString riga = r.simplified();
+        const auto m = linea.match(riga);
+        if (m.hasMatch()) {
+            dentro = true;
+            stampate << m.captured(1) + u' ' + m.captured(2);
+        } else if (dentro && !riga.isEmpty()) {
+            break;
+        }
+    }
+    QCOMPARE(stampate, attese);
+    // The two codes of nature N4 are one block of 100 + 40.01; the gift row adds nothing at 10%.
+    QCOMPARE(attese.first(), QStringLiteral("140,01 0,00"));
+    QVERIFY2(!text.contains(QStringLiteral("-40,00")), qPrintable(text));
 }
 
 void TestReports::invoiceWithoutVatInRowsShowsNetRowTotals()

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void invoiceSummaryShowsWhatIsStored();
     void summaryGroupsByRateAndNature_data();
     void summaryGroupsByRateAndNature();
+    void summaryIsTheDocumentsTotalsRule_data();
+    void summaryIsTheDocumentsTotalsRule();
     void invoiceWithoutVatInRowsShowsNetRowTotals();
     void rowsPrintTheDecimalsOfTheirPricesAndAmounts_data();
     void rowsPrintTheDecimalsOfTheirPricesAndAmounts();

@@ -1,6 +1,8 @@
 #include "Layout.h"
 
 #include "common/Decimale.h"
+#include "common/LineArithmetic.h"
+#include "sales/services/Totali.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -76,6 +78,7 @@ public:
             text(b.groupBy, s);
             text(b.groupHeader, s);
             for (const QString &f : b.totals) name(f, s);
+            for (const QString &f : b.vatFields) name(f, s);
             name(b.onlyIf, s);
             name(b.skipIf, s);
             name(b.linkParent, parent);
@@ -587,6 +590,38 @@ private:
         return cells;
     }
 
+    // One block of a VAT summary: the rule's figures and the rows it holds (the first gives the
+    // line's other columns, the VAT code's description).
+    struct Blocco {
+        common::Decimale imponibile, imposta;
+        std::vector<int> rows;
+    };
+
+    // The rows fed to the documents' one totals rule, as it reads a document's rows: a row without
+    // a quantity counts for nothing; each block's net and VAT rounded once, in the rule's order.
+    static std::vector<Blocco> vatBlocks(const Block &b, const DataSet &set, const std::vector<int> &rows)
+    {
+        int col[5];
+        for (int i = 0; i < 5; ++i) col[i] = set.indexOf(b.vatFields[i]);
+        const auto valore = [&](int r, int i) { return common::Decimale::daVariant(set.rows[size_t(r)][size_t(col[i])]); };
+        const auto natura = [&](int r) { return set.rows[size_t(r)][size_t(col[4])].toString().trimmed().toUpper(); };
+        vendite::Riepilogo riepilogo;
+        std::vector<int> contate;
+        for (int r : rows) {
+            if (set.rows[size_t(r)][size_t(col[0])].isNull()) continue;
+            riepilogo.aggiungi(valore(r, 3), natura(r), 0, common::NettoRiga(valore(r, 0), valore(r, 1), valore(r, 2)));
+            contate.push_back(r);
+        }
+        std::vector<Blocco> out;
+        for (const vendite::RiepilogoIva &ri : riepilogo.totali().riepilogo) {
+            Blocco bl{common::Decimale::daDouble(ri.imponibile), common::Decimale::daDouble(ri.imposta), {}};
+            for (int r : contate)
+                if (valore(r, 3).toDouble() == ri.aliquota && natura(r) == ri.natura) bl.rows.push_back(r);
+            out.push_back(bl);
+        }
+        return out;
+    }
+
     void table(const Block &b, const std::vector<const Block *> &details, const DataSet &set, const std::vector<int> &rows,
                double indent)
     {
@@ -595,9 +630,15 @@ private:
             std::vector<int> all, visible;
             std::vector<std::vector<int>> details; // rows of each detail, when the table is grouped
         };
-        const bool grouped = !b.groupBy.isEmpty();
+        const bool grouped = !b.groupBy.isEmpty() || !b.vatFields.isEmpty();
         std::vector<Group> groups;
-        for (int r : rows) {
+        // A VAT summary: the blocks of the documents' totals rule, each with its rows.
+        const std::vector<Blocco> blocks = b.vatFields.isEmpty() ? std::vector<Blocco>() : vatBlocks(b, set, rows);
+        for (const Blocco &bl : blocks) groups.push_back(Group{QString(), bl.rows, {}, {}});
+        for (Group &grp : groups)
+            for (int r : grp.all)
+                if (rowVisible(b, set, r)) grp.visible.push_back(r);
+        for (int r : b.vatFields.isEmpty() ? rows : std::vector<int>()) {
             const QString key = grouped ? expand(b.groupBy, scope(set, r)) : QString();
             // A summary prints one line per key however its rows are ordered (an invoice's rows
             // of one VAT rate need not follow each other); a listing groups runs of its order.
@@ -642,7 +683,8 @@ private:
 
         std::vector<common::Decimale> grand(size_t(b.totals.size()));
         int printed = 0;
-        for (const Group &grp : groups) {
+        for (size_t gi = 0; gi < groups.size(); ++gi) {
+            const Group &grp = groups[gi];
             bool hasDetail = false;
             for (const auto &dr : grp.details) hasDetail = hasDetail || !dr.empty();
             if (grp.visible.empty() && !hasDetail) continue;
@@ -654,6 +696,7 @@ private:
                     const double v = toNumber(set.rows[size_t(r)][size_t(set.indexOf(b.totals[t]))]);
                     if (std::isfinite(v) && std::fabs(v) < 1e26) esatte[size_t(t)] += common::Decimale::daDouble(v);
                 }
+            if (!blocks.empty()) esatte = {blocks[gi].imponibile, blocks[gi].imposta};
             std::vector<double> sums(esatte.size());
             for (size_t t = 0; t < sums.size(); ++t) {
                 sums[t] = esatte[t].toDouble();

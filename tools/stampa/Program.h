@@ -1,10 +1,10 @@
 // The report program computes as the program does: a template's `[calcoli]` and a table's totals
-// and summary sums run in `common::Decimale` (a row's VAT is the exact net at the rate), and money
-// prints rounded on its decimal value, so the invoice's summary per rate shows what the stored
-// totals hold (10.05 at 10% prints VAT 1,01). The summary groups by rate and nature as the one
-// totals rule does (`raggruppa = {AliquotaIva}|{IvaNatura}`; the invoice, credit-note and quote
-// queries read the VAT code's `Pa_Natura_Codice` as `IvaNatura`), so two codes at 0% with different
-// natures print two lines, each with its own description and net.
+// run in `common::Decimale` (a row's VAT is the exact net at the rate), and money prints rounded on
+// its decimal value. A document's VAT summary (`riepilogo iva`) is not summed here: its lines are
+// the blocks of the documents' one totals rule (`vendite::Riepilogo`, by rate and nature, each
+// block's net and VAT rounded once), fed with the rows the print reads, so the summary is what the
+// stored totals and the e-invoice hold (10.05 at 10% prints VAT 1,01; two codes at 0% with
+// different natures print two lines, each with its own description and net).
 //
 // `stampa` (library `pella_report`): reads the request row, runs the queries through `src/db`, and
 // renders one of our declarative templates (`reports/README.md` describes the format: report,

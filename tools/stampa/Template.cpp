@@ -213,6 +213,8 @@ private:
             for (const Column &c : b.columns) found = found || c.value.bareField().compare(t, Qt::CaseInsensitive) == 0;
             if (!found) fail(QStringLiteral("il totale \"%1\" non ha una colonna con quel campo").arg(t));
         }
+        if (!b.vatFields.isEmpty() && b.totals.size() != 2)
+            fail(QStringLiteral("un riepilogo IVA ha due totali: \"totali = imponibile, imposta\""));
         m_line = keep;
         m_t.blocks.push_back(m_block);
     }
@@ -279,6 +281,12 @@ private:
         else if (table && key == u"totali") {
             for (const QString &t : v.split(u',', Qt::SkipEmptyParts)) b.totals << fieldName(t.trimmed());
         } else if (table && key == u"riassunto") b.summary = yesNo(v);
+        else if (table && key == u"riepilogo iva") {
+            for (const QString &f : v.split(u',', Qt::SkipEmptyParts)) b.vatFields << fieldName(f.trimmed());
+            if (b.vatFields.size() != 5)
+                fail(QStringLiteral("atteso \"riepilogo iva = quantità, prezzo, sconto, aliquota, natura\""));
+            b.summary = true;
+        }
         else if (table && key == u"solo se") b.onlyIf = fieldName(v);
         else if (table && key == u"escludi se") b.skipIf = fieldName(v);
         else if (b.kind == Block::Detail && key == u"collega") {

@@ -5,7 +5,7 @@
 //   [calcoli]    Nome = espressione, computed for every row of the main query
 //   [riquadro]   a box of lines and label/value fields, side by side by larghezza (%)
 //   [tabella]    rows of a query: colonna = campo | intestazione | larghezza | formato,
-//                raggruppa, intestazione, totali, riassunto, solo se, escludi se
+//                raggruppa, intestazione, totali, riassunto, riepilogo iva, solo se, escludi se
 //   [dettaglio]  a table printed under each row (or group) of the table before it: collega
 //   [etichette]  one label per row on a grid of colonne x righe
 #include "Expression.h"
@@ -100,6 +100,10 @@ struct Block {
     TextTemplate groupHeader;
     QStringList totals;
     bool summary = false; // one line per group
+    // "riepilogo iva = quantità, prezzo, sconto, aliquota, natura": the rows' fields the documents'
+    // one totals rule (`vendite::Riepilogo`) takes; one line per block of that rule, its two
+    // `totali` columns the block's net and VAT as the document's totals hold them.
+    QStringList vatFields;
     QString onlyIf;       // rows printed only when this field is set
     QString skipIf;       // rows left out when this field is set
     QString linkParent;   // [dettaglio]: parent field = child field

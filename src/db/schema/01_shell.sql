@@ -1,5 +1,7 @@
 -- Tables of the shell subsystem. Text columns ignore case (UNOCASE); yes/no columns are
 -- BOOLEAN 0/1, never null; dates are text 'YYYY-MM-DD HH:MM:SS'; numbers default to 0 as Access does.
+-- Every REAL column says how it is shown (db/Cifre.h): "-- cifre: importo" (money to the cent),
+-- "-- cifre: prezzo" (a price, its decimals) or "-- cifre: libere" (quantities, rates, discounts).
 
 CREATE TABLE "ditta" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -65,7 +67,7 @@ CREATE TABLE "ditta" (
     "Iscrizione_REA" BOOLEAN NOT NULL DEFAULT 0,
     "Iscrizione_REA_Ufficio" TEXT COLLATE UNOCASE,
     "Iscrizione_REA_NumeroREA" TEXT COLLATE UNOCASE,
-    "Iscrizione_REA_CapitaleSociale" REAL DEFAULT 0,
+    "Iscrizione_REA_CapitaleSociale" REAL DEFAULT 0, -- cifre: importo
     "Iscrizione_REA_SocioUnico" TEXT COLLATE UNOCASE,
     "Iscrizione_REA_StatoLiquidazione" TEXT COLLATE UNOCASE
 );
@@ -87,7 +89,7 @@ CREATE INDEX "ix_griglie_NomeComputer" ON "griglie" ("NomeComputer");
 
 CREATE TABLE "opzioni" (
     "id" INTEGER PRIMARY KEY AUTOINCREMENT,
-    "AliquotaIva" REAL DEFAULT 0,
+    "AliquotaIva" REAL DEFAULT 0, -- cifre: libere
     "Iva_Id" INTEGER DEFAULT 0,
     "CartellaEsportazioneDocumenti" TEXT COLLATE UNOCASE,
     "EstensioneEsportazione" TEXT COLLATE UNOCASE,
@@ -97,7 +99,7 @@ CREATE TABLE "opzioni" (
     "PromemoriaScadenze" BOOLEAN NOT NULL DEFAULT 0,
     "StampanteDefault" BOOLEAN NOT NULL DEFAULT 0,
     "TipoEsportazione" INTEGER DEFAULT 0,
-    "SaldoInizialePrimaNota" REAL DEFAULT 0,
+    "SaldoInizialePrimaNota" REAL DEFAULT 0, -- cifre: importo
     "SmtpHost" TEXT COLLATE UNOCASE,
     "SmtpPorta" INTEGER DEFAULT 0,
     "SmtpMittenteEmail" TEXT COLLATE UNOCASE,
@@ -110,8 +112,8 @@ CREATE TABLE "opzioni" (
     "CostoAdOreDipendenti" BOOLEAN NOT NULL DEFAULT 0,
     "Inserimento_articoli_FiltraTuttiDocumenti_per_cliente" BOOLEAN NOT NULL DEFAULT 0,
     "Inserimento_articoli_FiltraPreventivi_per_cliente" BOOLEAN NOT NULL DEFAULT 0,
-    "Spese_di_Trasporto" REAL DEFAULT 0,
-    "Spese_di_Incasso" REAL DEFAULT 0,
+    "Spese_di_Trasporto" REAL DEFAULT 0, -- cifre: importo
+    "Spese_di_Incasso" REAL DEFAULT 0, -- cifre: importo
     "LavoraCisterne" BOOLEAN NOT NULL DEFAULT 0,
     "AzioneImportazioneVCard" INTEGER DEFAULT 0,
     "IncrementaNumeroRigaArticoli" BOOLEAN NOT NULL DEFAULT 0,
@@ -163,7 +165,7 @@ CREATE TABLE "TempStampa" (
     "QuerySottoreport1" TEXT COLLATE UNOCASE,
     "QuerySottoreport2" TEXT COLLATE UNOCASE,
     "Filtro" BOOLEAN NOT NULL DEFAULT 0,
-    "Parametro" REAL DEFAULT 0,
+    "Parametro" REAL DEFAULT 0, -- cifre: libere
     "Setup" BOOLEAN NOT NULL DEFAULT 0,
     "NomeReportLandscape" TEXT COLLATE UNOCASE,
     "PresenzaTestata" BOOLEAN NOT NULL DEFAULT 0,

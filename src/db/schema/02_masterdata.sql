@@ -20,7 +20,7 @@ CREATE TABLE "Bank" (
     "Telefono" TEXT COLLATE UNOCASE,
     "Fax" TEXT COLLATE UNOCASE,
     "Email" TEXT COLLATE UNOCASE,
-    "SaldoInizioAnno" REAL DEFAULT 0,
+    "SaldoInizioAnno" REAL DEFAULT 0, -- cifre: importo
     "Beneficiario" TEXT COLLATE UNOCASE
 );
 
@@ -51,9 +51,9 @@ CREATE TABLE "Clienti" (
     "Iban" TEXT COLLATE UNOCASE,
     "Cellulare" TEXT COLLATE UNOCASE,
     "Skype" TEXT COLLATE UNOCASE,
-    "Km" REAL DEFAULT 0,
-    "SaldoInizioAnno" REAL DEFAULT 0,
-    "Sconto" REAL DEFAULT 0,
+    "Km" REAL DEFAULT 0, -- cifre: libere
+    "SaldoInizioAnno" REAL DEFAULT 0, -- cifre: importo
+    "Sconto" REAL DEFAULT 0, -- cifre: libere
     "Internet" TEXT COLLATE UNOCASE,
     "DestinazioneMerce" TEXT COLLATE UNOCASE,
     "Note" TEXT COLLATE UNOCASE,
@@ -117,8 +117,8 @@ CREATE TABLE "Comuni" (
     "COD_ISTAT" TEXT COLLATE UNOCASE,
     "CODICE_F" TEXT COLLATE UNOCASE,
     "PrefNaz" TEXT COLLATE UNOCASE,
-    "Longitudine" REAL DEFAULT 0,
-    "Latitudine" REAL DEFAULT 0,
+    "Longitudine" REAL DEFAULT 0, -- cifre: libere
+    "Latitudine" REAL DEFAULT 0, -- cifre: libere
     "Capoluogo" BOOLEAN NOT NULL DEFAULT 0,
     "ImportatoXml" BOOLEAN NOT NULL DEFAULT 0
 );
@@ -175,7 +175,7 @@ CREATE TABLE "Fornitor" (
     "Note" TEXT COLLATE UNOCASE,
     "Iban" TEXT COLLATE UNOCASE,
     "DescBanca" TEXT COLLATE UNOCASE,
-    "SaldoInizioAnno" REAL DEFAULT 0
+    "SaldoInizioAnno" REAL DEFAULT 0 -- cifre: importo
 );
 CREATE INDEX "ix_Fornitor_Pagamento_ID" ON "Fornitor" ("Pagamento_ID");
 CREATE INDEX "ix_Fornitor_Categoria_ID" ON "Fornitor" ("Categoria_ID");
@@ -242,26 +242,26 @@ CREATE TABLE "prezziar" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Annullato" BOOLEAN NOT NULL DEFAULT 0,
     "DataInserimento" DATETIME,
-    "AliquotaIva" REAL DEFAULT 0,
+    "AliquotaIva" REAL DEFAULT 0, -- cifre: libere
     "Iva_Id" INTEGER DEFAULT 0,
     "Tariffa" TEXT COLLATE UNOCASE,
     "Um_Id" INTEGER DEFAULT 0,
     "Descrizione" TEXT COLLATE UNOCASE,
-    "PrezzoCompleto" REAL DEFAULT 0,
-    "Prezzo" REAL DEFAULT 0,
-    "Sconto" REAL DEFAULT 0,
+    "PrezzoCompleto" REAL DEFAULT 0, -- cifre: prezzo
+    "Prezzo" REAL DEFAULT 0, -- cifre: prezzo
+    "Sconto" REAL DEFAULT 0, -- cifre: libere
     "Cliente" TEXT COLLATE UNOCASE,
     "Cliente_ID" INTEGER DEFAULT 0,
     "Codice" TEXT COLLATE UNOCASE,
     "TipoTariffa_Id" INTEGER DEFAULT 0,
     "TipoFatturazione_Id" INTEGER DEFAULT 0,
-    "PrezzoFornitore" REAL DEFAULT 0,
+    "PrezzoFornitore" REAL DEFAULT 0, -- cifre: prezzo
     "PrezzoImposto" BOOLEAN NOT NULL DEFAULT 0,
     "Reparto" TEXT COLLATE UNOCASE,
     "Note" TEXT COLLATE UNOCASE,
     "PartenzaCitta" TEXT COLLATE UNOCASE,
     "FineCitta" TEXT COLLATE UNOCASE,
-    "Chilometri" REAL DEFAULT 0
+    "Chilometri" REAL DEFAULT 0 -- cifre: libere
 );
 CREATE INDEX "ix_prezziar_Iva_Id" ON "prezziar" ("Iva_Id");
 CREATE INDEX "ix_prezziar_Um_Id" ON "prezziar" ("Um_Id");
@@ -321,7 +321,7 @@ CREATE TABLE "TempoEtichetteStatiche" (
     "Articolo_ID" INTEGER DEFAULT 0,
     "Barre" TEXT COLLATE UNOCASE,
     "Descrizione" TEXT COLLATE UNOCASE,
-    "Prezzo" REAL DEFAULT 0
+    "Prezzo" REAL DEFAULT 0 -- cifre: prezzo
 );
 CREATE INDEX "ix_TempoEtichetteStatiche_NomeComputer" ON "TempoEtichetteStatiche" ("NomeComputer");
 CREATE INDEX "ix_TempoEtichetteStatiche_Articolo_ID" ON "TempoEtichetteStatiche" ("Articolo_ID");

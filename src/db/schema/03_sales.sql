@@ -5,11 +5,11 @@ CREATE TABLE "fattdett" (
     "Idx" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Storico" BOOLEAN NOT NULL DEFAULT 0,
     "NumeroRiga" INTEGER DEFAULT 0,
-    "Sconto" REAL DEFAULT 0,
-    "ValoreUnitario" REAL DEFAULT 0,
-    "Um" REAL DEFAULT 0,
-    "TotaleImponibile" REAL DEFAULT 0,
-    "AliquotaIva" REAL DEFAULT 0,
+    "Sconto" REAL DEFAULT 0, -- cifre: libere
+    "ValoreUnitario" REAL DEFAULT 0, -- cifre: prezzo
+    "Um" REAL DEFAULT 0, -- cifre: libere
+    "TotaleImponibile" REAL DEFAULT 0, -- cifre: prezzo
+    "AliquotaIva" REAL DEFAULT 0, -- cifre: libere
     "Articolo_ID" INTEGER DEFAULT 0,
     "Codice" TEXT COLLATE UNOCASE,
     "DataDDT" DATETIME,
@@ -22,7 +22,7 @@ CREATE TABLE "fattdett" (
     "Targa1" TEXT COLLATE UNOCASE,
     "TipoRiga" TEXT COLLATE UNOCASE,
     "Um_ID" INTEGER DEFAULT 0,
-    "ValoreTotale" REAL DEFAULT 0,
+    "ValoreTotale" REAL DEFAULT 0, -- cifre: importo
     "ContabilitaConti_ID" INTEGER DEFAULT 0,
     "Scaffale" TEXT COLLATE UNOCASE,
     "Data" DATETIME,
@@ -70,7 +70,7 @@ CREATE TABLE "fattura" (
     "DataUscitaVeicolo" DATETIME,
     "Depositata" BOOLEAN NOT NULL DEFAULT 0,
     "Giorni" INTEGER DEFAULT 0,
-    "Km" REAL DEFAULT 0,
+    "Km" REAL DEFAULT 0, -- cifre: libere
     "ModPagamento_Id" INTEGER DEFAULT 0,
     "NCFatSerieRif" TEXT COLLATE UNOCASE,
     "NCFattDataRif" DATETIME,
@@ -79,19 +79,19 @@ CREATE TABLE "fattura" (
     "Personale_ID" INTEGER DEFAULT 0,
     "Porto_ID" INTEGER DEFAULT 0,
     "ReferenteIva" TEXT COLLATE UNOCASE,
-    "RitenutaAcconto" REAL DEFAULT 0,
+    "RitenutaAcconto" REAL DEFAULT 0, -- cifre: importo
     "ScissionePagamenti" BOOLEAN NOT NULL DEFAULT 0,
     "Targa" TEXT COLLATE UNOCASE,
     "TipoFatturazione_Id" INTEGER DEFAULT 0,
     "TipoTariffa_Id" INTEGER DEFAULT 0,
-    "TotFattura" REAL DEFAULT 0,
-    "TotImponibile" REAL DEFAULT 0,
-    "TotImposta" REAL DEFAULT 0,
+    "TotFattura" REAL DEFAULT 0, -- cifre: importo
+    "TotImponibile" REAL DEFAULT 0, -- cifre: importo
+    "TotImposta" REAL DEFAULT 0, -- cifre: importo
     "Vettore_ID" INTEGER DEFAULT 0,
     "Vettura_ID" INTEGER DEFAULT 0,
     "NonNumerare" BOOLEAN NOT NULL DEFAULT 0,
     "Finanzia_id" INTEGER DEFAULT 0,
-    "ImportoMarcaBollo" REAL DEFAULT 0,
+    "ImportoMarcaBollo" REAL DEFAULT 0, -- cifre: importo
     "DatiTrasmissione_ProgressivoInvio" INTEGER DEFAULT 0,
     "DatiTrasmissione_NumeroInterno" INTEGER DEFAULT 0,
     "DatiGenerali_Divisa" TEXT COLLATE UNOCASE,
@@ -164,7 +164,7 @@ CREATE TABLE "FatturaScadenze" (
     "Fornitore_id" INTEGER DEFAULT 0,
     "Pagato" BOOLEAN NOT NULL DEFAULT 0,
     "DataScadenza" DATETIME,
-    "Importo" REAL DEFAULT 0,
+    "Importo" REAL DEFAULT 0, -- cifre: importo
     "TemporaneaSelezionata" BOOLEAN NOT NULL DEFAULT 0,
     "DataPagamento" DATETIME,
     "Banca_ID" INTEGER DEFAULT 0,
@@ -193,11 +193,11 @@ CREATE TABLE "NotaCreditoRighe" (
     "Idx" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Storico" BOOLEAN NOT NULL DEFAULT 0,
     "NumeroRiga" INTEGER DEFAULT 0,
-    "Sconto" REAL DEFAULT 0,
-    "ValoreUnitario" REAL DEFAULT 0,
-    "Um" REAL DEFAULT 0,
-    "TotaleImponibile" REAL DEFAULT 0,
-    "AliquotaIva" REAL DEFAULT 0,
+    "Sconto" REAL DEFAULT 0, -- cifre: libere
+    "ValoreUnitario" REAL DEFAULT 0, -- cifre: prezzo
+    "Um" REAL DEFAULT 0, -- cifre: libere
+    "TotaleImponibile" REAL DEFAULT 0, -- cifre: prezzo
+    "AliquotaIva" REAL DEFAULT 0, -- cifre: libere
     "Codice" TEXT COLLATE UNOCASE,
     "Descrizione" TEXT COLLATE UNOCASE,
     "Iva_Id" INTEGER DEFAULT 0,
@@ -206,7 +206,7 @@ CREATE TABLE "NotaCreditoRighe" (
     "Scaffale" TEXT COLLATE UNOCASE,
     "Targa1" TEXT COLLATE UNOCASE,
     "Um_ID" INTEGER DEFAULT 0,
-    "ValoreTotale" REAL DEFAULT 0,
+    "ValoreTotale" REAL DEFAULT 0, -- cifre: importo
     "Fattura_ID" INTEGER DEFAULT 0,
     "TipoRiga" TEXT COLLATE UNOCASE,
     "Articolo_ID" INTEGER DEFAULT 0,
@@ -251,11 +251,11 @@ CREATE TABLE "PreventiRighe" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Storico" BOOLEAN NOT NULL DEFAULT 0,
     "NumeroRiga" INTEGER DEFAULT 0,
-    "Sconto" REAL DEFAULT 0,
-    "ValoreUnitario" REAL DEFAULT 0,
-    "Um" REAL DEFAULT 0,
-    "TotaleImponibile" REAL DEFAULT 0,
-    "AliquotaIva" REAL DEFAULT 0,
+    "Sconto" REAL DEFAULT 0, -- cifre: libere
+    "ValoreUnitario" REAL DEFAULT 0, -- cifre: prezzo
+    "Um" REAL DEFAULT 0, -- cifre: libere
+    "TotaleImponibile" REAL DEFAULT 0, -- cifre: prezzo
+    "AliquotaIva" REAL DEFAULT 0, -- cifre: libere
     "Articolo_ID" INTEGER DEFAULT 0,
     "Codice" TEXT COLLATE UNOCASE,
     "Descrizione" TEXT COLLATE UNOCASE,
@@ -264,7 +264,7 @@ CREATE TABLE "PreventiRighe" (
     "Reparto" TEXT COLLATE UNOCASE,
     "Scaffale" TEXT COLLATE UNOCASE,
     "Um_ID" INTEGER DEFAULT 0,
-    "ValoreTotale" REAL DEFAULT 0,
+    "ValoreTotale" REAL DEFAULT 0, -- cifre: importo
     "TipoRiga" TEXT COLLATE UNOCASE,
     "Data" DATETIME,
     "DataInizioPeriodo" DATETIME,
@@ -291,9 +291,9 @@ CREATE TABLE "PreventiTestata" (
     "Gip" TEXT COLLATE UNOCASE,
     "ProcPen" TEXT COLLATE UNOCASE,
     "Targa1" TEXT COLLATE UNOCASE,
-    "TotalePreventivo" REAL DEFAULT 0,
-    "TotImponibile" REAL DEFAULT 0,
-    "TotImposta" REAL DEFAULT 0,
+    "TotalePreventivo" REAL DEFAULT 0, -- cifre: importo
+    "TotImponibile" REAL DEFAULT 0, -- cifre: importo
+    "TotImposta" REAL DEFAULT 0, -- cifre: importo
     "TipoFatturazione_Id" INTEGER DEFAULT 0,
     "TipoTariffa_Id" INTEGER DEFAULT 0,
     "Personale_ID" INTEGER DEFAULT 0,

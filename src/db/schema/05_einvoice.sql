@@ -60,16 +60,16 @@ CREATE TABLE "TempXml_FatturaRighe" (
     "CodiceBarre" TEXT COLLATE UNOCASE,
     "CodiceValore" TEXT COLLATE UNOCASE,
     "Descrizione" TEXT COLLATE UNOCASE,
-    "Quantita" REAL DEFAULT 0,
+    "Quantita" REAL DEFAULT 0, -- cifre: libere
     "UnitaMisura" TEXT COLLATE UNOCASE,
-    "PrezzoUnitario" REAL DEFAULT 0,
-    "Sconto_1" REAL DEFAULT 0,
-    "Sconto_2" REAL DEFAULT 0,
-    "Sconto_3" REAL DEFAULT 0,
-    "Sconto_4" REAL DEFAULT 0,
+    "PrezzoUnitario" REAL DEFAULT 0, -- cifre: prezzo
+    "Sconto_1" REAL DEFAULT 0, -- cifre: libere
+    "Sconto_2" REAL DEFAULT 0, -- cifre: libere
+    "Sconto_3" REAL DEFAULT 0, -- cifre: libere
+    "Sconto_4" REAL DEFAULT 0, -- cifre: libere
     "AggiornaQuantita" BOOLEAN NOT NULL DEFAULT 0,
-    "TotaleImponibile" REAL DEFAULT 0,
-    "AliquotaIVA" REAL DEFAULT 0,
+    "TotaleImponibile" REAL DEFAULT 0, -- cifre: prezzo
+    "AliquotaIVA" REAL DEFAULT 0, -- cifre: libere
     "RitenutaAcconto" BOOLEAN NOT NULL DEFAULT 0,
     "NaturaEsclusioneIva" TEXT COLLATE UNOCASE,
     "RiferimentoAmministrazione" TEXT COLLATE UNOCASE,
@@ -109,7 +109,7 @@ CREATE TABLE "TempXml_Pagamenti" (
     "DataRiferimentoTerminiPagamento" DATETIME,
     "GiorniTerminiPagamento" INTEGER DEFAULT 0,
     "DataScadenzaPagamento" DATETIME,
-    "ImportoPagamento" REAL DEFAULT 0,
+    "ImportoPagamento" REAL DEFAULT 0, -- cifre: importo
     "IstitutoFinanziario" TEXT COLLATE UNOCASE,
     "IBAN" TEXT COLLATE UNOCASE,
     "CodicePagamento" TEXT COLLATE UNOCASE,

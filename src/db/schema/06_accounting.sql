@@ -5,19 +5,19 @@ CREATE TABLE "ContabilitaChiusuraIvaMensile" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Anno" INTEGER DEFAULT 0,
     "Mese" INTEGER DEFAULT 0,
-    "AcquistiImponibile" REAL DEFAULT 0,
-    "AcquistiImposta" REAL DEFAULT 0,
-    "CorrispettiviImponibile" REAL DEFAULT 0,
-    "CorrispettiviImposta" REAL DEFAULT 0,
-    "CreditoResiduoMesePassato" REAL DEFAULT 0,
+    "AcquistiImponibile" REAL DEFAULT 0, -- cifre: importo
+    "AcquistiImposta" REAL DEFAULT 0, -- cifre: importo
+    "CorrispettiviImponibile" REAL DEFAULT 0, -- cifre: importo
+    "CorrispettiviImposta" REAL DEFAULT 0, -- cifre: importo
+    "CreditoResiduoMesePassato" REAL DEFAULT 0, -- cifre: importo
     "DescrizioneMese" TEXT COLLATE UNOCASE,
-    "TotaleIvaCredito" REAL DEFAULT 0,
-    "TotaleIvaDebito" REAL DEFAULT 0,
-    "VenditaImponibile" REAL DEFAULT 0,
-    "VenditaImposta" REAL DEFAULT 0,
-    "AcquistiImponibileNonSoggetta" REAL DEFAULT 0,
-    "VenditaImponibileNonSoggetta" REAL DEFAULT 0,
-    "CorrispettiviImponibileNonSoggetta" REAL DEFAULT 0
+    "TotaleIvaCredito" REAL DEFAULT 0, -- cifre: importo
+    "TotaleIvaDebito" REAL DEFAULT 0, -- cifre: importo
+    "VenditaImponibile" REAL DEFAULT 0, -- cifre: importo
+    "VenditaImposta" REAL DEFAULT 0, -- cifre: importo
+    "AcquistiImponibileNonSoggetta" REAL DEFAULT 0, -- cifre: importo
+    "VenditaImponibileNonSoggetta" REAL DEFAULT 0, -- cifre: importo
+    "CorrispettiviImponibileNonSoggetta" REAL DEFAULT 0 -- cifre: importo
 );
 
 CREATE TABLE "ContabilitaChiusuraIvaMensileRighe" (
@@ -27,8 +27,8 @@ CREATE TABLE "ContabilitaChiusuraIvaMensileRighe" (
     "ContabilitaChiusuraIvaMensile_ID" INTEGER DEFAULT 0,
     "Corrispettivi" BOOLEAN NOT NULL DEFAULT 0,
     "IvaDescrizione" TEXT COLLATE UNOCASE,
-    "TotaleImponibile" REAL DEFAULT 0,
-    "TotaleIva" REAL DEFAULT 0
+    "TotaleImponibile" REAL DEFAULT 0, -- cifre: importo
+    "TotaleIva" REAL DEFAULT 0 -- cifre: importo
 );
 CREATE INDEX "ix_ContabilitaChiusuraIvaMensileRighe_Iva_ID" ON "ContabilitaChiusuraIvaMensileRighe" ("Iva_ID");
 CREATE INDEX "ix_ContabilitaChiusuraIvaMensileRighe_ContabilitaChiusuraIvaMensile_ID" ON "ContabilitaChiusuraIvaMensileRighe" ("ContabilitaChiusuraIvaMensile_ID");
@@ -40,8 +40,8 @@ CREATE TABLE "ContabilitaChiusuraIvaMensileRigheNonSoggetta" (
     "IvaDescrizione" TEXT COLLATE UNOCASE,
     "Carico" BOOLEAN NOT NULL DEFAULT 0,
     "Corrispettivi" BOOLEAN NOT NULL DEFAULT 0,
-    "TotaleIva" REAL DEFAULT 0,
-    "TotaleImponibile" REAL DEFAULT 0
+    "TotaleIva" REAL DEFAULT 0, -- cifre: importo
+    "TotaleImponibile" REAL DEFAULT 0 -- cifre: importo
 );
 CREATE INDEX "ix_ContabilitaChiusuraIvaMensileRigheNonSoggetta_Iva_ID" ON "ContabilitaChiusuraIvaMensileRigheNonSoggetta" ("Iva_ID");
 CREATE INDEX "ix_ContabilitaChiusuraIvaMensileRigheNonSoggetta_ContabilitaChiusuraIvaMensile_ID" ON "ContabilitaChiusuraIvaMensileRigheNonSoggetta" ("ContabilitaChiusuraIvaMensile_ID");
@@ -50,18 +50,18 @@ CREATE TABLE "ContabilitaChiusuraIvaTrimestre" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Anno" INTEGER DEFAULT 0,
     "Trimestre" INTEGER DEFAULT 0,
-    "AcquistiImponibile" REAL DEFAULT 0,
-    "AcquistiImposta" REAL DEFAULT 0,
-    "CorrispettiviImponibile" REAL DEFAULT 0,
-    "CorrispettiviImposta" REAL DEFAULT 0,
-    "CreditoResiduoTrimestrePassato" REAL DEFAULT 0,
-    "TotaleIvaCredito" REAL DEFAULT 0,
-    "TotaleIvaDebito" REAL DEFAULT 0,
-    "VenditaImponibile" REAL DEFAULT 0,
-    "VenditaImposta" REAL DEFAULT 0,
-    "AcquistiImponibileNonSoggetta" REAL DEFAULT 0,
-    "VenditaImponibileNonSoggetta" REAL DEFAULT 0,
-    "CorrispettiviImponibileNonSoggetta" REAL DEFAULT 0
+    "AcquistiImponibile" REAL DEFAULT 0, -- cifre: importo
+    "AcquistiImposta" REAL DEFAULT 0, -- cifre: importo
+    "CorrispettiviImponibile" REAL DEFAULT 0, -- cifre: importo
+    "CorrispettiviImposta" REAL DEFAULT 0, -- cifre: importo
+    "CreditoResiduoTrimestrePassato" REAL DEFAULT 0, -- cifre: importo
+    "TotaleIvaCredito" REAL DEFAULT 0, -- cifre: importo
+    "TotaleIvaDebito" REAL DEFAULT 0, -- cifre: importo
+    "VenditaImponibile" REAL DEFAULT 0, -- cifre: importo
+    "VenditaImposta" REAL DEFAULT 0, -- cifre: importo
+    "AcquistiImponibileNonSoggetta" REAL DEFAULT 0, -- cifre: importo
+    "VenditaImponibileNonSoggetta" REAL DEFAULT 0, -- cifre: importo
+    "CorrispettiviImponibileNonSoggetta" REAL DEFAULT 0 -- cifre: importo
 );
 
 CREATE TABLE "ContabilitaChiusuraIvaTrimestreRighe" (
@@ -71,8 +71,8 @@ CREATE TABLE "ContabilitaChiusuraIvaTrimestreRighe" (
     "ContabilitaChiusuraIvaTrimestre_ID" INTEGER DEFAULT 0,
     "Corrispettivi" BOOLEAN NOT NULL DEFAULT 0,
     "IvaDescrizione" TEXT COLLATE UNOCASE,
-    "TotaleImponibile" REAL DEFAULT 0,
-    "TotaleIva" REAL DEFAULT 0
+    "TotaleImponibile" REAL DEFAULT 0, -- cifre: importo
+    "TotaleIva" REAL DEFAULT 0 -- cifre: importo
 );
 CREATE INDEX "ix_ContabilitaChiusuraIvaTrimestreRighe_Iva_ID" ON "ContabilitaChiusuraIvaTrimestreRighe" ("Iva_ID");
 CREATE INDEX "ix_ContabilitaChiusuraIvaTrimestreRighe_ContabilitaChiusuraIvaTrimestre_ID" ON "ContabilitaChiusuraIvaTrimestreRighe" ("ContabilitaChiusuraIvaTrimestre_ID");
@@ -84,8 +84,8 @@ CREATE TABLE "ContabilitaChiusuraIvaTrimestreRigheNonSoggetta" (
     "IvaDescrizione" TEXT COLLATE UNOCASE,
     "Carico" BOOLEAN NOT NULL DEFAULT 0,
     "Corrispettivi" BOOLEAN NOT NULL DEFAULT 0,
-    "TotaleIva" REAL DEFAULT 0,
-    "TotaleImponibile" REAL DEFAULT 0
+    "TotaleIva" REAL DEFAULT 0, -- cifre: importo
+    "TotaleImponibile" REAL DEFAULT 0 -- cifre: importo
 );
 CREATE INDEX "ix_ContabilitaChiusuraIvaTrimestreRigheNonSoggetta_Iva_ID" ON "ContabilitaChiusuraIvaTrimestreRigheNonSoggetta" ("Iva_ID");
 CREATE INDEX "ix_ContabilitaChiusuraIvaTrimestreRigheNonSoggetta_ContabilitaChiusuraIvaTrimestre_ID" ON "ContabilitaChiusuraIvaTrimestreRigheNonSoggetta" ("ContabilitaChiusuraIvaTrimestre_ID");
@@ -123,8 +123,8 @@ CREATE TABLE "finanzia" (
     "Storico" BOOLEAN NOT NULL DEFAULT 0,
     "Data" DATETIME,
     "Operazione" TEXT COLLATE UNOCASE,
-    "Entrata" REAL DEFAULT 0,
-    "Uscita" REAL DEFAULT 0,
+    "Entrata" REAL DEFAULT 0, -- cifre: importo
+    "Uscita" REAL DEFAULT 0, -- cifre: importo
     "Note" TEXT COLLATE UNOCASE,
     "Tipologia_ID" INTEGER DEFAULT 0,
     "Tipo" TEXT COLLATE UNOCASE,
@@ -133,7 +133,7 @@ CREATE TABLE "finanzia" (
     "Fornitore_id" INTEGER DEFAULT 0,
     "ModPagamento_Id" INTEGER DEFAULT 0,
     "Banca_ID" INTEGER DEFAULT 0,
-    "AliquotaIva" REAL DEFAULT 0,
+    "AliquotaIva" REAL DEFAULT 0, -- cifre: libere
     "ContabilitaConti_ID" INTEGER DEFAULT 0,
     "Corrispettivi" BOOLEAN NOT NULL DEFAULT 0,
     "FatturaScadenze_Id" INTEGER DEFAULT 0,
@@ -154,7 +154,7 @@ CREATE INDEX "ix_finanzia_Iva_id" ON "finanzia" ("Iva_id");
 CREATE TABLE "Iva" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Descrizione" TEXT COLLATE UNOCASE,
-    "Iva" REAL DEFAULT 0,
+    "Iva" REAL DEFAULT 0, -- cifre: libere
     "Pa_Natura_Codice" TEXT COLLATE UNOCASE,
     "NumeroRepartoFiscale" INTEGER DEFAULT 0,
     "ImportatoXml" BOOLEAN NOT NULL DEFAULT 0,
@@ -178,8 +178,8 @@ CREATE TABLE "TempBilancio" (
     "NomeComputer" TEXT COLLATE UNOCASE,
     "DescrizioneData" TEXT COLLATE UNOCASE,
     "Carico" BOOLEAN NOT NULL DEFAULT 0,
-    "TotaleIva" REAL DEFAULT 0,
-    "TotaleImponibile" REAL DEFAULT 0,
+    "TotaleIva" REAL DEFAULT 0, -- cifre: importo
+    "TotaleImponibile" REAL DEFAULT 0, -- cifre: importo
     "ContabilitaConti_ID" INTEGER DEFAULT 0,
     "Corrispettivi" BOOLEAN NOT NULL DEFAULT 0
 );
@@ -191,7 +191,7 @@ CREATE TABLE "TempContabilitaConto" (
     "NomeComputer" TEXT COLLATE UNOCASE,
     "DescrizioneData" TEXT COLLATE UNOCASE,
     "ContabilitaConti_ID" INTEGER DEFAULT 0,
-    "TotaleImponibile" REAL DEFAULT 0,
+    "TotaleImponibile" REAL DEFAULT 0, -- cifre: importo
     "Descrizione" TEXT COLLATE UNOCASE,
     "Tipologia" INTEGER DEFAULT 0,
     "NumeroDocumento" TEXT COLLATE UNOCASE,

@@ -24,14 +24,14 @@ CREATE INDEX "ix_Calendario_Personale_Id" ON "Calendario" ("Personale_Id");
 CREATE TABLE "Carburanti" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Descrizione" TEXT COLLATE UNOCASE,
-    "Prezzo" REAL DEFAULT 0
+    "Prezzo" REAL DEFAULT 0 -- cifre: prezzo
 );
 
 CREATE TABLE "Cisterne" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Descrizione" TEXT COLLATE UNOCASE,
     "Carburante_ID" INTEGER DEFAULT 0,
-    "Litri" REAL DEFAULT 0,
+    "Litri" REAL DEFAULT 0, -- cifre: libere
     "Note" TEXT COLLATE UNOCASE
 );
 CREATE INDEX "ix_Cisterne_Carburante_ID" ON "Cisterne" ("Carburante_ID");
@@ -41,8 +41,8 @@ CREATE TABLE "CisterneCarico" (
     "Data" DATETIME,
     "Cisterna_ID" INTEGER DEFAULT 0,
     "Fattura_ID" INTEGER DEFAULT 0,
-    "Importo" REAL DEFAULT 0,
-    "Litri" REAL DEFAULT 0,
+    "Importo" REAL DEFAULT 0, -- cifre: importo
+    "Litri" REAL DEFAULT 0, -- cifre: libere
     "FatturaDescrizione" TEXT COLLATE UNOCASE
 );
 CREATE INDEX "ix_CisterneCarico_Data" ON "CisterneCarico" ("Data");
@@ -69,9 +69,9 @@ CREATE TABLE "Personale" (
     "Fax" TEXT COLLATE UNOCASE,
     "Indirizzo" TEXT COLLATE UNOCASE,
     "Iva" TEXT COLLATE UNOCASE,
-    "PagaMensile" REAL DEFAULT 0,
+    "PagaMensile" REAL DEFAULT 0, -- cifre: importo
     "Tachigrafo" TEXT COLLATE UNOCASE,
-    "TariffaGiornaliera" REAL DEFAULT 0,
+    "TariffaGiornaliera" REAL DEFAULT 0, -- cifre: importo
     "Tel" TEXT COLLATE UNOCASE,
     "IdPaese" TEXT COLLATE UNOCASE,
     "Nome" TEXT COLLATE UNOCASE,
@@ -85,7 +85,7 @@ CREATE TABLE "Personale" (
     "Note" TEXT COLLATE UNOCASE,
     "CartellaServer" TEXT COLLATE UNOCASE,
     "PrivacyFirmata" BOOLEAN NOT NULL DEFAULT 0,
-    "TariffaOraria" REAL DEFAULT 0,
+    "TariffaOraria" REAL DEFAULT 0, -- cifre: prezzo
     "Iban" TEXT COLLATE UNOCASE,
     "DescBanca" TEXT COLLATE UNOCASE,
     "LuogoNascita_id" INTEGER DEFAULT 0,
@@ -105,7 +105,7 @@ CREATE INDEX "ix_Personale_LuogoNascita_id" ON "Personale" ("LuogoNascita_id");
 CREATE TABLE "PersonaleCosti" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Data" DATETIME,
-    "Importo" REAL DEFAULT 0,
+    "Importo" REAL DEFAULT 0, -- cifre: importo
     "Note" TEXT COLLATE UNOCASE,
     "Personale_ID" INTEGER DEFAULT 0,
     "TipologiaCosto" TEXT COLLATE UNOCASE,
@@ -132,19 +132,19 @@ CREATE TABLE "PersonaleStipendi" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Anno" INTEGER DEFAULT 0,
     "Mese" TEXT COLLATE UNOCASE,
-    "Accrediti" REAL DEFAULT 0,
+    "Accrediti" REAL DEFAULT 0, -- cifre: importo
     "Accrediti_Descrizione" TEXT COLLATE UNOCASE,
-    "Addebiti" REAL DEFAULT 0,
+    "Addebiti" REAL DEFAULT 0, -- cifre: importo
     "Addebiti_Descrizione" TEXT COLLATE UNOCASE,
-    "Assegni" REAL DEFAULT 0,
-    "Base" REAL DEFAULT 0,
+    "Assegni" REAL DEFAULT 0, -- cifre: importo
+    "Base" REAL DEFAULT 0, -- cifre: importo
     "DataPagamento" DATETIME,
-    "Giorni" REAL DEFAULT 0,
-    "ImportoBonifico" REAL DEFAULT 0,
+    "Giorni" REAL DEFAULT 0, -- cifre: libere
+    "ImportoBonifico" REAL DEFAULT 0, -- cifre: importo
     "Note" TEXT COLLATE UNOCASE,
     "Personale_ID" INTEGER DEFAULT 0,
-    "Trasferta" REAL DEFAULT 0,
-    "TotaleParziale" REAL DEFAULT 0
+    "Trasferta" REAL DEFAULT 0, -- cifre: importo
+    "TotaleParziale" REAL DEFAULT 0 -- cifre: importo
 );
 CREATE INDEX "ix_PersonaleStipendi_Personale_ID" ON "PersonaleStipendi" ("Personale_ID");
 
@@ -202,18 +202,18 @@ CREATE TABLE "Vetture" (
     "Targa" TEXT COLLATE UNOCASE,
     "Veicolo_ID" INTEGER DEFAULT 0,
     "Carburante_id" INTEGER DEFAULT 0,
-    "Chilometri" REAL DEFAULT 0,
-    "Cilindrata" REAL DEFAULT 0,
+    "Chilometri" REAL DEFAULT 0, -- cifre: libere
+    "Cilindrata" REAL DEFAULT 0, -- cifre: libere
     "DataImmatricolazione" DATETIME,
     "Note" TEXT COLLATE UNOCASE,
     "NumTelaio" TEXT COLLATE UNOCASE,
     "Personale_ID" INTEGER DEFAULT 0,
     "CartellaServer" TEXT COLLATE UNOCASE,
-    "TassaCircolazioneAnnua" REAL DEFAULT 0,
-    "Assicurazione" REAL DEFAULT 0,
-    "TotaleCostoManutenzione" REAL DEFAULT 0,
-    "TotaleCarburante" REAL DEFAULT 0,
-    "TotaleLitriCarburante" REAL DEFAULT 0
+    "TassaCircolazioneAnnua" REAL DEFAULT 0, -- cifre: importo
+    "Assicurazione" REAL DEFAULT 0, -- cifre: importo
+    "TotaleCostoManutenzione" REAL DEFAULT 0, -- cifre: importo
+    "TotaleCarburante" REAL DEFAULT 0, -- cifre: importo
+    "TotaleLitriCarburante" REAL DEFAULT 0 -- cifre: libere
 );
 CREATE INDEX "ix_Vetture_Veicolo_ID" ON "Vetture" ("Veicolo_ID");
 CREATE INDEX "ix_Vetture_Carburante_id" ON "Vetture" ("Carburante_id");
@@ -223,11 +223,11 @@ CREATE TABLE "VettureCarburante" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Data" DATETIME,
     "Cisterna_ID" INTEGER DEFAULT 0,
-    "Importo" REAL DEFAULT 0,
-    "KmArrivo" REAL DEFAULT 0,
-    "KmDifferenza" REAL DEFAULT 0,
-    "KmPartenza" REAL DEFAULT 0,
-    "Litri" REAL DEFAULT 0,
+    "Importo" REAL DEFAULT 0, -- cifre: importo
+    "KmArrivo" REAL DEFAULT 0, -- cifre: libere
+    "KmDifferenza" REAL DEFAULT 0, -- cifre: libere
+    "KmPartenza" REAL DEFAULT 0, -- cifre: libere
+    "Litri" REAL DEFAULT 0, -- cifre: libere
     "Note" TEXT COLLATE UNOCASE,
     "Personale_ID" INTEGER DEFAULT 0,
     "Rifornimento_ID" INTEGER DEFAULT 0,
@@ -245,7 +245,7 @@ CREATE INDEX "ix_VettureCarburante_VettureScheda_ID" ON "VettureCarburante" ("Ve
 CREATE TABLE "VettureCosti" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
     "Data" DATETIME,
-    "Importo" REAL DEFAULT 0,
+    "Importo" REAL DEFAULT 0, -- cifre: importo
     "Note" TEXT COLLATE UNOCASE,
     "TipologiaCosto" TEXT COLLATE UNOCASE,
     "Vettura_ID" INTEGER DEFAULT 0,

@@ -1160,7 +1160,7 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
         }
     }
 
-    db::Transaction t(c);
+    db::Transaction t(c, db::Letture::PerChiave);
     std::vector<QString> nuovi; // final files that did not exist before, removed if the lot fails
     QStringList segnati;        // the documents whose file is in place
     for (size_t i = 0; i < documenti.size(); ++i) {

@@ -659,7 +659,7 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
     bool creaFornitore = false;
     if (scrivera && conFornitore && !leggiOpzioni(c).aggiorna && cercaFornitore(c, h.cedente).id == 0 && chiedi)
         creaFornitore = chiedi(domandaFornitore(h.cedente));
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Risultato r;
         const Opzioni o = leggiOpzioni(c);
         FornitoreTrovato f;

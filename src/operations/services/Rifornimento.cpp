@@ -44,7 +44,7 @@ Riga leggi(db::Connection &c, qint64 id)
 
 EsitoSalvataggio salva(db::Connection &c, qint64 id, bool lavoraCisterne, const std::function<bool()> &posta)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoSalvataggio e;
         const Riga prima = leggi(c, id);
         if (!posta()) throw db::Annulla<EsitoSalvataggio>{e}; // nothing stored, nothing moved
@@ -83,7 +83,7 @@ QString messaggioVetturaMancante()
 
 EsitoEliminazione elimina(db::Connection &c, qint64 id, bool lavoraCisterne)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoEliminazione e;
         const Riga r = leggi(c, id);
         if (!r.trovata) return e;

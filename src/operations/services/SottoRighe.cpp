@@ -11,7 +11,7 @@ Esito salva(db::Connection &c, Titolare t, qint64 idTitolare, const std::functio
     // same time then always collides with this save, and one of the two runs again.
     const QString blocca = t == Titolare::Personale ? QStringLiteral("UPDATE Personale SET Annullato = Annullato WHERE Id = :id")
                                                     : QStringLiteral("UPDATE Vetture SET Chilometri = Chilometri WHERE ID = :id");
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         if (idTitolare <= 0 || c.execute(blocca, {{QStringLiteral(":id"), idTitolare}}) == 0)
             throw db::Annulla<Esito>{Esito::TitolareMancante};
         if (!posta()) throw db::Annulla<Esito>{Esito::Rifiutato};

@@ -70,7 +70,7 @@ Eliminazione elimina(db::Connection &c, qint64 idVettura, bool lavoraCisterne)
     // The refuellings' litres are summed and given back in the transaction that deletes them:
     // a refuelling saved at the same moment on another workstation makes one of the two run
     // again, so its litres are either given back with it or never taken.
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Eliminazione e;
         e.schede = c.execute(QStringLiteral("DELETE FROM VettureSchede WHERE Vettura_ID = :id"), p);
         e.scadenze = c.execute(QStringLiteral("DELETE FROM VettureScadenze WHERE Vettura_ID = :id"), p);

@@ -39,7 +39,7 @@ EsitoTestata salvaTestata(db::Connection &c, scadenze::Genere genere, qint64 id,
 EsitoEliminazione eliminaAcquisto(db::Connection &c, scadenze::Genere genere, qint64 id)
 {
     const vendite::TipoDocumento &tipo = vendite::tipoDocumento(genere);
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         const QVariant stessoTipo =
             c.scalar(QStringLiteral("select count(*) from fattura where ID = :id and ") + tipo.filtro(), {{QStringLiteral(":id"), id}});
         if (stessoTipo.toInt() == 0) return EsitoEliminazione{};

@@ -92,7 +92,7 @@ FiltroNoteCreditoFornitori filtroNoteCreditoFornitori(const CriteriNoteCreditoFo
 
 NotaCreditoCreata nuovaNotaCredito(db::Connection &c, const NuovaNotaCredito &d)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         NotaCreditoCreata n;
         const FatturaCreata f =
             nuovaFattura(c, {.oggi = d.oggi, .valoriPredefiniti = d.valoriPredefiniti, .notaCredito = true, .storico = d.storico});

@@ -20,7 +20,7 @@ qint64 prossimoProgressivo(db::Connection &c, bool notaCredito, const QDate &ogg
 
 FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         // The same lock as the sales numbering: one document numbered at a time on the server.
         c.lockForNumbering(QStringLiteral("fattura"));
         FatturaCreata creata;

@@ -49,7 +49,7 @@ qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo
 {
     const vendite::TipoDocumento &documento = vendite::tipoDocumento(k.documento);
     const vendite::TabellaRighe &t = documento.righe;
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         db::Query f(&c);
         f.setSql(QStringLiteral("select Data from fattura where ID = :id and ") + documento.filtro());
         f.bind(QStringLiteral(":id"), idDocumento);

@@ -98,7 +98,7 @@ std::optional<qint64> precedenteConDataSuccessiva(db::Connection &c, qint64 nume
 EsitoEliminazione eliminaFattura(db::Connection &c, qint64 id)
 {
     const db::Params p = {{QStringLiteral(":id"), id}};
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoEliminazione e;
         // A credit note keeps the number of the invoice it corrects and imports its rows: while
         // one names it the invoice stays (read in the same transaction as the delete, so a note

@@ -32,7 +32,7 @@ FiltroFatture filtroNoteCredito(const CriteriNoteCredito &k)
 
 EsitoEliminazioneNota eliminaNotaCredito(db::Connection &c, qint64 id)
 {
-    return db::inTransaction(c, [&] { return eliminaDocumento(c, tipoDocumento(Righe::NotaCredito), id); });
+    return db::inTransaction(c, db::Letture::PerChiave, [&] { return eliminaDocumento(c, tipoDocumento(Righe::NotaCredito), id); });
 }
 
 } // namespace vendite

@@ -37,7 +37,7 @@ qint64 prossimoProgressivo(db::Connection &c)
 
 DocumentoCreato nuovoDocumento(db::Connection &c, const NuovoDocumento &d)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         // Another workstation numbering now waits here until this document is stored.
         c.lockForNumbering(QStringLiteral("fattura"));
         DocumentoCreato creato;

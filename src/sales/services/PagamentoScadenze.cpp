@@ -43,7 +43,7 @@ QString sqlScadenzeAperte(Parte parte)
 
 void preparaSelezione(db::Connection &c, const QString &postazione, Parte parte, qint64 idParte)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         smarcaSelezione(c, postazione);
         c.execute(QStringLiteral("delete from TempFatturaScadenzeCumulativo where NomeComputer = :postazione"),
                   {{QStringLiteral(":postazione"), postazione}});
@@ -60,7 +60,7 @@ void preparaSelezione(db::Connection &c, const QString &postazione, Parte parte,
 
 int aggiungi(db::Connection &c, const QString &postazione, const QList<qint64> &scadenze)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         int aggiunte = 0;
         for (qint64 id : scadenze) {
             const db::Params chiave{{QStringLiteral(":postazione"), postazione}, {QStringLiteral(":id"), id}};
@@ -82,7 +82,7 @@ int aggiungi(db::Connection &c, const QString &postazione, const QList<qint64> &
 
 bool togli(db::Connection &c, const QString &postazione, qint64 idRiga)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         const db::Params chiave{{QStringLiteral(":postazione"), postazione}, {QStringLiteral(":id"), idRiga}};
         const QVariant scadenza = c.scalar(
             QStringLiteral("select Scadenza_Id from TempFatturaScadenzeCumulativo where id = :id and NomeComputer = :postazione"), chiave);
@@ -96,7 +96,7 @@ bool togli(db::Connection &c, const QString &postazione, qint64 idRiga)
 
 int togliTutte(db::Connection &c, const QString &postazione)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         smarcaSelezione(c, postazione);
         const int tolte = c.execute(QStringLiteral("delete from TempFatturaScadenzeCumulativo where NomeComputer = :postazione"),
                                     {{QStringLiteral(":postazione"), postazione}});
@@ -111,7 +111,7 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
         e.dataNonValida = true;
         return e;
     }
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Esito e;
         db::Query q(&c);
         q.setSql(QStringLiteral("select FatturaScadenze.Id, FatturaScadenze.Fattura_ID, FatturaScadenze.Tipo, FatturaScadenze.Importo, "

@@ -66,7 +66,7 @@ QString sqlPreventiDaFatturare(qint64 idCliente)
 
 ImportazionePreventivo importaPreventivo(db::Connection &c, qint64 idFattura, qint64 idPreventivo, bool storico)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :f"), {{QStringLiteral(":f"), idFattura}}).toInt() < 1)
             throw std::invalid_argument("fattura inesistente");
         db::Query preventivo(&c);
@@ -139,7 +139,7 @@ ImportazionePreventivo importaPreventivo(db::Connection &c, qint64 idFattura, qi
 
 AnnullamentoPreventivo annullaPreventivo(db::Connection &c, qint64 idCollegamento)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         db::Query link(&c);
         link.setSql(QStringLiteral("select Preventivo_Id, Fattura_ID from FatturaPreventiviRighe where Id = :id"));
         link.bind(QStringLiteral(":id"), idCollegamento);
@@ -160,7 +160,7 @@ AnnullamentoPreventivo annullaPreventivo(db::Connection &c, qint64 idCollegament
 
 EliminazioneScadenza eliminaScadenza(db::Connection &c, qint64 idScadenza)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EliminazioneScadenza esito;
         const bool primaNota = c.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() != 0;
         // The payment of the instalment leaves the cash book with it, or the book would keep money

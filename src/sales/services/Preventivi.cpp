@@ -99,7 +99,7 @@ qint64 prossimoNumeroPreventivo(db::Connection &c)
 
 PreventivoCreato nuovoPreventivo(db::Connection &c, const NuovoPreventivo &d)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         // Another workstation numbering a quote now waits here until this one is stored.
         c.lockForNumbering(preventivi().testata);
         PreventivoCreato creato;
@@ -146,7 +146,7 @@ EsitoEliminazionePreventivo eliminaPreventivo(db::Connection &c, qint64 id)
 {
     EsitoEliminazionePreventivo e;
     const db::Params p = {{QStringLiteral(":id"), id}};
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         e.righe = c.execute(QStringLiteral("delete from %1 where %2 = :id").arg(preventivi().righe.tabella, preventivi().righe.legame), p);
         // No seizure keeps pointing at the quote, nor showing its label.
         e.sequestriLiberati = c.execute(
@@ -164,7 +164,7 @@ int numeroNuovaRigaPreventivo(db::Connection &c, qint64 idPreventivo)
 
 QList<qint64> righeDaTariffePreventivo(db::Connection &c, const TestataPreventivo &testata, const QList<qint64> &tariffe)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         controllaPreventivo(c, testata.id);
         Opzioni o(c);
         const bool incrementa = o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"));
@@ -199,7 +199,7 @@ QList<qint64> righeDaTariffePreventivo(db::Connection &c, const TestataPreventiv
 
 qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         controllaPreventivo(c, testata.id);
         Opzioni o(c);
         const QVariant aliquota = o.valore(QStringLiteral("AliquotaIva"));

@@ -108,7 +108,7 @@ void controllaRiferimento(db::Connection &c, const TipoDocumento &nota, qint64 i
 
 EsitoRiferimento scegliRiferimento(db::Connection &c, qint64 idNota, qint64 idRiferimento, const std::function<bool()> &postaTestata)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoRiferimento esito;
         const TipoDocumento &nota = notaCredito(c, idNota, postaTestata, esito);
         const Riferimento &r = *nota.riferimento;
@@ -135,7 +135,7 @@ EsitoRiferimento scegliRiferimento(db::Connection &c, qint64 idNota, qint64 idRi
 
 EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, const std::function<bool()> &postaTestata)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoImportazione esito;
         const TipoDocumento &tipoNota = notaCredito(c, idNota, postaTestata, esito);
         const Riferimento &r = *tipoNota.riferimento;

@@ -178,7 +178,7 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, Righe righe, qint64 idFatt
 
 QList<qint64> righeDaTariffe(db::Connection &c, Righe righe, qint64 idFattura, const QList<qint64> &tariffe)
 {
-    return db::inTransaction(c, [&] { return scriviRigheDaTariffe(c, righe, idFattura, tariffe); });
+    return db::inTransaction(c, db::Letture::PerChiave, [&] { return scriviRigheDaTariffe(c, righe, idFattura, tariffe); });
 }
 
 qint64 rigaSpeciale(db::Connection &c, qint64 idFattura, RigaSpeciale tipo)
@@ -249,7 +249,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, Riga
 
 qint64 rigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, RigaSpeciale tipo)
 {
-    return db::inTransaction(c, [&] { return scriviRigaSpeciale(c, righe, idFattura, tipo); });
+    return db::inTransaction(c, db::Letture::PerChiave, [&] { return scriviRigaSpeciale(c, righe, idFattura, tipo); });
 }
 
 std::optional<UltimoPrezzo> ultimoPrezzo(db::Connection &c, qint64 idCliente, qint64 idFatturaEsclusa, qint64 idArticolo)

@@ -37,7 +37,7 @@ EsitoRighe salvaRighe(db::Connection &c, Righe righe, qint64 id, const std::func
 EsitoRighe salvaRighe(db::Connection &c, qint64 id, scadenze::Genere genere, const std::function<Totali()> &totali,
                       const std::function<bool()> &scrivi)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoRighe e;
         if (!scriviSeEsiste(c, QStringLiteral("fattura"), id, scrivi, e)) return e;
         e.totali = totali();
@@ -49,7 +49,7 @@ EsitoRighe salvaRighe(db::Connection &c, qint64 id, scadenze::Genere genere, con
 
 EsitoRighe salvaRighePreventivo(db::Connection &c, qint64 id, const std::function<bool()> &scrivi)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoRighe e;
         if (!scriviSeEsiste(c, QStringLiteral("PreventiTestata"), id, scrivi, e)) return e;
         e.totali = calcolaTotaliPreventivo(c, id);

@@ -460,7 +460,7 @@ namespace {
 // when the document is gone.
 template <typename Lavoro> Esito sulDocumento(db::Connection &c, qint64 idDocumento, const Regole &r, Lavoro lavoro)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Esito e;
         Documento d;
         if (!leggiDocumento(c, idDocumento, r, d)) return e;
@@ -624,7 +624,7 @@ QString avvisoScadenzeNonAggiornate(const Esito &e)
 Esito eliminaScadenze(db::Connection &c, qint64 idDocumento, bool scartaPagamenti)
 {
     if (idDocumento <= 0) return {};
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Esito e;
         if (!scartaPagamenti && haScadenzePagate(c, idDocumento)) {
             e.pagateConservate = true;
@@ -639,7 +639,7 @@ Esito eliminaScadenze(db::Connection &c, qint64 idDocumento, bool scartaPagament
 EsitoTestata salvaTestata(db::Connection &c, Genere genere, qint64 id, const std::function<bool()> &scrivi, Azione azione,
                           bool scartaPagamenti)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoTestata e;
         if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toLongLong() == 0) {
             e.documentoMancante = true;

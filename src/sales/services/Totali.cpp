@@ -106,7 +106,7 @@ Totali aggiornaTotali(db::Connection &c, Righe righe, qint64 idFattura) { return
 
 Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idFattura)
 {
-    return db::inTransaction(c, [&] {
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         const Totali t = calcolaTotali(c, tipo, idFattura);
         c.execute(QStringLiteral("update fattura set TotImponibile = :imponibile, TotImposta = :imposta, TotFattura = :totale where ID = :id"),
                   {{QStringLiteral(":imponibile"), t.imponibile},
