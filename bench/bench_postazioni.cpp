@@ -144,6 +144,15 @@ int postazione(const QStringList &a)
     const qint64 metodo = argomento(a, QStringLiteral("--metodo")).toLongLong();
     const QList<QString> cisterne = argomento(a, QStringLiteral("--cisterne")).split(u',');
     const bool concentrato = a.contains(QStringLiteral("--concentrato"));
+    // The concentrated day's desks, by workstation: two refuelling, two paying instalments, two
+    // registering purchases, two editing the refuelled vehicle (its costs, now and then sold and
+    // another bought), the others doing the whole mix. Each desk's range of the mix below.
+    std::optional<std::pair<int, int>> reparto;
+    if (concentrato) {
+        const std::array<std::optional<std::pair<int, int>>, 6> reparti{
+            std::nullopt, std::pair{55, 68}, std::pair{40, 55}, std::pair{76, 84}, std::pair{92, 100}, std::nullopt};
+        reparto = reparti[size_t(k % 6)];
+    }
     const QStringList clienti = argomento(a, QStringLiteral("--clienti")).split(u',');
     const QStringList fornitori = argomento(a, QStringLiteral("--fornitori")).split(u',');
     // Each cancelled attempt is logged with its statement: with --diagnosi, to find what collides.
@@ -240,7 +249,10 @@ int postazione(const QStringList &a)
     };
 
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
-        const int scelta = caso.bounded(100);
+        // The share of each action: 22 new invoices, 18 rows added, 15 payments, 13 refuellings,
+        // 8 credit notes, 8 purchases, 8 deletes, 8 vehicles. In the concentrated mix a desk does
+        // one kind of work all day (see `reparto`), the others the whole mix.
+        const int scelta = reparto ? reparto->first + caso.bounded(reparto->second - reparto->first) : caso.bounded(100);
         try {
             if (scelta < 22) {
                 // "Aggiungi" of the invoice list, the customer picked with the schedule, then rows.
@@ -392,7 +404,7 @@ int postazione(const QStringList &a)
                 // A vehicle's cost, or now and then a vehicle sold and another bought.
                 const qint64 v = vettura();
                 if (!v) continue;
-                if (caso.bounded(10) < 8) {
+                if (caso.bounded(10) < (concentrato ? 9 : 8)) {
                     esegui(Vettura, [&] {
                         return sottorighe::salva(c, sottorighe::Titolare::Vettura, v, [&] {
                                    c.execute(QStringLiteral("insert into VettureCosti (Vettura_ID, Data, Importo) values (:v, :d, :i)"),
@@ -728,7 +740,7 @@ int ufficio(const QStringList &a)
             try {
                 if (!osservatore) {
                     osservatore = std::make_unique<db::Connection>();
-                    if (!osservatore->open(server)) osservatore.reset();
+                    if (!osservatore->open(indirizzo)) osservatore.reset();
                 }
                 if (osservatore && diagnosi) campioni.campiona(*osservatore, nomeDb);
                 if (osservatore && trascorsi < termina) {
