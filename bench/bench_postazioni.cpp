@@ -64,6 +64,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -248,7 +249,12 @@ int postazione(const QStringList &a)
         n.ms += t.nsecsElapsed() / 1e6;
     };
 
+    bool primo = true;
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
+        // The pause before each action but the first: an action that found nothing to do and
+        // went on to the next waits too.
+        if (!std::exchange(primo, false) && pausaMax > 0)
+            QThread::msleep(qint64(1000 * (pausaMin + (pausaMax - pausaMin) * caso.generateDouble())));
         // The share of each action: 22 new invoices, 18 rows added, 15 payments, 13 refuellings,
         // 8 credit notes, 8 purchases, 8 deletes, 8 vehicles. In the concentrated mix a desk does
         // one kind of work all day (see `reparto`), the others the whole mix.
@@ -427,7 +433,6 @@ int postazione(const QStringList &a)
             // A read choosing what to work on, outside any action.
             contaErrore(Scelta, e);
         }
-        if (pausaMax > 0) QThread::msleep(qint64(1000 * (pausaMin + (pausaMax - pausaMin) * caso.generateDouble())));
     }
     for (int i = 0; i < kAzioni; ++i)
         std::printf("azione|%d|%lld|%lld|%lld|%lld|%lld|%.1f\n", i, conti[i].fatte, conti[i].rifiutate, conti[i].connessione,
