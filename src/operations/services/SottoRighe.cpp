@@ -13,7 +13,7 @@ Esito salva(db::Connection &c, Titolare t, qint64 idTitolare, const std::functio
     // and costs) do not collide with each other on it.
     const QString tabella = t == Titolare::Personale ? QStringLiteral("Personale") : QStringLiteral("Vetture");
     return db::inTransaction(c, [&] {
-        if (idTitolare <= 0 || c.execute(QStringLiteral("UPDATE %1 SET ID = ID WHERE ID = :id").arg(tabella), {{QStringLiteral(":id"), idTitolare}}) == 0) throw db::Annulla<Esito>{Esito::TitolareMancante};
+        if (idTitolare <= 0 || !c.holdRow(tabella, QStringLiteral("ID"), idTitolare)) throw db::Annulla<Esito>{Esito::TitolareMancante};
         if (!posta()) throw db::Annulla<Esito>{Esito::Rifiutato};
         return Esito::Salvato;
     });
