@@ -2,17 +2,27 @@
 // doing the office's mixed actions through the services (new invoices with their customer,
 // schedule and rows, payments of several instalments, refuellings from the company's tank,
 // credit notes importing their invoice's rows, purchase invoices, deletes, vehicles' costs and
-// vehicles replaced) for a set time, with or without a pause between actions. At the end it
-// reports the actions done and refused by cause, and checks that nothing was lost or half
-// written: no orphan rows, each document's totals as its rows give them, instalments adding up
-// to their document, each paid instalment with one cash-book row, the tank's litres, numbers not
-// repeated. An invariant broken ends it with code 1.
+// vehicles replaced) for a set time, with or without a pause between actions. Two mixes: the
+// usual one spreads the work over forty customers, twenty suppliers, two tanks and twelve
+// vehicles; the concentrated one puts every invoice and payment on the busiest customer, every
+// purchase on one supplier and one progressive, every refuelling on one tank and one vehicle,
+// which the vehicle's actions (costs, the vehicle sold and another bought) edit meanwhile. The
+// server may be faulted meanwhile: its backends terminated at random for a set time, or the
+// server restarted (`-m fast` or `-m immediate`) halfway. At the end it reports the actions
+// done and refused by cause, and checks that nothing was lost or half written: no orphan rows,
+// each document's totals as its rows give them, instalments adding up to their document, each
+// paid instalment with one cash-book row, the tank's litres, numbers not repeated. An invariant
+// broken ends it with code 1.
 //
 // Usage: bench_postazioni [--postazioni N] [--secondi S] [--pausa MIN-MAX] [--scala X]
+//                         [--mix consueto|concentrato] [--termina S] [--riavvia fast|immediate]
 //                         [--server "host=... port=... user=..."] [--tieni] [--diagnosi]
-// The server is --server or PELLA_PG; `bench/postazioni.sh` starts a throw-away one and runs it.
-// The generated database of --scala (0.1 by default) is copied into a new database there, dropped
-// at the end unless --tieni. --diagnosi prints each cancelled attempt with its statement.
+// The server is --server or PELLA_PG; `bench/postazioni.sh` starts a throw-away one and runs it
+// (a restart needs that one: its folder is PELLA_PG_DIR). The generated database of --scala (0.1
+// by default) is copied into a new database there, dropped at the end unless --tieni.
+// --diagnosi prints each cancelled attempt with its statement, samples the server's SIREAD
+// locks every second and reads the server's log: the cancellations by reason and statement, and
+// the plans (auto_explain) that read a table whole inside a transaction.
 #include "BenchData.h"
 
 #include "core/Clock.h"
@@ -38,30 +48,46 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
 // What a workstation does, each a service call (a user action).
-enum Azione { FatturaNuova, FatturaSalvata, Pagamento, Rifornimento, NotaCredito, Acquisto, Eliminazione, Vettura, kAzioni };
-const char *const kNomi[kAzioni] = {"fattura nuova",   "fattura salvata", "pagamento",    "rifornimento",
-                                    "nota di credito", "acquisto",        "eliminazione", "vettura"};
+// `Scelta` is not a user action: the reads a workstation makes to choose what to work on next
+// (a recent document, a vehicle, the open instalments), counted apart for a lost connection.
+enum Azione { FatturaNuova, FatturaSalvata, Pagamento, Rifornimento, NotaCredito, Acquisto, Eliminazione, Vettura, Scelta, kAzioni };
+const char *const kNomi[kAzioni] = {"fattura nuova",   "fattura salvata", "pagamento",    "rifornimento", "nota di credito",
+                                    "acquisto",        "eliminazione",    "vettura",      "(letture per scegliere)"};
 
 // Per action: done, refused because another workstation deleted or paid what it works on (the
-// right answer), given up after every retry (a fault), any other error (a fault), time spent.
+// right answer), refused whole because the connection to the server was lost (the right answer
+// while the server is faulted), given up after every retry (a fault), any other error (a fault),
+// time spent.
 struct Conteggio {
-    qint64 fatte = 0, rifiutate = 0, esaurite = 0, errori = 0;
+    qint64 fatte = 0, rifiutate = 0, connessione = 0, esaurite = 0, errori = 0;
     double ms = 0;
 };
+
+// Whether an error is the refusal of an action whose connection to the server was found broken.
+bool connessionePersa(const db::DbError &e) { return e.kind() == db::DbError::Kind::ConnectionLost; }
 
 QString argomento(const QStringList &a, const QString &nome, const QString &predefinito = {})
 {
@@ -114,6 +140,16 @@ int postazione(const QStringList &a)
     const qint64 base = argomento(a, QStringLiteral("--base")).toLongLong();
     const qint64 metodo = argomento(a, QStringLiteral("--metodo")).toLongLong();
     const QList<QString> cisterne = argomento(a, QStringLiteral("--cisterne")).split(u',');
+    const bool concentrato = a.contains(QStringLiteral("--concentrato"));
+    // The concentrated day's desks, by workstation: two refuelling, two paying instalments, two
+    // registering purchases, two editing the refuelled vehicle (its costs, now and then sold and
+    // another bought), the others doing the whole mix. Each desk's range of the mix below.
+    std::optional<std::pair<int, int>> reparto;
+    if (concentrato) {
+        const std::array<std::optional<std::pair<int, int>>, 6> reparti{
+            std::nullopt, std::pair{55, 68}, std::pair{40, 55}, std::pair{76, 84}, std::pair{92, 100}, std::nullopt};
+        reparto = reparti[size_t(k % 6)];
+    }
     const QStringList clienti = argomento(a, QStringLiteral("--clienti")).split(u',');
     const QStringList fornitori = argomento(a, QStringLiteral("--fornitori")).split(u',');
     // Each cancelled attempt is logged with its statement: with --diagnosi, to find what collides.
@@ -141,6 +177,7 @@ int postazione(const QStringList &a)
         for (int salta = caso.bounded(q.recordCount()); salta > 0; --salta) q.next();
         return q.fieldByName(QStringLiteral("ID")).asLargeInt();
     };
+    // One of the bench's vehicles; in the concentrated mix always the one refuelled, the oldest.
     auto vettura = [&]() -> qint64 {
         db::Query q(&c);
         q.setSql(QStringLiteral("select ID from Vetture where Targa like :t order by ID"));
@@ -148,7 +185,7 @@ int postazione(const QStringList &a)
         q.open();
         if (q.isEmpty()) return 0;
         q.first();
-        for (int salta = caso.bounded(q.recordCount()); salta > 0; --salta) q.next();
+        for (int salta = concentrato ? 0 : caso.bounded(q.recordCount()); salta > 0; --salta) q.next();
         return q.fieldByName(QStringLiteral("ID")).asLargeInt();
     };
     // A row of 1 to 3 units at 10.00 to 500.00, 22% VAT.
@@ -175,6 +212,22 @@ int postazione(const QStringList &a)
                   {{QStringLiteral(":p"), parte}, {QStringLiteral(":m"), metodo}, {QStringLiteral(":id"), doc}});
         return true;
     };
+    // A connection lost is followed, in a workstation that comes back, by an action done: the
+    // refusals in a row, their longest run, and whether an action was done after the last one.
+    qint64 perseDiFila = 0, perseDiFilaMassimo = 0;
+    bool fattaDopoPersa = true;
+    auto contaErrore = [&](Azione azione, const db::DbError &e) {
+        Conteggio &n = conti[azione];
+        if (connessionePersa(e)) {
+            ++n.connessione;
+            perseDiFilaMassimo = std::max(perseDiFilaMassimo, ++perseDiFila);
+            fattaDopoPersa = false;
+            return;
+        }
+        if (e.kind() == db::DbError::Kind::Conflict) ++n.esaurite;
+        else ++n.errori;
+        if (messaggi.size() < 5) messaggi << QStringLiteral("%1: %2").arg(QLatin1String(kNomi[azione]), e.message());
+    };
     // Runs one service call of kind `azione`: true when done, false when refused for a reason
     // another workstation gave.
     auto esegui = [&](Azione azione, const std::function<bool()> &lavoro) {
@@ -184,190 +237,203 @@ int postazione(const QStringList &a)
         try {
             if (lavoro()) ++n.fatte;
             else ++n.rifiutate;
+            perseDiFila = 0;
+            fattaDopoPersa = true;
         } catch (const db::DbError &e) {
-            if (e.kind() == db::DbError::Kind::Conflict) ++n.esaurite;
-            else ++n.errori;
-            if (messaggi.size() < 5) messaggi << QStringLiteral("%1: %2").arg(QLatin1String(kNomi[azione]), e.message());
+            contaErrore(azione, e);
         }
         n.ms += t.nsecsElapsed() / 1e6;
     };
 
+    bool primo = true;
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
-        const int scelta = caso.bounded(100);
-        if (scelta < 22) {
-            // "Aggiungi" of the invoice list, the customer picked with the schedule, then rows.
-            qint64 doc = 0;
-            esegui(FatturaNuova, [&] { return (doc = nuovaVendita(false)) > 0; });
-            if (!doc) continue;
-            const qint64 cliente = unoDi(clienti);
-            esegui(FatturaSalvata, [&] {
-                return scadenze::salvaTestata(c, scadenze::Genere::FatturaVendita, doc,
-                                              [&] { return intesta(QStringLiteral("Cliente_ID"), cliente, doc); },
-                                              scadenze::Azione::Ricostruisci, false)
-                    .salvato;
-            });
-            for (int r = caso.bounded(1, 3); r > 0; --r)
+        // The pause before each action but the first: an action that found nothing to do and
+        // went on to the next waits too.
+        if (!std::exchange(primo, false) && pausaMax > 0)
+            QThread::msleep(qint64(1000 * (pausaMin + (pausaMax - pausaMin) * caso.generateDouble())));
+        // The share of each action: 22 new invoices, 18 rows added, 15 payments, 13 refuellings,
+        // 8 credit notes, 8 purchases, 8 deletes, 8 vehicles. In the concentrated mix a desk does
+        // one kind of work all day (see `reparto`), the others the whole mix.
+        const int scelta = reparto ? reparto->first + caso.bounded(reparto->second - reparto->first) : caso.bounded(100);
+        try {
+            if (scelta < 22) {
+                // "Aggiungi" of the invoice list, the customer picked with the schedule, then rows.
+                qint64 doc = 0;
+                esegui(FatturaNuova, [&] { return (doc = nuovaVendita(false)) > 0; });
+                if (!doc) continue;
+                const qint64 cliente = unoDi(clienti);
+                esegui(FatturaSalvata, [&] {
+                    return scadenze::salvaTestata(c, scadenze::Genere::FatturaVendita, doc,
+                                                  [&] { return intesta(QStringLiteral("Cliente_ID"), cliente, doc); },
+                                                  scadenze::Azione::Ricostruisci, false)
+                        .salvato;
+                });
+                for (int r = caso.bounded(1, 3); r > 0; --r)
+                    esegui(FatturaSalvata, [&] {
+                        return vendite::salvaRighe(c, vendite::Righe::Fattura, doc, [&] { return rigaVendita(QStringLiteral("fattdett"), QStringLiteral("NumFatt"), doc); })
+                            .salvato;
+                    });
+            } else if (scelta < 40) {
+                // A row added to a recent invoice.
+                const qint64 doc = recente(QStringLiteral("Carico = 0 and FattNota = 0"));
+                if (!doc) continue;
                 esegui(FatturaSalvata, [&] {
                     return vendite::salvaRighe(c, vendite::Righe::Fattura, doc, [&] { return rigaVendita(QStringLiteral("fattdett"), QStringLiteral("NumFatt"), doc); })
                         .salvato;
                 });
-        } else if (scelta < 40) {
-            // A row added to a recent invoice.
-            const qint64 doc = recente(QStringLiteral("Carico = 0 and FattNota = 0"));
-            if (!doc) continue;
-            esegui(FatturaSalvata, [&] {
-                return vendite::salvaRighe(c, vendite::Righe::Fattura, doc, [&] { return rigaVendita(QStringLiteral("fattdett"), QStringLiteral("NumFatt"), doc); })
-                    .salvato;
-            });
-        } else if (scelta < 55) {
-            // "Paga fatture" of a customer: the selection opened, one to three instalments chosen, paid.
-            const qint64 cliente = unoDi(clienti);
-            esegui(Pagamento, [&] {
-                pagamenti::preparaSelezione(c, nome, pagamenti::Parte::Cliente, cliente);
-                return true;
-            });
-            db::Query aperte(&c);
-            aperte.setSql(pagamenti::sqlScadenzeAperte(pagamenti::Parte::Cliente));
-            aperte.bind(QStringLiteral(":parte"), cliente);
-            aperte.open();
-            QList<qint64> scelte;
-            for (aperte.first(); !aperte.eof() && scelte.size() < 3; aperte.next())
-                if (!aperte.fieldByName(QStringLiteral("TemporaneaSelezionata")).asBoolean() && caso.bounded(2))
-                    scelte << aperte.fieldByName(QStringLiteral("Id")).asLargeInt();
-            if (scelte.isEmpty()) continue;
-            bool scelto = false;
-            esegui(Pagamento, [&] { return scelto = pagamenti::aggiungi(c, nome, scelte) > 0; });
-            if (!scelto) continue;
-            esegui(Pagamento, [&] {
-                pagamenti::Pagamento p;
-                p.data = oggi;
-                p.dettagli = QStringLiteral("Pagato da %1 (stress)").arg(nome);
-                const pagamenti::Esito e = pagamenti::paga(c, nome, p);
-                if (!e.eseguito) pagamenti::togliTutte(c, nome); // paid elsewhere: the user empties the selection
-                return e.eseguito;
-            });
-        } else if (scelta < 68) {
-            // A refuelling from one of the tanks: the new row stored, then its litres.
-            const qint64 v = vettura();
-            if (!v) continue;
-            const qint64 cisterna = cisterne[caso.bounded(int(cisterne.size()))].toLongLong();
-            qint64 riga = 0;
-            esegui(Rifornimento, [&] {
-                return sottorighe::salva(c, sottorighe::Titolare::Vettura, v, [&] {
-                           c.execute(QStringLiteral("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) "
-                                                    "values (:v, :d, 0, :c)"),
-                                     {{QStringLiteral(":v"), v}, {QStringLiteral(":d"), oggi}, {QStringLiteral(":c"), cisterna}});
-                           riga = c.lastInsertId();
-                           return true;
-                       })
-                    == sottorighe::Esito::Salvato;
-            });
-            if (!riga || id(c.scalar(QStringLiteral("select count(*) from VettureCarburante where ID = :id"), {{QStringLiteral(":id"), riga}})) == 0)
-                continue;
-            const int litri = caso.bounded(20, 61);
-            esegui(Rifornimento, [&] {
-                const auto e = rifornimenti::salva(c, riga, true, [&] {
-                    c.execute(QStringLiteral("update VettureCarburante set Litri = :l where ID = :id"),
-                              {{QStringLiteral(":l"), litri}, {QStringLiteral(":id"), riga}});
+            } else if (scelta < 55) {
+                // "Paga fatture" of a customer: the selection opened, one to three instalments chosen, paid.
+                const qint64 cliente = unoDi(clienti);
+                esegui(Pagamento, [&] {
+                    pagamenti::preparaSelezione(c, nome, pagamenti::Parte::Cliente, cliente);
                     return true;
                 });
-                // The editor's "Annulla" of a refuelling whose vehicle went meanwhile.
-                if (!e.salvato) rifornimenti::elimina(c, riga, true);
-                return e.salvato;
-            });
-        } else if (scelta < 76) {
-            // A credit note: numbered, its reference invoice chosen, that invoice's rows imported.
-            const qint64 fattura = recente(QStringLiteral("Carico = 0 and FattNota = 0"));
-            if (!fattura) continue;
-            qint64 nota = 0;
-            esegui(NotaCredito, [&] { return (nota = nuovaVendita(true)) > 0; });
-            if (!nota) continue;
-            const qint64 cliente = id(c.scalar(QStringLiteral("select Cliente_ID from fattura where ID = :id"), {{QStringLiteral(":id"), fattura}}));
-            bool riferita = false;
-            esegui(NotaCredito, [&] {
-                return riferita = vendite::scegliRiferimento(c, nota, fattura, [&] {
-                                      return intesta(QStringLiteral("Cliente_ID"), cliente, nota);
-                                  }).salvato;
-            });
-            if (!riferita) continue;
-            esegui(NotaCredito, [&] {
-                try {
-                    const auto e = vendite::importaRigheRiferimento(c, nota);
-                    return !e.documentoMancante && !e.senzaRiferimento;
-                } catch (const db::DbError &e) {
-                    // The credit note deleted meanwhile from another workstation's list: refused, rightly.
-                    if (e.kind() != db::DbError::Kind::Conflict
-                        && id(c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), nota}})) == 0)
-                        return false;
-                    throw;
-                }
-            });
-        } else if (scelta < 84) {
-            // A purchase invoice with its schedule, its supplier, then a row.
-            qint64 doc = 0;
-            esegui(Acquisto, [&] {
-                acquisti::NuovaFattura n;
-                n.oggi = oggi;
-                n.conScadenze = true;
-                doc = acquisti::nuovaFattura(c, n).id;
-                return true;
-            });
-            if (!doc) continue;
-            const qint64 fornitore = unoDi(fornitori);
-            esegui(Acquisto, [&] {
-                return acquisti::salvaTestata(c, doc, [&] { return intesta(QStringLiteral("Fornitore_ID"), fornitore, doc); }, true)
-                    .salvato;
-            });
-            esegui(Acquisto, [&] {
-                return acquisti::salvaRighe(c, doc, [&] {
-                           const double prezzo = caso.bounded(1000, 50001) / 100.0;
-                           c.execute(QStringLiteral("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, "
-                                                    "TotaleImponibile, Descrizione) values (:d, 1, 1, :p, 22, :p, 'Ricambi (stress)')"),
-                                     {{QStringLiteral(":d"), doc}, {QStringLiteral(":p"), prezzo}});
-                           return true;
-                       })
-                    .salvato;
-            });
-        } else if (scelta < 92) {
-            // A delete from the lists: mostly invoices, then credit notes and purchase invoices.
-            const int cosa = caso.bounded(10);
-            const qint64 doc = recente(cosa < 6 ? QStringLiteral("Carico = 0 and FattNota = 0")
-                                                : cosa < 8 ? QStringLiteral("Carico = 0 and FattNota <> 0")
-                                                           : QStringLiteral("Carico <> 0 and FattNota = 0"));
-            if (!doc) continue;
-            esegui(Eliminazione, [&] {
-                if (cosa < 6) return vendite::eliminaFattura(c, doc).eliminata; // refused while credit notes name it
-                if (cosa < 8) return vendite::eliminaNotaCredito(c, doc).eliminata;
-                return acquisti::eliminaFattura(c, doc).eliminata;
-            });
-        } else {
-            // A vehicle's cost, or now and then a vehicle sold and another bought.
-            const qint64 v = vettura();
-            if (!v) continue;
-            if (caso.bounded(10) < 8) {
-                esegui(Vettura, [&] {
+                db::Query aperte(&c);
+                aperte.setSql(pagamenti::sqlScadenzeAperte(pagamenti::Parte::Cliente));
+                aperte.bind(QStringLiteral(":parte"), cliente);
+                aperte.open();
+                QList<qint64> scelte;
+                for (aperte.first(); !aperte.eof() && scelte.size() < 3; aperte.next())
+                    if (!aperte.fieldByName(QStringLiteral("TemporaneaSelezionata")).asBoolean() && caso.bounded(2))
+                        scelte << aperte.fieldByName(QStringLiteral("Id")).asLargeInt();
+                if (scelte.isEmpty()) continue;
+                bool scelto = false;
+                esegui(Pagamento, [&] { return scelto = pagamenti::aggiungi(c, nome, scelte) > 0; });
+                if (!scelto) continue;
+                esegui(Pagamento, [&] {
+                    pagamenti::Pagamento p;
+                    p.data = oggi;
+                    p.dettagli = QStringLiteral("Pagato da %1 (stress)").arg(nome);
+                    const pagamenti::Esito e = pagamenti::paga(c, nome, p);
+                    if (!e.eseguito) pagamenti::togliTutte(c, nome); // paid elsewhere: the user empties the selection
+                    return e.eseguito;
+                });
+            } else if (scelta < 68) {
+                // A refuelling from one of the tanks: the new row stored, then its litres.
+                const qint64 v = vettura();
+                if (!v) continue;
+                const qint64 cisterna = cisterne[caso.bounded(int(cisterne.size()))].toLongLong();
+                qint64 riga = 0;
+                esegui(Rifornimento, [&] {
                     return sottorighe::salva(c, sottorighe::Titolare::Vettura, v, [&] {
-                               c.execute(QStringLiteral("insert into VettureCosti (Vettura_ID, Data, Importo) values (:v, :d, :i)"),
-                                         {{QStringLiteral(":v"), v}, {QStringLiteral(":d"), oggi},
-                                          {QStringLiteral(":i"), caso.bounded(1000, 100001) / 100.0}});
+                               c.execute(QStringLiteral("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) "
+                                                        "values (:v, :d, 0, :c)"),
+                                         {{QStringLiteral(":v"), v}, {QStringLiteral(":d"), oggi}, {QStringLiteral(":c"), cisterna}});
+                               riga = c.lastInsertId();
                                return true;
                            })
                         == sottorighe::Esito::Salvato;
                 });
-            } else {
-                esegui(Vettura, [&] { return vetture::elimina(c, v, true).vetture > 0; });
-                esegui(Vettura, [&] {
-                    c.execute(QStringLiteral("insert into Vetture (Targa) values (:t)"),
-                              {{QStringLiteral(":t"), QString(kPrefissoTarga + nome + QString::number(caso.bounded(1000000)))}});
+                if (!riga || id(c.scalar(QStringLiteral("select count(*) from VettureCarburante where ID = :id"), {{QStringLiteral(":id"), riga}})) == 0)
+                    continue;
+                const int litri = caso.bounded(20, 61);
+                esegui(Rifornimento, [&] {
+                    const auto e = rifornimenti::salva(c, riga, true, [&] {
+                        c.execute(QStringLiteral("update VettureCarburante set Litri = :l where ID = :id"),
+                                  {{QStringLiteral(":l"), litri}, {QStringLiteral(":id"), riga}});
+                        return true;
+                    });
+                    // The editor's "Annulla" of a refuelling whose vehicle went meanwhile.
+                    if (!e.salvato) rifornimenti::elimina(c, riga, true);
+                    return e.salvato;
+                });
+            } else if (scelta < 76) {
+                // A credit note: numbered, its reference invoice chosen, that invoice's rows imported.
+                const qint64 fattura = recente(QStringLiteral("Carico = 0 and FattNota = 0"));
+                if (!fattura) continue;
+                qint64 nota = 0;
+                esegui(NotaCredito, [&] { return (nota = nuovaVendita(true)) > 0; });
+                if (!nota) continue;
+                const qint64 cliente = id(c.scalar(QStringLiteral("select Cliente_ID from fattura where ID = :id"), {{QStringLiteral(":id"), fattura}}));
+                bool riferita = false;
+                esegui(NotaCredito, [&] {
+                    return riferita = vendite::scegliRiferimento(c, nota, fattura, [&] {
+                                          return intesta(QStringLiteral("Cliente_ID"), cliente, nota);
+                                      }).salvato;
+                });
+                if (!riferita) continue;
+                esegui(NotaCredito, [&] {
+                    try {
+                        const auto e = vendite::importaRigheRiferimento(c, nota);
+                        return !e.documentoMancante && !e.senzaRiferimento;
+                    } catch (const db::DbError &e) {
+                        // The credit note deleted meanwhile from another workstation's list: refused, rightly.
+                        if (e.kind() != db::DbError::Kind::Conflict
+                            && id(c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), nota}})) == 0)
+                            return false;
+                        throw;
+                    }
+                });
+            } else if (scelta < 84) {
+                // A purchase invoice with its schedule, its supplier, then a row.
+                qint64 doc = 0;
+                esegui(Acquisto, [&] {
+                    acquisti::NuovaFattura n;
+                    n.oggi = oggi;
+                    n.conScadenze = true;
+                    doc = acquisti::nuovaFattura(c, n).id;
                     return true;
                 });
+                if (!doc) continue;
+                const qint64 fornitore = unoDi(fornitori);
+                esegui(Acquisto, [&] {
+                    return acquisti::salvaTestata(c, doc, [&] { return intesta(QStringLiteral("Fornitore_ID"), fornitore, doc); }, true)
+                        .salvato;
+                });
+                esegui(Acquisto, [&] {
+                    return acquisti::salvaRighe(c, doc, [&] {
+                               const double prezzo = caso.bounded(1000, 50001) / 100.0;
+                               c.execute(QStringLiteral("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, "
+                                                        "TotaleImponibile, Descrizione) values (:d, 1, 1, :p, 22, :p, 'Ricambi (stress)')"),
+                                         {{QStringLiteral(":d"), doc}, {QStringLiteral(":p"), prezzo}});
+                               return true;
+                           })
+                        .salvato;
+                });
+            } else if (scelta < 92) {
+                // A delete from the lists: mostly invoices, then credit notes and purchase invoices.
+                const int cosa = caso.bounded(10);
+                const qint64 doc = recente(cosa < 6 ? QStringLiteral("Carico = 0 and FattNota = 0")
+                                                    : cosa < 8 ? QStringLiteral("Carico = 0 and FattNota <> 0")
+                                                               : QStringLiteral("Carico <> 0 and FattNota = 0"));
+                if (!doc) continue;
+                esegui(Eliminazione, [&] {
+                    if (cosa < 6) return vendite::eliminaFattura(c, doc).eliminata; // refused while credit notes name it
+                    if (cosa < 8) return vendite::eliminaNotaCredito(c, doc).eliminata;
+                    return acquisti::eliminaFattura(c, doc).eliminata;
+                });
+            } else {
+                // A vehicle's cost, or now and then a vehicle sold and another bought.
+                const qint64 v = vettura();
+                if (!v) continue;
+                if (caso.bounded(10) < (concentrato ? 9 : 8)) {
+                    esegui(Vettura, [&] {
+                        return sottorighe::salva(c, sottorighe::Titolare::Vettura, v, [&] {
+                                   c.execute(QStringLiteral("insert into VettureCosti (Vettura_ID, Data, Importo) values (:v, :d, :i)"),
+                                             {{QStringLiteral(":v"), v}, {QStringLiteral(":d"), oggi},
+                                              {QStringLiteral(":i"), caso.bounded(1000, 100001) / 100.0}});
+                                   return true;
+                               })
+                            == sottorighe::Esito::Salvato;
+                    });
+                } else {
+                    esegui(Vettura, [&] { return vetture::elimina(c, v, true).vetture > 0; });
+                    esegui(Vettura, [&] {
+                        c.execute(QStringLiteral("insert into Vetture (Targa) values (:t)"),
+                                  {{QStringLiteral(":t"), QString(kPrefissoTarga + nome + QString::number(caso.bounded(1000000)))}});
+                        return true;
+                    });
+                }
             }
+        } catch (const db::DbError &e) {
+            // A read choosing what to work on, outside any action.
+            contaErrore(Scelta, e);
         }
-        if (pausaMax > 0) QThread::msleep(qint64(1000 * (pausaMin + (pausaMax - pausaMin) * caso.generateDouble())));
     }
     for (int i = 0; i < kAzioni; ++i)
-        std::printf("azione|%d|%lld|%lld|%lld|%lld|%.1f\n", i, conti[i].fatte, conti[i].rifiutate, conti[i].esaurite, conti[i].errori,
-                    conti[i].ms);
+        std::printf("azione|%d|%lld|%lld|%lld|%lld|%lld|%.1f\n", i, conti[i].fatte, conti[i].rifiutate, conti[i].connessione,
+                    conti[i].esaurite, conti[i].errori, conti[i].ms);
+    std::printf("ripresa|%d|%lld|%d\n", k, perseDiFilaMassimo, fattaDopoPersa ? 1 : 0);
     for (const QString &m : messaggi) std::printf("messaggio|%d|%s\n", k, qPrintable(m.simplified()));
     return 0;
 }
@@ -454,6 +520,110 @@ QString elenco(db::Connection &c, const QString &sql)
     return ids.join(u',');
 }
 
+// The server's own record, read with --diagnosi: the SIREAD locks of the bench's database by
+// granularity and relation, and the locks waited for, sampled once a second during the run.
+struct Campioni {
+    int volte = 0;
+    QMap<QString, qint64> siread, attese;
+
+    void campiona(db::Connection &c, const QString &nomeDb)
+    {
+        const auto somma = [&](QMap<QString, qint64> &m, const QString &sql) {
+            db::Query q(&c);
+            q.setSql(sql);
+            q.bind(QStringLiteral(":db"), nomeDb);
+            q.open();
+            for (q.first(); !q.eof(); q.next()) m[q.field(0).asString()] += q.field(1).asLargeInt();
+        };
+        ++volte;
+        somma(siread, QStringLiteral("select l.locktype || ' ' || coalesce(c.relname, '-'), count(*) from pg_locks l left join "
+                                     "pg_class c on c.oid = l.relation where l.mode = 'SIReadLock' and l.database = (select oid "
+                                     "from pg_database where datname = :db) group by l.locktype, c.relname"));
+        somma(attese, QStringLiteral("select l.locktype || ' ' || coalesce(c.relname, '-') || ' ' || l.mode, count(*) from "
+                                     "pg_locks l left join pg_class c on c.oid = l.relation where not l.granted group by "
+                                     "l.locktype, c.relname, l.mode"));
+    }
+
+    void stampa() const
+    {
+        const auto primi = [&](const char *titolo, const QMap<QString, qint64> &m) {
+            QList<QPair<qint64, QString>> ordinati;
+            for (auto i = m.cbegin(); i != m.cend(); ++i) ordinati.append({i.value(), i.key()});
+            std::sort(ordinati.begin(), ordinati.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+            std::printf("%s (media su %d campioni)\n", titolo, volte);
+            for (int i = 0; i < ordinati.size() && i < 15; ++i)
+                std::printf("  %10.1f  %s\n", double(ordinati[i].first) / std::max(volte, 1), qPrintable(ordinati[i].second));
+        };
+        primi("lock SIREAD per granularità e relazione", siread);
+        primi("lock attesi", attese);
+    }
+};
+
+// The server's log from `inizio`: each cancellation by its reason and the statement it hit, and
+// the plans auto_explain logged that read a table whole although an index was preferred (their
+// cost starts at the disabled scan's 10^10: a transaction's statement).
+void leggiLogServer(const QString &file, qint64 inizio)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(inizio)) {
+        std::printf("log del server non leggibile: %s\n", qPrintable(file));
+        return;
+    }
+    QMap<QString, qint64> annullate, lettureIntere;
+    QString errore, dettaglio, testo;
+    const auto chiudi = [&](const QString &istruzione) {
+        if (!errore.isEmpty()) annullate[errore + u" | " + dettaglio + u"\n      " + istruzione.left(160)] += 1;
+        errore.clear();
+        dettaglio.clear();
+    };
+    static const QRegularExpression intera(QStringLiteral("Seq Scan on (\\w+).*cost=10000000000"));
+    while (!f.atEnd()) {
+        const QString riga = QString::fromUtf8(f.readLine()).trimmed();
+        if (riga.contains(QLatin1String("ERROR:  could not serialize")) || riga.contains(QLatin1String("ERROR:  deadlock"))) {
+            chiudi(QStringLiteral("?"));
+            errore = riga.mid(riga.indexOf(QLatin1String("ERROR:")) + 8);
+        } else if (riga.contains(QLatin1String("DETAIL:  ")) && !errore.isEmpty()) {
+            dettaglio = riga.mid(riga.indexOf(QLatin1String("DETAIL:")) + 9);
+        } else if (riga.contains(QLatin1String("STATEMENT:  ")) && !errore.isEmpty()) {
+            chiudi(riga.mid(riga.indexOf(QLatin1String("STATEMENT:")) + 12));
+        } else if (riga.startsWith(QLatin1String("Query Text: "))) {
+            testo = riga.mid(12).left(160);
+        } else if (const auto m = intera.match(riga); m.hasMatch()) {
+            lettureIntere[m.captured(1) + u"\n      " + testo] += 1;
+        }
+    }
+    chiudi(QStringLiteral("?"));
+    const auto primi = [](const char *titolo, const QMap<QString, qint64> &m) {
+        QList<QPair<qint64, QString>> ordinati;
+        for (auto i = m.cbegin(); i != m.cend(); ++i) ordinati.append({i.value(), i.key()});
+        std::sort(ordinati.begin(), ordinati.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+        std::printf("%s\n", titolo);
+        for (int i = 0; i < ordinati.size() && i < 20; ++i) std::printf("  %6lld  %s\n", ordinati[i].first, qPrintable(ordinati[i].second));
+    };
+    primi("annullamenti del server per motivo e istruzione", annullate);
+    primi("tabelle lette per intero in una transazione (piani campionati da auto_explain)", lettureIntere);
+}
+
+// The server's folder when the bench started it (bench/postazioni.sh): its log, and pg_ctl for
+// a restart.
+QString cartellaServer() { return qEnvironmentVariable("PELLA_PG_DIR"); }
+
+// Restarts the bench's own server with pg_ctl, `modo` fast or immediate; true when it is up again.
+bool riavviaServer(const QString &modo)
+{
+    const QString cartella = cartellaServer();
+    const QString pgCtl = QStringLiteral("/usr/lib/postgresql/15/bin/pg_ctl");
+    QStringList argomenti{QStringLiteral("-D"), cartella + QStringLiteral("/data"), QStringLiteral("-l"),
+                          cartella + QStringLiteral("/server.log"), QStringLiteral("-m"), modo, QStringLiteral("-w"),
+                          QStringLiteral("restart")};
+    QProcess p;
+    // The server refuses to run as root: as the user that owns its folder, as postazioni.sh does.
+    if (::geteuid() == 0) p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), pgCtl} + argomenti);
+    else p.start(pgCtl, argomenti);
+    p.waitForFinished(120000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 int ufficio(const QStringList &a)
 {
     const int n = argomento(a, QStringLiteral("--postazioni"), QStringLiteral("12")).toInt();
@@ -461,10 +631,23 @@ int ufficio(const QStringList &a)
     const QStringList pausa = argomento(a, QStringLiteral("--pausa"), QStringLiteral("0-0")).split(u'-');
     const double scala = argomento(a, QStringLiteral("--scala"), QStringLiteral("0.1")).toDouble();
     const QString server = argomento(a, QStringLiteral("--server"), qEnvironmentVariable("PELLA_PG"));
+    const QString mix = argomento(a, QStringLiteral("--mix"), QStringLiteral("consueto"));
+    const double termina = argomento(a, QStringLiteral("--termina"), QStringLiteral("0")).toDouble();
+    const QString riavvio = argomento(a, QStringLiteral("--riavvia"));
+    const bool diagnosi = a.contains(QStringLiteral("--diagnosi"));
     if (server.isEmpty()) {
         std::fprintf(stderr, "Nessun server: --server \"host=... port=... user=...\" o PELLA_PG (bench/postazioni.sh ne avvia uno).\n");
         return 2;
     }
+    if (mix != QLatin1String("consueto") && mix != QLatin1String("concentrato")) {
+        std::fprintf(stderr, "--mix vuole consueto o concentrato.\n");
+        return 2;
+    }
+    if (!riavvio.isEmpty() && ((riavvio != QLatin1String("fast") && riavvio != QLatin1String("immediate")) || cartellaServer().isEmpty())) {
+        std::fprintf(stderr, "--riavvia vuole fast o immediate, e il server della prova (bench/postazioni.sh, PELLA_PG_DIR).\n");
+        return 2;
+    }
+    const bool concentrato = mix == QLatin1String("concentrato");
     const QString nomeDb = QStringLiteral("pella_stress_%1").arg(QCoreApplication::applicationPid());
     const QString indirizzo = server + QStringLiteral(" dbname=") + nomeDb;
     int rc = 0;
@@ -474,37 +657,64 @@ int ufficio(const QStringList &a)
             db::Connection admin;
             if (!admin.open(server)) throw db::DbError(admin.error());
             admin.executeNative(QStringLiteral("CREATE DATABASE %1").arg(nomeDb));
+            // Every statement's plan, sampled, into the server's log.
+            if (diagnosi)
+                admin.executeNative(QStringLiteral("ALTER DATABASE %1 SET session_preload_libraries = 'auto_explain'; "
+                                                   "ALTER DATABASE %1 SET auto_explain.log_min_duration = 0; "
+                                                   "ALTER DATABASE %1 SET auto_explain.log_nested_statements = on; "
+                                                   "ALTER DATABASE %1 SET auto_explain.sample_rate = 0.05")
+                                        .arg(nomeDb));
         }
-        db::Connection c;
-        {
-            db::Connection sorgente;
-            if (!sorgente.open(file)) throw db::DbError(sorgente.error());
-            if (!c.open(indirizzo)) throw db::DbError(c.error());
-            QElapsedTimer t;
-            t.start();
-            const db::CopyReport copiate = db::copyDatabase(sorgente, c);
-            std::printf("Scala %g copiata sul server: %lld righe in %.1f s\n", scala, copiate.rows, t.nsecsElapsed() / 1e9);
-        }
-        const Preparato p = prepara(c);
-        c.executeNative(QStringLiteral("ANALYZE"));
-        const qint64 base = conta(c, QStringLiteral("select coalesce(max(ID), 0) from fattura"));
-        // The office's busiest customers and suppliers: those with most instalments.
-        const QString clienti = elenco(c, QStringLiteral("select top 40 Cliente_id from FatturaScadenze where Cliente_id > 0 "
-                                                         "group by Cliente_id order by count(*) desc, Cliente_id"));
-        const QString fornitori = elenco(c, QStringLiteral("select top 20 ID from Fornitor order by ID"));
-        const double litriPrima = litriInCircolo(c, p);
-        const QList<Invariante> controlli = invarianti();
+        Preparato p;
+        qint64 base = 0;
+        QString clienti, fornitori;
+        QList<Invariante> controlli = invarianti();
         QList<qint64> prima;
-        const auto conto = [&](const QString &sql) {
+        double litriPrima = 0;
+        const auto conto = [&](db::Connection &c, const QString &sql) {
             return conta(c, sql, sql.contains(QLatin1String(":base")) ? db::Params{{QStringLiteral(":base"), base}} : db::Params{});
         };
-        for (const Invariante &i : controlli) prima << conto(i.sql);
+        {
+            db::Connection c;
+            {
+                db::Connection sorgente;
+                if (!sorgente.open(file)) throw db::DbError(sorgente.error());
+                if (!c.open(indirizzo)) throw db::DbError(c.error());
+                QElapsedTimer t;
+                t.start();
+                const db::CopyReport copiate = db::copyDatabase(sorgente, c);
+                std::printf("Scala %g copiata sul server: %lld righe in %.1f s\n", scala, copiate.rows, t.nsecsElapsed() / 1e9);
+            }
+            p = prepara(c);
+            // One progressive for every purchase document, as an office that numbers them together.
+            if (concentrato) c.execute(QStringLiteral("update opzioni set NumerazioneUnicaNoteCredito = 1"));
+            c.executeNative(QStringLiteral("ANALYZE"));
+            base = conta(c, QStringLiteral("select coalesce(max(ID), 0) from fattura"));
+            // The office's busiest customers and suppliers: those with most instalments; in the
+            // concentrated mix only the busiest one of each.
+            const int quanti = concentrato ? 1 : 40;
+            clienti = elenco(c, QStringLiteral("select top %1 Cliente_id from FatturaScadenze where Cliente_id > 0 "
+                                               "group by Cliente_id order by count(*) desc, Cliente_id")
+                                    .arg(quanti));
+            fornitori = elenco(c, QStringLiteral("select top %1 ID from Fornitor order by ID").arg(concentrato ? 1 : 20));
+            litriPrima = litriInCircolo(c, p);
+            for (const Invariante &i : controlli) prima << conto(c, i.sql);
+        }
 
-        std::printf("%d postazioni per %g s, pausa %s-%s s tra un'azione e l'altra\n", n, secondi, qPrintable(pausa.value(0)),
-                    qPrintable(pausa.value(1, pausa.value(0))));
-        const qint64 fine = QDateTime::currentMSecsSinceEpoch() + qint64(secondi * 1000);
-        const QStringList diagnosi =
-            a.contains(QStringLiteral("--diagnosi")) ? QStringList{QStringLiteral("--diagnosi")} : QStringList{};
+        std::printf("%d postazioni per %g s, miscela %s, pausa %s-%s s tra un'azione e l'altra", n, secondi, qPrintable(mix),
+                    qPrintable(pausa.value(0)), qPrintable(pausa.value(1, pausa.value(0))));
+        if (termina > 0) std::printf(", processi del server terminati a caso per %g s", termina);
+        if (!riavvio.isEmpty()) std::printf(", server riavviato -m %s a metà", qPrintable(riavvio));
+        std::printf("\n");
+        const QString logServer = cartellaServer().isEmpty() ? QString() : cartellaServer() + QStringLiteral("/server.log");
+        const qint64 inizioLog = logServer.isEmpty() ? 0 : QFileInfo(logServer).size();
+        const qint64 inizio = QDateTime::currentMSecsSinceEpoch();
+        const qint64 fine = inizio + qint64(secondi * 1000);
+        const QString cisterne = concentrato ? QString::number(p.cisterne[0])
+                                             : QString::number(p.cisterne[0]) + u',' + QString::number(p.cisterne[1]);
+        QStringList opzioni;
+        if (diagnosi) opzioni << QStringLiteral("--diagnosi");
+        if (concentrato) opzioni << QStringLiteral("--concentrato");
         QList<QProcess *> figli;
         for (int k = 0; k < n; ++k) {
             auto *f = new QProcess;
@@ -513,14 +723,56 @@ int ufficio(const QStringList &a)
                      QStringList{QStringLiteral("--postazione"), QString::number(k), QStringLiteral("--indirizzo"), indirizzo, QStringLiteral("--fino"),
                       QString::number(fine), QStringLiteral("--pausa-min"), pausa.value(0), QStringLiteral("--pausa-max"),
                       pausa.value(1, pausa.value(0)), QStringLiteral("--base"), QString::number(base), QStringLiteral("--metodo"),
-                      QString::number(p.metodo), QStringLiteral("--cisterne"),
-                      QString::number(p.cisterne[0]) + u',' + QString::number(p.cisterne[1]), QStringLiteral("--clienti"), clienti,
+                      QString::number(p.metodo), QStringLiteral("--cisterne"), cisterne, QStringLiteral("--clienti"), clienti,
                       QStringLiteral("--fornitori"), fornitori}
-                         + diagnosi);
+                         + opzioni);
             figli << f;
         }
+
+        // While the office works: the faults, and with --diagnosi the server's locks sampled.
+        Campioni campioni;
+        QRandomGenerator caso(4241);
+        int terminati = 0;
+        bool riavviato = false;
+        std::unique_ptr<db::Connection> osservatore;
+        while (QDateTime::currentMSecsSinceEpoch() < fine) {
+            QThread::msleep(250 + caso.bounded(750));
+            const double trascorsi = (QDateTime::currentMSecsSinceEpoch() - inizio) / 1000.0;
+            try {
+                if (!osservatore) {
+                    osservatore = std::make_unique<db::Connection>();
+                    if (!osservatore->open(indirizzo)) osservatore.reset();
+                }
+                if (osservatore && diagnosi) campioni.campiona(*osservatore, nomeDb);
+                if (osservatore && trascorsi < termina) {
+                    // One workstation's backend, now and then (about every second and a half).
+                    if (caso.bounded(2) == 0)
+                        terminati += int(conta(*osservatore, QStringLiteral("select count(*) from (select pg_terminate_backend(pid) from "
+                                                                            "pg_stat_activity where datname = :db and pid <> "
+                                                                            "pg_backend_pid() order by random() limit 1) x"),
+                                                {{QStringLiteral(":db"), nomeDb}}));
+                }
+            } catch (const db::DbError &) {
+                osservatore.reset(); // the server restarting: a connection of its own again afterwards
+            }
+            if (!riavvio.isEmpty() && !riavviato && trascorsi >= secondi / 2) {
+                osservatore.reset();
+                riavviato = true;
+                QElapsedTimer t;
+                t.start();
+                const bool ok = riavviaServer(riavvio);
+                std::printf("server riavviato -m %s dopo %.0f s: %s in %.1f s\n", qPrintable(riavvio), trascorsi,
+                            ok ? "di nuovo in linea" : "NON RIPARTITO", t.nsecsElapsed() / 1e9);
+                if (!ok) rc = 1;
+            }
+        }
+        osservatore.reset();
+        if (termina > 0) std::printf("processi del server terminati: %d\n", terminati);
+
         std::array<Conteggio, kAzioni> totale{};
         QStringList messaggi;
+        int ripartite = 0, mai = 0;
+        qint64 perseDiFila = 0;
         for (QProcess *f : figli) {
             if (!f->waitForFinished(int(secondi * 1000) + 600000) || f->exitStatus() != QProcess::NormalExit || f->exitCode() != 0) {
                 std::fprintf(stderr, "una postazione non è terminata bene\n");
@@ -528,13 +780,18 @@ int ufficio(const QStringList &a)
             }
             for (const QByteArray &riga : f->readAllStandardOutput().split('\n')) {
                 const QList<QByteArray> parti = riga.split('|');
-                if (parti.value(0) == "azione" && parti.size() == 7) {
+                if (parti.value(0) == "azione" && parti.size() == 8) {
                     Conteggio &t = totale[parti[1].toInt()];
                     t.fatte += parti[2].toLongLong();
                     t.rifiutate += parti[3].toLongLong();
-                    t.esaurite += parti[4].toLongLong();
-                    t.errori += parti[5].toLongLong();
-                    t.ms += parti[6].toDouble();
+                    t.connessione += parti[4].toLongLong();
+                    t.esaurite += parti[5].toLongLong();
+                    t.errori += parti[6].toLongLong();
+                    t.ms += parti[7].toDouble();
+                } else if (parti.value(0) == "ripresa" && parti.size() == 4) {
+                    perseDiFila = std::max(perseDiFila, parti[2].toLongLong());
+                    if (parti[3].toInt()) ++ripartite;
+                    else ++mai;
                 } else if (parti.value(0) == "messaggio") {
                     messaggi << QString::fromUtf8(riga);
                 }
@@ -542,31 +799,49 @@ int ufficio(const QStringList &a)
             delete f;
         }
 
-        std::printf("\n%-18s %8s %10s %10s %8s %10s\n", "azione", "fatte", "rifiutate", "esaurite", "errori", "media");
+        std::printf("\n%-24s %8s %10s %11s %9s %7s %10s\n", "azione", "fatte", "rifiutate", "connessione", "esaurite", "errori",
+                    "media");
         Conteggio somma;
         for (int i = 0; i < kAzioni; ++i) {
             const Conteggio &t = totale[i];
-            const qint64 tutte = t.fatte + t.rifiutate + t.esaurite + t.errori;
-            std::printf("%-18s %8lld %10lld %10lld %8lld %7.1f ms\n", kNomi[i], t.fatte, t.rifiutate, t.esaurite, t.errori,
-                        tutte ? t.ms / tutte : 0.0);
+            const qint64 tutte = t.fatte + t.rifiutate + t.connessione + t.esaurite + t.errori;
+            if (i == Scelta && tutte == 0) continue;
+            std::printf("%-24s %8lld %10lld %11lld %9lld %7lld %7.1f ms\n", kNomi[i], t.fatte, t.rifiutate, t.connessione, t.esaurite,
+                        t.errori, tutte ? t.ms / tutte : 0.0);
             somma.fatte += t.fatte;
             somma.rifiutate += t.rifiutate;
+            somma.connessione += t.connessione;
             somma.esaurite += t.esaurite;
             somma.errori += t.errori;
         }
-        const qint64 azioni = somma.fatte + somma.rifiutate + somma.esaurite + somma.errori;
-        std::printf("%-18s %8lld %10lld %10lld %8lld\n", "in tutto", somma.fatte, somma.rifiutate, somma.esaurite, somma.errori);
+        const qint64 azioni = somma.fatte + somma.rifiutate + somma.connessione + somma.esaurite + somma.errori;
+        std::printf("%-24s %8lld %10lld %11lld %9lld %7lld\n", "in tutto", somma.fatte, somma.rifiutate, somma.connessione,
+                    somma.esaurite, somma.errori);
         std::printf("(rifiutate: il documento o la vettura eliminati, la scadenza pagata da un'altra postazione, la fattura nominata da "
-                    "una nota: risposte giuste; esaurite: annullate dopo %d tentativi, un difetto)\n",
+                    "una nota: risposte giuste; connessione: la connessione al server persa e l'azione rifiutata tutta, giusta "
+                    "durante un guasto; esaurite: annullate dopo %d tentativi, un difetto; errori: un difetto)\n",
                     db::kTentativiTransazione);
         const double quota = azioni ? 100.0 * somma.esaurite / azioni : 0;
         std::printf("tentativi esauriti: %lld di %lld azioni (%.3f%%)\n", somma.esaurite, azioni, quota);
+        if (termina > 0 || !riavvio.isEmpty() || somma.connessione > 0) {
+            std::printf("postazioni che hanno lavorato dopo l'ultima connessione persa: %d di %d (rifiuti di fila al più: %lld)\n",
+                        ripartite, ripartite + mai, perseDiFila);
+            if (mai > 0) rc = 1;
+        }
         for (const QString &m : messaggi) std::printf("  %s\n", qPrintable(m));
         if (somma.errori > 0) rc = 1;
+        if (diagnosi) {
+            std::printf("\n");
+            campioni.stampa();
+            if (!logServer.isEmpty()) leggiLogServer(logServer, inizioLog);
+        }
 
+        // A connection of its own: a restarted server closed the one of the start.
+        db::Connection c;
+        if (!c.open(indirizzo)) throw db::DbError(c.error());
         std::printf("\ninvarianti (righe che li violano: prima della prova / dopo)\n");
         for (int i = 0; i < controlli.size(); ++i) {
-            const qint64 dopo = conto(controlli[i].sql);
+            const qint64 dopo = conto(c, controlli[i].sql);
             std::printf("  %-72s %6lld / %6lld%s\n", controlli[i].nome, prima[i], dopo, dopo > prima[i] ? "  VIOLATO" : "");
             if (dopo > prima[i]) rc = 1;
         }

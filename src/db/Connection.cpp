@@ -89,6 +89,15 @@ void Connection::lockForNumbering(const QString &name)
     m_engine->lockForNumbering(name);
 }
 
+bool Connection::holdRow(const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    if (m_txDepth == 0) throw DbError(QStringLiteral("La riga di %1 va tenuta dentro una transazione").arg(table));
+    const auto st = m_engine->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3")
+                                          .arg(m_engine->quoteName(table), m_engine->quoteName(keyColumn), m_engine->holdRowClause()));
+    st->bind(1, key);
+    return st->step();
+}
+
 void Connection::onRollback(std::function<void()> undo)
 {
     if (m_txDepth > 0) m_undo.append({m_txDepth, std::move(undo)});

@@ -79,6 +79,14 @@ public:
     // what this one stored. Throws DbError outside a transaction.
     void lockForNumbering(const QString &name);
 
+    // Inside a Transaction: whether the row of `table` whose `keyColumn` is `key` exists, held
+    // until the transaction ends so that no other workstation deletes it meanwhile (a delete
+    // running at the same moment waits, or makes one of the two run again). Other workstations
+    // may still read it, edit its other columns and hold it at once: rows a vehicle or an
+    // employee owns are stored under such a hold, and two of them stored at once never collide
+    // on their owner's row. Throws DbError outside a transaction.
+    bool holdRow(const QString &table, const QString &keyColumn, const QVariant &key);
+
     // Nesting depth of open transactions, for Transaction.
     int transactionDepth() const { return m_txDepth; }
     void setTransactionDepth(int d) { m_txDepth = d; }

@@ -211,6 +211,11 @@ public:
     // number. The server engine does not wait for it inside the transaction: held by another
     // connection, it throws a conflict, and the next attempt waits for it before it begins.
     virtual void lockForNumbering(const QString &name) = 0;
+    // The clause that, after a SELECT of one row, holds that row until the transaction ends
+    // against a delete (or a change of its key) from another connection, without taking it from
+    // the others: they may still read it, edit its other columns and hold it too. Empty where
+    // the write transaction already keeps every other writer out.
+    virtual QString holdRowClause() const { return QString(); }
     // A condition true when the column holds exactly the parameter's value, nulls equal.
     virtual QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const = 0;
 

@@ -847,6 +847,12 @@ public:
                       DbError::Kind::Conflict);
     }
 
+    // A row held so is locked as a key a foreign row names: a delete waits for it (and is then
+    // cancelled, or cancels the holder, as the serializable transactions decide), while other
+    // holders and edits of the row's other columns go on. Writing the row instead would make two
+    // workstations storing rows of one vehicle collide on it every time.
+    QString holdRowClause() const override { return QStringLiteral(" FOR KEY SHARE"); }
+
     bool nullsSortFirst() const override { return false; }
 
     QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const override

@@ -56,11 +56,13 @@
 // refuelling saved at the same moment makes one of the two run again and no litre is lost. The rows
 // an employee or a vehicle owns (deadlines, costs, salaries, fuel cards, and a new refuelling's
 // first store) go through `sottorighe::salva(conn, Titolare, id, posta)`
-// (`src/operations/services/SottoRighe`): one transaction that first writes the owner's row
-// (`UPDATE Personale SET Annullato = Annullato`, `UPDATE Vetture SET Chilometri = Chilometri`) and
-// then posts; an owner gone is `Esito::TitolareMancante` (nothing stored,
-// `messaggioTitolareMancante`), and a delete of the owner at the same moment collides on that row,
-// so either it runs again and deletes the new row too or the save runs again and is refused. The
+// (`src/operations/services/SottoRighe`): one transaction that first holds the owner's row
+// (`Connection::holdRow`: on the server `SELECT ... FOR KEY SHARE`, which a delete waits for but
+// another holder or an edit of the owner's other columns does not) and then posts; an owner gone is
+// `Esito::TitolareMancante` (nothing stored, `messaggioTitolareMancante`), and a delete of the owner
+// at the same moment collides on that row, so either it runs again and deletes the new row too or
+// the save runs again and is refused. A refuelling's save holds its vehicle the same way and moves
+// its tank's stock last: a tank every refuelling writes is a true hot row, locked only for the commit. The
 // forms' side is `src/operations/SottoRiga` (`salvaSottoRiga`, `aggiungiSottoRiga`, used by both
 // owners' pages and by the six editors' `salvaRiga()` overrides).
 #pragma once

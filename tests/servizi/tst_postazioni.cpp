@@ -291,6 +291,60 @@ void TestGuardiePostazioni::rifornimentoMentreSiEliminaLaVettura()
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0);
 }
 
+// One workstation stores a cost of vehicle 3 and has not committed when another stores a
+// refuelling of the same vehicle with its litres: on the server the refuelling neither waits for
+// the cost nor is cancelled by it (the vehicle is held against a delete, not written), and both
+// are stored with the tank moved once. A file has one writer at a time: there the cost comes first.
+void TestGuardiePostazioni::righeDellaStessaVetturaInsieme()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivio(d);
+    auto b = altra(d);
+    std::optional<db::Transaction> costo(std::in_place, *b);
+    QCOMPARE(sottorighe::salva(*b, sottorighe::Titolare::Vettura, 3, [&] {
+                 b->execute("insert into VettureCosti (Vettura_ID, Data, Importo) values (3, #3/15/2026#, 80)");
+                 return true;
+             }),
+             sottorighe::Esito::Salvato);
+    if (!suServer()) costo->commit();
+    std::atomic<bool> finito{false};
+    QString errore;
+    rifornimenti::EsitoSalvataggio esito;
+    std::thread postazione([&] {
+        try {
+            auto a = altra(d);
+            qint64 id = 0;
+            if (sottorighe::salva(*a, sottorighe::Titolare::Vettura, 3, [&] {
+                    a->execute("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (3, #3/15/2026#, 0, 1)");
+                    id = a->lastInsertId();
+                    return true;
+                })
+                != sottorighe::Esito::Salvato)
+                errore = QStringLiteral("the refuelling's row was not stored");
+            esito = rifornimenti::salva(*a, id, true, [&] {
+                a->execute("update VettureCarburante set Litri = 40 where ID = :id", {{":id", id}});
+                return true;
+            });
+        } catch (const db::DbError &e) {
+            errore = e.message();
+        }
+        finito = true;
+    });
+    // Well within the server's lock timeout: a refuelling that waits for the cost fails here.
+    for (int i = 0; i < 500 && !finito; ++i) QTest::qWait(10);
+    const bool senzaAttesa = finito;
+    if (costo->isOpen()) costo->commit();
+    postazione.join();
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY2(senzaAttesa, "the refuelling waited for the other workstation's cost of the same vehicle");
+    QVERIFY(esito.salvato);
+    QCOMPARE(conta(d.conn(), "select count(*) from VettureCosti where Vettura_ID = 3 and Importo = 80"), 1);
+    QCOMPARE(conta(d.conn(), "select count(*) from VettureCarburante where Vettura_ID = 3 and Litri = 40"), 1);
+    QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 960.0);
+    QCOMPARE(conta(d.conn(), "select count(*) from Vetture where ID = 3"), 1);
+}
+
 void TestGuardiePostazioni::sottoRigaDiTitolareEliminato_data() { sottoRigheData(); }
 
 // Another workstation deleted the employee or vehicle: the row saved for it is refused and

@@ -119,6 +119,39 @@ void TestServiziVetture::salvataggioRifiutatoNonMuove()
     QCOMPARE(scorta(db, 1), -25.0);
 }
 
+void TestServiziVetture::eliminaConCisternaRifiutata_data()
+{
+    QTest::addColumn<bool>("vettura"); // the vehicle's delete, or one refuelling's
+    QTest::newRow("vehicle") << true;
+    QTest::newRow("refuelling") << false;
+}
+
+// The tank's stock is written last: when that write is refused, every delete before it is
+// undone with it, and the user is told.
+void TestServiziVetture::eliminaConCisternaRifiutata()
+{
+    QFETCH(bool, vettura);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    archivio(db);
+    auto &c = db.conn();
+    c.execute("update VettureCarburante set Litri = 30 where ID = 100");
+    c.execute("insert into VettureCosti (Vettura_ID, Importo) values (10, 120)");
+    rifiutaScrittura(c, "Cisterne", "UPDATE", "cisterna rifiutata");
+    QString errore;
+    try {
+        if (vettura) vetture::elimina(c, 10, true);
+        else rifornimenti::elimina(c, 100, true);
+    } catch (const db::DbError &e) {
+        errore = e.message();
+    }
+    QVERIFY2(errore.contains("cisterna rifiutata"), qPrintable(errore));
+    QCOMPARE(db.scalar("select count(*) from Vetture where ID = 10").toInt(), 1);
+    QCOMPARE(db.scalar("select Litri from VettureCarburante where ID = 100").toDouble(), 30.0);
+    QCOMPARE(db.scalar("select count(*) from VettureCosti where Vettura_ID = 10").toInt(), 1);
+    QCOMPARE(scorta(db, 1), 1000.0);
+}
+
 void TestServiziVetture::eliminaVettura_data()
 {
     QTest::addColumn<bool>("opzione");

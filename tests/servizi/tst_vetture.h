@@ -12,6 +12,8 @@ private Q_SLOTS:
     void salvataggioRifiutatoNonMuove();
     void eliminaVettura_data();
     void eliminaVettura();
+    void eliminaConCisternaRifiutata_data();
+    void eliminaConCisternaRifiutata();
     void filtroElenco_data();
     void filtroElenco();
     void totaliETarghe();

@@ -49,12 +49,14 @@ EsitoSalvataggio salva(db::Connection &c, qint64 id, bool lavoraCisterne, const 
         const Riga prima = leggi(c, id);
         if (!posta()) throw db::Annulla<EsitoSalvataggio>{e}; // nothing stored, nothing moved
         const Riga dopo = leggi(c, id);
-        // A vehicle deleted meanwhile gets no refuelling of nobody's. The vehicle's row is written,
-        // not only read: the server then always sees the two workstations collide on it and runs
-        // one of them again, even when the refuelling row was added after the delete began
-        // (a read alone is missed there, as the row's later update touches no index).
-        if (dopo.vettura > 0
-            && c.execute(QStringLiteral("UPDATE Vetture SET Chilometri = Chilometri WHERE ID = :v"), {{":v", dopo.vettura}}) == 0) {
+        // A vehicle deleted meanwhile gets no refuelling of nobody's. The vehicle's row is held,
+        // not only read: a delete of it running at the same moment then waits for this save or
+        // cancels it (a read alone is missed when the refuelling row was added after the delete
+        // began, as the row's later update touches no index; its first store held the vehicle
+        // too). It is not written: the refuellings and costs of one vehicle saved at once do not
+        // collide on it. The tank's stock, which every refuelling moves, is written last, so
+        // that its row stays locked only for the commit.
+        if (dopo.vettura > 0 && !c.holdRow(QStringLiteral("Vetture"), QStringLiteral("ID"), dopo.vettura)) {
             e.vetturaMancante = true;
             throw db::Annulla<EsitoSalvataggio>{e};
         }
@@ -87,9 +89,10 @@ EsitoEliminazione elimina(db::Connection &c, qint64 id, bool lavoraCisterne)
         EsitoEliminazione e;
         const Riga r = leggi(c, id);
         if (!r.trovata) return e;
-        if (lavoraCisterne && r.cisterna > 0 && r.litri != 0 && muoviCisterna(c, r.cisterna, r.litri))
-            e.litriRestituiti = r.litri;
         e.eliminato = c.execute(QStringLiteral("DELETE FROM VettureCarburante WHERE ID = :id"), {{":id", id}}) > 0;
+        // The tank's stock last: its row, which every refuelling writes, stays locked only for the commit.
+        if (e.eliminato && lavoraCisterne && r.cisterna > 0 && r.litri != 0 && muoviCisterna(c, r.cisterna, r.litri))
+            e.litriRestituiti = r.litri;
         return e;
     });
 }

@@ -20,9 +20,10 @@ enum class Esito {
 };
 
 // Stores a row of employee or vehicle `idTitolare` (`posta`, the form's post; false when
-// refused) in one transaction that first writes the owner's row: a delete of the owner running
-// at the same moment on another workstation either waits and then deletes this row too, or is
-// seen here and nothing is stored. Throws DbError.
+// refused) in one transaction that first holds the owner's row (`db::Connection::holdRow`): a
+// delete of the owner running at the same moment on another workstation either waits and then
+// deletes this row too, or is seen here and nothing is stored. Other rows of the same owner
+// stored at the same moment do not wait for each other. Throws DbError.
 Esito salva(db::Connection &c, Titolare t, qint64 idTitolare, const std::function<bool()> &posta);
 
 // What the user is told when the owner is gone.

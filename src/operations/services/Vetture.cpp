@@ -69,15 +69,31 @@ Eliminazione elimina(db::Connection &c, qint64 idVettura, bool lavoraCisterne)
     const db::Params p{{":id", idVettura}};
     // The refuellings' litres are summed and given back in the transaction that deletes them:
     // a refuelling saved at the same moment on another workstation makes one of the two run
-    // again, so its litres are either given back with it or never taken.
+    // again, so its litres are either given back with it or never taken. They are summed per
+    // tank first and the tanks written last: a tank's row, which every refuelling writes, stays
+    // locked only for the commit.
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Eliminazione e;
+        QList<QPair<qint64, double>> restituire;
+        if (lavoraCisterne && cisterne::lavoraCisterne(c)) {
+            db::Query q(&c);
+            q.setSql(QStringLiteral("SELECT VettureCarburante.Cisterna_ID, SUM(VettureCarburante.Litri) AS Litri FROM VettureCarburante "
+                                    "INNER JOIN Cisterne ON VettureCarburante.Cisterna_ID = Cisterne.ID "
+                                    "WHERE VettureCarburante.Vettura_ID = :id GROUP BY VettureCarburante.Cisterna_ID"));
+            q.bind(QStringLiteral(":id"), idVettura);
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                restituire.append({q.field(0).asLargeInt(), q.field(1).isNull() ? 0.0 : q.field(1).asFloat()});
+        }
         e.schede = c.execute(QStringLiteral("DELETE FROM VettureSchede WHERE Vettura_ID = :id"), p);
         e.scadenze = c.execute(QStringLiteral("DELETE FROM VettureScadenze WHERE Vettura_ID = :id"), p);
-        if (lavoraCisterne) e.litriRestituiti = cisterne::restituisciLitriVettura(c, idVettura).litri;
         e.rifornimenti = c.execute(QStringLiteral("DELETE FROM VettureCarburante WHERE Vettura_ID = :id"), p);
         e.costi = c.execute(QStringLiteral("DELETE FROM VettureCosti WHERE Vettura_ID = :id"), p);
         e.vetture = c.execute(QStringLiteral("DELETE FROM Vetture WHERE ID = :id"), p);
+        for (const auto &[cisterna, litri] : restituire) {
+            cisterne::muovi(c, cisterna, litri);
+            e.litriRestituiti += litri;
+        }
         return e;
     });
 }
