@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -126,6 +127,34 @@ double returnToMainWindow()
     Form1->FormActivate();
     QCoreApplication::processEvents();
     return t.nsecsElapsed() / 1e6;
+}
+
+// Closes the modal window `finestra` as a user does, with Esc (to the widget that has the focus,
+// through the dialog's own exit), while the window system activates the main window as the
+// dialog hides, inside its modal loop, before the work the dialog posted has run (as seen under X
+// with a window manager).
+void chiudiConEsc(QWidget *finestra)
+{
+    struct Attivazione : QObject {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide && !fatta) {
+                fatta = true;
+                Form1->FormActivate();
+            }
+            return false;
+        }
+        bool fatta = false;
+    } attivazione;
+    finestra->installEventFilter(&attivazione);
+    QWidget *destinatario = QApplication::focusWidget() && finestra->isAncestorOf(QApplication::focusWidget())
+                                ? QApplication::focusWidget()
+                                : finestra;
+    QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent rilasciato(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(destinatario, &premuto);
+    if (finestra->isVisible()) QApplication::sendEvent(destinatario, &rilasciato);
+    finestra->removeEventFilter(&attivazione);
 }
 
 // Time from `open` to the modal window `target` shown with its pending events handled; `inside`
@@ -273,7 +302,7 @@ void openWindows(sqlite3 *raw)
     const double clientiShown = timeToModal([] { Form1->btnClientiClick(); }, frmClienti, [&] {
         rssAperta = bench::memoryMb("VmRSS");
         closing.start();
-        frmClienti->close();
+        chiudiConEsc(frmClienti);
     });
     const double clientiClosed = closing.nsecsElapsed() / 1e6 + returnToMainWindow();
     const double rssDopo = rssDopoRilascio();

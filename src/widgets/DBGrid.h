@@ -54,6 +54,10 @@ private:
     void applyColumns(const QList<Column> &columns);
     // Every column at least as wide as its title in the titles' font.
     void allargaAiTitoli();
+    // Every column of amounts or prices (db::Cifre) at least as wide as the largest amount a
+    // document holds, "-999.999.999,99", in the cells' font: a figure is never elided. Known
+    // once the query is read.
+    void allargaAgliImporti();
     void followQuery();
     void followGrid(const QModelIndex &current);
     void mirrorSelection(const QItemSelection &selected, const QItemSelection &deselected);
