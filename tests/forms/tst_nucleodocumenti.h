@@ -56,4 +56,8 @@ private Q_SLOTS:
     // totals, the instalments sharing the net.
     void rigaConNaturaIva_data();
     void rigaConNaturaIva();
+    // The largest amount, 999.999.999,99, in every amount and price of a row and in every
+    // instalment: every editor's grids show it whole (each column wider than the text shown).
+    void importiInteri_data();
+    void importiInteri();
 };

@@ -190,6 +190,16 @@ void TestPagaFatture::totaliAlCentesimo()
     QCOMPARE(etichette(), (QStringList{"126,48", "25,98", "100,50"}));
 }
 
+void TestPagaFatture::totaliComeImporti()
+{
+    g_banco->esegui("update FatturaScadenze set Importo = 21667.95 where Id = 502");
+    QVERIFY(frmPagaFatture->prepara(Parte::Cliente, 7));
+    QCOMPARE(etichette(), (QStringList{"21.868,45", "0,00", "21.868,45"}));
+    suImporto(21667.95);
+    frmPagaFatture->SpeedButton2->click();
+    QCOMPARE(etichette(), (QStringList{"21.868,45", "21.667,95", "200,50"}));
+}
+
 void TestPagaFatture::aggiungiTutteTogliTutte()
 {
     QVERIFY(frmPagaFatture->prepara(Parte::Cliente, 7));
