@@ -18,6 +18,7 @@
 #include "masterdata/Tariffe.h"
 #include "forms/ListaDocumenti.h"
 #include "widgets/DBGrid.h"
+#include "common/RecordHelpers.h"
 #include "widgets/DBLookupComboBox.h"
 
 #include <QAction>
@@ -839,4 +840,62 @@ void TestNucleoDocumenti::importiInteri()
     // The rows' grid and, for a kind with a schedule, the instalments' grid showed it.
     QVERIFY2(conImporto.contains(e->grigliaRighe->objectName()), qPrintable(conImporto.join(u',')));
     if (e->scadenze) QVERIFY2(conImporto.contains(QStringLiteral("DBGrid3")), qPrintable(conImporto.join(u',')));
+}
+
+void TestNucleoDocumenti::scadenzeDellEditoreInVista_data() { righeDeiTipi(); }
+
+void TestNucleoDocumenti::scadenzeDellEditoreInVista()
+{
+    QFETCH(QString, editor);
+    const Tipo &t = tipo(editor);
+    documento(t);
+    // Another kind's document 77 with one instalment of 150,13.
+    const Tipo &a = kTipi[(&t - kTipi + 1) % std::size(kTipi)];
+    g_banco->esegui(QStringLiteral("insert into fattura (ID, Num, Data, Carico, FattNota, Storico) values (77, 9, #3/2/2026#, %1, %2, "
+                                   "false)")
+                        .arg(a.carico ? "true" : "false", a.fattNota ? "true" : "false"));
+    g_banco->esegui("insert into FatturaScadenze (Fattura_ID, Numero, Importo, DataScadenza, Tipo) values (77, 1, 150.13, #4/1/2026#, 'N')");
+    forms::EditorDocumento *e = editore(editor);
+    forms::EditorDocumento *altro = editore(a.editor);
+    const auto importi = [](forms::EditorDocumento *ed) {
+        QStringList out;
+        QAbstractItemModel *m = ed->DBGrid3->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString() == QLatin1String("Importo")) out << m->index(r, c).data().toString();
+        return out;
+    };
+    const QStringList propri = [&] {
+        QStringList out;
+        db::Query q(&form_DB->Connessione);
+        q.setSql("select Importo from FatturaScadenze where Fattura_ID = 30 order by DataScadenza, Numero");
+        q.open();
+        for (q.first(); !q.eof(); q.next()) out << db::testoImporto(q.fieldByName("Importo").asFloat());
+        return out;
+    }();
+    QCOMPARE(propri.size(), 2);
+    QStringList dopoLAltro, dopoLaRilettura;
+    nellEditore(e, 30, [&] {
+        // The hidden editor's header comes to its document 77 (read at its next use, as after
+        // its list closed), then the editor on screen is read again.
+        db::Query *h = altro->dataset();
+        h->close();
+        h->setSql("select * from fattura where ID = 77");
+        h->openOnFirstUse();
+        QVERIFY(!h->isEmpty());
+        dopoLAltro = importi(e);
+        common::RicaricaDataset(*e->dataset(), QStringLiteral("ID"));
+        dopoLaRilettura = importi(e);
+    });
+    QCOMPARE(dopoLAltro, propri);
+    QCOMPARE(dopoLaRilettura, propri);
+    // Shown, the other editor shows its own.
+    QStringList dellAltro;
+    prova::conModaleAttiva([altro] { altro->mostra(false); }, [&](QWidget *) {
+        dellAltro = importi(altro);
+        altro->DatiModificati = false;
+        altro->SalvataggioFallito = false;
+        altro->spdIndietroClick();
+    });
+    QCOMPARE(dellAltro, QStringList{QStringLiteral("150,13")});
 }

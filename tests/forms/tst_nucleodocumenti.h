@@ -60,4 +60,9 @@ private Q_SLOTS:
     // instalment: every editor's grids show it whole (each column wider than the text shown).
     void importiInteri_data();
     void importiInteri();
+    // The instalments' grid of the editor on screen shows its own document's instalments while
+    // another kind's hidden editor moves to a document of its own and the shown one is read
+    // again; the hidden editor shows its own once it is shown.
+    void scadenzeDellEditoreInVista_data();
+    void scadenzeDellEditoreInVista();
 };
