@@ -207,17 +207,17 @@ QStringList celle(ui::DBGrid *g)
 
 void TestEsportaXml::stampaPoiEsportazione()
 {
-    // The office with a credit note of two instalments, its editor created as the program does,
-    // and its list closed (its rows given back, read again at their next use).
+    // The credit-note editor created as the program does; a credit note of two instalments
+    // made later in the day, and its list closed (its rows read again at their next use).
     g_banco.reset();
-    QStringList righe = archivio();
-    righe << "insert into fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, ModPagamento_Id) values "
-             "(20, 1, #3/2/2026#, 1, 'Rossi Srl', true, false, 3)"
-          << "insert into FatturaScadenze (Fattura_ID, Numero, Importo, DataScadenza, Tipo, Operazione) values "
-             "(20, 1, 150.13, #4/1/2026#, 'N', '1° Rata Nota di credito N° 1'), "
-             "(20, 2, 150.13, #5/1/2026#, 'N', '2° Rata Nota di credito N° 1')";
-    g_banco = std::make_unique<banco::Banco>(QStringList{"Form7", "frmNotaCredito"}, righe);
-    form_DB->TableNotaCredito->riarma();
+    g_banco = std::make_unique<banco::Banco>(QStringList{"Form7", "frmNotaCredito"}, archivio());
+    g_banco->esegui("insert into fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, ModPagamento_Id) values "
+                    "(20, 1, #3/2/2026#, 1, 'Rossi Srl', true, false, 3)");
+    g_banco->esegui("insert into FatturaScadenze (Fattura_ID, Numero, Importo, DataScadenza, Tipo, Operazione) values "
+                    "(20, 1, 150.13, #4/1/2026#, 'N', '1° Rata Nota di credito N° 1'), "
+                    "(20, 2, 150.13, #5/1/2026#, 'N', '2° Rata Nota di credito N° 1')");
+    if (form_DB->TableNotaCredito->isArmed()) form_DB->TableNotaCredito->requery();
+    else form_DB->TableNotaCredito->riarma();
     const QString percorso = g_cartella->filePath("IT01234567897_00001.xml");
     dialoghi().queueSaveFile(percorso);
     dialoghi().expectMessage("Fattura esportata con successo !");

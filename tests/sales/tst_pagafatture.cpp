@@ -275,7 +275,7 @@ void TestPagaFatture::rispostaNo()
     frmPagaFattureModPagamento->SpeedButton1->click();
     QCOMPARE(pagate(), 0);
     QCOMPARE(righeScelte(), 1);
-    QCOMPARE(etichette(), (QStringList{"350,5", "100", "250,5"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "100,00", "250,50"}));
 }
 
 // The cash book cannot be written: no instalment is paid either, the selection stays.
