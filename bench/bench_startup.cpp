@@ -6,7 +6,8 @@
 // rows and a customer far down its list; the invoice list shown, its "Aggiungi" to the editor
 // shown (the first editor, then the next ones; each new invoice is deleted again), the first
 // customer picked in that editor beside plain sqlite3 reading the same row, and the list's
-// "Ricarica" once the customers were read; then the customers' list shown and closed, with the
+// "Ricarica" once the customers were read; then the customers' list shown and closed with Esc
+// (the main window activated while it hides, as under X), with the
 // memory before, while open and after, beside plain sqlite3 reading the same rows. With
 // --dettagli, where the time goes: each shared query read opened again on its own. Last, the
 // start-up on a new database for comparison.

@@ -165,7 +165,7 @@ void EditorAcquisto::creaTestata()
         // "Operazione" narrower than its usual 360: in the right half of a 1024x768 window the
         // due date and the amount (as wide as the largest one, see ui::DBGrid) show without
         // scrolling.
-        {{150, 80, 100},
+        {{140, 80, 100},
          QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
          {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")},
          m_tipo.nome + QStringLiteral("_DBGrid3")})

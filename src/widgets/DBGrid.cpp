@@ -175,7 +175,7 @@ void DBGrid::applyColumns(const QList<Column> &columns)
 void DBGrid::allargaAgliImporti()
 {
     db::Query *q = query();
-    if (!q || q->isArmed() || !q->isActive()) return;
+    if (!m_importiInteri || !q || q->isArmed() || !q->isActive()) return;
     // The cell's text is drawn inside the focus frame's margin on both sides.
     const int margine = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     const int minimo = fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + margine;
