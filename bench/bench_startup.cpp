@@ -6,7 +6,8 @@
 // rows and a customer far down its list; the invoice list shown, its "Aggiungi" to the editor
 // shown (the first editor, then the next ones; each new invoice is deleted again), the first
 // customer picked in that editor beside plain sqlite3 reading the same row, and the list's
-// "Ricarica" once the customers were read; then the customers' list shown and closed, with the
+// "Ricarica" once the customers were read; then the customers' list shown and closed with Esc
+// (the main window activated while it hides, as under X), with the
 // memory before, while open and after, beside plain sqlite3 reading the same rows. With
 // --dettagli, where the time goes: each shared query read opened again on its own. Last, the
 // start-up on a new database for comparison.
@@ -33,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -126,6 +128,34 @@ double returnToMainWindow()
     Form1->FormActivate();
     QCoreApplication::processEvents();
     return t.nsecsElapsed() / 1e6;
+}
+
+// Closes the modal window `finestra` as a user does, with Esc (to the widget that has the focus,
+// through the dialog's own exit), while the window system activates the main window as the
+// dialog hides, inside its modal loop, before the work the dialog posted has run (as seen under X
+// with a window manager).
+void chiudiConEsc(QWidget *finestra)
+{
+    struct Attivazione : QObject {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide && !fatta) {
+                fatta = true;
+                Form1->FormActivate();
+            }
+            return false;
+        }
+        bool fatta = false;
+    } attivazione;
+    finestra->installEventFilter(&attivazione);
+    QWidget *destinatario = QApplication::focusWidget() && finestra->isAncestorOf(QApplication::focusWidget())
+                                ? QApplication::focusWidget()
+                                : finestra;
+    QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent rilasciato(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(destinatario, &premuto);
+    if (finestra->isVisible()) QApplication::sendEvent(destinatario, &rilasciato);
+    finestra->removeEventFilter(&attivazione);
 }
 
 // Time from `open` to the modal window `target` shown with its pending events handled; `inside`
@@ -273,7 +303,7 @@ void openWindows(sqlite3 *raw)
     const double clientiShown = timeToModal([] { Form1->btnClientiClick(); }, frmClienti, [&] {
         rssAperta = bench::memoryMb("VmRSS");
         closing.start();
-        frmClienti->close();
+        chiudiConEsc(frmClienti);
     });
     const double clientiClosed = closing.nsecsElapsed() / 1e6 + returnToMainWindow();
     const double rssDopo = rssDopoRilascio();

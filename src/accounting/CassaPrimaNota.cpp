@@ -6,6 +6,7 @@
 #include "common/RecordHelpers.h"
 #include "core/Clock.h"
 #include "data/DB.h"
+#include "db/Cifre.h"
 #include "db/DataSource.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -443,9 +444,9 @@ void TForm5::TotalizzaClick()
     db::Query *q = dataset();
     if (!q->isActive()) return;
     const primanota::Totali t = primanota::totaliElenco(*q);
-    lblEntrate->setText(primanota::testoNumero(t.entrate));
-    lblUscite->setText(primanota::testoNumero(t.uscite));
-    lblTotale->setText(primanota::testoNumero(t.saldo));
+    lblEntrate->setText(db::testoImporto(t.entrate));
+    lblUscite->setText(db::testoImporto(t.uscite));
+    lblTotale->setText(db::testoImporto(t.saldo));
 }
 
 void TForm5::ricarica(qint64 id)

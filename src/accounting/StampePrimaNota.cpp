@@ -7,6 +7,7 @@
 #include "data/CatalogoStampe.h"
 #include "data/DB.h"
 #include "forms/MenuStampe.h"
+#include "db/Cifre.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
@@ -167,7 +168,7 @@ void StampaPrimaNotaMese::CalcolaClick()
     try {
         const double saldo = m_conBanca ? primanota::saldoInizialeBanca(form_DB->Connessione, DBLookupComboBox4->currentData().toLongLong(), primo)
                                         : primanota::saldoIniziale(form_DB->Connessione, primo);
-        txtSaldoIniziale->setText(primanota::testoNumero(saldo));
+        txtSaldoIniziale->setText(db::testoImporto(saldo));
     } catch (const db::DbError &e) {
         forms::avvisa(this, e.message(), QStringLiteral("Messaggio di errore"));
     }

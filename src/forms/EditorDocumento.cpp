@@ -45,6 +45,7 @@ ui::DBGrid *EditorDocumento::griglia(const Collegate &c)
     g->setObjectName(c.griglia);
     g->setDataSource(c.source);
     for (const ColonnaGriglia &col : c.colonne) g->addColumn(col.campo, col.titolo, col.larghezza);
+    g->setImportiInteri(true);
     return g;
 }
 

@@ -94,6 +94,7 @@ GrigliaScadenze grigliaScadenze(QWidget *parent, const QList<int> &larghezze, co
                               {QStringLiteral("DataScadenza"), QStringLiteral("Data Scadenza"), larghezze.value(1)},
                               {QStringLiteral("Importo"), QStringLiteral("Importo"), larghezze.value(2)}});
     g.griglia->setToolTip(suggerimento);
+    g.griglia->setImportiInteri(true);
     g.griglia->setItemDelegate(new DelegatoScadenze(form_DB->TableFatturaScadenze, g.griglia));
     g.griglia->setMinimumHeight(110);
     colonna->addWidget(g.griglia, 1);

@@ -142,6 +142,11 @@ void ListForm::done(int r)
 {
     // A row started but never stored must not stay pending in the shared query.
     if (m_cfg.dataset->state() == db::Query::State::Insert) m_cfg.dataset->cancel();
+    // Left without a choice (Esc, the window's X), a list's rows are read by nobody: they go
+    // before the window hides, because hiding it activates the window below at once, whose
+    // default filters would otherwise run on every row about to go. A choice keeps them until
+    // its caller has read it (hideEvent).
+    if (r == QDialog::Rejected && !ModalitaScelta) rilasciaRighe();
     QDialog::done(r);
 }
 
@@ -301,8 +306,13 @@ void ListForm::liberaRighe()
 {
     // A row being edited belongs to whoever edits it, and a list shown again uses its rows
     // (and the rows chosen in it): they stay.
+    if (!isVisible()) rilasciaRighe();
+}
+
+void ListForm::rilasciaRighe()
+{
     db::Query *q = m_cfg.dataset;
-    if (isVisible() || !q->isActive() || q->isArmed() || q->isEditing()) return;
+    if (!q->isActive() || q->isArmed() || q->isEditing()) return;
     q->riarma();
 }
 

@@ -175,10 +175,13 @@ protected:
     QVBoxLayout *layoutPrincipale() const { return m_layout; }
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
+    // A list left without a choice gives its rows back before its window hides.
     void done(int r) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // The rows given back now, unless a row is being edited (liberaRighe without its window check).
+    void rilasciaRighe();
     void aggiornaPulsanti();
 
     Config m_cfg;

@@ -163,8 +163,9 @@ void EditorAcquisto::creaTestata()
         {QStringLiteral("Mod. Pagam."), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton5"), QStringLiteral("SpeedButton6"),
          QStringLiteral("SpeedButton7"), true},
         // "Operazione" narrower than its usual 360: in the right half of a 1024x768 window the
-        // due date and the amount must show without scrolling.
-        {{190, 80, 60},
+        // due date and the amount (as wide as the largest one, see ui::DBGrid) show without
+        // scrolling.
+        {{140, 80, 100},
          QStringLiteral("Modifica e visualizza le date relative alla scadenza dei pagamenti"),
          {QStringLiteral("spdEliminaPiccolo"), QStringLiteral("spdInserisciPiccolo"), QStringLiteral("spdModificaPiccolo")},
          m_tipo.nome + QStringLiteral("_DBGrid3")})

@@ -123,7 +123,8 @@ void TfrmNotaCredito::creaBarra()
          {QStringLiteral("SpeedButton10"), QStringLiteral("Totali"), QString(), "document-save", QStyle::SP_DialogSaveButton},
          true,
          4,
-         [this] { spdFatturaElettronicaClick(); }});
+         [this] { spdFatturaElettronicaClick(); },
+         true});
     std::tie(SpeedButton8, spdFatturaElettronica, SpeedButton10) = std::tuple(b.stampa, b.xml, b.totali);
     spdSalva->setToolTip(QStringLiteral("Sava le modifiche effettuate"));
 }

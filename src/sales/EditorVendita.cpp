@@ -292,7 +292,8 @@ void EditorVendita::stampa(int codice)
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     Q_EMIT q->updateRecord();
-    if (q->isEditing() && !common::SalvaRecord(*q, QStringLiteral("Id"))) return;
+    // An unchanged header is not stored again: storing it re-reads the document under the editor.
+    if ((DatiModificati || m_stampaSalvaSempre) && q->isEditing() && !common::SalvaRecord(*q, QStringLiteral("Id"))) return;
     CodiceStampa = codice;
     form_DB->Button2Click();
 }
@@ -333,6 +334,7 @@ EditorVendita::Barra EditorVendita::creaBarraVendita(const BarraVendita &b)
     if (b.xmlPrimaDellaStampa) aggiungiInBarra({creaPrimaNota(), r.xml, r.stampa, r.totali}, true);
     else aggiungiInBarra({creaPrimaNota(), r.stampa, r.xml, r.totali}, true);
     m_codiceStampa = b.codiceStampa;
+    m_stampaSalvaSempre = b.stampaSalvaSempre;
     connect(r.stampa, &QToolButton::clicked, this, &EditorVendita::stampaDocumento);
     connect(r.totali, &QToolButton::clicked, this, [this] { aggiornaDocumento({}); });
     connect(r.xml, &QToolButton::clicked, this, b.esportaXml);

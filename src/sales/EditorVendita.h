@@ -90,12 +90,14 @@ protected:
     // The sales editors' tool bar: "prima nota", then "Stampa" and "Esporta xml" (in the kind's
     // order), then the hidden totals' button; "Stampa" prints report `codiceStampa` (stampa), the
     // totals' button stores totals and instalments (aggiornaDocumento), the export runs the
-    // kind's `esportaXml`.
+    // kind's `esportaXml`. `stampaSalvaSempre`: the print stores the header being edited even
+    // when nothing was changed (else only a modified one).
     struct BarraVendita {
         Pulsante stampa, xml, totali;
         bool xmlPrimaDellaStampa = false;
         int codiceStampa = 0;
         std::function<void()> esportaXml;
+        bool stampaSalvaSempre = false;
     };
     struct Barra {
         QToolButton *stampa = nullptr, *xml = nullptr, *totali = nullptr;
@@ -165,8 +167,9 @@ protected:
     void cercaCliente(ui::DBLookupComboBox *box);
     // Backspace/Delete emptied the customer: the columns that go with it.
     void clienteSvuotato();
-    // Prints the document with report `codice` as it shows: what is being edited is stored first
-    // (no checks; DatiModificati keeps its value).
+    // Prints the document with report `codice` as it shows: a modified header is stored first
+    // (no checks; DatiModificati keeps its value), an unmodified one only for a kind whose print
+    // always stores it (BarraVendita::stampaSalvaSempre); a refused store prints nothing.
     void stampa(int codice);
     // Warns when the document before the number typed in `numero`, in the year of the date typed
     // in `data`, has a later date: the invoices' sequence, or the credit notes' with
@@ -184,6 +187,7 @@ protected:
 
 private:
     int m_codiceStampa = 0;
+    bool m_stampaSalvaSempre = false;
     QList<QWidget *> m_senzaNavigazione;
     bool m_ogniTasto = false;
     QList<QWidget *> m_verificaAllUscita;

@@ -2,6 +2,7 @@
 
 #include "EditorFattura.h"
 #include "data/DB.h"
+#include "db/Cifre.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-// A number as the system writes it in general format: no fixed decimals, the decimal comma.
+// A discount as the system writes a number in general format: no fixed decimals, the decimal comma.
 QString numeroGenerale(double v) { return QString::number(v, 'g', 15).replace(u'.', u','); }
 
 ModificaRigaDocumento::TipoRiga tipoRigaFattura()
@@ -94,7 +95,7 @@ void TfrmModificaFatture::DBEdit6KeyDown()
         QString data = d.date().toString(QStringLiteral("dd/MM/yyyy"));
         if (d.time() != QTime(0, 0)) data += u' ' + d.time().toString(QStringLiteral("HH:mm:ss"));
         messaggio = QStringLiteral("Ultima fattura: ") + data + u'\n' + QStringLiteral(" Valore Unitario: ")
-                    + numeroGenerale(ultimo->valoreUnitario) + u'\n' + QStringLiteral(" Sconto: ") + numeroGenerale(ultimo->sconto);
+                    + db::testoPrezzo(ultimo->valoreUnitario) + u'\n' + QStringLiteral(" Sconto: ") + numeroGenerale(ultimo->sconto);
     }
     forms::avvisa(this, messaggio, forms::kAvviso);
 }

@@ -3,6 +3,7 @@
 #include "common/Decimale.h"
 #include "core/Clock.h"
 #include "data/DB.h"
+#include "db/Cifre.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
@@ -32,9 +33,6 @@ const QString kFiltroAperte = QStringLiteral("TemporaneaSelezionata=false");
 
 db::Query *aperte() { return form_DB->TableScadenzeCumulative; }
 db::Query *selezione() { return form_DB->TableTempScadenzeCumulative; }
-
-// The system's general number format: no thousands separators, as many decimals as needed.
-QString numero(double v) { return QString::number(v, 'g', 15).replace(u'.', u','); }
 
 // The instalments' amounts of the rows the dataset shows, added at their decimal value and
 // rounded to the cent once: a double sum of 6.61 and 19.365 reads 25.97 instead of 25.98.
@@ -212,9 +210,10 @@ void TfrmPagaFatture::rileggi()
 
 void TfrmPagaFatture::mostraTotali()
 {
-    lblTotaleFatture->setText(numero(TotaleFatture));
-    lblTotaleInPagamento->setText(numero(TotaleInPagamento));
-    lblTotaleDaPagare->setText(numero(TotaleDaPagare));
+    // Amounts as every grid and print shows them.
+    lblTotaleFatture->setText(db::testoImporto(TotaleFatture));
+    lblTotaleInPagamento->setText(db::testoImporto(TotaleInPagamento));
+    lblTotaleDaPagare->setText(db::testoImporto(TotaleDaPagare));
 }
 
 void TfrmPagaFatture::totaleDellaSelezione()
@@ -289,12 +288,12 @@ void TfrmPagaFatture::pagamentoRegistrato()
         rileggi();
         aperte()->setFilter(kFiltroAperte);
     });
-    TotaleDaPagare = TotaleInPagamento = 0;
+    // The selection is empty: what is still due is every instalment left open (none: nothing).
     db::Query *q = aperte();
-    if (q->isActive() && !q->isEmpty()) {
-        TotaleFatture = sommaImporti(q).toDouble();
-        q->first();
-    }
+    const bool restano = q->isActive() && !q->isEmpty();
+    TotaleFatture = restano ? sommaImporti(q).toDouble() : 0;
+    if (restano) q->first();
+    totaleDellaSelezione();
     mostraTotali();
 }
 

@@ -7,8 +7,9 @@
 // re-read both datasets; "Totale fatture" and "Totale in pagamento" are the sums of the rows shown,
 // added in `common::Decimale` at each amount's decimal value and rounded to the cent once
 // (`sommaImporti`; a double sum of 6.61 and 19.365 read 25.97 for 25.98), "Totale da pagare" their
-// exact difference, all shown in the general number format, so an instalment the service skipped
-// (paid or chosen meanwhile) never counts; "Totale da pagare" shows the whole sum at opening. The
+// exact difference, all shown as amounts (`db::testoImporto`: "1.234,50"), so an instalment the
+// service skipped (paid or chosen meanwhile) never counts; "Totale da pagare" shows what is still
+// open, at opening and after a payment. The
 // payment form (a `ui::MaskedDateEdit`, two plain combo boxes over `TableModPaga` and `Table5` with
 // an empty first entry meaning "keep the instalment's own", details of at most 150 characters)
 // refuses an empty, incomplete or impossible date, asks, calls `pagamenti::paga`, re-reads

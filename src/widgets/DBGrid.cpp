@@ -87,6 +87,7 @@ void DBGrid::modelWasReset()
 {
     // A reset empties the grid's selection; the query's must not outlive it unseen.
     if (query()) query()->clearSelection();
+    allargaAgliImporti();
     followQuery();
 }
 
@@ -167,7 +168,22 @@ void DBGrid::applyColumns(const QList<Column> &columns)
         if (columns[i].width > 0) setColumnWidth(i, columns[i].width);
     }
     allargaAiTitoli();
+    allargaAgliImporti();
     for (int i = 0; i < columns.size(); ++i) setColumnHidden(i, !columns[i].visible);
+}
+
+void DBGrid::allargaAgliImporti()
+{
+    db::Query *q = query();
+    if (!m_importiInteri || !q || q->isArmed() || !q->isActive()) return;
+    // The cell's text is drawn inside the focus frame's margin on both sides.
+    const int margine = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const int minimo = fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + margine;
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const int larghezza = columnWidth(i);
+        if (larghezza < 20 || larghezza >= minimo) continue;
+        if (q->cifreAt(q->fieldIndex(m_model->fieldNameAt(i))) != db::Cifre::Libere) setColumnWidth(i, minimo);
+    }
 }
 
 void DBGrid::allargaAiTitoli()

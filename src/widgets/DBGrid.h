@@ -25,6 +25,13 @@ public:
     QueryModel *queryModel() const { return m_model; }
 
     // Declared columns; while none is declared every field shows under its own name.
+    // The columns of amounts and prices as wide as the largest amount of a document (the
+    // document editors' rows and instalments).
+    void setImportiInteri(bool interi)
+    {
+        m_importiInteri = interi;
+        allargaAgliImporti();
+    }
     void addColumn(const QString &fieldName, const QString &caption, int width);
     void clearColumns();
     QList<Column> columns() const; // as shown now, with the widths the user gave them
@@ -54,6 +61,10 @@ private:
     void applyColumns(const QList<Column> &columns);
     // Every column at least as wide as its title in the titles' font.
     void allargaAiTitoli();
+    // With setImportiInteri: every column of amounts or prices (db::Cifre) at least as wide as
+    // the largest amount a document holds, "-999.999.999,99", in the cells' font, so a figure is
+    // never elided. Known once the query is read.
+    void allargaAgliImporti();
     void followQuery();
     void followGrid(const QModelIndex &current);
     void mirrorSelection(const QItemSelection &selected, const QItemSelection &deselected);
@@ -63,6 +74,7 @@ private:
     QPointer<db::DataSource> m_source;
     QPointer<QMenu> m_popupMenu;
     bool m_multiSelect = false;
+    bool m_importiInteri = false;
     bool m_syncing = false;
 };
 

@@ -89,21 +89,21 @@ void TestCassa::filtriDelleCaselle_data()
     QTest::addColumn<QString>("entrate");
     QTest::addColumn<QString>("uscite");
     QTest::addColumn<QString>("totale");
-    QTest::newRow("reset: this year's rows") << "" << "" << QList<int>{1, 2, 3, 4, 5, 6} << "2514,49" << "846,99" << "1667,5";
-    QTest::newRow("only alla Data: the whole end day") << "maskAData" << "31012026" << QList<int>{1, 2} << "2510,16" << "0"
-                                                       << "2510,16";
+    QTest::newRow("reset: this year's rows") << "" << "" << QList<int>{1, 2, 3, 4, 5, 6} << "2.514,49" << "846,99" << "1.667,50";
+    QTest::newRow("only alla Data: the whole end day") << "maskAData" << "31012026" << QList<int>{1, 2} << "2.510,16" << "0,00"
+                                                       << "2.510,16";
     QTest::newRow("Dalla Data from midnight") << "maskDaData" << "01022026" << QList<int>{3, 4, 5, 6} << "4,33" << "846,99"
                                               << "-842,66";
-    QTest::newRow("Operazione prefix") << "txtOperazione" << "incasso" << QList<int>{1, 2, 5} << "2513,49" << "0" << "2513,49";
-    QTest::newRow("Operazione star") << "txtOperazione" << "*" << QList<int>{1, 2, 3, 4, 5, 6} << "2514,49" << "846,99" << "1667,5";
-    QTest::newRow("apostrophe matched literally") << "txtOperazione" << "Incasso d'A" << QList<int>{2} << "2500,05" << "0"
-                                                  << "2500,05";
-    QTest::newRow("Cliente with apostrophe") << "Edit1" << "D'Ang" << QList<int>{2} << "2500,05" << "0" << "2500,05";
-    QTest::newRow("Fornitore prefix") << "Edit2" << "petr" << QList<int>{4} << "0" << "800" << "-800";
-    QTest::newRow("Fornitore: a prefix, not a part") << "Edit2" << "Sud" << QList<int>{} << "0" << "0" << "0";
+    QTest::newRow("Operazione prefix") << "txtOperazione" << "incasso" << QList<int>{1, 2, 5} << "2.513,49" << "0,00" << "2.513,49";
+    QTest::newRow("Operazione star") << "txtOperazione" << "*" << QList<int>{1, 2, 3, 4, 5, 6} << "2.514,49" << "846,99" << "1.667,50";
+    QTest::newRow("apostrophe matched literally") << "txtOperazione" << "Incasso d'A" << QList<int>{2} << "2.500,05" << "0,00"
+                                                  << "2.500,05";
+    QTest::newRow("Cliente with apostrophe") << "Edit1" << "D'Ang" << QList<int>{2} << "2.500,05" << "0,00" << "2.500,05";
+    QTest::newRow("Fornitore prefix") << "Edit2" << "petr" << QList<int>{4} << "0,00" << "800,00" << "-800,00";
+    QTest::newRow("Fornitore: a prefix, not a part") << "Edit2" << "Sud" << QList<int>{} << "0,00" << "0,00" << "0,00";
     QTest::newRow("Cassa") << "radio:flagCassa" << "" << QList<int>{1, 3} << "10,11" << "45,99" << "-35,88";
-    QTest::newRow("Banca") << "radio:flagBanca" << "" << QList<int>{2, 4} << "2500,05" << "800" << "1700,05";
-    QTest::newRow("Fuori Cassa") << "radio:flagFuoriCassa" << "" << QList<int>{5, 6} << "4,33" << "1" << "3,33";
+    QTest::newRow("Banca") << "radio:flagBanca" << "" << QList<int>{2, 4} << "2.500,05" << "800,00" << "1.700,05";
+    QTest::newRow("Fuori Cassa") << "radio:flagFuoriCassa" << "" << QList<int>{5, 6} << "4,33" << "1,00" << "3,33";
 }
 
 void TestCassa::filtriDelleCaselle()
@@ -129,7 +129,7 @@ void TestCassa::filtriDelleCaselle()
     // "reset" shows every row again, with their totals.
     Form5->BitBtn3->click();
     QCOMPARE(idMostrati(), QList<int>({1, 2, 3, 4, 5, 6}));
-    QCOMPARE(Form5->lblTotale->text(), QString("1667,5"));
+    QCOMPARE(Form5->lblTotale->text(), QString("1.667,50"));
     QVERIFY(Form5->FlagTutti->isChecked());
 }
 
@@ -143,7 +143,7 @@ void TestCassa::dataNonValidaNonFiltra()
     Form5->BitBtn2->click();
     // The filter in force stays, and so do the totals.
     QCOMPARE(idMostrati(), QList<int>({1, 2, 5}));
-    QCOMPARE(Form5->lblEntrate->text(), QString("2513,49"));
+    QCOMPARE(Form5->lblEntrate->text(), QString("2.513,49"));
 }
 
 void TestCassa::bancaCancellataCercaSubito()
@@ -221,7 +221,7 @@ void TestCassa::salvataggio()
     }
     // The list shows the new row, and the totals count it.
     QVERIFY(idMostrati().contains(scalar(ultima.arg("ID")).toInt()));
-    QCOMPARE(Form5->lblEntrate->text(), QString("2526,99"));
+    QCOMPARE(Form5->lblEntrate->text(), QString("2.526,99"));
 }
 
 void TestCassa::aggiuntaNascostaDalFiltro()

@@ -30,7 +30,7 @@ void TestCassaStorico::primaNotaDellAnno()
     QVERIFY(Form5->isVisible());
     QCOMPARE(idMostrati(), QList<int>({3, 4}));
     QCOMPARE(form_DB->TableCercaPrimaNota->fieldByName("ID").asInteger(), 4); // newest first
-    QCOMPARE(Form5->lblEntrate->text(), QString("12"));
+    QCOMPARE(Form5->lblEntrate->text(), QString("12,00"));
     Form5->spdIndietro->click();
 }
 

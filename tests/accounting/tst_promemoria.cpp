@@ -180,9 +180,9 @@ void TestPromemoria::scaduteElencate()
         QCOMPARE(g->rowCount(), 4);
         QCOMPARE(titoli(g), QStringList({"Data Scadenza", "Operazione", "Cliente", "Fornitore", "Importo", "Mod.Pagamento",
                                          "Note", "id_scad", "Tipo"}));
-        QCOMPARE(riga(g, 0), QStringList({"01/03/2026", "Fattura n. 3", "", "", "50", "", "", "11", "F"}));
-        QCOMPARE(riga(g, 1), QStringList({"10/03/2026", "Nota n. 1", "", "", "20", "", "", "13", "N"}));
-        QCOMPARE(riga(g, 2), QStringList({"15/03/2026", "Acquisto FT/9", "", "", "99,9", "", "", "12", "C"}));
+        QCOMPARE(riga(g, 0), QStringList({"01/03/2026", "Fattura n. 3", "", "", "50,00", "", "", "11", "F"}));
+        QCOMPARE(riga(g, 1), QStringList({"10/03/2026", "Nota n. 1", "", "", "20,00", "", "", "13", "N"}));
+        QCOMPARE(riga(g, 2), QStringList({"15/03/2026", "Acquisto FT/9", "", "", "99,90", "", "", "12", "C"}));
         QVERIFY(rigaVuota(g, 3));
         // Every title shown whole, "Data Scadenza" included.
         for (QTableWidget *t : {g, frmPromemoriaScadenze->StringGrid2, frmPromemoriaScadenze->StringGrid3})

@@ -11,11 +11,14 @@
 #include "sales/services/PreventiFattura.h"
 #include "sales/services/SalvaRighe.h"
 #include "sales/services/Scadenze.h"
+#include "sales/services/Documenti.h"
+#include "db/Cifre.h"
 #include "support/CompilaModuli.h"
 #include "support/TestCore.h"
 #include "masterdata/Tariffe.h"
 #include "forms/ListaDocumenti.h"
 #include "widgets/DBGrid.h"
+#include "common/RecordHelpers.h"
 #include "widgets/DBLookupComboBox.h"
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -785,4 +789,113 @@ void TestNucleoDocumenti::calcolatoreDellaRiga()
     });
     QCOMPARE(centesimi(riga), 3050);
     QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 3050);
+}
+
+void TestNucleoDocumenti::importiInteri_data()
+{
+    righeDeiTipi();
+    QTest::newRow("quote") << QStringLiteral("frmPreventivi");
+}
+
+void TestNucleoDocumenti::importiInteri()
+{
+    QFETCH(QString, editor);
+    documentoDi(editor);
+    const vendite::TipoDocumento &doc = editor == QLatin1String("frmPreventivi")
+                                             ? vendite::tipoDocumento(vendite::Documento::Preventivo)
+                                             : vendite::tipoDocumento(tipo(editor).genere);
+    // One row of the document with every amount and price at the largest amount, and so every
+    // instalment.
+    g_banco->esegui(QStringLiteral("insert into %1 (%2, Descrizione) values (30, 'Traino')").arg(doc.righe.tabella, doc.righe.legame));
+    QStringList colonne;
+    for (db::Cifre cifre : {db::Cifre::Importo, db::Cifre::Prezzo})
+        for (const QString &c : db::colonneDichiarate(cifre))
+            if (c.section(u'.', 0, 0).compare(doc.righe.tabella, Qt::CaseInsensitive) == 0)
+                colonne << c.section(u'.', 1) + QStringLiteral(" = 999999999.99");
+    QVERIFY(!colonne.isEmpty());
+    g_banco->esegui(QStringLiteral("update %1 set %2 where %3 = 30").arg(doc.righe.tabella, colonne.join(u','), doc.righe.legame));
+    g_banco->esegui("update FatturaScadenze set Importo = 999999999.99 where Fattura_ID = 30");
+    const QString grande = QStringLiteral("999.999.999,99");
+    forms::EditorDocumento *e = editore(editor);
+    QStringList conImporto;
+    nellEditore(e, 30, [&] {
+        for (ui::DBGrid *g : e->findChildren<ui::DBGrid *>()) {
+            if (!g->query() || g->query()->isArmed() || !g->query()->isActive()) continue;
+            // The text is drawn inside the focus frame's margin on both sides of the cell.
+            const int margine = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            for (int r = 0; r < g->model()->rowCount(); ++r)
+                for (int c = 0; c < g->model()->columnCount(); ++c) {
+                    const QString testo = g->model()->index(r, c).data().toString();
+                    if (testo != grande || g->isColumnHidden(c)) continue;
+                    if (!conImporto.contains(g->objectName())) conImporto << g->objectName();
+                    QVERIFY2(g->columnWidth(c) - margine >= g->fontMetrics().horizontalAdvance(testo),
+                             qPrintable(QStringLiteral("%1, column %2: %3 px for %4 px of text")
+                                            .arg(g->objectName())
+                                            .arg(g->model()->headerData(c, Qt::Horizontal).toString())
+                                            .arg(g->columnWidth(c) - margine)
+                                            .arg(g->fontMetrics().horizontalAdvance(testo))));
+                }
+        }
+    });
+    // The rows' grid and, for a kind with a schedule, the instalments' grid showed it.
+    QVERIFY2(conImporto.contains(e->grigliaRighe->objectName()), qPrintable(conImporto.join(u',')));
+    if (e->scadenze) QVERIFY2(conImporto.contains(QStringLiteral("DBGrid3")), qPrintable(conImporto.join(u',')));
+}
+
+void TestNucleoDocumenti::scadenzeDellEditoreInVista_data() { righeDeiTipi(); }
+
+void TestNucleoDocumenti::scadenzeDellEditoreInVista()
+{
+    QFETCH(QString, editor);
+    const Tipo &t = tipo(editor);
+    documento(t);
+    // Another kind's document 77 with one instalment of 150,13.
+    const Tipo &a = kTipi[(&t - kTipi + 1) % std::size(kTipi)];
+    g_banco->esegui(QStringLiteral("insert into fattura (ID, Num, Data, Carico, FattNota, Storico) values (77, 9, #3/2/2026#, %1, %2, "
+                                   "false)")
+                        .arg(a.carico ? "true" : "false", a.fattNota ? "true" : "false"));
+    g_banco->esegui("insert into FatturaScadenze (Fattura_ID, Numero, Importo, DataScadenza, Tipo) values (77, 1, 150.13, #4/1/2026#, 'N')");
+    forms::EditorDocumento *e = editore(editor);
+    forms::EditorDocumento *altro = editore(a.editor);
+    const auto importi = [](forms::EditorDocumento *ed) {
+        QStringList out;
+        QAbstractItemModel *m = ed->DBGrid3->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString() == QLatin1String("Importo")) out << m->index(r, c).data().toString();
+        return out;
+    };
+    const QStringList propri = [&] {
+        QStringList out;
+        db::Query q(&form_DB->Connessione);
+        q.setSql("select Importo from FatturaScadenze where Fattura_ID = 30 order by DataScadenza, Numero");
+        q.open();
+        for (q.first(); !q.eof(); q.next()) out << db::testoImporto(q.fieldByName("Importo").asFloat());
+        return out;
+    }();
+    QCOMPARE(propri.size(), 2);
+    QStringList dopoLAltro, dopoLaRilettura;
+    nellEditore(e, 30, [&] {
+        // The hidden editor's header comes to its document 77 (read at its next use, as after
+        // its list closed), then the editor on screen is read again.
+        db::Query *h = altro->dataset();
+        h->close();
+        h->setSql("select * from fattura where ID = 77");
+        h->openOnFirstUse();
+        QVERIFY(!h->isEmpty());
+        dopoLAltro = importi(e);
+        common::RicaricaDataset(*e->dataset(), QStringLiteral("ID"));
+        dopoLaRilettura = importi(e);
+    });
+    QCOMPARE(dopoLAltro, propri);
+    QCOMPARE(dopoLaRilettura, propri);
+    // Shown, the other editor shows its own.
+    QStringList dellAltro;
+    prova::conModaleAttiva([altro] { altro->mostra(false); }, [&](QWidget *) {
+        dellAltro = importi(altro);
+        altro->DatiModificati = false;
+        altro->SalvataggioFallito = false;
+        altro->spdIndietroClick();
+    });
+    QCOMPARE(dellAltro, QStringList{QStringLiteral("150,13")});
 }

@@ -56,4 +56,13 @@ private Q_SLOTS:
     // totals, the instalments sharing the net.
     void rigaConNaturaIva_data();
     void rigaConNaturaIva();
+    // The largest amount, 999.999.999,99, in every amount and price of a row and in every
+    // instalment: every editor's grids show it whole (each column wider than the text shown).
+    void importiInteri_data();
+    void importiInteri();
+    // The instalments' grid of the editor on screen shows its own document's instalments while
+    // another kind's hidden editor moves to a document of its own and the shown one is read
+    // again; the hidden editor shows its own once it is shown.
+    void scadenzeDellEditoreInVista_data();
+    void scadenzeDellEditoreInVista();
 };

@@ -114,10 +114,10 @@ void TestStampePrimaNota::saldoInizialeCalcolato_data()
     QTest::addColumn<bool>("banca");
     QTest::addColumn<int>("mese");
     QTest::addColumn<QString>("saldo"); // with the comma
-    QTest::newRow("book, January: the options' balance") << false << 1 << "250,5";
-    QTest::newRow("book, March") << false << 3 << "350,5";
+    QTest::newRow("book, January: the options' balance") << false << 1 << "250,50";
+    QTest::newRow("book, March") << false << 3 << "350,50";
     QTest::newRow("book, April") << false << 4 << "617,65";
-    QTest::newRow("bank without opening balance, March") << true << 3 << "100";
+    QTest::newRow("bank without opening balance, March") << true << 3 << "100,00";
     QTest::newRow("bank, April: its rows only") << true << 4 << "421,45";
 }
 

@@ -538,6 +538,31 @@ void TestEditorPreventivo::stampaDiPreventivoModificato()
     });
 }
 
+void TestEditorPreventivo::stampaSenzaModificheNonSalva()
+{
+    suPreventivo(10, [&] {
+        TfrmPreventivi *f = frmPreventivi;
+        db::Query *q = form_DB->Table16;
+        // A value in the header being edited that no edit of the user marked (a column no box
+        // shows): the print of an unmodified quote leaves it unstored.
+        QVERIFY(!f->DatiModificati);
+        if (!q->isEditing()) q->edit();
+        q->fieldByName("Storico").setValue(true);
+        f->SpeedButton3->click();
+        QCOMPARE(CodiceStampa, 5);
+        QCOMPARE(valore("select count(*) from TempStampa where NomeReport like '%Preventivi%.rpt'").toInt(), 1);
+        QCOMPARE(valore("select count(*) from PreventiTestata where ID = 10 and Storico <> 0").toInt(), 0);
+        // Modified, it is stored first; refused, the user is told and nothing is printed.
+        g_banco->esegui("delete from TempStampa");
+        testing_support::rifiutaScrittura(form_DB->Connessione, "PreventiTestata", "update", "preventivo rifiutato");
+        f->DatiModificati = true;
+        dialoghi().expectMessage("preventivo rifiutato");
+        f->SpeedButton3->click();
+        QCOMPARE(valore("select count(*) from TempStampa").toInt(), 0);
+        QCOMPARE(valore("select count(*) from PreventiTestata where ID = 10 and Storico <> 0").toInt(), 0);
+    });
+}
+
 void TestEditorPreventivo::annullaNuovo()
 {
     // Quote 11 as the list hands a new quote over: stored, marked modified, with "Annulla".

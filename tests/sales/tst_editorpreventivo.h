@@ -30,6 +30,8 @@ private Q_SLOTS:
     void fatturatoNonModifica();
     void coloriEOrdine();
     void stampaDiPreventivoModificato();
+    // "Stampa" stores the header only when it was modified; a refused store prints nothing.
+    void stampaSenzaModificheNonSalva();
     void annullaNuovo();
 };
 

@@ -6,6 +6,7 @@
 #include "data/DB.h"
 #include "db/Query.h"
 #include "sales/EditorFattura.h"
+#include "widgets/DBGrid.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 
@@ -198,4 +199,56 @@ void TestEsportaXml::nomeFuoriStandard()
     QVERIFY(dialoghi().messages().last().text.contains("nella scheda \"Ditta\""));
     QCOMPARE(QDir(g_cartella->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(esportate(), 0);
+}
+
+namespace {
+
+// The texts of a grid's cells as shown, row by row, columns joined by " | ".
+QStringList celle(ui::DBGrid *g)
+{
+    QStringList out;
+    for (int r = 0; r < g->model()->rowCount(); ++r) {
+        QStringList riga;
+        for (int c = 0; c < g->model()->columnCount(); ++c) riga << g->model()->index(r, c).data().toString();
+        out << riga.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+} // namespace
+
+void TestEsportaXml::stampaPoiEsportazione()
+{
+    // The credit-note editor created as the program does; a credit note of two instalments
+    // made later in the day, and its list closed (its rows read again at their next use).
+    g_banco.reset();
+    g_banco = std::make_unique<banco::Banco>(QStringList{"Form7", "frmNotaCredito"}, archivio());
+    g_banco->esegui("insert into fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, ModPagamento_Id) values "
+                    "(20, 1, #3/2/2026#, 1, 'Rossi Srl', true, false, 3)");
+    g_banco->esegui("insert into FatturaScadenze (Fattura_ID, Numero, Importo, DataScadenza, Tipo, Operazione) values "
+                    "(20, 1, 150.13, #4/1/2026#, 'N', '1° Rata Nota di credito N° 1'), "
+                    "(20, 2, 150.13, #5/1/2026#, 'N', '2° Rata Nota di credito N° 1')");
+    if (form_DB->TableNotaCredito->isArmed()) form_DB->TableNotaCredito->requery();
+    else form_DB->TableNotaCredito->riarma();
+    const QString percorso = g_cartella->filePath("IT01234567897_00001.xml");
+    dialoghi().queueSaveFile(percorso);
+    dialoghi().expectMessage("Fattura esportata con successo !");
+    QStringList dopoStampa, dopoEsportazione;
+    fixture_fatture::punta(10);
+    conModale([] { Form7->mostra(false); }, [&](QWidget *) {
+        Form7->spdStampa->click();
+        dopoStampa = celle(Form7->DBGrid3);
+        Form7->spdFatturaXml->click();
+        dopoEsportazione = celle(Form7->DBGrid3);
+        Form7->DatiModificati = false;
+        Form7->spdIndietroClick();
+    });
+    QCOMPARE(esportate(), 1);
+    for (const QStringList &griglia : {dopoStampa, dopoEsportazione}) {
+        QCOMPARE(griglia.size(), 2);
+        QVERIFY2(griglia.join(u'\n').count(QStringLiteral("61,00")) == 2, qPrintable(griglia.join(u'\n')));
+        QVERIFY2(!griglia.join(u'\n').contains(QStringLiteral("150,13")), qPrintable(griglia.join(u'\n')));
+    }
+    // The buttons of the grid act on the invoice's own instalments.
+    QCOMPARE(form_DB->TableFatturaScadenze->fieldByName("Fattura_ID").asLargeInt(), 10);
 }

@@ -3,7 +3,8 @@
 
 // "Esporta xml" of the sales-invoice editor: the file written where the user chose and the
 // invoice marked, the missing progressive, a refusal naming the element, a refused overwrite
-// asked once, the missing attachment's warning.
+// asked once, the missing attachment's warning; after a print and an export the editor's grids
+// still show the invoice's own instalments.
 class TestEsportaXml : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -16,4 +17,5 @@ private Q_SLOTS:
     void allegatoMancante();
     void sovrascritturaUnaDomanda();
     void nomeFuoriStandard();
+    void stampaPoiEsportazione();
 };

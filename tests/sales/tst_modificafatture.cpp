@@ -274,16 +274,16 @@ void TestModificaFatture::ultimoPrezzo()
         esciSenzaSalvare();
     });
     g_banco->esegui("insert into fattura (Num, Data, Cliente_ID, Carico, FattNota, Storico) values (2, #3/1/2026#, 1, false, false, false)");
-    g_banco->esegui("insert into fattdett (NumFatt, Articolo_ID, ValoreUnitario, Sconto) select ID, 7, 80.5, 5 from fattura where Num = 2");
+    g_banco->esegui("insert into fattdett (NumFatt, Articolo_ID, ValoreUnitario, Sconto) select ID, 7, 1280.5, 5 from fattura where Num = 2");
     suRiga([] {
-        dialoghi().expectMessage("Ultima fattura: 01/03/2026\n Valore Unitario: 80,5\n Sconto: 5");
+        dialoghi().expectMessage("Ultima fattura: 01/03/2026\n Valore Unitario: 1.280,50\n Sconto: 5");
         frmModificaFatture->DBEdit6->setFocus();
         QTest::keyClick(frmModificaFatture->DBEdit6, Qt::Key_F12);
         // Nothing is copied into the row.
         QCOMPARE(form_DB->Table4->fieldByName("ValoreUnitario").asFloat(), 1.0);
         esciSenzaSalvare();
     });
-    QCOMPARE(dialoghi().messages().last().text, QString("Ultima fattura: 01/03/2026\n Valore Unitario: 80,5\n Sconto: 5"));
+    QCOMPARE(dialoghi().messages().last().text, QString("Ultima fattura: 01/03/2026\n Valore Unitario: 1.280,50\n Sconto: 5"));
 }
 
 void TestModificaFatture::sceltaConto()

@@ -110,7 +110,7 @@ void TestPagaFatture::pagaDueDiTre()
     Q_EMIT frmPagaFatture->DBGrid1->doubleClicked(); // the double click on the open grid
     QCOMPARE(righeAperte(), 1);
     QCOMPARE(righeScelte(), 2);
-    QCOMPARE(etichette(), (QStringList{"350,5", "250", "100,5"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "250,00", "100,50"}));
 
     dialoghi().expectMessage(kDomanda, QMessageBox::Yes);
     dialoghi().expectMessage(kSuccesso);
@@ -150,29 +150,29 @@ void TestPagaFatture::pagaDueDiTre()
     }
     QCOMPARE(conta("select count(*) from finanzia"), 2);
     QCOMPARE(conta("select count(*) from TempFatturaScadenzeCumulativo"), 0);
-    // What is left: the third instalment, nothing in payment.
+    // What is left: the third instalment, nothing in payment, the third still to be paid.
     QCOMPARE(righeAperte(), 1);
     QCOMPARE(righeScelte(), 0);
-    QCOMPARE(etichette(), (QStringList{"100,5", "0", "0"}));
+    QCOMPARE(etichette(), (QStringList{"100,50", "0,00", "100,50"}));
 }
 
 // One instalment of 100 out of 350.5 in and out of the selection.
 void TestPagaFatture::totali()
 {
     QVERIFY(frmPagaFatture->prepara(Parte::Cliente, 7));
-    QCOMPARE(etichette(), (QStringList{"350,5", "0", "350,5"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "0,00", "350,50"}));
     suImporto(100);
     frmPagaFatture->SpeedButton2->click();
-    QCOMPARE(etichette(), (QStringList{"350,5", "100", "250,5"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "100,00", "250,50"}));
     QVERIFY(scalar("select TemporaneaSelezionata from FatturaScadenze where Id = 501").toBool());
     frmPagaFatture->SpeedButton3->click();
-    QCOMPARE(etichette(), (QStringList{"350,5", "0", "350,5"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "0,00", "350,50"}));
     QVERIFY(!scalar("select TemporaneaSelezionata from FatturaScadenze where Id = 501").toBool());
     QCOMPARE(righeAperte(), 3);
     QCOMPARE(righeScelte(), 0);
     // Both buttons do nothing on an empty grid.
     frmPagaFatture->SpeedButton3->click();
-    QCOMPARE(etichette(), (QStringList{"350,5", "0", "350,5"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "0,00", "350,50"}));
 }
 
 // Amounts whose sum in binary doubles is a cent short (6.61 + 19.365 gives 25.97): the totals
@@ -182,12 +182,22 @@ void TestPagaFatture::totaliAlCentesimo()
     g_banco->esegui("update FatturaScadenze set Importo = 6.61 where Id = 501");
     g_banco->esegui("update FatturaScadenze set Importo = 19.365 where Id = 502");
     QVERIFY(frmPagaFatture->prepara(Parte::Cliente, 7));
-    QCOMPARE(etichette(), (QStringList{"126,48", "0", "126,48"}));
+    QCOMPARE(etichette(), (QStringList{"126,48", "0,00", "126,48"}));
     suImporto(6.61);
     frmPagaFatture->SpeedButton2->click();
     suImporto(19.365);
     frmPagaFatture->SpeedButton2->click();
-    QCOMPARE(etichette(), (QStringList{"126,48", "25,98", "100,5"}));
+    QCOMPARE(etichette(), (QStringList{"126,48", "25,98", "100,50"}));
+}
+
+void TestPagaFatture::totaliComeImporti()
+{
+    g_banco->esegui("update FatturaScadenze set Importo = 21667.95 where Id = 502");
+    QVERIFY(frmPagaFatture->prepara(Parte::Cliente, 7));
+    QCOMPARE(etichette(), (QStringList{"21.868,45", "0,00", "21.868,45"}));
+    suImporto(21667.95);
+    frmPagaFatture->SpeedButton2->click();
+    QCOMPARE(etichette(), (QStringList{"21.868,45", "21.667,95", "200,50"}));
 }
 
 void TestPagaFatture::aggiungiTutteTogliTutte()
@@ -196,13 +206,13 @@ void TestPagaFatture::aggiungiTutteTogliTutte()
     frmPagaFatture->SpeedButton5->click();
     QCOMPARE(righeAperte(), 0);
     QCOMPARE(righeScelte(), 3);
-    QCOMPARE(etichette(), (QStringList{"350,5", "350,5", "0"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "350,50", "0,00"}));
     frmPagaFatture->SpeedButton2->click(); // nothing left to add
     QCOMPARE(righeScelte(), 3);
     frmPagaFatture->SpeedButton4->click();
     QCOMPARE(righeAperte(), 3);
     QCOMPARE(righeScelte(), 0);
-    QCOMPARE(etichette(), (QStringList{"350,5", "0", "350,5"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "0,00", "350,50"}));
     QCOMPARE(conta("select count(*) from FatturaScadenze where TemporaneaSelezionata <> 0"), 0);
     QCOMPARE(pagate(), 0);
 }
@@ -214,10 +224,10 @@ void TestPagaFatture::aggiungiTutteSaltaLePagate()
     g_banco->esegui("update FatturaScadenze set Pagato = True where Id = 502");
     frmPagaFatture->SpeedButton5->click();
     QCOMPARE(righeScelte(), 2);
-    QCOMPARE(etichette(), (QStringList{"350,5", "200,5", "150"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "200,50", "150,00"}));
     frmPagaFatture->SpeedButton3->click();
     QCOMPARE(righeScelte(), 1);
-    QCOMPARE(etichette(), (QStringList{"350,5", "100,5", "250"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "100,50", "250,00"}));
 }
 
 void TestPagaFatture::senzaScadenzeAperte()
@@ -265,7 +275,7 @@ void TestPagaFatture::rispostaNo()
     frmPagaFattureModPagamento->SpeedButton1->click();
     QCOMPARE(pagate(), 0);
     QCOMPARE(righeScelte(), 1);
-    QCOMPARE(etichette(), (QStringList{"350,5", "100", "250,5"}));
+    QCOMPARE(etichette(), (QStringList{"350,50", "100,00", "250,50"}));
 }
 
 // The cash book cannot be written: no instalment is paid either, the selection stays.

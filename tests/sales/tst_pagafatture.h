@@ -10,6 +10,8 @@ private Q_SLOTS:
     void pagaDueDiTre();
     void totali();
     void totaliAlCentesimo();
+    // Every total an amount as the grids show one: two decimals, the thousands grouped.
+    void totaliComeImporti();
     void aggiungiTutteTogliTutte();
     void aggiungiTutteSaltaLePagate();
     void senzaScadenzeAperte();

@@ -78,7 +78,7 @@ void TestRigheFattura::pagina()
     QStringList colonne;
     for (const ui::DBGrid::Column &c : Form7->DBGrid2->columns()) colonne << QString("%1=%2:%3").arg(c.caption, c.fieldName).arg(c.width);
     QCOMPARE(colonne, (QStringList{"Mezzo=Targa1:96", "Descrizione=Descrizione:417", "Quantità=Um:61",
-                                   "Valore Unitario=ValoreUnitario:104", "Sconto=Sconto:50", "Rif. Doc.=RIFDDT:105",
+                                   "Valore Unitario=ValoreUnitario:108", "Sconto=Sconto:50", "Rif. Doc.=RIFDDT:105",
                                    "Data Doc.=DataDDT:84", "N° riga=NumeroRiga:50", "Note=Note:210"}));
     QCOMPARE(Form7->GroupBox2->findChild<QToolButton *>("SpeedButton15"), Form7->SpeedButton15);
     QCOMPARE(Form7->PopupMenu1->actions().size(), 3);

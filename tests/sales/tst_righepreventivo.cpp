@@ -103,7 +103,7 @@ void TestRighePreventivo::pagina()
     QStringList colonne;
     for (const ui::DBGrid::Column &c : f->DBGrid1->columns()) colonne << QString("%1=%2:%3").arg(c.caption, c.fieldName).arg(c.width);
     QCOMPARE(colonne, (QStringList{"Quantità=Um:60", "Codice=Codice:100", "Descrizione=Descrizione:414",
-                                   "Val. Unitario=ValoreUnitario:82", "Sconto=Sconto:51", "Prezzo Finale=ValoreTotale:86",
+                                   "Val. Unitario=ValoreUnitario:108", "Sconto=Sconto:51", "Prezzo Finale=ValoreTotale:108",
                                    "N° Riga=NumeroRiga:81"}));
     QCOMPARE(f->DBGrid1->toolTip(), QString("Puoi modificare i dati anche dalla griglia o cliccando il Pulsante Destro del Mouse"));
     QStringList voci;

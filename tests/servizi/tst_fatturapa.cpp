@@ -601,10 +601,11 @@ void TestServiziFatturaPA::coerenza()
     Esportazione e;
     QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kAzienda), QString());
     e.db.conn().execute("update fattdett set TotaleImponibile = 10 where NumFatt = 102");
-    e.db.conn().execute("update fattura set TotFattura = 1 where ID = 102");
+    e.db.conn().execute("update fattura set TotFattura = 1234.5 where ID = 102");
     const QString m = fatturapa::verificaCoerenza(e.db.conn(), kPrivato);
-    QCOMPARE(m, QString("La riga numero:1 ha un imponibile di : 10 diverso da quello calcolato: 100\n"
-                        "Il totale della fattura: ha un valore di : 1 diverso da quello calcolato: 122\n"));
+    // Amounts as the grids show them.
+    QCOMPARE(m, QString("La riga numero:1 ha un imponibile di : 10,00 diverso da quello calcolato: 100,00\n"
+                        "Il totale della fattura: ha un valore di : 1.234,50 diverso da quello calcolato: 122,00\n"));
 
     // Totals stored by the one totals rule are coherent: 10.05 at 10% and 30.25 at 22% have VAT
     // 1.01 and 6.66 (7.67), where one sum of the rows' VAT rounded once gives 7.66.
@@ -621,7 +622,7 @@ void TestServiziFatturaPA::coerenza()
     QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kPrivato), QString());
     e.db.conn().execute("update fattura set TotImponibile = 40.31 where ID = 102");
     QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kPrivato),
-             QString("Il totale imponibile della fattura: ha un imponibile di : 40,31 diverso da quello calcolato: 40,3\n"));
+             QString("Il totale imponibile della fattura: ha un imponibile di : 40,31 diverso da quello calcolato: 40,30\n"));
 }
 
 void TestServiziFatturaPA::clienteControlli_data()

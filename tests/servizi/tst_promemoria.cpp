@@ -153,10 +153,10 @@ void TestServiziPromemoria::elenchi()
     // Due yesterday or today (a time on today's date too), without a payment date whatever
     // Pagato says; by due date, then description.
     const QList<QStringList> rate = {
-        {"14/03/2026", "Affitto marzo", "", "Immobiliare Po", "800", "", "d'accordo", "6", "B"},
-        {"14/03/2026", "Fattura n. 1 del 10/03/2026", "Bar Roma", "", "120,5", "Bonifico", "prima rata", "1", "F"},
-        {"15/03/2026", "Fattura acquisto FT/7", "", "Petroli Sud", "99,9", "", "", "2", "C"},
-        {"15/03/2026 18:00:00", "Nota di credito n. 2", "D'Angelo Mario", "", "10", "", "", "3", "N"},
+        {"14/03/2026", "Affitto marzo", "", "Immobiliare Po", "800,00", "", "d'accordo", "6", "B"},
+        {"14/03/2026", "Fattura n. 1 del 10/03/2026", "Bar Roma", "", "120,50", "Bonifico", "prima rata", "1", "F"},
+        {"15/03/2026", "Fattura acquisto FT/7", "", "Petroli Sud", "99,90", "", "", "2", "C"},
+        {"15/03/2026 18:00:00", "Nota di credito n. 2", "D'Angelo Mario", "", "10,00", "", "", "3", "N"},
     };
     QCOMPARE(p.pagamenti.righe, rate);
 

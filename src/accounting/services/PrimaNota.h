@@ -11,8 +11,8 @@
 // holds a text which is no date; `totaliElenco(query)` sums the rows the list shows without moving
 // it; `legataADocumento(conn, fatturaId)` says whether a row belongs to a document while documents
 // are mirrored (`opzioni.DuplicaFatturazioneInPrimaNota`), and `eliminaRiga(conn, id)` deletes a row
-// after that check, both in one transaction; `testoNumero` writes an amount as the lists show one
-// (the decimal comma, no thousands separator).
+// after that check, both in one transaction. Amounts are shown through `db::testoImporto`, as
+// the grids show them.
 #pragma once
 // The cash book's money: totals of a set of rows and the opening balance of a period.
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "Promemoria.h"
 
-#include "RicercaPrimaNota.h"
 #include "core/Clock.h"
+#include "db/Cifre.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 
@@ -33,7 +33,7 @@ QString testoCella(const QVariant &v, Tipo tipo)
         return d.isValid() ? db::displayText(d) : v.toString();
     }
     case Tipo::Numero:
-        return primanota::testoNumero(v.toDouble());
+        return db::testoImporto(v.toDouble());
     case Tipo::Id: {
         const qint64 id = v.toLongLong();
         return id > 0 ? QString::number(id) : QString();

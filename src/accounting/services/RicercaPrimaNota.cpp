@@ -116,12 +116,6 @@ Totali totaliElenco(db::Query &elenco)
     return s.totali();
 }
 
-QString testoNumero(double valore)
-{
-    // As the lists show a number: 15 significant digits, the decimal comma.
-    return QString::number(valore, 'g', 15).replace(u'.', u',');
-}
-
 QString messaggioLegataAFattura()
 {
     return QStringLiteral("Attenzione questo record è legato ad una fattura. Per eliminarlo si deve modificare o cancellare il "

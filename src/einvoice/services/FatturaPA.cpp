@@ -6,6 +6,7 @@
 #include "common/Rounding.h"
 #include "common/TextUtils.h"
 #include "core/Clock.h"
+#include "db/Cifre.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/DbError.h"
@@ -802,7 +803,9 @@ QString verificaCoerenza(db::Connection &c, qint64 id)
     using common::Decimale;
     const Documento d = leggiTipo(c, id);
     const vendite::TabellaRighe tr = righeDi(d);
-    auto numero = [](const Decimale &v) { return QString::number(v.toDouble(), 'g', 15).replace(u'.', u','); };
+    // A row's net with the decimals it has, a total as an amount: as the editor's grids show them.
+    auto netto = [](const Decimale &v) { return db::testoPrezzo(v.toDouble()); };
+    auto importo = [](const Decimale &v) { return db::testoImporto(v.toDouble()); };
     auto valore = [](Riga &r, const char *col) { return Decimale::daVariant(r.v(col)); };
     QString testo;
     Riga righe(c, QStringLiteral("select NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile from %1 "
@@ -815,7 +818,7 @@ QString verificaCoerenza(db::Connection &c, qint64 id)
         const Decimale memorizzato = valore(righe, "TotaleImponibile");
         if (memorizzato != n)
             testo += QStringLiteral("La riga numero:") + QString::number(righe.i("NumeroRiga")) + QStringLiteral(" ha un imponibile di : ")
-                     + numero(memorizzato) + QStringLiteral(" diverso da quello calcolato: ") + numero(n) + u'\n';
+                     + netto(memorizzato) + QStringLiteral(" diverso da quello calcolato: ") + netto(n) + u'\n';
     }
     // The totals as the one totals rule makes them (each rate and nature's VAT rounded once), so
     // a document stored by that rule is never reported as different; compared to the cent, so a
@@ -826,7 +829,7 @@ QString verificaCoerenza(db::Connection &c, qint64 id)
         const Decimale memorizzato = valore(f, colonna).centesimi();
         const Decimale atteso = Decimale::daDouble(calcolato).centesimi();
         if (memorizzato != atteso)
-            testo += prima + dopo + numero(memorizzato) + QStringLiteral(" diverso da quello calcolato: ") + numero(atteso) + u'\n';
+            testo += prima + dopo + importo(memorizzato) + QStringLiteral(" diverso da quello calcolato: ") + importo(atteso) + u'\n';
     };
     confronta("TotImponibile", totali.imponibile, QStringLiteral("Il totale imponibile della fattura:"), QStringLiteral(" ha un imponibile di : "));
     confronta("TotImposta", totali.imposta, QStringLiteral("Il totale imposta della fattura:"), QStringLiteral(" ha un valore di : "));
