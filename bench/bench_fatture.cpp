@@ -10,9 +10,9 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "sales/services/Fatture.h"
-#include "sales/services/Numerazione.h"
-#include "sales/services/Scadenze.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Numerazione.h"
+#include "documenti/services/Scadenze.h"
+#include "documenti/services/Totali.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -15,7 +15,7 @@
 #include "db/Copy.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "widgets/Seams.h"
 
 #include <QApplication>

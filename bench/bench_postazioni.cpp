@@ -24,16 +24,16 @@
 #include "operations/services/Rifornimento.h"
 #include "operations/services/SottoRighe.h"
 #include "operations/services/Vetture.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "sales/services/PagamentoScadenze.h"
-#include "sales/services/SalvaRighe.h"
-#include "sales/services/Scadenze.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/SalvaRighe.h"
+#include "documenti/services/Scadenze.h"
+#include "documenti/services/Totali.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -15,7 +15,7 @@
 #include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 
 #include <QAction>
 #include <QEvent>

@@ -14,7 +14,7 @@
 // page), overriding only its own differences.
 #include "DetailForm.h"
 #include "ListForm.h"
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <QPair>
 #include <QStringList>

@@ -10,7 +10,7 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "sales/services/PreventiFattura.h"
+#include "documenti/services/Scadenze.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
 
@@ -136,7 +136,7 @@ void eliminaScadenzaCorrente(QWidget *finestra)
     const int riga = s->currentIndex();
     try {
         // With the cash-book mirror, the instalment's payment row goes with it.
-        vendite::eliminaScadenza(form_DB->Connessione, s->fieldByName(QStringLiteral("Id")).asLargeInt());
+        scadenze::eliminaScadenza(form_DB->Connessione, s->fieldByName(QStringLiteral("Id")).asLargeInt());
     } catch (const db::DbError &e) {
         avvisa(finestra, e.message(), QStringLiteral("Messaggio di errore"));
         return;

@@ -25,7 +25,7 @@
 // its search and its side datasets.
 #include "CaselleRicerca.h"
 #include "ListForm.h"
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <functional>
 

@@ -23,7 +23,7 @@
 // stored with its document's totals and instalments in one transaction. Each kind lays its
 // fields and declares its arithmetic.
 #include "DetailForm.h"
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <QPair>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "data/DB.h"
 #include "db/Connection.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/SalvaRighe.h"
 
 namespace forms {
 

@@ -3,9 +3,8 @@
 // (vendite::salvaRighe), a rows service's answer as the frame shows it, and the payment
 // method's and bank's save of every kind with a schedule (scadenze::salvaTestata).
 #include "EditorDocumento.h"
-#include "sales/services/RigheFattura.h"
-#include "sales/services/SalvaRighe.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/SalvaRighe.h"
+#include "documenti/services/Scadenze.h"
 
 namespace forms {
 

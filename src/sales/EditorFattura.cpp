@@ -11,7 +11,7 @@
 #include "forms/Impaginazione.h"
 #include "forms/Registro.h"
 #include "sales/services/Fatture.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"

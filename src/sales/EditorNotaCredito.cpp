@@ -13,7 +13,7 @@
 #include "forms/Registro.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"

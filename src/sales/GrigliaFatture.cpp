@@ -11,7 +11,7 @@
 #include "mail/Email.h"
 #include "sales/SceltaSerieFatturazione.h"
 #include "sales/services/Fatture.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "widgets/DBGrid.h"
 #include "widgets/LookupModel.h"
 #include "widgets/MaskedDateEdit.h"

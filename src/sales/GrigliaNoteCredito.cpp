@@ -9,7 +9,7 @@
 #include "forms/Registro.h"
 #include "sales/SceltaFatturazioneNotaCr.h"
 #include "sales/services/NoteCredito.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "widgets/DBGrid.h"
 #include "widgets/LookupModel.h"
 #include "widgets/MaskedDateEdit.h"

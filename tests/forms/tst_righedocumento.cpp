@@ -8,7 +8,7 @@
 #include "forms/DatiCollegati.h"
 #include "forms/EditorDocumento.h"
 #include "forms/Registro.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "support/CompilaModuli.h"
 #include "widgets/DBLookupComboBox.h"
 

@@ -9,7 +9,7 @@
 #include "purchases/GrigliaNoteCreditoFornitori.h"
 #include "purchases/ModificaNotaCreditoFornitoreRighe.h"
 #include "purchases/NotaCreditoFornitore.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 #include "purchases/services/NoteCredito.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"

@@ -2,7 +2,7 @@
 
 #include "data/DB.h"
 #include "db/Query.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 
 namespace fixture_righe {
 

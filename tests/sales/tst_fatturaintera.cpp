@@ -13,7 +13,7 @@
 #include "sales/ModificaAllegati.h"
 #include "sales/ModificaFatture.h"
 #include "sales/ModificaOrdiniClienti.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"

@@ -9,7 +9,7 @@
 #include "sales/EditorFattura.h"
 #include "sales/ModificaFatture.h"
 #include "sales/services/Fatture.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/SalvaRighe.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"

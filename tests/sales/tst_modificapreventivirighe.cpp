@@ -8,7 +8,7 @@
 #include "sales/EditorPreventivo.h"
 #include "sales/ModificaPreventiviRighe.h"
 #include "sales/services/Preventivi.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/SalvaRighe.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"

@@ -8,7 +8,7 @@
 #include "purchases/services/Numerazione.h"
 #include "purchases/services/Righe.h"
 #include "sales/services/PagamentoScadenze.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "support/DuePostazioni.h"
 #include "support/TestCore.h"
 

@@ -9,7 +9,7 @@
 #include "db/Query.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/NoteCredito.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QTest>

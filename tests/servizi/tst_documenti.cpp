@@ -3,8 +3,8 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
-#include "sales/services/Documenti.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Documenti.h"
+#include "documenti/services/Scadenze.h"
 #include "support/TestCore.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "common/LineArithmetic.h"
 #include "einvoice/services/FatturaPA.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QDir>

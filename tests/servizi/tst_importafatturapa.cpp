@@ -8,7 +8,7 @@
 #include "common/LineArithmetic.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Righe.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 #include "purchases/services/NoteCredito.h"
 #include "support/DuePostazioni.h"
 #include "support/TestCore.h"

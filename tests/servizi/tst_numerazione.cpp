@@ -3,7 +3,7 @@
 #include "data/services/Postazione.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "support/TestCore.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "sales/services/Preventivi.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/SalvaRighe.h"
 #include "support/TestCore.h"
 
 #include <QSet>

@@ -4,8 +4,8 @@
 #include "db/Query.h"
 #include "sales/services/PreventiFattura.h"
 #include "sales/services/Preventivi.h"
-#include "sales/services/SalvaRighe.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/SalvaRighe.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -262,7 +262,7 @@ void TestServiziPreventiviFattura::eliminaScadenzaConPrimaNota()
     // The document's row, the payment of instalment 1, a row of another instalment.
     d.conn().execute("insert into finanzia (ID, Tipo, Fattura_ID, FatturaScadenze_Id, Entrata, Uscita) values "
                      "(1, '1', 1, 0, 122, 0), (2, 'A', 1, 1, 0, 50), (3, 'A', 1, 2, 0, 72)");
-    const vendite::EliminazioneScadenza esito = vendite::eliminaScadenza(d.conn(), 1);
+    const scadenze::EliminazioneScadenza esito = scadenze::eliminaScadenza(d.conn(), 1);
     QCOMPARE(esito.scadenze, 1);
     QCOMPARE(esito.movimenti, opzione ? 1 : 0);
     QCOMPARE(d.scalar("select count(*) from FatturaScadenze").toInt(), 1);

@@ -1,7 +1,7 @@
 #include "tst_scadenze.h"
 
 #include "db/Query.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "support/TestCore.h"
 
 #include <QTest>

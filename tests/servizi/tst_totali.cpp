@@ -2,7 +2,7 @@
 
 #include "common/Rounding.h"
 #include "db/DbError.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QTest>

@@ -8,7 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 
 #include <QDateTime>
 #include <algorithm>

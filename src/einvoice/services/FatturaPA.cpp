@@ -11,7 +11,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 
 #include <QFile>
 #include <QFileInfo>

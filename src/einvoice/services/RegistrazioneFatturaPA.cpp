@@ -8,7 +8,7 @@
 #include "db/Transaction.h"
 #include "purchases/services/NoteCredito.h"
 #include "purchases/services/Numerazione.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 
 #include <QHash>
 #include <QPair>

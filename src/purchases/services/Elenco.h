@@ -5,7 +5,7 @@
 // bound, which would miss invoices dated that day with a time.
 #pragma once
 // The purchase-invoice list's search: what its boxes hold turned into the dataset filter.
-#include "sales/services/Fatture.h"
+#include "documenti/services/Documenti.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "Fatture.h"
 
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
 

@@ -27,10 +27,10 @@
 // A purchase invoice as a whole: its totals from its rows less the withholding tax, one save of
 // its rows with the totals and the instalments that follow, and its delete with everything that
 // depends on it.
-#include "sales/services/Documenti.h"
-#include "sales/services/SalvaRighe.h"
-#include "sales/services/Scadenze.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Documenti.h"
+#include "documenti/services/SalvaRighe.h"
+#include "documenti/services/Scadenze.h"
+#include "documenti/services/Totali.h"
 
 #include <functional>
 

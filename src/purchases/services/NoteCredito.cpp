@@ -8,7 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <QStringList>
 #include <QVariant>

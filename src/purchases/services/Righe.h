@@ -14,7 +14,7 @@
 #pragma once
 // The rows of a purchase invoice (Scarico false): the amounts of one row, the rows the editor
 // adds, and the stored amounts of a row brought in line with it.
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <QString>
 #include <QtGlobal>

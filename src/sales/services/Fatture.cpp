@@ -1,5 +1,5 @@
 #include "Fatture.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"

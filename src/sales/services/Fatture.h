@@ -2,6 +2,8 @@
 // The sales-invoice list's work without its window: the filter its search boxes give, the
 // invoices whose customer order matches a text, and the deletion of an invoice with everything
 // that depends on it.
+#include "documenti/services/Documenti.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,16 +29,6 @@ struct CriteriFatture {
     qint64 cliente = 0;
     qint64 banca = 0;
     qint64 modPagamento = 0;
-};
-
-// The filter of Table3 in the dataset filter language, or the message for a box that holds a
-// text which is no date or no whole number (then `filtro` is empty and must not be applied;
-// `casella` names the box: "maskDaData", "maskAData", "txtDaNumero", "txtANumero").
-struct FiltroFatture {
-    QString filtro;
-    QString errore;
-    QString casella;
-    bool valido() const { return errore.isEmpty(); }
 };
 
 // The conditions, in this order, each only when its box gives one, joined by " and ": from

@@ -1,7 +1,7 @@
 #include "NoteCredito.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
-#include "Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"
 #include "db/Connection.h"

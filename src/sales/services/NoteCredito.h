@@ -4,9 +4,9 @@
 // The sales credit notes' work without a window: the list's search filter and the deletion of a
 // credit note with everything that depends on it. Its reference invoice and the copy of that
 // invoice's rows are vendite::scegliRiferimento and vendite::importaRigheRiferimento.
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 #include "Fatture.h"
-#include "Totali.h"
+#include "documenti/services/Totali.h"
 
 #include <QDateTime>
 #include <QList>

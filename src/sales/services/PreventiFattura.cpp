@@ -1,6 +1,6 @@
 #include "PreventiFattura.h"
 #include "RigheFattura.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -154,21 +154,6 @@ AnnullamentoPreventivo annullaPreventivo(db::Connection &c, qint64 idCollegament
         esito.righeEliminate = c.execute(QStringLiteral("delete from %1 where Prev_ID = :q and %2 = :f").arg(fattura.tabella, fattura.legame),
                                          {{QStringLiteral(":q"), esito.idPreventivo}, {QStringLiteral(":f"), idFattura}});
         c.execute(QStringLiteral("delete from FatturaPreventiviRighe where Id = :id"), {{QStringLiteral(":id"), idCollegamento}});
-        return esito;
-    });
-}
-
-EliminazioneScadenza eliminaScadenza(db::Connection &c, qint64 idScadenza)
-{
-    return db::inTransaction(c, [&] {
-        EliminazioneScadenza esito;
-        const bool primaNota = c.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() != 0;
-        // The payment of the instalment leaves the cash book with it, or the book would keep money
-        // no instalment accounts for.
-        if (primaNota)
-            esito.movimenti = c.execute(QStringLiteral("delete from finanzia where FatturaScadenze_Id = :id"),
-                                        {{QStringLiteral(":id"), idScadenza}});
-        esito.scadenze = c.execute(QStringLiteral("delete from FatturaScadenze where Id = :id"), {{QStringLiteral(":id"), idScadenza}});
         return esito;
     });
 }

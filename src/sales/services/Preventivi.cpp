@@ -1,5 +1,5 @@
 #include "Preventivi.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 #include "RigheFattura.h"
 
 #include "common/LineArithmetic.h"

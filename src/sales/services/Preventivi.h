@@ -2,7 +2,7 @@
 // The quotes without a window: the list's search filter, a new quote numbered inside the
 // transaction that stores it, the deletion of a quote with its rows, the rows made from tariffs
 // and the free row, and the quote's totals from its stored rows.
-#include "Totali.h"
+#include "documenti/services/Totali.h"
 
 #include <QDate>
 #include <QDateTime>

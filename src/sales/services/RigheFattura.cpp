@@ -1,5 +1,5 @@
 #include "RigheFattura.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"

@@ -3,6 +3,8 @@
 // The rows of a sales invoice or credit note the editor adds: rows from tariffs of the price list,
 // the transport and collection-cost rows and the free row; the amounts of one row; the last
 // price a customer was charged for an article.
+#include "documenti/services/Documenti.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -15,14 +17,6 @@ class Query;
 }
 
 namespace vendite {
-
-// Whose rows: a sales invoice's or a sales credit note's. Both are fattura rows; what differs is
-// the rows' table and link, the options' default accounts (their kind's declaration), and what a
-// new row takes from a tariff.
-enum class Righe {
-    Fattura,
-    NotaCredito,
-};
 
 // The amounts of one row: the net of quantity × unit price less the discount (not rounded),
 // and the gross, net plus VAT at the row's rate, to the cent. The rate keeps its decimals (5.5
@@ -75,20 +69,6 @@ qint64 rigaSpeciale(db::Connection &c, qint64 idFattura, RigaSpeciale tipo);
 // The same for a credit note's rows: the accounts of the credit notes
 // (opzioni.conto_ID_Predefinito_su_NoteCreditoVendita_*), and the transport row has no period.
 qint64 rigaSpeciale(db::Connection &c, Righe righe, qint64 idDocumento, RigaSpeciale tipo);
-
-// The rows of a kind (vendite::tipoDocumento declares each kind's): their table, link to the
-// document, key, order and the options' accounts prefix.
-struct TabellaRighe {
-    QString tabella{};   // the rows' table
-    QString legame{};    // the column naming the document
-    QString conti{};   // the options' default accounts prefix (empty: the rows carry no account)
-    bool quattroSconti = false; // the rows carry Sconto2 .. Sconto4 too (purchase rows), applied in cascade
-    QString chiave{};    // the rows' key column
-    QString totale = QStringLiteral("ValoreTotale"); // a row's VAT-included total
-    QString ordine = QStringLiteral("NumeroRiga"); // the order the document shows them in
-};
-// The rows of a sales invoice or credit note (tipoDocumento(righe).righe).
-TabellaRighe tabellaRighe(Righe righe);
 
 // The last price the customer was charged for the article in another sales invoice of any
 // year (credit notes and purchases never count): the latest invoice date first.

@@ -1,5 +1,5 @@
 #include "TotaleImponibile.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include "common/LineArithmetic.h"
 #include "db/Command.h"

@@ -147,6 +147,16 @@ struct RigaPagamento {
 // through FatturaScadenze.Finanzia_id. Runs inside the caller's transaction. Returns finanzia.ID.
 qint64 scriviRigaPagamento(db::Connection &c, const RigaPagamento &riga);
 
+struct EliminazioneScadenza {
+    int scadenze = 0;     // instalment rows deleted (0 or 1)
+    int movimenti = 0;    // finanzia rows of its payment deleted
+};
+
+// Deletes one instalment of a document of any kind; with opzioni.DuplicaFatturazioneInPrimaNota also the cash-book rows
+// of its payment (finanzia.FatturaScadenze_Id), in the same transaction. The other
+// instalments keep their amounts. Throws DbError (nothing changed).
+EliminazioneScadenza eliminaScadenza(db::Connection &c, qint64 idScadenza);
+
 // True when the rows of documents are mirrored in the cash book (opzioni.DuplicaFatturazioneInPrimaNota).
 bool duplicaInPrimaNota(db::Connection &c);
 

@@ -1,8 +1,6 @@
 #include "SalvaRighe.h"
 #include "Documenti.h"
 
-#include "Preventivi.h"
-
 #include "db/Connection.h"
 #include "db/Transaction.h"
 
@@ -52,7 +50,7 @@ EsitoRighe salvaRighePreventivo(db::Connection &c, qint64 id, const std::functio
     return db::inTransaction(c, [&] {
         EsitoRighe e;
         if (!scriviSeEsiste(c, QStringLiteral("PreventiTestata"), id, scrivi, e)) return e;
-        e.totali = calcolaTotaliPreventivo(c, id);
+        e.totali = calcolaTotali(c, tipoDocumento(Documento::Preventivo).righe, id);
         c.execute(QStringLiteral("update PreventiTestata set TotImponibile = :imponibile, TotImposta = :imposta, "
                                  "TotalePreventivo = :totale where ID = :id"),
                   {{QStringLiteral(":imponibile"), e.totali.imponibile},

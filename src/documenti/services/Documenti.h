@@ -1,4 +1,4 @@
-// The document kinds as data (`src/sales/services/Documenti.h`, `pella_sales_services`): one
+// The document kinds as data (`src/documenti/services/Documenti.h`, `pella_sales_services`): one
 // declaration per kind (`vendite::tipoDocumento`) and the delete cascade of the kinds kept in
 // `fattura` (`eliminaDocumento`), plus the number-and-period conditions the lists search by.
 // Tests: tests/servizi/tst_documenti (`TestServiziDocumenti`: the cascade of the four kinds kept
@@ -11,7 +11,6 @@
 // option spans kinds), the payment of several instalments and the accounting and print queries,
 // which join several kinds' rows at once, still write their tables and flags. The delete
 // cascade of the kinds kept in fattura is written once for the four.
-#include "RigheFattura.h"
 #include "Scadenze.h"
 #include "common/IntervalliRicerca.h"
 
@@ -26,6 +25,28 @@ class Connection;
 }
 
 namespace vendite {
+
+// Whose rows: a sales invoice's or a sales credit note's. Both are fattura rows; what differs is
+// the rows' table and link, the options' default accounts (their kind's declaration), and what a
+// new row takes from a tariff.
+enum class Righe {
+    Fattura,
+    NotaCredito,
+};
+
+// The rows of a kind (vendite::tipoDocumento declares each kind's): their table, link to the
+// document, key, order and the options' accounts prefix.
+struct TabellaRighe {
+    QString tabella{};   // the rows' table
+    QString legame{};    // the column naming the document
+    QString conti{};   // the options' default accounts prefix (empty: the rows carry no account)
+    bool quattroSconti = false; // the rows carry Sconto2 .. Sconto4 too (purchase rows), applied in cascade
+    QString chiave{};    // the rows' key column
+    QString totale = QStringLiteral("ValoreTotale"); // a row's VAT-included total
+    QString ordine = QStringLiteral("NumeroRiga"); // the order the document shows them in
+};
+// The rows of a sales invoice or credit note (tipoDocumento(righe).righe).
+TabellaRighe tabellaRighe(Righe righe);
 
 enum class Documento {
     Preventivo,
@@ -118,5 +139,15 @@ struct NumeroEPeriodo {
 };
 NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &daData, const QString &aData,
                                         const QString &colonnaNumero, common::DataDigitata regola);
+
+// The filter of a document list in the dataset filter language, or the message for a box that holds a
+// text which is no date or no whole number (then `filtro` is empty and must not be applied;
+// `casella` names the box: "maskDaData", "maskAData", "txtDaNumero", "txtANumero").
+struct FiltroFatture {
+    QString filtro;
+    QString errore;
+    QString casella;
+    bool valido() const { return errore.isEmpty(); }
+};
 
 } // namespace vendite

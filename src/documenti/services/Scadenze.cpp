@@ -666,4 +666,19 @@ EsitoTestata salvaTestata(db::Connection &c, Genere genere, qint64 id, const std
     });
 }
 
+EliminazioneScadenza eliminaScadenza(db::Connection &c, qint64 idScadenza)
+{
+    return db::inTransaction(c, [&] {
+        EliminazioneScadenza esito;
+        const bool primaNota = c.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() != 0;
+        // The payment of the instalment leaves the cash book with it, or the book would keep money
+        // no instalment accounts for.
+        if (primaNota)
+            esito.movimenti = c.execute(QStringLiteral("delete from finanzia where FatturaScadenze_Id = :id"),
+                                        {{QStringLiteral(":id"), idScadenza}});
+        esito.scadenze = c.execute(QStringLiteral("delete from FatturaScadenze where Id = :id"), {{QStringLiteral(":id"), idScadenza}});
+        return esito;
+    });
+}
+
 } // namespace scadenze

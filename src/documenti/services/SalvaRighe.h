@@ -31,7 +31,6 @@
 #pragma once
 // One user action on the rows of a sales invoice or credit note is one transaction: the rows
 // written, the header's totals and the instalments that follow them, or nothing.
-#include "RigheFattura.h"
 #include "Scadenze.h"
 #include "Totali.h"
 

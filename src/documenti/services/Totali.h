@@ -2,7 +2,6 @@
 // The totals of a sales document (quote, invoice, credit note), computed from its stored rows,
 // with the VAT summary that the print and the e-invoice show. One rule for every kind.
 #include "Documenti.h"
-#include "RigheFattura.h"
 
 #include "common/Decimale.h"
 
