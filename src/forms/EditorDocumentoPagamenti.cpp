@@ -193,7 +193,7 @@ void EditorDocumento::mostraScadenza(bool nuova)
     QWidget *dettaglio = creata("frmScadenziarioDettaglio");
     if (!dettaglio) return;
     // The instalment detail serves customers and suppliers: it names this document's party.
-    const QString &parte = vendite::tipoDocumento(m_tipo.documento).parte;
+    const QString &parte = documenti::tipoDocumento(m_tipo.documento).parte;
     const bool fornitore = parte == QLatin1String("Fornitore");
     if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(parte);
     if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookFornitori"))) w->setVisible(fornitore);
@@ -204,7 +204,7 @@ void EditorDocumento::mostraScadenza(bool nuova)
 void EditorDocumento::spdInserisciPiccoloClick()
 {
     if (!creata("frmScadenziarioDettaglio")) return;
-    const vendite::TipoDocumento &k = vendite::tipoDocumento(m_tipo.documento);
+    const documenti::TipoDocumento &k = documenti::tipoDocumento(m_tipo.documento);
     if (nuovaScadenza(this, k.tipoRata, k.colonnaParte)) mostraScadenza(true);
 }
 

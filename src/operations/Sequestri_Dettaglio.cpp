@@ -8,6 +8,7 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "documenti/services/Documenti.h"
 #include "forms/Family.h"
 #include "forms/ListForm.h"
 #include "forms/Registro.h"
@@ -486,8 +487,9 @@ void TfrmSequestri_Dettaglio::SpeedButton6Click()
 void TfrmSequestri_Dettaglio::SpeedButton10Click()
 {
     if (dataset()->isEmpty()) return;
-    QString sql = QStringLiteral("SELECT ID, Data, Num as Numero, SerieFatturazione as Serie,TotFattura as Totale, Cliente, Cliente_ID "
-                                 " FROM fattura WHERE FattNota=False AND Carico=false ");
+    const documenti::TipoDocumento &fatture = documenti::tipoDocumento(documenti::Documento::FatturaVendita);
+    QString sql = QStringLiteral("SELECT ID, Data, %1 as Numero, %2 as Serie, %3 as Totale, Cliente, Cliente_ID FROM %4 WHERE %5 ")
+                      .arg(fatture.colonnaNumero, fatture.colonnaSerie, fatture.totali.totale, fatture.testata, fatture.filtro());
     if (chkFiltroTarga->isChecked()) sql += QStringLiteral(" and Targa='") + common::RaddoppiaApici(DBEdit6->text()) + u'\'';
     sql += QStringLiteral(" order by Data, Num, ID");
     if (!trova(sql, true)) return;

@@ -52,8 +52,8 @@ forms::EditorDocumento::Tipo documentoAcquisto(EditorAcquisto::TipoAcquisto t)
 {
     forms::EditorDocumento::Tipo &d = t.documento;
     d.scadenze = forms::scadenzeDocumento();
-    const vendite::TipoDocumento &k = vendite::tipoDocumento(d.documento);
-    d.pagamento = forms::pagamentoDocumento(k.genere, k.nome);
+    const documenti::TipoDocumento &k = documenti::tipoDocumento(d.documento);
+    d.pagamento = forms::pagamentoDocumento(k.documento, k.nome);
     d.testataAperta = true;
     if (d.righe.colonne.isEmpty())
         d.righe.colonne = {{QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 295},

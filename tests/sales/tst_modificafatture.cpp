@@ -123,7 +123,7 @@ void TestModificaFatture::fatturaEliminataAltrove()
         QVERIFY(b.open(form_DB->Connessione.path()));
         QVERIFY(vendite::eliminaFattura(b, g_id).eliminata);
         b.close();
-        dialoghi().expectMessage(vendite::messaggioDocumentoMancante());
+        dialoghi().expectMessage(documenti::messaggioDocumentoMancante());
         frmModificaFatture->spdIndietro->click();
         // One message, said after the transaction; the editor stays open with what was typed.
         QCOMPARE(dialoghi().messages().size(), 1);

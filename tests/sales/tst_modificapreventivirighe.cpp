@@ -213,7 +213,7 @@ void TestModificaPreventiviRighe::preventivoEliminatoAltrove()
         QVERIFY(b.open(form_DB->Connessione.path()));
         QVERIFY(vendite::eliminaPreventivo(b, 10).eliminato);
         b.close();
-        dialoghi().expectMessage(vendite::messaggioDocumentoMancante());
+        dialoghi().expectMessage(documenti::messaggioDocumentoMancante());
         f->spdIndietro->click();
         // Said once; the editor stays open with what was typed.
         QCOMPARE(dialoghi().messages().size(), 1);

@@ -1,17 +1,20 @@
-// The document kinds as data (`src/documenti/services/Documenti.h`, `pella_sales_services`): one
-// declaration per kind (`vendite::tipoDocumento`) and the delete cascade of the kinds kept in
-// `fattura` (`eliminaDocumento`), plus the number-and-period conditions the lists search by.
+// The document kinds as data (`src/documenti/services/Documenti.h`, `pella_documenti_services`):
+// one declaration per kind (`documenti::tipoDocumento`) holding every fact of that kind, the
+// delete cascade of the kinds kept in `fattura` (`eliminaDocumento`), and the number-and-period
+// conditions the lists search by.
 // Tests: tests/servizi/tst_documenti (`TestServiziDocumenti`: the cascade of the four kinds kept
-// in fattura, both engines); every editor, list and service test reads its kind from here.
+// in fattura, the kind of a fattura row told by its flags, both engines); every editor, list and
+// service test reads its kind from here.
 #pragma once
 // The five kinds of document (quote, sales invoice and credit note, purchase invoice and supplier
-// credit note), each declared once here: where its headers and rows are, its codes in the
-// instalments and the cash book, its party, its reference document. Editors, row editors, lists
-// and the documents' own services read a kind from here; the numbering (whose joint-numbering
-// option spans kinds), the payment of several instalments and the accounting and print queries,
-// which join several kinds' rows at once, still write their tables and flags. The delete
-// cascade of the kinds kept in fattura is written once for the four.
-#include "Scadenze.h"
+// credit note), each declared once here: where its headers and rows are, the flags that tell it in
+// its table, its number, series and total columns, its codes in the instalments and the cash book
+// with the sides and texts of its cash-book rows, its party, its reference document and how its
+// rows are copied, withholding and the e-invoice. The schedule, the totals, the numbering, the
+// rows' save, the reference, the import, the editors, row editors and lists read a kind from
+// here. Queries that join several kinds at once name their tables themselves: the numbering's
+// joint sequence of invoices and credit notes, the payment of several instalments, the due-date
+// schedule, the VAT settlement and balance, the cash book, the history roll-over and the prints.
 #include "common/IntervalliRicerca.h"
 
 #include <QList>
@@ -24,18 +27,19 @@ namespace db {
 class Connection;
 }
 
-namespace vendite {
+namespace documenti {
 
-// Whose rows: a sales invoice's or a sales credit note's. Both are fattura rows; what differs is
-// the rows' table and link, the options' default accounts (their kind's declaration), and what a
-// new row takes from a tariff.
-enum class Righe {
-    Fattura,
-    NotaCredito,
+// The kinds of document. A switch over them has no default, so that a kind added here is named by
+// the compiler wherever it is not handled.
+enum class Documento {
+    Preventivo,
+    FatturaVendita,
+    NotaCreditoVendita,
+    FatturaAcquisto,
+    NotaCreditoAcquisto,
 };
 
-// The rows of a kind (vendite::tipoDocumento declares each kind's): their table, link to the
-// document, key, order and the options' accounts prefix.
+// The rows of a kind: their table, link to the document, key, order and the options' accounts prefix.
 struct TabellaRighe {
     QString tabella{};   // the rows' table
     QString legame{};    // the column naming the document
@@ -45,25 +49,34 @@ struct TabellaRighe {
     QString totale = QStringLiteral("ValoreTotale"); // a row's VAT-included total
     QString ordine = QStringLiteral("NumeroRiga"); // the order the document shows them in
 };
-// The rows of a sales invoice or credit note (tipoDocumento(righe).righe).
-TabellaRighe tabellaRighe(Righe righe);
 
-enum class Documento {
-    Preventivo,
-    FatturaVendita,
-    NotaCreditoVendita,
-    FatturaAcquisto,
-    NotaCreditoAcquisto,
+// The header's columns that hold the document's totals.
+struct ColonneTotali {
+    QString imponibile = QStringLiteral("TotImponibile");
+    QString imposta = QStringLiteral("TotImposta");
+    QString totale = QStringLiteral("TotFattura");
+};
+
+// The cash-book rows of a kind with a schedule: its own row (finanzia.Tipo `tipoPrimaNota`) on
+// one side, the payments of its instalments on the other, and the texts the schedule writes.
+struct PrimaNota {
+    QString colonnaDocumento{}; // the side of the document's own row: "Entrata" or "Uscita"
+    QString colonnaPagamento{}; // the side of an instalment's payment row
+    QString data{};             // the header's column that dates the document's own row
+    QString testoDocumento{};   // the document's row: this, then number, series, date
+    QString testoRata{};        // an instalment: its number, this, then number, series, date
+    QString testoSemplificato{}; // an instalment with opzioni.DescrizioneSemplificata
+    QString testoSenzaRate{};   // the one instalment of a method without instalments
+    QString primaDelNumero{};   // before the number in an instalment's text
 };
 
 // Where a credit note keeps the document it corrects (besides NCFattIDRif and NCFattDataRif,
-// which every credit note has), and how "Importa Righe" copies that document's rows.
+// which every credit note has), and how "Importa Righe" copies that document's rows. The
+// reference's own number and series columns are its kind's (`colonnaNumero`, `colonnaSerie`).
 struct Riferimento {
     Documento tipo{};          // the only kind a reference may be
     QString numeroNota{};      // the note's copy of the reference's number: NCFattNumRif ...
     QString serieNota{};     // ... and of its series (empty: the kind has none)
-    QString numero{};          // the reference's own number and series columns
-    QString serie{};
     // Rows' columns copied as they are; the total goes from the reference's total column into
     // the note's (TabellaRighe::totale).
     QStringList uguali{};
@@ -73,6 +86,11 @@ struct Riferimento {
     bool tipiRiga = false;
     // NumeroRiga counts on only with opzioni.IncrementaNumeroRigaArticoli (else 1); else always.
     bool numeroConOpzione = false;
+    // The text a copied row carries in Note: " Fattura numero: N[ Serie: S] Data: D". The number
+    // as a whole number ("0" when the note keeps none), else as it is kept; the date with its
+    // time of day when it has one, else the date alone.
+    bool numeroIntero = false;
+    bool dataConOra = false;
 };
 
 struct TipoDocumento {
@@ -83,11 +101,21 @@ struct TipoDocumento {
     // The header's columns that tell this kind from the others in its table, with their values
     // (a new header takes them); none when the table holds this kind alone.
     QList<QPair<QString, bool>> segni{};
+    QString colonnaNumero{};    // the header's number: Num, NumeroCarico, Numero
+    QString colonnaSerie{};     // its series (empty: the kind has none)
+    ColonneTotali totali{};     // the header's totals
     TabellaRighe righe{};       // rows' table, link, key, order, the options' accounts prefix
     bool conScadenze = false; // instalments (FatturaScadenze) and the document's cash-book row
-    scadenze::Genere genere = scadenze::Genere::FatturaVendita; // with a schedule: its rules
     QString tipoRata{};         // FatturaScadenze.Tipo of its instalments
     QString tipoPrimaNota{};    // finanzia.Tipo of its own cash-book row
+    PrimaNota primaNota{};      // with a schedule: its cash-book rows' sides and texts
+    // Under split payment (ScissionePagamenti) the customer pays the VAT to the tax authority:
+    // the instalments cover the net total only.
+    bool scissione = false;
+    // Picking the customer copies into the header the customer's split payment, transmission
+    // format and payment method: the kinds billed to the customer through the exchange system.
+    bool datiFiscaliCliente = false;
+    QString tipoFatturaPA{};    // FatturaPA TipoDocumento of the file it is sent in (empty: none)
     QString colonnaParte{};     // the party's key column: Cliente_ID, Fornitore_ID
     QString parte{};            // the party's name column, as the instalment detail names it
     std::optional<Riferimento> riferimento{}; // a credit note's corrected document
@@ -102,12 +130,13 @@ struct TipoDocumento {
     QString filtro(const QString &tabella = QString()) const;
     // The rows of document `id` in their order, as the editors and lists read them.
     QString sqlRighe(qint64 id) const;
+    // The value of the flag `colonna` among `segni` (false when the kind does not declare it).
+    bool segno(const QString &colonna) const;
 };
 
 const TipoDocumento &tipoDocumento(Documento documento);
-const TipoDocumento &tipoDocumento(scadenze::Genere genere);
-const TipoDocumento &tipoDocumento(Righe righe);
-// The kind of a fattura row with those Carico and FattNota flags.
+// The kind of a row of `fattura` with those Carico and FattNota flags (the kind whose `segni`
+// they are).
 Documento documentoDi(bool carico, bool fattNota);
 
 // The instalments of document `id` in their order (every kind with a schedule alike).
@@ -143,11 +172,11 @@ NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &da
 // The filter of a document list in the dataset filter language, or the message for a box that holds a
 // text which is no date or no whole number (then `filtro` is empty and must not be applied;
 // `casella` names the box: "maskDaData", "maskAData", "txtDaNumero", "txtANumero").
-struct FiltroFatture {
+struct FiltroDocumenti {
     QString filtro;
     QString errore;
     QString casella;
     bool valido() const { return errore.isEmpty(); }
 };
 
-} // namespace vendite
+} // namespace documenti

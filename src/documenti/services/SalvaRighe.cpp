@@ -4,7 +4,7 @@
 #include "db/Connection.h"
 #include "db/Transaction.h"
 
-namespace vendite {
+namespace documenti {
 
 namespace {
 
@@ -27,36 +27,21 @@ bool scriviSeEsiste(db::Connection &c, const QString &tabella, qint64 id, const 
 
 } // namespace
 
-EsitoRighe salvaRighe(db::Connection &c, Righe righe, qint64 id, const std::function<bool()> &scrivi)
+EsitoRighe salvaRighe(db::Connection &c, Documento documento, qint64 id, const std::function<bool()> &scrivi)
 {
-    return salvaRighe(c, id, tipoDocumento(righe).genere, [&] { return aggiornaTotali(c, righe, id); }, scrivi);
+    const TipoDocumento &tipo = tipoDocumento(documento);
+    return salvaRighe(c, id, documento, [&] { return aggiornaTotali(c, tipo, id); }, scrivi);
 }
 
-EsitoRighe salvaRighe(db::Connection &c, qint64 id, scadenze::Genere genere, const std::function<Totali()> &totali,
+EsitoRighe salvaRighe(db::Connection &c, qint64 id, Documento documento, const std::function<Totali()> &totali,
                       const std::function<bool()> &scrivi)
 {
+    const TipoDocumento &tipo = tipoDocumento(documento);
     return db::inTransaction(c, [&] {
         EsitoRighe e;
-        if (!scriviSeEsiste(c, QStringLiteral("fattura"), id, scrivi, e)) return e;
+        if (!scriviSeEsiste(c, tipo.testata, id, scrivi, e)) return e;
         e.totali = totali();
-        e.scadenze = scadenze::generaScadenze(c, id, genere, true);
-        e.salvato = true;
-        return e;
-    });
-}
-
-EsitoRighe salvaRighePreventivo(db::Connection &c, qint64 id, const std::function<bool()> &scrivi)
-{
-    return db::inTransaction(c, [&] {
-        EsitoRighe e;
-        if (!scriviSeEsiste(c, QStringLiteral("PreventiTestata"), id, scrivi, e)) return e;
-        e.totali = calcolaTotali(c, tipoDocumento(Documento::Preventivo).righe, id);
-        c.execute(QStringLiteral("update PreventiTestata set TotImponibile = :imponibile, TotImposta = :imposta, "
-                                 "TotalePreventivo = :totale where ID = :id"),
-                  {{QStringLiteral(":imponibile"), e.totali.imponibile},
-                   {QStringLiteral(":imposta"), e.totali.imposta},
-                   {QStringLiteral(":totale"), e.totali.totale},
-                   {QStringLiteral(":id"), id}});
+        if (tipo.conScadenze) e.scadenze = scadenze::generaScadenze(c, id, documento, true);
         e.salvato = true;
         return e;
     });
@@ -68,4 +53,4 @@ QString messaggioDocumentoMancante()
                           "Le modifiche non sono state salvate.");
 }
 
-} // namespace vendite
+} // namespace documenti

@@ -78,7 +78,8 @@ QString nomeFornitore(const Soggetto &s)
 qint64 prossimoProgressivoCarico(db::Connection &c, bool notaCredito, const QDate &oggi)
 {
     c.lockForNumbering(QStringLiteral("fattura"));
-    return acquisti::prossimoProgressivo(c, notaCredito, oggi);
+    return acquisti::prossimoProgressivo(
+        c, notaCredito ? documenti::Documento::NotaCreditoAcquisto : documenti::Documento::FatturaAcquisto, oggi);
 }
 
 const QHash<QString, QString> &descrizioniNature()
@@ -309,7 +310,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
                 continue;
             nuove << &l;
         }
-    const scadenze::Genere genere = nota ? scadenze::Genere::NotaCreditoAcquisto : scadenze::Genere::FatturaAcquisto;
+    const documenti::Documento genere = nota ? documenti::Documento::NotaCreditoAcquisto : documenti::Documento::FatturaAcquisto;
     if (giaPresente) {
         if (nuove.isEmpty()) {
             r.documentiGiaPresenti << id;
@@ -345,8 +346,8 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
         c.execute(QStringLiteral("update fattura set ModPagamento_Id = :m where ID = :id"),
                   {{QStringLiteral(":m"), modalita > 0 ? modalita : ripiego}, {QStringLiteral(":id"), id}});
     // The purchase documents' one totals rule (less the withholding).
-    const vendite::Totali totali = vendite::aggiornaTotali(
-        c, vendite::tipoDocumento(nota ? vendite::Documento::NotaCreditoAcquisto : vendite::Documento::FatturaAcquisto), id);
+    const documenti::Totali totali = documenti::aggiornaTotali(
+        c, documenti::tipoDocumento(nota ? documenti::Documento::NotaCreditoAcquisto : documenti::Documento::FatturaAcquisto), id);
     const Decimale daPagare = Decimale::daDouble(totali.totale);
     QStringList avvisi = b.differenze;
     if (b.pagamenti.isEmpty()) {

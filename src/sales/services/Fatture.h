@@ -37,7 +37,7 @@ struct CriteriFatture {
 // list shows nothing), to number, customer, series, bank, payment method. "*" and empty boxes
 // add nothing. Texts go in with their apostrophes doubled; dates and numbers are validated.
 // Reads OrdiniClienti for the order box (bound value). Throws DbError.
-FiltroFatture filtroRicerca(db::Connection &c, const CriteriFatture &criteri);
+documenti::FiltroDocumenti filtroRicerca(db::Connection &c, const CriteriFatture &criteri);
 
 // The invoices (OrdiniClienti.Fattura_ID, in the order read, without repeats) that have a
 // customer order whose number contains `testo`. Throws DbError.

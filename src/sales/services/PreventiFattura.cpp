@@ -87,8 +87,8 @@ ImportazionePreventivo importaPreventivo(db::Connection &c, qint64 idFattura, qi
                                  "values (:numero, :data, :q, :f)"),
                   {{QStringLiteral(":numero"), numero}, {QStringLiteral(":data"), data}, fq[0], fq[1]});
         esito.idCollegamento = c.lastInsertId();
-        const TabellaRighe &fattura = tipoDocumento(Documento::FatturaVendita).righe;
-        const TabellaRighe &righePreventivo = tipoDocumento(Documento::Preventivo).righe;
+        const documenti::TabellaRighe &fattura = documenti::tipoDocumento(documenti::Documento::FatturaVendita).righe;
+        const documenti::TabellaRighe &righePreventivo = documenti::tipoDocumento(documenti::Documento::Preventivo).righe;
         // Table and column names come from the kinds' declarations, never from a user.
         esito.righeSostituite = c.execute(QStringLiteral("delete from %1 where Prev_ID = :q and %2 = :f").arg(fattura.tabella, fattura.legame), fq);
 
@@ -150,7 +150,7 @@ AnnullamentoPreventivo annullaPreventivo(db::Connection &c, qint64 idCollegament
         const qint64 idFattura = link.fieldByName(QStringLiteral("Fattura_ID")).asLargeInt();
         c.execute(QStringLiteral("UPDATE PreventiTestata SET Fatturato = false where id = :q"),
                   {{QStringLiteral(":q"), esito.idPreventivo}});
-        const TabellaRighe &fattura = tipoDocumento(Documento::FatturaVendita).righe;
+        const documenti::TabellaRighe &fattura = documenti::tipoDocumento(documenti::Documento::FatturaVendita).righe;
         esito.righeEliminate = c.execute(QStringLiteral("delete from %1 where Prev_ID = :q and %2 = :f").arg(fattura.tabella, fattura.legame),
                                          {{QStringLiteral(":q"), esito.idPreventivo}, {QStringLiteral(":f"), idFattura}});
         c.execute(QStringLiteral("delete from FatturaPreventiviRighe where Id = :id"), {{QStringLiteral(":id"), idCollegamento}});

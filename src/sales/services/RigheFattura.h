@@ -30,7 +30,7 @@ ImportiRiga importiRiga(double quantita, double prezzo, double sconto, double al
 // The NumeroRiga of a new row of the invoice: with opzioni.IncrementaNumeroRigaArticoli the
 // invoice's stored rows + 1, else 1.
 int numeroNuovaRiga(db::Connection &c, qint64 idFattura);
-int numeroNuovaRiga(db::Connection &c, Righe righe, qint64 idDocumento);
+int numeroNuovaRiga(db::Connection &c, documenti::Documento righe, qint64 idDocumento);
 
 // A customer's own discount (null for a customer with none or no customer: `cliente` 0).
 QVariant scontoCliente(db::Connection &c, qint64 cliente);
@@ -49,10 +49,10 @@ bool rigaDaTariffa(db::Query &tariffa, qint64 id, db::Query &riga, const QVarian
 // is 0) unless the tariff has a fixed price (PrezzoImposto). Ids that are no tariff are
 // skipped. Throws DbError (nothing written) when the invoice does not exist.
 QList<qint64> righeDaTariffe(db::Connection &c, qint64 idFattura, const QList<qint64> &tariffe);
-// The same for a credit note's rows (Righe::NotaCredito): account
+// The same for a credit note's rows (documenti::Documento::NotaCreditoVendita): account
 // opzioni.conto_ID_Predefinito_su_NoteCreditoVendita_Generale, and the tariff's department and
 // unit are not copied.
-QList<qint64> righeDaTariffe(db::Connection &c, Righe righe, qint64 idDocumento, const QList<qint64> &tariffe);
+QList<qint64> righeDaTariffe(db::Connection &c, documenti::Documento righe, qint64 idDocumento, const QList<qint64> &tariffe);
 
 enum class RigaSpeciale {
     SpeseTrasporto, // "T", "Spese di Trasporto": opzioni.Spese_di_Trasporto, VAT included
@@ -68,7 +68,7 @@ enum class RigaSpeciale {
 qint64 rigaSpeciale(db::Connection &c, qint64 idFattura, RigaSpeciale tipo);
 // The same for a credit note's rows: the accounts of the credit notes
 // (opzioni.conto_ID_Predefinito_su_NoteCreditoVendita_*), and the transport row has no period.
-qint64 rigaSpeciale(db::Connection &c, Righe righe, qint64 idDocumento, RigaSpeciale tipo);
+qint64 rigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 idDocumento, RigaSpeciale tipo);
 
 // The last price the customer was charged for the article in another sales invoice of any
 // year (credit notes and purchases never count): the latest invoice date first.
