@@ -429,12 +429,12 @@ bool TfrmSequestri_Dettaglio::trova(const QString &sql, bool conSerie)
 void TfrmSequestri_Dettaglio::SpeedButton9Click()
 {
     if (dataset()->isEmpty()) return;
-    QString sql = QStringLiteral("SELECT PreventiTestata.ID, PreventiTestata.Data, PreventiTestata.Numero, '' AS Serie, "
-                                 "PreventiTestata.TotalePreventivo as Totale, PreventiTestata.Cliente, PreventiTestata.Cliente_ID "
-                                 "FROM PreventiTestata ");
+    const documenti::TipoDocumento &p = documenti::tipoDocumento(documenti::Documento::Preventivo);
+    QString sql = QStringLiteral("SELECT ID, Data, %1 as Numero, '' AS Serie, %2 as Totale, Cliente, Cliente_ID FROM %3 ")
+                      .arg(p.colonnaNumero, p.totali.totale, p.testata);
     if (chkFiltroTarga->isChecked())
         sql += QStringLiteral(" where Targa1='") + common::RaddoppiaApici(DBEdit6->text()) + u'\'';
-    sql += QStringLiteral(" ORDER BY PreventiTestata.Data, PreventiTestata.Numero, PreventiTestata.ID");
+    sql += QStringLiteral(" ORDER BY Data, %1, ID").arg(p.colonnaNumero);
     if (!trova(sql, false)) return;
     db::Query *t = form_DB->TableTrovaFattura;
     const bool unaSola = t->recordCount() == 1;
