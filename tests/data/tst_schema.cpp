@@ -12,6 +12,18 @@
 
 using namespace testing_support;
 
+namespace {
+// A new database brought back to what a database of version `versione` holds: the columns later
+// steps add taken away, so that the upgrade adds them again.
+void comeVersione(TestDatabase &d, int versione)
+{
+    if (versione < 10)
+        for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
+            d.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN RettificaIva").arg(QLatin1String(t)));
+    d.conn().engine().setUserVersion(versione);
+}
+} // namespace
+
 void TestSchema::newDatabaseHasTheTables()
 {
     Seams seams;
@@ -194,7 +206,7 @@ void TestSchema::upgradeAddsEInvoiceCodes()
     QVERIFY(codici > 40);
     d.conn().execute("delete from PA_Errori");
     d.conn().execute("delete from PA_RegimeFiscale where Codice = 'RF20'");
-    d.conn().engine().setUserVersion(5);
+    comeVersione(d, 5);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
     QCOMPARE(d.scalar("select count(*) from PA_Errori").toInt(), codici);
@@ -203,7 +215,7 @@ void TestSchema::upgradeAddsEInvoiceCodes()
              QString("Rinominare il file come previsto (per esempio IT01234567890_00001.xml) e inviarlo di nuovo."));
     // An office's own list stays as it is.
     d.conn().execute("delete from PA_Errori where Codice <> '00404'");
-    d.conn().engine().setUserVersion(5);
+    comeVersione(d, 5);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(d.scalar("select count(*) from PA_Errori").toInt(), 1);
     QCOMPARE(d.scalar("select count(*) from PA_RegimeFiscale where Codice = 'RF20'").toInt(), 1);
@@ -221,8 +233,28 @@ void TestSchema::upgradeAddsCustomerNameIndex()
     QCOMPARE(d.scalar(conta).toInt(), 1);
     d.exec("DROP INDEX ix_Clienti_Elenco"); // names fold to lower case on the server
     QCOMPARE(d.scalar(conta).toInt(), 0);
-    d.conn().engine().setUserVersion(6);
+    comeVersione(d, 6);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
     QCOMPARE(d.scalar(conta).toInt(), 1);
+}
+
+// A database of before the suppliers' declared VAT gets its column on both kinds of purchase
+// rows, the rows it holds kept with no difference; a new one has it.
+void TestSchema::upgradeAddsDeclaredVat()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    QVERIFY(d.conn().columnNames("Movimenti").contains("RettificaIva", Qt::CaseInsensitive));
+    comeVersione(d, 9);
+    QVERIFY(!d.conn().columnNames("Movimenti").contains("RettificaIva", Qt::CaseInsensitive));
+    d.conn().execute("insert into Movimenti (Fattura_ID, Descrizione, TotaleImponibile) values (1, 'Olio', 12.3)");
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
+        QVERIFY2(d.conn().columnNames(t).contains("RettificaIva", Qt::CaseInsensitive), t);
+    const QVariant rettifica = d.scalar("select RettificaIva from Movimenti where Descrizione = 'Olio'");
+    QVERIFY(!rettifica.isNull());
+    QCOMPARE(rettifica.toDouble(), 0.0);
 }

@@ -16,4 +16,5 @@ private Q_SLOTS:
     void openingEnsuresCurrentSchema();
     void upgradeAddsEInvoiceCodes();
     void upgradeAddsCustomerNameIndex();
+    void upgradeAddsDeclaredVat();
 };

@@ -122,11 +122,31 @@ void TestMenuImportaXml::fornitoreECartella()
     QCOMPARE(valore("select count(*) from fattura where Carico = true and Fornitore_ID = 0").toInt(), 2);
     QCOMPARE(valore("select count(*) from Fornitor").toInt(), 0);
 
+    // Again: nothing to book, so no question about the supplier.
     dialoghi().queueOpenFile(file);
-    dialoghi().expectMessage("non è in archivio", QMessageBox::No);
     dialoghi().expectMessage("Già presenti in archivio, non registrati di nuovo: 2 (N° 123 del 18/12/2014, N° 456 del 20/12/2014).");
     b->click();
     QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
     QCOMPARE(dialoghi().lastOpenDir(), QFileInfo(file).absolutePath());
     QCOMPARE(documenti(), 2);
+}
+
+// The database refuses a write of the booking: the user reads why and that nothing was booked;
+// nothing of the file stays.
+void TestMenuImportaXml::scritturaRifiutata()
+{
+    esegui("update ditta set CodFisc = '03533590174', PIva = null, Pec = null, CodiceSdi = null");
+    esegui("update opzioni set AggiornaAutomaticamenteInformazioniDaXml = true");
+    testing_support::rifiutaScrittura(form_DB->Connessione, "FatturaScadenze", "insert", "rata rifiutata");
+    dialoghi().queueOpenFile(fixture("p7m/IT01234567890_FPR03.xml.p7m"));
+    dialoghi().expectMessage("Importazione non eseguita, nulla è stato registrato:\n");
+    QToolButton *b = pulsante();
+    QVERIFY(b);
+    b->click();
+    QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+    QCOMPARE(dialoghi().messages().size(), 1);
+    QVERIFY2(dialoghi().messages().first().text.endsWith("rata rifiutata"), qPrintable(dialoghi().messages().first().text));
+    QCOMPARE(documenti(), 0);
+    QCOMPARE(valore("select count(*) from Movimenti").toInt(), 0);
+    QCOMPARE(valore("select count(*) from Fornitor").toInt(), 0);
 }

@@ -13,4 +13,5 @@ private Q_SLOTS:
     void importa();
     void fileIllegibile();
     void fornitoreECartella();
+    void scritturaRifiutata();
 };

@@ -1,5 +1,7 @@
 #include "tst_importafatturapa.h"
 
+#include "accounting/services/Bilancio.h"
+#include "accounting/services/ChiusuraIva.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "einvoice/services/FatturaPA.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <tuple>
 #include <thread>
 
 using namespace testing_support;
@@ -87,7 +90,7 @@ QStringList riassuntoModello(const Documento &d)
                              num(l.aliquotaIva), l.natura}
                      .join(u'|');
         for (const Riepilogo &s : b.riepiloghi)
-            r << QStringList{"riepilogo", num(s.aliquotaIva), s.natura, num(s.imponibile), num(s.imposta)}.join(u'|');
+            r << QStringList{"riepilogo", num(s.aliquotaIva), s.natura, num(s.imponibile), num(s.imposta), s.esigibilita}.join(u'|');
         for (const DatiPagamento &p : b.pagamenti)
             for (const DettaglioPagamento &x : p.dettagli)
                 r << QStringList{"pagamento", p.condizioni, x.modalita, x.scadenza.toString(Qt::ISODate), num(x.importo)}.join(u'|');
@@ -454,9 +457,11 @@ void TestServiziImportaFatturaPA::registrazione()
     }
     attesi.removeIf([](const Atteso &a) { return genereDa(a.tipo) == Genere::NonImportato || a.linee.isEmpty(); });
 
+    // A file that books nothing (only TD06 bodies) does not add its supplier either.
     const qint64 fornitore = c.scalar("select Id from Fornitor where Iva = :iva", {{":iva", cedente}}).toLongLong();
-    QVERIFY(fornitore > 0);
+    QCOMPARE(fornitore > 0, !attesi.isEmpty());
     QCOMPARE(r.idFornitore, fornitore);
+    if (attesi.isEmpty()) QCOMPARE(conta(c, "select count(*) from Fornitor"), 0);
     db::Query doc(&c);
     doc.setSql("select * from fattura where Carico = true order by ID");
     doc.open();
@@ -938,19 +943,51 @@ void TestServiziImportaFatturaPA::importiDelFile_data()
     QTest::newRow("contributo fuori dal riepilogo")
         << "acquisti/cassa_fuori_riepilogo.xml" << no << QStringList{"TC22"} << no << no
         << QStringList{"N° 7/2026 del 02/03/2026: il contributo cassa al 22% di 0,88 non è compreso nel riepilogo IVA del file e non è registrato."};
-    QTest::newRow("arrotondamento nel riepilogo") << "acquisti/arrotondamento.xml" << no << no << QStringList{"Arrotondamento|0.01"} << no << no;
+    QTest::newRow("arrotondamento nel riepilogo") << "acquisti/arrotondamento.xml" << no << no << QStringList{"Arrotondamento|0.01|0"} << no << no;
     QTest::newRow("dollari") << "acquisti/dollari.xml" << no << no << no << no
                              << QStringList{"N° US-88 del 06/03/2026: è in USD: importi registrati come scritti, senza conversione in euro."};
     QTest::newRow("senza DatiPagamento") << "acquisti/senza_pagamento.xml" << no << no << no << QStringList{"34", "34", "34"} << no;
     QTest::newRow("spazi dei nomi malformati") << "acquisti/spazio_nomi_malformato.xml" << no << no << no << no << no;
+    // The VAT the supplier declared is the one booked: a cent above taxable x rate (lines whose
+    // VAT the supplier summed) on a row of its own, unnamed; far above it, named too.
+    QTest::newRow("IVA un centesimo sopra") << "acquisti/iva_un_centesimo.xml" << no << no
+                                            << QStringList{"Differenza IVA dal riepilogo del file: 0,01|0|0.01"} << no << no;
+    QTest::newRow("IVA lontana") << "acquisti/iva_lontana.xml" << no << no << QStringList{"Differenza IVA dal riepilogo del file: 1,50|0|1.5"}
+                                 << no
+                                 << QStringList{"N° 62/2026 del 12/03/2026: l'IVA al 22% del riepilogo del file è 7,00, mentre l'imponibile "
+                                                "25,00 ne dà 5,50: registrata quella del file."};
+    // The official sample whose summary holds 27.00 and 5.95 for lines worth 25.00.
+    QTest::newRow("samples/IT01234567890_FPR02.xml")
+        << "samples/IT01234567890_FPR02.xml" << no << no
+        << QStringList{"Differenza dal riepilogo IVA del file|2|0", "Differenza IVA dal riepilogo del file: 0,01|0|0.01"} << no
+        << QStringList{"N° 123 del 18/12/2014: le righe al 22% danno 25,00, il riepilogo IVA del file 27,00: la differenza è una riga "
+                       "\"Differenza dal riepilogo IVA del file\"."};
+    // A line whose rate the summary lacks: its block balanced to nothing, the summary's block
+    // booked from it.
+    QTest::newRow("riga senza blocco nel riepilogo")
+        << "acquisti/riga_senza_riepilogo.xml" << no << no
+        << QStringList{"Differenza dal riepilogo IVA del file|5|0", "Differenza dal riepilogo IVA del file|-120|0"} << no
+        << QStringList{"N° 63/2026 del 13/03/2026: le righe al 22% danno 0,00, il riepilogo IVA del file 5,00: la differenza è una riga "
+                       "\"Differenza dal riepilogo IVA del file\".",
+                       "N° 63/2026 del 13/03/2026: le righe al 10% (120,00) non compaiono nel riepilogo IVA del file: una riga "
+                       "\"Differenza dal riepilogo IVA del file\" di -120,00 le annulla, controlla con il fornitore."};
+    // Split payment: the supplier is owed the net, with or without payment data.
+    QTest::newRow("scissione dei pagamenti") << "acquisti/scissione_pagamenti.xml" << no << no << no << no << no;
+    QTest::newRow("scissione senza DatiPagamento") << "acquisti/scissione_senza_pagamento.xml" << no << no << no
+                                                   << QStringList{"33.33", "33.33", "33.34"} << no;
+    // A total that disagrees, beside payment data that agree with the document.
+    QTest::newRow("ImportoTotaleDocumento sbagliato") << "acquisti/totale_sbagliato.xml" << no << no << no << no
+                                                      << QStringList{"N° 66/2026 del 16/03/2026: l'importo totale del file è 9999,99, il "
+                                                                     "documento registrato dal riepilogo IVA 32,94."};
 }
 
 // Each document booked with the file's own figures, against Python's reading of the file:
-// taxable, VAT and total (less the withholding) of its VAT summary and ImportoTotaleDocumento,
+// taxable, VAT (the supplier's, as declared) and total (less the withholding) of its VAT summary,
 // block by block; every line as written (quantity, unit price with all its decimals) unless it
-// cannot give its own total; each fund contribution as a row; the instalments of the file, or of
-// the payment method when it has none. Then a save of every row unchanged, with the totals and
-// instalments that follow, changes nothing.
+// cannot give its own total; each fund contribution and adjustment as a row, with the VAT it
+// carries; the instalments of the file, or of the payment method when it has none, adding up to
+// what the supplier is owed (less the VAT of split-payment blocks). Then a save of every row
+// unchanged, with the totals and instalments that follow, changes nothing.
 void TestServiziImportaFatturaPA::importiDelFile()
 {
     QFETCH(QString, file);
@@ -978,7 +1015,7 @@ void TestServiziImportaFatturaPA::importiDelFile()
     struct Atteso {
         Decimale ritenute;
         std::optional<Decimale> totale; // without ImportoTotaleDocumento, its summary's
-        Decimale imponibile, imposta;
+        Decimale imponibile, imposta, ivaScissione;
         QStringList linee, riepilogo, pagamenti;
         QList<QPair<QString, QString>> contributi;
     };
@@ -986,7 +1023,7 @@ void TestServiziImportaFatturaPA::importiDelFile()
     for (const QString &riga : riassuntoIndipendente(fixture(file))) {
         const QStringList p = riga.split(u'|');
         const auto dec = [](const QString &t) { return t.isEmpty() ? Decimale() : *Decimale::daTesto(t); };
-        if (p[0] == "corpo") attesi << Atteso{dec(p[4]), {}, {}, {}, {}, {}, {}, {}};
+        if (p[0] == "corpo") attesi << Atteso{dec(p[4]), {}, {}, {}, {}, {}, {}, {}, {}};
         if (p[0] == "totale") attesi.last().totale = p[1].isEmpty() ? std::optional<Decimale>() : dec(p[1]);
         if (p[0] == "cassa" && !esclusi.contains(p[1])) attesi.last().contributi << qMakePair("Contributo " + p[1], p[2]);
         if (p[0] == "linea") attesi.last().linee << riga;
@@ -994,6 +1031,7 @@ void TestServiziImportaFatturaPA::importiDelFile()
         if (p[0] == "riepilogo") {
             attesi.last().imponibile += dec(p[3]);
             attesi.last().imposta += dec(p[4]);
+            if (p[5] == "S") attesi.last().ivaScissione += dec(p[4]);
             attesi.last().riepilogo << QStringList{p[1], p[2], p[3], p[4]}.join(u'|');
         }
     }
@@ -1003,8 +1041,15 @@ void TestServiziImportaFatturaPA::importiDelFile()
         const qint64 id = r.documentiCreati[i];
         QCOMPARE(numDb(c.scalar("select TotImponibile from fattura where ID = :id", {{":id", id}})), num(a.imponibile));
         QCOMPARE(numDb(c.scalar("select TotImposta from fattura where ID = :id", {{":id", id}})), num(a.imposta));
-        const Decimale dovuto = a.totale.value_or(a.imponibile + a.imposta) - a.ritenute;
-        QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})), num(dovuto));
+        // The summary rules; an ImportoTotaleDocumento that disagrees is named (`avvisi`).
+        const Decimale totale = a.imponibile + a.imposta - a.ritenute;
+        QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})), num(totale));
+        if (a.totale && *a.totale != a.imponibile + a.imposta)
+            QVERIFY2(r.avvisi.join(u'\n').contains(QStringLiteral("l'importo totale del file è %1, il documento registrato dal riepilogo IVA %2")
+                                                       .arg(a.totale->testo(2).replace(u'.', u','),
+                                                            (a.imponibile + a.imposta).testo(2).replace(u'.', u','))),
+                     qPrintable(r.avvisi.join(u'\n')));
+        const Decimale dovuto = totale - a.ivaScissione;
 
         // Every row: its stored net is what its quantity, price and discounts give.
         db::Query q(&c);
@@ -1019,7 +1064,8 @@ void TestServiziImportaFatturaPA::importiDelFile()
             QCOMPARE(num(d("TotaleImponibile")), num(netto));
             const int n = q.fieldByName("NumeroRiga").asInteger();
             righe[n] = QStringList{q.fieldByName("Descrizione").asString(), num(d("Um")), num(d("ValoreUnitario")), num(netto)};
-            if (n >= kPrimaRigaAggiunta) oltre << q.fieldByName("Descrizione").asString() + u'|' + num(netto);
+            if (n >= kPrimaRigaAggiunta)
+                oltre << QStringList{q.fieldByName("Descrizione").asString(), num(netto), num(d("RettificaIva"))}.join(u'|');
         }
         // The lines: as written, or at their net when they cannot give it themselves.
         for (const QString &riga : a.linee) {
@@ -1035,11 +1081,13 @@ void TestServiziImportaFatturaPA::importiDelFile()
             }
         }
         QStringList attese;
-        for (const auto &k : a.contributi) attese << k.first + u'|' + k.second;
+        for (const auto &k : a.contributi) attese << k.first + u'|' + k.second + QStringLiteral("|0");
         QCOMPARE(oltre, attese + aggiunte);
 
         QStringList riepilogo;
         for (const documenti::RiepilogoIva &b : acquisti::calcolaTotali(c, id).riepilogo)
+            // A block the summary lacks is there only balanced to nothing.
+            if (b.imponibile != 0 || b.imposta != 0 || a.riepilogo.join(u'\n').contains(num(Decimale::daDouble(b.aliquota)) + u'|' + b.natura + u'|'))
             riepilogo << QStringList{num(Decimale::daDouble(b.aliquota)), b.natura, num(Decimale::daDouble(b.imponibile)),
                                      num(Decimale::daDouble(b.imposta))}
                              .join(u'|');
@@ -1333,4 +1381,177 @@ void TestServiziImportaFatturaPA::chiusuraLunga()
                                            "registrati di nuovo: 12 (N° 1 del 01/03/2025, N° 2 del 01/03/2025, N° 3 del 01/03/2025, "
                                            "N° 4 del 01/03/2025, N° 5 del 01/03/2025, N° 6 del 01/03/2025, N° 7 del 01/03/2025, "
                                            "N° 8 del 01/03/2025, N° 9 del 01/03/2025, N° 10 del 01/03/2025, e altri 2)."));
+}
+
+// The VAT a supplier declared a cent above taxable x rate is what every reader of the document
+// finds: its totals and instalment, its cash-book row, the VAT settlement of the quarter and of
+// the month, the balance. A later change of a line keeps the declared difference on its own row
+// (the VAT follows the new net plus that cent); deleting that row drops it.
+void TestServiziImportaFatturaPA::ivaDichiarata()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true, conto_ID_Predefinito_su_FattureAcquisto_Generale = 201");
+    c.execute("insert into ContabilitaConti (ID, Descrizione) values (201, 'Ricambi')");
+    Domande domande;
+    const Risultato r = importaFile(c, fixture("acquisti/iva_un_centesimo.xml"), domande.funzione());
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    QVERIFY(r.avvisi.isEmpty());
+    const qint64 id = r.documentiCreati.first();
+    const auto documento = [&](const char *colonna) {
+        return numDb(c.scalar(QStringLiteral("select %1 from fattura where ID = :id").arg(QLatin1String(colonna)), {{":id", id}}));
+    };
+    QCOMPARE(documento("TotImponibile"), QString("25"));
+    QCOMPARE(documento("TotImposta"), QString("5.51"));
+    QCOMPARE(documento("TotFattura"), QString("30.51"));
+    QCOMPARE(numDb(c.scalar("select sum(Importo) from FatturaScadenze where Fattura_ID = :id", {{":id", id}})), QString("30.51"));
+    QCOMPARE(numDb(c.scalar("select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", {{":id", id}})), QString("30.51"));
+
+    // The settlements and the balance of the period carry the supplier's VAT.
+    const qint64 trimestre = contabilita::nuovoPeriodo(c, contabilita::Periodicita::Trimestrale, 2026);
+    const qint64 mese = contabilita::nuovoPeriodo(c, contabilita::Periodicita::Mensile, 2026);
+    const auto registri = [&] {
+        QStringList r;
+        for (const auto &[p, idChiusura, numero] : {std::tuple{contabilita::Periodicita::Trimestrale, trimestre, 1},
+                                                    std::tuple{contabilita::Periodicita::Mensile, mese, 3}}) {
+            contabilita::calcolaChiusura(c, p, idChiusura, 2026, numero);
+            const contabilita::TabelleChiusura &t = contabilita::tabelle(p);
+            r << numDb(c.scalar(QStringLiteral("select AcquistiImponibile from %1 where Id = :id").arg(t.testata), {{":id", idChiusura}})) + u'|' +
+                     numDb(c.scalar(QStringLiteral("select AcquistiImposta from %1 where Id = :id").arg(t.testata), {{":id", idChiusura}})) + u'|' +
+                     numDb(c.scalar(QStringLiteral("select sum(TotaleIva) from %1 where Carico = true and %2 = :id").arg(t.righe, t.legame),
+                                    {{":id", idChiusura}}));
+        }
+        const auto periodo = contabilita::periodoStampa("01/01/2026", "31/12/2026");
+        contabilita::calcolaBilancio(c, "PC", *periodo);
+        r << numDb(c.scalar("select TotaleImponibile from TempBilancio where NomeComputer = 'PC' and ContabilitaConti_ID = 201")) + u'|' +
+                 numDb(c.scalar("select TotaleIva from TempBilancio where NomeComputer = 'PC' and ContabilitaConti_ID = 201"));
+        return r;
+    };
+    QCOMPARE(registri(), (QStringList{"25|5.51|5.51", "25|5.51|5.51", "-25|-5.51"}));
+
+    // A line changed: the declared cent stays, on its own row.
+    const qint64 riga = c.scalar("select ID from Movimenti where Fattura_ID = :id and NumeroRiga = 1", {{":id", id}}).toLongLong();
+    QVERIFY(acquisti::salvaRighe(c, id, [&] {
+                c.execute("update Movimenti set Um = 4 where ID = :r", {{":r", riga}});
+                return acquisti::aggiornaImportiRiga(c, riga);
+            }).salvato);
+    QCOMPARE(documento("TotImponibile"), QString("29.1"));
+    QCOMPARE(documento("TotImposta"), QString("6.41")); // 29.10 x 22% = 6.40, and the supplier's cent
+    QCOMPARE(registri(), (QStringList{"29.1|6.41|6.41", "29.1|6.41|6.41", "-29.1|-6.41"}));
+    // Its row deleted: the VAT is the rows' own.
+    QVERIFY(acquisti::salvaRighe(c, id, [&] {
+                c.execute("delete from Movimenti where Fattura_ID = :id and RettificaIva <> 0", {{":id", id}});
+                return true;
+            }).salvato);
+    QCOMPARE(documento("TotImposta"), QString("6.4"));
+    QCOMPARE(registri(), (QStringList{"29.1|6.4|6.4", "29.1|6.4|6.4", "-29.1|-6.4"}));
+}
+
+void TestServiziImportaFatturaPA::senzaDataONumero_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("messaggio");
+    const QByteArray base = fattura().toUtf8();
+    QTest::newRow("senza Data") << sostituisci(base, "<Data>2025-03-01</Data>", "")
+                                << "Il file non ha la data del documento (l'elemento Data di DatiGeneraliDocumento): senza, il registro IVA "
+                                   "non può registrarlo. Chiedi al fornitore il file corretto.";
+    QTest::newRow("senza Numero") << sostituisci(base, "<Numero>FT/12</Numero>", "")
+                                  << "Il file non ha il numero del documento (l'elemento Numero di DatiGeneraliDocumento): senza, il "
+                                     "registro IVA non può registrarlo. Chiedi al fornitore il file corretto.";
+    // Two documents, the second without a date: neither is booked.
+    const int inizio = base.indexOf("  <FatturaElettronicaBody>"), fine = base.indexOf("</p:FatturaElettronica>");
+    QByteArray secondo = base.mid(inizio, fine - inizio);
+    secondo.replace("<Data>2025-03-01</Data><Numero>FT/12</Numero>", "<Numero>FT/13</Numero>");
+    QTest::newRow("il secondo senza Data") << QByteArray(base).insert(fine, secondo)
+                                           << "Il documento 2 del file non ha la data del documento (l'elemento Data di "
+                                              "DatiGeneraliDocumento): senza, il registro IVA non può registrarlo. Chiedi al fornitore "
+                                              "il file corretto.";
+}
+
+// A document the VAT register cannot place (no date) or name (no number) is refused with its
+// element named: no question, nothing written.
+void TestServiziImportaFatturaPA::senzaDataONumero()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, messaggio);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c, false);
+    const QList<int> prima = conteggi(c);
+    Domande domande;
+    const Risultato r = importaTesto(c, xml, domande);
+    QVERIFY(!r.riuscito);
+    QCOMPARE(r.messaggio, messaggio);
+    QCOMPARE(conteggi(c), prima);
+    QCOMPARE(domande.fatte, QStringList());
+}
+
+void TestServiziImportaFatturaPA::nullaDaRegistrare_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("aggiorna");   // suppliers created and refreshed from the files by themselves
+    QTest::addColumn<bool>("giaImportata"); // the file booked before (without its supplier)
+    QTest::addColumn<QString>("chiusura");
+    const QByteArray td06 = sostituisci(fattura().toUtf8(), "<TipoDocumento>TD01<", "<TipoDocumento>TD06<");
+    const QString saltata = "Termine importazione documento\nDocumenti registrati: 0.\nParti del file non registrate: 1 (il tipo documento "
+                            "TD06 non è una fattura né una nota di credito di acquisto).";
+    QTest::newRow("TD06, fornitore nuovo, aggiunto a richiesta") << td06 << false << false << saltata;
+    QTest::newRow("TD06, fornitore nuovo, aggiunto da sé") << td06 << true << false << saltata;
+    QTest::newRow("già registrata senza fornitore")
+        << fattura().toUtf8() << false << true
+        << "Termine importazione documento\nDocumenti registrati: 0.\nGià presenti in archivio, non registrati di nuovo: 1 (N° FT/12 del "
+           "01/03/2025).";
+}
+
+// A file that books nothing asks nothing (neither the supplier nor the addressee) and writes
+// nothing, its supplier included; the closing message says why.
+void TestServiziImportaFatturaPA::nullaDaRegistrare()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, aggiorna);
+    QFETCH(bool, giaImportata);
+    QFETCH(QString, chiusura);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c, aggiorna);
+    if (giaImportata) {
+        Domande no;
+        no.risposta = false;
+        QVERIFY(importaTesto(c, xml, no).riuscito);
+        QCOMPARE(no.fatte.size(), 1); // the supplier, answered No
+    }
+    // Not addressed to the company either: no question about it.
+    c.execute("update ditta set PIva = '11111111111'");
+    const QList<int> prima = conteggi(c);
+    Domande domande;
+    const Risultato r = importaTesto(c, xml, domande);
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    QCOMPARE(domande.fatte, QStringList());
+    QCOMPARE(conteggi(c), prima);
+    QCOMPARE(messaggioChiusura(r), chiusura);
+}
+
+// The booking of a file with the write of its rows refused by the database: nothing of it stays
+// (document, supplier, instalments) and the database's message reaches the caller, which shows it.
+void TestServiziImportaFatturaPA::registrazioneRifiutata()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    const QList<int> prima = conteggi(c);
+    rifiutaScrittura(c, "Movimenti", "insert", "riga rifiutata");
+    Domande domande;
+    QString errore;
+    try {
+        importaFile(c, fixture("acquisti/iva_un_centesimo.xml"), domande.funzione());
+    } catch (const db::DbError &e) {
+        errore = e.message();
+    }
+    QVERIFY2(errore.contains("riga rifiutata"), qPrintable(errore));
+    QCOMPARE(conteggi(c), prima);
 }

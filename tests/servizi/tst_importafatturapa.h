@@ -42,4 +42,10 @@ private Q_SLOTS:
     void rinvioRifiutato();
     void fileTroppoGrande();
     void chiusuraLunga();
+    void ivaDichiarata();
+    void senzaDataONumero_data();
+    void senzaDataONumero();
+    void nullaDaRegistrare_data();
+    void nullaDaRegistrare();
+    void registrazioneRifiutata();
 };

@@ -1,5 +1,6 @@
 #include "tst_scadenze.h"
 
+#include "common/Decimale.h"
 #include "db/Query.h"
 #include "documenti/services/Scadenze.h"
 #include "support/TestCore.h"
@@ -55,8 +56,8 @@ qint64 documento(TestDatabase &db, const Doc &d)
     const bool nota = d.genere == Documento::NotaCreditoVendita || d.genere == Documento::NotaCreditoAcquisto;
     db.conn().execute(QStringLiteral("insert into fattura (Carico, FattNota, Num, SerieFatturazione, NumeroCarico, Data, "
                                      "DataRegistrazione, Cliente_ID, Fornitore_ID, ModPagamento_Id, Banca_ID, TotFattura, "
-                                     "TotImponibile, ScissionePagamenti) values (:carico, :nota, :num, :serie, :numcarico, "
-                                     ":data, :datareg, :cliente, :fornitore, :metodo, :banca, :tot, :imp, :sciss)"),
+                                     "TotImponibile, TotImposta, ScissionePagamenti) values (:carico, :nota, :num, :serie, :numcarico, "
+                                     ":data, :datareg, :cliente, :fornitore, :metodo, :banca, :tot, :imp, :iva, :sciss)"),
                       {{":carico", carico},
                        {":nota", nota},
                        {":num", carico ? QVariant(1) : d.num},
@@ -70,6 +71,8 @@ qint64 documento(TestDatabase &db, const Doc &d)
                        {":banca", d.banca},
                        {":tot", d.totFattura},
                        {":imp", d.totImponibile},
+                       // The VAT the totals store beside them: the total less the net (no withholding here).
+                       {":iva", (common::Decimale::daDouble(d.totFattura) - common::Decimale::daDouble(d.totImponibile)).toDouble()},
                        {":sciss", d.scissione}});
     return db.conn().lastInsertId();
 }
@@ -357,7 +360,8 @@ void TestServiziScadenze::importi()
     QCOMPARE(::importi(rate(db, doc)), importi);
 }
 
-// Under split payment the sales kinds split the net total; purchases always the whole total.
+// Under split payment every kind splits the total less its VAT (the buyer pays the VAT to the tax
+// authority): the supplier of a purchase under split payment is owed the net.
 void TestServiziScadenze::scissionePagamenti_data()
 {
     QTest::addColumn<int>("genere");
@@ -367,8 +371,9 @@ void TestServiziScadenze::scissionePagamenti_data()
     QTest::newRow("sales invoice, split payment") << int(Documento::FatturaVendita) << true << qint64(8197) << "Uscita";
     QTest::newRow("sales invoice") << int(Documento::FatturaVendita) << false << qint64(10000) << "Uscita";
     QTest::newRow("sales credit note, split payment") << int(Documento::NotaCreditoVendita) << true << qint64(8197) << "Entrata";
-    QTest::newRow("purchase invoice marked split") << int(Documento::FatturaAcquisto) << true << qint64(10000) << "Entrata";
-    QTest::newRow("supplier credit note marked split") << int(Documento::NotaCreditoAcquisto) << true << qint64(10000) << "Uscita";
+    QTest::newRow("purchase invoice, split payment") << int(Documento::FatturaAcquisto) << true << qint64(8197) << "Entrata";
+    QTest::newRow("purchase invoice") << int(Documento::FatturaAcquisto) << false << qint64(10000) << "Entrata";
+    QTest::newRow("supplier credit note, split payment") << int(Documento::NotaCreditoAcquisto) << true << qint64(8197) << "Uscita";
 }
 
 void TestServiziScadenze::scissionePagamenti()

@@ -3,6 +3,8 @@
 #include "Layout.h"
 #include "PreviewWindow.h"
 #include "accounting/services/Bilancio.h"
+#include "accounting/services/ChiusuraIva.h"
+#include "einvoice/services/RegistrazioneFatturaPA.h"
 #include "Program.h"
 #include "Request.h"
 #include "data/services/Stampe.h"
@@ -530,6 +532,47 @@ void TestReports::cashBookShowsOpeningAndClosingBalance()
     VERIFY_TEXT(text, "85,40");
     VERIFY_TEXT(text, "1.500,00"); // the opening balance of the request
     VERIFY_TEXT(text, "3.114,60"); // 1500 + 1700 - 85,40
+}
+
+// A supplier's e-invoice whose VAT is a cent above taxable x rate (the supplier summed its
+// lines' VAT): the purchase list, the VAT settlement and the balance print the VAT the supplier
+// charged, 5,51, never the 5,50 the rows alone would give.
+void TestReports::importedPurchasePrintsTheSupplierVat()
+{
+    db::Connection &c = a->database.conn();
+    c.execute("UPDATE opzioni SET conto_ID_Predefinito_su_FattureAcquisto_Generale = 201, AggiornaAutomaticamenteInformazioniDaXml = true");
+    a->database.exec("INSERT INTO ContabilitaClassi (Id, Descrizione) VALUES (2, 'Costi');"
+                     "INSERT INTO ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) VALUES (20, 'Acquisti', 2);"
+                     "INSERT INTO ContabilitaConti (ID, Descrizione, Raggruppamento_ID) VALUES (201, 'Ricambi', 20);");
+    const importazione_fatturapa::Risultato r = importazione_fatturapa::importaFile(
+        c, QStringLiteral(PELLA_FIXTURE_FATTURAPA "/acquisti/iva_un_centesimo.xml"), [](const QString &) { return true; });
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    const QString pc = a->seams.workstation.name;
+    const auto stampa = [&](int codice) {
+        const stampe::Richiesta q =
+            stampe::prepara(codice, {}, {}, stampe::leggiOpzioni(c), pc, QStringLiteral(REPORTS_DIR)).richiesta;
+        a->request(q.nomeReport, q.query);
+        return a->runInProcess() == 0 ? testoPdf(a->pdf()) : QString();
+    };
+    QString text = stampa(31);
+    VERIFY_TEXT(text, "61/2026");
+    VERIFY_TEXT(text, "5,51");
+    VERIFY_TEXT(text, "30,51");
+
+    const qint64 trimestre = contabilita::nuovoPeriodo(c, contabilita::Periodicita::Trimestrale, 2026);
+    contabilita::calcolaChiusura(c, contabilita::Periodicita::Trimestrale, trimestre, 2026, 1);
+    text = stampa(16);
+    VERIFY_TEXT(text, "25,00");
+    VERIFY_TEXT(text, "5,51");
+    QVERIFY(!text.contains("5,50"));
+
+    const auto periodo = contabilita::periodoStampa(QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026"));
+    QVERIFY(periodo);
+    contabilita::calcolaBilancio(c, pc, *periodo);
+    text = stampa(15);
+    VERIFY_TEXT(text, "Ricambi");
+    VERIFY_TEXT(text, "5,51");
+    QVERIFY(!text.contains("5,50"));
 }
 
 void TestReports::lettersStartOnANewPageForEachCustomer()

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void groupsTotalsAndDetailsOfAList();
     void cashBookShowsOpeningAndClosingBalance();
     void balanceAndAccountStatementOfThisWorkstation();
+    void importedPurchasePrintsTheSupplierVat();
     void lettersStartOnANewPageForEachCustomer();
     void noticeForTheFilteredCustomersOnly();
     void emptyResultIsSaidOnThePage();

@@ -85,8 +85,9 @@ def riassunto(percorso):
                                                            numero(testo(l, "PrezzoTotale"), "0"), numero(testo(l, "AliquotaIVA"), "0"),
                                                            testo(l, "Natura")))
             for r in figli(beni, "DatiRiepilogo"):
-                righe.append("riepilogo|%s|%s|%s|%s" % (numero(testo(r, "AliquotaIVA"), "0"), testo(r, "Natura"),
-                                                        numero(testo(r, "ImponibileImporto"), "0"), numero(testo(r, "Imposta"), "0")))
+                righe.append("riepilogo|%s|%s|%s|%s|%s" % (numero(testo(r, "AliquotaIVA"), "0"), testo(r, "Natura"),
+                                                           numero(testo(r, "ImponibileImporto"), "0"), numero(testo(r, "Imposta"), "0"),
+                                                           testo(r, "EsigibilitaIVA")))
             for p in figli(n, "DatiPagamento"):
                 for d in figli(p, "DettaglioPagamento"):
                     righe.append("pagamento|%s|%s|%s|%s" % (testo(p, "CondizioniPagamento"), testo(d, "ModalitaPagamento"),

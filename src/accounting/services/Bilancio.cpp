@@ -87,12 +87,15 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         // document rows the VAT of that amount at the row's rate; accounts are then visited in
         // the chart's order and merged into their first row, or given one.
         const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
-        // `importo` gives a row's amount; `colonnaAliquota` is the row's rate, -1 for rows without VAT.
-        const auto passo = [&](const QString &sql, int segno, int colonnaAliquota, auto importo) {
+        // `importo` gives a row's amount; `colonnaAliquota` is the row's rate, -1 for rows without VAT;
+        // `colonnaRettifica` the VAT a purchase row carries beyond its net at the rate (a
+        // supplier's declared VAT), -1 for rows without.
+        const auto passo = [&](const QString &sql, int segno, int colonnaAliquota, auto importo, int colonnaRettifica = -1) {
             // The exact amounts summed per account and rate, the VAT taken once per pair at the
             // end: the same exact figure as each row's VAT summed (a sum of exact products), with
             // one product per pair instead of one per row. Consecutive rows mostly share both.
             std::map<std::pair<qint64, double>, Decimale> perContoEAliquota;
+            std::map<qint64, Decimale> rettifiche;
             Decimale *somma = nullptr;
             std::pair<qint64, double> chiaveSomma;
             perOgniRiga(c, sql, dal, al, [&](const db::EngineStatement &r) {
@@ -103,8 +106,14 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
                     chiaveSomma = k;
                 }
                 *somma += importo(r);
+                if (colonnaRettifica >= 0) {
+                    const Decimale oltre = decimale(r, colonnaRettifica);
+                    if (!oltre.isZero()) rettifiche[k.first] += oltre.centesimi();
+                }
             });
             std::map<qint64, Importo> perConto;
+            for (const auto &[conto, iva] : rettifiche)
+                if (!iva.isZero()) perConto[conto].iva += segno > 0 ? iva : -iva;
             for (const auto &[k, s] : perContoEAliquota) {
                 const Decimale netto = segno > 0 ? s : -s;
                 Importo &t = perConto[k.first];
@@ -128,8 +137,8 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         // Columns: account, then the stored net or quantity, price and discount, then the rate.
         const auto memorizzato = [](const db::EngineStatement &r) { return decimale(r, 1); };
         const auto netto = [](const db::EngineStatement &r) { return common::NettoRiga(decimale(r, 1), decimale(r, 2), decimale(r, 3)); };
-        passo(SqlAcquisti.arg(QString()), -1, 2, memorizzato);
-        passo(SqlNoteFornitori.arg(QString()), +1, 2, memorizzato);
+        passo(SqlAcquisti.arg(QStringLiteral(", Movimenti.RettificaIva")), -1, 2, memorizzato, 3);
+        passo(SqlNoteFornitori.arg(QStringLiteral(", NotaCreditoCaricoRighe.RettificaIva")), +1, 2, memorizzato, 3);
         passo(SqlVendite.arg(QString()), +1, 4, netto);
         passo(SqlNoteVendita.arg(QString()), -1, 4, netto);
 

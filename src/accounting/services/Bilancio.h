@@ -44,7 +44,8 @@ std::optional<PeriodoStampa> periodoStampa(const QString &dal, const QString &al
 // rows minus (quantity × price less discount, by document date), cash-book incomes plus and
 // expenses minus, and one row for the cash receipts without their VAT on the default receipts
 // account. Each row also carries the VAT of its document rows (each row's net at its rate, summed
-// exactly, to the cent; for the receipts row the receipts' VAT), Carico set when its net is
+// exactly, to the cent, plus what a purchase row carries beyond it, RettificaIva: the VAT a
+// supplier declared; for the receipts row the receipts' VAT), Carico set when its net is
 // negative (a cost, which the print files under "Costi") and Corrispettivi on the receipts row.
 // Returns the rows written. Throws DbError (nothing changed).
 int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoStampa &periodo);

@@ -82,6 +82,7 @@ struct Gruppo {
     int natura;
     double aliquota; // as read: rows of one rate read the same double
     Decimale netto;
+    Decimale rettifica; // VAT the rows carry beyond their net at the rate (a supplier's declared VAT)
 };
 
 // What one document adds to its codes: the figures of its own VAT summary, one block per rate and
@@ -99,6 +100,9 @@ void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
         s.imposta += c.imposta;
     };
     const auto cifre = [](const Gruppo &g, const Decimale &netto) { return documenti::cifreBlocco(Decimale::daDouble(g.aliquota), netto); };
+    // The VAT a supplier declared beyond the rule goes to the code of the rows that carry it.
+    for (const Gruppo &g : gruppi)
+        if (!g.rettifica.isZero()) somme[g.iva].imposta += g.rettifica;
     if (gruppi.size() == 1) { // most documents: one code, one block
         aggiungi(gruppi.front().iva, cifre(gruppi.front(), gruppi.front().netto));
         return;
@@ -133,7 +137,7 @@ void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
 }
 
 // Columns of the document sources (sqlRighe): document, then the net or quantity, price and
-// discount, then rate and code. The rows come ordered by document, so each document's groups are
+// discount, then rate and code, then (purchase rows) the VAT beyond the net at the rate. The rows come ordered by document, so each document's groups are
 // added to the codes' sums as soon as its last row is read: nothing of the period's documents is
 // kept, and no lookup is made per row.
 PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Periodo &per, bool nettoMemorizzato, const Aliquote &aliquote,
@@ -176,21 +180,27 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
         }
         const double rate = numero(r, colAliquota);
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
-        if (g == gruppi.end()) gruppi.push_back(Gruppo{ivaId, naturaNota, rate, netto});
-        else g->netto += netto;
+        const Decimale rettifica = nettoMemorizzato ? decimale(r, colIva + 1).centesimi() : Decimale();
+        if (g == gruppi.end()) {
+            gruppi.push_back(Gruppo{ivaId, naturaNota, rate, netto, rettifica});
+        } else {
+            g->netto += netto;
+            g->rettifica += rettifica;
+        }
     });
     chiudiDocumento();
     return somme;
 }
 
+// `acquisto`: purchase rows, which also give the VAT they carry beyond their net at the rate.
 QString sqlRighe(const QString &tabella, const QString &legame, const QString &colonne, const QString &dataPeriodo,
-                 const QString &condizione)
+                 const QString &condizione, bool acquisto = false)
 {
     // Ordered as the date's index gives the documents (the key breaking ties), so a document's
     // rows come together without a sort on SQLite.
-    return QStringLiteral("SELECT %1.%2 AS Documento, %3, %1.AliquotaIva, %1.Iva_ID FROM %1 INNER JOIN fattura ON %1.%2 = fattura.ID "
+    return QStringLiteral("SELECT %1.%2 AS Documento, %3, %1.AliquotaIva, %1.Iva_ID%6 FROM %1 INNER JOIN fattura ON %1.%2 = fattura.ID "
                           "WHERE fattura.%4 >= :dal AND fattura.%4 <= :al AND %5 ORDER BY fattura.%4, fattura.ID")
-        .arg(tabella, legame, colonne, dataPeriodo, condizione);
+        .arg(tabella, legame, colonne, dataPeriodo, condizione, acquisto ? QStringLiteral(", %1.RettificaIva").arg(tabella) : QString());
 }
 
 // Cash receipts by VAT code: each row's amount (Entrata - Uscita) without its VAT at the row's
@@ -313,12 +323,12 @@ Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, i
             riepilogoDocumenti(c,
                                sqlRighe(QStringLiteral("Movimenti"), QStringLiteral("Fattura_ID"), QStringLiteral("Movimenti.TotaleImponibile"),
                                         QStringLiteral("DataRegistrazione"),
-                                        acquisto.arg(QStringLiteral("false")) + QStringLiteral(" AND Movimenti.Scarico = false")),
+                                        acquisto.arg(QStringLiteral("false")) + QStringLiteral(" AND Movimenti.Scarico = false"), true),
                                *per, true, aliquote, documentiSenza),
             riepilogoDocumenti(c,
                                sqlRighe(QStringLiteral("NotaCreditoCaricoRighe"), QStringLiteral("NotaCredito_ID"),
                                         QStringLiteral("NotaCreditoCaricoRighe.TotaleImponibile"), QStringLiteral("DataRegistrazione"),
-                                        acquisto.arg(QStringLiteral("true"))),
+                                        acquisto.arg(QStringLiteral("true")), true),
                                *per, true, aliquote, documentiSenza));
         const PerAliquota vendite = differenza(
             riepilogoDocumenti(c,

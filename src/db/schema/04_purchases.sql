@@ -28,7 +28,8 @@ CREATE TABLE "Movimenti" (
     "Storico" BOOLEAN NOT NULL DEFAULT 0,
     "ImportatoXml" BOOLEAN NOT NULL DEFAULT 0,
     "Articolo_Id" INTEGER DEFAULT 0,
-    "Note" TEXT COLLATE UNOCASE
+    "Note" TEXT COLLATE UNOCASE,
+    "RettificaIva" REAL DEFAULT 0
 );
 CREATE INDEX "ix_Movimenti_ContabilitaConti_ID" ON "Movimenti" ("ContabilitaConti_ID");
 CREATE INDEX "ix_Movimenti_Data" ON "Movimenti" ("Data");
@@ -61,7 +62,8 @@ CREATE TABLE "NotaCreditoCaricoRighe" (
     "Data" DATETIME,
     "Storico" BOOLEAN NOT NULL DEFAULT 0,
     "ImportatoXml" BOOLEAN NOT NULL DEFAULT 0,
-    "Articolo_Id" INTEGER DEFAULT 0
+    "Articolo_Id" INTEGER DEFAULT 0,
+    "RettificaIva" REAL DEFAULT 0
 );
 CREATE INDEX "ix_NotaCreditoCaricoRighe_NotaCredito_ID" ON "NotaCreditoCaricoRighe" ("NotaCredito_ID");
 CREATE INDEX "ix_NotaCreditoCaricoRighe_Fattura_ID" ON "NotaCreditoCaricoRighe" ("Fattura_ID");

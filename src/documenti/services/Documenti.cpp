@@ -16,7 +16,7 @@ const QStringList kUgualiVendita = {testo("DataInizioPeriodo"), testo("DataFineP
                                     testo("Articolo_ID"), testo("Codice"), testo("DDT_ID"), testo("RIFDDT"), testo("Iva_Id")};
 const QStringList kUgualiAcquisto = {testo("Um"), testo("ValoreUnitario"), testo("Sconto"), testo("TotaleImponibile"),
                                      testo("AliquotaIva"), testo("Descrizione"), testo("Articolo_ID"), testo("Codice"),
-                                     testo("Iva_Id"), testo("Sconto2"), testo("Sconto3"), testo("Sconto4")};
+                                     testo("Iva_Id"), testo("Sconto2"), testo("Sconto3"), testo("Sconto4"), testo("RettificaIva")};
 
 TipoDocumento preventivo()
 {
@@ -58,7 +58,6 @@ TipoDocumento fatturaVendita()
                       .testoSemplificato = testo("fattura "),
                       .testoSenzaRate = testo("Fattura "),
                       .primaDelNumero = testo(" numero ")},
-        .scissione = true,
         .datiFiscaliCliente = true,
         .tipoFatturaPA = testo("TD01"),
         .colonnaParte = testo("Cliente_ID"),
@@ -92,7 +91,6 @@ TipoDocumento notaCreditoVendita()
                       .testoSemplificato = testo("Nota di credito "),
                       .testoSenzaRate = testo("Nota di credito "),
                       .primaDelNumero = QStringLiteral(" N° ")},
-        .scissione = true,
         .datiFiscaliCliente = true,
         .tipoFatturaPA = testo("TD04"),
         .colonnaParte = testo("Cliente_ID"),
@@ -123,7 +121,8 @@ TipoDocumento fatturaAcquisto()
                   .conti = testo("conto_ID_Predefinito_su_FattureAcquisto_"),
                   .quattroSconti = true,
                   .chiave = testo("ID"),
-                  .totale = testo("PrezzoCompleto")},
+                  .totale = testo("PrezzoCompleto"),
+                  .rettificaIva = testo("RettificaIva")},
         .conScadenze = true,
         .tipoRata = testo("C"),
         .tipoPrimaNota = testo("3"),
@@ -155,7 +154,8 @@ TipoDocumento notaCreditoAcquisto()
                   .legame = testo("NotaCredito_ID"),
                   .conti = testo("conto_ID_Predefinito_su_NoteCreditoAcquisto_"),
                   .quattroSconti = true,
-                  .chiave = testo("IDX")},
+                  .chiave = testo("IDX"),
+                  .rettificaIva = testo("RettificaIva")},
         .conScadenze = true,
         .tipoRata = testo("B"),
         .tipoPrimaNota = testo("4"),

@@ -48,6 +48,9 @@ struct TabellaRighe {
     QString chiave{};    // the rows' key column
     QString totale = QStringLiteral("ValoreTotale"); // a row's VAT-included total
     QString ordine = QStringLiteral("NumeroRiga"); // the order the document shows them in
+    // The column of the VAT a row adds to its block beyond its net at the rate (the VAT a
+    // supplier's file declares for the block, kept as the supplier charged it); empty: none.
+    QString rettificaIva{};
 };
 
 // The header's columns that hold the document's totals.
@@ -109,9 +112,6 @@ struct TipoDocumento {
     QString tipoRata{};         // FatturaScadenze.Tipo of its instalments
     QString tipoPrimaNota{};    // finanzia.Tipo of its own cash-book row
     PrimaNota primaNota{};      // with a schedule: its cash-book rows' sides and texts
-    // Under split payment (ScissionePagamenti) the customer pays the VAT to the tax authority:
-    // the instalments cover the net total only.
-    bool scissione = false;
     // Picking the customer copies into the header the customer's split payment, transmission
     // format and payment method: the kinds billed to the customer through the exchange system.
     bool datiFiscaliCliente = false;

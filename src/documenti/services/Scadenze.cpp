@@ -100,10 +100,12 @@ bool leggiDocumento(db::Connection &c, qint64 id, const TipoDocumento &r, Testat
     d.dataPrimaNota = dataDi(q.fieldByName(r.primaNota.data));
     d.modPagamento = q.fieldByName(QStringLiteral("ModPagamento_Id")).asLargeInt();
     d.banca = q.fieldByName(QStringLiteral("Banca_ID")).asLargeInt();
-    // Under split payment the customer pays the VAT to the tax authority: the instalments cover
-    // the net total only, on the kinds that have it.
-    const bool scissione = r.scissione && q.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
-    d.totaleCentesimi = centesimi(q.fieldByName(scissione ? r.totali.imponibile : r.totali.totale).asFloat());
+    // Under split payment the buyer pays the VAT to the tax authority: the instalments cover the
+    // total less its VAT (a sale's net; a purchase's net less its withholding), for every kind.
+    const bool scissione = q.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
+    common::Decimale totale = common::Decimale::daVariant(q.fieldByName(r.totali.totale).value());
+    if (scissione) totale -= common::Decimale::daVariant(q.fieldByName(r.totali.imposta).value());
+    d.totaleCentesimi = totale.centesimiInteri();
     return true;
 }
 

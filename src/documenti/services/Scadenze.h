@@ -67,7 +67,8 @@ bool haScadenzePagate(db::Connection &c, qint64 idDocumento);
 // stored rows beyond the method's count (added by hand) are left as they are. No row is written
 // twice.
 //
-// Amounts: the total (TotImponibile under split payment on sales kinds, else TotFattura) split
+// Amounts: the total (TotFattura, less TotImposta under split payment: the buyer pays the VAT to
+// the tax authority; a purchase's total is already less its withholding) split
 // in whole cents, each instalment the total / n rounded to the cent, the last one the rest, so
 // the instalments add up to the total exactly. With the option the document's cash-book row is
 // written (and linked from fattura.Finanzia_id), and the payment row of each instalment paid at

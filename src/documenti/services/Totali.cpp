@@ -23,10 +23,12 @@ Totali calcolaTotali(db::Connection &c, Documento documento, qint64 idDocumento)
 Totali calcolaTotali(db::Connection &c, const TabellaRighe &tr, qint64 idDocumento)
 {
     db::Query righe(&c);
+    QString altre;
+    if (tr.quattroSconti) altre += QStringLiteral("%1.Sconto2, %1.Sconto3, %1.Sconto4, ").arg(tr.tabella);
+    if (!tr.rettificaIva.isEmpty()) altre += QStringLiteral("%1.%2, ").arg(tr.tabella, tr.rettificaIva);
     righe.setSql(QStringLiteral("select %1.Um, %1.ValoreUnitario, %1.Sconto, %3%1.AliquotaIva, %1.Iva_ID, Iva.Pa_Natura_Codice "
                                 "from %1 left join Iva on Iva.Id = %1.Iva_ID where %1.%2 = :id")
-                     .arg(tr.tabella, tr.legame,
-                          tr.quattroSconti ? QStringLiteral("%1.Sconto2, %1.Sconto3, %1.Sconto4, ").arg(tr.tabella) : QString()));
+                     .arg(tr.tabella, tr.legame, altre));
     righe.bind(QStringLiteral(":id"), idDocumento);
     righe.open();
     Riepilogo riepilogo;
@@ -42,7 +44,8 @@ Totali calcolaTotali(db::Connection &c, const TabellaRighe &tr, qint64 idDocumen
         riepilogo.aggiungi(Decimale::daVariant(aliquota.value()), natura.asString(), iva.asLargeInt(),
                            common::NettoRiga(Decimale::daVariant(um.value()), Decimale::daVariant(prezzo.value()),
                                              Decimale::daVariant(sconto.value()), altroSconto("Sconto2"), altroSconto("Sconto3"),
-                                             altroSconto("Sconto4")));
+                                             altroSconto("Sconto4")),
+                           tr.rettificaIva.isEmpty() ? Decimale() : Decimale::daVariant(righe.fieldByName(tr.rettificaIva).value()));
     }
     return riepilogo.totali();
 }
@@ -52,14 +55,16 @@ CifreBlocco cifreBlocco(const Decimale &aliquota, const Decimale &netto)
     return {netto.centesimi(), common::ImpostaSu(netto, aliquota).centesimi()};
 }
 
-void Riepilogo::aggiungi(const Decimale &aliquota, const QString &natura, qint64 ivaId, const Decimale &netto)
+void Riepilogo::aggiungi(const Decimale &aliquota, const QString &natura, qint64 ivaId, const Decimale &netto,
+                         const Decimale &rettificaIva)
 {
     const QString n = natura.trimmed().toUpper();
     auto b = std::find_if(m_blocchi.begin(), m_blocchi.end(), [&](const Blocco &x) { return x.aliquota == aliquota && x.natura == n; });
-    if (b == m_blocchi.end()) b = m_blocchi.insert(m_blocchi.end(), Blocco{aliquota, n, 0, {}});
+    if (b == m_blocchi.end()) b = m_blocchi.insert(m_blocchi.end(), Blocco{aliquota, n, 0, {}, {}});
     if (ivaId > 0 && (b->ivaId == 0 || ivaId < b->ivaId)) b->ivaId = ivaId;
     // A row beyond what the database and the e-invoice hold is refused, never wrapped.
     b->netto += netto.importoAmmesso();
+    b->rettifica += rettificaIva.centesimi();
 }
 
 Totali Riepilogo::totali() const
@@ -74,7 +79,8 @@ Totali Riepilogo::totali() const
         r.aliquota = b.aliquota.toDouble();
         r.natura = b.natura;
         r.ivaId = b.ivaId;
-        const CifreBlocco cifre = cifreBlocco(b.aliquota, b.netto);
+        CifreBlocco cifre = cifreBlocco(b.aliquota, b.netto);
+        cifre.imposta += b.rettifica;
         r.imponibile = cifre.imponibile.toDouble();
         r.imposta = cifre.imposta.toDouble();
         imponibile += cifre.imponibile;

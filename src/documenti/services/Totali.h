@@ -49,7 +49,9 @@ CifreBlocco cifreBlocco(const common::Decimale &aliquota, const common::Decimale
 // calcolaTotali describes.
 class Riepilogo {
 public:
-    void aggiungi(const common::Decimale &aliquota, const QString &natura, qint64 ivaId, const common::Decimale &netto);
+    // `rettificaIva`: VAT the row adds to its block beyond the block's net at the rate.
+    void aggiungi(const common::Decimale &aliquota, const QString &natura, qint64 ivaId, const common::Decimale &netto,
+                  const common::Decimale &rettificaIva = {});
     Totali totali() const;
     bool vuoto() const { return m_blocchi.empty(); }
     void svuota() { m_blocchi.clear(); }
@@ -60,6 +62,7 @@ private:
         QString natura;
         qint64 ivaId = 0;
         common::Decimale netto; // exact, unrounded
+        common::Decimale rettifica; // VAT beyond the net at the rate, to the cent
     };
     std::vector<Blocco> m_blocchi;
 };
@@ -69,7 +72,8 @@ private:
 // Pa_Natura_Codice of their Iva_ID); a block's net is the exact sum of its rows' nets (quantity ×
 // unit price less the discount, or the four discounts in cascade where the rows have them)
 // rounded to the cent, its VAT that exact net at the rate rounded
-// once to the cent. TotImponibile and TotImposta are the sums of the blocks' figures, so the
+// once to the cent, plus the VAT its rows carry beyond it where the kind's rows have such a
+// column (`TabellaRighe::rettificaIva`: a supplier's declared VAT). TotImponibile and TotImposta are the sums of the blocks' figures, so the
 // summary adds up to the totals; the total is their sum. The rows' own TotaleImponibile and
 // ValoreTotale are not read. Throws DbError.
 Totali calcolaTotali(db::Connection &c, const TabellaRighe &righe, qint64 idDocumento);

@@ -507,8 +507,10 @@ Linea rigaAggiunta(const QString &descrizione, const Decimale &aliquotaIva, cons
 // and VAT of the file's own DatiRiepilogo by the purchase totals rule (the block's exact net
 // rounded once, its VAT on that exact net rounded once). Rows stay as written when they give it;
 // else they are folded to their PrezzoTotale; a summary beyond its rows (SpeseAccessorie,
-// Arrotondamento, or a file that contradicts itself) gets a row of its own, and a contribution the
-// summary leaves out is not booked. What the file contradicts is named in `differenze`.
+// Arrotondamento, or a file that contradicts itself) gets a row of its own, lines of a block the
+// summary lacks a row that takes them away, the summary's VAT beyond its taxable at the rate a row
+// of net 0 that carries it (`rettificaIva`), and a contribution the summary leaves out is not
+// booked. What the file contradicts is named in `differenze`, with both figures.
 void componiRighe(Corpo &c)
 {
     if (c.riepiloghi.isEmpty()) return;
@@ -558,8 +560,16 @@ void componiRighe(Corpo &c)
             if (!contributi.isZero())
                 c.differenze << QStringLiteral("il contributo cassa %1 di %2 non compare nel riepilogo IVA del file e non è registrato")
                                     .arg(dove, importo(contributi));
-            if (piegate != contributi)
-                c.differenze << QStringLiteral("le righe %1 (%2) non compaiono nel riepilogo IVA del file").arg(dove, importo(piegate - contributi));
+            // The lines stay, at their nets, and a row takes them away: every booked block is
+            // one of the summary's, and the document totals what the file totals.
+            if (piegate != contributi) {
+                piegaTutte();
+                const QString cosa = QStringLiteral("Differenza dal riepilogo IVA del file");
+                c.rettifiche << rigaAggiunta(cosa, b.aliquota, b.natura, contributi - piegate, numero++);
+                c.differenze << QStringLiteral("le righe %1 (%2) non compaiono nel riepilogo IVA del file: una riga \"%3\" di %4 le "
+                                               "annulla, controlla con il fornitore")
+                                    .arg(dove, importo(piegate - contributi), cosa, importo(contributi - piegate));
+            }
             continue;
         }
         const auto accorda = [&](const Decimale &netto) { return netto.centesimi() == b.imponibile; };
@@ -593,9 +603,19 @@ void componiRighe(Corpo &c)
             }
             netto = b.imponibile;
         }
-        if (iva(netto) != b.imposta)
-            c.differenze << QStringLiteral("l'IVA %1 del riepilogo del file è %2, calcolata sull'imponibile %3: registrata %3")
-                                .arg(dove, importo(b.imposta), importo(iva(netto)));
+        // The VAT the supplier declared is the one booked: a row of net 0 carries what it holds
+        // beyond the taxable at the rate. Suppliers who sum the VAT of each line are a cent or so
+        // off; more than a cent is named.
+        const Decimale oltre = b.imposta - iva(netto);
+        if (!oltre.isZero()) {
+            Linea riga = rigaAggiunta(QStringLiteral("Differenza IVA dal riepilogo del file: ") + importo(oltre), b.aliquota, b.natura,
+                                      Decimale(), numero++);
+            riga.rettificaIva = oltre;
+            c.rettifiche << riga;
+        }
+        if (oltre.abs() > Decimale::daScala(1, 2))
+            c.differenze << QStringLiteral("l'IVA %1 del riepilogo del file è %2, mentre l'imponibile %3 ne dà %4: registrata quella del file")
+                                .arg(dove, importo(b.imposta), importo(b.imponibile), importo(iva(netto)));
     }
 }
 

@@ -19,11 +19,20 @@
 // decimal a double holds, discounts) and folded only when they cannot give their own PrezzoTotale
 // or when their VAT block would then differ from the file's DatiRiepilogo (`componiRighe`); a
 // summary beyond its rows gets a row of its own ("Arrotondamento", "Spese accessorie", or the
-// difference of a file that contradicts itself), a contribution the summary leaves out is not
-// booked, and each contradiction is named in `Corpo::differenze`. Namespace complaints (a
+// difference of a file that contradicts itself), lines of a rate or nature the summary lacks are
+// taken away by such a row (every booked block is one of the summary's), the VAT the summary
+// declares beyond its taxable at the rate rides on a row of net 0 (`Linea::rettificaIva`, booked
+// in the rows' `RettificaIva`, which the totals rule, the VAT settlements and the balance add to
+// the block: the register holds the VAT the supplier charged; the row stays when the user edits
+// the others, and deleting it drops the difference), a contribution the summary leaves out is not
+// booked, and each contradiction is named in `Corpo::differenze` with both figures (a VAT a cent
+// off, the supplier's own rounding, is not). Namespace complaints (a
 // namespace name that is no URI) are no refusal; a simplified invoice, a ZIP archive and the
 // exchange system's notices and metadata are refused saying what they are.
-// `registra(conn, documento, chiedi)`: the addressee check (`indirizzataAllaDitta`: PEC, SdI code,
+// `registra(conn, documento, chiedi)`: a body to book without Data or Numero refuses the file
+// (nothing written, the element named); what the file will write is decided first (`scrive`: a
+// kind booked, lines, not already booked whole), and a file that writes nothing asks nothing and
+// leaves even its supplier untouched; the addressee check (`indirizzataAllaDitta`: PEC, SdI code,
 // tax code, VAT number, trimmed and case-insensitive), the question for each currency other than
 // the euro and the one for a new supplier come before the transaction, a No writes nothing; then one `db::inTransaction`
 // for the whole file: the supplier (`cercaFornitore`: VAT number or tax code, `upper(trim())`,
@@ -33,7 +42,10 @@
 // `documentoGiaImportato` (same supplier, kind, number and date, bound parameters) finds it again,
 // and then only the rows whose number its imported rows lack are added, with its totals and the
 // file's instalments in place of its unpaid ones (nothing added, and the file and document named,
-// when an instalment is paid); otherwise the header, rows, VAT codes found or created once
+// when an instalment is paid); otherwise the header (`ScissionePagamenti` when all its VAT is
+// of split-payment blocks, EsigibilitaIVA "S": the supplier is owed the total less the
+// withholding and that VAT, with or without DatiPagamento; a file mixing both is named), rows,
+// VAT codes found or created once
 // (`codiceIva`), payment method by mode and instalment count, instalments and totals. The writing
 // of numbering (`prossimoProgressivoCarico`: the purchases' `acquisti::prossimoProgressivo` under
 // the numbering lock), VAT codes, rows (amounts by `acquisti::importiRiga`, as a typed row's save),
@@ -160,6 +172,9 @@ struct Linea {
     QString descrizioneRiga; // at most 100 characters
     bool contributoCassa = false; // a DatiCassaPrevidenziale, not a DettaglioLinee
     bool registrata = true;       // false: a contribution the file's VAT summary leaves out
+    // VAT the row adds to its block beyond the block's net at the rate: on the row of net 0 that
+    // carries what the file's summary declares beyond it ("Differenza IVA dal riepilogo del file").
+    common::Decimale rettificaIva;
 };
 
 } // namespace importazione_fatturapa
@@ -222,7 +237,11 @@ struct Corpo {
     // nature and withholding, numbered from kPrimaRigaAggiunta.
     QList<Linea> contributi;
     // Rows for what a summary block holds beyond its rows: "Spese accessorie", "Arrotondamento",
-    // or the difference of a file that contradicts itself; numbered after the contributions.
+    // or the difference of a file that contradicts itself ("Differenza dal riepilogo IVA del
+    // file", also the one that takes away the lines of a rate or nature the summary lacks); and
+    // the VAT the summary declares beyond its taxable at the rate, on a row of net 0
+    // ("Differenza IVA dal riepilogo del file"): the document's VAT is the supplier's. Numbered
+    // after the contributions.
     QList<Linea> rettifiche;
     // What the file contradicts, each as the closing message names it ("l'IVA al 22% ...").
     QStringList differenze;

@@ -75,11 +75,10 @@ QString nomeFornitore(const Soggetto &s)
 
 // The next registration progressive of the purchases' own numbering, taken under the numbering
 // lock, so two workstations never get the same one.
-qint64 prossimoProgressivoCarico(db::Connection &c, bool notaCredito, const QDate &oggi)
+qint64 prossimoProgressivoCarico(db::Connection &c, documenti::Documento documento, const QDate &oggi)
 {
     c.lockForNumbering(QStringLiteral("fattura"));
-    return acquisti::prossimoProgressivo(
-        c, notaCredito ? documenti::Documento::NotaCreditoAcquisto : documenti::Documento::FatturaAcquisto, oggi);
+    return acquisti::prossimoProgressivo(c, documento, oggi);
 }
 
 const QHash<QString, QString> &descrizioniNature()
@@ -137,9 +136,16 @@ qint64 codiceIva(db::Connection &c, const Decimale &aliquota, const QString &nat
     return inserisci(c, QStringLiteral("Iva"), col);
 }
 
-// One booked row of a line: in Movimenti for an invoice, NotaCreditoCaricoRighe for a note.
-void scriviRiga(db::Connection &c, qint64 idDocumento, bool notaCredito, const Linea &l, qint64 ivaId, qint64 conto,
-                const QDate &oggi)
+// The kind a body books, as the purchases declare it: a supplier credit note or a purchase invoice.
+const documenti::TipoDocumento &tipoDi(Genere genere)
+{
+    return documenti::tipoDocumento(genere == Genere::NotaCreditoAcquisto ? documenti::Documento::NotaCreditoAcquisto
+                                                                         : documenti::Documento::FatturaAcquisto);
+}
+
+// One booked row of a line, in the rows of its kind.
+void scriviRiga(db::Connection &c, qint64 idDocumento, const documenti::TipoDocumento &tipo, const Linea &l, qint64 ivaId,
+                qint64 conto, const QDate &oggi)
 {
     // The row's amounts as a typed row's save writes them: the exact net of its quantity, price
     // and discounts, and net plus VAT to the cent; a later save of the row changes nothing.
@@ -161,13 +167,14 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, bool notaCredito, const L
                 {"Sconto4", l.sconti[3].toDouble()},
                 {"AliquotaIva", l.aliquotaIva.toDouble()},
                 {"TotaleImponibile", importi.imponibile},
-                {notaCredito ? "ValoreTotale" : "PrezzoCompleto", importi.totale},
-                {notaCredito ? "NotaCredito_ID" : "Fattura_ID", idDocumento},
+                {tipo.righe.totale, importi.totale},
+                {tipo.righe.legame, idDocumento},
                 {"Iva_ID", ivaId},
                 {"ContabilitaConti_ID", conto},
                 {"NumeroRiga", l.numeroLinea.value_or(0)},
-                {"ImportatoXml", true}};
-    inserisci(c, notaCredito ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti"), col);
+                {"ImportatoXml", true},
+                {"RettificaIva", l.rettificaIva.toDouble()}};
+    inserisci(c, tipo.righe.tabella, col);
 }
 
 QString importo(const Decimale &d) { return d.testo(2).replace(u'.', u','); }
@@ -196,12 +203,11 @@ qint64 modalitaDaFile(db::Connection &c, const DatiPagamento &p, QHash<QString, 
     return scelta;
 }
 
-// The instalments of the file's DatiPagamento, in the file's order: 'C' of an invoice, 'B' of a
-// note. A detail without its due date falls due on its reference date plus its days, else on
+// The instalments of the file's DatiPagamento, in the file's order, of the kind's instalment code. A detail without its due date falls due on its reference date plus its days, else on
 // the document's date. Their amounts add up to `totale`, what the booked document leaves to pay:
 // details without an amount share what the others leave; when the file's amounts add up to
 // something else, the last instalment takes the difference and `avviso` names it.
-void scriviScadenze(db::Connection &c, qint64 idDocumento, bool notaCredito, qint64 idFornitore, const DatiPagamento &p,
+void scriviScadenze(db::Connection &c, qint64 idDocumento, const documenti::TipoDocumento &tipo, qint64 idFornitore, const DatiPagamento &p,
                     const QHash<QString, qint64> &perModalita, qint64 modalitaRestanti, const QDate &dataDocumento,
                     const Decimale &totale, QString *avviso)
 {
@@ -233,13 +239,13 @@ void scriviScadenze(db::Connection &c, qint64 idDocumento, bool notaCredito, qin
         inserisci(c, QStringLiteral("FatturaScadenze"),
                   {{"Numero", ++numero},
                    {"Fattura_ID", idDocumento},
-                   {"Tipo", notaCredito ? QStringLiteral("B") : QStringLiteral("C")},
+                   {"Tipo", tipo.tipoRata},
                    {"Pagato", false},
                    {"DataScadenza", scadenza.isValid() ? QVariant(scadenza) : QVariant()},
                    {"ModPagamento_Id", perModalita.value(d.modalita, modalitaRestanti)},
                    {"Importo", importi[i].toDouble()},
                    {"Dettagli", testoONull(d.codicePagamento)},
-                   {"Fornitore_id", idFornitore}});
+                   {tipo.colonnaParte, idFornitore}});
     }
 }
 
@@ -251,23 +257,72 @@ QString descrizione(const Corpo &b)
     return t;
 }
 
+// The rows a body adds to document `id` already booked: a line whose number the document
+// already holds among its imported rows is not written again, so a second import adds nothing.
+QList<const Linea *> righeNuove(db::Connection &c, qint64 id, const Corpo &b)
+{
+    const documenti::TabellaRighe &righe = tipoDi(b.genere).righe;
+    QList<const Linea *> nuove;
+    for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
+        for (const Linea &l : *lista) {
+            if (!l.registrata) continue;
+            if (id > 0 && c.scalar(QStringLiteral("select count(*) from %1 where ImportatoXml = true and NumeroRiga = :n and %2 = :d")
+                                       .arg(righe.tabella, righe.legame),
+                                   {{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}})
+                                  .toInt() > 0)
+                continue;
+            nuove << &l;
+        }
+    return nuove;
+}
+
+// Why a body books no document, empty when it books one.
+QString motivoSaltato(const Corpo &b)
+{
+    if (!b.datiGenerali) return QStringLiteral("mancano i dati generali del documento");
+    if (QStringList{"TD07", "TD08", "TD09"}.contains(b.tipoDocumento))
+        return QStringLiteral("il documento %1 è una fattura semplificata: il programma non la registra, registrala a mano").arg(b.tipoDocumento);
+    if (b.genere == Genere::NonImportato)
+        return QStringLiteral("il tipo documento %1 non è una fattura né una nota di credito di acquisto")
+            .arg(b.tipoDocumento.isEmpty() ? QStringLiteral("(vuoto)") : b.tipoDocumento);
+    if (b.linee.isEmpty()) return QStringLiteral("il documento non ha righe");
+    return {};
+}
+
+// True when a body booked now writes something: a new document, or rows a document already
+// booked lacks while none of its instalments is paid. Reads only.
+bool scrive(db::Connection &c, const Documento &d, const Corpo &b)
+{
+    if (!motivoSaltato(b).isEmpty()) return false;
+    const qint64 id = documentoGiaImportato(c, d.intestazione.cedente, b.genere, b.numero, b.data);
+    return id == 0 || (!righeNuove(c, id, b).isEmpty() && !scadenze::haScadenzePagate(c, id));
+}
+
 // One body booked: found again (only its missing imported rows added) or created whole.
 void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const FornitoreTrovato &f, const QString &nome,
                    const Opzioni &o, Risultato &r)
 {
-    const bool nota = b.genere == Genere::NotaCreditoAcquisto;
+    const documenti::TipoDocumento &tipo = tipoDi(b.genere);
     const QDate oggi = c.now().date();
     qint64 id = documentoGiaImportato(c, d.intestazione.cedente, b.genere, b.numero, b.data);
     const bool giaPresente = id > 0;
     qint64 pagamentoFornitore = f.pagamentoId;
+    // Split payment: the VAT of a block whose EsigibilitaIVA is "S" the buyer pays to the tax
+    // authority, not to the supplier; it stays in the VAT register. A document is booked under
+    // split payment when all its VAT is; a file mixing both is named.
+    Decimale ivaScissione, ivaOrdinaria;
+    for (const Riepilogo &s : b.riepiloghi)
+        (s.esigibilita.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ? ivaScissione : ivaOrdinaria) += s.imposta;
+    const bool scissione = !ivaScissione.isZero() && ivaOrdinaria.isZero();
     if (!giaPresente) {
         Colonne col;
-        if (nota && !b.fattureCollegate.isEmpty()) {
+        if (tipo.riferimento && !b.fattureCollegate.isEmpty()) {
             // The invoice this note corrects, when it was booked: same supplier, date and number.
             const FatturaCollegata &fc = b.fattureCollegate.first();
+            const documenti::TipoDocumento &corretto = documenti::tipoDocumento(tipo.riferimento->tipo);
             db::Query q(&c);
-            q.setSql(QStringLiteral("select ID, Num, NumeroCarico from fattura where Carico = true and FattNota = false and Fornitore_ID = :f "
-                                    "and NumeroCarico = :n and Data = :d order by ID"));
+            q.setSql(QStringLiteral("select ID, Num, %1 from %2 where %3 and %4 = :f and %1 = :n and Data = :d order by ID")
+                         .arg(corretto.colonnaNumero, corretto.testata, corretto.filtro(), corretto.colonnaParte));
             q.bind(QStringLiteral(":f"), f.id).bind(QStringLiteral(":n"), fc.idDocumento).bind(QStringLiteral(":d"), fc.data);
             q.open();
             if (fc.data.isValid()) col << qMakePair(QStringLiteral("NCFattDataRif"), QVariant(fc.data));
@@ -275,19 +330,21 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
                 col << qMakePair(QStringLiteral("NCFattNumRif"), QVariant(q.field(1).asLargeInt()));
                 col << qMakePair(QStringLiteral("NCFattIDRif"), QVariant(q.field(0).asLargeInt()));
             }
-            col << qMakePair(QStringLiteral("NCFattNumRifCarico"), testoONull(fc.idDocumento));
+            col << qMakePair(tipo.riferimento->numeroNota, testoONull(fc.idDocumento));
         }
         if (f.id == 0) pagamentoFornitore = 0;
-        col << qMakePair(QStringLiteral("Fornitore_ID"), QVariant(f.id)) << qMakePair(QStringLiteral("Fornitore"), testoONull(nome.left(80)))
+        col << qMakePair(tipo.colonnaParte, QVariant(f.id)) << qMakePair(tipo.parte, testoONull(nome.left(80)))
             << qMakePair(QStringLiteral("Num"), QVariant(1));
         if (b.totaleRitenute > Decimale()) col << qMakePair(QStringLiteral("RitenutaAcconto"), QVariant(b.totaleRitenute.toDouble()));
-        col << qMakePair(QStringLiteral("ProgressivoCarico"), QVariant(prossimoProgressivoCarico(c, nota, oggi)))
-            << qMakePair(QStringLiteral("Storico"), QVariant(false)) << qMakePair(QStringLiteral("FattNota"), QVariant(nota))
-            << qMakePair(QStringLiteral("Carico"), QVariant(true)) << qMakePair(QStringLiteral("ImportatoXml"), QVariant(true))
-            << qMakePair(QStringLiteral("NumeroCarico"), testoONull(b.numero))
+        col << qMakePair(QStringLiteral("ProgressivoCarico"), QVariant(prossimoProgressivoCarico(c, tipo.documento, oggi)))
+            << qMakePair(QStringLiteral("Storico"), QVariant(false)) << qMakePair(QStringLiteral("ImportatoXml"), QVariant(true))
+            << qMakePair(tipo.colonnaNumero, testoONull(b.numero))
             << qMakePair(QStringLiteral("Data"), b.data.isValid() ? QVariant(b.data) : QVariant())
-            << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi));
-        id = inserisci(c, QStringLiteral("fattura"), col);
+            << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi))
+            << qMakePair(QStringLiteral("ScissionePagamenti"), QVariant(scissione));
+        // The flags that tell the kind in its table.
+        for (const auto &[colonna, valore] : tipo.segni) col << qMakePair(colonna, QVariant(valore));
+        id = inserisci(c, tipo.testata, col);
         r.documentiCreati << id;
         if (f.id == 0) {
             r.documentiSenzaFornitore << id;
@@ -295,22 +352,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
         }
     }
 
-    // Rows: a line whose number the document already holds among its imported rows is not
-    // written again, so a second import adds nothing.
-    const QString tabella = nota ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti");
-    const QString legame = nota ? QStringLiteral("NotaCredito_ID") : QStringLiteral("Fattura_ID");
-    QList<const Linea *> nuove;
-    for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
-        for (const Linea &l : *lista) {
-            if (!l.registrata) continue;
-            if (giaPresente && c.scalar(QStringLiteral("select count(*) from %1 where ImportatoXml = true and NumeroRiga = :n and %2 = :d")
-                                            .arg(tabella, legame),
-                                        {{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}})
-                                   .toInt() > 0)
-                continue;
-            nuove << &l;
-        }
-    const documenti::Documento genere = nota ? documenti::Documento::NotaCreditoAcquisto : documenti::Documento::FatturaAcquisto;
+    const QList<const Linea *> nuove = righeNuove(c, giaPresente ? id : 0, b);
     if (giaPresente) {
         if (nuove.isEmpty()) {
             r.documentiGiaPresenti << id;
@@ -333,7 +375,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     }
     for (const Linea *l : nuove) {
         const qint64 iva = codiceIva(c, l->aliquotaIva, l->natura, o.aggiorna);
-        scriviRiga(c, id, nota, *l, iva, nota ? o.contoNote : o.contoFatture, oggi);
+        scriviRiga(c, id, tipo, *l, iva, tipo.riferimento ? o.contoNote : o.contoFatture, oggi);
     }
 
     // Payment method (of a document created now) and instalments of the file's first
@@ -346,23 +388,33 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
         c.execute(QStringLiteral("update fattura set ModPagamento_Id = :m where ID = :id"),
                   {{QStringLiteral(":m"), modalita > 0 ? modalita : ripiego}, {QStringLiteral(":id"), id}});
     // The purchase documents' one totals rule (less the withholding).
-    const documenti::Totali totali = documenti::aggiornaTotali(
-        c, documenti::tipoDocumento(nota ? documenti::Documento::NotaCreditoAcquisto : documenti::Documento::FatturaAcquisto), id);
-    const Decimale daPagare = Decimale::daDouble(totali.totale);
+    const documenti::Totali totali = documenti::aggiornaTotali(c, tipo, id);
+    // What the supplier is owed: the total less the withholding and, under split payment, its VAT
+    // (read back from the document, as its schedule reads it).
+    const bool inScissione =
+        c.scalar(QStringLiteral("select ScissionePagamenti from %1 where ID = :id").arg(tipo.testata), {{QStringLiteral(":id"), id}}).toBool();
+    const Decimale daPagare = Decimale::daDouble(totali.totale) - (inScissione ? Decimale::daDouble(totali.imposta) : Decimale());
     QStringList avvisi = b.differenze;
+    if (!ivaScissione.isZero() && !ivaOrdinaria.isZero())
+        avvisi << QStringLiteral("il riepilogo IVA del file ha IVA in scissione dei pagamenti (%1) insieme a IVA ordinaria (%2): "
+                                 "registrato da pagare al fornitore per intero, togli a mano dalle rate l'IVA in scissione")
+                      .arg(importo(ivaScissione), importo(ivaOrdinaria));
+    // The file's own total against the document booked from its summary, with or without
+    // payment data.
+    const Decimale registrato = Decimale::daDouble(totali.imponibile) + Decimale::daDouble(totali.imposta);
+    if (b.importoTotale && *b.importoTotale != registrato)
+        avvisi << QStringLiteral("l'importo totale del file è %1, il documento registrato dal riepilogo IVA %2")
+                      .arg(importo(*b.importoTotale), importo(registrato));
     if (b.pagamenti.isEmpty()) {
         // The instalments of the document's payment method, as a typed document gets them.
-        scadenze::generaScadenze(c, id, genere, false, true);
-        if (b.importoTotale && *b.importoTotale != Decimale::daDouble(totali.imponibile) + Decimale::daDouble(totali.imposta))
-            avvisi << QStringLiteral("l'importo totale del file è %1, il documento registrato %2")
-                          .arg(importo(*b.importoTotale), importo(Decimale::daDouble(totali.imponibile) + Decimale::daDouble(totali.imposta)));
+        scadenze::generaScadenze(c, id, tipo.documento, false, true);
     } else {
         if (giaPresente) scadenze::eliminaScadenze(c, id, true);
         QString avviso;
-        scriviScadenze(c, id, nota, f.id, b.pagamenti.first(), perModalita, modalita > 0 ? modalita : ripiego, b.data, daPagare, &avviso);
+        scriviScadenze(c, id, tipo, f.id, b.pagamenti.first(), perModalita, modalita > 0 ? modalita : ripiego, b.data, daPagare, &avviso);
         if (!avviso.isEmpty()) avvisi << avviso;
         // The instalments' texts and the cash-book row a typed document gets; the amounts stay.
-        scadenze::descriviScadenze(c, id, genere);
+        scadenze::descriviScadenze(c, id, tipo.documento);
     }
     const QString divisa = b.divisa.trimmed().toUpper();
     if (!divisa.isEmpty() && divisa != QLatin1String("EUR"))
@@ -487,7 +539,8 @@ FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool ag
 qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, Genere genere, const QString &numero, const QDate &data)
 {
     QStringList chi;
-    db::Params p{{QStringLiteral(":nota"), genere == Genere::NotaCreditoAcquisto}, {QStringLiteral(":n"), numero}};
+    const documenti::TipoDocumento &tipo = tipoDi(genere);
+    db::Params p{{QStringLiteral(":n"), numero}};
     if (!s.idCodice.isEmpty()) {
         chi << QStringLiteral("(f.Fornitore_ID > 0 and upper(trim(s.Iva)) = :iva)");
         p << db::Param{QStringLiteral(":iva"), s.idCodice.toUpper()};
@@ -502,9 +555,10 @@ qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, Genere genere
         p << db::Param{QStringLiteral(":nome"), nome};
     }
     if (chi.isEmpty()) return 0;
-    QString sql = QStringLiteral("select f.ID from fattura f left join Fornitor s on s.Id = f.Fornitore_ID where f.Carico = true "
-                                 "and f.FattNota = :nota and f.NumeroCarico = :n and (%1)")
-                      .arg(chi.join(QStringLiteral(" or ")));
+    // Table and column names come from the kind's declaration, never from a file.
+    QString sql = QStringLiteral("select f.ID from %2 f left join Fornitor s on s.Id = f.Fornitore_ID where %3 "
+                                 "and f.%4 = :n and (%1)")
+                      .arg(chi.join(QStringLiteral(" or ")), tipo.testata, tipo.filtro(QStringLiteral("f")), tipo.colonnaNumero);
     if (data.isValid()) {
         sql += QStringLiteral(" and f.Data = :d");
         p << db::Param{QStringLiteral(":d"), data};
@@ -574,8 +628,23 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
     Risultato esito;
     const Intestazione &h = d.intestazione;
     const bool conFornitore = h.datiTrasmissione && h.cedentePresente;
+    // A document the VAT register cannot place (no date) or name (no number) is refused whole.
+    for (int n = 0; n < d.corpi.size(); ++n) {
+        const Corpo &b = d.corpi[n];
+        if (!motivoSaltato(b).isEmpty() || (b.data.isValid() && !b.numero.isEmpty())) continue;
+        const QString quale = d.corpi.size() > 1 ? QStringLiteral("Il documento %1 del file").arg(n + 1) : QStringLiteral("Il file");
+        esito.messaggio = QStringLiteral("%1 non ha %2 del documento (l'elemento %3 di DatiGeneraliDocumento): senza, il registro IVA "
+                                         "non può registrarlo. Chiedi al fornitore il file corretto.")
+                              .arg(quale, b.data.isValid() ? QStringLiteral("il numero") : QStringLiteral("la data"),
+                                   b.data.isValid() ? QStringLiteral("Numero") : QStringLiteral("Data"));
+        return esito;
+    }
+    // What the file will book is decided first: a file that books nothing (only kinds the
+    // program does not book, or documents already booked whole) asks nothing and writes nothing.
+    bool scrivera = false;
+    for (const Corpo &b : d.corpi) scrivera = scrivera || scrive(c, d, b);
     // The questions come before any write: a No to the addressee leaves the archive untouched.
-    if (conFornitore && !indirizzataAllaDitta(c, h)) {
+    if (scrivera && conFornitore && !indirizzataAllaDitta(c, h)) {
         if (!chiedi || !chiedi(domandaDestinatario())) {
             esito.rifiutato = true;
             return esito;
@@ -585,7 +654,7 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
     QStringList divise;
     for (const Corpo &b : d.corpi) {
         const QString divisa = b.divisa.trimmed().toUpper();
-        if (b.genere != Genere::NonImportato && !divisa.isEmpty() && divisa != QLatin1String("EUR") && !divise.contains(divisa))
+        if (scrivera && b.genere != Genere::NonImportato && !divisa.isEmpty() && divisa != QLatin1String("EUR") && !divise.contains(divisa))
             divise << divisa;
     }
     for (const QString &divisa : divise)
@@ -594,29 +663,20 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
             return esito;
         }
     bool creaFornitore = false;
-    if (conFornitore && !leggiOpzioni(c).aggiorna && cercaFornitore(c, h.cedente).id == 0 && chiedi)
+    if (scrivera && conFornitore && !leggiOpzioni(c).aggiorna && cercaFornitore(c, h.cedente).id == 0 && chiedi)
         creaFornitore = chiedi(domandaFornitore(h.cedente));
     return db::inTransaction(c, [&] {
         Risultato r;
         const Opzioni o = leggiOpzioni(c);
         FornitoreTrovato f;
-        if (conFornitore) f = registraFornitore(c, h.cedente, o.aggiorna, creaFornitore);
+        // A file that books nothing writes nothing, its supplier included.
+        if (conFornitore) f = scrivera ? registraFornitore(c, h.cedente, o.aggiorna, creaFornitore) : cercaFornitore(c, h.cedente);
         r.idFornitore = f.id;
         const QString nome = nomeFornitore(h.cedente);
         int n = 0;
         for (const Corpo &b : d.corpi) {
             ++n;
-            QString motivo;
-            if (!b.datiGenerali)
-                motivo = QStringLiteral("mancano i dati generali del documento");
-            else if (QStringList{"TD07", "TD08", "TD09"}.contains(b.tipoDocumento))
-                motivo = QStringLiteral("il documento %1 è una fattura semplificata: il programma non la registra, registrala a mano")
-                             .arg(b.tipoDocumento);
-            else if (b.genere == Genere::NonImportato)
-                motivo = QStringLiteral("il tipo documento %1 non è una fattura né una nota di credito di acquisto")
-                             .arg(b.tipoDocumento.isEmpty() ? QStringLiteral("(vuoto)") : b.tipoDocumento);
-            else if (b.linee.isEmpty())
-                motivo = QStringLiteral("il documento non ha righe");
+            const QString motivo = motivoSaltato(b);
             if (!motivo.isEmpty()) {
                 ++r.corpiSaltati;
                 r.motiviSaltati << (d.corpi.size() > 1 ? QStringLiteral("documento %1: ").arg(n) : QString()) + motivo;
