@@ -34,7 +34,7 @@ int conta(db::Connection &c, const QString &sql, qint64 id = 0)
 
 // Existing documents, one text each: "progressive flags registration-year", flags among N
 // (supplier credit note), S (in history), V (a sales document), "-" for none; year "-" for none.
-void documenti(db::Connection &c, const QStringList &righe)
+void archivio(db::Connection &c, const QStringList &righe)
 {
     for (const QString &r : righe) {
         const QStringList p = r.split(' ');
@@ -118,7 +118,7 @@ void TestServiziAcquisti::progressivo()
     QFETCH(qint64, nota);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    documenti(d.conn(), esistenti);
+    archivio(d.conn(), esistenti);
     d.conn().execute("update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
     QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::FatturaAcquisto, kOggi), fattura);
     QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::NotaCreditoAcquisto, kOggi), nota);

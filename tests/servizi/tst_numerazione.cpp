@@ -24,7 +24,7 @@ documenti::Documento genere(bool notaCredito)
 
 // Existing documents, one text each: "number series flags progressive", flags among N (credit
 // note), S (in history), X (Non Numerare), C (purchase document), "-" for none.
-void documenti(db::Connection &c, const QStringList &righe)
+void archivio(db::Connection &c, const QStringList &righe)
 {
     for (const QString &r : righe) {
         const QStringList p = r.split(' ');
@@ -93,7 +93,7 @@ void TestServiziNumerazione::numeroEProgressivo()
     QFETCH(qint64, progressivo);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    documenti(d.conn(), esistenti);
+    archivio(d.conn(), esistenti);
     d.conn().execute("update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
     d.conn().execute("update ditta set FatturazioneMultipla = :v", {{":v", piuSerie}});
     QCOMPARE(documenti::prossimoNumero(d.conn(), genere(notaCredito), serie), numero);
@@ -195,7 +195,7 @@ void TestDuePostazioni::numeriSimultaneiDiversi()
             ++pronte;
             while (pronte < 2) std::this_thread::yield();
             for (int i = 0; i < kPerPostazione; ++i)
-                creati[k] << documenti::nuovoDocumento(c, {.notaCredito = (i + k) % 3 == 0, .oggi = kOggi});
+                creati[k] << documenti::nuovoDocumento(c, {.documento = genere((i + k) % 3 == 0), .oggi = kOggi});
         } catch (const std::exception &e) {
             ++pronte;
             errori[k] << QString::fromUtf8(e.what());
@@ -272,14 +272,14 @@ void TestServiziNumerazione::conScadenze()
     c.execute("update opzioni set ModPagamento_Id = 9");
     if (rifiutata) {
         rifiutaScrittura(c, "FatturaScadenze", "insert", "scadenza rifiutata");
-        QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(c, {.notaCredito = notaCredito, .oggi = kOggi, .conScadenze = true}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(c, {.documento = genere(notaCredito), .oggi = kOggi, .conScadenze = true}));
         QCOMPARE(c.scalar("select count(*) from fattura").toInt(), 0);
         QCOMPARE(c.scalar("select count(*) from FatturaScadenze").toInt(), 0);
         // The number was not taken.
-        QCOMPARE(documenti::prossimoNumero(c, notaCredito, QString()), qint64(1));
+        QCOMPARE(documenti::prossimoNumero(c, genere(notaCredito), QString()), qint64(1));
         return;
     }
-    const documenti::DocumentoCreato n = documenti::nuovoDocumento(c, {.notaCredito = notaCredito, .oggi = kOggi, .conScadenze = true});
+    const documenti::DocumentoCreato n = documenti::nuovoDocumento(c, {.documento = genere(notaCredito), .oggi = kOggi, .conScadenze = true});
     const db::Params id = {{":id", n.id}};
     QCOMPARE(c.scalar("select ModPagamento_Id from fattura where ID = :id", id).toInt(), 9);
     QCOMPARE(c.scalar("select count(*) from FatturaScadenze where Fattura_ID = :id", id).toInt(), 2);
