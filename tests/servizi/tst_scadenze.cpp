@@ -6,6 +6,7 @@
 #include "support/TestCore.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace testing_support;
@@ -566,7 +567,7 @@ void TestServiziScadenze::primaNota()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     opzioni(db, opzione);
-    const TestiGenere &g = generi()[genere];
+    const TestiGenere &g = *std::find_if(generi().begin(), generi().end(), [&](const TestiGenere &t) { return t.genere == genere; });
     Doc d;
     d.genere = Documento(genere);
     d.metodo = metodo(db, 0);
