@@ -10,9 +10,9 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "sales/services/Fatture.h"
-#include "sales/services/Numerazione.h"
-#include "sales/services/Scadenze.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Numerazione.h"
+#include "documenti/services/Scadenze.h"
+#include "documenti/services/Totali.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -85,7 +85,7 @@ qint64 elencoCrudo(sqlite3 *h, const QByteArray &sql, std::vector<std::vector<QV
 }
 
 // The plain totals: per row with a quantity the net and its VAT, summed in cents.
-vendite::Totali totaliCrudi(sqlite3 *h, qint64 id)
+documenti::Totali totaliCrudi(sqlite3 *h, qint64 id)
 {
     sqlite3_stmt *st = prepara(h, "select Um, ValoreUnitario, Sconto, AliquotaIva from fattdett where NumFatt = ?");
     sqlite3_bind_int64(st, 1, id);
@@ -98,7 +98,7 @@ vendite::Totali totaliCrudi(sqlite3 *h, qint64 id)
         imposta += netto * std::trunc(sqlite3_column_double(st, 3)) / 100;
     }
     sqlite3_finalize(st);
-    vendite::Totali t;
+    documenti::Totali t;
     t.imponibile = std::round(imponibile * 100) / 100;
     t.imposta = std::round(imposta * 100) / 100;
     t.totale = t.imponibile + t.imposta;
@@ -199,9 +199,9 @@ int main(int argc, char **argv)
                                                          "group by NumFatt order by count(*) desc"))
                                   .toLongLong();
             std::vector<double> nostri, crudi;
-            vendite::Totali a, b;
+            documenti::Totali a, b;
             for (int i = 0; i < runs * 20; ++i) {
-                nostri.push_back(ms([&] { a = vendite::calcolaTotaliFattura(conn, id); }));
+                nostri.push_back(ms([&] { a = documenti::calcolaTotaliFattura(conn, id); }));
                 crudi.push_back(ms([&] { b = totaliCrudi(raw, id); }));
             }
             if (std::llround(a.totale * 100) != std::llround(b.totale * 100))
@@ -218,13 +218,13 @@ int main(int argc, char **argv)
             std::vector<qint64> nuove, crude;
             for (int i = 0; i < runs; ++i) {
                 nostri.push_back(ms([&] {
-                    vendite::NuovoDocumento d;
+                    documenti::NuovoDocumento d;
                     d.oggi = QDate::currentDate();
                     d.valoriPredefiniti = [metodo](db::Query &n) {
                         n.fieldByName(QStringLiteral("ModPagamento_Id")).setAsInteger(metodo);
                     };
-                    const qint64 id = vendite::nuovoDocumento(conn, d).id;
-                    scadenze::generaScadenze(conn, id, scadenze::Genere::FatturaVendita, false);
+                    const qint64 id = documenti::nuovoDocumento(conn, d).id;
+                    scadenze::generaScadenze(conn, id, documenti::Documento::FatturaVendita, false);
                     nuove.push_back(id);
                 }));
                 crudi.push_back(ms([&] { crude.push_back(nuovaCruda(raw, metodo)); }));

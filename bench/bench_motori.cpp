@@ -15,7 +15,7 @@
 #include "db/Copy.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "widgets/Seams.h"
 
 #include <QApplication>
@@ -143,7 +143,7 @@ void measureEngine(int engine, BenchWorkstation &ws, const QString &address)
     // A new invoice, numbered under the numbering's lock; removed again afterwards.
     std::vector<qint64> nuove;
     record(engine, QStringLiteral("new numbered invoice stored"), measure(nullptr, [&] {
-               nuove.push_back(vendite::nuovoDocumento(conn, {.oggi = QDate::currentDate()}).id);
+               nuove.push_back(documenti::nuovoDocumento(conn, {.oggi = QDate::currentDate()}).id);
            }));
     for (qint64 id : nuove) conn.execute(QStringLiteral("delete from fattura where ID = :id"), {{QStringLiteral(":id"), id}});
 }

@@ -34,16 +34,16 @@
 #include "operations/services/Rifornimento.h"
 #include "operations/services/SottoRighe.h"
 #include "operations/services/Vetture.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "sales/services/PagamentoScadenze.h"
-#include "sales/services/SalvaRighe.h"
-#include "sales/services/Scadenze.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/SalvaRighe.h"
+#include "documenti/services/Scadenze.h"
+#include "documenti/services/Totali.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -201,10 +201,10 @@ int postazione(const QStringList &a)
     };
     // A new sales document numbered, as the list's "Aggiungi" does; 0 when it was not stored.
     auto nuovaVendita = [&](bool notaCredito) -> qint64 {
-        vendite::NuovoDocumento n;
-        n.notaCredito = notaCredito;
+        documenti::NuovoDocumento n;
+        n.documento = notaCredito ? documenti::Documento::NotaCreditoVendita : documenti::Documento::FatturaVendita;
         n.oggi = oggi;
-        return vendite::nuovoDocumento(c, n).id;
+        return documenti::nuovoDocumento(c, n).id;
     };
     // The header's post of a party picked: its key and the payment method of three instalments.
     auto intesta = [&](const QString &colonnaParte, qint64 parte, qint64 doc) {
@@ -263,14 +263,14 @@ int postazione(const QStringList &a)
                 if (!doc) continue;
                 const qint64 cliente = unoDi(clienti);
                 esegui(FatturaSalvata, [&] {
-                    return scadenze::salvaTestata(c, scadenze::Genere::FatturaVendita, doc,
+                    return scadenze::salvaTestata(c, documenti::Documento::FatturaVendita, doc,
                                                   [&] { return intesta(QStringLiteral("Cliente_ID"), cliente, doc); },
                                                   scadenze::Azione::Ricostruisci, false)
                         .salvato;
                 });
                 for (int r = caso.bounded(1, 3); r > 0; --r)
                     esegui(FatturaSalvata, [&] {
-                        return vendite::salvaRighe(c, vendite::Righe::Fattura, doc, [&] { return rigaVendita(QStringLiteral("fattdett"), QStringLiteral("NumFatt"), doc); })
+                        return documenti::salvaRighe(c, documenti::Documento::FatturaVendita, doc, [&] { return rigaVendita(QStringLiteral("fattdett"), QStringLiteral("NumFatt"), doc); })
                             .salvato;
                     });
             } else if (scelta < 40) {
@@ -278,7 +278,7 @@ int postazione(const QStringList &a)
                 const qint64 doc = recente(QStringLiteral("Carico = 0 and FattNota = 0"));
                 if (!doc) continue;
                 esegui(FatturaSalvata, [&] {
-                    return vendite::salvaRighe(c, vendite::Righe::Fattura, doc, [&] { return rigaVendita(QStringLiteral("fattdett"), QStringLiteral("NumFatt"), doc); })
+                    return documenti::salvaRighe(c, documenti::Documento::FatturaVendita, doc, [&] { return rigaVendita(QStringLiteral("fattdett"), QStringLiteral("NumFatt"), doc); })
                         .salvato;
                 });
             } else if (scelta < 55) {
@@ -347,14 +347,14 @@ int postazione(const QStringList &a)
                 const qint64 cliente = id(c.scalar(QStringLiteral("select Cliente_ID from fattura where ID = :id"), {{QStringLiteral(":id"), fattura}}));
                 bool riferita = false;
                 esegui(NotaCredito, [&] {
-                    return riferita = vendite::scegliRiferimento(c, nota, fattura, [&] {
+                    return riferita = documenti::scegliRiferimento(c, nota, fattura, [&] {
                                           return intesta(QStringLiteral("Cliente_ID"), cliente, nota);
                                       }).salvato;
                 });
                 if (!riferita) continue;
                 esegui(NotaCredito, [&] {
                     try {
-                        const auto e = vendite::importaRigheRiferimento(c, nota);
+                        const auto e = documenti::importaRigheRiferimento(c, nota);
                         return !e.documentoMancante && !e.senzaRiferimento;
                     } catch (const db::DbError &e) {
                         // The credit note deleted meanwhile from another workstation's list: refused, rightly.
@@ -492,8 +492,8 @@ int totaliDiversi(db::Connection &c, qint64 base)
         const bool carico = q.fieldByName(QStringLiteral("Carico")).asBoolean();
         const bool nota = q.fieldByName(QStringLiteral("FattNota")).asBoolean();
         if (carico && nota) continue;
-        const vendite::Totali t = carico ? acquisti::calcolaTotali(c, id)
-                                         : vendite::calcolaTotali(c, nota ? vendite::Righe::NotaCredito : vendite::Righe::Fattura, id);
+        const documenti::Totali t = carico ? acquisti::calcolaTotali(c, id)
+                                         : documenti::calcolaTotali(c, nota ? documenti::Documento::NotaCreditoVendita : documenti::Documento::FatturaVendita, id);
         if (std::abs(t.totale - q.fieldByName(QStringLiteral("TotFattura")).asFloat()) > 0.005) ++diversi;
     }
     return diversi;

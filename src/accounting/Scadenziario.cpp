@@ -10,7 +10,7 @@
 #include "forms/CaselleRicerca.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
-#include "sales/services/PreventiFattura.h"
+#include "documenti/services/Scadenze.h"
 #include "widgets/DBGrid.h"
 #include "widgets/MaskedDateEdit.h"
 #include "widgets/Seams.h"
@@ -180,7 +180,7 @@ void TfrmScadenziario::spdEliminaClick()
     const int riga = q->currentIndex();
     const qint64 dopo = riga > 0 ? q->valueAt(riga - 1, q->fieldIndex(kId)).toLongLong() : 0;
     try {
-        vendite::eliminaScadenza(form_DB->Connessione, id);
+        scadenze::eliminaScadenza(form_DB->Connessione, id);
     } catch (const db::DbError &e) {
         ui::showError(e.message(), QStringLiteral("Messaggio di errore"), this);
         return;

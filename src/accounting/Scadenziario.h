@@ -8,7 +8,7 @@
 // the editor's label and lookup); `mostraVista` shows it modally and clears the filter after; the
 // four handlers of the "Scadenziario" tab (`TForm1::btnScadenziario...Click`) call it. "Avanti"
 // points `TableFatturaScadenze` at the row (`btnRequeryClick`) and opens the editor; "Elimina" asks
-// and runs `vendite::eliminaScadenza` (its payment's cash-book rows with the option), staying on
+// and runs `scadenze::eliminaScadenza` (its payment's cash-book rows with the option), staying on
 // the row above.
 #pragma once
 // The due-date schedule: the instalments of every document in the view the main window chose

@@ -11,7 +11,7 @@
 #include "db/Query.h"
 #include "forms/Family.h"
 #include "forms/Registro.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/EditingHelper.h"

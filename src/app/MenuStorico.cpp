@@ -6,6 +6,7 @@
 #include "accounting/services/RicercaPrimaNota.h"
 #include "data/DB.h"
 #include "db/DbError.h"
+#include "documenti/services/Documenti.h"
 #include "forms/Family.h"
 #include "operations/GrigliaCalendario.h"
 #include "purchases/GrigliaCarico.h"
@@ -48,6 +49,17 @@ auto sqlDa(const char *inizio, const char *fine)
     };
 }
 
+// The history's SQL of a kind of document: its headers, the period's condition, its flags, `ordine`.
+auto sqlDi(documenti::Documento documento, const char *ordine)
+{
+    return [documento, ordine = QString::fromLatin1(ordine)](const QString &filtro, const QString &, const QString &) -> QString {
+        const documenti::TipoDocumento &t = documenti::tipoDocumento(documento);
+        const QString segni = t.filtro();
+        return QStringLiteral("select * from %1 %2%3 %4")
+            .arg(t.testata, filtro, segni.isEmpty() ? QString() : QStringLiteral(" and ") + segni, ordine);
+    };
+}
+
 void svuota(std::initializer_list<QLineEdit *> caselle)
 {
     for (QLineEdit *e : caselle) e->clear();
@@ -58,7 +70,7 @@ void svuota(std::initializer_list<QLineEdit *> caselle)
 const VoceStorico &voceFattureClienti()
 {
     static const VoceStorico v{false, true, [] { return form_DB->Table3; },
-                               sqlDa("select * from fattura ", " and FattNota = false and carico = false order by num"),
+                               sqlDi(documenti::Documento::FatturaVendita, "order by num"),
                                [] { return static_cast<QDialog *>(frmGrigliaFatture); }, {}, {}};
     return v;
 }
@@ -66,7 +78,7 @@ const VoceStorico &voceFattureClienti()
 const VoceStorico &voceNoteCreditoClienti()
 {
     static const VoceStorico v{false, true, [] { return form_DB->TableNotaCredito; },
-                               sqlDa("select * from Fattura ", "and FattNota = true and Carico=false order by num"),
+                               sqlDi(documenti::Documento::NotaCreditoVendita, "order by num"),
                                [] { return static_cast<QDialog *>(frmGrigliaNoteCredito); },
                                [] {
                                    form_DB->TableNotaCredito->setFilter(QString());
@@ -80,7 +92,7 @@ const VoceStorico &voceNoteCreditoClienti()
 const VoceStorico &vocePreventivi()
 {
     static const VoceStorico v{false, true, [] { return form_DB->Table16; },
-                               sqlDa("select * from PreventiTestata ", "  Order By Numero"),
+                               sqlDi(documenti::Documento::Preventivo, "Order By Numero"),
                                [] { return static_cast<QDialog *>(frmGrigliaPreventivi); },
                                [] {
                                    form_DB->Table7->setFilter(QString());
@@ -120,8 +132,7 @@ const VoceStorico &vocePrimaNota()
 const VoceStorico &voceFattureFornitori()
 {
     static const VoceStorico v{true, false, [] { return form_DB->TableMovimentiCaricoTestata; },
-                               sqlDa("SELECT * FROM Fattura ",
-                                     " and Carico = true and FattNota = false Order by ProgressivoCarico, DataRegistrazione"),
+                               sqlDi(documenti::Documento::FatturaAcquisto, "Order by ProgressivoCarico, DataRegistrazione"),
                                [] { return static_cast<QDialog *>(frmGrigliaCarico); }, {}, {}};
     return v;
 }
@@ -130,7 +141,7 @@ const VoceStorico &voceNoteCreditoFornitori()
 {
     // Shown modally here, though its own tab shows it without waiting.
     static const VoceStorico v{true, true, [] { return form_DB->TableNotaCreditoFornitore; },
-                               sqlDa("select * from Fattura ", "and FattNota = true and Carico = true order by ProgressivoCarico, data"),
+                               sqlDi(documenti::Documento::NotaCreditoAcquisto, "order by ProgressivoCarico, data"),
                                [] { return static_cast<QDialog *>(frmGrigliaNoteCreditoFornitori); },
                                [] { frmGrigliaNoteCreditoFornitori->preparaStorico(); },
                                [] { form_DB->TableNotaCreditoFornitore->setFilter(QString()); }};

@@ -46,7 +46,7 @@
 //
 // Guards of the services, read in the same transaction that writes: `pagamenti::paga` re-reads
 // `Pagato` of the selection and refuses, writing nothing, when one was paid meanwhile
-// (`Esito::giaPagate`, `messaggioGiaPagate`); `vendite::importaRigheRiferimento` refuses when the
+// (`Esito::giaPagate`, `messaggioGiaPagate`); `documenti::importaRigheRiferimento` refuses when the
 // invoice no longer exists (`documentoMancante`, nothing deleted) and may store the editor's header
 // first in the same transaction; `vendite::eliminaFattura` refuses an invoice that credit notes
 // name (`NCFattIDRif`), naming them (`noteCredito`, `messaggioNoteCollegate`): the note's rows were

@@ -313,8 +313,8 @@ bool DetailForm::consegnaPerSalvare()
 
 void DetailForm::spdSalvaClick()
 {
-    if (!senzaControlli()) SalvataggioFallito = false;
-    for (const Richiesto &r : senzaControlli() ? QList<Richiesto>() : m_richiesti) {
+    SalvataggioFallito = false;
+    for (const Richiesto &r : m_richiesti) {
         if (testoMostrato(r.campo).isEmpty()) {
             avvisa(this, r.messaggio, m_cfg.captionErrore);
             mostraPaginaDi(r.campo);
@@ -323,7 +323,7 @@ void DetailForm::spdSalvaClick()
             return;
         }
     }
-    if ((!senzaControlli() && !controllaSalvataggio()) || !testiAccettati()) {
+    if (!controllaSalvataggio() || !testiAccettati()) {
         SalvataggioFallito = true;
         return;
     }

@@ -18,7 +18,7 @@
 // named by its pointer and found through the registry, so a detail does not include the forms it
 // reaches. Hooks: `primaDiSalvare()` (values written before the post), `controllaSalvataggio()` (a
 // check of the detail's own after the required fields; false stops the save as a missing field
-// does), `senzaControlli()` (a save the program starts skips the checks). `mostra(nuovo)` clears
+// does). `mostra(nuovo)` clears
 // `SalvataggioFallito` and shows "Annulla" only for a new row. Every showing starts with the focus
 // in the first field (`primoCampo()`, the first that takes Tab focus, the pages' tabs left out);
 // the toolbar buttons take no focus, so typing, Space and Enter never reach them.
@@ -200,8 +200,6 @@ protected:
     // with it (its stock, its own rows) overrides it with its service. False, with the refusal
     // shown, keeps the detail open.
     virtual bool eliminaInserimento();
-    // A save the program starts itself may skip the required fields.
-    virtual bool senzaControlli() const { return false; }
 
     void showEvent(QShowEvent *e) override;
     // The field the detail opens in: the first that takes the focus, in tab order.

@@ -15,7 +15,7 @@
 #include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 
 #include <QAction>
 #include <QEvent>
@@ -145,18 +145,18 @@ qint64 EditorDocumento::idDocumento() const
 qint64 EditorDocumento::rigaCorrente() const
 {
     db::Query *r = m_tipo.righe.dataset;
-    return r->isEmpty() ? 0 : r->fieldByName(vendite::tipoDocumento(m_tipo.documento).righe.chiave).asLargeInt();
+    return r->isEmpty() ? 0 : r->fieldByName(documenti::tipoDocumento(m_tipo.documento).righe.chiave).asLargeInt();
 }
 
 void EditorDocumento::posizionaRiga(qint64 chiave)
 {
-    if (chiave > 0 && rigaCorrente() != chiave) m_tipo.righe.dataset->locate(vendite::tipoDocumento(m_tipo.documento).righe.chiave, chiave);
+    if (chiave > 0 && rigaCorrente() != chiave) m_tipo.righe.dataset->locate(documenti::tipoDocumento(m_tipo.documento).righe.chiave, chiave);
 }
 
 bool EditorDocumento::salvaRigaCorrente()
 {
     db::Query *q = m_tipo.righe.dataset;
-    const QString campo = vendite::tipoDocumento(m_tipo.documento).righe.chiave;
+    const QString campo = documenti::tipoDocumento(m_tipo.documento).righe.chiave;
     const qint64 chiave = rigaCorrente();
     const bool salvato = aggiornaDocumento([q](QString &errore) {
         if (q->post()) return true;
@@ -171,7 +171,7 @@ bool EditorDocumento::eliminaRigaCorrente()
 {
     db::Query *q = m_tipo.righe.dataset;
     if (q->isEditing()) q->cancel();
-    const QString campo = vendite::tipoDocumento(m_tipo.documento).righe.chiave;
+    const QString campo = documenti::tipoDocumento(m_tipo.documento).righe.chiave;
     return aggiornaDocumento([q, campo](QString &) {
         common::EliminaRecord(*q, campo);
         return true;
@@ -201,7 +201,7 @@ void resetLayoutGriglia(ui::DBGrid *griglia, const QString &chiave)
     salvaLayoutGriglia(griglia, chiave);
 }
 
-EditorDocumento::Tipo EditorDocumento::tipoDocumento(vendite::Documento documento, const QString &nome, const QString &titolo,
+EditorDocumento::Tipo EditorDocumento::tipoDocumento(documenti::Documento documento, const QString &nome, const QString &titolo,
                                                      int helpContext, db::Query *dataset, db::DataSource *source, Collegate righe)
 {
     Tipo t;
@@ -209,7 +209,7 @@ EditorDocumento::Tipo EditorDocumento::tipoDocumento(vendite::Documento document
     t.dettaglio = {nome, titolo, helpContext, dataset, source};
     t.dettaglio.conAiuto = true;
     t.righe = std::move(righe);
-    t.righe.sql = [documento](qint64 id) { return vendite::tipoDocumento(documento).sqlRighe(id); };
+    t.righe.sql = [documento](qint64 id) { return documenti::tipoDocumento(documento).sqlRighe(id); };
     return t;
 }
 
@@ -346,7 +346,7 @@ bool EditorDocumento::salvaTestata(const std::function<EsitoRighe(qint64 id, con
 void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
                                        const std::function<QString(const QString &filtro)> &sql)
 {
-    const std::optional<vendite::Riferimento> &riferimento = vendite::tipoDocumento(m_tipo.documento).riferimento;
+    const std::optional<documenti::Riferimento> &riferimento = documenti::tipoDocumento(m_tipo.documento).riferimento;
     if (!riferimento) return;
     db::Query *q = dataset();
     if (q->isEmpty()) return;
@@ -360,7 +360,7 @@ void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioP
     if (!dialogo) return;
     Q_EMIT q->updateRecord();
     trova->close();
-    trova->setSql(sql(vendite::tipoDocumento(riferimento->tipo).filtro(QStringLiteral("fattura"))));
+    trova->setSql(sql(documenti::tipoDocumento(riferimento->tipo).filtro(QStringLiteral("fattura"))));
     trova->open();
     const int esito = dialogo->exec();
     const QVariant annullata = dialogo->property("RicercaAnnullata");
@@ -370,8 +370,8 @@ void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioP
     // A finder left without a choice changes nothing: the document is no more modified than it was.
     if (fattura <= 0) return;
     try {
-        const vendite::EsitoRiferimento r =
-            vendite::scegliRiferimento(form_DB->Connessione, idDocumento(), fattura, [q] { return !q->isEditing() || q->post(); });
+        const documenti::EsitoRiferimento r =
+            documenti::scegliRiferimento(form_DB->Connessione, idDocumento(), fattura, [q] { return !q->isEditing() || q->post(); });
         if (r.salvato) common::RicaricaDataset(*q, m_tipo.campoChiave);
         else if (r.testataRifiutata) ui::showError(q->lastError(), QStringLiteral("Messaggio di errore"), this);
         else if (!r.errore.isEmpty()) ui::showError(r.errore, QStringLiteral("Messaggio di errore"), this);
@@ -396,7 +396,7 @@ QToolButton *EditorDocumento::creaPrimaNota()
 
 void EditorDocumento::mostraPrimaNota()
 {
-    const vendite::TipoDocumento &documento = vendite::tipoDocumento(m_tipo.documento);
+    const documenti::TipoDocumento &documento = documenti::tipoDocumento(m_tipo.documento);
     if (!documento.conScadenze) return;
     const QString &tipo = documento.tipoPrimaNota;
     const qint64 id = idDocumento();
@@ -463,8 +463,8 @@ void EditorDocumento::importaRighe()
         return;
     }
     try {
-        const vendite::EsitoImportazione esito =
-            vendite::importaRigheRiferimento(form_DB->Connessione, idDocumento(), [q] { return !q->isEditing() || q->post(); });
+        const documenti::EsitoImportazione esito =
+            documenti::importaRigheRiferimento(form_DB->Connessione, idDocumento(), [q] { return !q->isEditing() || q->post(); });
         if (esito.testataRifiutata) {
             avvisa(this, q->lastError(), QStringLiteral("Messaggio di errore"));
             return;
@@ -521,12 +521,12 @@ void EditorDocumento::salvaSeModificato(const QList<QPair<QWidget *, QString>> &
 {
     db::Query *q = dataset();
     SalvataggioFallito = false;
-    if (!SalvataggioSenzaControlli && !controllaInOrdine(controlli)) return;
+    if (!controllaInOrdine(controlli)) return;
     if (!DatiModificati || q->isEmpty()) return;
     if (!consegnaPerSalvare()) return;
     if (!q->isEditing()) q->edit();
     // The header is stored as a document of its kind, whatever the columns held.
-    for (const auto &[campo, valore] : vendite::tipoDocumento(m_tipo.documento).segni) q->fieldByName(campo).setAsBoolean(valore);
+    for (const auto &[campo, valore] : documenti::tipoDocumento(m_tipo.documento).segni) q->fieldByName(campo).setAsBoolean(valore);
     if (!common::SalvaRecord(*q, QStringLiteral("Id"))) {
         SalvataggioFallito = true;
         return;
@@ -537,7 +537,6 @@ void EditorDocumento::salvaSeModificato(const QList<QPair<QWidget *, QString>> &
 
 void EditorDocumento::esciSalvando(const std::function<void()> &salva)
 {
-    SalvataggioSenzaControlli = false;
     if (DatiModificati) {
         salva();
         if (SalvataggioFallito) return;

@@ -1,20 +1,19 @@
 #pragma once
 // The frame of every document editor: the header on pages, the rows of the current document
-// and its instalments following it, the modified and failed-save flags and the save the program
-// starts without checks (`SalvataggioSenzaControlli`), the rows page (`PaginaRighe`: tool bar
-// with its buttons taken by name, grid, layout menu, delete with the kind's question, row
-// editor, title sort), the "Pagamenti" group of a kind with a schedule (`aggiungiPagamenti`:
+// and its instalments following it, the modified and failed-save flags, the rows page
+// (`PaginaRighe`: tool bar with its buttons taken by name, grid, layout menu, delete with the
+// kind's question, row editor, title sort), the "Pagamenti" group of a kind with a schedule (`aggiungiPagamenti`:
 // bank, payment method, instalment grid with its buttons, defined in
 // EditorDocumentoPagamenti.cpp), every change of the rows, header or payment method as one
 // service call, "prima nota" (`primaNota`) and the save of a kind that writes only when
 // modified (`salvaSeModificato`).
-// A kind names its document kind (`vendite::tipoDocumento`: its rows' table, key and order, its
+// A kind names its document kind (`documenti::tipoDocumento`: its rows' table, key and order, its
 // instalment and cash-book codes, its party, its reference document) and declares its forms'
 // side in a `Tipo` (header query, grids, its schedule when it has one, the rows' service, rows
 // page), overriding only its own differences.
 #include "DetailForm.h"
 #include "ListForm.h"
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <QPair>
 #include <QStringList>
@@ -118,7 +117,7 @@ public:
         QToolButton *pulsante(const QString &nome) const;
     };
     struct Tipo {
-        vendite::Documento documento = vendite::Documento::FatturaVendita; // the kind's declaration
+        documenti::Documento documento = documenti::Documento::FatturaVendita; // the kind's declaration
         DetailForm::Config dettaglio; // the header's query, captions, help ...
         QString campoChiave = QStringLiteral("ID");
         Collegate righe;
@@ -139,7 +138,7 @@ public:
     // The editor `nome` of kind `documento` on the header `dataset` (`source`), with "Aiuto" shown
     // as on every document editor; its rows in `righe` (grid, dataset, source, columns), read as
     // the kind declares them.
-    static Tipo tipoDocumento(vendite::Documento documento, const QString &nome, const QString &titolo, int helpContext,
+    static Tipo tipoDocumento(documenti::Documento documento, const QString &nome, const QString &titolo, int helpContext,
                               db::Query *dataset, db::DataSource *source, Collegate righe);
 
     ui::DBGrid *grigliaRighe = nullptr;
@@ -165,13 +164,12 @@ public:
     DatiCollegati *righe;
     DatiCollegati *scadenze = nullptr;
 
-    // While set, the save skips its checks: set only around a save the program starts itself.
-    bool SalvataggioSenzaControlli = false;
-
     // The current document's key (0 without one), and its rows' dataset.
     qint64 idDocumento() const;
     // The kind declares a schedule (Tipo::scadenze).
     bool haScadenze() const { return m_tipo.scadenze.dataset != nullptr; }
+    // The kind's declaration.
+    const documenti::TipoDocumento &dichiarazione() const { return documenti::tipoDocumento(m_tipo.documento); }
     db::Query *datasetRighe() const { return m_tipo.righe.dataset; }
     // One change of the rows as one transaction: `scrivi` (the rows' writes; false with the
     // message in `errore` when refused), the header as shown, the totals and the instalments
@@ -190,7 +188,7 @@ public:
     // "Trova Fattura": without the party (`parte` shows none) `messaggioParte` and the focus
     // there; else the finder `finder` on `trova` opened with `sql` (given the condition that tells
     // the kind's reference documents), and the pick stored with the header as shown by
-    // vendite::scegliRiferimento (one transaction); a document gone meanwhile, or of the wrong
+    // documenti::scegliRiferimento (one transaction); a document gone meanwhile, or of the wrong
     // kind, is refused with a message. A choice marks the document modified; a finder left
     // without one changes nothing.
     void trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
@@ -200,7 +198,7 @@ public:
     void mostraPrimaNota();
     // "Importa Righe": without a reference invoice its message; else the header as shown and
     // the copy of the invoice's rows with the totals and instalments, one transaction
-    // (vendite::importaRigheRiferimento); the document read again and marked modified.
+    // (documenti::importaRigheRiferimento); the document read again and marked modified.
     void importaRighe();
     // The save's checks in their order: the first control that shows no text gives its message,
     // the first page and the focus, and sets SalvataggioFallito; false then.
@@ -317,7 +315,6 @@ protected:
     // The editor's own buttons, in this order, in the tool bar before "Indietro"; the last one
     // hidden when `ultimoNascosto` (a button the program presses itself).
     void aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto = false);
-    bool senzaControlli() const override { return SalvataggioSenzaControlli; }
     // After aggiornaDocumento, stored or not: what the kind does besides.
     virtual void dopoAggiornamento(bool salvato) { Q_UNUSED(salvato); }
 

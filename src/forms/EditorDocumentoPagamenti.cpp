@@ -10,7 +10,7 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "sales/services/PreventiFattura.h"
+#include "documenti/services/Scadenze.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
 
@@ -137,7 +137,7 @@ void eliminaScadenzaCorrente(QWidget *finestra)
     const int riga = s->currentIndex();
     try {
         // With the cash-book mirror, the instalment's payment row goes with it.
-        vendite::eliminaScadenza(form_DB->Connessione, s->fieldByName(QStringLiteral("Id")).asLargeInt());
+        scadenze::eliminaScadenza(form_DB->Connessione, s->fieldByName(QStringLiteral("Id")).asLargeInt());
     } catch (const db::DbError &e) {
         avvisa(finestra, e.message(), QStringLiteral("Messaggio di errore"));
         return;
@@ -194,7 +194,7 @@ void EditorDocumento::mostraScadenza(bool nuova)
     QWidget *dettaglio = creata("frmScadenziarioDettaglio");
     if (!dettaglio) return;
     // The instalment detail serves customers and suppliers: it names this document's party.
-    const QString &parte = vendite::tipoDocumento(m_tipo.documento).parte;
+    const QString &parte = documenti::tipoDocumento(m_tipo.documento).parte;
     const bool fornitore = parte == QLatin1String("Fornitore");
     if (auto *l = dettaglio->findChild<QLabel *>(QStringLiteral("Label2"))) l->setText(parte);
     if (auto *w = dettaglio->findChild<QWidget *>(QStringLiteral("LookFornitori"))) w->setVisible(fornitore);
@@ -205,7 +205,7 @@ void EditorDocumento::mostraScadenza(bool nuova)
 void EditorDocumento::spdInserisciPiccoloClick()
 {
     if (!creata("frmScadenziarioDettaglio")) return;
-    const vendite::TipoDocumento &k = vendite::tipoDocumento(m_tipo.documento);
+    const documenti::TipoDocumento &k = documenti::tipoDocumento(m_tipo.documento);
     if (nuovaScadenza(this, k.tipoRata, k.colonnaParte)) mostraScadenza(true);
 }
 

@@ -55,7 +55,8 @@ void ListaDocumenti::apriNuovo(qint64 id, const QString &sqlSolo, const std::fun
     ridaiSql(sqlPrima, id);
 }
 
-void ListaDocumenti::aggiungiDocumento(const std::function<qint64()> &crea, const std::function<void()> &apri)
+void ListaDocumenti::aggiungiDocumento(documenti::Documento documento, const std::function<qint64()> &crea,
+                                       const std::function<void()> &apri)
 {
     db::Query *q = dataset();
     m_ultimaAggiunta = 0;
@@ -63,7 +64,7 @@ void ListaDocumenti::aggiungiDocumento(const std::function<qint64()> &crea, cons
     if (q->isEditing()) q->cancel();
     qint64 id = 0;
     if (!chiamaServizio([&] { id = crea(); }) || id <= 0) return;
-    apriNuovo(id, QStringLiteral("select * from fattura where ID = %1").arg(id), apri);
+    apriNuovo(id, QStringLiteral("select * from %1 where ID = %2").arg(documenti::tipoDocumento(documento).testata).arg(id), apri);
     q->setFilter(QString());
 }
 
@@ -197,11 +198,11 @@ void ListaDocumenti::rileggi(db::Query *q, const QString &chiave)
     if (id > 0) q->locate(chiave, id);
 }
 
-void ListaDocumenti::ripuntaDocumento(vendite::Documento documento, db::Query *righe, qint64 id)
+void ListaDocumenti::ripuntaDocumento(documenti::Documento documento, db::Query *righe, qint64 id)
 {
-    const vendite::TipoDocumento &tipo = vendite::tipoDocumento(documento);
+    const documenti::TipoDocumento &tipo = documenti::tipoDocumento(documento);
     ripunta(righe, tipo.sqlRighe(id));
-    if (tipo.conScadenze) ripunta(form_DB->TableFatturaScadenze, vendite::sqlScadenze(id));
+    if (tipo.conScadenze) ripunta(form_DB->TableFatturaScadenze, documenti::sqlScadenze(id));
 }
 
 void ListaDocumenti::ripunta(db::Query *q, const QString &sql)

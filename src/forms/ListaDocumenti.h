@@ -11,8 +11,8 @@
 // errore"); `eliminaCorrente(elimina)` deletes the current document through its service and stands
 // on the row above (else below), the side datasets re-pointed; `rileggi(q)` re-reads an open
 // dataset on the row it stood on; `confermaElimina()` is the start of every "Elimina" (nothing on
-// an empty list, the kind's question unless `EliminaSenzaConferma`); `aggiungiDocumento(crea,
-// apri)` is "Aggiungi" of a document kept in `fattura` (list unfiltered, the kind's questions and
+// an empty list, the kind's question unless `EliminaSenzaConferma`); `aggiungiDocumento(documento,
+// crea, apri)` is "Aggiungi" of a document of any kind (list unfiltered, the kind's questions and
 // one service call, then `apriNuovo`); `apriNuovo(id, sqlSolo, apri)` is the end of "Aggiungi" (the
 // new document made current, side datasets re-pointed, the editor opened by the kind's `apri`, the
 // period given back); `ripuntaDocumento(tipo, righe, id)` re-points the rows and instalments as
@@ -25,7 +25,7 @@
 // its search and its side datasets.
 #include "CaselleRicerca.h"
 #include "ListForm.h"
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <functional>
 
@@ -91,16 +91,16 @@ protected:
     // while the period shown does not hold it), the side datasets re-pointed, and once `apri`
     // returns the period's SQL is given back standing on it.
     void apriNuovo(qint64 id, const QString &sqlSolo, const std::function<void()> &apri);
-    // "Aggiungi" of a document kept in fattura: with the list unfiltered (the new document must
+    // "Aggiungi" of a document of kind `documento`: with the list unfiltered (the new document must
     // be among its rows) `crea` runs the kind's questions, then its one service call, and gives
     // the new id (0: abandoned); a refusal is said. Then the editor is opened on it by `apri`
     // (apriNuovo) and the list is left unfiltered.
-    void aggiungiDocumento(const std::function<qint64()> &crea, const std::function<void()> &apri);
+    void aggiungiDocumento(documenti::Documento documento, const std::function<qint64()> &crea, const std::function<void()> &apri);
     // A side dataset pointed at `sql`, with no filter.
     static void ripunta(db::Query *q, const QString &sql);
     // The rows of document `id` of kind `documento` into `righe`, and for a kind with a schedule
     // its instalments into the data module's instalments, as the kind declares them.
-    static void ripuntaDocumento(vendite::Documento documento, db::Query *righe, qint64 id);
+    static void ripuntaDocumento(documenti::Documento documento, db::Query *righe, qint64 id);
     // One service call of a user action: a refusal (DbError or another exception) is said with
     // its text under "Messaggio di errore" and false returned.
     bool chiamaServizio(const std::function<void()> &servizio);

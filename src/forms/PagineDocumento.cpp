@@ -41,7 +41,7 @@ QToolButton *pulsantePiccolo(QWidget *parent, const QString &nome, const QString
     return b;
 }
 
-GruppoConBarra gruppoConBarra(QWidget *parent, const QString &nome, const QString &titolo, const QString &barra, const QStringList &pulsanti,
+GruppoConBarra gruppoConBarra(QWidget *parent, const QString &nome, const QString &titolo, const QString &barra, const GruppoConBarra::Pulsanti &pulsanti,
                               const QString &griglia, db::DataSource *source, const QList<std::tuple<QString, QString, int>> &colonne,
                               const GruppoConBarra::Azioni &azioni)
 {
@@ -52,11 +52,11 @@ GruppoConBarra gruppoConBarra(QWidget *parent, const QString &nome, const QStrin
     g.barra = new QToolBar(g.gruppo);
     g.barra->setObjectName(barra);
     v->addWidget(g.barra);
-    g.elimina = ui::toolButton(g.gruppo, pulsanti.value(0), QStringLiteral("Elimina"), QStringLiteral("Elimina il record corrente "),
+    g.elimina = ui::toolButton(g.gruppo, pulsanti.elimina, QStringLiteral("Elimina"), QStringLiteral("Elimina il record corrente "),
                                "edit-delete", QStyle::SP_TrashIcon);
-    g.aggiungi = ui::toolButton(g.gruppo, pulsanti.value(1), QStringLiteral("Aggiungi"), QStringLiteral("Inserisce un nuovo Record"),
+    g.aggiungi = ui::toolButton(g.gruppo, pulsanti.aggiungi, QStringLiteral("Aggiungi"), QStringLiteral("Inserisce un nuovo Record"),
                                 "list-add", QStyle::SP_FileDialogNewFolder);
-    g.modifica = ui::toolButton(g.gruppo, pulsanti.value(2), QStringLiteral("Modifica"), QStringLiteral("Sava le modifiche effettuate"),
+    g.modifica = ui::toolButton(g.gruppo, pulsanti.modifica, QStringLiteral("Modifica"), QStringLiteral("Sava le modifiche effettuate"),
                                 "document-edit", QStyle::SP_FileDialogDetailedView);
     for (QToolButton *b : {g.elimina, g.aggiungi, g.modifica}) g.barra->addWidget(b);
     g.griglia = nuovaGriglia(g.gruppo, griglia, source, colonne);

@@ -24,19 +24,23 @@ QToolButton *pulsantePiccolo(QWidget *parent, const QString &nome, const QString
                              QStyle::StandardPixmap riserva);
 
 // A side page's group `nome` titled `titolo`: its tool bar `barra` with "Elimina", "Aggiungi",
-// "Modifica" (named in `pulsanti`, in that order) over the grid `griglia` on `source`.
+// "Modifica" (each button's component name in `pulsanti`) over the grid `griglia` on `source`.
 // The buttons run `azioni` (the double click on the grid is "Modifica", a title click sorts).
 struct GruppoConBarra {
     QGroupBox *gruppo = nullptr;
     QToolBar *barra = nullptr;
     QToolButton *elimina = nullptr, *aggiungi = nullptr, *modifica = nullptr;
     ui::DBGrid *griglia = nullptr;
+    // The component names of the three buttons.
+    struct Pulsanti {
+        QString elimina, aggiungi, modifica;
+    };
     struct Azioni {
         std::function<void()> elimina, aggiungi, modifica;
         std::function<void(const QString &)> ordina;
     };
 };
-GruppoConBarra gruppoConBarra(QWidget *parent, const QString &nome, const QString &titolo, const QString &barra, const QStringList &pulsanti,
+GruppoConBarra gruppoConBarra(QWidget *parent, const QString &nome, const QString &titolo, const QString &barra, const GruppoConBarra::Pulsanti &pulsanti,
                               const QString &griglia, db::DataSource *source, const QList<std::tuple<QString, QString, int>> &colonne,
                               const GruppoConBarra::Azioni &azioni);
 // A new row of a document's side table `q` (orders, attachments ...) linked by `campo` to the

@@ -36,7 +36,7 @@ RigaDocumento::RigaDocumento(TipoRiga tipo, QWidget *parent) : DetailForm(tipo.d
 }
 
 RigaDocumento::TipoRiga RigaDocumento::tipoRiga(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
-                                               db::DataSource *source, vendite::Documento documento,
+                                               db::DataSource *source, documenti::Documento documento,
                                                std::function<EditorDocumento *()> editore, bool conAiuto)
 {
     TipoRiga t;
@@ -260,7 +260,7 @@ bool RigaDocumento::salvaRiga()
     Q_EMIT q->updateRecord();
     scriviImporti();
     EditorDocumento *documento = editore();
-    if (!documento) return common::SalvaRecord(*q, vendite::tipoDocumento(m_tipo.documento).righe.chiave);
+    if (!documento) return common::SalvaRecord(*q, documenti::tipoDocumento(m_tipo.documento).righe.chiave);
     // The row, the document's totals and its instalments are stored together, or nothing.
     return documento->salvaRigaCorrente();
 }
@@ -272,7 +272,7 @@ bool RigaDocumento::eliminaInserimento()
         documento->eliminaRigaCorrente();
     } else {
         try {
-            common::EliminaRecord(*dataset(), vendite::tipoDocumento(m_tipo.documento).righe.chiave);
+            common::EliminaRecord(*dataset(), documenti::tipoDocumento(m_tipo.documento).righe.chiave);
         } catch (const db::DbError &e) {
             ui::reportDbError(e, this);
         }

@@ -23,7 +23,7 @@
 // stored with its document's totals and instalments in one transaction. Each kind lays its
 // fields and declares its arithmetic.
 #include "DetailForm.h"
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <QPair>
 #include <functional>
@@ -45,7 +45,7 @@ class RigaDocumento : public DetailForm {
 public:
     struct TipoRiga {
         Config dettaglio;
-        vendite::Documento documento = vendite::Documento::Preventivo; // the rows' kind: key, total ...
+        documenti::Documento documento = documenti::Documento::Preventivo; // the rows' kind: key, total ...
         QString campoIva = QStringLiteral("Iva_ID");
         // The document editor the row belongs to (nullptr: the row alone is stored).
         std::function<EditorDocumento *()> editore;
@@ -55,7 +55,7 @@ public:
     // in the document editor `editore`, its checks said under "Messaggio di avviso"; `conAiuto`:
     // with "Aiuto".
     static TipoRiga tipoRiga(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,
-                             db::DataSource *source, vendite::Documento documento, std::function<EditorDocumento *()> editore,
+                             db::DataSource *source, documenti::Documento documento, std::function<EditorDocumento *()> editore,
                              bool conAiuto = false);
 
     explicit RigaDocumento(TipoRiga tipo, QWidget *parent = nullptr);

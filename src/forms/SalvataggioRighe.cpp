@@ -2,28 +2,28 @@
 
 #include "data/DB.h"
 #include "db/Connection.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/SalvaRighe.h"
 
 namespace forms {
 
-EditorDocumento::SalvaRighe salvataggioRighe(vendite::Righe righe)
+EditorDocumento::SalvaRighe salvataggioRighe(documenti::Documento righe)
 {
     return [righe](qint64 id, const std::function<bool()> &scrivi) {
-        return esitoEditore(vendite::salvaRighe(form_DB->Connessione, righe, id, scrivi));
+        return esitoEditore(documenti::salvaRighe(form_DB->Connessione, righe, id, scrivi));
     };
 }
 
-EditorDocumento::EsitoRighe esitoEditore(const vendite::EsitoRighe &e)
+EditorDocumento::EsitoRighe esitoEditore(const documenti::EsitoRighe &e)
 {
     EditorDocumento::EsitoRighe esito;
     esito.salvato = e.salvato;
-    if (e.documentoMancante) esito.errore = vendite::messaggioDocumentoMancante();
+    if (e.documentoMancante) esito.errore = documenti::messaggioDocumentoMancante();
     if (e.scadenze.pagateNonRipartibili) esito.avviso = scadenze::avvisoScadenzeNonAggiornate(e.scadenze);
     esito.primaNota = e.scadenze.rigaDocumento > 0;
     return esito;
 }
 
-EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QString &documento)
+EditorDocumento::Pagamento pagamentoDocumento(documenti::Documento genere, const QString &documento)
 {
     EditorDocumento::Pagamento p;
     p.documento = documento;
@@ -36,7 +36,7 @@ EditorDocumento::Pagamento pagamentoDocumento(scadenze::Genere genere, const QSt
         const scadenze::EsitoTestata e = scadenze::salvaTestata(form_DB->Connessione, genere, id, scrivi, azione, scarta);
         EditorDocumento::EsitoRighe esito;
         esito.salvato = e.salvato;
-        if (e.documentoMancante) esito.errore = vendite::messaggioDocumentoMancante();
+        if (e.documentoMancante) esito.errore = documenti::messaggioDocumentoMancante();
         else if (e.pagateConservate)
             esito.errore = QStringLiteral("Attenzione nel frattempo è stata pagata una scadenza del documento: nulla è stato salvato. "
                                           "Scegli di nuovo la modalità di pagamento.");

@@ -6,6 +6,7 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "documenti/services/Documenti.h"
 #include "forms/Family.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBText.h"
@@ -141,8 +142,10 @@ void TfrmModificaCisterneRighe::SpeedButton1Click()
     db::Query *fatture = form_DB->TableCercaFattureAcquisto;
     fatture->close();
     // The finder's search box keeps its text between showings, and the list its filter with it.
-    fatture->setSql(QStringLiteral("SELECT ID, DataRegistrazione, ProgressivoCarico, Data, NumeroCarico, Fornitore FROM fattura "
-                                   "WHERE Carico = true AND FattNota = false ORDER BY DataRegistrazione DESC, ProgressivoCarico"));
+    const documenti::TipoDocumento &acquisti = documenti::tipoDocumento(documenti::Documento::FatturaAcquisto);
+    fatture->setSql(QStringLiteral("SELECT ID, DataRegistrazione, ProgressivoCarico, Data, %1, Fornitore FROM %2 "
+                                   "WHERE %3 ORDER BY DataRegistrazione DESC, ProgressivoCarico")
+                        .arg(acquisti.colonnaNumero, acquisti.testata, acquisti.filtro()));
     fatture->open();
     // The finder accepts on a choice and rejects on "Indietro".
     if (dialogo->exec() != QDialog::Accepted || fatture->isEmpty()) return;

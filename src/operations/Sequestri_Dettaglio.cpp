@@ -8,6 +8,7 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "documenti/services/Documenti.h"
 #include "forms/Family.h"
 #include "forms/ListForm.h"
 #include "forms/Registro.h"
@@ -428,12 +429,12 @@ bool TfrmSequestri_Dettaglio::trova(const QString &sql, bool conSerie)
 void TfrmSequestri_Dettaglio::SpeedButton9Click()
 {
     if (dataset()->isEmpty()) return;
-    QString sql = QStringLiteral("SELECT PreventiTestata.ID, PreventiTestata.Data, PreventiTestata.Numero, '' AS Serie, "
-                                 "PreventiTestata.TotalePreventivo as Totale, PreventiTestata.Cliente, PreventiTestata.Cliente_ID "
-                                 "FROM PreventiTestata ");
+    const documenti::TipoDocumento &p = documenti::tipoDocumento(documenti::Documento::Preventivo);
+    QString sql = QStringLiteral("SELECT ID, Data, %1 as Numero, '' AS Serie, %2 as Totale, Cliente, Cliente_ID FROM %3 ")
+                      .arg(p.colonnaNumero, p.totali.totale, p.testata);
     if (chkFiltroTarga->isChecked())
         sql += QStringLiteral(" where Targa1='") + common::RaddoppiaApici(DBEdit6->text()) + u'\'';
-    sql += QStringLiteral(" ORDER BY PreventiTestata.Data, PreventiTestata.Numero, PreventiTestata.ID");
+    sql += QStringLiteral(" ORDER BY Data, %1, ID").arg(p.colonnaNumero);
     if (!trova(sql, false)) return;
     db::Query *t = form_DB->TableTrovaFattura;
     const bool unaSola = t->recordCount() == 1;
@@ -486,8 +487,9 @@ void TfrmSequestri_Dettaglio::SpeedButton6Click()
 void TfrmSequestri_Dettaglio::SpeedButton10Click()
 {
     if (dataset()->isEmpty()) return;
-    QString sql = QStringLiteral("SELECT ID, Data, Num as Numero, SerieFatturazione as Serie,TotFattura as Totale, Cliente, Cliente_ID "
-                                 " FROM fattura WHERE FattNota=False AND Carico=false ");
+    const documenti::TipoDocumento &fatture = documenti::tipoDocumento(documenti::Documento::FatturaVendita);
+    QString sql = QStringLiteral("SELECT ID, Data, %1 as Numero, %2 as Serie, %3 as Totale, Cliente, Cliente_ID FROM %4 WHERE %5 ")
+                      .arg(fatture.colonnaNumero, fatture.colonnaSerie, fatture.totali.totale, fatture.testata, fatture.filtro());
     if (chkFiltroTarga->isChecked()) sql += QStringLiteral(" and Targa='") + common::RaddoppiaApici(DBEdit6->text()) + u'\'';
     sql += QStringLiteral(" order by Data, Num, ID");
     if (!trova(sql, true)) return;

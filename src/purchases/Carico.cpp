@@ -11,7 +11,7 @@ acquisti::EditorAcquisto::TipoAcquisto tipoCarico()
 {
     acquisti::EditorAcquisto::TipoAcquisto t;
     t.documento = forms::EditorDocumento::tipoDocumento(
-        vendite::Documento::FatturaAcquisto, QStringLiteral("frmCarico"), QStringLiteral("Fatture di Acquisto"), 6700,
+        documenti::Documento::FatturaAcquisto, QStringLiteral("frmCarico"), QStringLiteral("Fatture di Acquisto"), 6700,
         form_DB->TableMovimentiCaricoTestata, form_DB->SourceMovimentiCaricoTestata,
         {QStringLiteral("DBGrid1"), form_DB->TableMovimentiCarico, form_DB->SourceMovimentiCarico, {}, {}});
     forms::EditorDocumento::Tipo &d = t.documento;

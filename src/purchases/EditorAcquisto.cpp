@@ -16,8 +16,8 @@
 #include "purchases/services/Numerazione.h"
 #include "forms/PagineDocumento.h"
 #include "forms/SalvataggioRighe.h"
-#include "sales/services/PreventiFattura.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/Scadenze.h"
+#include "documenti/services/SalvaRighe.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -52,8 +52,8 @@ forms::EditorDocumento::Tipo documentoAcquisto(EditorAcquisto::TipoAcquisto t)
 {
     forms::EditorDocumento::Tipo &d = t.documento;
     d.scadenze = forms::scadenzeDocumento();
-    const vendite::TipoDocumento &k = vendite::tipoDocumento(d.documento);
-    d.pagamento = forms::pagamentoDocumento(k.genere, k.nome);
+    const documenti::TipoDocumento &k = documenti::tipoDocumento(d.documento);
+    d.pagamento = forms::pagamentoDocumento(k.documento, k.nome);
     d.testataAperta = true;
     if (d.righe.colonne.isEmpty())
         d.righe.colonne = {{QStringLiteral("Descrizione"), QStringLiteral("Articolo"), 295},

@@ -27,7 +27,7 @@
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
 #include "purchases/services/Righe.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 
 #include <QImage>
 #include <functional>

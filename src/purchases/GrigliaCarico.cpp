@@ -61,7 +61,7 @@ void TfrmGrigliaCarico::Edit1Change()
     k.daData = maskDaData->text();
     k.aData = maskAData->text();
     k.fornitore = Edit1->text();
-    const vendite::FiltroFatture f = acquisti::filtroElenco(k);
+    const documenti::FiltroDocumenti f = acquisti::filtroElenco(k);
     forms::applicaFiltro(this, dataset(), f);
 }
 
@@ -77,7 +77,7 @@ void TfrmGrigliaCarico::svuotaCaselle()
 void TfrmGrigliaCarico::btnRequeryClick()
 {
     const qint64 id = idCorrente();
-    ripuntaDocumento(vendite::Documento::FatturaAcquisto, form_DB->TableMovimentiCarico, id);
+    ripuntaDocumento(documenti::Documento::FatturaAcquisto, form_DB->TableMovimentiCarico, id);
 }
 
 void TfrmGrigliaCarico::spdInserisciClick()
@@ -85,6 +85,7 @@ void TfrmGrigliaCarico::spdInserisciClick()
     svuotaCaselle();
     qint64 id = 0;
     aggiungiDocumento(
+        documenti::Documento::FatturaAcquisto,
         [&id] {
             acquisti::NuovaFattura d;
             d.oggi = core::Clock::instance().today();

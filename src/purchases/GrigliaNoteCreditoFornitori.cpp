@@ -122,7 +122,7 @@ void TfrmGrigliaNoteCreditoFornitori::Edit2Change()
 void TfrmGrigliaNoteCreditoFornitori::btnRequeryClick()
 {
     const qint64 id = idCorrente();
-    ripuntaDocumento(vendite::Documento::NotaCreditoAcquisto, form_DB->TableNotaCreditoRigheFornitori, id);
+    ripuntaDocumento(documenti::Documento::NotaCreditoAcquisto, form_DB->TableNotaCreditoRigheFornitori, id);
 }
 
 void TfrmGrigliaNoteCreditoFornitori::apriEditore(bool nuova)
@@ -137,6 +137,7 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick()
 {
     // The search boxes keep their texts.
     aggiungiDocumento(
+        documenti::Documento::NotaCreditoAcquisto,
         [] {
             acquisti::NuovaNotaCredito d;
             d.oggi = core::Clock::instance().today();

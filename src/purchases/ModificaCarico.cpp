@@ -10,7 +10,7 @@ namespace {
 acquisti::RigaAcquisto::TipoRiga tipoRigaCarico()
 {
     return acquisti::RigaAcquisto::TipoRiga(forms::RigaDocumento::tipoRiga(QStringLiteral("frmModificaCaricoRighe"), QStringLiteral("Modifica righe fatture Acquisto"),
-                                           6600, form_DB->TableMovimentiCarico, form_DB->SourceMovimentiCarico, vendite::Documento::FatturaAcquisto,
+                                           6600, form_DB->TableMovimentiCarico, form_DB->SourceMovimentiCarico, documenti::Documento::FatturaAcquisto,
                                            [] { return static_cast<forms::EditorDocumento *>(frmCarico); }));
 }
 

@@ -19,7 +19,7 @@ acquisti::RigaAcquisto::TipoRiga tipoRigaNotaCredito()
 {
     acquisti::RigaAcquisto::TipoRiga t(forms::RigaDocumento::tipoRiga(
         QStringLiteral("frmModificaNotaCreditoFornitoreRighe"), QStringLiteral("Modifica Righe Nota di Credito Fornitore"), 9900,
-        form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori, vendite::Documento::NotaCreditoAcquisto,
+        form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori, documenti::Documento::NotaCreditoAcquisto,
         [] { return static_cast<forms::EditorDocumento *>(frmNotaCreditoFornitore); }, true));
     // The description on several lines, "=" beside "Imponibile" too, the account as "Contabilità
     // conto", a "Note" box; no delivery document, imputation, vehicle or kilometres.

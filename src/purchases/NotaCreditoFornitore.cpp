@@ -34,7 +34,7 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
 {
     acquisti::EditorAcquisto::TipoAcquisto t;
     t.documento = forms::EditorDocumento::tipoDocumento(
-        vendite::Documento::NotaCreditoAcquisto, QStringLiteral("frmNotaCreditoFornitore"), QStringLiteral("Note di Credito Fornitori"),
+        documenti::Documento::NotaCreditoAcquisto, QStringLiteral("frmNotaCreditoFornitore"), QStringLiteral("Note di Credito Fornitori"),
         9800, form_DB->TableNotaCreditoFornitore, form_DB->SourceNotaCreditoFornitore,
         {QStringLiteral("DBGrid1"), form_DB->TableNotaCreditoRigheFornitori, form_DB->SourceNotaCreditoRigheFornitori, {},
          // The rows of a credit note, in their own columns.

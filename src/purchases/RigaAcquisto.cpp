@@ -83,7 +83,7 @@ RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::RigaDocument
     importi({DBEdit2, DBEdit6, DBEdit5, DBEdit14, DBEdit13, DBEdit12, DBEdit11, DBEdit4});
 }
 
-QString RigaAcquisto::campoTotale() const { return vendite::tipoDocumento(m_tipo.documento).righe.totale; }
+QString RigaAcquisto::campoTotale() const { return documenti::tipoDocumento(m_tipo.documento).righe.totale; }
 
 void RigaAcquisto::ricalcola()
 {

@@ -11,7 +11,7 @@
 #include "forms/Impaginazione.h"
 #include "forms/Registro.h"
 #include "sales/services/Fatture.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
@@ -43,7 +43,7 @@ using forms::tastoCancella;
 forms::EditorDocumento::Tipo tipoFattura()
 {
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
-        vendite::Documento::FatturaVendita, QStringLiteral("Form7"), QStringLiteral("Fatturazione"), 5500, form_DB->Table3, form_DB->Source3,
+        documenti::Documento::FatturaVendita, QStringLiteral("Form7"), QStringLiteral("Fatturazione"), 5500, form_DB->Table3, form_DB->Source3,
         {QStringLiteral("DBGrid2"), form_DB->Table4, form_DB->Source4, {},
          {{QStringLiteral("Targa1"), QStringLiteral("Mezzo"), 96},
           {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), 417},
@@ -57,8 +57,8 @@ forms::EditorDocumento::Tipo tipoFattura()
     t.dettaglio.salvaCambiandoPagina = true;
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     t.scadenze = forms::scadenzeDocumento();
-    t.salvaRighe = forms::salvataggioRighe(vendite::Righe::Fattura);
-    t.pagamento = forms::pagamentoDocumento(scadenze::Genere::FatturaVendita, vendite::tipoDocumento(t.documento).nome);
+    t.salvaRighe = forms::salvataggioRighe(documenti::Documento::FatturaVendita);
+    t.pagamento = forms::pagamentoDocumento(documenti::Documento::FatturaVendita, documenti::tipoDocumento(t.documento).nome);
     t.testataAperta = true;
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
     p.pulsanti = {forms::pulsanteElimina(),
@@ -246,7 +246,7 @@ void TForm7::eccezioniEditing()
     // Leaving the date, the number or the series of a changed invoice checks the previous one.
     verificaAllUscita({DBEdit1, DBEdit2, DBSerie}, [this] { VerificaDataPrecedente(); });
     // "Scissione pagamenti" changes its column without marking the invoice modified.
-    QObject::disconnect(DBCheckBox4, nullptr, m_editing, nullptr);
+    m_editing->notModifying(DBCheckBox4);
     m_editing->markAmountField(DBEdit8);
     for (QWidget *w : {TotImp, TotImposta, TotFattura}) m_editing->markAmountField(w);
     // These keep the keys' own meaning (no Enter/Down/Up navigation).

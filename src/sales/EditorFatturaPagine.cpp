@@ -70,10 +70,7 @@ void TForm7::abilitaPulsantiPagine()
     SpeedButton18->setEnabled(frmModificaOrdiniClienti != nullptr);
     SpeedButton20->setEnabled(frmModificaOrdiniClienti != nullptr);
     // The quote lookup is no field of the invoice: it is neither painted nor marks it modified.
-    if (m_editing) {
-        DBLookupComboBox3->removeEventFilter(m_editing);
-        disconnect(DBLookupComboBox3, nullptr, m_editing, nullptr);
-    }
+    if (m_editing) m_editing->release(DBLookupComboBox3);
 }
 
 // ---------------------------------------------------------------- seizure
@@ -97,7 +94,8 @@ void TForm7::creaPaginaOrdini()
 {
     const forms::GruppoConBarra g = forms::gruppoConBarra(
         this, QStringLiteral("GroupBox3"), QStringLiteral("Ordini Clienti"), QStringLiteral("ToolBar3"),
-        {QStringLiteral("SpeedButton7"), QStringLiteral("SpeedButton18"), QStringLiteral("SpeedButton20")}, QStringLiteral("DBGrid1"),
+        {.elimina = QStringLiteral("SpeedButton7"), .aggiungi = QStringLiteral("SpeedButton18"), .modifica = QStringLiteral("SpeedButton20")},
+        QStringLiteral("DBGrid1"),
         form_DB->SourceOrdiniClienti,
         {{QStringLiteral("Data"), QStringLiteral("Data"), 61},
          {QStringLiteral("Numero"), QStringLiteral("Numero"), 223},
@@ -105,8 +103,10 @@ void TForm7::creaPaginaOrdini()
          {QStringLiteral("CodiceCup"), QStringLiteral("Codice Cup"), 134},
          {QStringLiteral("CodiceCommessaConvenzione"), QStringLiteral("Cod.Comm.Conv."), 165},
          {QStringLiteral("Note"), QStringLiteral("Note"), 258}},
-        {[this] { SpeedButton7Click(); }, [this] { SpeedButton18Click(); }, [this] { SpeedButton20Click(); },
-         [this](const QString &campo) { DBGrid1TitleClick(campo); }});
+        {.elimina = [this] { SpeedButton7Click(); },
+         .aggiungi = [this] { SpeedButton18Click(); },
+         .modifica = [this] { SpeedButton20Click(); },
+         .ordina = [this](const QString &campo) { DBGrid1TitleClick(campo); }});
     std::tie(GroupBox3, ToolBar3, SpeedButton7, SpeedButton18, SpeedButton20, DBGrid1) =
         std::tuple(g.gruppo, g.barra, g.elimina, g.aggiungi, g.modifica, g.griglia);
     aggiungiRiga(QString(), GroupBox3);

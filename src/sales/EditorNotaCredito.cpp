@@ -13,7 +13,7 @@
 #include "forms/Registro.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
@@ -46,7 +46,7 @@ using forms::piccolo;
 forms::EditorDocumento::Tipo tipoNotaCredito()
 {
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
-        vendite::Documento::NotaCreditoVendita, QStringLiteral("frmNotaCredito"), QStringLiteral("Note di Credito"), 5700,
+        documenti::Documento::NotaCreditoVendita, QStringLiteral("frmNotaCredito"), QStringLiteral("Note di Credito"), 5700,
         form_DB->TableNotaCredito, form_DB->SourceNotaCredito,
         {QStringLiteral("DBGrid1"), form_DB->TableNCRighe, form_DB->SourceNCRighe, {},
          {{QStringLiteral("Um"), QStringLiteral("Quantita"), 61},
@@ -59,8 +59,8 @@ forms::EditorDocumento::Tipo tipoNotaCredito()
           {QStringLiteral("NumeroRiga"), QStringLiteral("N° Riga"), 50}}});
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     t.scadenze = forms::scadenzeDocumento();
-    t.salvaRighe = forms::salvataggioRighe(vendite::Righe::NotaCredito);
-    t.pagamento = forms::pagamentoDocumento(scadenze::Genere::NotaCreditoVendita, vendite::tipoDocumento(t.documento).nome);
+    t.salvaRighe = forms::salvataggioRighe(documenti::Documento::NotaCreditoVendita);
+    t.pagamento = forms::pagamentoDocumento(documenti::Documento::NotaCreditoVendita, documenti::tipoDocumento(t.documento).nome);
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
     p.pulsanti = {forms::pulsanteElimina(),
                   forms::pulsanteAggiungi(QStringLiteral("spdInserisciDett"), QStringLiteral("Aggiungi"), "document-new",
@@ -91,10 +91,10 @@ TfrmNotaCredito::TfrmNotaCredito(QWidget *parent)
     // Left-over texts in the other boxes would hide tariffs from the next search anywhere.
     righeVendita.tutteLeCaselle = true;
     righeVendita.daTariffe = [](qint64 id, const QList<qint64> &tariffe) {
-        return vendite::righeDaTariffe(form_DB->Connessione, vendite::Righe::NotaCredito, id, tariffe);
+        return vendite::righeDaTariffe(form_DB->Connessione, documenti::Documento::NotaCreditoVendita, id, tariffe);
     };
     righeVendita.speciale = [](qint64 id, vendite::RigaSpeciale tipo) {
-        return vendite::rigaSpeciale(form_DB->Connessione, vendite::Righe::NotaCredito, id, tipo);
+        return vendite::rigaSpeciale(form_DB->Connessione, documenti::Documento::NotaCreditoVendita, id, tipo);
     };
     creaBarra();
     creaTestata();
@@ -215,7 +215,7 @@ void TfrmNotaCredito::eccezioniEditing()
     // A pick with the mouse in a transport lookup changes its column without marking the credit
     // note modified; a key pressed in it does (the editing behaviour's filter stays).
     for (ui::DBLookupComboBox *l : {DBLookupComboBox7, DBLookupComboBox9, DBLookupComboBox11, DBLookupComboBox10})
-        QObject::disconnect(l, &QComboBox::activated, m_editing, nullptr);
+        m_editing->notModifying(l);
 }
 
 void TfrmNotaCredito::showEvent(QShowEvent *e)

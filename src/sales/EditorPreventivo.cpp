@@ -51,7 +51,7 @@ vendite::TestataPreventivo testataCorrente(db::Query *testata, qint64 id)
 forms::EditorDocumento::Tipo tipoPreventivo()
 {
     forms::EditorDocumento::Tipo t = forms::EditorDocumento::tipoDocumento(
-        vendite::Documento::Preventivo, QStringLiteral("frmPreventivi"), QStringLiteral("Preventivi"), 4700, form_DB->Table16,
+        documenti::Documento::Preventivo, QStringLiteral("frmPreventivi"), QStringLiteral("Preventivi"), 4700, form_DB->Table16,
         form_DB->Source16, {QStringLiteral("DBGrid1"), form_DB->Table11, form_DB->Source11, {},
          {{QStringLiteral("Um"), QStringLiteral("Quantità"), 60},
           {QStringLiteral("Codice"), QStringLiteral("Codice"), 100},
@@ -64,7 +64,7 @@ forms::EditorDocumento::Tipo tipoPreventivo()
     t.dettaglio.annulla = forms::DetailForm::Annulla::TramiteLista;
     // A quote has no instalments: its rows' changes store the totals alone.
     t.salvaRighe = [](qint64 id, const std::function<bool()> &scrivi) {
-        return forms::esitoEditore(vendite::salvaRighePreventivo(form_DB->Connessione, id, scrivi));
+        return forms::esitoEditore(documenti::salvaRighe(form_DB->Connessione, documenti::Documento::Preventivo, id, scrivi));
     };
     forms::EditorDocumento::PaginaRighe &p = t.paginaRighe;
     p.gruppo = QStringLiteral("GroupBox1");
@@ -218,7 +218,7 @@ void TfrmPreventivi::creaTestata()
 void TfrmPreventivi::eccezioniEditing()
 {
     // "Fatturato" changes its column without marking the quote modified.
-    QObject::disconnect(DBCheckBox1, nullptr, m_editing, nullptr);
+    m_editing->notModifying(DBCheckBox1);
     for (QWidget *w : {DBEdit5, DBEdit4, DBEdit1}) m_editing->markAmountField(w);
     // The billing and tariff types keep the keys' own meaning (no Enter/Down/Up navigation):
     // they are painted and mark the quote modified here instead.

@@ -8,7 +8,7 @@
 // `frmModificaPreventiviRighe` is not created. Rows from the price list take the header's CURRENT
 // customer and date (`righeDaTariffePreventivo`); every action on the rows, the free row
 // (`rigaLiberaPreventivo`) included, is one transaction with the quote's totals through the frame's
-// `aggiornaDocumento` over `vendite::salvaRighePreventivo`, the row editor's included (the row
+// `aggiornaDocumento` over `documenti::salvaRighe`, the row editor's included (the row
 // core's save). The customer pick takes only the customer's key and name. Tests:
 // tests/sales/tst_grigliapreventivi, tst_righepreventivo, tst_preventivointero over
 // `FixturePreventivi`; tests/forms `TestNucleoDocumenti` (the quote's rows in the core's tables).

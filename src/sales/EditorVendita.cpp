@@ -205,8 +205,9 @@ void EditorVendita::clienteScelto(const std::function<void()> &pagamentoScelto, 
     q->fieldByName(QStringLiteral("Cliente")).setAsString(cliente->nominativoDocumenti);
     q->fieldByName(QStringLiteral("Cliente_ID")).setValue(cliente->id);
     DatiModificati = true;
-    // Nothing else of the customer goes into a document without a schedule.
-    if (!haScadenze()) return;
+    // The customer's split payment, transmission format and payment method go only into the
+    // kinds billed to the customer (not the quote).
+    if (!dichiarazione().datiFiscaliCliente) return;
     q->fieldByName(QStringLiteral("ScissionePagamenti")).setAsBoolean(cliente->scissionePagamenti);
     q->fieldByName(QStringLiteral("DatiTrasmissione_FormatoTrasmissione"))
         .setAsString(clienti::formatoTrasmissione(cliente->pubblicaAmministrazione));
@@ -496,13 +497,16 @@ void EditorVendita::creaPaginaAllegati(int larghezzaPercorso)
 {
     const forms::GruppoConBarra g = forms::gruppoConBarra(
         this, QStringLiteral("GroupBox8"), QStringLiteral("Allegati"), QStringLiteral("ToolBar4"),
-        {QStringLiteral("spdEliminaAllegato"), QStringLiteral("spdInserisciAllegato"), QStringLiteral("spdModificaAllegato")},
+        {.elimina = QStringLiteral("spdEliminaAllegato"), .aggiungi = QStringLiteral("spdInserisciAllegato"),
+         .modifica = QStringLiteral("spdModificaAllegato")},
         QStringLiteral("DBGrid13"), form_DB->SourceFatturaAllegati,
         {{QStringLiteral("NomeAttachment"), QStringLiteral("Nome"), 148},
          {QStringLiteral("DescrizioneAttachment"), QStringLiteral("Descrizione"), 268},
          {QStringLiteral("PercorsoCompleto"), QStringLiteral("Percorso"), larghezzaPercorso}},
-        {[this] { spdEliminaAllegatoClick(); }, [this] { spdInserisciAllegatoClick(); }, [this] { spdModificaAllegatoClick(); },
-         [this](const QString &campo) { DBGrid13TitleClick(campo); }});
+        {.elimina = [this] { spdEliminaAllegatoClick(); },
+         .aggiungi = [this] { spdInserisciAllegatoClick(); },
+         .modifica = [this] { spdModificaAllegatoClick(); },
+         .ordina = [this](const QString &campo) { DBGrid13TitleClick(campo); }});
     std::tie(GroupBox8, ToolBar4, spdEliminaAllegato, spdInserisciAllegato, spdModificaAllegato, DBGrid13) =
         std::tuple(g.gruppo, g.barra, g.elimina, g.aggiungi, g.modifica, g.griglia);
     aggiungiRiga(QString(), GroupBox8);

@@ -11,7 +11,7 @@
 #include "mail/Email.h"
 #include "sales/SceltaSerieFatturazione.h"
 #include "sales/services/Fatture.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "widgets/DBGrid.h"
 #include "widgets/LookupModel.h"
 #include "widgets/MaskedDateEdit.h"
@@ -147,7 +147,7 @@ void TfrmGrigliaFatture::FiltraClick()
     k.cliente = chiave(DBLookupComboBox1);
     k.banca = chiave(DBLookupComboBox2);
     k.modPagamento = chiave(DBLookupComboBox3);
-    vendite::FiltroFatture f;
+    documenti::FiltroDocumenti f;
     try {
         f = vendite::filtroRicerca(form_DB->Connessione, k);
     } catch (const db::DbError &e) {
@@ -169,7 +169,7 @@ void TfrmGrigliaFatture::BitBtn3Click()
 void TfrmGrigliaFatture::btnRequeryClick()
 {
     const qint64 id = idCorrente();
-    ripuntaDocumento(vendite::Documento::FatturaVendita, form_DB->Table4, id);
+    ripuntaDocumento(documenti::Documento::FatturaVendita, form_DB->Table4, id);
     ripunta(form_DB->TableFatturaPreventiviRighe,
             QStringLiteral("select * from FatturaPreventiviRighe where Fattura_ID = %1 order by Data").arg(id));
     ripunta(form_DB->TableOrdiniClienti, QStringLiteral("select * from OrdiniClienti where Fattura_ID = %1 order by Data").arg(id));
@@ -185,7 +185,7 @@ void TfrmGrigliaFatture::spdInserisciClick()
     // The editor stored what it changed: its row is no longer being edited.
     if (q->isEditing()) q->cancel();
 
-    vendite::NuovoDocumento d;
+    documenti::NuovoDocumento d;
     d.oggi = core::Clock::instance().today();
     // The next number of its series whatever period the list shows: the series is asked always.
     if (form_DB->Table12->fieldByName(QStringLiteral("FatturazioneMultipla")).asBoolean()
@@ -202,9 +202,9 @@ void TfrmGrigliaFatture::spdInserisciClick()
     };
     // The numbered invoice and its schedule in one transaction: a refusal leaves nothing.
     d.conScadenze = true;
-    vendite::DocumentoCreato creato;
+    documenti::DocumentoCreato creato;
     try {
-        creato = vendite::nuovoDocumento(form_DB->Connessione, d);
+        creato = documenti::nuovoDocumento(form_DB->Connessione, d);
     } catch (const db::DbError &e) {
         forms::avvisa(this, e.message(), kErrore);
         return;

@@ -6,7 +6,7 @@
 // boxes, Escape empties a date box and searches, Backspace/Delete empties a choice and searches; a
 // box the service refuses is said and the filter in force stays. "Aggiungi" resets, asks the series
 // (the chooser writes into a row begun in `Table3` and then dropped), stores the invoice through
-// `vendite::nuovoDocumento` with its schedule in one transaction (defaults of "fattura" through its
+// `documenti::nuovoDocumento` with its schedule in one transaction (defaults of "fattura" through its
 // hook; a seizure under `DaSequestro`; a refusal is said and no editor opens), re-reads `Table3` and
 // stands on the NEW id; while a past period is browsed the new invoice (dated today) is not among
 // the rows, so `Table3` holds it alone while the editor is open and gets the period's SQL back

@@ -9,7 +9,7 @@
 #include "forms/Registro.h"
 #include "sales/SceltaFatturazioneNotaCr.h"
 #include "sales/services/NoteCredito.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "widgets/DBGrid.h"
 #include "widgets/LookupModel.h"
 #include "widgets/MaskedDateEdit.h"
@@ -97,14 +97,14 @@ void TfrmGrigliaNoteCredito::Edit2Change()
     k.daData = dataCompleta(maskDaData);
     k.aData = dataCompleta(maskAData);
     k.cliente = DBLookupComboBox1->currentIndex() >= 0 ? DBLookupComboBox1->currentData().toLongLong() : 0;
-    const vendite::FiltroFatture f = vendite::filtroNoteCredito(k);
+    const documenti::FiltroDocumenti f = vendite::filtroNoteCredito(k);
     forms::applicaFiltro(this, dataset(), f);
 }
 
 void TfrmGrigliaNoteCredito::btnRequeryClick()
 {
     const qint64 id = idCorrente();
-    ripuntaDocumento(vendite::Documento::NotaCreditoVendita, form_DB->TableNCRighe, id);
+    ripuntaDocumento(documenti::Documento::NotaCreditoVendita, form_DB->TableNCRighe, id);
     ripunta(form_DB->TableFatturaAllegati,
             QStringLiteral("select * from Fattura_Allegati where Fattura_Id = %1 order by NomeAttachment").arg(id));
 }
@@ -113,9 +113,10 @@ void TfrmGrigliaNoteCredito::spdInserisciClick()
 {
     // The search boxes keep their texts.
     aggiungiDocumento(
+        documenti::Documento::NotaCreditoVendita,
         [this] {
-            vendite::NuovoDocumento d;
-            d.notaCredito = true;
+            documenti::NuovoDocumento d;
+            d.documento = documenti::Documento::NotaCreditoVendita;
             d.oggi = core::Clock::instance().today();
             // The series is asked also while past documents are browsed.
             if (form_DB->Table12->fieldByName(QStringLiteral("FatturazioneMultipla")).asBoolean() && frmSceltaFatturazioneNotaCr) {
@@ -129,7 +130,7 @@ void TfrmGrigliaNoteCredito::spdInserisciClick()
             };
             // The numbered credit note and its schedule in one transaction.
             d.conScadenze = true;
-            return vendite::nuovoDocumento(form_DB->Connessione, d).id;
+            return documenti::nuovoDocumento(form_DB->Connessione, d).id;
         },
         [] {
             if (!frmNotaCredito) return;

@@ -4,7 +4,7 @@
 // dates, counted once typed whole) filtering at every change through `vendite::filtroNoteCredito`
 // (a whole date that is no day is said, the filter in force stays). "Aggiungi" asks the series
 // (`frmSceltaFatturazioneNotaCr`, also while browsing the history), stores the note through
-// `vendite::nuovoDocumento` with its schedule in one transaction (defaults of "fatturaNotaCredito"),
+// `documenti::nuovoDocumento` with its schedule in one transaction (defaults of "fatturaNotaCredito"),
 // stands on the NEW id (alone in the list while a past period is shown), re-points the side
 // datasets, marks the editor modified and shows it with "Annulla". "Elimina" (no question
 // under `EliminaSenzaConferma`) runs `vendite::eliminaNotaCredito`. The main menu's "Note Credito"

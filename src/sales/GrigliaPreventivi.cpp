@@ -75,17 +75,14 @@ void TfrmGrigliaPreventivi::Edit1Change()
 
 void TfrmGrigliaPreventivi::btnRequeryClick()
 {
-    ripuntaDocumento(vendite::Documento::Preventivo, form_DB->Table11, idCorrente());
+    ripuntaDocumento(documenti::Documento::Preventivo, form_DB->Table11, idCorrente());
 }
 
 void TfrmGrigliaPreventivi::spdInserisciClick()
 {
     db::Query *q = dataset();
-    m_ultimaAggiunta = 0;
     // The editor stored what it changed: its row is no longer being edited.
     if (q->isEditing()) q->cancel();
-    q->setFilter(QString());
-
     vendite::NuovoPreventivo d;
     d.oggi = core::Clock::instance().today();
     db::Query *sequestri = form_DB->TableSequestri;
@@ -93,28 +90,21 @@ void TfrmGrigliaPreventivi::spdInserisciClick()
     d.valoriPredefiniti = [](db::Query &nuovo) {
         common::ImpostaValoriPredefiniti(QStringLiteral("PreventiviTestata"), nuovo, *form_DB->TablePersonalizzazioni);
     };
-    vendite::PreventivoCreato creato;
     // A default value of the quotes that does not convert is said as the database's refusals are.
-    if (!chiamaServizio([&] { creato = vendite::nuovoPreventivo(form_DB->Connessione, d); })) return;
-    m_ultimaAggiunta = creato.id;
-
-    // The editor works on the new quote, never on the row that happened to be current. While a
-    // past period is browsed the new quote, dated today, is not among the rows: the list holds
-    // it alone while the editor is open.
-    const QString sqlPrima = rendiCorrente(
-        creato.id, QStringLiteral("select * from %1 where ID = %2").arg(vendite::tipoDocumento(vendite::Documento::Preventivo).testata).arg(creato.id));
-    if (d.sequestro > 0) {
-        // The seizure now names its quote; it stays the current one.
-        if (sequestri->isEditing()) sequestri->cancel();
-        sequestri->requery();
-        sequestri->locate(QStringLiteral("Id"), d.sequestro);
-    }
-    btnRequeryClick();
-    if (frmPreventivi) {
-        frmPreventivi->DatiModificati = true;
-        frmPreventivi->mostra(true);
-    }
-    ridaiSql(sqlPrima, creato.id);
+    aggiungiDocumento(
+        documenti::Documento::Preventivo, [&] { return vendite::nuovoPreventivo(form_DB->Connessione, d).id; },
+        [&] {
+            if (d.sequestro > 0) {
+                // The seizure now names its quote; it stays the current one.
+                if (sequestri->isEditing()) sequestri->cancel();
+                sequestri->requery();
+                sequestri->locate(QStringLiteral("Id"), d.sequestro);
+            }
+            if (frmPreventivi) {
+                frmPreventivi->DatiModificati = true;
+                frmPreventivi->mostra(true);
+            }
+        });
 }
 
 void TfrmGrigliaPreventivi::spdAvantiClick()

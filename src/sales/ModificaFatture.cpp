@@ -23,7 +23,7 @@ ModificaRigaDocumento::TipoRiga tipoRigaFattura()
 {
     ModificaRigaDocumento::TipoRiga t(forms::RigaDocumento::tipoRiga(
         QStringLiteral("frmModificaFatture"), QStringLiteral("Modifica righe Fattura"), 5300, form_DB->Table4, form_DB->Source4,
-        vendite::Documento::FatturaVendita, [] { return static_cast<forms::EditorDocumento *>(Form7); }));
+        documenti::Documento::FatturaVendita, [] { return static_cast<forms::EditorDocumento *>(Form7); }));
     t.pulsantiQuantitaUnita = true;
     t.etichettaAutista = QStringLiteral("Autista");
     t.apriAutista = QStringLiteral("Apri l'autista");

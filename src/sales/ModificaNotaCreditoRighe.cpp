@@ -14,7 +14,7 @@ ModificaRigaDocumento::TipoRiga tipoRigaNotaCredito()
 {
     ModificaRigaDocumento::TipoRiga t(forms::RigaDocumento::tipoRiga(
         QStringLiteral("frmModificaNotaCreditoRighe"), QStringLiteral("Modifica Nota di Credito"), 5900, form_DB->TableNCRighe,
-        form_DB->SourceNCRighe, vendite::Documento::NotaCreditoVendita, [] { return static_cast<forms::EditorDocumento *>(frmNotaCredito); }, true));
+        form_DB->SourceNCRighe, documenti::Documento::NotaCreditoVendita, [] { return static_cast<forms::EditorDocumento *>(frmNotaCredito); }, true));
     t.campoIva = QStringLiteral("Iva_Id");
     t.etichettaAutista = QStringLiteral("Trasportatore");
     t.apriAutista = QStringLiteral("Apri il trasportatore");

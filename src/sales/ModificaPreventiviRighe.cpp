@@ -24,7 +24,7 @@ namespace {
 forms::RigaDocumento::TipoRiga tipoRigaPreventivo()
 {
     return forms::RigaDocumento::tipoRiga(QStringLiteral("frmModificaPreventiviRighe"), QStringLiteral("Modifica Righe Preventivi"), 4800,
-                                          form_DB->Table11, form_DB->Source11, vendite::Documento::Preventivo,
+                                          form_DB->Table11, form_DB->Source11, documenti::Documento::Preventivo,
                                           [] { return static_cast<forms::EditorDocumento *>(frmPreventivi); });
 }
 

@@ -77,6 +77,20 @@ EditingHelper::EditingHelper(QWidget *form) : QObject(form)
 
 EditingHelper *EditingHelper::install(QWidget *form) { return new EditingHelper(form); }
 
+void EditingHelper::notModifying(QWidget *field)
+{
+    if (auto *lookup = qobject_cast<QComboBox *>(field)) disconnect(lookup, &QComboBox::activated, this, &EditingHelper::markModified);
+    if (auto *box = qobject_cast<QCheckBox *>(field)) disconnect(box, &QAbstractButton::clicked, this, &EditingHelper::markModified);
+}
+
+void EditingHelper::release(QWidget *field)
+{
+    notModifying(field);
+    field->removeEventFilter(this);
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) memo->viewport()->removeEventFilter(this);
+    if (m_aqua == field) m_aqua = nullptr;
+}
+
 void EditingHelper::markModified()
 {
     if (m_modified) m_modified();

@@ -38,6 +38,12 @@ public:
     void markAmountField(QWidget *field) { m_amountFields.insert(field); }
     // Some forms keep the keys' ordinary meaning: no Enter/Down/Up navigation.
     void setNavigation(bool on) { m_navigation = on; }
+    // A pick in the lookup `field` or a click on the check box `field` no longer reports the
+    // record modified (it changes its column alone); its colour and keys stay.
+    void notModifying(QWidget *field);
+    // `field` is no field of the record: it is neither painted, nor navigated, nor reports the
+    // record modified.
+    void release(QWidget *field);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

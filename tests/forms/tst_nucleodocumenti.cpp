@@ -9,9 +9,9 @@
 #include "forms/Registro.h"
 #include "sales/EditorFattura.h"
 #include "sales/services/PreventiFattura.h"
-#include "sales/services/SalvaRighe.h"
-#include "sales/services/Scadenze.h"
-#include "sales/services/Documenti.h"
+#include "documenti/services/SalvaRighe.h"
+#include "documenti/services/Scadenze.h"
+#include "documenti/services/Documenti.h"
 #include "db/Cifre.h"
 #include "support/CompilaModuli.h"
 #include "support/TestCore.h"
@@ -50,17 +50,17 @@ struct Tipo {
     const char *editor;
     bool carico;
     bool fattNota;
-    scadenze::Genere genere;
+    documenti::Documento genere;
     const char *lista;
     const char *rata;
     const char *primaNota;
     bool nuovoModificato;
 };
 const Tipo kTipi[] = {
-    {"sales invoice", "Form7", false, false, scadenze::Genere::FatturaVendita, "frmGrigliaFatture", "F", "1", false},
-    {"sales credit note", "frmNotaCredito", false, true, scadenze::Genere::NotaCreditoVendita, "frmGrigliaNoteCredito", "N", "2", true},
-    {"purchase invoice", "frmCarico", true, false, scadenze::Genere::FatturaAcquisto, "frmGrigliaCarico", "C", "3", true},
-    {"supplier credit note", "frmNotaCreditoFornitore", true, true, scadenze::Genere::NotaCreditoAcquisto,
+    {"sales invoice", "Form7", false, false, documenti::Documento::FatturaVendita, "frmGrigliaFatture", "F", "1", false},
+    {"sales credit note", "frmNotaCredito", false, true, documenti::Documento::NotaCreditoVendita, "frmGrigliaNoteCredito", "N", "2", true},
+    {"purchase invoice", "frmCarico", true, false, documenti::Documento::FatturaAcquisto, "frmGrigliaCarico", "C", "3", true},
+    {"supplier credit note", "frmNotaCreditoFornitore", true, true, documenti::Documento::NotaCreditoAcquisto,
      "frmGrigliaNoteCreditoFornitori", "B", "4", true}};
 
 // One row per kind of kTipi, named by the kind, giving its editor.
@@ -659,7 +659,7 @@ void TestNucleoDocumenti::preventivoInFattura()
     g_banco->esegui("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva, Iva_ID) "
                     "values (50, 1, 'N', 'Traino', 2, 50, 22, 901)");
     if (annulla) {
-        QVERIFY(vendite::salvaRighe(form_DB->Connessione, vendite::Righe::Fattura, 30, [] {
+        QVERIFY(documenti::salvaRighe(form_DB->Connessione, documenti::Documento::FatturaVendita, 30, [] {
                     vendite::importaPreventivo(form_DB->Connessione, 30, 50, false);
                     return true;
                 }).salvato);
@@ -801,9 +801,9 @@ void TestNucleoDocumenti::importiInteri()
 {
     QFETCH(QString, editor);
     documentoDi(editor);
-    const vendite::TipoDocumento &doc = editor == QLatin1String("frmPreventivi")
-                                             ? vendite::tipoDocumento(vendite::Documento::Preventivo)
-                                             : vendite::tipoDocumento(tipo(editor).genere);
+    const documenti::TipoDocumento &doc = editor == QLatin1String("frmPreventivi")
+                                             ? documenti::tipoDocumento(documenti::Documento::Preventivo)
+                                             : documenti::tipoDocumento(tipo(editor).genere);
     // One row of the document with every amount and price at the largest amount, and so every
     // instalment.
     g_banco->esegui(QStringLiteral("insert into %1 (%2, Descrizione) values (30, 'Traino')").arg(doc.righe.tabella, doc.righe.legame));

@@ -8,7 +8,7 @@
 #include "forms/DatiCollegati.h"
 #include "forms/EditorDocumento.h"
 #include "forms/Registro.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "support/CompilaModuli.h"
 #include "widgets/DBLookupComboBox.h"
 
@@ -44,18 +44,18 @@ struct Tipo {
     const char *campoIva;
     bool carico;
     bool fattNota;
-    scadenze::Genere genere;
+    documenti::Documento genere;
 };
 const Tipo kTipi[] = {
     {"sales invoice", "Form7", "spdArticoloNonArchivio", "frmModificaFatture", "DBEdit4", "DBEdit7", "DBEdit8",
-     "fattdett where NumFatt = 30", "ValoreTotale", "Iva_ID", false, false, scadenze::Genere::FatturaVendita},
+     "fattdett where NumFatt = 30", "ValoreTotale", "Iva_ID", false, false, documenti::Documento::FatturaVendita},
     {"sales credit note", "frmNotaCredito", "spdArticoloNonArchivio", "frmModificaNotaCreditoRighe", "DBEdit4", "DBEdit7", "DBEdit8",
-     "NotaCreditoRighe where NotaCredito_ID = 30", "ValoreTotale", "Iva_Id", false, true, scadenze::Genere::NotaCreditoVendita},
+     "NotaCreditoRighe where NotaCredito_ID = 30", "ValoreTotale", "Iva_Id", false, true, documenti::Documento::NotaCreditoVendita},
     {"purchase invoice", "frmCarico", "spdInserisciDett", "frmModificaCaricoRighe", "DBEdit2", "DBEdit5", "DBEdit4",
-     "Movimenti where Fattura_ID = 30", "PrezzoCompleto", "Iva_ID", true, false, scadenze::Genere::FatturaAcquisto},
+     "Movimenti where Fattura_ID = 30", "PrezzoCompleto", "Iva_ID", true, false, documenti::Documento::FatturaAcquisto},
     {"supplier credit note", "frmNotaCreditoFornitore", "spdInserisciDett", "frmModificaNotaCreditoFornitoreRighe", "DBEdit2",
      "DBEdit5", "DBEdit4", "NotaCreditoCaricoRighe where NotaCredito_ID = 30", "ValoreTotale", "Iva_ID", true, true,
-     scadenze::Genere::NotaCreditoAcquisto}};
+     documenti::Documento::NotaCreditoAcquisto}};
 
 const Tipo &tipo(const QString &nome) { return tabella::perNome(kTipi, nome); }
 void righeDeiTipi() { tabella::righe(kTipi, "tipo"); }

@@ -9,7 +9,7 @@
 #include "purchases/GrigliaNoteCreditoFornitori.h"
 #include "purchases/ModificaNotaCreditoFornitoreRighe.h"
 #include "purchases/NotaCreditoFornitore.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 #include "purchases/services/NoteCredito.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -73,7 +73,7 @@ using prova::scegli;
 void riferimentoA(qint64 fattura)
 {
     db::Query *q = frmNotaCreditoFornitore->dataset();
-    QVERIFY(vendite::scegliRiferimento(form_DB->Connessione, frmNotaCreditoFornitore->idDocumento(), fattura,
+    QVERIFY(documenti::scegliRiferimento(form_DB->Connessione, frmNotaCreditoFornitore->idDocumento(), fattura,
                                        [q] { return !q->isEditing() || q->post(); })
                 .salvato);
     common::RicaricaDataset(*q, QStringLiteral("Id"));
@@ -191,8 +191,8 @@ void TestNotaCreditoFornitore::riferimentoSparito()
 {
     avvia();
     const qint64 id = acquisti::nuovaNotaCredito(form_DB->Connessione, {.oggi = QDate(2026, 3, 15)}).id;
-    QVERIFY(vendite::scegliRiferimento(form_DB->Connessione, id, 950).salvato);
-    QCOMPARE(vendite::importaRigheRiferimento(form_DB->Connessione, id).copiate.size(), 2);
+    QVERIFY(documenti::scegliRiferimento(form_DB->Connessione, id, 950).salvato);
+    QCOMPARE(documenti::importaRigheRiferimento(form_DB->Connessione, id).copiate.size(), 2);
     QVERIFY(acquisti::eliminaFattura(form_DB->Connessione, 950).eliminata);
     form_DB->TableNotaCreditoFornitore->requery();
     QVERIFY(form_DB->TableNotaCreditoFornitore->locate(QStringLiteral("ID"), id));

@@ -2,7 +2,7 @@
 
 #include "data/DB.h"
 #include "db/Query.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 
 namespace fixture_righe {
 
@@ -38,7 +38,7 @@ qint64 idFattura(int num)
 
 void puntaFattura(qint64 id)
 {
-    scadenze::generaScadenze(form_DB->Connessione, id, scadenze::Genere::FatturaVendita, false);
+    scadenze::generaScadenze(form_DB->Connessione, id, documenti::Documento::FatturaVendita, false);
     form_DB->Table3->requery();
     form_DB->Table3->locate(QStringLiteral("ID"), id);
     form_DB->Table4->close();

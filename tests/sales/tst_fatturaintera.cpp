@@ -13,7 +13,7 @@
 #include "sales/ModificaAllegati.h"
 #include "sales/ModificaFatture.h"
 #include "sales/ModificaOrdiniClienti.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"
@@ -274,9 +274,9 @@ void TestFatturaIntera::righeETotali()
     QCOMPARE(centesimi(valore("select TotImponibile from fattura where ID = :id").toDouble()), QStringLiteral("14165"));
     QCOMPARE(centesimi(valore("select TotImposta from fattura where ID = :id").toDouble()), QStringLiteral("2340"));
     QCOMPARE(centesimi(valore("select TotFattura from fattura where ID = :id").toDouble()), QStringLiteral("16505"));
-    const vendite::Totali t = vendite::calcolaTotaliFattura(form_DB->Connessione, g_id);
+    const documenti::Totali t = documenti::calcolaTotaliFattura(form_DB->Connessione, g_id);
     QStringList riepilogo;
-    for (const vendite::RiepilogoIva &r : t.riepilogo)
+    for (const documenti::RiepilogoIva &r : t.riepilogo)
         riepilogo << QStringLiteral("%1%/%2: %3 + %4").arg(r.aliquota).arg(r.ivaId).arg(centesimi(r.imponibile), centesimi(r.imposta));
     QCOMPARE(riepilogo, (QStringList{"10%/2: 6470 + 647", "22%/1: 7695 + 1693"}));
     // 165.05 in two: 82.525 → 82.53, the last the rest 82.52; together the total.

@@ -9,7 +9,7 @@
 #include "sales/EditorFattura.h"
 #include "sales/ModificaFatture.h"
 #include "sales/services/Fatture.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/SalvaRighe.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"
@@ -123,7 +123,7 @@ void TestModificaFatture::fatturaEliminataAltrove()
         QVERIFY(b.open(form_DB->Connessione.path()));
         QVERIFY(vendite::eliminaFattura(b, g_id).eliminata);
         b.close();
-        dialoghi().expectMessage(vendite::messaggioDocumentoMancante());
+        dialoghi().expectMessage(documenti::messaggioDocumentoMancante());
         frmModificaFatture->spdIndietro->click();
         // One message, said after the transaction; the editor stays open with what was typed.
         QCOMPARE(dialoghi().messages().size(), 1);

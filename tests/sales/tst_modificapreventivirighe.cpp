@@ -8,7 +8,7 @@
 #include "sales/EditorPreventivo.h"
 #include "sales/ModificaPreventiviRighe.h"
 #include "sales/services/Preventivi.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/SalvaRighe.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"
@@ -213,7 +213,7 @@ void TestModificaPreventiviRighe::preventivoEliminatoAltrove()
         QVERIFY(b.open(form_DB->Connessione.path()));
         QVERIFY(vendite::eliminaPreventivo(b, 10).eliminato);
         b.close();
-        dialoghi().expectMessage(vendite::messaggioDocumentoMancante());
+        dialoghi().expectMessage(documenti::messaggioDocumentoMancante());
         f->spdIndietro->click();
         // Said once; the editor stays open with what was typed.
         QCOMPARE(dialoghi().messages().size(), 1);

@@ -8,7 +8,7 @@
 #include "purchases/services/Numerazione.h"
 #include "purchases/services/Righe.h"
 #include "sales/services/PagamentoScadenze.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "support/DuePostazioni.h"
 #include "support/TestCore.h"
 
@@ -34,7 +34,7 @@ int conta(db::Connection &c, const QString &sql, qint64 id = 0)
 
 // Existing documents, one text each: "progressive flags registration-year", flags among N
 // (supplier credit note), S (in history), V (a sales document), "-" for none; year "-" for none.
-void documenti(db::Connection &c, const QStringList &righe)
+void archivio(db::Connection &c, const QStringList &righe)
 {
     for (const QString &r : righe) {
         const QStringList p = r.split(' ');
@@ -66,7 +66,7 @@ struct Riga {
 qint64 scriviRiga(db::Connection &c, qint64 fattura, const Riga &r, qint64 conto, qint64 vettura)
 {
     qint64 id = 0;
-    const vendite::EsitoRighe e = acquisti::salvaRighe(c, fattura, [&] {
+    const documenti::EsitoRighe e = acquisti::salvaRighe(c, fattura, [&] {
         id = acquisti::nuovaRiga(c, fattura, acquisti::TipoRiga::Articolo);
         c.execute("update Movimenti set Um = :q, ValoreUnitario = :p, Sconto = :s1, Sconto2 = :s2, Sconto3 = :s3, Sconto4 = :s4, "
                   "Iva_ID = :iva, AliquotaIva = :a, ContabilitaConti_ID = :conto, Vettura_ID = :vettura where ID = :id",
@@ -118,10 +118,10 @@ void TestServiziAcquisti::progressivo()
     QFETCH(qint64, nota);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    documenti(d.conn(), esistenti);
+    archivio(d.conn(), esistenti);
     d.conn().execute("update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
-    QCOMPARE(acquisti::prossimoProgressivo(d.conn(), false, kOggi), fattura);
-    QCOMPARE(acquisti::prossimoProgressivo(d.conn(), true, kOggi), nota);
+    QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::FatturaAcquisto, kOggi), fattura);
+    QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::NotaCreditoAcquisto, kOggi), nota);
     const acquisti::FatturaCreata f = acquisti::nuovaFattura(d.conn(), {.oggi = kOggi});
     QCOMPARE(f.progressivo, fattura);
     QCOMPARE(valore(d.conn(), "select ProgressivoCarico from fattura where ID = :id", f.id), double(fattura));
@@ -433,7 +433,7 @@ void TestServiziAcquisti::rigaSenzaQuantita()
     db::Connection &c = d.conn();
     const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
     const qint64 r = acquisti::nuovaRiga(c, f, acquisti::TipoRiga::Articolo);
-    const vendite::EsitoRighe e = acquisti::salvaRighe(c, f, [&] {
+    const documenti::EsitoRighe e = acquisti::salvaRighe(c, f, [&] {
         c.execute("update Movimenti set Um = null, ValoreUnitario = 70 where ID = :id", {{":id", r}});
         return acquisti::aggiornaImportiRiga(c, r);
     });
@@ -449,7 +449,7 @@ void TestServiziAcquisti::rigaSenzaQuantita()
     QCOMPARE(valore(c, "select PrezzoCompleto from Movimenti where ID = :id", r), 0.0);
     // An invoice deleted meanwhile gets no row.
     QVERIFY(acquisti::eliminaFattura(c, f).eliminata);
-    const vendite::EsitoRighe mancante = acquisti::salvaRighe(c, f, [&] {
+    const documenti::EsitoRighe mancante = acquisti::salvaRighe(c, f, [&] {
         acquisti::nuovaRiga(c, f, acquisti::TipoRiga::Articolo);
         return true;
     });
@@ -508,7 +508,7 @@ void TestServiziAcquisti::fatturaIntera()
         QCOMPARE(valore(c, "select NumeroRiga from Movimenti where ID = :id", id[i]), double(i + 1));
     }
     // 22%: net 151.11, VAT 33.2442 -> 33.24; 10%: net 202.90125 -> 202.90, VAT 20.290125 -> 20.29.
-    const vendite::Totali t = acquisti::calcolaTotali(c, f);
+    const documenti::Totali t = acquisti::calcolaTotali(c, f);
     QCOMPARE(t.riepilogo.size(), 2);
     QCOMPARE(t.riepilogo[0].aliquota, 10.0);
     QCOMPARE(t.riepilogo[0].imponibile, 202.90);
@@ -560,7 +560,7 @@ void TestServiziAcquisti::fatturaIntera()
     QCOMPARE(c.scalar("select Tipo from finanzia where ID = :id", {{":id", pagato.righePrimaNota[0]}}).toString(), QString("C"));
 
     // A row deleted after the payment: the paid instalment stays as paid, the rest is shared.
-    const vendite::EsitoRighe tolta = acquisti::salvaRighe(c, f, [&] {
+    const documenti::EsitoRighe tolta = acquisti::salvaRighe(c, f, [&] {
         return c.execute("delete from Movimenti where ID = :id", {{":id", id[1]}}) == 1;
     });
     QVERIFY(tolta.salvato);

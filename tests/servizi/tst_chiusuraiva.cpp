@@ -9,7 +9,7 @@
 #include "db/Query.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/NoteCredito.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -526,8 +526,8 @@ void scriviRighe(TestDatabase &db, int documento, const Nette &righe)
 QList<common::Decimale> totaliDocumento(TestDatabase &db, int documento)
 {
     switch (tipoDi(documento)) {
-    case 1: vendite::aggiornaTotali(db.conn(), vendite::Righe::Fattura, documento); break;
-    case 2: vendite::aggiornaTotali(db.conn(), vendite::Righe::NotaCredito, documento); break;
+    case 1: documenti::aggiornaTotali(db.conn(), documenti::Documento::FatturaVendita, documento); break;
+    case 2: documenti::aggiornaTotali(db.conn(), documenti::Documento::NotaCreditoVendita, documento); break;
     case 3: acquisti::aggiornaTotali(db.conn(), documento); break;
     default: acquisti::aggiornaTotaliNotaCredito(db.conn(), documento); break;
     }

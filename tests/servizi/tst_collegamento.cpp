@@ -5,9 +5,9 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "sales/services/PagamentoScadenze.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/SalvaRighe.h"
 #include "support/ServerProprio.h"
 #include "support/TestCore.h"
 
@@ -84,10 +84,10 @@ struct Postazione {
 
     explicit Postazione(db::Connection &conn) : c(conn), righe(&conn)
     {
-        vendite::NuovoDocumento n;
+        documenti::NuovoDocumento n;
         n.oggi = QDate(2026, 3, 15);
-        fattura = vendite::nuovoDocumento(c, n).id;
-        vendite::salvaRighe(c, vendite::Righe::Fattura, fattura, [&] {
+        fattura = documenti::nuovoDocumento(c, n).id;
+        documenti::salvaRighe(c, documenti::Documento::FatturaVendita, fattura, [&] {
             c.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", fattura}});
             c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
                       "TotaleImponibile, ValoreTotale, Descrizione) values (:id, 1, 'N', 1, 100, 0, 22, 100, 122, 'Traino')",
@@ -132,7 +132,7 @@ struct Postazione {
         }
         case Azione::Salvataggio: {
             scriviRiga();
-            const auto esito = vendite::salvaRighe(c, vendite::Righe::Fattura, fattura, [&] { return righe.post(); });
+            const auto esito = documenti::salvaRighe(c, documenti::Documento::FatturaVendita, fattura, [&] { return righe.post(); });
             if (!esito.salvato) throw db::DbError("rows not saved: " + righe.lastError());
             break;
         }

@@ -3,13 +3,13 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
-#include "sales/services/Documenti.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Documenti.h"
+#include "documenti/services/Scadenze.h"
 #include "support/TestCore.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(scadenze::Genere)
+Q_DECLARE_METATYPE(documenti::Documento)
 
 using namespace testing_support;
 
@@ -20,17 +20,17 @@ int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt();
 // The four kinds kept in fattura, by their flags.
 struct Genere {
     const char *nome;
-    scadenze::Genere genere;
+    documenti::Documento genere;
     bool carico, fattNota;
 };
-const Genere kGeneri[] = {{"sales invoice", scadenze::Genere::FatturaVendita, false, false},
-                          {"sales credit note", scadenze::Genere::NotaCreditoVendita, false, true},
-                          {"purchase invoice", scadenze::Genere::FatturaAcquisto, true, false},
-                          {"supplier credit note", scadenze::Genere::NotaCreditoAcquisto, true, true}};
+const Genere kGeneri[] = {{"sales invoice", documenti::Documento::FatturaVendita, false, false},
+                          {"sales credit note", documenti::Documento::NotaCreditoVendita, false, true},
+                          {"purchase invoice", documenti::Documento::FatturaAcquisto, true, false},
+                          {"supplier credit note", documenti::Documento::NotaCreditoAcquisto, true, true}};
 
 // Document 30 of the kind, dated 1 March 2026, total 300, paid in two instalments (method 1), its
 // schedule built.
-void documentoConRate(db::Connection &c, scadenze::Genere genere, bool carico, bool fattNota)
+void documentoConRate(db::Connection &c, documenti::Documento genere, bool carico, bool fattNota)
 {
     c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
               "(1, 'Due rate', 2, 30, 60, 0), (2, 'Tre rate', 3, 30, 60, 90)");
@@ -44,23 +44,23 @@ void documentoConRate(db::Connection &c, scadenze::Genere genere, bool carico, b
 
 void TestServiziDocumenti::eliminaDocumento_data()
 {
-    QTest::addColumn<scadenze::Genere>("genere");
+    QTest::addColumn<documenti::Documento>("genere");
     QTest::addColumn<bool>("carico");
     QTest::addColumn<bool>("fattNota");
     QTest::addColumn<QString>("tabellaRighe");
     QTest::addColumn<QString>("legame");
     QTest::addColumn<int>("dipendenti"); // rows of OrdiniClienti and FatturaPreventiviRighe that go
-    using scadenze::Genere;
-    QTest::newRow("sales invoice") << Genere::FatturaVendita << false << false << "fattdett" << "NumFatt" << 2;
-    QTest::newRow("sales credit note") << Genere::NotaCreditoVendita << false << true << "NotaCreditoRighe" << "NotaCredito_ID" << 0;
-    QTest::newRow("purchase invoice") << Genere::FatturaAcquisto << true << false << "Movimenti" << "Fattura_ID" << 0;
-    QTest::newRow("supplier credit note") << Genere::NotaCreditoAcquisto << true << true << "NotaCreditoCaricoRighe"
+    using documenti::Documento;
+    QTest::newRow("sales invoice") << Documento::FatturaVendita << false << false << "fattdett" << "NumFatt" << 2;
+    QTest::newRow("sales credit note") << Documento::NotaCreditoVendita << false << true << "NotaCreditoRighe" << "NotaCredito_ID" << 0;
+    QTest::newRow("purchase invoice") << Documento::FatturaAcquisto << true << false << "Movimenti" << "Fattura_ID" << 0;
+    QTest::newRow("supplier credit note") << Documento::NotaCreditoAcquisto << true << true << "NotaCreditoCaricoRighe"
                                           << "NotaCredito_ID" << 0;
 }
 
 void TestServiziDocumenti::eliminaDocumento()
 {
-    QFETCH(scadenze::Genere, genere);
+    QFETCH(documenti::Documento, genere);
     QFETCH(bool, carico);
     QFETCH(bool, fattNota);
     QFETCH(QString, tabellaRighe);
@@ -80,8 +80,8 @@ void TestServiziDocumenti::eliminaDocumento()
     c.execute("insert into OrdiniClienti (Fattura_ID) values (30), (31)");
     c.execute("insert into FatturaPreventiviRighe (Fattura_ID) values (30), (31)");
 
-    const vendite::EsitoEliminazioneDocumento e = db::inTransaction(
-        c, [&] { return vendite::eliminaDocumento(c, vendite::tipoDocumento(genere), 30); });
+    const documenti::EsitoEliminazioneDocumento e = db::inTransaction(
+        c, [&] { return documenti::eliminaDocumento(c, documenti::tipoDocumento(genere), 30); });
     QVERIFY(e.eliminata);
     QCOMPARE(e.righe, 2);
     QCOMPARE(e.scadenze, 2);
@@ -102,7 +102,7 @@ void TestServiziDocumenti::eliminaDocumento()
 
 void TestServiziDocumenti::pagamentoConScadenzePagate_data()
 {
-    QTest::addColumn<scadenze::Genere>("genere");
+    QTest::addColumn<documenti::Documento>("genere");
     QTest::addColumn<bool>("carico");
     QTest::addColumn<bool>("fattNota");
     QTest::addColumn<bool>("svuota");  // the method cleared (instalments deleted) instead of another chosen
@@ -118,7 +118,7 @@ void TestServiziDocumenti::pagamentoConScadenzePagate_data()
 
 void TestServiziDocumenti::pagamentoConScadenzePagate()
 {
-    QFETCH(scadenze::Genere, genere);
+    QFETCH(documenti::Documento, genere);
     QFETCH(bool, carico);
     QFETCH(bool, fattNota);
     QFETCH(bool, svuota);
@@ -163,7 +163,7 @@ void TestServiziDocumenti::pagamentoConScadenzePagate()
 
 void TestServiziDocumenti::bancaConLaTestata_data()
 {
-    QTest::addColumn<scadenze::Genere>("genere");
+    QTest::addColumn<documenti::Documento>("genere");
     QTest::addColumn<bool>("carico");
     QTest::addColumn<bool>("fattNota");
     QTest::addColumn<QVariant>("banca");  // the bank chosen (null: cleared)
@@ -180,7 +180,7 @@ void TestServiziDocumenti::bancaConLaTestata_data()
 
 void TestServiziDocumenti::bancaConLaTestata()
 {
-    QFETCH(scadenze::Genere, genere);
+    QFETCH(documenti::Documento, genere);
     QFETCH(bool, carico);
     QFETCH(bool, fattNota);
     QFETCH(QVariant, banca);

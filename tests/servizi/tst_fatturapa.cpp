@@ -2,7 +2,7 @@
 
 #include "common/LineArithmetic.h"
 #include "einvoice/services/FatturaPA.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QDir>
@@ -130,8 +130,8 @@ void archivio(db::Connection &c, const QString &cartella)
     riga(c, kDueCodici, false, 1, "Prima", 1, 10.10, 0, 22, ivaAl(c, 22));
     riga(c, kDueCodici, false, 2, "Seconda", 1, 20.20, 0, 22, 900);
 
-    for (qint64 id : {kAzienda, kPrivato, kPA, kEstero, kDueCodici}) vendite::aggiornaTotali(c, vendite::Righe::Fattura, id);
-    for (qint64 id : {kNotaRif, kNotaSenzaRif}) vendite::aggiornaTotali(c, vendite::Righe::NotaCredito, id);
+    for (qint64 id : {kAzienda, kPrivato, kPA, kEstero, kDueCodici}) documenti::aggiornaTotali(c, documenti::Documento::FatturaVendita, id);
+    for (qint64 id : {kNotaRif, kNotaSenzaRif}) documenti::aggiornaTotali(c, documenti::Documento::NotaCreditoVendita, id);
 }
 
 void scriviAllegato(const QString &cartella)
@@ -586,10 +586,10 @@ void TestServiziFatturaPA::foglioDiStile()
     QString html;
     QCOMPARE(esegui("xsltproc", {PELLA_FOGLIO_FATTURAPA, e.percorso(kAzienda)}, &html), 0);
     // The rendering shows the invoice's total and the summary's taxable and VAT per rate.
-    const vendite::Totali t = vendite::calcolaTotali(e.db.conn(), vendite::Righe::Fattura, kAzienda);
+    const documenti::Totali t = documenti::calcolaTotali(e.db.conn(), documenti::Documento::FatturaVendita, kAzienda);
     auto testo = [](double v) { return QString::number(v, 'f', 2); };
     QVERIFY2(html.contains(testo(t.totale)), qPrintable(testo(t.totale)));
-    for (const vendite::RiepilogoIva &r : t.riepilogo) {
+    for (const documenti::RiepilogoIva &r : t.riepilogo) {
         QVERIFY2(html.contains(testo(r.imponibile)), qPrintable(testo(r.imponibile)));
         if (r.imposta != 0) QVERIFY2(html.contains(testo(r.imposta)), qPrintable(testo(r.imposta)));
     }
@@ -612,7 +612,7 @@ void TestServiziFatturaPA::coerenza()
     e.db.conn().execute("delete from fattdett where NumFatt = 102");
     riga(e.db.conn(), kPrivato, false, 1, "Deposito", 1, 10.05, 0, 10, ivaAl(e.db.conn(), 10));
     riga(e.db.conn(), kPrivato, false, 2, "Traino", 1, 30.25, 0, 22, ivaAl(e.db.conn(), 22));
-    vendite::aggiornaTotali(e.db.conn(), vendite::Righe::Fattura, kPrivato);
+    documenti::aggiornaTotali(e.db.conn(), documenti::Documento::FatturaVendita, kPrivato);
     QCOMPARE(e.db.scalar("select TotImposta from fattura where ID = 102").toDouble(), 7.67);
     QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kPrivato), QString());
 

@@ -62,7 +62,7 @@ void TestServiziFatture::filtro()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     ordini(d.conn());
-    const vendite::FiltroFatture f = vendite::filtroRicerca(d.conn(), criteri);
+    const documenti::FiltroDocumenti f = vendite::filtroRicerca(d.conn(), criteri);
     QVERIFY2(f.valido(), qPrintable(f.errore));
     QCOMPARE(f.filtro, atteso);
 }
@@ -88,7 +88,7 @@ void TestServiziFatture::filtroRifiutato()
     QFETCH(QString, casella);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    const vendite::FiltroFatture f = vendite::filtroRicerca(d.conn(), criteri);
+    const documenti::FiltroDocumenti f = vendite::filtroRicerca(d.conn(), criteri);
     QVERIFY(!f.valido());
     QCOMPARE(f.errore, errore);
     QCOMPARE(f.casella, casella);
@@ -108,7 +108,7 @@ void TestServiziFatture::filtroApplicato()
     q.setSql("select * from fattura order by Num");
     q.open();
     const auto applica = [&](const vendite::CriteriFatture &k) {
-        const vendite::FiltroFatture f = vendite::filtroRicerca(d.conn(), k);
+        const documenti::FiltroDocumenti f = vendite::filtroRicerca(d.conn(), k);
         q.setFilter(f.filtro);
         return ids(q);
     };

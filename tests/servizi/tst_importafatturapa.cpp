@@ -10,7 +10,7 @@
 #include "common/LineArithmetic.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Righe.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QDir>
@@ -823,7 +823,7 @@ void TestServiziImportaFatturaPA::giroCompleto()
                   "TotaleImponibile) values (1, :n, 'N', :d, :q, :p, :s, :a, :iva, :t)",
                   {{":n", ++n}, {":d", r.descrizione}, {":q", r.q}, {":p", r.prezzo}, {":s", r.sconto}, {":a", r.aliquota},
                    {":iva", r.iva}, {":t", (Decimale::daDouble(r.q) * Decimale::daDouble(r.prezzo)).toDouble() * (100 - r.sconto) / 100}});
-    const vendite::Totali totali = vendite::aggiornaTotali(v, vendite::Righe::Fattura, 1);
+    const documenti::Totali totali = documenti::aggiornaTotali(v, documenti::Documento::FatturaVendita, 1);
     v.execute("insert into FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, ModPagamento_Id) values "
               "(1, 1, #4/4/2026#, 100, 50), (1, 2, #5/4/2026#, :resto, 50)",
               {{":resto", (Decimale::daDouble(totali.totale) - Decimale(100)).toDouble()}});
@@ -1103,7 +1103,7 @@ void TestServiziImportaFatturaPA::importiDelFile()
         QCOMPARE(oltre, attese + aggiunte);
 
         QStringList riepilogo;
-        for (const vendite::RiepilogoIva &b : acquisti::calcolaTotali(c, id).riepilogo) {
+        for (const documenti::RiepilogoIva &b : acquisti::calcolaTotali(c, id).riepilogo) {
             const QString blocco = QStringList{num(Decimale::daDouble(b.aliquota)), b.natura, num(Decimale::daDouble(b.imponibile)),
                                                num(Decimale::daDouble(b.imposta))}
                                        .join(u'|');
@@ -1130,7 +1130,7 @@ void TestServiziImportaFatturaPA::importiDelFile()
         QCOMPARE(num(somma), num(dovuto));
 
         const QStringList prima = fotografia(c, id);
-        const vendite::EsitoRighe salva = acquisti::salvaRighe(c, id, [&] {
+        const documenti::EsitoRighe salva = acquisti::salvaRighe(c, id, [&] {
             db::Query righe(&c);
             righe.setSql("select ID from Movimenti where Fattura_ID = :id");
             righe.bind(":id", id);

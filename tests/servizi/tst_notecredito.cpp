@@ -2,11 +2,11 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 #include "sales/services/NoteCredito.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "sales/services/RigheFattura.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -70,7 +70,7 @@ void TestServiziNoteCredito::filtro()
     QFETCH(vendite::CriteriNoteCredito, criteri);
     QFETCH(QString, atteso);
     QFETCH(QString, errore);
-    const vendite::FiltroFatture f = vendite::filtroNoteCredito(criteri);
+    const documenti::FiltroDocumenti f = vendite::filtroNoteCredito(criteri);
     QCOMPARE(f.filtro, atteso);
     QCOMPARE(f.casella, errore);
     QCOMPARE(f.valido(), errore.isEmpty());
@@ -123,8 +123,8 @@ void TestServiziNoteCredito::numerazione()
     c.execute(QStringLiteral("update ditta set FatturazioneMultipla = %1").arg(multipla ? 1 : 0));
     c.execute("insert into fattura (Num, FattNota, SerieFatturazione, DatiTrasmissione_NumeroInterno) values "
               "(9, false, 'A', 30), (4, false, 'B', 31), (2, true, 'B', 32), (1, true, 'B', 33)");
-    const vendite::DocumentoCreato n =
-        vendite::nuovoDocumento(c, {.notaCredito = true, .serie = serie, .oggi = QDate(2026, 3, 1)});
+    const documenti::DocumentoCreato n =
+        documenti::nuovoDocumento(c, {.documento = documenti::Documento::NotaCreditoVendita, .serie = serie, .oggi = QDate(2026, 3, 1)});
     QCOMPARE(n.numero, numero);
     QCOMPARE(n.progressivo, qint64(34));
     db::Query q(&c);
@@ -212,7 +212,7 @@ void TestServiziNoteCredito::righeDaTariffeESpeciali()
     c.execute("update Clienti set Sconto = 5 where Id = 1");
     c.execute("insert into prezziar (Id, Codice, Descrizione, Prezzo, AliquotaIva, Iva_Id, Sconto, Reparto, Um_Id) "
               "values (70, 'T1', 'Traino', 100, 22, 1, 10, 'Officina', 3), (71, 'T2', 'Senza iva', 10, null, null, null, null, null)");
-    const QList<qint64> righe = vendite::righeDaTariffe(c, vendite::Righe::NotaCredito, 20, {70, 71});
+    const QList<qint64> righe = vendite::righeDaTariffe(c, documenti::Documento::NotaCreditoVendita, 20, {70, 71});
     QCOMPARE(righe.size(), 2);
     db::Query q(&c);
     q.setSql(QStringLiteral("select * from NotaCreditoRighe where Idx = %1").arg(righe[0]));
@@ -233,7 +233,7 @@ void TestServiziNoteCredito::righeDaTariffeESpeciali()
              1);
     QCOMPARE(conta(c, "select count(*) from fattdett where NumFatt = 20"), 0);
 
-    const qint64 trasporto = vendite::rigaSpeciale(c, vendite::Righe::NotaCredito, 20, vendite::RigaSpeciale::SpeseTrasporto);
+    const qint64 trasporto = vendite::rigaSpeciale(c, documenti::Documento::NotaCreditoVendita, 20, vendite::RigaSpeciale::SpeseTrasporto);
     q.close();
     q.setSql(QStringLiteral("select * from NotaCreditoRighe where Idx = %1").arg(trasporto));
     q.open();
@@ -241,7 +241,7 @@ void TestServiziNoteCredito::righeDaTariffeESpeciali()
     QCOMPARE(q.fieldByName("ContabilitaConti_ID").asLargeInt(), qint64(52));
     QCOMPARE(q.fieldByName("ValoreTotale").asFloat(), 25.0);
     QVERIFY(q.fieldByName("DataInizioPeriodo").isNull());
-    const qint64 incasso = vendite::rigaSpeciale(c, vendite::Righe::NotaCredito, 20, vendite::RigaSpeciale::SpeseIncasso);
+    const qint64 incasso = vendite::rigaSpeciale(c, documenti::Documento::NotaCreditoVendita, 20, vendite::RigaSpeciale::SpeseIncasso);
     QCOMPARE(c.scalar(QStringLiteral("select ContabilitaConti_ID from NotaCreditoRighe where Idx = %1").arg(incasso)).toInt(), 53);
     // The invoice's rows keep the invoices' accounts.
     const qint64 fattura = vendite::rigaSpeciale(c, 10, vendite::RigaSpeciale::SpeseTrasporto);
@@ -254,7 +254,7 @@ void TestServiziNoteCredito::importaRighe()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     archivio(c);
-    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, 20);
+    const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20);
     QVERIFY(!e.senzaRiferimento);
     QCOMPARE(e.eliminate, 0);
     QCOMPARE(e.copiate.size(), 6);
@@ -294,7 +294,7 @@ void TestServiziNoteCredito::importaRighe()
     QVERIFY(q.fieldByName("Reparto").isNull());
 
     // The totals are those of the same rows typed by hand, and the instalment follows them.
-    const vendite::Totali t = vendite::calcolaTotali(c, vendite::Righe::NotaCredito, 20);
+    const documenti::Totali t = documenti::calcolaTotali(c, documenti::Documento::NotaCreditoVendita, 20);
     QCOMPARE(e.totali.totale, t.totale);
     QCOMPARE(c.scalar("select TotFattura from fattura where ID = 20").toDouble(), t.totale);
     QCOMPARE(c.scalar("select TotImponibile from fattura where ID = 20").toDouble(), t.imponibile);
@@ -312,13 +312,13 @@ void TestServiziNoteCredito::importaRipetuta()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     archivio(c);
-    vendite::importaRigheRiferimento(c, 20);
-    const vendite::EsitoImportazione seconda = vendite::importaRigheRiferimento(c, 20);
+    documenti::importaRigheRiferimento(c, 20);
+    const documenti::EsitoImportazione seconda = documenti::importaRigheRiferimento(c, 20);
     QCOMPARE(seconda.eliminate, 6);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
     // Another invoice referenced: its rows are added, the first invoice's stay.
     c.execute("update fattura set NCFattIDRif = 11, NCFattNumRif = 8 where ID = 20");
-    vendite::importaRigheRiferimento(c, 20);
+    documenti::importaRigheRiferimento(c, 20);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 11"), 1);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 8);
@@ -334,12 +334,12 @@ void TestServiziNoteCredito::importaSenzaRiferimento()
     // Nothing, or the column's default 0, names no invoice.
     for (const char *vuoto : {"null", "0"}) {
         c.execute(QStringLiteral("update fattura set NCFattIDRif = %1 where ID = 20").arg(QLatin1String(vuoto)));
-        const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, 20);
+        const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20);
         QVERIFY(e.senzaRiferimento);
     }
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 1);
     QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 0);
-    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::importaRigheRiferimento(c, 999));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::importaRigheRiferimento(c, 999));
 }
 
 void TestServiziNoteCredito::importaFatturaSenzaRighe()
@@ -350,7 +350,7 @@ void TestServiziNoteCredito::importaFatturaSenzaRighe()
     db::Connection &c = d.conn();
     archivio(c);
     c.execute("delete from fattdett where NumFatt = 10");
-    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, 20);
+    const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20);
     QVERIFY(e.copiate.isEmpty());
     QCOMPARE(c.scalar("select TotFattura from fattura where ID = 20").toDouble(), 6.1);
 }
@@ -373,7 +373,7 @@ void TestServiziNoteCredito::riferimentoAFattura()
     db::Connection &c = d.conn();
     archivio(c);
     // The header the editor shows is stored in the same transaction, or not at all.
-    const vendite::EsitoRiferimento e = vendite::scegliRiferimento(c, 20, fattura, [&] {
+    const documenti::EsitoRiferimento e = documenti::scegliRiferimento(c, 20, fattura, [&] {
         c.execute("update fattura set Note = 'modificata' where ID = 20");
         return true;
     });
@@ -385,7 +385,7 @@ void TestServiziNoteCredito::riferimentoAFattura()
     QCOMPARE(c.scalar("select NCFattDataRif from fattura where ID = 20").toDateTime().date(), salvato ? QDate(2026, 2, 6) : QDate(2026, 2, 5));
     QCOMPARE(c.scalar("select Note from fattura where ID = 20").toString(), salvato ? QStringLiteral("modificata") : QString());
     // A refused header writes nothing either.
-    const vendite::EsitoRiferimento rifiutato = vendite::scegliRiferimento(c, 20, 10, [] { return false; });
+    const documenti::EsitoRiferimento rifiutato = documenti::scegliRiferimento(c, 20, 10, [] { return false; });
     QVERIFY(rifiutato.testataRifiutata && !rifiutato.salvato);
     QCOMPARE(conta(c, "select NCFattIDRif from fattura where ID = 20"), salvato ? 11 : 10);
 }
@@ -399,7 +399,7 @@ void TestServiziNoteCredito::importaDaFatturaSparita()
     c.execute("delete from fattdett where NumFatt = 10");
     c.execute("delete from fattura where ID = 10");
     // The credit note "non è cambiata": its header's post goes back with the rest.
-    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, 20, [&] {
+    const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20, [&] {
         c.execute("update fattura set Note = 'modificata' where ID = 20");
         return true;
     });

@@ -2,7 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 #include "purchases/services/NoteCredito.h"
 #include "support/DuePostazioni.h"
 #include "support/TestCore.h"
@@ -45,7 +45,7 @@ struct Riga {
 qint64 scriviRiga(db::Connection &c, qint64 nota, const Riga &r)
 {
     qint64 id = 0;
-    const vendite::EsitoRighe e = acquisti::salvaRigheNotaCredito(c, nota, [&] {
+    const documenti::EsitoRighe e = acquisti::salvaRigheNotaCredito(c, nota, [&] {
         id = acquisti::nuovaRigaNotaCredito(c, nota, acquisti::RigaNotaCredito::Articolo);
         c.execute("update NotaCreditoCaricoRighe set Um = :q, ValoreUnitario = :p, Sconto = :s1, Sconto2 = :s2, Sconto3 = :s3, "
                   "Sconto4 = :s4, AliquotaIva = :a where IDX = :id",
@@ -286,7 +286,7 @@ void TestServiziNoteCreditoFornitori::riferimento()
     const qint64 nota = creaNota(c);
     const qint64 altraNota = creaNota(c);
     const qint64 vendita = inserisci(c, "insert into fattura (Carico, FattNota, NumeroCarico) values (false, false, 'V1')");
-    QVERIFY(vendite::scegliRiferimento(c, nota, f).salvato);
+    QVERIFY(documenti::scegliRiferimento(c, nota, f).salvato);
     const auto riferimento = [&]() -> QString {
         db::Query q(&c);
         q.setSql("select NCFattNumRifCarico, NCFattIDRif, NCFattDataRif from fattura where ID = :id");
@@ -297,7 +297,7 @@ void TestServiziNoteCreditoFornitori::riferimento()
     const QString atteso = QString("F-12 %1 01/03/2026").arg(f);
     QCOMPARE(riferimento(), atteso);
     for (const qint64 scelta : {0ll, altraNota, vendita, f + 1000}) {
-        QVERIFY(!vendite::scegliRiferimento(c, nota, scelta).salvato);
+        QVERIFY(!documenti::scegliRiferimento(c, nota, scelta).salvato);
         QCOMPARE(riferimento(), atteso);
     }
 }
@@ -313,17 +313,17 @@ void TestServiziNoteCreditoFornitori::importaRighe()
     const qint64 altra = fatturaAcquisto(c, "F-99");
     const qint64 nota = creaNota(c);
     c.execute("update fattura set DataRegistrazione = :r where ID = :id", {{":r", QDate(2026, 3, 20)}, {":id", nota}});
-    QCOMPARE(vendite::importaRigheRiferimento(c, nota).senzaRiferimento, true);
+    QCOMPARE(documenti::importaRigheRiferimento(c, nota).senzaRiferimento, true);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe"), 0);
 
     // A row typed by hand and the rows of another invoice stay.
     scriviRiga(c, nota, {1, 10, 0, 0, 0, 0, 22});
-    QVERIFY(vendite::scegliRiferimento(c, nota, altra).salvato);
-    QCOMPARE(vendite::importaRigheRiferimento(c, nota).copiate.size(), 2);
-    QVERIFY(vendite::scegliRiferimento(c, nota, f).salvato);
+    QVERIFY(documenti::scegliRiferimento(c, nota, altra).salvato);
+    QCOMPARE(documenti::importaRigheRiferimento(c, nota).copiate.size(), 2);
+    QVERIFY(documenti::scegliRiferimento(c, nota, f).salvato);
 
     for (int volta = 0; volta < 2; ++volta) {
-        const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, nota);
+        const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, nota);
         QVERIFY(!e.documentoMancante && !e.senzaRiferimento);
         QCOMPARE(e.eliminate, volta == 0 ? 0 : 2);
         QCOMPARE(e.copiate.size(), 2);
@@ -365,17 +365,17 @@ void TestServiziNoteCreditoFornitori::importaFatturaSparita()
     db::Connection &c = d.conn();
     const qint64 f = fatturaAcquisto(c);
     const qint64 nota = creaNota(c);
-    QVERIFY(vendite::scegliRiferimento(c, nota, f).salvato);
-    QCOMPARE(vendite::importaRigheRiferimento(c, nota).copiate.size(), 2);
+    QVERIFY(documenti::scegliRiferimento(c, nota, f).salvato);
+    QCOMPARE(documenti::importaRigheRiferimento(c, nota).copiate.size(), 2);
     const double totale = valore(c, "select TotFattura from fattura where ID = :id", nota);
     QVERIFY(acquisti::eliminaFattura(c, f).eliminata);
-    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, nota);
+    const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, nota);
     QVERIFY(e.documentoMancante);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 2);
     QCOMPARE(valore(c, "select TotFattura from fattura where ID = :id", nota), totale);
     // A header refused by its post: nothing done.
-    QVERIFY(vendite::importaRigheRiferimento(c, nota, [] { return false; }).testataRifiutata);
-    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::importaRigheRiferimento(c, nota + 100));
+    QVERIFY(documenti::importaRigheRiferimento(c, nota, [] { return false; }).testataRifiutata);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::importaRigheRiferimento(c, nota + 100));
 }
 
 void TestServiziNoteCreditoFornitori::filtro_data()
@@ -428,9 +428,9 @@ void TestDuePostazioniNoteCreditoFornitori::importaSimultanea()
     c.execute("update opzioni set Carico_ModPagamento_Id = :m", {{":m", metodo(c, 2)}});
     const qint64 f = fatturaAcquisto(c);
     const qint64 nota = creaNota(c);
-    QVERIFY(vendite::scegliRiferimento(c, nota, f).salvato);
+    QVERIFY(documenti::scegliRiferimento(c, nota, f).salvato);
     const QStringList errori = suDuePostazioni(d, [&](int, db::Connection &altra) {
-        for (int i = 0; i < 5; ++i) vendite::importaRigheRiferimento(altra, nota);
+        for (int i = 0; i < 5; ++i) documenti::importaRigheRiferimento(altra, nota);
     });
     QVERIFY2(errori.isEmpty(), qPrintable(errori.join("\n")));
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 2);

@@ -3,7 +3,7 @@
 #include "data/services/Postazione.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "support/TestCore.h"
 
 #include <QSet>
@@ -17,9 +17,14 @@ namespace {
 
 const QDate kOggi(2026, 3, 15);
 
+documenti::Documento genere(bool notaCredito)
+{
+    return notaCredito ? documenti::Documento::NotaCreditoVendita : documenti::Documento::FatturaVendita;
+}
+
 // Existing documents, one text each: "number series flags progressive", flags among N (credit
 // note), S (in history), X (Non Numerare), C (purchase document), "-" for none.
-void documenti(db::Connection &c, const QStringList &righe)
+void archivio(db::Connection &c, const QStringList &righe)
 {
     for (const QString &r : righe) {
         const QStringList p = r.split(' ');
@@ -88,12 +93,12 @@ void TestServiziNumerazione::numeroEProgressivo()
     QFETCH(qint64, progressivo);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    documenti(d.conn(), esistenti);
+    archivio(d.conn(), esistenti);
     d.conn().execute("update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
     d.conn().execute("update ditta set FatturazioneMultipla = :v", {{":v", piuSerie}});
-    QCOMPARE(vendite::prossimoNumero(d.conn(), notaCredito, serie), numero);
-    QCOMPARE(vendite::prossimoProgressivo(d.conn()), progressivo);
-    const vendite::DocumentoCreato n = vendite::nuovoDocumento(d.conn(), {.notaCredito = notaCredito, .serie = serie, .oggi = kOggi});
+    QCOMPARE(documenti::prossimoNumero(d.conn(), genere(notaCredito), serie), numero);
+    QCOMPARE(documenti::prossimoProgressivo(d.conn()), progressivo);
+    const documenti::DocumentoCreato n = documenti::nuovoDocumento(d.conn(), {.documento = genere(notaCredito), .serie = serie, .oggi = kOggi});
     QCOMPARE(n.numero, numero);
     QCOMPARE(n.progressivo, progressivo);
     const db::Params id = {{":id", n.id}};
@@ -111,8 +116,8 @@ void TestServiziNumerazione::rigaScritta()
     TestDatabase d(TestDatabase::WithSchema);
     d.conn().execute("update opzioni set Bank_ID = 4, ModPagamento_Id = 9");
     d.conn().execute("update ditta set FatturazioneMultipla = true");
-    const auto f = vendite::nuovoDocumento(d.conn(), {.serie = "B", .oggi = kOggi});
-    const auto n = vendite::nuovoDocumento(d.conn(), {.notaCredito = true, .oggi = kOggi});
+    const auto f = documenti::nuovoDocumento(d.conn(), {.serie = "B", .oggi = kOggi});
+    const auto n = documenti::nuovoDocumento(d.conn(), {.documento = documenti::Documento::NotaCreditoVendita, .oggi = kOggi});
     QCOMPARE(n.id, f.id + 1);
     db::Query q(&d.conn());
     q.setSql("select * from fattura order by ID");
@@ -138,7 +143,7 @@ void TestServiziNumerazione::sequestroFatturato()
     TestDatabase d(TestDatabase::WithSchema);
     d.conn().execute("insert into Sequestri (Id, AutoTarga, Data, DataDissequestro) values "
                      "(12, 'AB123CD', #2/1/2026 10.30.00#, #3/10/2026#), (13, 'ZZ999ZZ', #2/2/2026#, null)");
-    const auto f = vendite::nuovoDocumento(d.conn(), {.oggi = kOggi, .sequestro = 12});
+    const auto f = documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .sequestro = 12});
     const db::Params id = {{":id", f.id}};
     auto campo = [&](const char *col) { return d.conn().scalar(QString("select %1 from fattura where ID = :id").arg(col), id); };
     QCOMPARE(campo("Targa").toString(), QString("AB123CD"));
@@ -149,7 +154,7 @@ void TestServiziNumerazione::sequestroFatturato()
     QCOMPARE(d.conn().scalar("select Fattura_Id from Sequestri where Id = 12").toLongLong(), f.id);
     QCOMPARE(d.conn().scalar("select Fatturato from Sequestri where Id = 13").toInt(), 0);
     // A seizure that no longer exists stores nothing.
-    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::nuovoDocumento(d.conn(), {.oggi = kOggi, .sequestro = 99}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .sequestro = 99}));
     QCOMPARE(d.conn().scalar("select count(*) from fattura").toInt(), 1);
 }
 
@@ -158,18 +163,18 @@ void TestServiziNumerazione::valoriPredefinitiEFallimento()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     // The caller's defaults are applied before the row is stored and may replace any value.
-    const auto f = vendite::nuovoDocumento(d.conn(), {.oggi = kOggi, .valoriPredefiniti = [](db::Query &q) {
+    const auto f = documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .valoriPredefiniti = [](db::Query &q) {
                                                           q.fieldByName("Causale").setAsString("Soccorso stradale");
                                                           q.fieldByName("DatiGenerali_Divisa").setAsString("CHF");
                                                       }});
     QCOMPARE(d.conn().scalar("select Causale & '|' & DatiGenerali_Divisa from fattura where ID = :id", {{":id", f.id}}).toString(),
              QString("Soccorso stradale|CHF"));
     // A default that fails leaves nothing stored and the numbering free.
-    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::nuovoDocumento(d.conn(), {.oggi = kOggi, .valoriPredefiniti = [](db::Query &q) {
+    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .valoriPredefiniti = [](db::Query &q) {
                                                                                  q.fieldByName("NonEsiste").setAsString("x");
                                                                              }}));
     QCOMPARE(d.conn().scalar("select count(*) from fattura").toInt(), 1);
-    QCOMPARE(vendite::nuovoDocumento(d.conn(), {.oggi = kOggi}).numero, qint64(2));
+    QCOMPARE(documenti::nuovoDocumento(d.conn(), {.oggi = kOggi}).numero, qint64(2));
 }
 
 void TestDuePostazioni::numeriSimultaneiDiversi()
@@ -182,7 +187,7 @@ void TestDuePostazioni::numeriSimultaneiDiversi()
     constexpr int kPerPostazione = 40;
     std::atomic<int> pronte{0};
     QStringList errori[2];
-    QList<vendite::DocumentoCreato> creati[2];
+    QList<documenti::DocumentoCreato> creati[2];
     auto postazione = [&](int k) {
         try {
             db::Connection c;
@@ -190,7 +195,7 @@ void TestDuePostazioni::numeriSimultaneiDiversi()
             ++pronte;
             while (pronte < 2) std::this_thread::yield();
             for (int i = 0; i < kPerPostazione; ++i)
-                creati[k] << vendite::nuovoDocumento(c, {.notaCredito = (i + k) % 3 == 0, .oggi = kOggi});
+                creati[k] << documenti::nuovoDocumento(c, {.documento = genere((i + k) % 3 == 0), .oggi = kOggi});
         } catch (const std::exception &e) {
             ++pronte;
             errori[k] << QString::fromUtf8(e.what());
@@ -267,14 +272,14 @@ void TestServiziNumerazione::conScadenze()
     c.execute("update opzioni set ModPagamento_Id = 9");
     if (rifiutata) {
         rifiutaScrittura(c, "FatturaScadenze", "insert", "scadenza rifiutata");
-        QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::nuovoDocumento(c, {.notaCredito = notaCredito, .oggi = kOggi, .conScadenze = true}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(c, {.documento = genere(notaCredito), .oggi = kOggi, .conScadenze = true}));
         QCOMPARE(c.scalar("select count(*) from fattura").toInt(), 0);
         QCOMPARE(c.scalar("select count(*) from FatturaScadenze").toInt(), 0);
         // The number was not taken.
-        QCOMPARE(vendite::prossimoNumero(c, notaCredito, QString()), qint64(1));
+        QCOMPARE(documenti::prossimoNumero(c, genere(notaCredito), QString()), qint64(1));
         return;
     }
-    const vendite::DocumentoCreato n = vendite::nuovoDocumento(c, {.notaCredito = notaCredito, .oggi = kOggi, .conScadenze = true});
+    const documenti::DocumentoCreato n = documenti::nuovoDocumento(c, {.documento = genere(notaCredito), .oggi = kOggi, .conScadenze = true});
     const db::Params id = {{":id", n.id}};
     QCOMPARE(c.scalar("select ModPagamento_Id from fattura where ID = :id", id).toInt(), 9);
     QCOMPARE(c.scalar("select count(*) from FatturaScadenze where Fattura_ID = :id", id).toInt(), 2);

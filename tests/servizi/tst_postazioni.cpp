@@ -10,15 +10,15 @@
 #include "operations/services/Vetture.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
-#include "sales/services/Riferimento.h"
+#include "documenti/services/Riferimento.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
-#include "sales/services/Numerazione.h"
+#include "documenti/services/Numerazione.h"
 #include "sales/services/PagamentoScadenze.h"
 #include "sales/services/Preventivi.h"
-#include "sales/services/SalvaRighe.h"
-#include "sales/services/Scadenze.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/SalvaRighe.h"
+#include "documenti/services/Scadenze.h"
+#include "documenti/services/Totali.h"
 #include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
@@ -63,10 +63,10 @@ void riga(db::Connection &c, qint64 id)
 // An invoice of customer 1 with one row, its totals and three instalments: what the editor stores.
 qint64 fattura(db::Connection &c)
 {
-    vendite::NuovoDocumento n;
+    documenti::NuovoDocumento n;
     n.oggi = QDate(2026, 3, 15);
-    const qint64 id = vendite::nuovoDocumento(c, n).id;
-    vendite::salvaRighe(c, vendite::Righe::Fattura, id, [&] {
+    const qint64 id = documenti::nuovoDocumento(c, n).id;
+    documenti::salvaRighe(c, documenti::Documento::FatturaVendita, id, [&] {
         c.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", id}});
         riga(c, id);
         return true;
@@ -77,10 +77,10 @@ qint64 fattura(db::Connection &c)
 // A credit note of customer 1 naming invoice `fattura`.
 qint64 notaCredito(db::Connection &c, qint64 fattura)
 {
-    vendite::NuovoDocumento n;
-    n.notaCredito = true;
+    documenti::NuovoDocumento n;
+    n.documento = documenti::Documento::NotaCreditoVendita;
     n.oggi = QDate(2026, 3, 16);
-    const qint64 id = vendite::nuovoDocumento(c, n).id;
+    const qint64 id = documenti::nuovoDocumento(c, n).id;
     c.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7, NCFattIDRif = :f, NCFattNumRif = 1 where ID = :id",
               {{":f", fattura}, {":id", id}});
     return id;
@@ -168,12 +168,12 @@ void TestGuardiePostazioni::importaRigheDiFatturaEliminata()
     archivio(d);
     const qint64 f = fattura(d.conn());
     const qint64 nota = notaCredito(d.conn(), f);
-    QCOMPARE(vendite::importaRigheRiferimento(d.conn(), nota).copiate.size(), 1);
+    QCOMPARE(documenti::importaRigheRiferimento(d.conn(), nota).copiate.size(), 1);
     // Another workstation removes the invoice by hand (an older program, the database tool).
     auto b = altra(d);
     b->execute("delete from fattdett where NumFatt = :f", {{":f", f}});
     b->execute("delete from fattura where ID = :f", {{":f", f}});
-    const auto esito = vendite::importaRigheRiferimento(d.conn(), nota);
+    const auto esito = documenti::importaRigheRiferimento(d.conn(), nota);
     QVERIFY(esito.documentoMancante);
     QCOMPARE(esito.eliminate, 0);
     QCOMPARE(conta(d.conn(), "select count(*) from NotaCreditoRighe where NotaCredito_ID = :n", {{":n", nota}}), 1);
@@ -209,7 +209,7 @@ void TestGuardiePostazioni::righeDiFatturaEliminata()
     auto b = altra(d);
     QVERIFY(vendite::eliminaFattura(*b, f).eliminata);
     bool scritta = false;
-    const auto esito = vendite::salvaRighe(d.conn(), vendite::Righe::Fattura, f, [&] {
+    const auto esito = documenti::salvaRighe(d.conn(), documenti::Documento::FatturaVendita, f, [&] {
         riga(d.conn(), f);
         scritta = true;
         return true;
@@ -220,7 +220,7 @@ void TestGuardiePostazioni::righeDiFatturaEliminata()
     QCOMPARE(conta(d.conn(), "select count(*) from FatturaScadenze where Fattura_ID = :f", {{":f", f}}), 0);
     // A refused write leaves nothing either: the row written before the refusal goes too.
     const qint64 g = fattura(d.conn());
-    const auto rifiutato = vendite::salvaRighe(d.conn(), vendite::Righe::Fattura, g, [&] {
+    const auto rifiutato = documenti::salvaRighe(d.conn(), documenti::Documento::FatturaVendita, g, [&] {
         riga(d.conn(), g);
         return false;
     });
@@ -481,16 +481,16 @@ void TestGuardiePostazioni::azioniLeggonoPerChiave()
     const qint64 notaFornitore = acquisti::nuovaFattura(c, na).id;
     // The office's actions inside one transaction left open: what they read stays to be seen.
     db::Transaction t(c);
-    QVERIFY(vendite::salvaRighe(c, vendite::Righe::Fattura, g, [&] {
+    QVERIFY(documenti::salvaRighe(c, documenti::Documento::FatturaVendita, g, [&] {
                 riga(c, g);
                 return true;
             }).salvato);
     QVERIFY(!vendite::eliminaFattura(c, f).eliminata); // named by the credit note
     QVERIFY(vendite::eliminaFattura(c, h).eliminata);
-    QCOMPARE(vendite::importaRigheRiferimento(c, nota).copiate.size(), 1);
+    QCOMPARE(documenti::importaRigheRiferimento(c, nota).copiate.size(), 1);
     QVERIFY(vendite::eliminaPreventivo(c, preventivo).eliminato);
     QVERIFY(acquisti::eliminaFattura(c, carico).eliminata);
-    QVERIFY(acquisti::eliminaAcquisto(c, scadenze::Genere::NotaCreditoAcquisto, notaFornitore).eliminata);
+    QVERIFY(acquisti::eliminaAcquisto(c, documenti::Documento::NotaCreditoAcquisto, notaFornitore).eliminata);
     pagamenti::preparaSelezione(c, "POSTAZIONE1", pagamenti::Parte::Cliente, 1);
     QCOMPARE(pagamenti::aggiungi(c, "POSTAZIONE1", {conta(c, "select min(Id) from FatturaScadenze where Fattura_ID = :g", {{":g", g}})}), 1);
     pagamenti::Pagamento pagamento;
@@ -630,7 +630,7 @@ void TestGuardiePostazioni::righeDiPreventivoEliminato()
         return true;
     };
     // The row and the quote's totals together.
-    const auto salvato = vendite::salvaRighePreventivo(c, 10, [&] { return rigaPreventivo(10); });
+    const auto salvato = documenti::salvaRighe(c, documenti::Documento::Preventivo, 10, [&] { return rigaPreventivo(10); });
     QVERIFY(salvato.salvato);
     QCOMPARE(d.scalar("select TotalePreventivo from PreventiTestata where ID = 10").toDouble(), 122.0);
     QCOMPARE(d.scalar("select TotImposta from PreventiTestata where ID = 10").toDouble(), 22.0);
@@ -638,13 +638,13 @@ void TestGuardiePostazioni::righeDiPreventivoEliminato()
     auto b = altra(d);
     QVERIFY(vendite::eliminaPreventivo(*b, 11).eliminato);
     bool scritta = false;
-    const auto mancante = vendite::salvaRighePreventivo(c, 11, [&] { return scritta = rigaPreventivo(11); });
+    const auto mancante = documenti::salvaRighe(c, documenti::Documento::Preventivo, 11, [&] { return scritta = rigaPreventivo(11); });
     QVERIFY(mancante.documentoMancante);
     QVERIFY(!mancante.salvato);
     QVERIFY(!scritta);
     QCOMPARE(conta(c, "select count(*) from PreventiRighe where Prev_ID = 11"), 0);
     // A refused write leaves nothing: the row written before the refusal goes too.
-    const auto rifiutato = vendite::salvaRighePreventivo(c, 10, [&] { return !rigaPreventivo(10); });
+    const auto rifiutato = documenti::salvaRighe(c, documenti::Documento::Preventivo, 10, [&] { return !rigaPreventivo(10); });
     QVERIFY(rifiutato.rifiutato);
     QCOMPARE(conta(c, "select count(*) from PreventiRighe where Prev_ID = 10"), 1);
     QCOMPARE(d.scalar("select TotalePreventivo from PreventiTestata where ID = 10").toDouble(), 122.0);
@@ -731,9 +731,9 @@ void TestGuardiePostazioni::operazioneRipetutaDopoScritturaAltrui()
         if (operazione == "totali") {
             a.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
                       "TotaleImponibile, ValoreTotale, Descrizione) values (1, 2, 'N', 1, 100, 0, 22, 100, 122, 'Custodia')");
-            vendite::aggiornaTotali(a, vendite::Righe::Fattura, 1);
+            documenti::aggiornaTotali(a, documenti::Documento::FatturaVendita, 1);
         } else if (operazione == "scadenze") {
-            scadenze::generaScadenze(a, 1, scadenze::Genere::FatturaVendita, false);
+            scadenze::generaScadenze(a, 1, documenti::Documento::FatturaVendita, false);
         } else if (operazione == "personale") {
             personale::salva(a, 1, true, [&] {
                 a.execute("update Personale set Personale = 'Bianchi Anna' where Id = 1");
@@ -786,7 +786,7 @@ void TestStressPostazioni::operazioniMiste()
                     fattura(c);
                 } else if (op < 40) {
                     const qint64 f = unaFattura();
-                    vendite::salvaRighe(c, vendite::Righe::Fattura, f, [&] {
+                    documenti::salvaRighe(c, documenti::Documento::FatturaVendita, f, [&] {
                         riga(c, f);
                         return true;
                     });
@@ -802,7 +802,7 @@ void TestStressPostazioni::operazioniMiste()
                     p.dettagli = nome;
                     pagamenti::paga(c, nome, p);
                 } else if (op < 75) {
-                    vendite::importaRigheRiferimento(c, note[caso.bounded(int(note.size()))]);
+                    documenti::importaRigheRiferimento(c, note[caso.bounded(int(note.size()))]);
                 } else if (op < 92) {
                     const QVariant v = c.scalar("select min(ID) from Vetture where ID >= :v", {{":v", caso.bounded(1, 8)}});
                     if (v.isNull()) continue;

@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "sales/services/Preventivi.h"
-#include "sales/services/SalvaRighe.h"
+#include "documenti/services/SalvaRighe.h"
 #include "support/TestCore.h"
 
 #include <QSet>
@@ -418,7 +418,7 @@ void TestServiziPreventivi::rigaLiberaConTotali()
     TestDatabase d(TestDatabase::WithSchema);
     fixture(d.conn());
     d.conn().execute("update opzioni set AliquotaIva = 22, Iva_Id = 4");
-    const vendite::EsitoRighe e = vendite::salvaRighePreventivo(d.conn(), 12, [&] {
+    const documenti::EsitoRighe e = documenti::salvaRighe(d.conn(), documenti::Documento::Preventivo, 12, [&] {
         vendite::rigaLiberaPreventivo(d.conn(), {.id = 12});
         return !rifiutata;
     });

@@ -4,8 +4,8 @@
 #include "db/Query.h"
 #include "sales/services/PreventiFattura.h"
 #include "sales/services/Preventivi.h"
-#include "sales/services/SalvaRighe.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/SalvaRighe.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -106,10 +106,10 @@ void TestServiziPreventiviFattura::stessiTotali()
               "(20, 1, 'N', 'Custodia', 1, 10.05, 0, 10.05, 11.06, 10), "
               "(20, 2, 'N', 'Traino', 1, 67.5, 10, 60.75, 82.35, 22), "
               "(20, 3, 'N', 'Recupero', 1, 30.25, 0, 30.25, 36.91, 22)");
-    const vendite::Totali preventivo = vendite::calcolaTotaliPreventivo(c, 20);
+    const documenti::Totali preventivo = vendite::calcolaTotaliPreventivo(c, 20);
     vendite::importaPreventivo(c, 2, 20, false);
-    const vendite::Totali fattura = vendite::calcolaTotaliFattura(c, 2);
-    for (const vendite::Totali &t : {preventivo, fattura}) {
+    const documenti::Totali fattura = documenti::calcolaTotaliFattura(c, 2);
+    for (const documenti::Totali &t : {preventivo, fattura}) {
         QCOMPARE(t.imponibile, 101.05);
         QCOMPARE(t.imposta, 21.03);
         QCOMPARE(t.totale, 122.08);
@@ -262,7 +262,7 @@ void TestServiziPreventiviFattura::eliminaScadenzaConPrimaNota()
     // The document's row, the payment of instalment 1, a row of another instalment.
     d.conn().execute("insert into finanzia (ID, Tipo, Fattura_ID, FatturaScadenze_Id, Entrata, Uscita) values "
                      "(1, '1', 1, 0, 122, 0), (2, 'A', 1, 1, 0, 50), (3, 'A', 1, 2, 0, 72)");
-    const vendite::EliminazioneScadenza esito = vendite::eliminaScadenza(d.conn(), 1);
+    const scadenze::EliminazioneScadenza esito = scadenze::eliminaScadenza(d.conn(), 1);
     QCOMPARE(esito.scadenze, 1);
     QCOMPARE(esito.movimenti, opzione ? 1 : 0);
     QCOMPARE(d.scalar("select count(*) from FatturaScadenze").toInt(), 1);
@@ -295,10 +295,10 @@ void TestServiziPreventiviFattura::importaConTotali()
     c.execute("insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (41, 7, 5, #2/20/2026#)");
     c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva) "
               "values (41, 1, 'N', 'Traino', 2, 50, 22)");
-    QVERIFY(scadenze::generaScadenze(c, 40, scadenze::Genere::FatturaVendita, false).eseguito);
+    QVERIFY(scadenze::generaScadenze(c, 40, documenti::Documento::FatturaVendita, false).eseguito);
     // What the invoice editor runs: the quote's rows with the totals and instalments.
     const auto importa = [&] {
-        return vendite::salvaRighe(c, vendite::Righe::Fattura, 40, [&] {
+        return documenti::salvaRighe(c, documenti::Documento::FatturaVendita, 40, [&] {
             vendite::importaPreventivo(c, 40, 41, false);
             return true;
         });
@@ -308,7 +308,7 @@ void TestServiziPreventiviFattura::importaConTotali()
     const auto azione = [&] {
         if (!annulla) return importa();
         const qint64 collegamento = c.scalar("select max(Id) from FatturaPreventiviRighe").toLongLong();
-        return vendite::salvaRighe(c, vendite::Righe::Fattura, 40, [&] {
+        return documenti::salvaRighe(c, documenti::Documento::FatturaVendita, 40, [&] {
             vendite::annullaPreventivo(c, collegamento);
             return true;
         });

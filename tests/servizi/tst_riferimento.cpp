@@ -2,9 +2,11 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "sales/services/Riferimento.h"
+#include "db/Query.h"
+#include "documenti/services/Riferimento.h"
 #include "support/TestCore.h"
 
+#include <QDateTime>
 #include <QTest>
 
 using namespace testing_support;
@@ -75,7 +77,7 @@ void TestServiziRiferimento::scegli()
     db::Connection &c = d.conn();
     archivio(c);
     // The header the editor shows goes in the same transaction, or not at all.
-    const vendite::EsitoRiferimento e = vendite::scegliRiferimento(c, nota, scelto, [&] {
+    const documenti::EsitoRiferimento e = documenti::scegliRiferimento(c, nota, scelto, [&] {
         c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     });
@@ -124,7 +126,7 @@ void TestServiziRiferimento::importa()
                   .arg(riferimento)
                   .arg(nota));
     const int prima = righe(c, nota) + conta(c, "select count(*) from fattdett where NumFatt = 10");
-    const vendite::EsitoImportazione e = vendite::importaRigheRiferimento(c, nota, [&] {
+    const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, nota, [&] {
         c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     });
@@ -146,6 +148,49 @@ void TestServiziRiferimento::importa()
              vendita ? QStringLiteral(" Fattura numero: 7 Serie: B Data: 05/02/2026") : QStringLiteral(" Fattura numero: F-12 Data: 05/02/2026"));
     QCOMPARE(c.scalar("select max(Data)" + copie).toDateTime().date(), vendita ? QDate(2026, 3, 10) : QDate(2026, 3, 12));
     QCOMPARE(e.totali.totale, c.scalar(QStringLiteral("select TotFattura from fattura where ID = %1").arg(nota)).toDouble());
+}
+
+void TestServiziRiferimento::testoRigheCopiate_data()
+{
+    QTest::addColumn<qint64>("nota");
+    QTest::addColumn<QVariant>("numero"); // the note's copy of the reference's number
+    QTest::addColumn<QDateTime>("data");  // NCFattDataRif
+    QTest::addColumn<QString>("note");    // what every copied row carries
+    const QDateTime conOra(QDate(2025, 3, 5), QTime(10, 30));
+    const QDateTime soloData(QDate(2025, 3, 5), QTime(0, 0));
+    QTest::newRow("sales note, date with its time") << qint64(20) << QVariant(7) << conOra
+                                                    << " Fattura numero: 7 Serie: B Data: 05/03/2025 10:30:00";
+    QTest::newRow("sales note, date alone") << qint64(20) << QVariant(7) << soloData << " Fattura numero: 7 Serie: B Data: 05/03/2025";
+    QTest::newRow("sales note, no number kept") << qint64(20) << QVariant() << soloData
+                                                << " Fattura numero: 0 Serie: B Data: 05/03/2025";
+    QTest::newRow("supplier note, date with its time") << qint64(21) << QVariant("F-12") << conOra << " Fattura numero: F-12 Data: 05/03/2025";
+    QTest::newRow("supplier note, date alone") << qint64(21) << QVariant("F-12") << soloData << " Fattura numero: F-12 Data: 05/03/2025";
+}
+
+void TestServiziRiferimento::testoRigheCopiate()
+{
+    QFETCH(qint64, nota);
+    QFETCH(QVariant, numero);
+    QFETCH(QDateTime, data);
+    QFETCH(QString, note);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    archivio(c);
+    const bool vendita = nota == 20;
+    c.execute(QStringLiteral("update fattura set NCFattIDRif = :rif, %1 = :numero, NCFatSerieRif = 'B', NCFattDataRif = :data "
+                             "where ID = :id")
+                  .arg(vendita ? QStringLiteral("NCFattNumRif") : QStringLiteral("NCFattNumRifCarico")),
+              {{":rif", vendita ? 10 : 11}, {":numero", numero}, {":data", data}, {":id", nota}});
+    const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, nota);
+    QCOMPARE(e.copiate.size(), 2);
+    const QString tabella = vendita ? QStringLiteral("NotaCreditoRighe") : QStringLiteral("NotaCreditoCaricoRighe");
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select Note from %1 where NotaCredito_ID = %2 and Fattura_ID is not null and Fattura_ID > 0").arg(tabella).arg(nota));
+    q.open();
+    int righe = 0;
+    for (q.first(); !q.eof(); q.next(), ++righe) QCOMPARE(q.fieldByName("Note").asString(), note);
+    QCOMPARE(righe, 2);
 }
 
 void TestServiziRiferimento::scritturaRifiutata_data()
@@ -171,16 +216,16 @@ void TestServiziRiferimento::scritturaRifiutata()
         return true;
     };
     // A first copy stored; a second one whose row's insert is refused removes nothing of it.
-    QVERIFY(vendite::scegliRiferimento(c, nota, riferimento).salvato);
-    QCOMPARE(vendite::importaRigheRiferimento(c, nota).copiate.size(), 2);
+    QVERIFY(documenti::scegliRiferimento(c, nota, riferimento).salvato);
+    QCOMPARE(documenti::importaRigheRiferimento(c, nota).copiate.size(), 2);
     const double totale = c.scalar(QStringLiteral("select TotFattura from fattura where ID = %1").arg(nota)).toDouble();
     rifiutaScrittura(c, tabella, QStringLiteral("insert"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::importaRigheRiferimento(c, nota, posta));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::importaRigheRiferimento(c, nota, posta));
     QCOMPARE(righe(c, nota), 3);
     QCOMPARE(c.scalar(QStringLiteral("select TotFattura from fattura where ID = %1").arg(nota)).toDouble(), totale);
     QVERIFY(testo(c, QStringLiteral("select Note from fattura where ID = %1").arg(nota)).isEmpty());
     // The reference's write refused: the header's post goes with it.
     rifiutaScrittura(c, QStringLiteral("fattura"), QStringLiteral("update"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::scegliRiferimento(c, nota, riferimento));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::scegliRiferimento(c, nota, riferimento));
     QCOMPARE(conta(c, QStringLiteral("select NCFattIDRif from fattura where ID = %1").arg(nota)), int(riferimento));
 }

@@ -3,7 +3,8 @@
 
 // The document a credit note corrects, for both credit-note kinds as one table: the choice and
 // the copy of its rows, a reference of the right kind, of the wrong kind, gone, a document that
-// is no credit note, and a refused write: nothing stays but what a whole action writes.
+// is no credit note, and a refused write: nothing stays but what a whole action writes; the text
+// each kind writes into the copied rows.
 class TestServiziRiferimento : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -11,6 +12,8 @@ private Q_SLOTS:
     void scegli();
     void importa_data();
     void importa();
+    void testoRigheCopiate_data();
+    void testoRigheCopiate();
     void scritturaRifiutata_data();
     void scritturaRifiutata();
 };

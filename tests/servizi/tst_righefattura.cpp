@@ -2,7 +2,7 @@
 
 #include "db/DbError.h"
 #include "sales/services/RigheFattura.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -218,7 +218,7 @@ void TestServiziRigheFattura::riepilogoIva()
                               "(%1, 2, 12.5, 10, 22, 1), (%1, 1, 30, 0, 10, 2), (%1, 1, 40, 0, 22, 1), "
                               "(%1, 1, 100, 0, 5.5, 7), (%1, null, 500, 0, 22, 1)")
                           .arg(id));
-    const vendite::Totali t = vendite::calcolaTotaliFattura(db.conn(), id);
+    const documenti::Totali t = documenti::calcolaTotaliFattura(db.conn(), id);
     QCOMPARE(t.riepilogo.size(), 3);
     const struct {
         double aliquota;
@@ -247,9 +247,9 @@ void TestServiziRigheFattura::riepilogoSommaAlCentesimo()
     db.conn().execute(QString("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) values "
                               "(%1, 1, 0.125, 0, 22, 1), (%1, 1, 0.125, 0, 10, 2)")
                           .arg(id));
-    const vendite::Totali t = vendite::aggiornaTotaliFattura(db.conn(), id);
+    const documenti::Totali t = documenti::aggiornaTotaliFattura(db.conn(), id);
     double imponibile = 0, imposta = 0;
-    for (const vendite::RiepilogoIva &r : t.riepilogo) {
+    for (const documenti::RiepilogoIva &r : t.riepilogo) {
         imponibile += r.imponibile;
         imposta += r.imposta;
     }

@@ -2,14 +2,15 @@
 
 #include "common/Decimale.h"
 #include "db/Query.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "support/TestCore.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace testing_support;
-using scadenze::Genere;
+using documenti::Documento;
 
 namespace {
 
@@ -34,7 +35,7 @@ qint64 metodo(TestDatabase &db, int n, const QList<int> &giorni = {}, bool fineM
 // A document header as the editors store it. Purchase documents carry the supplier's number
 // and are created with Num 1, which their texts never show.
 struct Doc {
-    Genere genere = Genere::FatturaVendita;
+    Documento genere = Documento::FatturaVendita;
     QVariant num = 12;
     QVariant serie = QStringLiteral("A");
     QVariant numeroCarico = QStringLiteral("FT/77");
@@ -48,12 +49,12 @@ struct Doc {
     bool scissione = false;
 };
 
-bool acquisto(Genere g) { return g == Genere::FatturaAcquisto || g == Genere::NotaCreditoAcquisto; }
+bool acquisto(Documento g) { return g == Documento::FatturaAcquisto || g == Documento::NotaCreditoAcquisto; }
 
 qint64 documento(TestDatabase &db, const Doc &d)
 {
     const bool carico = acquisto(d.genere);
-    const bool nota = d.genere == Genere::NotaCreditoVendita || d.genere == Genere::NotaCreditoAcquisto;
+    const bool nota = d.genere == Documento::NotaCreditoVendita || d.genere == Documento::NotaCreditoAcquisto;
     db.conn().execute(QStringLiteral("insert into fattura (Carico, FattNota, Num, SerieFatturazione, NumeroCarico, Data, "
                                      "DataRegistrazione, Cliente_ID, Fornitore_ID, ModPagamento_Id, Banca_ID, TotFattura, "
                                      "TotImponibile, TotImposta, ScissionePagamenti) values (:carico, :nota, :num, :serie, :numcarico, "
@@ -179,13 +180,13 @@ struct TestiGenere {
 const QList<TestiGenere> &generi()
 {
     static const QList<TestiGenere> g{
-        {int(Genere::FatturaVendita), "fattura vendita", "F", "%1° Rata fattura  numero 12 A  Data: 15/01/2024 ",
+        {int(Documento::FatturaVendita), "fattura vendita", "F", "%1° Rata fattura  numero 12 A  Data: 15/01/2024 ",
          "Fattura  numero 12 A  Data: 15/01/2024 "},
-        {int(Genere::NotaCreditoVendita), "nota credito vendita", "N", "%1° Rata Nota di credito  N° 12 A  Data: 15/01/2024 ",
+        {int(Documento::NotaCreditoVendita), "nota credito vendita", "N", "%1° Rata Nota di credito  N° 12 A  Data: 15/01/2024 ",
          "Nota di credito  N° 12 A  Data: 15/01/2024 "},
-        {int(Genere::FatturaAcquisto), "fattura acquisto", "C", "%1° Rata fattura di acquisto N° FT/77  Data: 15/01/2024 ",
+        {int(Documento::FatturaAcquisto), "fattura acquisto", "C", "%1° Rata fattura di acquisto N° FT/77  Data: 15/01/2024 ",
          "Pagamento effettuato Fattura di acquisto N° FT/77  Data: 15/01/2024 "},
-        {int(Genere::NotaCreditoAcquisto), "nota credito fornitore", "B",
+        {int(Documento::NotaCreditoAcquisto), "nota credito fornitore", "B",
          "%1° Rata Nota di credito Fornitore  N° FT/77  Data: 15/01/2024 ",
          "Nota di credito da Fornitore  N° FT/77  Data: 15/01/2024 "},
     };
@@ -245,7 +246,7 @@ void TestServiziScadenze::ricostruzione()
     TestDatabase db(TestDatabase::WithSchema);
     opzioni(db, false);
     Doc d;
-    d.genere = Genere(genere);
+    d.genere = Documento(genere);
     d.metodo = metodo(db, n);
     const qint64 doc = documento(db, d);
     const qint64 altro = documento(db, d);
@@ -368,12 +369,12 @@ void TestServiziScadenze::scissionePagamenti_data()
     QTest::addColumn<bool>("scissione");
     QTest::addColumn<qint64>("importo");
     QTest::addColumn<QString>("colonna");
-    QTest::newRow("sales invoice, split payment") << int(Genere::FatturaVendita) << true << qint64(8197) << "Uscita";
-    QTest::newRow("sales invoice") << int(Genere::FatturaVendita) << false << qint64(10000) << "Uscita";
-    QTest::newRow("sales credit note, split payment") << int(Genere::NotaCreditoVendita) << true << qint64(8197) << "Entrata";
-    QTest::newRow("purchase invoice, split payment") << int(Genere::FatturaAcquisto) << true << qint64(8197) << "Entrata";
-    QTest::newRow("purchase invoice") << int(Genere::FatturaAcquisto) << false << qint64(10000) << "Entrata";
-    QTest::newRow("supplier credit note, split payment") << int(Genere::NotaCreditoAcquisto) << true << qint64(8197) << "Uscita";
+    QTest::newRow("sales invoice, split payment") << int(Documento::FatturaVendita) << true << qint64(8197) << "Uscita";
+    QTest::newRow("sales invoice") << int(Documento::FatturaVendita) << false << qint64(10000) << "Uscita";
+    QTest::newRow("sales credit note, split payment") << int(Documento::NotaCreditoVendita) << true << qint64(8197) << "Entrata";
+    QTest::newRow("purchase invoice, split payment") << int(Documento::FatturaAcquisto) << true << qint64(8197) << "Entrata";
+    QTest::newRow("purchase invoice") << int(Documento::FatturaAcquisto) << false << qint64(10000) << "Entrata";
+    QTest::newRow("supplier credit note, split payment") << int(Documento::NotaCreditoAcquisto) << true << qint64(8197) << "Uscita";
 }
 
 void TestServiziScadenze::scissionePagamenti()
@@ -386,7 +387,7 @@ void TestServiziScadenze::scissionePagamenti()
     TestDatabase db(TestDatabase::WithSchema);
     opzioni(db, true);
     Doc d;
-    d.genere = Genere(genere);
+    d.genere = Documento(genere);
     d.scissione = scissione;
     d.metodo = metodo(db, 1);
     const qint64 doc = documento(db, d);
@@ -411,7 +412,7 @@ void TestServiziScadenze::testi_data()
     QTest::addColumn<QString>("scadenza");
     const QVariant nulla;
     const QVariant data = Data15Gennaio;
-    const int fv = int(Genere::FatturaVendita), fa = int(Genere::FatturaAcquisto);
+    const int fv = int(Documento::FatturaVendita), fa = int(Documento::FatturaAcquisto);
     QTest::newRow("invoice, all") << fv << QVariant(12) << QVariant("A") << data << "1° Rata fattura  numero 12 A  Data: 15/01/2024 "
                                   << "Emessa fattura numero 12 A  Data: 15/01/2024 " << "14/02/2024";
     QTest::newRow("invoice, no number") << fv << nulla << QVariant("A") << data << "1° Rata fattura A  Data: 15/01/2024 "
@@ -423,7 +424,7 @@ void TestServiziScadenze::testi_data()
                                       << "Emessa fattura numero 12 A " << "14/04/2026";
     QTest::newRow("invoice, nothing") << fv << nulla << nulla << nulla << "1° Rata fattura " << "Emessa fattura numero "
                                       << "14/04/2026";
-    QTest::newRow("sales credit note") << int(Genere::NotaCreditoVendita) << QVariant(12) << QVariant("A") << data
+    QTest::newRow("sales credit note") << int(Documento::NotaCreditoVendita) << QVariant(12) << QVariant("A") << data
                                        << "1° Rata Nota di credito  N° 12 A  Data: 15/01/2024 "
                                        << "Emessa Nota di credito numero 12 A  Data: 15/01/2024 " << "14/02/2024";
     QTest::newRow("purchase invoice, its series ignored")
@@ -431,7 +432,7 @@ void TestServiziScadenze::testi_data()
         << "fattura numero FT/77  Data: 15/01/2024 " << "14/02/2024";
     QTest::newRow("purchase invoice, no number") << fa << QVariant("") << nulla << data << "1° Rata fattura di acquisto Data: 15/01/2024 "
                                                  << "fattura numero  Data: 15/01/2024 " << "14/02/2024";
-    QTest::newRow("supplier credit note") << int(Genere::NotaCreditoAcquisto) << QVariant("FT/77") << nulla << data
+    QTest::newRow("supplier credit note") << int(Documento::NotaCreditoAcquisto) << QVariant("FT/77") << nulla << data
                                           << "1° Rata Nota di credito Fornitore  N° FT/77  Data: 15/01/2024 "
                                           << "Nota di credito numero FT/77  Data: 15/01/2024 " << "14/02/2024";
 }
@@ -449,7 +450,7 @@ void TestServiziScadenze::testi()
     TestDatabase db(TestDatabase::WithSchema);
     opzioni(db, true);
     Doc d;
-    d.genere = Genere(genere);
+    d.genere = Documento(genere);
     d.num = numero;
     d.numeroCarico = numero;
     d.serie = serie;
@@ -512,13 +513,13 @@ void TestServiziScadenze::descrizioneSemplificata_data()
     QTest::addColumn<int>("genere");
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("testo");
-    QTest::newRow("sales invoice") << int(Genere::FatturaVendita) << 2 << "fattura  numero 12 A  Data: 15/01/2024 ";
-    QTest::newRow("sales credit note") << int(Genere::NotaCreditoVendita) << 2 << "Nota di credito  N° 12 A  Data: 15/01/2024 ";
-    QTest::newRow("purchase invoice") << int(Genere::FatturaAcquisto) << 2
+    QTest::newRow("sales invoice") << int(Documento::FatturaVendita) << 2 << "fattura  numero 12 A  Data: 15/01/2024 ";
+    QTest::newRow("sales credit note") << int(Documento::NotaCreditoVendita) << 2 << "Nota di credito  N° 12 A  Data: 15/01/2024 ";
+    QTest::newRow("purchase invoice") << int(Documento::FatturaAcquisto) << 2
                                       << "Pagamento effettuato fattura di acquisto N° FT/77  Data: 15/01/2024 ";
-    QTest::newRow("supplier credit note") << int(Genere::NotaCreditoAcquisto) << 2
+    QTest::newRow("supplier credit note") << int(Documento::NotaCreditoAcquisto) << 2
                                           << "Pagamento ricevuto Nota di credito da Fornitore  N° FT/77  Data: 15/01/2024 ";
-    QTest::newRow("no instalments") << int(Genere::FatturaVendita) << 0 << "Fattura  numero 12 A  Data: 15/01/2024 ";
+    QTest::newRow("no instalments") << int(Documento::FatturaVendita) << 0 << "Fattura  numero 12 A  Data: 15/01/2024 ";
 }
 
 void TestServiziScadenze::descrizioneSemplificata()
@@ -530,7 +531,7 @@ void TestServiziScadenze::descrizioneSemplificata()
     TestDatabase db(TestDatabase::WithSchema);
     opzioni(db, false, true);
     Doc d;
-    d.genere = Genere(genere);
+    d.genere = Documento(genere);
     d.metodo = metodo(db, n);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
@@ -549,10 +550,10 @@ void TestServiziScadenze::primaNota_data()
     QTest::addColumn<QString>("data");
     for (const bool on : {true, false}) {
         const char *o = on ? "on" : "off";
-        QTest::addRow("sales invoice, option %s", o) << int(Genere::FatturaVendita) << on << "1" << true << "15/01/2024";
-        QTest::addRow("sales credit note, option %s", o) << int(Genere::NotaCreditoVendita) << on << "2" << false << "15/01/2024";
-        QTest::addRow("purchase invoice, option %s", o) << int(Genere::FatturaAcquisto) << on << "3" << false << "20/01/2024";
-        QTest::addRow("supplier credit note, option %s", o) << int(Genere::NotaCreditoAcquisto) << on << "4" << true << "20/01/2024";
+        QTest::addRow("sales invoice, option %s", o) << int(Documento::FatturaVendita) << on << "1" << true << "15/01/2024";
+        QTest::addRow("sales credit note, option %s", o) << int(Documento::NotaCreditoVendita) << on << "2" << false << "15/01/2024";
+        QTest::addRow("purchase invoice, option %s", o) << int(Documento::FatturaAcquisto) << on << "3" << false << "20/01/2024";
+        QTest::addRow("supplier credit note, option %s", o) << int(Documento::NotaCreditoAcquisto) << on << "4" << true << "20/01/2024";
     }
 }
 
@@ -566,9 +567,9 @@ void TestServiziScadenze::primaNota()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     opzioni(db, opzione);
-    const TestiGenere &g = generi()[genere];
+    const TestiGenere &g = *std::find_if(generi().begin(), generi().end(), [&](const TestiGenere &t) { return t.genere == genere; });
     Doc d;
-    d.genere = Genere(genere);
+    d.genere = Documento(genere);
     d.metodo = metodo(db, 0);
     const qint64 doc = documento(db, d);
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, false);

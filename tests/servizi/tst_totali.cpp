@@ -2,7 +2,7 @@
 
 #include "common/Rounding.h"
 #include "db/DbError.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -65,14 +65,14 @@ void TestServiziTotali::totaliDaRighe()
     TestDatabase db(TestDatabase::WithSchema);
     inserisci(db, 7, righe);
     inserisci(db, 8, {{"1", 1000, 0, 22}}); // another invoice's row is not counted
-    const vendite::Totali t = vendite::calcolaTotaliFattura(db.conn(), 7);
+    const documenti::Totali t = documenti::calcolaTotaliFattura(db.conn(), 7);
     QCOMPARE(t.imponibile, imponibile);
     QCOMPARE(t.imposta, imposta);
     QCOMPARE(t.totale, common::Arrotonda2Decimali(imponibile + imposta));
     // A rate shows in the VAT summary only through a row with a quantity: an empty quantity
     // reads as no row at all, not as a row of 0.
     QStringList aliquote, attese;
-    for (const vendite::RiepilogoIva &r : t.riepilogo) aliquote << QString::number(r.aliquota);
+    for (const documenti::RiepilogoIva &r : t.riepilogo) aliquote << QString::number(r.aliquota);
     for (const Riga &r : righe)
         if (r.um != "null" && !attese.contains(QString::number(r.aliquota))) attese << QString::number(r.aliquota);
     aliquote.sort();
@@ -91,9 +91,9 @@ void TestServiziTotali::bloccoPerAliquotaENatura()
              {901, 0, "10.05"}, {902, 0, "20"}, {901, 0, "1.005"}, {903, 22, "30.25"}, {904, 22, "67.5"}})
         db.conn().execute(QString("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) "
                                   "values (7, 1, %1, 0, %2, %3)").arg(prezzo).arg(aliquota).arg(iva));
-    const vendite::Totali t = vendite::calcolaTotaliFattura(db.conn(), 7);
+    const documenti::Totali t = documenti::calcolaTotaliFattura(db.conn(), 7);
     QStringList blocchi;
-    for (const vendite::RiepilogoIva &r : t.riepilogo)
+    for (const documenti::RiepilogoIva &r : t.riepilogo)
         blocchi << QString("%1%%2 %3: %4 + %5").arg(r.aliquota).arg(r.natura.isEmpty() ? QString() : " " + r.natura).arg(r.ivaId)
                        .arg(r.imponibile, 0, 'f', 2).arg(r.imposta, 0, 'f', 2);
     QCOMPARE(blocchi, (QStringList{"0% N2.2 902: 20.00 + 0.00", "0% N4 901: 11.06 + 0.00", "22% 903: 97.75 + 21.51"}));
@@ -109,7 +109,7 @@ void TestServiziTotali::totaliScritti()
     db.conn().execute("insert into fattura (Num, TotImponibile, TotImposta, TotFattura) values (1, 1, 1, 1), (2, 5, 5, 5)");
     const qint64 id = db.scalar("select ID from fattura where Num = 1").toLongLong();
     inserisci(db, id, {{"2", 12.50, 10, 22}, {"1", 30, 0, 10}});
-    const vendite::Totali t = vendite::aggiornaTotaliFattura(db.conn(), id);
+    const documenti::Totali t = documenti::aggiornaTotaliFattura(db.conn(), id);
     QCOMPARE(t.totale, 60.45);
     QCOMPARE(db.scalar(QString("select TotImponibile from fattura where ID = %1").arg(id)).toDouble(), 52.50);
     QCOMPARE(db.scalar(QString("select TotImposta from fattura where ID = %1").arg(id)).toDouble(), 7.95);
@@ -141,13 +141,13 @@ void TestServiziTotali::importiOltreIlMassimo()
     inserisci(db, id, righe);
     if (rifiutati) {
         try {
-            vendite::aggiornaTotaliFattura(db.conn(), id);
+            documenti::aggiornaTotaliFattura(db.conn(), id);
             QFAIL("accepted");
         } catch (const db::DbError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("supera il massimo ammesso")), qPrintable(e.message()));
         }
         QCOMPARE(db.scalar(QString("select TotFattura from fattura where ID = %1").arg(id)).toDouble(), 1.0);
     } else {
-        QCOMPARE(vendite::aggiornaTotaliFattura(db.conn(), id).totale, 999999999999.99);
+        QCOMPARE(documenti::aggiornaTotaliFattura(db.conn(), id).totale, 999999999999.99);
     }
 }

@@ -10,7 +10,7 @@
 #include "data/services/Stampe.h"
 #include "masterdata/services/Avvisi.h"
 #include "db/Cifre.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -403,16 +403,16 @@ void TestReports::summaryGroupsByRateAndNature()
 // The printed summary is the documents' totals rule itself, on every kind: a row without a
 // quantity counts for nothing, a discount beyond 100% leaves no net (never a negative one), and
 // two VAT codes of one rate whose natures differ only in case and spaces are one block. Each
-// printed line is a block of `vendite::calcolaTotali`, in its order, with its figures.
+// printed line is a block of `documenti::calcolaTotali`, in its order, with its figures.
 void TestReports::summaryIsTheDocumentsTotalsRule_data()
 {
     QTest::addColumn<int>("codice");
     QTest::addColumn<QString>("modello");
     QTest::addColumn<int>("documento");
     QTest::addColumn<qint64>("id");
-    QTest::newRow("invoice") << 8 << "Fatture.rpt" << int(vendite::Documento::FatturaVendita) << qint64(7);
-    QTest::newRow("credit note") << 4 << "NoteCredito.rpt" << int(vendite::Documento::NotaCreditoVendita) << qint64(7);
-    QTest::newRow("quote") << 5 << "Preventivi.rpt" << int(vendite::Documento::Preventivo) << qint64(9);
+    QTest::newRow("invoice") << 8 << "Fatture.rpt" << int(documenti::Documento::FatturaVendita) << qint64(7);
+    QTest::newRow("credit note") << 4 << "NoteCredito.rpt" << int(documenti::Documento::NotaCreditoVendita) << qint64(7);
+    QTest::newRow("quote") << 5 << "Preventivi.rpt" << int(documenti::Documento::Preventivo) << qint64(9);
 }
 
 void TestReports::summaryIsTheDocumentsTotalsRule()
@@ -432,9 +432,9 @@ void TestReports::summaryIsTheDocumentsTotalsRule()
     QString text;
     stampaDocumento(codice, true, modello, &text);
     if (QTest::currentTestFailed()) return;
-    const vendite::Totali t = vendite::calcolaTotali(a->database.conn(), vendite::tipoDocumento(vendite::Documento(documento)), id);
+    const documenti::Totali t = documenti::calcolaTotali(a->database.conn(), documenti::tipoDocumento(documenti::Documento(documento)), id);
     QStringList attese;
-    for (const vendite::RiepilogoIva &r : t.riepilogo) attese << db::testoImporto(r.imponibile) + u' ' + db::testoImporto(r.imposta);
+    for (const documenti::RiepilogoIva &r : t.riepilogo) attese << db::testoImporto(r.imponibile) + u' ' + db::testoImporto(r.imposta);
     QCOMPARE(attese.size(), 3); // 0% N4, 10%, 22%
     // The summary's lines, after its title: a description and two amounts each.
     static const QRegularExpression linea(QStringLiteral("^\\S.*\\s(-?[\\d.]+,\\d\\d) (-?[\\d.]+,\\d\\d)$"));

@@ -119,19 +119,27 @@ void TestEditingHelper::userActionsMarkModified_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("marks");
+    // The form's opt-out for the field: "" none, "notModifying" (its pick or click changes its
+    // column alone), "release" (no field of the record).
+    QTest::addColumn<QString>("optOut");
 
-    QTest::newRow("lettera in un campo") << "nome" << "key" << true;
-    QTest::newRow("lettera nel memo") << "note" << "key" << true;
-    QTest::newRow("cifra nella data") << "data" << "key" << true;
-    QTest::newRow("tasto destro in un campo") << "nome" << "right" << true;
-    QTest::newRow("tasto destro nel memo") << "note" << "right" << true;
-    QTest::newRow("tasto sinistro in un campo") << "nome" << "left" << false;
-    QTest::newRow("tasto sinistro nel memo") << "note" << "left" << false;
-    QTest::newRow("freccia su") << "nome" << "up" << false;
-    QTest::newRow("scelta nell'elenco") << "cliente" << "pick" << true;
-    QTest::newRow("Backspace nell'elenco") << "cliente" << "backspace" << true;
-    QTest::newRow("Canc nell'elenco") << "cliente" << "delete" << true;
-    QTest::newRow("clic sulla casella") << "pagata" << "left" << true;
+    QTest::newRow("lettera in un campo") << "nome" << "key" << true << "";
+    QTest::newRow("lettera nel memo") << "note" << "key" << true << "";
+    QTest::newRow("cifra nella data") << "data" << "key" << true << "";
+    QTest::newRow("tasto destro in un campo") << "nome" << "right" << true << "";
+    QTest::newRow("tasto destro nel memo") << "note" << "right" << true << "";
+    QTest::newRow("tasto sinistro in un campo") << "nome" << "left" << false << "";
+    QTest::newRow("tasto sinistro nel memo") << "note" << "left" << false << "";
+    QTest::newRow("freccia su") << "nome" << "up" << false << "";
+    QTest::newRow("scelta nell'elenco") << "cliente" << "pick" << true << "";
+    QTest::newRow("Backspace nell'elenco") << "cliente" << "backspace" << true << "";
+    QTest::newRow("Canc nell'elenco") << "cliente" << "delete" << true << "";
+    QTest::newRow("clic sulla casella") << "pagata" << "left" << true << "";
+    QTest::newRow("scelta nell'elenco escluso") << "cliente" << "pick" << false << "notModifying";
+    QTest::newRow("Backspace nell'elenco escluso") << "cliente" << "backspace" << true << "notModifying";
+    QTest::newRow("clic sulla casella esclusa") << "pagata" << "left" << false << "notModifying";
+    QTest::newRow("lettera in un campo rilasciato") << "nome" << "key" << false << "release";
+    QTest::newRow("scelta nell'elenco rilasciato") << "cliente" << "pick" << false << "release";
 }
 
 void TestEditingHelper::userActionsMarkModified()
@@ -139,11 +147,16 @@ void TestEditingHelper::userActionsMarkModified()
     QFETCH(QString, field);
     QFETCH(QString, action);
     QFETCH(bool, marks);
+    QFETCH(QString, optOut);
 
     DetailForm f;
-    QVERIFY(f.showActive());
     QWidget *w = f.field(field);
+    if (optOut == "notModifying") f.helper->notModifying(w);
+    if (optOut == "release") f.helper->release(w);
+    QVERIFY(f.showActive());
     w->setFocus();
+    // A released field is not painted as focused.
+    if (optOut == "release") QCOMPARE(base(w), QColor(Qt::white));
     // A memo's mouse events land on its viewport.
     QWidget *mouseTarget = w == f.note ? f.note->viewport() : w;
 

@@ -2,7 +2,7 @@
 
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -605,7 +605,7 @@ private:
         for (int i = 0; i < 5; ++i) col[i] = set.indexOf(b.vatFields[i]);
         const auto valore = [&](int r, int i) { return common::Decimale::daVariant(set.rows[size_t(r)][size_t(col[i])]); };
         const auto natura = [&](int r) { return set.rows[size_t(r)][size_t(col[4])].toString().trimmed().toUpper(); };
-        vendite::Riepilogo riepilogo;
+        documenti::Riepilogo riepilogo;
         std::vector<int> contate;
         for (int r : rows) {
             if (set.rows[size_t(r)][size_t(col[0])].isNull()) continue;
@@ -613,7 +613,7 @@ private:
             contate.push_back(r);
         }
         std::vector<Blocco> out;
-        for (const vendite::RiepilogoIva &ri : riepilogo.totali().riepilogo) {
+        for (const documenti::RiepilogoIva &ri : riepilogo.totali().riepilogo) {
             Blocco bl{common::Decimale::daDouble(ri.imponibile), common::Decimale::daDouble(ri.imposta), {}};
             for (int r : contate)
                 if (valore(r, 3).toDouble() == ri.aliquota && natura(r) == ri.natura) bl.rows.push_back(r);

@@ -1,7 +1,7 @@
 // The report program computes as the program does: a template's `[calcoli]` and a table's totals
 // run in `common::Decimale` (a row's VAT is the exact net at the rate), and money prints rounded on
 // its decimal value. A document's VAT summary (`riepilogo iva`) is not summed here: its lines are
-// the blocks of the documents' one totals rule (`vendite::Riepilogo`, by rate and nature, each
+// the blocks of the documents' one totals rule (`documenti::Riepilogo`, by rate and nature, each
 // block's net and VAT rounded once), fed with the rows the print reads, so the summary is what the
 // stored totals and the e-invoice hold (10.05 at 10% prints VAT 1,01; two codes at 0% with
 // different natures print two lines, each with its own description and net).

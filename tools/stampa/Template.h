@@ -101,7 +101,7 @@ struct Block {
     QStringList totals;
     bool summary = false; // one line per group
     // "riepilogo iva = quantità, prezzo, sconto, aliquota, natura": the rows' fields the documents'
-    // one totals rule (`vendite::Riepilogo`) takes; one line per block of that rule, its two
+    // one totals rule (`documenti::Riepilogo`) takes; one line per block of that rule, its two
     // `totali` columns the block's net and VAT as the document's totals hold them.
     QStringList vatFields;
     QString onlyIf;       // rows printed only when this field is set

@@ -8,7 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -86,7 +86,7 @@ struct Gruppo {
 };
 
 // What one document adds to its codes: the figures of its own VAT summary, one block per rate and
-// nature (vendite::cifreBlocco, the rule of the document's totals). A block of one code goes to
+// nature (documenti::cifreBlocco, the rule of the document's totals). A block of one code goes to
 // that code whole. A block of two or more codes of one rate and nature ("Iva 22%" and "Iva 22%
 // carburanti") is split among them: each code its own net and VAT by the same rule, and what the
 // block's rounding leaves over (a cent or two) to the code with the largest net (in size; the
@@ -94,12 +94,12 @@ struct Gruppo {
 // documents charged. `gruppi` is reordered.
 void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
 {
-    const auto aggiungi = [&](qint64 iva, const vendite::CifreBlocco &c) {
+    const auto aggiungi = [&](qint64 iva, const documenti::CifreBlocco &c) {
         Somma &s = somme[iva];
         s.imponibile += c.imponibile;
         s.imposta += c.imposta;
     };
-    const auto cifre = [](const Gruppo &g, const Decimale &netto) { return vendite::cifreBlocco(Decimale::daDouble(g.aliquota), netto); };
+    const auto cifre = [](const Gruppo &g, const Decimale &netto) { return documenti::cifreBlocco(Decimale::daDouble(g.aliquota), netto); };
     // The VAT a supplier declared beyond the rule goes to the code of the rows that carry it.
     for (const Gruppo &g : gruppi)
         if (!g.rettifica.isZero()) somme[g.iva].imposta += g.rettifica;
@@ -122,10 +122,10 @@ void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
                 const int confronto = Decimale::confronta(g->netto.abs(), maggiore->netto.abs());
                 if (confronto > 0 || (confronto == 0 && g->iva < maggiore->iva)) maggiore = g;
             }
-            vendite::CifreBlocco resto = cifre(*inizio, netto);
+            documenti::CifreBlocco resto = cifre(*inizio, netto);
             for (auto g = inizio; g != fine; ++g) {
                 if (g == maggiore) continue;
-                const vendite::CifreBlocco quota = cifre(*g, g->netto);
+                const documenti::CifreBlocco quota = cifre(*g, g->netto);
                 aggiungi(g->iva, quota);
                 resto.imponibile -= quota.imponibile;
                 resto.imposta -= quota.imposta;

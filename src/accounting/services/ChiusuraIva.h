@@ -11,7 +11,7 @@
 // once per source and period (sales rows by `fattura.Data`, purchase rows by `DataRegistrazione`,
 // the last day up to 23:59:59; split-payment sales and purchase rows taken back, `Scarico`, left
 // out) ordered by document, and each document is summed by its own VAT summary, one block per
-// rate and nature with the block rule of `vendite::calcolaTotali` (`vendite::cifreBlocco`: the
+// rate and nature with the block rule of `documenti::calcolaTotali` (`documenti::cifreBlocco`: the
 // exact net rounded once, its VAT rounded once; sales nets from quantity, price and discount for
 // both kinds, purchase nets as stored, plus the VAT a purchase row carries beyond its net,
 // `RettificaIva`: the VAT a supplier's e-invoice declared, which goes to the row's code). Rows are kept per VAT code: a block of one code goes to it

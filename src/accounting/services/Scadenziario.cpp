@@ -5,7 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 
 #include <QStringList>
 

@@ -12,7 +12,7 @@
 // every row of the payment deleted; a refused post or a failing statement leaves both tables as
 // they were; an instalment stored without a due date is refused the same way (DbError "Attenzione
 // manca la data della scadenza !!", nothing stays). The schedule's delete is
-// `vendite::eliminaScadenza`. Tests: tests/servizi/tst_scadenziario, on both engines (the cash book
+// `scadenze::eliminaScadenza`. Tests: tests/servizi/tst_scadenziario, on both engines (the cash book
 // refused by a trigger of each engine).
 #pragma once
 // The due-date schedule and the instalment editor without their windows: the query of each of

@@ -12,7 +12,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "sales/services/Totali.h"
+#include "documenti/services/Totali.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -252,14 +252,15 @@ void indirizzo(Nodo &padre, const QString &nomeBlocco, const QString &via, const
 }
 
 // The nature of a summary block, as the totals grouped it; written only on a zero rate.
-QString naturaDelBlocco(const vendite::RiepilogoIva &blocco)
+QString naturaDelBlocco(const documenti::RiepilogoIva &blocco)
 {
     return blocco.aliquota != 0 ? QString() : blocco.natura;
 }
 
 struct Documento {
     qint64 id = 0;
-    bool notaCredito = false;
+    documenti::Documento tipo = documenti::Documento::FatturaVendita;
+    const documenti::TipoDocumento &dichiarazione() const { return documenti::tipoDocumento(tipo); }
 };
 
 [[noreturn]] void documentoMancante(qint64 id)
@@ -269,9 +270,9 @@ struct Documento {
 
 Documento leggiTipo(db::Connection &c, qint64 id)
 {
-    Riga f(c, QStringLiteral("select ID, FattNota from fattura where ID = :id"), parametroId(id));
+    Riga f(c, QStringLiteral("select ID, Carico, FattNota from fattura where ID = :id"), parametroId(id));
     if (!f.trovata()) documentoMancante(id);
-    return {id, f.b("FattNota")};
+    return {id, documenti::documentoDi(f.b("Carico"), f.b("FattNota"))};
 }
 
 // The document's description and file name from its row (FattNota, Num, Data, the progressive).
@@ -349,9 +350,9 @@ QString nomeDi(Riga &ditta, Riga &f, QString *rifiuto)
     return motivo.isEmpty() ? nome : QString();
 }
 
-vendite::TabellaRighe righeDi(const Documento &d)
+documenti::TabellaRighe righeDi(const Documento &d)
 {
-    return vendite::tabellaRighe(d.notaCredito ? vendite::Righe::NotaCredito : vendite::Righe::Fattura);
+    return d.dichiarazione().righe;
 }
 
 void intestazione(db::Connection &c, Riga &f, Riga &ditta, Riga &cli, Nodo &radice)
@@ -472,7 +473,7 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
 {
     Nodo &dg = corpo.aggiungi(QStringLiteral("DatiGenerali"));
     Nodo &dgd = dg.aggiungi(QStringLiteral("DatiGeneraliDocumento"));
-    dgd.aggiungi(QStringLiteral("TipoDocumento"), d.notaCredito ? QStringLiteral("TD04") : QStringLiteral("TD01"));
+    dgd.aggiungi(QStringLiteral("TipoDocumento"), d.dichiarazione().tipoFatturaPA);
     const QString divisa = f.t("DatiGenerali_Divisa");
     dgd.aggiungi(QStringLiteral("Divisa"), divisa.isEmpty() ? QStringLiteral("EUR") : divisa);
     const QString data = f.data("Data");
@@ -506,7 +507,7 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
 
     // A credit note names the invoice it corrects; without one it names nothing (no number 0
     // of the zero date).
-    if (d.notaCredito && f.i("NCFattNumRif") > 0 && !f.data("NCFattDataRif").isEmpty()) {
+    if (d.dichiarazione().riferimento && f.i("NCFattNumRif") > 0 && !f.data("NCFattDataRif").isEmpty()) {
         Nodo &fc = dg.aggiungi(QStringLiteral("DatiFattureCollegate"));
         const QString dataRif = f.data("NCFattDataRif");
         fc.aggiungi(QStringLiteral("IdDocumento"), numeroComposto(f.i("NCFattNumRif"), dataRif, f.t("NCFatSerieRif"),
@@ -536,7 +537,7 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
 void beniServizi(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lotto &lotto)
 {
     Nodo &bs = corpo.aggiungi(QStringLiteral("DatiBeniServizi"));
-    const vendite::TabellaRighe tr = righeDi(d);
+    const documenti::TabellaRighe tr = righeDi(d);
     Riga righe = righeDelDocumento(c, lotto,
                                    QStringLiteral("select r.*, Iva.Pa_Natura_Codice as NaturaIva from %1 r left join Iva on r.Iva_ID = "
                                                   "Iva.ID where r.%2 %3 order by r.%2, r.NumeroRiga, r.Idx")
@@ -546,7 +547,7 @@ void beniServizi(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lo
     // and rows left at the default number 1 would all be line 1.
     int numeroLinea = 0;
     // The summary is the document's one totals rule, fed with the rows read here.
-    vendite::Riepilogo riepilogo;
+    documenti::Riepilogo riepilogo;
     auto valore = [&righe](const char *col) { return common::Decimale::daVariant(righe.v(col)); };
     for (; !righe.fine(); righe.avanti()) {
         if (!righe.nullo("Um"))
@@ -581,9 +582,9 @@ void beniServizi(db::Connection &c, const Documento &d, Riga &f, Nodo &corpo, Lo
         l.seNonVuoto(QStringLiteral("RiferimentoAmministrazione"), righe.t("RiferimentoAmministrazione"));
     }
 
-    const vendite::Totali totali = riepilogo.totali();
+    const documenti::Totali totali = riepilogo.totali();
     const QString esigibilita = f.b("ScissionePagamenti") ? QStringLiteral("S") : QStringLiteral("I");
-    for (const vendite::RiepilogoIva &blocco : totali.riepilogo) {
+    for (const documenti::RiepilogoIva &blocco : totali.riepilogo) {
         Nodo &r = bs.aggiungi(QStringLiteral("DatiRiepilogo"));
         r.aggiungi(QStringLiteral("AliquotaIVA"), importo(double(blocco.aliquota), 6));
         r.seNonVuoto(QStringLiteral("Natura"), naturaDelBlocco(blocco));
@@ -802,7 +803,7 @@ QString verificaCoerenza(db::Connection &c, qint64 id)
 {
     using common::Decimale;
     const Documento d = leggiTipo(c, id);
-    const vendite::TabellaRighe tr = righeDi(d);
+    const documenti::TabellaRighe tr = righeDi(d);
     // A row's net with the decimals it has, a total as an amount: as the editor's grids show them.
     auto netto = [](const Decimale &v) { return db::testoPrezzo(v.toDouble()); };
     auto importo = [](const Decimale &v) { return db::testoImporto(v.toDouble()); };
@@ -823,7 +824,7 @@ QString verificaCoerenza(db::Connection &c, qint64 id)
     // The totals as the one totals rule makes them (each rate and nature's VAT rounded once), so
     // a document stored by that rule is never reported as different; compared to the cent, so a
     // total stored as a binary sum (3563.0200000000004) is not either.
-    const vendite::Totali totali = vendite::calcolaTotali(c, d.notaCredito ? vendite::Righe::NotaCredito : vendite::Righe::Fattura, id);
+    const documenti::Totali totali = documenti::calcolaTotali(c, d.tipo, id);
     Riga f(c, QStringLiteral("select TotImponibile, TotImposta, TotFattura from fattura where ID = :id"), parametroId(id));
     auto confronta = [&](const char *colonna, double calcolato, const QString &prima, const QString &dopo) {
         const Decimale memorizzato = valore(f, colonna).centesimi();
@@ -867,7 +868,7 @@ namespace {
 // The document from its whole row `f`, found.
 QByteArray costruisciDa(db::Connection &c, qint64 id, Riga &f, Esito *rifiuto, Lotto &lotto)
 {
-    const Documento d{id, f.b("FattNota")};
+    const Documento d{id, documenti::documentoDi(f.b("Carico"), f.b("FattNota"))};
     Riga &ditta = dittaDelLotto(c, lotto);
     Riga &cli = clienteDelLotto(c, lotto, f.i("Cliente_ID"));
     if (!cli.trovata()) {

@@ -9,7 +9,7 @@
 // (`FatturaPANodo.h`) written straight into UTF-8 with the prefixed root and unprefixed children,
 // two spaces a level, the markup characters as entities and the characters XML cannot carry left
 // out (the bytes the files have always had);
-// the VAT summary is `vendite::calcolaTotali`'s `riepilogo` (one block per rate and nature),
+// the VAT summary is `documenti::calcolaTotali`'s `riepilogo` (one block per rate and nature),
 // `naturaDelBlocco` writes the block's `natura` on a zero rate, amounts through the one helper
 // `importo` (`common::ImportoTesto`); attachments are read and Base64-encoded in memory (no work
 // file beside the program) and kept also without instalments; a credit note without reference

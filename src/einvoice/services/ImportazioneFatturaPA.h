@@ -54,7 +54,7 @@
 // of numbering (`prossimoProgressivoCarico`: the purchases' `acquisti::prossimoProgressivo` under
 // the numbering lock), VAT codes, rows (amounts by `acquisti::importiRiga`, as a typed row's save),
 // payment method, instalments (`scriviScadenze`: the file's, adding up to the booked total; without
-// DatiPagamento the method's by `scadenze::generaScadenze`) and totals (`vendite::aggiornaTotali` of the kind)
+// DatiPagamento the method's by `scadenze::generaScadenze`) and totals (`documenti::aggiornaTotali` of the kind)
 // are small calls of their own. Departures from the old import, each a fault mended: no staging tables
 // (per workstation by being in memory), one transaction instead of a commit per row, the envelope
 // verified and its accents kept, DTD and entities refused, the question before any write, a body

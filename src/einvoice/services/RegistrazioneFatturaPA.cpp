@@ -8,7 +8,7 @@
 #include "db/Transaction.h"
 #include "purchases/services/NoteCredito.h"
 #include "purchases/services/Numerazione.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 
 #include <QHash>
 #include <QPair>
@@ -75,10 +75,10 @@ QString nomeFornitore(const Soggetto &s)
 
 // The next registration progressive of the purchases' own numbering, taken under the numbering
 // lock, so two workstations never get the same one.
-qint64 prossimoProgressivoCarico(db::Connection &c, bool notaCredito, const QDate &oggi)
+qint64 prossimoProgressivoCarico(db::Connection &c, documenti::Documento documento, const QDate &oggi)
 {
     c.lockForNumbering(QStringLiteral("fattura"));
-    return acquisti::prossimoProgressivo(c, notaCredito, oggi);
+    return acquisti::prossimoProgressivo(c, documento, oggi);
 }
 
 const QHash<QString, QString> &descrizioniNature()
@@ -136,9 +136,16 @@ qint64 codiceIva(db::Connection &c, const Decimale &aliquota, const QString &nat
     return inserisci(c, QStringLiteral("Iva"), col);
 }
 
-// One booked row of a line: in Movimenti for an invoice, NotaCreditoCaricoRighe for a note.
-void scriviRiga(db::Connection &c, qint64 idDocumento, bool notaCredito, const Linea &l, qint64 ivaId, qint64 conto,
-                const QDate &oggi)
+// The kind a body books, as the purchases declare it: a supplier credit note or a purchase invoice.
+const documenti::TipoDocumento &tipoDi(Genere genere)
+{
+    return documenti::tipoDocumento(genere == Genere::NotaCreditoAcquisto ? documenti::Documento::NotaCreditoAcquisto
+                                                                         : documenti::Documento::FatturaAcquisto);
+}
+
+// One booked row of a line, in the rows of its kind.
+void scriviRiga(db::Connection &c, qint64 idDocumento, const documenti::TipoDocumento &tipo, const Linea &l, qint64 ivaId,
+                qint64 conto, const QDate &oggi)
 {
     // The row's amounts as a typed row's save writes them: the exact net of its quantity, price
     // and discounts, and net plus VAT to the cent; a later save of the row changes nothing.
@@ -160,14 +167,14 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, bool notaCredito, const L
                 {"Sconto4", l.sconti[3].toDouble()},
                 {"AliquotaIva", l.aliquotaIva.toDouble()},
                 {"TotaleImponibile", importi.imponibile},
-                {notaCredito ? "ValoreTotale" : "PrezzoCompleto", importi.totale},
-                {notaCredito ? "NotaCredito_ID" : "Fattura_ID", idDocumento},
+                {tipo.righe.totale, importi.totale},
+                {tipo.righe.legame, idDocumento},
                 {"Iva_ID", ivaId},
                 {"ContabilitaConti_ID", conto},
                 {"NumeroRiga", l.numeroLinea.value_or(0)},
                 {"ImportatoXml", true},
                 {"RettificaIva", l.rettificaIva.toDouble()}};
-    inserisci(c, notaCredito ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti"), col);
+    inserisci(c, tipo.righe.tabella, col);
 }
 
 QString importo(const Decimale &d) { return d.testo(2).replace(u'.', u','); }
@@ -196,12 +203,11 @@ qint64 modalitaDaFile(db::Connection &c, const DatiPagamento &p, QHash<QString, 
     return scelta;
 }
 
-// The instalments of the file's DatiPagamento, in the file's order: 'C' of an invoice, 'B' of a
-// note. A detail without its due date falls due on its reference date plus its days, else on
+// The instalments of the file's DatiPagamento, in the file's order, of the kind's instalment code. A detail without its due date falls due on its reference date plus its days, else on
 // the document's date. Their amounts add up to `totale`, what the booked document leaves to pay:
 // details without an amount share what the others leave; when the file's amounts add up to
 // something else, the last instalment takes the difference and `avviso` names it.
-void scriviScadenze(db::Connection &c, qint64 idDocumento, bool notaCredito, qint64 idFornitore, const DatiPagamento &p,
+void scriviScadenze(db::Connection &c, qint64 idDocumento, const documenti::TipoDocumento &tipo, qint64 idFornitore, const DatiPagamento &p,
                     const QHash<QString, qint64> &perModalita, qint64 modalitaRestanti, const QDate &dataDocumento,
                     const Decimale &totale, QString *avviso)
 {
@@ -233,13 +239,13 @@ void scriviScadenze(db::Connection &c, qint64 idDocumento, bool notaCredito, qin
         inserisci(c, QStringLiteral("FatturaScadenze"),
                   {{"Numero", ++numero},
                    {"Fattura_ID", idDocumento},
-                   {"Tipo", notaCredito ? QStringLiteral("B") : QStringLiteral("C")},
+                   {"Tipo", tipo.tipoRata},
                    {"Pagato", false},
                    {"DataScadenza", scadenza.isValid() ? QVariant(scadenza) : QVariant()},
                    {"ModPagamento_Id", perModalita.value(d.modalita, modalitaRestanti)},
                    {"Importo", importi[i].toDouble()},
                    {"Dettagli", testoONull(d.codicePagamento)},
-                   {"Fornitore_id", idFornitore}});
+                   {tipo.colonnaParte, idFornitore}});
     }
 }
 
@@ -255,15 +261,13 @@ QString descrizione(const Corpo &b)
 // already holds among its imported rows is not written again, so a second import adds nothing.
 QList<const Linea *> righeNuove(db::Connection &c, qint64 id, const Corpo &b)
 {
-    const bool nota = b.genere == Genere::NotaCreditoAcquisto;
-    const QString tabella = nota ? QStringLiteral("NotaCreditoCaricoRighe") : QStringLiteral("Movimenti");
-    const QString legame = nota ? QStringLiteral("NotaCredito_ID") : QStringLiteral("Fattura_ID");
+    const documenti::TabellaRighe &righe = tipoDi(b.genere).righe;
     QList<const Linea *> nuove;
     for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
         for (const Linea &l : *lista) {
             if (!l.registrata) continue;
             if (id > 0 && c.scalar(QStringLiteral("select count(*) from %1 where ImportatoXml = true and NumeroRiga = :n and %2 = :d")
-                                       .arg(tabella, legame),
+                                       .arg(righe.tabella, righe.legame),
                                    {{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}})
                                   .toInt() > 0)
                 continue;
@@ -298,7 +302,7 @@ bool scrive(db::Connection &c, const Documento &d, const Corpo &b)
 void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const FornitoreTrovato &f, const QString &nome,
                    const Opzioni &o, Risultato &r)
 {
-    const bool nota = b.genere == Genere::NotaCreditoAcquisto;
+    const documenti::TipoDocumento &tipo = tipoDi(b.genere);
     const QDate oggi = c.now().date();
     qint64 id = documentoGiaImportato(c, d.intestazione.cedente, b.genere, b.numero, b.data);
     const bool giaPresente = id > 0;
@@ -312,12 +316,13 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     const bool scissione = !ivaScissione.isZero() && ivaOrdinaria.isZero();
     if (!giaPresente) {
         Colonne col;
-        if (nota && !b.fattureCollegate.isEmpty()) {
+        if (tipo.riferimento && !b.fattureCollegate.isEmpty()) {
             // The invoice this note corrects, when it was booked: same supplier, date and number.
             const FatturaCollegata &fc = b.fattureCollegate.first();
+            const documenti::TipoDocumento &corretto = documenti::tipoDocumento(tipo.riferimento->tipo);
             db::Query q(&c);
-            q.setSql(QStringLiteral("select ID, Num, NumeroCarico from fattura where Carico = true and FattNota = false and Fornitore_ID = :f "
-                                    "and NumeroCarico = :n and Data = :d order by ID"));
+            q.setSql(QStringLiteral("select ID, Num, %1 from %2 where %3 and %4 = :f and %1 = :n and Data = :d order by ID")
+                         .arg(corretto.colonnaNumero, corretto.testata, corretto.filtro(), corretto.colonnaParte));
             q.bind(QStringLiteral(":f"), f.id).bind(QStringLiteral(":n"), fc.idDocumento).bind(QStringLiteral(":d"), fc.data);
             q.open();
             if (fc.data.isValid()) col << qMakePair(QStringLiteral("NCFattDataRif"), QVariant(fc.data));
@@ -325,20 +330,21 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
                 col << qMakePair(QStringLiteral("NCFattNumRif"), QVariant(q.field(1).asLargeInt()));
                 col << qMakePair(QStringLiteral("NCFattIDRif"), QVariant(q.field(0).asLargeInt()));
             }
-            col << qMakePair(QStringLiteral("NCFattNumRifCarico"), testoONull(fc.idDocumento));
+            col << qMakePair(tipo.riferimento->numeroNota, testoONull(fc.idDocumento));
         }
         if (f.id == 0) pagamentoFornitore = 0;
-        col << qMakePair(QStringLiteral("Fornitore_ID"), QVariant(f.id)) << qMakePair(QStringLiteral("Fornitore"), testoONull(nome.left(80)))
+        col << qMakePair(tipo.colonnaParte, QVariant(f.id)) << qMakePair(tipo.parte, testoONull(nome.left(80)))
             << qMakePair(QStringLiteral("Num"), QVariant(1));
         if (b.totaleRitenute > Decimale()) col << qMakePair(QStringLiteral("RitenutaAcconto"), QVariant(b.totaleRitenute.toDouble()));
-        col << qMakePair(QStringLiteral("ProgressivoCarico"), QVariant(prossimoProgressivoCarico(c, nota, oggi)))
-            << qMakePair(QStringLiteral("Storico"), QVariant(false)) << qMakePair(QStringLiteral("FattNota"), QVariant(nota))
-            << qMakePair(QStringLiteral("Carico"), QVariant(true)) << qMakePair(QStringLiteral("ImportatoXml"), QVariant(true))
-            << qMakePair(QStringLiteral("NumeroCarico"), testoONull(b.numero))
+        col << qMakePair(QStringLiteral("ProgressivoCarico"), QVariant(prossimoProgressivoCarico(c, tipo.documento, oggi)))
+            << qMakePair(QStringLiteral("Storico"), QVariant(false)) << qMakePair(QStringLiteral("ImportatoXml"), QVariant(true))
+            << qMakePair(tipo.colonnaNumero, testoONull(b.numero))
             << qMakePair(QStringLiteral("Data"), b.data.isValid() ? QVariant(b.data) : QVariant())
             << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi))
             << qMakePair(QStringLiteral("ScissionePagamenti"), QVariant(scissione));
-        id = inserisci(c, QStringLiteral("fattura"), col);
+        // The flags that tell the kind in its table.
+        for (const auto &[colonna, valore] : tipo.segni) col << qMakePair(colonna, QVariant(valore));
+        id = inserisci(c, tipo.testata, col);
         r.documentiCreati << id;
         if (f.id == 0) {
             r.documentiSenzaFornitore << id;
@@ -347,7 +353,6 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     }
 
     const QList<const Linea *> nuove = righeNuove(c, giaPresente ? id : 0, b);
-    const scadenze::Genere genere = nota ? scadenze::Genere::NotaCreditoAcquisto : scadenze::Genere::FatturaAcquisto;
     if (giaPresente) {
         if (nuove.isEmpty()) {
             r.documentiGiaPresenti << id;
@@ -370,7 +375,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     }
     for (const Linea *l : nuove) {
         const qint64 iva = codiceIva(c, l->aliquotaIva, l->natura, o.aggiorna);
-        scriviRiga(c, id, nota, *l, iva, nota ? o.contoNote : o.contoFatture, oggi);
+        scriviRiga(c, id, tipo, *l, iva, tipo.riferimento ? o.contoNote : o.contoFatture, oggi);
     }
 
     // Payment method (of a document created now) and instalments of the file's first
@@ -383,12 +388,11 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
         c.execute(QStringLiteral("update fattura set ModPagamento_Id = :m where ID = :id"),
                   {{QStringLiteral(":m"), modalita > 0 ? modalita : ripiego}, {QStringLiteral(":id"), id}});
     // The purchase documents' one totals rule (less the withholding).
-    const vendite::Totali totali = vendite::aggiornaTotali(
-        c, vendite::tipoDocumento(nota ? vendite::Documento::NotaCreditoAcquisto : vendite::Documento::FatturaAcquisto), id);
+    const documenti::Totali totali = documenti::aggiornaTotali(c, tipo, id);
     // What the supplier is owed: the total less the withholding and, under split payment, its VAT
     // (read back from the document, as its schedule reads it).
     const bool inScissione =
-        c.scalar(QStringLiteral("select ScissionePagamenti from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toBool();
+        c.scalar(QStringLiteral("select ScissionePagamenti from %1 where ID = :id").arg(tipo.testata), {{QStringLiteral(":id"), id}}).toBool();
     const Decimale daPagare = Decimale::daDouble(totali.totale) - (inScissione ? Decimale::daDouble(totali.imposta) : Decimale());
     QStringList avvisi = b.differenze;
     if (!ivaScissione.isZero() && !ivaOrdinaria.isZero())
@@ -403,14 +407,14 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
                       .arg(importo(*b.importoTotale), importo(registrato));
     if (b.pagamenti.isEmpty()) {
         // The instalments of the document's payment method, as a typed document gets them.
-        scadenze::generaScadenze(c, id, genere, false, true);
+        scadenze::generaScadenze(c, id, tipo.documento, false, true);
     } else {
         if (giaPresente) scadenze::eliminaScadenze(c, id, true);
         QString avviso;
-        scriviScadenze(c, id, nota, f.id, b.pagamenti.first(), perModalita, modalita > 0 ? modalita : ripiego, b.data, daPagare, &avviso);
+        scriviScadenze(c, id, tipo, f.id, b.pagamenti.first(), perModalita, modalita > 0 ? modalita : ripiego, b.data, daPagare, &avviso);
         if (!avviso.isEmpty()) avvisi << avviso;
         // The instalments' texts and the cash-book row a typed document gets; the amounts stay.
-        scadenze::descriviScadenze(c, id, genere);
+        scadenze::descriviScadenze(c, id, tipo.documento);
     }
     const QString divisa = b.divisa.trimmed().toUpper();
     if (!divisa.isEmpty() && divisa != QLatin1String("EUR"))
@@ -535,7 +539,8 @@ FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool ag
 qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, Genere genere, const QString &numero, const QDate &data)
 {
     QStringList chi;
-    db::Params p{{QStringLiteral(":nota"), genere == Genere::NotaCreditoAcquisto}, {QStringLiteral(":n"), numero}};
+    const documenti::TipoDocumento &tipo = tipoDi(genere);
+    db::Params p{{QStringLiteral(":n"), numero}};
     if (!s.idCodice.isEmpty()) {
         chi << QStringLiteral("(f.Fornitore_ID > 0 and upper(trim(s.Iva)) = :iva)");
         p << db::Param{QStringLiteral(":iva"), s.idCodice.toUpper()};
@@ -550,9 +555,10 @@ qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, Genere genere
         p << db::Param{QStringLiteral(":nome"), nome};
     }
     if (chi.isEmpty()) return 0;
-    QString sql = QStringLiteral("select f.ID from fattura f left join Fornitor s on s.Id = f.Fornitore_ID where f.Carico = true "
-                                 "and f.FattNota = :nota and f.NumeroCarico = :n and (%1)")
-                      .arg(chi.join(QStringLiteral(" or ")));
+    // Table and column names come from the kind's declaration, never from a file.
+    QString sql = QStringLiteral("select f.ID from %2 f left join Fornitor s on s.Id = f.Fornitore_ID where %3 "
+                                 "and f.%4 = :n and (%1)")
+                      .arg(chi.join(QStringLiteral(" or ")), tipo.testata, tipo.filtro(QStringLiteral("f")), tipo.colonnaNumero);
     if (data.isValid()) {
         sql += QStringLiteral(" and f.Data = :d");
         p << db::Param{QStringLiteral(":d"), data};

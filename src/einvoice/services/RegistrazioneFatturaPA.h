@@ -6,7 +6,7 @@
 // The whole file is one transaction; the questions (a file addressed to someone else, a supplier
 // not in the archive while suppliers are not created by themselves) are asked before it begins.
 // The amounts are the purchase documents' own: each row stored so that its quantity, price and
-// discounts give the file's net, the totals by vendite::calcolaTotali of the kind (less the
+// discounts give the file's net, the totals by documenti::calcolaTotali of the kind (less the
 // withholding), the file's instalment amounts kept.
 #include "ImportazioneFatturaPA.h"
 

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "documenti/services/Documenti.h"
 
 #include <QDate>
 #include <QStringList>
@@ -61,10 +62,17 @@ std::optional<Documento> primo(db::Connection &c, const QString &sql, const db::
     return d;
 }
 
-const QString kSelectPreventivo = QStringLiteral("SELECT TOP 1 ID, Numero, Data FROM PreventiTestata ");
-const QString kSelectFattura = QStringLiteral("SELECT TOP 1 ID, Num, Data, SerieFatturazione FROM fattura ");
-// Sales invoices only: no credit note, no purchase document.
-const QString kSoloVendite = QStringLiteral(" FattNota = false AND Carico = false ");
+// The first quote, or sales invoice (no credit note, no purchase document), that `condizione`
+// gives in `ordine` ("%1" the number column): id, number, date and the invoice's series. By its
+// key (`perChiave`) any row of the table is read, whatever its flags.
+QString sqlPrimo(documenti::Documento documento, const QString &condizione, const QString &ordine, bool perChiave = false)
+{
+    const documenti::TipoDocumento &t = documenti::tipoDocumento(documento);
+    const QString segni = perChiave ? QString() : t.filtro();
+    return QStringLiteral("SELECT TOP 1 ID, %1, Data%2 FROM %3 WHERE %4%5 ORDER BY %6")
+        .arg(t.colonnaNumero, t.colonnaSerie.isEmpty() ? QString() : QStringLiteral(", ") + t.colonnaSerie, t.testata, condizione,
+             segni.isEmpty() ? QString() : QStringLiteral(" AND ") + segni, ordine.arg(t.colonnaNumero));
+}
 
 } // namespace
 
@@ -125,13 +133,13 @@ QString descrizioneFattura(const QVariant &numero, const QString &serie, const Q
 
 std::optional<Documento> preventivoDellaTarga(db::Connection &c, const QString &targa)
 {
-    return primo(c, kSelectPreventivo + QStringLiteral("WHERE Targa1 = :targa ORDER BY Data DESC, Numero DESC, ID DESC"),
+    return primo(c, sqlPrimo(documenti::Documento::Preventivo, QStringLiteral("Targa1 = :targa"), QStringLiteral("Data DESC, %1 DESC, ID DESC")),
                  {{QStringLiteral(":targa"), targa}}, false);
 }
 
 std::optional<Documento> fatturaDelSequestro(db::Connection &c, qint64 idSequestro)
 {
-    return primo(c, kSelectFattura + QStringLiteral("WHERE Sequestro_ID = :id AND") + kSoloVendite + QStringLiteral("ORDER BY Data, Num, ID"),
+    return primo(c, sqlPrimo(documenti::Documento::FatturaVendita, QStringLiteral("Sequestro_ID = :id"), QStringLiteral("Data, %1, ID")),
                  {{QStringLiteral(":id"), idSequestro}}, true);
 }
 
@@ -139,19 +147,20 @@ std::optional<Documento> fatturaDellaTarga(db::Connection &c, qint64 idSequestro
 {
     if (auto d = fatturaDelSequestro(c, idSequestro)) return d;
     return primo(c,
-                 kSelectFattura + QStringLiteral("WHERE Targa = :targa AND") + kSoloVendite
-                     + QStringLiteral("ORDER BY Data DESC, Num DESC, ID DESC"),
+                 sqlPrimo(documenti::Documento::FatturaVendita, QStringLiteral("Targa = :targa"), QStringLiteral("Data DESC, %1 DESC, ID DESC")),
                  {{QStringLiteral(":targa"), targa}}, true);
 }
 
 std::optional<Documento> preventivo(db::Connection &c, qint64 id)
 {
-    return primo(c, kSelectPreventivo + QStringLiteral("WHERE ID = :id"), {{QStringLiteral(":id"), id}}, false);
+    return primo(c, sqlPrimo(documenti::Documento::Preventivo, QStringLiteral("ID = :id"), QStringLiteral("ID")), {{QStringLiteral(":id"), id}},
+                 false);
 }
 
 std::optional<Documento> fattura(db::Connection &c, qint64 id)
 {
-    return primo(c, kSelectFattura + QStringLiteral("WHERE ID = :id"), {{QStringLiteral(":id"), id}}, true);
+    return primo(c, sqlPrimo(documenti::Documento::FatturaVendita, QStringLiteral("ID = :id"), QStringLiteral("ID"), true),
+                 {{QStringLiteral(":id"), id}}, true);
 }
 
 void collegaPreventivo(db::Connection &c, qint64 idSequestro, const Documento &d)

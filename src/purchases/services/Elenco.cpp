@@ -20,9 +20,9 @@ QString prefisso(const QString &colonna, const QString &testo)
 
 } // namespace
 
-vendite::FiltroFatture filtroElenco(const CriteriElenco &k)
+documenti::FiltroDocumenti filtroElenco(const CriteriElenco &k)
 {
-    vendite::FiltroFatture f;
+    documenti::FiltroDocumenti f;
     // A date counts once typed whole (ten characters, no blank left by the mask).
     const auto data = [&f](const QString &testo, const char *casella, QDate &d) {
         const QString t = testo.trimmed();

@@ -5,7 +5,7 @@
 // bound, which would miss invoices dated that day with a time.
 #pragma once
 // The purchase-invoice list's search: what its boxes hold turned into the dataset filter.
-#include "sales/services/Fatture.h"
+#include "documenti/services/Documenti.h"
 
 #include <QString>
 
@@ -24,6 +24,6 @@ struct CriteriElenco {
 // carries), supplier (prefix). "*" and empty boxes add nothing, and so does a date box not yet
 // typed whole; texts go in with their apostrophes doubled. A whole date that is no day gives the
 // message (`casella` "maskDaData" or "maskAData") and no filter.
-vendite::FiltroFatture filtroElenco(const CriteriElenco &criteri);
+documenti::FiltroDocumenti filtroElenco(const CriteriElenco &criteri);
 
 } // namespace acquisti

@@ -8,7 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -17,7 +17,7 @@ namespace acquisti {
 
 namespace {
 
-using scadenze::Genere;
+using documenti::Documento;
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
@@ -26,22 +26,22 @@ bool conta(const QString &testo) { return !testo.trimmed().isEmpty() && testo.tr
 
 } // namespace
 
-vendite::TabellaRighe tabellaRigheNotaCredito() { return vendite::tipoDocumento(Genere::NotaCreditoAcquisto).righe; }
+documenti::TabellaRighe tabellaRigheNotaCredito() { return documenti::tipoDocumento(Documento::NotaCreditoAcquisto).righe; }
 
-vendite::Totali aggiornaTotaliNotaCredito(db::Connection &c, qint64 id)
+documenti::Totali aggiornaTotaliNotaCredito(db::Connection &c, qint64 id)
 {
-    return vendite::aggiornaTotali(c, vendite::tipoDocumento(Genere::NotaCreditoAcquisto), id);
+    return documenti::aggiornaTotali(c, documenti::tipoDocumento(Documento::NotaCreditoAcquisto), id);
 }
 
-vendite::EsitoRighe salvaRigheNotaCredito(db::Connection &c, qint64 id, const std::function<bool()> &scrivi)
+documenti::EsitoRighe salvaRigheNotaCredito(db::Connection &c, qint64 id, const std::function<bool()> &scrivi)
 {
-    return vendite::salvaRighe(c, id, Genere::NotaCreditoAcquisto, [&] { return aggiornaTotaliNotaCredito(c, id); }, scrivi);
+    return documenti::salvaRighe(c, id, Documento::NotaCreditoAcquisto, [&] { return aggiornaTotaliNotaCredito(c, id); }, scrivi);
 }
 
 EsitoTestata salvaTestataNotaCredito(db::Connection &c, qint64 id, const std::function<bool()> &scrivi, bool ricostruisci,
                                      bool scartaPagamenti)
 {
-    return salvaTestata(c, Genere::NotaCreditoAcquisto, id, scrivi, ricostruisci, scartaPagamenti);
+    return salvaTestata(c, Documento::NotaCreditoAcquisto, id, scrivi, ricostruisci, scartaPagamenti);
 }
 
 FiltroNoteCreditoFornitori filtroNoteCreditoFornitori(const CriteriNoteCreditoFornitori &k)
@@ -95,10 +95,10 @@ NotaCreditoCreata nuovaNotaCredito(db::Connection &c, const NuovaNotaCredito &d)
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         NotaCreditoCreata n;
         const FatturaCreata f =
-            nuovaFattura(c, {.oggi = d.oggi, .valoriPredefiniti = d.valoriPredefiniti, .notaCredito = true, .storico = d.storico});
+            nuovaFattura(c, {.oggi = d.oggi, .valoriPredefiniti = d.valoriPredefiniti, .documento = documenti::Documento::NotaCreditoAcquisto, .storico = d.storico});
         n.id = f.id;
         n.progressivo = f.progressivo;
-        n.scadenze = scadenze::generaScadenze(c, f.id, Genere::NotaCreditoAcquisto, false);
+        n.scadenze = scadenze::generaScadenze(c, f.id, Documento::NotaCreditoAcquisto, false);
         return n;
     });
 }
@@ -114,7 +114,7 @@ qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, RigaNotaCredito ti
 qint64 nuovaRigaNotaCredito(db::Connection &c, qint64 idNota, TipoRiga tipo)
 {
     static const RighePredefinite righe{
-        .documento = vendite::Documento::NotaCreditoAcquisto,
+        .documento = documenti::Documento::NotaCreditoAcquisto,
         .mancante = QStringLiteral("La nota di credito non esiste più nell'archivio: forse è stata eliminata da "
                                    "un'altra postazione."),
         .colonnaTipo = QStringLiteral("TipoRiga"),
@@ -137,7 +137,7 @@ int stessoProgressivoNotaCredito(db::Connection &c, qint64 id, qint64 progressiv
     return c.scalar(QStringLiteral("select count(*) from fattura where %1 and "
                                    "ProgressivoCarico = :progressivo and DataRegistrazione >= :dal and DataRegistrazione < :al "
                                    "and ID <> :id")
-                        .arg(vendite::tipoDocumento(Genere::NotaCreditoAcquisto).filtro()),
+                        .arg(documenti::tipoDocumento(Documento::NotaCreditoAcquisto).filtro()),
                     {{QStringLiteral(":progressivo"), progressivo},
                      {QStringLiteral(":dal"), QDate(anno, 1, 1)},
                      {QStringLiteral(":al"), QDate(anno + 1, 1, 1)},
@@ -153,7 +153,7 @@ Avviso avvisoProgressivoNotaCredito(qint64 progressivo, int quanti)
 
 EsitoEliminazioneNota eliminaNotaCredito(db::Connection &c, qint64 id)
 {
-    return eliminaAcquisto(c, Genere::NotaCreditoAcquisto, id);
+    return eliminaAcquisto(c, Documento::NotaCreditoAcquisto, id);
 }
 
 } // namespace acquisti

@@ -1,9 +1,9 @@
 #pragma once
-// A supplier credit note as a whole (its kind declared in vendite::tipoDocumento): what sets it
+// A supplier credit note as a whole (its kind declared in documenti::tipoDocumento): what sets it
 // apart from a purchase invoice in its totals, schedule and cash book, the list's search filter,
 // its creation with its schedule, the rows it adds, and its delete with everything that hangs on
-// it. Its reference invoice and the copy of that invoice's rows are vendite::scegliRiferimento
-// and vendite::importaRigheRiferimento, as for every credit note.
+// it. Its reference invoice and the copy of that invoice's rows are documenti::scegliRiferimento
+// and documenti::importaRigheRiferimento, as for every credit note.
 #include "Fatture.h"
 #include "Numerazione.h"
 #include "Righe.h"
@@ -21,16 +21,16 @@ namespace acquisti {
 
 // The rows of supplier credit notes (their kind's declaration) for the one totals rule: four
 // discounts in cascade, the supplier credit notes' default accounts.
-vendite::TabellaRighe tabellaRigheNotaCredito();
+documenti::TabellaRighe tabellaRigheNotaCredito();
 
 // The totals of supplier credit note `id` (the purchase rule: less the withholding tax), written
 // into TotImponibile, TotImposta and TotFattura, in one transaction.
-vendite::Totali aggiornaTotaliNotaCredito(db::Connection &c, qint64 id);
+documenti::Totali aggiornaTotaliNotaCredito(db::Connection &c, qint64 id);
 
 // One user action on the rows of supplier credit note `id`, as one transaction: `scrivi`, then
 // the totals and the instalment update (paid instalments keep their payment; the note's own
 // cash-book row carries the total in Uscita, Tipo "4"). As salvaRighe of a purchase invoice.
-vendite::EsitoRighe salvaRigheNotaCredito(db::Connection &c, qint64 id, const std::function<bool()> &scrivi);
+documenti::EsitoRighe salvaRigheNotaCredito(db::Connection &c, qint64 id, const std::function<bool()> &scrivi);
 
 // The header's save when the supplier or the payment method was chosen, as salvaTestata of a
 // purchase invoice, with the supplier credit note's instalments ("B") and cash-book rows ("4").

@@ -4,17 +4,20 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "sales/services/Scadenze.h"
+#include "documenti/services/Scadenze.h"
 
 namespace acquisti {
 
-qint64 prossimoProgressivo(db::Connection &c, bool notaCredito, const QDate &oggi)
+qint64 prossimoProgressivo(db::Connection &c, documenti::Documento documento, const QDate &oggi)
 {
+    const documenti::TipoDocumento &tipo = documenti::tipoDocumento(documento);
+    // The joint numbering is the one sequence of the purchase invoices and supplier credit notes:
+    // the kinds of the table told apart by FattNota alone.
     QString sql = QStringLiteral("select max(ProgressivoCarico) from fattura where ProgressivoCarico is not null and "
                                  "Storico = false and Carico = true and "
                                  "(DataRegistrazione is null or DataRegistrazione >= :inizio)");
     if (c.scalar(QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")).toLongLong() == 0)
-        sql += notaCredito ? QStringLiteral(" and FattNota = true") : QStringLiteral(" and FattNota = false");
+        sql += QStringLiteral(" and ") + tipo.filtro();
     return c.scalar(sql, {{QStringLiteral(":inizio"), QDate(oggi.year(), 1, 1)}}).toLongLong() + 1;
 }
 
@@ -24,7 +27,8 @@ FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
         // The same lock as the sales numbering: one document numbered at a time on the server.
         c.lockForNumbering(QStringLiteral("fattura"));
         FatturaCreata creata;
-        creata.progressivo = prossimoProgressivo(c, d.notaCredito, d.oggi);
+        creata.progressivo = prossimoProgressivo(c, d.documento, d.oggi);
+        const documenti::TipoDocumento &tipo = documenti::tipoDocumento(d.documento);
         db::Query q(&c);
         q.setSql(QStringLiteral("select * from fattura where ID = 0"));
         q.open();
@@ -32,9 +36,9 @@ FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
         auto campo = [&q](const char *nome) { return q.fieldByName(QLatin1String(nome)); };
         campo("Num").setValue(1);
         campo("ProgressivoCarico").setValue(creata.progressivo);
-        campo("Storico").setValue(d.notaCredito && d.storico);
-        campo("Carico").setValue(true);
-        campo("FattNota").setValue(d.notaCredito);
+        campo("Storico").setValue(d.storico);
+        // The flags that tell the kind in its table.
+        for (const auto &[colonna, valore] : tipo.segni) q.fieldByName(colonna).setValue(valore);
         campo("Data").setValue(d.oggi);
         campo("DataRegistrazione").setValue(d.oggi);
         db::Query opzioni(&c);
@@ -47,8 +51,7 @@ FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d)
         creata.id = campo("ID").value().toLongLong();
         creata.progressivo = campo("ProgressivoCarico").value().toLongLong();
         if (d.conScadenze)
-            scadenze::generaScadenze(c, creata.id, d.notaCredito ? scadenze::Genere::NotaCreditoAcquisto : scadenze::Genere::FatturaAcquisto,
-                                     false);
+            scadenze::generaScadenze(c, creata.id, d.documento, false);
         return creata;
     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The registration progressive of a new purchase invoice, taken inside the transaction that
 // stores it, and the warnings about numbers already in the archive (they only warn).
+#include "documenti/services/Documenti.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -18,18 +20,18 @@ namespace acquisti {
 // credit notes together when opzioni.NumerazioneUnicaNoteCredito is set; 1 when there is none.
 // A document of a past year left unmarked (the program running across the new year) never
 // continues its year's sequence.
-qint64 prossimoProgressivo(db::Connection &c, bool notaCredito, const QDate &oggi);
+qint64 prossimoProgressivo(db::Connection &c, documenti::Documento documento, const QDate &oggi);
 
 struct NuovaFattura {
     QDate oggi; // Data and DataRegistrazione of the new invoice, and the year of its progressive
     // Called on the new row, before it is stored, inside the transaction: the saved default
     // values of the purchase invoice ("fatturaCarico"), which may replace any value set here.
     std::function<void(db::Query &nuovo)> valoriPredefiniti = {};
-    // A supplier credit note (FattNota true, numbered as prossimoProgressivo says for its kind)
-    // instead of a purchase invoice.
-    bool notaCredito = false;
+    // The kind: a purchase invoice or a supplier credit note (its flags from its declaration,
+    // numbered as prossimoProgressivo says for its kind).
+    documenti::Documento documento = documenti::Documento::FatturaAcquisto;
     // Storico of the new document: a supplier credit note made while the history is browsed is
-    // marked so; a purchase invoice never is.
+    // marked so (its list passes it); a purchase invoice never is.
     bool storico = false;
     // The instalments made from the stored header in the same transaction (a rebuild, as the
     // list's "Aggiungi" does before the editor opens).
@@ -44,7 +46,7 @@ struct FatturaCreata {
 // Stores a new purchase invoice in one transaction holding the numbering's lock from the reading
 // of the highest progressive to the commit, so that two workstations never take the same one:
 // Num 1, the progressive, Storico false (a new invoice is of the current year whatever period the
-// list shows), Carico true, FattNota false, Data and DataRegistrazione `oggi`, ModPagamento_Id
+// list shows), the flags of its kind, Data and DataRegistrazione `oggi`, ModPagamento_Id
 // opzioni.Carico_ModPagamento_Id and Banca_ID opzioni.Bank_ID; with `conScadenze` its schedule.
 // Throws DbError (nothing stored).
 FatturaCreata nuovaFattura(db::Connection &c, const NuovaFattura &d);

@@ -33,7 +33,7 @@ double prezzoDaTotale(const ValoriRiga &v, double totale)
 namespace {
 
 const RighePredefinite kRigheFattura{
-    .documento = vendite::Documento::FatturaAcquisto,
+    .documento = documenti::Documento::FatturaAcquisto,
     .mancante = QStringLiteral("La fattura di acquisto non esiste più nell'archivio: forse è stata eliminata da "
                                "un'altra postazione."),
     .colonnaTipo = QStringLiteral("Codice"),
@@ -47,8 +47,8 @@ const RighePredefinite kRigheFattura{
 
 qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo, const RighePredefinite &k)
 {
-    const vendite::TipoDocumento &documento = vendite::tipoDocumento(k.documento);
-    const vendite::TabellaRighe &t = documento.righe;
+    const documenti::TipoDocumento &documento = documenti::tipoDocumento(k.documento);
+    const documenti::TabellaRighe &t = documento.righe;
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         db::Query f(&c);
         f.setSql(QStringLiteral("select Data from fattura where ID = :id and ") + documento.filtro());
@@ -107,7 +107,7 @@ qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo
 
 qint64 nuovaRiga(db::Connection &c, qint64 idFattura, TipoRiga tipo) { return nuovaRigaPredefinita(c, idFattura, tipo, kRigheFattura); }
 
-bool aggiornaImporti(db::Connection &c, const vendite::TabellaRighe &righe, qint64 idRiga)
+bool aggiornaImporti(db::Connection &c, const documenti::TabellaRighe &righe, qint64 idRiga)
 {
     db::Query r(&c);
     r.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva from %1 where %2 = :id")
@@ -127,7 +127,7 @@ bool aggiornaImporti(db::Connection &c, const vendite::TabellaRighe &righe, qint
 
 bool aggiornaImportiRiga(db::Connection &c, qint64 idRiga)
 {
-    return aggiornaImporti(c, vendite::tipoDocumento(vendite::Documento::FatturaAcquisto).righe, idRiga);
+    return aggiornaImporti(c, documenti::tipoDocumento(documenti::Documento::FatturaAcquisto).righe, idRiga);
 }
 
 } // namespace acquisti

@@ -14,7 +14,7 @@
 #pragma once
 // The rows of a purchase invoice (Scarico false): the amounts of one row, the rows the editor
 // adds, and the stored amounts of a row brought in line with it.
-#include "sales/services/Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -69,7 +69,7 @@ qint64 nuovaRiga(db::Connection &c, qint64 idFattura, TipoRiga tipo);
 // values they share (quantity 1, no discount, the options' rate and VAT code, the costs' price
 // back from the VAT-included cost) are written by nuovaRigaPredefinita for every kind.
 struct RighePredefinite {
-    vendite::Documento documento; // the kind: its header's condition, rows' table, link, total, accounts
+    documenti::Documento documento; // the kind: its header's condition, rows' table, link, total, accounts
     QString mancante;         // the error when that header is gone
     QString colonnaTipo;      // the column that tells the row's kind
     QString tipi[3];          // its values, in TipoRiga order
@@ -80,7 +80,7 @@ struct RighePredefinite {
 qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo, const RighePredefinite &k);
 
 // aggiornaImportiRiga on the rows of any purchase kind (its key and VAT-included total).
-bool aggiornaImporti(db::Connection &c, const vendite::TabellaRighe &righe, qint64 idRiga);
+bool aggiornaImporti(db::Connection &c, const documenti::TabellaRighe &righe, qint64 idRiga);
 
 // Rewrites the stored TotaleImponibile and PrezzoCompleto of row `idRiga` from its stored
 // quantity, price, discounts and rate (importiRiga). False, and nothing written, when the row

@@ -1,5 +1,5 @@
 #include "Fatture.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"
@@ -33,9 +33,9 @@ QList<qint64> fattureConOrdine(db::Connection &c, const QString &testo)
     return ids;
 }
 
-FiltroFatture filtroRicerca(db::Connection &c, const CriteriFatture &k)
+documenti::FiltroDocumenti filtroRicerca(db::Connection &c, const CriteriFatture &k)
 {
-    FiltroFatture f;
+    documenti::FiltroDocumenti f;
     QStringList condizioni;
     common::Intervalli iv = common::leggiIntervalli({k.daData, k.aData, k.daNumero, k.aNumero});
     if (!iv.valido()) {
@@ -120,7 +120,7 @@ EsitoEliminazione eliminaFattura(db::Connection &c, qint64 id)
                                                         "(select Preventivo_Id from FatturaPreventiviRighe where Fattura_ID = :id)"),
                                          p);
         e.sequestriLiberati = c.execute(QStringLiteral("update Sequestri set Fatturato = false, Fattura_Id = 0 where Fattura_Id = :id"), p);
-        const EsitoEliminazioneDocumento d = eliminaDocumento(c, tipoDocumento(Righe::Fattura), id);
+        const documenti::EsitoEliminazioneDocumento d = documenti::eliminaDocumento(c, documenti::tipoDocumento(documenti::Documento::FatturaVendita), id);
         e.ordini = d.dipendenti.value(0);
         e.collegamentiPreventivi = d.dipendenti.value(1);
         e.primaNota = d.primaNota;

@@ -2,6 +2,8 @@
 // The sales-invoice list's work without its window: the filter its search boxes give, the
 // invoices whose customer order matches a text, and the deletion of an invoice with everything
 // that depends on it.
+#include "documenti/services/Documenti.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -29,23 +31,13 @@ struct CriteriFatture {
     qint64 modPagamento = 0;
 };
 
-// The filter of Table3 in the dataset filter language, or the message for a box that holds a
-// text which is no date or no whole number (then `filtro` is empty and must not be applied;
-// `casella` names the box: "maskDaData", "maskAData", "txtDaNumero", "txtANumero").
-struct FiltroFatture {
-    QString filtro;
-    QString errore;
-    QString casella;
-    bool valido() const { return errore.isEmpty(); }
-};
-
 // The conditions, in this order, each only when its box gives one, joined by " and ": from
 // date, to date (that day included, whatever time a row carries), from number, plate prefix,
 // customer order (when no order matches, everything gathered so far becomes "Id=0", so the
 // list shows nothing), to number, customer, series, bank, payment method. "*" and empty boxes
 // add nothing. Texts go in with their apostrophes doubled; dates and numbers are validated.
 // Reads OrdiniClienti for the order box (bound value). Throws DbError.
-FiltroFatture filtroRicerca(db::Connection &c, const CriteriFatture &criteri);
+documenti::FiltroDocumenti filtroRicerca(db::Connection &c, const CriteriFatture &criteri);
 
 // The invoices (OrdiniClienti.Fattura_ID, in the order read, without repeats) that have a
 // customer order whose number contains `testo`. Throws DbError.

@@ -1,7 +1,7 @@
 #include "NoteCredito.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
-#include "Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"
 #include "db/Connection.h"
@@ -14,10 +14,10 @@
 
 namespace vendite {
 
-FiltroFatture filtroNoteCredito(const CriteriNoteCredito &k)
+documenti::FiltroDocumenti filtroNoteCredito(const CriteriNoteCredito &k)
 {
-    FiltroFatture f;
-    NumeroEPeriodo n = condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, QStringLiteral("Num"), common::DataDigitata::ConCifre);
+    documenti::FiltroDocumenti f;
+    documenti::NumeroEPeriodo n = documenti::condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, QStringLiteral("Num"), common::DataDigitata::ConCifre);
     if (!n.errore.isEmpty()) {
         f.errore = n.errore;
         f.casella = n.casella;
@@ -32,7 +32,7 @@ FiltroFatture filtroNoteCredito(const CriteriNoteCredito &k)
 
 EsitoEliminazioneNota eliminaNotaCredito(db::Connection &c, qint64 id)
 {
-    return db::inTransaction(c, db::Letture::PerChiave, [&] { return eliminaDocumento(c, tipoDocumento(Righe::NotaCredito), id); });
+    return db::inTransaction(c, db::Letture::PerChiave, [&] { return documenti::eliminaDocumento(c, documenti::tipoDocumento(documenti::Documento::NotaCreditoVendita), id); });
 }
 
 } // namespace vendite

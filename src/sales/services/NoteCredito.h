@@ -3,10 +3,10 @@
 #pragma once
 // The sales credit notes' work without a window: the list's search filter and the deletion of a
 // credit note with everything that depends on it. Its reference invoice and the copy of that
-// invoice's rows are vendite::scegliRiferimento and vendite::importaRigheRiferimento.
-#include "Documenti.h"
+// invoice's rows are documenti::scegliRiferimento and documenti::importaRigheRiferimento.
+#include "documenti/services/Documenti.h"
 #include "Fatture.h"
-#include "Totali.h"
+#include "documenti/services/Totali.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,12 +33,12 @@ struct CriteriNoteCredito {
 // empty boxes add nothing; the series goes in with its apostrophes doubled; a box that holds no
 // date or no whole number gives the message (`casella` "Edit2", "maskDaData", "maskAData")
 // and no filter.
-FiltroFatture filtroNoteCredito(const CriteriNoteCredito &criteri);
+documenti::FiltroDocumenti filtroNoteCredito(const CriteriNoteCredito &criteri);
 
 // What eliminaNotaCredito did, row counts per table.
 // What the delete of a credit note removed: the note, its cash-book rows (its own and its
 // instalments' payments), instalments, rows (NotaCreditoRighe) and attachments.
-using EsitoEliminazioneNota = EsitoEliminazioneDocumento;
+using EsitoEliminazioneNota = documenti::EsitoEliminazioneDocumento;
 
 // Deletes the sales credit note `id` in one transaction: its cash-book rows (the document's and
 // those of its instalments' payments), instalments, rows and attachments, then the credit note.

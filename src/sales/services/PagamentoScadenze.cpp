@@ -1,6 +1,6 @@
 #include "PagamentoScadenze.h"
 
-#include "Scadenze.h"
+#include "documenti/services/Scadenze.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"

@@ -1,6 +1,6 @@
 #include "PreventiFattura.h"
 #include "RigheFattura.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -58,19 +58,22 @@ qint64 contoDellaRiga(const Opzioni &o, const QString &tipoRiga)
 QString sqlPreventiDaFatturare(qint64 idCliente)
 {
     // Quotes without a customer carry 0: an invoice without one must not be offered them.
-    return QStringLiteral("SELECT PreventiTestata.Id, 'numero ' & [Numero]  & ' Data: ' & [Data] as Scelta,Numero,Data,"
-                          "Cliente_Id FROM PreventiTestata Where Fatturato = false and Cliente_ID = %1%2")
+    const documenti::TipoDocumento &p = documenti::tipoDocumento(documenti::Documento::Preventivo);
+    return QStringLiteral("SELECT %3.Id, 'numero ' & [%4]  & ' Data: ' & [Data] as Scelta,%4 as Numero,Data,"
+                          "Cliente_Id FROM %3 Where Fatturato = false and Cliente_ID = %1%2")
         .arg(idCliente)
-        .arg(idCliente > 0 ? QString() : QStringLiteral(" and Cliente_ID > 0"));
+        .arg(idCliente > 0 ? QString() : QStringLiteral(" and Cliente_ID > 0"), p.testata, p.colonnaNumero);
 }
 
 ImportazionePreventivo importaPreventivo(db::Connection &c, qint64 idFattura, qint64 idPreventivo, bool storico)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
-        if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :f"), {{QStringLiteral(":f"), idFattura}}).toInt() < 1)
+        const documenti::TipoDocumento &fatture = documenti::tipoDocumento(documenti::Documento::FatturaVendita);
+        const documenti::TipoDocumento &preventivi = documenti::tipoDocumento(documenti::Documento::Preventivo);
+        if (c.scalar(QStringLiteral("select count(*) from %1 where ID = :f").arg(fatture.testata), {{QStringLiteral(":f"), idFattura}}).toInt() < 1)
             throw std::invalid_argument("fattura inesistente");
         db::Query preventivo(&c);
-        preventivo.setSql(QStringLiteral("select Numero, Data from PreventiTestata where ID = :q"));
+        preventivo.setSql(QStringLiteral("select %1 as Numero, Data from %2 where ID = :q").arg(preventivi.colonnaNumero, preventivi.testata));
         preventivo.bind(QStringLiteral(":q"), idPreventivo);
         preventivo.open();
         if (preventivo.isEmpty()) throw std::invalid_argument("preventivo inesistente");
@@ -80,15 +83,15 @@ ImportazionePreventivo importaPreventivo(db::Connection &c, qint64 idFattura, qi
         const db::Params fq = {{QStringLiteral(":f"), idFattura}, {QStringLiteral(":q"), idPreventivo}};
 
         ImportazionePreventivo esito;
-        c.execute(QStringLiteral("UPDATE PreventiTestata SET Fatturato = True where id = :q"), {{QStringLiteral(":q"), idPreventivo}});
+        c.execute(QStringLiteral("UPDATE %1 SET Fatturato = True where id = :q").arg(preventivi.testata), {{QStringLiteral(":q"), idPreventivo}});
         // Importing the same quote again replaces its link and the rows it copied.
         c.execute(QStringLiteral("delete from FatturaPreventiviRighe where Fattura_ID = :f and Preventivo_Id = :q"), fq);
         c.execute(QStringLiteral("insert into FatturaPreventiviRighe (Numero, Data, Preventivo_Id, Fattura_ID) "
                                  "values (:numero, :data, :q, :f)"),
                   {{QStringLiteral(":numero"), numero}, {QStringLiteral(":data"), data}, fq[0], fq[1]});
         esito.idCollegamento = c.lastInsertId();
-        const TabellaRighe &fattura = tipoDocumento(Documento::FatturaVendita).righe;
-        const TabellaRighe &righePreventivo = tipoDocumento(Documento::Preventivo).righe;
+        const documenti::TabellaRighe &fattura = documenti::tipoDocumento(documenti::Documento::FatturaVendita).righe;
+        const documenti::TabellaRighe &righePreventivo = documenti::tipoDocumento(documenti::Documento::Preventivo).righe;
         // Table and column names come from the kinds' declarations, never from a user.
         esito.righeSostituite = c.execute(QStringLiteral("delete from %1 where Prev_ID = :q and %2 = :f").arg(fattura.tabella, fattura.legame), fq);
 
@@ -148,27 +151,12 @@ AnnullamentoPreventivo annullaPreventivo(db::Connection &c, qint64 idCollegament
         if (link.isEmpty()) return esito;
         esito.idPreventivo = link.fieldByName(QStringLiteral("Preventivo_Id")).asLargeInt();
         const qint64 idFattura = link.fieldByName(QStringLiteral("Fattura_ID")).asLargeInt();
-        c.execute(QStringLiteral("UPDATE PreventiTestata SET Fatturato = false where id = :q"),
+        c.execute(QStringLiteral("UPDATE %1 SET Fatturato = false where id = :q").arg(documenti::tipoDocumento(documenti::Documento::Preventivo).testata),
                   {{QStringLiteral(":q"), esito.idPreventivo}});
-        const TabellaRighe &fattura = tipoDocumento(Documento::FatturaVendita).righe;
+        const documenti::TabellaRighe &fattura = documenti::tipoDocumento(documenti::Documento::FatturaVendita).righe;
         esito.righeEliminate = c.execute(QStringLiteral("delete from %1 where Prev_ID = :q and %2 = :f").arg(fattura.tabella, fattura.legame),
                                          {{QStringLiteral(":q"), esito.idPreventivo}, {QStringLiteral(":f"), idFattura}});
         c.execute(QStringLiteral("delete from FatturaPreventiviRighe where Id = :id"), {{QStringLiteral(":id"), idCollegamento}});
-        return esito;
-    });
-}
-
-EliminazioneScadenza eliminaScadenza(db::Connection &c, qint64 idScadenza)
-{
-    return db::inTransaction(c, db::Letture::PerChiave, [&] {
-        EliminazioneScadenza esito;
-        const bool primaNota = c.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() != 0;
-        // The payment of the instalment leaves the cash book with it, or the book would keep money
-        // no instalment accounts for.
-        if (primaNota)
-            esito.movimenti = c.execute(QStringLiteral("delete from finanzia where FatturaScadenze_Id = :id"),
-                                        {{QStringLiteral(":id"), idScadenza}});
-        esito.scadenze = c.execute(QStringLiteral("delete from FatturaScadenze where Id = :id"), {{QStringLiteral(":id"), idScadenza}});
         return esito;
     });
 }

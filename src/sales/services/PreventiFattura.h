@@ -1,6 +1,6 @@
 #pragma once
-// The quotes copied into a sales invoice and the single instalments of its schedule grid:
-// what the invoice editor's side pages store, without a window.
+// The quotes copied into a sales invoice: what the invoice editor's side page stores, without a
+// window.
 #include <QString>
 #include <QtGlobal>
 
@@ -42,15 +42,5 @@ struct AnnullamentoPreventivo {
 // is no longer invoiced, the invoice rows copied from it go and the link row goes. A link that
 // does not exist changes nothing (idPreventivo 0). Throws DbError (nothing changed).
 AnnullamentoPreventivo annullaPreventivo(db::Connection &c, qint64 idCollegamento);
-
-struct EliminazioneScadenza {
-    int scadenze = 0;     // instalment rows deleted (0 or 1)
-    int movimenti = 0;    // finanzia rows of its payment deleted
-};
-
-// Deletes one instalment; with opzioni.DuplicaFatturazioneInPrimaNota also the cash-book rows
-// of its payment (finanzia.FatturaScadenze_Id), in the same transaction. The other
-// instalments keep their amounts. Throws DbError (nothing changed).
-EliminazioneScadenza eliminaScadenza(db::Connection &c, qint64 idScadenza);
 
 } // namespace vendite

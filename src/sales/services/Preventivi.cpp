@@ -1,5 +1,5 @@
 #include "Preventivi.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 #include "RigheFattura.h"
 
 #include "common/LineArithmetic.h"
@@ -23,7 +23,7 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 QVariant oggi() { return QDateTime(core::Clock::instance().today(), QTime(0, 0)); }
 
 // The quotes' kind: headers' and rows' tables, link and key.
-const TipoDocumento &preventivi() { return tipoDocumento(Documento::Preventivo); }
+const documenti::TipoDocumento &preventivi() { return documenti::tipoDocumento(documenti::Documento::Preventivo); }
 
 // The options the rows read (an empty row when the table has none: every value null).
 class Opzioni {
@@ -43,7 +43,7 @@ private:
 int numeroRiga(db::Connection &c, qint64 idPreventivo, bool incrementa)
 {
     if (!incrementa) return 1;
-    const TabellaRighe &r = preventivi().righe;
+    const documenti::TabellaRighe &r = preventivi().righe;
     return c.scalar(QStringLiteral("select count(*) from %1 where %2 = :id").arg(r.tabella, r.legame), {{QStringLiteral(":id"), idPreventivo}})
                .toInt()
            + 1;
@@ -75,8 +75,8 @@ FiltroPreventivi filtroPreventivi(const CriteriPreventivi &k)
 {
     FiltroPreventivi f;
     // A date box counts once it holds a whole day.
-    NumeroEPeriodo n =
-        condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, QStringLiteral("Numero"), common::DataDigitata::SoloIntera);
+    documenti::NumeroEPeriodo n =
+        documenti::condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, QStringLiteral("Numero"), common::DataDigitata::SoloIntera);
     if (!n.errore.isEmpty()) {
         f.errore = n.errore;
         f.casella = n.casella;
@@ -229,7 +229,7 @@ qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
 
 TotaliPreventivo calcolaTotaliPreventivo(db::Connection &c, qint64 id)
 {
-    return calcolaTotali(c, tipoDocumento(Documento::Preventivo).righe, id);
+    return documenti::calcolaTotali(c, documenti::tipoDocumento(documenti::Documento::Preventivo).righe, id);
 }
 
 } // namespace vendite

@@ -2,7 +2,7 @@
 // The quotes without a window: the list's search filter, a new quote numbered inside the
 // transaction that stores it, the deletion of a quote with its rows, the rows made from tariffs
 // and the free row, and the quote's totals from its stored rows.
-#include "Totali.h"
+#include "documenti/services/Totali.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -117,10 +117,10 @@ qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
 
 // ---------------------------------------------------------------- totals
 
-// The quote's totals by the rule of every sales document (vendite::calcolaTotali over
+// The quote's totals by the rule of every sales document (documenti::calcolaTotali over
 // PreventiRighe): TotImponibile, TotImposta, TotalePreventivo and the VAT summary; a quote and the
 // invoice made from its rows have the same totals. Throws DbError.
-using TotaliPreventivo = Totali;
+using TotaliPreventivo = documenti::Totali;
 TotaliPreventivo calcolaTotaliPreventivo(db::Connection &c, qint64 id);
 
 } // namespace vendite

@@ -1,5 +1,5 @@
 #include "RigheFattura.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
@@ -60,7 +60,7 @@ private:
     db::Query m_q;
 };
 
-int numeroRiga(db::Connection &c, const TabellaRighe &t, qint64 idDocumento, bool incrementa)
+int numeroRiga(db::Connection &c, const documenti::TabellaRighe &t, qint64 idDocumento, bool incrementa)
 {
     if (!incrementa) return 1;
     return c.scalar(QStringLiteral("select count(*) from %1 where %2 = :id").arg(t.tabella, t.legame),
@@ -70,13 +70,13 @@ int numeroRiga(db::Connection &c, const TabellaRighe &t, qint64 idDocumento, boo
 }
 
 // An empty query on the rows' table, to insert rows through.
-void apriPerInserire(db::Query &q, const TabellaRighe &t)
+void apriPerInserire(db::Query &q, const documenti::TabellaRighe &t)
 {
     q.setSql(QStringLiteral("select * from %1 where %2 = 0").arg(t.tabella, t.chiave));
     q.open();
 }
 
-qint64 posta(db::Query &q, const TabellaRighe &t)
+qint64 posta(db::Query &q, const documenti::TabellaRighe &t)
 {
     if (!q.post()) throw db::DbError(q.lastError());
     return q.fieldByName(t.chiave).asLargeInt();
@@ -92,17 +92,17 @@ ImportiRiga importiRiga(double quantita, double prezzo, double sconto, double al
     return r;
 }
 
-int numeroNuovaRiga(db::Connection &c, qint64 idFattura) { return numeroNuovaRiga(c, Righe::Fattura, idFattura); }
+int numeroNuovaRiga(db::Connection &c, qint64 idFattura) { return numeroNuovaRiga(c, documenti::Documento::FatturaVendita, idFattura); }
 
-int numeroNuovaRiga(db::Connection &c, Righe righe, qint64 idDocumento)
+int numeroNuovaRiga(db::Connection &c, documenti::Documento righe, qint64 idDocumento)
 {
     Opzioni o(c);
-    return numeroRiga(c, tabellaRighe(righe), idDocumento, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli")));
+    return numeroRiga(c, documenti::tipoDocumento(righe).righe, idDocumento, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli")));
 }
 
 QList<qint64> righeDaTariffe(db::Connection &c, qint64 idFattura, const QList<qint64> &tariffe)
 {
-    return righeDaTariffe(c, Righe::Fattura, idFattura, tariffe);
+    return righeDaTariffe(c, documenti::Documento::FatturaVendita, idFattura, tariffe);
 }
 
 QVariant scontoCliente(db::Connection &c, qint64 cliente)
@@ -141,9 +141,9 @@ bool rigaDaTariffa(db::Query &tariffa, qint64 id, db::Query &riga, const QVarian
 
 namespace {
 
-QList<qint64> scriviRigheDaTariffe(db::Connection &c, Righe righe, qint64 idFattura, const QList<qint64> &tariffe)
+QList<qint64> scriviRigheDaTariffe(db::Connection &c, documenti::Documento righe, qint64 idFattura, const QList<qint64> &tariffe)
 {
-    const TabellaRighe tr = tabellaRighe(righe);
+    const documenti::TabellaRighe tr = documenti::tipoDocumento(righe).righe;
     const Fattura f = leggiFattura(c, idFattura);
     Opzioni o(c);
     const bool incrementa = o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"));
@@ -160,7 +160,7 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, Righe righe, qint64 idFatt
     QList<qint64> scritte;
     for (const qint64 id : tariffe) {
         // A credit note's row takes neither the tariff's department nor its unit.
-        if (!rigaDaTariffa(tariffa, id, riga, sconto, righe == Righe::Fattura)) continue;
+        if (!rigaDaTariffa(tariffa, id, riga, sconto, righe == documenti::Documento::FatturaVendita)) continue;
         auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
         riga.fieldByName(tr.legame).setValue(idFattura);
         a("Data").setValue(f.data);
@@ -176,21 +176,21 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, Righe righe, qint64 idFatt
 
 } // namespace
 
-QList<qint64> righeDaTariffe(db::Connection &c, Righe righe, qint64 idFattura, const QList<qint64> &tariffe)
+QList<qint64> righeDaTariffe(db::Connection &c, documenti::Documento righe, qint64 idFattura, const QList<qint64> &tariffe)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] { return scriviRigheDaTariffe(c, righe, idFattura, tariffe); });
 }
 
 qint64 rigaSpeciale(db::Connection &c, qint64 idFattura, RigaSpeciale tipo)
 {
-    return rigaSpeciale(c, Righe::Fattura, idFattura, tipo);
+    return rigaSpeciale(c, documenti::Documento::FatturaVendita, idFattura, tipo);
 }
 
 namespace {
 
-qint64 scriviRigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, RigaSpeciale tipo)
+qint64 scriviRigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 idFattura, RigaSpeciale tipo)
 {
-    const TabellaRighe tr = tabellaRighe(righe);
+    const documenti::TabellaRighe tr = documenti::tipoDocumento(righe).righe;
     const Fattura f = leggiFattura(c, idFattura);
     Opzioni o(c);
     const double aliquota = o.numero(QStringLiteral("AliquotaIva"));
@@ -229,7 +229,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, Riga
     riga.fieldByName(tr.legame).setValue(idFattura);
     a("Data").setValue(f.data);
     // A credit note's transport row has no period.
-    if (tipo == RigaSpeciale::SpeseTrasporto && righe == Righe::Fattura) a("DataInizioPeriodo").setValue(f.dataTrasporto);
+    if (tipo == RigaSpeciale::SpeseTrasporto && righe == documenti::Documento::FatturaVendita) a("DataInizioPeriodo").setValue(f.dataTrasporto);
     a("Descrizione").setAsString(descrizione);
     a("Storico").setValue(false);
     a("NumeroRiga").setValue(numeroRiga(c, tr, idFattura, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
@@ -247,7 +247,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, Riga
 
 } // namespace
 
-qint64 rigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, RigaSpeciale tipo)
+qint64 rigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 idFattura, RigaSpeciale tipo)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] { return scriviRigaSpeciale(c, righe, idFattura, tipo); });
 }
@@ -255,8 +255,8 @@ qint64 rigaSpeciale(db::Connection &c, Righe righe, qint64 idFattura, RigaSpecia
 std::optional<UltimoPrezzo> ultimoPrezzo(db::Connection &c, qint64 idCliente, qint64 idFatturaEsclusa, qint64 idArticolo)
 {
     db::Query q(&c);
-    const TipoDocumento &fatture = tipoDocumento(Documento::FatturaVendita);
-    const TabellaRighe &r = fatture.righe;
+    const documenti::TipoDocumento &fatture = documenti::tipoDocumento(documenti::Documento::FatturaVendita);
+    const documenti::TabellaRighe &r = fatture.righe;
     // Table and column names come from the kind's declaration, never from a user.
     q.setSql(QStringLiteral("SELECT TOP 1 %1.Sconto, %1.ValoreUnitario, fattura.Data, fattura.Num FROM %1 INNER JOIN fattura "
                             "ON %1.%2 = fattura.ID WHERE %3 "

@@ -3,6 +3,8 @@
 // The rows of a sales invoice or credit note the editor adds: rows from tariffs of the price list,
 // the transport and collection-cost rows and the free row; the amounts of one row; the last
 // price a customer was charged for an article.
+#include "documenti/services/Documenti.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -16,14 +18,6 @@ class Query;
 
 namespace vendite {
 
-// Whose rows: a sales invoice's or a sales credit note's. Both are fattura rows; what differs is
-// the rows' table and link, the options' default accounts (their kind's declaration), and what a
-// new row takes from a tariff.
-enum class Righe {
-    Fattura,
-    NotaCredito,
-};
-
 // The amounts of one row: the net of quantity × unit price less the discount (not rounded),
 // and the gross, net plus VAT at the row's rate, to the cent. The rate keeps its decimals (5.5
 // is 5.5%); a discount or a rate of 0 or less is not applied; a quantity or a price of 0 gives 0.
@@ -36,7 +30,7 @@ ImportiRiga importiRiga(double quantita, double prezzo, double sconto, double al
 // The NumeroRiga of a new row of the invoice: with opzioni.IncrementaNumeroRigaArticoli the
 // invoice's stored rows + 1, else 1.
 int numeroNuovaRiga(db::Connection &c, qint64 idFattura);
-int numeroNuovaRiga(db::Connection &c, Righe righe, qint64 idDocumento);
+int numeroNuovaRiga(db::Connection &c, documenti::Documento righe, qint64 idDocumento);
 
 // A customer's own discount (null for a customer with none or no customer: `cliente` 0).
 QVariant scontoCliente(db::Connection &c, qint64 cliente);
@@ -55,10 +49,10 @@ bool rigaDaTariffa(db::Query &tariffa, qint64 id, db::Query &riga, const QVarian
 // is 0) unless the tariff has a fixed price (PrezzoImposto). Ids that are no tariff are
 // skipped. Throws DbError (nothing written) when the invoice does not exist.
 QList<qint64> righeDaTariffe(db::Connection &c, qint64 idFattura, const QList<qint64> &tariffe);
-// The same for a credit note's rows (Righe::NotaCredito): account
+// The same for a credit note's rows (documenti::Documento::NotaCreditoVendita): account
 // opzioni.conto_ID_Predefinito_su_NoteCreditoVendita_Generale, and the tariff's department and
 // unit are not copied.
-QList<qint64> righeDaTariffe(db::Connection &c, Righe righe, qint64 idDocumento, const QList<qint64> &tariffe);
+QList<qint64> righeDaTariffe(db::Connection &c, documenti::Documento righe, qint64 idDocumento, const QList<qint64> &tariffe);
 
 enum class RigaSpeciale {
     SpeseTrasporto, // "T", "Spese di Trasporto": opzioni.Spese_di_Trasporto, VAT included
@@ -74,24 +68,7 @@ enum class RigaSpeciale {
 qint64 rigaSpeciale(db::Connection &c, qint64 idFattura, RigaSpeciale tipo);
 // The same for a credit note's rows: the accounts of the credit notes
 // (opzioni.conto_ID_Predefinito_su_NoteCreditoVendita_*), and the transport row has no period.
-qint64 rigaSpeciale(db::Connection &c, Righe righe, qint64 idDocumento, RigaSpeciale tipo);
-
-// The rows of a kind (vendite::tipoDocumento declares each kind's): their table, link to the
-// document, key, order and the options' accounts prefix.
-struct TabellaRighe {
-    QString tabella{};   // the rows' table
-    QString legame{};    // the column naming the document
-    QString conti{};   // the options' default accounts prefix (empty: the rows carry no account)
-    bool quattroSconti = false; // the rows carry Sconto2 .. Sconto4 too (purchase rows), applied in cascade
-    QString chiave{};    // the rows' key column
-    QString totale = QStringLiteral("ValoreTotale"); // a row's VAT-included total
-    QString ordine = QStringLiteral("NumeroRiga"); // the order the document shows them in
-    // The column of the VAT a row adds to its block beyond its net at the rate (the VAT a
-    // supplier's file declares for the block, kept as the supplier charged it); empty: none.
-    QString rettificaIva{};
-};
-// The rows of a sales invoice or credit note (tipoDocumento(righe).righe).
-TabellaRighe tabellaRighe(Righe righe);
+qint64 rigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 idDocumento, RigaSpeciale tipo);
 
 // The last price the customer was charged for the article in another sales invoice of any
 // year (credit notes and purchases never count): the latest invoice date first.

@@ -1,5 +1,5 @@
 #include "TotaleImponibile.h"
-#include "Documenti.h"
+#include "documenti/services/Documenti.h"
 
 #include "common/LineArithmetic.h"
 #include "db/Command.h"
@@ -10,10 +10,10 @@ namespace vendite {
 
 namespace {
 
-int ricalcolaTabella(db::Connection &c, Documento documento)
+int ricalcolaTabella(db::Connection &c, documenti::Documento documento)
 {
-    const QString &tabella = tipoDocumento(documento).righe.tabella;
-    const QString &chiave = tipoDocumento(documento).righe.chiave;
+    const QString &tabella = documenti::tipoDocumento(documento).righe.tabella;
+    const QString &chiave = documenti::tipoDocumento(documento).righe.chiave;
     db::Query righe(&c);
     righe.setSql(QStringLiteral("select %1, Um, ValoreUnitario, Sconto, TotaleImponibile from %2").arg(chiave, tabella));
     righe.open();
@@ -38,8 +38,8 @@ int ricalcolaTabella(db::Connection &c, Documento documento)
 int ricalcolaTotaleImponibileRighe(db::Connection &c)
 {
     return db::inTransaction(c, [&] {
-        return ricalcolaTabella(c, Documento::FatturaVendita) + ricalcolaTabella(c, Documento::NotaCreditoVendita)
-               + ricalcolaTabella(c, Documento::Preventivo);
+        return ricalcolaTabella(c, documenti::Documento::FatturaVendita) + ricalcolaTabella(c, documenti::Documento::NotaCreditoVendita)
+               + ricalcolaTabella(c, documenti::Documento::Preventivo);
     });
 }
 

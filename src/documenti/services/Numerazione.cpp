@@ -7,7 +7,7 @@
 #include "db/Transaction.h"
 #include "Scadenze.h"
 
-namespace vendite {
+namespace documenti {
 
 namespace {
 
@@ -15,17 +15,23 @@ bool siNo(db::Connection &c, const QString &sql) { return c.scalar(sql).toLongLo
 
 } // namespace
 
-qint64 prossimoNumero(db::Connection &c, bool notaCredito, const QString &serie)
+qint64 prossimoNumero(db::Connection &c, Documento documento, const QString &serie)
 {
-    QString sql = QStringLiteral("select max(Num) from fattura where Storico = false and Carico = false and NonNumerare = false");
+    const TipoDocumento &tipo = tipoDocumento(documento);
+    // Table and column names come from the kind's declaration, never from a user.
+    QString sql = QStringLiteral("select max(%1) from %2 where Storico = false and NonNumerare = false").arg(tipo.colonnaNumero, tipo.testata);
     db::Params p;
     const bool perSerie = !serie.isEmpty() && siNo(c, QStringLiteral("select max(FatturazioneMultipla) from ditta"));
     if (perSerie) {
         sql += QStringLiteral(" and SerieFatturazione = :serie");
         p.append({QStringLiteral(":serie"), serie});
     }
-    if (!siNo(c, QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")))
-        sql += notaCredito ? QStringLiteral(" and FattNota = true") : QStringLiteral(" and FattNota = false");
+    // The joint numbering is the one sequence of the sales invoices and credit notes: the kinds of
+    // the table told apart by FattNota alone.
+    if (siNo(c, QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")))
+        sql += QStringLiteral(" and Carico = %1").arg(tipo.segno(QStringLiteral("Carico")) ? QStringLiteral("true") : QStringLiteral("false"));
+    else
+        sql += QStringLiteral(" and ") + tipo.filtro();
     // max() rather than the highest row first: a row without a number never counts.
     return c.scalar(sql, p).toLongLong() + 1;
 }
@@ -41,21 +47,22 @@ DocumentoCreato nuovoDocumento(db::Connection &c, const NuovoDocumento &d)
         // Another workstation numbering now waits here until this document is stored.
         c.lockForNumbering(QStringLiteral("fattura"));
         DocumentoCreato creato;
-        creato.numero = prossimoNumero(c, d.notaCredito, d.serie);
+        const TipoDocumento &tipo = tipoDocumento(d.documento);
+        creato.numero = prossimoNumero(c, d.documento, d.serie);
         creato.progressivo = prossimoProgressivo(c);
 
         db::Query q(&c);
-        q.setSql(QStringLiteral("select * from fattura where ID = 0"));
+        q.setSql(QStringLiteral("select * from %1 where ID = 0").arg(tipo.testata));
         q.open();
         q.insert();
         auto campo = [&q](const char *nome) { return q.fieldByName(QLatin1String(nome)); };
         campo("Storico").setValue(false);
-        if (!d.serie.isEmpty()) campo("SerieFatturazione").setAsString(d.serie);
-        campo("Num").setValue(creato.numero);
-        campo("FattNota").setValue(d.notaCredito);
-        campo("Carico").setValue(false);
+        if (!d.serie.isEmpty()) q.fieldByName(tipo.colonnaSerie).setAsString(d.serie);
+        q.fieldByName(tipo.colonnaNumero).setValue(creato.numero);
+        // The flags that tell the kind in its table.
+        for (const auto &[colonna, valore] : tipo.segni) q.fieldByName(colonna).setValue(valore);
         campo("NonNumerare").setValue(false);
-        if (!d.notaCredito) campo("EsportatoXml").setValue(false);
+        campo("EsportatoXml").setValue(false);
         campo("Data").setValue(d.oggi);
         campo("DatiTrasmissione_NumeroInterno").setValue(creato.progressivo);
         campo("DatiTrasmissione_ProgressivoInvio").setValue(creato.progressivo);
@@ -65,7 +72,7 @@ DocumentoCreato nuovoDocumento(db::Connection &c, const NuovoDocumento &d)
         opzioni.open();
         campo("Banca_ID").setValue(opzioni.fieldByName(QStringLiteral("Bank_ID")).value());
         campo("ModPagamento_Id").setValue(opzioni.fieldByName(QStringLiteral("ModPagamento_Id")).value());
-        if (d.sequestro > 0 && !d.notaCredito) {
+        if (d.sequestro > 0) {
             db::Query s(&c);
             s.setSql(QStringLiteral("select AutoTarga, Data, DataDissequestro from Sequestri where Id = :id"));
             s.bind(QStringLiteral(":id"), d.sequestro);
@@ -79,16 +86,15 @@ DocumentoCreato nuovoDocumento(db::Connection &c, const NuovoDocumento &d)
         if (d.valoriPredefiniti) d.valoriPredefiniti(q);
         if (!q.post()) throw db::DbError(q.lastError());
         creato.id = campo("ID").value().toLongLong();
-        creato.numero = campo("Num").value().toLongLong();
+        creato.numero = q.fieldByName(tipo.colonnaNumero).value().toLongLong();
         creato.progressivo = campo("DatiTrasmissione_NumeroInterno").value().toLongLong();
-        if (d.sequestro > 0 && !d.notaCredito)
+        if (d.sequestro > 0)
             db::Command::execute(&c, QStringLiteral("update Sequestri set Fatturato = true, Fattura_Id = :fattura where Id = :id"),
                                  {{QStringLiteral(":fattura"), creato.id}, {QStringLiteral(":id"), d.sequestro}});
         if (d.conScadenze)
-            scadenze::generaScadenze(c, creato.id,
-                                     d.notaCredito ? scadenze::Genere::NotaCreditoVendita : scadenze::Genere::FatturaVendita, false);
+            scadenze::generaScadenze(c, creato.id, d.documento, false);
         return creato;
     });
 }
 
-} // namespace vendite
+} // namespace documenti

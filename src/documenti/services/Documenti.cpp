@@ -2,11 +2,9 @@
 
 #include "db/Connection.h"
 
-namespace vendite {
+namespace documenti {
 
 namespace {
-
-using scadenze::Genere;
 
 QString testo(const char *s) { return QString::fromLatin1(s); }
 
@@ -20,67 +18,104 @@ const QStringList kUgualiAcquisto = {testo("Um"), testo("ValoreUnitario"), testo
                                      testo("AliquotaIva"), testo("Descrizione"), testo("Articolo_ID"), testo("Codice"),
                                      testo("Iva_Id"), testo("Sconto2"), testo("Sconto3"), testo("Sconto4"), testo("RettificaIva")};
 
-QList<TipoDocumento> dichiarazioni()
+TipoDocumento preventivo()
 {
-    const TipoDocumento preventivo{
+    return {
         .documento = Documento::Preventivo,
         .nome = testo("il preventivo"),
         .descrizione = testo("preventivo"),
         .testata = testo("PreventiTestata"),
+        .colonnaNumero = testo("Numero"),
+        .totali = {.totale = testo("TotalePreventivo")},
         .righe = {.tabella = testo("PreventiRighe"), .legame = testo("Prev_ID"), .chiave = testo("Id")},
         .colonnaParte = testo("Cliente_ID"),
         .parte = testo("Cliente"),
     };
-    const TipoDocumento fattura{
+}
+
+TipoDocumento fatturaVendita()
+{
+    return {
         .documento = Documento::FatturaVendita,
         .nome = testo("la fattura"),
         .descrizione = testo("fattura di vendita"),
         .testata = testo("fattura"),
         .segni = {{testo("Carico"), false}, {testo("FattNota"), false}},
+        .colonnaNumero = testo("Num"),
+        .colonnaSerie = testo("SerieFatturazione"),
         .righe = {.tabella = testo("fattdett"),
                   .legame = testo("NumFatt"),
                   .conti = testo("conto_ID_Predefinito_su_FattureVendita_"),
                   .chiave = testo("Idx")},
         .conScadenze = true,
-        .genere = Genere::FatturaVendita,
         .tipoRata = testo("F"),
         .tipoPrimaNota = testo("1"),
+        .primaNota = {.colonnaDocumento = testo("Uscita"),
+                      .colonnaPagamento = testo("Entrata"),
+                      .data = testo("Data"),
+                      .testoDocumento = testo("Emessa fattura numero "),
+                      .testoRata = QStringLiteral("° Rata fattura "),
+                      .testoSemplificato = testo("fattura "),
+                      .testoSenzaRate = testo("Fattura "),
+                      .primaDelNumero = testo(" numero ")},
+        .datiFiscaliCliente = true,
+        .tipoFatturaPA = testo("TD01"),
         .colonnaParte = testo("Cliente_ID"),
         .parte = testo("Cliente"),
         .dipendenti = {{testo("OrdiniClienti"), testo("Fattura_ID")}, {testo("FatturaPreventiviRighe"), testo("Fattura_ID")}},
     };
-    const TipoDocumento nota{
+}
+
+TipoDocumento notaCreditoVendita()
+{
+    return {
         .documento = Documento::NotaCreditoVendita,
         .nome = testo("la nota di credito"),
         .descrizione = testo("nota di credito"),
         .testata = testo("fattura"),
         .segni = {{testo("Carico"), false}, {testo("FattNota"), true}},
+        .colonnaNumero = testo("Num"),
+        .colonnaSerie = testo("SerieFatturazione"),
         .righe = {.tabella = testo("NotaCreditoRighe"),
                   .legame = testo("NotaCredito_ID"),
                   .conti = testo("conto_ID_Predefinito_su_NoteCreditoVendita_"),
                   .chiave = testo("IDX")},
         .conScadenze = true,
-        .genere = Genere::NotaCreditoVendita,
         .tipoRata = testo("N"),
         .tipoPrimaNota = testo("2"),
+        .primaNota = {.colonnaDocumento = testo("Entrata"),
+                      .colonnaPagamento = testo("Uscita"),
+                      .data = testo("Data"),
+                      .testoDocumento = testo("Emessa Nota di credito numero "),
+                      .testoRata = QStringLiteral("° Rata Nota di credito "),
+                      .testoSemplificato = testo("Nota di credito "),
+                      .testoSenzaRate = testo("Nota di credito "),
+                      .primaDelNumero = QStringLiteral(" N° ")},
+        .datiFiscaliCliente = true,
+        .tipoFatturaPA = testo("TD04"),
         .colonnaParte = testo("Cliente_ID"),
         .parte = testo("Cliente"),
         .riferimento = Riferimento{.tipo = Documento::FatturaVendita,
                                    .numeroNota = testo("NCFattNumRif"),
                                    .serieNota = testo("NCFatSerieRif"),
-                                   .numero = testo("Num"),
-                                   .serie = testo("SerieFatturazione"),
                                    .uguali = kUgualiVendita,
                                    .dataRighe = testo("Data"),
                                    .tipiRiga = true,
-                                   .numeroConOpzione = true},
+                                   .numeroConOpzione = true,
+                                   .numeroIntero = true,
+                                   .dataConOra = true},
     };
-    const TipoDocumento carico{
+}
+
+TipoDocumento fatturaAcquisto()
+{
+    return {
         .documento = Documento::FatturaAcquisto,
         .nome = testo("la fattura"),
         .descrizione = testo("fattura di acquisto"),
         .testata = testo("fattura"),
         .segni = {{testo("Carico"), true}, {testo("FattNota"), false}},
+        .colonnaNumero = testo("NumeroCarico"),
         .righe = {.tabella = testo("Movimenti"),
                   .legame = testo("Fattura_ID"),
                   .conti = testo("conto_ID_Predefinito_su_FattureAcquisto_"),
@@ -89,20 +124,32 @@ QList<TipoDocumento> dichiarazioni()
                   .totale = testo("PrezzoCompleto"),
                   .rettificaIva = testo("RettificaIva")},
         .conScadenze = true,
-        .genere = Genere::FatturaAcquisto,
         .tipoRata = testo("C"),
         .tipoPrimaNota = testo("3"),
+        .primaNota = {.colonnaDocumento = testo("Entrata"),
+                      .colonnaPagamento = testo("Uscita"),
+                      .data = testo("DataRegistrazione"),
+                      .testoDocumento = testo("fattura numero "),
+                      .testoRata = QStringLiteral("° Rata fattura di acquisto"),
+                      .testoSemplificato = testo("Pagamento effettuato fattura di acquisto"),
+                      .testoSenzaRate = testo("Pagamento effettuato Fattura di acquisto"),
+                      .primaDelNumero = QStringLiteral(" N° ")},
         .colonnaParte = testo("Fornitore_ID"),
         .parte = testo("Fornitore"),
         .conImmagine = true,
         .ritenuta = true,
     };
-    const TipoDocumento notaFornitore{
+}
+
+TipoDocumento notaCreditoAcquisto()
+{
+    return {
         .documento = Documento::NotaCreditoAcquisto,
         .nome = testo("la nota di credito"),
         .descrizione = testo("nota di credito del fornitore"),
         .testata = testo("fattura"),
         .segni = {{testo("Carico"), true}, {testo("FattNota"), true}},
+        .colonnaNumero = testo("NumeroCarico"),
         .righe = {.tabella = testo("NotaCreditoCaricoRighe"),
                   .legame = testo("NotaCredito_ID"),
                   .conti = testo("conto_ID_Predefinito_su_NoteCreditoAcquisto_"),
@@ -110,54 +157,63 @@ QList<TipoDocumento> dichiarazioni()
                   .chiave = testo("IDX"),
                   .rettificaIva = testo("RettificaIva")},
         .conScadenze = true,
-        .genere = Genere::NotaCreditoAcquisto,
         .tipoRata = testo("B"),
         .tipoPrimaNota = testo("4"),
+        .primaNota = {.colonnaDocumento = testo("Uscita"),
+                      .colonnaPagamento = testo("Entrata"),
+                      .data = testo("DataRegistrazione"),
+                      .testoDocumento = testo("Nota di credito numero "),
+                      .testoRata = QStringLiteral("° Rata Nota di credito Fornitore "),
+                      .testoSemplificato = testo("Pagamento ricevuto Nota di credito da Fornitore "),
+                      .testoSenzaRate = testo("Nota di credito da Fornitore "),
+                      .primaDelNumero = QStringLiteral(" N° ")},
         .colonnaParte = testo("Fornitore_ID"),
         .parte = testo("Fornitore"),
         .riferimento = Riferimento{.tipo = Documento::FatturaAcquisto,
                                    .numeroNota = testo("NCFattNumRifCarico"),
-                                   .numero = testo("NumeroCarico"),
                                    .uguali = kUgualiAcquisto,
                                    .dataRighe = testo("DataRegistrazione")},
         .conImmagine = true,
         .ritenuta = true,
     };
-    return {preventivo, fattura, nota, carico, notaFornitore};
 }
 
 } // namespace
 
 const TipoDocumento &tipoDocumento(Documento documento)
 {
-    static const QList<TipoDocumento> tipi = dichiarazioni();
-    for (const TipoDocumento &t : tipi)
-        if (t.documento == documento) return t;
-    return tipi.first();
-}
-
-const TipoDocumento &tipoDocumento(scadenze::Genere genere)
-{
-    switch (genere) {
-    case Genere::FatturaVendita: return tipoDocumento(Documento::FatturaVendita);
-    case Genere::NotaCreditoVendita: return tipoDocumento(Documento::NotaCreditoVendita);
-    case Genere::FatturaAcquisto: return tipoDocumento(Documento::FatturaAcquisto);
-    case Genere::NotaCreditoAcquisto: break;
+    static const TipoDocumento tipi[] = {preventivo(), fatturaVendita(), notaCreditoVendita(), fatturaAcquisto(),
+                                         notaCreditoAcquisto()};
+    // No default: a kind added to the enum and not declared here is named by the compiler.
+    switch (documento) {
+    case Documento::Preventivo: return tipi[0];
+    case Documento::FatturaVendita: return tipi[1];
+    case Documento::NotaCreditoVendita: return tipi[2];
+    case Documento::FatturaAcquisto: return tipi[3];
+    case Documento::NotaCreditoAcquisto: return tipi[4];
     }
-    return tipoDocumento(Documento::NotaCreditoAcquisto);
+    Q_UNREACHABLE();
+    return tipi[0];
 }
-
-const TipoDocumento &tipoDocumento(Righe righe)
-{
-    return tipoDocumento(righe == Righe::NotaCredito ? Documento::NotaCreditoVendita : Documento::FatturaVendita);
-}
-
-TabellaRighe tabellaRighe(Righe righe) { return tipoDocumento(righe).righe; }
 
 Documento documentoDi(bool carico, bool fattNota)
 {
-    if (carico) return fattNota ? Documento::NotaCreditoAcquisto : Documento::FatturaAcquisto;
-    return fattNota ? Documento::NotaCreditoVendita : Documento::FatturaVendita;
+    for (Documento d : {Documento::Preventivo, Documento::FatturaVendita, Documento::NotaCreditoVendita,
+                        Documento::FatturaAcquisto, Documento::NotaCreditoAcquisto}) {
+        const TipoDocumento &t = tipoDocumento(d);
+        if (t.testata == QLatin1String("fattura") && t.segno(QStringLiteral("Carico")) == carico
+            && t.segno(QStringLiteral("FattNota")) == fattNota)
+            return d;
+    }
+    Q_UNREACHABLE();
+    return Documento::FatturaVendita;
+}
+
+bool TipoDocumento::segno(const QString &colonna) const
+{
+    for (const auto &[c, valore] : segni)
+        if (c == colonna) return valore;
+    return false;
 }
 
 QString TipoDocumento::filtro(const QString &tabella) const
@@ -220,4 +276,4 @@ NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &da
     return r;
 }
 
-} // namespace vendite
+} // namespace documenti

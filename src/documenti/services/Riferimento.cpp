@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QVariant>
 
-namespace vendite {
+namespace documenti {
 
 namespace {
 
@@ -39,17 +39,19 @@ QString tipoErrato(const TipoDocumento &nota, const TipoDocumento &scelto)
         .arg(scelto.descrizione, nota.descrizione, giusto.descrizione);
 }
 
-// The text a copied row carries in Note.
+// The text a copied row carries in Note, in the words the kind declares.
 QString notaRiga(const Riferimento &r, db::Query &nota)
 {
-    QString testo = QStringLiteral(" Fattura numero: ") + nota.fieldByName(r.numeroNota).asString();
+    const db::Field numero = nota.fieldByName(r.numeroNota);
+    QString testo = QStringLiteral(" Fattura numero: ")
+                    + (r.numeroIntero ? QString::number(numero.isNull() ? 0 : numero.asLargeInt()) : numero.asString());
     if (!r.serieNota.isEmpty()) testo += QStringLiteral(" Serie: ") + nota.fieldByName(r.serieNota).asString();
     testo += QStringLiteral(" Data: ");
     const db::Field data = nota.fieldByName(QStringLiteral("NCFattDataRif"));
     if (!data.isNull()) {
         const QDateTime d = data.asDateTime();
         testo += d.date().toString(QStringLiteral("dd/MM/yyyy"));
-        if (d.time() != QTime(0, 0)) testo += u' ' + d.time().toString(QStringLiteral("HH:mm:ss"));
+        if (r.dataConOra && d.time() != QTime(0, 0)) testo += u' ' + d.time().toString(QStringLiteral("HH:mm:ss"));
     }
     return testo;
 }
@@ -112,20 +114,21 @@ EsitoRiferimento scegliRiferimento(db::Connection &c, qint64 idNota, qint64 idRi
         EsitoRiferimento esito;
         const TipoDocumento &nota = notaCredito(c, idNota, postaTestata, esito);
         const Riferimento &r = *nota.riferimento;
+        const TipoDocumento &scelto = tipoDocumento(r.tipo);
         controllaRiferimento(c, nota, idRiferimento, esito);
         db::Query f(&c);
-        f.setSql(QStringLiteral("select * from fattura where ID = :id"));
+        f.setSql(QStringLiteral("select * from %1 where ID = :id").arg(scelto.testata));
         f.bind(QStringLiteral(":id"), idRiferimento);
         f.open();
         // Column names come from the kinds' declarations, never from a user.
         QString sql = QStringLiteral("update fattura set %1 = :numero, NCFattDataRif = :data, NCFattIDRif = :riferimento").arg(r.numeroNota);
-        db::Params valori{{QStringLiteral(":numero"), f.fieldByName(r.numero).value()},
+        db::Params valori{{QStringLiteral(":numero"), f.fieldByName(scelto.colonnaNumero).value()},
                           {QStringLiteral(":data"), f.fieldByName(QStringLiteral("Data")).value()},
                           {QStringLiteral(":riferimento"), idRiferimento},
                           {QStringLiteral(":id"), idNota}};
         if (!r.serieNota.isEmpty()) {
             sql += QStringLiteral(", %1 = :serie").arg(r.serieNota);
-            valori.append({QStringLiteral(":serie"), f.fieldByName(r.serie).value()});
+            valori.append({QStringLiteral(":serie"), f.fieldByName(scelto.colonnaSerie).value()});
         }
         c.execute(sql + QStringLiteral(" where ID = :id"), valori);
         esito.salvato = true;
@@ -203,9 +206,9 @@ EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, cons
         }
         // The totals of copied rows are those of the same rows typed by hand.
         esito.totali = aggiornaTotali(c, tipoNota, idNota);
-        esito.scadenze = scadenze::generaScadenze(c, idNota, tipoNota.genere, true);
+        esito.scadenze = scadenze::generaScadenze(c, idNota, tipoNota.documento, true);
         return esito;
     });
 }
 
-} // namespace vendite
+} // namespace documenti

@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <vector>
 
-namespace vendite {
+namespace documenti {
 
 using common::Decimale;
 
-Totali calcolaTotaliFattura(db::Connection &c, qint64 idFattura) { return calcolaTotali(c, Righe::Fattura, idFattura); }
+Totali calcolaTotaliFattura(db::Connection &c, qint64 idFattura) { return calcolaTotali(c, Documento::FatturaVendita, idFattura); }
 
-Totali calcolaTotali(db::Connection &c, Righe tipo, qint64 idDocumento) { return calcolaTotali(c, tabellaRighe(tipo), idDocumento); }
+Totali calcolaTotali(db::Connection &c, Documento documento, qint64 idDocumento)
+{
+    return calcolaTotali(c, tipoDocumento(documento), idDocumento);
+}
 
 Totali calcolaTotali(db::Connection &c, const TabellaRighe &tr, qint64 idDocumento)
 {
@@ -90,31 +93,37 @@ Totali Riepilogo::totali() const
     return t;
 }
 
-Totali aggiornaTotaliFattura(db::Connection &c, qint64 idFattura) { return aggiornaTotali(c, Righe::Fattura, idFattura); }
+Totali aggiornaTotaliFattura(db::Connection &c, qint64 idFattura) { return aggiornaTotali(c, Documento::FatturaVendita, idFattura); }
 
 Totali calcolaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 id)
 {
     Totali t = calcolaTotali(c, tipo.righe, id);
     if (!tipo.ritenuta) return t;
     const Decimale ritenuta = Decimale::daVariant(
-        c.scalar(QStringLiteral("select RitenutaAcconto from fattura where ID = :id"), {{QStringLiteral(":id"), id}}));
+        c.scalar(QStringLiteral("select RitenutaAcconto from %1 where ID = :id").arg(tipo.testata), {{QStringLiteral(":id"), id}}));
     t.totale = (Decimale::daDouble(t.imponibile) + Decimale::daDouble(t.imposta) - ritenuta).toDouble();
     return t;
 }
 
-Totali aggiornaTotali(db::Connection &c, Righe righe, qint64 idFattura) { return aggiornaTotali(c, tipoDocumento(righe), idFattura); }
+Totali aggiornaTotali(db::Connection &c, Documento documento, qint64 idDocumento)
+{
+    return aggiornaTotali(c, tipoDocumento(documento), idDocumento);
+}
 
-Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idFattura)
+Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idDocumento)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
-        const Totali t = calcolaTotali(c, tipo, idFattura);
-        c.execute(QStringLiteral("update fattura set TotImponibile = :imponibile, TotImposta = :imposta, TotFattura = :totale where ID = :id"),
+        const Totali t = calcolaTotali(c, tipo, idDocumento);
+        // Table and column names come from the kind's declaration, never from a user.
+        const ColonneTotali &k = tipo.totali;
+        c.execute(QStringLiteral("update %1 set %2 = :imponibile, %3 = :imposta, %4 = :totale where ID = :id")
+                      .arg(tipo.testata, k.imponibile, k.imposta, k.totale),
                   {{QStringLiteral(":imponibile"), t.imponibile},
                    {QStringLiteral(":imposta"), t.imposta},
                    {QStringLiteral(":totale"), t.totale},
-                   {QStringLiteral(":id"), idFattura}});
+                   {QStringLiteral(":id"), idDocumento}});
         return t;
     });
 }
 
-} // namespace vendite
+} // namespace documenti

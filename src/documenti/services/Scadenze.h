@@ -2,6 +2,8 @@
 // The instalment schedule of a document (FatturaScadenze) from its payment method, for the four
 // kinds of document, and its mirror in the cash book (finanzia) when documents are mirrored
 // there (opzioni.DuplicaFatturazioneInPrimaNota).
+#include "Documenti.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -13,16 +15,6 @@ class Connection;
 }
 
 namespace scadenze {
-
-// The kind of a fattura row (its Carico and FattNota flags).
-enum class Genere {
-    FatturaVendita,      // Carico false, FattNota false; instalments "F", cash-book row "1"
-    NotaCreditoVendita,  // Carico false, FattNota true;  "N", "2"
-    FatturaAcquisto,     // Carico true,  FattNota false; "C", "3"
-    NotaCreditoAcquisto, // Carico true,  FattNota true;  "B", "4"
-};
-
-Genere genereDocumento(bool carico, bool fattNota);
 
 // What a run did. Ids are FatturaScadenze.Id and finanzia.ID.
 struct Esito {
@@ -52,7 +44,7 @@ struct Esito {
 // due date. A rebuild would discard those payments: the editor asks before it.
 bool haScadenzePagate(db::Connection &c, qint64 idDocumento);
 
-// The schedule of document `idDocumento` of kind `genere`, read from its stored fattura row
+// The schedule of document `idDocumento` of kind `documento`, read from its stored fattura row
 // (the caller posts the header first), in one transaction.
 //
 // Rebuild (`aggiorna` false): the instalments are deleted with their cash-book payment rows
@@ -81,7 +73,7 @@ bool haScadenzePagate(db::Connection &c, qint64 idDocumento);
 // the instalments add up to the total exactly. With the option the document's cash-book row is
 // written (and linked from fattura.Finanzia_id), and the payment row of each instalment paid at
 // issue. Throws DbError (nothing written).
-Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool aggiorna, bool scartaPagamenti = false);
+Esito generaScadenze(db::Connection &c, qint64 idDocumento, documenti::Documento documento, bool aggiorna, bool scartaPagamenti = false);
 
 // The texts of a document's stored instalments, each by its own number in the wording of a
 // method with instalments ("1° Rata fattura di acquisto N° ... Data: ..."), and, with
@@ -89,7 +81,7 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
 // fattura.Finanzia_id), from the stored header, in one transaction. Amounts, due dates, methods
 // and paid state stay: for instalments given by the document itself (a supplier's e-invoice).
 // Throws DbError.
-Esito descriviScadenze(db::Connection &c, qint64 idDocumento, Genere genere);
+Esito descriviScadenze(db::Connection &c, qint64 idDocumento, documenti::Documento documento);
 
 // The message of an update that left the schedule to the user (pagateNonRipartibili); empty
 // otherwise.
@@ -118,12 +110,12 @@ struct EsitoTestata {
     Esito scadenze;
 };
 
-// The header of document `id` of kind `genere` stored with what its payment method or bank gives
+// The header of document `id` of kind `documento` stored with what its payment method or bank gives
 // the schedule, as one transaction: `scrivi` (the header's post), then `azione` on the stored header.
 // When instalments are paid and `scartaPagamenti` is false nothing is written
 // (pagateConservate): the editor asks first (haScadenzePagate), so no question is asked while
 // the transaction is open. Throws DbError (nothing written).
-EsitoTestata salvaTestata(db::Connection &c, Genere genere, qint64 id, const std::function<bool()> &scrivi, Azione azione,
+EsitoTestata salvaTestata(db::Connection &c, documenti::Documento documento, qint64 id, const std::function<bool()> &scrivi, Azione azione,
                           bool scartaPagamenti);
 
 // The cash-book row that records the payment of one instalment.
@@ -147,6 +139,16 @@ struct RigaPagamento {
 // amount goes in Entrata or Uscita by the kind, the other column 0; the instalment is linked back
 // through FatturaScadenze.Finanzia_id. Runs inside the caller's transaction. Returns finanzia.ID.
 qint64 scriviRigaPagamento(db::Connection &c, const RigaPagamento &riga);
+
+struct EliminazioneScadenza {
+    int scadenze = 0;     // instalment rows deleted (0 or 1)
+    int movimenti = 0;    // finanzia rows of its payment deleted
+};
+
+// Deletes one instalment of a document of any kind; with opzioni.DuplicaFatturazioneInPrimaNota also the cash-book rows
+// of its payment (finanzia.FatturaScadenze_Id), in the same transaction. The other
+// instalments keep their amounts. Throws DbError (nothing changed).
+EliminazioneScadenza eliminaScadenza(db::Connection &c, qint64 idScadenza);
 
 // True when the rows of documents are mirrored in the cash book (opzioni.DuplicaFatturazioneInPrimaNota).
 bool duplicaInPrimaNota(db::Connection &c);

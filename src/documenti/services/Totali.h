@@ -1,8 +1,7 @@
 #pragma once
-// The totals of a sales document (quote, invoice, credit note), computed from its stored rows,
-// with the VAT summary that the print and the e-invoice show. One rule for every kind.
+// The totals of a document of any kind, computed from its stored rows, with the VAT summary that
+// the print and the e-invoice show. One rule for every kind.
 #include "Documenti.h"
-#include "RigheFattura.h"
 
 #include "common/Decimale.h"
 
@@ -15,7 +14,7 @@ namespace db {
 class Connection;
 }
 
-namespace vendite {
+namespace documenti {
 
 // One block of the VAT summary: the rows of one rate and nature, their net and its VAT, each to
 // the cent. Amounts are doubles holding the exact cents (`common::Decimale::daDouble` gives them
@@ -78,18 +77,18 @@ private:
 // summary adds up to the totals; the total is their sum. The rows' own TotaleImponibile and
 // ValoreTotale are not read. Throws DbError.
 Totali calcolaTotali(db::Connection &c, const TabellaRighe &righe, qint64 idDocumento);
-// An invoice's (fattdett) or a credit note's (NotaCreditoRighe) totals.
-Totali calcolaTotali(db::Connection &c, Righe righe, qint64 idDocumento);
+// The totals of document `id` of kind `documento` (calcolaTotali on its declaration).
+Totali calcolaTotali(db::Connection &c, Documento documento, qint64 idDocumento);
 Totali calcolaTotaliFattura(db::Connection &c, qint64 idFattura);
 
 // The totals of document `id` of kind `tipo` from its rows, the total less the withholding tax
 // (fattura.RitenutaAcconto, none when empty) for a kind that has one. Throws DbError.
 Totali calcolaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 id);
 
-// Computes the totals and writes them into the document's fattura row, in one transaction.
-// Returns what was written. Throws DbError (nothing written).
+// Computes the totals and writes them into the document's header (the kind's total columns), in
+// one transaction. Returns what was written. Throws DbError (nothing written).
 Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idDocumento);
-Totali aggiornaTotali(db::Connection &c, Righe righe, qint64 idDocumento);
+Totali aggiornaTotali(db::Connection &c, Documento documento, qint64 idDocumento);
 Totali aggiornaTotaliFattura(db::Connection &c, qint64 idFattura);
 
-} // namespace vendite
+} // namespace documenti

@@ -3,7 +3,7 @@
 #pragma once
 // The document a credit note corrects, for both credit-note kinds (sales and supplier): its
 // choice ("Trova Fattura") and the copy of its rows ("Importa Righe"). Each kind declares its
-// reference (vendite::tipoDocumento: which kind it must be, where the note keeps it, how its rows
+// reference (documenti::tipoDocumento: which kind it must be, where the note keeps it, how its rows
 // are copied); the service checks both documents' kinds and writes nothing when either is wrong.
 #include "Documenti.h"
 #include "Scadenze.h"
@@ -17,7 +17,7 @@ namespace db {
 class Connection;
 }
 
-namespace vendite {
+namespace documenti {
 
 // What scegliRiferimento did.
 struct EsitoRiferimento {
@@ -62,4 +62,4 @@ struct EsitoImportazione {
 // not exist.
 EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, const std::function<bool()> &postaTestata = {});
 
-} // namespace vendite
+} // namespace documenti

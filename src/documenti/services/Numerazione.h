@@ -1,4 +1,4 @@
-// `Numerazione`: `nuovoDocumento(conn, {notaCredito, serie, oggi, sequestro, valoriPredefiniti})`
+// `Numerazione`: `nuovoDocumento(conn, {documento, serie, oggi, sequestro, valoriPredefiniti})`
 // stores a new sales invoice or credit note in one transaction that first takes the numbering's
 // lock (`Connection::lockForNumbering("fattura")`), so two workstations adding a document at once
 // get different numbers and progressives; `prossimoNumero` (1 + max `Num` of the sales documents
@@ -17,6 +17,8 @@
 #pragma once
 // A new sales invoice or sales credit note, numbered inside the transaction that stores it, so
 // that two workstations adding a document at the same moment never get the same number.
+#include "Documenti.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -26,13 +28,13 @@ class Connection;
 class Query;
 }
 
-namespace vendite {
+namespace documenti {
 
 struct NuovoDocumento {
-    bool notaCredito = false;  // a sales credit note (FattNota), else a sales invoice
+    Documento documento = Documento::FatturaVendita; // a sales invoice or a sales credit note
     QString serie{};           // the series chosen when the company invoices in several (ditta.FatturazioneMultipla)
     QDate oggi{};              // the document's date
-    qint64 sequestro = 0;      // an invoice that bills this seizure (Sequestri.Id), 0 for none
+    qint64 sequestro = 0;      // an invoice that bills this seizure (Sequestri.Id), 0 for none (a credit note bills none)
     // Called on the new row, before it is stored, inside the transaction: the caller's default
     // values of the kind of document (Personalizzazioni, applied by the form's helper), which may
     // replace any value set here.
@@ -52,18 +54,19 @@ struct DocumentoCreato {
 // documents not in history and not marked "Non Numerare", within the series when the company
 // invoices in several series and one is given, over invoices and credit notes together when
 // opzioni.NumerazioneUnicaNoteCredito is set (else among its own kind); 1 when there is none.
-qint64 prossimoNumero(db::Connection &c, bool notaCredito, const QString &serie);
+qint64 prossimoNumero(db::Connection &c, Documento documento, const QString &serie);
 // 1 + the highest DatiTrasmissione_NumeroInterno of every row of fattura, 1 when there is none.
 qint64 prossimoProgressivo(db::Connection &c);
 
 // Stores a new sales document, numbered, in one transaction that holds the numbering's lock
 // from the reading of the highest number to the commit: Num, the progressive, Storico false
 // (a new document is of the current year whatever period a list shows: number 1 there would
-// duplicate this year's first, progressive 1 the name of a sent file), FattNota, NonNumerare false, Data,
+// duplicate this year's first, progressive 1 the name of a sent file), the flags of its kind
+// (its declaration's `segni`), NonNumerare false, Data,
 // DatiGenerali_Divisa "EUR", SerieFatturazione, Banca_ID and ModPagamento_Id from the options
-// (opzioni.Bank_ID, opzioni.ModPagamento_Id), EsportatoXml false for an invoice; for a seizure
+// (opzioni.Bank_ID, opzioni.ModPagamento_Id), EsportatoXml false; for a seizure
 // its plate, dates and id, and the seizure marked billed with the new invoice; with `conScadenze`
 // its schedule. Returns what was stored. Throws DbError (nothing stored).
 DocumentoCreato nuovoDocumento(db::Connection &c, const NuovoDocumento &d);
 
-} // namespace vendite
+} // namespace documenti

@@ -1,6 +1,6 @@
-// One user action, one service call: `vendite::salvaRighe(conn, righe, id, scrivi)` (and the
-// overload taking the kind's totals function and `scadenze::Genere`, which purchases use)
-// (`src/sales/services/SalvaRighe`) runs the rows' writes (`scrivi`: a row's post, rows from the
+// One user action, one service call: `documenti::salvaRighe(conn, documento, id, scrivi)` (and the
+// overload taking the kind's totals function, which purchases use)
+// (`src/documenti/services/SalvaRighe`) runs the rows' writes (`scrivi`: a row's post, rows from the
 // price list, a special row, a row's delete, the header's post), the stored totals
 // (`aggiornaTotali`) and the instalments (`generaScadenze`, updating) in one transaction, after
 // checking that the document still exists (`documentoMancante`, `messaggioDocumentoMancante`). The
@@ -10,9 +10,8 @@
 // store of the row, virtual for this) so that the row, the header's totals and the instalments are
 // one transaction for both kinds; adding rows from the price list, deleting a row and the row
 // editor's "Annulla" go through it too (and the invoice's special rows; a credit note's special row
-// is stored alone and its totals follow the row editor's save or "Annulla"). A quote's rows have
-// the same in `vendite::salvaRighePreventivo` (no instalments), used by the quote editor's
-// `aggiornaDocumento`. Every service that writes runs its writes through `db::inTransaction` (none
+// is stored alone and its totals follow the row editor's save or "Annulla"). A quote's rows go through
+// the same service (no instalments), from the quote editor's `aggiornaDocumento`. Every service that writes runs its writes through `db::inTransaction` (none
 // keeps a bare `Transaction`, apart from the e-invoice export's mark, whose file is renamed in
 // place inside it, and the start-up SQLAggio script): so `aggiornaTotali`, `generaScadenze`,
 // `eliminaScadenze`, `righeDaTariffe`, `rigaSpeciale` called alone by a form, the payment
@@ -29,9 +28,8 @@
 // `TestStressPostazioni`: five workstations in threads, 300 mixed operations, then the invariants),
 // both on both engines.
 #pragma once
-// One user action on the rows of a sales invoice or credit note is one transaction: the rows
-// written, the header's totals and the instalments that follow them, or nothing.
-#include "RigheFattura.h"
+// One user action on the rows of a document of any kind is one transaction: the rows written, the
+// header's totals and the instalments that follow them, or nothing.
 #include "Scadenze.h"
 #include "Totali.h"
 
@@ -41,7 +39,7 @@ namespace db {
 class Connection;
 }
 
-namespace vendite {
+namespace documenti {
 
 struct EsitoRighe {
     bool salvato = false;          // everything written and committed
@@ -51,27 +49,20 @@ struct EsitoRighe {
     scadenze::Esito scadenze;      // the instalments updated
 };
 
-// In one transaction: checks that the document `id` still exists, runs `scrivi` (a row's post,
-// rows from the price list, a special row, the header's post, a row's delete ...), stores the
-// totals of its rows in the document (aggiornaTotali) and updates its instalments
-// (generaScadenze, updating: paid instalments keep their payment). A missing document or a
-// `scrivi` answering false writes nothing. On the server the whole runs again when another
-// workstation's work collides with it, so `scrivi` must do the same work each time it runs.
-// Throws DbError (nothing written).
-EsitoRighe salvaRighe(db::Connection &c, Righe righe, qint64 id, const std::function<bool()> &scrivi);
-// The same for a document of any kind: `aggiornaTotali` stores the totals of its rows (and
-// returns them), then the instalments of kind `genere` are updated.
-EsitoRighe salvaRighe(db::Connection &c, qint64 id, scadenze::Genere genere, const std::function<Totali()> &aggiornaTotali,
+// In one transaction: checks that the document `id` of kind `documento` still exists, runs
+// `scrivi` (a row's post, rows from the price list, a special row, the header's post, a row's
+// delete ...), stores the totals of its rows in the document (aggiornaTotali) and, for a kind with
+// a schedule, updates its instalments (generaScadenze, updating: paid instalments keep their
+// payment). A missing document or a `scrivi` answering false writes nothing. On the server the
+// whole runs again when another workstation's work collides with it, so `scrivi` must do the same
+// work each time it runs. Throws DbError (nothing written).
+EsitoRighe salvaRighe(db::Connection &c, Documento documento, qint64 id, const std::function<bool()> &scrivi);
+// The same with the kind's own totals: `aggiornaTotali` stores the totals of its rows (and
+// returns them).
+EsitoRighe salvaRighe(db::Connection &c, qint64 id, Documento documento, const std::function<Totali()> &aggiornaTotali,
                       const std::function<bool()> &scrivi);
-
-// The same for a quote's rows: in one transaction, checks that quote `id` (PreventiTestata)
-// still exists, runs `scrivi` (a row's post, rows from the price list, the free row, a row's
-// delete, the header's post) and stores the totals of its rows in the quote (TotImponibile,
-// TotImposta, TotalePreventivo). A quote has no instalments. A missing quote or a `scrivi`
-// answering false writes nothing; the whole runs again on a collision. Throws DbError.
-EsitoRighe salvaRighePreventivo(db::Connection &c, qint64 id, const std::function<bool()> &scrivi);
 
 // The message of a save refused because the document was deleted meanwhile.
 QString messaggioDocumentoMancante();
 
-} // namespace vendite
+} // namespace documenti

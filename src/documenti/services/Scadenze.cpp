@@ -1,5 +1,4 @@
 #include "Scadenze.h"
-#include "Documenti.h"
 
 #include "common/Dates.h"
 #include "common/Decimale.h"
@@ -8,6 +7,7 @@
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -22,79 +22,18 @@ namespace scadenze {
 
 namespace {
 
-// What differs between the four kinds of document with a schedule: texts, amount columns, fields;
-// their letters are the kinds' declarations'.
-struct Regole {
-    bool vendita;
-    QString tipoScadenza;   // FatturaScadenze.Tipo
-    QString tipoDocumento;  // finanzia.Tipo of the document's row
-    QString colonnaDocumento; // amount column of the document's row
-    QString colonnaPagamento; // amount column of a payment row
-    QString colonnaParte;   // Cliente_id or Fornitore_id, in the instalments and the cash book
-    QString testoDocumento;
-    QString testoRata;      // after the instalment number
-    QString testoSemplificato;
-    QString testoSenzaRate; // method without instalments: paid at issue
-    QString primaDelNumero; // the number part of instalment texts: this + number + " "
-};
+using documenti::TipoDocumento;
 
-const Regole &regole(Genere g)
+// A kind with a schedule (a kind without one has nothing to build).
+const TipoDocumento &tipoConScadenze(documenti::Documento documento)
 {
-    static const Regole fatturaVendita{true,
-                                       vendite::tipoDocumento(Genere::FatturaVendita).tipoRata,
-                                       vendite::tipoDocumento(Genere::FatturaVendita).tipoPrimaNota,
-                                       QStringLiteral("Uscita"),
-                                       QStringLiteral("Entrata"),
-                                       QStringLiteral("Cliente_id"),
-                                       QStringLiteral("Emessa fattura numero "),
-                                       QStringLiteral("° Rata fattura "),
-                                       QStringLiteral("fattura "),
-                                       QStringLiteral("Fattura "),
-                                       QStringLiteral(" numero ")};
-    static const Regole notaVendita{true,
-                                    vendite::tipoDocumento(Genere::NotaCreditoVendita).tipoRata,
-                                    vendite::tipoDocumento(Genere::NotaCreditoVendita).tipoPrimaNota,
-                                    QStringLiteral("Entrata"),
-                                    QStringLiteral("Uscita"),
-                                    QStringLiteral("Cliente_id"),
-                                    QStringLiteral("Emessa Nota di credito numero "),
-                                    QStringLiteral("° Rata Nota di credito "),
-                                    QStringLiteral("Nota di credito "),
-                                    QStringLiteral("Nota di credito "),
-                                    QStringLiteral(" N° ")};
-    static const Regole fatturaAcquisto{false,
-                                        vendite::tipoDocumento(Genere::FatturaAcquisto).tipoRata,
-                                        vendite::tipoDocumento(Genere::FatturaAcquisto).tipoPrimaNota,
-                                        QStringLiteral("Entrata"),
-                                        QStringLiteral("Uscita"),
-                                        QStringLiteral("Fornitore_id"),
-                                        QStringLiteral("fattura numero "),
-                                        QStringLiteral("° Rata fattura di acquisto"),
-                                        QStringLiteral("Pagamento effettuato fattura di acquisto"),
-                                        QStringLiteral("Pagamento effettuato Fattura di acquisto"),
-                                        QStringLiteral(" N° ")};
-    static const Regole notaAcquisto{false,
-                                     vendite::tipoDocumento(Genere::NotaCreditoAcquisto).tipoRata,
-                                     vendite::tipoDocumento(Genere::NotaCreditoAcquisto).tipoPrimaNota,
-                                     QStringLiteral("Uscita"),
-                                     QStringLiteral("Entrata"),
-                                     QStringLiteral("Fornitore_id"),
-                                     QStringLiteral("Nota di credito numero "),
-                                     QStringLiteral("° Rata Nota di credito Fornitore "),
-                                     QStringLiteral("Pagamento ricevuto Nota di credito da Fornitore "),
-                                     QStringLiteral("Nota di credito da Fornitore "),
-                                     QStringLiteral(" N° ")};
-    switch (g) {
-    case Genere::FatturaVendita: return fatturaVendita;
-    case Genere::NotaCreditoVendita: return notaVendita;
-    case Genere::FatturaAcquisto: return fatturaAcquisto;
-    case Genere::NotaCreditoAcquisto: break;
-    }
-    return notaAcquisto;
+    const TipoDocumento &t = documenti::tipoDocumento(documento);
+    if (!t.conScadenze) throw db::DbError(QStringLiteral("Il documento di tipo %1 non ha scadenze.").arg(t.descrizione));
+    return t;
 }
 
 // What the schedule needs of the document's header row.
-struct Documento {
+struct Testata {
     QString numero; // empty when the document has none
     QString serie;  // sales kinds only
     QDate data;
@@ -145,31 +84,27 @@ QString taglia(const QString &testo) { return testo.size() > 199 ? testo.left(19
 
 QString testoData(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-bool leggiDocumento(db::Connection &c, qint64 id, const Regole &r, Documento &d)
+bool leggiDocumento(db::Connection &c, qint64 id, const TipoDocumento &r, Testata &d)
 {
     db::Query q(&c);
     q.setSql(QStringLiteral("select * from fattura where ID = :id"));
     q.bind(QStringLiteral(":id"), id);
     q.open();
     if (q.eof()) return false;
-    if (r.vendita) {
-        const db::Field num = q.fieldByName(QStringLiteral("Num"));
-        if (!num.isNull()) d.numero = QString::number(num.asLargeInt());
-        d.serie = q.fieldByName(QStringLiteral("SerieFatturazione")).asString();
-        d.parte = q.fieldByName(QStringLiteral("Cliente_ID")).asLargeInt();
-    } else {
-        d.numero = q.fieldByName(QStringLiteral("NumeroCarico")).asString();
-        d.parte = q.fieldByName(QStringLiteral("Fornitore_ID")).asLargeInt();
-    }
+    // Column names come from the kind's declaration, never from a user.
+    const db::Field num = q.fieldByName(r.colonnaNumero);
+    if (!num.isNull()) d.numero = num.value().typeId() == QMetaType::QString ? num.asString() : QString::number(num.asLargeInt());
+    if (!r.colonnaSerie.isEmpty()) d.serie = q.fieldByName(r.colonnaSerie).asString();
+    d.parte = q.fieldByName(r.colonnaParte).asLargeInt();
     d.data = dataDi(q.fieldByName(QStringLiteral("Data")));
-    d.dataPrimaNota = r.vendita ? d.data : dataDi(q.fieldByName(QStringLiteral("DataRegistrazione")));
+    d.dataPrimaNota = dataDi(q.fieldByName(r.primaNota.data));
     d.modPagamento = q.fieldByName(QStringLiteral("ModPagamento_Id")).asLargeInt();
     d.banca = q.fieldByName(QStringLiteral("Banca_ID")).asLargeInt();
     // Under split payment the buyer pays the VAT to the tax authority: the instalments cover the
     // total less its VAT (a sale's net; a purchase's net less its withholding), for every kind.
     const bool scissione = q.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
-    common::Decimale totale = common::Decimale::daVariant(q.fieldByName(QStringLiteral("TotFattura")).value());
-    if (scissione) totale -= common::Decimale::daVariant(q.fieldByName(QStringLiteral("TotImposta")).value());
+    common::Decimale totale = common::Decimale::daVariant(q.fieldByName(r.totali.totale).value());
+    if (scissione) totale -= common::Decimale::daVariant(q.fieldByName(r.totali.imposta).value());
     d.totaleCentesimi = totale.centesimiInteri();
     return true;
 }
@@ -269,30 +204,30 @@ std::vector<int> accoppia(const std::vector<Rata> &rate, int numeroRate)
 }
 
 // The number, series and date parts that close every text; the number part differs.
-QString coda(const Regole &r, const Documento &d, const QString &parteNumero)
+QString coda(const Testata &d, const QString &parteNumero)
 {
     QString t;
     if (!d.numero.isEmpty()) t += parteNumero;
-    if (r.vendita && !d.serie.isEmpty()) t += d.serie + QLatin1Char(' ');
+    if (!d.serie.isEmpty()) t += d.serie + QLatin1Char(' ');
     if (d.data.isValid()) t += QStringLiteral(" Data: ") + testoData(d.data) + QLatin1Char(' ');
     return t;
 }
 
-QString testoDocumento(const Regole &r, const Documento &d)
+QString testoDocumento(const TipoDocumento &r, const Testata &d)
 {
-    return taglia(r.testoDocumento + coda(r, d, d.numero + QLatin1Char(' ')));
+    return taglia(r.primaNota.testoDocumento + coda(d, d.numero + QLatin1Char(' ')));
 }
 
-QString testoRata(const Regole &r, const Documento &d, const Metodo &m, const Opzioni &o, int i)
+QString testoRata(const TipoDocumento &r, const Testata &d, const Metodo &m, const Opzioni &o, int i)
 {
     QString t;
     if (m.rate == 0)
-        t = r.testoSenzaRate;
+        t = r.primaNota.testoSenzaRate;
     else if (o.descrizioneSemplificata)
-        t = r.testoSemplificato;
+        t = r.primaNota.testoSemplificato;
     else
-        t = QString::number(i) + r.testoRata;
-    return taglia(t + coda(r, d, r.primaDelNumero + d.numero + QLatin1Char(' ')));
+        t = QString::number(i) + r.primaNota.testoRata;
+    return taglia(t + coda(d, r.primaNota.primaDelNumero + d.numero + QLatin1Char(' ')));
 }
 
 QDate scadenzaDelMetodo(const Metodo &m, const QDate &inizio, int i)
@@ -305,9 +240,9 @@ QDate scadenzaDelMetodo(const Metodo &m, const QDate &inizio, int i)
 
 // Finds the cash-book row by its condition, or appends one; writes the columns the schedule
 // owns (the other amount column of an existing row keeps its value). Returns its ID.
-qint64 scriviPrimaNota(db::Connection &c, const QString &condizione, const db::Params &chiave, const Regole &r,
+qint64 scriviPrimaNota(db::Connection &c, const QString &condizione, const db::Params &chiave, const TipoDocumento &r,
                        const QString &tipo, const QDate &data, const QString &operazione, const QString &colonnaImporto,
-                       qint64 importoCentesimi, const Documento &d, qint64 idDocumento, qint64 idScadenza)
+                       qint64 importoCentesimi, const Testata &d, qint64 idDocumento, qint64 idScadenza)
 {
     const QVariant esistente =
         c.scalar(QStringLiteral("select min(ID) from finanzia where ") + condizione, chiave);
@@ -340,11 +275,11 @@ qint64 scriviPrimaNota(db::Connection &c, const QString &condizione, const db::P
 
 // The document's own cash-book row, found by kind and document or appended, linked from
 // fattura.Finanzia_id. Returns its ID.
-qint64 scriviRigaDocumento(db::Connection &c, const Regole &r, const Documento &d, qint64 idDocumento)
+qint64 scriviRigaDocumento(db::Connection &c, const TipoDocumento &r, const Testata &d, qint64 idDocumento)
 {
     const qint64 riga = scriviPrimaNota(c, QStringLiteral("Tipo = :tipodoc and Fattura_ID = :iddoc"),
-                                        {{QStringLiteral(":tipodoc"), r.tipoDocumento}, {QStringLiteral(":iddoc"), idDocumento}}, r,
-                                        r.tipoDocumento, d.dataPrimaNota, testoDocumento(r, d), r.colonnaDocumento,
+                                        {{QStringLiteral(":tipodoc"), r.tipoPrimaNota}, {QStringLiteral(":iddoc"), idDocumento}}, r,
+                                        r.tipoPrimaNota, d.dataPrimaNota, testoDocumento(r, d), r.primaNota.colonnaDocumento,
                                         d.totaleCentesimi, d, idDocumento, 0);
     // Written only when it changes: a document's row rewritten for nothing collides on the server
     // with another workstation storing its totals.
@@ -376,8 +311,12 @@ qint64 scriviRigaPagamento(db::Connection &c, const RigaPagamento &riga)
 {
     // A payment is money in when the instalment's kind books its payments in Entrata.
     bool entrata = false;
-    for (Genere g : {Genere::FatturaVendita, Genere::NotaCreditoVendita, Genere::FatturaAcquisto, Genere::NotaCreditoAcquisto})
-        if (riga.tipo == regole(g).tipoScadenza) entrata = regole(g).colonnaPagamento == QLatin1String("Entrata");
+    using documenti::Documento;
+    for (Documento d : {Documento::Preventivo, Documento::FatturaVendita, Documento::NotaCreditoVendita, Documento::FatturaAcquisto,
+                        Documento::NotaCreditoAcquisto}) {
+        const TipoDocumento &t = documenti::tipoDocumento(d);
+        if (t.conScadenze && riga.tipo == t.tipoRata) entrata = t.primaNota.colonnaPagamento == QLatin1String("Entrata");
+    }
     const double importo = common::Arrotonda2Decimali(riga.importo);
     db::Params valori{{QStringLiteral(":tipo"), riga.tipo},
                       {QStringLiteral(":data"), dataOppureNull(riga.data)},
@@ -416,12 +355,6 @@ qint64 scriviRigaPagamento(db::Connection &c, const RigaPagamento &riga)
 
 bool duplicaInPrimaNota(db::Connection &c) { return leggiOpzioni(c).duplicaInPrimaNota; }
 
-Genere genereDocumento(bool carico, bool fattNota)
-{
-    if (carico) return fattNota ? Genere::NotaCreditoAcquisto : Genere::FatturaAcquisto;
-    return fattNota ? Genere::NotaCreditoVendita : Genere::FatturaVendita;
-}
-
 QList<qint64> importiRate(double totale, int numero)
 {
     const qint64 tot = centesimi(totale);
@@ -458,11 +391,11 @@ bool haScadenzePagate(db::Connection &c, qint64 idDocumento)
 namespace {
 // In one transaction, the document's row and the options read, then `lavoro` on them; nothing done
 // when the document is gone.
-template <typename Lavoro> Esito sulDocumento(db::Connection &c, qint64 idDocumento, const Regole &r, Lavoro lavoro)
+template <typename Lavoro> Esito sulDocumento(db::Connection &c, qint64 idDocumento, const TipoDocumento &r, Lavoro lavoro)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Esito e;
-        Documento d;
+        Testata d;
         if (!leggiDocumento(c, idDocumento, r, d)) return e;
         lavoro(e, d, leggiOpzioni(c));
         return e;
@@ -470,11 +403,11 @@ template <typename Lavoro> Esito sulDocumento(db::Connection &c, qint64 idDocume
 }
 } // namespace
 
-Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool aggiorna, bool scartaPagamenti)
+Esito generaScadenze(db::Connection &c, qint64 idDocumento, documenti::Documento documento, bool aggiorna, bool scartaPagamenti)
 {
     if (idDocumento <= 0) return {};
-    const Regole &r = regole(genere);
-    return sulDocumento(c, idDocumento, r, [&](Esito &e, const Documento &d, const Opzioni &o) {
+    const TipoDocumento &r = tipoConScadenze(documento);
+    return sulDocumento(c, idDocumento, r, [&](Esito &e, const Testata &d, const Opzioni &o) {
         if (!aggiorna) {
             if (!scartaPagamenti && haScadenzePagate(c, idDocumento)) {
                 e.pagateConservate = true;
@@ -532,7 +465,7 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
                 db::Params valori{{QStringLiteral(":scadenza"), scadenza},
                                   {QStringLiteral(":fattura"), idDocumento},
                                   {QStringLiteral(":parte"), d.parte},
-                                  {QStringLiteral(":tipo"), r.tipoScadenza},
+                                  {QStringLiteral(":tipo"), r.tipoRata},
                                   {QStringLiteral(":importo"), euro(importo)},
                                   {QStringLiteral(":operazione"), testo},
                                   {QStringLiteral(":numero"), i},
@@ -562,7 +495,7 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
                            {QStringLiteral(":banca"), d.banca},
                            {QStringLiteral(":numero"), i},
                            {QStringLiteral(":modpag"), d.modPagamento},
-                           {QStringLiteral(":tipo"), r.tipoScadenza},
+                           {QStringLiteral(":tipo"), r.tipoRata},
                            {QStringLiteral(":importo"), euro(importo)},
                            {QStringLiteral(":operazione"), testo},
                            {QStringLiteral(":pagato"), pagata},
@@ -575,11 +508,11 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
                 RigaPagamento riga;
                 riga.idScadenza = idRata;
                 riga.idDocumento = idDocumento;
-                riga.tipo = r.tipoScadenza;
+                riga.tipo = r.tipoRata;
                 riga.data = d.dataPrimaNota;
                 riga.operazione = testo;
                 riga.importo = euro(importo);
-                (r.vendita ? riga.cliente : riga.fornitore) = d.parte;
+                (r.colonnaParte == QLatin1String("Cliente_ID") ? riga.cliente : riga.fornitore) = d.parte;
                 riga.modPagamento = d.modPagamento;
                 riga.banca = d.banca;
                 e.righePagamento.append(scriviRigaPagamento(c, riga));
@@ -589,10 +522,10 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, Genere genere, bool 
     });
 }
 
-Esito descriviScadenze(db::Connection &c, qint64 idDocumento, Genere genere)
+Esito descriviScadenze(db::Connection &c, qint64 idDocumento, documenti::Documento documento)
 {
-    const Regole &r = regole(genere);
-    return sulDocumento(c, idDocumento, r, [&](Esito &e, const Documento &d, const Opzioni &o) {
+    const TipoDocumento &r = tipoConScadenze(documento);
+    return sulDocumento(c, idDocumento, r, [&](Esito &e, const Testata &d, const Opzioni &o) {
         if (o.duplicaInPrimaNota) e.rigaDocumento = scriviRigaDocumento(c, r, d, idDocumento);
         // Instalments that fall due, each numbered: the wording of a method with instalments.
         Metodo rate;
@@ -636,7 +569,7 @@ Esito eliminaScadenze(db::Connection &c, qint64 idDocumento, bool scartaPagament
     });
 }
 
-EsitoTestata salvaTestata(db::Connection &c, Genere genere, qint64 id, const std::function<bool()> &scrivi, Azione azione,
+EsitoTestata salvaTestata(db::Connection &c, documenti::Documento documento, qint64 id, const std::function<bool()> &scrivi, Azione azione,
                           bool scartaPagamenti)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
@@ -649,7 +582,7 @@ EsitoTestata salvaTestata(db::Connection &c, Genere genere, qint64 id, const std
             e.rifiutato = true;
             throw db::Annulla<EsitoTestata>{e};
         }
-        if (azione == Azione::Ricostruisci) e.scadenze = generaScadenze(c, id, genere, false, scartaPagamenti);
+        if (azione == Azione::Ricostruisci) e.scadenze = generaScadenze(c, id, documento, false, scartaPagamenti);
         else if (azione == Azione::Elimina) e.scadenze = eliminaScadenze(c, id, scartaPagamenti);
         else if (azione == Azione::Banca) {
             const qint64 banca =
@@ -664,6 +597,21 @@ EsitoTestata salvaTestata(db::Connection &c, Genere genere, qint64 id, const std
         }
         e.salvato = true;
         return e;
+    });
+}
+
+EliminazioneScadenza eliminaScadenza(db::Connection &c, qint64 idScadenza)
+{
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
+        EliminazioneScadenza esito;
+        const bool primaNota = c.scalar(QStringLiteral("select DuplicaFatturazioneInPrimaNota from opzioni")).toInt() != 0;
+        // The payment of the instalment leaves the cash book with it, or the book would keep money
+        // no instalment accounts for.
+        if (primaNota)
+            esito.movimenti = c.execute(QStringLiteral("delete from finanzia where FatturaScadenze_Id = :id"),
+                                        {{QStringLiteral(":id"), idScadenza}});
+        esito.scadenze = c.execute(QStringLiteral("delete from FatturaScadenze where Id = :id"), {{QStringLiteral(":id"), idScadenza}});
+        return esito;
     });
 }
 
