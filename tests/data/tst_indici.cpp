@@ -145,8 +145,8 @@ void TestIndici::upgradedDatabaseHasTheNewIndexes()
                  "DROP INDEX ix_Sequestri_Storico_Data; CREATE INDEX ix_Sequestri_Storico ON Sequestri (Storico);"
                  "DROP INDEX ix_Calendario_Storico_Conclusa_Data; CREATE INDEX ix_Calendario_Storico ON Calendario (Storico);"
                  "DROP INDEX ix_FatturaScadenze_Pagato_DataPagamento;"
-                 "DROP INDEX ix_fattura_NCFattIDRif; DROP INDEX ix_fattura_ProgressivoCarico;"
-                 "PRAGMA user_version = 2;");
+                 "DROP INDEX ix_fattura_NCFattIDRif; DROP INDEX ix_fattura_ProgressivoCarico;");
+    vecchio.comeVersione(2);
     vecchio.exec("insert into finanzia (Data, Storico) values ('2020-05-01 00:00:00', 1)");
     db::schema::ensureCurrent(vecchio.conn());
     QCOMPARE(db::schema::version(vecchio.conn()), db::schema::currentVersion());

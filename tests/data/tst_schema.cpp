@@ -12,18 +12,6 @@
 
 using namespace testing_support;
 
-namespace {
-// A new database brought back to what a database of version `versione` holds: the columns later
-// steps add taken away, so that the upgrade adds them again.
-void comeVersione(TestDatabase &d, int versione)
-{
-    if (versione < 10)
-        for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
-            d.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN RettificaIva").arg(QLatin1String(t)));
-    d.conn().engine().setUserVersion(versione);
-}
-} // namespace
-
 void TestSchema::newDatabaseHasTheTables()
 {
     Seams seams;
@@ -206,7 +194,7 @@ void TestSchema::upgradeAddsEInvoiceCodes()
     QVERIFY(codici > 40);
     d.conn().execute("delete from PA_Errori");
     d.conn().execute("delete from PA_RegimeFiscale where Codice = 'RF20'");
-    comeVersione(d, 5);
+    d.comeVersione(5);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
     QCOMPARE(d.scalar("select count(*) from PA_Errori").toInt(), codici);
@@ -215,7 +203,7 @@ void TestSchema::upgradeAddsEInvoiceCodes()
              QString("Rinominare il file come previsto (per esempio IT01234567890_00001.xml) e inviarlo di nuovo."));
     // An office's own list stays as it is.
     d.conn().execute("delete from PA_Errori where Codice <> '00404'");
-    comeVersione(d, 5);
+    d.comeVersione(5);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(d.scalar("select count(*) from PA_Errori").toInt(), 1);
     QCOMPARE(d.scalar("select count(*) from PA_RegimeFiscale where Codice = 'RF20'").toInt(), 1);
@@ -233,7 +221,7 @@ void TestSchema::upgradeAddsCustomerNameIndex()
     QCOMPARE(d.scalar(conta).toInt(), 1);
     d.exec("DROP INDEX ix_Clienti_Elenco"); // names fold to lower case on the server
     QCOMPARE(d.scalar(conta).toInt(), 0);
-    comeVersione(d, 6);
+    d.comeVersione(6);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
     QCOMPARE(d.scalar(conta).toInt(), 1);
@@ -247,7 +235,7 @@ void TestSchema::upgradeAddsDeclaredVat()
     TestDatabase d;
     db::schema::ensureCurrent(d.conn());
     QVERIFY(d.conn().columnNames("Movimenti").contains("RettificaIva", Qt::CaseInsensitive));
-    comeVersione(d, 9);
+    d.comeVersione(9);
     QVERIFY(!d.conn().columnNames("Movimenti").contains("RettificaIva", Qt::CaseInsensitive));
     d.conn().execute("insert into Movimenti (Fattura_ID, Descrizione, TotaleImponibile) values (1, 'Olio', 12.3)");
     db::schema::ensureCurrent(d.conn());

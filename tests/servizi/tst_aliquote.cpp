@@ -97,7 +97,7 @@ void TestServiziAliquote::aggiornamentoSoloSenzaAliquote()
     TestDatabase db(TestDatabase::WithSchema);
     for (const QString &istruzione : prima.split(u';')) db.conn().execute(istruzione.trimmed());
     // An archive of the version before the rates came with the database, on either engine.
-    db.conn().engine().setUserVersion(3);
+    db.comeVersione(3);
     db::schema::ensureCurrent(db.conn());
     QVERIFY(db::schema::version(db.conn()) >= 4);
     QCOMPARE(aliquote(db), dopo);

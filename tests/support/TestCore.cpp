@@ -140,6 +140,15 @@ TestDatabase::~TestDatabase()
     }
 }
 
+void TestDatabase::comeVersione(int versione)
+{
+    // The columns each upgrade adds, by the version it brings.
+    if (versione < 10)
+        for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
+            exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN RettificaIva").arg(QLatin1String(t)));
+    m_conn->engine().setUserVersion(versione);
+}
+
 QString TestDatabase::path() const
 {
     return m_serverDb.isEmpty() ? m_dir.filePath(QStringLiteral("test.db")) : onServer(m_serverDb);

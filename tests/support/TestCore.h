@@ -72,6 +72,9 @@ public:
     // Runs engine SQL (CREATE TABLE ... for a test's own tables).
     void exec(const QString &nativeSql) { m_conn->executeNative(nativeSql); }
     QVariant scalar(const QString &accessSql) { return m_conn->scalar(accessSql); }
+    // Brings a database with the schema back to what an archive of `versione` holds: the columns
+    // later upgrades add are taken away and the version set, so that the upgrade adds them again.
+    void comeVersione(int versione);
 
 private:
     QTemporaryDir m_dir;
