@@ -477,7 +477,7 @@ void TestGuardiePostazioni::azioniLeggonoPerChiave()
     acquisti::NuovaFattura na;
     na.oggi = QDate(2026, 3, 18);
     const qint64 carico = acquisti::nuovaFattura(c, na).id;
-    na.notaCredito = true;
+    na.documento = documenti::Documento::NotaCreditoAcquisto;
     const qint64 notaFornitore = acquisti::nuovaFattura(c, na).id;
     // The office's actions inside one transaction left open: what they read stays to be seen.
     db::Transaction t(c);
