@@ -14,7 +14,18 @@ Transaction::Transaction(Connection &c, Letture letture) : m_conn(c), m_level(c.
     // Inside a savepoint too: a key-reading action called in an open transaction reads as alone.
     if (letture == Letture::PerChiave) {
         const QString sql = c.engine().perChiaveSql();
-        if (!sql.isEmpty()) c.executeNative(sql);
+        if (sql.isEmpty()) return;
+        try {
+            c.executeNative(sql);
+        } catch (...) {
+            // A constructor that throws gets no destructor: the transaction just begun ends here,
+            // or the connection would stay inside it (a lost link then refused every later action).
+            try {
+                rollback();
+            } catch (...) {
+            }
+            throw;
+        }
     }
 }
 
