@@ -345,24 +345,31 @@ int postazione(const QStringList &a)
                 esegui(NotaCredito, [&] { return (nota = nuovaVendita(true)) > 0; });
                 if (!nota) continue;
                 const qint64 cliente = id(c.scalar(QStringLiteral("select Cliente_ID from fattura where ID = :id"), {{QStringLiteral(":id"), fattura}}));
-                bool riferita = false;
-                esegui(NotaCredito, [&] {
-                    return riferita = documenti::scegliRiferimento(c, nota, fattura, [&] {
-                                          return intesta(QStringLiteral("Cliente_ID"), cliente, nota);
-                                      }).salvato;
-                });
-                if (!riferita) continue;
-                esegui(NotaCredito, [&] {
+                // The credit note deleted meanwhile from another workstation's list: refused, rightly.
+                auto senzaNota = [&](const std::function<bool()> &lavoro) {
                     try {
-                        const auto e = documenti::importaRigheRiferimento(c, nota);
-                        return !e.documentoMancante && !e.senzaRiferimento;
+                        return lavoro();
                     } catch (const db::DbError &e) {
-                        // The credit note deleted meanwhile from another workstation's list: refused, rightly.
-                        if (e.kind() != db::DbError::Kind::Conflict
+                        if (e.kind() != db::DbError::Kind::Conflict && e.kind() != db::DbError::Kind::ConnectionLost
                             && id(c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), nota}})) == 0)
                             return false;
                         throw;
                     }
+                };
+                bool riferita = false;
+                esegui(NotaCredito, [&] {
+                    return senzaNota([&] {
+                        return riferita = documenti::scegliRiferimento(c, nota, fattura, [&] {
+                                              return intesta(QStringLiteral("Cliente_ID"), cliente, nota);
+                                          }).salvato;
+                    });
+                });
+                if (!riferita) continue;
+                esegui(NotaCredito, [&] {
+                    return senzaNota([&] {
+                        const auto e = documenti::importaRigheRiferimento(c, nota);
+                        return !e.documentoMancante && !e.senzaRiferimento;
+                    });
                 });
             } else if (scelta < 84) {
                 // A purchase invoice with its schedule, its supplier, then a row.
