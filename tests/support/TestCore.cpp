@@ -33,23 +33,37 @@ QString serverAddress()
 
 QString onServer(const QString &database) { return serverAddress() + QStringLiteral(" dbname=") + database; }
 
-// Creates a database on the tests' server, optionally as a copy of another.
+// The one link a test process creates and drops its databases through: a new link costs the
+// server a process of its own, more than the copy of the model itself. Opened again when a test
+// took the server away from under it.
+void amministra(const QString &sql)
+{
+    static db::Connection admin;
+    for (int prova = 0;; ++prova) {
+        try {
+            if (!admin.isOpen() && !admin.open(serverAddress())) throw db::DbError(admin.error());
+            admin.executeNative(sql);
+            return;
+        } catch (const db::DbError &) {
+            if (prova > 0) throw;
+            admin.close();
+        }
+    }
+}
+
+// Creates a database on the tests' server, optionally as a copy of another: copied file by file,
+// not through the write-ahead log (the default since PostgreSQL 15, several times slower for a
+// schema of this size).
 QString newServerDatabase(const QString &copyOf = {})
 {
     static int counter = 0;
     const QString name = QStringLiteral("pella_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    db::Connection admin;
-    if (!admin.open(serverAddress())) throw db::DbError(admin.error());
-    admin.executeNative(copyOf.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(name)
-                                         : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, copyOf));
+    amministra(copyOf.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(name)
+                                : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, copyOf));
     return name;
 }
 
-void dropServerDatabase(const QString &name)
-{
-    db::Connection admin;
-    if (admin.open(serverAddress())) admin.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-}
+void dropServerDatabase(const QString &name) { amministra(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)); }
 
 // Created with the schema once; dropped when the test process ends.
 struct ServerModel {
