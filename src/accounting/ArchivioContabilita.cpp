@@ -93,5 +93,5 @@ void TfrmArchivioContabilita::spdHelpClick() { ui::apriGuida(property("helpConte
 
 namespace {
 // The hub opens the three lists, which come with it.
-const bool registrato = forms::registra(frmArchivioContabilita, "frmArchivioContabilita");
+const bool frmArchivioContabilitaRegistrato = forms::registra(frmArchivioContabilita, "frmArchivioContabilita");
 } // namespace

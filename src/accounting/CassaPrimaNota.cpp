@@ -538,6 +538,6 @@ void TForm5::spdEliminaClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(CassaDettaglio, "CassaDettaglio")
+const bool CassaDettaglioRegistrato = forms::registra(CassaDettaglio, "CassaDettaglio")
                         && forms::registra(Form5, "Form5", {.dettaglio = QStringLiteral("CassaDettaglio"), .griglie = {{QStringLiteral("Form5_DBGrid1")}}});
 } // namespace

@@ -293,7 +293,7 @@ void TfrmContabilitaChiusuraIva::MenuItem2Click() { eliminaColonna(DBGrid2); }
 void TfrmContabilitaChiusuraIva::MenuItem3Click() { resetGriglia(DBGrid2); }
 
 namespace {
-const bool registrati = forms::registra(frmContabilitaChiusuraIva, "frmContabilitaChiusuraIva",
+const bool frmContabilitaChiusuraIvaRegistrato = forms::registra(frmContabilitaChiusuraIva, "frmContabilitaChiusuraIva",
                                         {.griglie = {{QStringLiteral("frmContabilitaChiusuraIva_DBGrid1"), QStringLiteral("DBGrid1")},
                                                      {QStringLiteral("frmContabilitaChiusuraIva_DBGrid2"), QStringLiteral("DBGrid2")}}}) &&
                         forms::registra(frmContabilitaChiusuraIvaMensile, "frmContabilitaChiusuraIvaMensile",

@@ -20,7 +20,7 @@ namespace {
 
 using contabilita::Periodicita;
 
-forms::ListForm::Config configurazione(Periodicita p)
+forms::ListForm::Config configurazioneGriglia(Periodicita p)
 {
     const bool mese = p == Periodicita::Mensile;
     forms::ListForm::Config c;
@@ -58,7 +58,7 @@ TfrmGrigliaContabilitaChiusuraIva::TfrmGrigliaContabilitaChiusuraIva(QWidget *pa
 }
 
 TfrmGrigliaContabilitaChiusuraIva::TfrmGrigliaContabilitaChiusuraIva(Periodicita p, QWidget *parent)
-    : forms::ListForm(configurazione(p), parent), m_periodicita(p)
+    : forms::ListForm(configurazioneGriglia(p), parent), m_periodicita(p)
 {
     btnRequery = new QPushButton(QStringLiteral("REquery"), this);
     btnRequery->setObjectName(QStringLiteral("btnRequery"));
@@ -161,7 +161,7 @@ void TfrmGrigliaContabilitaChiusuraIva::spdEliminaClick()
 }
 
 namespace {
-const bool registrati =
+const bool frmGrigliaContabilitaChiusuraIvaRegistrato =
     forms::registra(frmGrigliaContabilitaChiusuraIva, "frmGrigliaContabilitaChiusuraIva",
                     {.dettaglio = QStringLiteral("frmContabilitaChiusuraIva"),
                      .griglie = {{QStringLiteral("frmGrigliaContabilitaChiusuraIva")}}}) &&

@@ -72,7 +72,7 @@ TfrmContabilitaClassiDettaglio::TfrmContabilitaClassiDettaglio(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaContabilitaClassiRegistrato =
     forms::registra(frmGrigliaContabilitaClassi, "frmGrigliaContabilitaClassi",
                     {.dettaglio = QStringLiteral("frmContabilitaClassiDettaglio"),
                      .griglie = {{QStringLiteral("GrigliaContabilitaClassi"), QStringLiteral("DBGrid2")}}})

@@ -87,7 +87,7 @@ void TfrmContabilitaConti::SpeedButton14Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaContabilitaContiRegistrato =
     forms::registra(frmGrigliaContabilitaConti, "frmGrigliaContabilitaConti",
                     {.dettaglio = QStringLiteral("frmContabilitaConti"),
                      .griglie = {{QStringLiteral("GrigliaContabilitaConti"), QStringLiteral("DBGrid2")}}})

@@ -60,7 +60,7 @@ TfrmContabilitaRaggruppamentiDettaglio::TfrmContabilitaRaggruppamentiDettaglio(Q
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaContabilitaRaggruppamentiRegistrato =
     forms::registra(frmGrigliaContabilitaRaggruppamenti, "frmGrigliaContabilitaRaggruppamenti",
                     {.dettaglio = QStringLiteral("frmContabilitaRaggruppamentiDettaglio"),
                      .griglie = {{QStringLiteral("GrigliaContabilitaRaggruppamenti"), QStringLiteral("DBGrid2")}}})

@@ -104,7 +104,7 @@ void TfrmModificaIva::spdIndietroClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaIvaRegistrato =
     forms::registra(frmGrigliaIva, "frmGrigliaIva",
                     {.dettaglio = QStringLiteral("frmModificaIva"), .griglie = {{QStringLiteral("frmGrigliaIva")}}})
     && forms::registra(frmModificaIva, "frmModificaIva");

@@ -244,5 +244,5 @@ void TfrmPromemoriaScadenze::spdHelpClick() { ui::apriGuida(property("helpContex
 
 namespace {
 // Created once at start-up, in the program's order, and filled by the start-up.
-const bool registrato = forms::registra(frmPromemoriaScadenze, "frmPromemoriaScadenze");
+const bool frmPromemoriaScadenzeRegistrato = forms::registra(frmPromemoriaScadenze, "frmPromemoriaScadenze");
 } // namespace

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kId = QStringLiteral("Id");
+const QString kIdScadenza = QStringLiteral("Id");
 const QColor kScaduta(255, 0, 0);
 
 } // namespace
@@ -158,7 +158,7 @@ void TfrmScadenziario::btnRequeryClick()
     db::Query *s = form_DB->TableFatturaScadenze;
     s->setFilter(QString());
     s->close();
-    s->setSql(QStringLiteral("select * from FatturaScadenze where ID = %1").arg(q->fieldByName(kId).asLargeInt()));
+    s->setSql(QStringLiteral("select * from FatturaScadenze where ID = %1").arg(q->fieldByName(kIdScadenza).asLargeInt()));
     s->open();
 }
 
@@ -175,10 +175,10 @@ void TfrmScadenziario::spdEliminaClick()
     db::Query *q = dataset();
     if (q->recordCount() < 1) return;
     if (!forms::chiedi(this, config().domandaElimina)) return;
-    const qint64 id = q->fieldByName(kId).asLargeInt();
+    const qint64 id = q->fieldByName(kIdScadenza).asLargeInt();
     // The list stays on the row above; after the first row, on the new first row.
     const int riga = q->currentIndex();
-    const qint64 dopo = riga > 0 ? q->valueAt(riga - 1, q->fieldIndex(kId)).toLongLong() : 0;
+    const qint64 dopo = riga > 0 ? q->valueAt(riga - 1, q->fieldIndex(kIdScadenza)).toLongLong() : 0;
     try {
         scadenze::eliminaScadenza(form_DB->Connessione, id);
     } catch (const db::DbError &e) {
@@ -186,7 +186,7 @@ void TfrmScadenziario::spdEliminaClick()
         return;
     }
     q->requery();
-    if (dopo > 0) q->locate(kId, dopo);
+    if (dopo > 0) q->locate(kIdScadenza, dopo);
     else q->first();
 }
 
@@ -215,6 +215,6 @@ void TfrmScadenziario::mostraVista(scadenziario::Vista vista)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato =
+const bool frmScadenziarioRegistrato =
     forms::registra(frmScadenziario, "frmScadenziario", {.griglie = {{QStringLiteral("frmScadenziario_Griglia")}}});
 } // namespace

@@ -30,8 +30,7 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
-const QString kId = QStringLiteral("Id");
+const QString kIdRata = QStringLiteral("Id");
 
 QWidget *rigaConPulsanti(QWidget *parent, QWidget *campo, std::initializer_list<QWidget *> pulsanti)
 {
@@ -167,14 +166,14 @@ bool TfrmScadenziarioDettaglio::controllaCampi()
     };
     for (const Controllo &c : controlli) {
         if (c.testo.isEmpty()) {
-            forms::avvisa(this, QString::fromUtf8(c.messaggio), kErrore);
+            forms::avvisa(this, QString::fromUtf8(c.messaggio), forms::kErrore);
             c.campo->setFocus();
             return false;
         }
     }
     // A date box holding a text that is no date would store the old date (the field refuses
     // the text) while the form shows another, and a payment would count without its date.
-    return dateValide({DBEdit2, DBEdit6}, kErrore);
+    return dateValide({DBEdit2, DBEdit6}, forms::kErrore);
 }
 
 void TfrmScadenziarioDettaglio::spdSalvaClick()
@@ -186,7 +185,7 @@ void TfrmScadenziarioDettaglio::spdSalvaClick()
     }
     db::Query *q = dataset();
     if (!q->isActive() || q->isEmpty()) return;
-    const qint64 id = q->fieldByName(kId).asLargeInt();
+    const qint64 id = q->fieldByName(kIdRata).asLargeInt();
     // What is still being typed goes into the row first, so that it is kept if the save fails.
     Q_EMIT q->updateRecord();
     if (!q->isEditing()) q->edit();
@@ -203,17 +202,17 @@ void TfrmScadenziarioDettaglio::spdSalvaClick()
     for (int i = 0; i < q->fieldCount(); ++i) valori << q->value(i);
     scadenziario::EsitoSalvataggio esito;
     try {
-        esito = scadenziario::salvaScadenza(form_DB->Connessione, id, [q] { return common::SalvaRecord(*q, kId); });
+        esito = scadenziario::salvaScadenza(form_DB->Connessione, id, [q] { return common::SalvaRecord(*q, kIdRata); });
     } catch (const db::DbError &e) {
         // Nothing was stored: the dataset reads the row again and gets the edits back.
         if (q->isEditing()) q->cancel();
         q->requery();
-        if (q->locate(kId, id)) {
+        if (q->locate(kIdRata, id)) {
             q->edit();
             for (int i = 0; i < q->fieldCount() && i < valori.size(); ++i)
                 if (q->value(i) != valori[i]) q->setValue(i, valori[i]);
         }
-        ui::showError(e.message(), kErrore, this);
+        ui::showError(e.message(), forms::kErrore, this);
         SalvataggioFallito = true;
         return;
     }
@@ -223,12 +222,12 @@ void TfrmScadenziarioDettaglio::spdSalvaClick()
     }
     // The row as stored, its paid mark and cash-book link included.
     if (q->isEditing()) q->cancel();
-    common::RicaricaDataset(*q, kId);
+    common::RicaricaDataset(*q, kIdRata);
     // The schedule shows the change and keeps its place.
     db::Query *cerca = form_DB->TableCercaFattureScadenze;
     if (cerca->isActive() && !cerca->isArmed()) {
         cerca->requery();
-        cerca->locate(kId, id);
+        cerca->locate(kIdRata, id);
     }
     DatiModificati = false;
 }
@@ -268,7 +267,7 @@ void TfrmScadenziarioDettaglio::Button7Click()
 {
     db::Query *q = dataset();
     if (!q->isActive() || q->isEmpty() || q->fieldByName(QStringLiteral("File")).isNull()) {
-        forms::avvisa(this, QStringLiteral("Attenzione manca il percorso dell'immagine"), kErrore);
+        forms::avvisa(this, QStringLiteral("Attenzione manca il percorso dell'immagine"), forms::kErrore);
         return;
     }
     const QString percorso = q->fieldByName(QStringLiteral("File")).asString();
@@ -277,7 +276,7 @@ void TfrmScadenziarioDettaglio::Button7Click()
         return;
     }
     forms::avvisa(this, QStringLiteral("Il file: ") + percorso + QStringLiteral(" non esiste più oppure e' stato spostato !!!"),
-                  kErrore);
+                  forms::kErrore);
 }
 
 void TfrmScadenziarioDettaglio::spdPrimaNotaClick()
@@ -290,7 +289,7 @@ void TfrmScadenziarioDettaglio::spdPrimaNotaClick()
     t2->setFilter(QString());
     t2->close();
     // The row is found by the instalment, whatever Finanzia_id says.
-    t2->setSql(QStringLiteral("Select * from finanzia where FatturaScadenze_Id = %1").arg(q->fieldByName(kId).asLargeInt()));
+    t2->setSql(QStringLiteral("Select * from finanzia where FatturaScadenze_Id = %1").arg(q->fieldByName(kIdRata).asLargeInt()));
     t2->open();
     CassaDettaglio->abilitaCampiDocumento(true);
     CassaDettaglio->mostra();
@@ -298,5 +297,5 @@ void TfrmScadenziarioDettaglio::spdPrimaNotaClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmScadenziarioDettaglio, "frmScadenziarioDettaglio");
+const bool frmScadenziarioDettaglioRegistrato = forms::registra(frmScadenziarioDettaglio, "frmScadenziarioDettaglio");
 } // namespace

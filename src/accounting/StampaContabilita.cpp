@@ -260,6 +260,6 @@ void TfrmStampaSituazioneConto::spdHelpClick() { ui::apriGuida(0); }
 void TfrmStampaSituazioneConto::spdIndietroClick() { accept(); }
 
 namespace {
-const bool registrati = forms::registra(frmStampaContabilita, "frmStampaContabilita") &&
+const bool frmStampaContabilitaRegistrato = forms::registra(frmStampaContabilita, "frmStampaContabilita") &&
                         forms::registra(frmStampaSituazioneConto, "frmStampaSituazioneConto");
 } // namespace

@@ -51,5 +51,5 @@ void TfrmStampaScadenziario::spdIndietroClick() { close(); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmStampaScadenziario, "frmStampaScadenziario");
+const bool frmStampaScadenziarioRegistrato = forms::registra(frmStampaScadenziario, "frmStampaScadenziario");
 } // namespace

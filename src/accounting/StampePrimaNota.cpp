@@ -253,7 +253,7 @@ void StampaSituazione::SpeedButton4Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmStampaPrimNota, "frmStampaPrimNota")
+const bool frmStampaPrimNotaRegistrato = forms::registra(frmStampaPrimNota, "frmStampaPrimNota")
                         && forms::registra(frmStampaPrimaNotaSituazioneClienti, "frmStampaPrimaNotaSituazioneClienti")
                         && forms::registra(frmStampaPrimaNotaSituazioneFornitori, "frmStampaPrimaNotaSituazioneFornitori")
                         && forms::registra(frmPrimaNotaStampaBanca, "frmPrimaNotaStampaBanca")

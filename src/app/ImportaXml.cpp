@@ -6,13 +6,12 @@
 #include "data/DB.h"
 #include "db/DbError.h"
 #include "einvoice/services/RegistrazioneFatturaPA.h"
+#include "forms/Family.h"
 #include "widgets/Seams.h"
 
 #include <QFileInfo>
 
 namespace {
-const QString kAvviso = QStringLiteral("Messaggio di avviso");
-
 // The folder of the last file chosen, where the dialog opens next time (suppliers' files
 // usually arrive in one folder).
 QString &cartellaUltimoFile()
@@ -29,23 +28,23 @@ void TForm1::spdImportaXmlClick()
     if (percorso.isEmpty()) return;
     cartellaUltimoFile() = QFileInfo(percorso).absolutePath();
     auto chiedi = [this](const QString &domanda) {
-        return ui::Dialogs::instance().message(this, domanda, kAvviso, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No,
+        return ui::Dialogs::instance().message(this, domanda, forms::kAvviso, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No,
                                                QMessageBox::No) == QMessageBox::Yes;
     };
     importazione_fatturapa::Risultato esito;
     try {
         esito = importazione_fatturapa::importaFile(form_DB->Connessione, percorso, chiedi);
     } catch (const db::DbError &e) {
-        ui::showError(QStringLiteral("Importazione non eseguita, nulla è stato registrato:\n") + e.message(), kAvviso, this);
+        ui::showError(QStringLiteral("Importazione non eseguita, nulla è stato registrato:\n") + e.message(), forms::kAvviso, this);
         return;
     }
     if (!esito.riuscito && !esito.rifiutato) {
-        ui::showWarning(esito.messaggio + QStringLiteral("\nNulla è stato registrato."), kAvviso, this);
+        ui::showWarning(esito.messaggio + QStringLiteral("\nNulla è stato registrato."), forms::kAvviso, this);
         return;
     }
     for (db::Query *q : {form_DB->TableMovimentiCaricoTestata, form_DB->TableNotaCreditoFornitore, form_DB->Table9, form_DB->Table8,
                          form_DB->Table1, form_DB->TableModPaga})
         if (q->isActive()) q->requery();
-    ui::Dialogs::instance().message(this, importazione_fatturapa::messaggioChiusura(esito), kAvviso, QMessageBox::Information,
+    ui::Dialogs::instance().message(this, importazione_fatturapa::messaggioChiusura(esito), forms::kAvviso, QMessageBox::Information,
                                     QMessageBox::Ok, QMessageBox::Ok);
 }

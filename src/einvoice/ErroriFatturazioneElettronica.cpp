@@ -105,7 +105,7 @@ void TfrmDettaglioErroriFatturazioneElettronica::spdIndietroClick() { close(); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaErroriFatturazioneElettronicaRegistrato =
     forms::registra(frmGrigliaErroriFatturazioneElettronica, "frmGrigliaErroriFatturazioneElettronica",
                     {.griglie = {{QStringLiteral("frmGrigliaErroriFatturazioneElettronica")}}})
     && forms::registra(frmDettaglioErroriFatturazioneElettronica, "frmDettaglioErroriFatturazioneElettronica");

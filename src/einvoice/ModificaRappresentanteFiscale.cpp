@@ -11,5 +11,6 @@ TfrmModificaRappresentanteFiscale::TfrmModificaRappresentanteFiscale(QWidget *pa
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmModificaRappresentanteFiscale, "frmModificaRappresentanteFiscale");
+const bool frmModificaRappresentanteFiscaleRegistrato =
+    forms::registra(frmModificaRappresentanteFiscale, "frmModificaRappresentanteFiscale");
 } // namespace

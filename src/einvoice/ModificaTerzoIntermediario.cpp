@@ -11,5 +11,6 @@ TfrmModificaTerzoIntermediario::TfrmModificaTerzoIntermediario(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmModificaTerzoIntermediario, "frmModificaTerzoIntermediario");
+const bool frmModificaTerzoIntermediarioRegistrato =
+    forms::registra(frmModificaTerzoIntermediario, "frmModificaTerzoIntermediario");
 } // namespace

@@ -246,5 +246,5 @@ void TfrmTrovaPA::ResetGriglia1Click()
 
 namespace {
 // Created once at start-up, in the program's order; its grid's layout is restored then.
-const bool registrati = forms::registra(frmTrovaPA, "frmTrovaPA", {.griglie = {{QStringLiteral("frmTrovaPA")}}});
+const bool frmTrovaPARegistrato = forms::registra(frmTrovaPA, "frmTrovaPA", {.griglie = {{QStringLiteral("frmTrovaPA")}}});
 } // namespace

@@ -13,6 +13,7 @@ class Query;
 namespace forms {
 
 inline const QString kAvviso = QStringLiteral("Messaggio di avviso");
+inline const QString kErrore = QStringLiteral("Messaggio di errore");
 
 // A Yes/No question without icon, as the family asks its confirmations.
 bool chiedi(QWidget *parent, const QString &domanda);

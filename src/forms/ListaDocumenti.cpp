@@ -20,10 +20,6 @@
 
 namespace forms {
 
-namespace {
-const QString kId = QStringLiteral("ID");
-}
-
 ListaDocumenti::ListaDocumenti(Config c, QWidget *parent) : ListForm(std::move(c), parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

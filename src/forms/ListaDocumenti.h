@@ -59,6 +59,8 @@ public Q_SLOTS:
     virtual void btnRequeryClick() {}
 
 protected:
+    // The key column of every document header.
+    static inline const QString kId = QStringLiteral("ID");
     // The search group, titled (empty: no title).
     QGridLayout *creaGruppoRicerca(const QString &titolo);
     // A box with its caption above it, at a place of the group's grid; boxes are walked in the

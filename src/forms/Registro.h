@@ -89,10 +89,11 @@ template <class T> bool registra(T *&puntatore, const char *nome, Dichiarazione 
 
 // The form registered under this name once the program (or a test) has created it; nullptr
 // while it is not in the program. Forms of other units are reached this way, by name.
-inline QWidget *creata(const char *nome)
+inline QWidget *creata(const QString &nome)
 {
-    const VoceForm *v = Registro::istanza().voce(QLatin1String(nome));
+    const VoceForm *v = Registro::istanza().voce(nome);
     return v && v->corrente ? v->corrente() : nullptr;
 }
+inline QWidget *creata(const char *nome) { return creata(QString::fromLatin1(nome)); }
 
 } // namespace forms

@@ -283,6 +283,6 @@ void mostraIndirizzi(const QStringList &indirizzi)
 } // namespace posta
 
 namespace {
-const bool registrati = forms::registra(frmEmail, "frmEmail") && forms::registra(frmInsEmail, "frmInsEmail") &&
+const bool frmEmailRegistrato = forms::registra(frmEmail, "frmEmail") && forms::registra(frmInsEmail, "frmInsEmail") &&
                         forms::registra(frmIndirizziEmail, "frmIndirizziEmail");
 } // namespace

@@ -110,6 +110,6 @@ void TfrmArchivioTipologie::spdIndietroClick() { close(); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmArchivioTipologieRegistrato =
     forms::registra(frmArchivioTipologie, "frmArchivioTipologie");
 } // namespace

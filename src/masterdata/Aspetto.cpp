@@ -31,6 +31,6 @@ TfrmAspetto::TfrmAspetto(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmAspettoRegistrato =
     forms::registra(frmAspetto, "frmAspetto");
 } // namespace

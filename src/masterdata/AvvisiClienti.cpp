@@ -322,7 +322,7 @@ void TfrmAvvisiClienti_Griglia::btnStampaClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmAvvisiClienti_Campi, "frmAvvisiClienti_Campi") &&
+const bool frmAvvisiClienti_CampiRegistrato = forms::registra(frmAvvisiClienti_Campi, "frmAvvisiClienti_Campi") &&
                         forms::registra(frmAvvisiClienti_Filtri, "frmAvvisiClienti_Filtri") &&
                         forms::registra(frmAvvisiClienti_Griglia, "frmAvvisiClienti_Griglia");
 } // namespace

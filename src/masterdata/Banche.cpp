@@ -113,7 +113,7 @@ void TAnaBanca::DBLookupComboBox1Cancella()
 
 namespace {
 // Created once at start-up, in the program's order; the list's grid layout is restored then.
-const bool registrati =
+const bool frmGrigliaBancheRegistrato =
     forms::registra(frmGrigliaBanche, "frmGrigliaBanche",
                     {.dettaglio = QStringLiteral("AnaBanca"), .griglie = {{QStringLiteral("frmGrigliaBanche_Griglia")}}})
     && forms::registra(AnaBanca, "AnaBanca");

@@ -93,7 +93,7 @@ void TfrmCategorieClienti::primaDiSalvare()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmCategorieClienti_GrigliaRegistrato =
     forms::registra(frmCategorieClienti_Griglia, "frmCategorieClienti_Griglia",
                     {.dettaglio = QStringLiteral("frmCategorieClienti")})
     && forms::registra(frmCategorieClienti, "frmCategorieClienti");

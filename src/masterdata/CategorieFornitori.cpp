@@ -41,7 +41,7 @@ TfrmCategorieFornitori::TfrmCategorieFornitori(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmCategorieFornitori_GrigliaRegistrato =
     forms::registra(frmCategorieFornitori_Griglia, "frmCategorieFornitori_Griglia",
                     {.dettaglio = QStringLiteral("frmCategorieFornitori")})
     && forms::registra(frmCategorieFornitori, "frmCategorieFornitori");

@@ -40,7 +40,7 @@ TfrmCategoriePersonaleDettaglio::TfrmCategoriePersonaleDettaglio(QWidget *parent
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaCategoriePersonaleRegistrato =
     forms::registra(frmGrigliaCategoriePersonale, "frmGrigliaCategoriePersonale",
                     {.dettaglio = QStringLiteral("frmCategoriePersonaleDettaglio")})
     && forms::registra(frmCategoriePersonaleDettaglio, "frmCategoriePersonaleDettaglio");

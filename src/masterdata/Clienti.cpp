@@ -124,7 +124,7 @@ void TfrmClienti::impostaNuovo()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmClienti, "frmClienti",
+const bool frmClientiRegistrato = forms::registra(frmClienti, "frmClienti",
                                         {.dettaglio = QStringLiteral("frmClientiDett"),
                                          .griglie = {{QStringLiteral("frmClienti_Griglia")}}});
 } // namespace

@@ -36,7 +36,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 const QString kGiaPresente = QStringLiteral("Attenzione si è caricato un cliente già presente in archivio");
 
 QWidget *creata(const char *nome)
@@ -358,7 +357,7 @@ clienti::DatiMostrati TfrmClientiDett::datiMostrati()
 
 void TfrmClientiDett::mostraRegola(const clienti::Regola &r)
 {
-    forms::avvisa(this, r.messaggio, kErrore);
+    forms::avvisa(this, r.messaggio, forms::kErrore);
     {
         // A page the program shows runs no check.
         const QSignalBlocker quiet(PageControl1);
@@ -550,5 +549,5 @@ void TfrmClientiDett::SpeedButton5Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmClientiDett, "frmClientiDett");
+const bool frmClientiDettRegistrato = forms::registra(frmClientiDett, "frmClientiDett");
 } // namespace

@@ -46,7 +46,7 @@ TfrmColoriDett::TfrmColoriDett(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaColoriRegistrato =
     forms::registra(frmGrigliaColori, "frmGrigliaColori", {.dettaglio = QStringLiteral("frmColoriDett")})
     && forms::registra(frmColoriDett, "frmColoriDett");
 } // namespace

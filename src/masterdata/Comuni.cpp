@@ -96,7 +96,7 @@ void TfrmComuniDett::DBLookupComboBox1Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaComuniRegistrato =
     forms::registra(frmGrigliaComuni, "frmGrigliaComuni",
                     {.dettaglio = QStringLiteral("frmComuniDett"), .griglie = {{QStringLiteral("frmGrigliaComuni_Griglia")}}})
     && forms::registra(frmComuniDett, "frmComuniDett");

@@ -63,7 +63,7 @@ void TfrmEntiSequestratori_Dettaglio::dopoSalva()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaEntiSequestratoriRegistrato =
     forms::registra(frmGrigliaEntiSequestratori, "frmGrigliaEntiSequestratori",
                     {.dettaglio = QStringLiteral("frmEntiSequestratori_Dettaglio")})
     && forms::registra(frmEntiSequestratori_Dettaglio, "frmEntiSequestratori_Dettaglio");

@@ -77,7 +77,7 @@ void TFornitori::impostaNuovo()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(Fornitori, "Fornitori",
+const bool FornitoriRegistrato = forms::registra(Fornitori, "Fornitori",
                                         {.dettaglio = QStringLiteral("frmFornitDett"),
                                          .griglie = {{QStringLiteral("Fornitori_Griglia")}}});
 } // namespace

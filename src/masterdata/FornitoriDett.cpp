@@ -264,5 +264,5 @@ void TfrmFornitDett::DBLookupComboBox3Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmFornitDett, "frmFornitDett");
+const bool frmFornitDettRegistrato = forms::registra(frmFornitDett, "frmFornitDett");
 } // namespace

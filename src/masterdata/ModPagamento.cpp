@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 const QString kErroreMaiuscolo = QStringLiteral("Messaggio di Errore");
 
 QString colonnaGiorni(int i) { return QStringLiteral("GG%1Scadenza").arg(i); }
@@ -145,7 +144,7 @@ void TfrmModPagamDett::DBEdit7Exit()
 bool TfrmModPagamDett::controllaSalvataggio()
 {
     if (DBLookupComboBox10->currentText().isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione manca la Tipologia"), kErrore);
+        forms::avvisa(this, QStringLiteral("Attenzione manca la Tipologia"), forms::kErrore);
         DBLookupComboBox10->setFocus();
         return false;
     }
@@ -190,7 +189,7 @@ void TfrmModPagamDett::primaDiSalvare()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmModPagamRegistrato =
     forms::registra(frmModPagam, "frmModPagam",
                     {.dettaglio = QStringLiteral("frmModPagamDett"), .griglie = {{QStringLiteral("frmModPagam_Griglia")}}})
     && forms::registra(frmModPagamDett, "frmModPagamDett");

@@ -41,7 +41,7 @@ TfrmModelliDett::TfrmModelliDett(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmModelliRegistrato =
     forms::registra(frmModelli, "frmModelli",
                     {.dettaglio = QStringLiteral("frmModelliDett"), .griglie = {{QStringLiteral("frmModelli_Griglia")}}})
     && forms::registra(frmModelliDett, "frmModelliDett");

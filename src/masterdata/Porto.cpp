@@ -51,6 +51,6 @@ void TfrmPorto::Button4Click() { masterdata::iniziaRiga(*form_DB->TablePorto); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmPortoRegistrato =
     forms::registra(frmPorto, "frmPorto");
 } // namespace

@@ -119,7 +119,7 @@ TfrmProvinceDettaglio::TfrmProvinceDettaglio(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaProvinceRegistrato =
     forms::registra(frmGrigliaProvince, "frmGrigliaProvince",
                     {.dettaglio = QStringLiteral("frmProvinceDettaglio"), .griglie = {{QStringLiteral("frmGrigliaProvince")}}})
     && forms::registra(frmProvinceDettaglio, "frmProvinceDettaglio");

@@ -42,7 +42,7 @@ TfrmRepartiDett::TfrmRepartiDett(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmRepartiRegistrato =
     forms::registra(frmReparti, "frmReparti",
                     {.dettaglio = QStringLiteral("frmRepartiDett"), .griglie = {{QStringLiteral("frmReparti_Griglia")}}})
     && forms::registra(frmRepartiDett, "frmRepartiDett");

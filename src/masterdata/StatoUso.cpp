@@ -20,6 +20,6 @@ TfrmStatoUso::TfrmStatoUso(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmStatoUsoRegistrato =
     forms::registra(frmStatoUso, "frmStatoUso");
 } // namespace

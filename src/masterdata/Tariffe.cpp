@@ -179,6 +179,6 @@ void TForm2::ContaRecord1Click()
 }
 
 namespace {
-const bool registrato = forms::registra(Form2, "Form2", {.dettaglio = QStringLiteral("Form3"),
+const bool Form2Registrato = forms::registra(Form2, "Form2", {.dettaglio = QStringLiteral("Form3"),
                                                          .griglie = {{QStringLiteral("Form2_Griglia")}}});
 } // namespace

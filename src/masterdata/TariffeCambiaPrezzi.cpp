@@ -141,5 +141,5 @@ void TfrmCambiaValoreUnitario::cambia(bool aumento)
 }
 
 namespace {
-const bool registrato = forms::registra(frmCambiaValoreUnitario, "frmCambiaValoreUnitario");
+const bool frmCambiaValoreUnitarioRegistrato = forms::registra(frmCambiaValoreUnitario, "frmCambiaValoreUnitario");
 } // namespace

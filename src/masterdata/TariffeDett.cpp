@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 // The unit price box tells its form when the user leaves it, after its text went into the row.
 class CasellaValoreUnitario : public ui::DBEdit {
@@ -225,7 +224,7 @@ bool TForm3::controllaSalvataggio()
         const auto *l = qobject_cast<QComboBox *>(campo);
         const bool vuoto = l ? l->currentText().isEmpty() : static_cast<QLineEdit *>(campo)->text().isEmpty();
         if (!vuoto) continue;
-        forms::avvisa(this, messaggio, kErrore);
+        forms::avvisa(this, messaggio, forms::kErrore);
         if (PageControl1) PageControl1->setCurrentIndex(0);
         campo->setFocus();
         return false;
@@ -244,5 +243,5 @@ void TForm3::primaDiSalvare()
 }
 
 namespace {
-const bool registrato = forms::registra(Form3, "Form3");
+const bool Form3Registrato = forms::registra(Form3, "Form3");
 } // namespace

@@ -68,7 +68,7 @@ TfrmAvvisi::TfrmAvvisi(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaAvvisiRegistrato =
     forms::registra(frmGrigliaAvvisi, "frmGrigliaAvvisi", {.dettaglio = QStringLiteral("frmAvvisi"), .griglie = {{QStringLiteral("frmGrigliaAvvisi")}}})
     && forms::registra(frmAvvisi, "frmAvvisi");
 } // namespace

@@ -40,7 +40,7 @@ TfrmTipoDocumenti::TfrmTipoDocumenti(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaTipoDocumentiRegistrato =
     forms::registra(frmGrigliaTipoDocumenti, "frmGrigliaTipoDocumenti",
                     {.dettaglio = QStringLiteral("frmTipoDocumenti"), .griglie = {{QStringLiteral("frmGrigliaTipoDocumenti")}}})
     && forms::registra(frmTipoDocumenti, "frmTipoDocumenti");

@@ -38,7 +38,7 @@ TfrmTipoTariffe_Dettaglio::TfrmTipoTariffe_Dettaglio(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaTipoTariffeRegistrato =
     forms::registra(frmGrigliaTipoTariffe, "frmGrigliaTipoTariffe",
                     {.dettaglio = QStringLiteral("frmTipoTariffe_Dettaglio")})
     && forms::registra(frmTipoTariffe_Dettaglio, "frmTipoTariffe_Dettaglio");

@@ -43,7 +43,7 @@ TfrmTipologiaCostiVettureDettaglio::TfrmTipologiaCostiVettureDettaglio(QWidget *
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaTipologiaCostiVettureRegistrato =
     forms::registra(frmGrigliaTipologiaCostiVetture, "frmGrigliaTipologiaCostiVetture",
                     {.dettaglio = QStringLiteral("frmTipologiaCostiVettureDettaglio")})
     && forms::registra(frmTipologiaCostiVettureDettaglio, "frmTipologiaCostiVettureDettaglio");

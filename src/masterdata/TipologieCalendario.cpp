@@ -38,7 +38,7 @@ TfrmTipologiaCalendario::TfrmTipologiaCalendario(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaTipologieCalendarioRegistrato =
     forms::registra(frmGrigliaTipologieCalendario, "frmGrigliaTipologieCalendario",
                     {.dettaglio = QStringLiteral("frmTipologiaCalendario")})
     && forms::registra(frmTipologiaCalendario, "frmTipologiaCalendario");

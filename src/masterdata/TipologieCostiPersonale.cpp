@@ -41,7 +41,7 @@ TfrmTipologiaCostiPersonaleDettaglio::TfrmTipologiaCostiPersonaleDettaglio(QWidg
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaTipologieCostiPersonaleRegistrato =
     forms::registra(frmGrigliaTipologieCostiPersonale, "frmGrigliaTipologieCostiPersonale",
                     {.dettaglio = QStringLiteral("frmTipologiaCostiPersonaleDettaglio")})
     && forms::registra(frmTipologiaCostiPersonaleDettaglio, "frmTipologiaCostiPersonaleDettaglio");

@@ -37,7 +37,7 @@ TfrmTipologiaScadenzaPersonale::TfrmTipologiaScadenzaPersonale(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaTipologieScadenzePersonaleRegistrato =
     forms::registra(frmGrigliaTipologieScadenzePersonale, "frmGrigliaTipologieScadenzePersonale",
                     {.dettaglio = QStringLiteral("frmTipologiaScadenzaPersonale")})
     && forms::registra(frmTipologiaScadenzaPersonale, "frmTipologiaScadenzaPersonale");

@@ -53,6 +53,6 @@ void TfrmTrovaCap::spdAvantiClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmTrovaCapRegistrato =
     forms::registra(frmTrovaCap, "frmTrovaCap", {.griglie = {{QStringLiteral("frmTrovaCap")}}});
 } // namespace

@@ -41,7 +41,7 @@ TfrmUnitaMisura::TfrmUnitaMisura(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmGrigliaUnitaMisuraRegistrato =
     forms::registra(frmGrigliaUnitaMisura, "frmGrigliaUnitaMisura", {.dettaglio = QStringLiteral("frmUnitaMisura")})
     && forms::registra(frmUnitaMisura, "frmUnitaMisura");
 } // namespace

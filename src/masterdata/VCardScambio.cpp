@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 const QString kFiltro = QStringLiteral("Vcard (*.vcf)");
 
 // The hourglass while the work runs, the normal cursor again however it ends.
@@ -45,7 +44,7 @@ namespace scambio_vcard {
 void esportaVCard(QWidget *finestra, const Lato &lato, const QList<qint64> &idSelezionati)
 {
     if (idSelezionati.isEmpty()) {
-        forms::avvisa(finestra, QStringLiteral("Attenzione devi selezionare i contatti da Esportare"), kErrore);
+        forms::avvisa(finestra, QStringLiteral("Attenzione devi selezionare i contatti da Esportare"), forms::kErrore);
         return;
     }
     QString testo;
@@ -59,7 +58,7 @@ void esportaVCard(QWidget *finestra, const Lato &lato, const QList<qint64> &idSe
     try {
         common::ScriviFileTesto(file, testo, false);
     } catch (const std::exception &e) {
-        ui::showError(QStringLiteral("Attenzione il file Vcard non è stato scritto.\n") + testoErrore(e), kErrore, finestra);
+        ui::showError(QStringLiteral("Attenzione il file Vcard non è stato scritto.\n") + testoErrore(e), forms::kErrore, finestra);
     }
 }
 
@@ -78,18 +77,18 @@ void importaVCard(QWidget *finestra, const Lato &lato)
             ui::showError(QStringLiteral("Attenzione il file Vcard non si può leggere: nessun ") + lato.soggetto
                               + QStringLiteral(" è stato importato.\n")
                               + testoErrore(e),
-                          kErrore, finestra);
+                          forms::kErrore, finestra);
             return;
         }
         if (schede.isEmpty()) {
             PausaClessidra pausa;
-            forms::avvisa(finestra, QStringLiteral("Attenzione il file scelto non contiene contatti Vcard."), kErrore);
+            forms::avvisa(finestra, QStringLiteral("Attenzione il file scelto non contiene contatti Vcard."), forms::kErrore);
             return;
         }
         // A record being edited is stored first, so the import reads what the user sees.
         if (elenco->isEditing() && !elenco->post()) {
             PausaClessidra pausa;
-            ui::showError(elenco->lastError(), kErrore, finestra);
+            ui::showError(elenco->lastError(), forms::kErrore, finestra);
             return;
         }
         db::Connection &c = form_DB->Connessione;
@@ -105,7 +104,7 @@ void importaVCard(QWidget *finestra, const Lato &lato)
         ui::showError(QStringLiteral("Attenzione l'importazione non è stata eseguita: nessun ") + lato.soggetto
                           + QStringLiteral(" è stato importato.\n")
                           + testoErrore(e),
-                      kErrore, finestra);
+                      forms::kErrore, finestra);
     }
 }
 

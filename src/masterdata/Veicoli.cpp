@@ -93,7 +93,7 @@ void TfrmVeicoliDettaglio::dopoSalva()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmVeicoliRegistrato =
     forms::registra(frmVeicoli, "frmVeicoli",
                     {.dettaglio = QStringLiteral("frmVeicoliDettaglio"), .griglie = {{QStringLiteral("frmVeicoli")}}})
     && forms::registra(frmVeicoliDettaglio, "frmVeicoliDettaglio");

@@ -22,18 +22,6 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace {
-
-const QString kErrore = QStringLiteral("Messaggio di errore");
-
-QWidget *formRegistrato(const QString &nome)
-{
-    const forms::VoceForm *v = forms::Registro::istanza().voce(nome);
-    return v ? v->corrente() : nullptr;
-}
-
-} // namespace
-
 TfrmCalendario::TfrmCalendario(QWidget *parent)
     : forms::DetailForm(
           [] {
@@ -127,7 +115,7 @@ void TfrmCalendario::showEvent(QShowEvent *e)
     m_idNuovo = 0;
     // A button whose form the program does not have yet stays off.
     for (QToolButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6})
-        b->setEnabled(formRegistrato(b->property("listaForm").toString()) != nullptr);
+        b->setEnabled(forms::creata(b->property("listaForm").toString()) != nullptr);
     SpeedButton7->setEnabled(Form2 != nullptr);
     forms::DetailForm::showEvent(e);
 }
@@ -140,7 +128,7 @@ void TfrmCalendario::spdSalvaClick()
     // What is still being typed goes into the row before it is checked.
     if (!consegnaPerSalvare()) return;
     if (DBEdit1->text().trimmed().isEmpty() || q->fieldByName(QStringLiteral("Data")).isNull()) {
-        forms::avvisa(this, calendario::kMancaData, kErrore);
+        forms::avvisa(this, calendario::kMancaData, forms::kErrore);
         DBEdit1->setFocus();
         SalvataggioFallito = true;
         return;
@@ -155,7 +143,7 @@ void TfrmCalendario::spdSalvaClick()
                                                                   q->fieldByName(QStringLiteral("DataAvviso")).asDateTime());
     if (esito == calendario::EsitoDate::AvvisoDopoData) {
         // Stored all the same; the editor stays open until one of the dates is corrected.
-        forms::avvisa(this, calendario::kAvvisoDopoData, kErrore);
+        forms::avvisa(this, calendario::kAvvisoDopoData, forms::kErrore);
         DBEdit3->setFocus();
         SalvataggioFallito = true;
         return;
@@ -196,7 +184,7 @@ void TfrmCalendario::DBLookupComboBox3Click()
 
 void TfrmCalendario::SpeedButton3Click()
 {
-    auto *lista = qobject_cast<forms::ListForm *>(formRegistrato(QStringLiteral("frmGrigliaPersonale")));
+    auto *lista = qobject_cast<forms::ListForm *>(forms::creata(QStringLiteral("frmGrigliaPersonale")));
     if (!lista || !lista->dettaglio()) return;
     const qint64 id = dataset()->isEmpty() ? 0 : dataset()->fieldByName(QStringLiteral("Personale_Id")).asLargeInt();
     if (id < 1 || !lista->dataset()->locate(QStringLiteral("Id"), id)) return;

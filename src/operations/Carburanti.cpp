@@ -79,7 +79,7 @@ TfrmCarburantiDettaglio::TfrmCarburantiDettaglio(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order; the list's grid layout is restored then.
-const bool registrati =
+const bool frmGrigliaCarburantiRegistrato =
     forms::registra(frmGrigliaCarburanti, "frmGrigliaCarburanti",
                     {.dettaglio = QStringLiteral("frmCarburantiDettaglio"), .griglie = {{QStringLiteral("frmGrigliaCarburanti")}}})
     && forms::registra(frmCarburantiDettaglio, "frmCarburantiDettaglio");

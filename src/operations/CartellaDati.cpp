@@ -10,7 +10,6 @@
 namespace cartella_dati {
 
 namespace {
-const QString kErrore = QStringLiteral("Messaggio di errore");
 }
 
 bool scegli(QWidget *finestra, db::Query *q, const QString &campo, const QString &inizio)
@@ -25,13 +24,13 @@ bool scegli(QWidget *finestra, db::Query *q, const QString &campo, const QString
 void apri(QWidget *finestra, const QString &cartella)
 {
     if (cartella.isEmpty()) {
-        forms::avvisa(finestra, QStringLiteral("Attenzione manca la Cartella di Lavoro"), kErrore);
+        forms::avvisa(finestra, QStringLiteral("Attenzione manca la Cartella di Lavoro"), forms::kErrore);
         return;
     }
     if (QDir(cartella).exists()) ui::Launcher::instance().open(cartella);
     else
         forms::avvisa(finestra, QStringLiteral("la Cartella: ") + cartella + QStringLiteral(" non esiste più o non è raggiungibile!!!"),
-                      kErrore);
+                      forms::kErrore);
 }
 
 } // namespace cartella_dati

@@ -246,7 +246,7 @@ void TfrmCisterneDettaglio::SalvaGriglia1Click()
 
 namespace {
 // Created once at start-up, in the program's order; the grid layouts are restored then.
-const bool registrati =
+const bool frmGrigliaCisterneRegistrato =
     forms::registra(frmGrigliaCisterne, "frmGrigliaCisterne",
                     {.dettaglio = QStringLiteral("frmCisterneDettaglio"), .griglie = {{QStringLiteral("frmGrigliaCisterne")}}})
     && forms::registra(frmCisterneDettaglio, "frmCisterneDettaglio",

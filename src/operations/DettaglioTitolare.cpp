@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kErrore = QStringLiteral("Messaggio di errore");
 }
 
 forms::DetailForm::Config DettaglioTitolare::configTitolare(const char *nome, const char *titolo, int helpContext,

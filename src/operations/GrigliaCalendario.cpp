@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 QDate oggi() { return core::Clock::instance().today(); }
 
@@ -181,7 +180,7 @@ void TfrmGrigliaCalendario::spdInserisciClick()
     } catch (const std::exception &e) {
         // A default value of the calendar that does not convert.
         q->cancel();
-        forms::avvisa(this, QString::fromUtf8(e.what()), kErrore);
+        forms::avvisa(this, QString::fromUtf8(e.what()), forms::kErrore);
         return;
     }
     // Stored by the editor's first save, or dropped by its "Annulla".
@@ -218,13 +217,13 @@ void TfrmGrigliaCalendario::spdEsportaCalendarioClick()
         common::ScriviFileTesto(file, testo, false);
     } catch (const std::exception &e) {
         ui::showError(QStringLiteral("Attenzione il file del calendario non è stato scritto.\n") + QString::fromUtf8(e.what()),
-                      kErrore, this);
+                      forms::kErrore, this);
     }
 }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmGrigliaCalendario, "frmGrigliaCalendario",
+const bool frmGrigliaCalendarioRegistrato = forms::registra(frmGrigliaCalendario, "frmGrigliaCalendario",
                                         {.dettaglio = QStringLiteral("frmCalendario"),
                                          .griglie = {{QStringLiteral("frmGrigliaCalendario")}}})
                         && forms::registra(frmCalendario, "frmCalendario");

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 scambio_vcard::Lato latoPersonale()
 {
@@ -165,7 +164,7 @@ bool TfrmGrigliaPersonale::indirizziSelezionati(QStringList &indirizzi)
 {
     const QList<qint64> scelti = dataset()->selectedIds(QStringLiteral("Id"));
     if (scelti.isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione devi selezionare i contatti da copiare le email"), kErrore);
+        forms::avvisa(this, QStringLiteral("Attenzione devi selezionare i contatti da copiare le email"), forms::kErrore);
         return false;
     }
     db::Query *q = dataset();
@@ -193,7 +192,7 @@ void TfrmGrigliaPersonale::spdCopyEmailClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmGrigliaPersonale, "frmGrigliaPersonale",
+const bool frmGrigliaPersonaleRegistrato = forms::registra(frmGrigliaPersonale, "frmGrigliaPersonale",
                                         {.dettaglio = QStringLiteral("frmPersonaleDettaglio"),
                                          .griglie = {{QStringLiteral("frmGrigliaPersonale_Griglia")}}});
 } // namespace

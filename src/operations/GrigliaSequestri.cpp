@@ -29,7 +29,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 } // namespace
 
@@ -154,7 +153,7 @@ void TfrmGrigliaSequestri::BitBtn2Click()
     const sequestri::Filtro f = sequestri::filtroRegistro(r);
     if (!f.valido()) {
         // The filter in force stays: nothing is filtered by a text its box cannot take.
-        forms::avvisa(this, f.errore, kErrore);
+        forms::avvisa(this, f.errore, forms::kErrore);
         if (auto *w = findChild<QWidget *>(f.casella)) w->setFocus();
         return;
     }
@@ -188,7 +187,7 @@ void TfrmGrigliaSequestri::spdInserisciClick()
     try {
         numero = sequestri::prossimoNumero(form_DB->Connessione);
     } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
+        forms::avvisa(this, e.message(), forms::kErrore);
         return;
     }
     q->append();
@@ -200,7 +199,7 @@ void TfrmGrigliaSequestri::spdInserisciClick()
         common::ImpostaValoriPredefiniti(QStringLiteral("Sequestri"), *q, *form_DB->TablePersonalizzazioni);
     } catch (const std::exception &e) {
         q->cancel();
-        forms::avvisa(this, QString::fromUtf8(e.what()), kErrore);
+        forms::avvisa(this, QString::fromUtf8(e.what()), forms::kErrore);
         return;
     }
     // Stored at once: its documents can be made before the editor's first save.
@@ -228,7 +227,7 @@ void TfrmGrigliaSequestri::spdEliminaClick()
     try {
         sequestri::elimina(form_DB->Connessione, id);
     } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
+        forms::avvisa(this, e.message(), forms::kErrore);
         return;
     }
     // The seizure before the deleted one becomes current (the next one after the first).
@@ -241,7 +240,7 @@ void TfrmGrigliaSequestri::spdEliminaClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmGrigliaSequestri, "frmGrigliaSequestri",
+const bool frmGrigliaSequestriRegistrato = forms::registra(frmGrigliaSequestri, "frmGrigliaSequestri",
                                         {.dettaglio = QStringLiteral("frmSequestri_Dettaglio"),
                                          .griglie = {{QStringLiteral("frmGrigliaSequestri")}}});
 } // namespace

@@ -20,18 +20,6 @@
 #include <QMetaObject>
 #include <QToolButton>
 
-namespace {
-
-const QString kErrore = QStringLiteral("Messaggio di errore");
-
-QWidget *formRegistrato(const char *nome)
-{
-    const forms::VoceForm *v = forms::Registro::istanza().voce(QLatin1String(nome));
-    return v ? v->corrente() : nullptr;
-}
-
-} // namespace
-
 TfrmModificaCisterneRighe::TfrmModificaCisterneRighe(QWidget *parent)
     : forms::DetailForm(
           [] {
@@ -76,7 +64,7 @@ TfrmModificaCisterneRighe::TfrmModificaCisterneRighe(QWidget *parent)
 void TfrmModificaCisterneRighe::showEvent(QShowEvent *e)
 {
     // The purchase-invoice finder comes with the purchases; until then nothing can be linked.
-    SpeedButton1->setEnabled(formRegistrato("frmTrovaFatturaAcquisto") != nullptr);
+    SpeedButton1->setEnabled(forms::creata("frmTrovaFatturaAcquisto") != nullptr);
     forms::DetailForm::showEvent(e);
 }
 
@@ -95,7 +83,7 @@ void TfrmModificaCisterneRighe::spdSalvaClick()
                      {DBEdit4, QStringLiteral("Attenzione mancano i Litri")}};
     for (const auto &r : richiesti) {
         if (!r.campo->text().isEmpty()) continue;
-        forms::avvisa(this, r.messaggio, kErrore);
+        forms::avvisa(this, r.messaggio, forms::kErrore);
         r.campo->setFocus();
         SalvataggioFallito = true;
         return;
@@ -115,7 +103,7 @@ void TfrmModificaCisterneRighe::spdSalvaClick()
     }
     if (!esito.salvato) {
         // Shown once the transaction is over; the form stays open with what was typed.
-        if (!errore.isEmpty()) ui::showError(errore, kErrore, this);
+        if (!errore.isEmpty()) ui::showError(errore, forms::kErrore, this);
         SalvataggioFallito = true;
         return;
     }
@@ -136,7 +124,7 @@ bool TfrmModificaCisterneRighe::eliminaInserimento()
 
 void TfrmModificaCisterneRighe::SpeedButton1Click()
 {
-    QWidget *finder = formRegistrato("frmTrovaFatturaAcquisto");
+    QWidget *finder = forms::creata("frmTrovaFatturaAcquisto");
     auto *dialogo = qobject_cast<QDialog *>(finder);
     if (!dialogo) return;
     db::Query *fatture = form_DB->TableCercaFattureAcquisto;
@@ -174,10 +162,10 @@ void TfrmModificaCisterneRighe::SpeedButton2Click()
         return;
     }
     // The purchase-invoice list opens its editor on the row just found.
-    if (QWidget *lista = formRegistrato("frmGrigliaCarico")) QMetaObject::invokeMethod(lista, "spdAvantiClick");
+    if (QWidget *lista = forms::creata("frmGrigliaCarico")) QMetaObject::invokeMethod(lista, "spdAvantiClick");
 }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmModificaCisterneRighe, "frmModificaCisterneRighe");
+const bool frmModificaCisterneRigheRegistrato = forms::registra(frmModificaCisterneRighe, "frmModificaCisterneRighe");
 } // namespace

@@ -19,5 +19,5 @@ void TfrmPersonaleCosti::DBLookupComboBox1Click() { tipoCostoScelto(); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmPersonaleCosti, "frmPersonaleCosti");
+const bool frmPersonaleCostiRegistrato = forms::registra(frmPersonaleCosti, "frmPersonaleCosti");
 } // namespace

@@ -35,7 +35,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 // The last `n` rows of a page's form laid in a group box of their own, which takes their place.
 QGroupBox *raggruppa(QWidget *pagina, const QString &nome, const QString &titolo, int n)
@@ -230,7 +229,7 @@ bool TfrmPersonaleDettaglio::eventFilter(QObject *watched, QEvent *e)
 
 bool TfrmPersonaleDettaglio::fallito(QWidget *campo, const QString &messaggio)
 {
-    forms::avvisa(this, messaggio, kErrore);
+    forms::avvisa(this, messaggio, forms::kErrore);
     SalvataggioFallito = true;
     {
         const QSignalBlocker quiet(PageControl1);
@@ -310,7 +309,7 @@ void TfrmPersonaleDettaglio::calcola(const QString &da, const QString &a, std::o
     Q_EMIT q->updateRecord();
     const auto valore = tariffa(q->fieldByName(da).asFloat());
     if (!valore) {
-        forms::avvisa(this, messaggio, kErrore);
+        forms::avvisa(this, messaggio, forms::kErrore);
         campoDa->setFocus();
         return;
     }
@@ -400,7 +399,7 @@ void TfrmPersonaleDettaglio::SpeedButton13Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmPersonaleDettaglio, "frmPersonaleDettaglio",
+const bool frmPersonaleDettaglioRegistrato = forms::registra(frmPersonaleDettaglio, "frmPersonaleDettaglio",
                                         {.griglie = {{QStringLiteral("frmPersonaleDettaglio_DBGrid1"), QStringLiteral("DBGrid1")},
                                                      {QStringLiteral("frmPersonaleDettaglio_DBGrid2"), QStringLiteral("DBGrid2")},
                                                      {QStringLiteral("frmPersonaleDettaglio_DBGrid4"), QStringLiteral("DBGrid4")}}});

@@ -29,5 +29,5 @@ TfrmPersonaleScadenze::TfrmPersonaleScadenze(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmPersonaleScadenze, "frmPersonaleScadenze");
+const bool frmPersonaleScadenzeRegistrato = forms::registra(frmPersonaleScadenze, "frmPersonaleScadenze");
 } // namespace

@@ -89,5 +89,5 @@ void TfrmPersonaleStipendi::primaDiSalvare() { Button1Click(); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmPersonaleStipendi, "frmPersonaleStipendi");
+const bool frmPersonaleStipendiRegistrato = forms::registra(frmPersonaleStipendi, "frmPersonaleStipendi");
 } // namespace

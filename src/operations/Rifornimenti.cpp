@@ -101,7 +101,7 @@ void TfrmRifornimentiDettaglio::SpeedButton1Click()
 
 namespace {
 // Created once at start-up, in the program's order; the list's grid layout is restored then.
-const bool registrati =
+const bool frmGrigliaRifornimentiRegistrato =
     forms::registra(frmGrigliaRifornimenti, "frmGrigliaRifornimenti",
                     {.dettaglio = QStringLiteral("frmRifornimentiDettaglio"), .griglie = {{QStringLiteral("frmGrigliaRifornimenti")}}})
     && forms::registra(frmRifornimentiDettaglio, "frmRifornimentiDettaglio");

@@ -14,17 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The tank list and editor are another unit's: reached by name, absent until registered.
-QWidget *formRegistrato(const char *nome)
-{
-    const forms::VoceForm *v = forms::Registro::istanza().voce(QString::fromLatin1(nome));
-    return v ? v->corrente() : nullptr;
-}
-
-} // namespace
-
 TfrmSceltaCisterna::TfrmSceltaCisterna(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSceltaCisterna"));
@@ -72,8 +61,8 @@ TfrmSceltaCisterna::TfrmSceltaCisterna(QWidget *parent) : QDialog(parent)
 
 void TfrmSceltaCisterna::showEvent(QShowEvent *e)
 {
-    SpeedButton1->setEnabled(formRegistrato("frmGrigliaCisterne"));
-    SpeedButton2->setEnabled(formRegistrato("frmGrigliaCisterne") && formRegistrato("frmCisterneDettaglio"));
+    SpeedButton1->setEnabled(forms::creata("frmGrigliaCisterne"));
+    SpeedButton2->setEnabled(forms::creata("frmGrigliaCisterne") && forms::creata("frmCisterneDettaglio"));
     QDialog::showEvent(e);
 }
 
@@ -91,15 +80,15 @@ void TfrmSceltaCisterna::DBLookupComboBox1Click()
 
 void TfrmSceltaCisterna::SpeedButton1Click()
 {
-    if (auto *lista = qobject_cast<forms::ListForm *>(formRegistrato("frmGrigliaCisterne"))) lista->spdInserisciClick();
+    if (auto *lista = qobject_cast<forms::ListForm *>(forms::creata("frmGrigliaCisterne"))) lista->spdInserisciClick();
 }
 
 void TfrmSceltaCisterna::SpeedButton2Click()
 {
     const qint64 id = form_DB->TableVettureCarburante->fieldByName(QStringLiteral("Cisterna_ID")).asLargeInt();
     if (id < 1) return;
-    QWidget *lista = formRegistrato("frmGrigliaCisterne");
-    auto *dettaglio = qobject_cast<QDialog *>(formRegistrato("frmCisterneDettaglio"));
+    QWidget *lista = forms::creata("frmGrigliaCisterne");
+    auto *dettaglio = qobject_cast<QDialog *>(forms::creata("frmCisterneDettaglio"));
     if (!lista || !dettaglio || !form_DB->TableCisterne->locate(QStringLiteral("Id"), id)) return;
     QMetaObject::invokeMethod(lista, "btnRequeryClick");
     if (auto *d = qobject_cast<forms::DetailForm *>(dettaglio)) d->mostra(false);
@@ -110,5 +99,5 @@ void TfrmSceltaCisterna::spdAvantiClick() { accept(); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmSceltaCisterna, "frmSceltaCisterna");
+const bool frmSceltaCisternaRegistrato = forms::registra(frmSceltaCisterna, "frmSceltaCisterna");
 } // namespace

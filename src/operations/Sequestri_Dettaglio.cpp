@@ -33,7 +33,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 const QString kNessunRecord = QStringLiteral("Attenzione la targa non e' presente nessun record !");
 
 // Another form of the program, when it has been created.
@@ -244,7 +243,7 @@ void TfrmSequestri_Dettaglio::ritrova(qint64 id)
 bool TfrmSequestri_Dettaglio::controllaTarga()
 {
     if (!DBEdit6->text().trimmed().isEmpty()) return true;
-    forms::avvisa(this, QStringLiteral("Attenzione manca la targa"), kErrore);
+    forms::avvisa(this, QStringLiteral("Attenzione manca la targa"), forms::kErrore);
     DBEdit6->setFocus();
     return false;
 }
@@ -366,7 +365,7 @@ std::optional<sequestri::Documento> TfrmSequestri_Dettaglio::collegaDocumento(
         return esistente;
     } catch (const db::DbError &e) {
         DaSequestro = false;
-        forms::avvisa(this, e.message(), kErrore);
+        forms::avvisa(this, e.message(), forms::kErrore);
         return std::nullopt;
     }
 }
@@ -387,7 +386,7 @@ void TfrmSequestri_Dettaglio::SpeedButton4Click()
             return sequestri::preventivoDellaTarga(c, dataset()->fieldByName(QStringLiteral("AutoTarga")).asString());
         },
         sequestri::collegaPreventivo);
-    if (esistente) forms::avvisa(this, QStringLiteral("Attenzione il preventivo è stato già realizzato"), kErrore);
+    if (esistente) forms::avvisa(this, QStringLiteral("Attenzione il preventivo è stato già realizzato"), forms::kErrore);
 }
 
 bool TfrmSequestri_Dettaglio::trova(const QString &sql, bool conSerie)
@@ -403,7 +402,7 @@ bool TfrmSequestri_Dettaglio::trova(const QString &sql, bool conSerie)
     t->setSql(sql);
     t->open();
     if (t->isEmpty()) {
-        forms::avvisa(this, kNessunRecord, kErrore);
+        forms::avvisa(this, kNessunRecord, forms::kErrore);
         return false;
     }
     if (t->recordCount() == 1) return true;
@@ -452,7 +451,7 @@ void TfrmSequestri_Dettaglio::SpeedButton1Click()
 {
     if (!controllaTarga()) return;
     if (vuoto(dataset()->fieldByName(QStringLiteral("Preventivo_Id")))) {
-        forms::avvisa(this, QStringLiteral("Attenzione non e' collegato nessun preventivo !"), kErrore);
+        forms::avvisa(this, QStringLiteral("Attenzione non e' collegato nessun preventivo !"), forms::kErrore);
         return;
     }
     spdSalvaClick();
@@ -481,7 +480,7 @@ void TfrmSequestri_Dettaglio::SpeedButton6Click()
                       QStringLiteral("Attenzione il sequestro e' stato già registrato con la fattura del ")
                           + esistente->data.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" numero:")
                           + sequestri::testoNumero(esistente->numero),
-                      kErrore);
+                      forms::kErrore);
 }
 
 void TfrmSequestri_Dettaglio::SpeedButton10Click()
@@ -509,7 +508,7 @@ void TfrmSequestri_Dettaglio::SpeedButton2Click()
 {
     if (!controllaTarga()) return;
     if (vuoto(dataset()->fieldByName(QStringLiteral("Fattura_Id")))) {
-        forms::avvisa(this, QStringLiteral("Attenzione non e' collegata nessuna fattura !"), kErrore);
+        forms::avvisa(this, QStringLiteral("Attenzione non e' collegata nessuna fattura !"), forms::kErrore);
         return;
     }
     spdSalvaClick();
@@ -522,5 +521,5 @@ void TfrmSequestri_Dettaglio::SpeedButton2Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmSequestri_Dettaglio, "frmSequestri_Dettaglio");
+const bool frmSequestri_DettaglioRegistrato = forms::registra(frmSequestri_Dettaglio, "frmSequestri_Dettaglio");
 } // namespace

@@ -51,5 +51,5 @@ void TfrmStampaPersonale::spdIndietroClick() { close(); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmStampaPersonale, "frmStampaPersonale");
+const bool frmStampaPersonaleRegistrato = forms::registra(frmStampaPersonale, "frmStampaPersonale");
 } // namespace

@@ -142,7 +142,7 @@ void TfrmVetture::spdEliminaClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmVetture, "frmVetture",
+const bool frmVettureRegistrato = forms::registra(frmVetture, "frmVetture",
                                         {.dettaglio = QStringLiteral("frmVettureDettaglio"),
                                          .griglie = {{QStringLiteral("frmVetture")}}});
 } // namespace

@@ -20,7 +20,6 @@
 #include <QToolButton>
 
 namespace {
-const QString kErrore = QStringLiteral("Messaggio di errore");
 }
 
 TfrmVettureCarburante::TfrmVettureCarburante(QWidget *parent)
@@ -118,7 +117,7 @@ void TfrmVettureCarburante::spdSalvaClick()
     for (const auto &[campo, messaggio] : {std::pair{DBEdit1, "Attenzione manca la Data"}, std::pair{DBEdit3, "Attenzione manca l' Importo"},
                                            std::pair{DBEdit2, "Attenzione mancano i Litri"}}) {
         if (campo->text().isEmpty()) {
-            forms::avvisa(this, QString::fromUtf8(messaggio), kErrore);
+            forms::avvisa(this, QString::fromUtf8(messaggio), forms::kErrore);
             campo->setFocus();
             SalvataggioFallito = true;
             return;
@@ -148,14 +147,14 @@ void TfrmVettureCarburante::spdSalvaClick()
         if (q->isEditing()) q->cancel();
         if (v->isEditing()) v->cancel();
         common::RicaricaDataset(*q, QStringLiteral("ID"));
-        ui::showError(e.message(), kErrore, this);
+        ui::showError(e.message(), forms::kErrore, this);
         SalvataggioFallito = true;
         return;
     }
     if (!esito.salvato) {
         // The odometer waits for the refuelling's save; the refuelling keeps what was typed.
         if (v->isEditing()) v->cancel();
-        if (esito.vetturaMancante) ui::showError(rifornimenti::messaggioVetturaMancante(), kErrore, this);
+        if (esito.vetturaMancante) ui::showError(rifornimenti::messaggioVetturaMancante(), forms::kErrore, this);
         SalvataggioFallito = true;
         return;
     }
@@ -185,14 +184,14 @@ std::optional<double> TfrmVettureCarburante::prezzoDellaVettura()
     const qint64 vettura = form_DB->TableVetture->isEmpty() ? 0 : form_DB->TableVetture->fieldByName(QStringLiteral("ID")).asLargeInt();
     const std::optional<double> prezzo = rifornimenti::prezzoCarburante(form_DB->Connessione, vettura);
     if (!prezzo)
-        forms::avvisa(this, QStringLiteral("Attenzione non è possibile calcolare il prezzo del carburante per il veicolo!!! "), kErrore);
+        forms::avvisa(this, QStringLiteral("Attenzione non è possibile calcolare il prezzo del carburante per il veicolo!!! "), forms::kErrore);
     return prezzo;
 }
 
 void TfrmVettureCarburante::Button1Click()
 {
     if (DBEdit2->text().isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione Inserire i Litri prima di poter calcolare il prezzo!!! "), kErrore);
+        forms::avvisa(this, QStringLiteral("Attenzione Inserire i Litri prima di poter calcolare il prezzo!!! "), forms::kErrore);
         DBEdit2->setFocus();
         return;
     }
@@ -209,7 +208,7 @@ void TfrmVettureCarburante::Button1Click()
 void TfrmVettureCarburante::Button2Click()
 {
     if (DBEdit3->text().isEmpty()) {
-        forms::avvisa(this, QStringLiteral("Attenzione Inserire l'importo prima di poter calcolare la quantità di litri!!! "), kErrore);
+        forms::avvisa(this, QStringLiteral("Attenzione Inserire l'importo prima di poter calcolare la quantità di litri!!! "), forms::kErrore);
         DBEdit3->setFocus();
         return;
     }
@@ -221,7 +220,7 @@ void TfrmVettureCarburante::Button2Click()
     if (!litri) {
         // A price of 0 buys no definite quantity: nothing is written.
         forms::avvisa(this, QStringLiteral("Attenzione il prezzo del carburante del veicolo è zero: non è possibile calcolare i litri!!! "),
-                      kErrore);
+                      forms::kErrore);
         return;
     }
     q->edit();
@@ -231,5 +230,5 @@ void TfrmVettureCarburante::Button2Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmVettureCarburante, "frmVettureCarburante");
+const bool frmVettureCarburanteRegistrato = forms::registra(frmVettureCarburante, "frmVettureCarburante");
 } // namespace

@@ -18,5 +18,5 @@ void TfrmVettureCosti::DBLookupComboBox2Click() { tipoCostoScelto(); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmVettureCosti, "frmVettureCosti");
+const bool frmVettureCostiRegistrato = forms::registra(frmVettureCosti, "frmVettureCosti");
 } // namespace

@@ -320,7 +320,7 @@ void TfrmVettureDettaglio::SpeedButton14Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmVettureDettaglio, "frmVettureDettaglio",
+const bool frmVettureDettaglioRegistrato = forms::registra(frmVettureDettaglio, "frmVettureDettaglio",
                                         {.griglie = {{QStringLiteral("frmVettureDettaglio_DBGrid1"), QStringLiteral("DBGrid1")},
                                                      {QStringLiteral("frmVettureDettaglio_DBGrid2"), QStringLiteral("DBGrid2")},
                                                      {QStringLiteral("frmVettureDettaglio_DBGrid3"), QStringLiteral("DBGrid3")},

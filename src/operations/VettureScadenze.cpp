@@ -14,5 +14,5 @@ TfrmVettureScadenze::TfrmVettureScadenze(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmVettureScadenze, "frmVettureScadenze");
+const bool frmVettureScadenzeRegistrato = forms::registra(frmVettureScadenze, "frmVettureScadenze");
 } // namespace

@@ -16,5 +16,5 @@ TfrmVettureSchede::TfrmVettureSchede(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmVettureSchede, "frmVettureSchede");
+const bool frmVettureSchedeRegistrato = forms::registra(frmVettureSchede, "frmVettureSchede");
 } // namespace

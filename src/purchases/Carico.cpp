@@ -31,7 +31,7 @@ acquisti::EditorAcquisto::TipoAcquisto tipoCarico()
 TfrmCarico::TfrmCarico(QWidget *parent) : acquisti::EditorAcquisto(tipoCarico(), parent) {}
 
 namespace {
-const bool registrato =
+const bool frmCaricoRegistrato =
     forms::registra(frmCarico, "frmCarico", {.griglie = {{QStringLiteral("frmCarico_DBGrid1"), QStringLiteral("DBGrid1")},
                                                          {QStringLiteral("frmCarico_DBGrid3"), QStringLiteral("DBGrid3")}}});
 } // namespace

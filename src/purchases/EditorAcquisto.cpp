@@ -44,7 +44,6 @@ namespace acquisti {
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 // The frame's declaration of a purchase kind: its instalments, payment method, cash-book row
 // and rows page.
@@ -405,7 +404,7 @@ void EditorAcquisto::Button6Click()
     if (nome.isEmpty()) return;
     const QString percorso = salvaScansione(Image1, nome);
     if (percorso.isEmpty()) {
-        ui::showError(QStringLiteral("Attenzione non è stato possibile salvare l'immagine: ") + nome, kErrore, this);
+        ui::showError(QStringLiteral("Attenzione non è stato possibile salvare l'immagine: ") + nome, forms::kErrore, this);
         return;
     }
     impostaImmagine(percorso);
@@ -419,7 +418,7 @@ void EditorAcquisto::Button7Click()
     const QString percorso = q->fieldByName(QStringLiteral("Immagine")).asString();
     const QString avviso = avvisoImmagine(percorso);
     if (!avviso.isEmpty()) {
-        forms::avvisa(this, avviso, kErrore);
+        forms::avvisa(this, avviso, forms::kErrore);
         return;
     }
     ui::Launcher::instance().open(percorso);

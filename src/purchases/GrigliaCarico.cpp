@@ -131,6 +131,6 @@ void TfrmGrigliaCarico::spdAggiornaClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato =
+const bool frmGrigliaCaricoRegistrato =
     forms::registra(frmGrigliaCarico, "frmGrigliaCarico", {.dettaglio = QStringLiteral("frmCarico"), .griglie = {{QStringLiteral("frmGrigliaCarico_Griglia")}}});
 } // namespace

@@ -22,12 +22,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
-
-const QString kId = QStringLiteral("ID");
-
-} // namespace
-
 TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent)
     : forms::ListaDocumenti(
           // Until a layout is saved, the columns an office reads, never the table's raw names.
@@ -178,7 +172,7 @@ void TfrmGrigliaNoteCreditoFornitori::spdAggiornaClick() { rileggi(dataset(), kI
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato =
+const bool frmGrigliaNoteCreditoFornitoriRegistrato =
     forms::registra(frmGrigliaNoteCreditoFornitori, "frmGrigliaNoteCreditoFornitori",
                     {.dettaglio = QStringLiteral("frmNotaCreditoFornitore"), .griglie = {{QStringLiteral("frmGrigliaNoteCreditoFornitori")}}});
 } // namespace

@@ -19,5 +19,5 @@ acquisti::RigaAcquisto::TipoRiga tipoRigaCarico()
 TfrmModificaCaricoRighe::TfrmModificaCaricoRighe(QWidget *parent) : acquisti::RigaAcquisto(tipoRigaCarico(), parent) { completa(); }
 
 namespace {
-const bool registrato = forms::registra(frmModificaCaricoRighe, "frmModificaCaricoRighe");
+const bool frmModificaCaricoRigheRegistrato = forms::registra(frmModificaCaricoRighe, "frmModificaCaricoRighe");
 } // namespace

@@ -89,5 +89,6 @@ void TfrmModificaNotaCreditoFornitoreRighe::BitBtn2Click()
 }
 
 namespace {
-const bool registrato = forms::registra(frmModificaNotaCreditoFornitoreRighe, "frmModificaNotaCreditoFornitoreRighe");
+const bool frmModificaNotaCreditoFornitoreRigheRegistrato =
+    forms::registra(frmModificaNotaCreditoFornitoreRighe, "frmModificaNotaCreditoFornitoreRighe");
 } // namespace

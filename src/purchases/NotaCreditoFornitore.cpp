@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kId = QStringLiteral("Id");
+const QString kIdNota = QStringLiteral("Id");
 
 acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
 {
@@ -209,7 +209,7 @@ void TfrmNotaCreditoFornitore::btnImportaClick() { importaRighe(); }
 
 namespace {
 // The saved layouts of the rows' grid (DBGrid1) and of the instalments' grid (DBGrid3).
-const bool registrato = forms::registra(
+const bool frmNotaCreditoFornitoreRegistrato = forms::registra(
     frmNotaCreditoFornitore, "frmNotaCreditoFornitore",
     {.griglie = {{QStringLiteral("frmNotaCreditoFornitore_DBGrid1"), QStringLiteral("DBGrid1")},
                  {QStringLiteral("frmNotaCreditoFornitore_DBGrid3"), QStringLiteral("DBGrid3")}}});

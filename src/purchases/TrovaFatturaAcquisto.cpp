@@ -54,6 +54,6 @@ void TfrmTrovaFatturaAcquisto::reject()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmTrovaFatturaAcquisto, "frmTrovaFatturaAcquisto",
+const bool frmTrovaFatturaAcquistoRegistrato = forms::registra(frmTrovaFatturaAcquisto, "frmTrovaFatturaAcquisto",
                                         {.dettaglio = {}, .griglie = {{QStringLiteral("frmTrovaFatturaAcquisto")}}});
 } // namespace

@@ -322,7 +322,7 @@ void TForm7::spdStampaClick() { stampaDocumento(); }
 
 namespace {
 // The saved layouts of the rows' grid (DBGrid2) and of the instalments' grid (DBGrid3).
-const bool registrato =
+const bool Form7Registrato =
     forms::registra(Form7, "Form7", {.griglie = {{QStringLiteral("Form7_DBGrid2"), QStringLiteral("DBGrid2")},
                                                  {QStringLiteral("Form7_DBGrid3"), QStringLiteral("DBGrid3")}}});
 } // namespace

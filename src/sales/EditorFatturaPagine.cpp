@@ -44,7 +44,6 @@ namespace {
 using forms::nuovaGriglia;
 using forms::pulsantePiccolo;
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 using forms::creata;
 using forms::chiave;

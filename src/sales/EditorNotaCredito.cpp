@@ -305,7 +305,7 @@ void TfrmNotaCredito::PageControl1Change()
 
 namespace {
 // The saved layouts of the rows' grid (DBGrid1) and of the instalments' grid (DBGrid3).
-const bool registrato = forms::registra(frmNotaCredito, "frmNotaCredito",
+const bool frmNotaCreditoRegistrato = forms::registra(frmNotaCredito, "frmNotaCredito",
                                         {.griglie = {{QStringLiteral("frmNotaCreditoDBGrid1"), QStringLiteral("DBGrid1")},
                                                      {QStringLiteral("frmNotaCreditoDBGrid3"), QStringLiteral("DBGrid3")}}});
 } // namespace

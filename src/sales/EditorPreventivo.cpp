@@ -92,7 +92,7 @@ QToolButton *piccolo(QWidget *parent, const QString &nome, const QString &sugger
 }
 
 // Whole-number boxes (number, days) take no sign; amounts may be negative.
-void soloNumeri(QLineEdit *e, bool decimali) { forms::soloNumeri(e, decimali, decimali); }
+void casellaNumerica(QLineEdit *e, bool decimali) { forms::soloNumeri(e, decimali, decimali); }
 
 } // namespace
 
@@ -194,10 +194,10 @@ void TfrmPreventivi::creaTestata()
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(true);
     }
-    soloNumeri(DBEdit2, false);
-    soloNumeri(DBEdit10, false);
+    casellaNumerica(DBEdit2, false);
+    casellaNumerica(DBEdit10, false);
     for (QLineEdit *e : {static_cast<QLineEdit *>(DBEdit5), static_cast<QLineEdit *>(DBEdit4), static_cast<QLineEdit *>(DBEdit1)})
-        soloNumeri(e, true);
+        casellaNumerica(e, true);
 
     // Checked in this order when the quote is saved.
     richiesto(DBEdit3, QStringLiteral("Attenzione manca la data"));
@@ -315,5 +315,5 @@ void TfrmPreventivi::PageControl1Change()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmPreventivi, "frmPreventivi");
+const bool frmPreventiviRegistrato = forms::registra(frmPreventivi, "frmPreventivi");
 } // namespace

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 struct Esportazione {
     forms::EditorDocumento *editor;
@@ -35,7 +34,7 @@ void esporta(const Esportazione &e)
 {
     forms::EditorDocumento *ed = e.editor;
     if (e.progressivo->text().isEmpty()) {
-        forms::avvisa(ed, QStringLiteral("Attenzione manca il numero progressivo di trasmissione"), kErrore);
+        forms::avvisa(ed, QStringLiteral("Attenzione manca il numero progressivo di trasmissione"), forms::kErrore);
         if (ed->PageControl1) ed->PageControl1->setCurrentIndex(0);
         e.progressivo->setFocus();
         return;
@@ -60,14 +59,14 @@ void esporta(const Esportazione &e)
         }
         const QString cliente = fatturapa::controllaCliente(c, id);
         if (!cliente.isEmpty()) {
-            forms::avvisa(ed, cliente, kErrore);
+            forms::avvisa(ed, cliente, forms::kErrore);
             return;
         }
         const QString cartella = c.scalar(QStringLiteral("select CartellaEsportazioneFattureElettroniche from opzioni")).toString();
         QString rifiuto;
         const QString nome = fatturapa::nomeFile(c, id, &rifiuto);
         if (nome.isEmpty()) {
-            forms::avvisa(ed, rifiuto, kErrore);
+            forms::avvisa(ed, rifiuto, forms::kErrore);
             return;
         }
         const QString proposto = QDir(cartella).filePath(nome);
@@ -80,7 +79,7 @@ void esporta(const Esportazione &e)
             return;
         const fatturapa::Esito esito = fatturapa::esporta(c, id, percorso);
         if (!esito.riuscito) {
-            forms::avvisa(ed, esito.messaggio, esito.avviso ? forms::kAvviso : kErrore);
+            forms::avvisa(ed, esito.messaggio, esito.avviso ? forms::kAvviso : forms::kErrore);
             return;
         }
         // The editor shows the mark the export stored.

@@ -33,8 +33,6 @@
 
 namespace {
 
-const QString kId = QStringLiteral("ID");
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 QString sqlFattura(qint64 id) { return QStringLiteral("select * from fattura where ID = %1").arg(id); }
 
@@ -151,7 +149,7 @@ void TfrmGrigliaFatture::FiltraClick()
     try {
         f = vendite::filtroRicerca(form_DB->Connessione, k);
     } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
+        forms::avvisa(this, e.message(), forms::kErrore);
         return;
     }
     forms::applicaFiltro(this, dataset(), f);
@@ -206,11 +204,11 @@ void TfrmGrigliaFatture::spdInserisciClick()
     try {
         creato = documenti::nuovoDocumento(form_DB->Connessione, d);
     } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
+        forms::avvisa(this, e.message(), forms::kErrore);
         return;
     } catch (const std::exception &e) {
         // A default value of the invoices that does not convert.
-        forms::avvisa(this, QString::fromUtf8(e.what()), kErrore);
+        forms::avvisa(this, QString::fromUtf8(e.what()), forms::kErrore);
         return;
     }
     m_ultimaAggiunta = creato.id;
@@ -306,7 +304,7 @@ void TfrmGrigliaFatture::spdEsportaDocumentoClick()
     if (!file.exists() || file.lastModified() < inizio.addSecs(-2)) {
         forms::avvisa(this, QStringLiteral("Attenzione il file %1 non è stato creato: la fattura non può essere inviata.")
                                 .arg(FileEsportazioneStampa),
-                      kErrore);
+                      forms::kErrore);
         return;
     }
     QStringList destinatari;
@@ -318,7 +316,7 @@ void TfrmGrigliaFatture::spdEsportaDocumentoClick()
                     .toString()
                     .trimmed();
     } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), kErrore);
+        forms::avvisa(this, e.message(), forms::kErrore);
     }
     if (email.isEmpty()) {
         const QString nome = q->fieldByName(QStringLiteral("Cliente")).asString();
@@ -334,7 +332,7 @@ void TfrmGrigliaFatture::spdEsportaDocumentoClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato =
+const bool frmGrigliaFattureRegistrato =
     forms::registra(frmGrigliaFatture, "frmGrigliaFatture",
                     {.dettaglio = QStringLiteral("Form7"), .griglie = {{QStringLiteral("frmGrigliaFatture_Griglia")}}});
 } // namespace

@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString kId = QStringLiteral("ID");
 
 // A date box counts once its date is typed whole.
 QString dataCompleta(ui::MaskedDateEdit *e)
@@ -164,7 +163,7 @@ void TfrmGrigliaNoteCredito::spdAggiornaClick() { rileggi(dataset()); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmGrigliaNoteCredito, "frmGrigliaNoteCredito",
+const bool frmGrigliaNoteCreditoRegistrato = forms::registra(frmGrigliaNoteCredito, "frmGrigliaNoteCredito",
                                         {.dettaglio = QStringLiteral("frmNotaCredito"),
                                          .griglie = {{QStringLiteral("frmGrigliaNoteCredito_Griglia")}}});
 } // namespace

@@ -23,13 +23,6 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-namespace {
-
-const QString kId = QStringLiteral("ID");
-const QString kErrore = QStringLiteral("Messaggio di errore");
-
-} // namespace
-
 TfrmGrigliaPreventivi::TfrmGrigliaPreventivi(QWidget *parent)
     : forms::ListaDocumenti(
           elenco(QStringLiteral("frmGrigliaPreventivi"), QStringLiteral("Preventivi"), 4600, form_DB->Table16, form_DB->Source16,
@@ -139,7 +132,7 @@ void TfrmGrigliaPreventivi::spdAggiornaClick()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato =
+const bool frmGrigliaPreventiviRegistrato =
     forms::registra(frmGrigliaPreventivi, "frmGrigliaPreventivi",
                     {.dettaglio = QStringLiteral("frmPreventivi"), .griglie = {{QStringLiteral("frmGrigliaPreventivi_Griglia")}}});
 } // namespace

@@ -102,5 +102,5 @@ bool TfrmModifica_Fattura_Allegati::controllaSalvataggio()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmModifica_Fattura_Allegati, "frmModifica_Fattura_Allegati");
+const bool frmModifica_Fattura_AllegatiRegistrato = forms::registra(frmModifica_Fattura_Allegati, "frmModifica_Fattura_Allegati");
 } // namespace

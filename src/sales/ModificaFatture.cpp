@@ -101,5 +101,5 @@ void TfrmModificaFatture::DBEdit6KeyDown()
 }
 
 namespace {
-const bool registrato = forms::registra(frmModificaFatture, "frmModificaFatture");
+const bool frmModificaFattureRegistrato = forms::registra(frmModificaFatture, "frmModificaFatture");
 } // namespace

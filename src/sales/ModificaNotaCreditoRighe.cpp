@@ -37,5 +37,5 @@ TfrmModificaNotaCreditoRighe::TfrmModificaNotaCreditoRighe(QWidget *parent)
 }
 
 namespace {
-const bool registrato = forms::registra(frmModificaNotaCreditoRighe, "frmModificaNotaCreditoRighe");
+const bool frmModificaNotaCreditoRigheRegistrato = forms::registra(frmModificaNotaCreditoRighe, "frmModificaNotaCreditoRighe");
 } // namespace

@@ -58,5 +58,5 @@ bool TfrmModificaOrdiniClienti::controllaSalvataggio()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmModificaOrdiniClienti, "frmModificaOrdiniClienti");
+const bool frmModificaOrdiniClientiRegistrato = forms::registra(frmModificaOrdiniClienti, "frmModificaOrdiniClienti");
 } // namespace

@@ -134,5 +134,5 @@ void TfrmModificaPreventiviRighe::scriviImporti()
 void TfrmModificaPreventiviRighe::dopoSalva() { Q_EMIT rigaSalvata(); }
 
 namespace {
-const bool registrato = forms::registra(frmModificaPreventiviRighe, "frmModificaPreventiviRighe");
+const bool frmModificaPreventiviRigheRegistrato = forms::registra(frmModificaPreventiviRighe, "frmModificaPreventiviRighe");
 } // namespace

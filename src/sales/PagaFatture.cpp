@@ -430,6 +430,6 @@ void TfrmPagaFattureModPagamento::spdHelpClick() { ui::apriGuida(kContestoGuida)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmPagaFatture, "frmPagaFatture") &&
+const bool frmPagaFattureRegistrato = forms::registra(frmPagaFatture, "frmPagaFatture") &&
                         forms::registra(frmPagaFattureModPagamento, "frmPagaFattureModPagamento");
 } // namespace

@@ -12,5 +12,5 @@ TfrmSceltaFatturazioneNotaCr::TfrmSceltaFatturazioneNotaCr(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmSceltaFatturazioneNotaCr, "frmSceltaFatturazioneNotaCr");
+const bool frmSceltaFatturazioneNotaCrRegistrato = forms::registra(frmSceltaFatturazioneNotaCr, "frmSceltaFatturazioneNotaCr");
 } // namespace

@@ -97,5 +97,5 @@ TfrmSceltaSerieFatturazione::TfrmSceltaSerieFatturazione(QWidget *parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmSceltaSerieFatturazione, "frmSceltaSerieFatturazione");
+const bool frmSceltaSerieFatturazioneRegistrato = forms::registra(frmSceltaSerieFatturazione, "frmSceltaSerieFatturazione");
 } // namespace

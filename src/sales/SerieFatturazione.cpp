@@ -123,5 +123,5 @@ void TfrmSerieFatturazione::showEvent(QShowEvent *e)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati = forms::registra(frmSerieFatturazione, "frmSerieFatturazione");
+const bool frmSerieFatturazioneRegistrato = forms::registra(frmSerieFatturazione, "frmSerieFatturazione");
 } // namespace

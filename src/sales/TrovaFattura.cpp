@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 
 db::Query *trova() { return form_DB->TableTrovaFattura; }
 
@@ -193,5 +192,5 @@ void TfrmTrovaFattura::maskDaDataExit()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmTrovaFattura, "frmTrovaFattura");
+const bool frmTrovaFatturaRegistrato = forms::registra(frmTrovaFattura, "frmTrovaFattura");
 } // namespace

@@ -289,5 +289,5 @@ bool TfrmDitta::eventFilter(QObject *watched, QEvent *e)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmDitta, "frmDitta");
+const bool frmDittaRegistrato = forms::registra(frmDitta, "frmDitta");
 } // namespace

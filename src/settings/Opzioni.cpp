@@ -41,7 +41,6 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Messaggio di errore");
 // The box the logo is shown in; a scanned picture is fitted into it before it is stored.
 const QSize kRiquadroLogo(827, 357);
 
@@ -414,7 +413,7 @@ void TfrmOpzioni::showEvent(QShowEvent *e)
     try {
         if (posta::spostaPasswordDallArchivio(form_DB->Connessione) && q->isActive() && !q->isEditing()) q->requery();
     } catch (const std::exception &e) {
-        ui::showError(QString::fromUtf8(e.what()), kErrore, this);
+        ui::showError(QString::fromUtf8(e.what()), forms::kErrore, this);
     }
     if (!q->isActive()) q->open();
     // Without the options row nothing could be typed: the first "Indietro" stores it.
@@ -478,7 +477,7 @@ void TfrmOpzioni::spdIndietroClick()
              {std::pair{DBEdit29, "Attenzione inserire l'Username di autenticazione del Server !"},
               std::pair{DBEdit27, "Attenzione inserire la password di autenticazione del Server !"}}) {
             if (!casella->text().isEmpty()) continue;
-            forms::avvisa(this, QString::fromUtf8(messaggio), kErrore);
+            forms::avvisa(this, QString::fromUtf8(messaggio), forms::kErrore);
             PageControl1->setCurrentIndex(pagEmail);
             casella->setFocus();
             return;
@@ -498,7 +497,7 @@ void TfrmOpzioni::spdIndietroClick()
     try {
         posta::salvaPasswordSmtp(DBEdit24->text(), DBEdit30->text().trimmed().toInt(), DBEdit29->text(), DBEdit27->text());
     } catch (const std::exception &e) {
-        ui::showError(QString::fromUtf8(e.what()), kErrore, this);
+        ui::showError(QString::fromUtf8(e.what()), forms::kErrore, this);
         return;
     }
     // A refused save has been shown: the editor stays open with what the user typed.
@@ -572,12 +571,12 @@ void TfrmOpzioni::apriCartella(const QString &campo, const QString &messaggio)
 {
     const db::Field f = opzioni()->fieldByName(campo);
     if (f.isNull() || f.asString().isEmpty()) {
-        forms::avvisa(this, messaggio, kErrore);
+        forms::avvisa(this, messaggio, forms::kErrore);
         return;
     }
     const QString cartella = f.asString();
     if (QFileInfo(cartella).isDir()) ui::Launcher::instance().open(cartella);
-    else forms::avvisa(this, QStringLiteral("la Cartella: %1 non esiste più o non è raggiungibile!!!").arg(cartella), kErrore);
+    else forms::avvisa(this, QStringLiteral("la Cartella: %1 non esiste più o non è raggiungibile!!!").arg(cartella), forms::kErrore);
 }
 
 void TfrmOpzioni::SpeedButton21Click()
@@ -638,7 +637,7 @@ void TfrmOpzioni::Button6Click()
     if (file.isEmpty()) return;
     const logo::Caricato c = logo::daFile(file);
     if (!c.errore.isEmpty()) {
-        forms::avvisa(this, c.errore, kErrore);
+        forms::avvisa(this, c.errore, forms::kErrore);
         return;
     }
     if (c.bmp.isEmpty()) return; // not a kind of picture the logo takes
@@ -666,7 +665,7 @@ void TfrmOpzioni::Button8Click()
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += u'.' + Tform_DB::SavePictureDialogDefaultExt;
     const QString errore = logo::salva(f.value().toByteArray(), file);
-    if (!errore.isEmpty()) forms::avvisa(this, errore, kErrore);
+    if (!errore.isEmpty()) forms::avvisa(this, errore, forms::kErrore);
 }
 
 void TfrmOpzioni::Button9Click() { impostaLogo(QByteArray()); }
@@ -677,7 +676,7 @@ void TfrmOpzioni::btnModificaLogoClick()
     // for pictures; the program does not wait for it and reads nothing back.
     const QString file = QDir(ui::Workstation::instance().programFolder()).filePath(QStringLiteral("LogoMaga.bmp"));
     if (!QFileInfo::exists(file)) {
-        forms::avvisa(this, QStringLiteral("Il file %1 non esiste.").arg(file), kErrore);
+        forms::avvisa(this, QStringLiteral("Il file %1 non esiste.").arg(file), forms::kErrore);
         return;
     }
     ui::Launcher::instance().open(file);
@@ -766,7 +765,7 @@ void TfrmOpzioni::Button1Click()
     if (!listino->isActive()) listino->open();
     // A tariff being typed elsewhere is stored first, or it would be lost on reading again.
     if (listino->isEditing() && !listino->post()) {
-        forms::avvisa(this, listino->lastError(), kErrore);
+        forms::avvisa(this, listino->lastError(), forms::kErrore);
         return;
     }
     const int colId = listino->fieldIndex(QStringLiteral("Id"));
@@ -782,7 +781,7 @@ void TfrmOpzioni::Button1Click()
     listino->requery();
     if (corrente.isValid()) listino->locate(QStringLiteral("Id"), corrente);
     if (!errore.isEmpty()) {
-        ui::showError(QStringLiteral("Nessuna tariffa è stata cambiata: %1").arg(errore), kErrore, this);
+        ui::showError(QStringLiteral("Nessuna tariffa è stata cambiata: %1").arg(errore), forms::kErrore, this);
         return;
     }
     forms::avvisa(this, QStringLiteral("Articoli cambiati con successo !"), forms::kAvviso);
@@ -795,5 +794,5 @@ void TfrmOpzioni::Button3Click()
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrato = forms::registra(frmOpzioni, "frmOpzioni");
+const bool frmOpzioniRegistrato = forms::registra(frmOpzioni, "frmOpzioni");
 } // namespace

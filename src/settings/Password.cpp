@@ -22,6 +22,6 @@ TfrmPass::TfrmPass(QWidget *parent) : QDialog(parent)
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmPassRegistrato =
     forms::registra(frmPass, "frmPass");
 } // namespace

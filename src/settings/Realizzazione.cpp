@@ -50,6 +50,6 @@ void TfrmRealizzazione::spdIndietroClick() { close(); }
 
 namespace {
 // Created once at start-up, in the program's order.
-const bool registrati =
+const bool frmRealizzazioneRegistrato =
     forms::registra(frmRealizzazione, "frmRealizzazione");
 } // namespace

@@ -607,7 +607,6 @@ void leggiBeni(Lettore &l, Corpo &c)
     });
 }
 
-QString importo(const Decimale &d) { return d.testo(2).replace(u'.', u','); }
 QString aliquota(const Decimale &d) { return d.testoEsatto().replace(u'.', u',') + u'%'; }
 
 // A row of the document's own, for what its summary holds beyond its lines.
@@ -966,5 +965,7 @@ Documento leggiFile(const QString &percorso, QString *errore)
     d.file = QFileInfo(percorso).fileName();
     return d;
 }
+
+QString importo(const common::Decimale &d) { return d.testo(2).replace(u'.', u','); }
 
 } // namespace importazione_fatturapa

@@ -280,4 +280,7 @@ Documento leggi(const QByteArray &contenuto, QString *errore);
 // The same for a file on disk.
 Documento leggiFile(const QString &percorso, QString *errore);
 
+// An amount as the messages write it: two decimals, a comma.
+QString importo(const common::Decimale &d);
+
 } // namespace importazione_fatturapa

@@ -177,8 +177,6 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, const documenti::TipoDocu
     inserisci(c, tipo.righe.tabella, col);
 }
 
-QString importo(const Decimale &d) { return d.testo(2).replace(u'.', u','); }
-
 // The payment method of the file's first DatiPagamento: for each mode the program knows, the
 // method with that code and as many instalments as the file gives (or none, unless the file
 // pays in instalments); the last mode matched wins. 0 when none matches.

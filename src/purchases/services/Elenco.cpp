@@ -1,5 +1,6 @@
 #include "Elenco.h"
 
+#include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"
 
 #include <QDate>
@@ -8,10 +9,6 @@
 namespace acquisti {
 
 namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-bool conta(const QString &testo) { return !testo.trimmed().isEmpty() && testo.trimmed() != QLatin1String("*"); }
 
 QString prefisso(const QString &colonna, const QString &testo)
 {
@@ -27,7 +24,7 @@ documenti::FiltroDocumenti filtroElenco(const CriteriElenco &k)
     const auto data = [&f](const QString &testo, const char *casella, QDate &d) {
         const QString t = testo.trimmed();
         if (t.size() != 10 || t.contains(u' ') || t.contains(u'_')) return false;
-        d = QDate::fromString(t, kFormatoData);
+        d = QDate::fromString(t, kFormatoDataRicerca);
         if (!d.isValid()) {
             f.errore = QStringLiteral("Attenzione data non valida: %1").arg(t);
             f.casella = QLatin1String(casella);
@@ -41,12 +38,12 @@ documenti::FiltroDocumenti filtroElenco(const CriteriElenco &k)
     if (!f.valido()) return f;
 
     QStringList condizioni;
-    if (conta(k.numero)) condizioni << prefisso(QStringLiteral("NumeroCarico"), k.numero);
+    if (common::casellaConta(k.numero)) condizioni << prefisso(QStringLiteral("NumeroCarico"), k.numero);
     // Dates in the filter language are day first.
-    if (conDa) condizioni << QStringLiteral("Data >= #%1#").arg(da.toString(kFormatoData));
+    if (conDa) condizioni << QStringLiteral("Data >= #%1#").arg(da.toString(kFormatoDataRicerca));
     // An invoice date may carry a time: the bound is the next day's start.
-    if (conA) condizioni << QStringLiteral("Data < #%1#").arg(a.addDays(1).toString(kFormatoData));
-    if (conta(k.fornitore)) condizioni << prefisso(QStringLiteral("Fornitore"), k.fornitore);
+    if (conA) condizioni << QStringLiteral("Data < #%1#").arg(a.addDays(1).toString(kFormatoDataRicerca));
+    if (common::casellaConta(k.fornitore)) condizioni << prefisso(QStringLiteral("Fornitore"), k.fornitore);
     f.filtro = condizioni.join(QStringLiteral(" and "));
     return f;
 }

@@ -11,6 +11,9 @@
 
 namespace acquisti {
 
+// How the search boxes' dates are typed.
+inline const QString kFormatoDataRicerca = QStringLiteral("dd/MM/yyyy");
+
 // What the list's search boxes hold, as typed.
 struct CriteriElenco {
     QString numero;    // "Numero": the supplier's invoice number, prefix

@@ -1,7 +1,9 @@
 #include "NoteCredito.h"
+#include "Elenco.h"
 
 #include "Righe.h"
 #include "common/LineArithmetic.h"
+#include "common/IntervalliRicerca.h"
 #include "common/SqlText.h"
 #include "core/Clock.h"
 #include "db/Connection.h"
@@ -18,11 +20,6 @@ namespace acquisti {
 namespace {
 
 using documenti::Documento;
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-// A box counts when it holds something other than "*".
-bool conta(const QString &testo) { return !testo.trimmed().isEmpty() && testo.trimmed() != QLatin1String("*"); }
 
 } // namespace
 
@@ -48,9 +45,9 @@ FiltroNoteCreditoFornitori filtroNoteCreditoFornitori(const CriteriNoteCreditoFo
 {
     FiltroNoteCreditoFornitori f;
     QStringList condizioni;
-    if (conta(k.numero))
+    if (common::casellaConta(k.numero))
         condizioni << QStringLiteral("NumeroCarico like '") + common::RaddoppiaApici(k.numero) + QStringLiteral("*'");
-    if (conta(k.progressivo)) {
+    if (common::casellaConta(k.progressivo)) {
         bool ok = false;
         const qint64 n = k.progressivo.trimmed().toLongLong(&ok);
         if (!ok) {
@@ -72,7 +69,7 @@ FiltroNoteCreditoFornitori filtroNoteCreditoFornitori(const CriteriNoteCreditoFo
     for (const auto &d : date) {
         const QString t = d.testo.trimmed();
         if (t.size() != 10 || t.contains(u' ')) continue; // not typed whole yet
-        const QDate giorno = QDate::fromString(t, kFormatoData);
+        const QDate giorno = QDate::fromString(t, kFormatoDataRicerca);
         if (!giorno.isValid()) {
             f.errore = QStringLiteral("Attenzione data non valida: %1").arg(t);
             f.casella = QLatin1String(d.casella);
@@ -81,9 +78,9 @@ FiltroNoteCreditoFornitori filtroNoteCreditoFornitori(const CriteriNoteCreditoFo
         // Dates in the filter language are day first; a row of the end day may carry a time,
         // so the bound is the next day's start.
         if (d.fine)
-            condizioni << QStringLiteral("%1 < #%2#").arg(QLatin1String(d.colonna), giorno.addDays(1).toString(kFormatoData));
+            condizioni << QStringLiteral("%1 < #%2#").arg(QLatin1String(d.colonna), giorno.addDays(1).toString(kFormatoDataRicerca));
         else
-            condizioni << QStringLiteral("%1 >= #%2#").arg(QLatin1String(d.colonna), giorno.toString(kFormatoData));
+            condizioni << QStringLiteral("%1 >= #%2#").arg(QLatin1String(d.colonna), giorno.toString(kFormatoDataRicerca));
     }
     if (k.fornitore > 0) condizioni << QStringLiteral("Fornitore_ID = %1").arg(k.fornitore);
     f.filtro = condizioni.join(QStringLiteral(" and "));

@@ -1,6 +1,7 @@
 #include "Preventivi.h"
 #include "documenti/services/Documenti.h"
 #include "RigheFattura.h"
+#include "RigheComuni.h"
 
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
@@ -20,53 +21,14 @@ namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
-QVariant oggi() { return QDateTime(core::Clock::instance().today(), QTime(0, 0)); }
-
 // The quotes' kind: headers' and rows' tables, link and key.
 const documenti::TipoDocumento &preventivi() { return documenti::tipoDocumento(documenti::Documento::Preventivo); }
-
-// The options the rows read (an empty row when the table has none: every value null).
-class Opzioni {
-public:
-    explicit Opzioni(db::Connection &c) : m_q(&c)
-    {
-        m_q.setSql(QStringLiteral("select top 1 AliquotaIva, Iva_Id, IncrementaNumeroRigaArticoli from opzioni"));
-        m_q.open();
-    }
-    QVariant valore(const QString &colonna) { return m_q.isEmpty() ? QVariant() : m_q.fieldByName(colonna).value(); }
-    bool vero(const QString &colonna) { return valore(colonna).toInt() != 0; }
-
-private:
-    db::Query m_q;
-};
-
-int numeroRiga(db::Connection &c, qint64 idPreventivo, bool incrementa)
-{
-    if (!incrementa) return 1;
-    const documenti::TabellaRighe &r = preventivi().righe;
-    return c.scalar(QStringLiteral("select count(*) from %1 where %2 = :id").arg(r.tabella, r.legame), {{QStringLiteral(":id"), idPreventivo}})
-               .toInt()
-           + 1;
-}
 
 void controllaPreventivo(db::Connection &c, qint64 id)
 {
     if (c.scalar(QStringLiteral("select count(*) from %1 where ID = :id").arg(preventivi().testata), {{QStringLiteral(":id"), id}}).toInt()
         == 0)
         throw db::DbError(QStringLiteral("Il preventivo %1 non esiste più.").arg(id));
-}
-
-// An empty query on the quotes' rows, to insert rows through.
-void apriPerInserire(db::Query &q)
-{
-    q.setSql(QStringLiteral("select * from %1 where %2 = 0").arg(preventivi().righe.tabella, preventivi().righe.chiave));
-    q.open();
-}
-
-qint64 posta(db::Query &q)
-{
-    if (!q.post()) throw db::DbError(q.lastError());
-    return q.fieldByName(preventivi().righe.chiave).asLargeInt();
 }
 
 } // namespace
@@ -158,17 +120,16 @@ EsitoEliminazionePreventivo eliminaPreventivo(db::Connection &c, qint64 id)
 
 int numeroNuovaRigaPreventivo(db::Connection &c, qint64 idPreventivo)
 {
-    Opzioni o(c);
-    return numeroRiga(c, idPreventivo, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli")));
+    return numeroNuovaRiga(c, documenti::Documento::Preventivo, idPreventivo);
 }
 
 QList<qint64> righeDaTariffePreventivo(db::Connection &c, const TestataPreventivo &testata, const QList<qint64> &tariffe)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         controllaPreventivo(c, testata.id);
-        Opzioni o(c);
+        comuni::Opzioni o(c);
         const bool incrementa = o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"));
-        const QVariant data = testata.data.isNull() ? oggi() : testata.data;
+        const QVariant data = testata.data.isNull() ? comuni::oggi() : testata.data;
 
         // The customer's discount, read from the customer itself: a quote whose customer is not
         // stored yet, or a customer never quoted before, still gets it.
@@ -177,21 +138,21 @@ QList<qint64> righeDaTariffePreventivo(db::Connection &c, const TestataPreventiv
         db::Query tariffa(&c);
         tariffa.setSql(QStringLiteral("select * from prezziar where Id = :id"));
         db::Query riga(&c);
-        apriPerInserire(riga);
+        comuni::apriPerInserire(riga, preventivi().righe);
         QList<qint64> scritte;
         for (const qint64 id : tariffe) {
             if (!rigaDaTariffa(tariffa, id, riga, scontoDelCliente, true)) continue;
             auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
             a("Data").setValue(data);
             riga.fieldByName(preventivi().righe.legame).setValue(testata.id);
-            a("NumeroRiga").setValue(numeroRiga(c, testata.id, incrementa));
+            a("NumeroRiga").setValue(comuni::numeroRiga(c, preventivi().righe, testata.id, incrementa));
             // Net and gross from the same price, discount and rate: the customer's discount reaches
             // both (the tariff's own final price is before it).
             const double prezzo = a("ValoreUnitario").asFloat(), aliquota = a("AliquotaIva").asFloat(), sconto = a("Sconto").asFloat();
             a("TotaleImponibile").setAsFloat(common::TotaleRigaNetto(true, 1, prezzo, sconto, 0, 0, 0));
             if (!tariffa.fieldByName(QStringLiteral("PrezzoCompleto")).isNull() || !tariffa.fieldByName(QStringLiteral("Prezzo")).isNull())
                 a("ValoreTotale").setAsFloat(common::TotaleRigaIvato(true, 1, prezzo, aliquota, sconto, 0, 0, 0));
-            scritte << posta(riga);
+            scritte << comuni::posta(riga, preventivi().righe);
         }
         return scritte;
     });
@@ -201,14 +162,14 @@ qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         controllaPreventivo(c, testata.id);
-        Opzioni o(c);
+        comuni::Opzioni o(c);
         const QVariant aliquota = o.valore(QStringLiteral("AliquotaIva"));
         db::Query riga(&c);
-        apriPerInserire(riga);
+        comuni::apriPerInserire(riga, preventivi().righe);
         riga.append();
         auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
         riga.fieldByName(preventivi().righe.legame).setValue(testata.id);
-        a("Data").setValue(testata.data.isNull() ? oggi() : testata.data);
+        a("Data").setValue(testata.data.isNull() ? comuni::oggi() : testata.data);
         a("Codice").setAsString(QStringLiteral("00000"));
         a("Descrizione").setAsString(QStringLiteral("Articolo da inserire"));
         a("Storico").setValue(false);
@@ -218,11 +179,11 @@ qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
         a("Iva_ID").setValue(o.valore(QStringLiteral("Iva_Id")));
         a("Um").setAsFloat(1);
         a("Sconto").setAsFloat(0);
-        a("NumeroRiga").setValue(numeroRiga(c, testata.id, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
+        a("NumeroRiga").setValue(comuni::numeroRiga(c, preventivi().righe, testata.id, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
         a("TipoRiga").setAsString(QStringLiteral("A"));
         // The gross follows the row's own rate, not a fixed 22%.
         a("ValoreTotale").setAsFloat(common::TotaleRigaIvato(true, 1, 1, aliquota.toDouble(), 0, 0, 0, 0));
-        const qint64 id = posta(riga);
+        const qint64 id = comuni::posta(riga, preventivi().righe);
         return id;
     });
 }

@@ -1,4 +1,5 @@
 #include "RigheFattura.h"
+#include "RigheComuni.h"
 #include "documenti/services/Documenti.h"
 
 #include "common/LineArithmetic.h"
@@ -14,51 +15,17 @@
 
 namespace vendite {
 
-namespace {
-
-// What the rows take from their invoice.
-struct Fattura {
-    QVariant data;          // the invoice's date, today without one
-    QVariant dataTrasporto; // its transport date, today without one
-    qint64 cliente = 0;
-};
+namespace comuni {
 
 QVariant oggi() { return QDateTime(core::Clock::instance().today(), QTime(0, 0)); }
 
-Fattura leggiFattura(db::Connection &c, qint64 id)
+Opzioni::Opzioni(db::Connection &c) : m_q(&c)
 {
-    db::Query q(&c);
-    q.setSql(QStringLiteral("select Data, datatrasporto, Cliente_ID from fattura where ID = :id"));
-    q.bind(QStringLiteral(":id"), id);
-    q.open();
-    if (q.isEmpty()) throw db::DbError(QStringLiteral("La fattura %1 non esiste più.").arg(id));
-    Fattura f;
-    const db::Field data = q.fieldByName(QStringLiteral("Data"));
-    f.data = data.isNull() ? oggi() : data.value();
-    const db::Field trasporto = q.fieldByName(QStringLiteral("datatrasporto"));
-    f.dataTrasporto = trasporto.isNull() ? oggi() : trasporto.value();
-    f.cliente = q.fieldByName(QStringLiteral("Cliente_ID")).asLargeInt();
-    return f;
+    m_q.setSql(QStringLiteral("select top 1 * from opzioni"));
+    m_q.open();
 }
 
-// The one row of opzioni (an empty row when the table has none: every value null).
-class Opzioni {
-public:
-    explicit Opzioni(db::Connection &c) : m_q(&c)
-    {
-        m_q.setSql(QStringLiteral("select top 1 * from opzioni"));
-        m_q.open();
-    }
-    QVariant valore(const QString &colonna)
-    {
-        return m_q.isEmpty() ? QVariant() : m_q.fieldByName(colonna).value();
-    }
-    double numero(const QString &colonna) { return valore(colonna).toDouble(); }
-    bool vero(const QString &colonna) { return valore(colonna).toInt() != 0; }
-
-private:
-    db::Query m_q;
-};
+QVariant Opzioni::valore(const QString &colonna) { return m_q.isEmpty() ? QVariant() : m_q.fieldByName(colonna).value(); }
 
 int numeroRiga(db::Connection &c, const documenti::TabellaRighe &t, qint64 idDocumento, bool incrementa)
 {
@@ -69,7 +36,6 @@ int numeroRiga(db::Connection &c, const documenti::TabellaRighe &t, qint64 idDoc
            + 1;
 }
 
-// An empty query on the rows' table, to insert rows through.
 void apriPerInserire(db::Query &q, const documenti::TabellaRighe &t)
 {
     q.setSql(QStringLiteral("select * from %1 where %2 = 0").arg(t.tabella, t.chiave));
@@ -80,6 +46,33 @@ qint64 posta(db::Query &q, const documenti::TabellaRighe &t)
 {
     if (!q.post()) throw db::DbError(q.lastError());
     return q.fieldByName(t.chiave).asLargeInt();
+}
+
+} // namespace comuni
+
+namespace {
+
+// What the rows take from their invoice.
+struct Fattura {
+    QVariant data;          // the invoice's date, today without one
+    QVariant dataTrasporto; // its transport date, today without one
+    qint64 cliente = 0;
+};
+
+Fattura leggiFattura(db::Connection &c, qint64 id)
+{
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select Data, datatrasporto, Cliente_ID from fattura where ID = :id"));
+    q.bind(QStringLiteral(":id"), id);
+    q.open();
+    if (q.isEmpty()) throw db::DbError(QStringLiteral("La fattura %1 non esiste più.").arg(id));
+    Fattura f;
+    const db::Field data = q.fieldByName(QStringLiteral("Data"));
+    f.data = data.isNull() ? comuni::oggi() : data.value();
+    const db::Field trasporto = q.fieldByName(QStringLiteral("datatrasporto"));
+    f.dataTrasporto = trasporto.isNull() ? comuni::oggi() : trasporto.value();
+    f.cliente = q.fieldByName(QStringLiteral("Cliente_ID")).asLargeInt();
+    return f;
 }
 
 } // namespace
@@ -96,8 +89,8 @@ int numeroNuovaRiga(db::Connection &c, qint64 idFattura) { return numeroNuovaRig
 
 int numeroNuovaRiga(db::Connection &c, documenti::Documento righe, qint64 idDocumento)
 {
-    Opzioni o(c);
-    return numeroRiga(c, documenti::tipoDocumento(righe).righe, idDocumento, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli")));
+    comuni::Opzioni o(c);
+    return comuni::numeroRiga(c, documenti::tipoDocumento(righe).righe, idDocumento, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli")));
 }
 
 QList<qint64> righeDaTariffe(db::Connection &c, qint64 idFattura, const QList<qint64> &tariffe)
@@ -145,7 +138,7 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, documenti::Documento righe
 {
     const documenti::TabellaRighe tr = documenti::tipoDocumento(righe).righe;
     const Fattura f = leggiFattura(c, idFattura);
-    Opzioni o(c);
+    comuni::Opzioni o(c);
     const bool incrementa = o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"));
     const QVariant conto = o.valore(tr.conti + QStringLiteral("Generale"));
 
@@ -156,7 +149,7 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, documenti::Documento righe
     db::Query tariffa(&c);
     tariffa.setSql(QStringLiteral("select * from prezziar where Id = :id"));
     db::Query riga(&c);
-    apriPerInserire(riga, tr);
+    comuni::apriPerInserire(riga, tr);
     QList<qint64> scritte;
     for (const qint64 id : tariffe) {
         // A credit note's row takes neither the tariff's department nor its unit.
@@ -165,11 +158,11 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, documenti::Documento righe
         riga.fieldByName(tr.legame).setValue(idFattura);
         a("Data").setValue(f.data);
         a("ContabilitaConti_ID").setValue(conto);
-        a("NumeroRiga").setValue(numeroRiga(c, tr, idFattura, incrementa));
+        a("NumeroRiga").setValue(comuni::numeroRiga(c, tr, idFattura, incrementa));
         const ImportiRiga importi = importiRiga(1, a("ValoreUnitario").asFloat(), a("Sconto").asFloat(), a("AliquotaIva").asFloat());
         a("ValoreTotale").setAsFloat(importi.totale);
         a("TotaleImponibile").setAsFloat(importi.imponibile);
-        scritte << posta(riga, tr);
+        scritte << comuni::posta(riga, tr);
     }
     return scritte;
 }
@@ -192,7 +185,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 
 {
     const documenti::TabellaRighe tr = documenti::tipoDocumento(righe).righe;
     const Fattura f = leggiFattura(c, idFattura);
-    Opzioni o(c);
+    comuni::Opzioni o(c);
     const double aliquota = o.numero(QStringLiteral("AliquotaIva"));
 
     QString descrizione, tipoRiga, conto;
@@ -223,7 +216,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 
     if (tipo != RigaSpeciale::Articolo) prezzo = common::PrezzoUnitarioDaTotale(1, totale, aliquota, 0, 0, 0, 0);
 
     db::Query riga(&c);
-    apriPerInserire(riga, tr);
+    comuni::apriPerInserire(riga, tr);
     riga.append();
     auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
     riga.fieldByName(tr.legame).setValue(idFattura);
@@ -232,7 +225,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 
     if (tipo == RigaSpeciale::SpeseTrasporto && righe == documenti::Documento::FatturaVendita) a("DataInizioPeriodo").setValue(f.dataTrasporto);
     a("Descrizione").setAsString(descrizione);
     a("Storico").setValue(false);
-    a("NumeroRiga").setValue(numeroRiga(c, tr, idFattura, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
+    a("NumeroRiga").setValue(comuni::numeroRiga(c, tr, idFattura, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
     a("ValoreUnitario").setAsFloat(prezzo);
     a("TotaleImponibile").setAsFloat(prezzo);
     a("Sconto").setAsFloat(0);
@@ -242,7 +235,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 
     a("ContabilitaConti_ID").setValue(o.valore(conto));
     a("TipoRiga").setAsString(tipoRiga);
     a("ValoreTotale").setAsFloat(totale);
-    return posta(riga, tr);
+    return comuni::posta(riga, tr);
 }
 
 } // namespace
