@@ -58,9 +58,15 @@ pella_printer() {
 # working copies building side by side on one machine).
 PELLA_JOBS="${PELLA_JOBS:-$(nproc)}"
 
+# The build ./run and ./test make: optimised without debug information, each library's units
+# compiled in batches of 16 (a unity build: Qt's headers parsed once a batch, not once a unit) on
+# precompiled Qt and standard headers. A cold build on two cores takes a fraction of what it did
+# unit by unit with debug information (bench/README.md, "The build"). A tree configured earlier
+# keeps its settings.
 pella_build() {
   if [ ! -f "$PELLA_BUILD/build.ninja" ]; then
-    cmake -S "$PELLA_ROOT" -B "$PELLA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$PELLA_ROOT" -B "$PELLA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DPELLA_PCH=ON
   fi
   cmake --build "$PELLA_BUILD" --parallel "$PELLA_JOBS"
 }

@@ -35,7 +35,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 int anno() { return form_DB->Connessione.now().date().year(); }

@@ -16,7 +16,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 

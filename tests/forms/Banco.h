@@ -31,3 +31,6 @@ private:
 };
 
 } // namespace banco
+
+// The bench of the test now running: its init() makes it, its cleanup() drops it.
+inline std::unique_ptr<banco::Banco> g_banco;

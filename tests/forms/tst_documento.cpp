@@ -55,7 +55,6 @@ private:
     }
 };
 
-std::unique_ptr<banco::Banco> g_banco;
 EditorProva *g_editor = nullptr;
 
 QVariant valore(const QString &sql) { return g_banco->valore(sql); }

@@ -27,7 +27,6 @@ using ambiente::conModale;
 namespace {
 
 // Only the lists these tests drive, with their details.
-std::unique_ptr<banco::Banco> g_banco;
 int g_chiusure = 0;
 QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
 void exec(const QString &sql) { g_banco->esegui(sql); }

@@ -36,7 +36,6 @@
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 QVariant valore(const QString &sql) { return g_banco->valore(sql); }

@@ -19,7 +19,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
 void apri(const QStringList &opzioni)

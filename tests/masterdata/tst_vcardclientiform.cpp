@@ -16,7 +16,6 @@
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 std::unique_ptr<QTemporaryDir> g_cartella;
 QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }

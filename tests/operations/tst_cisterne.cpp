@@ -29,7 +29,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 double litri(qint64 cisterna) { return g_banco->valore(QString("select Litri from Cisterne where ID = %1").arg(cisterna)).toDouble(); }
 int contaCarichi() { return g_banco->valore("select count(*) from CisterneCarico").toInt(); }
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }

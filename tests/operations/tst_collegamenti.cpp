@@ -28,7 +28,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 

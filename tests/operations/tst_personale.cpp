@@ -33,7 +33,6 @@ using namespace prova;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 int conta(const QString &sql) { return valore(sql).toInt(); }
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }

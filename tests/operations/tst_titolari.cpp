@@ -18,7 +18,6 @@ using namespace prova;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
 // Employee 7 and vehicle 10, each complete, and two cost types of each.

@@ -29,7 +29,6 @@
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 std::unique_ptr<QTemporaryDir> g_cartella;
 const QDate kOggi(2026, 3, 15);
 

@@ -29,7 +29,6 @@ using ambiente::scegliVoce;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 int conta(const QString &sql) { return g_banco->valore(sql).toInt(); }
 

@@ -24,7 +24,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 db::Field campo(const char *nome) { return form_DB->Table3->fieldByName(QLatin1String(nome)); }

@@ -26,7 +26,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 std::unique_ptr<QTemporaryDir> g_cartella;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 int esportate() { return g_banco->valore("select count(*) from fattura where EsportatoXml = true").toInt(); }

@@ -36,7 +36,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 std::unique_ptr<QTemporaryDir> g_cartella;
 // The invoice the stages follow (0 until "Aggiungi" has stored it).
 qint64 g_id = 0;

@@ -36,7 +36,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 int conta(const QString &sql) { return valore(sql).toInt(); }

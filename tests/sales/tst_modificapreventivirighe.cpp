@@ -26,7 +26,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 std::unique_ptr<QSignalSpy> g_salvataggi;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 QVariant colonna(const char *c, qint64 id = 50)

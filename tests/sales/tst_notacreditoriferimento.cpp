@@ -24,7 +24,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
 QVariant valore(const QString &sql, qint64 id)

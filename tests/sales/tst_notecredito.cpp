@@ -40,7 +40,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 // The credit note the stages follow (0 until "Aggiungi" has stored it).
 qint64 g_id = 0;
 

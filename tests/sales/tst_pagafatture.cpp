@@ -22,7 +22,6 @@ using pagamenti::Parte;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
 qint64 conta(const QString &sql) { return scalar(sql).toLongLong(); }
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }

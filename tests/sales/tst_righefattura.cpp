@@ -23,7 +23,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 qint64 g_id = 0;
 QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }

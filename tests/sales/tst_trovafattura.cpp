@@ -18,7 +18,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
 // Customers whose displayed name differs from the name their documents carry; invoices of two

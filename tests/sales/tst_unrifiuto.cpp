@@ -18,7 +18,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 qint64 g_id = 0;
 testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 

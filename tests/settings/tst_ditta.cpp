@@ -21,7 +21,6 @@
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 
 void avvia(const QStringList &prima = {})
 {

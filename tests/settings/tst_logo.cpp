@@ -21,7 +21,6 @@
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 std::unique_ptr<QTemporaryDir> g_dir;
 
 void avvia()

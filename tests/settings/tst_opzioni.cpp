@@ -27,7 +27,6 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<banco::Banco> g_banco;
 std::unique_ptr<QTabWidget> g_schede;
 // The SMTP password goes to the user's own file: each test has a configuration folder of its own.
 std::unique_ptr<testing_support::CartellaConfigurazione> g_config;
