@@ -1,5 +1,6 @@
 #include "Preventivi.h"
 #include "documenti/services/Documenti.h"
+#include "documenti/services/Numerazione.h"
 #include "RigheFattura.h"
 
 #include "common/LineArithmetic.h"
@@ -116,14 +117,10 @@ PreventivoCreato nuovoPreventivo(db::Connection &c, const NuovoPreventivo &d)
         if (d.valoriPredefiniti) d.valoriPredefiniti(q);
         if (d.sequestro > 0) {
             // After the defaults: the seizure's vehicle wins over them.
-            db::Query s(&c);
-            s.setSql(QStringLiteral("select AutoTarga, Data, DataDissequestro from Sequestri where Id = :id"));
-            s.bind(QStringLiteral(":id"), d.sequestro);
-            s.open();
-            if (s.isEmpty()) throw db::DbError(QStringLiteral("Il sequestro %1 non esiste più.").arg(d.sequestro));
-            campo("Targa1").setValue(s.fieldByName(QStringLiteral("AutoTarga")).value());
-            campo("DataIngressoVeicolo").setValue(s.fieldByName(QStringLiteral("Data")).value());
-            campo("DataUscitaVeicolo").setValue(s.fieldByName(QStringLiteral("DataDissequestro")).value());
+            const documenti::VeicoloSequestrato v = documenti::veicoloSequestrato(c, d.sequestro);
+            campo("Targa1").setValue(v.targa);
+            campo("DataIngressoVeicolo").setValue(v.ingresso);
+            campo("DataUscitaVeicolo").setValue(v.uscita);
         }
         if (!q.post()) throw db::DbError(q.lastError());
         creato.id = campo("ID").asLargeInt();
