@@ -41,8 +41,8 @@
 // when they are in force. - One row instead of all: `aggiungiRigaSalvata(key)` reads a row another
 // operation stored through the query's own SQL narrowed to the key (`SELECT * FROM (sql) WHERE key
 // = :k`; a row the SQL leaves out is not added) into the rows held, filter and sort applied,
-// current; `dimenticaRiga(key)` drops a row deleted elsewhere. The invoice list's "Aggiungi" and
-// delete use them instead of reading the year's invoices again. Moving, with a changed row posts it
+// current; `dimenticaRiga(key)` drops a row deleted elsewhere. The document lists' "Aggiungi" and
+// delete use them instead of reading the period's documents again. Moving, with a changed row posts it
 // first (as a dataset does) and throws if that fails; an untouched edit is simply left. - Signals:
 // `layoutReset`, `currentChanged`, `stateChanged`, `fieldChanged(col)`, `afterPost`, `afterOpen`;
 // `DataSource` relays them to bound controls and can be switched off.

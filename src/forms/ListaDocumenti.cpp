@@ -113,19 +113,15 @@ qint64 ListaDocumenti::idAccanto() const
     return 0;
 }
 
-QString ListaDocumenti::rendiCorrente(qint64 id, const QString &sqlSolo, bool soloLaRiga)
+QString ListaDocumenti::rendiCorrente(qint64 id, const QString &sqlSolo)
 {
     db::Query *q = dataset();
+    // Only the new row is read into the list, not the period's documents again.
     bool trovato = false;
-    if (soloLaRiga) {
-        try {
-            trovato = q->aggiungiRigaSalvata(id);
-        } catch (const db::DbError &) {
-            // A query the narrowed read cannot run is read again.
-            q->requery();
-            trovato = q->locate(kId, id);
-        }
-    } else {
+    try {
+        trovato = q->aggiungiRigaSalvata(id);
+    } catch (const db::DbError &) {
+        // A query the narrowed read cannot run is read again.
         q->requery();
         trovato = q->locate(kId, id);
     }

@@ -5,7 +5,7 @@
 // order; the first row laid by `casellaTesto`, `casellaData` (at most 110 wide) and `posaInRiga`,
 // closed by `chiudiGruppoRicerca()`), the boxes' keys declared with `impostaTasti` around the list's
 // `cerca()` (the keys themselves are `CaselleRicerca.h`'s); `rendiCorrente(id, sqlSolo)` makes a new
-// document current (the list holding it alone while a past period is browsed) and `ridaiSql` gives
+// document current, only its row read (the list holding it alone while a past period is browsed) and `ridaiSql` gives
 // the period back; `idAccanto()` is where the list stands after a delete; `ultimaAggiunta()`;
 // `chiamaServizio` runs a user action's one service call and says a refusal ("Messaggio di
 // errore"); `eliminaCorrente(elimina)` deletes the current document through its service and stands
@@ -82,16 +82,16 @@ protected:
     // The document the list stands on after the current one is deleted: the one above, else
     // the one that followed (0: none).
     qint64 idAccanto() const;
-    // The new document `id` made current. When the rows shown do not hold it (a past period is
-    // browsed) the list holds it alone (`sqlSolo`) and the SQL to give back afterwards is
-    // returned (empty otherwise). `soloLaRiga`: only the new row is read into the list.
-    QString rendiCorrente(qint64 id, const QString &sqlSolo, bool soloLaRiga = false);
+    // The new document `id` made current, only its row read into the list. When the rows shown
+    // do not hold it (a past period is browsed) the list holds it alone (`sqlSolo`) and the SQL
+    // to give back afterwards is returned (empty otherwise).
+    QString rendiCorrente(qint64 id, const QString &sqlSolo);
     // The period's SQL back after the editor closed, standing on `id`.
     void ridaiSql(const QString &sqlPrima, qint64 id);
     // The document `id` just stored by "Aggiungi" opened by `apri`: the editor works on it, never
-    // on the row that happened to be current. It is made current (held alone with `sqlSolo`
-    // while the period shown does not hold it), the side datasets re-pointed, and once `apri`
-    // returns the period's SQL is given back standing on it.
+    // on the row that happened to be current. It is made current (only its row read into the
+    // list; held alone with `sqlSolo` while the period shown does not hold it), the side datasets
+    // re-pointed, and once `apri` returns the period's SQL is given back standing on it.
     void apriNuovo(qint64 id, const QString &sqlSolo, const std::function<void()> &apri);
     // "Aggiungi" of a document of kind `documento`: with the list unfiltered (the new document must
     // be among its rows) `crea` runs the kind's questions, then its one service call, and gives

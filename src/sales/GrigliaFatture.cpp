@@ -33,9 +33,6 @@
 
 namespace {
 
-
-QString sqlFattura(qint64 id) { return QStringLiteral("select * from fattura where ID = %1").arg(id); }
-
 void requerySeAttiva(db::Query *q)
 {
     if (q && q->isActive()) q->requery();
@@ -177,62 +174,48 @@ void TfrmGrigliaFatture::btnRequeryClick()
 
 void TfrmGrigliaFatture::spdInserisciClick()
 {
-    db::Query *q = dataset();
-    m_ultimaAggiunta = 0;
+    // The search boxes are emptied too.
     BitBtn3Click();
-    // The editor stored what it changed: its row is no longer being edited.
-    if (q->isEditing()) q->cancel();
-
-    documenti::NuovoDocumento d;
-    d.oggi = core::Clock::instance().today();
-    // The next number of its series whatever period the list shows: the series is asked always.
-    if (form_DB->Table12->fieldByName(QStringLiteral("FatturazioneMultipla")).asBoolean()
-        && frmSceltaSerieFatturazione) {
-        // The chooser writes into a row begun in Table3; the row stored is the service's.
-        q->append();
-        d.serie = frmSceltaSerieFatturazione->scegli();
-        q->cancel();
-    }
-    if (DaSequestro && !form_DB->TableSequestri->isEmpty())
-        d.sequestro = form_DB->TableSequestri->fieldByName(QStringLiteral("Id")).asLargeInt();
-    d.valoriPredefiniti = [](db::Query &nuovo) {
-        common::ImpostaValoriPredefiniti(QStringLiteral("fattura"), nuovo, *form_DB->TablePersonalizzazioni);
-    };
-    // The numbered invoice and its schedule in one transaction: a refusal leaves nothing.
-    d.conScadenze = true;
-    documenti::DocumentoCreato creato;
-    try {
-        creato = documenti::nuovoDocumento(form_DB->Connessione, d);
-    } catch (const db::DbError &e) {
-        forms::avvisa(this, e.message(), forms::kErrore);
-        return;
-    } catch (const std::exception &e) {
-        // A default value of the invoices that does not convert.
-        forms::avvisa(this, QString::fromUtf8(e.what()), forms::kErrore);
-        return;
-    }
-    m_ultimaAggiunta = creato.id;
-
-    // The editor works on the new invoice, never on the row that happened to be current. While
-    // a past period is browsed the new invoice, dated today, is not among the rows: the list
-    // holds it alone while the editor is open.
-    // Only the new row is read into the list, not the year's invoices again.
-    const QString sqlPrima = rendiCorrente(creato.id, sqlFattura(creato.id), true);
-    if (d.sequestro > 0) {
-        // The seizure now names its invoice and stays the current one: the editor's print takes
-        // the invoice of the register's current row.
-        db::Query *sequestri = form_DB->TableSequestri;
-        if (sequestri->isEditing()) sequestri->cancel();
-        sequestri->requery();
-        sequestri->locate(QStringLiteral("Id"), d.sequestro);
-    }
-    btnRequeryClick();
-    if (Form7) {
-        // Stored whole with its schedule: nothing is left to save as the editor opens.
-        Form7->DatiModificati = false;
-        Form7->mostra(true);
-    }
-    ridaiSql(sqlPrima, creato.id);
+    qint64 sequestro = 0;
+    aggiungiDocumento(
+        documenti::Documento::FatturaVendita,
+        [this, &sequestro] {
+            documenti::NuovoDocumento d;
+            d.oggi = core::Clock::instance().today();
+            // The next number of its series whatever period the list shows: the series is asked always.
+            if (form_DB->Table12->fieldByName(QStringLiteral("FatturazioneMultipla")).asBoolean()
+                && frmSceltaSerieFatturazione) {
+                // The chooser writes into a row begun in Table3; the row stored is the service's.
+                db::Query *q = dataset();
+                q->append();
+                d.serie = frmSceltaSerieFatturazione->scegli();
+                q->cancel();
+            }
+            if (DaSequestro && !form_DB->TableSequestri->isEmpty())
+                d.sequestro = form_DB->TableSequestri->fieldByName(QStringLiteral("Id")).asLargeInt();
+            sequestro = d.sequestro;
+            d.valoriPredefiniti = [](db::Query &nuovo) {
+                common::ImpostaValoriPredefiniti(QStringLiteral("fattura"), nuovo, *form_DB->TablePersonalizzazioni);
+            };
+            // The numbered invoice and its schedule in one transaction: a refusal leaves nothing.
+            d.conScadenze = true;
+            return documenti::nuovoDocumento(form_DB->Connessione, d).id;
+        },
+        [&sequestro] {
+            if (sequestro > 0) {
+                // The seizure now names its invoice and stays the current one: the editor's print
+                // takes the invoice of the register's current row.
+                db::Query *sequestri = form_DB->TableSequestri;
+                if (sequestri->isEditing()) sequestri->cancel();
+                sequestri->requery();
+                sequestri->locate(QStringLiteral("Id"), sequestro);
+            }
+            if (Form7) {
+                // Stored whole with its schedule: nothing is left to save as the editor opens.
+                Form7->DatiModificati = false;
+                Form7->mostra(true);
+            }
+        });
 }
 
 void TfrmGrigliaFatture::spdAvantiClick()

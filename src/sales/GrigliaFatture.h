@@ -7,11 +7,11 @@
 // box the service refuses is said and the filter in force stays. "Aggiungi" resets, asks the series
 // (the chooser writes into a row begun in `Table3` and then dropped), stores the invoice through
 // `documenti::nuovoDocumento` with its schedule in one transaction (defaults of "fattura" through its
-// hook; a seizure under `DaSequestro`; a refusal is said and no editor opens), re-reads `Table3` and
-// stands on the NEW id; while a past period is browsed the new invoice (dated today) is not among
-// the rows, so `Table3` holds it alone while the editor is open and gets the period's SQL back
-// afterwards. Then the side datasets are re-pointed (`btnRequeryClick`) and the editor opens
-// unmodified with "Annulla". "Elimina" asks (not under `EliminaSenzaConferma`, which the editor's
+// hook; a seizure under `DaSequestro`; a refusal is said and no editor opens) through the lists'
+// `aggiungiDocumento`: the new row read into `Table3`, which stands on the NEW id; while a past
+// period is browsed the new invoice (dated today) is not among the rows, so `Table3` holds it
+// alone while the editor is open and gets the period's SQL back afterwards. Then the side datasets
+// are re-pointed (`btnRequeryClick`) and the editor opens unmodified with "Annulla". "Elimina" asks (not under `EliminaSenzaConferma`, which the editor's
 // "Annulla" sets), runs `vendite::eliminaFattura` and stands on the invoice above (or the next).
 // "Esporta ed invia" writes `Fattura_<Num>_<year>.<ext>` (ext "pdf" when the option is empty) into
 // the options' export folder or the program's folder through the dispatcher in export mode, and

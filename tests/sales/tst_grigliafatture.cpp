@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "FixtureFatture.h"
 #include "Program.h"
+#include "support/CompilaModuli.h"
 #include "support/ProgrammaDiStampa.h"
 #include "data/DB.h"
 #include "db/Query.h"
@@ -296,6 +297,27 @@ void TestGrigliaFatture::aggiungiDaSequestro()
     QCOMPARE(form_DB->Connessione.scalar("select count(*) from Sequestri where Id = 30 and Fatturato = true and Fattura_Id = :id", p)
                  .toInt(),
              1);
+}
+
+void TestGrigliaFatture::aggiungiConPredefinitoNonValido()
+{
+    // A default bank of the invoices that is not a number.
+    g_banco->esegui("insert into Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) values ('fattura', 'Banca_ID', 'n', 'dieci')");
+    form_DB->TablePersonalizzazioni->requery();
+    const int fatture = conta("select count(*) from fattura");
+    const int scadenze = conta("select count(*) from FatturaScadenze");
+    bool aperto = false;
+    QObject::connect(Form7, &QDialog::finished, frmGrigliaFatture, [&aperto] { aperto = true; });
+    dialoghi().expectMessage(QStringLiteral("Il valore predefinito \"dieci\" del campo Banca_ID non è valido"));
+    // An editor opened all the same would be closed by force, and seen.
+    prova::conModali([] { frmGrigliaFatture->spdInserisciClick(); }, {});
+    QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+    QCOMPARE(dialoghi().messages().size(), 1);
+    QCOMPARE(dialoghi().messages().first().caption, QStringLiteral("Messaggio di errore"));
+    QVERIFY(!aperto);
+    QCOMPARE(frmGrigliaFatture->ultimaAggiunta(), 0);
+    QCOMPARE(conta("select count(*) from fattura"), fatture);
+    QCOMPARE(conta("select count(*) from FatturaScadenze"), scadenze);
 }
 
 void TestGrigliaFatture::annullaEliminaLaNuova()

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void aggiungiConSerie();
     void aggiungiInStorico();
     void aggiungiDaSequestro();
+    void aggiungiConPredefinitoNonValido();
     void annullaEliminaLaNuova();
     void elimina_data();
     void elimina();

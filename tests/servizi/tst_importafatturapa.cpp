@@ -669,8 +669,8 @@ void TestServiziImportaFatturaPA::generi_data()
     QTest::newRow("td01 in minuscolo: non registrato") << "td01" << 0 << 0;
 }
 
-// The kinds of document booked as a purchase invoice or a supplier credit note; the others
-// write nothing.
+// The kinds of document booked as a purchase invoice or a supplier credit note, their rows on
+// the options' default account of their kind; the others write nothing.
 void TestServiziImportaFatturaPA::generi()
 {
     QFETCH(QString, tipo);
@@ -680,6 +680,9 @@ void TestServiziImportaFatturaPA::generi()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
+    c.execute("update opzioni set conto_ID_Predefinito_su_FattureAcquisto_Generale = 201, "
+              "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 202, conto_ID_Predefinito_su_FattureVendita_Generale = 203, "
+              "conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 204");
     Domande domande;
     const QByteArray xml = fattura().toUtf8().replace("<TipoDocumento>TD01<", QByteArray("<TipoDocumento>" + tipo.toLatin1() + "<"));
     const Risultato r = importaTesto(c, xml, domande);
@@ -688,6 +691,8 @@ void TestServiziImportaFatturaPA::generi()
     QCOMPARE(conta(c, "select count(*) from fattura where Carico = true and FattNota = true"), note);
     QCOMPARE(conta(c, "select count(*) from Movimenti"), 2 * fatture);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe"), 2 * note);
+    QCOMPARE(conta(c, "select count(*) from Movimenti where ContabilitaConti_ID = 201"), 2 * fatture);
+    QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where ContabilitaConti_ID = 202"), 2 * note);
     QCOMPARE(r.corpiSaltati, fatture + note ? 0 : 1);
     // The closing message says why nothing was booked.
     if (r.corpiSaltati)

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "documenti/services/Numerazione.h"
+#include "sales/services/Preventivi.h"
 #include "support/TestCore.h"
 
 #include <QSet>
@@ -156,6 +157,50 @@ void TestServiziNumerazione::sequestroFatturato()
     // A seizure that no longer exists stores nothing.
     QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .sequestro = 99}));
     QCOMPARE(d.conn().scalar("select count(*) from fattura").toInt(), 1);
+}
+
+void TestServiziNumerazione::daSequestroRifiutato_data()
+{
+    QTest::addColumn<bool>("preventivo");
+    QTest::addColumn<qint64>("sequestro");
+    QTest::addColumn<QString>("messaggio");
+    for (const bool preventivo : {false, true}) {
+        const QString nome = preventivo ? QStringLiteral("quote") : QStringLiteral("invoice");
+        QTest::newRow(qPrintable(nome + ", seizure gone")) << preventivo << qint64(99) << "Il sequestro 99 non esiste più.";
+        QTest::newRow(qPrintable(nome + ", seizure's update refused")) << preventivo << qint64(12) << "sequestro rifiutato";
+    }
+}
+
+// A new invoice or quote of a seizure deleted meanwhile, or whose seizure cannot be marked:
+// nothing stored, the seizure as it was, the reason said.
+void TestServiziNumerazione::daSequestroRifiutato()
+{
+    QFETCH(bool, preventivo);
+    QFETCH(qint64, sequestro);
+    QFETCH(QString, messaggio);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    c.execute("insert into Sequestri (Id, AutoTarga, Data, DataDissequestro) values (12, 'AB123CD', #2/1/2026#, #3/10/2026#)");
+    rifiutaScrittura(c, "Sequestri", "update", "sequestro rifiutato");
+    const auto statoSequestro = [&c]() -> QString {
+        return c.scalar("select Fatturato from Sequestri where Id = 12").toString() + u'|'
+               + c.scalar("select Fattura_Id from Sequestri where Id = 12").toString() + u'|'
+               + c.scalar("select Preventivo_Id from Sequestri where Id = 12").toString();
+    };
+    const QString prima = statoSequestro();
+    QString detto;
+    try {
+        if (preventivo) vendite::nuovoPreventivo(c, {.oggi = kOggi, .sequestro = sequestro});
+        else documenti::nuovoDocumento(c, {.oggi = kOggi, .sequestro = sequestro, .conScadenze = true});
+    } catch (const db::DbError &e) {
+        detto = e.message();
+    }
+    QVERIFY2(detto.contains(messaggio), qPrintable(detto));
+    QCOMPARE(c.scalar("select count(*) from fattura").toInt(), 0);
+    QCOMPARE(c.scalar("select count(*) from FatturaScadenze").toInt(), 0);
+    QCOMPARE(c.scalar("select count(*) from PreventiTestata").toInt(), 0);
+    QCOMPARE(statoSequestro(), prima);
 }
 
 void TestServiziNumerazione::valoriPredefinitiEFallimento()

@@ -9,6 +9,8 @@ private Q_SLOTS:
     void numeroEProgressivo();
     void rigaScritta();
     void sequestroFatturato();
+    void daSequestroRifiutato_data();
+    void daSequestroRifiutato();
     void valoriPredefinitiEFallimento();
     // "Aggiungi": the numbered document and its schedule in one transaction; an instalment
     // refused leaves no document and no number taken.

@@ -44,6 +44,9 @@ struct TabellaRighe {
     QString tabella{};   // the rows' table
     QString legame{};    // the column naming the document
     QString conti{};   // the options' default accounts prefix (empty: the rows carry no account)
+    // The options' column of the default account of the rows a supplier's file books into this
+    // kind (empty: no file is booked into it).
+    QString contoImportate{};
     bool quattroSconti = false; // the rows carry Sconto2 .. Sconto4 too (purchase rows), applied in cascade
     QString chiave{};    // the rows' key column
     QString totale = QStringLiteral("ValoreTotale"); // a row's VAT-included total

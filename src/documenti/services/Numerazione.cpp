@@ -41,6 +41,18 @@ qint64 prossimoProgressivo(db::Connection &c)
     return c.scalar(QStringLiteral("select max(DatiTrasmissione_NumeroInterno) from fattura")).toLongLong() + 1;
 }
 
+VeicoloSequestrato veicoloSequestrato(db::Connection &c, qint64 id)
+{
+    db::Query s(&c);
+    s.setSql(QStringLiteral("select AutoTarga, Data, DataDissequestro from Sequestri where Id = :id"));
+    s.bind(QStringLiteral(":id"), id);
+    s.open();
+    if (s.isEmpty()) throw db::DbError(QStringLiteral("Il sequestro %1 non esiste più.").arg(id));
+    return {.targa = s.fieldByName(QStringLiteral("AutoTarga")).value(),
+            .ingresso = s.fieldByName(QStringLiteral("Data")).value(),
+            .uscita = s.fieldByName(QStringLiteral("DataDissequestro")).value()};
+}
+
 DocumentoCreato nuovoDocumento(db::Connection &c, const NuovoDocumento &d)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
@@ -73,14 +85,10 @@ DocumentoCreato nuovoDocumento(db::Connection &c, const NuovoDocumento &d)
         campo("Banca_ID").setValue(opzioni.fieldByName(QStringLiteral("Bank_ID")).value());
         campo("ModPagamento_Id").setValue(opzioni.fieldByName(QStringLiteral("ModPagamento_Id")).value());
         if (d.sequestro > 0) {
-            db::Query s(&c);
-            s.setSql(QStringLiteral("select AutoTarga, Data, DataDissequestro from Sequestri where Id = :id"));
-            s.bind(QStringLiteral(":id"), d.sequestro);
-            s.open();
-            if (s.isEmpty()) throw db::DbError(QStringLiteral("Il sequestro %1 non esiste più.").arg(d.sequestro));
-            campo("Targa").setValue(s.fieldByName(QStringLiteral("AutoTarga")).value());
-            campo("DataIngressoVeicolo").setValue(s.fieldByName(QStringLiteral("Data")).value());
-            campo("DataUscitaVeicolo").setValue(s.fieldByName(QStringLiteral("DataDissequestro")).value());
+            const VeicoloSequestrato v = veicoloSequestrato(c, d.sequestro);
+            campo("Targa").setValue(v.targa);
+            campo("DataIngressoVeicolo").setValue(v.ingresso);
+            campo("DataUscitaVeicolo").setValue(v.uscita);
             campo("Sequestro_ID").setValue(d.sequestro);
         }
         if (d.valoriPredefiniti) d.valoriPredefiniti(q);

@@ -14,6 +14,8 @@
 // `valoriPredefiniti` is the hook where the invoice form applies `ImpostaValoriPredefiniti` (a
 // GUI-half helper) to the new row before it is stored, inside the transaction; `conScadenze` builds
 // the schedule in the same transaction (the lists' "Aggiungi"). Returns id, number and progressive.
+// `veicoloSequestrato(conn, id)` reads a seizure's plate and dates, for this and for the new quote
+// (`vendite::nuovoPreventivo`), "Il sequestro N non esiste più." when it is gone.
 #pragma once
 // A new sales invoice or sales credit note, numbered inside the transaction that stores it, so
 // that two workstations adding a document at the same moment never get the same number.
@@ -21,6 +23,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace db {
@@ -57,6 +60,17 @@ struct DocumentoCreato {
 qint64 prossimoNumero(db::Connection &c, Documento documento, const QString &serie);
 // 1 + the highest DatiTrasmissione_NumeroInterno of every row of fattura, 1 when there is none.
 qint64 prossimoProgressivo(db::Connection &c);
+
+// The vehicle of seizure `id` as the register keeps it, for the header of a document that bills
+// or quotes it (each caller writes it into its own columns).
+struct VeicoloSequestrato {
+    QVariant targa{};    // Sequestri.AutoTarga
+    QVariant ingresso{}; // Sequestri.Data, the vehicle's entry
+    QVariant uscita{};   // Sequestri.DataDissequestro, its release (null while still held)
+};
+// Reads it inside the caller's transaction. Throws DbError "Il sequestro N non esiste più." when
+// the seizure is gone (deleted meanwhile at another workstation).
+VeicoloSequestrato veicoloSequestrato(db::Connection &c, qint64 id);
 
 // Stores a new sales document, numbered, in one transaction that holds the numbering's lock
 // from the reading of the highest number to the commit: Num, the progressive, Storico false

@@ -38,28 +38,37 @@ qint64 inserisci(db::Connection &c, const QString &tabella, const Colonne &colon
 
 QVariant testoONull(const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
+// The kind a body books, as the purchases declare it: a supplier credit note or a purchase invoice.
+const documenti::TipoDocumento &tipoDi(Genere genere)
+{
+    return documenti::tipoDocumento(genere == Genere::NotaCreditoAcquisto ? documenti::Documento::NotaCreditoAcquisto
+                                                                         : documenti::Documento::FatturaAcquisto);
+}
+
 struct Opzioni {
     bool aggiorna = false;
     qint64 pagamentoPredefinito = 0;
     bool numerazioneUnica = false;
-    qint64 contoFatture = 0;
-    qint64 contoNote = 0;
+    // The default account of the rows of each kind booked, by the options' column its declaration names.
+    QHash<QString, qint64> conti;
 };
 
 Opzioni leggiOpzioni(db::Connection &c)
 {
+    QStringList conti;
+    for (const Genere g : {Genere::FatturaAcquisto, Genere::NotaCreditoAcquisto}) conti << tipoDi(g).righe.contoImportate;
     db::Query q(&c);
-    q.setSql(QStringLiteral("select AggiornaAutomaticamenteInformazioniDaXml, Carico_ModPagamento_Id, NumerazioneUnicaNoteCredito, "
-                            "conto_ID_Predefinito_su_FattureAcquisto_Generale, conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale "
-                            "from opzioni order by id"));
+    // Column names from the kinds' declaration, never from a user.
+    q.setSql(QStringLiteral("select AggiornaAutomaticamenteInformazioniDaXml, Carico_ModPagamento_Id, NumerazioneUnicaNoteCredito, %1 "
+                            "from opzioni order by id")
+                 .arg(conti.join(QStringLiteral(", "))));
     q.open();
     Opzioni o;
     if (q.eof()) return o;
     o.aggiorna = q.field(0).asBoolean();
     o.pagamentoPredefinito = q.field(1).asLargeInt();
     o.numerazioneUnica = q.field(2).asBoolean();
-    o.contoFatture = q.field(3).asLargeInt();
-    o.contoNote = q.field(4).asLargeInt();
+    for (const QString &colonna : conti) o.conti.insert(colonna, q.fieldByName(colonna).asLargeInt());
     return o;
 }
 
@@ -134,13 +143,6 @@ qint64 codiceIva(db::Connection &c, const Decimale &aliquota, const QString &nat
         col << qMakePair(QStringLiteral("Descrizione"), QVariant(aliquota.testoEsatto().replace(u'.', u',') + QStringLiteral(" %")));
     }
     return inserisci(c, QStringLiteral("Iva"), col);
-}
-
-// The kind a body books, as the purchases declare it: a supplier credit note or a purchase invoice.
-const documenti::TipoDocumento &tipoDi(Genere genere)
-{
-    return documenti::tipoDocumento(genere == Genere::NotaCreditoAcquisto ? documenti::Documento::NotaCreditoAcquisto
-                                                                         : documenti::Documento::FatturaAcquisto);
 }
 
 // One booked row of a line, in the rows of its kind.
@@ -373,7 +375,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     }
     for (const Linea *l : nuove) {
         const qint64 iva = codiceIva(c, l->aliquotaIva, l->natura, o.aggiorna);
-        scriviRiga(c, id, tipo, *l, iva, tipo.riferimento ? o.contoNote : o.contoFatture, oggi);
+        scriviRiga(c, id, tipo, *l, iva, o.conti.value(tipo.righe.contoImportate), oggi);
     }
 
     // Payment method (of a document created now) and instalments of the file's first

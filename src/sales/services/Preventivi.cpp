@@ -1,5 +1,6 @@
 #include "Preventivi.h"
 #include "documenti/services/Documenti.h"
+#include "documenti/services/Numerazione.h"
 #include "RigheFattura.h"
 #include "RigheComuni.h"
 
@@ -78,14 +79,10 @@ PreventivoCreato nuovoPreventivo(db::Connection &c, const NuovoPreventivo &d)
         if (d.valoriPredefiniti) d.valoriPredefiniti(q);
         if (d.sequestro > 0) {
             // After the defaults: the seizure's vehicle wins over them.
-            db::Query s(&c);
-            s.setSql(QStringLiteral("select AutoTarga, Data, DataDissequestro from Sequestri where Id = :id"));
-            s.bind(QStringLiteral(":id"), d.sequestro);
-            s.open();
-            if (s.isEmpty()) throw db::DbError(QStringLiteral("Il sequestro %1 non esiste più.").arg(d.sequestro));
-            campo("Targa1").setValue(s.fieldByName(QStringLiteral("AutoTarga")).value());
-            campo("DataIngressoVeicolo").setValue(s.fieldByName(QStringLiteral("Data")).value());
-            campo("DataUscitaVeicolo").setValue(s.fieldByName(QStringLiteral("DataDissequestro")).value());
+            const documenti::VeicoloSequestrato v = documenti::veicoloSequestrato(c, d.sequestro);
+            campo("Targa1").setValue(v.targa);
+            campo("DataIngressoVeicolo").setValue(v.ingresso);
+            campo("DataUscitaVeicolo").setValue(v.uscita);
         }
         if (!q.post()) throw db::DbError(q.lastError());
         creato.id = campo("ID").asLargeInt();
@@ -179,7 +176,8 @@ qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
         a("Iva_ID").setValue(o.valore(QStringLiteral("Iva_Id")));
         a("Um").setAsFloat(1);
         a("Sconto").setAsFloat(0);
-        a("NumeroRiga").setValue(comuni::numeroRiga(c, preventivi().righe, testata.id, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
+        a("NumeroRiga").setValue(
+            comuni::numeroRiga(c, preventivi().righe, testata.id, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
         a("TipoRiga").setAsString(QStringLiteral("A"));
         // The gross follows the row's own rate, not a fixed 22%.
         a("ValoreTotale").setAsFloat(common::TotaleRigaIvato(true, 1, 1, aliquota.toDouble(), 0, 0, 0, 0));
