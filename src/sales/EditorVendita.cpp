@@ -312,7 +312,7 @@ void EditorVendita::verificaDataPrecedente(QLineEdit *data, QLineEdit *numero, c
     if (!ok || !giorno.isValid()) return;
     std::optional<qint64> precedente;
     try {
-        precedente = precedenteConDataSuccessiva(form_DB->Connessione, n, giorno, serie, notaCredito);
+        precedente = precedenteConDataSuccessiva(form_DB->Connessione, n, giorno, serie, dichiarazione().documento);
     } catch (const db::DbError &e) {
         forms::avvisa(this, e.message(), QStringLiteral("Messaggio di errore"));
         return;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -341,6 +342,10 @@ void TestServiziFatturaPA::rifiuti_data()
     QTest::newRow("line total off by more than a cent")
         << qint64(kPrivato) << "update fattdett set TotaleImponibile = 99.98 where NumFatt = 102"
         << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/PrezzoTotale" << "non è il prezzo per la quantità" << "00423";
+    // A credit note's refusal names it as its kind is named.
+    QTest::newRow("credit note's line total off by more than a cent")
+        << qint64(kNotaRif) << "update NotaCreditoRighe set TotaleImponibile = 9.98 where NotaCredito_ID = 105"
+        << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/PrezzoTotale" << "non è il prezzo per la quantità" << "00423";
     QTest::newRow("summary without its lines")
         << qint64(kDueCodici) << "update fattdett set TotaleImponibile = 0 where NumFatt = 107 and NumeroRiga = 2"
         << "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee[2]/PrezzoTotale" << "non è il prezzo per la quantità" << "00423";
@@ -375,8 +380,9 @@ void TestServiziFatturaPA::rifiuti()
         // The technical detail comes after the Italian text, with the element's path.
         QVERIFY2(esito.messaggio.indexOf("Dettaglio tecnico: elemento " + elemento) > esito.messaggio.indexOf(messaggio),
                  qPrintable(esito.messaggio));
-        QVERIFY2(esito.messaggio.contains(documento == kDueCodici ? "la fattura numero 16 del 09/03/2024" : "la fattura numero 13 del 06/03/2024"),
-                 qPrintable(esito.messaggio));
+        const QHash<qint64, QString> nomi = {{kDueCodici, "la fattura numero 16 del 09/03/2024"},
+                                             {kNotaRif, "la nota di credito numero 1 del 15/01/2025"}};
+        QVERIFY2(esito.messaggio.contains(nomi.value(documento, "la fattura numero 13 del 06/03/2024")), qPrintable(esito.messaggio));
     }
     // Nothing is left and nothing is marked.
     QVERIFY(!QFile::exists(percorso));

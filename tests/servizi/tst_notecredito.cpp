@@ -158,13 +158,14 @@ void TestServiziNoteCredito::dataPrecedente()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     c.execute(QStringLiteral("update opzioni set NumerazioneUnicaNoteCredito = %1").arg(unica ? 1 : 0));
+    const auto nota = documenti::Documento::NotaCreditoVendita;
     // Only an invoice: it counts only with the joint numbering.
     c.execute("insert into fattura (Num, Data, FattNota) values (4, #3/25/2026#, false)");
-    const std::optional<qint64> soloFattura = vendite::precedenteConDataSuccessiva(c, 5, QDate(2026, 3, 10), QString(), true);
+    const std::optional<qint64> soloFattura = vendite::precedenteConDataSuccessiva(c, 5, QDate(2026, 3, 10), QString(), nota);
     QCOMPARE(soloFattura.has_value(), unica);
     c.execute("delete from fattura");
     c.execute("insert into fattura (Num, Data, FattNota) values (4, #3/20/2026#, true)");
-    const std::optional<qint64> p = vendite::precedenteConDataSuccessiva(c, 5, QDate(2026, 3, 10), QString(), true);
+    const std::optional<qint64> p = vendite::precedenteConDataSuccessiva(c, 5, QDate(2026, 3, 10), QString(), nota);
     QVERIFY(p.has_value());
     QCOMPARE(QVariant(*p), atteso);
     // The invoice editor's check never sees credit notes while the numbering is separate.

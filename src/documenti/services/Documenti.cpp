@@ -198,10 +198,16 @@ const TipoDocumento &tipoDocumento(Documento documento)
     return tipi[0];
 }
 
+namespace {
+
+constexpr Documento kDocumenti[] = {Documento::Preventivo, Documento::FatturaVendita, Documento::NotaCreditoVendita,
+                                    Documento::FatturaAcquisto, Documento::NotaCreditoAcquisto};
+
+} // namespace
+
 Documento documentoDi(bool carico, bool fattNota)
 {
-    for (Documento d : {Documento::Preventivo, Documento::FatturaVendita, Documento::NotaCreditoVendita,
-                        Documento::FatturaAcquisto, Documento::NotaCreditoAcquisto}) {
+    for (Documento d : kDocumenti) {
         const TipoDocumento &t = tipoDocumento(d);
         if (t.testata == QLatin1String("fattura") && t.segno(QStringLiteral("Carico")) == carico
             && t.segno(QStringLiteral("FattNota")) == fattNota)
@@ -209,6 +215,13 @@ Documento documentoDi(bool carico, bool fattNota)
     }
     Q_UNREACHABLE();
     return Documento::FatturaVendita;
+}
+
+std::optional<Documento> notaCreditoDi(Documento documento)
+{
+    for (Documento d : kDocumenti)
+        if (const auto &r = tipoDocumento(d).riferimento; r && r->tipo == documento) return d;
+    return std::nullopt;
 }
 
 bool TipoDocumento::segno(const QString &colonna) const
@@ -225,6 +238,11 @@ QString TipoDocumento::filtro(const QString &tabella) const
     for (const auto &[colonna, valore] : segni)
         condizioni << QStringLiteral("%1%2 = %3").arg(prima, colonna, valore ? QStringLiteral("true") : QStringLiteral("false"));
     return condizioni.join(QStringLiteral(" and "));
+}
+
+QString TipoDocumento::filtroNumerazioneUnica() const
+{
+    return QStringLiteral("Carico = %1").arg(segno(QStringLiteral("Carico")) ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 QString TipoDocumento::sqlRighe(qint64 id) const
@@ -259,8 +277,8 @@ EsitoEliminazioneDocumento eliminaDocumento(db::Connection &c, const TipoDocumen
     return e;
 }
 
-NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &daData, const QString &aData,
-                                        const QString &colonnaNumero, common::DataDigitata regola)
+NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &daData, const QString &aData, Documento documento,
+                                        common::DataDigitata regola)
 {
     NumeroEPeriodo r;
     // Every box is checked before the filter is built, so a wrong box never half-filters.
@@ -273,7 +291,7 @@ NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &da
         r.casella = caselle.casella();
         return r;
     }
-    if (n) r.condizioni << QStringLiteral("%1 = %2").arg(colonnaNumero).arg(*n);
+    if (n) r.condizioni << QStringLiteral("%1 = %2").arg(tipoDocumento(documento).colonnaNumero).arg(*n);
     r.condizioni << common::condizioniDate(QStringLiteral("Data"), da, a);
     return r;
 }

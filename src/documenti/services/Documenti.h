@@ -131,6 +131,10 @@ struct TipoDocumento {
     // The condition on `segni` ("Carico = false and FattNota = false", each column after
     // `tabella` and a dot when given), empty without.
     QString filtro(const QString &tabella = QString()) const;
+    // The condition of the kinds numbered in one sequence with it when opzioni.
+    // NumerazioneUnicaNoteCredito joins the credit notes to the invoices: its table's kinds of
+    // the same side, told apart by FattNota alone ("Carico = false").
+    QString filtroNumerazioneUnica() const;
     // The rows of document `id` in their order, as the editors and lists read them.
     QString sqlRighe(qint64 id) const;
     // The value of the flag `colonna` among `segni` (false when the kind does not declare it).
@@ -141,6 +145,9 @@ const TipoDocumento &tipoDocumento(Documento documento);
 // The kind of a row of `fattura` with those Carico and FattNota flags (the kind whose `segni`
 // they are).
 Documento documentoDi(bool carico, bool fattNota);
+// The kind of credit note that corrects documents of kind `documento` (the one whose reference
+// is of that kind); none when no kind corrects it.
+std::optional<Documento> notaCreditoDi(Documento documento);
 
 // The instalments of document `id` in their order (every kind with a schedule alike).
 QString sqlScadenze(qint64 id);
@@ -161,16 +168,17 @@ struct EsitoEliminazioneDocumento {
 // instalments, rows and attachments, then the document. Throws DbError.
 EsitoEliminazioneDocumento eliminaDocumento(db::Connection &c, const TipoDocumento &tipo, qint64 id);
 
-// The number box ("Edit2") and the period ("maskDaData", "maskAData") a document list is
-// searched by, checked before anything is filtered: their conditions on `colonnaNumero` and
-// Data, or the message and the box of the first that holds no whole number or no date.
+// The number box ("Edit2") and the period ("maskDaData", "maskAData") a list of kind `documento`
+// is searched by, checked before anything is filtered: their conditions on the kind's
+// `colonnaNumero` and Data, or the message and the box of the first that holds no whole number
+// or no date.
 struct NumeroEPeriodo {
     QStringList condizioni;
     QString errore;
     QString casella;
 };
-NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &daData, const QString &aData,
-                                        const QString &colonnaNumero, common::DataDigitata regola);
+NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &daData, const QString &aData, Documento documento,
+                                        common::DataDigitata regola);
 
 // The filter of a document list in the dataset filter language, or the message for a box that holds a
 // text which is no date or no whole number (then `filtro` is empty and must not be applied;

@@ -26,10 +26,9 @@ qint64 prossimoNumero(db::Connection &c, Documento documento, const QString &ser
         sql += QStringLiteral(" and SerieFatturazione = :serie");
         p.append({QStringLiteral(":serie"), serie});
     }
-    // The joint numbering is the one sequence of the sales invoices and credit notes: the kinds of
-    // the table told apart by FattNota alone.
+    // The joint numbering is the one sequence of the sales invoices and credit notes.
     if (siNo(c, QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")))
-        sql += QStringLiteral(" and Carico = %1").arg(tipo.segno(QStringLiteral("Carico")) ? QStringLiteral("true") : QStringLiteral("false"));
+        sql += QStringLiteral(" and ") + tipo.filtroNumerazioneUnica();
     else
         sql += QStringLiteral(" and ") + tipo.filtro();
     // max() rather than the highest row first: a row without a number never counts.

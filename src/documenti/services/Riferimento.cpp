@@ -1,4 +1,5 @@
 #include "Riferimento.h"
+#include "RigheComuni.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -165,29 +166,21 @@ EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, cons
         esito.eliminate = c.execute(
             QStringLiteral("delete from %1 where %2 = :nota and Fattura_ID = :riferimento").arg(righe.tabella, righe.legame), p);
 
-        db::Query opzioni(&c);
-        opzioni.setSql(QStringLiteral("select top 1 * from opzioni"));
-        opzioni.open();
-        const auto opzione = [&opzioni](const QString &colonna) {
-            return opzioni.isEmpty() ? QVariant() : opzioni.fieldByName(colonna).value();
-        };
-        const bool incrementa = !r.numeroConOpzione || opzione(QStringLiteral("IncrementaNumeroRigaArticoli")).toInt() != 0;
-        int contate = c.scalar(QStringLiteral("select count(*) from %1 where %2 = :nota").arg(righe.tabella, righe.legame),
-                               {{QStringLiteral(":nota"), idNota}})
-                          .toInt();
+        comuni::Opzioni opzioni(c);
+        const bool incrementa = !r.numeroConOpzione || opzioni.vero(QStringLiteral("IncrementaNumeroRigaArticoli"));
+        int numero = comuni::numeroRiga(c, righe, idNota, incrementa);
 
         db::Query sorgente(&c);
         sorgente.setSql(QStringLiteral("select * from %1 where %2 = :riferimento order by %3").arg(origine.tabella, origine.legame, origine.chiave));
         sorgente.bind(QStringLiteral(":riferimento"), idRiferimento);
         sorgente.open();
         db::Query riga(&c);
-        riga.setSql(QStringLiteral("select * from %1 where %2 = 0").arg(righe.tabella, righe.chiave));
-        riga.open();
+        comuni::apriPerInserire(riga, righe);
         for (sorgente.first(); !sorgente.eof(); sorgente.next()) {
             riga.append();
             for (const QString &colonna : r.uguali) riga.fieldByName(colonna).setValue(sorgente.fieldByName(colonna).value());
             riga.fieldByName(righe.totale).setValue(sorgente.fieldByName(origine.totale).value());
-            riga.fieldByName(QStringLiteral("NumeroRiga")).setAsInteger(incrementa ? contate + 1 : 1);
+            riga.fieldByName(QStringLiteral("NumeroRiga")).setAsInteger(numero);
             riga.fieldByName(righe.legame).setValue(idNota);
             riga.fieldByName(QStringLiteral("Fattura_ID")).setValue(idRiferimento);
             riga.fieldByName(QStringLiteral("Data")).setValue(data);
@@ -198,11 +191,10 @@ EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, cons
                 tipoRiga = tipo.asString();
                 if (!tipo.isNull()) riga.fieldByName(QStringLiteral("TipoRiga")).setAsString(tipoRigaCopiata(tipoRiga));
             }
-            riga.fieldByName(QStringLiteral("ContabilitaConti_ID")).setValue(opzione(contoPerTipo(righe.conti, tipoRiga)));
+            riga.fieldByName(QStringLiteral("ContabilitaConti_ID")).setValue(opzioni.valore(contoPerTipo(righe.conti, tipoRiga)));
             riga.fieldByName(QStringLiteral("Note")).setAsString(note);
-            if (!riga.post()) throw db::DbError(riga.lastError());
-            esito.copiate << riga.fieldByName(righe.chiave).asLargeInt();
-            ++contate;
+            esito.copiate << comuni::posta(riga, righe);
+            if (incrementa) ++numero;
         }
         // The totals of copied rows are those of the same rows typed by hand.
         esito.totali = aggiornaTotali(c, tipoNota, idNota);

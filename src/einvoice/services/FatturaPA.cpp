@@ -275,12 +275,13 @@ Documento leggiTipo(db::Connection &c, qint64 id)
     return {id, documenti::documentoDi(f.b("Carico"), f.b("FattNota"))};
 }
 
-// The document's description and file name from its row (FattNota, Num, Data, the progressive).
+// The document's description and file name from its row (Carico, FattNota, Num, Data, the
+// progressive): the kind named as its declaration names it.
 QString descrizioneDi(Riga &f)
 {
     const QDate data = f.giorno("Data");
     return QStringLiteral("%1 numero %2 del %3")
-        .arg(f.b("FattNota") ? QStringLiteral("la nota di credito") : QStringLiteral("la fattura"))
+        .arg(documenti::tipoDocumento(documenti::documentoDi(f.b("Carico"), f.b("FattNota"))).nome)
         .arg(f.i("Num"))
         .arg(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
@@ -776,7 +777,7 @@ QByteArray scrivi(const Nodo &radice, const QString &versione, QByteArray &tampo
 
 QString descrizioneDocumento(db::Connection &c, qint64 id)
 {
-    Riga f(c, QStringLiteral("select FattNota, Num, Data from fattura where ID = :id"), parametroId(id));
+    Riga f(c, QStringLiteral("select Carico, FattNota, Num, Data from fattura where ID = :id"), parametroId(id));
     if (!f.trovata()) return QStringLiteral("il documento %1").arg(id);
     return descrizioneDi(f);
 }
@@ -785,7 +786,7 @@ namespace {
 
 QString nomeFile(db::Connection &c, qint64 id, Lotto &lotto, QString *rifiuto)
 {
-    Riga f(c, QStringLiteral("select FattNota, Num, Data, DatiTrasmissione_ProgressivoInvio from fattura where ID = :id"),
+    Riga f(c, QStringLiteral("select Carico, FattNota, Num, Data, DatiTrasmissione_ProgressivoInvio from fattura where ID = :id"),
            parametroId(id));
     if (!f.trovata()) documentoMancante(id);
     return nomeDi(dittaDelLotto(c, lotto), f, rifiuto);

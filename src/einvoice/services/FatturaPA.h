@@ -1,7 +1,8 @@
 // `fatturapa` (`src/einvoice/services/FatturaPA`, `pella_einvoice_services`, links libxml2 and
 // `pella_sales_services`): the FatturaPA 1.2 export of a sales invoice or credit note (the kind
-// from the stored `FattNota`). `nomeFile(conn, id)` (country, upper-cased tax code when the company
-// transmits under it or VAT number, "_", the progressive's first five characters zero-padded);
+// from the stored `Carico` and `FattNota`, named as its declaration names it). `nomeFile(conn,
+// id)` (country, upper-cased tax code when the company transmits under it or VAT number, "_",
+// the progressive's first five characters zero-padded);
 // `verificaCoerenza` (the editor's optional row and totals comparison, its message lines);
 // `controllaCliente` (the customer found by `Cliente_ID`, never a current row: a missing one is
 // refused; office code of a public administration; SdI code or PEC of a business);

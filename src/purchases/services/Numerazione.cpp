@@ -11,13 +11,15 @@ namespace acquisti {
 qint64 prossimoProgressivo(db::Connection &c, documenti::Documento documento, const QDate &oggi)
 {
     const documenti::TipoDocumento &tipo = documenti::tipoDocumento(documento);
-    // The joint numbering is the one sequence of the purchase invoices and supplier credit notes:
-    // the kinds of the table told apart by FattNota alone.
-    QString sql = QStringLiteral("select max(ProgressivoCarico) from fattura where ProgressivoCarico is not null and "
-                                 "Storico = false and Carico = true and "
-                                 "(DataRegistrazione is null or DataRegistrazione >= :inizio)");
-    if (c.scalar(QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")).toLongLong() == 0)
-        sql += QStringLiteral(" and ") + tipo.filtro();
+    // The joint numbering is the one sequence of the purchase invoices and supplier credit notes.
+    // Table names come from the kind's declaration, never from a user.
+    QString sql = QStringLiteral("select max(ProgressivoCarico) from %1 where ProgressivoCarico is not null and "
+                                 "Storico = false and (DataRegistrazione is null or DataRegistrazione >= :inizio) and ")
+                      .arg(tipo.testata);
+    if (c.scalar(QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")).toLongLong() != 0)
+        sql += tipo.filtroNumerazioneUnica();
+    else
+        sql += tipo.filtro();
     return c.scalar(sql, {{QStringLiteral(":inizio"), QDate(oggi.year(), 1, 1)}}).toLongLong() + 1;
 }
 
@@ -65,9 +67,11 @@ int conta(db::Connection &c, const QString &sql, const db::Params &p) { return c
 int stessoNumeroDelFornitore(db::Connection &c, qint64 id, const QString &numero, const QDate &data, qint64 fornitore)
 {
     if (numero.isEmpty() || !data.isValid() || fornitore <= 0) return 0;
+    // Table and column names come from the kind's declaration, never from a user.
+    const documenti::TipoDocumento &tipo = documenti::tipoDocumento(documenti::Documento::FatturaAcquisto);
     return conta(c,
-                 QStringLiteral("select count(*) from fattura where FattNota = false and Carico = true and NumeroCarico = :numero "
-                                "and Data = :data and Fornitore_ID = :fornitore and ID <> :id"),
+                 QStringLiteral("select count(*) from %1 where %2 and %3 = :numero and Data = :data and %4 = :fornitore and ID <> :id")
+                     .arg(tipo.testata, tipo.filtro(), tipo.colonnaNumero, tipo.colonnaParte),
                  {{QStringLiteral(":numero"), numero},
                   {QStringLiteral(":data"), data},
                   {QStringLiteral(":fornitore"), fornitore},

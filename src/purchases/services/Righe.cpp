@@ -1,4 +1,5 @@
 #include "Righe.h"
+#include "documenti/services/RigheComuni.h"
 
 #include "common/LineArithmetic.h"
 #include "core/Clock.h"
@@ -58,10 +59,8 @@ qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo
         const db::Field data = f.fieldByName(QStringLiteral("Data"));
         const QDate giorno = data.isNull() ? core::Clock::instance().today() : data.asDateTime().date();
 
-        db::Query o(&c);
-        o.setSql(QStringLiteral("select top 1 * from opzioni"));
-        o.open();
-        const auto opzione = [&o](const QString &nome) { return o.eof() ? QVariant() : o.fieldByName(nome).value(); };
+        documenti::comuni::Opzioni o(c);
+        const auto opzione = [&o](const QString &nome) { return o.valore(nome); };
         const Decimale aliquota = Decimale::daVariant(opzione(QStringLiteral("AliquotaIva")));
 
         // The amounts stay exact decimals until they are bound.
@@ -83,9 +82,8 @@ qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo
             break;
         }
         }
-        const db::Params id{{QStringLiteral(":id"), idDocumento}};
-        const int numero =
-            c.scalar(QStringLiteral("select count(*) from %1 where %2 = :id").arg(t.tabella, t.legame), id).toInt() + 1;
+        // The preset rows are numbered on whatever the options say.
+        const int numero = documenti::comuni::numeroRiga(c, t, idDocumento, true);
         c.execute(QStringLiteral("insert into %1 (%2, NumeroRiga, Data, Descrizione, %3, Um, ValoreUnitario, TotaleImponibile, Sconto, "
                                  "AliquotaIva, Iva_ID, %4, ContabilitaConti_ID, Storico%5) values (:id, :numero, :data, :descrizione, "
                                  ":tipo, 1, :prezzo, :prezzo, 0, :aliquota, :iva, :totale, :conto, false%6)")

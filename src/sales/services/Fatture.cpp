@@ -70,28 +70,35 @@ documenti::FiltroDocumenti filtroRicerca(db::Connection &c, const CriteriFatture
 }
 
 std::optional<qint64> precedenteConDataSuccessiva(db::Connection &c, qint64 numero, const QDate &data, const QString &serie,
-                                                  bool notaCredito)
+                                                  documenti::Documento documento)
 {
     if (!data.isValid()) return std::nullopt;
-    QString sql = QStringLiteral("select top 1 Num, Data from fattura where Data > #01/01/2000# and Carico = false and Num < :num "
-                                 "and Data >= :inizio and Data < :fine");
+    const documenti::TipoDocumento &tipo = documenti::tipoDocumento(documento);
+    // Table and column names come from the kind's declaration, never from a user.
+    QString sql = QStringLiteral("select top 1 %1 as Numero, Data from %2 where Data > #01/01/2000# and %1 < :num "
+                                 "and Data >= :inizio and Data < :fine")
+                      .arg(tipo.colonnaNumero, tipo.testata);
     db::Params p = {{QStringLiteral(":num"), numero},
                     {QStringLiteral(":inizio"), QDate(data.year(), 1, 1)},
                     {QStringLiteral(":fine"), QDate(data.year() + 1, 1, 1)}};
-    if (!serie.isEmpty() && c.scalar(QStringLiteral("select max(FatturazioneMultipla) from ditta")).toLongLong() != 0) {
-        sql += QStringLiteral(" and SerieFatturazione = :serie");
+    if (!serie.isEmpty() && !tipo.colonnaSerie.isEmpty()
+        && c.scalar(QStringLiteral("select max(FatturazioneMultipla) from ditta")).toLongLong() != 0) {
+        sql += QStringLiteral(" and %1 = :serie").arg(tipo.colonnaSerie);
         p.append({QStringLiteral(":serie"), serie});
     }
-    if (c.scalar(QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")).toLongLong() == 0)
-        sql += notaCredito ? QStringLiteral(" and FattNota = true") : QStringLiteral(" and FattNota = false");
-    sql += QStringLiteral(" order by Num desc");
+    // The joint numbering is the one sequence of the sales invoices and credit notes.
+    if (c.scalar(QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")).toLongLong() != 0)
+        sql += QStringLiteral(" and ") + tipo.filtroNumerazioneUnica();
+    else
+        sql += QStringLiteral(" and ") + tipo.filtro();
+    sql += QStringLiteral(" order by %1 desc").arg(tipo.colonnaNumero);
     db::Query q(&c);
     q.setSql(sql);
     for (const auto &[nome, valore] : p) q.bind(nome, valore);
     q.open();
     if (q.isEmpty()) return std::nullopt;
     // The typed date is a day: a previous invoice of the same day is in order.
-    if (q.fieldByName(QStringLiteral("Data")).asDateTime().date() > data) return q.fieldByName(QStringLiteral("Num")).asLargeInt();
+    if (q.fieldByName(QStringLiteral("Data")).asDateTime().date() > data) return q.fieldByName(QStringLiteral("Numero")).asLargeInt();
     return std::nullopt;
 }
 
@@ -103,21 +110,25 @@ EsitoEliminazione eliminaFattura(db::Connection &c, qint64 id)
         // A credit note keeps the number of the invoice it corrects and imports its rows: while
         // one names it the invoice stays (read in the same transaction as the delete, so a note
         // referring to it meanwhile cancels one of the two).
+        // Table and column names come from the kinds' declarations, never from a user.
+        const documenti::TipoDocumento &nota = documenti::tipoDocumento(*documenti::notaCreditoDi(documenti::Documento::FatturaVendita));
         db::Query note(&c);
-        note.setSql(QStringLiteral("select Num, SerieFatturazione, Data from fattura where FattNota <> 0 and NCFattIDRif = :id and ID <> :id "
-                                   "order by Data, Num"));
+        note.setSql(QStringLiteral("select %1 as Numero, %2 as Serie, Data from %3 where %4 and NCFattIDRif = :id and ID <> :id "
+                                   "order by Data, %1")
+                        .arg(nota.colonnaNumero, nota.colonnaSerie, nota.testata, nota.filtro()));
         note.bind(QStringLiteral(":id"), id);
         note.open();
         for (note.first(); !note.eof(); note.next()) {
-            QString numero = note.fieldByName(QStringLiteral("Num")).asString();
-            const QString serie = note.fieldByName(QStringLiteral("SerieFatturazione")).asString().trimmed();
+            QString numero = note.fieldByName(QStringLiteral("Numero")).asString();
+            const QString serie = note.fieldByName(QStringLiteral("Serie")).asString().trimmed();
             if (!serie.isEmpty()) numero += u'/' + serie;
             e.noteCredito << QStringLiteral("n. %1 del %2").arg(numero, note.fieldByName(QStringLiteral("Data")).asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
         }
         if (!e.noteCredito.isEmpty()) return e;
         // The quotes imported into the invoice count as not invoiced again.
-        e.preventiviLiberati = c.execute(QStringLiteral("update PreventiTestata set Fatturato = false where ID in "
-                                                        "(select Preventivo_Id from FatturaPreventiviRighe where Fattura_ID = :id)"),
+        e.preventiviLiberati = c.execute(QStringLiteral("update %1 set Fatturato = false where ID in "
+                                                        "(select Preventivo_Id from FatturaPreventiviRighe where Fattura_ID = :id)")
+                                             .arg(documenti::tipoDocumento(documenti::Documento::Preventivo).testata),
                                          p);
         e.sequestriLiberati = c.execute(QStringLiteral("update Sequestri set Fatturato = false, Fattura_Id = 0 where Fattura_Id = :id"), p);
         const documenti::EsitoEliminazioneDocumento d = documenti::eliminaDocumento(c, documenti::tipoDocumento(documenti::Documento::FatturaVendita), id);

@@ -17,7 +17,8 @@ namespace vendite {
 documenti::FiltroDocumenti filtroNoteCredito(const CriteriNoteCredito &k)
 {
     documenti::FiltroDocumenti f;
-    documenti::NumeroEPeriodo n = documenti::condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, QStringLiteral("Num"), common::DataDigitata::ConCifre);
+    documenti::NumeroEPeriodo n = documenti::condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, documenti::Documento::NotaCreditoVendita,
+                                                                      common::DataDigitata::ConCifre);
     if (!n.errore.isEmpty()) {
         f.errore = n.errore;
         f.casella = n.casella;

@@ -2,7 +2,7 @@
 #include "documenti/services/Documenti.h"
 #include "documenti/services/Numerazione.h"
 #include "RigheFattura.h"
-#include "RigheComuni.h"
+#include "documenti/services/RigheComuni.h"
 
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
@@ -39,7 +39,7 @@ FiltroPreventivi filtroPreventivi(const CriteriPreventivi &k)
     FiltroPreventivi f;
     // A date box counts once it holds a whole day.
     documenti::NumeroEPeriodo n =
-        documenti::condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, QStringLiteral("Numero"), common::DataDigitata::SoloIntera);
+        documenti::condizioniNumeroEPeriodo(k.numero, k.daData, k.aData, documenti::Documento::Preventivo, common::DataDigitata::SoloIntera);
     if (!n.errore.isEmpty()) {
         f.errore = n.errore;
         f.casella = n.casella;
@@ -124,9 +124,9 @@ QList<qint64> righeDaTariffePreventivo(db::Connection &c, const TestataPreventiv
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         controllaPreventivo(c, testata.id);
-        comuni::Opzioni o(c);
+        documenti::comuni::Opzioni o(c);
         const bool incrementa = o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"));
-        const QVariant data = testata.data.isNull() ? comuni::oggi() : testata.data;
+        const QVariant data = testata.data.isNull() ? documenti::comuni::oggi() : testata.data;
 
         // The customer's discount, read from the customer itself: a quote whose customer is not
         // stored yet, or a customer never quoted before, still gets it.
@@ -135,21 +135,21 @@ QList<qint64> righeDaTariffePreventivo(db::Connection &c, const TestataPreventiv
         db::Query tariffa(&c);
         tariffa.setSql(QStringLiteral("select * from prezziar where Id = :id"));
         db::Query riga(&c);
-        comuni::apriPerInserire(riga, preventivi().righe);
+        documenti::comuni::apriPerInserire(riga, preventivi().righe);
         QList<qint64> scritte;
         for (const qint64 id : tariffe) {
             if (!rigaDaTariffa(tariffa, id, riga, scontoDelCliente, true)) continue;
             auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
             a("Data").setValue(data);
             riga.fieldByName(preventivi().righe.legame).setValue(testata.id);
-            a("NumeroRiga").setValue(comuni::numeroRiga(c, preventivi().righe, testata.id, incrementa));
+            a("NumeroRiga").setValue(documenti::comuni::numeroRiga(c, preventivi().righe, testata.id, incrementa));
             // Net and gross from the same price, discount and rate: the customer's discount reaches
             // both (the tariff's own final price is before it).
             const double prezzo = a("ValoreUnitario").asFloat(), aliquota = a("AliquotaIva").asFloat(), sconto = a("Sconto").asFloat();
             a("TotaleImponibile").setAsFloat(common::TotaleRigaNetto(true, 1, prezzo, sconto, 0, 0, 0));
             if (!tariffa.fieldByName(QStringLiteral("PrezzoCompleto")).isNull() || !tariffa.fieldByName(QStringLiteral("Prezzo")).isNull())
                 a("ValoreTotale").setAsFloat(common::TotaleRigaIvato(true, 1, prezzo, aliquota, sconto, 0, 0, 0));
-            scritte << comuni::posta(riga, preventivi().righe);
+            scritte << documenti::comuni::posta(riga, preventivi().righe);
         }
         return scritte;
     });
@@ -159,14 +159,14 @@ qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         controllaPreventivo(c, testata.id);
-        comuni::Opzioni o(c);
+        documenti::comuni::Opzioni o(c);
         const QVariant aliquota = o.valore(QStringLiteral("AliquotaIva"));
         db::Query riga(&c);
-        comuni::apriPerInserire(riga, preventivi().righe);
+        documenti::comuni::apriPerInserire(riga, preventivi().righe);
         riga.append();
         auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
         riga.fieldByName(preventivi().righe.legame).setValue(testata.id);
-        a("Data").setValue(testata.data.isNull() ? comuni::oggi() : testata.data);
+        a("Data").setValue(testata.data.isNull() ? documenti::comuni::oggi() : testata.data);
         a("Codice").setAsString(QStringLiteral("00000"));
         a("Descrizione").setAsString(QStringLiteral("Articolo da inserire"));
         a("Storico").setValue(false);
@@ -177,11 +177,11 @@ qint64 rigaLiberaPreventivo(db::Connection &c, const TestataPreventivo &testata)
         a("Um").setAsFloat(1);
         a("Sconto").setAsFloat(0);
         a("NumeroRiga").setValue(
-            comuni::numeroRiga(c, preventivi().righe, testata.id, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
+            documenti::comuni::numeroRiga(c, preventivi().righe, testata.id, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
         a("TipoRiga").setAsString(QStringLiteral("A"));
         // The gross follows the row's own rate, not a fixed 22%.
         a("ValoreTotale").setAsFloat(common::TotaleRigaIvato(true, 1, 1, aliquota.toDouble(), 0, 0, 0, 0));
-        const qint64 id = comuni::posta(riga, preventivi().righe);
+        const qint64 id = documenti::comuni::posta(riga, preventivi().righe);
         return id;
     });
 }

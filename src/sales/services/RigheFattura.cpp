@@ -1,10 +1,9 @@
 #include "RigheFattura.h"
-#include "RigheComuni.h"
+#include "documenti/services/RigheComuni.h"
 #include "documenti/services/Documenti.h"
 
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
-#include "core/Clock.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -14,41 +13,6 @@
 #include <QVariant>
 
 namespace vendite {
-
-namespace comuni {
-
-QVariant oggi() { return QDateTime(core::Clock::instance().today(), QTime(0, 0)); }
-
-Opzioni::Opzioni(db::Connection &c) : m_q(&c)
-{
-    m_q.setSql(QStringLiteral("select top 1 * from opzioni"));
-    m_q.open();
-}
-
-QVariant Opzioni::valore(const QString &colonna) { return m_q.isEmpty() ? QVariant() : m_q.fieldByName(colonna).value(); }
-
-int numeroRiga(db::Connection &c, const documenti::TabellaRighe &t, qint64 idDocumento, bool incrementa)
-{
-    if (!incrementa) return 1;
-    return c.scalar(QStringLiteral("select count(*) from %1 where %2 = :id").arg(t.tabella, t.legame),
-                    {{QStringLiteral(":id"), idDocumento}})
-               .toInt()
-           + 1;
-}
-
-void apriPerInserire(db::Query &q, const documenti::TabellaRighe &t)
-{
-    q.setSql(QStringLiteral("select * from %1 where %2 = 0").arg(t.tabella, t.chiave));
-    q.open();
-}
-
-qint64 posta(db::Query &q, const documenti::TabellaRighe &t)
-{
-    if (!q.post()) throw db::DbError(q.lastError());
-    return q.fieldByName(t.chiave).asLargeInt();
-}
-
-} // namespace comuni
 
 namespace {
 
@@ -68,9 +32,9 @@ Fattura leggiFattura(db::Connection &c, qint64 id)
     if (q.isEmpty()) throw db::DbError(QStringLiteral("La fattura %1 non esiste più.").arg(id));
     Fattura f;
     const db::Field data = q.fieldByName(QStringLiteral("Data"));
-    f.data = data.isNull() ? comuni::oggi() : data.value();
+    f.data = data.isNull() ? documenti::comuni::oggi() : data.value();
     const db::Field trasporto = q.fieldByName(QStringLiteral("datatrasporto"));
-    f.dataTrasporto = trasporto.isNull() ? comuni::oggi() : trasporto.value();
+    f.dataTrasporto = trasporto.isNull() ? documenti::comuni::oggi() : trasporto.value();
     f.cliente = q.fieldByName(QStringLiteral("Cliente_ID")).asLargeInt();
     return f;
 }
@@ -89,8 +53,8 @@ int numeroNuovaRiga(db::Connection &c, qint64 idFattura) { return numeroNuovaRig
 
 int numeroNuovaRiga(db::Connection &c, documenti::Documento righe, qint64 idDocumento)
 {
-    comuni::Opzioni o(c);
-    return comuni::numeroRiga(c, documenti::tipoDocumento(righe).righe, idDocumento, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli")));
+    documenti::comuni::Opzioni o(c);
+    return documenti::comuni::numeroRiga(c, documenti::tipoDocumento(righe).righe, idDocumento, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli")));
 }
 
 QList<qint64> righeDaTariffe(db::Connection &c, qint64 idFattura, const QList<qint64> &tariffe)
@@ -138,7 +102,7 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, documenti::Documento righe
 {
     const documenti::TabellaRighe tr = documenti::tipoDocumento(righe).righe;
     const Fattura f = leggiFattura(c, idFattura);
-    comuni::Opzioni o(c);
+    documenti::comuni::Opzioni o(c);
     const bool incrementa = o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"));
     const QVariant conto = o.valore(tr.conti + QStringLiteral("Generale"));
 
@@ -149,7 +113,7 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, documenti::Documento righe
     db::Query tariffa(&c);
     tariffa.setSql(QStringLiteral("select * from prezziar where Id = :id"));
     db::Query riga(&c);
-    comuni::apriPerInserire(riga, tr);
+    documenti::comuni::apriPerInserire(riga, tr);
     QList<qint64> scritte;
     for (const qint64 id : tariffe) {
         // A credit note's row takes neither the tariff's department nor its unit.
@@ -158,11 +122,11 @@ QList<qint64> scriviRigheDaTariffe(db::Connection &c, documenti::Documento righe
         riga.fieldByName(tr.legame).setValue(idFattura);
         a("Data").setValue(f.data);
         a("ContabilitaConti_ID").setValue(conto);
-        a("NumeroRiga").setValue(comuni::numeroRiga(c, tr, idFattura, incrementa));
+        a("NumeroRiga").setValue(documenti::comuni::numeroRiga(c, tr, idFattura, incrementa));
         const ImportiRiga importi = importiRiga(1, a("ValoreUnitario").asFloat(), a("Sconto").asFloat(), a("AliquotaIva").asFloat());
         a("ValoreTotale").setAsFloat(importi.totale);
         a("TotaleImponibile").setAsFloat(importi.imponibile);
-        scritte << comuni::posta(riga, tr);
+        scritte << documenti::comuni::posta(riga, tr);
     }
     return scritte;
 }
@@ -185,7 +149,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 
 {
     const documenti::TabellaRighe tr = documenti::tipoDocumento(righe).righe;
     const Fattura f = leggiFattura(c, idFattura);
-    comuni::Opzioni o(c);
+    documenti::comuni::Opzioni o(c);
     const double aliquota = o.numero(QStringLiteral("AliquotaIva"));
 
     QString descrizione, tipoRiga, conto;
@@ -216,7 +180,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 
     if (tipo != RigaSpeciale::Articolo) prezzo = common::PrezzoUnitarioDaTotale(1, totale, aliquota, 0, 0, 0, 0);
 
     db::Query riga(&c);
-    comuni::apriPerInserire(riga, tr);
+    documenti::comuni::apriPerInserire(riga, tr);
     riga.append();
     auto a = [&riga](const char *nome) { return riga.fieldByName(QLatin1String(nome)); };
     riga.fieldByName(tr.legame).setValue(idFattura);
@@ -225,7 +189,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 
     if (tipo == RigaSpeciale::SpeseTrasporto && righe == documenti::Documento::FatturaVendita) a("DataInizioPeriodo").setValue(f.dataTrasporto);
     a("Descrizione").setAsString(descrizione);
     a("Storico").setValue(false);
-    a("NumeroRiga").setValue(comuni::numeroRiga(c, tr, idFattura, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
+    a("NumeroRiga").setValue(documenti::comuni::numeroRiga(c, tr, idFattura, o.vero(QStringLiteral("IncrementaNumeroRigaArticoli"))));
     a("ValoreUnitario").setAsFloat(prezzo);
     a("TotaleImponibile").setAsFloat(prezzo);
     a("Sconto").setAsFloat(0);
@@ -235,7 +199,7 @@ qint64 scriviRigaSpeciale(db::Connection &c, documenti::Documento righe, qint64 
     a("ContabilitaConti_ID").setValue(o.valore(conto));
     a("TipoRiga").setAsString(tipoRiga);
     a("ValoreTotale").setAsFloat(totale);
-    return comuni::posta(riga, tr);
+    return documenti::comuni::posta(riga, tr);
 }
 
 } // namespace
