@@ -81,11 +81,31 @@ void logFailure(const QString &failure) { qCWarning(registroDb).noquote() << fai
 
 namespace {
 thread_local OsservatoreIstruzioni t_osservatore;
-}
+// Key-reading transactions and savepoints open on this thread.
+thread_local int t_lettureAChiave = 0;
+OsservatoreIstruzioni g_lettureAChiave;
+// What the engines call while either observer listens: the thread's own, then the process's
+// one inside a key-reading transaction.
+thread_local const OsservatoreIstruzioni t_entrambi = [](const QString &sql, const QVariantList &valori) {
+    if (t_osservatore) t_osservatore(sql, valori);
+    if (t_lettureAChiave > 0 && g_lettureAChiave) g_lettureAChiave(sql, valori);
+};
+} // namespace
 
 OsservatoreIstruzioni osservaIstruzioni(OsservatoreIstruzioni osservatore) { return std::exchange(t_osservatore, std::move(osservatore)); }
 
-const OsservatoreIstruzioni *detail::osservatoreIstruzioni() { return t_osservatore ? &t_osservatore : nullptr; }
+OsservatoreIstruzioni osservaLetturePerChiave(OsservatoreIstruzioni osservatore)
+{
+    return std::exchange(g_lettureAChiave, std::move(osservatore));
+}
+
+const OsservatoreIstruzioni *detail::osservatoreIstruzioni()
+{
+    if (!t_osservatore && !(t_lettureAChiave > 0 && g_lettureAChiave)) return nullptr;
+    return &t_entrambi;
+}
+
+void detail::lettureAChiave(int passo) { t_lettureAChiave += passo; }
 
 QString Engine::quoteName(const QString &name) const { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 

@@ -232,9 +232,17 @@ public:
 // stops it. Returns the observer it replaces.
 using OsservatoreIstruzioni = std::function<void(const QString &sql, const QVariantList &valori)>;
 OsservatoreIstruzioni osservaIstruzioni(OsservatoreIstruzioni osservatore);
+// Tests only: one observer for the whole process of the statements run inside a transaction that
+// reads by key (`Letture::PerChiave`, a savepoint too), on every thread, reported as above beside
+// the thread's own observer; it must be safe to call from several threads. Set before other
+// threads use the database. Returns the observer it replaces.
+OsservatoreIstruzioni osservaLetturePerChiave(OsservatoreIstruzioni osservatore);
 namespace detail {
 // The observer of this thread, null when none (the engines' fast path).
 const OsservatoreIstruzioni *osservatoreIstruzioni();
+// For Transaction: a transaction or savepoint that reads by key begins (+1) or ends (-1) on this
+// thread.
+void lettureAChiave(int passo);
 } // namespace detail
 
 // Writes a failed statement with the engine's words to the program's log (category "pella.db"):

@@ -13,6 +13,8 @@ Transaction::Transaction(Connection &c, Letture letture) : m_conn(c), m_level(c.
     c.setTransactionDepth(m_level + 1);
     // Inside a savepoint too: a key-reading action called in an open transaction reads as alone.
     if (letture == Letture::PerChiave) {
+        m_perChiave = true;
+        detail::lettureAChiave(1);
         const QString sql = c.engine().perChiaveSql();
         if (sql.isEmpty()) return;
         try {
@@ -45,6 +47,7 @@ void Transaction::commit()
     if (!m_open) return;
     m_conn.executeNative(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level));
     m_open = false;
+    if (m_perChiave) detail::lettureAChiave(-1);
     m_conn.setTransactionDepth(m_level);
     m_conn.committed(m_level);
 }
@@ -53,6 +56,7 @@ void Transaction::rollback()
 {
     if (!m_open) return;
     m_open = false;
+    if (m_perChiave) detail::lettureAChiave(-1);
     m_conn.setTransactionDepth(m_level);
     m_conn.rolledBack(m_level);
     if (!m_conn.isOpen()) return;

@@ -30,7 +30,8 @@
 // set it; the VAT settlement, the balance, the roll-over and the other readers of periods leave
 // the planner free to choose how to read a period (`bench_periodi`: either way as fast). Tests:
 // `TestGuardiePostazioni::azioniLeggonoPerChiave` (the plan of every statement of the actions, on
-// both engines), `TestIndici::documentReadsByIndex`. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
+// both engines), `TestIndici::documentReadsByIndex`, and `TestGuardiaLetture` (tests/guardia), the
+// plan of every statement any test ran inside a key-reading transaction. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
 // conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
 // gives up at once and runs again after the holder, waiting for it before its transaction
 // begins. A statement outside a transaction keeps read committed (a single statement is atomic).
@@ -99,6 +100,7 @@ private:
     Connection &m_conn;
     int m_level;
     bool m_open = true;
+    bool m_perChiave = false; // counted open in detail::lettureAChiave until it ends
 };
 
 // How many times inTransaction runs an operation the server keeps cancelling before it gives up.

@@ -2,11 +2,21 @@
 #include "TestCore.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Transaction.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QTest>
+
+#include <algorithm>
 
 namespace testing_support {
 
@@ -38,33 +48,58 @@ QHash<QString, QString> alias(const QString &sql)
     return out;
 }
 
-// The tables of `tabelle` the plan reads whole.
-QStringList intere(const QStringList &piano, const QString &sql, const QStringList &tabelle, bool server)
+// The tables the plan reads whole, lower case, each once.
+QStringList intere(const QStringList &piano, const QString &sql, bool server)
 {
-    QStringList grandi;
-    for (const QString &t : tabelle) grandi << t.toLower();
     QStringList out;
+    const auto aggiungi = [&out](const QString &t) {
+        if (!out.contains(t)) out << t;
+    };
     if (server) {
+        // A bitmap index scan names its index: the table is that of the heap scan above it.
         static const QRegularExpression nodo(
-            QStringLiteral("(Seq Scan|Index Only Scan|Index Scan)(?: Backward)?(?: using \\S+)? on (\\w+)"));
+            QStringLiteral("(Seq Scan|Index Only Scan|Bitmap Index Scan|Index Scan)(?: Backward)?(?: using \\S+)? on (\\w+)"));
+        static const QRegularExpression heap(QStringLiteral("Bitmap Heap Scan on (\\w+)"));
+        QString tabellaBitmap;
         for (qsizetype i = 0; i < piano.size(); ++i) {
+            if (const auto h = heap.match(piano[i]); h.hasMatch()) tabellaBitmap = h.captured(1);
             const auto m = nodo.match(piano[i]);
-            if (!m.hasMatch() || !grandi.contains(m.captured(2).toLower())) continue;
+            if (!m.hasMatch()) continue;
             bool condizione = false;
             for (qsizetype j = i + 1; j < piano.size() && !piano[j].contains(QLatin1String("->")); ++j)
                 condizione = condizione || piano[j].contains(QLatin1String("Index Cond:"));
-            if (m.captured(1) == QLatin1String("Seq Scan") || !condizione) out << m.captured(2).toLower();
+            const QString tabella = m.captured(1) == QLatin1String("Bitmap Index Scan") ? tabellaBitmap : m.captured(2);
+            if (m.captured(1) == QLatin1String("Seq Scan") || !condizione) aggiungi(tabella.toLower());
         }
     } else {
         static const QRegularExpression scan(QStringLiteral("^SCAN (\\w+)"));
         const auto nomi = alias(sql);
         for (const QString &riga : piano) {
             const auto m = scan.match(riga);
-            if (!m.hasMatch()) continue;
-            const QString t = nomi.value(m.captured(1).toLower(), m.captured(1).toLower());
-            if (grandi.contains(t)) out << t;
+            if (!m.hasMatch() || riga.startsWith(QLatin1String("SCAN CONSTANT ROW"))) continue;
+            aggiungi(nomi.value(m.captured(1).toLower(), m.captured(1).toLower()));
         }
     }
+    return out;
+}
+
+// The tables of `tabelle` the plan reads whole.
+QStringList intere(const QStringList &piano, const QString &sql, const QStringList &tabelle, bool server)
+{
+    QStringList out;
+    for (const QString &t : intere(piano, sql, server))
+        if (tabelle.contains(t, Qt::CaseInsensitive)) out << t;
+    return out;
+}
+
+// The engine's plan of a statement with its values, one line per step.
+QStringList pianoDi(db::Connection &c, const QString &sql, const QVariantList &valori)
+{
+    QStringList out;
+    const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+    for (int p = 1; p <= st->parameterCount() && p <= valori.size(); ++p) st->bind(p, valori[p - 1]);
+    const int colonna = suServer() ? 0 : 3; // SQLite: id, parent, notused, detail
+    while (st->step()) out << st->value(colonna).toString();
     return out;
 }
 
@@ -101,15 +136,7 @@ QStringList IstruzioniOsservate::istruzioni() const
     return out;
 }
 
-QStringList IstruzioniOsservate::piano(db::Connection &c, const Istruzione &i) const
-{
-    QStringList out;
-    const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + i.sql);
-    for (int p = 1; p <= st->parameterCount() && p <= i.valori.size(); ++p) st->bind(p, i.valori[p - 1]);
-    const int colonna = suServer() ? 0 : 3; // SQLite: id, parent, notused, detail
-    while (st->step()) out << st->value(colonna).toString();
-    return out;
-}
+QStringList IstruzioniOsservate::piano(db::Connection &c, const Istruzione &i) const { return pianoDi(c, i.sql, i.valori); }
 
 QStringList IstruzioniOsservate::lettureIntere(db::Connection &c, const QStringList &tabelle) const
 {
@@ -137,6 +164,176 @@ QStringList IstruzioniOsservate::piani(db::Connection &c) const
     {
         db::Transaction t(c, db::Letture::PerChiave);
         for (const Istruzione &i : m_istruzioni) out << piano(c, i);
+        t.rollback();
+    }
+    db::osservaIstruzioni(prima);
+    return out;
+}
+
+// ------------------------------------------------------------------ the key reads of a whole run
+
+namespace {
+
+constexpr quint32 kFirmaLetture = 0x4c455454; // "LETT"
+constexpr qint32 kVersioneLetture = 1;
+constexpr int kTestPerLettura = 5; // the tests named for one statement, at most
+
+QString motore() { return suServer() ? QStringLiteral("postgres") : QStringLiteral("sqlite"); }
+
+// The test running now, as CTest and QtTest name it.
+QString testInCorso()
+{
+    QString classe = qEnvironmentVariable("PELLA_TEST_CLASSE");
+    if (classe.isEmpty()) classe = QCoreApplication::applicationName();
+    if (suServer()) classe += QStringLiteral(".postgres");
+    const char *funzione = QTest::currentTestFunction();
+    QString nome = classe + QStringLiteral("::") + QString::fromLatin1(funzione ? funzione : "initTestCase");
+    const char *riga = QTest::currentDataTag();
+    if (riga && *riga) nome += QStringLiteral("(%1)").arg(QString::fromUtf8(riga));
+    return nome;
+}
+
+} // namespace
+
+struct RegistroLetturePerChiave::Dati {
+    QString file;
+    QMutex mutex;
+    QHash<QString, qsizetype> indice; // sql -> position in letture
+    QList<LetturaRegistrata> letture;
+    db::OsservatoreIstruzioni prima;
+    bool attivo = true;
+};
+
+RegistroLetturePerChiave::RegistroLetturePerChiave(const QString &file) : d(std::make_unique<Dati>())
+{
+    d->file = file;
+    QFile::remove(file);
+    Dati *dati = d.get();
+    d->prima = db::osservaLetturePerChiave([dati](const QString &sql, const QVariantList &valori) {
+        if (!legge(sql)) return;
+        const QString test = testInCorso();
+        const QMutexLocker lock(&dati->mutex);
+        const auto it = dati->indice.constFind(sql);
+        if (it == dati->indice.constEnd()) {
+            dati->indice.insert(sql, dati->letture.size());
+            dati->letture.append({sql, valori, {test}});
+            return;
+        }
+        QStringList &tests = dati->letture[*it].test;
+        if (tests.size() < kTestPerLettura && !tests.contains(test)) tests << test;
+    });
+}
+
+RegistroLetturePerChiave::~RegistroLetturePerChiave() { salva(); }
+
+bool RegistroLetturePerChiave::salva()
+{
+    if (!d->attivo) return true;
+    d->attivo = false;
+    db::osservaLetturePerChiave(std::move(d->prima));
+    QDir().mkpath(QFileInfo(d->file).absolutePath());
+    QSaveFile f(d->file);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    QDataStream out(&f);
+    out << kFirmaLetture << kVersioneLetture << motore() << qint32(d->letture.size());
+    for (const LetturaRegistrata &l : std::as_const(d->letture)) out << l.sql << l.valori << l.test;
+    return out.status() == QDataStream::Ok && f.commit();
+}
+
+QString RegistroLetturePerChiave::fileDelProcesso(const QString &programma)
+{
+    const QString cartella = qEnvironmentVariable("PELLA_LETTURE_CHIAVE");
+    if (cartella.isEmpty()) return {};
+    QString classe = qEnvironmentVariable("PELLA_TEST_CLASSE");
+    if (classe.isEmpty()) classe = QStringLiteral("tutte");
+    return QDir(cartella).filePath(QStringLiteral("%1.%2.%3.letture").arg(programma, classe, motore()));
+}
+
+QList<LetturaRegistrata> lettureRegistrate(const QString &cartella, int *file)
+{
+    if (file) *file = 0;
+    QList<LetturaRegistrata> out;
+    QHash<QString, qsizetype> indice;
+    const QDir dir(cartella);
+    for (const QString &nome : dir.entryList({QStringLiteral("*.letture")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(nome));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QDataStream in(&f);
+        quint32 firma = 0;
+        qint32 versione = 0, quante = 0;
+        QString suMotore;
+        in >> firma >> versione >> suMotore >> quante;
+        if (firma != kFirmaLetture || versione != kVersioneLetture || suMotore != motore()) continue;
+        if (file) ++*file;
+        for (qint32 i = 0; i < quante && in.status() == QDataStream::Ok; ++i) {
+            LetturaRegistrata l;
+            in >> l.sql >> l.valori >> l.test;
+            const auto it = indice.constFind(l.sql);
+            if (it == indice.constEnd()) {
+                indice.insert(l.sql, out.size());
+                out << l;
+                continue;
+            }
+            QStringList &tests = out[*it].test;
+            for (const QString &t : std::as_const(l.test))
+                if (tests.size() < kTestPerLettura && !tests.contains(t)) tests << t;
+        }
+    }
+    return out;
+}
+
+QList<LetturaIntera> lettureIntereAmmesse()
+{
+    return {
+        {QStringLiteral("opzioni"), {}, QStringLiteral("the options: one row, which no key names")},
+        {QStringLiteral("ditta"), {}, QStringLiteral("the company: one row, which no key names")},
+        {QStringLiteral("Personalizzazioni"), {},
+         QStringLiteral("the new documents' default values: a few rows per kind, written only by the settings")},
+        {QStringLiteral("Iva"), {}, QStringLiteral("the VAT codes: a few dozen rows, written only by their own list")},
+        {QStringLiteral("ModPagamento"), {}, QStringLiteral("the payment methods: a few dozen rows, written only by their own list")},
+        {QStringLiteral("Comuni"), {},
+         QStringLiteral("the country's towns: reference rows of a fixed number, searched by name or postcode only when a "
+                        "supplier's file brings a new supplier")},
+        {QStringLiteral("Indirizzi"), {}, QStringLiteral("the postcodes' towns: reference rows, searched as the towns are")},
+        {QStringLiteral("Fornitor"), QStringLiteral("upper(trim("),
+         QStringLiteral("the supplier of a supplier's file, looked up by VAT number or tax code as written: no index serves "
+                        "that lookup yet, and it reads every supplier")},
+    };
+}
+
+QStringList lettureSenzaIndice(db::Connection &c, const QList<LetturaRegistrata> &letture, QStringList *senzaPiano)
+{
+    const QList<LetturaIntera> ammesse = lettureIntereAmmesse();
+    const auto ammessa = [&ammesse](const QString &tabella, const QString &sql) {
+        return std::any_of(ammesse.begin(), ammesse.end(), [&](const LetturaIntera &a) {
+            return a.tabella.compare(tabella, Qt::CaseInsensitive) == 0
+                   && (a.frammento.isEmpty() || sql.contains(a.frammento, Qt::CaseInsensitive));
+        });
+    };
+    const auto prima = db::osservaIstruzioni({});
+    QStringList out;
+    {
+        // On the server as the actions read: by key, each statement in a savepoint of its own, so
+        // that one whose plan cannot be read leaves the others theirs.
+        db::Transaction t(c, db::Letture::PerChiave);
+        for (const LetturaRegistrata &l : letture) {
+            const QString chi = l.test.join(QStringLiteral(", "));
+            QStringList piano;
+            try {
+                db::Transaction una(c, db::Letture::PerChiave);
+                piano = pianoDi(c, l.sql, l.valori);
+                una.rollback();
+            } catch (const db::DbError &e) {
+                if (senzaPiano) *senzaPiano << QStringLiteral("%1 (%2)\n  eseguita da: %3").arg(l.sql, e.message(), chi);
+                continue;
+            }
+            QStringList lette;
+            for (const QString &tabella : intere(piano, l.sql, suServer()))
+                if (!ammessa(tabella, l.sql)) lette << tabella;
+            if (!lette.isEmpty())
+                out << QStringLiteral("%1 letta intera in una transazione che legge per chiave da: %2\n  eseguita da: %3\n  piano: %4")
+                           .arg(lette.join(QStringLiteral(", ")), l.sql, chi, piano.join(QStringLiteral(" | ")));
+        }
         t.rollback();
     }
     db::osservaIstruzioni(prima);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 namespace db {
 class Connection;
@@ -48,5 +49,61 @@ private:
     QList<Istruzione> m_istruzioni;
     bool m_attiva = true;
 };
+
+// Every distinct statement the whole test process runs inside a transaction that reads by key
+// (`db::Letture::PerChiave`), on any thread, with the values of its first run and the tests that
+// ran it (`PELLA_TEST_CLASSE`, the test function, its data row, ".postgres" on the server). Made
+// by the tests' main when PELLA_LETTURE_CHIAVE names a folder, whose file it writes at the end;
+// a test makes its own to see a statement recorded. The guard (`lettureSenzaIndice`) reads the
+// files of every test of the run after all of them ended.
+class RegistroLetturePerChiave {
+public:
+    // Starts recording into `file` (removed now: a process that dies leaves none).
+    explicit RegistroLetturePerChiave(const QString &file);
+    // Stops recording and writes the file.
+    ~RegistroLetturePerChiave();
+    RegistroLetturePerChiave(const RegistroLetturePerChiave &) = delete;
+    RegistroLetturePerChiave &operator=(const RegistroLetturePerChiave &) = delete;
+
+    // Stops recording and writes the file (once); false when it cannot be written.
+    bool salva();
+    // The file of this test process under the folder PELLA_LETTURE_CHIAVE names (the test
+    // program, the class CTest runs, the engine), empty without that variable.
+    static QString fileDelProcesso(const QString &programma);
+
+private:
+    struct Dati;
+    std::unique_ptr<Dati> d;
+};
+
+// One statement read from the recorded files: its SQL as the engine ran it, the values of its
+// first run, the tests that ran it.
+struct LetturaRegistrata {
+    QString sql;
+    QVariantList valori;
+    QStringList test;
+};
+
+// The statements recorded under `cartella` for the engine the tests run on (`suServer()`), each
+// once, the tests of every file that ran it together; `file` counts the files read (a test
+// process that ran no key read still writes one).
+QList<LetturaRegistrata> lettureRegistrate(const QString &cartella, int *file = nullptr);
+
+// A table a key-reading statement may read whole, and why: rows that never grow with the archive.
+// With `frammento`, only the statements whose SQL holds it.
+struct LetturaIntera {
+    QString tabella;
+    QString frammento;
+    QString perche;
+};
+QList<LetturaIntera> lettureIntereAmmesse();
+
+// The guard: each statement of `letture` whose plan, on `c`'s engine inside a key-reading
+// transaction, reads a table whole (a full scan, or on the server an index scan without an index
+// condition) other than as `lettureIntereAmmesse` allows, named with the table, the tests that
+// ran it and the plan. Empty when every key read goes through an index. A statement the engine
+// cannot plan on the schema (one a test made fail on purpose, which the server reports before it
+// runs) read nothing: it goes to `senzaPiano`, with the engine's words and its tests.
+QStringList lettureSenzaIndice(db::Connection &c, const QList<LetturaRegistrata> &letture, QStringList *senzaPiano = nullptr);
 
 } // namespace testing_support

@@ -1,9 +1,13 @@
 #pragma once
 // One executable runs several QtTest classes: fewer binaries keep the build short.
+#include "PianiIstruzioni.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <optional>
 
 // CTest runs each class as its own entry, naming it in PELLA_TEST_CLASSE; without it all run.
 template <typename T> int runOneTest(int argc, char **argv)
@@ -20,8 +24,17 @@ template <typename... Tests> int runTests(int argc, char **argv)
     // runs at once never share one.
     QTemporaryDir configurazione;
     qputenv("XDG_CONFIG_HOME", configurazione.path().toLocal8Bit());
+    // The statements run inside key-reading transactions, for the guard that reads their plans
+    // after every test of the run (PELLA_LETTURE_CHIAVE, which CTest gives).
+    std::optional<testing_support::RegistroLetturePerChiave> letture;
+    const QString file = testing_support::RegistroLetturePerChiave::fileDelProcesso(QCoreApplication::applicationName());
+    if (!file.isEmpty()) letture.emplace(file);
     int status = 0;
     ((status |= runOneTest<Tests>(argc, argv)), ...);
+    if (letture && !letture->salva()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        status |= 1;
+    }
     return status;
 }
 

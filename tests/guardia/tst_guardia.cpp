@@ -1,0 +1,70 @@
+#include "tst_guardia.h"
+
+#include "db/Transaction.h"
+#include "support/PianiIstruzioni.h"
+#include "support/TestCore.h"
+
+#include <QDebug>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testing_support;
+
+void TestGuardiaPiantata::letturaSenzaIndiceNominata()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    {
+        RegistroLetturePerChiave registro(cartella.filePath(QStringLiteral("prova.letture")));
+        db::inTransaction(c, db::Letture::PerChiave, [&] {
+            // Planted: a quote's rows found by an expression on their key, which no index serves.
+            c.scalar(QStringLiteral("select count(*) from PreventiRighe where Prev_ID + 0 = :q"), {{QStringLiteral(":q"), 7}});
+            // The same rows found by their key.
+            c.scalar(QStringLiteral("select count(*) from PreventiRighe where Prev_ID = :q"), {{QStringLiteral(":q"), 7}});
+        });
+        // The same reads with the planner free, and outside any transaction: not the guard's.
+        db::inTransaction(c, [&] {
+            c.scalar(QStringLiteral("select count(*) from fattdett where NumFatt + 0 = :f"), {{QStringLiteral(":f"), 3}});
+        });
+        c.scalar(QStringLiteral("select count(*) from Movimenti where Fattura_ID + 0 = :f"), {{QStringLiteral(":f"), 3}});
+        QVERIFY(registro.salva());
+    }
+    int file = 0;
+    const QList<LetturaRegistrata> letture = lettureRegistrate(cartella.path(), &file);
+    QCOMPARE(file, 1);
+    QCOMPARE(letture.size(), 2);
+    const QStringList senza = lettureSenzaIndice(c, letture);
+    QCOMPARE(senza.size(), 1);
+    const QString test = QStringLiteral("TestGuardiaPiantata%1::letturaSenzaIndiceNominata")
+                             .arg(suServer() ? QStringLiteral(".postgres") : QString());
+    QVERIFY2(senza[0].startsWith(QStringLiteral("preventirighe letta intera in una transazione che legge per chiave da: select "
+                                                "count(*) from PreventiRighe where Prev_ID + 0 = ")),
+             qPrintable(senza[0]));
+    QVERIFY2(senza[0].contains(QStringLiteral("\n  eseguita da: ") + test + u'\n'), qPrintable(senza[0]));
+    // The statement read by its key is the run's too, and passes.
+    QVERIFY(letture[1].sql.contains(QStringLiteral("Prev_ID = ")));
+    QVERIFY(lettureSenzaIndice(c, {letture[1]}).isEmpty());
+}
+
+void TestGuardiaLetture::ogniLetturaPerChiaveUsaUnIndice()
+{
+    const QString cartella = qEnvironmentVariable("PELLA_LETTURE_DA_CONTROLLARE");
+    if (cartella.isEmpty()) QSKIP("the guard runs under CTest, after the tests whose key reads it reads");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    int file = 0;
+    const QList<LetturaRegistrata> letture = lettureRegistrate(cartella, &file);
+    // Every test process of the run writes its file, even without a key read: none means the
+    // statements were not recorded, and the guard would pass having seen nothing.
+    QVERIFY2(file > 0, qPrintable(QStringLiteral("no test wrote its key reads under %1").arg(cartella)));
+    QStringList senzaPiano;
+    const QStringList senza = lettureSenzaIndice(d.conn(), letture, &senzaPiano);
+    for (const QString &s : std::as_const(senzaPiano)) qInfo().noquote() << "not planned on the schema (a statement a test made fail, which read nothing):" << s;
+    // Each named whole: a failure's own text is cut short.
+    for (const QString &s : senza) qWarning().noquote() << s;
+    QVERIFY2(senza.isEmpty(), qPrintable(QStringLiteral("%1 of %2 key reads use no index (named above)").arg(senza.size()).arg(letture.size())));
+    qInfo("%d key reads of %d test processes, each through an index", int(letture.size()), file);
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QObject>
+
+// The guard's own test: a statement that no index serves, run inside a key-reading transaction,
+// is recorded and named with the test that ran it; the same read outside one is not the guard's.
+class TestGuardiaPiantata : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void letturaSenzaIndiceNominata();
+};
+
+// The guard of the whole run: every statement any test ran inside a key-reading transaction (the
+// document actions of every service, whichever test called them) reads through an index, on a
+// table of any size; only the tables listed with their reason may be read whole.
+class TestGuardiaLetture : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ogniLetturaPerChiaveUsaUnIndice();
+};
