@@ -5,6 +5,7 @@
 #include "support/TestCore.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,8 +52,9 @@ void TestGuardiaPiantata::letturaSenzaIndiceNominata()
 
 void TestGuardiaLetture::ogniLetturaPerChiaveUsaUnIndice()
 {
-    const QString cartella = qEnvironmentVariable("PELLA_LETTURE_DA_CONTROLLARE");
-    if (cartella.isEmpty()) QSKIP("the guard runs under CTest, after the tests whose key reads it reads");
+    const QString radice = qEnvironmentVariable("PELLA_LETTURE_DA_CONTROLLARE");
+    if (radice.isEmpty()) QSKIP("the guard runs under CTest, after the tests whose key reads it reads");
+    const QString cartella = QDir(radice).filePath(suServer() ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     int file = 0;

@@ -246,7 +246,7 @@ QString RegistroLetturePerChiave::fileDelProcesso(const QString &programma)
     if (cartella.isEmpty()) return {};
     QString classe = qEnvironmentVariable("PELLA_TEST_CLASSE");
     if (classe.isEmpty()) classe = QStringLiteral("tutte");
-    return QDir(cartella).filePath(QStringLiteral("%1.%2.%3.letture").arg(programma, classe, motore()));
+    return QDir(cartella).filePath(QStringLiteral("%1/%2.%3.letture").arg(motore(), programma, classe));
 }
 
 QList<LetturaRegistrata> lettureRegistrate(const QString &cartella, int *file)

@@ -67,8 +67,9 @@ public:
 
     // Stops recording and writes the file (once); false when it cannot be written.
     bool salva();
-    // The file of this test process under the folder PELLA_LETTURE_CHIAVE names (the test
-    // program, the class CTest runs, the engine), empty without that variable.
+    // The file of this test process under the folder PELLA_LETTURE_CHIAVE names, in the folder of
+    // its engine ("sqlite", "postgres"), named by the test program and the class CTest runs;
+    // empty without that variable.
     static QString fileDelProcesso(const QString &programma);
 
 private:
@@ -84,9 +85,9 @@ struct LetturaRegistrata {
     QStringList test;
 };
 
-// The statements recorded under `cartella` for the engine the tests run on (`suServer()`), each
-// once, the tests of every file that ran it together; `file` counts the files read (a test
-// process that ran no key read still writes one).
+// The statements recorded in the files of `cartella` for the engine the tests run on
+// (`suServer()`), each once, the tests of every file that ran it together; `file` counts the
+// files read (a test process that ran no key read still writes one).
 QList<LetturaRegistrata> lettureRegistrate(const QString &cartella, int *file = nullptr);
 
 // A table a key-reading statement may read whole, and why: rows that never grow with the archive.
