@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 using namespace testing_support;
 
 void TestGuardiaPiantata::letturaSenzaIndiceNominata()
@@ -33,6 +35,22 @@ void TestGuardiaPiantata::letturaSenzaIndiceNominata()
             // The same rows found by their key.
             c.scalar(QStringLiteral("select count(*) from PreventiRighe where Prev_ID = :q"), {{QStringLiteral(":q"), 7}});
         });
+        // A key-reading action called inside a transaction that reads freely: its savepoint is seen.
+        db::inTransaction(c, [&] {
+            db::inTransaction(c, db::Letture::PerChiave, [&] {
+                c.scalar(QStringLiteral("select count(*) from NotaCreditoRighe where NotaCredito_ID + 0 = :n"),
+                         {{QStringLiteral(":n"), 4}});
+            });
+        });
+        // Another workstation's thread, on its own connection: seen too.
+        std::thread altra([&] {
+            db::Connection b;
+            if (!b.open(d.path())) return;
+            db::inTransaction(b, db::Letture::PerChiave, [&] {
+                b.scalar(QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID + 0 = :f"), {{QStringLiteral(":f"), 5}});
+            });
+        });
+        altra.join();
         // The same reads with the planner free, and outside any transaction: not the guard's.
         db::inTransaction(c, [&] {
             c.scalar(QStringLiteral("select count(*) from fattdett where NumFatt + 0 = :f"), {{QStringLiteral(":f"), 3}});
@@ -43,15 +61,23 @@ void TestGuardiaPiantata::letturaSenzaIndiceNominata()
     int file = 0;
     const QList<LetturaRegistrata> letture = lettureRegistrate(cartella.path(), &file);
     QCOMPARE(file, 1);
-    QCOMPARE(letture.size(), 2);
+    QCOMPARE(letture.size(), 4);
     const QStringList senza = lettureSenzaIndice(c, letture);
-    QCOMPARE(senza.size(), 1);
+    QCOMPARE(senza.size(), 3);
     const QString test = QStringLiteral("TestGuardiaPiantata%1::letturaSenzaIndiceNominata")
                              .arg(suServer() ? QStringLiteral(".postgres") : QString());
-    QVERIFY2(senza[0].startsWith(QStringLiteral("preventirighe letta intera in una transazione che legge per chiave da: select "
-                                                "count(*) from PreventiRighe where Prev_ID + 0 = ")),
-             qPrintable(senza[0]));
-    QVERIFY2(senza[0].contains(QStringLiteral("\n  eseguita da: ") + test + u'\n'), qPrintable(senza[0]));
+    const QStringList attese = {
+        QStringLiteral("preventirighe letta intera in una transazione che legge per chiave da: select count(*) from PreventiRighe "
+                       "where Prev_ID + 0 = "),
+        QStringLiteral("notacreditorighe letta intera in una transazione che legge per chiave da: select count(*) from "
+                       "NotaCreditoRighe where NotaCredito_ID + 0 = "),
+        QStringLiteral("fatturascadenze letta intera in una transazione che legge per chiave da: select count(*) from "
+                       "FatturaScadenze where Fattura_ID + 0 = "),
+    };
+    for (qsizetype i = 0; i < attese.size(); ++i) {
+        QVERIFY2(senza[i].startsWith(attese[i]), qPrintable(senza[i]));
+        QVERIFY2(senza[i].contains(QStringLiteral("\n  eseguita da: ") + test + u'\n'), qPrintable(senza[i]));
+    }
     // The statement read by its key is the run's too, and passes.
     QVERIFY(letture[1].sql.contains(QStringLiteral("Prev_ID = ")));
     QVERIFY(lettureSenzaIndice(c, {letture[1]}).isEmpty());
@@ -71,9 +97,11 @@ void TestGuardiaLetture::ogniLetturaPerChiaveUsaUnIndice()
     if (file == 0) QSKIP("no test of this engine ran in this run");
     QStringList senzaPiano;
     const QStringList senza = lettureSenzaIndice(d.conn(), letture, &senzaPiano);
-    for (const QString &s : std::as_const(senzaPiano)) qInfo().noquote() << "not planned on the schema (a statement a test made fail, which read nothing):" << s;
+    for (const QString &s : std::as_const(senzaPiano))
+        qInfo().noquote() << "not planned on the schema (a statement a test made fail, which read nothing):" << s;
     // Each named whole: a failure's own text is cut short.
     for (const QString &s : senza) qWarning().noquote() << s;
-    QVERIFY2(senza.isEmpty(), qPrintable(QStringLiteral("%1 of %2 key reads use no index (named above)").arg(senza.size()).arg(letture.size())));
+    QVERIFY2(senza.isEmpty(),
+             qPrintable(QStringLiteral("%1 of %2 key reads use no index (named above)").arg(senza.size()).arg(letture.size())));
     qInfo("%d key reads of %d test processes, each through an index", int(letture.size()), file);
 }
