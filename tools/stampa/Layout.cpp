@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+#include "Progress.h"
+
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
 #include "documenti/services/Totali.h"
@@ -9,6 +11,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
@@ -133,6 +136,30 @@ double layText(QTextLayout &layout, double width, Qt::Alignment align)
     return y;
 }
 
+// A text made of amounts only ("{TotFattura:valuta}", "[[{Entrata:valuta}]]"): printed whole on
+// its line, never broken inside a number.
+bool isAmount(const std::vector<TextTemplate::Part> &parts, bool *field)
+{
+    for (const TextTemplate::Part &p : parts) {
+        if (p.kind == TextTemplate::Part::Optional && !isAmount(p.parts, field)) return false;
+        if (p.kind == TextTemplate::Part::Field) {
+            if (!p.format.numeric()) return false;
+            *field = true;
+        }
+        if (p.kind == TextTemplate::Part::Literal && !p.text.trimmed().isEmpty() && p.text.trimmed() != u"€") return false;
+    }
+    return true;
+}
+
+bool isAmount(const TextTemplate &t)
+{
+    bool field = false;
+    return isAmount(t.parts, &field) && field;
+}
+
+// The widest total a column must hold, as the editors take it.
+const QString WidestAmount = QStringLiteral("-999.999.999,99");
+
 QString forLayout(QString text)
 {
     return text.replace(u'\n', QChar::LineSeparator);
@@ -189,6 +216,7 @@ std::vector<DataSet> documents(const Template &t, const ReportData &d)
     }
     if (docs.empty()) docs.push_back(emptyLike());
 
+    if (!t.calcs.empty()) avanzamento().passo(Fase::Calcolo);
     for (DataSet &doc : docs) {
         for (const Calc &calc : t.calcs) {
             Expression::Context ctx;
@@ -199,7 +227,10 @@ std::vector<DataSet> documents(const Template &t, const ReportData &d)
                 return toNumber(d.parametro);
             };
             std::vector<double> values;
-            for (int r = 0; r < ctx.rows; ++r) values.push_back(calc.expression.evaluate(ctx, r));
+            for (int r = 0; r < ctx.rows; ++r) {
+                avanzamento().passo(Fase::Calcolo, r + 1, ctx.rows);
+                values.push_back(calc.expression.evaluate(ctx, r));
+            }
             doc.addColumn(calc.name, db::FieldType::Float);
             for (int r = 0; r < ctx.rows; ++r) doc.rows[size_t(r)].push_back(values[size_t(r)]);
         }
@@ -216,6 +247,7 @@ public:
         m_width = paint.width();
         m_pageHeight = paint.height();
         m_bottom = t.isLabels() ? m_pageHeight : m_pageHeight - mm(7);
+        m_rows = qint64(d.main.rows.size() + d.sub1.rows.size() + d.sub2.rows.size());
     }
 
     std::vector<Page> run()
@@ -259,6 +291,21 @@ private:
         return std::max(one, layText(layout, width, Qt::AlignLeft));
     }
     double textWidth(const QString &s, const QFont &f) const { return QFontMetricsF(f, m_dev).horizontalAdvance(s); }
+
+    // An amount is never broken across lines: wider than its room, it is printed smaller.
+    QFont fitting(const QString &s, const QFont &f, double width) const
+    {
+        double widest = 0;
+        for (const QString &l : s.split(u'\n')) widest = std::max(widest, textWidth(l, f));
+        const double room = width * 0.97;
+        QFont g = f;
+        for (int i = 0; i < 20 && widest > room && room > 0; ++i) {
+            g.setPointSizeF(g.pointSizeF() * std::max(0.5, room / widest) * 0.98);
+            widest = 0;
+            for (const QString &l : s.split(u'\n')) widest = std::max(widest, textWidth(l, g));
+        }
+        return g;
+    }
 
     void text(const QRectF &r, const QString &s, const QFont &f, int align, const QColor &color = Qt::black)
     {
@@ -402,6 +449,7 @@ private:
             y += h + mm(0.8);
         }
         std::vector<std::pair<QString, QString>> grid;
+        std::vector<bool> amounts; // of each field in the grid
         auto flushGrid = [&] {
             const int cols = b.gridColumns;
             const double cellW = w / cols, gap = mm(3);
@@ -410,7 +458,8 @@ private:
                 for (size_t j = i; j < std::min(grid.size(), i + size_t(cols)); ++j) {
                     const double labelW = std::min(textWidth(grid[j].first, labelFont) + mm(2), cellW * 0.5);
                     const double valueW = cellW - labelW - (cols > 1 ? gap : 0);
-                    const double h = std::max(textHeight(grid[j].first, labelFont, labelW), textHeight(grid[j].second, body, valueW));
+                    const QFont valueFont = amounts[j] ? fitting(grid[j].second, body, valueW) : body;
+                    const double h = std::max(textHeight(grid[j].first, labelFont, labelW), textHeight(grid[j].second, valueFont, valueW));
                     rowH = std::max(rowH, h);
                     if (!draw) continue;
                     // One column lines the values up on the right (amounts); several read
@@ -418,11 +467,12 @@ private:
                     const double cx = x + double(j - i) * cellW;
                     const double baseline = QFontMetricsF(body, m_dev).ascent() - QFontMetricsF(labelFont, m_dev).ascent();
                     text(QRectF(cx, y + baseline, labelW, h), grid[j].first, labelFont, Qt::AlignLeft, Grey);
-                    text(QRectF(cx + labelW, y, valueW, h), grid[j].second, body, cols > 1 ? Qt::AlignLeft : Qt::AlignRight);
+                    text(QRectF(cx + labelW, y, valueW, h), grid[j].second, valueFont, cols > 1 ? Qt::AlignLeft : Qt::AlignRight);
                 }
                 y += rowH + mm(0.4);
             }
             grid.clear();
+            amounts.clear();
         };
         for (const Entry &e : b.entries) {
             const QString value = expand(e.text, s);
@@ -431,16 +481,18 @@ private:
             any = true;
             if (e.kind == Entry::Field) {
                 grid.emplace_back(e.label, value.trimmed());
+                amounts.push_back(isAmount(e.text));
                 continue;
             }
             flushGrid();
             if (e.kind == Entry::Total) {
-                const QFont f = makeFont(10, true);
-                const double lw = textWidth(e.label, f) + mm(3);
-                const double h = textHeight(value, f, w - lw) + mm(1);
+                const QFont lf = makeFont(10, true);
+                const double lw = textWidth(e.label, lf) + mm(3);
+                const QFont f = isAmount(e.text) ? fitting(value, lf, w - lw) : lf;
+                const double h = std::max(textHeight(value, f, w - lw), textHeight(e.label, lf, lw)) + mm(1);
                 if (draw) {
                     line(QPointF(x, y), QPointF(x + w, y), 0.2);
-                    text(QRectF(x, y + mm(0.8), lw, h), e.label, f, Qt::AlignLeft);
+                    text(QRectF(x, y + mm(0.8), lw, h), e.label, lf, Qt::AlignLeft);
                     text(QRectF(x + lw, y + mm(0.8), w - lw, h), value, f, Qt::AlignRight);
                 }
                 y += h + mm(0.8);
@@ -492,13 +544,17 @@ private:
         const double pad = 2 * mm(1);
         const QFont heading = headerFont();
         const double dateWidth = textWidth(QStringLiteral("00/00/0000"), makeFont(8)) + mm(2.5);
+        // A column with totals holds the largest amount on one line, in the totals' bold.
+        const double amountWidth = textWidth(WidestAmount, makeFont(8, true)) + pad + mm(0.5);
         std::vector<double> least;
         for (const Column &c : b.columns) {
             g.w.push_back(available * c.width / total);
             g.align.push_back(c.format.numeric() ? Qt::AlignRight : Qt::AlignLeft);
             double word = 0;
             for (const QString &w : c.caption.split(u' ', Qt::SkipEmptyParts)) word = std::max(word, textWidth(w, heading));
-            least.push_back(std::max(word + pad + mm(0.3), c.format.kind == Format::Date ? dateWidth : 0.0));
+            bool total = false;
+            for (const QString &t : b.totals) total = total || t.compare(c.value.bareField(), Qt::CaseInsensitive) == 0;
+            least.push_back(std::max({word + pad + mm(0.3), c.format.kind == Format::Date ? dateWidth : 0.0, total ? amountWidth : 0.0}));
         }
         double missing = 0, spare = 0;
         for (size_t i = 0; i < g.w.size(); ++i) {
@@ -531,16 +587,20 @@ private:
         const double padX = mm(1), padY = mm(0.6);
         std::vector<double> widths = g.w;
         for (size_t j = 1; span && j < widths.size() && cells[int(j)].isEmpty(); ++j) widths[0] += g.w[j];
+        // An amount stays whole on its line (a label spanning from the first column is text).
+        std::vector<QFont> fonts(widths.size(), f);
+        for (size_t i = 0; i < widths.size(); ++i)
+            if (g.align[i] == Qt::AlignRight && !(span && i == 0)) fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX);
         double h = 0;
         for (size_t i = 0; i < widths.size(); ++i)
-            h = std::max(h, textHeight(cells[int(i)], f, widths[i] - 2 * padX));
+            h = std::max(h, textHeight(cells[int(i)], fonts[i], widths[i] - 2 * padX));
         h += 2 * padY;
         ensure(h);
         const double left = g.x.front(), right = g.x.back() + g.w.back();
         if (fill.isValid()) rect(QRectF(left, m_y, right - left, h), fill);
         if (ruleAbove) line(QPointF(left, m_y), QPointF(right, m_y), 0.25);
         for (size_t i = 0; i < widths.size(); ++i)
-            text(QRectF(g.x[i] + padX, m_y + padY, widths[i] - 2 * padX, h - 2 * padY), cells[int(i)], f,
+            text(QRectF(g.x[i] + padX, m_y + padY, widths[i] - 2 * padX, h - 2 * padY), cells[int(i)], fonts[i],
                  g.align[i]);
         m_y += h;
     }
@@ -724,6 +784,7 @@ private:
             }
             int stripe = 0;
             for (int r : grp.visible) {
+                avanzamento().passo(Fase::Impaginazione, ++m_done, m_rows, qint64(m_pages.size()));
                 tableRow(g, cellsOf(r), body, (stripe++ % 2) ? StripeFill : QColor(), false);
                 if (grouped) continue;
                 for (const Block *d : details) {
@@ -763,6 +824,7 @@ private:
         const double cellW = m_width / b.labelsAcross, cellH = m_pageHeight / b.labelsDown, pad = mm(5);
         const int perPage = b.labelsAcross * b.labelsDown;
         for (int r = 0; r < int(doc.rows.size()); ++r) {
+            avanzamento().passo(Fase::Impaginazione, ++m_done, m_rows, qint64(m_pages.size()));
             if (r > 0 && r % perPage == 0) newPage();
             const int slot = r % perPage;
             double x = (slot % b.labelsAcross) * cellW + pad, y = (slot / b.labelsAcross) * cellH + pad;
@@ -806,6 +868,8 @@ private:
     double m_y = 0;
     std::vector<Page> m_pages;
     size_t m_target = 0; // the page the drawing helpers add to
+    qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
+    qint64 m_done = 0;
     std::function<void()> m_repeat;
 };
 
@@ -833,12 +897,19 @@ std::vector<Page> layoutReport(const Template &t, const ReportData &data, QPaged
     return Layouter(t, data, device).run();
 }
 
-void paintPages(const std::vector<Page> &pages, QPagedPaintDevice *device)
+void paintPages(const std::vector<Page> &pages, QPagedPaintDevice *device, QPrinter *job)
 {
     QPainter p;
     if (!p.begin(device)) throw ReportError(QStringLiteral("Impossibile avviare la stampa sul dispositivo scelto."));
     p.setRenderHint(QPainter::Antialiasing);
     for (size_t n = 0; n < pages.size(); ++n) {
+        try {
+            avanzamento().passo(Fase::Scrittura, qint64(n + 1), qint64(pages.size()));
+        } catch (const Annullata &) {
+            // A printer job given up while it is open: no half report on paper.
+            if (job) job->abort();
+            throw;
+        }
         if (n > 0) device->newPage();
         for (const PageItem &i : pages[n].items) {
             switch (i.kind) {
