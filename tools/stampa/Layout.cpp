@@ -546,7 +546,8 @@ private:
         const double dateWidth = textWidth(QStringLiteral("00/00/0000"), makeFont(8)) + mm(2.5);
         // A column with totals holds the largest amount on one line, in the totals' bold.
         const double amountWidth = textWidth(WidestAmount, makeFont(8, true)) + pad + mm(0.5);
-        std::vector<double> least;
+        std::vector<double> least, firm;
+        double allLeast = 0, allFirm = 0;
         for (const Column &c : b.columns) {
             g.w.push_back(available * c.width / total);
             g.align.push_back(c.format.numeric() ? Qt::AlignRight : Qt::AlignLeft);
@@ -554,17 +555,38 @@ private:
             for (const QString &w : c.caption.split(u' ', Qt::SkipEmptyParts)) word = std::max(word, textWidth(w, heading));
             bool total = false;
             for (const QString &t : b.totals) total = total || t.compare(c.value.bareField(), Qt::CaseInsensitive) == 0;
-            least.push_back(std::max({word + pad + mm(0.3), c.format.kind == Format::Date ? dateWidth : 0.0, total ? amountWidth : 0.0}));
+            firm.push_back(std::max(word + pad + mm(0.3), c.format.kind == Format::Date ? dateWidth : 0.0));
+            least.push_back(std::max(firm.back(), total ? amountWidth : 0.0));
+            allLeast += least.back();
+            allFirm += firm.back();
         }
+        // Totals too many for the page to hold the largest amount each: they share what the
+        // headings leave, and an amount wider than its column prints smaller.
+        if (allLeast > available && allFirm < available)
+            for (size_t i = 0; i < least.size(); ++i)
+                least[i] = firm[i] + (least[i] - firm[i]) * (available - allFirm) / (allLeast - allFirm);
         double missing = 0, spare = 0;
         for (size_t i = 0; i < g.w.size(); ++i) {
             missing += std::max(0.0, least[i] - g.w[i]);
             spare += std::max(0.0, g.w[i] - least[i]);
         }
         if (missing > 0) {
-            const double share = std::min(1.0, missing / spare);
+            // The room comes from the columns with the most to spare, down to a level they all keep
+            // (a long name gives it, a plate or a number keeps its width).
+            double lo = 0, hi = 0;
+            for (size_t i = 0; i < g.w.size(); ++i) hi = std::max(hi, g.w[i] - least[i]);
+            auto given = [&](double level) {
+                double sum = 0;
+                for (size_t i = 0; i < g.w.size(); ++i) sum += std::max(0.0, g.w[i] - least[i] - level);
+                return sum;
+            };
+            if (missing >= spare) hi = 0;
+            for (int step = 0; step < 60 && hi - lo > 1e-6; ++step) {
+                const double mid = (lo + hi) / 2;
+                (given(mid) >= missing ? lo : hi) = mid;
+            }
             for (size_t i = 0; i < g.w.size(); ++i)
-                g.w[i] = g.w[i] < least[i] ? least[i] : g.w[i] - share * (g.w[i] - least[i]);
+                g.w[i] = g.w[i] < least[i] ? least[i] : g.w[i] - std::max(0.0, g.w[i] - least[i] - lo);
             // Columns too many for the page: they shrink alike, and their headings break.
             double used = 0;
             for (double w : g.w) used += w;
