@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace stampa {
 
@@ -163,14 +164,6 @@ const QString WidestAmount = QStringLiteral("-999.999.999,99");
 QString forLayout(QString text)
 {
     return text.replace(u'\n', QChar::LineSeparator);
-}
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    bool okA = false, okB = false;
-    const double x = a.toDouble(&okA), y = b.toDouble(&okB);
-    if (okA && okB) return x == y;
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 
 // Nulls first, numbers by value, texts (and stored dates) ignoring case.
@@ -647,15 +640,29 @@ private:
         return true;
     }
 
-    std::vector<int> detailRows(const Block &detail, const DataSet &parent, int parentRow) const
+    // The detail's rows whose link field matches the parent row's (numbers by value, texts
+    // ignoring case), found through an index of the detail's rows built once, so
+    // that linking costs in proportion to the rows, not to parents times details.
+    std::vector<int> detailRows(const Block &detail, const DataSet &parent, int parentRow)
     {
-        std::vector<int> out;
-        const DataSet &child = sourceOf(m_d, detail.source);
-        const int pc = parent.indexOf(detail.linkParent), cc = child.indexOf(detail.linkChild);
-        const QVariant key = parent.rows[size_t(parentRow)][size_t(pc)];
-        for (int r = 0; r < int(child.rows.size()); ++r)
-            if (!key.isNull() && sameValue(key, child.rows[size_t(r)][size_t(cc)])) out.push_back(r);
-        return out;
+        const QVariant key = parent.rows[size_t(parentRow)][size_t(parent.indexOf(detail.linkParent))];
+        if (key.isNull()) return {};
+        auto index = m_links.find(&detail);
+        if (index == m_links.end()) {
+            const DataSet &child = sourceOf(m_d, detail.source);
+            const int cc = child.indexOf(detail.linkChild);
+            QHash<QString, std::vector<int>> rows;
+            for (int r = 0; r < int(child.rows.size()); ++r) rows[linkKey(child.rows[size_t(r)][size_t(cc)])].push_back(r);
+            index = m_links.emplace(&detail, std::move(rows)).first;
+        }
+        return index->second.value(linkKey(key));
+    }
+
+    static QString linkKey(const QVariant &v)
+    {
+        bool number = false;
+        const double x = v.toDouble(&number) + 0.0; // -0 is 0
+        return number ? QStringLiteral("n") + QString::number(x, 'g', 17) : QStringLiteral("t") + v.toString().toCaseFolded();
     }
 
     QStringList totalCells(const Block &b, const std::vector<double> &sums, const QString &label) const
@@ -890,6 +897,7 @@ private:
     double m_y = 0;
     std::vector<Page> m_pages;
     size_t m_target = 0; // the page the drawing helpers add to
+    std::map<const Block *, QHash<QString, std::vector<int>>> m_links; // each detail's rows by link
     qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
     qint64 m_done = 0;
     std::function<void()> m_repeat;
