@@ -48,7 +48,7 @@ struct Archivio {
     }
 
     // The request of print code `codice` as the print dispatcher writes it.
-    void request(int codice, bool exporting, double saldoIniziale = 0)
+    void request(int codice, bool exporting, double saldoIniziale = 0, const QString &file = QString())
     {
         stampe::Opzioni opzioni;
         opzioni.saldoInizialePrimaNota = saldoIniziale;
@@ -56,7 +56,7 @@ struct Archivio {
         QCOMPARE(e.tipo, stampe::Esito::Pronta);
         stampe::Scrittura w;
         w.esporta = exporting;
-        w.file = pdf();
+        w.file = file.isEmpty() ? pdf() : file;
         w.tipoEsportazione = stampa::ExportPdf;
         stampe::scriviRichiesta(database.conn(), seams.workstation.name, &e.richiesta, w);
     }
@@ -407,4 +407,30 @@ void TestLongReports::failingReportIsToldInItalian()
     a->seams.dialogs.expectMessage(message);
     QCOMPARE(a->run(true), 1);
     for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->metaObject()->className()));
+}
+
+// The file cannot be written (a file stands where its folder should be): nothing of it is left,
+// "Salva PDF" says why in Italian and an export ends with an error.
+void TestLongReports::refusedFileLeavesNothingAndIsTold()
+{
+    a->cashBook(300);
+    QFile blocker(a->out.filePath(QStringLiteral("cartella")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString target = a->out.filePath(QStringLiteral("cartella/stampa.pdf"));
+
+    a->request(9, false);
+    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
+    a->seams.dialogs.queueSaveFile(target);
+    a->seams.dialogs.expectMessage(QStringLiteral("Impossibile scrivere il file %1").arg(target));
+    window.savePdf();
+    QVERIFY(!QFile::exists(target));
+
+    a->request(9, true, 0, target);
+    QCOMPARE(a->run(true), 1);
+    QVERIFY(!QFile::exists(target));
+    const QStringList left = QDir(a->out.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList{QStringLiteral("cartella")});
 }

@@ -16,4 +16,5 @@ private Q_SLOTS:
     void progressWindowStopsTheReport();
     void failingReportIsToldInItalian_data();
     void failingReportIsToldInItalian();
+    void refusedFileLeavesNothingAndIsTold();
 };
