@@ -597,15 +597,16 @@ private:
     // One line of a table: cells[i] goes in column i. With `span` the first cell also takes
     // the empty cells after it (the label of a total line, a group's heading).
     void tableRow(const Geometry &g, const QStringList &cells, const QFont &f, const QColor &fill, bool ruleAbove,
-                  bool span = false)
+                  bool span = false, bool headings = false)
     {
         const double padX = mm(1), padY = mm(0.6);
         std::vector<double> widths = g.w;
         for (size_t j = 1; span && j < widths.size() && cells[int(j)].isEmpty(); ++j) widths[0] += g.w[j];
-        // An amount stays whole on its line (a label spanning from the first column is text).
+        // An amount stays whole on its line (a label spanning from the first column is text, and
+        // headings break between their words).
         std::vector<QFont> fonts(widths.size(), f);
         for (size_t i = 0; i < widths.size(); ++i)
-            if (g.align[i] == Qt::AlignRight && !(span && i == 0)) fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX);
+            if (!headings && g.align[i] == Qt::AlignRight && !(span && i == 0)) fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX);
         double h = 0;
         for (size_t i = 0; i < widths.size(); ++i)
             h = std::max(h, textHeight(cells[int(i)], fonts[i], widths[i] - 2 * padX));
@@ -626,7 +627,7 @@ private:
     {
         QStringList captions;
         for (const Column &c : b.columns) captions << c.caption;
-        tableRow(g, captions, headerFont(), HeaderFill, false);
+        tableRow(g, captions, headerFont(), HeaderFill, false, false, true);
     }
 
     bool rowVisible(const Block &b, const DataSet &set, int r) const
