@@ -158,9 +158,6 @@ bool isAmount(const TextTemplate &t)
     return isAmount(t.parts, &field) && field;
 }
 
-// The widest total a column must hold, as the editors take it.
-const QString WidestAmount = QStringLiteral("-999.999.999,99");
-
 QString forLayout(QString text)
 {
     return text.replace(u'\n', QChar::LineSeparator);
@@ -526,7 +523,8 @@ private:
 
     // ---- tables ----
 
-    Geometry geometry(const Block &b, double indent) const
+    // `totalWidths`: for each column, the width of the widest total it prints (0: none).
+    Geometry geometry(const Block &b, double indent, const std::vector<double> &totalWidths) const
     {
         Geometry g;
         const double available = m_width - indent;
@@ -537,24 +535,22 @@ private:
         const double pad = 2 * mm(1);
         const QFont heading = headerFont();
         const double dateWidth = textWidth(QStringLiteral("00/00/0000"), makeFont(8)) + mm(2.5);
-        // A column with totals holds the largest amount on one line, in the totals' bold.
-        const double amountWidth = textWidth(WidestAmount, makeFont(8, true)) + pad + mm(0.5);
         std::vector<double> least, firm;
         double allLeast = 0, allFirm = 0;
-        for (const Column &c : b.columns) {
+        for (size_t i = 0; i < b.columns.size(); ++i) {
+            const Column &c = b.columns[i];
             g.w.push_back(available * c.width / total);
             g.align.push_back(c.format.numeric() ? Qt::AlignRight : Qt::AlignLeft);
             double word = 0;
             for (const QString &w : c.caption.split(u' ', Qt::SkipEmptyParts)) word = std::max(word, textWidth(w, heading));
-            bool total = false;
-            for (const QString &t : b.totals) total = total || t.compare(c.value.bareField(), Qt::CaseInsensitive) == 0;
             firm.push_back(std::max(word + pad + mm(0.3), c.format.kind == Format::Date ? dateWidth : 0.0));
-            least.push_back(std::max(firm.back(), total ? amountWidth : 0.0));
+            // A column with totals holds its widest total on one line.
+            least.push_back(std::max(firm.back(), totalWidths[i] > 0 ? totalWidths[i] + pad + mm(0.5) : 0.0));
             allLeast += least.back();
             allFirm += firm.back();
         }
-        // Totals too many for the page to hold the largest amount each: they share what the
-        // headings leave, and an amount wider than its column prints smaller.
+        // Totals too wide for the page together: they share what the headings leave, and an
+        // amount wider than its column prints smaller.
         if (allLeast > available && allFirm < available)
             for (size_t i = 0; i < least.size(); ++i)
                 least[i] = firm[i] + (least[i] - firm[i]) * (available - allFirm) / (allLeast - allFirm);
@@ -751,7 +747,44 @@ private:
         const bool mainTable = b.kind == Block::Table && b.source == Source::Main;
         if (!anything && !mainTable) return; // an empty sub-report leaves no trace
 
-        const Geometry g = geometry(b, indent);
+        // Each printed group's sums, in exact decimal (a summary's VAT is its rows' exact VAT,
+        // rounded once), and the grand total: known before the columns are sized, so that a
+        // column with totals is as wide as the widest of them.
+        auto printedGroup = [&](const Group &grp) {
+            bool hasDetail = false;
+            for (const auto &dr : grp.details) hasDetail = hasDetail || !dr.empty();
+            return !grp.visible.empty() || hasDetail;
+        };
+        std::vector<std::vector<common::Decimale>> groupSums(groups.size());
+        std::vector<common::Decimale> grand(size_t(b.totals.size()));
+        for (size_t gi = 0; gi < groups.size(); ++gi) {
+            if (!printedGroup(groups[gi])) continue;
+            std::vector<common::Decimale> &esatte = groupSums[gi];
+            esatte.resize(size_t(b.totals.size()));
+            for (int r : groups[gi].visible)
+                for (int t = 0; t < b.totals.size(); ++t) {
+                    const double v = toNumber(set.rows[size_t(r)][size_t(set.indexOf(b.totals[t]))]);
+                    if (std::isfinite(v) && std::fabs(v) < 1e26) esatte[size_t(t)] += common::Decimale::daDouble(v);
+                }
+            if (!blocks.empty()) esatte = {blocks[gi].imponibile, blocks[gi].imposta};
+            for (size_t t = 0; t < esatte.size(); ++t) grand[t] += esatte[t];
+        }
+        std::vector<double> totalWidths(b.columns.size(), 0.0);
+        {
+            const QFont bold = makeFont(8, true);
+            auto widen = [&](const std::vector<common::Decimale> &sums) {
+                std::vector<double> values;
+                for (const common::Decimale &d : sums) values.push_back(d.toDouble());
+                const QStringList cells = totalCells(b, values, QString());
+                for (int i = 0; i < cells.size(); ++i) totalWidths[size_t(i)] = std::max(totalWidths[size_t(i)], textWidth(cells[i], bold));
+            };
+            if (!b.totals.isEmpty()) {
+                widen(grand);
+                for (const auto &sums : groupSums)
+                    if (!sums.empty()) widen(sums);
+            }
+        }
+        const Geometry g = geometry(b, indent, totalWidths);
         const QFont body = makeFont(8), bold = makeFont(8, true);
         const QString caption = expand(b.caption, scope(set, rows.empty() ? -1 : rows.front()));
         const double lineH = textHeight(QStringLiteral("X"), body, m_width);
@@ -771,27 +804,13 @@ private:
                      body, QColor(), false, true);
         }
 
-        std::vector<common::Decimale> grand(size_t(b.totals.size()));
         int printed = 0;
         for (size_t gi = 0; gi < groups.size(); ++gi) {
             const Group &grp = groups[gi];
-            bool hasDetail = false;
-            for (const auto &dr : grp.details) hasDetail = hasDetail || !dr.empty();
-            if (grp.visible.empty() && !hasDetail) continue;
+            if (!printedGroup(grp)) continue;
             ++printed;
-            // Summed in exact decimal: a summary's VAT is its rows' exact VAT, rounded once.
-            std::vector<common::Decimale> esatte(size_t(b.totals.size()));
-            for (int r : grp.visible)
-                for (int t = 0; t < b.totals.size(); ++t) {
-                    const double v = toNumber(set.rows[size_t(r)][size_t(set.indexOf(b.totals[t]))]);
-                    if (std::isfinite(v) && std::fabs(v) < 1e26) esatte[size_t(t)] += common::Decimale::daDouble(v);
-                }
-            if (!blocks.empty()) esatte = {blocks[gi].imponibile, blocks[gi].imposta};
-            std::vector<double> sums(esatte.size());
-            for (size_t t = 0; t < sums.size(); ++t) {
-                sums[t] = esatte[t].toDouble();
-                grand[t] += esatte[t];
-            }
+            std::vector<double> sums;
+            for (const common::Decimale &d : groupSums[gi]) sums.push_back(d.toDouble());
 
             auto cellsOf = [&](int r) {
                 QStringList cells;
