@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
+#include "tst_longreports.h"
 #include "tst_reports.h"
 #include "tst_templates.h"
 
-PELLA_TEST_MAIN(TestTemplates, TestReports)
+PELLA_TEST_MAIN(TestTemplates, TestReports, TestLongReports)

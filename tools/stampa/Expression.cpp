@@ -149,8 +149,12 @@ common::Decimale Expression::eval(const Node &n, const Context &ctx, int row)
     case Node::Divide: // an empty divisor prints 0, not "inf"
         return Decimale::dividi(eval(*n.args[0], ctx, row), eval(*n.args[1], ctx, row), Decimale::ScalaMassima);
     case Node::Sum: {
+        // The same for every row of the context: added up once.
+        const auto kept = ctx.aggregates.find(&n);
+        if (kept != ctx.aggregates.end()) return kept->second;
         Decimale s;
         for (int r = 0; r < ctx.rows; ++r) s += eval(*n.args[0], ctx, r);
+        ctx.aggregates.emplace(&n, s);
         return s;
     }
     case Node::Max: return std::max(eval(*n.args[0], ctx, row), eval(*n.args[1], ctx, row));

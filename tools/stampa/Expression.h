@@ -8,16 +8,21 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace stampa {
 
 class Expression {
 public:
-    // Gives the value of a name at a row; `rows` is how many rows somma() adds up.
+    // Gives the value of a name at a row; `rows` is how many rows somma() adds up. A context
+    // stands for one data set that does not change while it is used: an aggregate (somma) is
+    // computed once per context and kept, so evaluating every row costs in proportion to the
+    // rows, not to their square. A changed data set takes a new context.
     struct Context {
         std::function<double(const QString &name, int row)> value;
         int rows = 0;
+        mutable std::unordered_map<const void *, common::Decimale> aggregates;
     };
 
     // Parses the text; on error returns an empty expression and sets `error`.

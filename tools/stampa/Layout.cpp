@@ -1,5 +1,7 @@
 #include "Layout.h"
 
+#include "Progress.h"
+
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
 #include "documenti/services/Totali.h"
@@ -9,10 +11,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace stampa {
 
@@ -133,17 +137,30 @@ double layText(QTextLayout &layout, double width, Qt::Alignment align)
     return y;
 }
 
+// A text made of amounts only ("{TotFattura:valuta}", "[[{Entrata:valuta}]]"): printed whole on
+// its line, never broken inside a number.
+bool isAmount(const std::vector<TextTemplate::Part> &parts, bool *field)
+{
+    for (const TextTemplate::Part &p : parts) {
+        if (p.kind == TextTemplate::Part::Optional && !isAmount(p.parts, field)) return false;
+        if (p.kind == TextTemplate::Part::Field) {
+            if (!p.format.numeric()) return false;
+            *field = true;
+        }
+        if (p.kind == TextTemplate::Part::Literal && !p.text.trimmed().isEmpty() && p.text.trimmed() != u"€") return false;
+    }
+    return true;
+}
+
+bool isAmount(const TextTemplate &t)
+{
+    bool field = false;
+    return isAmount(t.parts, &field) && field;
+}
+
 QString forLayout(QString text)
 {
     return text.replace(u'\n', QChar::LineSeparator);
-}
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    bool okA = false, okB = false;
-    const double x = a.toDouble(&okA), y = b.toDouble(&okB);
-    if (okA && okB) return x == y;
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 
 // Nulls first, numbers by value, texts (and stored dates) ignoring case.
@@ -189,6 +206,7 @@ std::vector<DataSet> documents(const Template &t, const ReportData &d)
     }
     if (docs.empty()) docs.push_back(emptyLike());
 
+    if (!t.calcs.empty()) avanzamento().passo(Fase::Calcolo);
     for (DataSet &doc : docs) {
         for (const Calc &calc : t.calcs) {
             Expression::Context ctx;
@@ -199,7 +217,10 @@ std::vector<DataSet> documents(const Template &t, const ReportData &d)
                 return toNumber(d.parametro);
             };
             std::vector<double> values;
-            for (int r = 0; r < ctx.rows; ++r) values.push_back(calc.expression.evaluate(ctx, r));
+            for (int r = 0; r < ctx.rows; ++r) {
+                avanzamento().passo(Fase::Calcolo, r + 1, ctx.rows);
+                values.push_back(calc.expression.evaluate(ctx, r));
+            }
             doc.addColumn(calc.name, db::FieldType::Float);
             for (int r = 0; r < ctx.rows; ++r) doc.rows[size_t(r)].push_back(values[size_t(r)]);
         }
@@ -216,6 +237,7 @@ public:
         m_width = paint.width();
         m_pageHeight = paint.height();
         m_bottom = t.isLabels() ? m_pageHeight : m_pageHeight - mm(7);
+        m_rows = qint64(d.main.rows.size() + d.sub1.rows.size() + d.sub2.rows.size());
     }
 
     std::vector<Page> run()
@@ -259,6 +281,21 @@ private:
         return std::max(one, layText(layout, width, Qt::AlignLeft));
     }
     double textWidth(const QString &s, const QFont &f) const { return QFontMetricsF(f, m_dev).horizontalAdvance(s); }
+
+    // An amount is never broken across lines: wider than its room, it is printed smaller.
+    QFont fitting(const QString &s, const QFont &f, double width) const
+    {
+        double widest = 0;
+        for (const QString &l : s.split(u'\n')) widest = std::max(widest, textWidth(l, f));
+        const double room = width * 0.97;
+        QFont g = f;
+        for (int i = 0; i < 20 && widest > room && room > 0; ++i) {
+            g.setPointSizeF(g.pointSizeF() * std::max(0.5, room / widest) * 0.98);
+            widest = 0;
+            for (const QString &l : s.split(u'\n')) widest = std::max(widest, textWidth(l, g));
+        }
+        return g;
+    }
 
     void text(const QRectF &r, const QString &s, const QFont &f, int align, const QColor &color = Qt::black)
     {
@@ -402,6 +439,7 @@ private:
             y += h + mm(0.8);
         }
         std::vector<std::pair<QString, QString>> grid;
+        std::vector<bool> amounts; // of each field in the grid
         auto flushGrid = [&] {
             const int cols = b.gridColumns;
             const double cellW = w / cols, gap = mm(3);
@@ -410,7 +448,8 @@ private:
                 for (size_t j = i; j < std::min(grid.size(), i + size_t(cols)); ++j) {
                     const double labelW = std::min(textWidth(grid[j].first, labelFont) + mm(2), cellW * 0.5);
                     const double valueW = cellW - labelW - (cols > 1 ? gap : 0);
-                    const double h = std::max(textHeight(grid[j].first, labelFont, labelW), textHeight(grid[j].second, body, valueW));
+                    const QFont valueFont = amounts[j] ? fitting(grid[j].second, body, valueW) : body;
+                    const double h = std::max(textHeight(grid[j].first, labelFont, labelW), textHeight(grid[j].second, valueFont, valueW));
                     rowH = std::max(rowH, h);
                     if (!draw) continue;
                     // One column lines the values up on the right (amounts); several read
@@ -418,11 +457,12 @@ private:
                     const double cx = x + double(j - i) * cellW;
                     const double baseline = QFontMetricsF(body, m_dev).ascent() - QFontMetricsF(labelFont, m_dev).ascent();
                     text(QRectF(cx, y + baseline, labelW, h), grid[j].first, labelFont, Qt::AlignLeft, Grey);
-                    text(QRectF(cx + labelW, y, valueW, h), grid[j].second, body, cols > 1 ? Qt::AlignLeft : Qt::AlignRight);
+                    text(QRectF(cx + labelW, y, valueW, h), grid[j].second, valueFont, cols > 1 ? Qt::AlignLeft : Qt::AlignRight);
                 }
                 y += rowH + mm(0.4);
             }
             grid.clear();
+            amounts.clear();
         };
         for (const Entry &e : b.entries) {
             const QString value = expand(e.text, s);
@@ -431,16 +471,18 @@ private:
             any = true;
             if (e.kind == Entry::Field) {
                 grid.emplace_back(e.label, value.trimmed());
+                amounts.push_back(isAmount(e.text));
                 continue;
             }
             flushGrid();
             if (e.kind == Entry::Total) {
-                const QFont f = makeFont(10, true);
-                const double lw = textWidth(e.label, f) + mm(3);
-                const double h = textHeight(value, f, w - lw) + mm(1);
+                const QFont lf = makeFont(10, true);
+                const double lw = textWidth(e.label, lf) + mm(3);
+                const QFont f = isAmount(e.text) ? fitting(value, lf, w - lw) : lf;
+                const double h = std::max(textHeight(value, f, w - lw), textHeight(e.label, lf, lw)) + mm(1);
                 if (draw) {
                     line(QPointF(x, y), QPointF(x + w, y), 0.2);
-                    text(QRectF(x, y + mm(0.8), lw, h), e.label, f, Qt::AlignLeft);
+                    text(QRectF(x, y + mm(0.8), lw, h), e.label, lf, Qt::AlignLeft);
                     text(QRectF(x + lw, y + mm(0.8), w - lw, h), value, f, Qt::AlignRight);
                 }
                 y += h + mm(0.8);
@@ -481,7 +523,8 @@ private:
 
     // ---- tables ----
 
-    Geometry geometry(const Block &b, double indent) const
+    // `totalWidths`: for each column, the width of the widest total it prints (0: none).
+    Geometry geometry(const Block &b, double indent, const std::vector<double> &totalWidths) const
     {
         Geometry g;
         const double available = m_width - indent;
@@ -492,23 +535,47 @@ private:
         const double pad = 2 * mm(1);
         const QFont heading = headerFont();
         const double dateWidth = textWidth(QStringLiteral("00/00/0000"), makeFont(8)) + mm(2.5);
-        std::vector<double> least;
-        for (const Column &c : b.columns) {
+        std::vector<double> least, firm;
+        double allLeast = 0, allFirm = 0;
+        for (size_t i = 0; i < b.columns.size(); ++i) {
+            const Column &c = b.columns[i];
             g.w.push_back(available * c.width / total);
             g.align.push_back(c.format.numeric() ? Qt::AlignRight : Qt::AlignLeft);
             double word = 0;
             for (const QString &w : c.caption.split(u' ', Qt::SkipEmptyParts)) word = std::max(word, textWidth(w, heading));
-            least.push_back(std::max(word + pad + mm(0.3), c.format.kind == Format::Date ? dateWidth : 0.0));
+            firm.push_back(std::max(word + pad + mm(0.3), c.format.kind == Format::Date ? dateWidth : 0.0));
+            // A column with totals holds its widest total on one line.
+            least.push_back(std::max(firm.back(), totalWidths[i] > 0 ? totalWidths[i] + pad + mm(0.5) : 0.0));
+            allLeast += least.back();
+            allFirm += firm.back();
         }
+        // Totals too wide for the page together: they share what the headings leave, and an
+        // amount wider than its column prints smaller.
+        if (allLeast > available && allFirm < available)
+            for (size_t i = 0; i < least.size(); ++i)
+                least[i] = firm[i] + (least[i] - firm[i]) * (available - allFirm) / (allLeast - allFirm);
         double missing = 0, spare = 0;
         for (size_t i = 0; i < g.w.size(); ++i) {
             missing += std::max(0.0, least[i] - g.w[i]);
             spare += std::max(0.0, g.w[i] - least[i]);
         }
         if (missing > 0) {
-            const double share = std::min(1.0, missing / spare);
+            // The room comes from the columns with the most to spare, down to a level they all keep
+            // (a long name gives it, a plate or a number keeps its width).
+            double lo = 0, hi = 0;
+            for (size_t i = 0; i < g.w.size(); ++i) hi = std::max(hi, g.w[i] - least[i]);
+            auto given = [&](double level) {
+                double sum = 0;
+                for (size_t i = 0; i < g.w.size(); ++i) sum += std::max(0.0, g.w[i] - least[i] - level);
+                return sum;
+            };
+            if (missing >= spare) hi = 0;
+            for (int step = 0; step < 60 && hi - lo > 1e-6; ++step) {
+                const double mid = (lo + hi) / 2;
+                (given(mid) >= missing ? lo : hi) = mid;
+            }
             for (size_t i = 0; i < g.w.size(); ++i)
-                g.w[i] = g.w[i] < least[i] ? least[i] : g.w[i] - share * (g.w[i] - least[i]);
+                g.w[i] = g.w[i] < least[i] ? least[i] : g.w[i] - std::max(0.0, g.w[i] - least[i] - lo);
             // Columns too many for the page: they shrink alike, and their headings break.
             double used = 0;
             for (double w : g.w) used += w;
@@ -526,21 +593,26 @@ private:
     // One line of a table: cells[i] goes in column i. With `span` the first cell also takes
     // the empty cells after it (the label of a total line, a group's heading).
     void tableRow(const Geometry &g, const QStringList &cells, const QFont &f, const QColor &fill, bool ruleAbove,
-                  bool span = false)
+                  bool span = false, bool headings = false)
     {
         const double padX = mm(1), padY = mm(0.6);
         std::vector<double> widths = g.w;
         for (size_t j = 1; span && j < widths.size() && cells[int(j)].isEmpty(); ++j) widths[0] += g.w[j];
+        // An amount stays whole on its line (a label spanning from the first column is text, and
+        // headings break between their words).
+        std::vector<QFont> fonts(widths.size(), f);
+        for (size_t i = 0; i < widths.size(); ++i)
+            if (!headings && g.align[i] == Qt::AlignRight && !(span && i == 0)) fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX);
         double h = 0;
         for (size_t i = 0; i < widths.size(); ++i)
-            h = std::max(h, textHeight(cells[int(i)], f, widths[i] - 2 * padX));
+            h = std::max(h, textHeight(cells[int(i)], fonts[i], widths[i] - 2 * padX));
         h += 2 * padY;
         ensure(h);
         const double left = g.x.front(), right = g.x.back() + g.w.back();
         if (fill.isValid()) rect(QRectF(left, m_y, right - left, h), fill);
         if (ruleAbove) line(QPointF(left, m_y), QPointF(right, m_y), 0.25);
         for (size_t i = 0; i < widths.size(); ++i)
-            text(QRectF(g.x[i] + padX, m_y + padY, widths[i] - 2 * padX, h - 2 * padY), cells[int(i)], f,
+            text(QRectF(g.x[i] + padX, m_y + padY, widths[i] - 2 * padX, h - 2 * padY), cells[int(i)], fonts[i],
                  g.align[i]);
         m_y += h;
     }
@@ -551,7 +623,7 @@ private:
     {
         QStringList captions;
         for (const Column &c : b.columns) captions << c.caption;
-        tableRow(g, captions, headerFont(), HeaderFill, false);
+        tableRow(g, captions, headerFont(), HeaderFill, false, false, true);
     }
 
     bool rowVisible(const Block &b, const DataSet &set, int r) const
@@ -565,15 +637,29 @@ private:
         return true;
     }
 
-    std::vector<int> detailRows(const Block &detail, const DataSet &parent, int parentRow) const
+    // The detail's rows whose link field matches the parent row's (numbers by value, texts
+    // ignoring case), found through an index of the detail's rows built once, so
+    // that linking costs in proportion to the rows, not to parents times details.
+    std::vector<int> detailRows(const Block &detail, const DataSet &parent, int parentRow)
     {
-        std::vector<int> out;
-        const DataSet &child = sourceOf(m_d, detail.source);
-        const int pc = parent.indexOf(detail.linkParent), cc = child.indexOf(detail.linkChild);
-        const QVariant key = parent.rows[size_t(parentRow)][size_t(pc)];
-        for (int r = 0; r < int(child.rows.size()); ++r)
-            if (!key.isNull() && sameValue(key, child.rows[size_t(r)][size_t(cc)])) out.push_back(r);
-        return out;
+        const QVariant key = parent.rows[size_t(parentRow)][size_t(parent.indexOf(detail.linkParent))];
+        if (key.isNull()) return {};
+        auto index = m_links.find(&detail);
+        if (index == m_links.end()) {
+            const DataSet &child = sourceOf(m_d, detail.source);
+            const int cc = child.indexOf(detail.linkChild);
+            QHash<QString, std::vector<int>> rows;
+            for (int r = 0; r < int(child.rows.size()); ++r) rows[linkKey(child.rows[size_t(r)][size_t(cc)])].push_back(r);
+            index = m_links.emplace(&detail, std::move(rows)).first;
+        }
+        return index->second.value(linkKey(key));
+    }
+
+    static QString linkKey(const QVariant &v)
+    {
+        bool number = false;
+        const double x = v.toDouble(&number) + 0.0; // -0 is 0
+        return number ? QStringLiteral("n") + QString::number(x, 'g', 17) : QStringLiteral("t") + v.toString().toCaseFolded();
     }
 
     QStringList totalCells(const Block &b, const std::vector<double> &sums, const QString &label) const
@@ -661,7 +747,44 @@ private:
         const bool mainTable = b.kind == Block::Table && b.source == Source::Main;
         if (!anything && !mainTable) return; // an empty sub-report leaves no trace
 
-        const Geometry g = geometry(b, indent);
+        // Each printed group's sums, in exact decimal (a summary's VAT is its rows' exact VAT,
+        // rounded once), and the grand total: known before the columns are sized, so that a
+        // column with totals is as wide as the widest of them.
+        auto printedGroup = [&](const Group &grp) {
+            bool hasDetail = false;
+            for (const auto &dr : grp.details) hasDetail = hasDetail || !dr.empty();
+            return !grp.visible.empty() || hasDetail;
+        };
+        std::vector<std::vector<common::Decimale>> groupSums(groups.size());
+        std::vector<common::Decimale> grand(size_t(b.totals.size()));
+        for (size_t gi = 0; gi < groups.size(); ++gi) {
+            if (!printedGroup(groups[gi])) continue;
+            std::vector<common::Decimale> &esatte = groupSums[gi];
+            esatte.resize(size_t(b.totals.size()));
+            for (int r : groups[gi].visible)
+                for (int t = 0; t < b.totals.size(); ++t) {
+                    const double v = toNumber(set.rows[size_t(r)][size_t(set.indexOf(b.totals[t]))]);
+                    if (std::isfinite(v) && std::fabs(v) < 1e26) esatte[size_t(t)] += common::Decimale::daDouble(v);
+                }
+            if (!blocks.empty()) esatte = {blocks[gi].imponibile, blocks[gi].imposta};
+            for (size_t t = 0; t < esatte.size(); ++t) grand[t] += esatte[t];
+        }
+        std::vector<double> totalWidths(b.columns.size(), 0.0);
+        {
+            const QFont bold = makeFont(8, true);
+            auto widen = [&](const std::vector<common::Decimale> &sums) {
+                std::vector<double> values;
+                for (const common::Decimale &d : sums) values.push_back(d.toDouble());
+                const QStringList cells = totalCells(b, values, QString());
+                for (int i = 0; i < cells.size(); ++i) totalWidths[size_t(i)] = std::max(totalWidths[size_t(i)], textWidth(cells[i], bold));
+            };
+            if (!b.totals.isEmpty()) {
+                widen(grand);
+                for (const auto &sums : groupSums)
+                    if (!sums.empty()) widen(sums);
+            }
+        }
+        const Geometry g = geometry(b, indent, totalWidths);
         const QFont body = makeFont(8), bold = makeFont(8, true);
         const QString caption = expand(b.caption, scope(set, rows.empty() ? -1 : rows.front()));
         const double lineH = textHeight(QStringLiteral("X"), body, m_width);
@@ -681,27 +804,13 @@ private:
                      body, QColor(), false, true);
         }
 
-        std::vector<common::Decimale> grand(size_t(b.totals.size()));
         int printed = 0;
         for (size_t gi = 0; gi < groups.size(); ++gi) {
             const Group &grp = groups[gi];
-            bool hasDetail = false;
-            for (const auto &dr : grp.details) hasDetail = hasDetail || !dr.empty();
-            if (grp.visible.empty() && !hasDetail) continue;
+            if (!printedGroup(grp)) continue;
             ++printed;
-            // Summed in exact decimal: a summary's VAT is its rows' exact VAT, rounded once.
-            std::vector<common::Decimale> esatte(size_t(b.totals.size()));
-            for (int r : grp.visible)
-                for (int t = 0; t < b.totals.size(); ++t) {
-                    const double v = toNumber(set.rows[size_t(r)][size_t(set.indexOf(b.totals[t]))]);
-                    if (std::isfinite(v) && std::fabs(v) < 1e26) esatte[size_t(t)] += common::Decimale::daDouble(v);
-                }
-            if (!blocks.empty()) esatte = {blocks[gi].imponibile, blocks[gi].imposta};
-            std::vector<double> sums(esatte.size());
-            for (size_t t = 0; t < sums.size(); ++t) {
-                sums[t] = esatte[t].toDouble();
-                grand[t] += esatte[t];
-            }
+            std::vector<double> sums;
+            for (const common::Decimale &d : groupSums[gi]) sums.push_back(d.toDouble());
 
             auto cellsOf = [&](int r) {
                 QStringList cells;
@@ -724,6 +833,7 @@ private:
             }
             int stripe = 0;
             for (int r : grp.visible) {
+                avanzamento().passo(Fase::Impaginazione, ++m_done, m_rows, qint64(m_pages.size()));
                 tableRow(g, cellsOf(r), body, (stripe++ % 2) ? StripeFill : QColor(), false);
                 if (grouped) continue;
                 for (const Block *d : details) {
@@ -763,6 +873,7 @@ private:
         const double cellW = m_width / b.labelsAcross, cellH = m_pageHeight / b.labelsDown, pad = mm(5);
         const int perPage = b.labelsAcross * b.labelsDown;
         for (int r = 0; r < int(doc.rows.size()); ++r) {
+            avanzamento().passo(Fase::Impaginazione, ++m_done, m_rows, qint64(m_pages.size()));
             if (r > 0 && r % perPage == 0) newPage();
             const int slot = r % perPage;
             double x = (slot % b.labelsAcross) * cellW + pad, y = (slot / b.labelsAcross) * cellH + pad;
@@ -806,6 +917,9 @@ private:
     double m_y = 0;
     std::vector<Page> m_pages;
     size_t m_target = 0; // the page the drawing helpers add to
+    std::map<const Block *, QHash<QString, std::vector<int>>> m_links; // each detail's rows by link
+    qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
+    qint64 m_done = 0;
     std::function<void()> m_repeat;
 };
 
@@ -833,12 +947,19 @@ std::vector<Page> layoutReport(const Template &t, const ReportData &data, QPaged
     return Layouter(t, data, device).run();
 }
 
-void paintPages(const std::vector<Page> &pages, QPagedPaintDevice *device)
+void paintPages(const std::vector<Page> &pages, QPagedPaintDevice *device, QPrinter *job)
 {
     QPainter p;
     if (!p.begin(device)) throw ReportError(QStringLiteral("Impossibile avviare la stampa sul dispositivo scelto."));
     p.setRenderHint(QPainter::Antialiasing);
     for (size_t n = 0; n < pages.size(); ++n) {
+        try {
+            avanzamento().passo(Fase::Scrittura, qint64(n + 1), qint64(pages.size()));
+        } catch (const Annullata &) {
+            // A printer job given up while it is open: no half report on paper.
+            if (job) job->abort();
+            throw;
+        }
         if (n > 0) device->newPage();
         for (const PageItem &i : pages[n].items) {
             switch (i.kind) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace stampa {
 
@@ -41,7 +42,8 @@ void checkFields(const Template &t, const ReportData &data);
 
 // Checks the fields, then lays the report out. Throws ReportError.
 std::vector<Page> layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *device);
-void paintPages(const std::vector<Page> &pages, QPagedPaintDevice *device);
+// `job`: a printer's job, given up when the user stops the painting ("Annulla").
+void paintPages(const std::vector<Page> &pages, QPagedPaintDevice *device, QPrinter *job = nullptr);
 
 // The title with the first row's values ("Fattura n. 12 del 15/03/2026"), or the file name.
 QString reportTitle(const Template &t, const ReportData &data);

@@ -1,6 +1,7 @@
 #include "PreviewWindow.h"
 
 #include "Layout.h"
+#include "Progress.h"
 #include "widgets/Seams.h"
 
 #include <QAction>
@@ -78,12 +79,21 @@ void PreviewWindow::fitScreen()
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height() - frame.height()) / 2);
 }
 
+bool PreviewWindow::prepare()
+{
+    m_cancelled = false;
+    m_preview->updatePreview();
+    return !m_cancelled;
+}
+
 void PreviewWindow::paint(QPrinter *printer)
 {
     try {
         paintPages(layoutReport(current(), m_data, printer), printer);
     } catch (const ReportError &e) {
         ui::showError(e.message(), Caption, this);
+    } catch (const Annullata &) {
+        m_cancelled = true;
     }
 }
 
@@ -103,7 +113,18 @@ void PreviewWindow::setLandscape(bool landscape)
     }
     m_useLandscape = landscape;
     setupDevice(&m_printer, current());
-    m_preview->updatePreview();
+    bool done = false;
+    {
+        FinestraAvanzamento finestra;
+        done = prepare();
+    }
+    if (done) return;
+    // Stopped: the page as it was.
+    const QSignalBlocker block(m_landscapeAction);
+    if (m_landscapeAction) m_landscapeAction->setChecked(!landscape);
+    m_useLandscape = !landscape;
+    setupDevice(&m_printer, current());
+    prepare();
 }
 
 void PreviewWindow::print()
@@ -121,9 +142,12 @@ void PreviewWindow::print()
         if (dialog.exec() != QDialog::Accepted) return;
     }
     try {
-        paintPages(layoutReport(current(), m_data, &printer), &printer);
+        FinestraAvanzamento finestra;
+        paintPages(layoutReport(current(), m_data, &printer), &printer, &printer);
     } catch (const ReportError &e) {
         ui::showError(e.message(), Caption, this);
+    } catch (const Annullata &) {
+        // Stopped: paintPages gave up the job, nothing reaches the printer.
     }
 }
 
@@ -136,7 +160,14 @@ void PreviewWindow::savePdf()
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     QString error;
-    if (!writePdf(current(), m_data, path, &error)) ui::showError(error, Caption, this);
+    bool written = false;
+    try {
+        FinestraAvanzamento finestra;
+        written = writePdf(current(), m_data, path, &error);
+    } catch (const Annullata &) {
+        return; // the file is written whole or not at all
+    }
+    if (!written) ui::showError(error, Caption, this);
 }
 
 } // namespace stampa

@@ -19,6 +19,10 @@ public:
     PreviewWindow(const Request &request, const Template &portrait, const ReportData &data, const QString &installFolder,
                   QWidget *parent = nullptr);
 
+    // Lays the report out and renders its pages before the window shows, telling the progress
+    // window; false when the user stopped it there.
+    bool prepare();
+
 public Q_SLOTS:
     void print();
     void savePdf();
@@ -40,6 +44,7 @@ private:
     QPrinter m_printer{QPrinter::HighResolution};
     QPrintPreviewWidget *m_preview = nullptr;
     QAction *m_landscapeAction = nullptr;
+    bool m_cancelled = false; // the last rendering was stopped with "Annulla"
 };
 
 } // namespace stampa

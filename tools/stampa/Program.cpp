@@ -2,6 +2,7 @@
 
 #include "Layout.h"
 #include "PreviewWindow.h"
+#include "Progress.h"
 #include "Request.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 
 namespace stampa {
 
@@ -58,6 +60,9 @@ int run(const QStringList &arguments, bool display)
 {
     Mode mode = Mode::Unknown;
     try {
+        // Shown at once, before the archive is opened, and closed before any message.
+        std::unique_ptr<FinestraAvanzamento> finestra;
+        if (display) finestra = std::make_unique<FinestraAvanzamento>();
         const QString path = arguments.size() > 1 ? arguments.at(1) : defaultDatabase();
         // Opening would create an empty file: a wrong path must say so instead. A server
         // address (the shared database) is opened as it is.
@@ -89,8 +94,13 @@ int run(const QStringList &arguments, bool display)
         if (!display)
             throw ReportError(QStringLiteral("Nessuno schermo disponibile: l'anteprima di stampa non si può mostrare."));
         PreviewWindow preview(request, t, data, installFolder);
+        if (!preview.prepare()) return Cancelled;
+        finestra.reset();
         preview.exec();
         return 0;
+    } catch (const Annullata &) {
+        std::fprintf(stderr, "stampa: %s\n", mode == Mode::Export ? "esportazione annullata." : "stampa annullata.");
+        return Cancelled;
     } catch (const ReportError &e) {
         tell(e.message(), mode, display);
     } catch (const db::DbError &e) {

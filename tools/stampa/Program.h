@@ -26,9 +26,13 @@ namespace stampa {
 // The report program: `stampa [database file]`. Without an argument the database is the one
 // percorso.txt names beside the program (archivio.db there when it names none). Reads this
 // workstation's print request and either shows the preview or, for an export, writes the PDF.
-// Returns the exit code: 0 only when the report was shown or the file written. Without a
+// Returns the exit code: 0 only when the report was shown or the file written, `Cancelled`
+// when the user stopped it while it was prepared ("Annulla"), 1 on an error. Without a
 // display an export still runs; a preview, or a message box, cannot be shown: errors then go
 // to stderr only.
+// With a display a small window says at once that the report is being prepared, how far it is,
+// and lets the user stop it.
+constexpr int Cancelled = 2;
 int run(const QStringList &arguments, bool display = true);
 
 // Before the application object is built: with no display (no DISPLAY nor WAYLAND_DISPLAY) and

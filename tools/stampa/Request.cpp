@@ -1,5 +1,7 @@
 #include "Request.h"
 
+#include "Progress.h"
+
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -23,6 +25,7 @@ DataSet runQuery(db::Connection &conn, const QString &accessSql, const QString &
     DataSet set;
     set.present = true;
     db::Query q(&conn);
+    avanzamento().passo(Fase::Lettura);
     try {
         q.setSql(accessSql);
         q.open();
@@ -35,6 +38,7 @@ DataSet runQuery(db::Connection &conn, const QString &accessSql, const QString &
     for (int c = 0; c < q.fieldCount(); ++c) set.addColumn(q.fieldNameAt(c).remove(suffix), q.fieldTypeAt(c));
     set.rows.reserve(size_t(q.recordCount()));
     for (int r = 0; r < q.recordCount(); ++r) {
+        avanzamento().passo(Fase::Lettura, r + 1);
         std::vector<QVariant> row(size_t(q.fieldCount()));
         for (int c = 0; c < q.fieldCount(); ++c) row[size_t(c)] = q.valueAt(r, c);
         set.rows.push_back(std::move(row));

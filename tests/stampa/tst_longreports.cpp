@@ -1,0 +1,436 @@
+#include "tst_longreports.h"
+
+#include "Layout.h"
+#include "Program.h"
+#include "PreviewWindow.h"
+#include "Request.h"
+#include "Template.h"
+#include "common/Decimale.h"
+#include "data/services/Stampe.h"
+#include "db/DbError.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+#define VERIFY_TEXT(text, part) QVERIFY2((text).contains(part), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(part, text)))
+
+struct Archivio {
+    Seams seams;
+    TestDatabase database{TestDatabase::WithSchema};
+    QTemporaryDir out;
+
+    Archivio() { seams.workstation.folder = database.folder(); }
+
+    QString pdf() const { return out.filePath(QStringLiteral("stampa.pdf")); }
+
+    // `rows` cash-book rows of March 2026: row i takes in i/100 and, when even, pays 1,11.
+    void cashBook(int rows)
+    {
+        database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                     "INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, Tipologia_ID) "
+                                     "SELECT '2026-03-01 00:00:00', 'Movimento ' || CAST(i AS TEXT), i * 0.01, "
+                                     "CASE WHEN i % 2 = 0 THEN 1.11 ELSE 0 END, 1 FROM n")
+                          .arg(rows));
+    }
+
+    // The request of print code `codice` as the print dispatcher writes it.
+    void request(int codice, bool exporting, double saldoIniziale = 0, const QString &file = QString())
+    {
+        stampe::Opzioni opzioni;
+        opzioni.saldoInizialePrimaNota = saldoIniziale;
+        const stampe::Esito e = stampe::prepara(codice, {}, {}, opzioni, seams.workstation.name, QStringLiteral(REPORTS_DIR));
+        QCOMPARE(e.tipo, stampe::Esito::Pronta);
+        stampe::Scrittura w;
+        w.esporta = exporting;
+        w.file = file.isEmpty() ? pdf() : file;
+        w.tipoEsportazione = stampa::ExportPdf;
+        stampe::scriviRichiesta(database.conn(), seams.workstation.name, &e.richiesta, w);
+    }
+
+    int run(bool display) { return stampa::run({QStringLiteral("stampa"), database.path()}, display); }
+};
+std::unique_ptr<Archivio> a;
+
+QString euro(const common::Decimale &d)
+{
+    static const QLocale it(QLocale::Italian, QLocale::Italy);
+    return it.toString(d.toDouble(), 'f', 2);
+}
+
+// ---- every template filled with rows whose amounts are in the hundreds of millions ----
+
+void partsFields(const std::vector<stampa::TextTemplate::Part> &parts, QHash<QString, stampa::Format> &out)
+{
+    for (const auto &p : parts) {
+        if (p.kind == stampa::TextTemplate::Part::Field && !out.contains(p.text.toLower())) out.insert(p.text.toLower(), p.format.kind);
+        partsFields(p.parts, out);
+    }
+}
+
+// What each field a template names is for, and so which value it gets.
+struct Ruoli {
+    QHash<QString, stampa::Format> formati; // lower-case field -> a format it is printed with
+    QStringList totali, gruppi, collegamenti, soloSe, escludiSe, documento, calcoli, nomiCalcoli;
+
+    explicit Ruoli(const stampa::Template &t)
+    {
+        auto low = [](const QStringList &l) {
+            QStringList o;
+            for (const QString &s : l) o << s.toLower();
+            return o;
+        };
+        for (const stampa::Calc &c : t.calcs) {
+            calcoli << low(c.expression.names());
+            nomiCalcoli << c.name.toLower();
+        }
+        documento = low(t.documentBy.fields());
+        for (const stampa::Block &b : t.blocks) {
+            for (const stampa::Column &c : b.columns) {
+                const QString bare = c.value.bareField().toLower();
+                if (!bare.isEmpty() && c.format.kind != stampa::Format::Auto) formati.insert(bare, c.format.kind);
+                partsFields(c.value.parts, formati);
+            }
+            for (const stampa::Entry &e : b.entries) partsFields(e.text.parts, formati);
+            totali << low(b.totals);
+            gruppi << low(b.groupBy.fields());
+            if (!b.linkParent.isEmpty()) collegamenti << b.linkParent.toLower() << b.linkChild.toLower();
+            if (!b.onlyIf.isEmpty()) soloSe << b.onlyIf.toLower();
+            if (!b.skipIf.isEmpty()) escludiSe << b.skipIf.toLower();
+        }
+    }
+
+    // The amount of total `k`: each total column its own, so that one whole number cannot
+    // stand for another broken one.
+    static common::Decimale importo(int k)
+    {
+        return *common::Decimale::daTesto(QStringLiteral("329218107.03")) - common::Decimale(qint64(k)) * *common::Decimale::daTesto(QStringLiteral("1111111.11"));
+    }
+
+    // Row `r` (of three) of field `name`: `grandi` gives the amounts a calculation reads big ones.
+    QVariant valore(const QString &name, int r, bool grandi, db::FieldType *type) const
+    {
+        const QString n = name.toLower();
+        const stampa::Format f = formati.value(n, stampa::Format::Auto);
+        *type = db::FieldType::Text;
+        if (f == stampa::Format::YesNo) {
+            *type = db::FieldType::Boolean;
+            return 0;
+        }
+        // Two groups, the first of two rows; a detail's rows linked alike.
+        if (gruppi.contains(n) || collegamenti.contains(n)) return r < 2 ? QStringLiteral("Gruppo A") : QStringLiteral("Gruppo B");
+        if (soloSe.contains(n)) return QStringLiteral("X");
+        if (escludiSe.contains(n)) return QVariant();
+        if (documento.contains(n)) return QStringLiteral("Documento");
+        if (totali.contains(n)) {
+            *type = db::FieldType::Float;
+            return importo(int(totali.indexOf(n))).toDouble();
+        }
+        if (calcoli.contains(n) || f == stampa::Format::Money || f == stampa::Format::Number || f == stampa::Format::Price) {
+            *type = db::FieldType::Float;
+            return grandi ? importo(0).toDouble() : 2.0;
+        }
+        if (f == stampa::Format::Date) return QStringLiteral("2026-03-10 00:00:00");
+        return QStringLiteral("Testo");
+    }
+};
+
+// The data sets the template reads: every field it names (asked of the program's own check, one
+// at a time), three rows each.
+stampa::ReportData datiPer(const stampa::Template &t, const Ruoli &ruoli, bool grandi)
+{
+    QStringList campi[3];
+    QStringList ditta;
+    bool presenti[3] = {true, false, false};
+    static const QRegularExpression manca(QStringLiteral("usa il campo \"([^\"]+)\", che (.+) non contiene"));
+    static const QRegularExpression sorgente(QStringLiteral("stampa (.+), ma la richiesta"));
+    auto indice = [](const QString &s) { return s.contains(QStringLiteral("sottoreport 1")) ? 1 : s.contains(QStringLiteral("sottoreport 2")) ? 2 : 0; };
+    stampa::ReportData d;
+    for (int guard = 0; guard < 300; ++guard) {
+        d = stampa::ReportData();
+        d.header = false;
+        d.printDate = QDate(2026, 3, 15);
+        stampa::DataSet *sets[3] = {&d.main, &d.sub1, &d.sub2};
+        for (int s = 0; s < 3; ++s) {
+            sets[s]->present = presenti[s];
+            std::vector<QVariant> rows[3];
+            for (const QString &c : campi[s]) {
+                db::FieldType type = db::FieldType::Text;
+                for (int r = 0; r < 3; ++r) rows[r].push_back(ruoli.valore(c, r, grandi, &type));
+                sets[s]->addColumn(c, type);
+            }
+            if (presenti[s])
+                for (auto &r : rows) sets[s]->rows.push_back(r);
+        }
+        for (const QString &c : ditta) d.company.insert(c, QStringLiteral("Testo"));
+        try {
+            stampa::checkFields(t, d);
+            return d;
+        } catch (const stampa::ReportError &e) {
+            const auto m = manca.match(e.message());
+            const auto s = sorgente.match(e.message());
+            if (m.hasMatch() && m.captured(1).startsWith(QStringLiteral("ditta."), Qt::CaseInsensitive)) ditta << m.captured(1).mid(6).toLower();
+            else if (m.hasMatch()) campi[indice(m.captured(2))] << m.captured(1);
+            else if (s.hasMatch()) presenti[indice(s.captured(1))] = true;
+            else throw;
+        }
+    }
+    return d;
+}
+
+// The value of field `name` in every row: the query's or, for a calculation, computed on the
+// rows' values (all rows alike but for their group); empty when it is no amount to look for.
+std::optional<common::Decimale> valoreRiga(const stampa::Template &t, const Ruoli &ruoli, const QString &name, bool grandi)
+{
+    QHash<QString, double> v;
+    v.insert(QStringLiteral("parametro"), 0); // the request's, none here
+    if (!ruoli.nomiCalcoli.contains(name.toLower())) {
+        db::FieldType type;
+        const QVariant x = ruoli.valore(name, 0, grandi, &type);
+        if (type != db::FieldType::Float || x.toDouble() == 0) return std::nullopt;
+        return common::Decimale::daDouble(x.toDouble());
+    }
+    for (const stampa::Calc &c : t.calcs) {
+        stampa::Expression::Context ctx;
+        ctx.rows = 3;
+        ctx.value = [&](const QString &n, int) {
+            if (v.contains(n.toLower())) return v.value(n.toLower());
+            db::FieldType type;
+            return ruoli.valore(n, 0, grandi, &type).toDouble();
+        };
+        v.insert(c.name.toLower(), c.expression.evaluate(ctx, 0));
+    }
+    const double x = v.value(name.toLower());
+    // Past a double's exact cents, or nothing to see: not looked for.
+    if (x == 0 || std::fabs(x) >= 1e12) return std::nullopt;
+    return common::Decimale::daDouble(x).centesimi();
+}
+
+// The totals and subtotals a template's tables print for those rows, formatted as amounts.
+QStringList totaliAttesi(const stampa::Template &t, const Ruoli &ruoli, bool grandi)
+{
+    QStringList attesi;
+    auto blank = [&](const QString &f) {
+        db::FieldType type;
+        const QVariant x = ruoli.valore(f, 0, grandi, &type);
+        return x.isNull() || x.toString().isEmpty() || x.toString() == u"0";
+    };
+    for (const stampa::Block &b : t.blocks) {
+        if (b.totals.isEmpty() || !b.vatFields.isEmpty()) continue;
+        // Rows the table leaves out leave no total to look for.
+        if ((!b.onlyIf.isEmpty() && blank(b.onlyIf)) || (!b.skipIf.isEmpty() && !blank(b.skipIf))) continue;
+        // Two groups when its key takes two values (a yes/no key takes one: its total is the grand
+        // total); a detail prints under each row or group of its parent, linked alike.
+        bool twoGroups = b.kind == stampa::Block::Detail;
+        for (const QString &g : b.groupBy.fields()) {
+            db::FieldType type;
+            twoGroups = twoGroups || ruoli.valore(g, 0, grandi, &type) != ruoli.valore(g, 2, grandi, &type);
+        }
+        for (const QString &f : b.totals) {
+            bool money = false;
+            for (const stampa::Column &c : b.columns)
+                money = money || (c.value.bareField().compare(f, Qt::CaseInsensitive) == 0 && c.format.kind == stampa::Format::Money);
+            const auto v = valoreRiga(t, ruoli, f, grandi);
+            if (!money || !v) continue;
+            if (twoGroups) attesi << euro(*v * 2) << euro(*v);
+            if (b.kind != stampa::Block::Detail && (!twoGroups || !b.summary)) attesi << euro(*v * 3);
+        }
+    }
+    // Boxes: an amount of the rows (a document's total), or a calculation's.
+    for (const stampa::Block &b : t.blocks)
+        for (const stampa::Entry &e : b.entries) {
+            if (e.kind != stampa::Entry::Total && e.kind != stampa::Entry::Field) continue;
+            const QString f = e.text.bareField();
+            const auto &p = e.text.parts;
+            const bool money = p.size() == 1 && (p[0].kind == stampa::TextTemplate::Part::Field ? p[0].format.kind : p[0].parts.empty() ? stampa::Format::Auto : p[0].parts[0].format.kind) == stampa::Format::Money;
+            if (f.isEmpty() || !money) continue;
+            if (const auto v = valoreRiga(t, ruoli, f, grandi)) attesi << euro(*v);
+        }
+    attesi.removeDuplicates();
+    return attesi;
+}
+
+} // namespace
+
+void TestLongReports::init() { a = std::make_unique<Archivio>(); }
+
+void TestLongReports::cleanup()
+{
+    QVERIFY2(a->seams.dialogs.clean(), qPrintable(a->seams.dialogs.report()));
+    a.reset();
+}
+
+// Code 9 sums receipts and payments over the whole book: on 50.000 rows the report ends (each
+// sum is added up once, not once per row) and prints the exact sums and the closing balance.
+void TestLongReports::cashBookOfManyRowsSumsEveryRow()
+{
+    a->cashBook(50000);
+    a->request(9, true, 1000);
+    QCOMPARE(a->run(false), 0);
+    const QString text = testoPdf(a->pdf());
+    VERIFY_TEXT(text, "Movimento 50000");
+    VERIFY_TEXT(text, "12.500.250,00"); // 0,01 + 0,02 + ... + 500,00
+    VERIFY_TEXT(text, "27.750,00");     // 25.000 x 1,11
+    VERIFY_TEXT(text, "1.000,00");      // the opening balance
+    VERIFY_TEXT(text, "12.473.500,00"); // 1.000 + 12.500.250 - 27.750
+}
+
+void TestLongReports::everyTotalPrintsWholeOnItsLine_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir dir(QStringLiteral(REPORTS_DIR));
+    int n = 0;
+    for (const QString &f : dir.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name)) {
+        const stampa::Template t = stampa::loadTemplate(dir.filePath(f));
+        bool totals = false;
+        for (const stampa::Block &b : t.blocks) totals = totals || !b.totals.isEmpty();
+        for (const stampa::Block &b : t.blocks)
+            for (const stampa::Entry &e : b.entries) totals = totals || e.kind == stampa::Entry::Total;
+        if (!totals) continue;
+        QTest::newRow(qPrintable(f)) << dir.filePath(f);
+        ++n;
+    }
+    QVERIFY(n >= 40); // the lists, documents and cash-book prints, portrait and landscape
+}
+
+// Every total and subtotal of every template, portrait and landscape, in the hundreds of
+// millions: found whole on one line of the page (`pdftotext -layout`), never "1." / "264.854,5".
+void TestLongReports::everyTotalPrintsWholeOnItsLine()
+{
+    QFETCH(QString, file);
+    const stampa::Template t = stampa::loadTemplate(file);
+    const Ruoli ruoli(t);
+    QStringList attesi;
+    QString error;
+    bool written = false;
+    // Calculations read big amounts when their results stay within what the program holds.
+    for (bool grandi : {true, false}) {
+        try {
+            const stampa::ReportData d = datiPer(t, ruoli, grandi);
+            attesi = totaliAttesi(t, ruoli, grandi);
+            QFile::remove(a->pdf());
+            written = stampa::writePdf(t, d, a->pdf(), &error);
+        } catch (const db::DbError &) {
+            written = false;
+        }
+        if (written) break;
+    }
+    QVERIFY2(written, qPrintable(error));
+    QVERIFY2(!attesi.isEmpty(), "no total to look for");
+    const QString text = testoPdf(a->pdf());
+    for (const QString &s : attesi) VERIFY_TEXT(text, s);
+}
+
+void TestLongReports::progressWindowStopsTheReport_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::addColumn<QString>("phase"); // what the window says when "Annulla" is pressed
+    QTest::newRow("export, reading") << true << "Lettura dei dati";
+    QTest::newRow("export, layout") << true << "Impaginazione: riga";
+    QTest::newRow("export, writing") << true << "Preparazione delle pagine:";
+    QTest::newRow("preview, layout") << false << "Impaginazione: riga";
+    QTest::newRow("preview, pages") << false << "Preparazione delle pagine:";
+}
+
+// A long report shows at once a small window saying how far it is; "Annulla" stops it: no
+// file, no preview, no message, and the program says it was stopped by its exit code.
+void TestLongReports::progressWindowStopsTheReport()
+{
+    QFETCH(bool, exporting);
+    QFETCH(QString, phase);
+    a->cashBook(3000);
+    a->request(9, exporting);
+
+    QString title, button, seen;
+    bool previewShown = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            if (auto *p = qobject_cast<QProgressDialog *>(w)) {
+                if (!p->labelText().contains(phase) || !seen.isEmpty()) continue;
+                seen = p->labelText();
+                title = p->windowTitle();
+                auto *cancel = p->findChild<QAbstractButton *>();
+                if (cancel) button = cancel->text();
+                if (cancel) cancel->click();
+            } else if (auto *preview = qobject_cast<stampa::PreviewWindow *>(w)) {
+                previewShown = true; // not stopped: closed here so that the test goes on
+                preview->reject();
+            }
+        }
+    });
+    watch.start();
+    const int code = a->run(true);
+    watch.stop();
+    QVERIFY2(!seen.isEmpty(), qPrintable(QStringLiteral("the window never said \"%1\"").arg(phase)));
+    QCOMPARE(title, QStringLiteral("Stampa"));
+    QCOMPARE(button, QStringLiteral("Annulla"));
+    VERIFY_TEXT(seen, "Preparazione della stampa in corso");
+    QCOMPARE(code, stampa::Cancelled);
+    QVERIFY(!previewShown);
+    QVERIFY(!QFile::exists(a->pdf()));
+}
+
+void TestLongReports::failingReportIsToldInItalian_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("query refused") << "SELECT finanzia.Nonesiste FROM finanzia" << "La query del report non può essere eseguita.";
+    QTest::newRow("field missing") << "SELECT finanzia.Data, finanzia.Entrata FROM finanzia"
+                                   << "Il modello PrimaNota.rpt usa il campo \"Uscita\", che la query del report non contiene.";
+}
+
+// A report that fails while it is prepared for the preview says why in a message box, in
+// Italian, once the progress window is gone; nothing is shown or written.
+void TestLongReports::failingReportIsToldInItalian()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, message);
+    a->cashBook(10);
+    a->request(9, false);
+    a->database.conn().execute(QStringLiteral("UPDATE TempStampa SET Query = :q"), {{QStringLiteral(":q"), query}});
+    a->seams.dialogs.expectMessage(message);
+    QCOMPARE(a->run(true), 1);
+    for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->metaObject()->className()));
+}
+
+// The file cannot be written (a file stands where its folder should be): nothing of it is left,
+// "Salva PDF" says why in Italian and an export ends with an error.
+void TestLongReports::refusedFileLeavesNothingAndIsTold()
+{
+    a->cashBook(300);
+    QFile blocker(a->out.filePath(QStringLiteral("cartella")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString target = a->out.filePath(QStringLiteral("cartella/stampa.pdf"));
+
+    a->request(9, false);
+    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
+    a->seams.dialogs.queueSaveFile(target);
+    a->seams.dialogs.expectMessage(QStringLiteral("Impossibile scrivere il file %1").arg(target));
+    window.savePdf();
+    QVERIFY(!QFile::exists(target));
+
+    a->request(9, true, 0, target);
+    QCOMPARE(a->run(true), 1);
+    QVERIFY(!QFile::exists(target));
+    const QStringList left = QDir(a->out.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList{QStringLiteral("cartella")});
+}

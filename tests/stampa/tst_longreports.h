@@ -1,0 +1,20 @@
+#pragma once
+#include <QObject>
+
+// Long reports: sums over many rows, totals in the hundreds of millions, and the window that
+// says how far the report is and lets the user stop it.
+class TestLongReports : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void cashBookOfManyRowsSumsEveryRow();
+    void everyTotalPrintsWholeOnItsLine_data();
+    void everyTotalPrintsWholeOnItsLine();
+    void progressWindowStopsTheReport_data();
+    void progressWindowStopsTheReport();
+    void failingReportIsToldInItalian_data();
+    void failingReportIsToldInItalian();
+    void refusedFileLeavesNothingAndIsTold();
+};

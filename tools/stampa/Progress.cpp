@@ -1,0 +1,91 @@
+#include "Progress.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QProgressDialog>
+
+namespace stampa {
+
+namespace {
+
+Avanzamento nessuno;
+Avanzamento *corrente = &nessuno;
+
+// How often the window is refreshed and asked whether "Annulla" was pressed.
+constexpr qint64 IntervalloMs = 100;
+
+} // namespace
+
+void Avanzamento::passo(Fase, qint64, qint64, qint64) {}
+
+Avanzamento &avanzamento()
+{
+    return *corrente;
+}
+
+QString testoAvanzamento(Fase fase, qint64 fatti, qint64 totale, qint64 pagine)
+{
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    switch (fase) {
+    case Fase::Apertura: return QStringLiteral("Apertura dell'archivio...");
+    case Fase::Lettura:
+        return fatti == 0 ? QStringLiteral("Lettura dei dati dall'archivio...")
+                          : QStringLiteral("Lettura dei dati: %1 righe lette").arg(it.toString(fatti));
+    case Fase::Calcolo: return QStringLiteral("Calcolo dei totali...");
+    case Fase::Impaginazione:
+        return QStringLiteral("Impaginazione: riga %1 di %2, pagina %3")
+            .arg(it.toString(fatti), it.toString(std::max(fatti, totale)), it.toString(std::max<qint64>(pagine, 1)));
+    case Fase::Scrittura: return QStringLiteral("Preparazione delle pagine: %1 di %2").arg(it.toString(fatti), it.toString(totale));
+    }
+    return QString();
+}
+
+FinestraAvanzamento::FinestraAvanzamento() : m_finestra(std::make_unique<QProgressDialog>()), m_prima(corrente)
+{
+    QProgressDialog &f = *m_finestra;
+    f.setWindowTitle(QStringLiteral("Stampa"));
+    f.setCancelButtonText(QStringLiteral("Annulla"));
+    f.setLabelText(QStringLiteral("Preparazione della stampa in corso...\n") + testoAvanzamento(Fase::Apertura, 0, 0, 0));
+    f.setRange(0, 0); // how far is not known yet
+    f.setAutoClose(false);
+    f.setAutoReset(false);
+    f.setMinimumDuration(0);
+    f.setMinimumWidth(420);
+    f.setWindowModality(Qt::ApplicationModal);
+    QObject::connect(&f, &QProgressDialog::canceled, &f, [this] { m_annullata = true; });
+    f.show();
+    QApplication::processEvents();
+    m_ultimo.start();
+    corrente = this;
+}
+
+FinestraAvanzamento::~FinestraAvanzamento()
+{
+    corrente = m_prima;
+}
+
+void FinestraAvanzamento::passo(Fase fase, qint64 fatti, qint64 totale, qint64 pagine)
+{
+    // Shown at once when a phase starts, then a few times a second.
+    if (fase == m_fase && fatti != 0 && m_ultimo.elapsed() < IntervalloMs && !m_annullata) return;
+    m_fase = fase;
+    m_ultimo.restart();
+    mostra(fase, fatti, totale, pagine);
+    QApplication::processEvents();
+    if (m_annullata) throw Annullata{};
+}
+
+void FinestraAvanzamento::mostra(Fase fase, qint64 fatti, qint64 totale, qint64 pagine)
+{
+    QProgressDialog &f = *m_finestra;
+    f.setLabelText(QStringLiteral("Preparazione della stampa in corso...\n") + testoAvanzamento(fase, fatti, totale, pagine));
+    if (totale > 0) {
+        // The bar counts in thousandths: rows and pages may pass what an int holds.
+        f.setRange(0, 1000);
+        f.setValue(int(std::min<qint64>(1000, fatti * 1000 / totale)));
+    } else {
+        f.setRange(0, 0);
+    }
+}
+
+} // namespace stampa

@@ -1,0 +1,56 @@
+#pragma once
+// How far a report is: the reading of its rows, the layout, the painting tell the current
+// reporter as they go, and a reporter that the user stopped throws `Annullata` from there, so a
+// cancelled report leaves nothing behind (a PDF is written whole or not at all). Without a
+// window the reporter does nothing.
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+
+namespace stampa {
+
+// The user pressed "Annulla": nothing is printed or written, and there is nothing to report.
+struct Annullata {};
+
+enum class Fase { Apertura, Lettura, Calcolo, Impaginazione, Scrittura };
+
+class Avanzamento {
+public:
+    virtual ~Avanzamento() = default;
+    // `fatti` of `totale` (0: not known) in phase `fase`; `pagine` laid out so far. Throws
+    // Annullata when the user asked to stop.
+    virtual void passo(Fase fase, qint64 fatti = 0, qint64 totale = 0, qint64 pagine = 0);
+};
+
+// The reporter of the report being prepared now (one that does nothing when none is shown).
+Avanzamento &avanzamento();
+
+// The small window "Preparazione della stampa" with "Annulla", shown at once and for as long as
+// it lives; the current reporter meanwhile. It refreshes itself (and hears "Annulla") a few
+// times a second, so telling it every row costs nothing.
+class FinestraAvanzamento : public Avanzamento {
+public:
+    FinestraAvanzamento();
+    ~FinestraAvanzamento() override;
+    FinestraAvanzamento(const FinestraAvanzamento &) = delete;
+    FinestraAvanzamento &operator=(const FinestraAvanzamento &) = delete;
+
+    void passo(Fase fase, qint64 fatti = 0, qint64 totale = 0, qint64 pagine = 0) override;
+    QProgressDialog *finestra() const { return m_finestra.get(); }
+
+private:
+    void mostra(Fase fase, qint64 fatti, qint64 totale, qint64 pagine);
+
+    std::unique_ptr<QProgressDialog> m_finestra;
+    QElapsedTimer m_ultimo;
+    Avanzamento *m_prima;
+    Fase m_fase = Fase::Apertura;
+    bool m_annullata = false;
+};
+
+// The text the window shows for a phase ("Impaginazione: riga 1.200 di 50.000, pagina 25").
+QString testoAvanzamento(Fase fase, qint64 fatti, qint64 totale, qint64 pagine);
+
+} // namespace stampa
