@@ -12,6 +12,7 @@ private Q_SLOTS:
     void righeDiFatturaEliminata();
     void rifornimentoDiVetturaEliminata();
     void rifornimentoMentreSiEliminaLaVettura();
+    void eliminaVetturaMentreSiRifornisceDallaCisterna();
     void righeDellaStessaVetturaInsieme();
     void sottoRigaDiTitolareEliminato_data();
     void sottoRigaDiTitolareEliminato();
