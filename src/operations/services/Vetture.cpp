@@ -78,13 +78,15 @@ Eliminazione elimina(db::Connection &c, qint64 idVettura, bool lavoraCisterne)
         c.takeRows(QStringLiteral("SELECT ID FROM Cisterne WHERE ID IN (SELECT Cisterna_ID FROM VettureCarburante "
                                   "WHERE Vettura_ID = :id) ORDER BY ID"),
                    p);
-        // A refuelling of this vehicle being stored holds the vehicle and will then want the tank
-        // taken above: waiting for it would lock the two in each other's way until the server
-        // cancelled one. This attempt steps aside instead and runs again after it.
+        // Then the vehicle, without waiting: a refuelling or a cost of it being stored holds it,
+        // and a refuelling will then want the tank taken above; waiting for it would lock the two
+        // in each other's way until the server cancelled one. This attempt steps aside instead
+        // and runs again after it. Taken, the vehicle's new refuellings and costs wait for this
+        // delete (and are then refused: the vehicle is gone).
         if (c.takeRows(QStringLiteral("SELECT ID FROM Vetture WHERE ID = :id"), p, true) == 0
             && c.scalar(QStringLiteral("SELECT count(*) FROM Vetture WHERE ID = :id"), p).toLongLong() > 0)
-            throw db::DbError(QStringLiteral("Un'altra postazione sta salvando un rifornimento della vettura: l'eliminazione è stata "
-                                             "annullata e nulla è stato eliminato. Riprovare."),
+            throw db::DbError(QStringLiteral("Un'altra postazione sta salvando un rifornimento o un costo della vettura: "
+                                             "l'eliminazione è stata annullata e nulla è stato eliminato. Riprovare."),
                               db::DbError::Kind::Conflict);
         Eliminazione e;
         QList<QPair<qint64, double>> restituire;
