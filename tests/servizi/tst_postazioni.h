@@ -13,6 +13,7 @@ private Q_SLOTS:
     void rifornimentoDiVetturaEliminata();
     void rifornimentoMentreSiEliminaLaVettura();
     void eliminaVetturaMentreSiRifornisceDallaCisterna();
+    void rifornimentoAttendeLaVetturaPrimaDellaRiga();
     void righeDellaStessaVetturaInsieme();
     void sottoRigaDiTitolareEliminato_data();
     void sottoRigaDiTitolareEliminato();
