@@ -2,11 +2,13 @@
 // doing the office's mixed actions through the services (new invoices with their customer,
 // schedule and rows, payments of several instalments, refuellings from the company's tank,
 // credit notes importing their invoice's rows, purchase invoices, deletes, vehicles' costs and
-// vehicles replaced) for a set time, with or without a pause between actions. Two mixes: the
+// vehicles replaced) for a set time, with or without a pause between actions. Three mixes: the
 // usual one spreads the work over forty customers, twenty suppliers, two tanks and twelve
 // vehicles; the concentrated one puts every invoice and payment on the busiest customer, every
 // purchase on one supplier and one progressive, every refuelling on one tank and one vehicle,
-// which the vehicle's actions (costs, the vehicle sold and another bought) edit meanwhile. The
+// which the vehicle's actions (costs, the vehicle sold and another bought) edit meanwhile; the
+// vehicles' one is the concentrated day whose vehicle desks each make a vehicle, refuel it twenty
+// times from the busy tank and delete it with its refuellings, over and over. The
 // server may be faulted meanwhile: its backends terminated at random for a set time, or the
 // server restarted (`-m fast` or `-m immediate`) halfway. At the end it reports the actions
 // done and refused by cause, and checks that nothing was lost or half written: no orphan rows,
@@ -15,7 +17,7 @@
 // broken ends it with code 1.
 //
 // Usage: bench_postazioni [--postazioni N] [--secondi S] [--pausa MIN-MAX] [--scala X]
-//                         [--mix consueto|concentrato] [--termina S] [--riavvia fast|immediate]
+//                         [--mix consueto|concentrato|veicoli] [--termina S] [--riavvia fast|immediate]
 //                         [--server "host=... port=... user=..."] [--tieni] [--diagnosi]
 // The server is --server or PELLA_PG; `bench/postazioni.sh` starts a throw-away one and runs it
 // (a restart needs that one: its folder is PELLA_PG_DIR). The generated database of --scala (0.1
@@ -73,9 +75,9 @@ namespace {
 // What a workstation does, each a service call (a user action).
 // `Scelta` is not a user action: the reads a workstation makes to choose what to work on next
 // (a recent document, a vehicle, the open instalments), counted apart for a lost connection.
-enum Azione { FatturaNuova, FatturaSalvata, Pagamento, Rifornimento, NotaCredito, Acquisto, Eliminazione, Vettura, Scelta, kAzioni };
+enum Azione { FatturaNuova, FatturaSalvata, Pagamento, Rifornimento, NotaCredito, Acquisto, Eliminazione, Vettura, VetturaRifornita, Scelta, kAzioni };
 const char *const kNomi[kAzioni] = {"fattura nuova",   "fattura salvata", "pagamento",    "rifornimento", "nota di credito",
-                                    "acquisto",        "eliminazione",    "vettura",      "(letture per scegliere)"};
+                                    "acquisto",        "eliminazione",    "vettura",      "vettura eliminata", "(letture per scegliere)"};
 
 // Per action: done, refused because another workstation deleted or paid what it works on (the
 // right answer), refused whole because the connection to the server was lost (the right answer
@@ -150,6 +152,8 @@ int postazione(const QStringList &a)
             std::nullopt, std::pair{55, 68}, std::pair{40, 55}, std::pair{76, 84}, std::pair{92, 100}, std::nullopt};
         reparto = reparti[size_t(k % 6)];
     }
+    // In the mix `veicoli` the desks that edit the vehicle make, refuel and delete vehicles instead.
+    const bool cicloVetture = concentrato && a.contains(QStringLiteral("--veicoli")) && k % 6 == 4;
     const QStringList clienti = argomento(a, QStringLiteral("--clienti")).split(u',');
     const QStringList fornitori = argomento(a, QStringLiteral("--fornitori")).split(u',');
     // Each cancelled attempt is logged with its statement: with --diagnosi, to find what collides.
@@ -245,6 +249,68 @@ int postazione(const QStringList &a)
         n.ms += t.nsecsElapsed() / 1e6;
     };
 
+    // A refuelling of vehicle `v` from one of the tanks: the new row stored, then its litres;
+    // true when both were stored.
+    auto rifornisci = [&](qint64 v) {
+        const qint64 cisterna = cisterne[caso.bounded(int(cisterne.size()))].toLongLong();
+        qint64 riga = 0;
+        esegui(Rifornimento, [&] {
+            return sottorighe::salva(c, sottorighe::Titolare::Vettura, v, [&] {
+                       c.execute(QStringLiteral("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) "
+                                                "values (:v, :d, 0, :c)"),
+                                 {{QStringLiteral(":v"), v}, {QStringLiteral(":d"), oggi}, {QStringLiteral(":c"), cisterna}});
+                       riga = c.lastInsertId();
+                       return true;
+                   })
+                == sottorighe::Esito::Salvato;
+        });
+        if (!riga || id(c.scalar(QStringLiteral("select count(*) from VettureCarburante where ID = :id"), {{QStringLiteral(":id"), riga}})) == 0)
+            return false;
+        const int litri = caso.bounded(20, 61);
+        bool salvato = false;
+        esegui(Rifornimento, [&] {
+            const auto e = rifornimenti::salva(c, riga, true, [&] {
+                c.execute(QStringLiteral("update VettureCarburante set Litri = :l where ID = :id"),
+                          {{QStringLiteral(":l"), litri}, {QStringLiteral(":id"), riga}});
+                return true;
+            });
+            // The editor's "Annulla" of a refuelling whose vehicle went meanwhile.
+            if (!e.salvato) rifornimenti::elimina(c, riga, true);
+            return salvato = e.salvato;
+        });
+        return salvato;
+    };
+    // The vehicles' desk of the mix `veicoli`: a vehicle of its own made, refuelled twenty times
+    // from the busy tank, then deleted with its refuellings (their litres back to the tank), one
+    // step per action.
+    qint64 propria = 0;
+    int rifornimentiPropria = 0;
+    auto cicloVettura = [&] {
+        if (!propria) {
+            esegui(Vettura, [&] {
+                c.execute(QStringLiteral("insert into Vetture (Targa) values (:t)"),
+                          {{QStringLiteral(":t"), QString(kPrefissoTarga + nome + QString::number(caso.bounded(1000000)))}});
+                propria = c.lastInsertId();
+                return true;
+            });
+            rifornimentiPropria = 0;
+        } else if (rifornimentiPropria < 20) {
+            if (rifornisci(propria)) ++rifornimentiPropria;
+            // Sold meanwhile by a desk of the whole mix (the oldest of the bench's vehicles).
+            else if (id(c.scalar(QStringLiteral("select count(*) from Vetture where ID = :id"), {{QStringLiteral(":id"), propria}})) == 0)
+                propria = 0;
+        } else {
+            bool finita = false;
+            esegui(VetturaRifornita, [&] {
+                const bool eliminata = vetture::elimina(c, propria, true).vetture > 0;
+                finita = true;
+                return eliminata;
+            });
+            // Given up, it is tried again at the next step, as the user would.
+            if (finita) propria = 0;
+        }
+    };
+
     bool primo = true;
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
         // The pause before each action but the first: an action that found nothing to do and
@@ -256,7 +322,9 @@ int postazione(const QStringList &a)
         // one kind of work all day (see `reparto`), the others the whole mix.
         const int scelta = reparto ? reparto->first + caso.bounded(reparto->second - reparto->first) : caso.bounded(100);
         try {
-            if (scelta < 22) {
+            if (cicloVetture) {
+                cicloVettura();
+            } else if (scelta < 22) {
                 // "Aggiungi" of the invoice list, the customer picked with the schedule, then rows.
                 qint64 doc = 0;
                 esegui(FatturaNuova, [&] { return (doc = nuovaVendita(false)) > 0; });
@@ -309,34 +377,10 @@ int postazione(const QStringList &a)
                     return e.eseguito;
                 });
             } else if (scelta < 68) {
-                // A refuelling from one of the tanks: the new row stored, then its litres.
+                // A refuelling from one of the tanks.
                 const qint64 v = vettura();
                 if (!v) continue;
-                const qint64 cisterna = cisterne[caso.bounded(int(cisterne.size()))].toLongLong();
-                qint64 riga = 0;
-                esegui(Rifornimento, [&] {
-                    return sottorighe::salva(c, sottorighe::Titolare::Vettura, v, [&] {
-                               c.execute(QStringLiteral("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) "
-                                                        "values (:v, :d, 0, :c)"),
-                                         {{QStringLiteral(":v"), v}, {QStringLiteral(":d"), oggi}, {QStringLiteral(":c"), cisterna}});
-                               riga = c.lastInsertId();
-                               return true;
-                           })
-                        == sottorighe::Esito::Salvato;
-                });
-                if (!riga || id(c.scalar(QStringLiteral("select count(*) from VettureCarburante where ID = :id"), {{QStringLiteral(":id"), riga}})) == 0)
-                    continue;
-                const int litri = caso.bounded(20, 61);
-                esegui(Rifornimento, [&] {
-                    const auto e = rifornimenti::salva(c, riga, true, [&] {
-                        c.execute(QStringLiteral("update VettureCarburante set Litri = :l where ID = :id"),
-                                  {{QStringLiteral(":l"), litri}, {QStringLiteral(":id"), riga}});
-                        return true;
-                    });
-                    // The editor's "Annulla" of a refuelling whose vehicle went meanwhile.
-                    if (!e.salvato) rifornimenti::elimina(c, riga, true);
-                    return e.salvato;
-                });
+                rifornisci(v);
             } else if (scelta < 76) {
                 // A credit note: numbered, its reference invoice chosen, that invoice's rows imported.
                 const qint64 fattura = recente(QStringLiteral("Carico = 0 and FattNota = 0"));
@@ -646,15 +690,17 @@ int ufficio(const QStringList &a)
         std::fprintf(stderr, "Nessun server: --server \"host=... port=... user=...\" o PELLA_PG (bench/postazioni.sh ne avvia uno).\n");
         return 2;
     }
-    if (mix != QLatin1String("consueto") && mix != QLatin1String("concentrato")) {
-        std::fprintf(stderr, "--mix vuole consueto o concentrato.\n");
+    if (mix != QLatin1String("consueto") && mix != QLatin1String("concentrato") && mix != QLatin1String("veicoli")) {
+        std::fprintf(stderr, "--mix vuole consueto, concentrato o veicoli.\n");
         return 2;
     }
     if (!riavvio.isEmpty() && ((riavvio != QLatin1String("fast") && riavvio != QLatin1String("immediate")) || cartellaServer().isEmpty())) {
         std::fprintf(stderr, "--riavvia vuole fast o immediate, e il server della prova (bench/postazioni.sh, PELLA_PG_DIR).\n");
         return 2;
     }
-    const bool concentrato = mix == QLatin1String("concentrato");
+    // `veicoli` is the concentrated day whose vehicle desks make, refuel and delete vehicles.
+    const bool veicoli = mix == QLatin1String("veicoli");
+    const bool concentrato = mix == QLatin1String("concentrato") || veicoli;
     const QString nomeDb = QStringLiteral("pella_stress_%1").arg(QCoreApplication::applicationPid());
     const QString indirizzo = server + QStringLiteral(" dbname=") + nomeDb;
     int rc = 0;
@@ -722,6 +768,7 @@ int ufficio(const QStringList &a)
         QStringList opzioni;
         if (diagnosi) opzioni << QStringLiteral("--diagnosi");
         if (concentrato) opzioni << QStringLiteral("--concentrato");
+        if (veicoli) opzioni << QStringLiteral("--veicoli");
         QList<QProcess *> figli;
         for (int k = 0; k < n; ++k) {
             auto *f = new QProcess;

@@ -98,6 +98,16 @@ bool Connection::holdRow(const QString &table, const QString &keyColumn, const Q
     return st->step();
 }
 
+int Connection::takeRows(const QString &accessSelect, const Params &params, bool soloLibere)
+{
+    if (m_txDepth == 0) throw DbError(QStringLiteral("Le righe vanno prese dentro una transazione"));
+    const auto st = m_engine->prepare(translate(accessSelect) + (soloLibere ? m_engine->takeFreeRowsClause() : m_engine->takeRowsClause()));
+    st->bindAll(params);
+    int rows = 0;
+    while (st->step()) ++rows;
+    return rows;
+}
+
 void Connection::onRollback(std::function<void()> undo)
 {
     if (m_txDepth > 0) m_undo.append({m_txDepth, std::move(undo)});

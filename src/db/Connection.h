@@ -87,6 +87,15 @@ public:
     // on their owner's row. Throws DbError outside a transaction.
     bool holdRow(const QString &table, const QString &keyColumn, const QVariant &key);
 
+    // Inside a Transaction: takes the rows `accessSelect` reads (a SELECT of one table's rows,
+    // ordered by key so that two takers never wait for each other crosswise) until the transaction
+    // ends; returns how many. Another workstation's write of one of them waits meanwhile. Meant as
+    // the first statement of a transaction that will write a row many short ones write: taken
+    // before the work, that row is no longer a race the long transaction loses to each of them.
+    // With `soloLibere` the rows another workstation holds or has taken are passed over at once
+    // instead of waited for. Throws DbError outside a transaction.
+    int takeRows(const QString &accessSelect, const Params &params = {}, bool soloLibere = false);
+
     // Nesting depth of open transactions, for Transaction.
     int transactionDepth() const { return m_txDepth; }
     void setTransactionDepth(int d) { m_txDepth = d; }

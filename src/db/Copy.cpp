@@ -49,9 +49,14 @@ void checkTargetIsNew(Connection &target)
         throw refused(version == 0 ? QStringLiteral("contiene tabelle che non sono dell'archivio del programma")
                                    : QStringLiteral("contiene un archivio di un'altra versione (%1)").arg(version));
     const QHash<QString, qint64> expected = newDatabaseRows();
+    // What a workstation's program wrote there on its own when it connected (its notice row, its
+    // grids' layouts, work rows) is no data: the copy clears it with the rest.
+    QStringList scratch = schema::perWorkstationTables();
+    for (QString &t : scratch) t = t.toLower();
     for (const QString &t : target.tableNames()) {
         const auto it = expected.constFind(t.toLower());
         if (it == expected.constEnd()) throw refused(QStringLiteral("contiene la tabella %1, che non è dell'archivio").arg(t));
+        if (scratch.contains(t.toLower())) continue;
         const qint64 n = countRows(target, t);
         if (n != *it)
             throw refused(QStringLiteral("la tabella %1 ha %2 righe invece delle %3 di un archivio nuovo").arg(t).arg(n).arg(*it));
@@ -177,6 +182,18 @@ CopyReport copyDatabase(Connection &source, Connection &target)
     }
     target.engine().keysFollowRows();
     t.commit();
+    // The server's planner has no statistics of the new rows until its autovacuum comes by, long
+    // after the office has started working: they are gathered now. The copy is already committed,
+    // so a failure here only loses the head start.
+    if (target.onServer()) {
+        QStringList tables;
+        for (const auto &copied : std::as_const(report.tables)) tables << target.engine().quoteName(copied.first);
+        try {
+            target.executeNative(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
+            report.analyzed = true;
+        } catch (const DbError &) {
+        }
+    }
     return report;
 }
 

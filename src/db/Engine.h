@@ -216,6 +216,12 @@ public:
     // the others: they may still read it, edit its other columns and hold it too. Empty where
     // the write transaction already keeps every other writer out.
     virtual QString holdRowClause() const { return QString(); }
+    // The clause that, after a SELECT of one table's rows, takes them for the transaction: another
+    // connection's write of them waits until it ends. Empty where the write transaction already
+    // keeps every other writer out.
+    virtual QString takeRowsClause() const { return QString(); }
+    // The same, passing over the rows another connection holds or has taken, without waiting.
+    virtual QString takeFreeRowsClause() const { return QString(); }
     // A condition true when the column holds exactly the parameter's value, nulls equal.
     virtual QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const = 0;
 

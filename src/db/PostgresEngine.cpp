@@ -852,6 +852,8 @@ public:
     // holders and edits of the row's other columns go on. Writing the row instead would make two
     // workstations storing rows of one vehicle collide on it every time.
     QString holdRowClause() const override { return QStringLiteral(" FOR KEY SHARE"); }
+    QString takeRowsClause() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString takeFreeRowsClause() const override { return QStringLiteral(" FOR UPDATE SKIP LOCKED"); }
 
     bool nullsSortFirst() const override { return false; }
 

@@ -121,4 +121,13 @@ void ensureCurrent(Connection &c)
     else upgrade(c, builtInUpgrades());
 }
 
+QStringList perWorkstationTables()
+{
+    return {QStringLiteral("griglie"),          QStringLiteral("TempStampa"),           QStringLiteral("TempAvvisi"),
+            QStringLiteral("TempAvvisiClienti"), QStringLiteral("TempoEtichette"),       QStringLiteral("TempoEtichetteStatiche"),
+            QStringLiteral("TempFatturaScadenzeCumulativo"), QStringLiteral("TempBilancio"), QStringLiteral("TempContabilitaConto"),
+            QStringLiteral("TempXml_Ddt"),       QStringLiteral("TempXml_FatturaRighe"), QStringLiteral("TempXml_NotaCredito"),
+            QStringLiteral("TempXml_Pagamenti")};
+}
+
 } // namespace db::schema

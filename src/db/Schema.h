@@ -43,6 +43,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -74,6 +75,12 @@ void upgrade(Connection &c, const QList<UpgradeStep> &steps);
 
 // A new file is created, an older one upgraded with the built-in steps.
 void ensureCurrent(Connection &c);
+
+// The tables whose rows belong to one workstation (`NomeComputer`) and that the program fills on
+// its own: work rows of prints, notices, labels, balances and e-invoices, and the grids' layouts
+// (written at start-up). They hold no data of the office: a database whose only rows beyond a new
+// one's are there is still new.
+QStringList perWorkstationTables();
 
 } // namespace schema
 } // namespace db

@@ -54,7 +54,9 @@
 // imported from it and its reference would point at nothing; `rifornimenti::salva` refuses a
 // refuelling of a vehicle that no longer exists (`vetturaMancante`, no litres moved); a vehicle's
 // delete sums and gives back the refuellings' litres in the transaction that deletes them, so a
-// refuelling saved at the same moment makes one of the two run again and no litre is lost. The rows
+// refuelling saved at the same moment makes one of the two run again and no litre is lost; it takes
+// their tanks first (`Connection::takeRows`), so other vehicles' refuellings wait for it instead of
+// cancelling it at its last write. The rows
 // an employee or a vehicle owns (deadlines, costs, salaries, fuel cards, and a new refuelling's
 // first store) go through `sottorighe::salva(conn, Titolare, id, posta)`
 // (`src/operations/services/SottoRighe`): one transaction that first holds the owner's row

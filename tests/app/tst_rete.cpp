@@ -1,11 +1,14 @@
 #include "tst_rete.h"
 
+#include "Copia.h"
+
 #include "app/Forms.h"
 #include "app/Frm1.h"
 #include "data/DB.h"
 #include "data/SharedQueries.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "support/TestCore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -34,6 +37,8 @@ QString readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<missing>");
 }
 
+QStringList fields(const QString &address);
+
 // The program started on its own database beside it, named "Sede locale".
 void start()
 {
@@ -49,6 +54,31 @@ void start()
     QVERIFY(AvvioCompletato);
     QCOMPARE(Form1->Label1->text(), QString("Sede locale"));
 }
+
+// "Lavora in Rete" to the server at `address`, its form filled in and confirmed.
+void lavoraSulServer(const QString &address)
+{
+    g_seams->dialogs.queueChoice(1);
+    g_seams->dialogs.queueFields(fields(address));
+    Form1->btnLavoraReteClick();
+    QVERIFY(conn().onServer());
+}
+
+// The program closed with "Esci" and started again on what percorso.txt names.
+void esciERiavvia()
+{
+    Form1->btnEsciClick();
+    QVERIFY(!conn().isOpen());
+    DistruggiForms();
+    AvvioCompletato = false;
+    RagioneSocialeDitta.clear();
+    CreaForms();
+    Form1->terminaApplicazione = [] {};
+    Form1->FormActivate();
+    QVERIFY(AvvioCompletato);
+}
+
+copia::Esito copiaSulServer(const QString &address) { return copia::esegui({"pellavantoria-copia", defaultDb(), address}); }
 
 // The four answers of the server's form for an address.
 QStringList fields(const QString &address)
@@ -175,4 +205,76 @@ void TestLavoraInRete::wrongFormChangesNothing()
     Form1->btnLavoraReteClick();
     unchanged();
     QCOMPARE(g_seams->dialogs.messages().size(), 1);
+}
+
+void TestLavoraInRete::readmeOrderConnectThenCopy()
+{
+    if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestLavoraInRete.postgres");
+    // The office's file, with its own data.
+    {
+        db::Connection c;
+        QVERIFY(c.open(defaultDb()));
+        db::schema::ensureCurrent(c);
+        c.execute("insert into Clienti (Cognome, Nome) values ('Rossi', 'Mario')");
+        c.execute("insert into fattura (Num, Data) values (7, #3/2/2026#)");
+    }
+    start();
+    // A new database made by the administrator, as the README says: nothing in it.
+    TestDatabase server(TestDatabase::Empty);
+    QVERIFY(server.conn().tableNames().isEmpty());
+    // "Lavora in Rete", the server, OK, nothing typed, "Esci"; the program started once more
+    // (it now opens the server) and closed again.
+    lavoraSulServer(server.path());
+    esciERiavvia();
+    QVERIFY(conn().onServer());
+    Form1->btnEsciClick();
+
+    // What the program wrote there on its own is only in the tables of a workstation's rows.
+    TestDatabase nuovo(TestDatabase::WithSchema);
+    QStringList scritte;
+    for (const QString &t : server.conn().tableNames())
+        if (server.conn().scalar("select count(*) from [" + t + "]").toInt() != nuovo.conn().scalar("select count(*) from [" + t + "]").toInt())
+            scritte << t.toLower();
+    QVERIFY2(scritte.contains("tempavvisi") && scritte.contains("griglie"), qPrintable(scritte.join(",")));
+    QStringList perPostazione = db::schema::perWorkstationTables();
+    for (QString &t : perPostazione) t = t.toLower();
+    for (const QString &t : scritte) QVERIFY2(perPostazione.contains(t), qPrintable(t));
+
+    // The copy takes it, and the server then holds exactly the file.
+    const copia::Esito e = copiaSulServer(server.path());
+    QVERIFY2(e.codice == 0, qPrintable(e.righe.join("\n")));
+    db::Connection file;
+    QVERIFY(file.open(defaultDb()));
+    const QString differenza = primaDifferenza(file, server.conn());
+    QVERIFY2(differenza.isEmpty(), qPrintable(differenza));
+    QCOMPARE(server.conn().scalar("select count(*) from Clienti where Cognome = 'Rossi'").toInt(), 1);
+    QCOMPARE(server.conn().scalar("select RagSoc from ditta").toString(), QString("Sede locale"));
+}
+
+void TestLavoraInRete::serverWithAUsersDataNotCopied()
+{
+    if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestLavoraInRete.postgres");
+    {
+        db::Connection c;
+        QVERIFY(c.open(defaultDb()));
+        db::schema::ensureCurrent(c);
+        c.execute("insert into fattura (Num, Data) values (7, #3/2/2026#)");
+    }
+    start();
+    TestDatabase server(TestDatabase::Empty);
+    lavoraSulServer(server.path());
+    // A user worked on the server before the copy: a customer.
+    conn().execute("insert into Clienti (Cognome) values ('Bianchi')");
+    Form1->btnEsciClick();
+
+    const copia::Esito e = copiaSulServer(server.path());
+    QCOMPARE(e.codice, 1);
+    const QString testo = e.righe.join("\n");
+    QVERIFY2(testo.contains("non è vuoto") && testo.contains("Clienti", Qt::CaseInsensitive) && testo.contains("nulla è stato copiato"),
+             qPrintable(testo));
+    // Nothing of the file is there; the user's customer and the workstation's rows are as they were.
+    QCOMPARE(server.conn().scalar("select count(*) from Clienti").toInt(), 1);
+    QCOMPARE(server.conn().scalar("select count(*) from fattura").toInt(), 0);
+    QCOMPARE(server.conn().scalar("select count(*) from TempAvvisi").toInt(), 1);
+    QVERIFY(server.conn().scalar("select RagSoc from ditta").toString() != QString("Sede locale"));
 }

@@ -72,33 +72,15 @@ void riempi(db::Connection &c)
     }
 }
 
-// Every row of every table of `a` is in `b` with the same values, and nothing else is.
+// Every row of every table of `a` is in `b` with the same values, and nothing else is; every
+// table of the file was filled.
 void confronta(db::Connection &a, db::Connection &b)
 {
-    QStringList ta = a.tableNames(), tb = b.tableNames();
-    for (QString &t : ta) t = t.toLower();
-    for (QString &t : tb) t = t.toLower();
-    ta.sort();
-    tb.sort();
-    QCOMPARE(tb, ta);
+    const QString differenza = primaDifferenza(a, b);
+    QVERIFY2(differenza.isEmpty(), qPrintable(differenza));
     int tabelle = 0;
     for (const QString &tabella : a.tableNames()) {
-        const QString chiave = a.primaryKey(tabella);
-        const QString ordine = chiave.isEmpty() ? QString() : " order by [" + chiave + "]";
-        db::Query qa(&a), qb(&b);
-        qa.setSql("select * from [" + tabella + "]" + ordine);
-        qb.setSql("select * from [" + tabella + "]" + ordine);
-        qa.open();
-        qb.open();
-        QVERIFY2(qa.recordCount() >= (tabella == "Aggiunta" ? 1 : 3), qPrintable(tabella));
-        QCOMPARE(qb.recordCount(), qa.recordCount());
-        for (qa.first(), qb.first(); !qa.eof(); qa.next(), qb.next())
-            for (int i = 0; i < qa.fieldCount(); ++i) {
-                const QString nome = qa.fieldNameAt(i);
-                const QVariant va = qa.value(i), vb = qb.fieldByName(nome).value();
-                QVERIFY2(va.isNull() == vb.isNull() && (va.isNull() || va == vb),
-                         qPrintable(QString("%1.%2: %3 / %4").arg(tabella, nome, va.toString(), vb.toString())));
-            }
+        QVERIFY2(a.scalar("select count(*) from [" + tabella + "]").toInt() >= (tabella == "Aggiunta" ? 1 : 3), qPrintable(tabella));
         ++tabelle;
     }
     QVERIFY(tabelle > 50);
@@ -181,7 +163,8 @@ void TestCopia::serverWithDataRefused_data()
     QTest::addColumn<QString>("sql"); // what a workstation wrote on the new database
     QTest::addColumn<QString>("message");
     QTest::newRow("a customer") << "insert into Clienti (Cognome) values ('Rossi')" << "Clienti";
-    QTest::newRow("a workstation's row") << "insert into TempAvvisi (NomeComputer) values ('PC1')" << "TempAvvisi";
+    QTest::newRow("an update script applied") << "insert into AggiornamentiApplicati (Impronta, NomeFile) values ('ab12', 'SQLAggio.sql')"
+                                              << "AggiornamentiApplicati";
     QTest::newRow("a VAT rate deleted") << "delete from Iva where Iva = 4" << "Iva";
     QTest::newRow("another table") << "create table altro (x integer)" << "altro";
 }
@@ -200,6 +183,38 @@ void TestCopia::serverWithDataRefused()
     const QString testo = e.righe.join("\n");
     QVERIFY2(testo.contains("non è vuoto") && testo.contains(message, Qt::CaseInsensitive), qPrintable(testo));
     QCOMPARE(server.conn().scalar("select count(*) from Clienti").toInt(), clienti);
+}
+
+void TestCopia::workstationRowsCleared()
+{
+    if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestCopia.postgres");
+    // Every workstation that connected left its rows in the tables the program fills on its own.
+    TestDatabase server(TestDatabase::WithSchema);
+    QStringList perPostazione;
+    for (const QString &t : db::schema::perWorkstationTables()) {
+        QVERIFY2(server.conn().hasTable(t), qPrintable(t));
+        perPostazione << t.toLower();
+        for (const char *pc : {"PC1", "PC2"})
+            server.conn().execute("insert into [" + t + "] (NomeComputer) values ('" + QLatin1String(pc) + "')");
+    }
+    // Every table that keeps rows by workstation is among them, but the record of the update
+    // scripts applied to this database.
+    for (const QString &t : server.conn().tableNames())
+        if (server.conn().columnNames(t).contains("NomeComputer", Qt::CaseInsensitive) && t.toLower() != "aggiornamentiapplicati")
+            QVERIFY2(perPostazione.contains(t.toLower()), qPrintable(t));
+
+    const copia::Esito e = copiaIn(server.path());
+    QVERIFY2(e.codice == 0, qPrintable(e.righe.join("\n")));
+    QVERIFY2(e.righe.last().contains("statistiche del server aggiornate"), qPrintable(e.righe.last()));
+    db::Connection file;
+    QVERIFY(file.open(archivio()));
+    confronta(file, server.conn());
+    QCOMPARE(server.conn().scalar("select count(*) from TempAvvisi where NomeComputer = 'PC1'").toInt(), 0);
+
+    // The server knows the copied rows at once: every table analysed, Clienti with its three rows.
+    QCOMPARE(server.conn().scalar("select reltuples from pg_class where lower(relname) = 'clienti' and relkind = 'r'").toInt(), 3);
+    QCOMPARE(server.conn().scalar("select count(*) from pg_stat_user_tables where last_analyze is not null").toInt(),
+             server.conn().tableNames().size());
 }
 
 void TestCopia::failureLeavesNothingCopied()

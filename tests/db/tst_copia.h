@@ -11,6 +11,7 @@ private Q_SLOTS:
     void newSchemaOnServerAccepted();
     void serverWithDataRefused_data();
     void serverWithDataRefused();
+    void workstationRowsCleared();
     void failureLeavesNothingCopied();
     void wrongArguments_data();
     void wrongArguments();

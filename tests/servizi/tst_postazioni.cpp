@@ -1,6 +1,7 @@
 #include "tst_postazioni.h"
 
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "accounting/services/Scadenziario.h"
@@ -288,6 +289,161 @@ void TestGuardiePostazioni::rifornimentoMentreSiEliminaLaVettura()
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY(esito.vetturaMancante);
     QCOMPARE(conta(d.conn(), "select count(*) from VettureCarburante where Litri <> 0 and Vettura_ID not in (select ID from Vetture)"), 0);
+    QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0);
+}
+
+// A vehicle's delete gives its refuellings' litres back to the tank that every refuelling of any
+// vehicle moves. Here it is held up half way (a third link holds one of the vehicle's costs)
+// while another workstation saves a refuelling of another vehicle from the same tank: the delete
+// took the tank first, so that refuelling waits for it and runs again after, and the delete is
+// not cancelled by it (it ran once). Delete and refuelling are both stored, no litre lost.
+void TestGuardiePostazioni::eliminaVetturaMentreSiRifornisceDallaCisterna()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivio(d);
+    auto &c = d.conn();
+    c.execute("insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (900, 3, #3/1/2026#, 40, 1), "
+              "(901, 3, #3/2/2026#, 20, 1), (950, 4, #3/15/2026#, 0, 1)");
+    c.execute("update Cisterne set Litri = 940 where ID = 1");
+    c.execute("insert into VettureCosti (ID, Vettura_ID, Data, Importo) values (800, 3, #3/3/2026#, 80)");
+    // The third link: one of the vehicle's costs taken, so that the delete stops there.
+    auto terza = altra(d);
+    std::optional<db::Transaction> trattiene(std::in_place, *terza);
+    QCOMPARE(terza->takeRows("select ID from VettureCosti where ID = 800"), 1);
+    // The links of this test's database waiting for a lock (other tests share the server).
+    const auto attese = [&] {
+        return conta(c, "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
+    };
+
+    int tentativi = 0;
+    QString erroreEliminazione, erroreRifornimento;
+    vetture::Eliminazione eliminazione;
+    std::thread elimina([&] {
+        try {
+            auto a = altra(d);
+            db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+                if (sql.contains("VettureSchede", Qt::CaseInsensitive)) ++tentativi;
+            });
+            eliminazione = vetture::elimina(*a, 3, true);
+        } catch (const db::DbError &e) {
+            erroreEliminazione = e.message();
+        }
+        db::osservaIstruzioni({});
+    });
+    for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
+    const qint64 primaAttesa = attese(); // the delete, waiting for the cost
+
+    std::atomic<bool> rifornito{false};
+    rifornimenti::EsitoSalvataggio esito;
+    std::thread rifornisce([&] {
+        try {
+            auto b = altra(d);
+            esito = rifornimenti::salva(*b, 950, true, [&] {
+                b->execute("update VettureCarburante set Litri = 30 where ID = 950");
+                return true;
+            });
+        } catch (const db::DbError &e) {
+            erroreRifornimento = e.message();
+        }
+        rifornito = true;
+    });
+    // The refuelling either waits for the delete's tank or, had the delete not taken it, is stored.
+    for (int i = 0; i < 1000 && !rifornito && attese() < 2; ++i) QTest::qWait(10);
+    trattiene->commit();
+    elimina.join();
+    rifornisce.join();
+
+    QCOMPARE(primaAttesa, 1);
+    QVERIFY2(erroreEliminazione.isEmpty(), qPrintable(erroreEliminazione));
+    QVERIFY2(erroreRifornimento.isEmpty(), qPrintable(erroreRifornimento));
+    QCOMPARE(tentativi, 1);
+    QCOMPARE(eliminazione.vetture, 1);
+    QCOMPARE(eliminazione.rifornimenti, 2);
+    QCOMPARE(eliminazione.litriRestituiti, 60.0);
+    QVERIFY(esito.salvato);
+    QCOMPARE(conta(c, "select count(*) from Vetture where ID = 3"), 0);
+    QCOMPARE(conta(c, "select count(*) from VettureCarburante where Vettura_ID = 3"), 0);
+    QCOMPARE(d.scalar("select Litri from VettureCarburante where ID = 950").toDouble(), 30.0);
+    QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 970.0);
+}
+
+// A vehicle's delete has taken the vehicle and is held up (a third link holds one of its fuel
+// cards) when another workstation saves the litres of one of its refuellings: the save waits for
+// the vehicle before it writes the row, so the row stays free for the delete (a save that wrote
+// it first, then waited for the vehicle, locked the two in each other's way until the server's
+// deadlock check cancelled one). The delete then runs once; the save finds its row gone.
+void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivio(d);
+    auto &c = d.conn();
+    c.execute("insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (900, 3, #3/1/2026#, 40, 1)");
+    c.execute("update Cisterne set Litri = 960 where ID = 1");
+    c.execute("insert into VettureSchede (ID, Vettura_ID, Scheda) values (700, 3, 'Carta')");
+    auto terza = altra(d);
+    std::optional<db::Transaction> trattiene(std::in_place, *terza);
+    QCOMPARE(terza->takeRows("select ID from VettureSchede where ID = 700"), 1);
+    const auto attese = [&] {
+        return conta(c, "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
+    };
+
+    int tentativi = 0;
+    QString erroreEliminazione, erroreRifornimento;
+    vetture::Eliminazione eliminazione;
+    std::thread elimina([&] {
+        try {
+            auto a = altra(d);
+            db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+                if (sql.contains("VettureSchede", Qt::CaseInsensitive)) ++tentativi;
+            });
+            eliminazione = vetture::elimina(*a, 3, true);
+        } catch (const db::DbError &e) {
+            erroreEliminazione = e.message();
+        }
+        db::osservaIstruzioni({});
+    });
+    for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
+    const qint64 primaAttesa = attese(); // the delete, with the tank and the vehicle taken, waiting for the card
+
+    rifornimenti::EsitoSalvataggio esito;
+    std::thread rifornisce([&] {
+        try {
+            auto b = altra(d);
+            esito = rifornimenti::salva(*b, 900, true, [&] {
+                return b->execute("update VettureCarburante set Litri = 30 where ID = 900") > 0;
+            });
+        } catch (const db::DbError &e) {
+            erroreRifornimento = e.message();
+        }
+    });
+    for (int i = 0; i < 1000 && attese() < 2; ++i) QTest::qWait(10);
+    const qint64 secondaAttesa = attese(); // the save, waiting for the vehicle
+    // Its row is not locked meanwhile: another link takes it at once and lets it go.
+    int libera = 0;
+    {
+        auto quarta = altra(d);
+        db::Transaction prova(*quarta);
+        libera = quarta->takeRows("select ID from VettureCarburante where ID = 900", {}, true);
+        prova.rollback();
+    }
+    trattiene->commit();
+    elimina.join();
+    rifornisce.join();
+
+    QCOMPARE(primaAttesa, 1);
+    QCOMPARE(secondaAttesa, 2);
+    QCOMPARE(libera, 1);
+    QVERIFY2(erroreEliminazione.isEmpty(), qPrintable(erroreEliminazione));
+    QVERIFY2(erroreRifornimento.isEmpty(), qPrintable(erroreRifornimento));
+    QCOMPARE(tentativi, 1);
+    QCOMPARE(eliminazione.vetture, 1);
+    QCOMPARE(eliminazione.litriRestituiti, 40.0);
+    QVERIFY(!esito.salvato);
+    QCOMPARE(conta(c, "select count(*) from VettureCarburante where Vettura_ID = 3"), 0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0);
 }
 

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void righeDiFatturaEliminata();
     void rifornimentoDiVetturaEliminata();
     void rifornimentoMentreSiEliminaLaVettura();
+    void eliminaVetturaMentreSiRifornisceDallaCisterna();
+    void rifornimentoAttendeLaVetturaPrimaDellaRiga();
     void righeDellaStessaVetturaInsieme();
     void sottoRigaDiTitolareEliminato_data();
     void sottoRigaDiTitolareEliminato();

@@ -1,6 +1,7 @@
 #include "TestCore.h"
 
 #include "db/DbError.h"
+#include "db/Query.h"
 #include "db/Schema.h"
 
 #include <QCoreApplication>
@@ -130,6 +131,35 @@ QString percorsoModello()
         return p;
     }();
     return path;
+}
+
+QString primaDifferenza(db::Connection &a, db::Connection &b)
+{
+    QStringList ta = a.tableNames(), tb = b.tableNames();
+    for (QString &t : ta) t = t.toLower();
+    for (QString &t : tb) t = t.toLower();
+    ta.sort();
+    tb.sort();
+    if (ta != tb) return QStringLiteral("tabelle diverse: %1 / %2").arg(ta.join(u','), tb.join(u','));
+    for (const QString &tabella : a.tableNames()) {
+        const QString chiave = a.primaryKey(tabella);
+        const QString ordine = chiave.isEmpty() ? QString() : QStringLiteral(" order by [") + chiave + u']';
+        db::Query qa(&a), qb(&b);
+        qa.setSql(QStringLiteral("select * from [") + tabella + u']' + ordine);
+        qb.setSql(QStringLiteral("select * from [") + tabella + u']' + ordine);
+        qa.open();
+        qb.open();
+        if (qa.recordCount() != qb.recordCount())
+            return QStringLiteral("%1: %2 righe / %3").arg(tabella).arg(qa.recordCount()).arg(qb.recordCount());
+        for (qa.first(), qb.first(); !qa.eof(); qa.next(), qb.next())
+            for (int i = 0; i < qa.fieldCount(); ++i) {
+                const QString nome = qa.fieldNameAt(i);
+                const QVariant va = qa.value(i), vb = qb.fieldByName(nome).value();
+                if (va.isNull() != vb.isNull() || (!va.isNull() && va != vb))
+                    return QStringLiteral("%1.%2: %3 / %4").arg(tabella, nome, va.toString(), vb.toString());
+            }
+    }
+    return {};
 }
 
 TestDatabase::TestDatabase(Kind kind) : m_conn(std::make_unique<db::Connection>())

@@ -82,6 +82,11 @@ private:
     std::unique_ptr<db::Connection> m_conn;
 };
 
+// The first difference between two archives, empty when they are equal: the same tables (names
+// compared case-blind), each with the same rows by key and the same value in every column of
+// `a`. Says which table, row and column differ.
+QString primaDifferenza(db::Connection &a, db::Connection &b);
+
 // The text of the PDF at `percorso` as `pdftotext -layout` lays it out; when pdftotext fails, a
 // text that says so (and matches nothing a test looks for).
 QString testoPdf(const QString &percorso);

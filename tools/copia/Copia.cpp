@@ -43,10 +43,14 @@ Esito esegui(const QStringList &argomenti)
         const db::CopyReport r = db::copyDatabase(origine, destinazione);
         Esito e;
         for (const auto &[tabella, righe] : r.tables) e.righe << QStringLiteral("%1: %2 righe").arg(tabella).arg(righe);
-        e.righe << QStringLiteral("Copia terminata: %1 tabelle, %2 righe%3.")
+        e.righe << QStringLiteral("Copia terminata: %1 tabelle, %2 righe%3; %4.")
                        .arg(r.tables.size())
                        .arg(r.rows)
-                       .arg(r.schemaCreated ? QStringLiteral(" (tabelle create sul server)") : QString());
+                       .arg(r.schemaCreated ? QStringLiteral(" (tabelle create sul server)") : QString())
+                       // Without statistics the server reads some lists slowly until it gathers them by itself.
+                       .arg(r.analyzed ? QStringLiteral("statistiche del server aggiornate")
+                                       : QStringLiteral("statistiche del server non aggiornate: alcune letture saranno più "
+                                                        "lente finché il server non le calcola da sé"));
         return e;
     } catch (const db::DbError &e) {
         return errore(1, e.message());

@@ -47,6 +47,10 @@ EsitoSalvataggio salva(db::Connection &c, qint64 id, bool lavoraCisterne, const 
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoSalvataggio e;
         const Riga prima = leggi(c, id);
+        // The vehicle is held before the row is written: a delete of the vehicle that takes it
+        // meanwhile is then waited for here, with no row of it locked that the delete would wait
+        // for in turn.
+        const bool tenuta = prima.vettura > 0 && c.holdRow(QStringLiteral("Vetture"), QStringLiteral("ID"), prima.vettura);
         if (!posta()) throw db::Annulla<EsitoSalvataggio>{e}; // nothing stored, nothing moved
         const Riga dopo = leggi(c, id);
         // A vehicle deleted meanwhile gets no refuelling of nobody's. The vehicle's row is held,
@@ -56,7 +60,8 @@ EsitoSalvataggio salva(db::Connection &c, qint64 id, bool lavoraCisterne, const 
         // too). It is not written: the refuellings and costs of one vehicle saved at once do not
         // collide on it. The tank's stock, which every refuelling moves, is written last, so
         // that its row stays locked only for the commit.
-        if (dopo.vettura > 0 && !c.holdRow(QStringLiteral("Vetture"), QStringLiteral("ID"), dopo.vettura)) {
+        if (dopo.vettura > 0 && !(tenuta && dopo.vettura == prima.vettura)
+            && !c.holdRow(QStringLiteral("Vetture"), QStringLiteral("ID"), dopo.vettura)) {
             e.vetturaMancante = true;
             throw db::Annulla<EsitoSalvataggio>{e};
         }

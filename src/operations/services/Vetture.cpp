@@ -69,10 +69,25 @@ Eliminazione elimina(db::Connection &c, qint64 idVettura, bool lavoraCisterne)
     const db::Params p{{":id", idVettura}};
     // The refuellings' litres are summed and given back in the transaction that deletes them:
     // a refuelling saved at the same moment on another workstation makes one of the two run
-    // again, so its litres are either given back with it or never taken. They are summed per
-    // tank first and the tanks written last: a tank's row, which every refuelling writes, stays
-    // locked only for the commit.
+    // again, so its litres are either given back with it or never taken. The tanks its
+    // refuellings drew from are taken first, before anything else is read: every refuelling of
+    // any vehicle writes a tank's stock, and a delete that wrote it only at its end lost the race
+    // to each refuelling committed meanwhile, attempt after attempt. Taken, the refuellings of
+    // the other vehicles wait for this delete's commit instead (and run again, being short).
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
+        c.takeRows(QStringLiteral("SELECT ID FROM Cisterne WHERE ID IN (SELECT Cisterna_ID FROM VettureCarburante "
+                                  "WHERE Vettura_ID = :id) ORDER BY ID"),
+                   p);
+        // Then the vehicle, without waiting: a refuelling or a cost of it being stored holds it,
+        // and a refuelling will then want the tank taken above; waiting for it would lock the two
+        // in each other's way until the server cancelled one. This attempt steps aside instead
+        // and runs again after it. Taken, the vehicle's new refuellings and costs wait for this
+        // delete (and are then refused: the vehicle is gone).
+        if (c.takeRows(QStringLiteral("SELECT ID FROM Vetture WHERE ID = :id"), p, true) == 0
+            && c.scalar(QStringLiteral("SELECT count(*) FROM Vetture WHERE ID = :id"), p).toLongLong() > 0)
+            throw db::DbError(QStringLiteral("Un'altra postazione sta salvando un rifornimento o un costo della vettura: "
+                                             "l'eliminazione è stata annullata e nulla è stato eliminato. Riprovare."),
+                              db::DbError::Kind::Conflict);
         Eliminazione e;
         QList<QPair<qint64, double>> restituire;
         if (lavoraCisterne && cisterne::lavoraCisterne(c)) {

@@ -1,6 +1,7 @@
 // `vetture` (`src/operations/services/Vetture`): `elimina(conn, id, lavoraCisterne)` deletes a
 // vehicle in one transaction: its fuel cards, deadlines, refuellings (their litres, with the
-// option, summed per tank first and given back to the tanks last, after every delete) and costs,
+// option, summed per tank and given back to the tanks after every delete, the tanks taken as its
+// first statement so the refuellings of other vehicles wait for it instead of beating it) and costs,
 // then the vehicle, returning the rows per table; purchase documents naming the vehicle (`Vettura_ID`) and sales rows
 // carrying its plate are left as they are. `totali` (litres, fuel and costs added in
 // `common::Decimale` at each row's decimal value, not by the engine's binary `Sum`; null without
