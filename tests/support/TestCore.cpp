@@ -157,6 +157,7 @@ TestDatabase::~TestDatabase()
 void TestDatabase::comeVersione(int versione)
 {
     // The columns each upgrade adds, by the version it brings.
+    if (versione < 11) exec(QStringLiteral("ALTER TABLE fattura DROP COLUMN IvaScissione"));
     if (versione < 10)
         for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
             exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN RettificaIva").arg(QLatin1String(t)));

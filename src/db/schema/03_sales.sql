@@ -105,7 +105,8 @@ CREATE TABLE "fattura" (
     "DatiAnagraficiVettore" BOOLEAN NOT NULL DEFAULT 0,
     "DatiTrasporto" BOOLEAN NOT NULL DEFAULT 0,
     "Immagine" TEXT COLLATE UNOCASE,
-    "NumOrdine" TEXT COLLATE UNOCASE
+    "NumOrdine" TEXT COLLATE UNOCASE,
+    "IvaScissione" REAL DEFAULT 0 -- cifre: importo
 );
 CREATE INDEX "ix_fattura_Data" ON "fattura" ("Data");
 CREATE INDEX "ix_fattura_Cliente_ID" ON "fattura" ("Cliente_ID");

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/LineArithmetic.h"
+#include "db/Cifre.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -300,7 +301,7 @@ void leggiGenerali(xmlNodePtr generali, Corpo &c, QList<Linea> &contributi)
     c.datiGenerali = documento != nullptr;
     if (documento) {
         c.tipoDocumento = testo(documento, "TipoDocumento");
-        c.genere = genereDa(c.tipoDocumento);
+        c.documento = documenti::documentoRicevuto(c.tipoDocumento);
         c.divisa = testo(documento, "Divisa");
         c.data = data(documento, "Data");
         c.numero = testo(documento, "Numero");
@@ -444,18 +445,20 @@ void controllaMarcature(const QByteArray &xml)
         const size_t n = std::strlen(testo);
         return size_t(fine - p) >= n && std::memcmp(p, testo, n) == 0;
     };
-    const auto rifiuta = [](const QString &cosa) {
+    // `lunghi`: the adjective as it agrees with what is named ("lunghi", "lunghe").
+    const auto rifiuta = [](const QString &cosa, const char *lunghi = "lunghi") {
         return Rifiuto{QStringLiteral("Il file non è una fattura elettronica valida: contiene %1, e una fattura elettronica non ne "
-                                      "ha di così lunghi. Chiedi al fornitore una nuova copia della fattura.")
-                           .arg(cosa)};
+                                      "ha di così %2. Chiedi al fornitore una nuova copia della fattura.")
+                           .arg(cosa, QLatin1String(lunghi))};
     };
     const struct {
         const char *apertura;
         const char *chiusura;
         const char *cosa;
-    } sezioni[] = {{"<!--", "-->", "un commento"},
-                   {"<![CDATA[", "]]>", "una sezione CDATA"},
-                   {"<?", "?>", "un'istruzione di elaborazione (<?...?>)"}};
+        const char *lunghi;
+    } sezioni[] = {{"<!--", "-->", "un commento", "lunghi"},
+                   {"<![CDATA[", "]]>", "una sezione CDATA", "lunghe"},
+                   {"<?", "?>", "un'istruzione di elaborazione (<?...?>)", "lunghe"}};
     const char *p = inizio;
     while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(fine - p))))) {
         bool sezione = false;
@@ -463,7 +466,7 @@ void controllaMarcature(const QByteArray &xml)
             if (!comincia(p, z.apertura)) continue;
             const char *dopo = salta(p + std::strlen(z.apertura), z.chiusura);
             if (dopo - p > kSezioneMassima)
-                throw rifiuta(QStringLiteral("%1 di %2 MB").arg(QLatin1String(z.cosa), megabyte(dopo - p)));
+                throw rifiuta(QStringLiteral("%1 di %2 MB").arg(QString::fromUtf8(z.cosa), megabyte(dopo - p)), z.lunghi);
             p = dopo;
             sezione = true;
             break;
@@ -858,17 +861,6 @@ QString messaggioTroppoGrande(qint64 byte)
 
 } // namespace
 
-Genere genereDa(const QString &tipoDocumento)
-{
-    // TD29 (1.2.3) is the report of an omitted or irregular invoice that replaced TD20 for it:
-    // booked as TD20 is.
-    static const QStringList fatture = {"TD01", "TD17", "TD18", "TD19", "TD20", "TD21", "TD24", "TD25", "TD27", "TD29"};
-    const QString t = tipoDocumento.trimmed();
-    if (fatture.contains(t)) return Genere::FatturaAcquisto;
-    if (t == QLatin1String("TD04")) return Genere::NotaCreditoAcquisto;
-    return Genere::NonImportato;
-}
-
 QByteArray apriBusta(const QByteArray &busta, QString *errore)
 {
     auto rifiuta = [&](const QString &m) {
@@ -966,6 +958,6 @@ Documento leggiFile(const QString &percorso, QString *errore)
     return d;
 }
 
-QString importo(const common::Decimale &d) { return d.testo(2).replace(u'.', u','); }
+QString importo(const common::Decimale &d) { return db::testoImporto(d.toDouble()); }
 
 } // namespace importazione_fatturapa

@@ -63,7 +63,8 @@ qint64 comuneDellaSede(db::Connection &c, const Soggetto &s, bool aggiungi);
 // booked without a supplier under the file's supplier name. Never matched on an empty supplier
 // alone, so two suppliers' invoices of the same number and date are two documents. Throws
 // DbError.
-qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, Genere genere, const QString &numero, const QDate &data);
+qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, documenti::Documento documento, const QString &numero,
+                             const QDate &data);
 
 // What an import came to.
 struct Risultato {
