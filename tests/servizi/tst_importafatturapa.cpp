@@ -4,6 +4,7 @@
 #include "accounting/services/ChiusuraIva.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "einvoice/services/FatturaPA.h"
 #include "einvoice/services/ImportazioneFatturaPA.h"
 #include "einvoice/services/RegistrazioneFatturaPA.h"
@@ -12,6 +13,7 @@
 #include "purchases/services/Righe.h"
 #include "documenti/services/Scadenze.h"
 #include "documenti/services/Totali.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QDir>
@@ -1598,6 +1600,63 @@ void TestServiziImportaFatturaPA::scissioneRifiutata()
     QCOMPARE(conta(c, "select count(*) from Movimenti"), 0);
     QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 0);
     QCOMPARE(conta(c, "select count(*) from finanzia"), 0);
+}
+
+void TestServiziImportaFatturaPA::fornitorePerChiave_data()
+{
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<QString>("codiceFiscale");
+    QTest::addColumn<qint64>("trovato");
+    QTest::newRow("partita IVA") << "03456789012" << "" << qint64(12);
+    QTest::newRow("partita IVA e codice fiscale di un altro") << "03456789012" << "VRDGPP70B02F205X" << qint64(12);
+    QTest::newRow("codice fiscale scritto con spazi e minuscole") << "" << "RSSMRA80A01H501U" << qint64(13);
+    QTest::newRow("nessuno") << "09999999999" << "XXXXXX00X00X000X" << qint64(0);
+}
+
+// The supplier of a file is found by key among many, for a VAT number and for a tax code the
+// archive keeps with blanks around and in lower case, and so is its document booked before: every
+// statement of the lookups reads through an index.
+void TestServiziImportaFatturaPA::fornitorePerChiave()
+{
+    QFETCH(QString, iva);
+    QFETCH(QString, codiceFiscale);
+    QFETCH(qint64, trovato);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    for (int i = 1; i <= 300; ++i)
+        c.execute("insert into Fornitor (Id, Fornitore, Iva, CodFiscale) values (:id, :n, :iva, :cf)",
+                  {{":id", 1000 + i}, {":n", QString("Fornitore %1").arg(i)}, {":iva", QString("0%1").arg(5000000000LL + i)},
+                   {":cf", QString("CF%1").arg(i)}});
+    c.execute("insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (12, 'Stazione di Servizio Verdi Srl', ' 03456789012 ', 61)");
+    c.execute("insert into Fornitor (Id, Fornitore, CodFiscale) values (13, 'Mario Rossi', '  rssmra80a01h501u ')");
+    c.execute("insert into Fornitor (Id, Fornitore, CodFiscale) values (14, 'Giuseppe Verdi', 'VRDGPP70B02F205X')");
+    Soggetto s;
+    s.idCodice = iva;
+    s.codiceFiscale = codiceFiscale;
+    // A document of the supplier booked before, found again by its number and date.
+    c.execute("insert into fattura (ID, Carico, FattNota, Fornitore_ID, NumeroCarico, Data) values "
+              "(40, true, false, :f, '64/2026', '2026-03-14 00:00:00')",
+              {{":f", trovato}});
+    IstruzioniOsservate osservate;
+    qint64 documento = 0;
+    const FornitoreTrovato f = db::inTransaction(c, db::Letture::PerChiave, [&] {
+        documento = documentoGiaImportato(c, s, documenti::Documento::FatturaAcquisto, "64/2026", QDate(2026, 3, 14));
+        return cercaFornitore(c, s);
+    });
+    osservate.ferma();
+    QCOMPARE(documento, trovato ? qint64(40) : qint64(0));
+    QCOMPARE(f.id, trovato);
+    if (trovato == 12) QCOMPARE(f.pagamentoId, qint64(61));
+    QVERIFY(!osservate.istruzioni().isEmpty());
+    const QStringList intere = osservate.lettureIntere(c, tabelleCheCrescono());
+    QVERIFY2(intere.isEmpty(), qPrintable(intere.join(u'\n')));
+    if (!suServer()) {
+        const QStringList piani = osservate.piani(c);
+        QVERIFY2(piani.join(u'\n').contains(iva.isEmpty() ? "ix_Fornitor_CodFiscale_File" : "ix_Fornitor_Iva_File"),
+                 qPrintable(piani.join(u'\n')));
+        QVERIFY2(piani.join(u'\n').contains("ix_fattura_NumeroCarico_Data"), qPrintable(piani.join(u'\n')));
+    }
 }
 
 void TestServiziImportaFatturaPA::senzaDataONumero_data()

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void scissioneDeiPagamenti_data();
     void scissioneDeiPagamenti();
     void scissioneRifiutata();
+    void fornitorePerChiave_data();
+    void fornitorePerChiave();
     void senzaDataONumero_data();
     void senzaDataONumero();
     void nullaDaRegistrare_data();

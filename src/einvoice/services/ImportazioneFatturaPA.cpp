@@ -19,6 +19,7 @@
 #include <openssl/err.h>
 #include <openssl/x509.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -429,6 +430,14 @@ QString nomeDalFile(const char *da, const char *a)
     return n;
 }
 
+// The bytes that end a tag's name: a blank, '/' or '>' (a table: the scan looks at every byte of
+// every name).
+constexpr std::array<bool, 256> kFineNome = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n', '/', '>'}) t[c] = true;
+    return t;
+}();
+
 // The scan that refuses a tag longer than kMarcaturaMassima, and a comment, CDATA section or
 // processing instruction longer than kSezioneMassima, in one pass over the bytes: the text
 // between tags is skipped with memchr (a large attachment costs nothing), and inside a tag the
@@ -475,7 +484,7 @@ void controllaMarcature(const QByteArray &xml)
         // A start or end tag: its name, then its attributes up to the '>' outside quotes.
         const char *nome = p + 1 + (p + 1 < fine && p[1] == '/' ? 1 : 0);
         const char *q = nome;
-        while (q < fine && !std::strchr(" \t\r\n/>", *q)) ++q;
+        while (q < fine && !kFineNome[static_cast<unsigned char>(*q)]) ++q;
         const char *fineNome = q;
         const char *attributo = nullptr, *fineAttributo = nullptr;
         qsizetype valoreMassimo = 0;

@@ -498,7 +498,11 @@ qint64 comuneDellaSede(db::Connection &c, const Soggetto &s, bool aggiungi)
 
 FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool aggiorna, bool crea)
 {
-    FornitoreTrovato f = cercaFornitore(c, s);
+    return registraFornitore(c, s, cercaFornitore(c, s), aggiorna, crea);
+}
+
+FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, FornitoreTrovato f, bool aggiorna, bool crea)
+{
     if (!aggiorna && (f.id > 0 || !crea)) return f;
     const QString nome = nomeFornitore(s);
     Colonne col;
@@ -660,15 +664,27 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
             esito.rifiutato = true;
             return esito;
         }
+    // The supplier is looked up once: a supplier found before the question is the file's; one
+    // not found is looked up again inside the transaction, where another workstation may have
+    // added it meanwhile.
+    std::optional<FornitoreTrovato> trovato;
     bool creaFornitore = false;
-    if (scrivera && conFornitore && !leggiOpzioni(c).aggiorna && cercaFornitore(c, h.cedente).id == 0 && chiedi)
-        creaFornitore = chiedi(domandaFornitore(h.cedente));
+    if (scrivera && conFornitore && !leggiOpzioni(c).aggiorna) {
+        trovato = cercaFornitore(c, h.cedente);
+        if (trovato->id == 0) {
+            trovato.reset();
+            if (chiedi) creaFornitore = chiedi(domandaFornitore(h.cedente));
+        }
+    }
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Risultato r;
         const Opzioni o = leggiOpzioni(c);
         FornitoreTrovato f;
-        // A file that books nothing writes nothing, its supplier included.
-        if (conFornitore) f = scrivera ? registraFornitore(c, h.cedente, o.aggiorna, creaFornitore) : cercaFornitore(c, h.cedente);
+        if (conFornitore) {
+            const FornitoreTrovato cercato = trovato ? *trovato : cercaFornitore(c, h.cedente);
+            // A file that books nothing writes nothing, its supplier included.
+            f = scrivera ? registraFornitore(c, h.cedente, cercato, o.aggiorna, creaFornitore) : cercato;
+        }
         r.idFornitore = f.id;
         const QString nome = nomeFornitore(h.cedente);
         int n = 0;
