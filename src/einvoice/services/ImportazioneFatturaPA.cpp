@@ -19,7 +19,9 @@
 #include <openssl/err.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -71,11 +73,25 @@ QList<xmlNodePtr> figli(xmlNodePtr padre, const char *nomeFigli)
     return r;
 }
 
+// The bytes of a text without the blanks around it, as QString::trimmed() takes them away.
+QString testoSenzaSpazi(const xmlChar *c)
+{
+    const char *da = reinterpret_cast<const char *>(c);
+    const char *a = da + std::strlen(da);
+    const auto spazio = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; };
+    while (da < a && spazio(*da)) ++da;
+    while (a > da && spazio(a[-1])) --a;
+    return QString::fromUtf8(da, a - da).trimmed();
+}
+
 QString testoNodo(xmlNodePtr n)
 {
     if (!n) return {};
+    // An element holding one text, as nearly every element of an invoice does: read in place.
+    if (n->children && !n->children->next && n->children->type == XML_TEXT_NODE && n->children->content)
+        return testoSenzaSpazi(n->children->content);
     xmlChar *c = xmlNodeGetContent(n);
-    const QString t = QString::fromUtf8(reinterpret_cast<const char *>(c)).trimmed();
+    const QString t = c ? testoSenzaSpazi(c) : QString();
     xmlFree(c);
     return t;
 }
@@ -929,7 +945,7 @@ Documento leggi(const QByteArray &contenuto, QString *errore)
     if (errore) errore->clear();
     try {
         if (contenuto.size() > kDimensioneMassima) throw Rifiuto{messaggioTroppoGrande(contenuto.size())};
-        if (contenuto.trimmed().isEmpty()) throw Rifiuto{QStringLiteral("Il file è vuoto: controlla di aver scelto il file giusto.")};
+        if (std::all_of(contenuto.cbegin(), contenuto.cend(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); })) throw Rifiuto{QStringLiteral("Il file è vuoto: controlla di aver scelto il file giusto.")};
         if (contenuto.startsWith("PK\x03\x04") || contenuto.startsWith("PK\x05\x06"))
             throw Rifiuto{QStringLiteral("Il file è un archivio compresso: estrarre i file .xml o .p7m e importarli uno alla volta.")};
         QByteArray xml = inUtf8(contenuto);
