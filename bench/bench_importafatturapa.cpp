@@ -2,6 +2,7 @@
 // invoices of the generated database, so files of real shape) beside xmllint parsing the same
 // files in one process; then the booking of the same files as purchase documents, one
 // transaction each, on a copy of the cached database.
+// The files are then imported again, all already booked (median of the runs).
 // With --file, only the reading of that one file, with its time and the process's peak memory
 // (the reading is a stream: a file at the size cap must stay far below the memory of its tree).
 // With --generati, the reading of files generated in memory: tags no invoice has (an attribute
@@ -164,12 +165,28 @@ int main(int argc, char **argv)
             registrati += r.riuscito;
         }
         const double registrazione = t.nsecsElapsed() / 1e6;
+        // The same files again, each found already booked: the supplier and document lookups
+        // with nothing written, as an office re-importing a folder meets them.
+        std::vector<double> ripetute;
+        int giaPresenti = 0;
+        for (int run = 0; run < runs; ++run) {
+            giaPresenti = 0;
+            t.restart();
+            for (const QString &f : file) {
+                const auto r = importazione_fatturapa::importaFile(c, f, [](const QString &) { return true; });
+                giaPresenti += int(r.documentiGiaPresenti.size());
+            }
+            ripetute.push_back(t.nsecsElapsed() / 1e6);
+        }
 
         const double a = bench::median(nostri), b = bench::median(xmllint);
         std::printf("FatturaPA import of %lld files (%d read, %d lines), median of %d\n", static_cast<long long>(file.size()), letti, righe,
                     runs);
         std::printf("%-44s %10.1f ms %10.1f ms %6.2f\n", "reading (envelope test, parse, model) / xmllint", a, b, b > 0 ? a / b : 0);
         std::printf("%-44s %10.1f ms (%d booked)\n", "booking, one transaction per file", registrazione, registrati);
+        const double r = bench::median(ripetute);
+        std::printf("%-44s %10.1f ms, %.3f ms a file (%d already booked)\n", "re-importing the booked files", r,
+                    file.isEmpty() ? 0 : r / double(file.size()), giaPresenti);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

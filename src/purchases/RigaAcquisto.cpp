@@ -27,6 +27,8 @@ ValoriRiga RigaAcquisto::valori(db::Query *q, double quantitaMancante)
     const char *const sconti[] = {"Sconto", "Sconto2", "Sconto3", "Sconto4"};
     for (int i = 0; i < 4; ++i) v.sconti[i] = numero(sconti[i], 0);
     v.aliquota = numero("AliquotaIva", 0);
+    // The VAT a supplier's file declared beyond the rate, where the rows keep it.
+    if (q->fieldIndex(QStringLiteral("RettificaIva")) >= 0) v.rettificaIva = numero("RettificaIva", 0);
     return v;
 }
 

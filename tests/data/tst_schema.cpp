@@ -246,3 +246,29 @@ void TestSchema::upgradeAddsDeclaredVat()
     QVERIFY(!rettifica.isNull());
     QCOMPARE(rettifica.toDouble(), 0.0);
 }
+
+// A database of before the split VAT column: a purchase booked under split payment keeps owing
+// its total less its VAT, a sale under split payment and an ordinary purchase get none, and a
+// purchase row's final price takes in the VAT it adds beyond its rate.
+void TestSchema::upgradeAddsSplitVat()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    QVERIFY(d.conn().columnNames("fattura").contains("IvaScissione", Qt::CaseInsensitive));
+    d.comeVersione(10);
+    QVERIFY(!d.conn().columnNames("fattura").contains("IvaScissione", Qt::CaseInsensitive));
+    d.conn().execute("insert into fattura (ID, Carico, FattNota, ScissionePagamenti, TotImposta, TotFattura) values "
+                     "(1, true, false, true, 22, 122), (2, false, false, true, 22, 122), (3, true, false, false, 22, 122), "
+                     "(4, true, true, true, 4.4, 24.4)");
+    d.conn().execute("insert into Movimenti (Fattura_ID, Descrizione, PrezzoCompleto, RettificaIva) values "
+                     "(1, 'Differenza', 0, 0.01), (1, 'Olio', 30.5, 0)");
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    QStringList iva;
+    for (int id = 1; id <= 4; ++id)
+        iva << QString::number(d.scalar(QStringLiteral("select IvaScissione from fattura where ID = %1").arg(id)).toDouble());
+    QCOMPARE(iva, (QStringList{"22", "0", "0", "4.4"}));
+    QCOMPARE(d.scalar("select PrezzoCompleto from Movimenti where Descrizione = 'Differenza'").toDouble(), 0.01);
+    QCOMPARE(d.scalar("select PrezzoCompleto from Movimenti where Descrizione = 'Olio'").toDouble(), 30.5);
+}

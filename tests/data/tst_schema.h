@@ -17,4 +17,5 @@ private Q_SLOTS:
     void upgradeAddsEInvoiceCodes();
     void upgradeAddsCustomerNameIndex();
     void upgradeAddsDeclaredVat();
+    void upgradeAddsSplitVat();
 };

@@ -6,6 +6,7 @@
 #include "app/Frm1.h"
 #include "data/DB.h"
 #include "db/Query.h"
+#include "einvoice/services/RegistrazioneFatturaPA.h"
 #include "operations/Vetture.h"
 #include "operations/VettureDettaglio.h"
 
@@ -91,4 +92,30 @@ void TestVettureStampe::ogniStampa()
     const QString testo = prova::testoPdf(FileEsportazioneStampa);
     for (const QString &t : presenti) QVERIFY2(testo.contains(t), qPrintable(t + "\n" + testo));
     for (const QString &t : assenti) QVERIFY2(!testo.contains(t), qPrintable(t + "\n" + testo));
+}
+
+// A supplier's file booked with the VAT it declares beyond its lines (a cent, on a row of its
+// own) and its rows given to the vehicle: the print of the vehicle's purchase rows shows that cent
+// as the row's total, and the column adds up to the document's total.
+void TestVettureStampe::righeAcquistoDaFile()
+{
+    f->exec("insert into ContabilitaConti (ID, Descrizione) values (9310, 'Ricambi officina')");
+    f->exec("update opzioni set conto_ID_Predefinito_su_FattureAcquisto_Generale = 9310");
+    const auto r = importazione_fatturapa::importaFile(form_DB->Connessione,
+                                                       QStringLiteral(PELLA_FIXTURE_FATTURAPA "/acquisti/iva_un_centesimo.xml"),
+                                                       [](const QString &) { return true; });
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    f->exec(QStringLiteral("update Movimenti set Vettura_ID = 40 where Fattura_ID = %1").arg(r.documentiCreati.value(0)));
+    QCOMPARE(form_DB->Connessione.scalar("select TotFattura from fattura where ID = :id", {{":id", r.documentiCreati.value(0)}}).toDouble(),
+             30.51);
+    QVERIFY(form_DB->TableVetture->locate("ID", 40));
+    frmVetture->btnRequeryClick();
+    auto *b = frmVettureDettaglio->findChild<QToolButton *>("SpeedButton16");
+    QVERIFY(b);
+    b->click();
+    QCOMPARE(CodiceStampa, 57);
+    QVERIFY2(QFile::exists(FileEsportazioneStampa), qPrintable(f->seams.dialogs.report()));
+    const QString testo = prova::testoPdf(FileEsportazioneStampa);
+    // The rows' totals (12,30 and 12,70 at 22%, and the cent) and their sum, the document's total.
+    for (const char *t : {"15,01", "15,49", "0,01", "30,51"}) QVERIFY2(testo.contains(QLatin1String(t)), qPrintable(QLatin1String(t) + u'\n' + testo));
 }

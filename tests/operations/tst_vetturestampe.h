@@ -13,6 +13,7 @@ private Q_SLOTS:
     void cleanup();
     void ogniStampa_data();
     void ogniStampa();
+    void righeAcquistoDaFile();
 
 private:
     std::unique_ptr<PrintFixture> f;

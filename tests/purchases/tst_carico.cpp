@@ -11,6 +11,7 @@
 #include "purchases/ModificaCarico.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
+#include "einvoice/services/RegistrazioneFatturaPA.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
@@ -510,6 +511,56 @@ void TestCarico::rigaCalcoliEControlli()
                   QCOMPARE(numero("select TotFattura from fattura where ID = " + f), 270.0);
                   frmCarico->spdIndietro->click();
               });
+}
+
+// The row a supplier's file adds for the VAT it declares beyond its lines' (a cent here) shows
+// what it adds in the rows grid's "Prezzo Finale" and the row editor's "Valore Totale", also
+// after the row editor recomputes it, so that the column adds up to "Totale Fattura".
+void TestCarico::rigaDifferenzaIva()
+{
+    avvia();
+    db::Connection &c = form_DB->Connessione;
+    c.execute("update ditta set PIva = '09876543210'");
+    const auto r = importazione_fatturapa::importaFile(c, QStringLiteral(PELLA_FIXTURE_FATTURAPA "/acquisti/iva_un_centesimo.xml"),
+                                                       [](const QString &) { return true; });
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    const qint64 id = r.documentiCreati.value(0);
+    form_DB->TableMovimentiCaricoTestata->requery();
+    const auto prezziFinali = [] {
+        QStringList celle;
+        const QAbstractItemModel *m = frmCarico->DBGrid1->model();
+        for (int k = 0; k < m->columnCount(); ++k) {
+            if (m->headerData(k, Qt::Horizontal).toString() != QLatin1String("Prezzo Finale")) continue;
+            for (int riga = 0; riga < m->rowCount(); ++riga) celle << m->index(riga, k).data().toString();
+        }
+        return celle;
+    };
+    conModale([id] { frmCarico->apri(id); },
+              [&](QWidget *) {
+                  frmCarico->PageControl1->setCurrentIndex(1);
+                  QCOMPARE(prezziFinali(), (QStringList{"15,01", "15,49", "0,01"}));
+                  QCOMPARE(frmCarico->DBEdit1->text(), QString("30,51"));
+                  frmCarico->datasetRighe()->last();
+                  QCOMPARE(frmCarico->datasetRighe()->fieldByName("Descrizione").asString(),
+                           QString("Differenza IVA dal riepilogo del file: 0,01"));
+                  conModale([] { frmCarico->spdAvantiDettClick(); },
+                            [&](QWidget *w) {
+                                TfrmModificaCaricoRighe *riga = frmModificaCaricoRighe;
+                                QCOMPARE(w, static_cast<QWidget *>(riga));
+                                QCOMPARE(riga->DBEdit4->text(), QString("0,01"));
+                                // Recomputed from its quantity, price and rate, it still adds its cent.
+                                scrivi(riga->DBEdit2, "1");
+                                esci(riga->DBEdit6);
+                                QCOMPARE(riga->DBEdit4->text(), QString("0,01"));
+                                riga->spdIndietro->click();
+                                QVERIFY(!riga->isVisible());
+                            });
+                  QCOMPARE(prezziFinali(), (QStringList{"15,01", "15,49", "0,01"}));
+                  QCOMPARE(frmCarico->DBEdit1->text(), QString("30,51"));
+                  frmCarico->spdIndietro->click();
+              });
+    QCOMPARE(numero("select PrezzoCompleto from Movimenti where RettificaIva <> 0 and Fattura_ID = " + QString::number(id)), 0.01);
+    QCOMPARE(numero("select TotFattura from fattura where ID = " + QString::number(id)), 30.51);
 }
 
 void TestCarico::primaNota()

@@ -19,5 +19,6 @@ private Q_SLOTS:
     void annullaEliminaTutto();
     void pagamentoEScadenze();
     void rigaCalcoliEControlli();
+    void rigaDifferenzaIva();
     void primaNota();
 };

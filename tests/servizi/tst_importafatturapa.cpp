@@ -4,16 +4,20 @@
 #include "accounting/services/ChiusuraIva.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "einvoice/services/FatturaPA.h"
 #include "einvoice/services/ImportazioneFatturaPA.h"
 #include "einvoice/services/RegistrazioneFatturaPA.h"
 #include "common/LineArithmetic.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Righe.h"
+#include "documenti/services/Scadenze.h"
 #include "documenti/services/Totali.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,6 +34,9 @@ using common::Decimale;
 namespace {
 
 QString fixture(const QString &nome) { return QStringLiteral(PELLA_FIXTURE_FATTURAPA "/") + nome; }
+
+// An amount as a reader of Italian expects it, by Qt's own locale: "9.999,99".
+QString italiano(const Decimale &d) { return QLocale(QLocale::Italian).toString(d.toDouble(), 'f', 2); }
 
 QByteArray contenuto(const QString &percorso)
 {
@@ -283,7 +290,7 @@ void TestServiziImportaFatturaPA::formeReali()
     QCOMPARE(d.intestazione.cedente.indirizzo, QString("Via Pò 1"));
     QCOMPARE(d.corpi.size(), 1);
     const Corpo &b = d.corpi.first();
-    QCOMPARE(b.genere, Genere::FatturaAcquisto);
+    QVERIFY(b.documento == documenti::Documento::FatturaAcquisto);
     QCOMPARE(b.data, QDate(2025, 3, 1));
     QCOMPARE(b.numero, QString("FT/12"));
     QCOMPARE(b.linee.size(), 2);
@@ -378,11 +385,14 @@ QList<Ostile> ostili()
     r << Ostile{"attributo di 30 MB", sostituisci(base, "<Descrizione>Trasporto<", "<Descrizione y='" + mega.repeated(30) + "'>Trasporto<"),
                 QString("contiene l'elemento <Descrizione> con un attributo \"y\" di 30,0 MB")};
     r << Ostile{"nome di 15 MB", sostituisci(base, "<Descrizione>Trasporto</Descrizione>", "<" + mega.repeated(15) + "/>"),
-                QString("contiene un elemento con un nome di 15,0 MB")};
+                QString("contiene un elemento con un nome di 15,0 MB, e una fattura elettronica non ne ha di così lunghi.")};
     r << Ostile{"commento di 15 MB", sostituisci(base, "<DatiBeniServizi>", "<DatiBeniServizi><!--" + mega.repeated(15) + "-->"),
-                QString("contiene un commento di 15,0 MB")};
+                QString("contiene un commento di 15,0 MB, e una fattura elettronica non ne ha di così lunghi.")};
     r << Ostile{"CDATA di 15 MB", sostituisci(base, "<Descrizione>Trasporto<", "<Descrizione><![CDATA[" + mega.repeated(15) + "]]><"),
-                QString("contiene una sezione CDATA di 15,0 MB")};
+                QString("contiene una sezione CDATA di 15,0 MB, e una fattura elettronica non ne ha di così lunghe.")};
+    r << Ostile{"istruzione di elaborazione di 15 MB",
+                sostituisci(base, "<DatiBeniServizi>", "<DatiBeniServizi><?nota " + mega.repeated(15) + "?>"),
+                QString("contiene un'istruzione di elaborazione (<?...?>) di 15,0 MB, e una fattura elettronica non ne ha di così lunghe.")};
     QByteArray attributi;
     for (int k = 0; k < 200000; ++k) attributi += " a" + QByteArray::number(k) + "=\"\"";
     r << Ostile{"duecentomila attributi", sostituisci(base, "<Descrizione>Trasporto<", "<Descrizione" + attributi + ">Trasporto<"),
@@ -473,7 +483,7 @@ void TestServiziImportaFatturaPA::registrazione()
         if (p[0] == "riepilogo") attesi.last().imponibile += *Decimale::daTesto(p[3]);
         if (p[0] == "pagamento") attesi.last().pagamenti << p[3] + u'|' + p[4];
     }
-    attesi.removeIf([](const Atteso &a) { return genereDa(a.tipo) == Genere::NonImportato || a.linee.isEmpty(); });
+    attesi.removeIf([](const Atteso &a) { return !documenti::documentoRicevuto(a.tipo) || a.linee.isEmpty(); });
 
     // A file that books nothing (only TD06 bodies) does not add its supplier either.
     const qint64 fornitore = c.scalar("select Id from Fornitor where Iva = :iva", {{":iva", cedente}}).toLongLong();
@@ -998,9 +1008,14 @@ void TestServiziImportaFatturaPA::importiDelFile_data()
     QTest::newRow("scissione dei pagamenti") << "acquisti/scissione_pagamenti.xml" << no << no << no << no << no;
     QTest::newRow("scissione senza DatiPagamento") << "acquisti/scissione_senza_pagamento.xml" << no << no << no
                                                    << QStringList{"33.33", "33.33", "33.34"} << no;
+    // One block under split payment beside ordinary ones: the supplier is owed the total less
+    // that block's VAT alone, with or without payment data.
+    QTest::newRow("scissione su un blocco") << "acquisti/scissione_mista.xml" << no << no << no << no << no;
+    QTest::newRow("scissione su un blocco senza DatiPagamento") << "acquisti/scissione_mista_senza_pagamento.xml" << no << no << no
+                                                                << QStringList{"774.8", "774.8", "774.8"} << no;
     // A total that disagrees, beside payment data that agree with the document.
     QTest::newRow("ImportoTotaleDocumento sbagliato") << "acquisti/totale_sbagliato.xml" << no << no << no << no
-                                                      << QStringList{"N° 66/2026 del 16/03/2026: l'importo totale del file è 9999,99, il "
+                                                      << QStringList{"N° 66/2026 del 16/03/2026: l'importo totale del file è 9.999,99, il "
                                                                      "documento registrato dal riepilogo IVA 32,94."};
 }
 
@@ -1069,8 +1084,7 @@ void TestServiziImportaFatturaPA::importiDelFile()
         QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})), num(totale));
         if (a.totale && *a.totale != a.imponibile + a.imposta)
             QVERIFY2(r.avvisi.join(u'\n').contains(QStringLiteral("l'importo totale del file è %1, il documento registrato dal riepilogo IVA %2")
-                                                       .arg(a.totale->testo(2).replace(u'.', u','),
-                                                            (a.imponibile + a.imposta).testo(2).replace(u'.', u','))),
+                                                       .arg(italiano(*a.totale), italiano(a.imponibile + a.imposta))),
                      qPrintable(r.avvisi.join(u'\n')));
         const Decimale dovuto = totale - a.ivaScissione;
 
@@ -1498,6 +1512,151 @@ void TestServiziImportaFatturaPA::ivaDichiarata()
             }).salvato);
     QCOMPARE(documento("TotImposta"), QString("6.4"));
     QCOMPARE(registri(), (QStringList{"29.1|6.4|6.4", "29.1|6.4|6.4", "-29.1|-6.4"}));
+}
+
+void TestServiziImportaFatturaPA::scissioneDeiPagamenti_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("ivaScissa");
+    QTest::addColumn<QString>("dovuto");
+    QTest::addColumn<QString>("registri");
+    QTest::newRow("un blocco su tre") << "acquisti/scissione_mista.xml" << "147.4" << "2324.4" << "2180|291.8|291.8";
+    QTest::newRow("un blocco su tre, senza DatiPagamento") << "acquisti/scissione_mista_senza_pagamento.xml" << "147.4" << "2324.4"
+                                                          << "2180|291.8|291.8";
+    QTest::newRow("tutta l'IVA") << "acquisti/scissione_pagamenti.xml" << "22" << "100" << "100|22|22";
+    QTest::newRow("tutta l'IVA, senza DatiPagamento") << "acquisti/scissione_senza_pagamento.xml" << "22" << "100" << "100|22|22";
+}
+
+// A supplier's file with split-payment blocks: the document keeps their VAT as what the
+// supplier is not owed, its instalments and cash-book row cover the rest, the closing message
+// has nothing to correct by hand, and the VAT settlement of the month reads every block.
+void TestServiziImportaFatturaPA::scissioneDeiPagamenti()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, ivaScissa);
+    QFETCH(QString, dovuto);
+    QFETCH(QString, registri);
+    // Sums to the cent, whatever the engine's own sum of doubles gives.
+    const auto somma = [](db::Connection &c, const QString &sql, qint64 id) {
+        db::Query q(&c);
+        q.setSql(sql);
+        q.bind(":id", id);
+        q.open();
+        Decimale s;
+        for (q.first(); !q.eof(); q.next()) s += Decimale::daVariant(q.field(0).value());
+        return num(s);
+    };
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, PA_ModalitaPagamento_Codice) "
+              "values (60, 'Bonifico 30 gg', 1, 30, 'MP05')");
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+              "values (61, 'Rimessa 30 60 90', 3, 30, 60, 90)");
+    c.execute("insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (5, 'Stazione di Servizio Verdi Srl', '03456789012', 61)");
+    Domande domande;
+    const Risultato r = importaFile(c, fixture(file), domande.funzione());
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    QVERIFY2(r.avvisi.isEmpty(), qPrintable(r.avvisi.join(u'\n')));
+    QCOMPARE(messaggioChiusura(r), QString("Termine importazione documento\nDocumenti registrati: 1."));
+    const qint64 id = r.documentiCreati.value(0);
+    QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), ivaScissa);
+    QCOMPARE(somma(c, "select Importo from FatturaScadenze where Fattura_ID = :id", id), dovuto);
+    QCOMPARE(numDb(c.scalar("select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", {{":id", id}})), dovuto);
+    // The schedule made again from the document owes the same.
+    scadenze::generaScadenze(c, id, documenti::Documento::FatturaAcquisto, true);
+    QCOMPARE(somma(c, "select Importo from FatturaScadenze where Fattura_ID = :id", id), dovuto);
+    const qint64 mese = contabilita::nuovoPeriodo(c, contabilita::Periodicita::Mensile, 2026);
+    contabilita::calcolaChiusura(c, contabilita::Periodicita::Mensile, mese, 2026, 3);
+    const contabilita::TabelleChiusura &t = contabilita::tabelle(contabilita::Periodicita::Mensile);
+    QCOMPARE(numDb(c.scalar(QStringLiteral("select AcquistiImponibile from %1 where Id = :id").arg(t.testata), {{":id", mese}})) + u'|' +
+                 numDb(c.scalar(QStringLiteral("select AcquistiImposta from %1 where Id = :id").arg(t.testata), {{":id", mese}})) + u'|' +
+                 somma(c, QStringLiteral("select TotaleIva from %1 where Carico = true and %2 = :id").arg(t.righe, t.legame), mese),
+             registri);
+}
+
+// A write refused while a split-payment file is booked: nothing of it stays, and the user is
+// told.
+void TestServiziImportaFatturaPA::scissioneRifiutata()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    ditta(c);
+    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    c.execute("insert into Fornitor (Id, Fornitore, Iva) values (5, 'Stazione di Servizio Verdi Srl', '03456789012')");
+    rifiutaScrittura(c, "FatturaScadenze", "insert", "rata rifiutata");
+    Domande domande;
+    QString errore;
+    try {
+        importaFile(c, fixture("acquisti/scissione_mista.xml"), domande.funzione());
+    } catch (const db::DbError &e) {
+        errore = e.message();
+    }
+    QVERIFY2(errore.contains("rata rifiutata"), qPrintable(errore));
+    QCOMPARE(conta(c, "select count(*) from fattura"), 0);
+    QCOMPARE(conta(c, "select count(*) from Movimenti"), 0);
+    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 0);
+    QCOMPARE(conta(c, "select count(*) from finanzia"), 0);
+}
+
+void TestServiziImportaFatturaPA::fornitorePerChiave_data()
+{
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<QString>("codiceFiscale");
+    QTest::addColumn<qint64>("trovato");
+    QTest::newRow("partita IVA") << "03456789012" << "" << qint64(12);
+    QTest::newRow("partita IVA e codice fiscale di un altro") << "03456789012" << "VRDGPP70B02F205X" << qint64(12);
+    QTest::newRow("codice fiscale scritto con spazi e minuscole") << "" << "RSSMRA80A01H501U" << qint64(13);
+    QTest::newRow("nessuno") << "09999999999" << "XXXXXX00X00X000X" << qint64(0);
+}
+
+// The supplier of a file is found by key among many, for a VAT number and for a tax code the
+// archive keeps with blanks around and in lower case, and so is its document booked before: every
+// statement of the lookups reads through an index.
+void TestServiziImportaFatturaPA::fornitorePerChiave()
+{
+    QFETCH(QString, iva);
+    QFETCH(QString, codiceFiscale);
+    QFETCH(qint64, trovato);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    for (int i = 1; i <= 300; ++i)
+        c.execute("insert into Fornitor (Id, Fornitore, Iva, CodFiscale) values (:id, :n, :iva, :cf)",
+                  {{":id", 1000 + i}, {":n", QString("Fornitore %1").arg(i)}, {":iva", QString("0%1").arg(5000000000LL + i)},
+                   {":cf", QString("CF%1").arg(i)}});
+    c.execute("insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (12, 'Stazione di Servizio Verdi Srl', ' 03456789012 ', 61)");
+    c.execute("insert into Fornitor (Id, Fornitore, CodFiscale) values (13, 'Mario Rossi', '  rssmra80a01h501u ')");
+    c.execute("insert into Fornitor (Id, Fornitore, CodFiscale) values (14, 'Giuseppe Verdi', 'VRDGPP70B02F205X')");
+    Soggetto s;
+    s.idCodice = iva;
+    s.codiceFiscale = codiceFiscale;
+    // A document of the supplier booked before, found again by its number and date.
+    c.execute("insert into fattura (ID, Carico, FattNota, Fornitore_ID, NumeroCarico, Data) values "
+              "(40, true, false, :f, '64/2026', '2026-03-14 00:00:00')",
+              {{":f", trovato}});
+    IstruzioniOsservate osservate;
+    qint64 documento = 0;
+    const FornitoreTrovato f = db::inTransaction(c, db::Letture::PerChiave, [&] {
+        documento = documentoGiaImportato(c, s, documenti::Documento::FatturaAcquisto, "64/2026", QDate(2026, 3, 14));
+        return cercaFornitore(c, s);
+    });
+    osservate.ferma();
+    QCOMPARE(documento, trovato ? qint64(40) : qint64(0));
+    QCOMPARE(f.id, trovato);
+    if (trovato == 12) QCOMPARE(f.pagamentoId, qint64(61));
+    QVERIFY(!osservate.istruzioni().isEmpty());
+    const QStringList intere = osservate.lettureIntere(c, tabelleCheCrescono());
+    QVERIFY2(intere.isEmpty(), qPrintable(intere.join(u'\n')));
+    if (!suServer()) {
+        const QStringList piani = osservate.piani(c);
+        QVERIFY2(piani.join(u'\n').contains(iva.isEmpty() ? "ix_Fornitor_CodFiscale_File" : "ix_Fornitor_Iva_File"),
+                 qPrintable(piani.join(u'\n')));
+        QVERIFY2(piani.join(u'\n').contains("ix_fattura_NumeroCarico_Data"), qPrintable(piani.join(u'\n')));
+    }
 }
 
 void TestServiziImportaFatturaPA::senzaDataONumero_data()

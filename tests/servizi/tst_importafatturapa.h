@@ -44,6 +44,11 @@ private Q_SLOTS:
     void allegatoGrande();
     void chiusuraLunga();
     void ivaDichiarata();
+    void scissioneDeiPagamenti_data();
+    void scissioneDeiPagamenti();
+    void scissioneRifiutata();
+    void fornitorePerChiave_data();
+    void fornitorePerChiave();
     void senzaDataONumero_data();
     void senzaDataONumero();
     void nullaDaRegistrare_data();

@@ -46,7 +46,9 @@ struct Doc {
     qint64 banca = 3;
     double totFattura = 100;
     double totImponibile = 81.97;
+    QVariant totImposta{}; // invalid: the total less the net; null: empty
     bool scissione = false;
+    double ivaScissione = 0; // the VAT of a supplier's split-payment blocks
 };
 
 bool acquisto(Documento g) { return g == Documento::FatturaAcquisto || g == Documento::NotaCreditoAcquisto; }
@@ -57,8 +59,8 @@ qint64 documento(TestDatabase &db, const Doc &d)
     const bool nota = d.genere == Documento::NotaCreditoVendita || d.genere == Documento::NotaCreditoAcquisto;
     db.conn().execute(QStringLiteral("insert into fattura (Carico, FattNota, Num, SerieFatturazione, NumeroCarico, Data, "
                                      "DataRegistrazione, Cliente_ID, Fornitore_ID, ModPagamento_Id, Banca_ID, TotFattura, "
-                                     "TotImponibile, TotImposta, ScissionePagamenti) values (:carico, :nota, :num, :serie, :numcarico, "
-                                     ":data, :datareg, :cliente, :fornitore, :metodo, :banca, :tot, :imp, :iva, :sciss)"),
+                                     "TotImponibile, TotImposta, ScissionePagamenti, IvaScissione) values (:carico, :nota, :num, :serie, "
+                                     ":numcarico, :data, :datareg, :cliente, :fornitore, :metodo, :banca, :tot, :imp, :iva, :sciss, :ivas)"),
                       {{":carico", carico},
                        {":nota", nota},
                        {":num", carico ? QVariant(1) : d.num},
@@ -73,8 +75,11 @@ qint64 documento(TestDatabase &db, const Doc &d)
                        {":tot", d.totFattura},
                        {":imp", d.totImponibile},
                        // The VAT the totals store beside them: the total less the net (no withholding here).
-                       {":iva", (common::Decimale::daDouble(d.totFattura) - common::Decimale::daDouble(d.totImponibile)).toDouble()},
-                       {":sciss", d.scissione}});
+                       {":iva", d.totImposta.isValid()
+                                    ? d.totImposta
+                                    : QVariant((common::Decimale::daDouble(d.totFattura) - common::Decimale::daDouble(d.totImponibile)).toDouble())},
+                       {":sciss", d.scissione},
+                       {":ivas", d.ivaScissione}});
     return db.conn().lastInsertId();
 }
 
@@ -361,26 +366,32 @@ void TestServiziScadenze::importi()
     QCOMPARE(::importi(rate(db, doc)), importi);
 }
 
-// Under split payment every kind splits the total less its VAT (the buyer pays the VAT to the tax
-// authority): the supplier of a purchase under split payment is owed the net.
+// Under split payment the customer pays the VAT to the tax authority: a sale owes its net
+// (TotImponibile) whatever its VAT and total hold. A purchase owes its total less the VAT of the
+// supplier's split-payment blocks, which the document keeps (IvaScissione); the flag alone, which
+// a typed purchase may carry, changes nothing.
 void TestServiziScadenze::scissionePagamenti_data()
 {
     QTest::addColumn<int>("genere");
     QTest::addColumn<bool>("scissione");
+    QTest::addColumn<double>("ivaScissione");
     QTest::addColumn<qint64>("importo");
     QTest::addColumn<QString>("colonna");
-    QTest::newRow("sales invoice, split payment") << int(Documento::FatturaVendita) << true << qint64(8197) << "Uscita";
-    QTest::newRow("sales invoice") << int(Documento::FatturaVendita) << false << qint64(10000) << "Uscita";
-    QTest::newRow("sales credit note, split payment") << int(Documento::NotaCreditoVendita) << true << qint64(8197) << "Entrata";
-    QTest::newRow("purchase invoice, split payment") << int(Documento::FatturaAcquisto) << true << qint64(8197) << "Entrata";
-    QTest::newRow("purchase invoice") << int(Documento::FatturaAcquisto) << false << qint64(10000) << "Entrata";
-    QTest::newRow("supplier credit note, split payment") << int(Documento::NotaCreditoAcquisto) << true << qint64(8197) << "Uscita";
+    QTest::newRow("sales invoice, split payment") << int(Documento::FatturaVendita) << true << 0.0 << qint64(8197) << "Uscita";
+    QTest::newRow("sales invoice") << int(Documento::FatturaVendita) << false << 0.0 << qint64(10000) << "Uscita";
+    QTest::newRow("sales credit note, split payment") << int(Documento::NotaCreditoVendita) << true << 0.0 << qint64(8197) << "Entrata";
+    QTest::newRow("purchase invoice, split VAT") << int(Documento::FatturaAcquisto) << true << 18.03 << qint64(8197) << "Entrata";
+    QTest::newRow("purchase invoice, part of its VAT split") << int(Documento::FatturaAcquisto) << false << 10.0 << qint64(9000) << "Entrata";
+    QTest::newRow("purchase invoice, flag without split VAT") << int(Documento::FatturaAcquisto) << true << 0.0 << qint64(10000) << "Entrata";
+    QTest::newRow("purchase invoice") << int(Documento::FatturaAcquisto) << false << 0.0 << qint64(10000) << "Entrata";
+    QTest::newRow("supplier credit note, split VAT") << int(Documento::NotaCreditoAcquisto) << true << 18.03 << qint64(8197) << "Uscita";
 }
 
 void TestServiziScadenze::scissionePagamenti()
 {
     QFETCH(int, genere);
     QFETCH(bool, scissione);
+    QFETCH(double, ivaScissione);
     QFETCH(qint64, importo);
     QFETCH(QString, colonna);
     CoreSeams seams;
@@ -389,6 +400,7 @@ void TestServiziScadenze::scissionePagamenti()
     Doc d;
     d.genere = Documento(genere);
     d.scissione = scissione;
+    d.ivaScissione = ivaScissione;
     d.metodo = metodo(db, 1);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
@@ -397,6 +409,75 @@ void TestServiziScadenze::scissionePagamenti()
     QCOMPARE(pn.size(), 1);
     QCOMPARE(colonna == "Entrata" ? pn[0].entrata : pn[0].uscita, importo);
     QCOMPARE(colonna == "Entrata" ? pn[0].uscita : pn[0].entrata, 0);
+}
+
+// A sales header under split payment owes its net as it stands, also when its figures do not
+// add up (a total or a net typed by hand, which stays until the next recomputation) or its VAT
+// is empty: in the instalments (two, sharing it) and in the document's cash-book row.
+void TestServiziScadenze::scissioneVendite_data()
+{
+    QTest::addColumn<int>("genere");
+    QTest::addColumn<double>("imponibile");
+    QTest::addColumn<QVariant>("imposta");
+    QTest::addColumn<double>("totale");
+    QTest::addColumn<bool>("scissione");
+    QTest::addColumn<QList<qint64>>("attese");
+    QTest::addColumn<qint64>("rigaDocumento");
+    struct Testata {
+        const char *nome;
+        double imponibile;
+        QVariant imposta;
+        double totale;
+        bool scissione;
+        QList<qint64> rate;
+        qint64 documento;
+    };
+    const Testata testate[] = {
+        {"figures that add up", 100, 22.0, 122, true, {5000, 5000}, 10000},
+        {"a total typed", 100, 22.0, 130, true, {5000, 5000}, 10000},
+        {"a net typed", 90, 22.0, 122, true, {4500, 4500}, 9000},
+        {"an empty VAT", 100, QVariant(QMetaType::fromType<double>()), 122, true, {5000, 5000}, 10000},
+        {"a net in odd cents", 100.01, 22.0, 122.01, true, {5001, 5000}, 10001},
+        {"without split payment", 100, 22.0, 130, false, {6500, 6500}, 13000},
+    };
+    for (const Documento g : {Documento::FatturaVendita, Documento::NotaCreditoVendita})
+        for (const Testata &t : testate)
+            QTest::addRow("%s, %s", g == Documento::FatturaVendita ? "invoice" : "credit note", t.nome)
+                << int(g) << t.imponibile << t.imposta << t.totale << t.scissione << t.rate << t.documento;
+}
+
+void TestServiziScadenze::scissioneVendite()
+{
+    QFETCH(int, genere);
+    QFETCH(double, imponibile);
+    QFETCH(QVariant, imposta);
+    QFETCH(double, totale);
+    QFETCH(bool, scissione);
+    QFETCH(QList<qint64>, attese);
+    QFETCH(qint64, rigaDocumento);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    opzioni(db, true);
+    Doc d;
+    d.genere = Documento(genere);
+    d.totFattura = totale;
+    d.totImponibile = imponibile;
+    d.totImposta = imposta;
+    d.scissione = scissione;
+    d.metodo = metodo(db, 2);
+    const qint64 doc = documento(db, d);
+    if (imposta.isNull()) QVERIFY(db.conn().scalar("select TotImposta from fattura where ID = :id", {{":id", doc}}).isNull());
+    scadenze::generaScadenze(db.conn(), doc, d.genere, false);
+    QCOMPARE(::importi(rate(db, doc)), attese);
+    const QList<Riga> pn = righePrimaNota(db);
+    QCOMPARE(pn.size(), 1);
+    // The document's own row: a sale on the side its kind declares.
+    const bool fattura = d.genere == Documento::FatturaVendita;
+    QCOMPARE(fattura ? pn[0].uscita : pn[0].entrata, rigaDocumento);
+    QCOMPARE(fattura ? pn[0].entrata : pn[0].uscita, 0);
+    // An update of the schedule keeps to the same amount.
+    scadenze::generaScadenze(db.conn(), doc, d.genere, true);
+    QCOMPARE(::importi(rate(db, doc)), attese);
 }
 
 // Texts with and without number, series and date; a document without a date starts its

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void importi();
     void scissionePagamenti_data();
     void scissionePagamenti();
+    void scissioneVendite_data();
+    void scissioneVendite();
     void testi_data();
     void testi();
     void taglioTesti_data();

@@ -186,7 +186,10 @@ TestDatabase::~TestDatabase()
 
 void TestDatabase::comeVersione(int versione)
 {
-    // The columns each upgrade adds, by the version it brings.
+    // The columns and indexes each upgrade adds, by the version it brings.
+    if (versione < 12)
+        exec(QStringLiteral("DROP INDEX ix_Fornitor_Iva_File; DROP INDEX ix_Fornitor_CodFiscale_File; DROP INDEX ix_fattura_NumeroCarico_Data"));
+    if (versione < 11) exec(QStringLiteral("ALTER TABLE fattura DROP COLUMN IvaScissione"));
     if (versione < 10)
         for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
             exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN RettificaIva").arg(QLatin1String(t)));

@@ -180,6 +180,10 @@ CREATE TABLE "Fornitor" (
 CREATE INDEX "ix_Fornitor_Pagamento_ID" ON "Fornitor" ("Pagamento_ID");
 CREATE INDEX "ix_Fornitor_Categoria_ID" ON "Fornitor" ("Categoria_ID");
 CREATE INDEX "ix_Fornitor_Comune_id" ON "Fornitor" ("Comune_id");
+-- The supplier of a supplier's file, read by key by its VAT number or tax code as the file
+-- writes them, whatever blanks and letter case the archive keeps (step 012).
+CREATE INDEX "ix_Fornitor_Iva_File" ON "Fornitor" (upper(trim("Iva")));
+CREATE INDEX "ix_Fornitor_CodFiscale_File" ON "Fornitor" (upper(trim("CodFiscale")));
 
 CREATE TABLE "FornitorCategoria" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,

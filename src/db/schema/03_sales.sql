@@ -105,9 +105,12 @@ CREATE TABLE "fattura" (
     "DatiAnagraficiVettore" BOOLEAN NOT NULL DEFAULT 0,
     "DatiTrasporto" BOOLEAN NOT NULL DEFAULT 0,
     "Immagine" TEXT COLLATE UNOCASE,
-    "NumOrdine" TEXT COLLATE UNOCASE
+    "NumOrdine" TEXT COLLATE UNOCASE,
+    "IvaScissione" REAL DEFAULT 0 -- cifre: importo
 );
 CREATE INDEX "ix_fattura_Data" ON "fattura" ("Data");
+-- A supplier's document already booked, found again by the supplier's number and date (step 012).
+CREATE INDEX "ix_fattura_NumeroCarico_Data" ON "fattura" ("NumeroCarico", "Data");
 CREATE INDEX "ix_fattura_Cliente_ID" ON "fattura" ("Cliente_ID");
 CREATE INDEX "ix_fattura_Fornitore_ID" ON "fattura" ("Fornitore_ID");
 CREATE INDEX "ix_fattura_DataRegistrazione" ON "fattura" ("DataRegistrazione");

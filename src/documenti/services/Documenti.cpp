@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 
+#include <array>
+
 namespace documenti {
 
 namespace {
@@ -50,6 +52,7 @@ TipoDocumento fatturaVendita()
         .conScadenze = true,
         .tipoRata = testo("F"),
         .tipoPrimaNota = testo("1"),
+        .dovuto = Dovuto::ImponibileInScissione,
         .primaNota = {.colonnaDocumento = testo("Uscita"),
                       .colonnaPagamento = testo("Entrata"),
                       .data = testo("Data"),
@@ -83,6 +86,7 @@ TipoDocumento notaCreditoVendita()
         .conScadenze = true,
         .tipoRata = testo("N"),
         .tipoPrimaNota = testo("2"),
+        .dovuto = Dovuto::ImponibileInScissione,
         .primaNota = {.colonnaDocumento = testo("Entrata"),
                       .colonnaPagamento = testo("Uscita"),
                       .data = testo("Data"),
@@ -116,6 +120,7 @@ TipoDocumento fatturaAcquisto()
         .testata = testo("fattura"),
         .segni = {{testo("Carico"), true}, {testo("FattNota"), false}},
         .colonnaNumero = testo("NumeroCarico"),
+        .totali = {.ivaScissa = testo("IvaScissione")},
         .righe = {.tabella = testo("Movimenti"),
                   .legame = testo("Fattura_ID"),
                   .conti = testo("conto_ID_Predefinito_su_FattureAcquisto_"),
@@ -127,6 +132,7 @@ TipoDocumento fatturaAcquisto()
         .conScadenze = true,
         .tipoRata = testo("C"),
         .tipoPrimaNota = testo("3"),
+        .dovuto = Dovuto::TotaleMenoIvaScissa,
         .primaNota = {.colonnaDocumento = testo("Entrata"),
                       .colonnaPagamento = testo("Uscita"),
                       .data = testo("DataRegistrazione"),
@@ -135,6 +141,10 @@ TipoDocumento fatturaAcquisto()
                       .testoSemplificato = testo("Pagamento effettuato fattura di acquisto"),
                       .testoSenzaRate = testo("Pagamento effettuato Fattura di acquisto"),
                       .primaDelNumero = QStringLiteral(" N° ")},
+        // TD29 (1.2.3), the report of an omitted or irregular invoice that took over that use of
+        // TD20, is booked as TD20 is.
+        .tipiFatturaPARicevuti = {testo("TD01"), testo("TD17"), testo("TD18"), testo("TD19"), testo("TD20"), testo("TD21"),
+                                  testo("TD24"), testo("TD25"), testo("TD27"), testo("TD29")},
         .colonnaParte = testo("Fornitore_ID"),
         .parte = testo("Fornitore"),
         .conImmagine = true,
@@ -151,6 +161,7 @@ TipoDocumento notaCreditoAcquisto()
         .testata = testo("fattura"),
         .segni = {{testo("Carico"), true}, {testo("FattNota"), true}},
         .colonnaNumero = testo("NumeroCarico"),
+        .totali = {.ivaScissa = testo("IvaScissione")},
         .righe = {.tabella = testo("NotaCreditoCaricoRighe"),
                   .legame = testo("NotaCredito_ID"),
                   .conti = testo("conto_ID_Predefinito_su_NoteCreditoAcquisto_"),
@@ -161,6 +172,7 @@ TipoDocumento notaCreditoAcquisto()
         .conScadenze = true,
         .tipoRata = testo("B"),
         .tipoPrimaNota = testo("4"),
+        .dovuto = Dovuto::TotaleMenoIvaScissa,
         .primaNota = {.colonnaDocumento = testo("Uscita"),
                       .colonnaPagamento = testo("Entrata"),
                       .data = testo("DataRegistrazione"),
@@ -169,6 +181,7 @@ TipoDocumento notaCreditoAcquisto()
                       .testoSemplificato = testo("Pagamento ricevuto Nota di credito da Fornitore "),
                       .testoSenzaRate = testo("Nota di credito da Fornitore "),
                       .primaDelNumero = QStringLiteral(" N° ")},
+        .tipiFatturaPARicevuti = {testo("TD04")},
         .colonnaParte = testo("Fornitore_ID"),
         .parte = testo("Fornitore"),
         .riferimento = Riferimento{.tipo = Documento::FatturaAcquisto,
@@ -180,12 +193,19 @@ TipoDocumento notaCreditoAcquisto()
     };
 }
 
+// Every kind's declaration, in the enum's order.
+const std::array<TipoDocumento, 5> &dichiarazioni()
+{
+    static const std::array<TipoDocumento, 5> tipi = {preventivo(), fatturaVendita(), notaCreditoVendita(), fatturaAcquisto(),
+                                                      notaCreditoAcquisto()};
+    return tipi;
+}
+
 } // namespace
 
 const TipoDocumento &tipoDocumento(Documento documento)
 {
-    static const TipoDocumento tipi[] = {preventivo(), fatturaVendita(), notaCreditoVendita(), fatturaAcquisto(),
-                                         notaCreditoAcquisto()};
+    const auto &tipi = dichiarazioni();
     // No default: a kind added to the enum and not declared here is named by the compiler.
     switch (documento) {
     case Documento::Preventivo: return tipi[0];
@@ -248,6 +268,21 @@ QString TipoDocumento::filtroNumerazioneUnica() const
 QString TipoDocumento::sqlRighe(qint64 id) const
 {
     return QStringLiteral("select * from %1 where %2 = %3 order by %4").arg(righe.tabella, righe.legame).arg(id).arg(righe.ordine);
+}
+
+QList<const TipoDocumento *> tipiDocumento()
+{
+    QList<const TipoDocumento *> tipi;
+    for (const TipoDocumento &tipo : dichiarazioni()) tipi << &tipo;
+    return tipi;
+}
+
+std::optional<Documento> documentoRicevuto(const QString &tipoFatturaPA)
+{
+    const QString t = tipoFatturaPA.trimmed();
+    for (const TipoDocumento &tipo : dichiarazioni())
+        if (tipo.tipiFatturaPARicevuti.contains(t)) return tipo.documento;
+    return std::nullopt;
 }
 
 QString sqlScadenze(qint64 id)

@@ -56,11 +56,24 @@ struct TabellaRighe {
     QString rettificaIva{};
 };
 
+// What the instalments of a document cover, the rule of its kind.
+enum class Dovuto {
+    Totale, // the total (a kind without a schedule)
+    // Under split payment (ScissionePagamenti) the customer pays the VAT to the tax authority:
+    // the net (TotImponibile); else the total.
+    ImponibileInScissione,
+    // The total (already less the withholding) less the VAT of the supplier's split-payment
+    // blocks (`ColonneTotali::ivaScissa`), which the company pays to the tax authority.
+    TotaleMenoIvaScissa,
+};
+
 // The header's columns that hold the document's totals.
 struct ColonneTotali {
     QString imponibile = QStringLiteral("TotImponibile");
     QString imposta = QStringLiteral("TotImposta");
     QString totale = QStringLiteral("TotFattura");
+    // The part of the VAT the supplier is not owed (its split-payment blocks); empty: none.
+    QString ivaScissa{};
 };
 
 // The cash-book rows of a kind with a schedule: its own row (finanzia.Tipo `tipoPrimaNota`) on
@@ -114,11 +127,14 @@ struct TipoDocumento {
     bool conScadenze = false; // instalments (FatturaScadenze) and the document's cash-book row
     QString tipoRata{};         // FatturaScadenze.Tipo of its instalments
     QString tipoPrimaNota{};    // finanzia.Tipo of its own cash-book row
+    Dovuto dovuto = Dovuto::Totale; // what its instalments cover
     PrimaNota primaNota{};      // with a schedule: its cash-book rows' sides and texts
     // Picking the customer copies into the header the customer's split payment, transmission
     // format and payment method: the kinds billed to the customer through the exchange system.
     bool datiFiscaliCliente = false;
     QString tipoFatturaPA{};    // FatturaPA TipoDocumento of the file it is sent in (empty: none)
+    // The FatturaPA TipoDocumento values of a supplier's file booked as this kind (none: no file is).
+    QStringList tipiFatturaPARicevuti{};
     QString colonnaParte{};     // the party's key column: Cliente_ID, Fornitore_ID
     QString parte{};            // the party's name column, as the instalment detail names it
     std::optional<Riferimento> riferimento{}; // a credit note's corrected document
@@ -142,12 +158,19 @@ struct TipoDocumento {
 };
 
 const TipoDocumento &tipoDocumento(Documento documento);
+// Every kind's declaration, in the enum's order.
+QList<const TipoDocumento *> tipiDocumento();
 // The kind of a row of `fattura` with those Carico and FattNota flags (the kind whose `segni`
 // they are).
 Documento documentoDi(bool carico, bool fattNota);
 // The kind of credit note that corrects documents of kind `documento` (the one whose reference
 // is of that kind); none when no kind corrects it.
 std::optional<Documento> notaCreditoDi(Documento documento);
+
+// The kind a supplier's file of FatturaPA TipoDocumento `tipoFatturaPA` (blanks trimmed, letter
+// case counts) is booked as: the kind that declares it among `tipiFatturaPARicevuti`; none when no
+// kind books it.
+std::optional<Documento> documentoRicevuto(const QString &tipoFatturaPA);
 
 // The instalments of document `id` in their order (every kind with a schedule alike).
 QString sqlScadenze(qint64 id);

@@ -1,5 +1,7 @@
 #include "Scadenze.h"
 
+#include "Totali.h"
+
 #include "common/Dates.h"
 #include "common/Decimale.h"
 #include "common/Rounding.h"
@@ -100,12 +102,8 @@ bool leggiDocumento(db::Connection &c, qint64 id, const TipoDocumento &r, Testat
     d.dataPrimaNota = dataDi(q.fieldByName(r.primaNota.data));
     d.modPagamento = q.fieldByName(QStringLiteral("ModPagamento_Id")).asLargeInt();
     d.banca = q.fieldByName(QStringLiteral("Banca_ID")).asLargeInt();
-    // Under split payment the buyer pays the VAT to the tax authority: the instalments cover the
-    // total less its VAT (a sale's net; a purchase's net less its withholding), for every kind.
-    const bool scissione = q.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
-    common::Decimale totale = common::Decimale::daVariant(q.fieldByName(r.totali.totale).value());
-    if (scissione) totale -= common::Decimale::daVariant(q.fieldByName(r.totali.imposta).value());
-    d.totaleCentesimi = totale.centesimiInteri();
+    // What the party is owed, by the kind's rule (split payment).
+    d.totaleCentesimi = documenti::dovuto(r, documenti::cifreTestata(q, r)).centesimiInteri();
     return true;
 }
 

@@ -67,8 +67,9 @@ bool haScadenzePagate(db::Connection &c, qint64 idDocumento);
 // stored rows beyond the method's count (added by hand) are left as they are. No row is written
 // twice.
 //
-// Amounts: the total (TotFattura, less TotImposta under split payment: the buyer pays the VAT to
-// the tax authority; a purchase's total is already less its withholding) split
+// Amounts: what the party is owed by the kind's rule (`documenti::dovuto`: a sale under split
+// payment its net, a purchase its total, already less its withholding, less the VAT of the
+// supplier's split-payment blocks; else the total) split
 // in whole cents, each instalment the total / n rounded to the cent, the last one the rest, so
 // the instalments add up to the total exactly. With the option the document's cash-book row is
 // written (and linked from fattura.Finanzia_id), and the payment row of each instalment paid at

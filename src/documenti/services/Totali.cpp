@@ -126,4 +126,37 @@ Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idDoc
     });
 }
 
+CifreTestata cifreTestata(db::Query &testata, const TipoDocumento &tipo)
+{
+    CifreTestata t;
+    t.totale = Decimale::daVariant(testata.fieldByName(tipo.totali.totale).value());
+    t.imponibile = Decimale::daVariant(testata.fieldByName(tipo.totali.imponibile).value());
+    if (!tipo.totali.ivaScissa.isEmpty()) t.ivaScissa = Decimale::daVariant(testata.fieldByName(tipo.totali.ivaScissa).value());
+    if (tipo.dovuto == Dovuto::ImponibileInScissione) t.scissione = testata.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
+    return t;
+}
+
+Decimale dovuto(const TipoDocumento &tipo, const CifreTestata &cifre)
+{
+    // No default: a rule added to the enum is named by the compiler here.
+    switch (tipo.dovuto) {
+    case Dovuto::Totale: return cifre.totale;
+    case Dovuto::ImponibileInScissione: return cifre.scissione ? cifre.imponibile : cifre.totale;
+    case Dovuto::TotaleMenoIvaScissa: return cifre.totale - cifre.ivaScissa;
+    }
+    Q_UNREACHABLE();
+    return cifre.totale;
+}
+
+Decimale dovuto(db::Connection &c, const TipoDocumento &tipo, qint64 id)
+{
+    db::Query q(&c);
+    // The table comes from the kind's declaration, never from a user.
+    q.setSql(QStringLiteral("select * from %1 where ID = :id").arg(tipo.testata));
+    q.bind(QStringLiteral(":id"), id);
+    q.open();
+    if (q.eof()) return {};
+    return dovuto(tipo, cifreTestata(q, tipo));
+}
+
 } // namespace documenti

@@ -12,7 +12,8 @@
 
 namespace db {
 class Connection;
-}
+class Query;
+} // namespace db
 
 namespace documenti {
 
@@ -90,5 +91,20 @@ Totali calcolaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 id);
 Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idDocumento);
 Totali aggiornaTotali(db::Connection &c, Documento documento, qint64 idDocumento);
 Totali aggiornaTotaliFattura(db::Connection &c, qint64 idFattura);
+
+// The header's figures what a document owes is worked out from.
+struct CifreTestata {
+    common::Decimale totale;     // the kind's total column (a purchase's less its withholding)
+    common::Decimale imponibile; // its net
+    common::Decimale ivaScissa;  // the kind's `ColonneTotali::ivaScissa`, 0 without
+    bool scissione = false;      // ScissionePagamenti, read where the kind's rule asks for it
+};
+// The figures of the current row of `testata`, a row of the kind's headers.
+CifreTestata cifreTestata(db::Query &testata, const TipoDocumento &tipo);
+// What the party is owed of a document, what its instalments and its cash-book row cover: its
+// kind's rule (`TipoDocumento::dovuto`) applied to the header's figures.
+common::Decimale dovuto(const TipoDocumento &tipo, const CifreTestata &cifre);
+// The same for the stored header of document `id`; 0 when there is none. Throws DbError.
+common::Decimale dovuto(db::Connection &c, const TipoDocumento &tipo, qint64 id);
 
 } // namespace documenti

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/LineArithmetic.h"
+#include "db/Cifre.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -18,6 +19,9 @@
 #include <openssl/err.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -69,11 +73,25 @@ QList<xmlNodePtr> figli(xmlNodePtr padre, const char *nomeFigli)
     return r;
 }
 
+// The bytes of a text without the blanks around it, as QString::trimmed() takes them away.
+QString testoSenzaSpazi(const xmlChar *c)
+{
+    const char *da = reinterpret_cast<const char *>(c);
+    const char *a = da + std::strlen(da);
+    const auto spazio = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; };
+    while (da < a && spazio(*da)) ++da;
+    while (a > da && spazio(a[-1])) --a;
+    return QString::fromUtf8(da, a - da).trimmed();
+}
+
 QString testoNodo(xmlNodePtr n)
 {
     if (!n) return {};
+    // An element holding one text, as nearly every element of an invoice does: read in place.
+    if (n->children && !n->children->next && n->children->type == XML_TEXT_NODE && n->children->content)
+        return testoSenzaSpazi(n->children->content);
     xmlChar *c = xmlNodeGetContent(n);
-    const QString t = QString::fromUtf8(reinterpret_cast<const char *>(c)).trimmed();
+    const QString t = c ? testoSenzaSpazi(c) : QString();
     xmlFree(c);
     return t;
 }
@@ -300,7 +318,7 @@ void leggiGenerali(xmlNodePtr generali, Corpo &c, QList<Linea> &contributi)
     c.datiGenerali = documento != nullptr;
     if (documento) {
         c.tipoDocumento = testo(documento, "TipoDocumento");
-        c.genere = genereDa(c.tipoDocumento);
+        c.documento = documenti::documentoRicevuto(c.tipoDocumento);
         c.divisa = testo(documento, "Divisa");
         c.data = data(documento, "Data");
         c.numero = testo(documento, "Numero");
@@ -428,6 +446,14 @@ QString nomeDalFile(const char *da, const char *a)
     return n;
 }
 
+// The bytes that end a tag's name: a blank, '/' or '>' (a table: the scan looks at every byte of
+// every name).
+constexpr std::array<bool, 256> kFineNome = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n', '/', '>'}) t[c] = true;
+    return t;
+}();
+
 // The scan that refuses a tag longer than kMarcaturaMassima, and a comment, CDATA section or
 // processing instruction longer than kSezioneMassima, in one pass over the bytes: the text
 // between tags is skipped with memchr (a large attachment costs nothing), and inside a tag the
@@ -444,18 +470,20 @@ void controllaMarcature(const QByteArray &xml)
         const size_t n = std::strlen(testo);
         return size_t(fine - p) >= n && std::memcmp(p, testo, n) == 0;
     };
-    const auto rifiuta = [](const QString &cosa) {
+    // `lunghi`: the adjective as it agrees with what is named ("lunghi", "lunghe").
+    const auto rifiuta = [](const QString &cosa, const char *lunghi = "lunghi") {
         return Rifiuto{QStringLiteral("Il file non è una fattura elettronica valida: contiene %1, e una fattura elettronica non ne "
-                                      "ha di così lunghi. Chiedi al fornitore una nuova copia della fattura.")
-                           .arg(cosa)};
+                                      "ha di così %2. Chiedi al fornitore una nuova copia della fattura.")
+                           .arg(cosa, QLatin1String(lunghi))};
     };
     const struct {
         const char *apertura;
         const char *chiusura;
         const char *cosa;
-    } sezioni[] = {{"<!--", "-->", "un commento"},
-                   {"<![CDATA[", "]]>", "una sezione CDATA"},
-                   {"<?", "?>", "un'istruzione di elaborazione (<?...?>)"}};
+        const char *lunghi;
+    } sezioni[] = {{"<!--", "-->", "un commento", "lunghi"},
+                   {"<![CDATA[", "]]>", "una sezione CDATA", "lunghe"},
+                   {"<?", "?>", "un'istruzione di elaborazione (<?...?>)", "lunghe"}};
     const char *p = inizio;
     while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(fine - p))))) {
         bool sezione = false;
@@ -463,7 +491,7 @@ void controllaMarcature(const QByteArray &xml)
             if (!comincia(p, z.apertura)) continue;
             const char *dopo = salta(p + std::strlen(z.apertura), z.chiusura);
             if (dopo - p > kSezioneMassima)
-                throw rifiuta(QStringLiteral("%1 di %2 MB").arg(QLatin1String(z.cosa), megabyte(dopo - p)));
+                throw rifiuta(QStringLiteral("%1 di %2 MB").arg(QString::fromUtf8(z.cosa), megabyte(dopo - p)), z.lunghi);
             p = dopo;
             sezione = true;
             break;
@@ -472,7 +500,7 @@ void controllaMarcature(const QByteArray &xml)
         // A start or end tag: its name, then its attributes up to the '>' outside quotes.
         const char *nome = p + 1 + (p + 1 < fine && p[1] == '/' ? 1 : 0);
         const char *q = nome;
-        while (q < fine && !std::strchr(" \t\r\n/>", *q)) ++q;
+        while (q < fine && !kFineNome[static_cast<unsigned char>(*q)]) ++q;
         const char *fineNome = q;
         const char *attributo = nullptr, *fineAttributo = nullptr;
         qsizetype valoreMassimo = 0;
@@ -858,17 +886,6 @@ QString messaggioTroppoGrande(qint64 byte)
 
 } // namespace
 
-Genere genereDa(const QString &tipoDocumento)
-{
-    // TD29 (1.2.3) is the report of an omitted or irregular invoice that replaced TD20 for it:
-    // booked as TD20 is.
-    static const QStringList fatture = {"TD01", "TD17", "TD18", "TD19", "TD20", "TD21", "TD24", "TD25", "TD27", "TD29"};
-    const QString t = tipoDocumento.trimmed();
-    if (fatture.contains(t)) return Genere::FatturaAcquisto;
-    if (t == QLatin1String("TD04")) return Genere::NotaCreditoAcquisto;
-    return Genere::NonImportato;
-}
-
 QByteArray apriBusta(const QByteArray &busta, QString *errore)
 {
     auto rifiuta = [&](const QString &m) {
@@ -928,7 +945,7 @@ Documento leggi(const QByteArray &contenuto, QString *errore)
     if (errore) errore->clear();
     try {
         if (contenuto.size() > kDimensioneMassima) throw Rifiuto{messaggioTroppoGrande(contenuto.size())};
-        if (contenuto.trimmed().isEmpty()) throw Rifiuto{QStringLiteral("Il file è vuoto: controlla di aver scelto il file giusto.")};
+        if (std::all_of(contenuto.cbegin(), contenuto.cend(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); })) throw Rifiuto{QStringLiteral("Il file è vuoto: controlla di aver scelto il file giusto.")};
         if (contenuto.startsWith("PK\x03\x04") || contenuto.startsWith("PK\x05\x06"))
             throw Rifiuto{QStringLiteral("Il file è un archivio compresso: estrarre i file .xml o .p7m e importarli uno alla volta.")};
         QByteArray xml = inUtf8(contenuto);
@@ -966,6 +983,6 @@ Documento leggiFile(const QString &percorso, QString *errore)
     return d;
 }
 
-QString importo(const common::Decimale &d) { return d.testo(2).replace(u'.', u','); }
+QString importo(const common::Decimale &d) { return db::testoImporto(d.toDouble()); }
 
 } // namespace importazione_fatturapa

@@ -41,14 +41,16 @@
 // the euro and the one for a new supplier come before the transaction, a No writes nothing; then one `db::inTransaction`
 // for the whole file: the supplier (`cercaFornitore`: VAT number or tax code, `upper(trim())`,
 // never an empty identifier; with `AggiornaAutomaticamenteInformazioniDaXml` created or rewritten
-// with its town, `comuneDellaSede`, and a new name copied into its documents), then each invoice
-// (TD01, TD17 to TD21, TD24, TD25, TD27) or credit note (TD04) body with lines:
+// with its town, `comuneDellaSede`, and a new name copied into its documents), then each body with lines of
+// a kind that declares its TipoDocumento (`documenti::documentoRicevuto`: an invoice TD01, TD17 to
+// TD21, TD24, TD25, TD27, TD29, a credit note TD04):
 // `documentoGiaImportato` (same supplier, kind, number and date, bound parameters) finds it again,
 // and then only the rows whose number its imported rows lack are added, with its totals and the
 // file's instalments in place of its unpaid ones (nothing added, and the file and document named,
-// when an instalment is paid); otherwise the header (`ScissionePagamenti` when all its VAT is
-// of split-payment blocks, EsigibilitaIVA "S": the supplier is owed the total less the
-// withholding and that VAT, with or without DatiPagamento; a file mixing both is named), rows,
+// when an instalment is paid); otherwise the header (`IvaScissione` the VAT of its split-payment blocks,
+// EsigibilitaIVA "S", whatever its other blocks: the supplier is owed the total less the
+// withholding and that VAT, `documenti::dovuto`, with or without DatiPagamento;
+// `ScissionePagamenti` when all its VAT is so), rows,
 // VAT codes found or created once
 // (`codiceIva`), payment method by mode and instalment count, instalments and totals. The writing
 // of numbering (`prossimoProgressivoCarico`: the purchases' `acquisti::prossimoProgressivo` under
@@ -82,6 +84,7 @@
 // kDimensioneMassima are refused before parsing. Every refusal is an Italian message that says
 // what to do. Nothing here touches the database: the booking reads this model.
 #include "common/Decimale.h"
+#include "documenti/services/Documenti.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -222,12 +225,10 @@ struct DatiPagamento {
     QList<DettaglioPagamento> dettagli;
 };
 
-// The kind the program books a body as.
-enum class Genere { NonImportato, FatturaAcquisto, NotaCreditoAcquisto };
-
 struct Corpo {
     QString tipoDocumento;
-    Genere genere = Genere::NonImportato;
+    // The kind the body is booked as (`documenti::documentoRicevuto`), none when no kind books it.
+    std::optional<documenti::Documento> documento;
     bool datiGenerali = false; // DatiGenerali with DatiGeneraliDocumento
     QString divisa;
     QDate data;
@@ -261,9 +262,6 @@ struct Documento {
     QList<Corpo> corpi;
 };
 
-// The kind for a TipoDocumento, as written (letter case counts, blanks trimmed).
-Genere genereDa(const QString &tipoDocumento);
-
 // The XML inside a signed envelope: DER or BER (indefinite lengths too), also Base64-encoded on
 // one line or wrapped with LF or CR LF, or PEM-armoured ("-----BEGIN PKCS7-----"). The signature's integrity is verified (the content is
 // what was signed); the signer's certificate chain is not. On a fault, empty bytes and the
@@ -280,7 +278,7 @@ Documento leggi(const QByteArray &contenuto, QString *errore);
 // The same for a file on disk.
 Documento leggiFile(const QString &percorso, QString *errore);
 
-// An amount as the messages write it: two decimals, a comma.
+// An amount as the messages write it, the program's one amount text: "9.999,99".
 QString importo(const common::Decimale &d);
 
 } // namespace importazione_fatturapa

@@ -9,6 +9,7 @@
 #include "purchases/services/NoteCredito.h"
 #include "purchases/services/Numerazione.h"
 #include "documenti/services/Scadenze.h"
+#include "documenti/services/Totali.h"
 
 #include <QHash>
 #include <QPair>
@@ -38,12 +39,8 @@ qint64 inserisci(db::Connection &c, const QString &tabella, const Colonne &colon
 
 QVariant testoONull(const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
-// The kind a body books, as the purchases declare it: a supplier credit note or a purchase invoice.
-const documenti::TipoDocumento &tipoDi(Genere genere)
-{
-    return documenti::tipoDocumento(genere == Genere::NotaCreditoAcquisto ? documenti::Documento::NotaCreditoAcquisto
-                                                                         : documenti::Documento::FatturaAcquisto);
-}
+// The kind a body books (only called for a body that books one).
+const documenti::TipoDocumento &tipoDi(const Corpo &b) { return documenti::tipoDocumento(b.documento.value()); }
 
 struct Opzioni {
     bool aggiorna = false;
@@ -56,7 +53,8 @@ struct Opzioni {
 Opzioni leggiOpzioni(db::Connection &c)
 {
     QStringList conti;
-    for (const Genere g : {Genere::FatturaAcquisto, Genere::NotaCreditoAcquisto}) conti << tipoDi(g).righe.contoImportate;
+    for (const documenti::TipoDocumento *tipo : documenti::tipiDocumento())
+        if (!tipo->righe.contoImportate.isEmpty()) conti << tipo->righe.contoImportate;
     db::Query q(&c);
     // Column names from the kinds' declaration, never from a user.
     q.setSql(QStringLiteral("select AggiornaAutomaticamenteInformazioniDaXml, Carico_ModPagamento_Id, NumerazioneUnicaNoteCredito, %1 "
@@ -155,7 +153,8 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, const documenti::TipoDocu
                                                                  .prezzo = l.prezzoRiga.toDouble(),
                                                                  .sconti = {l.sconti[0].toDouble(), l.sconti[1].toDouble(),
                                                                             l.sconti[2].toDouble(), l.sconti[3].toDouble()},
-                                                                 .aliquota = l.aliquotaIva.toDouble()});
+                                                                 .aliquota = l.aliquotaIva.toDouble(),
+                                                                 .rettificaIva = l.rettificaIva.toDouble()});
     Colonne col{{"Articolo_Id", 0},
                 {"Um", l.quantitaRiga.toDouble()},
                 {"Data", oggi},
@@ -261,7 +260,7 @@ QString descrizione(const Corpo &b)
 // already holds among its imported rows is not written again, so a second import adds nothing.
 QList<const Linea *> righeNuove(db::Connection &c, qint64 id, const Corpo &b)
 {
-    const documenti::TabellaRighe &righe = tipoDi(b.genere).righe;
+    const documenti::TabellaRighe &righe = tipoDi(b).righe;
     QList<const Linea *> nuove;
     for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
         for (const Linea &l : *lista) {
@@ -282,7 +281,7 @@ QString motivoSaltato(const Corpo &b)
     if (!b.datiGenerali) return QStringLiteral("mancano i dati generali del documento");
     if (QStringList{"TD07", "TD08", "TD09"}.contains(b.tipoDocumento))
         return QStringLiteral("il documento %1 è una fattura semplificata: il programma non la registra, registrala a mano").arg(b.tipoDocumento);
-    if (b.genere == Genere::NonImportato)
+    if (!b.documento)
         return QStringLiteral("il tipo documento %1 non è una fattura né una nota di credito di acquisto")
             .arg(b.tipoDocumento.isEmpty() ? QStringLiteral("(vuoto)") : b.tipoDocumento);
     if (b.linee.isEmpty()) return QStringLiteral("il documento non ha righe");
@@ -294,7 +293,7 @@ QString motivoSaltato(const Corpo &b)
 bool scrive(db::Connection &c, const Documento &d, const Corpo &b)
 {
     if (!motivoSaltato(b).isEmpty()) return false;
-    const qint64 id = documentoGiaImportato(c, d.intestazione.cedente, b.genere, b.numero, b.data);
+    const qint64 id = documentoGiaImportato(c, d.intestazione.cedente, *b.documento, b.numero, b.data);
     return id == 0 || (!righeNuove(c, id, b).isEmpty() && !scadenze::haScadenzePagate(c, id));
 }
 
@@ -302,14 +301,14 @@ bool scrive(db::Connection &c, const Documento &d, const Corpo &b)
 void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const FornitoreTrovato &f, const QString &nome,
                    const Opzioni &o, Risultato &r)
 {
-    const documenti::TipoDocumento &tipo = tipoDi(b.genere);
+    const documenti::TipoDocumento &tipo = tipoDi(b);
     const QDate oggi = c.now().date();
-    qint64 id = documentoGiaImportato(c, d.intestazione.cedente, b.genere, b.numero, b.data);
+    qint64 id = documentoGiaImportato(c, d.intestazione.cedente, *b.documento, b.numero, b.data);
     const bool giaPresente = id > 0;
     qint64 pagamentoFornitore = f.pagamentoId;
-    // Split payment: the VAT of a block whose EsigibilitaIVA is "S" the buyer pays to the tax
-    // authority, not to the supplier; it stays in the VAT register. A document is booked under
-    // split payment when all its VAT is; a file mixing both is named.
+    // Split payment: the VAT of a block whose EsigibilitaIVA is "S" the company pays to the tax
+    // authority, not to the supplier; it stays in the VAT register. The document keeps how much
+    // that is, whatever its other blocks; it is flagged under split payment when all its VAT is.
     Decimale ivaScissione, ivaOrdinaria;
     for (const Riepilogo &s : b.riepiloghi)
         (s.esigibilita.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ? ivaScissione : ivaOrdinaria) += s.imposta;
@@ -341,7 +340,8 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
             << qMakePair(tipo.colonnaNumero, testoONull(b.numero))
             << qMakePair(QStringLiteral("Data"), b.data.isValid() ? QVariant(b.data) : QVariant())
             << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi))
-            << qMakePair(QStringLiteral("ScissionePagamenti"), QVariant(scissione));
+            << qMakePair(QStringLiteral("ScissionePagamenti"), QVariant(scissione))
+            << qMakePair(tipo.totali.ivaScissa, QVariant(ivaScissione.toDouble()));
         // The flags that tell the kind in its table.
         for (const auto &[colonna, valore] : tipo.segni) col << qMakePair(colonna, QVariant(valore));
         id = inserisci(c, tipo.testata, col);
@@ -387,18 +387,16 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     if (!giaPresente)
         c.execute(QStringLiteral("update fattura set ModPagamento_Id = :m where ID = :id"),
                   {{QStringLiteral(":m"), modalita > 0 ? modalita : ripiego}, {QStringLiteral(":id"), id}});
+    // A document found again gets the split VAT of the file whose rows it takes.
+    if (giaPresente)
+        c.execute(QStringLiteral("update %1 set %2 = :s where ID = :id").arg(tipo.testata, tipo.totali.ivaScissa),
+                  {{QStringLiteral(":s"), ivaScissione.toDouble()}, {QStringLiteral(":id"), id}});
     // The purchase documents' one totals rule (less the withholding).
     const documenti::Totali totali = documenti::aggiornaTotali(c, tipo, id);
-    // What the supplier is owed: the total less the withholding and, under split payment, its VAT
-    // (read back from the document, as its schedule reads it).
-    const bool inScissione =
-        c.scalar(QStringLiteral("select ScissionePagamenti from %1 where ID = :id").arg(tipo.testata), {{QStringLiteral(":id"), id}}).toBool();
-    const Decimale daPagare = Decimale::daDouble(totali.totale) - (inScissione ? Decimale::daDouble(totali.imposta) : Decimale());
+    // What the supplier is owed, by the kind's rule, read back from the document as its schedule
+    // reads it.
+    const Decimale daPagare = documenti::dovuto(c, tipo, id);
     QStringList avvisi = b.differenze;
-    if (!ivaScissione.isZero() && !ivaOrdinaria.isZero())
-        avvisi << QStringLiteral("il riepilogo IVA del file ha IVA in scissione dei pagamenti (%1) insieme a IVA ordinaria (%2): "
-                                 "registrato da pagare al fornitore per intero, togli a mano dalle rate l'IVA in scissione")
-                      .arg(importo(ivaScissione), importo(ivaOrdinaria));
     // The file's own total against the document booked from its summary, with or without
     // payment data.
     const Decimale registrato = Decimale::daDouble(totali.imponibile) + Decimale::daDouble(totali.imposta);
@@ -427,7 +425,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
 QString domandaDestinatario()
 {
     return QStringLiteral("Attenzione ! Il documento non è indirizzato a questa azienda ! Il codice sdi, la Pec del destinatario, la "
-                          "partita iva, il codice fiscele non corrispondono a quelli dell'azienda! Vuoi importare ugualmente il "
+                          "partita iva, il codice fiscale non corrispondono a quelli dell'azienda! Vuoi importare ugualmente il "
                           "documento ?");
 }
 
@@ -500,7 +498,11 @@ qint64 comuneDellaSede(db::Connection &c, const Soggetto &s, bool aggiungi)
 
 FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool aggiorna, bool crea)
 {
-    FornitoreTrovato f = cercaFornitore(c, s);
+    return registraFornitore(c, s, cercaFornitore(c, s), aggiorna, crea);
+}
+
+FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, FornitoreTrovato f, bool aggiorna, bool crea)
+{
     if (!aggiorna && (f.id > 0 || !crea)) return f;
     const QString nome = nomeFornitore(s);
     Colonne col;
@@ -536,10 +538,10 @@ FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool ag
     return f;
 }
 
-qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, Genere genere, const QString &numero, const QDate &data)
+qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, documenti::Documento documento, const QString &numero, const QDate &data)
 {
     QStringList chi;
-    const documenti::TipoDocumento &tipo = tipoDi(genere);
+    const documenti::TipoDocumento &tipo = documenti::tipoDocumento(documento);
     db::Params p{{QStringLiteral(":n"), numero}};
     if (!s.idCodice.isEmpty()) {
         chi << QStringLiteral("(f.Fornitore_ID > 0 and upper(trim(s.Iva)) = :iva)");
@@ -654,7 +656,7 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
     QStringList divise;
     for (const Corpo &b : d.corpi) {
         const QString divisa = b.divisa.trimmed().toUpper();
-        if (scrivera && b.genere != Genere::NonImportato && !divisa.isEmpty() && divisa != QLatin1String("EUR") && !divise.contains(divisa))
+        if (scrivera && b.documento && !divisa.isEmpty() && divisa != QLatin1String("EUR") && !divise.contains(divisa))
             divise << divisa;
     }
     for (const QString &divisa : divise)
@@ -662,15 +664,27 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
             esito.rifiutato = true;
             return esito;
         }
+    // The supplier is looked up once: a supplier found before the question is the file's; one
+    // not found is looked up again inside the transaction, where another workstation may have
+    // added it meanwhile.
+    std::optional<FornitoreTrovato> trovato;
     bool creaFornitore = false;
-    if (scrivera && conFornitore && !leggiOpzioni(c).aggiorna && cercaFornitore(c, h.cedente).id == 0 && chiedi)
-        creaFornitore = chiedi(domandaFornitore(h.cedente));
+    if (scrivera && conFornitore && !leggiOpzioni(c).aggiorna) {
+        trovato = cercaFornitore(c, h.cedente);
+        if (trovato->id == 0) {
+            trovato.reset();
+            if (chiedi) creaFornitore = chiedi(domandaFornitore(h.cedente));
+        }
+    }
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Risultato r;
         const Opzioni o = leggiOpzioni(c);
         FornitoreTrovato f;
-        // A file that books nothing writes nothing, its supplier included.
-        if (conFornitore) f = scrivera ? registraFornitore(c, h.cedente, o.aggiorna, creaFornitore) : cercaFornitore(c, h.cedente);
+        if (conFornitore) {
+            const FornitoreTrovato cercato = trovato ? *trovato : cercaFornitore(c, h.cedente);
+            // A file that books nothing writes nothing, its supplier included.
+            f = scrivera ? registraFornitore(c, h.cedente, cercato, o.aggiorna, creaFornitore) : cercato;
+        }
         r.idFornitore = f.id;
         const QString nome = nomeFornitore(h.cedente);
         int n = 0;

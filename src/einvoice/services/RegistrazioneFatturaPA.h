@@ -39,7 +39,8 @@ struct FornitoreTrovato {
 };
 
 // The stored supplier with the file's VAT number or, failing that, tax code, compared without
-// padding blanks; an empty identifier is never looked up. The lowest id when several match.
+// padding blanks and letter case; an empty identifier is never looked up. The lowest id when
+// several match. A key read (the indexes on the two identifiers as the file writes them).
 FornitoreTrovato cercaFornitore(db::Connection &c, const Soggetto &s);
 
 // cercaFornitore; then, when `aggiorna` (the options' AggiornaAutomaticamenteInformazioniDaXml),
@@ -48,6 +49,8 @@ FornitoreTrovato cercaFornitore(db::Connection &c, const Soggetto &s);
 // supplier is created and a stored one left as it is. Runs in the caller's transaction. Throws
 // DbError.
 FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, bool aggiorna, bool crea = false);
+// The same for the supplier `trovato` that cercaFornitore already gave.
+FornitoreTrovato registraFornitore(db::Connection &c, const Soggetto &s, FornitoreTrovato trovato, bool aggiorna, bool crea);
 
 // The question about a supplier not in the archive, asked when suppliers are not created by
 // themselves: Yes adds it from the file's data.
@@ -63,7 +66,8 @@ qint64 comuneDellaSede(db::Connection &c, const Soggetto &s, bool aggiungi);
 // booked without a supplier under the file's supplier name. Never matched on an empty supplier
 // alone, so two suppliers' invoices of the same number and date are two documents. Throws
 // DbError.
-qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, Genere genere, const QString &numero, const QDate &data);
+qint64 documentoGiaImportato(db::Connection &c, const Soggetto &s, documenti::Documento documento, const QString &numero,
+                             const QDate &data);
 
 // What an import came to.
 struct Risultato {

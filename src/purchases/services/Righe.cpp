@@ -22,13 +22,17 @@ ImportiRiga importiRiga(const ValoriRiga &v)
                                        Decimale::daDouble(v.sconti[2]), Decimale::daDouble(v.sconti[3]));
     ImportiRiga r;
     r.imponibile = netto.toDouble();
-    r.totale = (netto + common::ImpostaSu(netto, Decimale::daDouble(v.aliquota))).centesimi().toDouble();
+    r.totale = ((netto + common::ImpostaSu(netto, Decimale::daDouble(v.aliquota))).centesimi()
+                + Decimale::daDouble(v.rettificaIva).centesimi())
+                   .toDouble();
     return r;
 }
 
 double prezzoDaTotale(const ValoriRiga &v, double totale)
 {
-    return common::PrezzoUnitarioDaTotale(v.quantita, totale, v.aliquota, v.sconti[0], v.sconti[1], v.sconti[2], v.sconti[3]);
+    // The VAT the row adds beyond its rate is no part of its price.
+    const double senzaRettifica = (Decimale::daDouble(totale) - Decimale::daDouble(v.rettificaIva).centesimi()).toDouble();
+    return common::PrezzoUnitarioDaTotale(v.quantita, senzaRettifica, v.aliquota, v.sconti[0], v.sconti[1], v.sconti[2], v.sconti[3]);
 }
 
 namespace {
@@ -108,8 +112,8 @@ qint64 nuovaRiga(db::Connection &c, qint64 idFattura, TipoRiga tipo) { return nu
 bool aggiornaImporti(db::Connection &c, const documenti::TabellaRighe &righe, qint64 idRiga)
 {
     db::Query r(&c);
-    r.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva from %1 where %2 = :id")
-                 .arg(righe.tabella, righe.chiave));
+    r.setSql(QStringLiteral("select Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva%3 from %1 where %2 = :id")
+                 .arg(righe.tabella, righe.chiave, righe.rettificaIva.isEmpty() ? QString() : u", " + righe.rettificaIva));
     r.bind(QStringLiteral(":id"), idRiga);
     r.open();
     if (r.eof() || r.fieldByName(QStringLiteral("Um")).isNull()) return false;
@@ -117,7 +121,8 @@ bool aggiornaImporti(db::Connection &c, const documenti::TabellaRighe &righe, qi
     const ImportiRiga i = importiRiga({.quantita = numero("Um"),
                                        .prezzo = numero("ValoreUnitario"),
                                        .sconti = {numero("Sconto"), numero("Sconto2"), numero("Sconto3"), numero("Sconto4")},
-                                       .aliquota = numero("AliquotaIva")});
+                                       .aliquota = numero("AliquotaIva"),
+                                       .rettificaIva = righe.rettificaIva.isEmpty() ? 0 : r.fieldByName(righe.rettificaIva).asFloat()});
     c.execute(QStringLiteral("update %1 set TotaleImponibile = :netto, %2 = :totale where %3 = :id").arg(righe.tabella, righe.totale, righe.chiave),
               {{QStringLiteral(":netto"), i.imponibile}, {QStringLiteral(":totale"), i.totale}, {QStringLiteral(":id"), idRiga}});
     return true;

@@ -33,10 +33,13 @@ struct ValoriRiga {
     double prezzo = 0;
     double sconti[4] = {0, 0, 0, 0};
     double aliquota = 0;
+    // VAT the row adds beyond its net at the rate (RettificaIva: a supplier's declared VAT),
+    // part of its final price.
+    double rettificaIva = 0;
 };
 
 // The derived amounts: the net, exact and not rounded (TotaleImponibile), and net plus VAT to
-// the cent, halves away from zero (PrezzoCompleto). A quantity or a price of 0 gives 0; a
+// the cent, halves away from zero, plus the VAT the row adds beyond it (PrezzoCompleto). A quantity or a price of 0 gives 0; a
 // discount of 100% or more leaves a net of 0 (more than 100% never turns it negative).
 struct ImportiRiga {
     double imponibile = 0;
@@ -83,7 +86,7 @@ qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo
 bool aggiornaImporti(db::Connection &c, const documenti::TabellaRighe &righe, qint64 idRiga);
 
 // Rewrites the stored TotaleImponibile and PrezzoCompleto of row `idRiga` from its stored
-// quantity, price, discounts and rate (importiRiga). False, and nothing written, when the row
+// quantity, price, discounts, rate and the VAT it adds (importiRiga). False, and nothing written, when the row
 // has no quantity ("Attenzione manca la quantità") or does not exist. Throws DbError.
 bool aggiornaImportiRiga(db::Connection &c, qint64 idRiga);
 
