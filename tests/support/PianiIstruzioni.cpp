@@ -295,9 +295,6 @@ QList<LetturaIntera> lettureIntereAmmesse()
          QStringLiteral("the country's towns: reference rows of a fixed number, searched by name or postcode only when a "
                         "supplier's file brings a new supplier")},
         {QStringLiteral("Indirizzi"), {}, QStringLiteral("the postcodes' towns: reference rows, searched as the towns are")},
-        {QStringLiteral("Fornitor"), QStringLiteral("upper(trim("),
-         QStringLiteral("the supplier of a supplier's file, looked up by VAT number or tax code as written: no index serves "
-                        "that lookup yet, and it reads every supplier")},
     };
 }
 
