@@ -3,8 +3,8 @@
 // ..." quote); the SQL statement is never in the message: `logStatement` writes it with the
 // failure to the log (logging category `pella.db`, on standard error). Where the sentence says
 // all there is to do (a conflict, a busy archive, a lost link, a full disk, libpq's own
-// failures) the engine's words are only `detail()`, for the log and the benchmarks: libpq's
-// English never reaches the user. `Kind`: `Conflict` (run again), `Busy`, `ConnectionLost` (the
+// failures, and on the server every failure) the engine's words are only `detail()`, for the log
+// and the benchmarks: libpq's and the server's English never reach the user. `Kind`: `Conflict` (run again), `Busy`, `ConnectionLost` (the
 // server unreachable: refused whole, `nothingWritten()` when running it again is safe).
 //
 // Errors: `DbError` (message in Italian where it is ours, the engine's text otherwise). Every
@@ -69,6 +69,30 @@ inline QString messaggioServerIrraggiungibile()
     return QStringLiteral("Il server dell'archivio non è raggiungibile: l'operazione è stata annullata e nulla è stato "
                           "salvato. Controllare la rete e che il server sia acceso, poi riprovare: il programma si "
                           "ricollega da solo.");
+}
+
+// The same for a read refused (a list, a lookup): nothing was to be saved.
+inline QString messaggioServerIrraggiungibileLettura()
+{
+    return QStringLiteral("Il server dell'archivio non è raggiungibile: i dati non sono stati letti. Controllare la rete e "
+                          "che il server sia acceso, poi riprovare: il programma si ricollega da solo.");
+}
+
+// The message of an action refused because the server, with its link still open, gave no answer
+// for `secondi` seconds: the statement was cancelled and the link dropped.
+inline QString messaggioServerNonRisponde(int secondi)
+{
+    return QStringLiteral("Il server dell'archivio non risponde da %1 secondi: l'operazione è stata annullata e nulla è "
+                          "stato salvato. Controllare la rete e il server, poi riprovare: il programma si ricollega da solo.")
+        .arg(secondi);
+}
+
+// The same for a read.
+inline QString messaggioServerNonRispondeLettura(int secondi)
+{
+    return QStringLiteral("Il server dell'archivio non risponde da %1 secondi: i dati non sono stati letti. Controllare la "
+                          "rete e il server, poi riprovare: il programma si ricollega da solo.")
+        .arg(secondi);
 }
 
 // The message of an action whose link broke while its COMMIT was on its way: the server may have
