@@ -285,6 +285,7 @@ int postazione(const QStringList &a)
         // 8 credit notes, 8 purchases, 8 deletes, 8 vehicles. In the concentrated mix a desk does
         // one kind of work all day (see `reparto`), the others the whole mix.
         const int scelta = reparto ? reparto->first + caso.bounded(reparto->second - reparto->first) : caso.bounded(100);
+        const qint64 giro = QDateTime::currentMSecsSinceEpoch();
         try {
             if (scelta < 22) {
                 // "Aggiungi" of the invoice list, the customer picked with the schedule, then rows.
@@ -465,6 +466,8 @@ int postazione(const QStringList &a)
         } catch (const db::DbError &e) {
             // A read choosing what to work on, outside any action.
             contaErrore(Scelta, e);
+            if (figureCongelamento && connessionePersa(e))
+                perse << QStringLiteral("%1|%2|%3").arg(giro).arg(QDateTime::currentMSecsSinceEpoch()).arg(e.message().simplified());
         }
     }
     for (int i = 0; i < kAzioni; ++i)
@@ -952,8 +955,9 @@ int ufficio(const QStringList &a)
             }
             std::printf("  la postazione fermata è stata avvisata %s\n", avviso.isEmpty() ? "MAI" : qPrintable(avviso));
             std::printf("  una sua transazione aperta sul server al fermo: %s; chiusa dal server: %s\n", transazioneAperta ? "sì" : "no",
-                        transazioneChiusa ? qPrintable(QStringLiteral("dopo %1 s").arg((transazioneChiusa - fermoDa) / 1000.0, 0, 'f', 1))
-                                          : (transazioneAperta ? "NO" : "nessuna da chiudere"));
+                        !transazioneAperta ? "nessuna da chiudere"
+                        : transazioneChiusa ? qPrintable(QStringLiteral("dopo %1 s").arg((transazioneChiusa - fermoDa) / 1000.0, 0, 'f', 1))
+                                            : "NO");
             // Each other workstation: the longest stretch of the freeze with no action completed.
             qint64 peggiore = 0;
             QStringList tratti;
