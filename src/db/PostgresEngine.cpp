@@ -29,10 +29,11 @@ enum : Oid {
 };
 
 // A server failure as the user reads it: an Italian sentence, always, the server's words only the
-// error's detail (for the log); a trigger's own message (RAISE EXCEPTION) is shown as written. A violated rule says which rule; a serialization failure or a
-// deadlock is a Conflict (the transaction is gone whole and may run again), a lock waited for
-// past lock_timeout Busy; a failure of no class known here says that nothing was stored, what to
-// do, and the SQLSTATE to report. A lost link is told apart before this (Session::failure).
+// error's detail (for the log); a trigger's own message (RAISE EXCEPTION) is shown as written. A
+// violated rule says which rule; a serialization failure or a deadlock is a Conflict (the
+// transaction is gone whole and may run again), a lock waited for past lock_timeout Busy; a
+// failure of no class known here says that nothing was stored, what to do, and the SQLSTATE to
+// report. A lost link is told apart before this (Session::failure).
 DbError engineFailure(const char *sqlState, const QString &serverText)
 {
     const QByteArray state(sqlState ? sqlState : "");
