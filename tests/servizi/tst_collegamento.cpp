@@ -442,6 +442,40 @@ void TestCollegamentoPerso::rispostaMancante()
     verificaSessione(*c);
 }
 
+void TestCollegamentoPerso::commitSenzaRisposta()
+{
+    if (!suServer()) QSKIP("a file has no server to wait for: runs as TestCollegamentoPerso.postgres");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    prepara(d.conn());
+    auto c = apri(d.path());
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.risposta = 1000;
+    c->engine().setAttesaServer(attesa);
+    Postazione p(*c);
+    // The server takes its time over the COMMIT, past the bound: a deferred rule that sleeps.
+    d.exec("create function lenta() returns trigger as $$ begin perform pg_sleep(5); return null; end $$ language plpgsql");
+    d.exec("create constraint trigger lenta after insert on fattdett deferrable initially deferred for each row "
+           "execute function lenta()");
+    std::optional<db::DbError> errore;
+    try {
+        p.esegui(Azione::Salvataggio);
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    // Writes were on their way to being stored: the user is told the outcome is unknown.
+    QVERIFY2(errore, "the save waited past the bound");
+    verificaRifiuto(*errore, db::messaggioEsitoIncerto());
+    p.verificaRigaTenuta(Azione::Salvataggio);
+    // The COMMIT was cancelled on the server, not left to finish: nothing of the save stayed
+    // (the rule's removal waits for that transaction to end).
+    d.exec("drop function lenta() cascade");
+    QCOMPARE(d.scalar("select count(*) from fattdett").toInt(), 1);
+    // The next save opens the link again and is stored, once.
+    p.esegui(Azione::Salvataggio);
+    p.verificaFatta(Azione::Salvataggio, d.conn());
+}
+
 namespace {
 
 // Another workstation's new invoice with one row: its id.

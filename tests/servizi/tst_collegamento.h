@@ -16,6 +16,7 @@ private Q_SLOTS:
     void azioneDopoRiavvioDelServer();
     void rispostaMancante_data();
     void rispostaMancante();
+    void commitSenzaRisposta();
     void transazioneLasciataAperta();
     void erroriDelServerInItaliano_data();
     void erroriDelServerInItaliano();
