@@ -1,6 +1,7 @@
 #include "tst_collegamento.h"
 
 #include "accounting/services/Scadenziario.h"
+#include "data/services/Storico.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -474,6 +475,38 @@ void TestCollegamentoPerso::commitSenzaRisposta()
     // The next save opens the link again and is stored, once.
     p.esegui(Azione::Salvataggio);
     p.verificaFatta(Azione::Salvataggio, d.conn());
+}
+
+void TestCollegamentoPerso::passaggioDAnnoAttendePiuALungo()
+{
+    if (!suServer()) QSKIP("a file has no server to wait for: runs as TestCollegamentoPerso.postgres");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    d.conn().execute("insert into finanzia (Data, Operazione, Storico) values (#6/1/2025#, 'vecchia', false)");
+    auto c = apri(d.path());
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.risposta = 2000;
+    c->engine().setAttesaServer(attesa);
+    // Every update of the cash book takes the server longer than an action's bound.
+    d.exec("create function lenta() returns trigger as $$ begin perform pg_sleep(3); return null; end $$ language plpgsql");
+    d.exec("create trigger lenta after update on finanzia for each statement execute function lenta()");
+    // The roll-over waits on its own longer bound: done.
+    try {
+        storico::aggiorna(*c, QDate(2026, 3, 1));
+    } catch (const db::DbError &e) {
+        QFAIL(qPrintable("the roll-over was cut by an action's bound: " + e.message()));
+    }
+    QCOMPARE(d.scalar("select Storico from finanzia where Operazione = 'vecchia'").toInt(), 1);
+    // After it, an action's bound again: the same wait is refused.
+    QCOMPARE(c->engine().attesaServer().risposta, 2000);
+    try {
+        c->execute("update finanzia set Operazione = 'nuova' where Operazione = 'vecchia'");
+        QFAIL("an action waited past its bound");
+    } catch (const db::DbError &e) {
+        verificaRifiuto(e, db::messaggioServerNonRisponde(2));
+    }
+    d.exec("drop function lenta() cascade");
+    QCOMPARE(d.scalar("select count(*) from finanzia where Operazione = 'nuova'").toInt(), 0);
 }
 
 namespace {

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void rispostaMancante_data();
     void rispostaMancante();
     void commitSenzaRisposta();
+    void passaggioDAnnoAttendePiuALungo();
     void transazioneLasciataAperta();
     void erroriDelServerInItaliano_data();
     void erroriDelServerInItaliano();
