@@ -33,12 +33,14 @@ public:
         // data at the same moment (serialization failure, deadlock): everything it wrote is gone,
         // and running the whole operation again is safe.
         Conflict,
-        // A lock was waited for longer than the bound: nothing was written.
+        // A lock was waited for longer than the bound, or the server was short of memory or
+        // connections: nothing was written.
         Busy,
-        // The link with the server broke (or the server could not be reached): the server rolled
-        // back the open transaction, so nothing of the action stayed, unless the link broke on
-        // its COMMIT (then the message says the outcome is unknown). The connection is opened
-        // again at its next statement.
+        // The link with the server broke, the server could not be reached, or it left a statement
+        // unanswered past the bound (the statement cancelled, the link dropped): the server rolls
+        // back the open transaction, so nothing of the action stays, unless this happened on its
+        // COMMIT after writes (then the message says the outcome is unknown). The connection is
+        // opened again at its next statement.
         ConnectionLost,
     };
     explicit DbError(const QString &message, Kind kind = Kind::Other, const QString &detail = QString())
@@ -51,8 +53,8 @@ public:
     Kind kind() const { return m_kind; }
     // A ConnectionLost found before the transaction had written anything (at its BEGIN, or while
     // it had only read): running the whole action again on a new connection is safe. False too
-    // when the link could not be opened again (the server still down): running again would only
-    // wait once more.
+    // when the link could not be opened again (the server still down), or when the server left a
+    // statement unanswered past the bound: running again would only wait once more.
     bool nothingWritten() const { return m_nothingWritten; }
     void setNothingWritten(bool v) { m_nothingWritten = v; }
 
