@@ -14,6 +14,7 @@
 #include <libpq-fe.h>
 #include <memory>
 #include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -234,7 +235,9 @@ struct Session {
                 PQfreeCancel(cancel);
             }).detach();
         }
-        // Closing the link must not wait on the silent path either.
+        // The link is ended from this side at once (the server sees it end as soon as the path
+        // carries anything again), and closing it later must not wait on the silent path.
+        if (PQsocket(conn) >= 0) shutdown(PQsocket(conn), SHUT_RDWR);
         PQsetnonblocking(conn, 1);
         broken = true;
         const int secondi = (attesa.risposta + 999) / 1000;
