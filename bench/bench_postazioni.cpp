@@ -101,7 +101,7 @@ bool connessionePersa(const db::DbError &e) { return e.kind() == db::DbError::Ki
 bool inInglese(const QString &m)
 {
     static const char *const parole[] = {"ERROR", "FATAL", "out of", "could not", "violates", "duplicate", "connection",
-                                         "closed", "terminat", "timeout", "cancel", "memory", "deadlock", "serializ",
+                                         "closed", "terminat", "timeout", "canceling", "memory", "deadlock", "serializ",
                                          "server process", "unexpected"};
     for (const char *p : parole)
         if (m.contains(QLatin1String(p), Qt::CaseInsensitive)) return true;
