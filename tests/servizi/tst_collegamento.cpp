@@ -407,7 +407,7 @@ void TestCollegamentoPerso::rispostaMancante()
     Inoltro inoltro(d.path());
     auto c = apri(inoltro.indirizzo());
     db::AttesaServer attesa = c->engine().attesaServer();
-    attesa.risposta = 2000; // a short bound: the test would otherwise wait half a minute
+    attesa.risposta = 3000; // a short bound: the test would otherwise wait half a minute
     c->engine().setAttesaServer(attesa);
     Postazione p(*c);
     const QString prima = impronta(d.conn());
@@ -430,7 +430,7 @@ void TestCollegamentoPerso::rispostaMancante()
     QVERIFY2(fermato, "the action never reached the statement at which the path goes silent");
     // It came back, refused, saying so in Italian; nothing of it is on the server.
     QVERIFY2(errore, "the action was done through a path that forwarded nothing");
-    verificaRifiuto(*errore, azione == Azione::Lista ? db::messaggioServerNonRispondeLettura(2) : db::messaggioServerNonRisponde(2));
+    verificaRifiuto(*errore, azione == Azione::Lista ? db::messaggioServerNonRispondeLettura(3) : db::messaggioServerNonRisponde(3));
     QCOMPARE(impronta(d.conn()), prima);
     p.verificaRigaTenuta(azione);
     if (QTest::currentTestFailed()) return;
@@ -451,11 +451,11 @@ void TestCollegamentoPerso::commitSenzaRisposta()
     prepara(d.conn());
     auto c = apri(d.path());
     db::AttesaServer attesa = c->engine().attesaServer();
-    attesa.risposta = 1000;
+    attesa.risposta = 2000;
     c->engine().setAttesaServer(attesa);
     Postazione p(*c);
     // The server takes its time over the COMMIT, past the bound: a deferred rule that sleeps.
-    d.exec("create function lenta() returns trigger as $$ begin perform pg_sleep(5); return null; end $$ language plpgsql");
+    d.exec("create function lenta() returns trigger as $$ begin perform pg_sleep(8); return null; end $$ language plpgsql");
     d.exec("create constraint trigger lenta after insert on fattdett deferrable initially deferred for each row "
            "execute function lenta()");
     std::optional<db::DbError> errore;
@@ -539,7 +539,7 @@ void TestCollegamentoPerso::transazioneLasciataAperta()
     Inoltro inoltro(d.path());
     auto c = apri(inoltro.indirizzo());
     db::AttesaServer attesa = c->engine().attesaServer();
-    attesa.transazioneInattiva = 1000; // a short bound for the test
+    attesa.transazioneInattiva = 2000; // a short bound for the test
     c->engine().setAttesaServer(attesa);
     Postazione p(*c);
     const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
