@@ -25,6 +25,12 @@
 // --diagnosi prints each cancelled attempt with its statement, samples the server's SIREAD
 // locks every second and reads the server's log: the cancellations by reason and statement, and
 // the plans (auto_explain) that read a table whole inside a transaction.
+// --congela S: one workstation's path to the server goes through a proxy the bench starts (a
+// process of its own), stopped with SIGSTOP for S seconds a third of the way through the run,
+// in the middle of whatever that workstation was doing. Printed: how long it took that
+// workstation to be told, whether the server ended the transaction it left open, the longest
+// stretch of the freeze in which each other workstation completed nothing, and every refusal not
+// in Italian (which fails the run).
 #include "BenchData.h"
 
 #include "core/Clock.h"
@@ -46,6 +52,7 @@
 #include "documenti/services/SalvaRighe.h"
 #include "documenti/services/Scadenze.h"
 #include "documenti/services/Totali.h"
+#include "support/Inoltro.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -68,6 +75,7 @@
 #include <optional>
 #include <utility>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +98,17 @@ struct Conteggio {
 
 // Whether an error is the refusal of an action whose connection to the server was found broken.
 bool connessionePersa(const db::DbError &e) { return e.kind() == db::DbError::Kind::ConnectionLost; }
+
+// Whether a message the user would read carries the server's or libpq's English.
+bool inInglese(const QString &m)
+{
+    static const char *const parole[] = {"ERROR", "FATAL", "out of", "could not", "violates", "duplicate", "connection",
+                                         "closed", "terminat", "timeout", "canceling", "memory", "deadlock", "serializ",
+                                         "server process", "unexpected"};
+    for (const char *p : parole)
+        if (m.contains(QLatin1String(p), Qt::CaseInsensitive)) return true;
+    return false;
+}
 
 QString argomento(const QStringList &a, const QString &nome, const QString &predefinito = {})
 {
@@ -220,8 +239,15 @@ int postazione(const QStringList &a)
     // refusals in a row, their longest run, and whether an action was done after the last one.
     qint64 perseDiFila = 0, perseDiFilaMassimo = 0;
     bool fattaDopoPersa = true;
+    // For the frozen link: when each action was completed (done or rightly refused), each
+    // refusal for the connection (from, to, what the user read), every message not in Italian.
+    const bool figureCongelamento = a.contains(QStringLiteral("--figure-congelamento"));
+    QList<qint64> compiute;
+    QStringList perse, inglesi;
     auto contaErrore = [&](Azione azione, const db::DbError &e) {
         Conteggio &n = conti[azione];
+        if (inInglese(e.message()) && inglesi.size() < 5)
+            inglesi << QStringLiteral("%1: %2").arg(QLatin1String(kNomi[azione]), e.message());
         if (connessionePersa(e)) {
             ++n.connessione;
             perseDiFilaMassimo = std::max(perseDiFilaMassimo, ++perseDiFila);
@@ -238,13 +264,17 @@ int postazione(const QStringList &a)
         Conteggio &n = conti[azione];
         QElapsedTimer t;
         t.start();
+        const qint64 partita = QDateTime::currentMSecsSinceEpoch();
         try {
             if (lavoro()) ++n.fatte;
             else ++n.rifiutate;
             perseDiFila = 0;
             fattaDopoPersa = true;
+            if (figureCongelamento) compiute << QDateTime::currentMSecsSinceEpoch();
         } catch (const db::DbError &e) {
             contaErrore(azione, e);
+            if (figureCongelamento && connessionePersa(e))
+                perse << QStringLiteral("%1|%2|%3").arg(partita).arg(QDateTime::currentMSecsSinceEpoch()).arg(e.message().simplified());
         }
         n.ms += t.nsecsElapsed() / 1e6;
     };
@@ -321,6 +351,7 @@ int postazione(const QStringList &a)
         // 8 credit notes, 8 purchases, 8 deletes, 8 vehicles. In the concentrated mix a desk does
         // one kind of work all day (see `reparto`), the others the whole mix.
         const int scelta = reparto ? reparto->first + caso.bounded(reparto->second - reparto->first) : caso.bounded(100);
+        const qint64 giro = QDateTime::currentMSecsSinceEpoch();
         try {
             if (cicloVetture) {
                 cicloVettura();
@@ -479,6 +510,8 @@ int postazione(const QStringList &a)
         } catch (const db::DbError &e) {
             // A read choosing what to work on, outside any action.
             contaErrore(Scelta, e);
+            if (figureCongelamento && connessionePersa(e))
+                perse << QStringLiteral("%1|%2|%3").arg(giro).arg(QDateTime::currentMSecsSinceEpoch()).arg(e.message().simplified());
         }
     }
     for (int i = 0; i < kAzioni; ++i)
@@ -486,7 +519,20 @@ int postazione(const QStringList &a)
                     conti[i].esaurite, conti[i].errori, conti[i].ms);
     std::printf("ripresa|%d|%lld|%d\n", k, perseDiFilaMassimo, fattaDopoPersa ? 1 : 0);
     for (const QString &m : messaggi) std::printf("messaggio|%d|%s\n", k, qPrintable(m.simplified()));
+    for (const QString &m : inglesi) std::printf("inglese|%d|%s\n", k, qPrintable(m.simplified()));
+    for (const qint64 t : compiute) std::printf("compiuta|%lld\n", t);
+    for (const QString &p : perse) std::printf("persa|%s\n", qPrintable(p));
     return 0;
+}
+
+// The proxy of the frozen link, a process of its own so that SIGSTOP stops it whole: prints its
+// port, then forwards until it is killed.
+int inoltro(const QStringList &a)
+{
+    testing_support::Inoltro proxy(argomento(a, QStringLiteral("--inoltro")));
+    std::printf("%d\n", proxy.porta());
+    std::fflush(stdout);
+    for (;;) sleep(3600);
 }
 
 qint64 conta(db::Connection &c, const QString &sql, const db::Params &p = {}) { return c.scalar(sql, p).toLongLong(); }
@@ -703,6 +749,9 @@ int ufficio(const QStringList &a)
     const bool concentrato = mix == QLatin1String("concentrato") || veicoli;
     const QString nomeDb = QStringLiteral("pella_stress_%1").arg(QCoreApplication::applicationPid());
     const QString indirizzo = server + QStringLiteral(" dbname=") + nomeDb;
+    const double congela = argomento(a, QStringLiteral("--congela"), QStringLiteral("0")).toDouble();
+    std::unique_ptr<QProcess> proxy;
+    QString indirizzoCongelato; // workstation 0's, through the proxy
     int rc = 0;
     try {
         const QString file = bench::database(scala);
@@ -758,7 +807,19 @@ int ufficio(const QStringList &a)
                     qPrintable(pausa.value(0)), qPrintable(pausa.value(1, pausa.value(0))));
         if (termina > 0) std::printf(", processi del server terminati a caso per %g s", termina);
         if (!riavvio.isEmpty()) std::printf(", server riavviato -m %s a metà", qPrintable(riavvio));
+        if (congela > 0) std::printf(", collegamento della postazione 0 fermato per %g s a un terzo", congela);
         std::printf("\n");
+        if (congela > 0) {
+            proxy = std::make_unique<QProcess>();
+            proxy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            proxy->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--inoltro"), indirizzo});
+            if (!proxy->waitForReadyRead(10000)) throw db::DbError(QStringLiteral("il proxy del collegamento fermato non è partito"));
+            db::ServerAddress tramite = db::parseServerAddress(indirizzo);
+            tramite.host = QStringLiteral("127.0.0.1");
+            tramite.port = proxy->readLine().trimmed().toInt();
+            // Named, so that the server's list of sessions tells it apart.
+            indirizzoCongelato = db::serverAddressText(tramite) + QStringLiteral(" application_name=pella_fermata");
+        }
         const QString logServer = cartellaServer().isEmpty() ? QString() : cartellaServer() + QStringLiteral("/server.log");
         const qint64 inizioLog = logServer.isEmpty() ? 0 : QFileInfo(logServer).size();
         const qint64 inizio = QDateTime::currentMSecsSinceEpoch();
@@ -769,12 +830,14 @@ int ufficio(const QStringList &a)
         if (diagnosi) opzioni << QStringLiteral("--diagnosi");
         if (concentrato) opzioni << QStringLiteral("--concentrato");
         if (veicoli) opzioni << QStringLiteral("--veicoli");
+        if (congela > 0) opzioni << QStringLiteral("--figure-congelamento");
         QList<QProcess *> figli;
         for (int k = 0; k < n; ++k) {
             auto *f = new QProcess;
             f->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             f->start(QCoreApplication::applicationFilePath(),
-                     QStringList{QStringLiteral("--postazione"), QString::number(k), QStringLiteral("--indirizzo"), indirizzo, QStringLiteral("--fino"),
+                     QStringList{QStringLiteral("--postazione"), QString::number(k), QStringLiteral("--indirizzo"),
+                                 k == 0 && !indirizzoCongelato.isEmpty() ? indirizzoCongelato : indirizzo, QStringLiteral("--fino"),
                       QString::number(fine), QStringLiteral("--pausa-min"), pausa.value(0), QStringLiteral("--pausa-max"),
                       pausa.value(1, pausa.value(0)), QStringLiteral("--base"), QString::number(base), QStringLiteral("--metodo"),
                       QString::number(p.metodo), QStringLiteral("--cisterne"), cisterne, QStringLiteral("--clienti"), clienti,
@@ -789,6 +852,14 @@ int ufficio(const QStringList &a)
         int terminati = 0;
         bool riavviato = false;
         std::unique_ptr<db::Connection> osservatore;
+        // The freeze: from, to (ms since the epoch), whether the stopped workstation had a
+        // transaction open on the server when it began, and when the server ended it.
+        qint64 fermoDa = 0, fermoA = 0, transazioneChiusa = 0;
+        bool transazioneAperta = false;
+        const auto transazioniFermate = [&] {
+            return conta(*osservatore, QStringLiteral("select count(*) from pg_stat_activity where application_name = "
+                                                      "'pella_fermata' and xact_start is not null"));
+        };
         while (QDateTime::currentMSecsSinceEpoch() < fine) {
             QThread::msleep(250 + caso.bounded(750));
             const double trascorsi = (QDateTime::currentMSecsSinceEpoch() - inizio) / 1000.0;
@@ -809,6 +880,23 @@ int ufficio(const QStringList &a)
             } catch (const db::DbError &) {
                 osservatore.reset(); // the server restarting: a connection of its own again afterwards
             }
+            if (proxy && !fermoDa && trascorsi >= secondi / 3) {
+                ::kill(pid_t(proxy->processId()), SIGSTOP);
+                fermoDa = QDateTime::currentMSecsSinceEpoch();
+                try {
+                    transazioneAperta = osservatore && transazioniFermate() > 0;
+                } catch (const db::DbError &) {
+                }
+            } else if (proxy && fermoDa && !fermoA) {
+                try {
+                    if (osservatore && !transazioneChiusa && transazioniFermate() == 0) transazioneChiusa = QDateTime::currentMSecsSinceEpoch();
+                } catch (const db::DbError &) {
+                }
+                if (QDateTime::currentMSecsSinceEpoch() >= fermoDa + qint64(congela * 1000)) {
+                    ::kill(pid_t(proxy->processId()), SIGCONT);
+                    fermoA = QDateTime::currentMSecsSinceEpoch();
+                }
+            }
             if (!riavvio.isEmpty() && !riavviato && trascorsi >= secondi / 2) {
                 osservatore.reset();
                 riavviato = true;
@@ -821,13 +909,22 @@ int ufficio(const QStringList &a)
             }
         }
         osservatore.reset();
+        if (fermoDa && !fermoA) {
+            ::kill(pid_t(proxy->processId()), SIGCONT);
+            fermoA = QDateTime::currentMSecsSinceEpoch();
+        }
         if (termina > 0) std::printf("processi del server terminati: %d\n", terminati);
 
         std::array<Conteggio, kAzioni> totale{};
         QStringList messaggi;
         int ripartite = 0, mai = 0;
         qint64 perseDiFila = 0;
+        // The frozen link's figures, per workstation.
+        QList<QList<qint64>> compiute(n);
+        QStringList perseFermata, inglesi;
+        int figlio = 0;
         for (QProcess *f : figli) {
+            const int k = figlio++;
             if (!f->waitForFinished(int(secondi * 1000) + 600000) || f->exitStatus() != QProcess::NormalExit || f->exitCode() != 0) {
                 std::fprintf(stderr, "una postazione non è terminata bene\n");
                 rc = 1;
@@ -848,6 +945,12 @@ int ufficio(const QStringList &a)
                     else ++mai;
                 } else if (parti.value(0) == "messaggio") {
                     messaggi << QString::fromUtf8(riga);
+                } else if (parti.value(0) == "compiuta" && parti.size() == 2) {
+                    compiute[k] << parti[1].toLongLong();
+                } else if (parti.value(0) == "persa" && parti.size() >= 4 && k == 0) {
+                    perseFermata << QString::fromUtf8(riga);
+                } else if (parti.value(0) == "inglese") {
+                    inglesi << QString::fromUtf8(riga);
                 }
             }
             delete f;
@@ -884,6 +987,44 @@ int ufficio(const QStringList &a)
         }
         for (const QString &m : messaggi) std::printf("  %s\n", qPrintable(m));
         if (somma.errori > 0) rc = 1;
+        if (fermoDa) {
+            std::printf("\ncollegamento della postazione 0 fermato per %.1f s:\n", (fermoA - fermoDa) / 1000.0);
+            // Told: the first refusal for the connection that ended after the freeze began.
+            QString avviso;
+            for (const QString &r : perseFermata) {
+                const QStringList p = r.split(u'|');
+                if (p.value(2).toLongLong() < fermoDa) continue;
+                avviso = QStringLiteral("dopo %1 s (l'azione era cominciata %2 s prima del fermo): %3")
+                             .arg((p.value(2).toLongLong() - fermoDa) / 1000.0, 0, 'f', 1)
+                             .arg(std::max<qint64>(0, fermoDa - p.value(1).toLongLong()) / 1000.0, 0, 'f', 1)
+                             .arg(p.mid(3).join(u'|'));
+                break;
+            }
+            std::printf("  la postazione fermata è stata avvisata %s\n", avviso.isEmpty() ? "MAI" : qPrintable(avviso));
+            std::printf("  una sua transazione aperta sul server al fermo: %s; chiusa dal server: %s\n", transazioneAperta ? "sì" : "no",
+                        !transazioneAperta ? "nessuna da chiudere"
+                        : transazioneChiusa ? qPrintable(QStringLiteral("dopo %1 s").arg((transazioneChiusa - fermoDa) / 1000.0, 0, 'f', 1))
+                                            : "NO");
+            // Each other workstation: the longest stretch of the freeze with no action completed.
+            qint64 peggiore = 0;
+            QStringList tratti;
+            for (int k = 1; k < n; ++k) {
+                qint64 ultimo = fermoDa, piuLungo = 0;
+                for (const qint64 t : compiute[k]) {
+                    if (t < fermoDa || t > fermoA) continue;
+                    piuLungo = std::max(piuLungo, t - ultimo);
+                    ultimo = t;
+                }
+                piuLungo = std::max(piuLungo, fermoA - ultimo);
+                peggiore = std::max(peggiore, piuLungo);
+                tratti << QString::number(piuLungo / 1000.0, 'f', 1);
+            }
+            std::printf("  altre postazioni, il tratto più lungo senza un'azione compiuta: %.1f s (%s)\n", peggiore / 1000.0,
+                        qPrintable(tratti.join(QStringLiteral(", "))));
+        }
+        std::printf("rifiuti non in italiano: %lld\n", qint64(inglesi.size()));
+        for (const QString &m : inglesi) std::printf("  %s\n", qPrintable(m));
+        if (!inglesi.isEmpty()) rc = 1;
         if (diagnosi) {
             std::printf("\n");
             campioni.stampa();
@@ -912,6 +1053,10 @@ int ufficio(const QStringList &a)
         std::fprintf(stderr, "%s\n", e.what());
         rc = 1;
     }
+    if (proxy) {
+        proxy->kill();
+        proxy->waitForFinished();
+    }
     if (!a.contains(QStringLiteral("--tieni"))) {
         db::Connection admin;
         if (admin.open(server)) {
@@ -933,5 +1078,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.contains(QStringLiteral("--postazione"))) return postazione(a);
+    if (a.contains(QStringLiteral("--inoltro"))) return inoltro(a);
     return ufficio(a);
 }

@@ -3,6 +3,7 @@
 #include "DbError.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace db {
 
@@ -148,5 +149,26 @@ bool Connection::hasTable(const QString &table) { return tableInfo(table).exists
 QStringList Connection::columnTypes(const QString &table) { return tableInfo(table).types; }
 QStringList Connection::tableNames() { return m_engine->tableNames(); }
 void Connection::clearMetadataCache() { m_tables.clear(); }
+
+} // namespace db
+
+namespace db {
+
+AttesaLunga::AttesaLunga(Connection &c, int secondi) : m_conn(c), m_prima(c.engine().attesaServer())
+{
+    AttesaServer lunga = m_prima;
+    lunga.risposta = std::max(lunga.risposta, secondi * 1000);
+    lunga.transazioneInattiva = std::max(lunga.transazioneInattiva, secondi * 1000);
+    c.engine().setAttesaServer(lunga);
+}
+
+AttesaLunga::~AttesaLunga()
+{
+    try {
+        m_conn.engine().setAttesaServer(m_prima);
+    } catch (...) {
+        // A link gone takes its settings with it: the next opening makes the short ones.
+    }
+}
 
 } // namespace db

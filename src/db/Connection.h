@@ -125,4 +125,20 @@ private:
     QList<QPair<int, std::function<void()>>> m_undo; // depth when registered, what to do
 };
 
+// A long job that must wait on the server longer than an action (the copy to the server, the
+// yearly roll-over): while it lives the connection waits for an answer up to `secondi` and the
+// server keeps the job's transaction open as long between two statements; the bounds before are
+// restored when it ends. Nothing on a file.
+class AttesaLunga {
+public:
+    explicit AttesaLunga(Connection &c, int secondi = 600);
+    ~AttesaLunga();
+    AttesaLunga(const AttesaLunga &) = delete;
+    AttesaLunga &operator=(const AttesaLunga &) = delete;
+
+private:
+    Connection &m_conn;
+    AttesaServer m_prima;
+};
+
 } // namespace db

@@ -162,6 +162,9 @@ CopyReport copyDatabase(Connection &source, Connection &target)
 {
     if (schema::isEmpty(source)) throw DbError(QStringLiteral("Il database da copiare non contiene l'archivio: non ha tabelle."));
     schema::ensureCurrent(source);
+    // A whole archive in one transaction: its statements and its COMMIT may take longer than an
+    // action's, so the copy waits on its own longer bound.
+    AttesaLunga attesa(target);
 
     CopyReport report;
     Transaction t(target);

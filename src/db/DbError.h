@@ -3,8 +3,8 @@
 // ..." quote); the SQL statement is never in the message: `logStatement` writes it with the
 // failure to the log (logging category `pella.db`, on standard error). Where the sentence says
 // all there is to do (a conflict, a busy archive, a lost link, a full disk, libpq's own
-// failures) the engine's words are only `detail()`, for the log and the benchmarks: libpq's
-// English never reaches the user. `Kind`: `Conflict` (run again), `Busy`, `ConnectionLost` (the
+// failures, and on the server every failure) the engine's words are only `detail()`, for the log
+// and the benchmarks: libpq's and the server's English never reach the user. `Kind`: `Conflict` (run again), `Busy`, `ConnectionLost` (the
 // server unreachable: refused whole, `nothingWritten()` when running it again is safe).
 //
 // Errors: `DbError` (message in Italian where it is ours, the engine's text otherwise). Every
@@ -33,12 +33,14 @@ public:
         // data at the same moment (serialization failure, deadlock): everything it wrote is gone,
         // and running the whole operation again is safe.
         Conflict,
-        // A lock was waited for longer than the bound: nothing was written.
+        // A lock was waited for longer than the bound, or the server was short of memory or
+        // connections: nothing was written.
         Busy,
-        // The link with the server broke (or the server could not be reached): the server rolled
-        // back the open transaction, so nothing of the action stayed, unless the link broke on
-        // its COMMIT (then the message says the outcome is unknown). The connection is opened
-        // again at its next statement.
+        // The link with the server broke, the server could not be reached, or it left a statement
+        // unanswered past the bound (the statement cancelled, the link dropped): the server rolls
+        // back the open transaction, so nothing of the action stays, unless this happened on its
+        // COMMIT after writes (then the message says the outcome is unknown). The connection is
+        // opened again at its next statement.
         ConnectionLost,
     };
     explicit DbError(const QString &message, Kind kind = Kind::Other, const QString &detail = QString())
@@ -51,8 +53,8 @@ public:
     Kind kind() const { return m_kind; }
     // A ConnectionLost found before the transaction had written anything (at its BEGIN, or while
     // it had only read): running the whole action again on a new connection is safe. False too
-    // when the link could not be opened again (the server still down): running again would only
-    // wait once more.
+    // when the link could not be opened again (the server still down), or when the server left a
+    // statement unanswered past the bound: running again would only wait once more.
     bool nothingWritten() const { return m_nothingWritten; }
     void setNothingWritten(bool v) { m_nothingWritten = v; }
 
@@ -69,6 +71,30 @@ inline QString messaggioServerIrraggiungibile()
     return QStringLiteral("Il server dell'archivio non è raggiungibile: l'operazione è stata annullata e nulla è stato "
                           "salvato. Controllare la rete e che il server sia acceso, poi riprovare: il programma si "
                           "ricollega da solo.");
+}
+
+// The same for a read refused (a list, a lookup): nothing was to be saved.
+inline QString messaggioServerIrraggiungibileLettura()
+{
+    return QStringLiteral("Il server dell'archivio non è raggiungibile: i dati non sono stati letti. Controllare la rete e "
+                          "che il server sia acceso, poi riprovare: il programma si ricollega da solo.");
+}
+
+// The message of an action refused because the server, with its link still open, gave no answer
+// for `secondi` seconds: the statement was cancelled and the link dropped.
+inline QString messaggioServerNonRisponde(int secondi)
+{
+    return QStringLiteral("Il server dell'archivio non risponde da %1 secondi: l'operazione è stata annullata e nulla è "
+                          "stato salvato. Controllare la rete e il server, poi riprovare: il programma si ricollega da solo.")
+        .arg(secondi);
+}
+
+// The same for a read.
+inline QString messaggioServerNonRispondeLettura(int secondi)
+{
+    return QStringLiteral("Il server dell'archivio non risponde da %1 secondi: i dati non sono stati letti. Controllare la "
+                          "rete e il server, poi riprovare: il programma si ricollega da solo.")
+        .arg(secondi);
 }
 
 // The message of an action whose link broke while its COMMIT was on its way: the server may have

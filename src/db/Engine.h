@@ -52,17 +52,28 @@
 // the transaction's advisory lock `pg_try_advisory_xact_lock(hashtext('pellavantoria.numerazione.'
 // || name))` (SQLite: nothing, BEGIN
 // IMMEDIATE already excludes other writers). Bytes are bound in bytea's hex form (`\x...`), so a
-// zero byte or a backslash of a blob survives. Server errors are worded by SQLSTATE (not null,
-// unique, other constraint, busy/deadlock, disk full; the server's words stay the detail, after the
-// sentence only for a violated rule). A lost link (SQLSTATE class 08, 57P01-57P03, or a socket
+// zero byte or a backslash of a blob survives. Server errors are worded in Italian by SQLSTATE (not
+// null, unique, foreign key, check, other rule, conflict, busy, disk full, overload of class 53, and
+// a sentence with the code for any other); the server's words are only the detail, for the log. A lost link (SQLSTATE class 08, 57P01-57P03, or a socket
 // libpq found broken, which has no SQLSTATE) is `DbError::Kind::ConnectionLost` with
 // `messaggioServerIrraggiungibile` (`messaggioEsitoIncerto` when it broke on a COMMIT after
 // writes): the engine follows the transaction (begun, written to, ended), refuses every later
 // statement of a transaction that died with its link until its ROLLBACK (which sends nothing),
 // and opens the link again (`PQreset`, then the session settings) before the next statement
-// outside one. Every link is opened with `connect_timeout=10`, TCP keepalives and
-// `tcp_user_timeout` (30 s) unless its address says otherwise, so a server down or a cut
-// network is told in seconds and nothing hangs. Names in `[brackets]` or
+// outside one; a link found closed before anything is sent (the socket readable with no statement
+// waiting: a restart, a backend ended) is opened again unseen, and a read outside a transaction
+// that meets a broken link runs once more on a new one; a refused read says nothing of saving
+// (`messaggioServerIrraggiungibileLettura`). Every link is opened with `connect_timeout=10`, TCP
+// keepalives and `tcp_user_timeout` (30 s) unless its address says otherwise, so a server down or
+// a cut network is told in seconds. A path that stays open but forwards nothing answers the
+// keepalives: every statement is sent asynchronously and waited for at most
+// `AttesaServer::risposta` (30 s) without a byte, then cancelled (`PQcancel` on a thread of its
+// own), the link dropped, the action refused (`messaggioServerNonRisponde`, or the outcome
+// unknown on a COMMIT after writes) and not run again. The session sets
+// `idle_in_transaction_session_timeout` (`AttesaServer::transazioneInattiva`, 10 s), server-side
+// keepalives (15 + 3 x 5 s), `tcp_user_timeout` and `client_connection_check_interval` (5 s),
+// so the server ends what a vanished workstation held; `db::AttesaLunga` lengthens both bounds
+// for the copy and the roll-over. Names in `[brackets]` or
 // double quotes are quoted in lower case as the tables were made. On open the engine sets UTF-8,
 // ISO dates, quiet notices, and creates, in one transaction, what the schema and the translated SQL
 // rely on when missing or changed (known by the MD5 of the functions' text, kept in the function
@@ -163,6 +174,18 @@ public:
     virtual QString originColumn(int col) const = 0;
 };
 
+// How long the server engine waits on the server, in milliseconds. `risposta`: for an answer to
+// one statement (no byte from the server for that long: the statement is cancelled, the link
+// dropped and the action refused, the next one opening the link again). `transazioneInattiva`:
+// how long the server keeps a transaction of this session open while it waits for the
+// program's next statement, so that a workstation gone silent in the middle of an action holds
+// nothing of the others' past it. The defaults and why: docs/ARCHITECTURE.md, "Several
+// workstations".
+struct AttesaServer {
+    int risposta = 30000;
+    int transazioneInattiva = 10000;
+};
+
 // The one boundary between the database layer and a database engine. Everything that is
 // particular to one engine (its C library, its catalogue, its dialect of a few statements)
 // is behind it; Connection, Query, Command, Transaction and Schema talk only to this.
@@ -224,6 +247,11 @@ public:
     virtual QString takeFreeRowsClause() const { return QString(); }
     // A condition true when the column holds exactly the parameter's value, nulls equal.
     virtual QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const = 0;
+
+    // The bounds of the waits on the server (see AttesaServer); nothing on a file, where a wait
+    // is the busy timeout's.
+    virtual AttesaServer attesaServer() const { return {}; }
+    virtual void setAttesaServer(const AttesaServer &) {}
 
     // Whether an ascending ORDER BY puts nulls before every value (SQLite) or after (the server).
     virtual bool nullsSortFirst() const { return true; }

@@ -9,8 +9,13 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QDeadlineTimer>
+#include <cerrno>
 #include <libpq-fe.h>
 #include <memory>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,25 +29,30 @@ enum : Oid {
     kFloat4 = 700, kFloat8 = 701, kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
 };
 
-// A server failure as the user reads it: for the failures a user can act on an Italian sentence.
-// Where the sentence says all there is to do (a conflict, a lock, a full disk) the server's words
-// are the error's detail only; a violated rule keeps them after the sentence, as a statement the
-// server refused for a reason of its own shows them alone. A serialization failure or a deadlock
-// is a Conflict (the transaction is gone whole and may run again), a lock waited for past
-// lock_timeout Busy. A lost link is told apart before this (Session::failure).
+// A server failure as the user reads it: an Italian sentence, always, the server's words only the
+// error's detail (for the log); a trigger's own message (RAISE EXCEPTION) is shown as written. A
+// violated rule says which rule; a serialization failure or a deadlock is a Conflict (the
+// transaction is gone whole and may run again), a lock waited for past lock_timeout Busy; a
+// failure of no class known here says that nothing was stored, what to do, and the SQLSTATE to
+// report. A lost link is told apart before this (Session::failure).
 DbError engineFailure(const char *sqlState, const QString &serverText)
 {
     const QByteArray state(sqlState ? sqlState : "");
     const char *sentence = nullptr;
     DbError::Kind kind = DbError::Kind::Other;
-    bool detailOnly = true;
     if (state == "23502")
-        sentence = "Manca un dato obbligatorio: inserirlo e riprovare.";
+        sentence = "Manca un dato obbligatorio: nulla è stato salvato. Inserirlo e riprovare.";
     else if (state == "23505")
-        sentence = "Il valore è già presente nell'archivio e non può essere ripetuto: cambiarlo e riprovare.";
+        sentence = "Il valore è già presente nell'archivio e non può essere ripetuto (un numero o un codice già usato): "
+                   "nulla è stato salvato. Cambiarlo e riprovare.";
+    else if (state == "23503")
+        sentence = "Il dato è collegato ad altri dati dell'archivio: non si può eliminare un dato ancora nominato altrove, "
+                   "né nominarne uno che non esiste. Nulla è stato salvato: controllare i collegamenti e riprovare.";
+    else if (state == "23514")
+        sentence = "Un valore è fuori dai limiti che l'archivio ammette per quel dato: nulla è stato salvato. Correggerlo e "
+                   "riprovare.";
     else if (state.startsWith("23"))
-        sentence = "I dati non rispettano le regole dell'archivio (un dato obbligatorio mancante, un valore "
-                   "ripetuto o un collegamento a un dato che non esiste): correggerli e riprovare.";
+        sentence = "I dati non rispettano le regole dell'archivio: nulla è stato salvato. Correggerli e riprovare.";
     else if (state == "40001" || state == "40P01") {
         sentence = "Un'altra postazione ha modificato gli stessi dati nello stesso momento: l'operazione è stata "
                    "annullata e nulla è stato salvato. Riprovare.";
@@ -53,10 +63,20 @@ DbError engineFailure(const char *sqlState, const QString &serverText)
         kind = DbError::Kind::Busy;
     } else if (state == "53100")
         sentence = "Il disco del server dell'archivio è pieno: le modifiche non sono state salvate.";
-    if (!sentence) return DbError(serverText);
-    if (state.startsWith("23")) detailOnly = false;
-    const QString message = QString::fromUtf8(sentence);
-    return detailOnly ? DbError(message, kind, serverText) : DbError(message + u'\n' + serverText, kind, serverText);
+    else if (state.startsWith("53")) {
+        // Out of memory, of shared memory (the predicate locks of the serializable transactions
+        // while one stays open), of connections: the server recovers by itself.
+        sentence = "Il server dell'archivio è sovraccarico in questo momento: l'operazione è stata annullata e nulla è "
+                   "stato salvato. Riprovare tra qualche istante; se si ripete, avvisare chi gestisce il server.";
+        kind = DbError::Kind::Busy;
+    }
+    if (sentence) return DbError(QString::fromUtf8(sentence), kind, serverText);
+    // A rule's trigger raising its own message: the words of whoever wrote the rule, not the server's.
+    if (state == "P0001") return DbError(serverText, kind, serverText);
+    return DbError(QStringLiteral("Il server dell'archivio non ha potuto eseguire l'operazione (codice %1): nulla è stato "
+                                  "salvato. Riprovare; se si ripete, annotare il codice e avvisare chi gestisce il server.")
+                       .arg(state.isEmpty() ? QStringLiteral("sconosciuto") : QString::fromLatin1(state)),
+                   kind, serverText);
 }
 
 // The server's words without the statement it quotes ("LINE 1: ..."), which goes to the log.
@@ -72,9 +92,11 @@ QString serverWords(const PGresult *r, PGconn *conn)
 
 // What every connection is opened with unless its address says otherwise (the address comes last
 // and overrides): a server that does not answer is reported within connect_timeout seconds, and a
-// link cut while a statement waits is found by the keepalives and the TCP user timeout instead of
-// freezing the workstation. A long statement is not cut: the server's system answers the
-// keepalives while it runs.
+// link cut while a statement waits (packets no longer acknowledged) is found by the keepalives and
+// the TCP user timeout. Neither fires on a path that stays open but forwards nothing (a hung
+// proxy, VPN or NAT box, a server whose PostgreSQL is stopped): the system at the other end
+// acknowledges the data and the keepalives. That case is the statements' own bound
+// (Session::esegui).
 PGconn *connectTo(const QByteArray &address)
 {
     const char *const keys[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
@@ -120,32 +142,128 @@ struct Session {
     bool wrote = false;         // a statement of that transaction changed data
     bool broken = false;        // the link was found broken
     QString numberingHeld;      // the numbering lock this session waited for and keeps
+    AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
 
     // The session settings, made at every opening of the link: a backslash in a literal is a
     // backslash, and a lock is waited for as long as on the file (10 s), then the statement
     // fails with a clear message instead of freezing the workstation. Warnings of the server
-    // ("NOTICE: ... already exists") are not the user's business.
+    // ("NOTICE: ... already exists") are not the user's business. The server ends a transaction
+    // left waiting for this session's next statement past attesa.transazioneInattiva (no
+    // action waits for the user inside one), and notices a client gone within half a minute:
+    // its keepalives and TCP user timeout for a host that vanished, the check of the socket
+    // while a statement runs for one that closed. Settings the server does not have (an older
+    // one, or the TCP ones on a local socket) are left out.
     void configure()
     {
+        PQsetnonblocking(conn, 0);
         PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
-        Result r(PQexec(conn, "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
-                              "SET client_min_messages = warning; SET standard_conforming_strings = on; "
-                              "SET lock_timeout = '10s'"));
+        Result r = esegui("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
+                          "SET client_min_messages = warning; SET standard_conforming_strings = on; "
+                          "SET lock_timeout = '10s'; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
+                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000");
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
+        const QByteArray quando = QByteArray::number(attesa.transazioneInattiva);
+        const char *values[] = {quando.constData()};
+        r = esegui("SELECT set_config(name, $1, false) FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout' "
+                   "UNION ALL SELECT set_config(name, '5000', false) FROM pg_settings WHERE name = 'client_connection_check_interval'",
+                   1, values);
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw failure(r.get());
     }
 
-    // Before every statement: a link found broken is opened again (waiting at most the connect
-    // timeout), with the session's settings; within a transaction it is refused instead.
-    void ready()
+    // Whether the link is found gone before anything is sent on it: a server that restarted or
+    // ended this backend closed the socket (after a last message), which is then readable with
+    // no statement waiting. Costs a poll of the socket and nothing else.
+    bool linkGone()
+    {
+        const int fd = PQsocket(conn);
+        if (fd < 0) return true;
+        for (int i = 0; i < 4; ++i) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 0) <= 0) return false;
+            if (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK) return true;
+        }
+        return false;
+    }
+
+    // Sends a statement (with its `n` parameters when `values` is given) and waits for its whole
+    // answer: never more than attesa.risposta without a byte from the server. Past it the
+    // statement is cancelled (the cancel request on a connection of its own, not waited for: it
+    // may find the same silent path), the link is dropped and the action refused; the next
+    // statement outside a transaction opens the link again. A null result is a link found
+    // broken on sending. `lettura`: a read outside a transaction, told apart in the message;
+    // `commit`: the transaction's COMMIT.
+    Result esegui(const char *sql, int n = -1, const char *const *values = nullptr, const int *lengths = nullptr,
+                  bool lettura = false, bool commit = false)
+    {
+        const int sent = n < 0 ? PQsendQuery(conn, sql) : PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0);
+        if (!sent) return Result();
+        Result last;
+        for (;;) {
+            while (PQisBusy(conn)) {
+                if (!attendiRisposta()) throw nonRisponde(lettura, commit);
+                if (!PQconsumeInput(conn)) break;
+            }
+            PGresult *r = PQgetResult(conn);
+            if (!r) break;
+            last.reset(r);
+        }
+        return last;
+    }
+
+    // Until the socket has something to read (true), or attesa.risposta passed with nothing.
+    bool attendiRisposta() const
+    {
+        const int fd = PQsocket(conn);
+        if (fd < 0) return true; // libpq finds the link broken when it reads
+        QDeadlineTimer scadenza(attesa.risposta);
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            const int rc = poll(&p, 1, int(scadenza.remainingTime()));
+            if (rc > 0) return true;
+            if (rc == 0) return false;
+            if (errno != EINTR) return true;
+        }
+    }
+
+    // The refusal of a statement the server left unanswered past the bound; the link is dropped.
+    DbError nonRisponde(bool lettura, bool commit)
+    {
+        if (PGcancel *cancel = PQgetCancel(conn)) {
+            std::thread([cancel] {
+                char errore[256];
+                PQcancel(cancel, errore, sizeof errore);
+                PQfreeCancel(cancel);
+            }).detach();
+        }
+        // The link is ended from this side at once (the server sees it end as soon as the path
+        // carries anything again), and closing it later must not wait on the silent path.
+        if (PQsocket(conn) >= 0) shutdown(PQsocket(conn), SHUT_RDWR);
+        PQsetnonblocking(conn, 1);
+        broken = true;
+        const int secondi = (attesa.risposta + 999) / 1000;
+        const bool uncertain = commit && wrote;
+        DbError e(uncertain ? messaggioEsitoIncerto()
+                            : (lettura && !inTransaction) ? messaggioServerNonRispondeLettura(secondi) : messaggioServerNonRisponde(secondi),
+                  DbError::Kind::ConnectionLost, QStringLiteral("nessuna risposta dal server per %1 ms").arg(attesa.risposta));
+        // Running it again would wait as long once more: refused now.
+        e.setNothingWritten(false);
+        logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
+        return e;
+    }
+
+    // Before every statement: a link found broken, or found gone before anything is sent, is
+    // opened again (waiting at most the connect timeout), with the session's settings; within a
+    // transaction it is refused instead. `lettura` as for esegui.
+    void ready(bool lettura = false)
     {
         if (!conn) throw DbError(QStringLiteral("Database non aperto"));
-        if (!broken && PQstatus(conn) == CONNECTION_OK) return;
+        if (!broken && PQstatus(conn) == CONNECTION_OK && !linkGone()) return;
         broken = true;
-        if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false);
+        if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
         PQreset(conn);
         if (PQstatus(conn) != CONNECTION_OK) {
             // The server is still out of reach: the action is refused now, not after a second wait.
-            DbError e = lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false);
+            DbError e = lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false, lettura);
             e.setNothingWritten(false);
             throw e;
         }
@@ -161,24 +279,27 @@ struct Session {
     // A statement's failure: a lost link or the server's refusal. Every answer of the server
     // carries a SQLSTATE: a failure without one is libpq's own, found on the socket (a write to
     // a server gone leaves the link's status good until the next read), so it counts as a lost
-    // link, as do the SQLSTATEs of class 08 and of a server shut down or ending this backend.
-    DbError failure(const PGresult *r, bool commit = false)
+    // link, as do the SQLSTATEs of class 08 and of a server shut down or ending this backend (by
+    // a command, or for a transaction or a session left idle past its bound).
+    DbError failure(const PGresult *r, bool commit = false, bool lettura = false)
     {
         const QByteArray state(r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
         const bool linkLost = state.isEmpty() || PQstatus(conn) == CONNECTION_BAD || state.startsWith("08")
-            || state == "57P01" || state == "57P02" || state == "57P03";
+            || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03" || state == "57P05";
         if (!linkLost) return engineFailure(state.constData(), serverWords(r, conn));
         broken = true;
-        return lost(serverWords(r, conn), commit);
+        return lost(serverWords(r, conn), commit, lettura);
     }
 
     // The refusal of an action whose link broke: the server rolled back its transaction, unless
     // the link broke on a COMMIT after writes (then it may have stored it). The libpq and server
     // words go to the log and the detail, never to the user.
-    DbError lost(const QString &words, bool commit) const
+    DbError lost(const QString &words, bool commit, bool lettura) const
     {
         const bool uncertain = commit && wrote;
-        DbError e(uncertain ? messaggioEsitoIncerto() : messaggioServerIrraggiungibile(), DbError::Kind::ConnectionLost, words);
+        DbError e(uncertain ? messaggioEsitoIncerto()
+                            : (lettura && !inTransaction) ? messaggioServerIrraggiungibileLettura() : messaggioServerIrraggiungibile(),
+                  DbError::Kind::ConnectionLost, words);
         e.setNothingWritten(!inTransaction || !wrote);
         logFailure(e.message() + QStringLiteral(" (") + words + u')');
         return e;
@@ -204,14 +325,13 @@ struct Session {
     {
         const QByteArray id = QByteArray::number(table);
         const char *values[] = {id.constData()};
-        Result r(PQexecParams(conn,
-                              "SELECT c.relname, a.attnum, a.attname, t.typname FROM pg_attribute a "
-                              "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
-                              "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped",
-                              1, nullptr, values, nullptr, nullptr, 0));
+        Result r = esegui("SELECT c.relname, a.attnum, a.attname, t.typname FROM pg_attribute a "
+                          "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+                          "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped",
+                          1, values, nullptr, true);
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
             // A link lost here is the statement's: the rows it read cannot be typed.
-            const DbError e = failure(r.get());
+            const DbError e = failure(r.get(), false, true);
             if (broken) throw e;
             return;
         }
@@ -350,6 +470,8 @@ public:
     {
         m_sql = numberParameters(sql, &m_names).toUtf8();
         m_asksClock = m_sql.contains("acc_now(") || m_sql.contains("acc_date(");
+        static const QRegularExpression lettura(QStringLiteral("^\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
+        m_lettura = lettura.match(sql).hasMatch();
         m_values.resize(m_names.size());
         m_null.assign(m_names.size(), true);
     }
@@ -501,9 +623,26 @@ private:
         return m_session->origin(PQftable(r, col), PQftablecol(r, col));
     }
 
+    // A read outside a transaction whose link is found broken when it is sent (the server
+    // restarted, the backend ended, and the socket's news not there yet) is run once more on a
+    // link opened again: reading twice changes nothing. A write is not: it may have been done.
     void run()
     {
-        m_session->ready();
+        try {
+            runOnce();
+        } catch (const DbError &e) {
+            if (e.kind() != DbError::Kind::ConnectionLost || !m_lettura || m_session->inTransaction || !m_session->broken
+                || !m_ritentabile)
+                throw;
+            runOnce();
+        }
+    }
+
+    void runOnce()
+    {
+        m_ritentabile = false;
+        const bool lettura = m_lettura && !m_session->inTransaction;
+        m_session->ready(lettura);
         if (m_asksClock) handOverClock();
         if (const auto *osserva = detail::osservatoreIstruzioni()) {
             QVariantList valori;
@@ -517,12 +656,13 @@ private:
             values[i] = m_null[i] ? nullptr : m_values[i].constData();
             lengths[i] = int(m_values[i].size());
         }
-        Result r(PQexecParams(m_session->conn, m_sql.constData(), int(m_names.size()), nullptr, values.data(),
-                              lengths.data(), nullptr, 0));
+        // Past the bound esegui throws: no answer, so no second try.
+        Result r = m_session->esegui(m_sql.constData(), int(m_names.size()), values.data(), lengths.data(), lettura);
         const ExecStatusType status = PQresultStatus(r.get());
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            const DbError failure = m_session->failure(r.get());
-            logStatement(failure.message(), QString::fromUtf8(m_sql));
+            const DbError failure = m_session->failure(r.get(), false, lettura);
+            logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
+            m_ritentabile = true;
             throw failure;
         }
         if (m_session->inTransaction && !writesNothing(PQcmdStatus(r.get()))) m_session->wrote = true;
@@ -537,13 +677,18 @@ private:
         const QDateTime now = (m_session->now && *m_session->now) ? (*m_session->now)() : QDateTime::currentDateTime();
         const QByteArray text = canonicalDateTime(now).toUtf8();
         const char *values[] = {text.constData()};
-        Result r(PQexecParams(m_session->conn, "SELECT set_config('pella.adesso', $1, false)", 1, nullptr, values, nullptr,
-                              nullptr, 0));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw m_session->failure(r.get());
+        Result r = m_session->esegui("SELECT set_config('pella.adesso', $1, false)", 1, values, nullptr,
+                                     m_lettura && !m_session->inTransaction);
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            m_ritentabile = true;
+            throw m_session->failure(r.get(), false, m_lettura && !m_session->inTransaction);
+        }
     }
 
     Session *m_session;
     bool m_asksClock = false;
+    bool m_lettura = false;    // a SELECT
+    bool m_ritentabile = false; // the last try failed on an answer (not past the bound)
     QString m_scritta; // as prepared, for the tests' observer
     QByteArray m_sql;
     QStringList m_names;
@@ -564,14 +709,17 @@ public:
         PGconn *c = connectTo(address.toUtf8());
         if (PQstatus(c) != CONNECTION_OK) {
             // libpq's words (English) go to the log; the user reads what to check.
-            const QString message = QStringLiteral("Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, "
-                                                   "il nome dell'archivio e l'utente, la rete e che il server sia acceso.");
+            const QString message = QStringLiteral(
+                "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e "
+                "l'utente, la rete e che il server sia acceso. La password è quella del file ~/.pgpass (una riga "
+                "server:porta:database:utente:password), che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.");
             logFailure(message + QStringLiteral(" (") + QString::fromUtf8(PQerrorMessage(c)).trimmed() + u')');
             if (error) *error = message;
             PQfinish(c);
             return false;
         }
         m_session.conn = c;
+        m_session.broken = false;
         try {
             m_session.configure();
             provideSchemaTypes();
@@ -693,11 +841,12 @@ public:
     void runScript(const QString &sql, bool commit = false)
     {
         m_session.ready();
-        Result r(PQexec(m_session.conn, sql.toUtf8().constData()));
+        const QByteArray text = sql.toUtf8();
+        Result r = m_session.esegui(text.constData(), -1, nullptr, nullptr, false, commit);
         const ExecStatusType status = PQresultStatus(r.get());
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
             const DbError failure = m_session.failure(r.get(), commit);
-            logStatement(failure.message(), sql.left(2000));
+            logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', sql.left(2000));
             throw failure;
         }
         // A transaction a failed statement aborted answers COMMIT with ROLLBACK and no error: that
@@ -745,12 +894,12 @@ public:
         // savepoint keeps a failed look-up from spoiling an open transaction; once a sequence
         // gave a value the session always has one, and the look-up is one round trip.
         const bool inTx = PQtransactionStatus(m_session.conn) == PQTRANS_INTRANS && !m_session.sequenceUsed;
-        if (inTx) Result(PQexec(m_session.conn, "SAVEPOINT pella_lastval"));
-        Result r(PQexec(m_session.conn, "SELECT lastval()"));
+        if (inTx) m_session.esegui("SAVEPOINT pella_lastval");
+        Result r = m_session.esegui("SELECT lastval()");
         const bool ok = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
         // The row's key is lost with the link: the action cannot go on without it.
         if (!ok && PQstatus(m_session.conn) != CONNECTION_OK) throw m_session.failure(r.get());
-        if (inTx) Result(PQexec(m_session.conn, ok ? "RELEASE pella_lastval" : "ROLLBACK TO pella_lastval; RELEASE pella_lastval"));
+        if (inTx) m_session.esegui(ok ? "RELEASE pella_lastval" : "ROLLBACK TO pella_lastval; RELEASE pella_lastval");
         if (ok) m_session.sequenceUsed = true;
         return ok ? strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10) : 0;
     }
@@ -856,6 +1005,21 @@ public:
     QString takeFreeRowsClause() const override { return QStringLiteral(" FOR UPDATE SKIP LOCKED"); }
 
     bool nullsSortFirst() const override { return false; }
+
+    AttesaServer attesaServer() const override { return m_session.attesa; }
+
+    // The new bounds hold from the next statement; the server's one is set at once on a link
+    // that works (and made again at every opening).
+    void setAttesaServer(const AttesaServer &attesa) override
+    {
+        const bool cambiaServer = attesa.transazioneInattiva != m_session.attesa.transazioneInattiva;
+        m_session.attesa = attesa;
+        if (!cambiaServer || !m_session.conn || m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK) return;
+        const auto st = prepare(QStringLiteral("SELECT set_config(name, ?, false) FROM pg_settings "
+                                               "WHERE name = 'idle_in_transaction_session_timeout'"));
+        st->bind(1, QString::number(attesa.transazioneInattiva));
+        st->step();
+    }
 
     QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const override
     {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
@@ -100,8 +101,11 @@ void upgrade(Connection &c, const QList<UpgradeStep> &steps)
 {
     QList<UpgradeStep> ordered = steps;
     std::sort(ordered.begin(), ordered.end(), [](const UpgradeStep &a, const UpgradeStep &b) { return a.version < b.version; });
+    // A step may index or rewrite a whole archive: on the server it waits on the longer bound.
+    std::optional<AttesaLunga> attesa;
     for (const UpgradeStep &s : ordered) {
         if (s.version <= version(c)) continue;
+        if (!attesa) attesa.emplace(c);
         Transaction t(c);
         try {
             c.executeNative(s.sql);

@@ -5,11 +5,12 @@
 // service runs: it begins, runs the lambda, commits; on a Conflict everything is rolled back and
 // the whole lambda runs again (at most `kTentativiTransazione`, 8, with a short random wait growing
 // at each attempt), then the Italian "Altre postazioni stanno modificando gli stessi dati..." is
-// thrown and nothing is written (the server's words only as its detail). A link found broken
-// (`DbError::Kind::ConnectionLost`) before the lambda wrote anything (at the BEGIN, typically,
-// after the server restarted or the backend was terminated) runs it once more on a link opened
-// again, counted apart from the conflicts (`kRicollegamentiTransazione`); after a write the
-// action is refused whole and the next one opens the link again. Test:
+// thrown and nothing is written (the server's words only as its detail). A link the engine finds
+// closed before the BEGIN is sent (the server restarted, the backend terminated) is opened again
+// unseen; one found broken (`DbError::Kind::ConnectionLost`) before the lambda wrote anything
+// runs it once more on a link opened again, counted apart from the conflicts
+// (`kRicollegamentiTransazione`); after a write, or past the server's answer bound, the action is
+// refused whole and the next one opens the link again. Test:
 // `tests/servizi/tst_collegamento` (`TestCollegamentoPerso`). Nested inside an open transaction it is a savepoint and leaves the
 // retry to the outermost. The lambda starts from scratch each time (its result is built inside it);
 // `throw db::Annulla<R>{esito}` inside it rolls back and answers `esito` (a refused post, a

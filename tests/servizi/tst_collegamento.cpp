@@ -1,6 +1,7 @@
 #include "tst_collegamento.h"
 
 #include "accounting/services/Scadenziario.h"
+#include "data/services/Storico.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -8,9 +9,12 @@
 #include "documenti/services/Numerazione.h"
 #include "sales/services/PagamentoScadenze.h"
 #include "documenti/services/SalvaRighe.h"
+#include "db/Engine.h"
+#include "support/Inoltro.h"
 #include "support/ServerProprio.h"
 #include "support/TestCore.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -51,6 +55,9 @@ void verificaSessione(db::Connection &c)
     QCOMPARE(nativo(c, "show standard_conforming_strings").toString(), QString("on"));
     QCOMPARE(nativo(c, "show client_min_messages").toString(), QString("warning"));
     QCOMPARE(nativo(c, "show DateStyle").toString(), QString("ISO, YMD"));
+    QCOMPARE(nativo(c, "show idle_in_transaction_session_timeout").toString(),
+             QString::number(c.engine().attesaServer().transazioneInattiva / 1000) + "s");
+    QCOMPARE(nativo(c, "show client_connection_check_interval").toString(), QString("5s"));
 }
 
 // A payment method of three instalments, customer 1, documents mirrored in the cash book.
@@ -249,7 +256,8 @@ void TestCollegamentoPerso::azioneDopoBackendTerminato_data()
     QTest::addColumn<bool>("rifiutata");    // false: done at once, on a link opened again
     QTest::addColumn<int>("tentativi");     // how often the action reached that write
     QTest::addColumn<bool>("esitoIncerto"); // the link broke on the COMMIT after writes
-    QTest::newRow("list, backend gone between actions") << Azione::Lista << Guasto::TraDueAzioni << "" << true << 0 << false;
+    QTest::newRow("list, backend gone between actions: read on a new link") << Azione::Lista << Guasto::TraDueAzioni << "" << false
+                                                                            << 0 << false;
     QTest::newRow("save, backend gone between actions: run again on a new link")
         << Azione::Salvataggio << Guasto::TraDueAzioni << "" << false << 0 << false;
     QTest::newRow("payment, backend gone between actions: run again on a new link")
@@ -324,9 +332,9 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
     db::schema::createNew(*c);
     prepara(*c);
     Postazione p(*c);
-    // After a restart (both as a crash and as an orderly shutdown) the list finds the link
-    // gone and is refused; a save or a payment finds it gone at its BEGIN and runs again on a
-    // new link. The next action works either way.
+    // After a restart (both as a crash and as an orderly shutdown) the first action, a read
+    // or a save, finds the link gone before it sends anything, opens it again and is done,
+    // unseen.
     int giro = 0;
     for (const QString modo : {"immediate", "fast"}) {
         for (Azione azione : {Azione::Lista, Azione::Salvataggio, Azione::Pagamento}) {
@@ -334,12 +342,8 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
             server.riavvia(modo);
             try {
                 p.esegui(azione);
-                QVERIFY2(azione != Azione::Lista, "the list read on a link that was gone");
             } catch (const db::DbError &e) {
-                QVERIFY2(azione == Azione::Lista, qPrintable(e.message()));
-                verificaRifiuto(e, db::messaggioServerIrraggiungibile());
-                if (QTest::currentTestFailed()) return;
-                p.esegui(azione);
+                QFAIL(qPrintable("the first action after a restart was refused: " + e.message()));
             }
             auto altra = apri(server.indirizzo());
             if (azione != Azione::Salvataggio || giro == 0) p.verificaFatta(azione, *altra);
@@ -358,19 +362,290 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
             p.esegui(azione);
             QFAIL("an action done with the server down");
         } catch (const db::DbError &e) {
-            verificaRifiuto(e, db::messaggioServerIrraggiungibile());
+            // A read does not speak of saving.
+            verificaRifiuto(e, azione == Azione::Lista ? db::messaggioServerIrraggiungibileLettura()
+                                                       : db::messaggioServerIrraggiungibile());
         }
         if (QTest::currentTestFailed()) return;
         p.verificaRigaTenuta(Azione::Salvataggio);
     }
     db::Connection nuova;
     QVERIFY(!nuova.open(server.indirizzo()));
+    // What to check, the password file and its permissions included.
     QCOMPARE(nuova.error(), QString("Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome "
-                                    "dell'archivio e l'utente, la rete e che il server sia acceso."));
+                                    "dell'archivio e l'utente, la rete e che il server sia acceso. La password è quella "
+                                    "del file ~/.pgpass (una riga server:porta:database:utente:password), che deve essere "
+                                    "leggibile solo dal suo proprietario: chmod 600 ~/.pgpass."));
     server.avvia();
     p.esegui(Azione::Salvataggio);
     auto altra = apri(server.indirizzo());
     QCOMPARE(altra->scalar("select count(*) from fattdett where NumFatt = :f", {{":f", p.fattura}}).toInt(), 4);
     p.esegui(Azione::Lista);
     verificaSessione(*c);
+}
+
+void TestCollegamentoPerso::rispostaMancante_data()
+{
+    QTest::addColumn<Azione>("azione");
+    // The statement (a pattern of it, as prepared) at which the path goes silent; empty: before the action.
+    QTest::addColumn<QString>("istruzione");
+    QTest::newRow("list: its read unanswered") << Azione::Lista << "";
+    QTest::newRow("save: unanswered at its row's write") << Azione::Salvataggio << "^insert into \"?fattdett\\b";
+    QTest::newRow("payment: unanswered at its cash-book row") << Azione::Pagamento << "^insert into \"?finanzia\\b";
+}
+
+void TestCollegamentoPerso::rispostaMancante()
+{
+    if (!suServer()) QSKIP("a file has no path to the server: runs as TestCollegamentoPerso.postgres");
+    QFETCH(Azione, azione);
+    QFETCH(QString, istruzione);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    prepara(d.conn());
+    // The workstation reaches the server through a proxy that, stopped, forwards nothing while
+    // its system still takes in what is sent.
+    Inoltro inoltro(d.path());
+    auto c = apri(inoltro.indirizzo());
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.risposta = 3000; // a short bound: the test would otherwise wait half a minute
+    c->engine().setAttesaServer(attesa);
+    Postazione p(*c);
+    const QString prima = impronta(d.conn());
+    if (istruzione.isEmpty()) inoltro.ferma();
+    const QRegularExpression dove(istruzione, QRegularExpression::CaseInsensitiveOption);
+    bool fermato = istruzione.isEmpty();
+    const auto osservatore = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (!fermato && dove.match(sql.trimmed()).hasMatch()) {
+            inoltro.ferma();
+            fermato = true;
+        }
+    });
+    std::optional<db::DbError> errore;
+    try {
+        p.esegui(azione);
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    db::osservaIstruzioni(osservatore);
+    QVERIFY2(fermato, "the action never reached the statement at which the path goes silent");
+    // It came back, refused, saying so in Italian; nothing of it is on the server.
+    QVERIFY2(errore, "the action was done through a path that forwarded nothing");
+    verificaRifiuto(*errore, azione == Azione::Lista ? db::messaggioServerNonRispondeLettura(3) : db::messaggioServerNonRisponde(3));
+    QCOMPARE(impronta(d.conn()), prima);
+    p.verificaRigaTenuta(azione);
+    if (QTest::currentTestFailed()) return;
+    // The path works again: the next action opens the link anew and is done, once.
+    inoltro.riprendi();
+    p.esegui(azione);
+    p.verificaFatta(azione, d.conn());
+    if (QTest::currentTestFailed()) return;
+    p.esegui(Azione::Lista);
+    verificaSessione(*c);
+}
+
+void TestCollegamentoPerso::commitSenzaRisposta()
+{
+    if (!suServer()) QSKIP("a file has no server to wait for: runs as TestCollegamentoPerso.postgres");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    prepara(d.conn());
+    auto c = apri(d.path());
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.risposta = 2000;
+    c->engine().setAttesaServer(attesa);
+    Postazione p(*c);
+    // The server takes its time over the COMMIT, past the bound: a deferred rule that sleeps.
+    d.exec("create function lenta() returns trigger as $$ begin perform pg_sleep(8); return null; end $$ language plpgsql");
+    d.exec("create constraint trigger lenta after insert on fattdett deferrable initially deferred for each row "
+           "execute function lenta()");
+    std::optional<db::DbError> errore;
+    try {
+        p.esegui(Azione::Salvataggio);
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    // Writes were on their way to being stored: the user is told the outcome is unknown.
+    QVERIFY2(errore, "the save waited past the bound");
+    verificaRifiuto(*errore, db::messaggioEsitoIncerto());
+    p.verificaRigaTenuta(Azione::Salvataggio);
+    // The COMMIT was cancelled on the server, not left to finish: nothing of the save stayed
+    // (the rule's removal waits for that transaction to end).
+    d.exec("drop function lenta() cascade");
+    QCOMPARE(d.scalar("select count(*) from fattdett").toInt(), 1);
+    // The next save opens the link again and is stored, once.
+    p.esegui(Azione::Salvataggio);
+    p.verificaFatta(Azione::Salvataggio, d.conn());
+}
+
+void TestCollegamentoPerso::passaggioDAnnoAttendePiuALungo()
+{
+    if (!suServer()) QSKIP("a file has no server to wait for: runs as TestCollegamentoPerso.postgres");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    d.conn().execute("insert into finanzia (Data, Operazione, Storico) values (#6/1/2025#, 'vecchia', false)");
+    auto c = apri(d.path());
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.risposta = 2000;
+    c->engine().setAttesaServer(attesa);
+    // Every update of the cash book takes the server longer than an action's bound.
+    d.exec("create function lenta() returns trigger as $$ begin perform pg_sleep(3); return null; end $$ language plpgsql");
+    d.exec("create trigger lenta after update on finanzia for each statement execute function lenta()");
+    // The roll-over waits on its own longer bound: done.
+    try {
+        storico::aggiorna(*c, QDate(2026, 3, 1));
+    } catch (const db::DbError &e) {
+        QFAIL(qPrintable("the roll-over was cut by an action's bound: " + e.message()));
+    }
+    QCOMPARE(d.scalar("select Storico from finanzia where Operazione = 'vecchia'").toInt(), 1);
+    // After it, an action's bound again: the same wait is refused.
+    QCOMPARE(c->engine().attesaServer().risposta, 2000);
+    try {
+        c->execute("update finanzia set Operazione = 'nuova' where Operazione = 'vecchia'");
+        QFAIL("an action waited past its bound");
+    } catch (const db::DbError &e) {
+        verificaRifiuto(e, db::messaggioServerNonRisponde(2));
+    }
+    d.exec("drop function lenta() cascade");
+    QCOMPARE(d.scalar("select count(*) from finanzia where Operazione = 'nuova'").toInt(), 0);
+}
+
+namespace {
+
+// Another workstation's new invoice with one row: its id.
+qint64 fatturaAltrove(db::Connection &b)
+{
+    documenti::NuovoDocumento n;
+    n.oggi = QDate(2026, 3, 16);
+    const qint64 id = documenti::nuovoDocumento(b, n).id;
+    const auto esito = documenti::salvaRighe(b, documenti::Documento::FatturaVendita, id, [&] {
+        b.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", id}});
+        b.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                  "TotaleImponibile, ValoreTotale, Descrizione) values (:id, 1, 'N', 1, 80, 0, 22, 80, 97.6, 'Soccorso')",
+                  {{":id", id}});
+        return true;
+    });
+    if (!esito.salvato) throw db::DbError("the other workstation's rows were not saved");
+    return id;
+}
+
+} // namespace
+
+void TestCollegamentoPerso::transazioneLasciataAperta()
+{
+    if (!suServer()) QSKIP("a file has no server to hold a transaction: runs as TestCollegamentoPerso.postgres");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    prepara(d.conn());
+    Inoltro inoltro(d.path());
+    auto c = apri(inoltro.indirizzo());
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.transazioneInattiva = 2000; // a short bound for the test
+    c->engine().setAttesaServer(attesa);
+    Postazione p(*c);
+    const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
+    const auto vivo = [&] { return d.conn().scalar("select count(*) from pg_stat_activity where pid = :p", {{":p", pid}}).toInt() > 0; };
+    db::Connection &b = d.conn();
+    QList<qint64> altrove;
+    bool finita = false;
+    std::optional<db::DbError> errore;
+    try {
+        // In the middle of a save, having written a row and taken the numbering, the
+        // workstation's path goes silent; meanwhile another workstation makes an invoice (it
+        // needs that numbering), and the server ends the silent one's transaction.
+        documenti::salvaRighe(*c, documenti::Documento::FatturaVendita, p.fattura, [&] {
+            c->execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                       "TotaleImponibile, ValoreTotale, Descrizione) values (:id, 2, 'N', 1, 50, 0, 22, 50, 61, 'Deposito')",
+                       {{":id", p.fattura}});
+            c->lockForNumbering("fattura");
+            inoltro.ferma();
+            altrove << fatturaAltrove(b);
+            for (int i = 0; i < 600 && vivo(); ++i) QTest::qWait(50);
+            finita = !vivo();
+            inoltro.riprendi();
+            return true;
+        });
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    QVERIFY2(finita, "the server kept the silent workstation's transaction open");
+    // The workstation that comes back finds its link gone: refused in Italian, nothing kept.
+    QVERIFY2(errore, "the save went on after its transaction was ended");
+    verificaRifiuto(*errore, db::messaggioServerIrraggiungibile());
+    QCOMPARE(b.scalar("select count(*) from fattdett where NumFatt = :f", {{":f", p.fattura}}).toInt(), 1);
+    // The other workstation worked meanwhile and works after: its rows, numbers in sequence.
+    altrove << fatturaAltrove(b);
+    const int numero = b.scalar("select Num from fattura where ID = :f", {{":f", p.fattura}}).toInt();
+    for (int i = 0; i < altrove.size(); ++i) {
+        QCOMPARE(b.scalar("select Num from fattura where ID = :f", {{":f", altrove[i]}}).toInt(), numero + 1 + i);
+        QCOMPARE(b.scalar("select count(*) from fattdett where NumFatt = :f", {{":f", altrove[i]}}).toInt(), 1);
+        QCOMPARE(b.scalar("select TotImponibile from fattura where ID = :f", {{":f", altrove[i]}}).toDouble(), 80.0);
+    }
+    // Its next action opens the link again and is done.
+    p.esegui(Azione::Salvataggio);
+    p.verificaFatta(Azione::Salvataggio, b);
+    verificaSessione(*c);
+}
+
+void TestCollegamentoPerso::erroriDelServerInItaliano_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("frase");
+    QTest::addColumn<QString>("parolaDelServer"); // in the detail for the log, never in the message
+    const QString gia = "Il valore è già presente nell'archivio e non può essere ripetuto (un numero o un codice già usato): "
+                        "nulla è stato salvato. Cambiarlo e riprovare.";
+    const QString collegato = "Il dato è collegato ad altri dati dell'archivio: non si può eliminare un dato ancora nominato "
+                              "altrove, né nominarne uno che non esiste. Nulla è stato salvato: controllare i collegamenti e "
+                              "riprovare.";
+    QTest::newRow("a number already used") << "insert into regole (n) values (1)" << gia << "duplicate";
+    QTest::newRow("a record still named elsewhere") << "delete from regole" << collegato << "violates";
+    QTest::newRow("a record that does not exist") << "insert into figli (r) values (5)" << collegato << "violates";
+    QTest::newRow("a required value missing") << "insert into regole (n) values (null)"
+                                              << "Manca un dato obbligatorio: nulla è stato salvato. Inserirlo e riprovare."
+                                              << "null value";
+    QTest::newRow("a value out of bounds") << "insert into regole (n) values (-1)"
+                                           << "Un valore è fuori dai limiti che l'archivio ammette per quel dato: nulla è "
+                                              "stato salvato. Correggerlo e riprovare."
+                                           << "check constraint";
+    QTest::newRow("out of shared memory") << "select raise_53200()"
+                                          << "Il server dell'archivio è sovraccarico in questo momento: l'operazione è stata "
+                                             "annullata e nulla è stato salvato. Riprovare tra qualche istante; se si ripete, "
+                                             "avvisare chi gestisce il server."
+                                          << "shared memory";
+    QTest::newRow("a failure of no known class") << "update regole set n = n / 0"
+                                                 << "Il server dell'archivio non ha potuto eseguire l'operazione (codice "
+                                                    "22012): nulla è stato salvato. Riprovare; se si ripete, annotare il "
+                                                    "codice e avvisare chi gestisce il server."
+                                                 << "division by zero";
+}
+
+void TestCollegamentoPerso::erroriDelServerInItaliano()
+{
+    if (!suServer()) QSKIP("the server's refusals: runs as TestCollegamentoPerso.postgres");
+    QFETCH(QString, sql);
+    QFETCH(QString, frase);
+    QFETCH(QString, parolaDelServer);
+    CoreSeams seams;
+    TestDatabase d;
+    d.exec("create table regole (n integer unique not null check (n > 0))");
+    d.exec("create table figli (r integer references regole (n))");
+    d.exec("insert into regole values (1); insert into figli values (1)");
+    d.exec("create function raise_53200() returns integer language plpgsql as $$ begin "
+           "raise exception 'out of shared memory' using errcode = '53200'; end $$");
+    // Both ways a statement reaches the server: prepared with its values, and as a script.
+    for (int modo = 0; modo < 2; ++modo) {
+        try {
+            if (modo == 0) d.conn().engine().prepare(sql)->step();
+            else d.conn().executeNative(sql);
+            QFAIL("the server did not refuse the statement");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.message(), frase);
+            QVERIFY2(e.detail().contains(parolaDelServer), qPrintable(e.detail()));
+            for (const char *inglese : {"violates", "duplicate", "constraint", "null value", "memory", "division", "ERROR", "key"})
+                QVERIFY2(!e.message().contains(QLatin1String(inglese)), qPrintable(e.message()));
+        }
+        // Nothing of it stayed.
+        QCOMPARE(d.scalar("select count(*) from regole").toInt(), 1);
+        QCOMPARE(d.scalar("select count(*) from figli").toInt(), 1);
+        QCOMPARE(d.scalar("select min(n) from regole").toInt(), 1);
+    }
 }

@@ -3,7 +3,9 @@
 
 // A workstation whose link with the server broke: the action that finds it broken is refused
 // whole with an Italian message (or, when it had written nothing, run again on a new link), and
-// the next action works again, with no restart of the program.
+// the next action works again, with no restart of the program. A path that stays open but
+// answers nothing is a refusal within the bound; a transaction left open by a workstation gone
+// silent is ended by the server and stops nobody; the server's refusals are told in Italian.
 class TestCollegamentoPerso : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -12,4 +14,11 @@ private Q_SLOTS:
     void azioneDopoBackendTerminato_data();
     void azioneDopoBackendTerminato();
     void azioneDopoRiavvioDelServer();
+    void rispostaMancante_data();
+    void rispostaMancante();
+    void commitSenzaRisposta();
+    void passaggioDAnnoAttendePiuALungo();
+    void transazioneLasciataAperta();
+    void erroriDelServerInItaliano_data();
+    void erroriDelServerInItaliano();
 };

@@ -33,6 +33,9 @@ QStringList istruzioni(const QDate &oggi)
 
 QList<int> aggiorna(db::Connection &c, const QDate &oggi)
 {
+    // A year's documents at once: on the server each update may take longer than an action's
+    // statement may wait, so the roll-over waits on its own longer bound.
+    db::AttesaLunga attesa(c);
     return db::inTransaction(c, [&] {
         QList<int> cambiate;
         for (const QString &s : istruzioni(oggi)) cambiate << db::Command::execute(&c, s);
