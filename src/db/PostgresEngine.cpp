@@ -854,6 +854,7 @@ public:
     QString holdRowClause() const override { return QStringLiteral(" FOR KEY SHARE"); }
 
     bool nullsSortFirst() const override { return false; }
+    bool pairRanges() const override { return true; }
 
     QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const override
     {
