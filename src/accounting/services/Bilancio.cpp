@@ -161,8 +161,8 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
             Decimale *somma = nullptr;
             std::pair<qint64, double> chiaveSomma;
             perOgniRiga(c, sql, dal, al, [&](const db::EngineStatement &r) {
-                Numero n[5];
-                r.numbers(std::min(colonne, r.columnCount()), n);
+                Numero n[5]; // every source gives at most five numbers
+                r.numbers(std::min({colonne, r.columnCount(), 5}), n);
                 if (n[0].kind == Numero::Null) return;
                 const std::pair<qint64, double> k(chiave(n[0], r, 0),
                                                   colonnaAliquota >= 0 ? numero(n[colonnaAliquota], r, colonnaAliquota) : 0.0);
