@@ -3,7 +3,9 @@
 // Measured on each, median of several runs: the program's start-up to a ready main window,
 // opening the largest lists, filtering (in memory and in SQL), posting an edited row and
 // storing a new numbered invoice. Prints the times and the ratio PostgreSQL / SQLite.
-// Usage: bench_motori [--scala X] [--runs N]     (PELLA_PG="host=... port=... user=...")
+// `--database NAME` measures a database of the server copied before (pellavantoria-copia, then
+// ANALYZE) instead of copying one, and leaves it.
+// Usage: bench_motori [--scala X] [--runs N] [--database NAME]     (PELLA_PG="host=... port=... user=...")
 #include "BenchData.h"
 #include "BenchSeams.h"
 
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -166,7 +169,12 @@ int main(int argc, char **argv)
         const QString file = bench::database(scala);
         std::printf("Scale %g (%s), median of %d runs\n", scala, qPrintable(file), g_runs);
         measureEngine(0, ws, file);
-        if (!server.isEmpty()) {
+        QString esistente;
+        for (int i = 1; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "--database") == 0) esistente = QString::fromLocal8Bit(argv[i + 1]);
+        if (!server.isEmpty() && !esistente.isEmpty()) {
+            measureEngine(1, ws, server + QStringLiteral(" dbname=") + esistente);
+        } else if (!server.isEmpty()) {
             // A new database on the server, filled with the same rows by the copy tool's copy.
             serverDb = QStringLiteral("pella_bench_%1").arg(QCoreApplication::applicationPid());
             db::Connection admin;

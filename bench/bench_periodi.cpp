@@ -4,12 +4,17 @@
 // is measured as the program runs it (the planner free) and with the planner told to read by
 // index (`enable_seqscan = off` for the session), as every transaction was before only those that
 // read by key (`db::Letture::PerChiave`) set it. Median of several runs; the rows written are
-// deleted again and the database dropped.
-// Usage: bench_periodi [--scala X] [--runs N]     (PELLA_PG="host=... port=... user=...")
+// deleted again and the database dropped. Then, on both engines (the generated file and the
+// server's copy), this year's statement of the account with most sales rows
+// (`calcolaSituazioneConto`) and the start-up's year roll-over (`storico::aggiorna`, which finds
+// nothing due). `--database NAME` uses a database of the server copied before (by
+// `pellavantoria-copia`, then ANALYZE) instead of copying, and leaves it.
+// Usage: bench_periodi [--scala X] [--runs N] [--database NAME]     (PELLA_PG="host=... port=... user=...")
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
 #include "accounting/services/ChiusuraIva.h"
+#include "data/services/Storico.h"
 #include "db/Connection.h"
 #include "db/Copy.h"
 #include "db/DbError.h"
@@ -18,6 +23,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -49,21 +55,52 @@ int main(int argc, char **argv)
         std::printf("PELLA_PG not set: nothing to measure\n");
         return 0;
     }
-    const QString nome = QStringLiteral("pella_periodi_%1").arg(QCoreApplication::applicationPid());
+    QString esistente;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--database") == 0) esistente = QString::fromLocal8Bit(argv[i + 1]);
+    const QString nome = esistente.isEmpty() ? QStringLiteral("pella_periodi_%1").arg(QCoreApplication::applicationPid()) : esistente;
     db::Connection admin;
     int rc = 0;
     try {
         const QString file = bench::database(scala);
         if (!admin.open(server)) throw db::DbError(admin.error());
-        admin.executeNative(QStringLiteral("CREATE DATABASE %1").arg(nome));
+        if (esistente.isEmpty()) admin.executeNative(QStringLiteral("CREATE DATABASE %1").arg(nome));
         const QString address = server + QStringLiteral(" dbname=") + nome;
         {
             db::Connection source, conn;
             if (!source.open(file)) throw db::DbError(source.error());
             if (!conn.open(address)) throw db::DbError(conn.error());
-            const db::CopyReport copied = db::copyDatabase(source, conn);
-            conn.executeNative(QStringLiteral("ANALYZE"));
-            std::printf("Scale %g, %lld rows on the server, median of %d runs\n", scala, copied.rows, runs);
+            if (esistente.isEmpty()) {
+                const db::CopyReport copied = db::copyDatabase(source, conn);
+                conn.executeNative(QStringLiteral("ANALYZE"));
+                std::printf("Scale %g, %lld rows copied to the server\n", scala, copied.rows);
+            }
+            std::printf("Scale %g, database %s, median of %d runs\n", scala, qPrintable(nome), runs);
+            // Both engines: this year's statement of the busiest account, and the roll-over.
+            {
+                const QString sqlConto = QStringLiteral("select ContabilitaConti_ID from fattdett group by ContabilitaConti_ID "
+                                                        "order by count(*) desc limit 1");
+                const int quest = QDate::currentDate().year();
+                const auto annoCorrente =
+                    contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(quest), QStringLiteral("31/12/%1").arg(quest));
+                double estratto[2], storico[2];
+                int righe[2] = {};
+                db::Connection *motori[2] = {&source, &conn};
+                for (int m = 0; m < 2; ++m) {
+                    db::Connection &c = *motori[m];
+                    const qint64 conto = c.scalar(sqlConto).toLongLong();
+                    estratto[m] = median(runs, [&] {
+                        righe[m] = contabilita::calcolaSituazioneConto(c, QStringLiteral("BENCH"), conto, *annoCorrente);
+                    });
+                    c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = 'BENCH'"));
+                    storico[m] = median(runs, [&] { storico::aggiorna(c, QDate::currentDate()); });
+                }
+                std::printf("%-40s %14s %14s %8s\n", "", "SQLite", "PostgreSQL", "ratio");
+                std::printf("%-40s %11.1f ms %11.1f ms %8.2f   (%d / %d rows)\n", "statement of the busiest account", estratto[0], estratto[1],
+                            estratto[1] / estratto[0], righe[0], righe[1]);
+                std::printf("%-40s %11.2f ms %11.2f ms %8.2f\n", "year roll-over (nothing due)", storico[0], storico[1],
+                            storico[1] / storico[0]);
+            }
             const int anno = QDate::currentDate().year() - 1;
             std::vector<qint64> testate;
             for (int q = 1; q <= 4; ++q) {
@@ -91,7 +128,7 @@ int main(int argc, char **argv)
         rc = 1;
     }
     try {
-        admin.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome));
+        if (esistente.isEmpty()) admin.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome));
     } catch (const std::exception &) {
     }
     return rc;

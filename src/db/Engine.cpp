@@ -56,6 +56,11 @@ EngineStatement::Number EngineStatement::number(int col) const
     }
 }
 
+void EngineStatement::numbers(int count, Number *out) const
+{
+    for (int i = 0; i < count; ++i) out[i] = number(i);
+}
+
 void EngineStatement::bindAll(const Params &params)
 {
     for (const Param &p : params) bind(p.name, p.value);

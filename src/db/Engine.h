@@ -164,6 +164,9 @@ public:
         double real = 0;
     };
     virtual Number number(int col) const;
+    // Columns 0 .. count-1 of the current row as number(col) gives each, in one call: a loop over
+    // a year of rows reads each of its columns once.
+    virtual void numbers(int count, Number *out) const;
     // The whole current row into row[0 .. columnCount()). A text equal to the one the previous
     // call gave in the same column is shared, not converted again (lists repeat values).
     virtual void readRow(QVariant *row) = 0;
@@ -255,6 +258,11 @@ public:
 
     // Whether an ascending ORDER BY puts nulls before every value (SQLite) or after (the server).
     virtual bool nullsSortFirst() const { return true; }
+    // Whether a range of a flag and a date is better written on the pair, `(f, d) >= (x, y) AND
+    // (f, d) < (x, z)`: the server's planner takes a date's own index for `f = x AND d < z` even
+    // where the index of both would find nothing at once; SQLite serves the plain conditions by
+    // the index of both, and a range of pairs worse.
+    virtual bool pairRanges() const { return false; }
 
     // A table or column name quoted for the engine.
     virtual QString quoteName(const QString &name) const;

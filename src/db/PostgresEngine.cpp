@@ -1005,6 +1005,7 @@ public:
     QString takeFreeRowsClause() const override { return QStringLiteral(" FOR UPDATE SKIP LOCKED"); }
 
     bool nullsSortFirst() const override { return false; }
+    bool pairRanges() const override { return true; }
 
     AttesaServer attesaServer() const override { return m_session.attesa; }
 

@@ -246,6 +246,8 @@ void Query::dimenticaRighe()
 {
     liberaRighe(std::move(m_rows));
     m_rows.clear(); // moved from
+    m_perChiave.clear();
+    m_colonnaIndice = -1;
     m_view.clear();
     m_view.shrink_to_fit();
     m_columns.clear();
@@ -276,6 +278,8 @@ void Query::open()
         m_sortKeys = sortKeys(m_sortText);
     } catch (...) {
         m_rows.clear();
+        m_perChiave.clear();
+        m_colonnaIndice = -1;
         m_columns.clear();
         m_columnIndex.clear();
         throw;
@@ -286,6 +290,32 @@ void Query::open()
     notifyState();
     Q_EMIT afterOpen();
 }
+
+namespace {
+
+// A key as the whole number it holds; false for anything else (a text, a fraction, null).
+bool chiaveIntera(const QVariant &v, qint64 &out)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        out = v.toLongLong();
+        return true;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (!(std::fabs(d) < 9007199254740992.0) || d != std::floor(d)) return false;
+        out = qint64(d);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 void Query::readRows()
 {
@@ -310,11 +340,30 @@ void Query::readRows()
         const QString key = c.name.toLower();
         if (!index.contains(key)) index.insert(key, i);
     }
+    // The update table's key, when the rows can be written back by it: the rows are indexed by
+    // it as they are read (see keyColumn).
+    int colonnaChiave = -1;
+    if (std::any_of(cols.begin(), cols.end(), [](const Column &c) { return c.updatable; })) {
+        const QString pk = m_conn->primaryKey(table);
+        for (int i = 0; i < n && colonnaChiave < 0 && !pk.isEmpty(); ++i)
+            if (cols[i].updatable && cols[i].originColumn.compare(pk, Qt::CaseInsensitive) == 0) colonnaChiave = i;
+    }
+    QHash<qint64, Row *> perChiave;
     std::vector<std::unique_ptr<Row>> rows;
     Cells read(static_cast<size_t>(n));
     while (st->step()) {
         st->readRow(read.data());
         rows.push_back(std::make_unique<Row>(read.data(), n));
+        if (colonnaChiave < 0) continue;
+        const QVariant &k = read[size_t(colonnaChiave)];
+        if (k.isNull()) continue;
+        qint64 intera = 0;
+        if (!chiaveIntera(k, intera) || perChiave.contains(intera)) {
+            colonnaChiave = -1; // looked for row by row
+            perChiave.clear();
+            continue;
+        }
+        perChiave.insert(intera, rows.back().get());
     }
     // Expressions have no declared type: take it from the first value.
     for (int i = 0; i < n; ++i) {
@@ -332,6 +381,8 @@ void Query::readRows()
     m_columns = std::move(cols);
     m_columnIndex = std::move(index);
     m_rows = std::move(rows);
+    m_perChiave = std::move(perChiave);
+    m_colonnaIndice = colonnaChiave;
     m_pending = nullptr;
     m_selected.clear();
 }
@@ -964,7 +1015,10 @@ bool Query::postEdit()
         // The row now holds what the table holds, so that the next edit compares the same.
         refreshFromTable(m_buffer);
     }
-    currentRow()->assign(m_buffer);
+    Row *r = currentRow();
+    indiceTogli(r);
+    r->assign(m_buffer);
+    indiceMetti(r);
     return true;
 }
 
@@ -995,6 +1049,7 @@ bool Query::postInsert()
     if (key >= 0) m_buffer[key] = QVariant(id);
     refreshFromTable(m_buffer);
     m_pending->assign(m_buffer);
+    indiceMetti(m_pending);
     m_pending = nullptr;
     return true;
 }
@@ -1005,7 +1060,9 @@ void Query::undoPost(Row *target, const Row &before, const Cells &buffer, const 
     if (std::none_of(m_rows.begin(), m_rows.end(), [&](const auto &r) { return r.get() == target; })) return;
     // An edit begun again on the posted row after the post (forms do) gives way to the one posted.
     if (isEditing() && !(m_state == State::Edit && currentRow() == target)) return;
+    indiceTogli(target);
     *target = before;
+    indiceMetti(target);
     m_buffer = buffer;
     m_modified = modified;
     m_state = state;
@@ -1108,18 +1165,40 @@ bool Query::aggiungiRigaSalvata(const QVariant &key)
     Cells read(static_cast<size_t>(fieldCount()));
     st->readRow(read.data());
     // Held already: read again in its place among the rows, as the table holds it now (a list in
-    // its SQL's order keeps the row where a full read puts it).
-    auto held = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &r) { return (*r)[col] == key; });
-    Row *added = nullptr;
-    if (held != m_rows.end()) {
-        added = held->get();
+    // its SQL's order keeps the row where a full read puts it). Found by the key index.
+    Row *added = rigaConChiave(col, key);
+    Row *prev = currentRow();
+    int posto = -1; // where the view shows it without being filtered and sorted again
+    if (added) {
+        const auto visto = std::find(m_view.begin(), m_view.end(), added);
+        bool stessoPosto = visto != m_view.end();
+        for (size_t k = 0; k < m_sortKeys.size() && stessoPosto; ++k) {
+            const int c = m_sortKeys[k].first;
+            stessoPosto = (*added)[c] == read[size_t(c)];
+        }
+        indiceTogli(added);
         added->assign(read.data(), int(read.size()));
+        indiceMetti(added);
+        if (stessoPosto && (m_filter.isEmpty() || m_filter.matches(*added))) posto = int(visto - m_view.begin());
     } else {
         auto row = std::make_unique<Row>(read.data(), int(read.size()));
         added = row.get();
         m_rows.push_back(std::move(row));
+        indiceMetti(added);
+        // Last in the SQL's order: last in an unsorted view.
+        if (m_sortKeys.empty() && (m_filter.isEmpty() || m_filter.matches(*added))) {
+            m_view.push_back(added);
+            posto = int(m_view.size()) - 1;
+        }
     }
-    Row *prev = currentRow();
+    if (posto >= 0) {
+        m_selected.clear();
+        m_cur = posto;
+        m_bof = m_eof = false;
+        notifyReset();
+        notifyCurrent();
+        return true;
+    }
     rebuildView(false);
     auto it = std::find(m_view.begin(), m_view.end(), added);
     const bool shown = it != m_view.end();
@@ -1138,18 +1217,53 @@ bool Query::dimenticaRiga(const QVariant &key)
     carica();
     const int col = keyColumn();
     if (col < 0 || key.isNull() || isEditing()) return false;
-    for (const auto &r : m_rows) {
-        if ((*r)[col] != key) continue;
-        removeRow(r.get());
-        notifyReset();
-        notifyCurrent();
-        return true;
-    }
-    return false;
+    Row *r = rigaConChiave(col, key);
+    if (!r) return false;
+    removeRow(r);
+    notifyReset();
+    notifyCurrent();
+    return true;
+}
+
+void Query::indiceMetti(Row *r)
+{
+    if (m_colonnaIndice < 0 || !r) return;
+    const QVariant k = (*r)[m_colonnaIndice];
+    if (k.isNull()) return; // a row not stored yet
+    qint64 intera = 0;
+    if (!chiaveIntera(k, intera)) return indiceAbbandona();
+    const auto it = m_perChiave.constFind(intera);
+    if (it != m_perChiave.constEnd() && *it != r) return indiceAbbandona();
+    m_perChiave.insert(intera, r);
+}
+
+void Query::indiceTogli(Row *r)
+{
+    if (m_colonnaIndice < 0 || !r) return;
+    qint64 intera = 0;
+    if (!chiaveIntera((*r)[m_colonnaIndice], intera)) return;
+    const auto it = m_perChiave.find(intera);
+    if (it != m_perChiave.end() && *it == r) m_perChiave.erase(it);
+}
+
+void Query::indiceAbbandona()
+{
+    m_colonnaIndice = -1;
+    m_perChiave.clear();
+}
+
+Query::Row *Query::rigaConChiave(int col, const QVariant &key) const
+{
+    qint64 intera = 0;
+    if (col == m_colonnaIndice && chiaveIntera(key, intera)) return m_perChiave.value(intera, nullptr);
+    for (const auto &r : m_rows)
+        if ((*r)[col] == key) return r.get();
+    return nullptr;
 }
 
 void Query::removeRow(Row *r)
 {
+    indiceTogli(r);
     auto v = std::find(m_view.begin(), m_view.end(), r);
     if (v != m_view.end()) {
         const int at = int(v - m_view.begin());

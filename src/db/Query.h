@@ -41,7 +41,9 @@
 // when they are in force. - One row instead of all: `aggiungiRigaSalvata(key)` reads a row another
 // operation stored through the query's own SQL narrowed to the key (`SELECT * FROM (sql) WHERE key
 // = :k`; a row the SQL leaves out is not added) into the rows held, filter and sort applied,
-// current; `dimenticaRiga(key)` drops a row deleted elsewhere. The document lists' "Aggiungi" and
+// current; `dimenticaRiga(key)` drops a row deleted elsewhere. Both find the row held through an
+// index from the update table's key to the row, built as the rows are read and kept through
+// inserts, posts and deletes, so their cost does not grow with the list. The document lists' "Aggiungi" and
 // delete use them instead of reading the period's documents again. Moving, with a changed row posts it
 // first (as a dataset does) and throws if that fails; an untouched edit is simply left. - Signals:
 // `layoutReset`, `currentChanged`, `stateChanged`, `fieldChanged(col)`, `afterPost`, `afterOpen`;
@@ -322,6 +324,14 @@ private:
     void notifyState();
     void notifyField(int col);
     void removeRow(Row *r);
+    // The key index (m_perChiave): a row enters it once it has its key and leaves it before it
+    // goes or its key changes; a key that is no whole number, or one two rows share, gives the
+    // index up until the rows are read again.
+    void indiceMetti(Row *r);
+    void indiceTogli(Row *r);
+    void indiceAbbandona();
+    // The row held whose column `col` equals `key`: by the index when it serves, else row by row.
+    Row *rigaConChiave(int col, const QVariant &key) const;
     void checkBrowseMode();
     const DisplayHook *hookFor(int col) const;
 
@@ -342,6 +352,11 @@ private:
     std::vector<Column> m_columns;
     QHash<QString, int> m_columnIndex; // lower-case name -> position
     std::vector<std::unique_ptr<Row>> m_rows; // in SQL order
+    // The rows held by their update table's key, kept with them (reads, inserts, posts, deletes;
+    // filter and sort leave the rows as they are), so that a row stored or deleted by another
+    // operation is found without walking a long list. The column indexed, -1 when none is.
+    int m_colonnaIndice = -1;
+    QHash<qint64, Row *> m_perChiave;
     std::vector<Row *> m_view;
     int m_cur = -1;
     bool m_eof = true;

@@ -219,6 +219,11 @@ public:
         }
     }
 
+    void numbers(int count, Number *out) const override
+    {
+        for (int i = 0; i < count; ++i) out[i] = SqliteStatement::number(i);
+    }
+
     void readRow(QVariant *row) override
     {
         const int n = columnCount();

@@ -741,3 +741,122 @@ void TestQuery::deletedRowIsForgotten()
     QCOMPARE(names(q), QStringList({"Rossi", "rossini", "L'Officina", "Àlba"}));
     QCOMPARE(q.fieldByName("Nome").asString(), QString("Àlba"));
 }
+
+// The rows held are found by their key after every change of the rows (read again, filtered,
+// sorted, a row inserted, deleted, or posted in a transaction rolled back): each row stored again
+// elsewhere replaces its own row, never another and never doubled, and what is held is then what a
+// full read gives.
+void TestQuery::storedRowFoundByKeyAfterEachChange_data()
+{
+    QTest::addColumn<QString>("cambio");
+    for (const char *c : {"nessuno", "requery", "filtro", "ordinamento", "inserimento", "eliminazione", "inserimento annullato"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+void TestQuery::storedRowFoundByKeyAfterEachChange()
+{
+    QFETCH(QString, cambio);
+    db::Query q(&conn());
+    q.setSql("select * from Clienti order by Id");
+    q.open();
+    qint64 tolto = 0;
+    if (cambio == "requery") {
+        q.requery();
+    } else if (cambio == "filtro") {
+        q.setFilter("Annullato = false");
+        QCOMPARE(q.recordCount(), 3);
+        q.setFilter("");
+    } else if (cambio == "ordinamento") {
+        q.setSort("Nome DESC");
+    } else if (cambio == "inserimento") {
+        q.append();
+        q.fieldByName("Nome").setAsString("Neri");
+        QVERIFY(q.post());
+    } else if (cambio == "eliminazione") {
+        QVERIFY(q.locate("Nome", "Bianchi"));
+        tolto = q.fieldByName("Id").asLargeInt();
+        q.deleteRecord();
+    } else if (cambio == "inserimento annullato") {
+        qint64 annullato = 0;
+        {
+            db::Transaction t(conn());
+            q.append();
+            q.fieldByName("Nome").setAsString("Effimero");
+            QVERIFY(q.post());
+            annullato = q.fieldByName("Id").asLargeInt();
+        } // rolled back: the row is being inserted again, without its key
+        q.cancel();
+        // Another workstation stores a row under the same key.
+        conn().execute("insert into Clienti (Id, Nome) values (:id, 'Dopo')", {{":id", annullato}});
+        QVERIFY(q.aggiungiRigaSalvata(annullato));
+        QCOMPARE(q.fieldByName("Nome").asString(), QString("Dopo"));
+    }
+    if (tolto) QVERIFY(!q.dimenticaRiga(tolto));
+    const int righe = q.recordCount();
+    QList<qint64> chiavi;
+    for (int i = 0; i < q.righeLette(); ++i) chiavi << q.valoreLetto(i, q.fieldIndex("Id")).toLongLong();
+    for (const qint64 id : chiavi) {
+        conn().execute("update Clienti set Citta = :c where Id = :id", {{":c", QStringLiteral("Città %1").arg(id)}, {":id", id}});
+        QVERIFY(q.aggiungiRigaSalvata(id));
+        QCOMPARE(q.fieldByName("Id").asLargeInt(), id);
+        QCOMPARE(q.fieldByName("Citta").asString(), QStringLiteral("Città %1").arg(id));
+        QCOMPARE(q.recordCount(), righe);
+    }
+    const QStringList tenuti = names(q, "Citta"), nomi = names(q);
+    q.requery();
+    QCOMPARE(names(q, "Citta"), tenuti);
+    QCOMPARE(names(q), nomi);
+    // A row deleted elsewhere is forgotten by its key, once.
+    const qint64 ultimo = chiavi.last();
+    conn().execute("delete from Clienti where Id = :id", {{":id", ultimo}});
+    QVERIFY(q.dimenticaRiga(ultimo));
+    QVERIFY(!q.dimenticaRiga(ultimo));
+    QCOMPARE(q.recordCount(), righe - 1);
+}
+
+// A row stored into a list of thousands is found among them, current, in its place; stored again it
+// replaces itself; a row held whose sorted column changed moves to its new place, and one the filter
+// now leaves out is no longer shown.
+void TestQuery::storedRowInALongList()
+{
+    {
+        db::Transaction t(conn());
+        for (int i = 0; i < 3000; ++i)
+            conn().execute("insert into Clienti (Nome, Numero, Annullato) values (:n, :i, false)",
+                           {{":n", QStringLiteral("Cliente %1").arg(i, 4, 10, QLatin1Char('0'))}, {":i", i}});
+        t.commit();
+    }
+    db::Query q(&conn());
+    q.setSql("select * from Clienti order by Id");
+    q.open();
+    q.setFilter("Annullato = false");
+    QCOMPARE(q.recordCount(), 3003);
+    conn().execute("insert into Clienti (Nome, Citta) values ('Zanardi', 'Imola')");
+    const qint64 id = conn().scalar("select Id from Clienti where Nome = 'Zanardi'").toLongLong();
+    QVERIFY(q.aggiungiRigaSalvata(id));
+    QCOMPARE(q.recordCount(), 3004);
+    QCOMPARE(q.recNo(), 3004);
+    QCOMPARE(q.fieldByName("Citta").asString(), QString("Imola"));
+    conn().execute("update Clienti set Citta = 'Lugo' where Id = :id", {{":id", id}});
+    QVERIFY(q.aggiungiRigaSalvata(id));
+    QCOMPARE(q.recordCount(), 3004);
+    QCOMPARE(q.recNo(), 3004);
+    QCOMPARE(q.fieldByName("Citta").asString(), QString("Lugo"));
+    // Sorted by name: a row renamed moves to its new place.
+    q.setSort("Nome");
+    QVERIFY(q.locate("Nome", "Cliente 1500"));
+    const qint64 rinominato = q.fieldByName("Id").asLargeInt();
+    conn().execute("update Clienti set Nome = 'Aaron' where Id = :id", {{":id", rinominato}});
+    QVERIFY(q.aggiungiRigaSalvata(rinominato));
+    QCOMPARE(q.recNo(), 1);
+    QCOMPARE(q.fieldByName("Nome").asString(), QString("Aaron"));
+    QCOMPARE(q.recordCount(), 3004);
+    // Cancelled meanwhile: the filter leaves it out, the row before stays current.
+    QVERIFY(q.locate("Nome", "Cliente 0007"));
+    conn().execute("update Clienti set Annullato = true where Id = :id", {{":id", rinominato}});
+    QVERIFY(!q.aggiungiRigaSalvata(rinominato));
+    QCOMPARE(q.recordCount(), 3003);
+    QCOMPARE(q.fieldByName("Nome").asString(), QString("Cliente 0007"));
+    q.setFilter("");
+    QCOMPARE(q.recordCount(), 3006);
+}

@@ -35,4 +35,7 @@ private Q_SLOTS:
     void numbersReadAsTheyAre_data();
     void numbersReadAsTheyAre();
     void deletedRowIsForgotten();
+    void storedRowFoundByKeyAfterEachChange_data();
+    void storedRowFoundByKeyAfterEachChange();
+    void storedRowInALongList();
 };

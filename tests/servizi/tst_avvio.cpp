@@ -2,11 +2,16 @@
 
 #include "data/services/Postazione.h"
 #include "data/services/Storico.h"
+#include "db/Connection.h"
+#include "db/Engine.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "masterdata/services/Propagazioni.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace testing_support;
 
@@ -155,4 +160,58 @@ void TestServiziAvvio::namesPropagated()
     QCOMPARE(anagrafiche::propagaEnteSequestratore(d.conn(), 7), 2); // every year, history included
     QCOMPARE(d.scalar("select count(*) from Sequestri where EnteSequestratore = 'Polizia Locale di Forlì'").toInt(), 2);
     QCOMPARE(d.scalar("select EnteSequestratore from Sequestri where EnteSequestratore_Id = 8").toString(), QString("Altro"));
+}
+
+// On an archive of eleven years, with the engine's statistics, each statement of the roll-over is
+// served by the index of its flag and date together, on either engine: with the date's own index
+// the server walks every year of history to find that nothing is due.
+void TestServiziAvvio::rollOverPlansByFlagAndDate()
+{
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    // One document a day for eleven years (sales and purchases alternating), and as many cash-book
+    // rows, quotes, seizures and calendar entries; the years before this one in history.
+    const auto riempi = [&](const QString &inizio, const std::function<QString(int, const QString &, bool)> &riga) {
+        QStringList righe;
+        for (int i = 0; i < 4000; ++i) {
+            const QDate giorno = QDate(2016, 1, 1).addDays(i);
+            if (giorno > kOggi) break;
+            righe << riga(i, giorno.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"), giorno.year() < kOggi.year());
+        }
+        c.execute(inizio + righe.join(u','));
+    };
+    const auto si = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    riempi("insert into fattura (Num, Carico, Data, DataRegistrazione, Storico) values ", [&](int i, const QString &g, bool st) {
+        return QStringLiteral("(%1, %2, '%3', '%3', %4)").arg(i).arg(si(i % 2 == 1), g, si(st));
+    });
+    riempi("insert into finanzia (Operazione, Data, Storico) values ",
+           [&](int, const QString &g, bool st) { return QStringLiteral("('x', '%1', %2)").arg(g, si(st)); });
+    riempi("insert into PreventiTestata (Numero, Data, Storico) values ",
+           [&](int i, const QString &g, bool st) { return QStringLiteral("(%1, '%2', %3)").arg(i).arg(g, si(st)); });
+    riempi("insert into Sequestri (Data, Storico) values ", [&](int, const QString &g, bool st) { return QStringLiteral("('%1', %2)").arg(g, si(st)); });
+    riempi("insert into Calendario (Data, Conclusa, Storico) values ",
+           [&](int, const QString &g, bool st) { return QStringLiteral("('%1', %2, %3)").arg(g, si(st), si(st)); });
+    if (suServer()) {
+        const auto analizza = c.engine().prepare(QStringLiteral("ANALYZE"));
+        while (analizza->step()) {
+        }
+    }
+    // The statements the roll-over runs, as the engine ran them.
+    IstruzioniOsservate osservate;
+    QCOMPARE(storico::aggiorna(c, kOggi), QList<int>(13, 0));
+    osservate.ferma();
+    const QStringList s = osservate.istruzioni();
+    QCOMPARE(s.size(), 13);
+    const QStringList indici{"ix_finanzia_storico_data", "ix_finanzia_storico_data", "ix_calendario_storico_conclusa_data",
+                             "ix_calendario_storico_conclusa_data", "ix_fattura_storico_data", "ix_fattura_storico_dataregistrazione",
+                             "ix_preventitestata_storico_data", "ix_fattura_storico_data", "ix_fattura_storico_dataregistrazione",
+                             "ix_preventitestata_storico_data", "ix_sequestri_storico_data"};
+    db::Transaction t(c);
+    for (int i = 0; i < indici.size(); ++i) {
+        const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + s[i]);
+        QStringList piano;
+        while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
+        QVERIFY2(piano.join(u'\n').toLower().contains(indici[i]), qPrintable(s[i] + QStringLiteral("\n") + piano.join(u'\n')));
+    }
+    t.rollback();
 }

@@ -9,6 +9,7 @@ private Q_SLOTS:
     void rollOverStatement_data();
     void rollOverStatement();
     void rollOverTextsAndSecondRun();
+    void rollOverPlansByFlagAndDate();
     void workstationRowsAndQueries();
     void namesPropagated();
 };

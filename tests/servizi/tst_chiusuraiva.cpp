@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/NoteCredito.h"
 #include "documenti/services/Totali.h"
@@ -827,4 +828,123 @@ void TestServiziChiusuraIva::situazioneConto()
     QCOMPARE(db.scalar("select count(*) from TempContabilitaConto").toInt(), 5);
     QCOMPARE(db.scalar("select TotaleImponibile from TempContabilitaConto where Tipologia = 5").toDouble(), 10.0);
     QCOMPARE(db.scalar("select TotaleImponibile from TempContabilitaConto where Tipologia = 6").toDouble(), 4.0);
+}
+
+namespace {
+
+// Account 101 (chart of `piano`) with hundreds of movements of amounts a double does not hold:
+// 600 sales rows of 3 × 0.10 (0.30 each), 7 credit-note rows of 0.70 less 10% (0.63), 251
+// cash-book incomes of 0.10 and 3 expenses of 0.20, beside the income of 500.50 of `piano`.
+void moltiMovimenti(TestDatabase &db)
+{
+    piano(db);
+    db::Transaction t(db.conn());
+    auto &c = db.conn();
+    for (int f = 0; f < 12; ++f)
+        c.execute("insert into fattura (ID, Num, Data, Carico, FattNota, SerieFatturazione) values (:id, :n, :d, false, false, 'A')",
+                  {{":id", 100 + f}, {":n", f + 1}, {":d", QDateTime(QDate(2025, f + 1, 10), QTime(0, 0))}});
+    c.execute("insert into fattura (ID, Num, Data, Carico, FattNota, SerieFatturazione) values (200, 1, :d, false, true, 'NC')",
+              {{":d", QDateTime(QDate(2025, 9, 1), QTime(0, 0))}});
+    for (int i = 0; i < 600; ++i)
+        c.execute("insert into fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, ContabilitaConti_ID) "
+                  "values (:f, :d, 3, 0.1, 0, 22, 1, 101)",
+                  {{":f", 100 + i % 12}, {":d", QStringLiteral("Riga %1").arg(i)}});
+    for (int i = 0; i < 7; ++i)
+        c.execute("insert into NotaCreditoRighe (NotaCredito_ID, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_Id, "
+                  "ContabilitaConti_ID) values (200, 'Storno', 1, 0.7, 10, 10, 2, 101)");
+    for (int i = 0; i < 254; ++i)
+        c.execute("insert into finanzia (Data, Operazione, Entrata, Uscita, Corrispettivi, ContabilitaConti_ID) values (:d, 'Movimento', "
+                  ":e, :u, false, 101)",
+                  {{":d", QDateTime(QDate(2025, 1, 1).addDays(i), QTime(9, 0))}, {":e", i < 251 ? 0.1 : 0.0}, {":u", i < 251 ? 0.0 : 0.2}});
+    t.commit();
+}
+
+// This workstation's statement: per kind, its rows, their amounts in cents summed exactly and the
+// distinct amounts; and whether the rows come kind after kind, each in date order.
+struct Estratto {
+    QMap<int, int> righe;
+    QMap<int, qint64> centesimi;
+    QMap<int, QList<double>> importi;
+    bool inOrdine = true;
+};
+
+Estratto estratto(TestDatabase &db)
+{
+    db::Query q(&db.conn());
+    q.setSql("select Tipologia, TotaleImponibile, DataDocumento from TempContabilitaConto where NomeComputer = 'PC1' order by Id");
+    q.open();
+    Estratto e;
+    int tipo = 0;
+    QDateTime data;
+    for (q.first(); !q.eof(); q.next()) {
+        const int t = q.fieldByName("Tipologia").asInteger();
+        const double importo = q.fieldByName("TotaleImponibile").asFloat();
+        const QDateTime d = q.fieldByName("DataDocumento").asDateTime();
+        if (t != tipo) {
+            e.inOrdine = e.inOrdine && !e.righe.contains(t);
+            tipo = t;
+        } else if (d.isValid() && data.isValid() && d < data) {
+            e.inOrdine = false;
+        }
+        data = d;
+        ++e.righe[t];
+        e.centesimi[t] += qRound64(importo * 100);
+        if (!e.importi[t].contains(importo)) e.importi[t] << importo;
+    }
+    return e;
+}
+
+} // namespace
+
+// The statement of a busy account holds every movement once, kind after kind in date order, each
+// with its own amount exact to the cent (0.30, not 3 × 0.10 in binary); the balance of the same
+// account adds them exactly: 180.00 - 4.41 + 25.10 + 500.50 - 0.60 = 700.59.
+void TestServiziChiusuraIva::situazioneContoEBilancioAlCentesimo()
+{
+    TestDatabase db(TestDatabase::WithSchema);
+    moltiMovimenti(db);
+    const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"));
+    QVERIFY(per);
+    QCOMPARE(contabilita::calcolaSituazioneConto(db.conn(), QStringLiteral("PC1"), 101, *per), 600 + 7 + 252 + 3);
+    const Estratto e = estratto(db);
+    QCOMPARE(e.righe, (QMap<int, int>{{1, 600}, {2, 7}, {5, 252}, {6, 3}}));
+    QCOMPARE(e.centesimi, (QMap<int, qint64>{{1, 18000}, {2, 441}, {5, 2510 + 50050}, {6, 60}}));
+    QVERIFY(e.inOrdine);
+    // Each amount as the exact figure gives it, not as binary arithmetic would drift.
+    QCOMPARE(e.importi[1].size(), 1);
+    QVERIFY(e.importi[1].first() == 0.3);
+    QCOMPARE(e.importi[2].size(), 1);
+    QVERIFY(e.importi[2].first() == 0.63);
+    QCOMPARE(e.importi[6], QList<double>{0.2});
+    QCOMPARE(db.scalar("select count(*) from TempContabilitaConto where DescrizioneData = 'Dal 01/01/2025 al 31/12/2025' and "
+                       "ContabilitaConti_ID = 101").toInt(), 862);
+    QCOMPARE(db.scalar("select count(distinct Descrizione) from TempContabilitaConto where Tipologia = 1").toInt(), 600);
+
+    QCOMPARE(contabilita::calcolaBilancio(db.conn(), QStringLiteral("PC1"), *per), 3);
+    QVERIFY(db.scalar("select TotaleImponibile from TempBilancio where ContabilitaConti_ID = 101").toDouble() == 700.59);
+    QVERIFY(db.scalar("select TotaleImponibile from TempBilancio where ContabilitaConti_ID = 201").toDouble() == -70.25);
+    QVERIFY(db.scalar("select TotaleImponibile from TempBilancio where ContabilitaConti_ID = 202").toDouble() == 6.0);
+}
+
+// A statement whose rows the database refuses leaves the previous one whole, and the caller gets
+// the database's reason to show.
+void TestServiziChiusuraIva::situazioneContoRifiutataLasciaLaPrecedente()
+{
+    TestDatabase db(TestDatabase::WithSchema);
+    moltiMovimenti(db);
+    const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"));
+    QCOMPARE(contabilita::calcolaSituazioneConto(db.conn(), QStringLiteral("PC1"), 201, *per), 1);
+    const Estratto prima = estratto(db);
+    rifiutaScrittura(db.conn(), QStringLiteral("TempContabilitaConto"), QStringLiteral("insert"));
+    QString messaggio;
+    try {
+        contabilita::calcolaSituazioneConto(db.conn(), QStringLiteral("PC1"), 101, *per);
+    } catch (const db::DbError &e) {
+        messaggio = e.message();
+    }
+    QVERIFY2(messaggio.contains(QStringLiteral("scrittura rifiutata")), qPrintable(messaggio));
+    const Estratto dopo = estratto(db);
+    QCOMPARE(dopo.righe, prima.righe);
+    QCOMPARE(dopo.centesimi, prima.centesimi);
+    QCOMPARE(db.scalar("select count(*) from TempContabilitaConto").toInt(), 1);
 }

@@ -31,5 +31,7 @@ private Q_SLOTS:
     void bilancio();
     void bilancioDueVolteEPostazioni();
     void situazioneConto();
+    void situazioneContoEBilancioAlCentesimo();
+    void situazioneContoRifiutataLasciaLaPrecedente();
     void bilancioCostiERicavi();
 };

@@ -8,12 +8,16 @@
 #include "db/Transaction.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace contabilita {
 
 using common::Decimale;
+using Numero = db::EngineStatement::Number;
 
 std::optional<PeriodoStampa> periodoStampa(const QString &dal, const QString &al)
 {
@@ -52,6 +56,62 @@ const QString SqlUscite =
     QStringLiteral("SELECT ContabilitaConti_ID, Uscita%1 FROM finanzia WHERE %2Uscita > 0 AND Data >= :dal AND Data <= :al");
 const QString SenzaCorrispettivi = QStringLiteral("Corrispettivi = false AND ");
 
+// The statement's rows, written a batch at a time by one multi-row insert: a busy account has
+// tens of thousands of movements a year, and on the server each statement is a round trip.
+class RigheEstratto {
+public:
+    static constexpr int Colonne = 12;
+    static constexpr int Lotto = 250; // rows per insert: 3,000 values, within both engines' limits
+
+    explicit RigheEstratto(db::Connection &c) : m_c(c) { m_valori.reserve(size_t(Lotto) * Colonne); }
+
+    void aggiungi(std::initializer_list<QVariant> riga)
+    {
+        m_valori.insert(m_valori.end(), riga.begin(), riga.end());
+        if (m_valori.size() == size_t(Lotto) * Colonne) scrivi();
+    }
+
+    // Writes the rows still held.
+    void scrivi()
+    {
+        const int righe = int(m_valori.size() / Colonne);
+        if (righe == 0) return;
+        std::unique_ptr<db::EngineStatement> resto;
+        db::EngineStatement *st = nullptr;
+        if (righe == Lotto) {
+            if (!m_pieno) m_pieno = prepara(Lotto); // prepared once, bound again for each full batch
+            st = m_pieno.get();
+        } else {
+            resto = prepara(righe);
+            st = resto.get();
+        }
+        st->reset();
+        for (size_t i = 0; i < m_valori.size(); ++i) st->bind(int(i) + 1, m_valori[i]);
+        while (st->step()) {
+        }
+        m_valori.clear();
+    }
+
+private:
+    std::unique_ptr<db::EngineStatement> prepara(int righe) const
+    {
+        QString sql = QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, Tipologia, DescrizioneTipologia, "
+                                     "TotaleImponibile, Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, "
+                                     "ProgressivoCarico, SerieFatturazione, NomeComputer, DescrizioneData) VALUES ");
+        const QString riga = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?)");
+        sql.reserve(sql.size() + righe * (riga.size() + 1));
+        for (int i = 0; i < righe; ++i) {
+            if (i) sql += u',';
+            sql += riga;
+        }
+        return m_c.engine().prepare(m_c.translate(sql));
+    }
+
+    db::Connection &m_c;
+    std::vector<QVariant> m_valori; // Colonne per row, in the insert's order
+    std::unique_ptr<db::EngineStatement> m_pieno;
+};
+
 } // namespace
 
 int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoStampa &periodo)
@@ -87,10 +147,12 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
         // document rows the VAT of that amount at the row's rate; accounts are then visited in
         // the chart's order and merged into their first row, or given one.
         const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
-        // `importo` gives a row's amount; `colonnaAliquota` is the row's rate, -1 for rows without VAT;
-        // `colonnaRettifica` the VAT a purchase row carries beyond its net at the rate (a
-        // supplier's declared VAT), -1 for rows without.
+        // `importo` gives a row's amount from its numbers; `colonnaAliquota` is the row's rate, -1
+        // for rows without VAT; `colonnaRettifica` the VAT a purchase row carries beyond its net at
+        // the rate (a supplier's declared VAT), -1 for rows without. Each column of a row is read
+        // once, the numbers all in one call.
         const auto passo = [&](const QString &sql, int segno, int colonnaAliquota, auto importo, int colonnaRettifica = -1) {
+            const int colonne = std::max({2, colonnaAliquota + 1, colonnaRettifica + 1, 4});
             // The exact amounts summed per account and rate, the VAT taken once per pair at the
             // end: the same exact figure as each row's VAT summed (a sum of exact products), with
             // one product per pair instead of one per row. Consecutive rows mostly share both.
@@ -99,15 +161,18 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
             Decimale *somma = nullptr;
             std::pair<qint64, double> chiaveSomma;
             perOgniRiga(c, sql, dal, al, [&](const db::EngineStatement &r) {
-                if (r.number(0).kind == db::EngineStatement::Number::Null) return;
-                const std::pair<qint64, double> k(chiave(r, 0), colonnaAliquota >= 0 ? numero(r, colonnaAliquota) : 0.0);
+                Numero n[5]; // every source gives at most five numbers
+                r.numbers(std::min({colonne, r.columnCount(), 5}), n);
+                if (n[0].kind == Numero::Null) return;
+                const std::pair<qint64, double> k(chiave(n[0], r, 0),
+                                                  colonnaAliquota >= 0 ? numero(n[colonnaAliquota], r, colonnaAliquota) : 0.0);
                 if (!somma || k != chiaveSomma) {
                     somma = &perContoEAliquota[k];
                     chiaveSomma = k;
                 }
-                *somma += importo(r);
+                *somma += importo(n, r);
                 if (colonnaRettifica >= 0) {
-                    const Decimale oltre = decimale(r, colonnaRettifica);
+                    const Decimale oltre = decimale(n[colonnaRettifica], r, colonnaRettifica);
                     if (!oltre.isZero()) rettifiche[k.first] += oltre.centesimi();
                 }
             });
@@ -135,8 +200,10 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
             }
         };
         // Columns: account, then the stored net or quantity, price and discount, then the rate.
-        const auto memorizzato = [](const db::EngineStatement &r) { return decimale(r, 1); };
-        const auto netto = [](const db::EngineStatement &r) { return common::NettoRiga(decimale(r, 1), decimale(r, 2), decimale(r, 3)); };
+        const auto memorizzato = [](const Numero *n, const db::EngineStatement &r) { return decimale(n[1], r, 1); };
+        const auto netto = [](const Numero *n, const db::EngineStatement &r) {
+            return common::NettoRiga(decimale(n[1], r, 1), decimale(n[2], r, 2), decimale(n[3], r, 3));
+        };
         passo(SqlAcquisti.arg(QStringLiteral(", Movimenti.RettificaIva")), -1, 2, memorizzato, 3);
         passo(SqlNoteFornitori.arg(QStringLiteral(", NotaCreditoCaricoRighe.RettificaIva")), +1, 2, memorizzato, 3);
         passo(SqlVendite.arg(QString()), +1, 4, netto);
@@ -214,16 +281,7 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
     };
     return db::inTransaction(c, [&] {
         c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = :pc"), {{QStringLiteral(":pc"), postazione}});
-        // One insert, prepared once: a busy account has tens of thousands of movements a year.
-        const std::unique_ptr<db::EngineStatement> nuova = c.engine().prepare(c.translate(
-            QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, Tipologia, DescrizioneTipologia, TotaleImponibile, "
-                           "Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, ProgressivoCarico, SerieFatturazione, "
-                           "NomeComputer, DescrizioneData) VALUES (:conto, :tipo, :descrizioneTipo, :importo, :descrizione, :numero, "
-                           ":data, :registrazione, :progressivo, :serie, :pc, :etichetta)")));
-        // Its values bound by position, row after row; the statement's own values are the same for
-        // every row.
-        const std::vector<int> p = posizioniParametri(*nuova, {u"conto", u"tipo", u"descrizioneTipo", u"importo", u"descrizione", u"numero",
-                                                               u"data", u"registrazione", u"progressivo", u"serie", u"pc", u"etichetta"});
+        RigheEstratto nuove(c);
         const QVariant valoreConto(conto), valorePostazione(postazione), valoreEtichetta(periodo.etichetta), zero(0.0);
         int scritte = 0;
         const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
@@ -262,18 +320,13 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
                         data = r.value(2);
                         break;
                     }
-                    nuova->reset();
-                    const QVariant testo(descrizione);
-                    const QVariant *valori[] = {&valoreConto, &codice, &descrizioneTipo, importo.isNull() ? &zero : &importo,
-                                                &testo,       &numero, &data,            &registrazione,
-                                                &progressivo, &serie,  &valorePostazione, &valoreEtichetta};
-                    for (size_t i = 0; i < p.size(); ++i) nuova->bind(p[i], *valori[i]);
-                    while (nuova->step()) {
-                    }
+                    nuove.aggiungi({valoreConto, codice, descrizioneTipo, importo.isNull() ? zero : importo, QVariant(descrizione), numero,
+                                    data, registrazione, progressivo, serie, valorePostazione, valoreEtichetta});
                     ++scritte;
                 },
                 {{QStringLiteral(":conto"), conto}});
         }
+        nuove.scrivi();
         return scritte;
     });
 }

@@ -31,9 +31,8 @@ void perOgniRiga(db::Connection &c, const QString &accessSql, const QDateTime &d
 
 // A source row's amount or rate as an exact decimal, the same as Decimale::daVariant(r.value(col))
 // gives, without building a QVariant for the numbers the engine hands over as numbers.
-inline common::Decimale decimale(const db::EngineStatement &r, int col)
+inline common::Decimale decimale(const db::EngineStatement::Number &n, const db::EngineStatement &r, int col)
 {
-    const db::EngineStatement::Number n = r.number(col);
     switch (n.kind) {
     case db::EngineStatement::Number::Null: return {};
     case db::EngineStatement::Number::Integer: return common::Decimale(n.integer);
@@ -41,12 +40,12 @@ inline common::Decimale decimale(const db::EngineStatement &r, int col)
     default: return common::Decimale::daVariant(r.value(col));
     }
 }
+inline common::Decimale decimale(const db::EngineStatement &r, int col) { return decimale(r.number(col), r, col); }
 
 // A source row's number (a rate) as a double, as decimale(r, col).toDouble() gives it: rows of one
 // rate give the same double, so they can be told apart without building an exact decimal.
-inline double numero(const db::EngineStatement &r, int col)
+inline double numero(const db::EngineStatement::Number &n, const db::EngineStatement &r, int col)
 {
-    const db::EngineStatement::Number n = r.number(col);
     switch (n.kind) {
     case db::EngineStatement::Number::Null: return 0;
     case db::EngineStatement::Number::Integer: return double(n.integer);
@@ -54,6 +53,7 @@ inline double numero(const db::EngineStatement &r, int col)
     default: return common::Decimale::daVariant(r.value(col)).toDouble();
     }
 }
+inline double numero(const db::EngineStatement &r, int col) { return numero(r.number(col), r, col); }
 
 // A cash receipt's amount, VAT included, without its VAT at `aliquota` (above 0): the net to 4
 // decimals and that net's VAT to the cent, as the settlement and the balance count receipts.
@@ -68,12 +68,12 @@ inline Scorporo scorporo(const common::Decimale &importo, const common::Decimale
 }
 
 // A source row's key (document, VAT code, account), as r.value(col).toLongLong() gives it.
-inline qint64 chiave(const db::EngineStatement &r, int col)
+inline qint64 chiave(const db::EngineStatement::Number &n, const db::EngineStatement &r, int col)
 {
-    const db::EngineStatement::Number n = r.number(col);
     if (n.kind == db::EngineStatement::Number::Integer) return n.integer;
     return n.kind == db::EngineStatement::Number::Null ? 0 : r.value(col).toLongLong();
 }
+inline qint64 chiave(const db::EngineStatement &r, int col) { return chiave(r.number(col), r, col); }
 
 // The positions of a statement's named parameters (written without their colon), found once: a
 // statement run for each of many rows binds its values by position instead of searching every

@@ -1,11 +1,13 @@
 #include "Storico.h"
 
 #include "db/Command.h"
+#include "db/Connection.h"
+#include "db/Engine.h"
 #include "db/Transaction.h"
 
 namespace storico {
 
-QStringList istruzioni(const QDate &oggi)
+QStringList istruzioni(const QDate &oggi, bool perCoppie)
 {
     const int anno = oggi.year();
     // 1 January of this year and of the next (day and month read the same either way round);
@@ -13,6 +15,36 @@ QStringList istruzioni(const QDate &oggi)
     const QString D = QStringLiteral("01/01/%1").arg(anno);
     const QString E = QStringLiteral("01/01/%1").arg(anno + 1);
     const QString &R = D;
+    // For an engine whose planner needs it (Engine::pairRanges), each date condition is written
+    // on the pair (flag, date), which only the index of both columns serves: given the date alone,
+    // the server's planner takes the date's own index and walks every year of history to find
+    // that nothing is due. The rows meant are the same: with the flag fixed, the pair is before
+    // the bound exactly when the date is, and a pair between (true, D) and (true, E) has the flag
+    // true and the date in [D, E); such a range is given by the pairs alone, since beside an
+    // equality on the flag the server starts it from the flag. SQLite serves the plain conditions
+    // by the same indexes, and a range of pairs worse.
+    if (perCoppie)
+        return {
+            "UPDATE finanzia SET Storico = true where Storico = false and (Storico, Data) < (false, #" + D + "#)",
+            "UPDATE finanzia SET Storico = false where (Storico, Data) >= (true, #" + D + "#) and (Storico, Data) < (true, #" + E
+                + "#)",
+            "UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false and (Storico, Conclusa, Data) < (false, true, #" + D
+                + "#)",
+            "UPDATE Calendario SET Storico = false where (Storico, Conclusa, Data) >= (true, false, #" + D
+                + "#) and (Storico, Conclusa, Data) < (true, false, #" + E + "#)",
+            "UPDATE Fattura SET Storico = false where Carico = false and (Storico, Data) >= (true, #" + D
+                + "#) and (Storico, Data) < (true, #" + E + "#)",
+            "UPDATE Fattura SET Storico = false where Carico = true and (Storico, DataRegistrazione) >= (true, #" + D
+                + "#) and (Storico, DataRegistrazione) < (true, #" + E + "#)",
+            "UPDATE PreventiTestata SET Storico = false WHERE (Storico, Data) >= (true, #" + D + "#) and (Storico, Data) < (true, #"
+                + E + "#)",
+            "UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = false and (Storico, Data) < (false, #" + R + "#)",
+            "UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = true and (Storico, DataRegistrazione) < (false, #" + R + "#)",
+            "UPDATE PreventiTestata SET Storico = true where Storico = false and (Storico, Data) < (false, #" + R + "#)",
+            "UPDATE Sequestri SET Storico = true where Storico = false and (Storico, Data) < (false, #" + R + "#)",
+            "UPDATE FatturaScadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null",
+            "UPDATE FatturaScadenze SET Pagato = false where Pagato = true and DataPagamento Is Null",
+        };
     return {
         "UPDATE finanzia SET Storico = true where Storico = false and Data < #" + D + "#",
         "UPDATE finanzia SET Storico = false where Storico = true and Data >= #" + D + "# and Data <#" + E + "#",
@@ -38,7 +70,7 @@ QList<int> aggiorna(db::Connection &c, const QDate &oggi)
     db::AttesaLunga attesa(c);
     return db::inTransaction(c, [&] {
         QList<int> cambiate;
-        for (const QString &s : istruzioni(oggi)) cambiate << db::Command::execute(&c, s);
+        for (const QString &s : istruzioni(oggi, c.engine().pairRanges())) cambiate << db::Command::execute(&c, s);
         return cambiate;
     });
 }

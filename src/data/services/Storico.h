@@ -15,8 +15,10 @@ namespace storico {
 // The thirteen statements of the roll-over for the year of `oggi`, in the order they run:
 // cash book, calendar (by its concluded flag), sales documents by date, purchases by
 // registration date, quotes, seizures (into history only), instalments paid exactly when they
-// have a payment date. Rows dated after this year are left as they are.
-QStringList istruzioni(const QDate &oggi);
+// have a payment date. Rows dated after this year are left as they are. `perCoppie`: the same
+// rows, each date compared as the pair (flag, date), for an engine whose planner serves only
+// that by the index of both (db::Engine::pairRanges).
+QStringList istruzioni(const QDate &oggi, bool perCoppie = false);
 
 // Runs the statements in one transaction; returns the rows each one changed. Running it again
 // changes nothing. Throws DbError (nothing changed) when the database refuses one.
