@@ -177,3 +177,50 @@ void TestServiziStampe::supplierSituationReadsInstalmentsByIndex()
                          [](const QString &p) { return p.contains("FatturaScadenze", Qt::CaseInsensitive) && p.contains("Fattura_ID", Qt::CaseInsensitive); }),
              qPrintable(piano.join(" | ")));
 }
+
+void TestServiziStampe::documentWithOrWithoutItsOptionalRecord_data()
+{
+    // A quote prints its seizure's car, an invoice its carrier, when it has one; every row of the
+    // document prints either way, and nothing of another document.
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<qint64>("documento");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QStringList>("attese");
+    QTest::newRow("quote of a seizure") << 5 << qint64(20) << "AutoModello" << QStringList({"1 Traino|Panda", "2 Deposito|Panda"});
+    QTest::newRow("quote without seizure") << 5 << qint64(21) << "AutoModello" << QStringList({"1 Soccorso|"});
+    QTest::newRow("invoice with carrier") << 8 << qint64(10) << "VettoreDesc"
+                                          << QStringList({"1 Traino|Trasporti Po", "2 Deposito|Trasporti Po"});
+    QTest::newRow("invoice without carrier") << 8 << qint64(11) << "VettoreDesc" << QStringList({"1 Soccorso|"});
+}
+
+void TestServiziStampe::documentWithOrWithoutItsOptionalRecord()
+{
+    QFETCH(int, codice);
+    QFETCH(qint64, documento);
+    QFETCH(QString, campo);
+    QFETCH(QStringList, attese);
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    c.execute("insert into Clienti (Id, Cognome, NominativoDocumenti) values (1, 'Rossi', 'Rossi')");
+    c.execute("insert into Vettore (id, Descrizione) values (4, 'Trasporti Po'), (5, 'Altro vettore')");
+    c.execute("insert into fattura (ID, Num, Data, Cliente_ID, Vettore_ID) values (10, 1, '2026-03-02 00:00:00', 1, 4), "
+              "(11, 2, '2026-03-03 00:00:00', 1, 0)");
+    c.execute("insert into fattdett (NumFatt, NumeroRiga, Descrizione) values (10, 1, 'Traino'), (10, 2, 'Deposito'), "
+              "(11, 1, 'Soccorso')");
+    c.execute("insert into PreventiTestata (ID, Data, Cliente_ID) values (20, '2026-03-02 00:00:00', 1), "
+              "(21, '2026-03-03 00:00:00', 1)");
+    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, Descrizione) values (20, 1, 'Traino'), (20, 2, 'Deposito'), "
+              "(21, 1, 'Soccorso')");
+    c.execute("insert into Sequestri (Id, Numero, Preventivo_Id, AutoModello) values (30, 1, 20, 'Panda'), (31, 2, 0, 'Punto')");
+    c.engine().keysFollowRows();
+    stampe::Chiavi k;
+    (codice == 5 ? k.preventivo : k.fattura) = documento;
+    db::Query q(&c);
+    q.setSql(stampe::prepara(codice, k, criteri(), {}, "P", "/m").richiesta.query);
+    q.open();
+    QStringList righe;
+    for (q.first(); !q.eof(); q.next())
+        righe << q.fieldByName("NumeroRiga").asString() + u' ' + q.fieldByName(codice == 5 ? "Articolo" : "Descrizione").asString() + u'|'
+                     + q.fieldByName(campo).asString();
+    QCOMPARE(righe, attese);
+}

@@ -13,4 +13,6 @@ private Q_SLOTS:
     void nothingOrRefused();
     void requestRowReplacesOnlyThisWorkstations();
     void supplierSituationReadsInstalmentsByIndex();
+    void documentWithOrWithoutItsOptionalRecord_data();
+    void documentWithOrWithoutItsOptionalRecord();
 };
