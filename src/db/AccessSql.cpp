@@ -327,6 +327,77 @@ void rewriteConcat(std::vector<Token> &t)
     }
 }
 
+// ---------------------------------------------------------------- RIGHT JOIN over a nested join
+
+bool isTableWord(const Token &k) { return k.kind == Kind::Word || k.kind == Kind::Name; }
+
+// Where the one table ("t", "t a", "t AS a") that ends just before `r` begins, when it is the
+// first source of a FROM or of a parenthesised group; npos otherwise.
+size_t singleTableBefore(const std::vector<Token> &t, size_t r)
+{
+    const auto opens = [&](size_t i) { return isWord(t[i], "from") || isPunct(t[i], "("); };
+    if (r >= 2 && isTableWord(t[r - 1]) && opens(r - 2)) return r - 1;
+    if (r >= 3 && isTableWord(t[r - 1]) && isTableWord(t[r - 2]) && !isWord(t[r - 2], "as") && opens(r - 3)) return r - 2;
+    if (r >= 4 && isTableWord(t[r - 1]) && isWord(t[r - 2], "as") && isTableWord(t[r - 3]) && opens(r - 4)) return r - 3;
+    return size_t(-1);
+}
+
+// "SELECT *" or "t.*" anywhere: the order of the columns would follow the order of the tables.
+bool selectsStar(const std::vector<Token> &t)
+{
+    for (size_t i = 1; i < t.size(); ++i)
+        if (isPunct(t[i], "*")
+            && (isWord(t[i - 1], "select") || isWord(t[i - 1], "distinct") || isPunct(t[i - 1], ",") || isPunct(t[i - 1], ".")))
+            return true;
+    return false;
+}
+
+// `x RIGHT JOIN (nested joins) ON c` -> `(nested joins) LEFT JOIN x ON c`: the same rows. SQLite
+// cannot merge a nested join that is the right side of a RIGHT JOIN into the query: it builds
+// the whole nested join apart and scans it once per row of x, with no index (a supplier report
+// read every document once per instalment). As the left side of a LEFT JOIN the nested join is
+// merged and x is searched by its index for each of its rows.
+void rewriteRightJoin(std::vector<Token> &t)
+{
+    if (selectsStar(t)) return;
+    for (size_t r = 0; r < t.size(); ++r) {
+        if (!isWord(t[r], "right")) continue;
+        size_t j = r + 1;
+        if (j < t.size() && isWord(t[j], "outer")) ++j;
+        if (j + 1 >= t.size() || !isWord(t[j], "join") || !isPunct(t[j + 1], "(")) continue;
+        const size_t from = singleTableBefore(t, r);
+        if (from == size_t(-1)) continue;
+        const size_t close = matchForward(t, j + 1);
+        if (close + 1 >= t.size() || !isWord(t[close + 1], "on")) continue;
+        // The condition runs to the next join, the end of its group or of the FROM.
+        size_t end = close + 2;
+        int depth = 0;
+        for (; end < t.size(); ++end) {
+            if (isPunct(t[end], "(")) ++depth;
+            else if (isPunct(t[end], ")")) {
+                if (depth == 0) break;
+                --depth;
+            } else if (depth == 0
+                       && (isPunct(t[end], ";") || isWord(t[end], "inner") || isWord(t[end], "left") || isWord(t[end], "right")
+                           || isWord(t[end], "join") || isWord(t[end], "full") || isWord(t[end], "cross")
+                           || isWord(t[end], "where") || isWord(t[end], "order") || isWord(t[end], "group")
+                           || isWord(t[end], "having") || isWord(t[end], "union")))
+                break;
+        }
+        std::vector<Token> out(t.begin() + j + 1, t.begin() + close + 1);
+        out.front().spaceBefore = t[from].spaceBefore;
+        out.push_back(word(QStringLiteral("LEFT")));
+        out.push_back(word(QStringLiteral("JOIN")));
+        std::vector<Token> tabella(t.begin() + from, t.begin() + r);
+        tabella.front().spaceBefore = true;
+        out.insert(out.end(), tabella.begin(), tabella.end());
+        out.insert(out.end(), t.begin() + close + 1, t.begin() + end);
+        t.erase(t.begin() + from, t.begin() + end);
+        t.insert(t.begin() + from, out.begin(), out.end());
+        r = from;
+    }
+}
+
 // ---------------------------------------------------------------- UPDATE with joins
 
 struct TableRef {
@@ -674,6 +745,7 @@ QString AccessSql::translate(const QString &accessSql)
     checkNesting(t);
     rewriteDdl(t);
     rewriteWords(t);
+    rewriteRightJoin(t);
     rewriteMonthYear(t);
     rewriteDelete(t);
     rewriteTop(t);

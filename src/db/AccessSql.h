@@ -10,7 +10,9 @@ namespace db {
 // inside literals is never touched and bound parameters (":name") pass as they are; comments
 // ("--" to the end of the line, "/* */") are dropped. "Month(col) = m And Year(col) = y"
 // (either order, literal numbers) becomes the range of that month on the column, so that an
-// index on it is used. Throws DbError on a date literal it cannot read.
+// index on it is used. "t RIGHT JOIN (nested joins) ON c" becomes "(nested joins) LEFT JOIN t
+// ON c" (the same rows), which SQLite merges into the query and serves by t's index instead of
+// scanning the nested join once per row of t. Throws DbError on a date literal it cannot read.
 class AccessSql {
 public:
     static QString translate(const QString &accessSql);

@@ -119,6 +119,22 @@ void TestAccessSql::translatesText_data()
                                        << "select Month(Data) from t where Month(Data) = 3";
     QTest::newRow("plain update strips qualifier") << "UPDATE Fattura SET Fattura.Storico = true WHERE Fattura.Id = 3"
                                                    << "UPDATE Fattura SET Storico = 1 WHERE Fattura.Id = 3";
+    QTest::newRow("right join over nested joins turns round")
+        << "select a.x, c.y from c RIGHT JOIN (a LEFT JOIN b ON a.id = b.a_id) ON c.a_id = a.id where a.k = true order by a.x"
+        << "select a.x, c.y from (a LEFT JOIN b ON a.id = b.a_id) LEFT JOIN c ON c.a_id = a.id where a.k = 1 order by a.x";
+    QTest::newRow("right join inside a group, alias and joins after")
+        << "select k.y from ((c AS k RIGHT OUTER JOIN ((a LEFT JOIN b ON a.id = b.a_id) LEFT JOIN e ON (e.id = a.e_id)) ON "
+           "k.a_id = a.id and k.n > 0) LEFT JOIN d ON k.d_id = d.id) INNER JOIN f ON f.id = d.f_id"
+        << "select k.y from ((((a LEFT JOIN b ON a.id = b.a_id) LEFT JOIN e ON (e.id = a.e_id)) LEFT JOIN c AS k ON "
+           "k.a_id = a.id and k.n > 0) LEFT JOIN d ON k.d_id = d.id) INNER JOIN f ON f.id = d.f_id";
+    QTest::newRow("right join of two tables stays") << "select a.x from c RIGHT JOIN a ON c.a_id = a.id"
+                                                    << "select a.x from c RIGHT JOIN a ON c.a_id = a.id";
+    QTest::newRow("right join of a nested join stays")
+        << "select a.x from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id"
+        << "select a.x from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id";
+    QTest::newRow("right join under a star stays")
+        << "select * from c RIGHT JOIN (a LEFT JOIN b ON a.id = b.a_id) ON c.a_id = a.id"
+        << "select * from c RIGHT JOIN (a LEFT JOIN b ON a.id = b.a_id) ON c.a_id = a.id";
 }
 
 void TestAccessSql::translatesText()

@@ -2,10 +2,15 @@
 
 #include "data/services/Stampe.h"
 #include "print/AttesiStampe.h"
+#include "db/Connection.h"
+#include "db/Engine.h"
+#include "db/Query.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 
 using namespace attesi_stampe;
 using namespace testing_support;
@@ -117,4 +122,105 @@ void TestServiziStampe::requestRowReplacesOnlyThisWorkstations()
     // Nothing to print: this workstation's old request is gone all the same.
     stampe::scriviRichiesta(d.conn(), "P'1", nullptr, {});
     QCOMPARE(d.scalar("select count(*) from TempStampa").toInt(), 1);
+}
+
+void TestServiziStampe::supplierSituationReadsInstalmentsByIndex()
+{
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    c.execute("insert into FornitorCategoria (ID, Descrizione) values (1, 'Ricambi')");
+    c.execute("insert into Fornitor (Id, Fornitore, Categoria_ID) values (1, 'Alfa Ricambi', 1), (2, 'Beta Gomme', 0)");
+    c.execute("insert into Clienti (Id, Cognome, NominativoDocumenti) values (1, 'Rossi', 'Rossi')");
+    c.execute("insert into Bank (Id, Banca, Iban) values (1, 'Banca Uno', 'IT60X0542811101000000123456')");
+    c.execute("insert into ModPagamento (id, Descrizione) values (3, 'Bonifico')");
+    // Two purchases of supplier 1 (one with two instalments), one of supplier 2 without any, and a
+    // sale with an instalment of its own, which is no purchase.
+    c.execute("insert into fattura (ID, Carico, Fornitore, Fornitore_ID, DataRegistrazione, ProgressivoCarico, NumeroCarico, "
+              "Data, TotFattura) values "
+              "(10, true, 'Alfa Ricambi', 1, '2026-02-01 00:00:00', 1, 'A/7', '2026-01-30 00:00:00', 122), "
+              "(11, true, 'Beta Gomme', 2, '2026-02-03 00:00:00', 2, 'B/1', '2026-02-02 00:00:00', 61), "
+              "(12, true, 'Alfa Ricambi', 1, '2026-01-15 00:00:00', 3, 'A/2', '2026-01-14 00:00:00', 244)");
+    c.execute("insert into fattura (ID, Carico, Cliente_ID, Num, Data, TotFattura) values (13, false, 1, 1, '2026-02-05 00:00:00', 50)");
+    c.execute("insert into FatturaScadenze (Fattura_ID, Fornitore_id, Importo, DataPagamento, Pagato, Banca_ID, ModPagamento_Id, "
+              "Dettagli) values (10, 1, 122, '2026-03-01 00:00:00', true, 1, 3, 'saldo'), "
+              "(12, 1, 100, null, false, 0, 3, 'prima'), (12, 1, 144, null, false, 0, 3, 'seconda'), "
+              "(13, 0, 50, null, false, 1, 3, 'vendita')");
+    c.engine().keysFollowRows();
+
+    const stampe::Esito e = stampe::prepara(13, chiavi(), criteri(), {}, "P", "/m");
+    IstruzioniOsservate osservate;
+    db::Query q(&c);
+    q.setSql(e.richiesta.query);
+    q.open();
+    osservate.ferma();
+    QStringList righe;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList r;
+        for (const char *campo : {"Fornitore", "NumeroFattura", "CategoriaFornitore", "ImportoPagamento", "DettagliPagamento",
+                                  "Pagato", "Banca", "ModalitaPagamento"})
+            r << q.fieldByName(campo).asString();
+        righe << r.join(u'|');
+    }
+    // Every purchase once per instalment, a purchase without instalments once (the order of one
+    // purchase's instalments is the engine's).
+    std::sort(righe.begin(), righe.end());
+    QCOMPARE(righe, QStringList({"Alfa Ricambi|A/2|Ricambi|100|prima|False||Bonifico",
+                                 "Alfa Ricambi|A/2|Ricambi|144|seconda|False||Bonifico",
+                                 "Alfa Ricambi|A/7|Ricambi|122|saldo|True|Banca Uno|Bonifico",
+                                 "Beta Gomme|B/1||||||"}));
+    // The instalments of each purchase are searched by their index, never read whole per row.
+    QCOMPARE(osservate.istruzioni().size(), 1);
+    const QStringList intere = osservate.lettureIntere(c, {"FatturaScadenze"});
+    QVERIFY2(intere.isEmpty(), qPrintable(intere.join(u'\n')));
+    const QStringList piano = osservate.piani(c);
+    QVERIFY2(std::any_of(piano.begin(), piano.end(),
+                         [](const QString &p) { return p.contains("FatturaScadenze", Qt::CaseInsensitive) && p.contains("Fattura_ID", Qt::CaseInsensitive); }),
+             qPrintable(piano.join(" | ")));
+}
+
+void TestServiziStampe::documentWithOrWithoutItsOptionalRecord_data()
+{
+    // A quote prints its seizure's car, an invoice its carrier, when it has one; every row of the
+    // document prints either way, and nothing of another document.
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<qint64>("documento");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QStringList>("attese");
+    QTest::newRow("quote of a seizure") << 5 << qint64(20) << "AutoModello" << QStringList({"1 Traino|Panda", "2 Deposito|Panda"});
+    QTest::newRow("quote without seizure") << 5 << qint64(21) << "AutoModello" << QStringList({"1 Soccorso|"});
+    QTest::newRow("invoice with carrier") << 8 << qint64(10) << "VettoreDesc"
+                                          << QStringList({"1 Traino|Trasporti Po", "2 Deposito|Trasporti Po"});
+    QTest::newRow("invoice without carrier") << 8 << qint64(11) << "VettoreDesc" << QStringList({"1 Soccorso|"});
+}
+
+void TestServiziStampe::documentWithOrWithoutItsOptionalRecord()
+{
+    QFETCH(int, codice);
+    QFETCH(qint64, documento);
+    QFETCH(QString, campo);
+    QFETCH(QStringList, attese);
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    c.execute("insert into Clienti (Id, Cognome, NominativoDocumenti) values (1, 'Rossi', 'Rossi')");
+    c.execute("insert into Vettore (id, Descrizione) values (4, 'Trasporti Po'), (5, 'Altro vettore')");
+    c.execute("insert into fattura (ID, Num, Data, Cliente_ID, Vettore_ID) values (10, 1, '2026-03-02 00:00:00', 1, 4), "
+              "(11, 2, '2026-03-03 00:00:00', 1, 0)");
+    c.execute("insert into fattdett (NumFatt, NumeroRiga, Descrizione) values (10, 1, 'Traino'), (10, 2, 'Deposito'), "
+              "(11, 1, 'Soccorso')");
+    c.execute("insert into PreventiTestata (ID, Data, Cliente_ID) values (20, '2026-03-02 00:00:00', 1), "
+              "(21, '2026-03-03 00:00:00', 1)");
+    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, Descrizione) values (20, 1, 'Traino'), (20, 2, 'Deposito'), "
+              "(21, 1, 'Soccorso')");
+    c.execute("insert into Sequestri (Id, Numero, Preventivo_Id, AutoModello) values (30, 1, 20, 'Panda'), (31, 2, 0, 'Punto')");
+    c.engine().keysFollowRows();
+    stampe::Chiavi k;
+    (codice == 5 ? k.preventivo : k.fattura) = documento;
+    db::Query q(&c);
+    q.setSql(stampe::prepara(codice, k, criteri(), {}, "P", "/m").richiesta.query);
+    q.open();
+    QStringList righe;
+    for (q.first(); !q.eof(); q.next())
+        righe << q.fieldByName("NumeroRiga").asString() + u' ' + q.fieldByName(codice == 5 ? "Articolo" : "Descrizione").asString() + u'|'
+                     + q.fieldByName(campo).asString();
+    QCOMPARE(righe, attese);
 }

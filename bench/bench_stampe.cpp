@@ -1,0 +1,241 @@
+// Every report code of the print catalogue printed to PDF on the generated archive as the print
+// dispatcher does in export mode: the catalogue's request for the code (`stampe::prepara`) written
+// as this workstation's TempStampa row (`stampe::scriviRichiesta`), then the report program
+// `stampa` beside this one started on the archive and waited for. The records a code prints
+// (an invoice, a customer, a vehicle ...) are the archive's busiest; the customers' and suppliers'
+// statements take every customer and supplier; the balance and the account statement are built
+// for last year first. Each code has a time limit: one that exceeds it is stopped and reported as
+// such. Printed slowest first: seconds, pages, rows of the main query and seconds per thousand
+// pages. The archive is the generated file of the scale, or --archivio (a file or a server
+// address). With --piani, nothing is printed: the engine's plan of every query of every code.
+// Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--piani]
+#include "BenchData.h"
+
+#include "accounting/services/Bilancio.h"
+#include "core/Workstation.h"
+#include "data/services/Stampe.h"
+#include "db/AccessSql.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Engine.h"
+#include "db/Query.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QString argomento(int argc, char **argv, const char *nome)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], nome) == 0) return QString::fromLocal8Bit(argv[i + 1]);
+    return QString();
+}
+
+bool opzione(int argc, char **argv, const char *nome)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], nome) == 0) return true;
+    return false;
+}
+
+std::optional<qint64> chiave(db::Connection &c, const QString &sql)
+{
+    const QVariant v = c.scalar(sql);
+    if (v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+// The name the report program reads its request by (its own rule for a nameless computer).
+QString postazione()
+{
+    const QString nome = core::Workstation::instance().computerName();
+    return nome.isEmpty() ? QStringLiteral("SenzaNome") : nome;
+}
+
+// Pages of a PDF as Qt writes it: one page object each, no object streams.
+int pagine(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    static const QRegularExpression pagina(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    const QString testo = QString::fromLatin1(f.readAll());
+    int n = 0;
+    for (auto it = pagina.globalMatch(testo); it.hasNext(); it.next()) ++n;
+    return n;
+}
+
+struct Esito {
+    int codice = 0;
+    QString report;
+    double secondi = 0;
+    int pagine = 0;
+    qint64 righe = -1;  // of the main query; -1 when not counted
+    QString stato;      // empty when the PDF was written
+};
+
+// The main query's rows, read as the report program reads them.
+qint64 righe(db::Connection &c, const QString &sql)
+{
+    db::Query q(&c);
+    q.setSql(sql);
+    q.open();
+    return q.recordCount();
+}
+
+void piano(db::Connection &c, bool server, const QString &cosa, const QString &accessSql)
+{
+    if (accessSql.isEmpty()) return;
+    std::printf("  %s\n", cosa.toUtf8().constData());
+    try {
+        const auto st = c.engine().prepare((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                                           + db::AccessSql::translate(accessSql));
+        while (st->step()) std::printf("    %s\n", st->value(server ? 0 : 3).toString().toUtf8().constData());
+    } catch (const db::DbError &e) {
+        std::printf("    (errore: %s)\n", e.message().toUtf8().constData());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const double scala = bench::scalaArg(argc, argv, 1);
+    const QString limiteTesto = argomento(argc, argv, "--limite");
+    const int limite = limiteTesto.isEmpty() ? 300 : limiteTesto.toInt();
+    const bool soloPiani = opzione(argc, argv, "--piani");
+    QSet<int> codici;
+    for (const QString &c : argomento(argc, argv, "--codici").split(u',', Qt::SkipEmptyParts)) codici << c.toInt();
+    const QString programma = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stampa"));
+    const QString modelli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("reports"));
+    const QString nome = postazione();
+    int rc = 0;
+    try {
+        QString archivio = argomento(argc, argv, "--archivio");
+        if (archivio.isEmpty()) archivio = bench::database(scala);
+        const bool server = db::isServerAddress(archivio);
+        db::Connection c;
+        if (!c.open(archivio)) throw db::DbError(c.error());
+
+        // The busiest records, as a user would print them.
+        stampe::Chiavi k;
+        k.notaCredito = chiave(c, "select max(ID) from fattura where Carico = false and FattNota = true");
+        k.fattura = chiave(c, "select NumFatt from fattdett group by NumFatt order by count(*) desc, NumFatt limit 1");
+        k.preventivo = chiave(c, "select Prev_ID from PreventiRighe group by Prev_ID order by count(*) desc, Prev_ID limit 1");
+        k.cliente = chiave(c, "select Cliente_ID from fattura where Carico = false group by Cliente_ID order by count(*) desc, "
+                              "Cliente_ID limit 1");
+        k.fornitore = chiave(c, "select Fornitore_ID from fattura where Carico = true group by Fornitore_ID order by count(*) desc, "
+                                "Fornitore_ID limit 1");
+        k.vettura = chiave(c, "select Vettura_ID from VettureCarburante group by Vettura_ID order by count(*) desc, Vettura_ID limit 1");
+        k.personale = chiave(c, "select Personale_ID from PersonaleCosti group by Personale_ID order by count(*) desc, "
+                                "Personale_ID limit 1");
+        const QVariant ultima = c.scalar("select max(Data) from finanzia");
+        const int anno = ultima.isNull() ? QDate::currentDate().year() : ultima.toDateTime().date().year();
+        CriteriStampa criteri; // codes 7 and 17: every customer and supplier, no dates
+        criteri.daData = criteri.aData = QStringLiteral("  /  /    ");
+        criteri.mese = QString::number(ultima.isNull() ? 1 : ultima.toDateTime().date().month());
+        criteri.anno = QString::number(anno);
+        const auto banca = chiave(c, "select Banca_ID from finanzia where Banca_ID > 0 group by Banca_ID order by count(*) desc, "
+                                     "Banca_ID limit 1");
+        criteri.banca = QString::number(banca.value_or(1));
+        criteri.saldoIniziale = QStringLiteral("1000");
+        const stampe::Opzioni opzioni = stampe::leggiOpzioni(c);
+
+        if (soloPiani) {
+            for (const stampe::Voce &v : stampe::catalogo()) {
+                if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
+                const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
+                if (e.tipo != stampe::Esito::Pronta) continue;
+                std::printf("codice %d (%s)\n", v.codice, v.report);
+                piano(c, server, QStringLiteral("query"), e.richiesta.query);
+                piano(c, server, QStringLiteral("sottoreport 1"), e.richiesta.sottoreport1);
+                piano(c, server, QStringLiteral("sottoreport 2"), e.richiesta.sottoreport2);
+            }
+            return 0;
+        }
+        // Last year's balance and the statement of its busiest account, for codes 15 and 28.
+        const auto periodo = contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(anno - 1), QStringLiteral("31/12/%1").arg(anno - 1));
+        if (periodo) {
+            contabilita::calcolaBilancio(c, nome, *periodo);
+            const auto conto = chiave(c, "select ContabilitaConti_ID from finanzia where ContabilitaConti_ID > 0 group by "
+                                         "ContabilitaConti_ID order by count(*) desc, ContabilitaConti_ID limit 1");
+            contabilita::calcolaSituazioneConto(c, nome, conto.value_or(1), *periodo);
+        }
+
+        QTemporaryDir cartella;
+        std::vector<Esito> esiti;
+        for (const stampe::Voce &v : stampe::catalogo()) {
+            if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
+            Esito r;
+            r.codice = v.codice;
+            r.report = QString::fromLatin1(v.report);
+            const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
+            if (e.tipo != stampe::Esito::Pronta) {
+                r.stato = QStringLiteral("nessuna richiesta");
+                esiti.push_back(r);
+                continue;
+            }
+            stampe::Scrittura w;
+            w.esporta = true;
+            w.file = cartella.filePath(QStringLiteral("%1.pdf").arg(v.codice));
+            w.tipoEsportazione = 1; // PDF
+            stampe::scriviRichiesta(c, nome, &e.richiesta, w);
+
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.setStandardOutputFile(QProcess::nullDevice());
+            QElapsedTimer t;
+            t.start();
+            p.start(programma, {archivio});
+            if (!p.waitForStarted()) throw db::DbError(QStringLiteral("%1 non si avvia").arg(programma));
+            const bool finito = p.waitForFinished(limite * 1000);
+            r.secondi = t.nsecsElapsed() / 1e9;
+            if (!finito) {
+                p.kill();
+                p.waitForFinished();
+                r.stato = QStringLiteral("oltre il limite di %1 s").arg(limite);
+            } else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFile::exists(w.file)) {
+                r.stato = QStringLiteral("stampa fallita (uscita %1)").arg(p.exitCode());
+                rc = 1;
+            } else {
+                r.pagine = pagine(w.file);
+                r.righe = righe(c, e.richiesta.query);
+            }
+            std::fprintf(stderr, "codice %d: %.1f s %s\n", v.codice, r.secondi, r.stato.toUtf8().constData());
+            esiti.push_back(r);
+        }
+        stampe::scriviRichiesta(c, nome, nullptr, {});
+
+        std::sort(esiti.begin(), esiti.end(), [](const Esito &a, const Esito &b) { return a.secondi > b.secondi; });
+        std::printf("bench_stampe: scala %g, limite %d s per codice\n", scala, limite);
+        std::printf("| codice | report | s | pagine | righe | s per 1000 pagine | |\n|---|---|---|---|---|---|---|\n");
+        for (const Esito &r : esiti) {
+            const QString perMille = r.pagine > 0 ? QString::number(r.secondi * 1000.0 / r.pagine, 'f', 1) : QStringLiteral("-");
+            std::printf("| %d | %s | %.1f | %d | %s | %s | %s |\n", r.codice, r.report.toUtf8().constData(), r.secondi, r.pagine,
+                        r.righe < 0 ? "-" : QString::number(r.righe).toUtf8().constData(), perMille.toUtf8().constData(),
+                        r.stato.toUtf8().constData());
+        }
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "bench_stampe: %s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+    return rc;
+}
