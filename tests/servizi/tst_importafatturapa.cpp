@@ -924,6 +924,20 @@ void TestServiziImportaFatturaPA::dueImportazioniInsieme()
 
 namespace {
 
+// The archive the files of the amounts' tests are booked in: the company, the cash book kept with
+// the documents, a payment method the files name and one of three instalments, which the supplier
+// of the new files pays with when the file says nothing.
+void archivioDeiFile(db::Connection &c)
+{
+    ditta(c);
+    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, PA_ModalitaPagamento_Codice) "
+              "values (60, 'Bonifico 30 gg', 1, 30, 'MP05')");
+    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+              "values (61, 'Rimessa 30 60 90', 3, 30, 60, 90)");
+    c.execute("insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (5, 'Stazione di Servizio Verdi Srl', '03456789012', 61)");
+}
+
 // What a document shows the user: its totals, its rows with their amounts, its instalments and
 // its cash-book rows.
 QStringList fotografia(db::Connection &c, qint64 id)
@@ -1037,14 +1051,7 @@ void TestServiziImportaFatturaPA::importiDelFile()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
-    ditta(c);
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, PA_ModalitaPagamento_Codice) "
-              "values (60, 'Bonifico 30 gg', 1, 30, 'MP05')");
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
-              "values (61, 'Rimessa 30 60 90', 3, 30, 60, 90)");
-    // The supplier of the new files pays in three instalments when the file says nothing.
-    c.execute("insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (5, 'Stazione di Servizio Verdi Srl', '03456789012', 61)");
+    archivioDeiFile(c);
     Domande domande;
     const Risultato r = importaFile(c, fixture(file), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
@@ -1549,13 +1556,7 @@ void TestServiziImportaFatturaPA::scissioneDeiPagamenti()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
-    ditta(c);
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, PA_ModalitaPagamento_Codice) "
-              "values (60, 'Bonifico 30 gg', 1, 30, 'MP05')");
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
-              "values (61, 'Rimessa 30 60 90', 3, 30, 60, 90)");
-    c.execute("insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (5, 'Stazione di Servizio Verdi Srl', '03456789012', 61)");
+    archivioDeiFile(c);
     Domande domande;
     const Risultato r = importaFile(c, fixture(file), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));

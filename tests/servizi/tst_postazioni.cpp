@@ -132,6 +132,54 @@ std::unique_ptr<db::Connection> altra(TestDatabase &d)
     return c;
 }
 
+// Vehicle 3's delete held up half way on a link of its own: a third link takes the row `trattenuta`
+// names, the delete runs on its own thread until it waits for that row. `tentativi` counts how
+// often it reached the fuel cards (once per run of the action), `attese` the links of this test's
+// database waiting for a lock (other tests share the server).
+struct EliminazioneTrattenuta {
+    TestDatabase &d;
+    std::unique_ptr<db::Connection> terza;
+    std::optional<db::Transaction> trattiene;
+    int tentativi = 0;
+    QString errore;
+    vetture::Eliminazione esito;
+    std::thread elimina;
+    qint64 primaAttesa = 0;
+
+    EliminazioneTrattenuta(TestDatabase &db, const QString &trattenuta) : d(db), terza(altra(db))
+    {
+        trattiene.emplace(*terza);
+        QCOMPARE(terza->takeRows(trattenuta), 1);
+        elimina = std::thread([this] {
+            try {
+                auto a = altra(d);
+                db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+                    if (sql.contains("VettureSchede", Qt::CaseInsensitive)) ++tentativi;
+                });
+                esito = vetture::elimina(*a, 3, true);
+            } catch (const db::DbError &e) {
+                errore = e.message();
+            }
+            db::osservaIstruzioni({});
+        });
+        for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
+        primaAttesa = attese();
+    }
+    ~EliminazioneTrattenuta() { lascia(); }
+    qint64 attese() const
+    {
+        return conta(d.conn(),
+                     "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
+    }
+    // The third link lets its row go; the delete goes on to its end.
+    void lascia()
+    {
+        if (trattiene) trattiene->commit();
+        trattiene.reset();
+        if (elimina.joinable()) elimina.join();
+    }
+};
+
 } // namespace
 
 void TestGuardiePostazioni::pagamentoGiaPagato()
@@ -309,31 +357,8 @@ void TestGuardiePostazioni::eliminaVetturaMentreSiRifornisceDallaCisterna()
     c.execute("update Cisterne set Litri = 940 where ID = 1");
     c.execute("insert into VettureCosti (ID, Vettura_ID, Data, Importo) values (800, 3, #3/3/2026#, 80)");
     // The third link: one of the vehicle's costs taken, so that the delete stops there.
-    auto terza = altra(d);
-    std::optional<db::Transaction> trattiene(std::in_place, *terza);
-    QCOMPARE(terza->takeRows("select ID from VettureCosti where ID = 800"), 1);
-    // The links of this test's database waiting for a lock (other tests share the server).
-    const auto attese = [&] {
-        return conta(c, "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
-    };
-
-    int tentativi = 0;
-    QString erroreEliminazione, erroreRifornimento;
-    vetture::Eliminazione eliminazione;
-    std::thread elimina([&] {
-        try {
-            auto a = altra(d);
-            db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
-                if (sql.contains("VettureSchede", Qt::CaseInsensitive)) ++tentativi;
-            });
-            eliminazione = vetture::elimina(*a, 3, true);
-        } catch (const db::DbError &e) {
-            erroreEliminazione = e.message();
-        }
-        db::osservaIstruzioni({});
-    });
-    for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
-    const qint64 primaAttesa = attese(); // the delete, waiting for the cost
+    EliminazioneTrattenuta eliminazione(d, "select ID from VettureCosti where ID = 800");
+    QString erroreRifornimento;
 
     std::atomic<bool> rifornito{false};
     rifornimenti::EsitoSalvataggio esito;
@@ -350,18 +375,17 @@ void TestGuardiePostazioni::eliminaVetturaMentreSiRifornisceDallaCisterna()
         rifornito = true;
     });
     // The refuelling either waits for the delete's tank or, had the delete not taken it, is stored.
-    for (int i = 0; i < 1000 && !rifornito && attese() < 2; ++i) QTest::qWait(10);
-    trattiene->commit();
-    elimina.join();
+    for (int i = 0; i < 1000 && !rifornito && eliminazione.attese() < 2; ++i) QTest::qWait(10);
+    eliminazione.lascia();
     rifornisce.join();
 
-    QCOMPARE(primaAttesa, 1);
-    QVERIFY2(erroreEliminazione.isEmpty(), qPrintable(erroreEliminazione));
+    QCOMPARE(eliminazione.primaAttesa, 1); // the delete, waiting for the cost
+    QVERIFY2(eliminazione.errore.isEmpty(), qPrintable(eliminazione.errore));
     QVERIFY2(erroreRifornimento.isEmpty(), qPrintable(erroreRifornimento));
-    QCOMPARE(tentativi, 1);
-    QCOMPARE(eliminazione.vetture, 1);
-    QCOMPARE(eliminazione.rifornimenti, 2);
-    QCOMPARE(eliminazione.litriRestituiti, 60.0);
+    QCOMPARE(eliminazione.tentativi, 1);
+    QCOMPARE(eliminazione.esito.vetture, 1);
+    QCOMPARE(eliminazione.esito.rifornimenti, 2);
+    QCOMPARE(eliminazione.esito.litriRestituiti, 60.0);
     QVERIFY(esito.salvato);
     QCOMPARE(conta(c, "select count(*) from Vetture where ID = 3"), 0);
     QCOMPARE(conta(c, "select count(*) from VettureCarburante where Vettura_ID = 3"), 0);
@@ -384,30 +408,8 @@ void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
     c.execute("insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (900, 3, #3/1/2026#, 40, 1)");
     c.execute("update Cisterne set Litri = 960 where ID = 1");
     c.execute("insert into VettureSchede (ID, Vettura_ID, Scheda) values (700, 3, 'Carta')");
-    auto terza = altra(d);
-    std::optional<db::Transaction> trattiene(std::in_place, *terza);
-    QCOMPARE(terza->takeRows("select ID from VettureSchede where ID = 700"), 1);
-    const auto attese = [&] {
-        return conta(c, "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
-    };
-
-    int tentativi = 0;
-    QString erroreEliminazione, erroreRifornimento;
-    vetture::Eliminazione eliminazione;
-    std::thread elimina([&] {
-        try {
-            auto a = altra(d);
-            db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
-                if (sql.contains("VettureSchede", Qt::CaseInsensitive)) ++tentativi;
-            });
-            eliminazione = vetture::elimina(*a, 3, true);
-        } catch (const db::DbError &e) {
-            erroreEliminazione = e.message();
-        }
-        db::osservaIstruzioni({});
-    });
-    for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
-    const qint64 primaAttesa = attese(); // the delete, with the tank and the vehicle taken, waiting for the card
+    EliminazioneTrattenuta eliminazione(d, "select ID from VettureSchede where ID = 700");
+    QString erroreRifornimento;
 
     rifornimenti::EsitoSalvataggio esito;
     std::thread rifornisce([&] {
@@ -420,8 +422,8 @@ void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
             erroreRifornimento = e.message();
         }
     });
-    for (int i = 0; i < 1000 && attese() < 2; ++i) QTest::qWait(10);
-    const qint64 secondaAttesa = attese(); // the save, waiting for the vehicle
+    for (int i = 0; i < 1000 && eliminazione.attese() < 2; ++i) QTest::qWait(10);
+    const qint64 secondaAttesa = eliminazione.attese(); // the save, waiting for the vehicle
     // Its row is not locked meanwhile: another link takes it at once and lets it go.
     int libera = 0;
     {
@@ -430,18 +432,17 @@ void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
         libera = quarta->takeRows("select ID from VettureCarburante where ID = 900", {}, true);
         prova.rollback();
     }
-    trattiene->commit();
-    elimina.join();
+    eliminazione.lascia();
     rifornisce.join();
 
-    QCOMPARE(primaAttesa, 1);
+    QCOMPARE(eliminazione.primaAttesa, 1); // the delete, with the tank and the vehicle taken, waiting for the card
     QCOMPARE(secondaAttesa, 2);
     QCOMPARE(libera, 1);
-    QVERIFY2(erroreEliminazione.isEmpty(), qPrintable(erroreEliminazione));
+    QVERIFY2(eliminazione.errore.isEmpty(), qPrintable(eliminazione.errore));
     QVERIFY2(erroreRifornimento.isEmpty(), qPrintable(erroreRifornimento));
-    QCOMPARE(tentativi, 1);
-    QCOMPARE(eliminazione.vetture, 1);
-    QCOMPARE(eliminazione.litriRestituiti, 40.0);
+    QCOMPARE(eliminazione.tentativi, 1);
+    QCOMPARE(eliminazione.esito.vetture, 1);
+    QCOMPARE(eliminazione.esito.litriRestituiti, 40.0);
     QVERIFY(!esito.salvato);
     QCOMPARE(conta(c, "select count(*) from VettureCarburante where Vettura_ID = 3"), 0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0);
