@@ -34,6 +34,7 @@ bool Connection::open(const QString &path)
     if (server != m_onServer) {
         m_engine = server ? createPostgresEngine(&m_now) : createSqliteEngine(&m_now);
         m_onServer = server;
+        if (m_interruzione) m_engine->setInterruzione(m_interruzione);
     }
     if (!m_engine->open(path, &m_error)) return false;
     m_path = path;
@@ -47,6 +48,12 @@ void Connection::close()
     m_undo.clear();
     m_engine->close();
     m_path.clear();
+}
+
+void Connection::setInterruzione(std::function<bool()> interruzione)
+{
+    m_interruzione = std::move(interruzione);
+    m_engine->setInterruzione(m_interruzione);
 }
 
 QString Connection::translate(const QString &accessSql)

@@ -52,6 +52,11 @@ public:
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
     QDateTime now() const { return m_now ? m_now() : QDateTime::currentDateTime(); }
 
+    // Called while a statement runs (at most every 50-100 ms): returning true stops the
+    // statement, which then throws DbError of kind Interrotta; the connection stays usable. For
+    // a window that must answer while a long read runs. Empty (the default): nothing is called.
+    void setInterruzione(std::function<bool()> interruzione);
+
     // Runs one Access SQL statement (translated). Returns the rows changed; throws DbError.
     int execute(const QString &accessSql, const Params &params = {});
     // Runs engine SQL as it is (schema scripts). Several statements allowed; throws DbError.
@@ -117,6 +122,7 @@ private:
     QString m_path;
     QString m_error;
     std::function<QDateTime()> m_now;
+    std::function<bool()> m_interruzione;
     std::unique_ptr<Engine> m_engine;
     bool m_onServer = false;
     QHash<QString, TableDescription> m_tables;

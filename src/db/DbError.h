@@ -42,6 +42,9 @@ public:
         // COMMIT after writes (then the message says the outcome is unknown). The connection is
         // opened again at its next statement.
         ConnectionLost,
+        // The caller's interruption callback (`Connection::setInterruzione`) asked to stop the
+        // statement while it ran: the statement was stopped and the connection is usable.
+        Interrotta,
     };
     explicit DbError(const QString &message, Kind kind = Kind::Other, const QString &detail = QString())
         : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail), m_kind(kind) {}
@@ -103,6 +106,13 @@ inline QString messaggioEsitoIncerto()
 {
     return QStringLiteral("Il collegamento con il server dell'archivio si è interrotto mentre l'operazione veniva "
                           "salvata: non è possibile sapere se è stata salvata. Controllare i dati prima di ripeterla.");
+}
+
+// The message of a statement stopped on request while it ran (`DbError::Kind::Interrotta`).
+inline QString messaggioOperazioneInterrotta()
+{
+    return QStringLiteral("La lettura dei dati dall'archivio è stata interrotta su richiesta: nulla è stato salvato. "
+                          "Ripetere l'operazione per avere i dati.");
 }
 
 } // namespace db

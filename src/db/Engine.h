@@ -256,6 +256,11 @@ public:
     virtual AttesaServer attesaServer() const { return {}; }
     virtual void setAttesaServer(const AttesaServer &) {}
 
+    // While a statement runs, `interruzione` is called every 50-100 ms or so; when it returns
+    // true the statement stops and throws DbError of kind Interrotta, the connection still
+    // usable. It must not throw. An empty function (the default) removes it: nothing is called.
+    virtual void setInterruzione(std::function<bool()> interruzione) = 0;
+
     // Whether an ascending ORDER BY puts nulls before every value (SQLite) or after (the server).
     virtual bool nullsSortFirst() const { return true; }
     // Whether a range of a flag and a date is better written on the pair, `(f, d) >= (x, y) AND

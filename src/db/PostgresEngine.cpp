@@ -10,7 +10,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <libpq-fe.h>
 #include <memory>
 #include <poll.h>
@@ -143,6 +146,8 @@ struct Session {
     bool broken = false;        // the link was found broken
     QString numberingHeld;      // the numbering lock this session waited for and keeps
     AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
+    std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
+    mutable QElapsedTimer ultimaInterruzione; // since the callback was last asked
 
     // The session settings, made at every opening of the link: a backslash in a literal is a
     // backslash, and a lock is waited for as long as on the file (10 s), then the statement
@@ -191,16 +196,20 @@ struct Session {
     // may find the same silent path), the link is dropped and the action refused; the next
     // statement outside a transaction opens the link again. A null result is a link found
     // broken on sending. `lettura`: a read outside a transaction, told apart in the message;
-    // `commit`: the transaction's COMMIT.
+    // `commit`: the transaction's COMMIT, never interrupted (its outcome would be unknown).
     Result esegui(const char *sql, int n = -1, const char *const *values = nullptr, const int *lengths = nullptr,
                   bool lettura = false, bool commit = false)
     {
         const int sent = n < 0 ? PQsendQuery(conn, sql) : PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0);
         if (!sent) return Result();
+        const bool interrompibile = interruzione && !commit;
+        if (interrompibile) ultimaInterruzione.start();
         Result last;
         for (;;) {
             while (PQisBusy(conn)) {
-                if (!attendiRisposta()) throw nonRisponde(lettura, commit);
+                const Attesa a = attendiRisposta(interrompibile);
+                if (a == Attesa::Scaduta) throw nonRisponde(lettura, commit);
+                if (a == Attesa::Interrotta) throw interrotta(lettura, commit);
                 if (!PQconsumeInput(conn)) break;
             }
             PGresult *r = PQgetResult(conn);
@@ -210,19 +219,66 @@ struct Session {
         return last;
     }
 
-    // Until the socket has something to read (true), or attesa.risposta passed with nothing.
-    bool attendiRisposta() const
+    enum class Attesa { Dati, Scaduta, Interrotta };
+    // How often a statement awaited asks the interruption callback.
+    static constexpr qint64 IntervalloInterruzioneMs = 100;
+
+    // Until the socket has something to read (Dati), or attesa.risposta passed with nothing
+    // (Scaduta). `interrompibile`: the wait goes in slices, the interruption callback asked
+    // between them (and at most every interval while bytes keep coming); its stop is Interrotta.
+    Attesa attendiRisposta(bool interrompibile) const
     {
         const int fd = PQsocket(conn);
-        if (fd < 0) return true; // libpq finds the link broken when it reads
+        if (fd < 0) return Attesa::Dati; // libpq finds the link broken when it reads
         QDeadlineTimer scadenza(attesa.risposta);
         for (;;) {
+            if (interrompibile && ultimaInterruzione.hasExpired(IntervalloInterruzioneMs)) {
+                ultimaInterruzione.restart();
+                if (interruzione()) return Attesa::Interrotta;
+            }
+            const qint64 resto = scadenza.remainingTime();
+            const int fetta = int(interrompibile ? std::min(resto, IntervalloInterruzioneMs) : resto);
             pollfd p{fd, POLLIN, 0};
-            const int rc = poll(&p, 1, int(scadenza.remainingTime()));
-            if (rc > 0) return true;
-            if (rc == 0) return false;
-            if (errno != EINTR) return true;
+            const int rc = poll(&p, 1, fetta);
+            if (rc > 0) return Attesa::Dati;
+            if (rc == 0) {
+                if (scadenza.hasExpired()) return Attesa::Scaduta;
+                continue;
+            }
+            if (errno != EINTR) return Attesa::Dati;
         }
+    }
+
+    // The refusal of a statement stopped on request while it ran. The link stays: the cancel
+    // request goes on a connection of its own, then the statement's answer (the server's
+    // "cancelled", or its result when it ended first) is read and dropped, so the next
+    // statement finds the link ready. A server silent past the bound meanwhile is handled as
+    // any statement left unanswered.
+    DbError interrotta(bool lettura, bool commit)
+    {
+        if (PGcancel *cancel = PQgetCancel(conn)) {
+            char errore[256];
+            PQcancel(cancel, errore, sizeof errore);
+            PQfreeCancel(cancel);
+        }
+        for (;;) {
+            while (PQisBusy(conn)) {
+                if (attendiRisposta(false) == Attesa::Scaduta) throw nonRisponde(lettura, commit);
+                if (!PQconsumeInput(conn)) break;
+            }
+            PGresult *r = PQgetResult(conn);
+            if (!r) break;
+            PQclear(r);
+        }
+        if (PQstatus(conn) != CONNECTION_OK) {
+            broken = true;
+            return lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), commit, lettura);
+        }
+        // It may have written before it stopped (inside a transaction, which the cancel aborted).
+        if (inTransaction) wrote = true;
+        DbError e(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, QStringLiteral("istruzione annullata su richiesta"));
+        logFailure(e.message());
+        return e;
     }
 
     // The refusal of a statement the server left unanswered past the bound; the link is dropped.
@@ -1006,6 +1062,8 @@ public:
 
     bool nullsSortFirst() const override { return false; }
     bool pairRanges() const override { return true; }
+
+    void setInterruzione(std::function<bool()> interruzione) override { m_session.interruzione = std::move(interruzione); }
 
     AttesaServer attesaServer() const override { return m_session.attesa; }
 

@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "SqliteFunctions.h"
 
+#include <chrono>
 #include <cstring>
 #include <sqlite3.h>
 #include <string>
@@ -79,10 +80,13 @@ QString engineError(sqlite3 *handle)
     return engineMessage(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
-// The handle's last failure as the error thrown: a lock held past the busy timeout is Busy.
+// The handle's last failure as the error thrown: a lock held past the busy timeout is Busy; a
+// statement the progress handler stopped was interrupted on request.
 DbError engineFailure(sqlite3 *handle)
 {
     const int code = sqlite3_extended_errcode(handle) & 0xff;
+    if (code == SQLITE_INTERRUPT)
+        return DbError(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, QString::fromUtf8(sqlite3_errmsg(handle)));
     return DbError(engineError(handle), code == SQLITE_BUSY || code == SQLITE_LOCKED ? DbError::Kind::Busy : DbError::Kind::Other);
 }
 
@@ -309,6 +313,7 @@ public:
         }
         m_handle = h;
         sqlite3_extended_result_codes(h, 1);
+        installaInterruzione();
         try {
             if (registerAccessFunctions(h, m_now) != SQLITE_OK) throw DbError(engineError(h));
             // Another workstation may hold the file for a moment; never lose a write to a crash.
@@ -387,6 +392,12 @@ public:
 
     void setUserVersion(int version) override { executeScript(QStringLiteral("PRAGMA user_version = %1").arg(version)); }
 
+    void setInterruzione(std::function<bool()> interruzione) override
+    {
+        m_interruzione = std::move(interruzione);
+        installaInterruzione();
+    }
+
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     // The write transaction (BEGIN IMMEDIATE) already keeps every other writer of the file out.
     void lockForNumbering(const QString &) override {}
@@ -398,8 +409,37 @@ public:
     }
 
 private:
+    // Virtual machine instructions between two looks at the clock: a few microseconds of work,
+    // so the look costs nothing beside it and a stop is heard within the interval below.
+    static constexpr int IstruzioniTraControlli = 10000;
+    static constexpr std::chrono::milliseconds IntervalloInterruzione{50};
+
+    // The progress handler while an interruption callback is set, none otherwise.
+    void installaInterruzione()
+    {
+        if (!m_handle) return;
+        if (!m_interruzione) {
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+            return;
+        }
+        m_ultimoControllo = std::chrono::steady_clock::now();
+        sqlite3_progress_handler(m_handle, IstruzioniTraControlli, &SqliteEngine::controlla, this);
+    }
+
+    // Nonzero stops the statement (SQLITE_INTERRUPT). The callback runs at most every interval.
+    static int controlla(void *self)
+    {
+        auto *e = static_cast<SqliteEngine *>(self);
+        const auto adesso = std::chrono::steady_clock::now();
+        if (adesso - e->m_ultimoControllo < IntervalloInterruzione) return 0;
+        e->m_ultimoControllo = adesso;
+        return e->m_interruzione && e->m_interruzione() ? 1 : 0;
+    }
+
     const std::function<QDateTime()> *m_now;
     sqlite3 *m_handle = nullptr;
+    std::function<bool()> m_interruzione;
+    std::chrono::steady_clock::time_point m_ultimoControllo;
 };
 
 } // namespace

@@ -7,5 +7,6 @@
 #include "tst_copia.h"
 #include "tst_righecompatte.h"
 #include "tst_cifre.h"
+#include "tst_interruzione.h"
 
-PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia, TestRigheCompatte, TestCifre)
+PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia, TestRigheCompatte, TestCifre, TestInterruzione)

@@ -8,6 +8,7 @@
 #include "common/Decimale.h"
 #include "data/services/Stampe.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -384,6 +385,60 @@ void TestLongReports::progressWindowStopsTheReport()
     QCOMPARE(code, stampa::Cancelled);
     QVERIFY(!previewShown);
     QVERIFY(!QFile::exists(a->pdf()));
+}
+
+void TestLongReports::cancelStopsAQueryStillRunning_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::newRow("export") << true;
+    QTest::newRow("preview") << false;
+}
+
+// While the archive still works on the report's query (three copies of the cash book crossed:
+// hours of work, no row back before it ends) the window answers, and "Annulla" stops the query at
+// once: no file, no preview, no message, the exit code of a stopped report.
+void TestLongReports::cancelStopsAQueryStillRunning()
+{
+    QFETCH(bool, exporting);
+    a->cashBook(3000);
+    a->request(9, exporting);
+    a->database.conn().execute(QStringLiteral("UPDATE TempStampa SET Query = :q"),
+                               {{QStringLiteral(":q"), QStringLiteral("SELECT finanzia.* FROM finanzia WHERE (SELECT count(*) FROM finanzia "
+                                                                      "lunga1, finanzia lunga2, finanzia lunga3) > 0")}});
+
+    // "Annulla" is pressed only once the long query was handed to the engine.
+    bool running = false;
+    const auto before = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("lunga3"))) running = true;
+    });
+    QString seen;
+    bool previewShown = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            if (auto *p = qobject_cast<QProgressDialog *>(w)) {
+                if (!running || !seen.isEmpty()) continue;
+                seen = p->labelText();
+                if (auto *cancel = p->findChild<QAbstractButton *>()) cancel->click();
+            } else if (auto *preview = qobject_cast<stampa::PreviewWindow *>(w)) {
+                previewShown = true;
+                preview->reject();
+            }
+        }
+    });
+    watch.start();
+    const int code = a->run(true);
+    watch.stop();
+    db::osservaIstruzioni(before);
+    QVERIFY2(running, "the long query never ran");
+    VERIFY_TEXT(seen, "Lettura dei dati dall'archivio...");
+    QCOMPARE(code, stampa::Cancelled);
+    QVERIFY(!previewShown);
+    QVERIFY(!QFile::exists(a->pdf()));
+    // The archive is left as it was: the request is still there to be printed again.
+    QCOMPARE(a->database.scalar(QStringLiteral("SELECT count(*) FROM TempStampa")).toInt(), 1);
 }
 
 void TestLongReports::failingReportIsToldInItalian_data()

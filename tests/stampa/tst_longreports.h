@@ -14,6 +14,8 @@ private Q_SLOTS:
     void everyTotalPrintsWholeOnItsLine();
     void progressWindowStopsTheReport_data();
     void progressWindowStopsTheReport();
+    void cancelStopsAQueryStillRunning_data();
+    void cancelStopsAQueryStillRunning();
     void failingReportIsToldInItalian_data();
     void failingReportIsToldInItalian();
     void refusedFileLeavesNothingAndIsTold();

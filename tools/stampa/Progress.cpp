@@ -18,6 +18,11 @@ constexpr qint64 IntervalloMs = 100;
 
 void Avanzamento::passo(Fase, qint64, qint64, qint64) {}
 
+std::function<bool()> Avanzamento::interruzione()
+{
+    return {};
+}
+
 Avanzamento &avanzamento()
 {
     return *corrente;
@@ -73,6 +78,15 @@ void FinestraAvanzamento::passo(Fase fase, qint64 fatti, qint64 totale, qint64 p
     mostra(fase, fatti, totale, pagine);
     QApplication::processEvents();
     if (m_annullata) throw Annullata{};
+}
+
+std::function<bool()> FinestraAvanzamento::interruzione()
+{
+    // Called from inside the archive's engine: it must not throw, so it only tells.
+    return [this] {
+        QApplication::processEvents();
+        return m_annullata;
+    };
 }
 
 void FinestraAvanzamento::mostra(Fase fase, qint64 fatti, qint64 totale, qint64 pagine)

@@ -5,6 +5,7 @@
 // window the reporter does nothing.
 #include <QElapsedTimer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -22,6 +23,10 @@ public:
     // `fatti` of `totale` (0: not known) in phase `fase`; `pagine` laid out so far. Throws
     // Annullata when the user asked to stop.
     virtual void passo(Fase fase, qint64 fatti = 0, qint64 totale = 0, qint64 pagine = 0);
+    // For the archive to call while one of its queries runs (`db::Connection::setInterruzione`):
+    // keeps the window alive and answers true once "Annulla" was pressed. Empty when no window
+    // is shown.
+    virtual std::function<bool()> interruzione();
 };
 
 // The reporter of the report being prepared now (one that does nothing when none is shown).
@@ -38,6 +43,7 @@ public:
     FinestraAvanzamento &operator=(const FinestraAvanzamento &) = delete;
 
     void passo(Fase fase, qint64 fatti = 0, qint64 totale = 0, qint64 pagine = 0) override;
+    std::function<bool()> interruzione() override;
     QProgressDialog *finestra() const { return m_finestra.get(); }
 
 private:

@@ -26,10 +26,19 @@ DataSet runQuery(db::Connection &conn, const QString &accessSql, const QString &
     set.present = true;
     db::Query q(&conn);
     avanzamento().passo(Fase::Lettura);
+    // While the engine works on the query (a sort, a join over years of rows) the window stays
+    // alive, and "Annulla" stops the query at once.
+    struct Ascolto {
+        db::Connection &conn;
+        explicit Ascolto(db::Connection &c) : conn(c) { conn.setInterruzione(avanzamento().interruzione()); }
+        ~Ascolto() { conn.setInterruzione({}); }
+    };
     try {
+        const Ascolto ascolto(conn);
         q.setSql(accessSql);
         q.open();
     } catch (const db::DbError &e) {
+        if (e.kind() == db::DbError::Kind::Interrotta) throw Annullata{};
         throw ReportError(QStringLiteral("La %1 del report non può essere eseguita.\n\n%2").arg(what, e.message()));
     }
     // SQLite 3.40 names a column "Data:1" when a RIGHT JOIN over a nested join also has a

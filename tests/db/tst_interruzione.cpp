@@ -1,0 +1,105 @@
+#include "tst_interruzione.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+std::unique_ptr<Seams> g_seams;
+std::unique_ptr<TestDatabase> g_db;
+
+// Rows of the table `numeri`: three of them crossed are billions of combinations, hours of work
+// for either engine, so only a stop ends such a statement in a test's time.
+constexpr int Numeri = 1500;
+
+// Runs `sql` as the table says: an Access statement read with scalar(), or the engine's own
+// SQL run as a script.
+void esegui(const QString &via, const QString &sql)
+{
+    if (via == u"lettura") g_db->conn().scalar(sql);
+    else g_db->conn().executeNative(sql);
+}
+
+} // namespace
+
+void TestInterruzione::init()
+{
+    g_seams = std::make_unique<Seams>();
+    g_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
+    g_db->exec(QStringLiteral("CREATE TABLE numeri (n INTEGER)"));
+    g_db->exec(QStringLiteral("INSERT INTO numeri (n) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                              "SELECT i FROM s")
+                   .arg(Numeri));
+}
+
+void TestInterruzione::cleanup()
+{
+    g_db.reset();
+    g_seams.reset();
+}
+
+void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::newRow("lettura") << "lettura";
+    QTest::newRow("istruzione del motore") << "script";
+}
+
+// A statement that would run for hours stops at the callback's first "stop" with its own kind
+// and an Italian message; the same connection then reads and writes as before.
+void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta()
+{
+    QFETCH(QString, via);
+    db::Connection &c = g_db->conn();
+    int chiamate = 0;
+    c.setInterruzione([&] { return ++chiamate == 1; });
+    bool fermata = false;
+    try {
+        esegui(via, QStringLiteral("SELECT count(*) FROM numeri a, numeri b, numeri c"));
+    } catch (const db::DbError &e) {
+        fermata = true;
+        QCOMPARE(e.kind(), db::DbError::Kind::Interrotta);
+        QCOMPARE(e.message(), db::messaggioOperazioneInterrotta());
+        QVERIFY(e.message().contains(QStringLiteral("interrotta su richiesta")));
+    }
+    QVERIFY2(fermata, "the statement was not stopped");
+    QCOMPARE(chiamate, 1);
+
+    // The connection goes on, the callback still set and then taken away.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM numeri WHERE n <= 10")).toLongLong(), 10);
+    c.setInterruzione({});
+    QCOMPARE(c.execute(QStringLiteral("UPDATE numeri SET n = 0 WHERE n > 1000")), Numeri - 1000);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(n) FROM numeri")).toLongLong(), 1000LL * 1001 / 2);
+}
+
+void TestInterruzione::senzaRichiestaDiFermarsiNullaCambia_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<bool>("richiamo");
+    QTest::newRow("lettura, nessun richiamo") << "lettura" << false;
+    QTest::newRow("lettura, richiamo che non ferma") << "lettura" << true;
+    QTest::newRow("istruzione del motore, richiamo che non ferma") << "script" << true;
+}
+
+// A statement of some length runs to its end when no callback is set, or one that never says
+// stop: the same result as always.
+void TestInterruzione::senzaRichiestaDiFermarsiNullaCambia()
+{
+    QFETCH(QString, via);
+    QFETCH(bool, richiamo);
+    db::Connection &c = g_db->conn();
+    if (richiamo) c.setInterruzione([] { return false; });
+    const QString conta = QStringLiteral("SELECT count(*) FROM numeri a, numeri b, numeri c WHERE c.n <= 20");
+    if (via == u"lettura") {
+        QCOMPARE(c.scalar(conta).toLongLong(), qint64(Numeri) * Numeri * 20);
+    } else {
+        esegui(via, QStringLiteral("CREATE TABLE conteggio AS ") + conta);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT * FROM conteggio")).toLongLong(), qint64(Numeri) * Numeri * 20);
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QObject>
+
+// A statement still running is stopped when the connection's interruption callback asks, on
+// both engines, and the connection goes on; without a callback, or one that never asks, nothing
+// changes.
+class TestInterruzione : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void unaLetturaLungaSiFermaELaConnessioneResta_data();
+    void unaLetturaLungaSiFermaELaConnessioneResta();
+    void senzaRichiestaDiFermarsiNullaCambia_data();
+    void senzaRichiestaDiFermarsiNullaCambia();
+};
