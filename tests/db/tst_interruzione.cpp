@@ -57,6 +57,9 @@ void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta()
 {
     QFETCH(QString, via);
     db::Connection &c = g_db->conn();
+    // A table of this connection's own: gone if the link were opened anew.
+    c.executeNative(QStringLiteral("CREATE TEMPORARY TABLE sessione (x INTEGER)"));
+    c.execute(QStringLiteral("INSERT INTO sessione (x) VALUES (7)"));
     int chiamate = 0;
     c.setInterruzione([&] { return ++chiamate == 1; });
     bool fermata = false;
@@ -71,7 +74,8 @@ void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta()
     QVERIFY2(fermata, "the statement was not stopped");
     QCOMPARE(chiamate, 1);
 
-    // The connection goes on, the callback still set and then taken away.
+    // The connection goes on, the same link, the callback still set and then taken away.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT x FROM sessione")).toInt(), 7);
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM numeri WHERE n <= 10")).toLongLong(), 10);
     c.setInterruzione({});
     QCOMPARE(c.execute(QStringLiteral("UPDATE numeri SET n = 0 WHERE n > 1000")), Numeri - 1000);
