@@ -54,7 +54,8 @@ public:
 
     // Called while a statement runs (at most every 50-100 ms): returning true stops the
     // statement, which then throws DbError of kind Interrotta; the connection stays usable. For
-    // a window that must answer while a long read runs. Empty (the default): nothing is called.
+    // a window that must answer while a long read runs; meant for reads (SQLite rolls back a
+    // transaction whose write it stopped). Empty (the default): nothing is called.
     void setInterruzione(std::function<bool()> interruzione);
 
     // Runs one Access SQL statement (translated). Returns the rows changed; throws DbError.

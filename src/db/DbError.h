@@ -5,7 +5,8 @@
 // all there is to do (a conflict, a busy archive, a lost link, a full disk, libpq's own
 // failures, and on the server every failure) the engine's words are only `detail()`, for the log
 // and the benchmarks: libpq's and the server's English never reach the user. `Kind`: `Conflict` (run again), `Busy`, `ConnectionLost` (the
-// server unreachable: refused whole, `nothingWritten()` when running it again is safe).
+// server unreachable: refused whole, `nothingWritten()` when running it again is safe),
+// `Interrotta` (stopped on the caller's request while it ran, the connection still usable).
 //
 // Errors: `DbError` (message in Italian where it is ours, the engine's text otherwise). Every
 // engine failure is worded in one place, `engineMessage` (`SqliteEngine.cpp`, also for a failed
