@@ -1578,31 +1578,6 @@ void TestServiziImportaFatturaPA::scissioneDeiPagamenti()
              registri);
 }
 
-// A write refused while a split-payment file is booked: nothing of it stays, and the user is
-// told.
-void TestServiziImportaFatturaPA::scissioneRifiutata()
-{
-    CoreSeams seams;
-    TestDatabase db(TestDatabase::WithSchema);
-    auto &c = db.conn();
-    ditta(c);
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
-    c.execute("insert into Fornitor (Id, Fornitore, Iva) values (5, 'Stazione di Servizio Verdi Srl', '03456789012')");
-    rifiutaScrittura(c, "FatturaScadenze", "insert", "rata rifiutata");
-    Domande domande;
-    QString errore;
-    try {
-        importaFile(c, fixture("acquisti/scissione_mista.xml"), domande.funzione());
-    } catch (const db::DbError &e) {
-        errore = e.message();
-    }
-    QVERIFY2(errore.contains("rata rifiutata"), qPrintable(errore));
-    QCOMPARE(conta(c, "select count(*) from fattura"), 0);
-    QCOMPARE(conta(c, "select count(*) from Movimenti"), 0);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 0);
-    QCOMPARE(conta(c, "select count(*) from finanzia"), 0);
-}
-
 void TestServiziImportaFatturaPA::fornitorePerChiave_data()
 {
     QTest::addColumn<QString>("iva");
@@ -1746,23 +1721,40 @@ void TestServiziImportaFatturaPA::nullaDaRegistrare()
     QCOMPARE(messaggioChiusura(r), chiusura);
 }
 
-// The booking of a file with the write of its rows refused by the database: nothing of it stays
-// (document, supplier, instalments) and the database's message reaches the caller, which shows it.
+// The booking of a file with one of its writes refused by the database: nothing of it stays
+// (document, supplier, rows, instalments, cash book) and the database's message reaches the
+// caller, which shows it. Its rows refused for a file of a new supplier; its instalments for a
+// split-payment file, whose amount owed the schedule works out apart.
+void TestServiziImportaFatturaPA::registrazioneRifiutata_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<bool>("fornitoreInArchivio");
+    QTest::newRow("righe, nuovo fornitore") << "acquisti/iva_un_centesimo.xml" << "Movimenti" << false;
+    QTest::newRow("rate, scissione dei pagamenti") << "acquisti/scissione_mista.xml" << "FatturaScadenze" << true;
+}
+
 void TestServiziImportaFatturaPA::registrazioneRifiutata()
 {
+    QFETCH(QString, file);
+    QFETCH(QString, tabella);
+    QFETCH(bool, fornitoreInArchivio);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    const QList<int> prima = conteggi(c);
-    rifiutaScrittura(c, "Movimenti", "insert", "riga rifiutata");
+    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    if (fornitoreInArchivio)
+        c.execute("insert into Fornitor (Id, Fornitore, Iva) values (5, 'Stazione di Servizio Verdi Srl', '03456789012')");
+    const QList<int> prima = conteggi(c) << conta(c, "select count(*) from finanzia");
+    rifiutaScrittura(c, tabella, "insert", "scrittura rifiutata");
     Domande domande;
     QString errore;
     try {
-        importaFile(c, fixture("acquisti/iva_un_centesimo.xml"), domande.funzione());
+        importaFile(c, fixture(file), domande.funzione());
     } catch (const db::DbError &e) {
         errore = e.message();
     }
-    QVERIFY2(errore.contains("riga rifiutata"), qPrintable(errore));
-    QCOMPARE(conteggi(c), prima);
+    QVERIFY2(errore.contains("scrittura rifiutata"), qPrintable(errore));
+    QCOMPARE(conteggi(c) << conta(c, "select count(*) from finanzia"), prima);
 }

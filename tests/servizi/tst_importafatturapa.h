@@ -46,12 +46,12 @@ private Q_SLOTS:
     void ivaDichiarata();
     void scissioneDeiPagamenti_data();
     void scissioneDeiPagamenti();
-    void scissioneRifiutata();
     void fornitorePerChiave_data();
     void fornitorePerChiave();
     void senzaDataONumero_data();
     void senzaDataONumero();
     void nullaDaRegistrare_data();
     void nullaDaRegistrare();
+    void registrazioneRifiutata_data();
     void registrazioneRifiutata();
 };
