@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 using namespace testing_support;
@@ -264,6 +265,45 @@ QStringList totaliAttesi(const stampa::Template &t, const Ruoli &ruoli, bool gra
     return attesi;
 }
 
+// What the user met while a report ran with a display: the progress window's text, caption and
+// button when "Annulla" was pressed on it, and whether a preview was shown (closed here at once,
+// so that the test goes on).
+struct Annullamento {
+    int code = 0;
+    QString seen, title, button;
+    bool previewShown = false;
+};
+
+// Runs the requested report with a display, pressing "Annulla" on the progress window the first
+// time `quando` holds for its text.
+Annullamento annullaQuando(const std::function<bool(const QString &)> &quando)
+{
+    Annullamento r;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            if (auto *p = qobject_cast<QProgressDialog *>(w)) {
+                if (!r.seen.isEmpty() || !quando(p->labelText())) continue;
+                r.seen = p->labelText();
+                r.title = p->windowTitle();
+                if (auto *cancel = p->findChild<QAbstractButton *>()) {
+                    r.button = cancel->text();
+                    cancel->click();
+                }
+            } else if (auto *preview = qobject_cast<stampa::PreviewWindow *>(w)) {
+                r.previewShown = true;
+                preview->reject();
+            }
+        }
+    });
+    watch.start();
+    r.code = a->run(true);
+    watch.stop();
+    return r;
+}
+
 } // namespace
 
 void TestLongReports::init() { a = std::make_unique<Archivio>(); }
@@ -355,35 +395,13 @@ void TestLongReports::progressWindowStopsTheReport()
     a->cashBook(3000);
     a->request(9, exporting);
 
-    QString title, button, seen;
-    bool previewShown = false;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible()) continue;
-            if (auto *p = qobject_cast<QProgressDialog *>(w)) {
-                if (!p->labelText().contains(phase) || !seen.isEmpty()) continue;
-                seen = p->labelText();
-                title = p->windowTitle();
-                auto *cancel = p->findChild<QAbstractButton *>();
-                if (cancel) button = cancel->text();
-                if (cancel) cancel->click();
-            } else if (auto *preview = qobject_cast<stampa::PreviewWindow *>(w)) {
-                previewShown = true; // not stopped: closed here so that the test goes on
-                preview->reject();
-            }
-        }
-    });
-    watch.start();
-    const int code = a->run(true);
-    watch.stop();
-    QVERIFY2(!seen.isEmpty(), qPrintable(QStringLiteral("the window never said \"%1\"").arg(phase)));
-    QCOMPARE(title, QStringLiteral("Stampa"));
-    QCOMPARE(button, QStringLiteral("Annulla"));
-    VERIFY_TEXT(seen, "Preparazione della stampa in corso");
-    QCOMPARE(code, stampa::Cancelled);
-    QVERIFY(!previewShown);
+    const Annullamento r = annullaQuando([&](const QString &testo) { return testo.contains(phase); });
+    QVERIFY2(!r.seen.isEmpty(), qPrintable(QStringLiteral("the window never said \"%1\"").arg(phase)));
+    QCOMPARE(r.title, QStringLiteral("Stampa"));
+    QCOMPARE(r.button, QStringLiteral("Annulla"));
+    VERIFY_TEXT(r.seen, "Preparazione della stampa in corso");
+    QCOMPARE(r.code, stampa::Cancelled);
+    QVERIFY(!r.previewShown);
     QVERIFY(!QFile::exists(a->pdf()));
 }
 
@@ -411,31 +429,12 @@ void TestLongReports::cancelStopsAQueryStillRunning()
     const auto before = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
         if (sql.contains(QStringLiteral("lunga3"))) running = true;
     });
-    QString seen;
-    bool previewShown = false;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible()) continue;
-            if (auto *p = qobject_cast<QProgressDialog *>(w)) {
-                if (!running || !seen.isEmpty()) continue;
-                seen = p->labelText();
-                if (auto *cancel = p->findChild<QAbstractButton *>()) cancel->click();
-            } else if (auto *preview = qobject_cast<stampa::PreviewWindow *>(w)) {
-                previewShown = true;
-                preview->reject();
-            }
-        }
-    });
-    watch.start();
-    const int code = a->run(true);
-    watch.stop();
+    const Annullamento r = annullaQuando([&](const QString &) { return running; });
     db::osservaIstruzioni(before);
     QVERIFY2(running, "the long query never ran");
-    VERIFY_TEXT(seen, "Lettura dei dati dall'archivio...");
-    QCOMPARE(code, stampa::Cancelled);
-    QVERIFY(!previewShown);
+    VERIFY_TEXT(r.seen, "Lettura dei dati dall'archivio...");
+    QCOMPARE(r.code, stampa::Cancelled);
+    QVERIFY(!r.previewShown);
     QVERIFY(!QFile::exists(a->pdf()));
     // The archive is left as it was: the request is still there to be printed again.
     QCOMPARE(a->database.scalar(QStringLiteral("SELECT count(*) FROM TempStampa")).toInt(), 1);
