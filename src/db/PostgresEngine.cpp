@@ -256,14 +256,28 @@ struct Session {
     // any statement left unanswered.
     DbError interrotta(bool lettura, bool commit)
     {
-        if (PGcancel *cancel = PQgetCancel(conn)) {
-            char errore[256];
-            PQcancel(cancel, errore, sizeof errore);
-            PQfreeCancel(cancel);
-        }
+        const auto annulla = [this] {
+            if (PGcancel *cancel = PQgetCancel(conn)) {
+                char errore[256];
+                PQcancel(cancel, errore, sizeof errore);
+                PQfreeCancel(cancel);
+            }
+        };
+        annulla();
+        const int fd = PQsocket(conn);
+        QDeadlineTimer scadenza(attesa.risposta);
         for (;;) {
             while (PQisBusy(conn)) {
-                if (attendiRisposta(false) == Attesa::Scaduta) throw nonRisponde(lettura, commit);
+                pollfd p{fd, POLLIN, 0};
+                const int rc = fd < 0 ? 1 : poll(&p, 1, int(std::min<qint64>(scadenza.remainingTime(), 1000)));
+                if (rc == 0) {
+                    if (scadenza.hasExpired()) throw nonRisponde(lettura, commit);
+                    // A cancel that reached the server before the statement did finds nothing to
+                    // stop and is lost: asked again every second until the statement ends.
+                    annulla();
+                    continue;
+                }
+                if (rc < 0 && errno == EINTR) continue;
                 if (!PQconsumeInput(conn)) break;
             }
             PGresult *r = PQgetResult(conn);
