@@ -272,3 +272,37 @@ void TestSchema::upgradeAddsSplitVat()
     QCOMPARE(d.scalar("select PrezzoCompleto from Movimenti where Descrizione = 'Differenza'").toDouble(), 0.01);
     QCOMPARE(d.scalar("select PrezzoCompleto from Movimenti where Descrizione = 'Olio'").toDouble(), 30.5);
 }
+
+// A database of before the rows' split mark: every row of a purchase booked under split payment is
+// marked split, and of a purchase with part of its VAT split the rows of the rate whose VAT (net at
+// the rate to the cent, plus what the rows add beyond it) is that part; no other row.
+void TestSchema::upgradeMarksSplitRows()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    d.comeVersione(12);
+    for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
+        QVERIFY2(!d.conn().columnNames(t).contains("IvaInScissione", Qt::CaseInsensitive), t);
+    d.conn().execute("insert into fattura (ID, Carico, FattNota, ScissionePagamenti, IvaScissione, TotImposta, TotFattura) values "
+                     "(1, true, false, true, 22, 22, 122), (2, true, false, false, 147.41, 291.81, 2471.81), "
+                     "(3, true, false, false, 0, 22, 122), (4, true, true, true, 4.4, 4.4, 114.4), "
+                     "(5, true, true, false, 4.4, 26.4, 234.4)");
+    d.conn().execute("insert into Movimenti (Fattura_ID, Descrizione, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, RettificaIva) values "
+                     "(1, 'Olio', 1, 100, 22, 100, 0), (2, 'Gru', 1, 670, 22, 670, 0), (2, 'Differenza', 1, 0, 22, 0, 0.01), "
+                     "(2, 'Gomme', 4, 350, 10, 1400, 0), (2, 'Manuale', 2, 55, 4, 110, 0), (3, 'Filtro', 1, 100, 22, 100, 0)");
+    d.conn().execute("insert into NotaCreditoCaricoRighe (NotaCredito_ID, Descrizione, Um, ValoreUnitario, AliquotaIva, TotaleImponibile) "
+                     "values (4, 'Reso', 2, 55, 4, 110), (5, 'Reso ordinario', 1, 100, 22, 100), (5, 'Reso scisso', 2, 55, 4, 110)");
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    const auto scisse = [&](const char *tabella) {
+        QStringList r;
+        db::Query q(&d.conn());
+        q.setSql(QStringLiteral("select Descrizione from %1 where IvaInScissione = true order by Descrizione").arg(QLatin1String(tabella)));
+        q.open();
+        for (q.first(); !q.eof(); q.next()) r << q.field(0).asString();
+        return r;
+    };
+    QCOMPARE(scisse("Movimenti"), (QStringList{"Differenza", "Gru", "Olio"}));
+    QCOMPARE(scisse("NotaCreditoCaricoRighe"), (QStringList{"Reso", "Reso scisso"}));
+}

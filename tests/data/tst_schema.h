@@ -18,4 +18,5 @@ private Q_SLOTS:
     void upgradeAddsCustomerNameIndex();
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
+    void upgradeMarksSplitRows();
 };

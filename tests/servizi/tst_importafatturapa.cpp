@@ -10,6 +10,7 @@
 #include "einvoice/services/RegistrazioneFatturaPA.h"
 #include "common/LineArithmetic.h"
 #include "purchases/services/Fatture.h"
+#include "purchases/services/NoteCredito.h"
 #include "purchases/services/Righe.h"
 #include "documenti/services/Scadenze.h"
 #include "documenti/services/Totali.h"
@@ -1576,6 +1577,199 @@ void TestServiziImportaFatturaPA::scissioneDeiPagamenti()
                  numDb(c.scalar(QStringLiteral("select AcquistiImposta from %1 where Id = :id").arg(t.testata), {{":id", mese}})) + u'|' +
                  somma(c, QStringLiteral("select TotaleIva from %1 where Carico = true and %2 = :id").arg(t.righe, t.legame), mese),
              registri);
+}
+
+namespace {
+
+// A supplier's file of split payment as a test needs it: all its VAT split, one block of three
+// split, or none; booked as a purchase invoice or as a supplier credit note.
+QByteArray fileScissione(const QString &quale, bool notaDiCredito)
+{
+    QByteArray xml = contenuto(fixture(quale == QLatin1String("tutta") ? "acquisti/scissione_pagamenti.xml" : "acquisti/scissione_mista.xml"));
+    if (quale == QLatin1String("ordinaria"))
+        xml.replace("<EsigibilitaIVA>S</EsigibilitaIVA>", "<EsigibilitaIVA>I</EsigibilitaIVA>")
+            .replace("<ImportoPagamento>2324.40</ImportoPagamento>", "<ImportoPagamento>2471.80</ImportoPagamento>");
+    if (notaDiCredito) xml.replace("<TipoDocumento>TD01</TipoDocumento>", "<TipoDocumento>TD04</TipoDocumento>");
+    return xml;
+}
+
+// Sums to the cent, whatever the engine's own sum of doubles gives.
+QString sommaCentesimi(db::Connection &c, const QString &sql, qint64 id)
+{
+    db::Query q(&c);
+    q.setSql(sql);
+    q.bind(":id", id);
+    q.open();
+    Decimale s;
+    for (q.first(); !q.eof(); q.next()) s += Decimale::daVariant(q.field(0).value());
+    return num(s);
+}
+
+} // namespace
+
+void TestServiziImportaFatturaPA::scissioneSegueLeRighe_data()
+{
+    QTest::addColumn<bool>("notaDiCredito");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("modifica");
+    QTest::addColumn<QString>("ivaScissa");
+    QTest::addColumn<QString>("dovuto");
+    QTest::addColumn<QString>("totale");
+    struct Caso {
+        const char *file, *modifica, *ivaScissa, *dovuto, *totale;
+    };
+    // tutta: 100 at 22% split; mista: 670 at 22% split, 1400 at 10% and 110 at 4% not.
+    const Caso casi[] = {
+        {"tutta", "riga scissa", "24.2", "110", "134.2"},   // the price 100 -> 110
+        {"tutta", "riga aggiunta", "33", "150", "183"},     // + 50 at 22%, split as the rest
+        {"tutta", "riga eliminata", "0", "0", "0"},
+        {"mista", "riga scissa", "154", "2354.4", "2508.4"}, // 670 -> 700
+        {"mista", "riga ordinaria", "147.4", "2368.4", "2515.8"}, // 4 x 350 -> 4 x 360
+        {"mista", "riga aggiunta", "147.4", "2385.4", "2532.8"}, // + 50 at 22%, not split
+        {"mista", "riga eliminata", "0", "1654.4", "1654.4"},    // the split row
+        {"ordinaria", "riga ordinaria", "0", "2515.8", "2515.8"},
+        {"ordinaria", "riga aggiunta", "0", "2532.8", "2532.8"},
+        {"ordinaria", "riga eliminata", "0", "1654.4", "1654.4"},
+    };
+    for (const bool nota : {false, true})
+        for (const Caso &k : casi)
+            QTest::addRow("%s, %s, %s", nota ? "nota di credito" : "fattura", k.file, k.modifica)
+                << nota << QString(k.file) << QString(k.modifica) << QString(k.ivaScissa) << QString(k.dovuto) << QString(k.totale);
+}
+
+// What a purchase owes under split payment follows its rows through every edit, as its totals
+// do: a row keeps whether its VAT is split, a row typed into a document all split is split, one
+// typed into a mixed or ordinary document is not; the split VAT, the instalments and the
+// document's cash-book row after each edit, to the cent.
+void TestServiziImportaFatturaPA::scissioneSegueLeRighe()
+{
+    QFETCH(bool, notaDiCredito);
+    QFETCH(QString, file);
+    QFETCH(QString, modifica);
+    QFETCH(QString, ivaScissa);
+    QFETCH(QString, dovuto);
+    QFETCH(QString, totale);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    archivioDeiFile(c);
+    c.execute("update opzioni set AliquotaIva = 22");
+    Domande domande;
+    const Risultato r = importa(c, fileScissione(file, notaDiCredito), domande.funzione());
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    const qint64 id = r.documentiCreati.value(0);
+    QVERIFY(id > 0);
+    const documenti::TipoDocumento &tipo =
+        documenti::tipoDocumento(notaDiCredito ? documenti::Documento::NotaCreditoAcquisto : documenti::Documento::FatturaAcquisto);
+    const documenti::TabellaRighe &t = tipo.righe;
+    const auto riga = [&](int numero) {
+        return c.scalar(QStringLiteral("select %1 from %2 where %3 = :id and NumeroRiga = :n").arg(t.chiave, t.tabella, t.legame),
+                        {{":id", id}, {":n", numero}})
+            .toLongLong();
+    };
+    const auto salva = [&](const std::function<bool()> &scrivi) {
+        return notaDiCredito ? acquisti::salvaRigheNotaCredito(c, id, scrivi) : acquisti::salvaRighe(c, id, scrivi);
+    };
+    const auto prezzo = [&](qint64 idRiga, double valore) {
+        c.execute(QStringLiteral("update %1 set ValoreUnitario = :p where %2 = :r").arg(t.tabella, t.chiave), {{":p", valore}, {":r", idRiga}});
+        return acquisti::aggiornaImporti(c, t, idRiga);
+    };
+    documenti::EsitoRighe esito;
+    if (modifica == QLatin1String("riga scissa")) {
+        esito = salva([&] { return prezzo(riga(1), file == QLatin1String("tutta") ? 110 : 700); });
+    } else if (modifica == QLatin1String("riga ordinaria")) {
+        esito = salva([&] { return prezzo(riga(2), 360); });
+    } else if (modifica == QLatin1String("riga aggiunta")) {
+        const qint64 nuova = notaDiCredito ? acquisti::nuovaRigaNotaCredito(c, id, acquisti::TipoRiga::Articolo)
+                                           : acquisti::nuovaRiga(c, id, acquisti::TipoRiga::Articolo);
+        esito = salva([&] {
+            c.execute(QStringLiteral("update %1 set AliquotaIva = 22 where %2 = :r").arg(t.tabella, t.chiave), {{":r", nuova}});
+            return prezzo(nuova, 50);
+        });
+    } else {
+        esito = salva([&] {
+            c.execute(QStringLiteral("delete from %1 where %2 = :r").arg(t.tabella, t.chiave), {{":r", riga(1)}});
+            return true;
+        });
+    }
+    QVERIFY(esito.salvato);
+    QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})), totale);
+    QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), ivaScissa);
+    QCOMPARE(sommaCentesimi(c, "select Importo from FatturaScadenze where Fattura_ID = :id", id), dovuto);
+    QCOMPARE(numDb(c.scalar(QStringLiteral("select %1 from finanzia where Tipo = :t and Fattura_ID = :id").arg(tipo.primaNota.colonnaDocumento),
+                            {{":t", tipo.tipoPrimaNota}, {":id", id}})),
+             dovuto);
+}
+
+void TestServiziImportaFatturaPA::scissioneRegistrataDopo_data()
+{
+    QTest::addColumn<bool>("risposta");
+    QTest::addColumn<bool>("unaPagata");
+    QTest::addColumn<QString>("ivaScissa");
+    QTest::addColumn<QStringList>("rate");
+    QTest::newRow("sì, nessuna rata pagata") << true << false << "147.4" << QStringList{"774.8", "774.8", "774.8"};
+    QTest::newRow("sì, la prima rata pagata") << true << true << "147.4" << QStringList{"823.93", "750.24", "750.23"};
+    QTest::newRow("no") << false << false << "0" << QStringList{"823.93", "823.93", "823.94"};
+}
+
+// A mixed file booked before its rows knew their split VAT (none recorded: the document owes its
+// total) and imported again: the user is asked once, naming the document and the VAT; a Yes
+// records it and shares what is then owed on the unpaid instalments, the paid one kept; a No
+// changes nothing.
+void TestServiziImportaFatturaPA::scissioneRegistrataDopo()
+{
+    QFETCH(bool, risposta);
+    QFETCH(bool, unaPagata);
+    QFETCH(QString, ivaScissa);
+    QFETCH(QStringList, rate);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    archivioDeiFile(c);
+    Domande domande;
+    const Risultato prima = importaFile(c, fixture("acquisti/scissione_mista.xml"), domande.funzione());
+    QVERIFY2(prima.riuscito, qPrintable(prima.messaggio));
+    const qint64 id = prima.documentiCreati.value(0);
+    // As a document booked before: no row split, no split VAT, three instalments of its total.
+    c.execute("update Movimenti set IvaInScissione = false where Fattura_ID = :id", {{":id", id}});
+    c.execute("update fattura set IvaScissione = 0, ModPagamento_Id = 61 where ID = :id", {{":id", id}});
+    scadenze::generaScadenze(c, id, documenti::Documento::FatturaAcquisto, false, true);
+    const auto importi = [&] {
+        QStringList l;
+        db::Query q(&c);
+        q.setSql("select Importo from FatturaScadenze where Fattura_ID = :id order by Numero");
+        q.bind(":id", id);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) l << numDb(q.field(0).value());
+        return l;
+    };
+    QCOMPARE(importi(), (QStringList{"823.93", "823.93", "823.94"}));
+    if (unaPagata)
+        c.execute("update FatturaScadenze set DataPagamento = '2026-04-01 00:00:00', Pagato = true where Fattura_ID = :id and Numero = 1",
+                  {{":id", id}});
+
+    Domande seconda;
+    seconda.risposta = risposta;
+    const Risultato r = importaFile(c, fixture("acquisti/scissione_mista.xml"), seconda.funzione());
+    QVERIFY2(r.riuscito || !risposta, qPrintable(r.messaggio));
+    QCOMPARE(seconda.fatte.size(), 1);
+    QVERIFY2(seconda.fatte[0].contains("N° 67/2026 del 17/03/2026") && seconda.fatte[0].contains("147,40"), qPrintable(seconda.fatte[0]));
+    QVERIFY(r.documentiCreati.isEmpty());
+    QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), ivaScissa);
+    QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})), QString("2471.8"));
+    QCOMPARE(importi(), rate);
+    Decimale dovuto;
+    for (const QString &x : rate) dovuto += Decimale::daVariant(x);
+    QCOMPARE(numDb(c.scalar("select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", {{":id", id}})), num(dovuto));
+    if (risposta) {
+        QCOMPARE(r.documentiScissione, QList<qint64>{id});
+        QVERIFY2(messaggioChiusura(r).contains("IVA in scissione dei pagamenti registrata"), qPrintable(messaggioChiusura(r)));
+        // A third import finds nothing left to record and asks nothing.
+        Domande terza;
+        const Risultato ancora = importaFile(c, fixture("acquisti/scissione_mista.xml"), terza.funzione());
+        QVERIFY(terza.fatte.isEmpty());
+        QCOMPARE(ancora.documentiGiaPresenti, QList<qint64>{id});
+    }
 }
 
 void TestServiziImportaFatturaPA::fornitorePerChiave_data()

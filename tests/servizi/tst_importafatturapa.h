@@ -46,6 +46,10 @@ private Q_SLOTS:
     void ivaDichiarata();
     void scissioneDeiPagamenti_data();
     void scissioneDeiPagamenti();
+    void scissioneSegueLeRighe_data();
+    void scissioneSegueLeRighe();
+    void scissioneRegistrataDopo_data();
+    void scissioneRegistrataDopo();
     void fornitorePerChiave_data();
     void fornitorePerChiave();
     void senzaDataONumero_data();

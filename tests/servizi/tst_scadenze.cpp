@@ -847,6 +847,46 @@ void TestServiziScadenze::aggiornamentoConPagate_data()
     QTest::newRow("all paid, same total") << 2 << QList<int>{1, 2} << 100.0 << QList<qint64>{5000, 5000} << "";
 }
 
+void TestServiziScadenze::avvisoImportoDovuto_data()
+{
+    QTest::addColumn<int>("genere");
+    QTest::addColumn<bool>("scissione");
+    QTest::addColumn<double>("ivaScissione");
+    QTest::addColumn<QString>("avviso");
+    QTest::newRow("sales invoice") << int(Documento::FatturaVendita) << false << 0.0 << "il totale del documento è ora 130,00";
+    QTest::newRow("sales invoice, split payment") << int(Documento::FatturaVendita) << true << 0.0 << "l'importo dovuto è ora 81,97";
+    QTest::newRow("purchase invoice, split VAT") << int(Documento::FatturaAcquisto) << false << 10.0 << "l'importo dovuto è ora 120,00";
+    QTest::newRow("purchase invoice") << int(Documento::FatturaAcquisto) << false << 0.0 << "il totale del documento è ora 130,00";
+}
+
+// Every instalment paid and the document changed: the message names what is owed, which under
+// split payment is not the document's total.
+void TestServiziScadenze::avvisoImportoDovuto()
+{
+    QFETCH(int, genere);
+    QFETCH(bool, scissione);
+    QFETCH(double, ivaScissione);
+    QFETCH(QString, avviso);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    opzioni(db, true);
+    Doc d;
+    d.genere = Documento(genere);
+    d.scissione = scissione;
+    d.ivaScissione = ivaScissione;
+    d.totImponibile = 70;
+    d.metodo = metodo(db, 2);
+    const qint64 doc = documento(db, d);
+    scadenze::generaScadenze(db.conn(), doc, d.genere, false);
+    for (const Rata &r : rate(db, doc)) paga(db, r, QDate(2024, 2, 14));
+    // A split sale owes its net, the others their total (less the split VAT): each changes.
+    db.conn().execute("update fattura set TotFattura = 130, TotImponibile = 81.97 where ID = :id", {{":id", doc}});
+    const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, true);
+    QVERIFY(e.pagateNonRipartibili);
+    const QString testo = scadenze::avvisoScadenzeNonAggiornate(e);
+    QVERIFY2(testo.contains(avviso), qPrintable(testo));
+}
+
 void TestServiziScadenze::aggiornamentoConPagate()
 {
     QFETCH(int, numeroRate);

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void aggiornamento();
     void aggiornamentoConPagate_data();
     void aggiornamentoConPagate();
+    void avvisoImportoDovuto_data();
+    void avvisoImportoDovuto();
     void aggiornamentoRigheDiverse_data();
     void aggiornamentoRigheDiverse();
     void senzaMetodo_data();

@@ -29,7 +29,8 @@ CREATE TABLE "Movimenti" (
     "ImportatoXml" BOOLEAN NOT NULL DEFAULT 0,
     "Articolo_Id" INTEGER DEFAULT 0,
     "Note" TEXT COLLATE UNOCASE,
-    "RettificaIva" REAL DEFAULT 0 -- cifre: importo
+    "RettificaIva" REAL DEFAULT 0, -- cifre: importo
+    "IvaInScissione" BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX "ix_Movimenti_ContabilitaConti_ID" ON "Movimenti" ("ContabilitaConti_ID");
 CREATE INDEX "ix_Movimenti_Data" ON "Movimenti" ("Data");
@@ -63,7 +64,8 @@ CREATE TABLE "NotaCreditoCaricoRighe" (
     "Storico" BOOLEAN NOT NULL DEFAULT 0,
     "ImportatoXml" BOOLEAN NOT NULL DEFAULT 0,
     "Articolo_Id" INTEGER DEFAULT 0,
-    "RettificaIva" REAL DEFAULT 0 -- cifre: importo
+    "RettificaIva" REAL DEFAULT 0, -- cifre: importo
+    "IvaInScissione" BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX "ix_NotaCreditoCaricoRighe_NotaCredito_ID" ON "NotaCreditoCaricoRighe" ("NotaCredito_ID");
 CREATE INDEX "ix_NotaCreditoCaricoRighe_Fattura_ID" ON "NotaCreditoCaricoRighe" ("Fattura_ID");

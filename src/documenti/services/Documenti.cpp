@@ -18,7 +18,8 @@ const QStringList kUgualiVendita = {testo("DataInizioPeriodo"), testo("DataFineP
                                     testo("Articolo_ID"), testo("Codice"), testo("DDT_ID"), testo("RIFDDT"), testo("Iva_Id")};
 const QStringList kUgualiAcquisto = {testo("Um"), testo("ValoreUnitario"), testo("Sconto"), testo("TotaleImponibile"),
                                      testo("AliquotaIva"), testo("Descrizione"), testo("Articolo_ID"), testo("Codice"),
-                                     testo("Iva_Id"), testo("Sconto2"), testo("Sconto3"), testo("Sconto4"), testo("RettificaIva")};
+                                     testo("Iva_Id"), testo("Sconto2"), testo("Sconto3"), testo("Sconto4"), testo("RettificaIva"),
+                                     testo("IvaInScissione")};
 
 TipoDocumento preventivo()
 {
@@ -128,7 +129,8 @@ TipoDocumento fatturaAcquisto()
                   .quattroSconti = true,
                   .chiave = testo("ID"),
                   .totale = testo("PrezzoCompleto"),
-                  .rettificaIva = testo("RettificaIva")},
+                  .rettificaIva = testo("RettificaIva"),
+                  .ivaScissa = testo("IvaInScissione")},
         .conScadenze = true,
         .tipoRata = testo("C"),
         .tipoPrimaNota = testo("3"),
@@ -168,7 +170,8 @@ TipoDocumento notaCreditoAcquisto()
                   .contoImportate = testo("conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale"),
                   .quattroSconti = true,
                   .chiave = testo("IDX"),
-                  .rettificaIva = testo("RettificaIva")},
+                  .rettificaIva = testo("RettificaIva"),
+                  .ivaScissa = testo("IvaInScissione")},
         .conScadenze = true,
         .tipoRata = testo("B"),
         .tipoPrimaNota = testo("4"),

@@ -54,6 +54,9 @@ struct TabellaRighe {
     // The column of the VAT a row adds to its block beyond its net at the rate (the VAT a
     // supplier's file declares for the block, kept as the supplier charged it); empty: none.
     QString rettificaIva{};
+    // The yes/no column telling a row whose VAT the company pays to the tax authority (split
+    // payment: the supplier is not owed it); empty: the kind's rows have none.
+    QString ivaScissa{};
 };
 
 // What the instalments of a document cover, the rule of its kind.
@@ -72,7 +75,8 @@ struct ColonneTotali {
     QString imponibile = QStringLiteral("TotImponibile");
     QString imposta = QStringLiteral("TotImposta");
     QString totale = QStringLiteral("TotFattura");
-    // The part of the VAT the supplier is not owed (its split-payment blocks); empty: none.
+    // The part of the VAT the supplier is not owed, the VAT of its split rows
+    // (`TabellaRighe::ivaScissa`), written with the totals; empty: none.
     QString ivaScissa{};
 };
 

@@ -43,7 +43,8 @@ struct Testata {
     qint64 parte = 0;
     qint64 modPagamento = 0;
     qint64 banca = 0;
-    qint64 totaleCentesimi = 0;
+    qint64 totaleCentesimi = 0; // what the party is owed
+    bool dovutoNonTotale = false; // that differs from the document's total (split payment)
 };
 
 struct Metodo {
@@ -103,7 +104,9 @@ bool leggiDocumento(db::Connection &c, qint64 id, const TipoDocumento &r, Testat
     d.modPagamento = q.fieldByName(QStringLiteral("ModPagamento_Id")).asLargeInt();
     d.banca = q.fieldByName(QStringLiteral("Banca_ID")).asLargeInt();
     // What the party is owed, by the kind's rule (split payment).
-    d.totaleCentesimi = documenti::dovuto(r, documenti::cifreTestata(q, r)).centesimiInteri();
+    const documenti::CifreTestata cifre = documenti::cifreTestata(q, r);
+    d.totaleCentesimi = documenti::dovuto(r, cifre).centesimiInteri();
+    d.dovutoNonTotale = d.totaleCentesimi != cifre.totale.centesimiInteri();
     return true;
 }
 
@@ -439,6 +442,7 @@ Esito generaScadenze(db::Connection &c, qint64 idDocumento, documenti::Documento
         if (pagato != 0 && resto != 0 && (aperte == 0 || segno(resto) != segno(d.totaleCentesimi))) {
             e.pagateNonRipartibili = true;
             e.totaleCentesimi = d.totaleCentesimi;
+            e.dovutoNonTotale = d.dovutoNonTotale;
             e.pagatoCentesimi = pagato;
             throw db::Annulla<Esito>{e};
         }
@@ -546,10 +550,12 @@ QString avvisoScadenzeNonAggiornate(const Esito &e)
 {
     if (!e.pagateNonRipartibili) return {};
     const auto importo = [](qint64 cent) { return common::Decimale::daScala(cent, 2).testo(2).replace(QLatin1Char('.'), QLatin1Char(',')); };
-    return QStringLiteral("Le scadenze già pagate ammontano a %1 e il totale del documento è ora %2: le scadenze pagate non "
+    // Under split payment what is owed is not the document's total: the message says which.
+    return QStringLiteral("Le scadenze già pagate ammontano a %1 e %2 è ora %3: le scadenze pagate non "
                           "vengono modificate e non resta un importo da ripartire sulle altre. Le scadenze non sono state "
                           "aggiornate: correggile a mano.")
-        .arg(importo(e.pagatoCentesimi), importo(e.totaleCentesimi));
+        .arg(importo(e.pagatoCentesimi), e.dovutoNonTotale ? QStringLiteral("l'importo dovuto") : QStringLiteral("il totale del documento"),
+             importo(e.totaleCentesimi));
 }
 
 Esito eliminaScadenze(db::Connection &c, qint64 idDocumento, bool scartaPagamenti)

@@ -29,7 +29,8 @@ struct Esito {
     // exceed the new total, or every instalment is paid and the total changed. Nothing was
     // changed; the amounts say why (cents).
     bool pagateNonRipartibili = false;
-    qint64 totaleCentesimi = 0;
+    qint64 totaleCentesimi = 0; // what the party is owed
+    bool dovutoNonTotale = false; // that is not the document's total (split payment)
     qint64 pagatoCentesimi = 0;
     int scadenzeEliminate = 0;
     QList<qint64> scadenzeInserite;   // in instalment order

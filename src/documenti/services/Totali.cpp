@@ -26,6 +26,7 @@ Totali calcolaTotali(db::Connection &c, const TabellaRighe &tr, qint64 idDocumen
     QString altre;
     if (tr.quattroSconti) altre += QStringLiteral("%1.Sconto2, %1.Sconto3, %1.Sconto4, ").arg(tr.tabella);
     if (!tr.rettificaIva.isEmpty()) altre += QStringLiteral("%1.%2, ").arg(tr.tabella, tr.rettificaIva);
+    if (!tr.ivaScissa.isEmpty()) altre += QStringLiteral("%1.%2, ").arg(tr.tabella, tr.ivaScissa);
     righe.setSql(QStringLiteral("select %1.Um, %1.ValoreUnitario, %1.Sconto, %3%1.AliquotaIva, %1.Iva_ID, Iva.Pa_Natura_Codice "
                                 "from %1 left join Iva on Iva.Id = %1.Iva_ID where %1.%2 = :id")
                      .arg(tr.tabella, tr.legame, altre));
@@ -45,7 +46,8 @@ Totali calcolaTotali(db::Connection &c, const TabellaRighe &tr, qint64 idDocumen
                            common::NettoRiga(Decimale::daVariant(um.value()), Decimale::daVariant(prezzo.value()),
                                              Decimale::daVariant(sconto.value()), altroSconto("Sconto2"), altroSconto("Sconto3"),
                                              altroSconto("Sconto4")),
-                           tr.rettificaIva.isEmpty() ? Decimale() : Decimale::daVariant(righe.fieldByName(tr.rettificaIva).value()));
+                           tr.rettificaIva.isEmpty() ? Decimale() : Decimale::daVariant(righe.fieldByName(tr.rettificaIva).value()),
+                           !tr.ivaScissa.isEmpty() && righe.fieldByName(tr.ivaScissa).asBoolean());
     }
     return riepilogo.totali();
 }
@@ -56,15 +58,18 @@ CifreBlocco cifreBlocco(const Decimale &aliquota, const Decimale &netto)
 }
 
 void Riepilogo::aggiungi(const Decimale &aliquota, const QString &natura, qint64 ivaId, const Decimale &netto,
-                         const Decimale &rettificaIva)
+                         const Decimale &rettificaIva, bool scissa)
 {
     const QString n = natura.trimmed().toUpper();
     auto b = std::find_if(m_blocchi.begin(), m_blocchi.end(), [&](const Blocco &x) { return x.aliquota == aliquota && x.natura == n; });
-    if (b == m_blocchi.end()) b = m_blocchi.insert(m_blocchi.end(), Blocco{aliquota, n, 0, {}, {}});
+    if (b == m_blocchi.end()) b = m_blocchi.insert(m_blocchi.end(), Blocco{aliquota, n, 0, {}, {}, {}, {}});
     if (ivaId > 0 && (b->ivaId == 0 || ivaId < b->ivaId)) b->ivaId = ivaId;
     // A row beyond what the database and the e-invoice hold is refused, never wrapped.
     b->netto += netto.importoAmmesso();
     b->rettifica += rettificaIva.centesimi();
+    if (!scissa) return;
+    b->nettoScisso += netto.importoAmmesso();
+    b->rettificaScissa += rettificaIva.centesimi();
 }
 
 Totali Riepilogo::totali() const
@@ -73,7 +78,7 @@ Totali Riepilogo::totali() const
     std::sort(blocchi.begin(), blocchi.end(),
               [](const Blocco &x, const Blocco &y) { return x.aliquota != y.aliquota ? x.aliquota < y.aliquota : x.natura < y.natura; });
     Totali t;
-    Decimale imponibile, imposta;
+    Decimale imponibile, imposta, scissa;
     for (const Blocco &b : blocchi) {
         RiepilogoIva r;
         r.aliquota = b.aliquota.toDouble();
@@ -85,10 +90,14 @@ Totali Riepilogo::totali() const
         r.imposta = cifre.imposta.toDouble();
         imponibile += cifre.imponibile;
         imposta += cifre.imposta;
+        // The same rule on the split rows alone: a block all split gives its whole VAT.
+        if (!b.nettoScisso.isZero() || !b.rettificaScissa.isZero())
+            scissa += cifreBlocco(b.aliquota, b.nettoScisso).imposta + b.rettificaScissa;
         t.riepilogo << r;
     }
     t.imponibile = imponibile.toDouble();
     t.imposta = imposta.toDouble();
+    t.ivaScissa = scissa.toDouble();
     t.totale = (imponibile + imposta).importoAmmesso().toDouble();
     return t;
 }
@@ -116,12 +125,19 @@ Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idDoc
         const Totali t = calcolaTotali(c, tipo, idDocumento);
         // Table and column names come from the kind's declaration, never from a user.
         const ColonneTotali &k = tipo.totali;
-        c.execute(QStringLiteral("update %1 set %2 = :imponibile, %3 = :imposta, %4 = :totale where ID = :id")
-                      .arg(tipo.testata, k.imponibile, k.imposta, k.totale),
-                  {{QStringLiteral(":imponibile"), t.imponibile},
-                   {QStringLiteral(":imposta"), t.imposta},
-                   {QStringLiteral(":totale"), t.totale},
-                   {QStringLiteral(":id"), idDocumento}});
+        db::Params p{{QStringLiteral(":imponibile"), t.imponibile},
+                     {QStringLiteral(":imposta"), t.imposta},
+                     {QStringLiteral(":totale"), t.totale},
+                     {QStringLiteral(":id"), idDocumento}};
+        // The split VAT follows the rows as the totals do.
+        QString scissa;
+        if (!k.ivaScissa.isEmpty()) {
+            scissa = QStringLiteral(", %1 = :scissa").arg(k.ivaScissa);
+            p << db::Param{QStringLiteral(":scissa"), t.ivaScissa};
+        }
+        c.execute(QStringLiteral("update %1 set %2 = :imponibile, %3 = :imposta, %4 = :totale%5 where ID = :id")
+                      .arg(tipo.testata, k.imponibile, k.imposta, k.totale, scissa),
+                  p);
         return t;
     });
 }

@@ -32,6 +32,10 @@ struct Totali {
     double imponibile = 0; // TotImponibile
     double imposta = 0;    // TotImposta
     double totale = 0;     // TotFattura, TotalePreventivo
+    // The VAT of the rows marked split (`TabellaRighe::ivaScissa`): within each block, those rows'
+    // exact net at the rate rounded once, plus the VAT they add beyond it; a block all split gives
+    // its whole VAT. 0 for a kind whose rows have no such mark.
+    double ivaScissa = 0;
     QList<RiepilogoIva> riepilogo; // by rate, then nature
 };
 
@@ -51,8 +55,9 @@ CifreBlocco cifreBlocco(const common::Decimale &aliquota, const common::Decimale
 class Riepilogo {
 public:
     // `rettificaIva`: VAT the row adds to its block beyond the block's net at the rate.
+    // `scissa`: the row's VAT is split (the company pays it to the tax authority).
     void aggiungi(const common::Decimale &aliquota, const QString &natura, qint64 ivaId, const common::Decimale &netto,
-                  const common::Decimale &rettificaIva = {});
+                  const common::Decimale &rettificaIva = {}, bool scissa = false);
     Totali totali() const;
     bool vuoto() const { return m_blocchi.empty(); }
     void svuota() { m_blocchi.clear(); }
@@ -64,6 +69,8 @@ private:
         qint64 ivaId = 0;
         common::Decimale netto; // exact, unrounded
         common::Decimale rettifica; // VAT beyond the net at the rate, to the cent
+        common::Decimale nettoScisso;     // the part of `netto` of split rows
+        common::Decimale rettificaScissa; // the part of `rettifica` of split rows
     };
     std::vector<Blocco> m_blocchi;
 };
@@ -86,8 +93,8 @@ Totali calcolaTotaliFattura(db::Connection &c, qint64 idFattura);
 // (fattura.RitenutaAcconto, none when empty) for a kind that has one. Throws DbError.
 Totali calcolaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 id);
 
-// Computes the totals and writes them into the document's header (the kind's total columns), in
-// one transaction. Returns what was written. Throws DbError (nothing written).
+// Computes the totals and writes them into the document's header (the kind's total columns, the
+// split VAT where the kind keeps it), in one transaction. Returns what was written. Throws DbError (nothing written).
 Totali aggiornaTotali(db::Connection &c, const TipoDocumento &tipo, qint64 idDocumento);
 Totali aggiornaTotali(db::Connection &c, Documento documento, qint64 idDocumento);
 Totali aggiornaTotaliFattura(db::Connection &c, qint64 idFattura);

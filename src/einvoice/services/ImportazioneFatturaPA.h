@@ -47,7 +47,9 @@
 // `documentoGiaImportato` (same supplier, kind, number and date, bound parameters) finds it again,
 // and then only the rows whose number its imported rows lack are added, with its totals and the
 // file's instalments in place of its unpaid ones (nothing added, and the file and document named,
-// when an instalment is paid); otherwise the header (`IvaScissione` the VAT of its split-payment blocks,
+// when an instalment is paid; a document whose rows lack the split VAT of the file's blocks is
+// offered, one question, to record it, the unpaid instalments shared again); otherwise the header
+// (`IvaScissione` the VAT of its rows marked split, `IvaInScissione`, those of a block with
 // EsigibilitaIVA "S", whatever its other blocks: the supplier is owed the total less the
 // withholding and that VAT, `documenti::dovuto`, with or without DatiPagamento;
 // `ScissionePagamenti` when all its VAT is so), rows,

@@ -145,7 +145,7 @@ qint64 codiceIva(db::Connection &c, const Decimale &aliquota, const QString &nat
 
 // One booked row of a line, in the rows of its kind.
 void scriviRiga(db::Connection &c, qint64 idDocumento, const documenti::TipoDocumento &tipo, const Linea &l, qint64 ivaId,
-                qint64 conto, const QDate &oggi)
+                qint64 conto, const QDate &oggi, bool scissa)
 {
     // The row's amounts as a typed row's save writes them: the exact net of its quantity, price
     // and discounts, and net plus VAT to the cent; a later save of the row changes nothing.
@@ -175,6 +175,7 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, const documenti::TipoDocu
                 {"NumeroRiga", l.numeroLinea.value_or(0)},
                 {"ImportatoXml", true},
                 {"RettificaIva", l.rettificaIva.toDouble()}};
+    if (!tipo.righe.ivaScissa.isEmpty()) col << qMakePair(tipo.righe.ivaScissa, QVariant(scissa));
     inserisci(c, tipo.righe.tabella, col);
 }
 
@@ -275,6 +276,49 @@ QList<const Linea *> righeNuove(db::Connection &c, qint64 id, const Corpo &b)
     return nuove;
 }
 
+// True when the file's VAT of a line is split: its rate and nature have a summary block, and
+// every such block says EsigibilitaIVA "S".
+bool lineaScissa(const Corpo &b, const Linea &l)
+{
+    bool trovato = false;
+    for (const Riepilogo &s : b.riepiloghi) {
+        if (s.aliquotaIva != l.aliquotaIva || s.natura.trimmed().toUpper() != l.natura.trimmed().toUpper()) continue;
+        if (s.esigibilita.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0) return false;
+        trovato = true;
+    }
+    return trovato;
+}
+
+// The VAT of the file's split-payment blocks.
+Decimale ivaScissaDelFile(const Corpo &b)
+{
+    Decimale t;
+    for (const Riepilogo &s : b.riepiloghi)
+        if (s.esigibilita.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) t += s.imposta;
+    return t;
+}
+
+// The imported rows of document `id` whose line the file splits while the row does not: the
+// split VAT the document does not hold. With `scrivi`, they are marked split. Returns how many.
+int righeDaScindere(db::Connection &c, qint64 id, const Corpo &b, bool scrivi)
+{
+    const documenti::TabellaRighe &righe = tipoDi(b).righe;
+    if (id <= 0 || righe.ivaScissa.isEmpty()) return 0;
+    int n = 0;
+    for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
+        for (const Linea &l : *lista) {
+            if (!l.registrata || !lineaScissa(b, l)) continue;
+            const QString dove = QStringLiteral("where ImportatoXml = true and NumeroRiga = :n and %1 = :d and %2 = false")
+                                     .arg(righe.legame, righe.ivaScissa);
+            const db::Params p{{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}};
+            if (scrivi)
+                n += c.execute(QStringLiteral("update %1 set %2 = true %3").arg(righe.tabella, righe.ivaScissa, dove), p);
+            else
+                n += c.scalar(QStringLiteral("select count(*) from %1 %2").arg(righe.tabella, dove), p).toInt();
+        }
+    return n;
+}
+
 // Why a body books no document, empty when it books one.
 QString motivoSaltato(const Corpo &b)
 {
@@ -299,7 +343,7 @@ bool scrive(db::Connection &c, const Documento &d, const Corpo &b)
 
 // One body booked: found again (only its missing imported rows added) or created whole.
 void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const FornitoreTrovato &f, const QString &nome,
-                   const Opzioni &o, Risultato &r)
+                   const Opzioni &o, bool scindi, Risultato &r)
 {
     const documenti::TipoDocumento &tipo = tipoDi(b);
     const QDate oggi = c.now().date();
@@ -307,8 +351,9 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     const bool giaPresente = id > 0;
     qint64 pagamentoFornitore = f.pagamentoId;
     // Split payment: the VAT of a block whose EsigibilitaIVA is "S" the company pays to the tax
-    // authority, not to the supplier; it stays in the VAT register. The document keeps how much
-    // that is, whatever its other blocks; it is flagged under split payment when all its VAT is.
+    // authority, not to the supplier; it stays in the VAT register. Its rows are marked split and
+    // the totals keep how much that is, whatever its other blocks; the document is flagged under
+    // split payment when all its VAT is.
     Decimale ivaScissione, ivaOrdinaria;
     for (const Riepilogo &s : b.riepiloghi)
         (s.esigibilita.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ? ivaScissione : ivaOrdinaria) += s.imposta;
@@ -340,8 +385,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
             << qMakePair(tipo.colonnaNumero, testoONull(b.numero))
             << qMakePair(QStringLiteral("Data"), b.data.isValid() ? QVariant(b.data) : QVariant())
             << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi))
-            << qMakePair(QStringLiteral("ScissionePagamenti"), QVariant(scissione))
-            << qMakePair(tipo.totali.ivaScissa, QVariant(ivaScissione.toDouble()));
+            << qMakePair(QStringLiteral("ScissionePagamenti"), QVariant(scissione));
         // The flags that tell the kind in its table.
         for (const auto &[colonna, valore] : tipo.segni) col << qMakePair(colonna, QVariant(valore));
         id = inserisci(c, tipo.testata, col);
@@ -354,6 +398,15 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
 
     const QList<const Linea *> nuove = righeNuove(c, giaPresente ? id : 0, b);
     if (giaPresente) {
+        if (nuove.isEmpty() && scindi && righeDaScindere(c, id, b, true) > 0) {
+            // The split VAT the document lacked, as the user agreed: what is owed follows, the
+            // unpaid instalments share it, the paid ones stay.
+            documenti::aggiornaTotali(c, tipo, id);
+            scadenze::generaScadenze(c, id, tipo.documento, true);
+            r.documentiScissione << id;
+            r.scissione << descrizione(b);
+            return;
+        }
         if (nuove.isEmpty()) {
             r.documentiGiaPresenti << id;
             r.giaPresenti << descrizione(b);
@@ -375,8 +428,11 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     }
     for (const Linea *l : nuove) {
         const qint64 iva = codiceIva(c, l->aliquotaIva, l->natura, o.aggiorna);
-        scriviRiga(c, id, tipo, *l, iva, o.conti.value(tipo.righe.contoImportate), oggi);
+        scriviRiga(c, id, tipo, *l, iva, o.conti.value(tipo.righe.contoImportate), oggi, lineaScissa(b, *l));
     }
+    // A document found again takes the file's split VAT on the rows it already had, as on the
+    // rows it gains.
+    if (giaPresente) righeDaScindere(c, id, b, true);
 
     // Payment method (of a document created now) and instalments of the file's first
     // DatiPagamento; a document found again keeps its method and gets the file's instalments.
@@ -387,10 +443,6 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     if (!giaPresente)
         c.execute(QStringLiteral("update fattura set ModPagamento_Id = :m where ID = :id"),
                   {{QStringLiteral(":m"), modalita > 0 ? modalita : ripiego}, {QStringLiteral(":id"), id}});
-    // A document found again gets the split VAT of the file whose rows it takes.
-    if (giaPresente)
-        c.execute(QStringLiteral("update %1 set %2 = :s where ID = :id").arg(tipo.testata, tipo.totali.ivaScissa),
-                  {{QStringLiteral(":s"), ivaScissione.toDouble()}, {QStringLiteral(":id"), id}});
     // The purchase documents' one totals rule (less the withholding).
     const documenti::Totali totali = documenti::aggiornaTotali(c, tipo, id);
     // What the supplier is owed, by the kind's rule, read back from the document as its schedule
@@ -594,6 +646,16 @@ QString elenco(const QStringList &voci, const QString &separatore)
 }
 } // namespace
 
+QString domandaScissione(const QStringList &documenti)
+{
+    const bool uno = documenti.size() == 1;
+    return QStringLiteral("%1 %2 %3 già %4, ma senza l'IVA in scissione dei pagamenti che il file indica: quell'IVA la versa la "
+                          "ditta all'Erario e non va pagata al fornitore. Vuoi registrarla? Le rate non ancora pagate vengono "
+                          "ricalcolate sull'importo dovuto; quelle già pagate restano come sono.")
+        .arg(uno ? QStringLiteral("Il documento") : QStringLiteral("I documenti"), elenco(documenti, QStringLiteral(", ")),
+             uno ? QStringLiteral("è") : QStringLiteral("sono"), uno ? QStringLiteral("registrato") : QStringLiteral("registrati"));
+}
+
 QString domandaDivisa(const QString &divisa)
 {
     return QStringLiteral("Il documento è in %1: gli importi saranno registrati così come sono scritti, senza conversione in euro. "
@@ -609,6 +671,10 @@ QString messaggioChiusura(const Risultato &r)
         t << QStringLiteral("Già presenti, con le righe nuove del file aggiunte e totali e rate aggiornati: %1 (%2).")
                  .arg(r.aggiornati.size())
                  .arg(elenco(r.aggiornati, QStringLiteral(", ")));
+    if (!r.scissione.isEmpty())
+        t << QStringLiteral("Già presenti, con l'IVA in scissione dei pagamenti registrata e le rate non pagate ricalcolate: %1 (%2).")
+                 .arg(r.scissione.size())
+                 .arg(elenco(r.scissione, QStringLiteral(", ")));
     if (!r.giaPresenti.isEmpty())
         t << QStringLiteral("Già presenti in archivio, non registrati di nuovo: %1 (%2).")
                  .arg(r.giaPresenti.size())
@@ -641,9 +707,22 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
                                    b.data.isValid() ? QStringLiteral("Numero") : QStringLiteral("Data"));
         return esito;
     }
+    // A document booked before without the split VAT its file declares (its rows not marked
+    // split): the user is offered to record it, one question for the file.
+    QList<int> daScindere;
+    QStringList scindere;
+    for (int n = 0; n < d.corpi.size(); ++n) {
+        const Corpo &b = d.corpi[n];
+        if (!motivoSaltato(b).isEmpty() || ivaScissaDelFile(b).isZero()) continue;
+        const qint64 id = documentoGiaImportato(c, h.cedente, *b.documento, b.numero, b.data);
+        if (id == 0 || !righeNuove(c, id, b).isEmpty() || righeDaScindere(c, id, b, false) == 0) continue;
+        daScindere << n;
+        scindere << QStringLiteral("%1 (IVA in scissione %2)").arg(descrizione(b), importo(ivaScissaDelFile(b)));
+    }
+    if (!daScindere.isEmpty() && (!chiedi || !chiedi(domandaScissione(scindere)))) daScindere.clear();
     // What the file will book is decided first: a file that books nothing (only kinds the
     // program does not book, or documents already booked whole) asks nothing and writes nothing.
-    bool scrivera = false;
+    bool scrivera = !daScindere.isEmpty();
     for (const Corpo &b : d.corpi) scrivera = scrivera || scrive(c, d, b);
     // The questions come before any write: a No to the addressee leaves the archive untouched.
     if (scrivera && conFornitore && !indirizzataAllaDitta(c, h)) {
@@ -696,7 +775,7 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
                 r.motiviSaltati << (d.corpi.size() > 1 ? QStringLiteral("documento %1: ").arg(n) : QString()) + motivo;
                 continue;
             }
-            registraCorpo(c, d, b, f, nome, o, r);
+            registraCorpo(c, d, b, f, nome, o, daScindere.contains(n - 1), r);
         }
         r.riuscito = true;
         return r;

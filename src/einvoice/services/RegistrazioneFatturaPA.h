@@ -81,6 +81,10 @@ struct Risultato {
     // Documents found again to which the file adds rows: their totals and instalments follow.
     QList<qint64> documentiAggiornati;
     QStringList aggiornati;
+    // Documents found again whose split VAT the file declared and they lacked, recorded with the
+    // user's leave: what is owed and the unpaid instalments follow.
+    QList<qint64> documentiScissione;
+    QStringList scissione;
     QList<qint64> documentiSenzaFornitore; // booked with no supplier (not in the archive, not added)
     QStringList senzaFornitore;
     int corpiSaltati = 0;     // bodies that book no document
@@ -89,6 +93,10 @@ struct Risultato {
     // what was booked instead, a foreign currency, rows not added to a document with payments.
     QStringList avvisi;
 };
+
+// The question about documents booked before without the split VAT their file declares, each
+// named with that VAT ("N° 67/2026 del 17/03/2026 (IVA in scissione 147,40)"): Yes records it.
+QString domandaScissione(const QStringList &documenti);
 
 // The question about a document in another currency than the euro ("USD").
 QString domandaDivisa(const QString &divisa);
@@ -100,7 +108,8 @@ QString messaggioChiusura(const Risultato &r);
 
 // Books a read document in one transaction: nothing is written when it fails or when the user
 // answers No to the addressee question or to a currency's. `chiedi` is called only before the
-// transaction: the addressee, each currency other than the euro, a supplier not in the archive.
+// transaction: the split VAT of documents booked before without it, the addressee, each currency
+// other than the euro, a supplier not in the archive.
 // Throws DbError only for the database's own errors (then nothing is written either).
 Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi);
 

@@ -56,7 +56,7 @@ qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo
     const documenti::TabellaRighe &t = documento.righe;
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         db::Query f(&c);
-        f.setSql(QStringLiteral("select Data from fattura where ID = :id and ") + documento.filtro());
+        f.setSql(QStringLiteral("select Data, ScissionePagamenti from fattura where ID = :id and ") + documento.filtro());
         f.bind(QStringLiteral(":id"), idDocumento);
         f.open();
         if (f.eof()) throw db::DbError(k.mancante);
@@ -88,12 +88,29 @@ qint64 nuovaRigaPredefinita(db::Connection &c, qint64 idDocumento, TipoRiga tipo
         }
         // The preset rows are numbered on whatever the options say.
         const int numero = documenti::comuni::numeroRiga(c, t, idDocumento, true);
+        // A row typed into a document whose VAT is all split is split too; into an ordinary or
+        // mixed one it is not, until the user marks it.
+        QString scissa, valoreScissa;
+        db::Params p;
+        if (!t.ivaScissa.isEmpty()) {
+            db::Query r(&c);
+            r.setSql(QStringLiteral("select count(*), sum(case when %1 = true then 1 else 0 end) from %2 where %3 = :id")
+                         .arg(t.ivaScissa, t.tabella, t.legame));
+            r.bind(QStringLiteral(":id"), idDocumento);
+            r.open();
+            const qint64 righe = r.field(0).asLargeInt(), scisse = r.field(1).asLargeInt();
+            const bool tutta = righe > 0 ? scisse == righe : f.fieldByName(QStringLiteral("ScissionePagamenti")).asBoolean();
+            scissa = u", " + t.ivaScissa;
+            valoreScissa = QStringLiteral(", :scissa");
+            p << db::Param{QStringLiteral(":scissa"), tutta};
+        }
         c.execute(QStringLiteral("insert into %1 (%2, NumeroRiga, Data, Descrizione, %3, Um, ValoreUnitario, TotaleImponibile, Sconto, "
-                                 "AliquotaIva, Iva_ID, %4, ContabilitaConti_ID, Storico%5) values (:id, :numero, :data, :descrizione, "
-                                 ":tipo, 1, :prezzo, :prezzo, 0, :aliquota, :iva, :totale, :conto, false%6)")
+                                 "AliquotaIva, Iva_ID, %4, ContabilitaConti_ID, Storico%5%7) values (:id, :numero, :data, :descrizione, "
+                                 ":tipo, 1, :prezzo, :prezzo, 0, :aliquota, :iva, :totale, :conto, false%6%8)")
                       .arg(t.tabella, t.legame, k.colonnaTipo, t.totale,
-                           k.scarico ? QStringLiteral(", Scarico") : QString(), k.scarico ? QStringLiteral(", false") : QString()),
-                  {{QStringLiteral(":id"), idDocumento},
+                           k.scarico ? QStringLiteral(", Scarico") : QString(), k.scarico ? QStringLiteral(", false") : QString(),
+                           scissa, valoreScissa),
+                  p + db::Params{{QStringLiteral(":id"), idDocumento},
                    {QStringLiteral(":numero"), numero},
                    {QStringLiteral(":data"), giorno},
                    {QStringLiteral(":descrizione"), descrizione},
