@@ -18,6 +18,8 @@
 #include "forms/SalvataggioRighe.h"
 #include "documenti/services/Scadenze.h"
 #include "documenti/services/SalvaRighe.h"
+#include "documenti/services/Totali.h"
+#include "db/Cifre.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
@@ -32,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -102,7 +105,9 @@ EditorAcquisto::EditorAcquisto(TipoAcquisto tipo, QWidget *parent)
     // The rows page is reached only once the document has its number and progressive.
     connect(PageControl1, &QTabWidget::currentChanged, this, &EditorAcquisto::PageControl1Change);
     completa();
-    for (QWidget *w : {DBEdit7, DBEdit5, DBEdit4, DBEdit1}) m_editing->markAmountField(w);
+    for (ui::DBEdit *w : {DBEdit7, DBEdit5, DBEdit4, DBEdit1, DBEditIvaScissione}) m_editing->markAmountField(w);
+    // Figures the user reads, never types: no field of the record's editing.
+    m_editing->release(EditNettoAPagare);
     for (QWidget *w : {static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(DBEdit3), static_cast<QWidget *>(DBEdit9),
                        static_cast<QWidget *>(DBEdit7)})
         w->installEventFilter(this);
@@ -179,6 +184,19 @@ void EditorAcquisto::creaTestata()
     DBEdit1 = aggiungiEdit(QStringLiteral("DBEdit1"), QStringLiteral("Totale Fattura"), QStringLiteral("TotFattura"));
     if (auto *f = qobject_cast<QFormLayout *>(pagina->layout()))
         if (auto *etichetta = qobject_cast<QLabel *>(f->labelForField(DBEdit1))) etichetta->setStyleSheet(QStringLiteral("color: red;"));
+    DBEditIvaScissione = aggiungiEdit(QStringLiteral("DBEditIvaScissione"), QStringLiteral("IVA in scissione"), QStringLiteral("IvaScissione"));
+    EditNettoAPagare = new QLineEdit(this);
+    EditNettoAPagare->setObjectName(QStringLiteral("EditNettoAPagare"));
+    aggiungiRiga(QStringLiteral("Netto a pagare"), EditNettoAPagare);
+    // Through the field's own link, which decides whether its box is editable.
+    DBEditIvaScissione->setReadOnly(true);
+    EditNettoAPagare->setReadOnly(true);
+    for (QLineEdit *e : {static_cast<QLineEdit *>(DBEditIvaScissione), EditNettoAPagare}) {
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(DBEdit1->alignment());
+        m_scissione << e;
+        if (auto *f = qobject_cast<QFormLayout *>(pagina->layout())) m_scissione << f->labelForField(e);
+    }
     DBEdit6 = aggiungiEdit(QStringLiteral("DBEdit6"), QStringLiteral("Note"), QStringLiteral("Note"));
     Button1 = new QPushButton(QStringLiteral("controlloFattura"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -220,6 +238,26 @@ void EditorAcquisto::creaTestata()
         connect(l, &ui::DBLookupComboBox::cleared, this, [this] { DatiModificati = true; });
     }
     connect(DBCheckBox2, &QCheckBox::clicked, this, [this] { DatiModificati = true; });
+    db::Query *testata = dataset();
+    for (auto segnale : {&db::Query::currentChanged, &db::Query::layoutReset, &db::Query::afterOpen})
+        connect(testata, segnale, this, &EditorAcquisto::mostraScissione);
+    connect(testata, &db::Query::fieldChanged, this, &EditorAcquisto::mostraScissione);
+    mostraScissione();
+}
+
+void EditorAcquisto::mostraScissione()
+{
+    db::Query *q = dataset();
+    const documenti::TipoDocumento &tipo = dichiarazione();
+    common::Decimale scissa, dovuto;
+    if (q->isActive() && !q->isEmpty() && !tipo.totali.ivaScissa.isEmpty()) {
+        const documenti::CifreTestata cifre = documenti::cifreTestata(*q, tipo);
+        scissa = cifre.ivaScissa;
+        dovuto = documenti::dovuto(tipo, cifre);
+    }
+    EditNettoAPagare->setText(db::testoImporto(dovuto.toDouble()));
+    for (QWidget *w : m_scissione)
+        if (w) w->setVisible(!scissa.isZero());
 }
 
 void EditorAcquisto::creaPaginaRighe()

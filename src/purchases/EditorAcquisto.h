@@ -102,6 +102,10 @@ public:
     ui::DBEdit *DBEdit5;                      // Totale Imponibile
     ui::DBEdit *DBEdit4;                      // Totale Imposta
     ui::DBEdit *DBEdit1;                      // Totale Fattura
+    // Shown only where the purchase has split VAT, read-only: "IVA in scissione" (IvaScissione)
+    // and "Netto a pagare", what the supplier is owed.
+    ui::DBEdit *DBEditIvaScissione;
+    QLineEdit *EditNettoAPagare;
     ui::DBEdit *DBEdit6;                      // Note
     QPushButton *Button1;                     // hidden: the number-and-date check
     // The last scan, until it is saved.
@@ -148,6 +152,9 @@ protected:
     void impostaImmagine(const QString &percorso);
 
 private:
+    // The split VAT's two boxes shown, with what is owed, where the current purchase has some.
+    void mostraScissione();
+    QList<QWidget *> m_scissione; // those boxes and their labels
     void creaTestata();
     void creaPaginaRighe();
     void nuovaRiga(TipoRiga tipo);

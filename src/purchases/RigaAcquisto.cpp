@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "forms/Family.h"
 #include "purchases/services/Righe.h"
+#include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"
@@ -62,6 +63,11 @@ RigaAcquisto::RigaAcquisto(TipoRiga tipo, QWidget *parent) : forms::RigaDocument
     }
     aggiungiIva();
     DBEdit4 = aggiungiFinale(QStringLiteral("DBEdit4"), campoTotale());
+    const QString scissa = documenti::tipoDocumento(m_tipo.documento).righe.ivaScissa;
+    if (!scissa.isEmpty()) {
+        DBCheckBoxScissione = aggiungiCheck(QStringLiteral("DBCheckBoxScissione"), QStringLiteral("IVA in scissione"), scissa);
+        connect(DBCheckBoxScissione, &QCheckBox::clicked, this, [this] { DatiModificati = true; });
+    }
     if (m_tipo.documentoDiTrasporto) {
         DBEdit3 = aggiungiEdit(QStringLiteral("DBEdit3"), QStringLiteral("Rifermento Docum."), QStringLiteral("RIFDDT"));
         DBEdit7 = aggiungiEdit(QStringLiteral("DBEdit7"), QStringLiteral("Data Docum."), QStringLiteral("DataDDT"));
@@ -100,6 +106,16 @@ void RigaAcquisto::scriviImporti()
     if (!q->isEditing()) q->edit();
     q->fieldByName(QStringLiteral("TotaleImponibile")).setAsFloat(importi.imponibile);
     q->fieldByName(campoTotale()).setAsFloat(importi.totale);
+}
+
+void RigaAcquisto::showEvent(QShowEvent *e)
+{
+    // What a supplier's file says of a row's VAT is not changed by hand.
+    if (DBCheckBoxScissione) {
+        db::Query *q = dataset();
+        DBCheckBoxScissione->setEnabled(q->isEmpty() || !q->fieldByName(QStringLiteral("ImportatoXml")).asBoolean());
+    }
+    forms::RigaDocumento::showEvent(e);
 }
 
 double RigaAcquisto::prezzoDaFinale(double finale) const { return prezzoDaTotale(valori(dataset()), finale); }

@@ -11,6 +11,7 @@ class Query;
 }
 
 namespace ui {
+class DBCheckBox;
 class DBEdit;
 class DBLookupComboBox;
 class DBMemo;
@@ -55,6 +56,9 @@ public:
     QToolButton *SpeedButton1 = nullptr;     // opens the vehicle
     ui::DBEdit *DBEdit10 = nullptr;          // Km
     ui::DBEdit *DBEditNote = nullptr;        // Note
+    // "IVA in scissione": the row's VAT is split (the company pays it to the tax authority); a
+    // row from a supplier's file keeps what the file says.
+    ui::DBCheckBox *DBCheckBoxScissione = nullptr;
 
 protected:
     // The row's VAT-included total column, as its kind declares it.
@@ -68,6 +72,7 @@ protected:
     double prezzoDaFinale(double finale) const override;
     // The one check: price, rate and account may be empty, and 0 is a quantity.
     bool controllaSalvataggio() override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     TipoRiga m_tipo;

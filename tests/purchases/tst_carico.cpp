@@ -12,6 +12,7 @@
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
 #include "einvoice/services/RegistrazioneFatturaPA.h"
+#include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBLookupComboBox.h"
@@ -592,6 +593,56 @@ void TestCarico::primaNota()
               [&](QWidget *) {
                   frmCarico->spdPrimaNota->click();
                   QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(frmCarico));
+                  frmCarico->spdIndietro->click();
+              });
+}
+
+// A purchase with split VAT shows it in its header, read-only, with what the supplier is owed;
+// one without shows neither. The row editor tells a row whose VAT is split, which a supplier's
+// file decided and the user does not change.
+void TestCarico::ivaInScissione()
+{
+    avvia();
+    db::Connection &c = form_DB->Connessione;
+    c.execute("update ditta set PIva = '09876543210'");
+    const auto r = importazione_fatturapa::importaFile(c, QStringLiteral(PELLA_FIXTURE_FATTURAPA "/acquisti/scissione_mista.xml"),
+                                                       [](const QString &) { return true; });
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    const qint64 id = r.documentiCreati.value(0);
+    const auto ordinaria = importazione_fatturapa::importaFile(c, QStringLiteral(PELLA_FIXTURE_FATTURAPA "/acquisti/iva_un_centesimo.xml"),
+                                                               [](const QString &) { return true; });
+    QVERIFY2(ordinaria.riuscito, qPrintable(ordinaria.messaggio));
+    form_DB->TableMovimentiCaricoTestata->requery();
+    conModale([id] { frmCarico->apri(id); },
+              [&](QWidget *) {
+                  QCOMPARE(frmCarico->DBEdit1->text(), QString("2.471,80"));
+                  QVERIFY(frmCarico->DBEditIvaScissione->isVisible());
+                  QVERIFY(frmCarico->DBEditIvaScissione->isReadOnly());
+                  QCOMPARE(frmCarico->DBEditIvaScissione->text(), QString("147,40"));
+                  QVERIFY(frmCarico->EditNettoAPagare->isVisible());
+                  QVERIFY(frmCarico->EditNettoAPagare->isReadOnly());
+                  QCOMPARE(frmCarico->EditNettoAPagare->text(), QString("2.324,40"));
+                  // With the two boxes shown the editor still fits a 1024x768 screen, frame and title bar apart.
+                  const QSize minimo = frmCarico->minimumSizeHint().expandedTo(frmCarico->minimumSize());
+                  QVERIFY2(minimo.width() <= 1016 && minimo.height() <= 736, qPrintable(QString("%1x%2").arg(minimo.width()).arg(minimo.height())));
+                  frmCarico->PageControl1->setCurrentIndex(1);
+                  for (const auto &[numero, scissa] : {std::pair{1, true}, std::pair{2, false}}) {
+                      QVERIFY(frmCarico->datasetRighe()->locate("NumeroRiga", numero));
+                      conModale([] { frmCarico->spdAvantiDettClick(); },
+                                [&](QWidget *) {
+                                    TfrmModificaCaricoRighe *riga = frmModificaCaricoRighe;
+                                    QVERIFY(riga->DBCheckBoxScissione->isVisible());
+                                    QCOMPARE(riga->DBCheckBoxScissione->isChecked(), scissa);
+                                    QVERIFY(!riga->DBCheckBoxScissione->isEnabled());
+                                    riga->spdIndietro->click();
+                                });
+                  }
+                  frmCarico->spdIndietro->click();
+              });
+    conModale([&] { frmCarico->apri(ordinaria.documentiCreati.value(0)); },
+              [&](QWidget *) {
+                  QVERIFY(!frmCarico->DBEditIvaScissione->isVisible());
+                  QVERIFY(!frmCarico->EditNettoAPagare->isVisible());
                   frmCarico->spdIndietro->click();
               });
 }

@@ -20,5 +20,6 @@ private Q_SLOTS:
     void pagamentoEScadenze();
     void rigaCalcoliEControlli();
     void rigaDifferenzaIva();
+    void ivaInScissione();
     void primaNota();
 };

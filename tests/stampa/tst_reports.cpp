@@ -10,6 +10,7 @@
 #include "data/services/Stampe.h"
 #include "masterdata/services/Avvisi.h"
 #include "db/Cifre.h"
+#include "db/Query.h"
 #include "documenti/services/Totali.h"
 #include "support/TestSupport.h"
 
@@ -46,7 +47,7 @@ const QString InvoiceQuery = QStringLiteral(
     "fattura.ComuneFermo_ID, fattura.ComuneDestinazione_ID, fattura.Targa, fattura.DataIngressoVeicolo, "
     "fattura.DataUscitaVeicolo, TipoTariffe.Descrizione AS TipoTariffa, TipoFatturazione.Descrizione AS TipoFatturazione, "
     "Comuni_1.Comune AS ComuneRitiro, Comuni_2.Comune AS ComuneDestinazione, fattura.Km, fattura.Giorni, "
-    "fattura.Causale,fattdett.NumeroRiga FROM (((((Vettore RIGHT JOIN (((((((fattdett LEFT JOIN Iva ON fattdett.Iva_ID = "
+    "fattura.Causale,fattdett.NumeroRiga, fattura.ScissionePagamenti FROM (((((Vettore RIGHT JOIN (((((((fattdett LEFT JOIN Iva ON fattdett.Iva_ID = "
     "Iva.ID) INNER JOIN ((fattura LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON "
     "fattura.ModPagamento_Id = ModPagamento.id) ON fattdett.NumFatt = fattura.ID) LEFT JOIN Clienti ON fattura.Cliente_ID = "
     "Clienti.Id) LEFT JOIN FatturaAspetto ON fattura.Aspetto_ID = FatturaAspetto.id) LEFT JOIN FatturaPorto ON "
@@ -183,7 +184,8 @@ std::unique_ptr<Archivio> a;
 // Invoice 7's rows copied into credit note 7 and quote 9 (with the invoice's totals), and the
 // document of print code `codice` printed as the print menu asks for it. Fails the test when the
 // print is not `modello`.
-void stampaDocumento(int codice, bool rigaIvato, const QString &modello, QString *text)
+// `orizzontale`: the landscape template of the same request printed.
+void stampaDocumento(int codice, bool rigaIvato, const QString &modello, QString *text, bool orizzontale = false)
 {
     a->database.exec(
         "INSERT INTO NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva,"
@@ -204,7 +206,9 @@ void stampaDocumento(int codice, bool rigaIvato, const QString &modello, QString
     const stampe::Esito e = stampe::prepara(codice, chiavi, {}, opzioni, a->seams.workstation.name, QStringLiteral(REPORTS_DIR));
     QCOMPARE(e.tipo, stampe::Esito::Pronta);
     QVERIFY2(e.richiesta.nomeReport.endsWith(u'/' + modello), qPrintable(e.richiesta.nomeReport));
-    a->request(e.richiesta.nomeReport, e.richiesta.query, e.richiesta.sottoreport1, e.richiesta.sottoreport2);
+    const QString stampato = orizzontale ? reportPath(QString(modello).replace(QStringLiteral(".rpt"), QStringLiteral("Lan.rpt")))
+                                         : e.richiesta.nomeReport;
+    a->request(stampato, e.richiesta.query, e.richiesta.sottoreport1, e.richiesta.sottoreport2);
     QCOMPARE(a->runInProcess(), 0);
     *text = testoPdf(a->pdf());
 }
@@ -454,6 +458,60 @@ void TestReports::summaryIsTheDocumentsTotalsRule()
     // The two codes of nature N4 are one block of 100 + 40.01; the gift row adds nothing at 10%.
     QCOMPARE(attese.first(), QStringLiteral("140,01 0,00"));
     QVERIFY2(!text.contains(QStringLiteral("-40,00")), qPrintable(text));
+}
+
+void TestReports::splitPayment_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<bool>("rigaIvato");
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<bool>("orizzontale");
+    QTest::addColumn<bool>("scissione");
+    for (const bool scissione : {true, false})
+        for (const auto &[codice, nome] : {std::pair{8, "Fatture"}, std::pair{4, "NoteCredito"}})
+            for (const bool rigaIvato : {true, false})
+                for (const bool orizzontale : {false, true}) {
+                    const QString modello = QString::fromLatin1(nome) + (rigaIvato ? "" : "NoRigaIva") + ".rpt";
+                    QTest::addRow("%s%s%s", qPrintable(modello), orizzontale ? ", landscape" : "", scissione ? ", split payment" : "")
+                        << codice << rigaIvato << modello << orizzontale << scissione;
+                }
+}
+
+// An invoice or credit note under split payment says so, with the article of law, and shows
+// beside its total the VAT the company is not paid and the net to pay, which its instalments add
+// up to; without split payment none of it is printed.
+void TestReports::splitPayment()
+{
+    QFETCH(int, codice);
+    QFETCH(bool, rigaIvato);
+    QFETCH(QString, modello);
+    QFETCH(bool, orizzontale);
+    QFETCH(bool, scissione);
+    a->invoice();
+    // Under split payment the instalments cover the net, 1.037,50.
+    if (scissione)
+        a->database.exec("UPDATE fattura SET ScissionePagamenti = 1 WHERE ID = 7;"
+                         "UPDATE FatturaScadenze SET Importo = 518.75 WHERE Fattura_ID = 7;");
+    QString text;
+    stampaDocumento(codice, rigaIvato, modello, &text, orizzontale);
+    if (QTest::currentTestFailed()) return;
+    const QString semplice = text.simplified();
+    const QString nota = QStringLiteral("Scissione dei pagamenti – art. 17-ter DPR 633/72: IVA versata dal cessionario");
+    VERIFY_TEXT(semplice, codice == 8 ? "Totale fattura € 1.261,25" : "Totale nota di credito € 1.261,25");
+    if (!scissione) {
+        for (const QString &assente : {QStringLiteral("Scissione dei pagamenti"), QStringLiteral("IVA non dovuta"), QStringLiteral("Netto a pagare")})
+            QVERIFY2(!semplice.contains(assente), qPrintable(text));
+        return;
+    }
+    VERIFY_TEXT(semplice, nota);
+    VERIFY_TEXT(semplice, "IVA non dovuta 223,75");
+    common::Decimale rate;
+    db::Query q(&a->database.conn());
+    q.setSql(QStringLiteral("SELECT Importo FROM FatturaScadenze WHERE Fattura_ID = 7"));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) rate += common::Decimale::daVariant(q.field(0).value());
+    VERIFY_TEXT(semplice, QStringLiteral("Netto a pagare € ") + db::testoImporto(rate.toDouble()));
+    QCOMPARE(db::testoImporto(rate.toDouble()), QStringLiteral("1.037,50"));
 }
 
 void TestReports::invoiceWithoutVatInRowsShowsNetRowTotals()

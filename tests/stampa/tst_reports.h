@@ -15,6 +15,8 @@ private Q_SLOTS:
     void summaryGroupsByRateAndNature();
     void summaryIsTheDocumentsTotalsRule_data();
     void summaryIsTheDocumentsTotalsRule();
+    void splitPayment_data();
+    void splitPayment();
     void invoiceWithoutVatInRowsShowsNetRowTotals();
     void rowsPrintTheDecimalsOfTheirPricesAndAmounts_data();
     void rowsPrintTheDecimalsOfTheirPricesAndAmounts();
