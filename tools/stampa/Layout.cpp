@@ -16,7 +16,6 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <map>
 
 namespace stampa {
@@ -321,6 +320,26 @@ private:
         return std::max(one, layText(layout, width, Qt::AlignLeft));
     }
     double textWidth(const QString &s, const QFont &f) const { return QFontMetricsF(f, m_dev).horizontalAdvance(s); }
+    // The widest line's letters' widths added up: never less than the line's width (the fonts
+    // are not shaped), and cheap enough for every value of a long list.
+    double lettersWidth(const QString &s, const QFont &f)
+    {
+        std::vector<double> &letter = m_letters[f.key()];
+        if (letter.empty()) letter.assign(256, -1.0);
+        double widest = 0, w = 0;
+        for (const QChar ch : s) {
+            if (ch == u'\n') {
+                widest = std::max(widest, w);
+                w = 0;
+                continue;
+            }
+            if (ch.unicode() > 255) return std::max(widest, textWidth(s, f) * 1.2);
+            double &a = letter[ch.unicode()];
+            if (a < 0) a = textWidth(QString(ch), f);
+            w += a;
+        }
+        return std::max(widest, w);
+    }
 
     // An amount is never broken across lines: wider than its room, it is printed smaller.
     QFont fitting(const QString &s, const QFont &f, double width) const
@@ -674,7 +693,9 @@ private:
         // column is text, and headings break between their words).
         std::vector<QFont> fonts(widths.size(), f);
         for (size_t i = 0; i < widths.size(); ++i)
-            if (!headings && (g.align[i] == Qt::AlignRight || unbreakable(cells[int(i)])) && !(span && i == 0))
+            if (!headings && !(span && i == 0)
+                && (g.align[i] == Qt::AlignRight
+                    || (unbreakable(cells[int(i)]) && lettersWidth(cells[int(i)], f) > (widths[i] - 2 * padX) * 0.97)))
                 fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX);
         double h = 0;
         for (size_t i = 0; i < widths.size(); ++i)
@@ -861,29 +882,14 @@ private:
         // the table prints.
         std::vector<double> valueWidths(b.columns.size(), 0.0);
         {
-            const QFontMetricsF body(makeFont(8), m_dev);
-            // A line is measured only when the sum of its letters' widths could pass the widest
-            // so far: a long list measures a handful of its values, not every one.
-            std::vector<double> letter(256, -1.0);
-            auto estimate = [&](const QString &l) {
-                double w = 0;
-                for (const QChar ch : l) {
-                    if (ch.unicode() > 255) return std::numeric_limits<double>::infinity();
-                    double &a = letter[ch.unicode()];
-                    if (a < 0) a = body.horizontalAdvance(ch);
-                    w += a;
-                }
-                return w;
-            };
+            const QFont body = makeFont(8);
             for (size_t c = 0; c < b.columns.size(); ++c) {
                 const Column &col = b.columns[c];
                 if (col.value.bareField().isEmpty()) continue;
                 for (const Group &grp : groups)
                     for (int r : grp.visible) {
                         const QString cell = expand(col.value, scope(set, r), col.format).trimmed();
-                        if (!unbreakable(cell)) continue;
-                        for (const QString &l : cell.split(u'\n'))
-                            if (estimate(l) * 1.1 > valueWidths[c]) valueWidths[c] = std::max(valueWidths[c], body.horizontalAdvance(l));
+                        if (unbreakable(cell)) valueWidths[c] = std::max(valueWidths[c], lettersWidth(cell, body));
                     }
             }
         }
@@ -1012,6 +1018,7 @@ private:
     size_t m_docIndex = 0;
     QString m_footer;      // its left part; empty: no footer (labels)
     std::map<const Block *, QHash<QString, std::vector<int>>> m_links; // each detail's rows by link
+    QHash<QString, std::vector<double>> m_letters; // each font's letter widths, Latin-1
     qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
     qint64 m_done = 0;
     std::function<void()> m_repeat;
