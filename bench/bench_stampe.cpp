@@ -6,9 +6,14 @@
 // statements take every customer and supplier; the balance and the account statement are built
 // for last year first. Each code has a time limit: one that exceeds it is stopped and reported as
 // such. Printed slowest first: seconds, pages, rows of the main query and seconds per thousand
-// pages. The archive is the generated file of the scale, or --archivio (a file or a server
-// address). With --piani, nothing is printed: the engine's plan of every query of every code.
-// Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--piani]
+// pages, and the peak memory of `stampa` (its resident high-water mark). The archive is the
+// generated file of the scale, or --archivio (a file or a server address). With --rapporto, each
+// code is printed also on a tenth of its main query's rows (the same request, its query cut with
+// LIMIT) and the ratio of the two peaks is printed: memory that follows a page, not the report's
+// length, stays near 1. With --piani, nothing is printed: the engine's plan of every query.
+// --programma runs another build of `stampa`, --cartella keeps the PDFs there (to compare two).
+// Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--rapporto] [--piani]
+//                     [--programma PATH] [--cartella DIR]
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
@@ -83,8 +88,59 @@ struct Esito {
     double secondi = 0;
     int pagine = 0;
     qint64 righe = -1;  // of the main query; -1 when not counted
+    qint64 piccoMb = 0; // the process's peak resident memory
+    int pagineDecimo = 0;
+    qint64 piccoDecimoMb = 0; // the same on a tenth of the rows; 0 when not run
     QString stato;      // empty when the PDF was written
 };
+
+// The peak resident memory of a running process so far (VmHWM), in MB; 0 when unknown.
+qint64 piccoMb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return 0;
+}
+
+struct Corsa {
+    double secondi = 0;
+    qint64 piccoMb = 0;
+    QString stato; // empty when the file was written
+};
+
+// Starts `stampa` on the archive for the request written and waits for it, reading its peak
+// memory until it ends (the high-water mark only grows: the last reading is the peak but for
+// the last tenth of a second).
+Corsa esegui(const QString &programma, const QString &archivio, const QString &file, int limite)
+{
+    Corsa r;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(programma, {archivio});
+    if (!p.waitForStarted()) throw db::DbError(QStringLiteral("%1 non si avvia").arg(programma));
+    const qint64 pid = p.processId();
+    bool finito = false;
+    while (!(finito = p.waitForFinished(100)) && t.elapsed() < qint64(limite) * 1000) r.piccoMb = std::max(r.piccoMb, piccoMb(pid));
+    r.secondi = t.nsecsElapsed() / 1e9;
+    if (!finito) {
+        p.kill();
+        p.waitForFinished();
+        r.stato = QStringLiteral("oltre il limite di %1 s").arg(limite);
+    } else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFile::exists(file)) {
+        r.stato = QStringLiteral("stampa fallita (uscita %1)").arg(p.exitCode());
+    }
+    return r;
+}
 
 // The main query's rows, read as the report program reads them.
 qint64 righe(db::Connection &c, const QString &sql)
@@ -117,9 +173,12 @@ int main(int argc, char **argv)
     const QString limiteTesto = argomento(argc, argv, "--limite");
     const int limite = limiteTesto.isEmpty() ? 300 : limiteTesto.toInt();
     const bool soloPiani = opzione(argc, argv, "--piani");
+    const bool rapporto = opzione(argc, argv, "--rapporto");
     QSet<int> codici;
     for (const QString &c : argomento(argc, argv, "--codici").split(u',', Qt::SkipEmptyParts)) codici << c.toInt();
-    const QString programma = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stampa"));
+    QString programma = argomento(argc, argv, "--programma");
+    if (programma.isEmpty()) programma = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stampa"));
+    const QString tenuti = argomento(argc, argv, "--cartella");
     const QString modelli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("reports"));
     const QString nome = postazione();
     int rc = 0;
@@ -175,7 +234,9 @@ int main(int argc, char **argv)
             contabilita::calcolaSituazioneConto(c, nome, conto.value_or(1), *periodo);
         }
 
-        QTemporaryDir cartella;
+        QTemporaryDir temporanea;
+        if (!tenuti.isEmpty()) QDir().mkpath(tenuti);
+        const QDir cartella(tenuti.isEmpty() ? temporanea.path() : tenuti);
         std::vector<Esito> esiti;
         for (const stampe::Voce &v : stampe::catalogo()) {
             if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
@@ -194,30 +255,26 @@ int main(int argc, char **argv)
             w.tipoEsportazione = 1; // PDF
             stampe::scriviRichiesta(c, nome, &e.richiesta, w);
 
-            QProcess p;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.remove(QStringLiteral("DISPLAY"));
-            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p.setStandardOutputFile(QProcess::nullDevice());
-            QElapsedTimer t;
-            t.start();
-            p.start(programma, {archivio});
-            if (!p.waitForStarted()) throw db::DbError(QStringLiteral("%1 non si avvia").arg(programma));
-            const bool finito = p.waitForFinished(limite * 1000);
-            r.secondi = t.nsecsElapsed() / 1e9;
-            if (!finito) {
-                p.kill();
-                p.waitForFinished();
-                r.stato = QStringLiteral("oltre il limite di %1 s").arg(limite);
-            } else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFile::exists(w.file)) {
-                r.stato = QStringLiteral("stampa fallita (uscita %1)").arg(p.exitCode());
-                rc = 1;
-            } else {
+            const Corsa corsa = esegui(programma, archivio, w.file, limite);
+            r.secondi = corsa.secondi;
+            r.piccoMb = corsa.piccoMb;
+            r.stato = corsa.stato;
+            if (r.stato.startsWith(QStringLiteral("stampa fallita"))) rc = 1;
+            if (r.stato.isEmpty()) {
                 r.pagine = pagine(w.file);
                 r.righe = righe(c, e.richiesta.query);
+                if (rapporto && r.righe >= 10) {
+                    // The same report on a tenth of its rows.
+                    stampe::Richiesta decimo = e.richiesta;
+                    decimo.query = QStringLiteral("SELECT * FROM (%1) AS decimo LIMIT %2").arg(e.richiesta.query).arg(r.righe / 10);
+                    w.file = cartella.filePath(QStringLiteral("%1-decimo.pdf").arg(v.codice));
+                    stampe::scriviRichiesta(c, nome, &decimo, w);
+                    const Corsa d = esegui(programma, archivio, w.file, limite);
+                    if (d.stato.isEmpty()) {
+                        r.pagineDecimo = pagine(w.file);
+                        r.piccoDecimoMb = d.piccoMb;
+                    }
+                }
             }
             std::fprintf(stderr, "codice %d: %.1f s %s\n", v.codice, r.secondi, r.stato.toUtf8().constData());
             esiti.push_back(r);
@@ -226,12 +283,17 @@ int main(int argc, char **argv)
 
         std::sort(esiti.begin(), esiti.end(), [](const Esito &a, const Esito &b) { return a.secondi > b.secondi; });
         std::printf("bench_stampe: scala %g, limite %d s per codice\n", scala, limite);
-        std::printf("| codice | report | s | pagine | righe | s per 1000 pagine | |\n|---|---|---|---|---|---|---|\n");
+        std::printf("| codice | report | s | pagine | righe | s per 1000 pagine | MB di picco | %s|\n|---|---|---|---|---|---|---|%s---|\n",
+                    rapporto ? "pagine, MB di picco su un decimo | rapporto dei picchi | " : "", rapporto ? "---|---|" : "");
         for (const Esito &r : esiti) {
             const QString perMille = r.pagine > 0 ? QString::number(r.secondi * 1000.0 / r.pagine, 'f', 1) : QStringLiteral("-");
-            std::printf("| %d | %s | %.1f | %d | %s | %s | %s |\n", r.codice, r.report.toUtf8().constData(), r.secondi, r.pagine,
-                        r.righe < 0 ? "-" : QString::number(r.righe).toUtf8().constData(), perMille.toUtf8().constData(),
-                        r.stato.toUtf8().constData());
+            QString decimo;
+            if (rapporto)
+                decimo = r.piccoDecimoMb > 0 ? QStringLiteral("%1, %2 | %3 | ").arg(r.pagineDecimo).arg(r.piccoDecimoMb).arg(double(r.piccoMb) / double(r.piccoDecimoMb), 0, 'f', 2)
+                                             : QStringLiteral("- | - | ");
+            std::printf("| %d | %s | %.1f | %d | %s | %s | %lld | %s%s |\n", r.codice, r.report.toUtf8().constData(), r.secondi, r.pagine,
+                        r.righe < 0 ? "-" : QString::number(r.righe).toUtf8().constData(), perMille.toUtf8().constData(), r.piccoMb,
+                        decimo.toUtf8().constData(), r.stato.toUtf8().constData());
         }
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "bench_stampe: %s\n", e.message().toUtf8().constData());

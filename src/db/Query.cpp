@@ -1300,6 +1300,22 @@ void Query::deleteRecord()
     notifyCurrent();
 }
 
+std::vector<CompactRow> Query::prendiRighe()
+{
+    carica();
+    std::vector<CompactRow> out;
+    out.reserve(m_rows.size());
+    for (std::unique_ptr<Row> &r : m_rows) {
+        out.push_back(std::move(*r));
+        r.reset();
+    }
+    m_rows.clear();
+    m_perChiave.clear();
+    m_pending = nullptr;
+    close();
+    return out;
+}
+
 QVariant Query::valoreLetto(int riga, int col) const
 {
     carica();

@@ -200,6 +200,9 @@ public:
     int righeLette() const { return carica(), int(m_rows.size()); }
     // A value of row `riga` of those (in the SQL's order, filtered out or not).
     QVariant valoreLetto(int riga, int col) const;
+    // Hands the rows read over, in the SQL's order, packed as they are held, and closes the
+    // query: a reader that keeps them all (a report) holds them once, not twice.
+    std::vector<CompactRow> prendiRighe();
     int recNo() const { return carica(), m_cur + 1; } // 1-based, 0 when empty
     void setRecNo(int recNo);
     int currentIndex() const { return carica(), m_cur; } // 0-based, -1 when empty

@@ -111,12 +111,15 @@ void TestModelliStampe::everyTemplateRendersItsQuery()
         QStringList captions;
         for (const stampa::Block &b : t.blocks)
             for (const stampa::Column &c : b.columns) captions << c.caption;
-        for (const stampa::Page &page : stampa::layoutReport(t, data, &device))
+        QStringList broken;
+        stampa::layoutReport(t, data, &device, [&](const stampa::Page &page, int, int) {
             for (const stampa::PageItem &item : page.items)
                 if (item.kind == stampa::PageItem::Text && captions.contains(item.text)) {
-                    const QString broken = headingBrokenInsideAWord(item, &device);
-                    QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("%1: \"%2\"").arg(t.fileName, broken)));
+                    const QString b = headingBrokenInsideAWord(item, &device);
+                    if (!b.isEmpty()) broken << b;
                 }
+        });
+        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("%1: \"%2\"").arg(t.fileName, broken.join(QStringLiteral("\", \"")))));
     } catch (const stampa::ReportError &e) {
         QFAIL(qPrintable(e.message()));
     }

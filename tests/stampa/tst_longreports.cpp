@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPdfWriter>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -71,6 +72,34 @@ QString euro(const common::Decimale &d)
 {
     static const QLocale it(QLocale::Italian, QLocale::Italy);
     return it.toString(d.toDouble(), 'f', 2);
+}
+
+// A report of the template `text` on `rows` of the columns named, every column a text but
+// `Importo` (an amount) and `Progressivo` (a whole number).
+stampa::ReportData righe(const QStringList &columns, const QList<QVariantList> &rows)
+{
+    stampa::ReportData d;
+    d.header = false;
+    d.printDate = QDate(2026, 3, 15);
+    d.main.present = true;
+    for (const QString &c : columns)
+        d.main.addColumn(c, c == u"Importo" ? db::FieldType::Float : c == u"Progressivo" ? db::FieldType::Integer : db::FieldType::Text);
+    for (const QVariantList &r : rows) d.main.rows.emplace_back(std::vector<QVariant>(r.begin(), r.end()));
+    return d;
+}
+
+// The point size each text is laid out with (the last time it appears), page by page.
+QHash<QString, double> dimensioni(const stampa::Template &t, const stampa::ReportData &d)
+{
+    QTemporaryDir dir;
+    QPdfWriter device(dir.filePath(QStringLiteral("misura.pdf")));
+    stampa::setupDevice(&device, t);
+    QHash<QString, double> out;
+    stampa::layoutReport(t, d, &device, [&](const stampa::Page &page, int, int) {
+        for (const stampa::PageItem &i : page.items)
+            if (i.kind == stampa::PageItem::Text) out.insert(i.text, i.font.pointSizeF());
+    });
+    return out;
 }
 
 // ---- every template filled with rows whose amounts are in the hundreds of millions ----
@@ -175,7 +204,7 @@ stampa::ReportData datiPer(const stampa::Template &t, const Ruoli &ruoli, bool g
                 sets[s]->addColumn(c, type);
             }
             if (presenti[s])
-                for (auto &r : rows) sets[s]->rows.push_back(r);
+                for (auto &r : rows) sets[s]->rows.emplace_back(r);
         }
         for (const QString &c : ditta) d.company.insert(c, QStringLiteral("Testo"));
         try {
@@ -487,4 +516,74 @@ void TestLongReports::refusedFileLeavesNothingAndIsTold()
     QVERIFY(!QFile::exists(target));
     const QStringList left = QDir(a->out.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     QCOMPARE(left, QStringList{QStringLiteral("cartella")});
+}
+
+// A large archive's protocol and document numbers, plates and codes in columns laid out for short
+// ones: each printed whole on its line at the table's size (the column takes the room from the
+// description), the description still breaking between its words.
+void TestLongReports::numbersAndCodesPrintWholeInNarrowColumns()
+{
+    const stampa::Template t = stampa::parseTemplate(QStringLiteral("[tabella]\n"
+                                                                    "colonna = Progressivo | Prot. | 3\n"
+                                                                    "colonna = Numero | N. | 3\n"
+                                                                    "colonna = Targa | Targa | 3\n"
+                                                                    "colonna = Codice | Cod. | 3\n"
+                                                                    "colonna = Descrizione | Descrizione | 60\n"),
+                                                     QStringLiteral("Codici.rpt"));
+    const QString lunga = QStringLiteral("Trasporto del veicolo sequestrato dal deposito giudiziario ").repeated(3).trimmed();
+    const stampa::ReportData d = righe({"Progressivo", "Numero", "Targa", "Codice", "Descrizione"},
+                                       {{346548, "FV2026/000123", "AB123CD", "ART-00012345", lunga},
+                                        {1048576, "NC2026/099999", "ZA987XY", "CARB-DIESEL-01", "Breve"}});
+    const QStringList valori = {"346548", "1048576", "FV2026/000123", "NC2026/099999", "AB123CD", "ZA987XY", "ART-00012345", "CARB-DIESEL-01"};
+    const QHash<QString, double> size = dimensioni(t, d);
+    for (const QString &v : valori) QCOMPARE(size.value(v), 8.0);
+
+    QString error;
+    QVERIFY2(stampa::writePdf(t, d, a->pdf(), &error), qPrintable(error));
+    const QString text = testoPdf(a->pdf());
+    for (const QString &v : valori) VERIFY_TEXT(text, v);
+    QVERIFY2(!text.contains(lunga), "the description should break between its words");
+}
+
+// A total wider than its column's amounts and heading: the column is widened for it, and the
+// total prints at the table's size.
+void TestLongReports::totalsWidenTheirColumn()
+{
+    const stampa::Template t = stampa::parseTemplate(QStringLiteral("[tabella]\n"
+                                                                    "colonna = Descrizione | Descrizione | 90\n"
+                                                                    "colonna = Importo | Imp. | 4 | valuta\n"
+                                                                    "totali = Importo\n"),
+                                                     QStringLiteral("Totali.rpt"));
+    const stampa::ReportData d = righe({"Descrizione", "Importo"}, {{"Prima", 99999999.99}, {"Seconda", 99999999.99}});
+    const QHash<QString, double> size = dimensioni(t, d);
+    QVERIFY2(size.contains(QStringLiteral("199.999.999,98")), qPrintable(QStringList(size.keys()).join(u'|')));
+    QCOMPARE(size.value(QStringLiteral("199.999.999,98")), 8.0);
+    QCOMPARE(size.value(QStringLiteral("99.999.999,99")), 8.0);
+}
+
+// The cash book's closing balance adds up the receipts and payments of the book: every row's
+// balance reads each row's amounts once in all, not once per row.
+void TestLongReports::cashBookSumsReadEachRowOnce()
+{
+    const stampa::Template t = stampa::loadTemplate(QDir(QStringLiteral(REPORTS_DIR)).filePath(QStringLiteral("PrimaNota.rpt")));
+    constexpr int rows = 2000;
+    qint64 letture = 0;
+    stampa::Expression::Context ctx;
+    ctx.rows = rows;
+    QHash<QString, double> calcolati;
+    ctx.value = [&](const QString &name, int) {
+        if (calcolati.contains(name)) return calcolati.value(name);
+        if (name.compare(QStringLiteral("Parametro"), Qt::CaseInsensitive) == 0) return 1000.0;
+        ++letture;
+        return 1.0;
+    };
+    double saldo = 0;
+    for (const stampa::Calc &c : t.calcs) {
+        double v = 0;
+        for (int r = 0; r < rows; ++r) v = c.expression.evaluate(ctx, r);
+        calcolati.insert(c.name, v);
+        saldo = v;
+    }
+    QCOMPARE(saldo, 1000.0);
+    QCOMPARE(letture, qint64(2 * rows)); // receipts and payments, each row once
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <QObject>
 
-// Long reports: sums over many rows, totals in the hundreds of millions, and the window that
-// says how far the report is and lets the user stop it.
+// Long reports: sums over many rows, totals in the hundreds of millions, numbers and codes of a
+// large archive, and the window that says how far the report is and lets the user stop it.
 class TestLongReports : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -19,4 +19,7 @@ private Q_SLOTS:
     void failingReportIsToldInItalian_data();
     void failingReportIsToldInItalian();
     void refusedFileLeavesNothingAndIsTold();
+    void numbersAndCodesPrintWholeInNarrowColumns();
+    void totalsWidenTheirColumn();
+    void cashBookSumsReadEachRowOnce();
 };

@@ -27,7 +27,7 @@ DataSet oneRow(const QStringList &columns, const QVariantList &values, const QLi
     DataSet s;
     s.present = true;
     for (int i = 0; i < columns.size(); ++i) s.addColumn(columns[i], types[i]);
-    s.rows.push_back(std::vector<QVariant>(values.begin(), values.end()));
+    s.rows.emplace_back(std::vector<QVariant>(values.begin(), values.end()));
     return s;
 }
 

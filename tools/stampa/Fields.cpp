@@ -103,6 +103,14 @@ void expandParts(const std::vector<TextTemplate::Part> &parts, const Scope &scop
 
 } // namespace
 
+QVariant DataSet::value(int row, int col) const
+{
+    if (!base) return rows[size_t(row)][col];
+    const int own = int(base->columns.size());
+    if (col < own) return base->value(pick[size_t(row)], col);
+    return computed[size_t(col - own)][size_t(row)];
+}
+
 int DataSet::indexOf(const QString &name) const
 {
     return m_index.value(name.toLower(), -1);
@@ -129,7 +137,7 @@ bool Scope::lookup(const QString &name, QVariant *value, db::FieldType *type) co
     const int col = set ? set->indexOf(name) : -1;
     if (col >= 0) {
         *type = set->types[size_t(col)];
-        *value = row >= 0 && row < int(set->rows.size()) ? set->rows[size_t(row)][size_t(col)] : QVariant();
+        *value = row >= 0 && row < set->rowCount() ? set->value(row, col) : QVariant();
         return true;
     }
     if (name.compare(QStringLiteral("Parametro"), Qt::CaseInsensitive) == 0) {

@@ -2,6 +2,7 @@
 // The rows a report prints and how a value becomes text: Italian numbers ("1.234,56"),
 // dates day first, Sì/No; and the expansion of a template's {Campo} placeholders.
 #include "Template.h"
+#include "db/CompactRow.h"
 #include "db/FieldType.h"
 
 #include <QHash>
@@ -12,12 +13,23 @@
 
 namespace stampa {
 
-// The result of one query, read whole.
+// The result of one query, read whole: its rows packed as the archive gave them. Or a view of
+// another set's rows (a document: some of the report's rows in the template's order) with the
+// template's calculations as further columns, which copies no row.
 struct DataSet {
     QStringList columns;
     std::vector<db::FieldType> types;
-    std::vector<std::vector<QVariant>> rows;
+    std::vector<db::CompactRow> rows;
     bool present = false; // false when the request carried no query for it
+
+    // A view: row r is row pick[r] of `base`, whose columns come first; then one column of
+    // `computed` per calculation, a value per row.
+    const DataSet *base = nullptr;
+    std::vector<int> pick;
+    std::vector<std::vector<double>> computed;
+
+    int rowCount() const { return base ? int(pick.size()) : int(rows.size()); }
+    QVariant value(int row, int col) const;
 
     int indexOf(const QString &name) const; // case-insensitive, as Access names are; -1 when missing
     int addColumn(const QString &name, db::FieldType type);

@@ -158,6 +158,16 @@ bool isAmount(const TextTemplate &t)
     return isAmount(t.parts, &field) && field;
 }
 
+// A value without a space in any of its lines (a number, a code, a plate, a date): printed whole on
+// its line, smaller when it must, never broken inside. Names and descriptions break between words.
+bool unbreakable(const QString &text)
+{
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c.isSpace() && c != u'\n') return false;
+    return true;
+}
+
 QString forLayout(QString text)
 {
     return text.replace(u'\n', QChar::LineSeparator);
@@ -173,95 +183,124 @@ bool lessThan(const QVariant &a, const QVariant &b)
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) < 0;
 }
 
-// The main rows in the template's order ("ordina"), split into documents ("documento per"),
-// each with the template's calculations added as columns.
-std::vector<DataSet> documents(const Template &t, const ReportData &d)
+// The main rows in the template's order ("ordina"), cut into documents ("documento per"): each
+// document a run of that order. Row numbers only: no row is copied.
+struct Documenti {
+    std::vector<int> order;
+    std::vector<size_t> starts; // where each document begins in `order`; one at least
+};
+
+Documenti documents(const Template &t, const ReportData &d)
 {
-    std::vector<int> order(d.main.rows.size());
-    for (size_t r = 0; r < order.size(); ++r) order[r] = int(r);
+    Documenti out;
+    out.order.resize(size_t(d.main.rowCount()));
+    for (size_t r = 0; r < out.order.size(); ++r) out.order[r] = int(r);
     std::vector<int> keys;
     for (const QString &f : t.sortBy) keys.push_back(d.main.indexOf(f));
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        for (int k : keys) {
-            const QVariant &a = d.main.rows[size_t(x)][size_t(k)], &b = d.main.rows[size_t(y)][size_t(k)];
-            if (lessThan(a, b)) return true;
-            if (lessThan(b, a)) return false;
-        }
-        return false;
-    });
-
-    auto emptyLike = [&] {
-        DataSet s;
-        s.present = true;
-        for (int c = 0; c < d.main.columns.size(); ++c) s.addColumn(d.main.columns[c], d.main.types[size_t(c)]);
-        return s;
-    };
-    std::vector<DataSet> docs;
-    QString last;
-    for (int r : order) {
-        const QString key = t.documentBy.isEmpty() ? QString() : expand(t.documentBy, Scope{&d.main, r, &d.company, d.parametro});
-        if (docs.empty() || key != last) docs.push_back(emptyLike());
-        last = key;
-        docs.back().rows.push_back(d.main.rows[size_t(r)]);
-    }
-    if (docs.empty()) docs.push_back(emptyLike());
-
-    if (!t.calcs.empty()) avanzamento().passo(Fase::Calcolo);
-    for (DataSet &doc : docs) {
-        for (const Calc &calc : t.calcs) {
-            Expression::Context ctx;
-            ctx.rows = int(doc.rows.size());
-            ctx.value = [&](const QString &name, int row) {
-                const int c = doc.indexOf(name);
-                if (c >= 0) return row >= 0 && row < ctx.rows ? toNumber(doc.rows[size_t(row)][size_t(c)]) : 0.0;
-                return toNumber(d.parametro);
-            };
-            std::vector<double> values;
-            for (int r = 0; r < ctx.rows; ++r) {
-                avanzamento().passo(Fase::Calcolo, r + 1, ctx.rows);
-                values.push_back(calc.expression.evaluate(ctx, r));
+    if (!keys.empty())
+        std::stable_sort(out.order.begin(), out.order.end(), [&](int x, int y) {
+            for (int k : keys) {
+                const QVariant a = d.main.value(x, k), b = d.main.value(y, k);
+                if (lessThan(a, b)) return true;
+                if (lessThan(b, a)) return false;
             }
-            doc.addColumn(calc.name, db::FieldType::Float);
-            for (int r = 0; r < ctx.rows; ++r) doc.rows[size_t(r)].push_back(values[size_t(r)]);
-        }
+            return false;
+        });
+    QString last;
+    for (size_t i = 0; i < out.order.size(); ++i) {
+        const QString key = t.documentBy.isEmpty() ? QString() : expand(t.documentBy, Scope{&d.main, out.order[i], &d.company, d.parametro});
+        if (out.starts.empty() || key != last) out.starts.push_back(i);
+        last = key;
     }
-    return docs;
+    if (out.starts.empty()) out.starts.push_back(0);
+    return out;
 }
 
+// Document `i`: its rows of the report's, with the template's calculations added as columns.
+// `progress` is told of each row computed.
+DataSet document(const Template &t, const ReportData &d, const Documenti &docs, size_t i,
+                 const std::function<void(int done, int rows)> &progress)
+{
+    DataSet doc;
+    doc.present = true;
+    doc.base = &d.main;
+    for (int c = 0; c < d.main.columns.size(); ++c) doc.addColumn(d.main.columns[c], d.main.types[size_t(c)]);
+    const size_t end = i + 1 < docs.starts.size() ? docs.starts[i + 1] : docs.order.size();
+    doc.pick.assign(docs.order.begin() + qsizetype(docs.starts[i]), docs.order.begin() + qsizetype(end));
+    for (const Calc &calc : t.calcs) {
+        Expression::Context ctx;
+        ctx.rows = doc.rowCount();
+        ctx.value = [&](const QString &name, int row) {
+            const int c = doc.indexOf(name);
+            if (c >= 0) return row >= 0 && row < ctx.rows ? toNumber(doc.value(row, c)) : 0.0;
+            return toNumber(d.parametro);
+        };
+        std::vector<double> values;
+        values.reserve(size_t(ctx.rows));
+        for (int r = 0; r < ctx.rows; ++r) {
+            progress(r + 1, ctx.rows);
+            values.push_back(calc.expression.evaluate(ctx, r));
+        }
+        doc.addColumn(calc.name, db::FieldType::Float);
+        doc.computed.push_back(std::move(values));
+    }
+    return doc;
+}
+
+// Lays the report out. Counting (no `counts`): only how many pages each document takes. Else
+// every page is handed to `sink` as soon as it is whole, its footer ("Pagina 2 di 5") told by the
+// counts, and dropped: the layout holds one page, whatever the report's length.
 class Layouter {
 public:
-    Layouter(const Template &t, const ReportData &d, QPagedPaintDevice *dev) : m_t(t), m_d(d), m_dev(dev)
+    Layouter(const Template &t, const ReportData &d, QPagedPaintDevice *dev, const std::vector<int> *counts = nullptr,
+             const PageSink *sink = nullptr)
+        : m_t(t), m_d(d), m_dev(dev), m_counts(counts), m_sink(sink)
     {
         m_dpi = dev->logicalDpiY();
         const QRectF paint = dev->pageLayout().paintRectPixels(m_dpi);
         m_width = paint.width();
         m_pageHeight = paint.height();
         m_bottom = t.isLabels() ? m_pageHeight : m_pageHeight - mm(7);
-        m_rows = qint64(d.main.rows.size() + d.sub1.rows.size() + d.sub2.rows.size());
+        m_rows = qint64(d.main.rowCount() + d.sub1.rowCount() + d.sub2.rowCount());
+        if (counts)
+            for (int c : *counts) m_totalPages += c;
     }
 
-    std::vector<Page> run()
+    // The pages of each document.
+    std::vector<int> run()
     {
-        for (const DataSet &doc : documents(m_t, m_d)) {
-            const int first = int(m_pages.size());
+        const Documenti docs = documents(m_t, m_d);
+        std::vector<int> counts;
+        for (size_t i = 0; i < docs.starts.size(); ++i) {
+            const DataSet doc = document(m_t, m_d, docs, i, [&](int done, int rows) {
+                if (!counting()) avanzamento().passo(Fase::Scrittura, m_pageCount, m_totalPages);
+                else if (docs.starts.size() == 1) avanzamento().passo(Fase::Calcolo, done, rows);
+            });
+            m_docFirst = m_pageCount;
+            m_docIndex = i;
+            m_footer.clear();
             newPage();
             m_doc = &doc;
             if (m_t.isLabels()) {
                 labels(m_t.blocks.front(), doc);
-                continue;
+            } else {
+                if (m_d.header) companyHeader();
+                const QString title = expand(m_t.title, scope(doc, 0));
+                if (!title.isEmpty()) {
+                    const QFont f = makeFont(14, true);
+                    const double h = textHeight(title, f, m_width);
+                    text(QRectF(0, m_y, m_width, h), title, f, Qt::AlignLeft);
+                    m_y += h + mm(3);
+                }
+                m_footer = (title.isEmpty() ? m_t.fileName.section(u'.', 0, 0) : title) + QStringLiteral(" - stampato il ")
+                         + m_d.printDate.toString(QStringLiteral("dd/MM/yyyy"));
+                blocks(doc);
             }
-            if (m_d.header) companyHeader();
-            const QString title = expand(m_t.title, scope(doc, 0));
-            if (!title.isEmpty()) {
-                const QFont f = makeFont(14, true);
-                const double h = textHeight(title, f, m_width);
-                text(QRectF(0, m_y, m_width, h), title, f, Qt::AlignLeft);
-                m_y += h + mm(3);
-            }
-            blocks(doc);
-            footers(first, title.isEmpty() ? m_t.fileName.section(u'.', 0, 0) : title);
+            finishPage();
+            m_doc = nullptr;
+            counts.push_back(m_pageCount - m_docFirst);
         }
-        return m_pages;
+        return counts;
     }
 
 private:
@@ -281,6 +320,26 @@ private:
         return std::max(one, layText(layout, width, Qt::AlignLeft));
     }
     double textWidth(const QString &s, const QFont &f) const { return QFontMetricsF(f, m_dev).horizontalAdvance(s); }
+    // The widest line's letters' widths added up: never less than the line's width (the fonts
+    // are not shaped), and cheap enough for every value of a long list.
+    double lettersWidth(const QString &s, const QFont &f)
+    {
+        std::vector<double> &letter = m_letters[f.key()];
+        if (letter.empty()) letter.assign(256, -1.0);
+        double widest = 0, w = 0;
+        for (const QChar ch : s) {
+            if (ch == u'\n') {
+                widest = std::max(widest, w);
+                w = 0;
+                continue;
+            }
+            if (ch.unicode() > 255) return std::max(widest, textWidth(s, f) * 1.2);
+            double &a = letter[ch.unicode()];
+            if (a < 0) a = textWidth(QString(ch), f);
+            w += a;
+        }
+        return std::max(widest, w);
+    }
 
     // An amount is never broken across lines: wider than its room, it is printed smaller.
     QFont fitting(const QString &s, const QFont &f, double width) const
@@ -297,9 +356,11 @@ private:
         return g;
     }
 
+    bool counting() const { return m_counts == nullptr; }
+
     void text(const QRectF &r, const QString &s, const QFont &f, int align, const QColor &color = Qt::black)
     {
-        if (s.isEmpty()) return;
+        if (s.isEmpty() || counting()) return;
         PageItem i;
         i.kind = PageItem::Text;
         i.rect = r;
@@ -307,33 +368,59 @@ private:
         i.font = f;
         i.align = align;
         i.color = color;
-        m_pages[m_target].items.push_back(i);
+        m_page.items.push_back(i);
     }
     void line(const QPointF &a, const QPointF &b, double penMm, const QColor &color = RuleColor)
     {
+        if (counting()) return;
         PageItem i;
         i.kind = PageItem::Line;
         i.rect = QRectF(a, b);
         i.pen = mm(penMm);
         i.color = color;
-        m_pages[m_target].items.push_back(i);
+        m_page.items.push_back(i);
     }
     void rect(const QRectF &r, const QColor &fill, double penMm = 0, const QColor &border = RuleColor)
     {
+        if (counting()) return;
         PageItem i;
         i.kind = PageItem::Rect;
         i.rect = r;
         i.fill = fill;
         i.pen = mm(penMm);
         i.color = border;
-        m_pages[m_target].items.push_back(i);
+        m_page.items.push_back(i);
     }
 
     void newPage()
     {
-        m_pages.emplace_back();
-        m_target = m_pages.size() - 1;
+        if (m_pageOpen) finishPage();
+        m_page.items.clear();
+        m_pageOpen = true;
+        ++m_pageCount;
         m_y = 0;
+    }
+    // The page is whole: its footer, then it goes to the sink and is dropped.
+    void finishPage()
+    {
+        m_pageOpen = false;
+        if (counting()) return;
+        if (!m_footer.isEmpty()) {
+            const QFont f = makeFont(7);
+            const double y = m_pageHeight - mm(5);
+            line(QPointF(0, y), QPointF(m_width, y), 0.2);
+            text(QRectF(0, y + mm(0.8), m_width * 0.75, mm(4)), m_footer, f, Qt::AlignLeft, Grey);
+            text(QRectF(m_width * 0.75, y + mm(0.8), m_width * 0.25, mm(4)),
+                 QStringLiteral("Pagina %1 di %2").arg(m_pageCount - m_docFirst).arg((*m_counts)[m_docIndex]), f, Qt::AlignRight, Grey);
+        }
+        (*m_sink)(m_page, m_pageCount, m_totalPages);
+        m_page.items.clear();
+    }
+    void step()
+    {
+        ++m_done;
+        if (counting()) avanzamento().passo(Fase::Impaginazione, m_done, m_rows, m_pageCount);
+        else avanzamento().passo(Fase::Scrittura, m_pageCount, m_totalPages);
     }
     // Starts a new page when `h` does not fit, repeating the header of the table being printed.
     void ensure(double h)
@@ -355,7 +442,7 @@ private:
             i.kind = PageItem::Image;
             i.rect = QRectF(QPointF(0, m_y), size);
             i.image = logo;
-            m_pages[m_target].items.push_back(i);
+            if (!counting()) m_page.items.push_back(i);
             textX = size.width() + mm(5);
             h = size.height();
         }
@@ -409,7 +496,7 @@ private:
                 std::vector<const Block *> details;
                 while (i < bs.size() && bs[i].kind == Block::Detail) details.push_back(&bs[i++]);
                 const DataSet &set = tb.source == Source::Main ? doc : sourceOf(m_d, tb.source);
-                std::vector<int> rows(set.rows.size());
+                std::vector<int> rows(size_t(set.rowCount()));
                 for (size_t r = 0; r < rows.size(); ++r) rows[r] = int(r);
                 table(tb, details, set, rows, 0);
             } else {
@@ -448,7 +535,7 @@ private:
                 for (size_t j = i; j < std::min(grid.size(), i + size_t(cols)); ++j) {
                     const double labelW = std::min(textWidth(grid[j].first, labelFont) + mm(2), cellW * 0.5);
                     const double valueW = cellW - labelW - (cols > 1 ? gap : 0);
-                    const QFont valueFont = amounts[j] ? fitting(grid[j].second, body, valueW) : body;
+                    const QFont valueFont = amounts[j] || unbreakable(grid[j].second) ? fitting(grid[j].second, body, valueW) : body;
                     const double h = std::max(textHeight(grid[j].first, labelFont, labelW), textHeight(grid[j].second, valueFont, valueW));
                     rowH = std::max(rowH, h);
                     if (!draw) continue;
@@ -523,8 +610,9 @@ private:
 
     // ---- tables ----
 
-    // `totalWidths`: for each column, the width of the widest total it prints (0: none).
-    Geometry geometry(const Block &b, double indent, const std::vector<double> &totalWidths) const
+    // `totalWidths`: for each column, the width of the widest total it prints (0: none);
+    // `valueWidths`, of the widest value without spaces in its rows.
+    Geometry geometry(const Block &b, double indent, const std::vector<double> &totalWidths, const std::vector<double> &valueWidths) const
     {
         Geometry g;
         const double available = m_width - indent;
@@ -544,13 +632,16 @@ private:
             double word = 0;
             for (const QString &w : c.caption.split(u' ', Qt::SkipEmptyParts)) word = std::max(word, textWidth(w, heading));
             firm.push_back(std::max(word + pad + mm(0.3), c.format.kind == Format::Date ? dateWidth : 0.0));
-            // A column with totals holds its widest total on one line.
-            least.push_back(std::max(firm.back(), totalWidths[i] > 0 ? totalWidths[i] + pad + mm(0.5) : 0.0));
+            // A column with totals holds its widest total on one line, and every column its widest
+            // number or code (with the room `fitting` keeps, so that it prints at full size).
+            const double value = valueWidths[i] > 0 ? valueWidths[i] / 0.97 + pad + mm(0.3) : 0.0;
+            const double total = totalWidths[i] > 0 ? totalWidths[i] / 0.97 + pad + mm(0.3) : 0.0;
+            least.push_back(std::max({firm.back(), total, value}));
             allLeast += least.back();
             allFirm += firm.back();
         }
-        // Totals too wide for the page together: they share what the headings leave, and an
-        // amount wider than its column prints smaller.
+        // Totals and codes too wide for the page together: they share what the headings leave,
+        // and a value wider than its column prints smaller.
         if (allLeast > available && allFirm < available)
             for (size_t i = 0; i < least.size(); ++i)
                 least[i] = firm[i] + (least[i] - firm[i]) * (available - allFirm) / (allLeast - allFirm);
@@ -598,11 +689,14 @@ private:
         const double padX = mm(1), padY = mm(0.6);
         std::vector<double> widths = g.w;
         for (size_t j = 1; span && j < widths.size() && cells[int(j)].isEmpty(); ++j) widths[0] += g.w[j];
-        // An amount stays whole on its line (a label spanning from the first column is text, and
-        // headings break between their words).
+        // An amount, a number or a code stays whole on its line (a label spanning from the first
+        // column is text, and headings break between their words).
         std::vector<QFont> fonts(widths.size(), f);
         for (size_t i = 0; i < widths.size(); ++i)
-            if (!headings && g.align[i] == Qt::AlignRight && !(span && i == 0)) fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX);
+            if (!headings && !(span && i == 0)
+                && (g.align[i] == Qt::AlignRight
+                    || (unbreakable(cells[int(i)]) && lettersWidth(cells[int(i)], f) > (widths[i] - 2 * padX) * 0.97)))
+                fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX);
         double h = 0;
         for (size_t i = 0; i < widths.size(); ++i)
             h = std::max(h, textHeight(cells[int(i)], fonts[i], widths[i] - 2 * padX));
@@ -630,7 +724,7 @@ private:
     {
         auto isSet = [&](const QString &field) {
             const int c = set.indexOf(field);
-            return c >= 0 && !isBlank(set.rows[size_t(r)][size_t(c)], set.types[size_t(c)]);
+            return c >= 0 && !isBlank(set.value(r, c), set.types[size_t(c)]);
         };
         if (!b.onlyIf.isEmpty() && !isSet(b.onlyIf)) return false;
         if (!b.skipIf.isEmpty() && isSet(b.skipIf)) return false;
@@ -642,14 +736,14 @@ private:
     // that linking costs in proportion to the rows, not to parents times details.
     std::vector<int> detailRows(const Block &detail, const DataSet &parent, int parentRow)
     {
-        const QVariant key = parent.rows[size_t(parentRow)][size_t(parent.indexOf(detail.linkParent))];
+        const QVariant key = parent.value(parentRow, parent.indexOf(detail.linkParent));
         if (key.isNull()) return {};
         auto index = m_links.find(&detail);
         if (index == m_links.end()) {
             const DataSet &child = sourceOf(m_d, detail.source);
             const int cc = child.indexOf(detail.linkChild);
             QHash<QString, std::vector<int>> rows;
-            for (int r = 0; r < int(child.rows.size()); ++r) rows[linkKey(child.rows[size_t(r)][size_t(cc)])].push_back(r);
+            for (int r = 0; r < child.rowCount(); ++r) rows[linkKey(child.value(r, cc))].push_back(r);
             index = m_links.emplace(&detail, std::move(rows)).first;
         }
         return index->second.value(linkKey(key));
@@ -689,12 +783,12 @@ private:
     {
         int col[5];
         for (int i = 0; i < 5; ++i) col[i] = set.indexOf(b.vatFields[i]);
-        const auto valore = [&](int r, int i) { return common::Decimale::daVariant(set.rows[size_t(r)][size_t(col[i])]); };
-        const auto natura = [&](int r) { return set.rows[size_t(r)][size_t(col[4])].toString().trimmed().toUpper(); };
+        const auto valore = [&](int r, int i) { return common::Decimale::daVariant(set.value(r, col[i])); };
+        const auto natura = [&](int r) { return set.value(r, col[4]).toString().trimmed().toUpper(); };
         documenti::Riepilogo riepilogo;
         std::vector<int> contate;
         for (int r : rows) {
-            if (set.rows[size_t(r)][size_t(col[0])].isNull()) continue;
+            if (set.value(r, col[0]).isNull()) continue;
             riepilogo.aggiungi(valore(r, 3), natura(r), 0, common::NettoRiga(valore(r, 0), valore(r, 1), valore(r, 2)));
             contate.push_back(r);
         }
@@ -763,7 +857,7 @@ private:
             esatte.resize(size_t(b.totals.size()));
             for (int r : groups[gi].visible)
                 for (int t = 0; t < b.totals.size(); ++t) {
-                    const double v = toNumber(set.rows[size_t(r)][size_t(set.indexOf(b.totals[t]))]);
+                    const double v = toNumber(set.value(r, set.indexOf(b.totals[t])));
                     if (std::isfinite(v) && std::fabs(v) < 1e26) esatte[size_t(t)] += common::Decimale::daDouble(v);
                 }
             if (!blocks.empty()) esatte = {blocks[gi].imponibile, blocks[gi].imposta};
@@ -784,7 +878,22 @@ private:
                     if (!sums.empty()) widen(sums);
             }
         }
-        const Geometry g = geometry(b, indent, totalWidths);
+        // The widest value without spaces of each column that prints one field, over the rows
+        // the table prints.
+        std::vector<double> valueWidths(b.columns.size(), 0.0);
+        {
+            const QFont body = makeFont(8);
+            for (size_t c = 0; c < b.columns.size(); ++c) {
+                const Column &col = b.columns[c];
+                if (col.value.bareField().isEmpty()) continue;
+                for (const Group &grp : groups)
+                    for (int r : grp.visible) {
+                        const QString cell = expand(col.value, scope(set, r), col.format).trimmed();
+                        if (unbreakable(cell)) valueWidths[c] = std::max(valueWidths[c], lettersWidth(cell, body));
+                    }
+            }
+        }
+        const Geometry g = geometry(b, indent, totalWidths, valueWidths);
         const QFont body = makeFont(8), bold = makeFont(8, true);
         const QString caption = expand(b.caption, scope(set, rows.empty() ? -1 : rows.front()));
         const double lineH = textHeight(QStringLiteral("X"), body, m_width);
@@ -833,7 +942,7 @@ private:
             }
             int stripe = 0;
             for (int r : grp.visible) {
-                avanzamento().passo(Fase::Impaginazione, ++m_done, m_rows, qint64(m_pages.size()));
+                step();
                 tableRow(g, cellsOf(r), body, (stripe++ % 2) ? StripeFill : QColor(), false);
                 if (grouped) continue;
                 for (const Block *d : details) {
@@ -872,8 +981,8 @@ private:
     {
         const double cellW = m_width / b.labelsAcross, cellH = m_pageHeight / b.labelsDown, pad = mm(5);
         const int perPage = b.labelsAcross * b.labelsDown;
-        for (int r = 0; r < int(doc.rows.size()); ++r) {
-            avanzamento().passo(Fase::Impaginazione, ++m_done, m_rows, qint64(m_pages.size()));
+        for (int r = 0; r < doc.rowCount(); ++r) {
+            step();
             if (r > 0 && r % perPage == 0) newPage();
             const int slot = r % perPage;
             double x = (slot % b.labelsAcross) * cellW + pad, y = (slot / b.labelsAcross) * cellH + pad;
@@ -890,22 +999,6 @@ private:
         }
     }
 
-    void footers(int firstPage, const QString &title)
-    {
-        const QFont f = makeFont(7);
-        const int count = int(m_pages.size()) - firstPage;
-        const double y = m_pageHeight - mm(5);
-        const QString left = title + QStringLiteral(" - stampato il ") + m_d.printDate.toString(QStringLiteral("dd/MM/yyyy"));
-        for (int i = 0; i < count; ++i) {
-            m_target = size_t(firstPage + i);
-            line(QPointF(0, y), QPointF(m_width, y), 0.2);
-            text(QRectF(0, y + mm(0.8), m_width * 0.75, mm(4)), left, f, Qt::AlignLeft, Grey);
-            text(QRectF(m_width * 0.75, y + mm(0.8), m_width * 0.25, mm(4)),
-                 QStringLiteral("Pagina %1 di %2").arg(i + 1).arg(count), f, Qt::AlignRight, Grey);
-        }
-        m_target = m_pages.size() - 1;
-    }
-
     const Template &m_t;
     const ReportData &m_d;
     QPagedPaintDevice *m_dev;
@@ -915,9 +1008,17 @@ private:
     double m_pageHeight = 0;
     double m_bottom = 0;
     double m_y = 0;
-    std::vector<Page> m_pages;
-    size_t m_target = 0; // the page the drawing helpers add to
+    const std::vector<int> *m_counts; // of each document's pages; null while counting them
+    const PageSink *m_sink;
+    Page m_page; // the page being laid out, the only one held
+    bool m_pageOpen = false;
+    int m_pageCount = 0;   // pages begun so far
+    int m_totalPages = 0;  // of the report, once counted
+    int m_docFirst = 0;    // pages before the document's first
+    size_t m_docIndex = 0;
+    QString m_footer;      // its left part; empty: no footer (labels)
     std::map<const Block *, QHash<QString, std::vector<int>>> m_links; // each detail's rows by link
+    QHash<QString, std::vector<double>> m_letters; // each font's letter widths, Latin-1
     qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
     qint64 m_done = 0;
     std::function<void()> m_repeat;
@@ -941,54 +1042,72 @@ void checkFields(const Template &t, const ReportData &data)
     FieldCheck(t, data).run();
 }
 
-std::vector<Page> layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *device)
+int layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, const PageSink &sink)
 {
     checkFields(t, data);
-    return Layouter(t, data, device).run();
+    // First the pages of each document, for "Pagina 1 di 3"; then the layout again, each page
+    // handed over as soon as it is whole.
+    const std::vector<int> counts = Layouter(t, data, device).run();
+    Layouter(t, data, device, &counts, &sink).run();
+    int pages = 0;
+    for (int c : counts) pages += c;
+    return pages;
 }
 
-void paintPages(const std::vector<Page> &pages, QPagedPaintDevice *device, QPrinter *job)
+namespace {
+
+void paintPage(QPainter &p, const Page &page, QPaintDevice *device)
 {
-    QPainter p;
-    if (!p.begin(device)) throw ReportError(QStringLiteral("Impossibile avviare la stampa sul dispositivo scelto."));
-    p.setRenderHint(QPainter::Antialiasing);
-    for (size_t n = 0; n < pages.size(); ++n) {
-        try {
-            avanzamento().passo(Fase::Scrittura, qint64(n + 1), qint64(pages.size()));
-        } catch (const Annullata &) {
-            // A printer job given up while it is open: no half report on paper.
-            if (job) job->abort();
-            throw;
+    for (const PageItem &i : page.items) {
+        switch (i.kind) {
+        case PageItem::Text: {
+            QTextLayout layout(forLayout(i.text), i.font, device);
+            layText(layout, i.rect.width(), Qt::Alignment(i.align));
+            p.setPen(i.color);
+            layout.draw(&p, i.rect.topLeft());
+            break;
         }
-        if (n > 0) device->newPage();
-        for (const PageItem &i : pages[n].items) {
-            switch (i.kind) {
-            case PageItem::Text: {
-                QTextLayout layout(forLayout(i.text), i.font, device);
-                layText(layout, i.rect.width(), Qt::Alignment(i.align));
-                p.setPen(i.color);
-                layout.draw(&p, i.rect.topLeft());
-                break;
-            }
-            case PageItem::Line:
-                p.setPen(QPen(i.color, i.pen));
-                p.drawLine(i.rect.topLeft(), i.rect.bottomRight());
-                break;
-            case PageItem::Rect:
-                p.setPen(i.pen > 0 ? QPen(i.color, i.pen) : QPen(Qt::NoPen));
-                p.setBrush(i.fill.isValid() ? QBrush(i.fill) : QBrush(Qt::NoBrush));
-                p.drawRect(i.rect);
-                break;
-            case PageItem::Image: p.drawImage(i.rect, i.image); break;
-            }
+        case PageItem::Line:
+            p.setPen(QPen(i.color, i.pen));
+            p.drawLine(i.rect.topLeft(), i.rect.bottomRight());
+            break;
+        case PageItem::Rect:
+            p.setPen(i.pen > 0 ? QPen(i.color, i.pen) : QPen(Qt::NoPen));
+            p.setBrush(i.fill.isValid() ? QBrush(i.fill) : QBrush(Qt::NoBrush));
+            p.drawRect(i.rect);
+            break;
+        case PageItem::Image: p.drawImage(i.rect, i.image); break;
         }
     }
-    p.end();
+}
+
+} // namespace
+
+void printReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, QPrinter *job)
+{
+    QPainter p;
+    try {
+        layoutReport(t, data, device, [&](const Page &page, int number, int count) {
+            avanzamento().passo(Fase::Scrittura, number, count);
+            if (!p.isActive()) {
+                if (!p.begin(device)) throw ReportError(QStringLiteral("Impossibile avviare la stampa sul dispositivo scelto."));
+                p.setRenderHint(QPainter::Antialiasing);
+            } else {
+                device->newPage();
+            }
+            paintPage(p, page, device);
+        });
+    } catch (const Annullata &) {
+        // A printer job given up while it is open: no half report on paper.
+        if (job && p.isActive()) job->abort();
+        throw;
+    }
+    if (p.isActive()) p.end();
 }
 
 QString reportTitle(const Template &t, const ReportData &data)
 {
-    const QString title = expand(t.title, Scope{&data.main, data.main.rows.empty() ? -1 : 0, &data.company, data.parametro});
+    const QString title = expand(t.title, Scope{&data.main, data.main.rowCount() == 0 ? -1 : 0, &data.company, data.parametro});
     return title.isEmpty() ? t.fileName.section(u'.', 0, 0) : title;
 }
 
@@ -1005,7 +1124,7 @@ bool writePdf(const Template &t, const ReportData &data, const QString &path, QS
             pdf.setCreator(QStringLiteral("Pellavantoria"));
             pdf.setTitle(reportTitle(t, data));
             setupDevice(&pdf, t);
-            paintPages(layoutReport(t, data, &pdf), &pdf);
+            printReport(t, data, &pdf);
         }
         if (!file.commit()) {
             *error = QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, file.errorString());

@@ -1,8 +1,9 @@
 #pragma once
 // The one layout engine of every report: it places a template's boxes, tables and labels on
-// pages as a list of items (text, lines, rectangles, the logo), measured with the fonts of
-// the device that will print them; painting the items is then trivial, and the page count
-// is known before the first page is painted ("Pagina 1 di 3").
+// pages as items (text, lines, rectangles, the logo), measured with the fonts of the device that
+// will print them. It runs twice: once counting each document's pages ("Pagina 1 di 3"), then
+// handing each page over as soon as it is whole, to be painted and dropped, so that a report
+// holds one page at a time whatever its length.
 #include "Request.h"
 #include "Template.h"
 
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -40,10 +42,15 @@ void setupDevice(QPagedPaintDevice *device, const Template &t);
 // Throws ReportError when the template prints a field that its query does not give.
 void checkFields(const Template &t, const ReportData &data);
 
-// Checks the fields, then lays the report out. Throws ReportError.
-std::vector<Page> layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *device);
-// `job`: a printer's job, given up when the user stops the painting ("Annulla").
-void paintPages(const std::vector<Page> &pages, QPagedPaintDevice *device, QPrinter *job = nullptr);
+// A page laid out, its number in the report (1-based) and the report's pages.
+using PageSink = std::function<void(const Page &page, int number, int count)>;
+
+// Checks the fields, then lays the report out, giving `sink` each page as soon as it is whole;
+// no page is kept. Returns the report's pages. Throws ReportError.
+int layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, const PageSink &sink);
+// Lays the report out and paints it on the device page by page. `job`: a printer's job, given up
+// when the user stops the painting ("Annulla").
+void printReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, QPrinter *job = nullptr);
 
 // The title with the first row's values ("Fattura n. 12 del 15/03/2026"), or the file name.
 QString reportTitle(const Template &t, const ReportData &data);

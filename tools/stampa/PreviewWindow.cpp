@@ -89,7 +89,7 @@ bool PreviewWindow::prepare()
 void PreviewWindow::paint(QPrinter *printer)
 {
     try {
-        paintPages(layoutReport(current(), m_data, printer), printer);
+        printReport(current(), m_data, printer);
     } catch (const ReportError &e) {
         ui::showError(e.message(), Caption, this);
     } catch (const Annullata &) {
@@ -143,11 +143,11 @@ void PreviewWindow::print()
     }
     try {
         FinestraAvanzamento finestra;
-        paintPages(layoutReport(current(), m_data, &printer), &printer, &printer);
+        printReport(current(), m_data, &printer, &printer);
     } catch (const ReportError &e) {
         ui::showError(e.message(), Caption, this);
     } catch (const Annullata &) {
-        // Stopped: paintPages gave up the job, nothing reaches the printer.
+        // Stopped: printReport gave up the job, nothing reaches the printer.
     }
 }
 

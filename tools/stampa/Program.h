@@ -15,8 +15,11 @@
 // no display (neither `DISPLAY` nor `WAYLAND_DISPLAY`) and no platform chosen, `main` picks the
 // `offscreen` platform before the application object exists, so an export needs no screen; a
 // preview then ends with a message on stderr. Qt's Italian texts are loaded for the standard
-// dialogs. A table column is at least as wide as its heading's longest word (and a date), taking
-// the room from the other columns' spare width, so headings break only between words.
+// dialogs. A table column is at least as wide as its heading's longest word (and a date, its
+// widest total, its widest value without spaces), taking the room from the other columns' spare
+// width, so headings break only between words and numbers and codes never. The rows are held
+// once, packed, and the pages are laid out twice (counted, then painted one by one as each is
+// whole): a printout or export holds one page, whatever the report's length.
 #pragma once
 #include <QString>
 #include <QStringList>

@@ -45,13 +45,9 @@ DataSet runQuery(db::Connection &conn, const QString &accessSql, const QString &
     // "Data" (the quote's query): the template knows it as "Data".
     static const QRegularExpression suffix(QStringLiteral(":\\d+$"));
     for (int c = 0; c < q.fieldCount(); ++c) set.addColumn(q.fieldNameAt(c).remove(suffix), q.fieldTypeAt(c));
-    set.rows.reserve(size_t(q.recordCount()));
-    for (int r = 0; r < q.recordCount(); ++r) {
-        avanzamento().passo(Fase::Lettura, r + 1);
-        std::vector<QVariant> row(size_t(q.fieldCount()));
-        for (int c = 0; c < q.fieldCount(); ++c) row[size_t(c)] = q.valueAt(r, c);
-        set.rows.push_back(std::move(row));
-    }
+    avanzamento().passo(Fase::Lettura, q.righeLette());
+    // The rows as the query packed them, taken over: held once for the whole report.
+    set.rows = q.prendiRighe();
     return set;
 }
 
@@ -63,15 +59,11 @@ Request readRequest(db::Connection &conn, const QString &computer)
                                  QStringLiteral("lettura della richiesta"));
     if (set.rows.empty())
         throw ReportError(QStringLiteral("Nessuna richiesta di stampa per la postazione \"%1\".").arg(computer));
-    const auto &row = set.rows.front();
-    auto text = [&](const char *name) {
-        const int c = set.indexOf(QString::fromLatin1(name));
-        return c < 0 ? QString() : row[size_t(c)].toString().trimmed();
-    };
     auto value = [&](const char *name) {
         const int c = set.indexOf(QString::fromLatin1(name));
-        return c < 0 ? QVariant() : row[size_t(c)];
+        return c < 0 ? QVariant() : set.value(0, c);
     };
+    auto text = [&](const char *name) { return value(name).toString().trimmed(); };
     Request r;
     r.computer = computer;
     r.report = text("NomeReport");
@@ -97,7 +89,7 @@ ReportData fetchData(db::Connection &conn, const Request &request)
     if (!request.subQuery2.isEmpty()) d.sub2 = runQuery(conn, request.subQuery2, QStringLiteral("query del sottoreport 2"));
     const DataSet company = runQuery(conn, QStringLiteral("select * from ditta order by Id"), QStringLiteral("lettura dei dati della ditta"));
     for (int c = 0; c < company.columns.size(); ++c)
-        d.company.insert(company.columns[c].toLower(), company.rows.empty() ? QVariant() : company.rows.front()[size_t(c)]);
+        d.company.insert(company.columns[c].toLower(), company.rows.empty() ? QVariant() : company.value(0, c));
     d.parametro = request.parametro;
     d.header = request.header;
     d.printDate = core::Clock::instance().today();
