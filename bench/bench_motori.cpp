@@ -16,6 +16,7 @@
 #include "db/Connection.h"
 #include "db/Copy.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "documenti/services/Numerazione.h"
 #include "widgets/Seams.h"
@@ -85,7 +86,20 @@ double startUp(BenchWorkstation &ws, const QString &address)
     f.open(QIODevice::WriteOnly);
     f.write(address.toUtf8() + '\n');
     f.close();
-    const double ms = measure(nullptr, [] {
+    std::vector<int> istruzioni;
+    const double ms = measure(nullptr, [&istruzioni] {
+        int n = 0;
+        const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
+        struct Fine {
+            const db::OsservatoreIstruzioni &prima;
+            std::vector<int> &istruzioni;
+            int &n;
+            ~Fine()
+            {
+                db::osservaIstruzioni(prima);
+                istruzioni.push_back(n);
+            }
+        } fine{prima, istruzioni, n};
         AvvioCompletato = false;
         CreaForms();
         Form1->terminaApplicazione = [] {};
@@ -95,6 +109,12 @@ double startUp(BenchWorkstation &ws, const QString &address)
         if (!AvvioCompletato) throw db::DbError(QStringLiteral("the start-up did not complete"));
         DistruggiForms();
     });
+    // The statements each start sent (on the server each a round trip, besides the connection's
+    // own and each transaction's BEGIN and COMMIT): the first one of a workstation on a new
+    // copy stores its grid layouts.
+    std::printf("start-up statements, run by run (%s):", address.startsWith(QStringLiteral("host=")) ? "server" : "file");
+    for (int n : istruzioni) std::printf(" %d", n);
+    std::printf("\n");
     return ms;
 }
 

@@ -7,7 +7,11 @@
 // deleted again and the database dropped. Then, on both engines (the generated file and the
 // server's copy), this year's statement of the account with most sales rows
 // (`calcolaSituazioneConto`) and the start-up's year roll-over (`storico::aggiorna`, which finds
-// nothing due). `--database NAME` uses a database of the server copied before (by
+// nothing due), each with the statements it sent (counted through the engines' statement
+// observer; on the server each is a round trip, plus BEGIN and COMMIT, printed with the time a
+// link of 5 ms each way adds); and the maintenance recomputation of every sales row's net
+// (`vendite::ricalcolaTotaleImponibileRighe`: on a copy of the file, and on the server's copy,
+// where its first run may write). `--database NAME` uses a database of the server copied before (by
 // `pellavantoria-copia`, then ANALYZE) instead of copying, and leaves it.
 // Usage: bench_periodi [--scala X] [--runs N] [--database NAME]     (PELLA_PG="host=... port=... user=...")
 #include "BenchData.h"
@@ -15,13 +19,16 @@
 #include "accounting/services/Bilancio.h"
 #include "accounting/services/ChiusuraIva.h"
 #include "data/services/Storico.h"
+#include "sales/services/TotaleImponibile.h"
 #include "db/Connection.h"
 #include "db/Copy.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -41,6 +48,16 @@ double median(int runs, const std::function<void()> &work)
         times.push_back(t.nsecsElapsed() / 1e6);
     }
     return bench::median(times);
+}
+
+// The statements `work` sent, as the engine's observer reports them.
+int istruzioni(const std::function<void()> &work)
+{
+    int n = 0;
+    const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
+    work();
+    db::osservaIstruzioni(prima);
+    return n;
 }
 
 } // namespace
@@ -83,8 +100,8 @@ int main(int argc, char **argv)
                 const int quest = QDate::currentDate().year();
                 const auto annoCorrente =
                     contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(quest), QStringLiteral("31/12/%1").arg(quest));
-                double estratto[2], storico[2];
-                int righe[2] = {};
+                double estratto[2], storico[2], ricalcolo[2];
+                int righe[2] = {}, giriEstratto[2] = {}, giriStorico[2] = {}, giriRicalcolo[2] = {}, ricalcolate[2] = {};
                 db::Connection *motori[2] = {&source, &conn};
                 for (int m = 0; m < 2; ++m) {
                     db::Connection &c = *motori[m];
@@ -94,12 +111,42 @@ int main(int argc, char **argv)
                     });
                     c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = 'BENCH'"));
                     storico[m] = median(runs, [&] { storico::aggiorna(c, QDate::currentDate()); });
+                    giriEstratto[m] = istruzioni([&] { contabilita::calcolaSituazioneConto(c, QStringLiteral("BENCH"), conto, *annoCorrente); });
+                    c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = 'BENCH'"));
+                    giriStorico[m] = istruzioni([&] { storico::aggiorna(c, QDate::currentDate()); });
+                }
+                // The recomputation writes: on SQLite a copy of the file, which the other benchmarks share.
+                {
+                    const QString copia = file + QStringLiteral(".ricalcolo");
+                    QFile::remove(copia);
+                    if (!QFile::copy(file, copia)) throw db::DbError(QStringLiteral("copia del file non riuscita"));
+                    db::Connection sul_file;
+                    if (!sul_file.open(copia)) throw db::DbError(sul_file.error());
+                    db::Connection *dove[2] = {&sul_file, &conn};
+                    for (int m = 0; m < 2; ++m) {
+                        db::Connection &c = *dove[m];
+                        ricalcolate[m] = vendite::ricalcolaTotaleImponibileRighe(c); // the first run mends what the generator rounded
+                        ricalcolo[m] = median(runs, [&] { vendite::ricalcolaTotaleImponibileRighe(c); });
+                        giriRicalcolo[m] = istruzioni([&] { vendite::ricalcolaTotaleImponibileRighe(c); });
+                    }
+                    sul_file.close();
+                    QFile::remove(copia);
                 }
                 std::printf("%-40s %14s %14s %8s\n", "", "SQLite", "PostgreSQL", "ratio");
                 std::printf("%-40s %11.1f ms %11.1f ms %8.2f   (%d / %d rows)\n", "statement of the busiest account", estratto[0], estratto[1],
                             estratto[1] / estratto[0], righe[0], righe[1]);
                 std::printf("%-40s %11.2f ms %11.2f ms %8.2f\n", "year roll-over (nothing due)", storico[0], storico[1],
                             storico[1] / storico[0]);
+                std::printf("%-40s %11.1f ms %11.1f ms %8.2f   (first run: %d / %d rows written)\n", "recomputation of the rows' nets",
+                            ricalcolo[0], ricalcolo[1], ricalcolo[1] / ricalcolo[0], ricalcolate[0], ricalcolate[1]);
+                const auto giri = [](const char *cosa, const int *n) {
+                    std::printf("%-40s %14d %14d   server: %d round trips, +%d ms at 5 ms each way\n", cosa, n[0], n[1], n[1] + 2,
+                                (n[1] + 2) * 10);
+                };
+                std::printf("%-40s %14s %14s\n", "statements sent", "SQLite", "PostgreSQL");
+                giri("statement of the busiest account", giriEstratto);
+                giri("year roll-over", giriStorico);
+                giri("recomputation of the rows' nets", giriRicalcolo);
             }
             const int anno = QDate::currentDate().year() - 1;
             std::vector<qint64> testate;
@@ -121,6 +168,9 @@ int main(int argc, char **argv)
             }
             std::printf("%-40s %11.1f ms %11.1f ms\n", "VAT settlement, four quarters", chiusura[0], chiusura[1]);
             std::printf("%-40s %11.1f ms %11.1f ms\n", "balance of the year", bilancio[0], bilancio[1]);
+            const int giriBilancio = istruzioni([&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); });
+            std::printf("%-40s %14d statements: %d round trips, +%d ms at 5 ms each way\n", "balance of the year", giriBilancio,
+                        giriBilancio + 2, (giriBilancio + 2) * 10);
             for (qint64 id : testate) contabilita::eliminaChiusura(conn, contabilita::Periodicita::Trimestrale, id);
         }
     } catch (const std::exception &e) {

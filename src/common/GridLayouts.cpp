@@ -3,11 +3,13 @@
 #include "SqlText.h"
 #include "TextUtils.h"
 
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "widgets/DBGrid.h"
 
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <optional>
 
@@ -152,13 +154,82 @@ void CaricaGriglia(const QString &nomeGriglia, ui::DBGrid &griglia, db::Query &g
     dipingiGiacenza(griglia, coloraGiacenza);
 }
 
+namespace {
+
+// The three lists of a grid's columns ("|"-terminated), as SalvaGriglia stores them.
+struct Elenchi {
+    QString campi, larghezze, titoli;
+    int colonne = 0;
+};
+Elenchi elenchiDi(ui::DBGrid &griglia)
+{
+    colonneDelForm(griglia);
+    Elenchi e;
+    const QList<ui::GridColumn> colonne = griglia.columns();
+    for (const ui::GridColumn &c : colonne) {
+        e.campi += c.fieldName + separatore;
+        e.larghezze += QString::number(c.width) + separatore;
+        e.titoli += c.caption + separatore;
+    }
+    e.colonne = int(colonne.size());
+    return e;
+}
+
+// The rows of grids that have none yet, each its columns as both layouts, written by multi-row
+// inserts: a new workstation has a row to write for every grid, and on the server each statement
+// is a round trip.
+void scriviNuove(db::Connection &c, const QList<std::pair<QString, Elenchi>> &nuove, const QString &nomeComputer)
+{
+    constexpr int PerIstruzione = 100; // 900 values, within both engines' limits
+    for (qsizetype inizio = 0; inizio < nuove.size(); inizio += PerIstruzione) {
+        QString sql = QStringLiteral("insert into griglie (NomeGriglia, NomeComputer, CampiUtente, WidthUtente, CaptionUtente, "
+                                     "CampiPredefiniti, WidthPredefiniti, CaptionPredefiniti, TotaleCampiPredefiniti) values ");
+        db::Params valori;
+        for (qsizetype i = inizio; i < std::min(nuove.size(), inizio + PerIstruzione); ++i) {
+            const auto &[chiave, e] = nuove[i];
+            const QString n = QString::number(i);
+            if (i > inizio) sql += u',';
+            sql += QStringLiteral("(:g%1, :pc%1, :c%1, :w%1, :t%1, :c%1, :w%1, :t%1, :n%1)").arg(n);
+            valori.append({QStringLiteral(":g") + n, chiave});
+            valori.append({QStringLiteral(":pc") + n, nomeComputer});
+            valori.append({QStringLiteral(":c") + n, e.campi});
+            valori.append({QStringLiteral(":w") + n, e.larghezze});
+            valori.append({QStringLiteral(":t") + n, e.titoli});
+            valori.append({QStringLiteral(":n") + n, e.colonne});
+        }
+        c.execute(sql, valori);
+    }
+}
+
+} // namespace
+
 void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Query &griglie, const QString &nomeComputer)
 {
     if (!griglie.connection()) return;
     try {
         db::inTransaction(*griglie.connection(), [&] {
-            for (const auto &[chiave, griglia] : elenco)
-                if (griglia) CaricaGriglia(chiave, *griglia, griglie, false, false, nomeComputer);
+            QList<std::pair<QString, Elenchi>> nuove;
+            QSet<QString> chiaviNuove;
+            for (const auto &[chiave, griglia] : elenco) {
+                if (!griglia) continue;
+                bool senzaRiga = false;
+                {
+                    const FiltroTemporaneo filtro(griglie, filtroGriglia(nomeComputer, chiave));
+                    senzaRiga = griglie.isEmpty();
+                }
+                if (!senzaRiga) {
+                    CaricaGriglia(chiave, *griglia, griglie, false, false, nomeComputer);
+                    continue;
+                }
+                // No row: the grid keeps its columns, stored as both layouts with the others'.
+                const Elenchi e = elenchiDi(*griglia);
+                if (e.colonne == 0 || chiaviNuove.contains(chiave.toCaseFolded())) continue;
+                chiaviNuove.insert(chiave.toCaseFolded());
+                nuove.append({chiave, e});
+            }
+            if (nuove.isEmpty()) return;
+            scriviNuove(*griglie.connection(), nuove, nomeComputer);
+            griglie.riarma(); // the rows written are read with the others at the next use
         });
     } catch (const db::DbError &) {
         // The rows the dataset holds are no longer those of the table: read again when used.

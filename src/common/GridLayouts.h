@@ -33,7 +33,9 @@ void CaricaGriglia(const QString &nomeGriglia, ui::DBGrid &griglia, db::Query &g
 
 // CaricaGriglia for each grid (its key, the grid) in one transaction: a new workstation stores
 // the layouts of every grid at its first start, and one commit writes them all (nothing of them
-// when one fails). Throws db::DbError.
+// when one fails). The grids without a row are written together, by multi-row inserts (on the
+// server a statement is a round trip), the dataset then read again at its next use. Throws
+// db::DbError.
 void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Query &griglie, const QString &nomeComputer);
 
 // Hide or show the first column bound to the field (exact name); nothing when there is none.

@@ -3,6 +3,8 @@
 #include "DateTimeText.h"
 #include "DbError.h"
 #include "Engine.h"
+#include "Connection.h"
+#include "FunzioniProgramma.h"
 #include "SqliteFunctions.h"
 
 #include <chrono>
@@ -301,6 +303,25 @@ public:
     }
     ~SqliteEngine() override { close(); }
 
+    void defineFunction(const char *name, int args, FunzioneNumerica fn)
+    {
+        if (!m_handle) throw DbError(QStringLiteral("Database non aperto"));
+        const auto chiama = [](sqlite3_context *ctx, int n, sqlite3_value **argv) {
+            double valori[8] = {};
+            for (int i = 0; i < n && i < 8; ++i) valori[i] = sqlite3_value_double(argv[i]); // null reads as 0
+            try {
+                sqlite3_result_double(ctx, reinterpret_cast<FunzioneNumerica>(sqlite3_user_data(ctx))(valori));
+            } catch (const DbError &e) {
+                sqlite3_result_error(ctx, e.message().toUtf8().constData(), -1);
+            } catch (...) {
+                sqlite3_result_error(ctx, "Calcolo non riuscito", -1);
+            }
+        };
+        if (args > 8 || sqlite3_create_function(m_handle, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, reinterpret_cast<void *>(fn),
+                                                chiama, nullptr, nullptr) != SQLITE_OK)
+            throw DbError(engineError(m_handle));
+    }
+
     bool open(const QString &path, QString *error) override
     {
         close();
@@ -445,5 +466,10 @@ private:
 } // namespace
 
 std::unique_ptr<Engine> createSqliteEngine(const std::function<QDateTime()> *now) { return std::make_unique<SqliteEngine>(now); }
+
+void definisciFunzione(Connection &c, const char *name, int args, FunzioneNumerica fn)
+{
+    if (auto *sqlite = dynamic_cast<SqliteEngine *>(&c.engine())) sqlite->defineFunction(name, args, fn);
+}
 
 } // namespace db

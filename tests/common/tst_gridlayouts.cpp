@@ -3,6 +3,7 @@
 #include "common/GridLayouts.h"
 #include "db/DataSource.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "support/TestSupport.h"
 #include "widgets/DBGrid.h"
@@ -247,4 +248,42 @@ void TestGridLayouts::firstStartStoresEveryGridInOneTransaction()
     QCOMPARE(b->database.scalar("select count(*) from griglie where NomeComputer = 'POSTAZIONE1'").toInt(), 3);
     QCOMPARE(b->salvato(), salvatoForm);
     QCOMPARE(b->colonne(), colonneForm);
+}
+
+// A new workstation stores a row for every grid: as many statements for three grids as for
+// forty (on the server each is a round trip), and each row as the grid's own columns.
+void TestGridLayouts::firstStartStatementsDoNotGrowWithTheGrids()
+{
+    const auto istruzioni = [](int quante) {
+        std::vector<std::unique_ptr<ui::DBGrid>> altre;
+        QList<std::pair<QString, ui::DBGrid *>> elenco{{chiave, &b->griglia}};
+        for (int i = 0; i < quante - 1; ++i) {
+            altre.push_back(std::make_unique<ui::DBGrid>());
+            altre.back()->setDataSource(&b->sorgente);
+            altre.back()->addColumn("Codice", "Codice", 90 + i);
+            elenco.append({QString("griglia%1").arg(i), altre.back().get()});
+        }
+        const QString computer = QString("NUOVA%1").arg(quante);
+        b->griglie.recordCount(); // the layouts read before, as at a start (the last call armed them again)
+        int n = 0;
+        const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
+        CaricaGriglie(elenco, b->griglie, computer);
+        db::osservaIstruzioni(prima);
+        [&] {
+            QCOMPARE(b->database.scalar("select count(*) from griglie where NomeComputer = '" + computer + "'").toInt(), quante);
+            QCOMPARE(b->salvato(computer), salvatoForm);
+            if (quante > 1)
+                QCOMPARE(b->database.scalar("select WidthUtente & '/' & CaptionPredefiniti & '/' & TotaleCampiPredefiniti from griglie "
+                                            "where NomeComputer = '" + computer + "' and NomeGriglia = 'griglia0'").toString(),
+                         QString("90|/Codice|/1"));
+        }();
+        return n;
+    };
+    const int poche = istruzioni(3);
+    QVERIFY(poche > 0);
+    QCOMPARE(istruzioni(40), poche);
+    // Loaded again, the stored rows apply and nothing is written.
+    CaricaGriglie({{chiave, &b->griglia}}, b->griglie, "NUOVA3");
+    QCOMPARE(b->colonne(), colonneForm);
+    QCOMPARE(b->database.scalar("select count(*) from griglie").toInt(), 43);
 }

@@ -15,4 +15,5 @@ private Q_SLOTS:
     void paintsStockColumn();
     void hidesAndShowsColumn();
     void firstStartStoresEveryGridInOneTransaction();
+    void firstStartStatementsDoNotGrowWithTheGrids();
 };

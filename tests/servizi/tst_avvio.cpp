@@ -163,8 +163,9 @@ void TestServiziAvvio::namesPropagated()
 }
 
 // On an archive of eleven years, with the engine's statistics, each statement of the roll-over is
-// served by the index of its flag and date together, on either engine: with the date's own index
-// the server walks every year of history to find that nothing is due.
+// served by an index of its flag and date together (or of the date of the rows of one flag), on
+// either engine: with the date's own index the server walks every year of history to find that
+// nothing is due.
 void TestServiziAvvio::rollOverPlansByFlagAndDate()
 {
     TestDatabase d(TestDatabase::WithSchema);
@@ -202,10 +203,18 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
     osservate.ferma();
     const QStringList s = osservate.istruzioni();
     QCOMPARE(s.size(), 13);
-    const QStringList indici{"ix_finanzia_storico_data", "ix_finanzia_storico_data", "ix_calendario_storico_conclusa_data",
-                             "ix_calendario_storico_conclusa_data", "ix_fattura_storico_data", "ix_fattura_storico_dataregistrazione",
-                             "ix_preventitestata_storico_data", "ix_fattura_storico_data", "ix_fattura_storico_dataregistrazione",
-                             "ix_preventitestata_storico_data", "ix_sequestri_storico_data"};
+    // On the server the moves into history and the purchases' way back go by the partial indexes
+    // (a range of the flag and the date would walk on through every entry of the flag); SQLite
+    // serves the same plain conditions by the indexes of the flag and the date.
+    const QStringList indici = suServer()
+        ? QStringList{"ix_finanzia_dastoricizzare", "ix_finanzia_storico_data", "ix_calendario_storico_conclusa_data",
+                      "ix_calendario_storico_conclusa_data", "ix_fattura_storico_data", "ix_fattura_acquististorici",
+                      "ix_preventitestata_storico_data", "ix_fattura_dastoricizzare_data", "ix_fattura_dastoricizzare_dataregistrazione",
+                      "ix_preventitestata_storico_data", "ix_sequestri_storico_data"}
+        : QStringList{"ix_finanzia_storico_data", "ix_finanzia_storico_data", "ix_calendario_storico_conclusa_data",
+                      "ix_calendario_storico_conclusa_data", "ix_fattura_storico_data", "ix_fattura_storico_dataregistrazione",
+                      "ix_preventitestata_storico_data", "ix_fattura_storico_data", "ix_fattura_storico_dataregistrazione",
+                      "ix_preventitestata_storico_data", "ix_sequestri_storico_data"};
     db::Transaction t(c);
     for (int i = 0; i < indici.size(); ++i) {
         const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + s[i]);

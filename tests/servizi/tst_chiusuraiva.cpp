@@ -6,6 +6,7 @@
 #include "data/services/CodiciInUso.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "purchases/services/Fatture.h"
@@ -947,4 +948,24 @@ void TestServiziChiusuraIva::situazioneContoRifiutataLasciaLaPrecedente()
     QCOMPARE(dopo.righe, prima.righe);
     QCOMPARE(dopo.centesimi, prima.centesimi);
     QCOMPARE(db.scalar("select count(*) from TempContabilitaConto").toInt(), 1);
+}
+
+// The statement of an account sends as many statements for one movement as for hundreds: on the
+// server each is a round trip, and a busy account has tens of thousands of movements a year.
+void TestServiziChiusuraIva::situazioneContoIstruzioniFisse()
+{
+    TestDatabase db(TestDatabase::WithSchema);
+    moltiMovimenti(db);
+    const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"));
+    const auto istruzioni = [&](qint64 conto, int righe) {
+        int n = 0;
+        const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
+        const int scritte = contabilita::calcolaSituazioneConto(db.conn(), QStringLiteral("PC1"), conto, *per);
+        db::osservaIstruzioni(prima);
+        [&] { QCOMPARE(scritte, righe); }();
+        return n;
+    };
+    const int una = istruzioni(201, 1);
+    QVERIFY(una > 0);
+    QCOMPARE(istruzioni(101, 862), una);
 }

@@ -33,5 +33,6 @@ private Q_SLOTS:
     void situazioneConto();
     void situazioneContoEBilancioAlCentesimo();
     void situazioneContoRifiutataLasciaLaPrecedente();
+    void situazioneContoIstruzioniFisse();
     void bilancioCostiERicavi();
 };

@@ -1,6 +1,7 @@
 #include "tst_totaleimponibile.h"
 
 #include "sales/services/TotaleImponibile.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "support/TestCore.h"
 
@@ -60,4 +61,27 @@ void TestServiziTotaleImponibile::secondaPassataNonCambiaNulla()
     QVERIFY(vendite::ricalcolaTotaleImponibileRighe(db.conn()) > 0);
     QCOMPARE(vendite::ricalcolaTotaleImponibileRighe(db.conn()), 0);
     QCOMPARE(vendite::ricalcolaTotaleImponibileRighe(db.conn()), 0);
+}
+
+// The recomputation sends as many statements for a few rows to mend as for hundreds: on the
+// server each is a round trip, and ten years hold millions of rows.
+void TestServiziTotaleImponibile::istruzioniFisse()
+{
+    CoreSeams seams;
+    const auto istruzioni = [](int righe) {
+        TestDatabase db(TestDatabase::WithSchema);
+        db.conn().execute(QStringLiteral("insert into Fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile) values %1")
+                              .arg(QStringList(righe, QStringLiteral("(1, 3, 0.1, 0, 0.30000000000000004)")).join(u',')));
+        db.conn().execute("insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, Sconto, TotaleImponibile) values (3, 2, 1.5, 10, null)");
+        int n = 0;
+        const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
+        const int cambiate = vendite::ricalcolaTotaleImponibileRighe(db.conn());
+        db::osservaIstruzioni(prima);
+        [&] { QCOMPARE(cambiate, righe + 1); }();
+        [&] { QCOMPARE(db.scalar("select count(*) from Fattdett where TotaleImponibile = 0.3").toInt(), righe); }();
+        return n;
+    };
+    const int poche = istruzioni(2);
+    QVERIFY(poche > 0);
+    QCOMPARE(istruzioni(300), poche);
 }

@@ -7,4 +7,5 @@ class TestServiziTotaleImponibile : public QObject {
 private Q_SLOTS:
     void righeRicalcolate();
     void secondaPassataNonCambiaNulla();
+    void istruzioniFisse();
 };

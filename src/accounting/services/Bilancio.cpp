@@ -3,6 +3,8 @@
 
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
+#include "common/RigheSql.h"
+#include "common/SqlText.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -55,62 +57,6 @@ const QString SqlEntrate =
 const QString SqlUscite =
     QStringLiteral("SELECT ContabilitaConti_ID, Uscita%1 FROM finanzia WHERE %2Uscita > 0 AND Data >= :dal AND Data <= :al");
 const QString SenzaCorrispettivi = QStringLiteral("Corrispettivi = false AND ");
-
-// The statement's rows, written a batch at a time by one multi-row insert: a busy account has
-// tens of thousands of movements a year, and on the server each statement is a round trip.
-class RigheEstratto {
-public:
-    static constexpr int Colonne = 12;
-    static constexpr int Lotto = 250; // rows per insert: 3,000 values, within both engines' limits
-
-    explicit RigheEstratto(db::Connection &c) : m_c(c) { m_valori.reserve(size_t(Lotto) * Colonne); }
-
-    void aggiungi(std::initializer_list<QVariant> riga)
-    {
-        m_valori.insert(m_valori.end(), riga.begin(), riga.end());
-        if (m_valori.size() == size_t(Lotto) * Colonne) scrivi();
-    }
-
-    // Writes the rows still held.
-    void scrivi()
-    {
-        const int righe = int(m_valori.size() / Colonne);
-        if (righe == 0) return;
-        std::unique_ptr<db::EngineStatement> resto;
-        db::EngineStatement *st = nullptr;
-        if (righe == Lotto) {
-            if (!m_pieno) m_pieno = prepara(Lotto); // prepared once, bound again for each full batch
-            st = m_pieno.get();
-        } else {
-            resto = prepara(righe);
-            st = resto.get();
-        }
-        st->reset();
-        for (size_t i = 0; i < m_valori.size(); ++i) st->bind(int(i) + 1, m_valori[i]);
-        while (st->step()) {
-        }
-        m_valori.clear();
-    }
-
-private:
-    std::unique_ptr<db::EngineStatement> prepara(int righe) const
-    {
-        QString sql = QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, Tipologia, DescrizioneTipologia, "
-                                     "TotaleImponibile, Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, "
-                                     "ProgressivoCarico, SerieFatturazione, NomeComputer, DescrizioneData) VALUES ");
-        const QString riga = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?)");
-        sql.reserve(sql.size() + righe * (riga.size() + 1));
-        for (int i = 0; i < righe; ++i) {
-            if (i) sql += u',';
-            sql += riga;
-        }
-        return m_c.engine().prepare(m_c.translate(sql));
-    }
-
-    db::Connection &m_c;
-    std::vector<QVariant> m_valori; // Colonne per row, in the insert's order
-    std::unique_ptr<db::EngineStatement> m_pieno;
-};
 
 } // namespace
 
@@ -253,80 +199,71 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
 
 int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 conto, const PeriodoStampa &periodo)
 {
-    // Columns of the sources: documents of suppliers (account, net, rate, description,
-    // registration date, registration number, date, number), sales documents (account, quantity,
-    // price, discount, rate, description, date, number, series), cash book (account, amount, date,
-    // operation).
+    // Each kind's rows written by one INSERT ... SELECT, the amounts computed by the engine (a
+    // sales row's net by `netto_riga`, the program's own arithmetic): a busy account has tens of
+    // thousands of movements a year, and on the server the rows then never travel and the
+    // statement costs as many round trips whatever their count. The columns after the source's
+    // account, amount and rate: description, then the kind's own (documents of suppliers:
+    // registration date, registration number, date, number; sales documents: date, number,
+    // series; cash book: date, operation).
     struct Tipo {
         int codice;
         const char *descrizione;
         QString sql;
-        const char *colonnaConto; // the source table, whose account is the statement's
+        const char *tabella; // the source table, whose account is the statement's
         enum { Fornitore, Vendita, Cassa } fonte;
         bool taglia; // the description cut to 250 characters
     };
-    static const QString documentoFornitore = QStringLiteral(", %1Descrizione, fattura.DataRegistrazione, fattura.ProgressivoCarico, "
-                                                             "fattura.Data, fattura.NumeroCarico");
-    static const QString documentoVendita = QStringLiteral(", %1Descrizione, fattura.Data, fattura.Num, fattura.SerieFatturazione");
-    static const QString cassa = QStringLiteral(", Data, Operazione");
     static const Tipo tipi[] = {
-        {3, "Fatture di Acquisto", SqlAcquisti.arg(documentoFornitore.arg(u"Movimenti.")), "Movimenti.", Tipo::Fornitore, false},
-        {4, "Note di Credito da Fornitore", SqlNoteFornitori.arg(documentoFornitore.arg(u"NotaCreditoCaricoRighe.")),
-         "NotaCreditoCaricoRighe.", Tipo::Fornitore, true},
-        {1, "Fatture di Vendita", SqlVendite.arg(documentoVendita.arg(u"fattdett.")), "fattdett.", Tipo::Vendita, true},
-        {2, "Note di credito di Vendita", SqlNoteVendita.arg(documentoVendita.arg(u"NotaCreditoRighe.")), "NotaCreditoRighe.",
-         Tipo::Vendita, true},
-        {5, "Prima Nota in Dare", SqlEntrate.arg(cassa, QString()), "", Tipo::Cassa, false},
-        {6, "Prima Nota in Avere", SqlUscite.arg(cassa, QString()), "", Tipo::Cassa, false},
+        {3, "Fatture di Acquisto", SqlAcquisti, "Movimenti.", Tipo::Fornitore, false},
+        {4, "Note di Credito da Fornitore", SqlNoteFornitori, "NotaCreditoCaricoRighe.", Tipo::Fornitore, true},
+        {1, "Fatture di Vendita", SqlVendite, "fattdett.", Tipo::Vendita, true},
+        {2, "Note di credito di Vendita", SqlNoteVendita, "NotaCreditoRighe.", Tipo::Vendita, true},
+        {5, "Prima Nota in Dare", SqlEntrate, "", Tipo::Cassa, false},
+        {6, "Prima Nota in Avere", SqlUscite, "", Tipo::Cassa, false},
     };
+    common::definisciNettoRiga(c);
+    const QString testa = QStringLiteral("INSERT INTO TempContabilitaConto (ContabilitaConti_ID, Tipologia, DescrizioneTipologia, TotaleImponibile, "
+                                         "Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, ProgressivoCarico, "
+                                         "SerieFatturazione, NomeComputer, DescrizioneData) ");
+    const QString fine = QStringLiteral(", '%1', '%2'").arg(common::RaddoppiaApici(postazione), common::RaddoppiaApici(periodo.etichetta));
     return db::inTransaction(c, [&] {
         c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = :pc"), {{QStringLiteral(":pc"), postazione}});
-        RigheEstratto nuove(c);
-        const QVariant valoreConto(conto), valorePostazione(postazione), valoreEtichetta(periodo.etichetta), zero(0.0);
         int scritte = 0;
         const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));
         for (const Tipo &t : tipi) {
-            // The source's own SQL limited to the account, in date order.
-            const QString sql = t.sql + QStringLiteral(" AND %1ContabilitaConti_ID = :conto").arg(QLatin1String(t.colonnaConto)) +
-                                (t.fonte == Tipo::Fornitore ? QStringLiteral(" ORDER BY fattura.DataRegistrazione, fattura.ID")
-                                 : t.fonte == Tipo::Vendita ? QStringLiteral(" ORDER BY fattura.Data, fattura.ID")
-                                                            : QStringLiteral(" ORDER BY Data, ID"));
-            const QVariant codice(t.codice), descrizioneTipo(QString::fromUtf8(t.descrizione));
-            const int colDescrizione = t.fonte == Tipo::Vendita ? 5 : 3;
-            perOgniRiga(
-                c, sql, dal, al,
-                [&](const db::EngineStatement &r) {
-                    QString descrizione = r.value(colDescrizione).toString();
-                    if (t.taglia) descrizione = descrizione.left(250);
-                    QVariant numero, data, registrazione, progressivo, serie, importo;
-                    switch (t.fonte) {
-                    case Tipo::Fornitore:
-                        importo = r.value(1);
-                        registrazione = r.value(4);
-                        progressivo = r.value(5);
-                        data = r.value(6);
-                        numero = r.value(7).toString();
-                        break;
-                    case Tipo::Vendita:
-                        importo = common::NettoRiga(Decimale::daVariant(r.value(1)), Decimale::daVariant(r.value(2)),
-                                                    Decimale::daVariant(r.value(3)))
-                                      .toDouble();
-                        data = r.value(6);
-                        numero = QString::number(r.value(7).toLongLong());
-                        serie = r.value(8);
-                        break;
-                    case Tipo::Cassa:
-                        importo = r.value(1);
-                        data = r.value(2);
-                        break;
-                    }
-                    nuove.aggiungi({valoreConto, codice, descrizioneTipo, importo.isNull() ? zero : importo, QVariant(descrizione), numero,
-                                    data, registrazione, progressivo, serie, valorePostazione, valoreEtichetta});
-                    ++scritte;
-                },
-                {{QStringLiteral(":conto"), conto}});
+            const QString x = QLatin1String(t.tabella);
+            const QString descrizione = t.taglia ? QStringLiteral("substr(Nz(%1Descrizione, ''), 1, 250)").arg(x)
+                                        : t.fonte == Tipo::Cassa ? QStringLiteral("Nz(Operazione, '')")
+                                                                 : QStringLiteral("Nz(%1Descrizione, '')").arg(x);
+            // Amount, description, number, date, registration date, progressive, series.
+            QString colonne;
+            switch (t.fonte) {
+            case Tipo::Fornitore:
+                colonne = QStringLiteral("Nz(%1TotaleImponibile, 0), %2, Nz(fattura.NumeroCarico, ''), fattura.Data, "
+                                         "fattura.DataRegistrazione, fattura.ProgressivoCarico, Null")
+                              .arg(x, descrizione);
+                break;
+            case Tipo::Vendita:
+                colonne = QStringLiteral("netto_riga(%1Um, %1ValoreUnitario, %1Sconto), %2, CStr(Nz(fattura.Num, 0)), fattura.Data, Null, "
+                                         "Null, fattura.SerieFatturazione")
+                              .arg(x, descrizione);
+                break;
+            case Tipo::Cassa:
+                colonne = QStringLiteral("Nz(%1, 0), %2, Null, Data, Null, Null, Null")
+                              .arg(t.codice == 5 ? QStringLiteral("Entrata") : QStringLiteral("Uscita"), descrizione);
+                break;
+            }
+            // The source's own conditions limited to the account, in date order.
+            QString sql = t.fonte == Tipo::Cassa ? t.sql.arg(QString(), QString()) : t.sql.arg(QString());
+            sql = testa + QStringLiteral("SELECT %1, %2, '%3', ").arg(conto).arg(t.codice).arg(QLatin1String(t.descrizione)) + colonne + fine
+                  + sql.mid(sql.indexOf(QStringLiteral(" FROM ")))
+                  + QStringLiteral(" AND %1ContabilitaConti_ID = :conto").arg(x)
+                  + (t.fonte == Tipo::Fornitore ? QStringLiteral(" ORDER BY fattura.DataRegistrazione, fattura.ID")
+                     : t.fonte == Tipo::Vendita ? QStringLiteral(" ORDER BY fattura.Data, fattura.ID")
+                                                : QStringLiteral(" ORDER BY Data, ID"));
+            scritte += c.execute(sql, {{QStringLiteral(":dal"), dal}, {QStringLiteral(":al"), al}, {QStringLiteral(":conto"), conto}});
         }
-        nuove.scrivi();
         return scritte;
     });
 }

@@ -8,8 +8,9 @@
 // into an account's first row and rounded to the cent at each step, the receipts row
 // (VAT-exclusive, 4 decimals per row) on `opzioni.conto_ID_Predefinito_su_Corrispettivi`.
 // `calcolaSituazioneConto(conn, postazione, conto, periodo)` replaces this workstation's
-// `TempContabilitaConto` with one row per movement of the six kinds, in one transaction, written
-// 250 rows to a multi-row insert (one round trip to the server per batch, not per movement). Both bind every value. Tests in the same class (balance against
+// `TempContabilitaConto` with one row per movement of the six kinds, in one transaction, each kind
+// written by one INSERT ... SELECT computed by the engine (a sales row's net by `netto_riga`,
+// `common/RigheSql.h`): as many round trips whatever the rows. Both bind every value. Tests in the same class (balance against
 // hand figures, twice and beside another workstation, the statement's kinds, numbers, cut
 // descriptions) and tests/stampa `TestReports::balanceAndAccountStatementOfThisWorkstation` (codes
 // 15 and 28 rendered and read back with `pdftotext`).

@@ -15,7 +15,7 @@ QStringList istruzioni(const QDate &oggi, bool perCoppie)
     const QString D = QStringLiteral("01/01/%1").arg(anno);
     const QString E = QStringLiteral("01/01/%1").arg(anno + 1);
     const QString &R = D;
-    // For an engine whose planner needs it (Engine::pairRanges), each date condition is written
+    // For an engine whose planner needs it (Engine::pairRanges), a date condition is written
     // on the pair (flag, date), which only the index of both columns serves: given the date alone,
     // the server's planner takes the date's own index and walks every year of history to find
     // that nothing is due. The rows meant are the same: with the flag fixed, the pair is before
@@ -23,9 +23,15 @@ QStringList istruzioni(const QDate &oggi, bool perCoppie)
     // true and the date in [D, E); such a range is given by the pairs alone, since beside an
     // equality on the flag the server starts it from the flag. SQLite serves the plain conditions
     // by the same indexes, and a range of pairs worse.
+    // A pair's bound stops the walk only where the flag differs: the server reads on through every
+    // entry of the flag past the date (this year's rows for `< (false, D)`; every sales document of
+    // the past, whose registration date is empty, for `>= (true, D)` on the registration date).
+    // So the cash book's and the documents' moves into history, and the purchases' way back, are
+    // asked plainly on both engines, each answered in one descent by a partial index (the rows
+    // still to move, the purchases in history: schema upgrade 13), which the planner prefers.
     if (perCoppie)
         return {
-            "UPDATE finanzia SET Storico = true where Storico = false and (Storico, Data) < (false, #" + D + "#)",
+            "UPDATE finanzia SET Storico = true where Storico = false and Data < #" + D + "#",
             "UPDATE finanzia SET Storico = false where (Storico, Data) >= (true, #" + D + "#) and (Storico, Data) < (true, #" + E
                 + "#)",
             "UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false and (Storico, Conclusa, Data) < (false, true, #" + D
@@ -34,12 +40,12 @@ QStringList istruzioni(const QDate &oggi, bool perCoppie)
                 + "#) and (Storico, Conclusa, Data) < (true, false, #" + E + "#)",
             "UPDATE Fattura SET Storico = false where Carico = false and (Storico, Data) >= (true, #" + D
                 + "#) and (Storico, Data) < (true, #" + E + "#)",
-            "UPDATE Fattura SET Storico = false where Carico = true and (Storico, DataRegistrazione) >= (true, #" + D
-                + "#) and (Storico, DataRegistrazione) < (true, #" + E + "#)",
+            "UPDATE Fattura SET Storico = false where Storico = true and Carico = true and DataRegistrazione >= #" + D
+                + "# and DataRegistrazione <#" + E + "#",
             "UPDATE PreventiTestata SET Storico = false WHERE (Storico, Data) >= (true, #" + D + "#) and (Storico, Data) < (true, #"
                 + E + "#)",
-            "UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = false and (Storico, Data) < (false, #" + R + "#)",
-            "UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = true and (Storico, DataRegistrazione) < (false, #" + R + "#)",
+            "UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = false and Data < #" + R + "#",
+            "UPDATE Fattura SET Storico = true WHERE Storico = false and Carico = true and DataRegistrazione < #" + R + "#",
             "UPDATE PreventiTestata SET Storico = true where Storico = false and (Storico, Data) < (false, #" + R + "#)",
             "UPDATE Sequestri SET Storico = true where Storico = false and (Storico, Data) < (false, #" + R + "#)",
             "UPDATE FatturaScadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null",

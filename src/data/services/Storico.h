@@ -16,8 +16,9 @@ namespace storico {
 // cash book, calendar (by its concluded flag), sales documents by date, purchases by
 // registration date, quotes, seizures (into history only), instalments paid exactly when they
 // have a payment date. Rows dated after this year are left as they are. `perCoppie`: the same
-// rows, each date compared as the pair (flag, date), for an engine whose planner serves only
-// that by the index of both (db::Engine::pairRanges).
+// rows, the ranges the partial indexes of the rows still to move do not serve compared as the
+// pair (flag, date), for an engine whose planner serves only that by the index of both
+// (db::Engine::pairRanges).
 QStringList istruzioni(const QDate &oggi, bool perCoppie = false);
 
 // Runs the statements in one transaction; returns the rows each one changed. Running it again

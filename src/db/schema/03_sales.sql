@@ -117,6 +117,10 @@ CREATE INDEX "ix_fattura_DataRegistrazione" ON "fattura" ("DataRegistrazione");
 CREATE INDEX "ix_fattura_Aspetto_ID" ON "fattura" ("Aspetto_ID");
 CREATE INDEX "ix_fattura_Storico_Data" ON "fattura" ("Storico", "Data");
 CREATE INDEX "ix_fattura_Storico_DataRegistrazione" ON "fattura" ("Storico", "DataRegistrazione");
+-- The year roll-over's: the rows still to move into history, and the purchases in history, by date.
+CREATE INDEX "ix_fattura_DaStoricizzare_Data" ON "fattura" ("Data") WHERE "Storico" = 0 AND "Data" IS NOT NULL;
+CREATE INDEX "ix_fattura_DaStoricizzare_DataRegistrazione" ON "fattura" ("DataRegistrazione") WHERE "Storico" = 0 AND "DataRegistrazione" IS NOT NULL;
+CREATE INDEX "ix_fattura_AcquistiStorici" ON "fattura" ("DataRegistrazione") WHERE "Storico" = 1 AND "Carico" = 1 AND "DataRegistrazione" IS NOT NULL;
 CREATE INDEX "ix_fattura_Banca_ID" ON "fattura" ("Banca_ID");
 CREATE INDEX "ix_fattura_ComuneDestinazione_ID" ON "fattura" ("ComuneDestinazione_ID");
 CREATE INDEX "ix_fattura_ComuneFermo_ID" ON "fattura" ("ComuneFermo_ID");

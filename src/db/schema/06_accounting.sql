@@ -140,6 +140,8 @@ CREATE TABLE "finanzia" (
     "Iva_id" INTEGER DEFAULT 0
 );
 CREATE INDEX "ix_finanzia_Storico_Data" ON "finanzia" ("Storico", "Data");
+-- The year roll-over's: the rows still to move into history, by date.
+CREATE INDEX "ix_finanzia_DaStoricizzare" ON "finanzia" ("Data") WHERE "Storico" = 0 AND "Data" IS NOT NULL;
 CREATE INDEX "ix_finanzia_Data" ON "finanzia" ("Data");
 CREATE INDEX "ix_finanzia_Tipologia_ID" ON "finanzia" ("Tipologia_ID");
 CREATE INDEX "ix_finanzia_Fattura_ID" ON "finanzia" ("Fattura_ID");

@@ -1,42 +1,34 @@
 #include "TotaleImponibile.h"
 #include "documenti/services/Documenti.h"
 
-#include "common/LineArithmetic.h"
-#include "db/Command.h"
-#include "db/Query.h"
+#include "common/RigheSql.h"
+#include "db/Connection.h"
 #include "db/Transaction.h"
 
 namespace vendite {
 
 namespace {
 
+// One statement per table, the net computed by the engine (`netto_riga`, the program's own
+// arithmetic): on the server the rows never travel, and a table of millions of rows is one round
+// trip. Only the rows that really change are written, so the others keep their stamp untouched and
+// no row another workstation is saving is locked unless its total was wrong.
 int ricalcolaTabella(db::Connection &c, documenti::Documento documento)
 {
     const QString &tabella = documenti::tipoDocumento(documento).righe.tabella;
-    const QString &chiave = documenti::tipoDocumento(documento).righe.chiave;
-    db::Query righe(&c);
-    righe.setSql(QStringLiteral("select %1, Um, ValoreUnitario, Sconto, TotaleImponibile from %2").arg(chiave, tabella));
-    righe.open();
-    db::Command scrivi(&c, QStringLiteral("update %1 set TotaleImponibile = :totale where %2 = :id").arg(tabella, chiave));
-    int cambiate = 0;
-    for (righe.first(); !righe.eof(); righe.next()) {
-        const double totale = common::TotaleRigaNetto(false, righe.fieldByName(QStringLiteral("Um")).asFloat(),
-                                                      righe.fieldByName(QStringLiteral("ValoreUnitario")).asFloat(),
-                                                      righe.fieldByName(QStringLiteral("Sconto")).asFloat(), 0, 0, 0);
-        const db::Field attuale = righe.fieldByName(QStringLiteral("TotaleImponibile"));
-        // Only the rows that really change are written: the others keep their stamp untouched.
-        if (!attuale.isNull() && attuale.asFloat() == totale) continue;
-        scrivi.bind(QStringLiteral(":totale"), totale).bind(QStringLiteral(":id"), righe.fieldByName(chiave).value());
-        scrivi.execute();
-        ++cambiate;
-    }
-    return cambiate;
+    return c.execute(QStringLiteral("update %1 set TotaleImponibile = netto_riga(Um, ValoreUnitario, Sconto) where TotaleImponibile is null "
+                                    "or TotaleImponibile <> netto_riga(Um, ValoreUnitario, Sconto)")
+                         .arg(tabella));
 }
 
 } // namespace
 
 int ricalcolaTotaleImponibileRighe(db::Connection &c)
 {
+    common::definisciNettoRiga(c);
+    // Every row of ten years is read: on the server that may take longer than an action's
+    // statement may wait, so the job waits on its own longer bound.
+    db::AttesaLunga attesa(c);
     return db::inTransaction(c, [&] {
         return ricalcolaTabella(c, documenti::Documento::FatturaVendita) + ricalcolaTabella(c, documenti::Documento::NotaCreditoVendita)
                + ricalcolaTabella(c, documenti::Documento::Preventivo);

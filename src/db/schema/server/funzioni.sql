@@ -170,3 +170,16 @@ CREATE OR REPLACE FUNCTION acc_format(v double precision, f text) RETURNS text L
     END $$;
 -- @@IDENTITY, as the translator writes it: the key the last insert of this session was given.
 CREATE OR REPLACE FUNCTION last_insert_rowid() RETURNS bigint LANGUAGE sql VOLATILE AS $$ SELECT lastval() $$;
+
+-- A document row's net as the program computes it (common/RigheSql.h): quantity times price less
+-- a discount in percent (none at 0 or less, nothing left at 100 or more), each number taken at its
+-- shortest decimal (the text a double is written as), exact, then the nearest double; 0 when the
+-- quantity or the price is 0 or null. Plain SQL, so that the planner writes it into the statement.
+CREATE OR REPLACE FUNCTION netto_riga(q double precision, p double precision, s double precision) RETURNS double precision
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE
+        WHEN coalesce(q, 0) = 0 OR coalesce(p, 0) = 0 THEN 0::double precision
+        WHEN coalesce(s, 0) <= 0 THEN (q::text::numeric * p::text::numeric)::double precision
+        WHEN s >= 100 THEN 0::double precision
+        ELSE (q::text::numeric * p::text::numeric * (1 - s::text::numeric * 0.01))::double precision
+    END $$;
