@@ -281,7 +281,7 @@ void TestSchema::upgradeMarksSplitRows()
     Seams seams;
     TestDatabase d;
     db::schema::ensureCurrent(d.conn());
-    d.comeVersione(12);
+    d.comeVersione(13);
     for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
         QVERIFY2(!d.conn().columnNames(t).contains("IvaInScissione", Qt::CaseInsensitive), t);
     d.conn().execute("insert into fattura (ID, Carico, FattNota, ScissionePagamenti, IvaScissione, TotImposta, TotFattura) values "

@@ -187,9 +187,12 @@ TestDatabase::~TestDatabase()
 void TestDatabase::comeVersione(int versione)
 {
     // The columns and indexes each upgrade adds, by the version it brings.
-    if (versione < 13)
+    if (versione < 14)
         for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
             exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN IvaInScissione").arg(QLatin1String(t)));
+    if (versione < 13)
+        exec(QStringLiteral("DROP INDEX ix_finanzia_DaStoricizzare; DROP INDEX ix_fattura_DaStoricizzare_Data; "
+                            "DROP INDEX ix_fattura_DaStoricizzare_DataRegistrazione; DROP INDEX ix_fattura_AcquistiStorici"));
     if (versione < 12)
         exec(QStringLiteral("DROP INDEX ix_Fornitor_Iva_File; DROP INDEX ix_Fornitor_CodFiscale_File; DROP INDEX ix_fattura_NumeroCarico_Data"));
     if (versione < 11) exec(QStringLiteral("ALTER TABLE fattura DROP COLUMN IvaScissione"));
