@@ -828,6 +828,8 @@ int ufficio(const QStringList &a)
                                     .arg(QDate::currentDate().year() - 1)
                                     .arg(p.metodo)
                                     .arg(finoA));
+                // They are no documents of the run: its checks begin after them.
+                base = conta(c, QStringLiteral("select coalesce(max(ID), 0) from fattura"));
             }
             fornitori = elenco(c, QStringLiteral("select top %1 ID from Fornitor order by ID").arg(concentrato ? 1 : 20));
             litriPrima = litriInCircolo(c, p);

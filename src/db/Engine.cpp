@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <QHash>
 #include <QLoggingCategory>
 
 namespace db {
@@ -64,16 +65,34 @@ void EngineStatement::numbers(int count, Number *out) const
 
 void EngineStatement::bindAll(const Params &params)
 {
-    for (const Param &p : params) bind(p.name, p.value);
+    // The statement's names read once, each known by its case-folded form: a statement of many
+    // parameters (a multi-row insert) binds in time linear in them.
+    struct Posto {
+        QString nome; // as written, for the message
+        QList<int> indici;
+        bool dato = false;
+    };
+    QHash<QString, Posto> posti;
     for (int i = 1, n = parameterCount(); i <= n; ++i) {
         const QString p = parameterName(i);
         if (p.isEmpty()) continue;
-        const QStringView name = bareName(p);
-        const bool given = std::any_of(params.begin(), params.end(), [name](const Param &g) {
-            return bareName(g.name).compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (!given) throw DbError(QStringLiteral("Manca il valore del parametro :%1 dell'istruzione SQL").arg(name));
+        const QStringView nome = bareName(p);
+        Posto &posto = posti[nome.toString().toCaseFolded()];
+        if (posto.nome.isEmpty()) posto.nome = nome.toString();
+        posto.indici << i;
     }
+    for (const Param &p : params) {
+        const QStringView wanted = bareName(p.name);
+        const auto it = posti.find(wanted.toString().toCaseFolded());
+        if (it == posti.end()) throw DbError(QStringLiteral("Il parametro :%1 non compare nell'istruzione SQL").arg(wanted));
+        for (int i : std::as_const(it->indici)) bind(i, p.value);
+        it->dato = true;
+    }
+    // The first one the statement names without a value is told.
+    const Posto *manca = nullptr;
+    for (const Posto &posto : std::as_const(posti))
+        if (!posto.dato && (!manca || posto.indici.first() < manca->indici.first())) manca = &posto;
+    if (manca) throw DbError(QStringLiteral("Manca il valore del parametro :%1 dell'istruzione SQL").arg(manca->nome));
 }
 
 Q_LOGGING_CATEGORY(registroDb, "pella.db")

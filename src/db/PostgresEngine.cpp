@@ -1261,12 +1261,50 @@ public:
         return QString::fromLatin1(text);
     }
 
+    // An empty table's own indexes (not those of its key or other constraints) are dropped and
+    // built again once its rows are in: the server builds an index from all the rows at once
+    // several times faster than it adds the rows one by one to each of them.
     std::unique_ptr<BulkWriter> bulkWriter(const QString &table, const QStringList &columns) override
     {
         if (!m_session.conn) throw DbError(QStringLiteral("Database non aperto"));
         QStringList quoted;
         for (const QString &c : columns) quoted << quoteName(c);
-        return std::make_unique<PostgresCopy>(&m_session, quoteName(table), quoted);
+        QStringList indici, definizioni;
+        {
+            const auto st = prepare(QStringLiteral(
+                "SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname = current_schema() AND i.tablename = ? "
+                "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conname = i.indexname AND c.conrelid = "
+                "(quote_ident(current_schema()) || '.' || quote_ident(i.tablename))::regclass) AND NOT EXISTS (SELECT 1 FROM %1)")
+                                        .arg(quoteName(table)));
+            st->bind(1, table.toLower());
+            while (st->step()) {
+                indici << st->value(0).toString();
+                definizioni << st->value(1).toString();
+            }
+        }
+        for (const QString &i : std::as_const(indici)) runScript(QStringLiteral("DROP INDEX ") + quoteName(i));
+        if (!indici.isEmpty()) m_session.wrote = m_session.inTransaction;
+        class ConIndici final : public BulkWriter {
+        public:
+            ConIndici(PostgresEngine *engine, std::unique_ptr<PostgresCopy> copia, QStringList definizioni)
+                : m_engine(engine), m_copia(std::move(copia)), m_definizioni(std::move(definizioni))
+            {
+            }
+            void row(const QVariant *values) override { m_copia->row(values); }
+            qint64 finish() override
+            {
+                const qint64 righe = m_copia->finish();
+                for (const QString &d : std::as_const(m_definizioni)) m_engine->runScript(d);
+                m_engine->m_session.changes = int(righe);
+                return righe;
+            }
+
+        private:
+            PostgresEngine *m_engine;
+            std::unique_ptr<PostgresCopy> m_copia;
+            QStringList m_definizioni;
+        };
+        return std::make_unique<ConIndici>(this, std::make_unique<PostgresCopy>(&m_session, quoteName(table), quoted), definizioni);
     }
 
     QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const override
