@@ -8,7 +8,11 @@
 // purchase on one supplier and one progressive, every refuelling on one tank and one vehicle,
 // which the vehicle's actions (costs, the vehicle sold and another bought) edit meanwhile; the
 // vehicles' one is the concentrated day whose vehicle desks each make a vehicle, refuel it twenty
-// times from the busy tank and delete it with its refuellings, over and over. The
+// times from the busy tank and delete it with its refuellings, over and over. Two mixes each put one
+// contention alone: `ciclo`, every desk but two making a vehicle of its own, refuelling it from the
+// one tank and deleting it with its refuellings, while the two others refuel the bench's vehicle
+// from that tank; `pagamenti`, the desks in pairs, each pair paying one customer's instalments
+// (six customers with two thousand open instalments each, made before the run). The
 // server may be faulted meanwhile: its backends terminated at random for a set time, or the
 // server restarted (`-m fast` or `-m immediate`) halfway. At the end it reports the actions
 // done and refused by cause, and checks that nothing was lost or half written: no orphan rows,
@@ -17,7 +21,7 @@
 // broken ends it with code 1.
 //
 // Usage: bench_postazioni [--postazioni N] [--secondi S] [--pausa MIN-MAX] [--scala X]
-//                         [--mix consueto|concentrato|veicoli] [--termina S] [--riavvia fast|immediate]
+//                         [--mix consueto|concentrato|veicoli|ciclo|pagamenti] [--termina S] [--riavvia fast|immediate]
 //                         [--server "host=... port=... user=..."] [--tieni] [--diagnosi]
 // The server is --server or PELLA_PG; `bench/postazioni.sh` starts a throw-away one and runs it
 // (a restart needs that one: its folder is PELLA_PG_DIR). The generated database of --scala (0.1
@@ -171,8 +175,14 @@ int postazione(const QStringList &a)
             std::nullopt, std::pair{55, 68}, std::pair{40, 55}, std::pair{76, 84}, std::pair{92, 100}, std::nullopt};
         reparto = reparti[size_t(k % 6)];
     }
+    // The mix `ciclo`: two refuelling desks (the second of every six), the others making,
+    // refuelling and deleting vehicles; the mix `pagamenti`: every desk paying, two to a customer.
+    const bool ciclo = a.contains(QStringLiteral("--ciclo"));
+    const bool coppie = a.contains(QStringLiteral("--coppie"));
+    if (ciclo) reparto = std::pair{55, 68};
+    if (coppie) reparto = std::pair{40, 55};
     // In the mix `veicoli` the desks that edit the vehicle make, refuel and delete vehicles instead.
-    const bool cicloVetture = concentrato && a.contains(QStringLiteral("--veicoli")) && k % 6 == 4;
+    const bool cicloVetture = (concentrato && a.contains(QStringLiteral("--veicoli")) && k % 6 == 4) || (ciclo && k % 6 != 1);
     const QStringList clienti = argomento(a, QStringLiteral("--clienti")).split(u',');
     const QStringList fornitori = argomento(a, QStringLiteral("--fornitori")).split(u',');
     // Each cancelled attempt is logged with its statement: with --diagnosi, to find what collides.
@@ -382,7 +392,7 @@ int postazione(const QStringList &a)
                 });
             } else if (scelta < 55) {
                 // "Paga fatture" of a customer: the selection opened, one to three instalments chosen, paid.
-                const qint64 cliente = unoDi(clienti);
+                const qint64 cliente = coppie ? clienti[(k / 2) % clienti.size()].toLongLong() : unoDi(clienti);
                 esegui(Pagamento, [&] {
                     pagamenti::preparaSelezione(c, nome, pagamenti::Parte::Cliente, cliente);
                     return true;
@@ -736,8 +746,9 @@ int ufficio(const QStringList &a)
         std::fprintf(stderr, "Nessun server: --server \"host=... port=... user=...\" o PELLA_PG (bench/postazioni.sh ne avvia uno).\n");
         return 2;
     }
-    if (mix != QLatin1String("consueto") && mix != QLatin1String("concentrato") && mix != QLatin1String("veicoli")) {
-        std::fprintf(stderr, "--mix vuole consueto, concentrato o veicoli.\n");
+    if (mix != QLatin1String("consueto") && mix != QLatin1String("concentrato") && mix != QLatin1String("veicoli")
+        && mix != QLatin1String("ciclo") && mix != QLatin1String("pagamenti")) {
+        std::fprintf(stderr, "--mix vuole consueto, concentrato, veicoli, ciclo o pagamenti.\n");
         return 2;
     }
     if (!riavvio.isEmpty() && ((riavvio != QLatin1String("fast") && riavvio != QLatin1String("immediate")) || cartellaServer().isEmpty())) {
@@ -746,7 +757,9 @@ int ufficio(const QStringList &a)
     }
     // `veicoli` is the concentrated day whose vehicle desks make, refuel and delete vehicles.
     const bool veicoli = mix == QLatin1String("veicoli");
-    const bool concentrato = mix == QLatin1String("concentrato") || veicoli;
+    const bool ciclo = mix == QLatin1String("ciclo");
+    const bool coppie = mix == QLatin1String("pagamenti");
+    const bool concentrato = mix == QLatin1String("concentrato") || veicoli || ciclo;
     const QString nomeDb = QStringLiteral("pella_stress_%1").arg(QCoreApplication::applicationPid());
     const QString indirizzo = server + QStringLiteral(" dbname=") + nomeDb;
     const double congela = argomento(a, QStringLiteral("--congela"), QStringLiteral("0")).toDouble();
@@ -794,10 +807,30 @@ int ufficio(const QStringList &a)
             base = conta(c, QStringLiteral("select coalesce(max(ID), 0) from fattura"));
             // The office's busiest customers and suppliers: those with most instalments; in the
             // concentrated mix only the busiest one of each.
-            const int quanti = concentrato ? 1 : 40;
+            const int quanti = coppie ? 6 : concentrato ? 1 : 40;
             clienti = elenco(c, QStringLiteral("select top %1 Cliente_id from FatturaScadenze where Cliente_id > 0 "
                                                "group by Cliente_id order by count(*) desc, Cliente_id")
                                     .arg(quanti));
+            // The pairs' customers get open instalments enough for the run: last year's invoices
+            // (outside this year's numbering), a hundred instalments each.
+            if (coppie) {
+                const qint64 finoA = conta(c, QStringLiteral("select coalesce(max(ID), 0) from fattura"));
+                c.executeNative(QStringLiteral("INSERT INTO fattura (carico, fattnota, cliente_id, num, data, storico, nonnumerare, totfattura) "
+                                               "SELECT 0, 0, cliente, 0, '%1-06-30 00:00:00', 1, 1, 1000 FROM unnest(array[%2]::bigint[]) cliente, "
+                                               "generate_series(1, 20)")
+                                    .arg(QDate::currentDate().year() - 1)
+                                    .arg(clienti));
+                c.executeNative(QStringLiteral("INSERT INTO fatturascadenze (fattura_id, cliente_id, fornitore_id, tipo, importo, datascadenza, "
+                                               "operazione, pagato, temporaneaselezionata, numero, modpagamento_id) "
+                                               "SELECT f.id, f.cliente_id, 0, 'F', 10, to_char(date '%1-07-01' + g, 'YYYY-MM-DD') || ' 00:00:00', "
+                                               "'Rata ' || g, 0, 0, g, %2 FROM fattura f, generate_series(1, 100) g "
+                                               "WHERE f.id > %3")
+                                    .arg(QDate::currentDate().year() - 1)
+                                    .arg(p.metodo)
+                                    .arg(finoA));
+                // They are no documents of the run: its checks begin after them.
+                base = conta(c, QStringLiteral("select coalesce(max(ID), 0) from fattura"));
+            }
             fornitori = elenco(c, QStringLiteral("select top %1 ID from Fornitor order by ID").arg(concentrato ? 1 : 20));
             litriPrima = litriInCircolo(c, p);
             for (const Invariante &i : controlli) prima << conto(c, i.sql);
@@ -830,6 +863,8 @@ int ufficio(const QStringList &a)
         if (diagnosi) opzioni << QStringLiteral("--diagnosi");
         if (concentrato) opzioni << QStringLiteral("--concentrato");
         if (veicoli) opzioni << QStringLiteral("--veicoli");
+        if (ciclo) opzioni << QStringLiteral("--ciclo");
+        if (coppie) opzioni << QStringLiteral("--coppie");
         if (congela > 0) opzioni << QStringLiteral("--figure-congelamento");
         QList<QProcess *> figli;
         for (int k = 0; k < n; ++k) {

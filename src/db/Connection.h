@@ -66,6 +66,13 @@ public:
     QVariant scalar(const QString &accessSql, const Params &params = {});
     qint64 lastInsertId() const;
 
+    // A list of keys as one bound value: `inChiavi("Id", ":ids")` is a condition of Access SQL true
+    // where Id is one of the keys bound to ":ids" as `listaChiavi(keys)` gives them (on the server
+    // `= any` of an array, on a file the rows of a JSON array). One statement text whatever the
+    // number of keys, each key found through the column's index.
+    QString inChiavi(const QString &colonna, const QString &parametro) const { return m_engine->inKeysCondition(colonna, parametro); }
+    QVariant listaChiavi(const QList<qint64> &chiavi) const { return m_engine->keyList(chiavi); }
+
     // The engine SQL of an Access statement. Translations are kept (a bounded number of
     // distinct statements), so a statement run again costs no second translation.
     QString translate(const QString &accessSql);

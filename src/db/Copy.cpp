@@ -104,56 +104,22 @@ void addMissing(Connection &source, Connection &target)
 qint64 copyTable(Connection &source, Connection &target, const QString &table)
 {
     Engine &from = source.engine();
-    Engine &to = target.engine();
     const auto read = from.prepare(QStringLiteral("SELECT * FROM %1").arg(from.quoteName(table)));
     const int n = read->columnCount();
     QStringList columns;
-    for (int i = 0; i < n; ++i) columns << to.quoteName(read->columnName(i));
-    // Many rows per statement: one round trip to the server for each batch, not for each row.
-    const int perBatch = std::max(1, 4000 / std::max(1, n));
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(to.quoteName(table), columns.join(u','));
-    QStringList oneRowMarks;
-    for (int i = 0; i < n; ++i) oneRowMarks << QStringLiteral("?");
-    const QString oneRow = u'(' + oneRowMarks.join(u',') + u')';
-    auto statementFor = [&](int rows) {
-        QStringList all;
-        for (int r = 0; r < rows; ++r) all << oneRow;
-        return to.prepare(head + all.join(u','));
-    };
-    std::unique_ptr<EngineStatement> full;
-    std::vector<QVariant> pending;
-    pending.reserve(size_t(perBatch) * n);
-    qint64 copied = 0;
-    auto flush = [&] {
-        const int rows = int(pending.size() / size_t(n));
-        if (rows == 0) return;
-        std::unique_ptr<EngineStatement> partial;
-        EngineStatement *st;
-        if (rows == perBatch) {
-            if (!full) full = statementFor(perBatch);
-            st = full.get();
-        } else {
-            partial = statementFor(rows);
-            st = partial.get();
+    for (int i = 0; i < n; ++i) columns << read->columnName(i);
+    try {
+        // The target's bulk path: on a server COPY, which it reads at its own speed.
+        const auto write = target.engine().bulkWriter(table, columns);
+        std::vector<QVariant> row(static_cast<size_t>(n));
+        while (read->step()) {
+            read->readRow(row.data());
+            write->row(row.data());
         }
-        for (size_t i = 0; i < pending.size(); ++i) st->bind(int(i) + 1, pending[i]);
-        try {
-            st->step();
-        } catch (const DbError &e) {
-            throw DbError(QStringLiteral("Copia della tabella %1 non riuscita: %2").arg(table, e.message()));
-        }
-        st->reset();
-        copied += rows;
-        pending.clear();
-    };
-    std::vector<QVariant> row(static_cast<size_t>(n));
-    while (read->step()) {
-        read->readRow(row.data());
-        pending.insert(pending.end(), row.begin(), row.end());
-        if (pending.size() == size_t(perBatch) * n) flush();
+        return write->finish();
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("Copia della tabella %1 non riuscita: %2").arg(table, e.message()));
     }
-    flush();
-    return copied;
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // file made in a temporary folder), the tables a workstation's program fills on its own at a
 // connection (`schema::perWorkstationTables`) aside; otherwise it is refused ("non è vuoto", with
 // the table). Tables and columns an update script added to the source are created on the target
-// from their declared types first. Rows go in batches (about 4,000 values per INSERT); any failure rolls everything
+// from their declared types first. Rows go through the target engine's bulk path (`Engine::bulkWriter`: COPY FROM STDIN on
+// the server, multi-row INSERTs on a file); any failure rolls everything
 // back. On the server the copied tables are then analysed (`ANALYZE`, after the commit), so the
 // planner knows their rows from the first action.
 #pragma once

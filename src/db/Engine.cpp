@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include <QHash>
 #include <QLoggingCategory>
 
 namespace db {
@@ -63,16 +65,34 @@ void EngineStatement::numbers(int count, Number *out) const
 
 void EngineStatement::bindAll(const Params &params)
 {
-    for (const Param &p : params) bind(p.name, p.value);
+    // The statement's names read once, each known by its case-folded form: a statement of many
+    // parameters (a multi-row insert) binds in time linear in them.
+    struct Posto {
+        QString nome; // as written, for the message
+        QList<int> indici;
+        bool dato = false;
+    };
+    QHash<QString, Posto> posti;
     for (int i = 1, n = parameterCount(); i <= n; ++i) {
         const QString p = parameterName(i);
         if (p.isEmpty()) continue;
-        const QStringView name = bareName(p);
-        const bool given = std::any_of(params.begin(), params.end(), [name](const Param &g) {
-            return bareName(g.name).compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (!given) throw DbError(QStringLiteral("Manca il valore del parametro :%1 dell'istruzione SQL").arg(name));
+        const QStringView nome = bareName(p);
+        Posto &posto = posti[nome.toString().toCaseFolded()];
+        if (posto.nome.isEmpty()) posto.nome = nome.toString();
+        posto.indici << i;
     }
+    for (const Param &p : params) {
+        const QStringView wanted = bareName(p.name);
+        const auto it = posti.find(wanted.toString().toCaseFolded());
+        if (it == posti.end()) throw DbError(QStringLiteral("Il parametro :%1 non compare nell'istruzione SQL").arg(wanted));
+        for (int i : std::as_const(it->indici)) bind(i, p.value);
+        it->dato = true;
+    }
+    // The first one the statement names without a value is told.
+    const Posto *manca = nullptr;
+    for (const Posto &posto : std::as_const(posti))
+        if (!posto.dato && (!manca || posto.indici.first() < manca->indici.first())) manca = &posto;
+    if (manca) throw DbError(QStringLiteral("Manca il valore del parametro :%1 dell'istruzione SQL").arg(manca->nome));
 }
 
 Q_LOGGING_CATEGORY(registroDb, "pella.db")
@@ -113,5 +133,90 @@ const OsservatoreIstruzioni *detail::osservatoreIstruzioni()
 void detail::lettureAChiave(int passo) { t_lettureAChiave += passo; }
 
 QString Engine::quoteName(const QString &name) const { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
+
+QVariant Engine::keyList(const QList<qint64> &keys) const
+{
+    QByteArray text("[");
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i) text += ',';
+        text += QByteArray::number(keys[i]);
+    }
+    text += ']';
+    return QString::fromLatin1(text);
+}
+
+namespace {
+
+// Multi-row INSERTs: one round trip for each batch of rows, not for each row.
+class InsertWriter final : public Engine::BulkWriter {
+public:
+    InsertWriter(Engine &engine, const QString &table, const QStringList &columns)
+        : m_engine(engine), m_columns(int(columns.size())), m_perBatch(std::max(1, 4000 / std::max(1, m_columns)))
+    {
+        QStringList quoted;
+        for (const QString &c : columns) quoted << engine.quoteName(c);
+        m_head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(engine.quoteName(table), quoted.join(u','));
+        QStringList marks;
+        for (int i = 0; i < m_columns; ++i) marks << QStringLiteral("?");
+        m_oneRow = u'(' + marks.join(u',') + u')';
+        m_pending.reserve(size_t(m_perBatch) * size_t(m_columns));
+    }
+
+    void row(const QVariant *values) override
+    {
+        m_pending.insert(m_pending.end(), values, values + m_columns);
+        if (m_pending.size() == size_t(m_perBatch) * size_t(m_columns)) flush();
+    }
+
+    qint64 finish() override
+    {
+        flush();
+        return m_written;
+    }
+
+private:
+    std::unique_ptr<EngineStatement> statementFor(int rows)
+    {
+        QStringList all;
+        for (int r = 0; r < rows; ++r) all << m_oneRow;
+        return m_engine.prepare(m_head + all.join(u','));
+    }
+
+    void flush()
+    {
+        const int rows = m_columns ? int(m_pending.size() / size_t(m_columns)) : 0;
+        if (rows == 0) return;
+        std::unique_ptr<EngineStatement> partial;
+        EngineStatement *st;
+        if (rows == m_perBatch) {
+            if (!m_full) m_full = statementFor(m_perBatch);
+            st = m_full.get();
+        } else {
+            partial = statementFor(rows);
+            st = partial.get();
+        }
+        for (size_t i = 0; i < m_pending.size(); ++i) st->bind(int(i) + 1, m_pending[i]);
+        st->step();
+        st->reset();
+        m_written += rows;
+        m_pending.clear();
+    }
+
+    Engine &m_engine;
+    int m_columns;
+    int m_perBatch;
+    QString m_head;
+    QString m_oneRow;
+    std::unique_ptr<EngineStatement> m_full;
+    std::vector<QVariant> m_pending;
+    qint64 m_written = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Engine::BulkWriter> Engine::bulkWriter(const QString &table, const QStringList &columns)
+{
+    return std::make_unique<InsertWriter>(*this, table, columns);
+}
 
 } // namespace db

@@ -255,6 +255,28 @@ public:
     // A condition true when the column holds exactly the parameter's value, nulls equal.
     virtual QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const = 0;
 
+    // A condition (Access SQL, passed through by the translator) true where `column` holds one of
+    // a list of keys bound as the one parameter `parameter`, its value made by keyList: one
+    // statement, whatever the number of keys, each row still found through the column's index.
+    virtual QString inKeysCondition(const QString &column, const QString &parameter) const
+    {
+        return column + QStringLiteral(" in (select value from json_each(") + parameter + QStringLiteral("))");
+    }
+    virtual QVariant keyList(const QList<qint64> &keys) const;
+
+    // Writes rows into `table` (its `columns`, in that order) at the engine's fastest, inside the
+    // caller's transaction: `row` takes one row's values (typed as a statement binds them), `finish`
+    // writes what is left and returns the rows written. A failure throws DbError. Dropped before
+    // `finish`, nothing more is written and the statement under way is abandoned.
+    class BulkWriter {
+    public:
+        virtual ~BulkWriter() = default;
+        virtual void row(const QVariant *values) = 0;
+        virtual qint64 finish() = 0;
+    };
+    // By default multi-row INSERTs of about 4,000 values each.
+    virtual std::unique_ptr<BulkWriter> bulkWriter(const QString &table, const QStringList &columns);
+
     // The bounds of the waits on the server (see AttesaServer); nothing on a file, where a wait
     // is the busy timeout's.
     virtual AttesaServer attesaServer() const { return {}; }

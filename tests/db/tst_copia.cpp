@@ -22,7 +22,8 @@ std::unique_ptr<QTemporaryDir> g_dir;
 QString archivio() { return g_dir->filePath("archivio.db"); }
 
 // A value of the column's kind for row r, with what copies get wrong: apostrophes, accents,
-// the euro sign, line breaks, zero bytes, fractions that are not exact in binary, nulls.
+// the euro sign, line breaks, tabs, backslashes ("\N" is no null), zero bytes, fractions that
+// are not exact in binary, nulls.
 QVariant valore(db::FieldType tipo, int colonna, int r, bool nullabile)
 {
     if (r == 2 && nullabile && tipo != db::FieldType::Boolean) return QVariant();
@@ -39,7 +40,7 @@ QVariant valore(db::FieldType tipo, int colonna, int r, bool nullabile)
         return QVariant(QByteArray("\x00\x01\\x'\xff", 6) + QByteArray::number(colonna));
     default:
         return QVariant(r == 0 ? QString("L'àncora di Forlì, «€» %1").arg(colonna)
-                               : QString("Società d'Éufemia\nriga %1\t%2").arg(r).arg(colonna));
+                               : QString("Società d'Éufemia\nriga %1\t%2\r\\N c:\\dati").arg(r).arg(colonna));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tst_pagamentoscadenze.h"
 
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "sales/services/PagamentoScadenze.h"
 #include "support/TestCore.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 using namespace testing_support;
 using pagamenti::Parte;
@@ -340,4 +342,63 @@ void TestServiziPagamentoScadenze::preparaRifiutataNonToglieNulla()
     QVERIFY(stato(db, a.rate[0]).selezionata);
     QVERIFY(stato(db, a.rate[1]).selezionata);
     QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 2);
+}
+
+// The desk's actions send as many statements for fifty instalments as for five: a party's
+// instalments are chosen, cleared, chosen again and paid, half of them with a cash-book row
+// already (rewritten, not doubled). Every statement the engine runs is counted.
+void TestServiziPagamentoScadenze::istruzioniNonCresconoConLeRate()
+{
+    CoreSeams seams;
+    QList<QList<int>> perDimensione;
+    for (const int quante : {5, 50}) {
+        TestDatabase db(TestDatabase::WithSchema);
+        opzione(db, true);
+        const qint64 doc = documento(db, false, false, 7);
+        QList<qint64> rate;
+        for (int i = 0; i < quante; ++i) rate << rata(db, doc, "F", 7, 10.05 + i, QDate(2026, 2, 1).addDays(i));
+        for (int i = 0; i < quante; i += 2)
+            db.conn().execute("insert into finanzia (Entrata, FatturaScadenze_Id, Storico) values (1, :r, 1)", {{":r", rate[i]}});
+        const qint64 primaRiga = db.scalar("select min(ID) from finanzia").toLongLong();
+        QList<int> istruzioni;
+        const auto misura = [&istruzioni](const std::function<void()> &azione) {
+            int n = 0;
+            const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
+            azione();
+            db::osservaIstruzioni(prima);
+            istruzioni << n;
+        };
+        misura([&] { pagamenti::preparaSelezione(db.conn(), kQui, Parte::Cliente, 7); });
+        misura([&] { QCOMPARE(pagamenti::aggiungi(db.conn(), kQui, rate), quante); });
+        misura([&] { QCOMPARE(pagamenti::togliTutte(db.conn(), kQui), quante); });
+        misura([&] { QCOMPARE(pagamenti::aggiungi(db.conn(), kQui, rate), quante); });
+        misura([&] { pagamenti::preparaSelezione(db.conn(), kQui, Parte::Cliente, 7); });
+        misura([&] { QCOMPARE(pagamenti::aggiungi(db.conn(), kQui, rate), quante); });
+        pagamenti::Esito e;
+        misura([&] { e = pagamenti::paga(db.conn(), kQui, {QDate(2026, 6, 1), 2, 3, QString("bonifico")}); });
+        QVERIFY(e.eseguito);
+        QCOMPARE(e.scadenzePagate, rate);
+        QCOMPARE(conta(db, "select count(*) from FatturaScadenze where Pagato <> 0 and TemporaneaSelezionata = 0 and "
+                           "Dettagli = 'bonifico' and ModPagamento_Id = 2 and Banca_ID = 3"),
+                 quante);
+        QCOMPARE(conta(db, "select count(*) from finanzia"), quante);
+        QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo"), 0);
+        // Each instalment and its row point at each other, the row holds its amount to the cent,
+        // the rows there before keep their keys.
+        for (int i = 0; i < quante; ++i) {
+            QCOMPARE(e.righePrimaNota[i], stato(db, rate[i]).finanzia);
+            db::Query q(&db.conn());
+            q.setSql("select * from finanzia where ID = :id");
+            q.bind(":id", e.righePrimaNota[i]);
+            q.open();
+            QCOMPARE(q.fieldByName("FatturaScadenze_Id").asLargeInt(), rate[i]);
+            QCOMPARE(q.fieldByName("Entrata").asFloat(), 10.05 + i);
+            QCOMPARE(q.fieldByName("Uscita").asFloat(), 0.0);
+            QVERIFY(!q.fieldByName("Storico").asBoolean());
+            QCOMPARE(q.fieldByName("ModPagamento_Id").asLargeInt(), 2);
+            if (i % 2 == 0) QCOMPARE(e.righePrimaNota[i], primaRiga + i / 2);
+        }
+        perDimensione << istruzioni;
+    }
+    QCOMPARE(perDimensione[1], perDimensione[0]);
 }

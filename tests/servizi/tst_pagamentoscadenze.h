@@ -15,4 +15,5 @@ private Q_SLOTS:
     void duePostazioni();
     void preparaSoloLaPropria();
     void preparaRifiutataNonToglieNulla();
+    void istruzioniNonCresconoConLeRate();
 };

@@ -76,7 +76,10 @@ QStringList intere(const QStringList &piano, const QString &sql, bool server)
         const auto nomi = alias(sql);
         for (const QString &riga : piano) {
             const auto m = scan.match(riga);
-            if (!m.hasMatch() || riga.startsWith(QLatin1String("SCAN CONSTANT ROW"))) continue;
+            // The rows of a multi-row VALUES ("SCAN 5 CONSTANT ROWS"), and a list of keys bound as
+            // one value read by its table-valued function (json_each), are no table of the archive.
+            if (!m.hasMatch() || riga.contains(QLatin1String("CONSTANT ROW")) || riga.contains(QLatin1String("VIRTUAL TABLE")))
+                continue;
             aggiungi(nomi.value(m.captured(1).toLower(), m.captured(1).toLower()));
         }
     }

@@ -14,10 +14,12 @@
 #include "db/Transaction.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace scadenze {
@@ -308,49 +310,147 @@ namespace {
 QVariant parte(qint64 id, bool nulla) { return nulla && id == 0 ? QVariant() : QVariant(id); }
 } // namespace
 
-qint64 scriviRigaPagamento(db::Connection &c, const RigaPagamento &riga)
+namespace {
+
+// A payment is money in when the instalment's kind books its payments in Entrata.
+bool pagamentoInEntrata(const QString &tipo)
 {
-    // A payment is money in when the instalment's kind books its payments in Entrata.
     bool entrata = false;
     using documenti::Documento;
     for (Documento d : {Documento::Preventivo, Documento::FatturaVendita, Documento::NotaCreditoVendita, Documento::FatturaAcquisto,
                         Documento::NotaCreditoAcquisto}) {
         const TipoDocumento &t = documenti::tipoDocumento(d);
-        if (t.conScadenze && riga.tipo == t.tipoRata) entrata = t.primaNota.colonnaPagamento == QLatin1String("Entrata");
+        if (t.conScadenze && tipo == t.tipoRata) entrata = t.primaNota.colonnaPagamento == QLatin1String("Entrata");
     }
+    return entrata;
+}
+
+// The columns of a payment row after Storico and Corrispettivi (both 0), and their values.
+const char *const kColonnePagamento[] = {"Tipo",      "Data",    "Operazione", "Entrata",    "Uscita",            "Cliente_id",
+                                         "Fornitore_id", "ModPagamento_Id", "Banca_ID", "Fattura_ID", "FatturaScadenze_Id"};
+constexpr int kNumeroColonnePagamento = int(std::size(kColonnePagamento));
+
+QVariantList valoriPagamento(const RigaPagamento &riga)
+{
+    const bool entrata = pagamentoInEntrata(riga.tipo);
     const double importo = common::Arrotonda2Decimali(riga.importo);
-    db::Params valori{{QStringLiteral(":tipo"), riga.tipo},
-                      {QStringLiteral(":data"), dataOppureNull(riga.data)},
-                      {QStringLiteral(":operazione"), taglia(riga.operazione)},
-                      {QStringLiteral(":entrata"), entrata ? importo : 0.0},
-                      {QStringLiteral(":uscita"), entrata ? 0.0 : importo},
-                      {QStringLiteral(":cliente"), parte(riga.cliente, riga.partiNulle)},
-                      {QStringLiteral(":fornitore"), parte(riga.fornitore, riga.partiNulle)},
-                      {QStringLiteral(":modpag"), riga.modPagamento},
-                      {QStringLiteral(":banca"), riga.banca},
-                      {QStringLiteral(":fattura"), riga.idDocumento},
-                      {QStringLiteral(":scadenza"), riga.idScadenza}};
+    return {riga.tipo,
+            dataOppureNull(riga.data),
+            taglia(riga.operazione),
+            entrata ? importo : 0.0,
+            entrata ? 0.0 : importo,
+            parte(riga.cliente, riga.partiNulle),
+            parte(riga.fornitore, riga.partiNulle),
+            riga.modPagamento,
+            riga.banca,
+            riga.idDocumento,
+            riga.idScadenza};
+}
+
+// The cash-book row of each instalment of the list (the first, when it has several).
+QHash<qint64, qint64> righeDelleScadenze(db::Connection &c, const QVariant &scadenze)
+{
+    QHash<qint64, qint64> righe;
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select FatturaScadenze_Id, min(ID) as Riga from finanzia where ")
+             + c.inChiavi(QStringLiteral("FatturaScadenze_Id"), QStringLiteral(":scadenze")) + QStringLiteral(" group by FatturaScadenze_Id"));
+    q.bind(QStringLiteral(":scadenze"), scadenze);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) righe.insert(q.field(0).asLargeInt(), q.field(1).asLargeInt());
+    return righe;
+}
+
+// Rows by the hundred to a statement: a bounded text, a fixed number of statements for any
+// desk's selection.
+constexpr int kRighePerIstruzione = 100;
+
+// Appends the rows of `righe` (new ones) or rewrites the rows `esistenti` gives them, by key.
+void scriviPagamenti(db::Connection &c, const QList<const RigaPagamento *> &righe, const QHash<qint64, qint64> *esistenti)
+{
+    QStringList colonne;
+    for (const char *n : kColonnePagamento) colonne << QLatin1String(n);
+    for (qsizetype inizio = 0; inizio < righe.size(); inizio += kRighePerIstruzione) {
+        const qsizetype fine = std::min(righe.size(), inizio + kRighePerIstruzione);
+        QStringList tuple;
+        db::Params valori;
+        for (qsizetype r = inizio; r < fine; ++r) {
+            const QVariantList v = valoriPagamento(*righe[r]);
+            QStringList segni;
+            if (esistenti) {
+                segni << QStringLiteral(":id%1").arg(r);
+                valori.append({QStringLiteral(":id%1").arg(r), esistenti->value(righe[r]->idScadenza)});
+            }
+            segni << QStringLiteral("0") << QStringLiteral("0");
+            for (int k = 0; k < kNumeroColonnePagamento; ++k) {
+                const QString nome = QStringLiteral(":c%1_%2").arg(r).arg(k);
+                segni << nome;
+                valori.append({nome, v[k]});
+            }
+            tuple << u'(' + segni.join(QStringLiteral(", ")) + u')';
+        }
+        QString sql = QStringLiteral("insert into finanzia (%1Storico, Corrispettivi, %2) values %3")
+                          .arg(esistenti ? QStringLiteral("ID, ") : QString(), colonne.join(QStringLiteral(", ")),
+                               tuple.join(QStringLiteral(", ")));
+        if (esistenti) {
+            // The row keeps its key: every column the payment writes is written again.
+            QStringList aggiorna{QStringLiteral("Storico = excluded.Storico"), QStringLiteral("Corrispettivi = excluded.Corrispettivi")};
+            for (const QString &col : std::as_const(colonne)) aggiorna << col + QStringLiteral(" = excluded.") + col;
+            sql += QStringLiteral(" on conflict (ID) do update set ") + aggiorna.join(QStringLiteral(", "));
+        }
+        c.execute(sql, valori);
+    }
+}
+
+} // namespace
+
+qint64 scriviRigaPagamento(db::Connection &c, const RigaPagamento &riga)
+{
+    const QVariantList v = valoriPagamento(riga);
+    db::Params valori;
+    for (int k = 0; k < kNumeroColonnePagamento; ++k) valori.append({QLatin1Char(':') + QLatin1String(kColonnePagamento[k]), v[k]});
     const QVariant esistente = c.scalar(QStringLiteral("select min(ID) from finanzia where FatturaScadenze_Id = :scadenza"),
                                         {{QStringLiteral(":scadenza"), riga.idScadenza}});
     qint64 id = 0;
     if (!esistente.isNull()) {
         id = esistente.toLongLong();
         valori.append({QStringLiteral(":id"), id});
-        c.execute(QStringLiteral("update finanzia set Storico = 0, Corrispettivi = 0, Tipo = :tipo, Data = :data, "
-                                 "Operazione = :operazione, Entrata = :entrata, Uscita = :uscita, Cliente_id = :cliente, "
-                                 "Fornitore_id = :fornitore, ModPagamento_Id = :modpag, Banca_ID = :banca, "
-                                 "Fattura_ID = :fattura, FatturaScadenze_Id = :scadenza where ID = :id"),
+        c.execute(QStringLiteral("update finanzia set Storico = 0, Corrispettivi = 0, Tipo = :Tipo, Data = :Data, "
+                                 "Operazione = :Operazione, Entrata = :Entrata, Uscita = :Uscita, Cliente_id = :Cliente_id, "
+                                 "Fornitore_id = :Fornitore_id, ModPagamento_Id = :ModPagamento_Id, Banca_ID = :Banca_ID, "
+                                 "Fattura_ID = :Fattura_ID, FatturaScadenze_Id = :FatturaScadenze_Id where ID = :id"),
                   valori);
     } else {
         c.execute(QStringLiteral("insert into finanzia (Storico, Corrispettivi, Tipo, Data, Operazione, Entrata, Uscita, "
                                  "Cliente_id, Fornitore_id, ModPagamento_Id, Banca_ID, Fattura_ID, FatturaScadenze_Id) values "
-                                 "(0, 0, :tipo, :data, :operazione, :entrata, :uscita, :cliente, :fornitore, :modpag, :banca, "
-                                 ":fattura, :scadenza)"),
+                                 "(0, 0, :Tipo, :Data, :Operazione, :Entrata, :Uscita, :Cliente_id, :Fornitore_id, :ModPagamento_Id, "
+                                 ":Banca_ID, :Fattura_ID, :FatturaScadenze_Id)"),
                   valori);
         id = c.lastInsertId();
     }
     c.execute(QStringLiteral("update FatturaScadenze set Finanzia_id = :riga where Id = :id"),
               {{QStringLiteral(":riga"), id}, {QStringLiteral(":id"), riga.idScadenza}});
+    return id;
+}
+
+QList<qint64> scriviRighePagamento(db::Connection &c, const QList<RigaPagamento> &righe)
+{
+    if (righe.isEmpty()) return {};
+    QList<qint64> chiavi;
+    for (const RigaPagamento &r : righe) chiavi << r.idScadenza;
+    const QVariant lista = c.listaChiavi(chiavi);
+    const QHash<qint64, qint64> prima = righeDelleScadenze(c, lista);
+    QList<const RigaPagamento *> nuove, riscritte;
+    for (const RigaPagamento &r : righe) (prima.contains(r.idScadenza) ? riscritte : nuove) << &r;
+    scriviPagamenti(c, riscritte, &prima);
+    scriviPagamenti(c, nuove, nullptr);
+    const QHash<qint64, qint64> dopo = nuove.isEmpty() ? prima : righeDelleScadenze(c, lista);
+    // Each instalment linked back to its row, all in one statement.
+    c.execute(QStringLiteral("update FatturaScadenze set Finanzia_id = (select min(ID) from finanzia where "
+                             "finanzia.FatturaScadenze_Id = FatturaScadenze.Id) where ")
+                  + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":scadenze")),
+              {{QStringLiteral(":scadenze"), lista}});
+    QList<qint64> id;
+    for (const RigaPagamento &r : righe) id << dopo.value(r.idScadenza);
     return id;
 }
 

@@ -141,6 +141,10 @@ struct RigaPagamento {
 // amount goes in Entrata or Uscita by the kind, the other column 0; the instalment is linked back
 // through FatturaScadenze.Finanzia_id. Runs inside the caller's transaction. Returns finanzia.ID.
 qint64 scriviRigaPagamento(db::Connection &c, const RigaPagamento &riga);
+// The same for several instalments at once (each at most once), by a fixed number of statements
+// whatever their number: the rows are the ones scriviRigaPagamento writes one by one. Returns
+// their finanzia.ID in the order of `righe`.
+QList<qint64> scriviRighePagamento(db::Connection &c, const QList<RigaPagamento> &righe);
 
 struct EliminazioneScadenza {
     int scadenze = 0;     // instalment rows deleted (0 or 1)

@@ -40,6 +40,8 @@ int muovi(db::Connection &c, qint64 idCisterna, double litri)
                      {{":litri", litri}, {":id", idCisterna}});
 }
 
+void prendiScorte(db::Connection &c) { c.lockForNumbering(QStringLiteral("Cisterne")); }
+
 double litriCarico(db::Connection &c, qint64 idCarico) { return leggiCarico(c, idCarico).litri; }
 
 EsitoCarico salvaCarico(db::Connection &c, qint64 idCarico, const std::function<bool()> &posta)

@@ -20,6 +20,13 @@ namespace cisterne {
 // id below 1 or no litres).
 int muovi(db::Connection &c, qint64 idCisterna, double litri);
 
+// As the first statement of a transaction that will move a tank's stock: waits until no other
+// workstation's transaction moves one, then holds the stock until this one ends (on the server;
+// on a file the write transaction already does). Every refuelling writes the one row of its tank:
+// writers that queue before they read never find it changed under them and run once, where
+// writers that met on the row made each other run again, and a busy tank gave some up.
+void prendiScorte(db::Connection &c);
+
 // The litres stored now for a load (0 when it is not there or has none).
 double litriCarico(db::Connection &c, qint64 idCarico);
 

@@ -46,6 +46,7 @@ EsitoSalvataggio salva(db::Connection &c, qint64 id, bool lavoraCisterne, const 
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoSalvataggio e;
+        if (lavoraCisterne) cisterne::prendiScorte(c);
         const Riga prima = leggi(c, id);
         // The vehicle is held before the row is written: a delete of the vehicle that takes it
         // meanwhile is then waited for here, with no row of it locked that the delete would wait
@@ -92,6 +93,7 @@ EsitoEliminazione elimina(db::Connection &c, qint64 id, bool lavoraCisterne)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoEliminazione e;
+        if (lavoraCisterne) cisterne::prendiScorte(c);
         const Riga r = leggi(c, id);
         if (!r.trovata) return e;
         e.eliminato = c.execute(QStringLiteral("DELETE FROM VettureCarburante WHERE ID = :id"), {{":id", id}}) > 0;

@@ -75,6 +75,7 @@ Eliminazione elimina(db::Connection &c, qint64 idVettura, bool lavoraCisterne)
     // to each refuelling committed meanwhile, attempt after attempt. Taken, the refuellings of
     // the other vehicles wait for this delete's commit instead (and run again, being short).
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
+        if (lavoraCisterne) cisterne::prendiScorte(c);
         c.takeRows(QStringLiteral("SELECT ID FROM Cisterne WHERE ID IN (SELECT Cisterna_ID FROM VettureCarburante "
                                   "WHERE Vettura_ID = :id) ORDER BY ID"),
                    p);

@@ -5,7 +5,10 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QSet>
+#include <QStringList>
 #include <QVariant>
+#include <algorithm>
 
 namespace pagamenti {
 
@@ -13,21 +16,33 @@ namespace {
 
 QString colonnaParte(Parte p) { return p == Parte::Cliente ? QStringLiteral("Cliente_id") : QStringLiteral("Fornitore_id"); }
 
-// Clears the marks of the instalments selected on the workstation, each by its key: the other
-// instalments of the party, and the marks other workstations set, are neither read nor written,
-// so a document saved meanwhile for the same party does not collide with it on the server.
-void smarcaSelezione(db::Connection &c, const QString &postazione)
+// The instalments (FatturaScadenze.Id) the workstation has selected, in the order chosen.
+QList<qint64> selezionate(db::Connection &c, const QString &postazione)
 {
     QList<qint64> scelte;
     db::Query q(&c);
-    q.setSql(QStringLiteral("select Scadenza_Id from TempFatturaScadenzeCumulativo where NomeComputer = :postazione"));
+    q.setSql(QStringLiteral("select Scadenza_Id from TempFatturaScadenzeCumulativo where NomeComputer = :postazione order by id"));
     q.bind(QStringLiteral(":postazione"), postazione);
     q.open();
-    for (q.first(); !q.eof(); q.next()) scelte.append(q.fieldByName(QStringLiteral("Scadenza_Id")).asLargeInt());
-    for (qint64 id : scelte)
-        c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where Id = :id and TemporaneaSelezionata <> 0"),
-                  {{QStringLiteral(":id"), id}});
+    for (q.first(); !q.eof(); q.next()) scelte.append(q.field(0).asLargeInt());
+    return scelte;
 }
+
+// Clears the marks of the instalments selected on the workstation, by their keys, in one
+// statement: the other instalments of the party, and the marks other workstations set, are
+// neither read nor written, so a document saved meanwhile for the same party does not collide
+// with it on the server.
+void smarcaSelezione(db::Connection &c, const QString &postazione)
+{
+    const QList<qint64> scelte = selezionate(c, postazione);
+    if (scelte.isEmpty()) return;
+    c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where ") + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":scelte"))
+                  + QStringLiteral(" and TemporaneaSelezionata <> 0"),
+              {{QStringLiteral(":scelte"), c.listaChiavi(scelte)}});
+}
+
+// Rows by the hundred to a statement.
+constexpr int kRighePerIstruzione = 100;
 
 } // namespace
 
@@ -60,23 +75,43 @@ void preparaSelezione(db::Connection &c, const QString &postazione, Parte parte,
 
 int aggiungi(db::Connection &c, const QString &postazione, const QList<qint64> &scadenze)
 {
+    // Each instalment once, in the order given: the selection keeps that order.
+    QList<qint64> chieste;
+    for (qint64 id : scadenze)
+        if (!chieste.contains(id)) chieste.append(id);
+    if (chieste.isEmpty()) return 0;
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
-        int aggiunte = 0;
-        for (qint64 id : scadenze) {
-            const db::Params chiave{{QStringLiteral(":postazione"), postazione}, {QStringLiteral(":id"), id}};
-            const QVariant gia = c.scalar(QStringLiteral("select count(*) from TempFatturaScadenzeCumulativo where "
-                                                         "NomeComputer = :postazione and Scadenza_Id = :id"),
-                                          chiave);
-            if (gia.toLongLong() > 0) continue;
-            const QVariant aperta =
-                c.scalar(QStringLiteral("select count(*) from FatturaScadenze where Id = :id and Pagato = 0"), {{QStringLiteral(":id"), id}});
-            if (aperta.toLongLong() == 0) continue;
-            c.execute(QStringLiteral("insert into TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) values (:postazione, :id)"),
-                      chiave);
-            c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 1 where Id = :id"), {{QStringLiteral(":id"), id}});
-            ++aggiunte;
+        // Which of them are still open and not yet selected here: one read by their keys.
+        db::Query q(&c);
+        q.setSql(QStringLiteral("select Id from FatturaScadenze where ") + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":chieste"))
+                 + QStringLiteral(" and Pagato = 0 and not exists (select 1 from TempFatturaScadenzeCumulativo where "
+                                  "TempFatturaScadenzeCumulativo.NomeComputer = :postazione and "
+                                  "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id)"));
+        q.bind(QStringLiteral(":chieste"), c.listaChiavi(chieste));
+        q.bind(QStringLiteral(":postazione"), postazione);
+        q.open();
+        QSet<qint64> libere;
+        for (q.first(); !q.eof(); q.next()) libere.insert(q.field(0).asLargeInt());
+        QList<qint64> aggiunte;
+        for (qint64 id : std::as_const(chieste))
+            if (libere.contains(id)) aggiunte.append(id);
+        if (aggiunte.isEmpty()) return 0;
+        for (qsizetype inizio = 0; inizio < aggiunte.size(); inizio += kRighePerIstruzione) {
+            const qsizetype fine = std::min(aggiunte.size(), inizio + kRighePerIstruzione);
+            QStringList tuple;
+            db::Params valori{{QStringLiteral(":postazione"), postazione}};
+            for (qsizetype i = inizio; i < fine; ++i) {
+                tuple << QStringLiteral("(:postazione, :s%1)").arg(i);
+                valori.append({QStringLiteral(":s%1").arg(i), aggiunte[i]});
+            }
+            c.execute(QStringLiteral("insert into TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) values ")
+                          + tuple.join(QStringLiteral(", ")),
+                      valori);
         }
-        return aggiunte;
+        c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 1 where ")
+                      + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":aggiunte")),
+                  {{QStringLiteral(":aggiunte"), c.listaChiavi(aggiunte)}});
+        return int(aggiunte.size());
     });
 }
 
@@ -116,7 +151,7 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
         db::Query q(&c);
         q.setSql(QStringLiteral("select FatturaScadenze.Id, FatturaScadenze.Fattura_ID, FatturaScadenze.Tipo, FatturaScadenze.Importo, "
                                 "FatturaScadenze.Operazione, FatturaScadenze.Cliente_id, FatturaScadenze.Fornitore_id, "
-                                "FatturaScadenze.Pagato "
+                                "FatturaScadenze.ModPagamento_Id, FatturaScadenze.Banca_ID, FatturaScadenze.Pagato "
                                 "from TempFatturaScadenzeCumulativo inner join FatturaScadenze on "
                                 "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id "
                                 "where TempFatturaScadenzeCumulativo.NomeComputer = :postazione order by TempFatturaScadenzeCumulativo.id"));
@@ -129,26 +164,13 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
             if (q.fieldByName(QStringLiteral("Pagato")).asBoolean()) e.giaPagate.append(q.fieldByName(QStringLiteral("Id")).asLargeInt());
         if (!e.giaPagate.isEmpty()) return e;
         const bool primaNota = scadenze::duplicaInPrimaNota(c);
-        QString facoltativi;
-        if (p.modPagamento > 0) facoltativi += QStringLiteral(", ModPagamento_Id = :modpag");
-        if (p.banca > 0) facoltativi += QStringLiteral(", Banca_ID = :banca");
-        const QString aggiorna = QStringLiteral("update FatturaScadenze set DataPagamento = :data, Pagato = 1, Dettagli = :dettagli, "
-                                                "TemporaneaSelezionata = 0%1 where Id = :id")
-                                     .arg(facoltativi);
+        QList<qint64> chiavi;
+        QList<scadenze::RigaPagamento> righe;
         for (q.first(); !q.eof(); q.next()) {
             const qint64 id = q.fieldByName(QStringLiteral("Id")).asLargeInt();
-            db::Params valori{{QStringLiteral(":data"), p.data},
-                              {QStringLiteral(":dettagli"), p.dettagli},
-                              {QStringLiteral(":id"), id}};
-            if (p.modPagamento > 0) valori.append({QStringLiteral(":modpag"), p.modPagamento});
-            if (p.banca > 0) valori.append({QStringLiteral(":banca"), p.banca});
-            c.execute(aggiorna, valori);
-            e.scadenzePagate.append(id);
+            if (chiavi.contains(id)) continue;
+            chiavi.append(id);
             if (!primaNota) continue;
-            db::Query rata(&c);
-            rata.setSql(QStringLiteral("select ModPagamento_Id, Banca_ID from FatturaScadenze where Id = :id"));
-            rata.bind(QStringLiteral(":id"), id);
-            rata.open();
             scadenze::RigaPagamento riga;
             riga.idScadenza = id;
             riga.idDocumento = q.fieldByName(QStringLiteral("Fattura_ID")).asLargeInt();
@@ -158,10 +180,31 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
             riga.importo = q.fieldByName(QStringLiteral("Importo")).asFloat();
             riga.cliente = q.fieldByName(QStringLiteral("Cliente_id")).asLargeInt();
             riga.fornitore = q.fieldByName(QStringLiteral("Fornitore_id")).asLargeInt();
-            riga.modPagamento = rata.fieldByName(QStringLiteral("ModPagamento_Id")).asLargeInt();
-            riga.banca = rata.fieldByName(QStringLiteral("Banca_ID")).asLargeInt();
-            e.righePrimaNota.append(scadenze::scriviRigaPagamento(c, riga));
+            // What the instalment holds once paid: the method and bank given, else its own.
+            riga.modPagamento = p.modPagamento > 0 ? p.modPagamento : q.fieldByName(QStringLiteral("ModPagamento_Id")).asLargeInt();
+            riga.banca = p.banca > 0 ? p.banca : q.fieldByName(QStringLiteral("Banca_ID")).asLargeInt();
+            righe.append(riga);
         }
+        QString facoltativi;
+        db::Params valori{{QStringLiteral(":data"), p.data},
+                          {QStringLiteral(":dettagli"), p.dettagli},
+                          {QStringLiteral(":chiavi"), c.listaChiavi(chiavi)}};
+        if (p.modPagamento > 0) {
+            facoltativi += QStringLiteral(", ModPagamento_Id = :modpag");
+            valori.append({QStringLiteral(":modpag"), p.modPagamento});
+        }
+        if (p.banca > 0) {
+            facoltativi += QStringLiteral(", Banca_ID = :banca");
+            valori.append({QStringLiteral(":banca"), p.banca});
+        }
+        // Every instalment of the selection in one statement, each by its key.
+        c.execute(QStringLiteral("update FatturaScadenze set DataPagamento = :data, Pagato = 1, Dettagli = :dettagli, "
+                                 "TemporaneaSelezionata = 0%1 where ")
+                          .arg(facoltativi)
+                      + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":chiavi")),
+                  valori);
+        e.scadenzePagate = chiavi;
+        if (primaNota) e.righePrimaNota = scadenze::scriviRighePagamento(c, righe);
         c.execute(QStringLiteral("delete from TempFatturaScadenzeCumulativo where NomeComputer = :postazione"),
                   {{QStringLiteral(":postazione"), postazione}});
         e.eseguito = true;
