@@ -10,7 +10,7 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Schema.h"
-#include "sales/services/PagamentoScadenze.h"
+#include "documenti/services/PagamentoScadenze.h"
 
 #include <QCoreApplication>
 #include <QDate>

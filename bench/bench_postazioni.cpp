@@ -52,7 +52,7 @@
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
 #include "documenti/services/Numerazione.h"
-#include "sales/services/PagamentoScadenze.h"
+#include "documenti/services/PagamentoScadenze.h"
 #include "documenti/services/SalvaRighe.h"
 #include "documenti/services/Scadenze.h"
 #include "documenti/services/Totali.h"

@@ -22,7 +22,7 @@
 // and the payment form (date, method, bank, details). Both live as long as the program, so the
 // method, bank and details of one payment are offered again at the next. The writing is done by
 // the pagamenti service; the forms re-read their two datasets after each step.
-#include "sales/services/PagamentoScadenze.h"
+#include "documenti/services/PagamentoScadenze.h"
 
 #include <QDialog>
 #include <functional>

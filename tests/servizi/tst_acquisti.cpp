@@ -7,7 +7,7 @@
 #include "purchases/services/NoteCredito.h"
 #include "purchases/services/Numerazione.h"
 #include "purchases/services/Righe.h"
-#include "sales/services/PagamentoScadenze.h"
+#include "documenti/services/PagamentoScadenze.h"
 #include "documenti/services/Scadenze.h"
 #include "support/DuePostazioni.h"
 #include "support/TestCore.h"

@@ -7,7 +7,7 @@
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "documenti/services/Numerazione.h"
-#include "sales/services/PagamentoScadenze.h"
+#include "documenti/services/PagamentoScadenze.h"
 #include "documenti/services/SalvaRighe.h"
 #include "db/Engine.h"
 #include "support/Inoltro.h"

@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Query.h"
-#include "sales/services/PagamentoScadenze.h"
+#include "documenti/services/PagamentoScadenze.h"
 #include "support/TestCore.h"
 
 #include <QTest>
