@@ -10,6 +10,7 @@
 #include <utility>
 #include <algorithm>
 #include "AccessSql.h"
+#include "Chiave.h"
 #include "Connection.h"
 #include "DateTimeText.h"
 #include "DbError.h"
@@ -290,32 +291,6 @@ void Query::open()
     notifyState();
     Q_EMIT afterOpen();
 }
-
-namespace {
-
-// A key as the whole number it holds; false for anything else (a text, a fraction, null).
-bool chiaveIntera(const QVariant &v, qint64 &out)
-{
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::Short:
-        out = v.toLongLong();
-        return true;
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (!(std::fabs(d) < 9007199254740992.0) || d != std::floor(d)) return false;
-        out = qint64(d);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 void Query::readRows()
 {

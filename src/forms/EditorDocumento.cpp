@@ -344,7 +344,7 @@ bool EditorDocumento::salvaTestata(const std::function<EsitoRighe(qint64 id, con
 }
 
 void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
-                                       const std::function<QString(const QString &filtro)> &sql)
+                                       const std::function<QString(const documenti::TipoDocumento &riferimento, const QString &filtro)> &sql)
 {
     const std::optional<documenti::Riferimento> &riferimento = documenti::tipoDocumento(m_tipo.documento).riferimento;
     if (!riferimento) return;
@@ -360,7 +360,8 @@ void EditorDocumento::trovaRiferimento(QWidget *parte, const QString &messaggioP
     if (!dialogo) return;
     Q_EMIT q->updateRecord();
     trova->close();
-    trova->setSql(sql(documenti::tipoDocumento(riferimento->tipo).filtro(QStringLiteral("fattura"))));
+    const documenti::TipoDocumento &tipoRiferimento = documenti::tipoDocumento(riferimento->tipo);
+    trova->setSql(sql(tipoRiferimento, tipoRiferimento.filtro(tipoRiferimento.testata)));
     trova->open();
     const int esito = dialogo->exec();
     const QVariant annullata = dialogo->property("RicercaAnnullata");
@@ -457,7 +458,8 @@ void EditorDocumento::importaRighe()
     db::Query *q = dataset();
     if (q->isEmpty()) return;
     Q_EMIT q->updateRecord();
-    if (q->fieldByName(QStringLiteral("NCFattIDRif")).asLargeInt() <= 0) {
+    const std::optional<documenti::Riferimento> &riferimento = documenti::tipoDocumento(m_tipo.documento).riferimento;
+    if (!riferimento || q->fieldByName(riferimento->idNota).asLargeInt() <= 0) {
         avvisa(this, QStringLiteral("Attenzione E' necessario trovare e scegliere una fattura prima di poterne importare le righe"),
                QStringLiteral("Messaggio di errore"));
         return;

@@ -186,13 +186,13 @@ public:
     // edit and marked modified.
     void svuotaPagamento();
     // "Trova Fattura": without the party (`parte` shows none) `messaggioParte` and the focus
-    // there; else the finder `finder` on `trova` opened with `sql` (given the condition that tells
-    // the kind's reference documents), and the pick stored with the header as shown by
+    // there; else the finder `finder` on `trova` opened with `sql` (given the reference's kind and
+    // the condition that tells its documents), and the pick stored with the header as shown by
     // documenti::scegliRiferimento (one transaction); a document gone meanwhile, or of the wrong
     // kind, is refused with a message. A choice marks the document modified; a finder left
     // without one changes nothing.
     void trovaRiferimento(QWidget *parte, const QString &messaggioParte, const char *finder, db::Query *trova,
-                          const std::function<QString(const QString &filtro)> &sql);
+                          const std::function<QString(const documenti::TipoDocumento &riferimento, const QString &filtro)> &sql);
     // "prima nota": the document's own cash-book row (finanzia of the kind's cash-book Tipo) in
     // the cash-book editor, while documents are mirrored in the cash book; nothing otherwise.
     void mostraPrimaNota();

@@ -72,12 +72,12 @@ bool tastoCancella(QEvent *e)
     return k == Qt::Key_Backspace || k == Qt::Key_Delete;
 }
 
-ui::DBText *testoIncassato(QWidget *parent, const char *nome, db::DataSource *source, const char *campo, int larghezza)
+ui::DBText *testoIncassato(QWidget *parent, const char *nome, db::DataSource *source, const QString &campo, int larghezza)
 {
     auto *t = new ui::DBText(parent);
     t->setObjectName(QLatin1String(nome));
     t->setDataSource(source);
-    t->setDataField(QLatin1String(campo));
+    t->setDataField(campo);
     t->setLarghezzaMinima(larghezza);
     t->setFrameShape(QFrame::Panel);
     t->setFrameShadow(QFrame::Sunken);

@@ -40,6 +40,6 @@ QWidget *colonne(QWidget *pagina, QFormLayout *&sx, QFormLayout *&dx);
 void dueColonne(QWidget *pagina, int primaDestra);
 
 // A read-only text of column `campo` of `source`, framed sunken, at least `larghezza` wide.
-ui::DBText *testoIncassato(QWidget *parent, const char *nome, db::DataSource *source, const char *campo, int larghezza);
+ui::DBText *testoIncassato(QWidget *parent, const char *nome, db::DataSource *source, const QString &campo, int larghezza);
 
 } // namespace forms

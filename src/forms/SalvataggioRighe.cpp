@@ -28,8 +28,9 @@ EditorDocumento::Pagamento pagamentoDocumento(documenti::Documento genere, const
     EditorDocumento::Pagamento p;
     p.documento = documento;
     p.haPagate = [](qint64 id) { return scadenze::haScadenzePagate(form_DB->Connessione, id); };
-    p.salvato = [](qint64 id) {
-        return form_DB->Connessione.scalar(QStringLiteral("select ModPagamento_Id from fattura where ID = :id"),
+    // The table comes from the kind's declaration, never from a user.
+    p.salvato = [testata = documenti::tipoDocumento(genere).testata](qint64 id) {
+        return form_DB->Connessione.scalar(QStringLiteral("select ModPagamento_Id from %1 where ID = :id").arg(testata),
                                            {{QStringLiteral(":id"), id}});
     };
     const auto salva = [genere](qint64 id, const std::function<bool()> &scrivi, scadenze::Azione azione, bool scarta) {

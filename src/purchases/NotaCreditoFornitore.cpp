@@ -67,7 +67,7 @@ acquisti::EditorAcquisto::TipoAcquisto tipoNotaCredito()
     return t;
 }
 
-ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const char *campo)
+ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const QString &campo)
 {
     return forms::testoIncassato(parent, nome, form_DB->SourceNotaCreditoFornitore, campo, 80);
 }
@@ -115,8 +115,9 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(QWidget *parent) : acquisti::
     auto *riferimento = new QWidget(testata);
     auto *h = new QHBoxLayout(riferimento);
     h->setContentsMargins(0, 0, 0, 0);
-    DBText2 = testoRiferimento(riferimento, "DBText2", "NCFattNumRifCarico");
-    DBText4 = testoRiferimento(riferimento, "DBText4", "NCFattDataRif");
+    const documenti::Riferimento &colonne = *documenti::tipoDocumento(documenti::Documento::NotaCreditoAcquisto).riferimento;
+    DBText2 = testoRiferimento(riferimento, "DBText2", colonne.numeroNota);
+    DBText4 = testoRiferimento(riferimento, "DBText4", colonne.dataNota);
     btnTrovaFattura = new QPushButton(QStringLiteral("Trova Fattura"), riferimento);
     btnTrovaFattura->setObjectName(QStringLiteral("btnTrovaFattura"));
     btnImporta = new QPushButton(QStringLiteral("Importa Righe"), riferimento);
@@ -196,12 +197,12 @@ void TfrmNotaCreditoFornitore::Button1Click()
     trovaRiferimento(
         DBLookupComboBox2, QStringLiteral("Attenzione E' necessario scegliere il Fornitore prima di poter proseguire"),
         "frmTrovaFatturaAcquisto", form_DB->TableCercaFattureAcquisto,
-        [q](const QString &fatture) {
-            return QStringLiteral("SELECT fattura.ID, fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.Data, "
-                                  "fattura.NumeroCarico, fattura.Fornitore FROM fattura WHERE %1 AND "
-                                  "fattura.Fornitore_ID =%2 ORDER BY fattura.DataRegistrazione DESC,fattura.ProgressivoCarico")
-                .arg(fatture)
-                .arg(q->fieldByName(QStringLiteral("Fornitore_ID")).asLargeInt());
+        [q](const documenti::TipoDocumento &f, const QString &fatture) {
+            // Table and column names come from the kind's declaration, never from a user.
+            return QStringLiteral("SELECT %1.ID, %1.DataRegistrazione, %1.ProgressivoCarico, %1.Data, %1.%2, %1.%3 FROM %1 "
+                                  "WHERE %5 AND %1.%4 =%6 ORDER BY %1.DataRegistrazione DESC,%1.ProgressivoCarico")
+                .arg(f.testata, f.colonnaNumero, f.parte, f.colonnaParte, fatture)
+                .arg(q->fieldByName(f.colonnaParte).asLargeInt());
         });
 }
 

@@ -75,7 +75,7 @@ forms::EditorDocumento::Tipo tipoNotaCredito()
     return t;
 }
 
-ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const char *campo)
+ui::DBText *testoRiferimento(QWidget *parent, const char *nome, const QString &campo)
 {
     return forms::testoIncassato(parent, nome, form_DB->SourceNotaCredito, campo, 90);
 }
@@ -169,9 +169,10 @@ void TfrmNotaCredito::creaTestata()
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    DBText1 = testoRiferimento(riferimento, "DBText1", "NCFattNumRif");
-    DBText2 = testoRiferimento(riferimento, "DBText2", "NCFatSerieRif");
-    DBText3 = testoRiferimento(riferimento, "DBText3", "NCFattDataRif");
+    const documenti::Riferimento &colonne = *documenti::tipoDocumento(documenti::Documento::NotaCreditoVendita).riferimento;
+    DBText1 = testoRiferimento(riferimento, "DBText1", colonne.numeroNota);
+    DBText2 = testoRiferimento(riferimento, "DBText2", colonne.serieNota);
+    DBText3 = testoRiferimento(riferimento, "DBText3", colonne.dataNota);
     h->addWidget(btnImporta);
     h->addWidget(Button3);
     h->addWidget(new QLabel(QStringLiteral("Fattura di Riferimento"), riferimento));
@@ -270,12 +271,12 @@ void TfrmNotaCredito::Button3Click()
     trovaRiferimento(
         DBLookupComboBox3, QStringLiteral("Attenzione E' necessario scegliere il Cliente prima di poter proseguire"), "frmTrovaFattura",
         form_DB->TableTrovaFattura,
-        [q](const QString &fatture) {
-            return QStringLiteral("SELECT fattura.ID, fattura.Data, fattura.Num AS Numero, fattura.SerieFatturazione AS Serie, "
-                                  "fattura.TotFattura AS TotaleFattura, fattura.Cliente, fattura.Cliente_ID FROM fattura "
-                                  "WHERE %1 AND fattura.Cliente_ID = %2 order by Data, Num")
-                .arg(fatture)
-                .arg(q->fieldByName(QStringLiteral("Cliente_ID")).asLargeInt());
+        [q](const documenti::TipoDocumento &f, const QString &fatture) {
+            // Table and column names come from the kind's declaration, never from a user.
+            return QStringLiteral("SELECT %1.ID, %1.Data, %1.%2 AS Numero, %1.%3 AS Serie, %1.%4 AS TotaleFattura, %1.%5, %1.%6 "
+                                  "FROM %1 WHERE %7 AND %1.%6 = %8 order by Data, %2")
+                .arg(f.testata, f.colonnaNumero, f.colonnaSerie, f.totali.totale, f.parte, f.colonnaParte, fatture)
+                .arg(q->fieldByName(f.colonnaParte).asLargeInt());
         });
 }
 

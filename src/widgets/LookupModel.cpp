@@ -1,5 +1,6 @@
 #include "LookupModel.h"
 
+#include "db/Chiave.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/FilterExpr.h"
@@ -15,27 +16,6 @@
 namespace ui {
 
 namespace {
-
-// A key as a whole number when it is one (7, 7.0, "7"); otherwise its text.
-bool numberOf(const QVariant &key, qint64 &out)
-{
-    switch (key.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        out = key.toLongLong();
-        return true;
-    default:
-        break;
-    }
-    bool ok = false;
-    const double d = key.toDouble(&ok);
-    if (!ok || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15) return false;
-    out = qint64(d);
-    return true;
-}
 
 // The columns a filter compares, as written in it.
 QStringList colonneDelFiltro(const QString &filtro)
@@ -77,7 +57,7 @@ QStringList colonneDellOrdineSql(const QString &sql)
 QString testoChiave(const QVariant &key)
 {
     qint64 n = 0;
-    return numberOf(key, n) ? QString::number(n) : u'\x1f' + key.toString();
+    return db::chiaveIntera(key, n) ? QString::number(n) : u'\x1f' + key.toString();
 }
 
 // Every model, so that one narrow read serves all those on the same list and columns.
@@ -515,7 +495,7 @@ int LookupModel::rowOfKey(const QVariant &key) const
 {
     if (key.isNull() || m_keyCol < 0) return -1;
     qint64 n = 0;
-    const bool numero = numberOf(key, n);
+    const bool numero = db::chiaveIntera(key, n);
     const QString testo = numero ? QString() : key.toString();
     for (;;) {
         if (m_indexed < m_rows) {
@@ -527,7 +507,7 @@ int LookupModel::rowOfKey(const QVariant &key) const
                 const QVariant k = q->valueAt(r, m_keyCol);
                 if (k.isNull()) continue;
                 qint64 kn = 0;
-                if (numberOf(k, kn)) m_byNumber.insert(kn, m_byNumber.value(kn, row));
+                if (db::chiaveIntera(k, kn)) m_byNumber.insert(kn, m_byNumber.value(kn, row));
                 else m_byText.insert(k.toString(), m_byText.value(k.toString(), row));
             }
             m_indexed = m_rows;
@@ -554,7 +534,7 @@ bool LookupModel::rowHasKey(int row, const QVariant &key) const
     if (!q) return false;
     const QVariant k = q->valueAt(row, m_keyCol);
     qint64 a = 0, b = 0;
-    if (numberOf(k, a) && numberOf(key, b)) return a == b;
+    if (db::chiaveIntera(k, a) && db::chiaveIntera(key, b)) return a == b;
     return !k.isNull() && k.toString() == key.toString();
 }
 

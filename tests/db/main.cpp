@@ -8,5 +8,6 @@
 #include "tst_righecompatte.h"
 #include "tst_cifre.h"
 #include "tst_interruzione.h"
+#include "tst_chiave.h"
 
-PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia, TestRigheCompatte, TestCifre, TestInterruzione)
+PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia, TestRigheCompatte, TestCifre, TestInterruzione, TestChiave)

@@ -93,11 +93,15 @@ struct PrimaNota {
     QString primaDelNumero{};   // before the number in an instalment's text
 };
 
-// Where a credit note keeps the document it corrects (besides NCFattIDRif and NCFattDataRif,
-// which every credit note has), and how "Importa Righe" copies that document's rows. The
-// reference's own number and series columns are its kind's (`colonnaNumero`, `colonnaSerie`).
+// Where a credit note keeps the document it corrects, and how "Importa Righe" copies that
+// document's rows. The reference's own number and series columns are its kind's (`colonnaNumero`,
+// `colonnaSerie`).
 struct Riferimento {
     Documento tipo{};          // the only kind a reference may be
+    // The note's key of the corrected document (0 or null: none chosen) and its copy of that
+    // document's date: the same columns for every kind of note.
+    QString idNota = QStringLiteral("NCFattIDRif");
+    QString dataNota = QStringLiteral("NCFattDataRif");
     QString numeroNota{};      // the note's copy of the reference's number: NCFattNumRif ...
     QString serieNota{};     // ... and of its series (empty: the kind has none)
     // Rows' columns copied as they are; the total goes from the reference's total column into

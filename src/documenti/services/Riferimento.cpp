@@ -48,7 +48,7 @@ QString notaRiga(const Riferimento &r, db::Query &nota)
                     + (r.numeroIntero ? QString::number(numero.isNull() ? 0 : numero.asLargeInt()) : numero.asString());
     if (!r.serieNota.isEmpty()) testo += QStringLiteral(" Serie: ") + nota.fieldByName(r.serieNota).asString();
     testo += QStringLiteral(" Data: ");
-    const db::Field data = nota.fieldByName(QStringLiteral("NCFattDataRif"));
+    const db::Field data = nota.fieldByName(r.dataNota);
     if (!data.isNull()) {
         const QDateTime d = data.asDateTime();
         testo += d.date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -122,7 +122,8 @@ EsitoRiferimento scegliRiferimento(db::Connection &c, qint64 idNota, qint64 idRi
         f.bind(QStringLiteral(":id"), idRiferimento);
         f.open();
         // Column names come from the kinds' declarations, never from a user.
-        QString sql = QStringLiteral("update fattura set %1 = :numero, NCFattDataRif = :data, NCFattIDRif = :riferimento").arg(r.numeroNota);
+        QString sql = QStringLiteral("update %1 set %2 = :numero, %3 = :data, %4 = :riferimento")
+                          .arg(nota.testata, r.numeroNota, r.dataNota, r.idNota);
         db::Params valori{{QStringLiteral(":numero"), f.fieldByName(scelto.colonnaNumero).value()},
                           {QStringLiteral(":data"), f.fieldByName(QStringLiteral("Data")).value()},
                           {QStringLiteral(":riferimento"), idRiferimento},
@@ -144,10 +145,10 @@ EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, cons
         const TipoDocumento &tipoNota = notaCredito(c, idNota, postaTestata, esito);
         const Riferimento &r = *tipoNota.riferimento;
         db::Query nota(&c);
-        nota.setSql(QStringLiteral("select * from fattura where ID = :id"));
+        nota.setSql(QStringLiteral("select * from %1 where ID = :id").arg(tipoNota.testata));
         nota.bind(QStringLiteral(":id"), idNota);
         nota.open();
-        const db::Field riferimento = nota.fieldByName(QStringLiteral("NCFattIDRif"));
+        const db::Field riferimento = nota.fieldByName(r.idNota);
         // A new credit note names no document with 0 (the column's default) as well as with nothing.
         if (riferimento.isNull() || riferimento.asLargeInt() <= 0) {
             esito.senzaRiferimento = true;

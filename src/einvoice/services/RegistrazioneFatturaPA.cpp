@@ -369,10 +369,10 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
                          .arg(corretto.colonnaNumero, corretto.testata, corretto.filtro(), corretto.colonnaParte));
             q.bind(QStringLiteral(":f"), f.id).bind(QStringLiteral(":n"), fc.idDocumento).bind(QStringLiteral(":d"), fc.data);
             q.open();
-            if (fc.data.isValid()) col << qMakePair(QStringLiteral("NCFattDataRif"), QVariant(fc.data));
+            if (fc.data.isValid()) col << qMakePair(tipo.riferimento->dataNota, QVariant(fc.data));
             if (!q.eof()) {
                 col << qMakePair(QStringLiteral("NCFattNumRif"), QVariant(q.field(1).asLargeInt()));
-                col << qMakePair(QStringLiteral("NCFattIDRif"), QVariant(q.field(0).asLargeInt()));
+                col << qMakePair(tipo.riferimento->idNota, QVariant(q.field(0).asLargeInt()));
             }
             col << qMakePair(tipo.riferimento->numeroNota, testoONull(fc.idDocumento));
         }

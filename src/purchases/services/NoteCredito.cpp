@@ -131,10 +131,11 @@ int stessoProgressivoNotaCredito(db::Connection &c, qint64 id, qint64 progressiv
     if (c.scalar(QStringLiteral("select max(NumerazioneUnicaNoteCredito) from opzioni")).toLongLong() != 0)
         return stessoProgressivo(c, id, progressivo, dataRegistrazione);
     const int anno = dataRegistrazione.isValid() ? dataRegistrazione.year() : 1899;
-    return c.scalar(QStringLiteral("select count(*) from fattura where %1 and "
+    const documenti::TipoDocumento &nota = documenti::tipoDocumento(Documento::NotaCreditoAcquisto);
+    return c.scalar(QStringLiteral("select count(*) from %1 where %2 and "
                                    "ProgressivoCarico = :progressivo and DataRegistrazione >= :dal and DataRegistrazione < :al "
                                    "and ID <> :id")
-                        .arg(documenti::tipoDocumento(Documento::NotaCreditoAcquisto).filtro()),
+                        .arg(nota.testata, nota.filtro()),
                     {{QStringLiteral(":progressivo"), progressivo},
                      {QStringLiteral(":dal"), QDate(anno, 1, 1)},
                      {QStringLiteral(":al"), QDate(anno + 1, 1, 1)},

@@ -62,6 +62,14 @@ namespace {
 
 int conta(db::Connection &c, const QString &sql, const db::Params &p) { return c.scalar(sql, p).toInt(); }
 
+// The purchase documents of either kind (the invoices' joint numbering's condition), as their
+// table and flag declare them.
+QString acquistiDiOgniTipo()
+{
+    const documenti::TipoDocumento &tipo = documenti::tipoDocumento(documenti::Documento::FatturaAcquisto);
+    return QStringLiteral("%1 where %2").arg(tipo.testata, tipo.filtroNumerazioneUnica());
+}
+
 } // namespace
 
 int stessoNumeroDelFornitore(db::Connection &c, qint64 id, const QString &numero, const QDate &data, qint64 fornitore)
@@ -83,8 +91,9 @@ int stessoProgressivo(db::Connection &c, qint64 id, qint64 progressivo, const QD
     const int anno = dataRegistrazione.isValid() ? dataRegistrazione.year() : 1899;
     // The whole last day of the year counts, whatever time a registration date carries.
     return conta(c,
-                 QStringLiteral("select count(*) from fattura where Carico = true and ProgressivoCarico = :progressivo and "
-                                "DataRegistrazione >= :dal and DataRegistrazione < :al and ID <> :id"),
+                 QStringLiteral("select count(*) from %1 and ProgressivoCarico = :progressivo and "
+                                "DataRegistrazione >= :dal and DataRegistrazione < :al and ID <> :id")
+                     .arg(acquistiDiOgniTipo()),
                  {{QStringLiteral(":progressivo"), progressivo},
                   {QStringLiteral(":dal"), QDate(anno, 1, 1)},
                   {QStringLiteral(":al"), QDate(anno + 1, 1, 1)},
@@ -95,8 +104,8 @@ int stessoNumeroEData(db::Connection &c, qint64 id, const QString &numero, const
 {
     if (numero.isEmpty() || !data.isValid()) return 0;
     return conta(c,
-                 QStringLiteral("select count(*) from fattura where Carico = true and NumeroCarico = :numero and Data = :data "
-                                "and ID <> :id"),
+                 QStringLiteral("select count(*) from %1 and %2 = :numero and Data = :data and ID <> :id")
+                     .arg(acquistiDiOgniTipo(), documenti::tipoDocumento(documenti::Documento::FatturaAcquisto).colonnaNumero),
                  {{QStringLiteral(":numero"), numero}, {QStringLiteral(":data"), data}, {QStringLiteral(":id"), id}});
 }
 

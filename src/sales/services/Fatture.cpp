@@ -113,9 +113,9 @@ EsitoEliminazione eliminaFattura(db::Connection &c, qint64 id)
         // Table and column names come from the kinds' declarations, never from a user.
         const documenti::TipoDocumento &nota = documenti::tipoDocumento(*documenti::notaCreditoDi(documenti::Documento::FatturaVendita));
         db::Query note(&c);
-        note.setSql(QStringLiteral("select %1 as Numero, %2 as Serie, Data from %3 where %4 and NCFattIDRif = :id and ID <> :id "
+        note.setSql(QStringLiteral("select %1 as Numero, %2 as Serie, Data from %3 where %4 and %5 = :id and ID <> :id "
                                    "order by Data, %1")
-                        .arg(nota.colonnaNumero, nota.colonnaSerie, nota.testata, nota.filtro()));
+                        .arg(nota.colonnaNumero, nota.colonnaSerie, nota.testata, nota.filtro(), nota.riferimento->idNota));
         note.bind(QStringLiteral(":id"), id);
         note.open();
         for (note.first(); !note.eof(); note.next()) {
