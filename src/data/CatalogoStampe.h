@@ -1,8 +1,12 @@
 // `Tform_DB::Button2Click()` writes this workstation's `TempStampa` row for `CodiceStampa` (delete
 // and insert in one transaction) and starts `stampa <database file>` beside the program through the
 // `Launcher`; in export mode it waits and returns false, after a message, unless the program ended
-// well and the file exists (a previous file of the same name is removed first). It returns false
-// also when a code finds nothing to print (codes 4 and 8, silently) or typed criteria are refused.
+// well and the file exists (a previous file of the same name is removed first); stopped by the
+// user ("Annulla") it returns false without a word. A preview is not waited for: how it ends is
+// heard later and told, unless the user stopped it or it showed its own error. The user reads
+// how the program ended: out of memory, killed, crashed, or its own message (`stampe::Uscita...`).
+// It returns false also when a code finds nothing to print (codes 4 and 8, silently) or typed
+// criteria are refused.
 //
 // The catalogue (`stampe::catalogo()`) is one table of codes: template names, query builders,
 // sub-report queries, flags and parameters; typed criteria of the print forms arrive through

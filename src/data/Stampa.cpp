@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <csignal>
 
 namespace {
 
@@ -16,24 +19,90 @@ bool avvisa(const QString &testo)
     return false;
 }
 
-// Exporting, the caller attaches the file: it must be this run's, whole.
+// The report program's own message among what it wrote on standard error: its lines start
+// "stampa: " (the rest is the log's and the toolkit's, not the user's).
+QString messaggioProprio(const QString &errore)
+{
+    const QLatin1String prefisso("stampa: ");
+    QStringList righe;
+    for (const QString &riga : errore.split(u'\n'))
+        if (riga.startsWith(prefisso)) righe << riga.mid(prefisso.size()).trimmed();
+    return righe.join(u'\n');
+}
+
+// What the user is told of how the report program ended, `esito` saying what was lost; empty
+// when there is nothing to tell: it ended well, the user stopped it, or (`proprio`) it failed
+// and told the user itself.
+QString comeEFinito(const ui::FineProgramma &fine, const QString &esito, bool proprio)
+{
+    const QString ripetere = QStringLiteral("Ripetere la stampa; se si ripete, avvisare l'assistenza.");
+    const QString memoria = QStringLiteral("Chiudere gli altri programmi aperti o restringere la stampa (meno righe, un periodo "
+                                           "più breve) e riprovare.");
+    if (fine.segnale) {
+        switch (fine.codice) {
+        case SIGKILL:
+            // What the system does to a program that filled the memory.
+            return QStringLiteral("Attenzione il programma di stampa è stato chiuso dal sistema, di solito per mancanza di "
+                                  "memoria: %1. %2")
+                .arg(esito, memoria);
+        case SIGTERM:
+        case SIGINT:
+        case SIGHUP:
+        case SIGQUIT:
+            return QStringLiteral("Attenzione il programma di stampa è stato chiuso da un altro programma o dal sistema "
+                                  "(segnale %1): %2. Ripetere la stampa.")
+                .arg(fine.codice)
+                .arg(esito);
+        default:
+            return QStringLiteral("Attenzione il programma di stampa si è chiuso per un errore interno (segnale %1): %2. %3")
+                .arg(fine.codice)
+                .arg(esito, ripetere);
+        }
+    }
+    const QString suo = messaggioProprio(fine.messaggi);
+    switch (fine.codice) {
+    case stampe::UscitaRiuscita:
+    case stampe::UscitaAnnullata: return QString();
+    case stampe::UscitaMemoriaEsaurita:
+        return QStringLiteral("Attenzione il programma di stampa ha esaurito la memoria del computer: %1. %2").arg(esito, memoria);
+    case stampe::UscitaErrore:
+        if (proprio) return QString();
+        if (!suo.isEmpty()) return QStringLiteral("Attenzione %1:\n\n%2").arg(esito, suo);
+        break;
+    default: break;
+    }
+    return QStringLiteral("Attenzione il programma di stampa è terminato con un errore (codice %1): %2.%3")
+               .arg(fine.codice)
+               .arg(esito, suo.isEmpty() ? QString() : QStringLiteral("\n\n") + suo + u'\n')
+        + u' ' + ripetere;
+}
+
+// Exporting, the caller attaches the file: it must be this run's, whole. The user's "Annulla"
+// is no error, and leaves no file.
 bool esportazioneRiuscita(const QString &programma, const QStringList &argomenti, const QString &file)
 {
     if (QFileInfo::exists(file) && !QFile::remove(file))
         return avvisa(QStringLiteral("Attenzione impossibile sostituire il file %1").arg(file));
-    int uscita = 0;
-    if (!ui::Launcher::instance().start(programma, argomenti, true, &uscita))
-        return avvisa(QStringLiteral("Attenzione il programma di stampa %1 non si è avviato o si è interrotto: "
-                                     "l'esportazione nel file %2 non è riuscita.")
-                          .arg(programma, file));
-    if (uscita != 0)
-        return avvisa(QStringLiteral("Attenzione il programma di stampa è terminato con un errore (codice %1): "
-                                     "l'esportazione nel file %2 non è riuscita.")
-                          .arg(uscita)
-                          .arg(file));
+    const ui::FineProgramma fine = ui::Launcher::instance().esegui(programma, argomenti);
+    const QString esito = QStringLiteral("l'esportazione nel file %1 non è riuscita").arg(file);
+    if (!fine.avviato)
+        return avvisa(QStringLiteral("Attenzione il programma di stampa %1 non si è avviato: %2.").arg(programma, esito));
+    if (!fine.segnale && fine.codice == stampe::UscitaAnnullata) return false;
+    const QString messaggio = comeEFinito(fine, esito, false);
+    if (!messaggio.isEmpty()) return avvisa(messaggio);
     if (QFileInfo(file).size() <= 0)
         return avvisa(QStringLiteral("Attenzione il programma di stampa non ha creato il file %1").arg(file));
     return true;
+}
+
+// The preview runs on its own; its end is heard later: an error it showed itself, or a stop by
+// the user, needs no word, any other end is told (never a window that just vanishes).
+bool anteprimaAvviata(const QString &programma, const QStringList &argomenti)
+{
+    return ui::Launcher::instance().avvia(programma, argomenti, [](const ui::FineProgramma &fine) {
+        const QString messaggio = comeEFinito(fine, QStringLiteral("la stampa si è interrotta"), true);
+        if (!messaggio.isEmpty()) avvisa(messaggio);
+    });
 }
 
 } // namespace
@@ -66,7 +135,7 @@ bool Tform_DB::Button2Click()
     // The report program reads the request from the database this program works on.
     const QStringList argomenti = {Connessione.path()};
     if (EsportaStampa) return esportazioneRiuscita(PercorsoProgrammaStampa, argomenti, FileEsportazioneStampa);
-    if (!ui::Launcher::instance().start(PercorsoProgrammaStampa, argomenti, false))
+    if (!anteprimaAvviata(PercorsoProgrammaStampa, argomenti))
         return avvisa(QStringLiteral("Attenzione impossibile avviare il programma di stampa %1").arg(PercorsoProgrammaStampa));
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <libpq-fe.h>
@@ -91,6 +92,28 @@ QString serverWords(const PGresult *r, PGconn *conn)
         return text;
     }
     return QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+}
+
+// Asks the server to stop the statement running on `conn`. The request goes on a connection of
+// its own, which may find the same silent path as the statement and wait on it for as long as
+// that lasts: it is sent from a thread of its own, never waited for, so that no window waits on
+// it. Every cancel of the engine goes this way. `inViaggio`, when given, holds whether the last
+// request sent with it is still on its way: none is sent again before it got through, so that a
+// silent path gathers one waiting request, not one per try.
+void inviaAnnullamento(PGconn *conn, const std::shared_ptr<std::atomic<bool>> &inViaggio = {})
+{
+    if (inViaggio && inViaggio->exchange(true)) return;
+    PGcancel *cancel = PQgetCancel(conn);
+    if (!cancel) {
+        if (inViaggio) *inViaggio = false;
+        return;
+    }
+    std::thread([cancel, inViaggio] {
+        char errore[256];
+        PQcancel(cancel, errore, sizeof errore);
+        PQfreeCancel(cancel);
+        if (inViaggio) *inViaggio = false;
+    }).detach();
 }
 
 // What every connection is opened with unless its address says otherwise (the address comes last
@@ -256,14 +279,8 @@ struct Session {
     // any statement left unanswered.
     DbError interrotta(bool lettura, bool commit)
     {
-        const auto annulla = [this] {
-            if (PGcancel *cancel = PQgetCancel(conn)) {
-                char errore[256];
-                PQcancel(cancel, errore, sizeof errore);
-                PQfreeCancel(cancel);
-            }
-        };
-        annulla();
+        const auto inViaggio = std::make_shared<std::atomic<bool>>(false);
+        inviaAnnullamento(conn, inViaggio);
         const int fd = PQsocket(conn);
         QDeadlineTimer scadenza(attesa.risposta);
         for (;;) {
@@ -274,7 +291,7 @@ struct Session {
                     if (scadenza.hasExpired()) throw nonRisponde(lettura, commit);
                     // A cancel that reached the server before the statement did finds nothing to
                     // stop and is lost: asked again every second until the statement ends.
-                    annulla();
+                    inviaAnnullamento(conn, inViaggio);
                     continue;
                 }
                 if (rc < 0 && errno == EINTR) continue;
@@ -298,13 +315,7 @@ struct Session {
     // The refusal of a statement the server left unanswered past the bound; the link is dropped.
     DbError nonRisponde(bool lettura, bool commit)
     {
-        if (PGcancel *cancel = PQgetCancel(conn)) {
-            std::thread([cancel] {
-                char errore[256];
-                PQcancel(cancel, errore, sizeof errore);
-                PQfreeCancel(cancel);
-            }).detach();
-        }
+        inviaAnnullamento(conn);
         // The link is ended from this side at once (the server sees it end as soon as the path
         // carries anything again), and closing it later must not wait on the silent path.
         if (PQsocket(conn) >= 0) shutdown(PQsocket(conn), SHUT_RDWR);

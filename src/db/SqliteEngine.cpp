@@ -83,13 +83,15 @@ QString engineError(sqlite3 *handle)
 }
 
 // The handle's last failure as the error thrown: a lock held past the busy timeout is Busy; a
-// statement the progress handler stopped was interrupted on request.
+// statement the progress handler stopped was interrupted on request. The engine's own words are
+// also the detail, so that a caller can tell them from the sentence.
 DbError engineFailure(sqlite3 *handle)
 {
     const int code = sqlite3_extended_errcode(handle) & 0xff;
-    if (code == SQLITE_INTERRUPT)
-        return DbError(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, QString::fromUtf8(sqlite3_errmsg(handle)));
-    return DbError(engineError(handle), code == SQLITE_BUSY || code == SQLITE_LOCKED ? DbError::Kind::Busy : DbError::Kind::Other);
+    const QString parole = QString::fromUtf8(sqlite3_errmsg(handle));
+    if (code == SQLITE_INTERRUPT) return DbError(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, parole);
+    return DbError(engineError(handle), code == SQLITE_BUSY || code == SQLITE_LOCKED ? DbError::Kind::Busy : DbError::Kind::Other,
+                   parole);
 }
 
 QString fromC(const char *s) { return s ? QString::fromUtf8(s) : QString(); }

@@ -173,6 +173,30 @@ public:
         if (exitCode) *exitCode = p.exitCode();
         return p.exitStatus() == QProcess::NormalExit;
     }
+    FineProgramma esegui(const QString &program, const QStringList &args) override
+    {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForStarted()) return {};
+        p.waitForFinished(-1);
+        return fine(p);
+    }
+    bool avvia(const QString &program, const QStringList &args, std::function<void(const FineProgramma &)> allaFine) override
+    {
+        // Kept, not detached, to learn how it ends; without a parent and never destroyed while it
+        // runs, so that it outlives this program as a detached one would.
+        auto *p = new QProcess;
+        p->setStandardOutputFile(QProcess::nullDevice());
+        QObject::connect(p, &QProcess::finished, p, [p, allaFine = std::move(allaFine)] {
+            const FineProgramma f = fine(*p);
+            p->deleteLater();
+            if (allaFine) allaFine(f);
+        });
+        p->start(program, args);
+        if (p->waitForStarted()) return true;
+        delete p;
+        return false;
+    }
     bool open(const QString &pathOrUrl) override
     {
         // A file address keeps its fragment; a plain path is made one.
@@ -180,6 +204,16 @@ public:
             : QFileInfo::exists(pathOrUrl)                           ? QUrl::fromLocalFile(pathOrUrl)
                                                                      : QUrl::fromUserInput(pathOrUrl);
         return QDesktopServices::openUrl(url);
+    }
+private:
+    static FineProgramma fine(QProcess &p)
+    {
+        FineProgramma f;
+        f.avviato = true;
+        f.segnale = p.exitStatus() == QProcess::CrashExit;
+        f.codice = p.exitCode(); // the signal's number after a crash
+        f.messaggi = QString::fromUtf8(p.readAllStandardError());
+        return f;
     }
 };
 

@@ -17,6 +17,7 @@ class QFileDialog;
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -73,12 +74,26 @@ void caricaTraduzioniItaliane();
 // most servers): this makes it write the dates as the rest of the program does.
 void dateItalianeNelDialogo(QFileDialog &dialogo);
 
+// How a program started through the `Launcher` ended.
+struct FineProgramma {
+    bool avviato = false;  // false: it could not be started
+    bool segnale = false;  // ended by a signal (killed by the system or by someone, or crashed)
+    int codice = 0;        // its exit code, or the signal's number
+    QString messaggi;      // what it wrote on its standard error
+};
+
 class Launcher {
 public:
     virtual ~Launcher() = default;
     // Starts a program; with `wait` blocks until it ends and gives its exit code.
     // False when it could not be started (or, waiting, when it crashed).
     virtual bool start(const QString &program, const QStringList &args, bool wait, int *exitCode = nullptr) = 0;
+    // Starts a program and waits for its end: how it ended.
+    virtual FineProgramma esegui(const QString &program, const QStringList &args) = 0;
+    // Starts a program without waiting for it; `allaFine` runs on this thread, from the event
+    // loop, when it ends. False when it could not be started. A program still running when this
+    // one ends goes on by itself.
+    virtual bool avvia(const QString &program, const QStringList &args, std::function<void(const FineProgramma &)> allaFine) = 0;
     // Opens a file, folder or web address with the desktop's handler.
     virtual bool open(const QString &pathOrUrl) = 0;
 

@@ -2,10 +2,15 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
+#include "support/Inoltro.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace testing_support;
 
@@ -106,4 +111,52 @@ void TestInterruzione::senzaRichiestaDiFermarsiNullaCambia()
         esegui(via, QStringLiteral("CREATE TABLE conteggio AS ") + conta);
         QCOMPARE(c.scalar(QStringLiteral("SELECT * FROM conteggio")).toLongLong(), qint64(Numeri) * Numeri * 20);
     }
+}
+
+// A stop asked while the path to the server has gone silent (a hung VPN): the request to cancel
+// cannot get through, nor the statement's answer. The caller is not held by the request: the
+// statement is refused at the bound as any statement left unanswered, not when the path comes
+// back.
+void TestInterruzione::unoStopSuUnPercorsoMutoNonTrattieneChiAttende()
+{
+    if (!suServer()) QSKIP("a file has no path to the server: runs as TestInterruzione.postgres");
+    Inoltro inoltro(g_db->path());
+    db::Connection c;
+    QVERIFY2(c.open(inoltro.indirizzo()), qPrintable(c.error()));
+    db::AttesaServer attesa = c.engine().attesaServer();
+    attesa.risposta = 3000; // a short bound: the test would otherwise wait half a minute
+    c.engine().setAttesaServer(attesa);
+
+    // The statement runs; the path goes silent; then the user asks to stop.
+    std::atomic<bool> muto{false};
+    QElapsedTimer inCorso;
+    inCorso.start();
+    c.setInterruzione([&] {
+        if (!muto && inCorso.hasExpired(300)) {
+            inoltro.ferma();
+            muto = true;
+            return false;
+        }
+        return muto.load();
+    });
+    // Should the path stay silent for good the test would never end: it comes back after a while
+    // by itself, and what the caller saw meanwhile decides.
+    std::thread ritorno([&] {
+        for (int i = 0; i < 300 && !muto; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        inoltro.riprendi();
+    });
+    std::optional<db::DbError> errore;
+    try {
+        c.scalar(QStringLiteral("SELECT count(*) FROM numeri a, numeri b, numeri c"));
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    const bool tornato = !inoltro.fermo();
+    ritorno.join();
+    QVERIFY2(muto, "the path never went silent");
+    QVERIFY2(errore, "the statement was not stopped");
+    QVERIFY2(!tornato, "the caller was held until the path came back");
+    QCOMPARE(errore->kind(), db::DbError::Kind::ConnectionLost);
+    QCOMPARE(errore->message(), db::messaggioServerNonRispondeLettura(3));
 }

@@ -13,4 +13,5 @@ private Q_SLOTS:
     void unaLetturaLungaSiFermaELaConnessioneResta();
     void senzaRichiestaDiFermarsiNullaCambia_data();
     void senzaRichiestaDiFermarsiNullaCambia();
+    void unoStopSuUnPercorsoMutoNonTrattieneChiAttende();
 };

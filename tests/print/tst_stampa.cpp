@@ -39,6 +39,37 @@ QByteArray leggiFile(const QString &path)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<assente>");
 }
 
+// The program's real launcher, telling when a program it did not wait for has ended (and the
+// program heard it).
+class AvvioOsservato : public ui::Launcher {
+public:
+    AvvioOsservato()
+    {
+        ui::Launcher::setInstance(nullptr);
+        m_reale = &ui::Launcher::instance();
+        ui::Launcher::setInstance(this);
+    }
+    ~AvvioOsservato() override { ui::Launcher::setInstance(nullptr); }
+    bool finito = false;
+
+    bool start(const QString &program, const QStringList &args, bool wait, int *exitCode) override
+    {
+        return m_reale->start(program, args, wait, exitCode);
+    }
+    ui::FineProgramma esegui(const QString &program, const QStringList &args) override { return m_reale->esegui(program, args); }
+    bool avvia(const QString &program, const QStringList &args, std::function<void(const ui::FineProgramma &)> allaFine) override
+    {
+        return m_reale->avvia(program, args, [this, allaFine](const ui::FineProgramma &fine) {
+            allaFine(fine);
+            finito = true;
+        });
+    }
+    bool open(const QString &pathOrUrl) override { return m_reale->open(pathOrUrl); }
+
+private:
+    ui::Launcher *m_reale = nullptr;
+};
+
 } // namespace
 
 void TestStampa::init() { f = std::make_unique<PrintFixture>(); }
@@ -447,8 +478,11 @@ void TestStampa::exportWaitsAndChecksTheFile_data()
     const QByteArray pdf = "%PDF-1.4 nuovo";
     QTest::newRow("written") << pdf << 0 << true << false << true << "";
     QTest::newRow("written over an earlier export") << pdf << 0 << true << true << true << "";
-    QTest::newRow("program fails") << QByteArray() << 3 << true << false << false << "errore";
-    QTest::newRow("program fails after writing") << pdf << 2 << true << false << false << "errore";
+    QTest::newRow("program fails") << QByteArray() << 4 << true << false << false << "errore";
+    QTest::newRow("program fails after writing") << pdf << 1 << true << false << false << "errore";
+    // "Annulla" on the report program's window: the user knows, nothing to tell, nothing to send.
+    QTest::newRow("stopped by the user") << QByteArray() << 2 << true << false << false << "";
+    QTest::newRow("stopped by the user, earlier file there") << QByteArray() << 2 << true << true << false << "";
     QTest::newRow("program missing") << QByteArray() << 0 << false << true << false << "non si è avviato";
     QTest::newRow("nothing written, earlier file there") << QByteArray() << 0 << true << true << false << "non ha creato";
 }
@@ -489,6 +523,57 @@ void TestStampa::exportWaitsAndChecksTheFile()
     QVERIFY(EsportaStampa); // left to the caller
     if (riuscita) QCOMPARE(leggiFile(file), scritto);
     QVERIFY(leggiFile(file) != "vecchio"); // an earlier export never passes for this one
+}
+
+void TestStampa::endOfTheReportProgramIsTold_data()
+{
+    QTest::addColumn<bool>("esporta");
+    QTest::addColumn<QString>("programma"); // what the report program does, as a shell script
+    QTest::addColumn<QString>("messaggio"); // part of what the user is told; empty: nothing
+    // Killed mid-way, as the system kills a program that filled the memory.
+    const QString uccisa = QStringLiteral("echo 'stampa: Lettura dei dati' >&2; kill -KILL $$");
+    QTest::newRow("export, killed") << true << uccisa << "chiuso dal sistema, di solito per mancanza di memoria";
+    QTest::newRow("preview, killed") << false << uccisa << "chiuso dal sistema, di solito per mancanza di memoria";
+    QTest::newRow("export, ended by another program") << true << "kill -TERM $$" << "chiuso da un altro programma";
+    QTest::newRow("preview, crashed") << false << "kill -SEGV $$" << "errore interno (segnale 11)";
+    QTest::newRow("export, out of memory") << true << "exit 3" << "esaurito la memoria";
+    QTest::newRow("preview, out of memory") << false << "exit 3" << "esaurito la memoria";
+    // Its own message is shown, not what else it wrote (the log's, the toolkit's).
+    const QString proprio = QStringLiteral("echo 'pella.db: no such column: fattura.NonEsiste' >&2; "
+                                           "echo 'stampa: Modello di report non trovato: Fatture.rpt' >&2; "
+                                           "echo 'stampa: (cercato in reports)' >&2; exit 1");
+    QTest::newRow("export, its own message") << true << proprio << "Modello di report non trovato: Fatture.rpt\n(cercato in reports)";
+    // In the preview it shows its own message itself.
+    QTest::newRow("preview, its own message") << false << proprio << "";
+    QTest::newRow("export, stopped by the user") << true << "exit 2" << "";
+    QTest::newRow("preview, stopped by the user") << false << "exit 2" << "";
+    QTest::newRow("preview, done") << false << "exit 0" << "";
+}
+
+// However the report program ends, the user learns it in Italian, in the preview too, which the
+// program does not wait for: never a window that just vanishes. The real program's launcher.
+void TestStampa::endOfTheReportProgramIsTold()
+{
+    QFETCH(bool, esporta);
+    QFETCH(QString, programma);
+    QFETCH(QString, messaggio);
+    scriviFile(f->programma(), "#!/bin/sh\n" + programma.toUtf8() + "\n");
+    QVERIFY(QFile::setPermissions(f->programma(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    AvvioOsservato avvio;
+    const QString file = f->cartella() + "/Fattura_1_2026.pdf";
+    if (!messaggio.isEmpty()) f->seams.dialogs.expectMessage(messaggio);
+    EsportaStampa = esporta;
+    FileEsportazioneStampa = file;
+    CodiceStampa = esporta ? 8 : 1;
+    QCOMPARE(form_DB->Button2Click(), !esporta);
+    EsportaStampa = false;
+    // The preview is told when it ends; the window is never held meanwhile.
+    if (!esporta) QTRY_VERIFY_WITH_TIMEOUT(avvio.finito, 20000);
+    for (const QString &t : f->seams.dialogs.messageTexts()) {
+        QVERIFY2(!t.contains(QStringLiteral("no such column")), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("Lettura dei dati")), qPrintable(t));
+    }
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestStampa::missingReportProgramIsReported()

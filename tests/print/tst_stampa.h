@@ -30,6 +30,8 @@ private Q_SLOTS:
     void setupFollowsDefaultPrinterOption();
     void exportWaitsAndChecksTheFile_data();
     void exportWaitsAndChecksTheFile();
+    void endOfTheReportProgramIsTold_data();
+    void endOfTheReportProgramIsTold();
     void missingReportProgramIsReported();
     void twoDispatchesLeaveOneRequest();
     void workstationNameWithApostrophe();

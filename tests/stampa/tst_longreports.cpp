@@ -8,6 +8,7 @@
 #include "common/Decimale.h"
 #include "data/services/Stampe.h"
 #include "db/DbError.h"
+#include "db/Connection.h"
 #include "db/Engine.h"
 #include "support/TestSupport.h"
 
@@ -300,6 +301,9 @@ QStringList totaliAttesi(const stampa::Template &t, const Ruoli &ruoli, bool gra
 struct Annullamento {
     int code = 0;
     QString seen, title, button;
+    QString after;               // what the window says once "Annulla" was pressed
+    bool buttonEnabledAfter = true;
+    bool visibleAfter = false;
     bool previewShown = false;
 };
 
@@ -320,6 +324,9 @@ Annullamento annullaQuando(const std::function<bool(const QString &)> &quando)
                 if (auto *cancel = p->findChild<QAbstractButton *>()) {
                     r.button = cancel->text();
                     cancel->click();
+                    r.after = p->labelText();
+                    r.buttonEnabledAfter = cancel->isEnabled();
+                    r.visibleAfter = p->isVisible();
                 }
             } else if (auto *preview = qobject_cast<stampa::PreviewWindow *>(w)) {
                 r.previewShown = true;
@@ -429,6 +436,10 @@ void TestLongReports::progressWindowStopsTheReport()
     QCOMPARE(r.title, QStringLiteral("Stampa"));
     QCOMPARE(r.button, QStringLiteral("Annulla"));
     VERIFY_TEXT(r.seen, "Preparazione della stampa in corso");
+    // The stop is taken at once: the window stays, saying so, and cannot be pressed again.
+    QCOMPARE(r.after, QStringLiteral("Annullamento in corso..."));
+    QVERIFY(r.visibleAfter);
+    QVERIFY(!r.buttonEnabledAfter);
     QCOMPARE(r.code, stampa::Cancelled);
     QVERIFY(!r.previewShown);
     QVERIFY(!QFile::exists(a->pdf()));
@@ -462,6 +473,9 @@ void TestLongReports::cancelStopsAQueryStillRunning()
     db::osservaIstruzioni(before);
     QVERIFY2(running, "the long query never ran");
     VERIFY_TEXT(r.seen, "Lettura dei dati dall'archivio...");
+    QCOMPARE(r.after, QStringLiteral("Annullamento in corso..."));
+    QVERIFY(r.visibleAfter);
+    QVERIFY(!r.buttonEnabledAfter);
     QCOMPARE(r.code, stampa::Cancelled);
     QVERIFY(!r.previewShown);
     QVERIFY(!QFile::exists(a->pdf()));
@@ -469,11 +483,33 @@ void TestLongReports::cancelStopsAQueryStillRunning()
     QCOMPARE(a->database.scalar(QStringLiteral("SELECT count(*) FROM TempStampa")).toInt(), 1);
 }
 
+// On the server a report's queries wait as long as the long jobs do, not the 30 seconds of a
+// window's statement: sorting years of rows may take longer before the first row comes.
+void TestLongReports::reportQueriesWaitAsLongJobsDo()
+{
+    if (!suServer()) QSKIP("a file has no bound on its answers: runs as TestLongReports.postgres");
+    a->cashBook(10);
+    a->request(9, true);
+    db::Connection &c = a->database.conn();
+    const int breve = c.engine().attesaServer().risposta;
+    int attesa = 0;
+    const auto before = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("finanzia"), Qt::CaseInsensitive)) attesa = c.engine().attesaServer().risposta;
+    });
+    stampa::fetchData(c, stampa::readRequest(c, stampa::workstationName()));
+    db::osservaIstruzioni(before);
+    QCOMPARE(attesa, 600000);
+    // The window's bound again afterwards.
+    QCOMPARE(c.engine().attesaServer().risposta, breve);
+}
+
 void TestLongReports::failingReportIsToldInItalian_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("message");
     QTest::newRow("query refused") << "SELECT finanzia.Nonesiste FROM finanzia" << "La query del report non può essere eseguita.";
+    QTest::newRow("query cut short") << "SELECT finanzia.Data FROM finanzia WHERE (finanzia.Entrata > 0"
+                                     << "La query del report non può essere eseguita.";
     QTest::newRow("field missing") << "SELECT finanzia.Data, finanzia.Entrata FROM finanzia"
                                    << "Il modello PrimaNota.rpt usa il campo \"Uscita\", che la query del report non contiene.";
 }
@@ -490,6 +526,11 @@ void TestLongReports::failingReportIsToldInItalian()
     a->seams.dialogs.expectMessage(message);
     QCOMPARE(a->run(true), 1);
     for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->metaObject()->className()));
+    // The archive's own words (either engine's) stay out of the box.
+    const QStringList parole = {QStringLiteral("no such column"), QStringLiteral("incomplete input"), QStringLiteral("syntax error"),
+                                QStringLiteral("does not exist"), QStringLiteral("Nonesiste")};
+    for (const QString &t : a->seams.dialogs.messageTexts())
+        for (const QString &p : parole) QVERIFY2(!t.contains(p, Qt::CaseInsensitive), qPrintable(t));
 }
 
 // The file cannot be written (a file stands where its folder should be): nothing of it is left,

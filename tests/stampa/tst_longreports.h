@@ -16,6 +16,7 @@ private Q_SLOTS:
     void progressWindowStopsTheReport();
     void cancelStopsAQueryStillRunning_data();
     void cancelStopsAQueryStillRunning();
+    void reportQueriesWaitAsLongJobsDo();
     void failingReportIsToldInItalian_data();
     void failingReportIsToldInItalian();
     void refusedFileLeavesNothingAndIsTold();

@@ -915,6 +915,10 @@ void TestReports::programReportsAFailingQuery()
     QVERIFY(o.exitCode != 0);
     VERIFY_TEXT(o.errors, "La query del report non può essere eseguita.");
     VERIFY_TEXT(o.errors, "Nonesiste");
+    // The archive's words are on standard error, but not among the message's own lines, which
+    // the program shows the user.
+    for (const QString &riga : o.errors.split(u'\n'))
+        if (riga.startsWith(QStringLiteral("stampa: "))) QVERIFY2(!riga.contains(QStringLiteral("Nonesiste")), qPrintable(o.errors));
     QVERIFY(!QFile::exists(a->pdf()));
 }
 

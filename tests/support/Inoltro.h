@@ -25,6 +25,7 @@ public:
     // Stops forwarding (and accepting), then forwards again.
     void ferma() { m_fermo = true; }
     void riprendi() { m_fermo = false; }
+    bool fermo() const { return m_fermo; }
 
 private:
     void lavora();

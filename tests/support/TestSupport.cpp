@@ -107,6 +107,33 @@ bool ScriptedLauncher::start(const QString &program, const QStringList &args, bo
     return true;
 }
 
+ui::FineProgramma ScriptedLauncher::esegui(const QString &program, const QStringList &args)
+{
+    started << Started{program, args, true};
+    if (!startable) return {};
+    if (fine) return fine(program, args);
+    ui::FineProgramma f;
+    f.avviato = true;
+    f.codice = behaviour ? behaviour(program, args) : 0;
+    return f;
+}
+
+bool ScriptedLauncher::avvia(const QString &program, const QStringList &args,
+                             std::function<void(const ui::FineProgramma &)> allaFine)
+{
+    started << Started{program, args, false};
+    if (!startable) return false;
+    ui::FineProgramma f;
+    if (fine) {
+        f = fine(program, args);
+    } else {
+        f.avviato = true;
+        f.codice = behaviour ? behaviour(program, args) : 0;
+    }
+    if (allaFine) allaFine(f);
+    return true;
+}
+
 Seams::Seams(const QString &programFolder, const QDateTime &now) : clock(now)
 {
     workstation.folder = programFolder;

@@ -141,7 +141,14 @@ public:
     QList<Started> started;
     QStringList opened;
 
+    // How a program ends, for the starts that ask it (`esegui`, `avvia`): by default as
+    // `behaviour` says (its exit code), or as `fine` says when set.
+    std::function<ui::FineProgramma(const QString &program, const QStringList &args)> fine;
+
     bool start(const QString &program, const QStringList &args, bool wait, int *exitCode) override;
+    ui::FineProgramma esegui(const QString &program, const QStringList &args) override;
+    // Runs the program at once and tells its end before returning.
+    bool avvia(const QString &program, const QStringList &args, std::function<void(const ui::FineProgramma &)> allaFine) override;
     bool open(const QString &pathOrUrl) override
     {
         opened << pathOrUrl;

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace stampa {
 
@@ -22,11 +24,17 @@ namespace {
 enum class Mode { Unknown, Interactive, Export };
 
 // An export runs unattended (the program waits for it): its messages go to stderr only, as do
-// all of them when there is no display to show a box on.
+// all of them when there is no display to show a box on. Each line starts "stampa: ": the
+// program picks the message out of the rest (the log's, the toolkit's) by it.
 void tell(const QString &message, Mode mode, bool display)
 {
-    std::fprintf(stderr, "stampa: %s\n", message.toUtf8().constData());
+    for (const QString &line : message.split(u'\n')) std::fprintf(stderr, "stampa: %s\n", line.toUtf8().constData());
     if (mode != Mode::Export && display) ui::showError(message, QStringLiteral("Stampa"));
+}
+
+const char *cancelled(Mode mode)
+{
+    return mode == Mode::Export ? "esportazione annullata." : "stampa annullata.";
 }
 
 } // namespace
@@ -56,13 +64,23 @@ void setupApplication()
     ui::caricaTraduzioniItaliane();
 }
 
-int run(const QStringList &arguments, bool display)
+int run(const QStringList &arguments, bool display, bool ownProcess)
 {
     Mode mode = Mode::Unknown;
+    // Stopped by the user, the program ends at once, without giving back piece by piece what it
+    // read and laid out (a million rows took half a minute): only the file being written is
+    // discarded first, by its own unwinding. The archive ends the statement of a link gone.
+    const auto end = [&mode] {
+        std::fprintf(stderr, "stampa: %s\n", cancelled(mode));
+        std::fflush(stderr);
+        std::_Exit(Cancelled);
+    };
+    std::unique_ptr<FinestraAvanzamento> finestra;
+    // Held here, so that ending after "Annulla" finds it still there.
+    std::unique_ptr<ReportData> data;
     try {
         // Shown at once, before the archive is opened, and closed before any message.
-        std::unique_ptr<FinestraAvanzamento> finestra;
-        if (display) finestra = std::make_unique<FinestraAvanzamento>();
+        if (display) finestra = std::make_unique<FinestraAvanzamento>(ownProcess ? std::function<void()>(end) : std::function<void()>());
         const QString path = arguments.size() > 1 ? arguments.at(1) : defaultDatabase();
         // Opening would create an empty file: a wrong path must say so instead. A server
         // address (the shared database) is opened as it is.
@@ -83,30 +101,39 @@ int run(const QStringList &arguments, bool display)
         }
         const QString installFolder = ui::Workstation::instance().installFolder();
         const Template t = loadTemplate(findTemplate(request.report, installFolder));
-        const ReportData data = fetchData(conn, request);
-        checkFields(t, data);
+        data = std::make_unique<ReportData>(fetchData(conn, request));
+        checkFields(t, *data);
 
         if (request.exportMode) {
             QString error;
-            if (!writePdf(t, data, request.exportFile, &error)) throw ReportError(error);
+            if (finestra) finestra->setPuoFinire(false);
+            if (!writePdf(t, *data, request.exportFile, &error)) throw ReportError(error);
             return 0;
         }
         if (!display)
             throw ReportError(QStringLiteral("Nessuno schermo disponibile: l'anteprima di stampa non si può mostrare."));
-        PreviewWindow preview(request, t, data, installFolder);
+        PreviewWindow preview(request, t, *data, installFolder);
         if (!preview.prepare()) return Cancelled;
         finestra.reset();
         preview.exec();
         return 0;
     } catch (const Annullata &) {
-        std::fprintf(stderr, "stampa: %s\n", mode == Mode::Export ? "esportazione annullata." : "stampa annullata.");
+        if (ownProcess) end();
+        std::fprintf(stderr, "stampa: %s\n", cancelled(mode));
         return Cancelled;
     } catch (const ReportError &e) {
+        finestra.reset();
         tell(e.message(), mode, display);
     } catch (const db::DbError &e) {
-        tell(QStringLiteral("Errore del database: %1").arg(e.message()), mode, display);
+        finestra.reset();
+        tell(erroreArchivio(QStringLiteral("L'archivio non ha potuto dare i dati del report."), e).message(), mode, display);
+    } catch (const std::bad_alloc &) {
+        // The program tells the user: its own box might not find the memory to be shown.
+        data.reset();
+        std::fprintf(stderr, "stampa: memoria esaurita: il report non entra nella memoria libera del computer.\n");
+        return stampe::UscitaMemoriaEsaurita;
     }
-    return 1;
+    return stampe::UscitaErrore;
 }
 
 } // namespace stampa

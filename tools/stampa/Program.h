@@ -21,6 +21,8 @@
 // once, packed, and the pages are laid out twice (counted, then painted one by one as each is
 // whole): a printout or export holds one page, whatever the report's length.
 #pragma once
+#include "data/services/Stampe.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,14 +31,18 @@ namespace stampa {
 // The report program: `stampa [database file]`. Without an argument the database is the one
 // percorso.txt names beside the program (archivio.db there when it names none). Reads this
 // workstation's print request and either shows the preview or, for an export, writes the PDF.
-// Returns the exit code: 0 only when the report was shown or the file written, `Cancelled`
-// when the user stopped it while it was prepared ("Annulla"), 1 on an error. Without a
-// display an export still runs; a preview, or a message box, cannot be shown: errors then go
-// to stderr only.
+// Returns the exit code (`stampe::Uscita...`): 0 only when the report was shown or the file
+// written, `Cancelled` when the user stopped it while it was prepared ("Annulla"), 1 on an
+// error it told (each line of its message on stderr starting "stampa: "; the archive's own
+// words on lines of their own), 3 when the memory ran out (told by the program that started
+// it). Without a display an export still runs; a preview, or a message box, cannot be shown:
+// errors then go to stderr only.
 // With a display a small window says at once that the report is being prepared, how far it is,
-// and lets the user stop it.
-constexpr int Cancelled = 2;
-int run(const QStringList &arguments, bool display = true);
+// and lets the user stop it. The report's queries wait on a server as long as the long jobs do
+// (`db::AttesaLunga`). `ownProcess` (main's, never a test's): stopped by the user, the program
+// ends on the spot with `Cancelled`, a file being written discarded first.
+constexpr int Cancelled = stampe::UscitaAnnullata;
+int run(const QStringList &arguments, bool display = true, bool ownProcess = false);
 
 // Before the application object is built: with no display (no DISPLAY nor WAYLAND_DISPLAY) and
 // no platform chosen, the offscreen platform, so that an export never needs a screen. Returns

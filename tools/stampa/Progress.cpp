@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QPushButton>
 
 namespace stampa {
 
@@ -45,11 +46,13 @@ QString testoAvanzamento(Fase fase, qint64 fatti, qint64 totale, qint64 pagine)
     return QString();
 }
 
-FinestraAvanzamento::FinestraAvanzamento() : m_finestra(std::make_unique<QProgressDialog>()), m_prima(corrente)
+FinestraAvanzamento::FinestraAvanzamento(std::function<void()> fine)
+    : m_finestra(std::make_unique<QProgressDialog>()), m_annulla(new QPushButton(QStringLiteral("Annulla"))),
+      m_fine(std::move(fine)), m_prima(corrente)
 {
     QProgressDialog &f = *m_finestra;
     f.setWindowTitle(QStringLiteral("Stampa"));
-    f.setCancelButtonText(QStringLiteral("Annulla"));
+    f.setCancelButton(m_annulla);
     f.setLabelText(QStringLiteral("Preparazione della stampa in corso...\n") + testoAvanzamento(Fase::Apertura, 0, 0, 0));
     f.setRange(0, 0); // how far is not known yet
     f.setAutoClose(false);
@@ -57,7 +60,11 @@ FinestraAvanzamento::FinestraAvanzamento() : m_finestra(std::make_unique<QProgre
     f.setMinimumDuration(0);
     f.setMinimumWidth(420);
     f.setWindowModality(Qt::ApplicationModal);
-    QObject::connect(&f, &QProgressDialog::canceled, &f, [this] { m_annullata = true; });
+    // The dialog would hide itself on "Annulla": it stays, saying that the report is stopping.
+    // (Qt connects it by name or by pointer, depending on its version: both are undone.)
+    QObject::disconnect(&f, SIGNAL(canceled()), &f, SLOT(cancel()));
+    QObject::disconnect(&f, &QProgressDialog::canceled, &f, &QProgressDialog::cancel);
+    QObject::connect(&f, &QProgressDialog::canceled, &f, [this] { annulla(); });
     f.show();
     QApplication::processEvents();
     m_ultimo.start();
@@ -75,18 +82,34 @@ void FinestraAvanzamento::passo(Fase fase, qint64 fatti, qint64 totale, qint64 p
     if (fase == m_fase && fatti != 0 && m_ultimo.elapsed() < IntervalloMs && !m_annullata) return;
     m_fase = fase;
     m_ultimo.restart();
-    mostra(fase, fatti, totale, pagine);
+    if (!m_annullata) mostra(fase, fatti, totale, pagine);
     QApplication::processEvents();
+    fineSeAnnullata();
     if (m_annullata) throw Annullata{};
 }
 
 std::function<bool()> FinestraAvanzamento::interruzione()
 {
-    // Called from inside the archive's engine: it must not throw, so it only tells.
+    // Called from inside the archive's engine: it must not throw, so it only tells (or ends the
+    // program: the statement it leaves is ended by the server when the link goes).
     return [this] {
         QApplication::processEvents();
+        fineSeAnnullata();
         return m_annullata;
     };
+}
+
+void FinestraAvanzamento::annulla()
+{
+    if (m_annullata) return;
+    m_annullata = true;
+    m_finestra->setLabelText(QStringLiteral("Annullamento in corso..."));
+    m_annulla->setEnabled(false);
+}
+
+void FinestraAvanzamento::fineSeAnnullata()
+{
+    if (m_annullata && m_fine && m_puoFinire) m_fine();
 }
 
 void FinestraAvanzamento::mostra(Fase fase, qint64 fatti, qint64 totale, qint64 pagine)

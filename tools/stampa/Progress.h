@@ -9,6 +9,7 @@
 #include <memory>
 
 class QProgressDialog;
+class QPushButton;
 
 namespace stampa {
 
@@ -34,10 +35,14 @@ Avanzamento &avanzamento();
 
 // The small window "Preparazione della stampa" with "Annulla", shown at once and for as long as
 // it lives; the current reporter meanwhile. It refreshes itself (and hears "Annulla") a few
-// times a second, so telling it every row costs nothing.
+// times a second, so telling it every row costs nothing. "Annulla" is taken at once: the window
+// says "Annullamento in corso..." with its button disabled until the report has stopped.
+// `fine`: what ends the whole program when the user stopped it, called in place of throwing
+// `Annullata` (so that what the report holds is never given back piece by piece) wherever
+// `puoFinire` allows it; empty: the report is stopped by `Annullata`.
 class FinestraAvanzamento : public Avanzamento {
 public:
-    FinestraAvanzamento();
+    explicit FinestraAvanzamento(std::function<void()> fine = {});
     ~FinestraAvanzamento() override;
     FinestraAvanzamento(const FinestraAvanzamento &) = delete;
     FinestraAvanzamento &operator=(const FinestraAvanzamento &) = delete;
@@ -45,11 +50,20 @@ public:
     void passo(Fase fase, qint64 fatti = 0, qint64 totale = 0, qint64 pagine = 0) override;
     std::function<bool()> interruzione() override;
     QProgressDialog *finestra() const { return m_finestra.get(); }
+    // While a file is being written the program is not ended from here: `Annullata` unwinds
+    // through the writing, which discards the file.
+    void setPuoFinire(bool puo) { m_puoFinire = puo; }
+    bool annullata() const { return m_annullata; }
 
 private:
     void mostra(Fase fase, qint64 fatti, qint64 totale, qint64 pagine);
+    void annulla();
+    void fineSeAnnullata();
 
     std::unique_ptr<QProgressDialog> m_finestra;
+    QPushButton *m_annulla;
+    std::function<void()> m_fine;
+    bool m_puoFinire = true;
     QElapsedTimer m_ultimo;
     Avanzamento *m_prima;
     Fase m_fase = Fase::Apertura;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdio>
 
 namespace stampa {
 
@@ -18,6 +19,26 @@ QString workstationName()
 {
     const QString name = core::Workstation::instance().computerName();
     return name.isEmpty() ? QStringLiteral("SenzaNome") : name;
+}
+
+ReportError erroreArchivio(const QString &cosa, const db::DbError &e)
+{
+    // Not "stampa: ": those lines are the message the program shows the user.
+    std::fprintf(stderr, "stampa [archivio]: %s %s\n", cosa.toUtf8().constData(),
+                 (e.detail().isEmpty() || e.message().endsWith(e.detail()) ? e.message() : e.message() + u'\n' + e.detail())
+                     .toUtf8()
+                     .constData());
+    // The engine's Italian sentence, without its own words (the detail, which the message ends
+    // with on a file): empty when it had none.
+    QString frase = e.message();
+    if (!e.detail().isEmpty() && frase.endsWith(e.detail())) frase.chop(e.detail().size());
+    frase = frase.trimmed();
+    return ReportError(cosa + QStringLiteral("\n\n")
+                       + (frase.isEmpty() ? QStringLiteral("L'archivio non l'ha accettata: nomina un dato che l'archivio non ha, o "
+                                                           "non è scritta per intero. Nulla è stato stampato: avvisare "
+                                                           "l'assistenza, che trova il dettaglio nei messaggi del programma di "
+                                                           "stampa.")
+                                          : frase));
 }
 
 DataSet runQuery(db::Connection &conn, const QString &accessSql, const QString &what)
@@ -39,7 +60,7 @@ DataSet runQuery(db::Connection &conn, const QString &accessSql, const QString &
         q.open();
     } catch (const db::DbError &e) {
         if (e.kind() == db::DbError::Kind::Interrotta) throw Annullata{};
-        throw ReportError(QStringLiteral("La %1 del report non può essere eseguita.\n\n%2").arg(what, e.message()));
+        throw erroreArchivio(QStringLiteral("La %1 del report non può essere eseguita.").arg(what), e);
     }
     // SQLite 3.40 names a column "Data:1" when a RIGHT JOIN over a nested join also has a
     // "Data" (the quote's query): the template knows it as "Data".
@@ -83,6 +104,9 @@ Request readRequest(db::Connection &conn, const QString &computer)
 ReportData fetchData(db::Connection &conn, const Request &request)
 {
     if (request.query.isEmpty()) throw ReportError(QStringLiteral("La richiesta di stampa non contiene la query del report."));
+    // A report reads the whole archive (the server may sort years of rows before the first one
+    // comes): the long jobs' bound, and "Annulla" stops the queries before it.
+    const db::AttesaLunga attesa(conn);
     ReportData d;
     d.main = runQuery(conn, request.query, QStringLiteral("query"));
     if (!request.subQuery1.isEmpty()) d.sub1 = runQuery(conn, request.subQuery1, QStringLiteral("query del sottoreport 1"));

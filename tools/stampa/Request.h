@@ -10,6 +10,7 @@
 
 namespace db {
 class Connection;
+class DbError;
 }
 
 namespace stampa {
@@ -47,10 +48,14 @@ QString workstationName();
 
 // Throws ReportError when there is no request for the workstation.
 Request readRequest(db::Connection &conn, const QString &computer);
-// Runs the request's queries and reads the company row. Throws ReportError naming the query
-// that failed and the database's message.
+// Runs the request's queries and reads the company row, on a server under the long jobs' bound
+// (`db::AttesaLunga`). Throws ReportError naming the query that failed, in Italian.
 ReportData fetchData(db::Connection &conn, const Request &request);
 DataSet runQuery(db::Connection &conn, const QString &accessSql, const QString &what);
+// The refusal of the archive told in Italian: `cosa` (what could not be done), then the engine's
+// Italian sentence, or one of ours where the engine has only its own words; those go to standard
+// error, never to the user.
+ReportError erroreArchivio(const QString &cosa, const db::DbError &e);
 
 // The template file for a path of the request: the path itself when it exists, otherwise the
 // file of that name in the reports folder beside the report program. Throws ReportError.

@@ -115,4 +115,12 @@ struct Scrittura {
 // report program finds it the moment it starts. Throws DbError (nothing changed).
 void scriviRichiesta(db::Connection &c, const QString &postazione, const Richiesta *r, const Scrittura &w);
 
+// How the report program ends (its exit code), which the program tells the user: done; an error
+// it has told itself (a box in the preview; in an export its standard error, each line of its own
+// message starting "stampa: "); stopped by the user ("Annulla"); out of memory.
+constexpr int UscitaRiuscita = 0;
+constexpr int UscitaErrore = 1;
+constexpr int UscitaAnnullata = 2;
+constexpr int UscitaMemoriaEsaurita = 3;
+
 } // namespace stampe
