@@ -5,10 +5,15 @@
 // The files are then imported again, all already booked (median of the runs).
 // With --file, only the reading of that one file, with its time and the process's peak memory
 // (the reading is a stream: a file at the size cap must stay far below the memory of its tree).
+// The reading and xmllint are timed on the wall clock and in user CPU; where valgrind is
+// installed, both are also counted in instructions under callgrind (once: the count does not
+// move with the machine's load, as times do): this program again with --leggi, collecting only
+// inside the reading of the files, and xmllint whole.
 // With --generati, the reading of files generated in memory: tags no invoice has (an attribute
 // of 10, 15 and 30 MB, a name of 15 MB, 200,000 attributes), a comment and a CDATA section of
 // 15 MB, refused at once, and a 40 MB attachment, read.
 // Usage: bench_importafatturapa [--scala X] [--runs N] [--fatture N] | --file PATH | --generati [--runs N]
+//        | --leggi LIST (the files named in LIST, one a line, read once: the process callgrind counts)
 #include "BenchData.h"
 
 #include "db/Connection.h"
@@ -20,8 +25,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +38,59 @@
 #include <vector>
 
 namespace {
+
+// The reading of every file, as the office imports them: what callgrind counts in this program
+// (kept a function of its own, by that name).
+__attribute__((noinline)) int leggiTutti(const QStringList &file, int *righe)
+{
+    int letti = 0;
+    for (const QString &f : file) {
+        QString errore;
+        const importazione_fatturapa::Documento d = importazione_fatturapa::leggiFile(f, &errore);
+        if (errore.isEmpty()) ++letti;
+        for (const auto &b : d.corpi) *righe += int(b.linee.size());
+    }
+    return letti;
+}
+
+int leggiElenco(const char *elenco)
+{
+    QFile f(QString::fromLocal8Bit(elenco));
+    if (!f.open(QIODevice::ReadOnly)) return 1;
+    const QStringList file = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    int righe = 0;
+    const int letti = leggiTutti(file, &righe);
+    std::printf("%d letti, %d righe\n", letti, righe);
+    return letti == int(file.size()) ? 0 : 1;
+}
+
+// The user CPU time of this process and of its children waited for, in milliseconds.
+double cpuUtente(int chi)
+{
+    rusage uso{};
+    getrusage(chi, &uso);
+    return double(uso.ru_utime.tv_sec) * 1e3 + double(uso.ru_utime.tv_usec) / 1e3;
+}
+
+// The instructions callgrind counted running `programma` with `argomenti` (its collection as the
+// options say); -1 when it could not run.
+qint64 istruzioni(const QString &cartella, const QString &nome, const QStringList &opzioni, const QString &programma,
+                  const QStringList &argomenti)
+{
+    const QString uscita = QDir(cartella).filePath(nome + QStringLiteral(".callgrind"));
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral("valgrind"), QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + uscita}
+                                            + opzioni + QStringList{programma} + argomenti);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+    QFile f(uscita);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    static const QRegularExpression totale(QStringLiteral("^(?:totals|summary): (\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = totale.match(QString::fromUtf8(f.readAll()));
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
 int leggiUnFile(const char *percorso)
 {
     QElapsedTimer t;
@@ -107,6 +168,8 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--file") == 0) return leggiUnFile(argv[i + 1]);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--generati") == 0) return generati(bench::runsArg(argc, argv, 5));
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--leggi") == 0) return leggiElenco(argv[i + 1]);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
     int quante = 1000;
@@ -134,27 +197,39 @@ int main(int argc, char **argv)
             file << percorso;
         }
 
-        std::vector<double> nostri, xmllint;
+        std::vector<double> nostri, xmllint, nostriCpu, xmllintCpu;
         int letti = 0, righe = 0;
+        const QStringList xmllintArgomenti = QStringList{QStringLiteral("--noout"), QStringLiteral("--nonet")} + file;
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer t;
             t.start();
-            letti = righe = 0;
-            for (const QString &f : file) {
-                QString errore;
-                const importazione_fatturapa::Documento d = importazione_fatturapa::leggiFile(f, &errore);
-                if (errore.isEmpty()) ++letti;
-                for (const auto &b : d.corpi) righe += int(b.linee.size());
-            }
+            righe = 0;
+            double cpu = cpuUtente(RUSAGE_SELF);
+            letti = leggiTutti(file, &righe);
+            nostriCpu.push_back(cpuUtente(RUSAGE_SELF) - cpu);
             nostri.push_back(t.nsecsElapsed() / 1e6);
             QProcess p;
             p.setStandardOutputFile(QProcess::nullDevice());
             p.setStandardErrorFile(QProcess::nullDevice());
+            cpu = cpuUtente(RUSAGE_CHILDREN);
             t.restart();
-            p.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout"), QStringLiteral("--nonet")} + file);
+            p.start(QStringLiteral("xmllint"), xmllintArgomenti);
             p.waitForFinished(-1);
             xmllint.push_back(t.nsecsElapsed() / 1e6);
+            xmllintCpu.push_back(cpuUtente(RUSAGE_CHILDREN) - cpu);
             if (p.exitCode() != 0) std::printf("xmllint refused some files (exit %d)\n", p.exitCode());
+        }
+        // The same reading counted in instructions, once.
+        qint64 nostreIstruzioni = -1, xmllintIstruzioni = -1;
+        if (!QStandardPaths::findExecutable(QStringLiteral("valgrind")).isEmpty()) {
+            const QString elenco = cartella.filePath(QStringLiteral("elenco.txt"));
+            QFile e(elenco);
+            if (e.open(QIODevice::WriteOnly)) e.write(file.join(u'\n').toUtf8());
+            e.close();
+            nostreIstruzioni = istruzioni(cartella.path(), QStringLiteral("nostri"),
+                                          {QStringLiteral("--collect-atstart=no"), QStringLiteral("--toggle-collect=*leggiTutti*")},
+                                          QCoreApplication::applicationFilePath(), {QStringLiteral("--leggi"), elenco});
+            xmllintIstruzioni = istruzioni(cartella.path(), QStringLiteral("xmllint"), {}, QStringLiteral("xmllint"), xmllintArgomenti);
         }
         // The booking, once: each file one transaction, as the office imports them one by one.
         QElapsedTimer t;
@@ -183,6 +258,13 @@ int main(int argc, char **argv)
         std::printf("FatturaPA import of %lld files (%d read, %d lines), median of %d\n", static_cast<long long>(file.size()), letti, righe,
                     runs);
         std::printf("%-44s %10.1f ms %10.1f ms %6.2f\n", "reading (envelope test, parse, model) / xmllint", a, b, b > 0 ? a / b : 0);
+        const double ac = bench::median(nostriCpu), bc = bench::median(xmllintCpu);
+        std::printf("%-44s %10.1f ms %10.1f ms %6.2f\n", "  in user CPU", ac, bc, bc > 0 ? ac / bc : 0);
+        if (nostreIstruzioni > 0 && xmllintIstruzioni > 0)
+            std::printf("%-44s %10.1f M  %10.1f M  %6.2f\n", "  in instructions (callgrind, one run)", double(nostreIstruzioni) / 1e6,
+                        double(xmllintIstruzioni) / 1e6, double(nostreIstruzioni) / double(xmllintIstruzioni));
+        else
+            std::printf("%-44s\n", "  in instructions: not counted (valgrind not installed, or it failed)");
         std::printf("%-44s %10.1f ms (%d booked)\n", "booking, one transaction per file", registrazione, registrati);
         const double r = bench::median(ripetute);
         std::printf("%-44s %10.1f ms, %.3f ms a file (%d already booked)\n", "re-importing the booked files", r,

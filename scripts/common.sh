@@ -9,7 +9,7 @@ PELLA_BUILD="${PELLA_BUILD:-$PELLA_ROOT/build}"
 PELLA_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libsqlite3-dev sqlite3 libbenchmark-dev postgresql libpq-dev
+  libsqlite3-dev sqlite3 libbenchmark-dev valgrind postgresql libpq-dev
   xvfb xauth fonts-dejavu-core poppler-utils libxml2-utils adwaita-icon-theme
   python3 python3-vobject python3-icalendar nodejs
   libcurl4-openssl-dev python3-aiosmtpd openssl
@@ -40,6 +40,34 @@ pella_install_packages() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
+}
+
+# The company's archive is kept out of the build folder, which a clean rebuild removes: when no
+# percorso.txt stands beside the program (it names the archive the program opens), one is
+# written naming archivio.db in the user's data folder ($XDG_DATA_HOME/Pellavantoria, else
+# ~/.local/share/Pellavantoria), which is created; the program makes the archive there at its
+# first start. A percorso.txt already there (an archive elsewhere, a server chosen with "Lavora
+# in Rete") is kept; one that names a file inside the build folder is kept too, with a warning.
+pella_archivio_utente() {
+  local percorso="$PELLA_BUILD/bin/percorso.txt"
+  if [ -e "$percorso" ]; then
+    local archivio
+    archivio="$(head -n 1 "$percorso")"
+    case "$archivio" in
+      "$PELLA_BUILD"/*)
+        echo "Attenzione: l'archivio $archivio sta nella cartella build/, che una nuova compilazione da zero cancella:"
+        echo "spostarlo nella cartella dei dati dell'utente come spiega il README (\"L'archivio\")." ;;
+    esac
+    return 0
+  fi
+  # An archive already beside the program without its percorso.txt is the one in use: the
+  # program opens it and names it there itself.
+  [ ! -s "$PELLA_BUILD/bin/archivio.db" ] || return 0
+  local dati="${XDG_DATA_HOME:-}"
+  # A relative XDG_DATA_HOME is not valid and is ignored, as every program does.
+  case "$dati" in /*) ;; *) dati="$HOME/.local/share" ;; esac
+  mkdir -p "$PELLA_BUILD/bin" "$dati/Pellavantoria"
+  printf '%s\n' "$dati/Pellavantoria/archivio.db" >"$percorso"
 }
 
 # The program refuses to start without a print destination: on a machine that has none, a

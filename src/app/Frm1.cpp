@@ -81,6 +81,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -429,8 +430,15 @@ bool TForm1::AvvioCompleto()
     Memo1->clear();
     PercorsoArchivio = individuaArchivio();
     const QString programFolder = ui::Workstation::instance().programFolder();
-    const bool predefinito = QFileInfo(PercorsoArchivio).absoluteFilePath()
-        == QFileInfo(QDir(programFolder).filePath(QStringLiteral("archivio.db"))).absoluteFilePath();
+    // The program makes a missing archive where it keeps its own: beside it, and in the user's
+    // data folder, where ./run names it (a clean rebuild removes the build folder, not that).
+    const QString archivio = QFileInfo(PercorsoArchivio).absoluteFilePath();
+    const QString cartellaDati =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Pellavantoria"));
+    const bool nellaCartellaDati = archivio == QFileInfo(QDir(cartellaDati).filePath(QStringLiteral("archivio.db"))).absoluteFilePath();
+    const bool predefinito =
+        nellaCartellaDati || archivio == QFileInfo(QDir(programFolder).filePath(QStringLiteral("archivio.db"))).absoluteFilePath();
+    if (nellaCartellaDati) QDir().mkpath(cartellaDati);
     PercorsoArchivioMdb = QDir(cartellaArchivio(PercorsoArchivio)).filePath(QStringLiteral("archivio.db"));
     FileHelp = QDir(ui::Workstation::instance().installFolder()).filePath(QStringLiteral("aiuto/index.html"));
     if (!QFileInfo::exists(FileHelp)) ui::showInformation(QStringLiteral("File di Help non Trovato\n") + FileHelp, QStringLiteral("Pellavantoria"), this);

@@ -188,6 +188,15 @@ double Decimale::toDouble() const
     return v;
 }
 
+bool Decimale::tornaDalDouble() const
+{
+    // Two numbers of at most 15 significant digits never share a double (DBL_DIG), so the
+    // shortest decimal that reads back as the nearest double is the number itself.
+    constexpr i128 limite = 1'000'000'000'000'000;
+    if (m_s >= 0 && m_m > -limite && m_m < limite) return true;
+    return daDouble(toDouble()) == *this;
+}
+
 QString Decimale::testoEsatto() const
 {
     std::string s = cifre(valoreAssoluto(m_m));

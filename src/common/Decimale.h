@@ -57,6 +57,10 @@ public:
     static Decimale daScala(qint64 mantissa, int scala);
 
     double toDouble() const;                   // the nearest double
+    // True when the nearest double gives this value back with every decimal (daDouble(toDouble())
+    // is this value): told without converting up to 15 significant digits, which a double
+    // always keeps.
+    bool tornaDalDouble() const;
     QString testo(int decimali = 2) const;     // rounded to `decimali`, point as separator: "11.06"
     QString testoEsatto() const;               // every decimal held, trailing zeros dropped: "1.005"
 

@@ -5,12 +5,16 @@
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace ui {
 
 namespace {
+
+// Where a window was when it was last hidden, frame included (as QWidget::pos gives a window's).
+constexpr const char *kPosizione = "_pella_posizione";
 
 // Windows the user works in: not menus, tooltips, pop-ups or the splash screen.
 bool finestraDiLavoro(const QWidget *w)
@@ -30,11 +34,18 @@ public:
         auto *w = static_cast<QWidget *>(o);
         if (!finestraDiLavoro(w)) return false;
         if (e->type() == QEvent::Show) {
+            // Shown again, a window opens where it was last: where it first opened, or where the
+            // user moved it. Left to the toolkit, a dialog is centred anew at each showing, its
+            // frame guessed from whatever other windows are open, and lands lower or higher
+            // from one time to the next. Placed here, before it shows, it is not centred again.
+            const QVariant dove = w->property(kPosizione);
+            if (dove.isValid()) w->move(dove.toPoint());
             adattaAlloSchermo(w);
             QWidget *attiva = QApplication::activeWindow();
             if (attiva && attiva != w) m_provenienza.insert(w, attiva);
             else m_provenienza.remove(w);
         } else {
+            w->setProperty(kPosizione, w->pos());
             const QPointer<QWidget> provenienza = m_provenienza.take(w);
             if (provenienza && provenienza->isVisible() && provenienza->isWindow()) {
                 provenienza->raise();

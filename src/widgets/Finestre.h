@@ -3,6 +3,8 @@
 // - it opens inside the available part of its screen (a window laid out wider or taller than a
 //   1024x768 screen is shrunk to it, down to its minimum size, and moved inside), and never
 //   smaller than its contents need, so that no caption is cut;
+// - shown again, it opens where it was when last hidden (where it first opened, or where the
+//   user moved it), the same every time, whatever other windows are open;
 // - once hidden, the keyboard goes back to the window that was active when it was shown (the
 //   list the user opened an editor from), not to the main window that owns every form.
 // Installed once on the application.

@@ -14,6 +14,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "purchases/GrigliaCarico.h"
+#include "purchases/ModificaCarico.h"
 #include "sales/PagaFatture.h"
 #include "widgets/DBGrid.h"
 #include "widgets/MaskedDateEdit.h"
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QRegularExpression>
@@ -322,6 +325,37 @@ void TestStartup::missingDatabaseElsewhereIsNotCreated()
     QCOMPARE(conn().path(), good);
     QCOMPARE(Form1->Label1->text(), QString("Sede"));
     QCOMPARE(readFile(QDir(folder()).filePath("percorso.txt")), good + "\n");
+}
+
+// The archive ./run names in the user's data folder: a new user's first start makes it, folder
+// included, and every later start opens the same one.
+void TestStartup::archiveInTheUsersDataFolderIsMade()
+{
+    const QByteArray prima = qgetenv("XDG_DATA_HOME");
+    const QString dati = QDir(folder()).filePath("dati");
+    qputenv("XDG_DATA_HOME", dati.toLocal8Bit());
+    const auto ripristina = qScopeGuard([&] {
+        if (prima.isNull()) qunsetenv("XDG_DATA_HOME");
+        else qputenv("XDG_DATA_HOME", prima);
+    });
+    const QString archivio = dati + "/Pellavantoria/archivio.db";
+    writeFile(QDir(folder()).filePath("percorso.txt"), (archivio + "\n").toUtf8());
+    start();
+    QVERIFY(AvvioCompletato);
+    QCOMPARE(g_seams->dialogs.messages().size(), 0);
+    QCOMPARE(conn().path(), archivio);
+    QVERIFY(QFileInfo(archivio).size() > 0);
+    QCOMPARE(readFile(QDir(folder()).filePath("percorso.txt")), archivio + "\n");
+    QVERIFY(!QFileInfo::exists(defaultDb()));
+    // The company's name typed once is there at the next start.
+    conn().execute("update ditta set RagSoc = 'Soccorso Rossi Srl'");
+    Form1->btnEsciClick();
+    DistruggiForms();
+    AvvioCompletato = false;
+    start();
+    QVERIFY(AvvioCompletato);
+    QCOMPARE(conn().path(), archivio);
+    QCOMPARE(Form1->Label1->text(), QString("Soccorso Rossi Srl"));
 }
 
 void TestStartup::failedStartIsShownOnceUnderRealActivation()
@@ -891,6 +925,67 @@ void TestStartup::everyWindowShownFitsTheSmallestScreen()
         w->hide();
     }
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join('\n')));
+}
+
+// A window shown again opens where it opened the first time, whatever other windows are open
+// meanwhile (a dialog centred again at each showing would land elsewhere as they change); once
+// the user moved it, where the user left it.
+void TestStartup::everyWindowOpensWhereItOpenedBefore()
+{
+    start();
+    QVERIFY(AvvioCompletato);
+    QList<QWidget *> windows;
+    for (QWidget *w : Form1->findChildren<QWidget *>())
+        if (w->isWindow() && !w->inherits("QMenu") && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window)) windows << w;
+    QVERIFY(windows.size() > 100);
+    const auto mostra = [](QWidget *w) {
+        w->show();
+        return QTest::qWaitForWindowExposed(w);
+    };
+    // The first time, with nothing else open.
+    Form1->hide();
+    QHash<QWidget *, QPoint> prima;
+    QSet<QWidget *> massimizzate;
+    for (QWidget *w : std::as_const(windows)) {
+        QVERIFY(mostra(w));
+        prima.insert(w, w->frameGeometry().topLeft());
+        if (w->isMaximized()) massimizzate.insert(w);
+        w->hide();
+    }
+    // Again with the main window and a list open, then a third time with nothing else.
+    QVERIFY(mostra(Form1));
+    QWidget *lista = frmGrigliaCarico;
+    QVERIFY(mostra(lista));
+    QStringList spostate;
+    for (int volta = 2; volta <= 3; ++volta) {
+        for (QWidget *w : std::as_const(windows)) {
+            if (w == lista) continue;
+            QVERIFY(mostra(w));
+            if (w->frameGeometry().topLeft() != prima.value(w) || w->isMaximized() != massimizzate.contains(w))
+                spostate << QString("%1 \"%2\", time %3: %4,%5%8 then %6,%7%9")
+                                .arg(w->objectName(), w->windowTitle())
+                                .arg(volta)
+                                .arg(prima.value(w).x())
+                                .arg(prima.value(w).y())
+                                .arg(w->frameGeometry().x())
+                                .arg(w->frameGeometry().y())
+                                .arg(massimizzate.contains(w) ? " maximized" : "", w->isMaximized() ? " maximized" : "");
+            w->hide();
+        }
+        lista->hide();
+        Form1->hide();
+    }
+    QVERIFY2(spostate.isEmpty(), qPrintable(spostate.join('\n')));
+    // Moved by the user, it opens there next time.
+    QWidget *editor = frmModificaCaricoRighe;
+    QVERIFY(mostra(editor));
+    const QPoint lasciata = prima.value(editor) + QPoint(-13, 17);
+    editor->move(lasciata);
+    QTRY_COMPARE(editor->frameGeometry().topLeft(), lasciata);
+    editor->hide();
+    QVERIFY(mostra(editor));
+    QCOMPARE(editor->frameGeometry().topLeft(), lasciata);
+    editor->hide();
 }
 
 // Every amount a window shows, in a grid or in a box, has two decimals as the prints write it:

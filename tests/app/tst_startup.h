@@ -11,6 +11,7 @@ private Q_SLOTS:
     void pathFileIsTrimmedOrRewritten();
     void missingDatabaseElsewhereIsNotCreated_data();
     void missingDatabaseElsewhereIsNotCreated();
+    void archiveInTheUsersDataFolderIsMade();
     void failedStartIsShownOnceUnderRealActivation();
     void errorWhileCreatingFormsIsShown();
     void updateScriptRunsOnceAndWhole();
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void historyScheduleAndVideoTabs();
     void helpAtEveryFormsContext();
     void everyWindowFitsTheSmallestScreen();
+    void everyWindowOpensWhereItOpenedBefore();
     void everyWindowShownFitsTheSmallestScreen();
     void amountsShownWithTwoDecimalsInEveryWindow();
     void speaksItalianWhateverTheSystemLanguage();

@@ -270,6 +270,16 @@ void TestArithmetic::decimalArithmetic()
     QCOMPARE((Decimale::daDouble(0.1) * Decimale::daDouble(0.2)).testoEsatto(), QString("0.02"));
     QVERIFY(Decimale::daDouble(1.005) > Decimale::daDouble(1.0049));
     QVERIFY(Decimale::daTesto(u"2.50") == Decimale::daTesto(u"2.5"));
+    // A number a double keeps whole is told as the round trip tells it: up to 15 digits always,
+    // beyond as the double falls.
+    for (const char *t : {"12.5", "-0.00000025", "123456789012.345", "999999999999999", "2.00000000", "1234567890123456",
+                          "0.1234567890123456789", "12345678901234567", "-98765.43210987654", "9007199254740993"}) {
+        const Decimale d = *Decimale::daTesto(QString::fromLatin1(t));
+        QCOMPARE(d.tornaDalDouble(), Decimale::daDouble(d.toDouble()) == d);
+    }
+    QVERIFY(Decimale::daTesto(u"123456789012.345")->tornaDalDouble());
+    QVERIFY(!Decimale::daTesto(u"0.1234567890123456789")->tornaDalDouble());
+    QVERIFY(!Decimale::daTesto(u"9007199254740993")->tornaDalDouble());
     // Divisions round where asked, halves away from zero.
     QCOMPARE(Decimale::dividi(Decimale(100), Decimale(3), 2).testo(2), QString("33.33"));
     QCOMPARE(Decimale::dividi(Decimale(-1), Decimale(8), 2).testo(2), QString("-0.13"));

@@ -18,6 +18,7 @@ namespace {
 
 std::unique_ptr<Seams> g_seams;
 std::unique_ptr<TestDatabase> g_db;
+std::unique_ptr<Sentinella> g_sentinella;
 
 // Rows of the table `numeri`: three of them crossed are billions of combinations, hours of work
 // for either engine, so only a stop ends such a statement in a test's time.
@@ -35,6 +36,8 @@ void esegui(const QString &via, const QString &sql)
 
 void TestInterruzione::init()
 {
+    // A statement that stops only when asked: were the asking broken, the row is failed by name.
+    g_sentinella = std::make_unique<Sentinella>();
     g_seams = std::make_unique<Seams>();
     g_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
     g_db->exec(QStringLiteral("CREATE TABLE numeri (n INTEGER)"));
@@ -47,6 +50,7 @@ void TestInterruzione::cleanup()
 {
     g_db.reset();
     g_seams.reset();
+    g_sentinella.reset();
 }
 
 void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta_data()

@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -155,6 +157,47 @@ void TestPostazioni::rowDeletedElsewhere()
     QVERIFY2(b->lastError().contains("non esiste più"), qPrintable(b->lastError()));
     QCOMPARE(b->fieldByName("Nome").asString(), QString("Bianchi srl"));
     QCOMPARE(prima().scalar("select count(*) from Clienti").toInt(), 2);
+}
+
+void TestPostazioni::refusedSaveAsksByKey_data()
+{
+    QTest::addColumn<QString>("altrove");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("changed elsewhere") << "update fattura set Note = 'altrove' where ID = :id" << db::Query::changedElsewhereMessage();
+    QTest::newRow("deleted elsewhere") << "delete from fattura where ID = :id"
+                                       << "Il record non esiste più nella tabella fattura: forse è stato eliminato da un'altra postazione";
+}
+
+// A save refused because another workstation changed or deleted the row asks, inside the action's
+// key-reading transaction, whether the row is still there: by its key, on a table that grows
+// (the run-wide guard plans it too).
+void TestPostazioni::refusedSaveAsksByKey()
+{
+    QFETCH(QString, altrove);
+    QFETCH(QString, messaggio);
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection altra;
+    QVERIFY(altra.open(d.path()));
+    d.conn().execute("insert into fattura (Num, Data, Note) values (1, #3/2/2026#, 'prima')");
+    const qint64 id = d.conn().scalar("select max(ID) from fattura").toLongLong();
+    db::Query q(&d.conn());
+    q.setSql("select * from fattura where ID = :id");
+    q.bind(":id", id);
+    q.open();
+    altra.execute(altrove, {{":id", id}});
+    q.fieldByName("Note").setAsString("qui");
+    IstruzioniOsservate osservate;
+    bool salvata = true;
+    db::inTransaction(d.conn(), db::Letture::PerChiave, [&] { salvata = q.post(); });
+    osservate.ferma();
+    QVERIFY(!salvata);
+    QCOMPARE(q.lastError(), messaggio);
+    QCOMPARE(q.state(), db::Query::State::Edit);
+    const QStringList lette = osservate.istruzioni();
+    QVERIFY2(std::any_of(lette.begin(), lette.end(), [](const QString &s) { return s.startsWith("SELECT 1 FROM"); }),
+             qPrintable(lette.join("\n")));
+    const QStringList intere = osservate.lettureIntere(d.conn(), tabelleCheCrescono());
+    QVERIFY2(intere.isEmpty(), qPrintable(intere.join("\n")));
 }
 
 void TestPostazioni::dynamicCursorSeesOtherWorkstations()

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void concurrentEdits_data();
     void concurrentEdits();
     void rowDeletedElsewhere();
+    void refusedSaveAsksByKey_data();
+    void refusedSaveAsksByKey();
     void dynamicCursorSeesOtherWorkstations();
     void addressChoosesTheEngine_data();
     void addressChoosesTheEngine();

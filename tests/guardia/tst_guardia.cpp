@@ -83,6 +83,43 @@ void TestGuardiaPiantata::letturaSenzaIndiceNominata()
     QVERIFY(lettureSenzaIndice(c, {letture[1]}).isEmpty());
 }
 
+void TestGuardiaPiantata::ammessaCheCresceNominata()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    {
+        RegistroLetturePerChiave registro(cartella.filePath(QStringLiteral("prova.letture")));
+        db::inTransaction(c, db::Letture::PerChiave, [&] {
+            c.scalar(QStringLiteral("select count(*) from fattura where Num + 0 = :n"), {{QStringLiteral(":n"), 7}});
+        });
+        QVERIFY(registro.salva());
+    }
+    const QList<LetturaRegistrata> letture = lettureRegistrate(cartella.path());
+    QCOMPARE(letture.size(), 1);
+    const QString intera = QStringLiteral("fattura letta intera in una transazione che legge per chiave da: ");
+    // The list as it is: the whole read is named.
+    QStringList senza = lettureSenzaIndice(c, letture);
+    QCOMPARE(senza.size(), 1);
+    QVERIFY2(senza[0].startsWith(intera), qPrintable(senza[0]));
+    // Widened with the invoices' table (in another letter case): the entry is named, and the read
+    // is named still.
+    QList<LetturaIntera> allargata = lettureIntereAmmesse();
+    allargata << LetturaIntera{QStringLiteral("Fattura"), {}, QStringLiteral("piantata")};
+    senza = lettureSenzaIndice(c, letture, nullptr, allargata);
+    QCOMPARE(senza.size(), 2);
+    QVERIFY2(senza[0].startsWith(QStringLiteral("Fattura tra le letture intere ammesse, ma cresce con l'archivio")), qPrintable(senza[0]));
+    QVERIFY2(senza[0].contains(QStringLiteral("piantata")), qPrintable(senza[0]));
+    QVERIFY2(senza[1].startsWith(intera), qPrintable(senza[1]));
+    // With a fragment too, and with no statement to plan: the entry alone fails the guard.
+    allargata.last() = LetturaIntera{QStringLiteral("fattdett"), QStringLiteral("NumFatt"), QStringLiteral("piantata")};
+    senza = lettureSenzaIndice(c, {}, nullptr, allargata);
+    QCOMPARE(senza.size(), 1);
+    QVERIFY2(senza[0].startsWith(QStringLiteral("fattdett tra le letture intere ammesse")), qPrintable(senza[0]));
+}
+
 void TestGuardiaLetture::ogniLetturaPerChiaveUsaUnIndice()
 {
     const QString radice = qEnvironmentVariable("PELLA_LETTURE_DA_CONTROLLARE");

@@ -3,10 +3,12 @@
 
 // The guard's own test: a statement that no index serves, run inside a key-reading transaction,
 // is recorded and named with the test that ran it; the same read outside one is not the guard's.
+// A table that grows, planted among the tables that may be read whole, is named and allows nothing.
 class TestGuardiaPiantata : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void letturaSenzaIndiceNominata();
+    void ammessaCheCresceNominata();
 };
 
 // The guard of the whole run: every statement any test ran inside a key-reading transaction (the

@@ -195,6 +195,14 @@ std::unique_ptr<db::Connection> apri(const QString &indirizzo)
 Q_DECLARE_METATYPE(Azione)
 Q_DECLARE_METATYPE(Guasto)
 
+namespace {
+std::unique_ptr<Sentinella> g_sentinella;
+}
+
+void TestCollegamentoPerso::init() { g_sentinella = std::make_unique<Sentinella>(); }
+
+void TestCollegamentoPerso::cleanup() { g_sentinella.reset(); }
+
 void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso_data()
 {
     // What each run of the action throws, in order (P: link lost before it wrote, S: lost after

@@ -6,9 +6,12 @@
 // the next action works again, with no restart of the program. A path that stays open but
 // answers nothing is a refusal within the bound; a transaction left open by a workstation gone
 // silent is ended by the server and stops nobody; the server's refusals are told in Italian.
+// Each row ends within a minute, or fails by name: the bounds it tests are all that end its waits.
 class TestCollegamentoPerso : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init();
+    void cleanup();
     void ripetizioneDopoCollegamentoPerso_data();
     void ripetizioneDopoCollegamentoPerso();
     void azioneDopoBackendTerminato_data();

@@ -301,17 +301,25 @@ QList<LetturaIntera> lettureIntereAmmesse()
     };
 }
 
-QStringList lettureSenzaIndice(db::Connection &c, const QList<LetturaRegistrata> &letture, QStringList *senzaPiano)
+QStringList lettureSenzaIndice(db::Connection &c, const QList<LetturaRegistrata> &letture, QStringList *senzaPiano,
+                               const QList<LetturaIntera> &ammesse)
 {
-    const QList<LetturaIntera> ammesse = lettureIntereAmmesse();
-    const auto ammessa = [&ammesse](const QString &tabella, const QString &sql) {
-        return std::any_of(ammesse.begin(), ammesse.end(), [&](const LetturaIntera &a) {
-            return a.tabella.compare(tabella, Qt::CaseInsensitive) == 0
-                   && (a.frammento.isEmpty() || sql.contains(a.frammento, Qt::CaseInsensitive));
-        });
+    // A table that grows is never read whole, whatever the list says: an entry for one would
+    // silence every whole read of it, so the entry itself is named and allows nothing.
+    const QStringList crescono = tabelleCheCrescono();
+    QStringList out;
+    for (const LetturaIntera &a : ammesse)
+        if (crescono.contains(a.tabella, Qt::CaseInsensitive))
+            out << QStringLiteral("%1 tra le letture intere ammesse, ma cresce con l'archivio: una sua lettura intera non è mai "
+                                  "ammessa (motivo dato: %2)")
+                       .arg(a.tabella, a.perche);
+    const auto ammessa = [&](const QString &tabella, const QString &sql) {
+        return !crescono.contains(tabella, Qt::CaseInsensitive) && std::any_of(ammesse.begin(), ammesse.end(), [&](const LetturaIntera &a) {
+                   return a.tabella.compare(tabella, Qt::CaseInsensitive) == 0
+                          && (a.frammento.isEmpty() || sql.contains(a.frammento, Qt::CaseInsensitive));
+               });
     };
     const auto prima = db::osservaIstruzioni({});
-    QStringList out;
     {
         // On the server as the actions read: by key, each statement in a savepoint of its own, so
         // that one whose plan cannot be read leaves the others theirs.

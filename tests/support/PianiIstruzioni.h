@@ -104,7 +104,9 @@ QList<LetturaIntera> lettureIntereAmmesse();
 // condition) other than as `lettureIntereAmmesse` allows, named with the table, the tests that
 // ran it and the plan. Empty when every key read goes through an index. A statement the engine
 // cannot plan on the schema (one a test made fail on purpose, which the server reports before it
-// runs) read nothing: it goes to `senzaPiano`, with the engine's words and its tests.
-QStringList lettureSenzaIndice(db::Connection &c, const QList<LetturaRegistrata> &letture, QStringList *senzaPiano = nullptr);
+// runs) read nothing: it goes to `senzaPiano`, with the engine's words and its tests. An entry of
+// `ammesse` for one of `tabelleCheCrescono` allows nothing and is itself named first.
+QStringList lettureSenzaIndice(db::Connection &c, const QList<LetturaRegistrata> &letture, QStringList *senzaPiano = nullptr,
+                               const QList<LetturaIntera> &ammesse = lettureIntereAmmesse());
 
 } // namespace testing_support

@@ -5,8 +5,16 @@
 #include "db/Schema.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QFile>
 #include <QProcess>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace testing_support {
 
@@ -205,6 +213,42 @@ void TestDatabase::comeVersione(int versione)
 QString TestDatabase::path() const
 {
     return m_serverDb.isEmpty() ? m_dir.filePath(QStringLiteral("test.db")) : onServer(m_serverDb);
+}
+
+struct Sentinella::Dati {
+    std::mutex m;
+    std::condition_variable finito;
+    bool fatto = false;
+    std::thread guardia;
+};
+
+Sentinella::Sentinella(int secondi) : d(std::make_unique<Dati>())
+{
+    // Named now, on the test's thread: QTest's state is not for another thread to read.
+    const QByteArray classe = qgetenv("PELLA_TEST_CLASSE");
+    const QByteArray chi = (classe.isEmpty() ? QCoreApplication::applicationName().toUtf8() : classe) + "::"
+                           + QByteArray(QTest::currentTestFunction() ? QTest::currentTestFunction() : "?") + '('
+                           + QByteArray(QTest::currentDataTag() ? QTest::currentDataTag() : "") + ')';
+    Dati *dati = d.get();
+    d->guardia = std::thread([dati, chi, secondi] {
+        std::unique_lock lock(dati->m);
+        if (dati->finito.wait_for(lock, std::chrono::seconds(secondi), [dati] { return dati->fatto; })) return;
+        std::fprintf(stderr, "FAIL!  : %s still waiting after %d s: the bound it tests no longer ends the wait\n", chi.constData(),
+                     secondi);
+        std::fflush(stderr);
+        std::fflush(stdout);
+        std::_Exit(1);
+    });
+}
+
+Sentinella::~Sentinella()
+{
+    {
+        std::lock_guard lock(d->m);
+        d->fatto = true;
+    }
+    d->finito.notify_all();
+    d->guardia.join();
 }
 
 } // namespace testing_support

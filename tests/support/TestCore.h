@@ -110,4 +110,21 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A watchdog for a test whose end depends on a bound of the program (an answer awaited from a
+// server for at most so long): taken away, the test would wait forever, and CTest's time-out
+// would stop the whole program without naming it. Made at the start of a test function (or in
+// init()), it ends the process after `secondi`, printing the test function and its data row as
+// failed; destroyed in time, it does nothing.
+class Sentinella {
+public:
+    explicit Sentinella(int secondi = 60);
+    ~Sentinella();
+    Sentinella(const Sentinella &) = delete;
+    Sentinella &operator=(const Sentinella &) = delete;
+
+private:
+    struct Dati;
+    std::unique_ptr<Dati> d;
+};
+
 } // namespace testing_support

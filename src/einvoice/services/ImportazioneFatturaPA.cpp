@@ -23,6 +23,9 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <memory>
 
 namespace importazione_fatturapa {
@@ -197,7 +200,7 @@ QString terminiOriginali(const Linea &r)
 }
 
 // True when the engines' number (a double) gives the value back with every decimal.
-bool memorizzabile(const Decimale &d) { return Decimale::daDouble(d.toDouble()) == d; }
+bool memorizzabile(const Decimale &d) { return d.tornaDalDouble(); }
 
 // The booked row's net by the purchase rows' own arithmetic, exact.
 Decimale nettoRiga(const Linea &r)
@@ -409,20 +412,6 @@ QString messaggioDtd()
                           "Chiedi al fornitore il file della fattura come lo ha inviato al Sistema di Interscambio.");
 }
 
-// Nothing declared inside the file is ever expanded or fetched: a document type declaration
-// (the vehicle of "billion laughs" and external entities) is refused before parsing. The scan
-// reads the bytes as ASCII, which the payload is by then (UTF-16 is turned into UTF-8 first).
-bool dichiaraDtd(const QByteArray &xml)
-{
-    int da = 0;
-    while ((da = xml.indexOf("<!", da)) >= 0) {
-        const QByteArray dopo = xml.mid(da + 2, 7).toUpper();
-        if (dopo.startsWith("DOCTYPE") || dopo.startsWith("ENTITY")) return true;
-        da += 2;
-    }
-    return false;
-}
-
 // FatturaPA has no long attribute: its longest are the root's namespace declarations and the
 // schema's place, and a signature's algorithm names, a few hundred characters. A tag far longer
 // (an attribute of megabytes, a name of megabytes, thousands of attributes) is no invoice, and
@@ -454,10 +443,99 @@ constexpr std::array<bool, 256> kFineNome = [] {
     return t;
 }();
 
-// The scan that refuses a tag longer than kMarcaturaMassima, and a comment, CDATA section or
-// processing instruction longer than kSezioneMassima, in one pass over the bytes: the text
-// between tags is skipped with memchr (a large attachment costs nothing), and inside a tag the
-// quotes are followed, since a value may hold '>'.
+// A document type or entity declaration begins at `q` (just after "<!"): read as ASCII, in any
+// letter case.
+bool dichiarazione(const char *q, const char *fine)
+{
+    const auto e = [&](const char *parola) {
+        const size_t n = std::strlen(parola);
+        if (size_t(fine - q) < n) return false;
+        for (size_t i = 0; i < n; ++i) {
+            const char c = q[i];
+            if ((c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c) != parola[i]) return false;
+        }
+        return true;
+    };
+    return e("DOCTYPE") || e("ENTITY");
+}
+
+// The first byte from `q` that ends a tag or opens a value ('>', '"', '\''), else `fine`: sixteen
+// bytes at a time where the processor compares them at once (a tag's bytes are most of an
+// invoice's), the rest one by one.
+const char *fermataMarcatura(const char *q, const char *fine)
+{
+#ifdef __SSE2__
+    const __m128i chiusa = _mm_set1_epi8('>'), doppie = _mm_set1_epi8('"'), singole = _mm_set1_epi8('\'');
+    for (; fine - q >= 16; q += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        const int trovati = _mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, chiusa), _mm_cmpeq_epi8(b, doppie)), _mm_cmpeq_epi8(b, singole)));
+        if (trovati) return q + __builtin_ctz(unsigned(trovati));
+    }
+#endif
+    for (; q < fine; ++q)
+        if (*q == '>' || *q == '"' || *q == '\'') return q;
+    return fine;
+}
+
+// What a tag too long is, for the refusal: its name, or its longest attribute, or its attributes
+// together. `p` is its '<'. Read again only when it is refused.
+QString marcaturaLunga(const char *p, const char *fine)
+{
+    const char *nome = p + 1 + (p + 1 < fine && p[1] == '/' ? 1 : 0);
+    const char *q = nome;
+    while (q < fine && !kFineNome[static_cast<unsigned char>(*q)]) ++q;
+    const char *fineNome = q;
+    const char *attributo = nullptr, *fineAttributo = nullptr;
+    qsizetype valoreMassimo = 0;
+    char virgolette = 0;
+    const char *apertura = nullptr, *nomeAttributo = nullptr;
+    for (; q < fine; ++q) {
+        const char ch = *q;
+        if (virgolette) {
+            if (ch != virgolette) continue;
+            virgolette = 0;
+            if (q - apertura - 1 > valoreMassimo) {
+                valoreMassimo = q - apertura - 1;
+                attributo = nomeAttributo;
+                fineAttributo = apertura;
+            }
+        } else if (ch == '"' || ch == '\'') {
+            virgolette = ch;
+            apertura = q;
+        } else if (ch == '>') {
+            break;
+        } else if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+            nomeAttributo = q + 1;
+        }
+    }
+    // A value never closed runs to the end of the file.
+    if (virgolette && fine - apertura - 1 > valoreMassimo) {
+        valoreMassimo = fine - apertura - 1;
+        attributo = nomeAttributo;
+        fineAttributo = apertura;
+    }
+    if (fineNome - nome > kMarcaturaMassima) return QStringLiteral("un elemento con un nome di %1 MB").arg(megabyte(fineNome - nome));
+    if (valoreMassimo > kMarcaturaMassima) {
+        QString quale;
+        if (attributo && fineAttributo) {
+            const char *a = attributo, *b = fineAttributo;
+            while (b > a && (b[-1] == '=' || b[-1] == ' ' || b[-1] == '\t' || b[-1] == '\r' || b[-1] == '\n')) --b;
+            if (b > a) quale = QStringLiteral(" \"%1\"").arg(nomeDalFile(a, b));
+        }
+        return QStringLiteral("l'elemento <%1> con un attributo%2 di %3 MB").arg(nomeDalFile(nome, fineNome), quale, megabyte(valoreMassimo));
+    }
+    return QStringLiteral("l'elemento <%1> con %2 MB di attributi").arg(nomeDalFile(nome, fineNome), megabyte(q - p));
+}
+
+// The scan before parsing, one pass over the bytes that stops at every '<' (the text between
+// tags skipped with memchr, so a large attachment costs nothing). It refuses:
+// - a document type or entity declaration (<!DOCTYPE, <!ENTITY: the vehicle of "billion laughs"
+//   and of external entities), wherever markup begins and inside comments, CDATA sections and
+//   processing instructions too; nothing declared inside the file is ever expanded or fetched.
+//   The bytes are read as ASCII, which the payload is by then (UTF-16 is turned into UTF-8 first);
+// - a tag longer than kMarcaturaMassima, its end found outside quotes, since a value may hold '>';
+// - a comment, CDATA section or processing instruction longer than kSezioneMassima.
 void controllaMarcature(const QByteArray &xml)
 {
     const char *const inizio = xml.constData();
@@ -486,69 +564,42 @@ void controllaMarcature(const QByteArray &xml)
                    {"<?", "?>", "un'istruzione di elaborazione (<?...?>)", "lunghe"}};
     const char *p = inizio;
     while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(fine - p))))) {
-        bool sezione = false;
-        for (const auto &z : sezioni) {
-            if (!comincia(p, z.apertura)) continue;
-            const char *dopo = salta(p + std::strlen(z.apertura), z.chiusura);
-            if (dopo - p > kSezioneMassima)
-                throw rifiuta(QStringLiteral("%1 di %2 MB").arg(QString::fromUtf8(z.cosa), megabyte(dopo - p)), z.lunghi);
-            p = dopo;
-            sezione = true;
-            break;
-        }
-        if (sezione) continue;
-        // A start or end tag: its name, then its attributes up to the '>' outside quotes.
-        const char *nome = p + 1 + (p + 1 < fine && p[1] == '/' ? 1 : 0);
-        const char *q = nome;
-        while (q < fine && !kFineNome[static_cast<unsigned char>(*q)]) ++q;
-        const char *fineNome = q;
-        const char *attributo = nullptr, *fineAttributo = nullptr;
-        qsizetype valoreMassimo = 0;
-        char virgolette = 0;
-        const char *apertura = nullptr, *nomeAttributo = nullptr;
-        for (; q < fine; ++q) {
-            const char ch = *q;
-            if (virgolette) {
-                if (ch != virgolette) continue;
-                virgolette = 0;
-                if (q - apertura - 1 > valoreMassimo) {
-                    valoreMassimo = q - apertura - 1;
-                    attributo = nomeAttributo;
-                    fineAttributo = apertura;
-                }
-            } else if (ch == '"' || ch == '\'') {
-                virgolette = ch;
-                apertura = q;
-            } else if (ch == '>') {
+        // Declarations, comments, CDATA sections and processing instructions begin "<!" or "<?".
+        if (p + 1 < fine && (p[1] == '!' || p[1] == '?')) {
+            if (p[1] == '!' && dichiarazione(p + 2, fine)) throw Rifiuto{messaggioDtd()};
+            bool sezione = false;
+            for (const auto &z : sezioni) {
+                if (!comincia(p, z.apertura)) continue;
+                const char *dopo = salta(p + std::strlen(z.apertura), z.chiusura);
+                for (const char *d = p + 1; (d = static_cast<const char *>(memmem(d, size_t(dopo - d), "<!", 2))); d += 2)
+                    if (dichiarazione(d + 2, fine)) throw Rifiuto{messaggioDtd()};
+                if (dopo - p > kSezioneMassima)
+                    throw rifiuta(QStringLiteral("%1 di %2 MB").arg(QString::fromUtf8(z.cosa), megabyte(dopo - p)), z.lunghi);
+                p = dopo;
+                sezione = true;
                 break;
-            } else if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
-                nomeAttributo = q + 1;
             }
+            if (sezione) continue;
         }
-        // A value never closed runs to the end of the file.
-        if (virgolette && fine - apertura - 1 > valoreMassimo) {
-            valoreMassimo = fine - apertura - 1;
-            attributo = nomeAttributo;
-            fineAttributo = apertura;
-        }
-        if (q - p > kMarcaturaMassima) {
-            QString cosa;
-            if (fineNome - nome > kMarcaturaMassima) {
-                cosa = QStringLiteral("un elemento con un nome di %1 MB").arg(megabyte(fineNome - nome));
-            } else if (valoreMassimo > kMarcaturaMassima) {
-                QString quale;
-                if (attributo && fineAttributo) {
-                    const char *a = attributo, *b = fineAttributo;
-                    while (b > a && (b[-1] == '=' || b[-1] == ' ' || b[-1] == '\t' || b[-1] == '\r' || b[-1] == '\n')) --b;
-                    if (b > a) quale = QStringLiteral(" \"%1\"").arg(nomeDalFile(a, b));
+        // A start or end tag: up to the '>' outside quotes. A quote opens a value only past the
+        // tag's name (a blank, '/' or '>' ends the name), found when a quote is met.
+        const char *q = p + 1;
+        const char *fineNome = nullptr;
+        for (;;) {
+            q = fermataMarcatura(q, fine);
+            if (q == fine || *q == '>') break;
+            if (!fineNome) {
+                fineNome = p + 1 + (p[1] == '/' ? 1 : 0);
+                while (fineNome < fine && !kFineNome[static_cast<unsigned char>(*fineNome)]) ++fineNome;
+                if (fineNome > q) {
+                    q = fineNome;
+                    continue;
                 }
-                cosa = QStringLiteral("l'elemento <%1> con un attributo%2 di %3 MB")
-                           .arg(nomeDalFile(nome, fineNome), quale, megabyte(valoreMassimo));
-            } else {
-                cosa = QStringLiteral("l'elemento <%1> con %2 MB di attributi").arg(nomeDalFile(nome, fineNome), megabyte(q - p));
             }
-            throw rifiuta(cosa);
+            const char *chiusura = static_cast<const char *>(std::memchr(q + 1, *q, size_t(fine - q - 1)));
+            q = chiusura ? chiusura + 1 : fine;
         }
+        if (q - p > kMarcaturaMassima) throw rifiuta(marcaturaLunga(p, fine));
         p = q;
     }
 }
@@ -800,7 +851,6 @@ Corpo leggiCorpo(Lettore &l)
 
 Documento analizza(const QByteArray &xml)
 {
-    if (dichiaraDtd(xml)) throw Rifiuto{messaggioDtd()};
     controllaMarcature(xml);
     Lettore l(xml);
     bool ok = l.leggi();
