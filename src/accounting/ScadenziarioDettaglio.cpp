@@ -235,10 +235,7 @@ void TfrmScadenziarioDettaglio::spdSalvaClick()
 void TfrmScadenziarioDettaglio::spdIndietroClick()
 {
     // Only this editor's save can keep it open; the family's own save is never run here.
-    if (DatiModificati) {
-        spdSalvaClick();
-        if (SalvataggioFallito) return;
-    }
+    if (DatiModificati && !salvaPerUscire([this] { spdSalvaClick(); })) return;
     DatiModificati = false;
     forms::DetailForm::spdIndietroClick();
 }

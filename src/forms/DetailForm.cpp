@@ -6,11 +6,13 @@
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
 #include "db/DateTimeText.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/EditingHelper.h"
+#include "widgets/ErroriMostrati.h"
 #include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
 #include "forms/Impaginazione.h"
@@ -346,12 +348,46 @@ bool DetailForm::salvaRiga()
 void DetailForm::spdIndietroClick()
 {
     // Only the save run here can keep the form open.
-    if (DatiModificati) {
-        spdSalvaClick();
-        if (SalvataggioFallito) return;
-    }
+    if (DatiModificati && !salvaPerUscire([this] { spdSalvaClick(); })) return;
     m_chiusuraConsentita = true;
     accept();
+}
+
+bool DetailForm::salvaPerUscire(const std::function<void()> &salva)
+{
+    const quint64 errori = ui::erroriMostrati();
+    salva();
+    if (!SalvataggioFallito) return true;
+    // A check's message, or a text a field refused (told once), is answered by correcting the
+    // field.
+    if (ui::erroriMostrati() == errori || !testiAccettati()) return false;
+    return abbandonaModifiche();
+}
+
+bool DetailForm::abbandonaModifiche()
+{
+    db::Query *q = m_cfg.dataset;
+    // A row never stored leaves nothing behind; a stored one is shown as the archive holds it.
+    const bool maiSalvata = q->state() == db::Query::State::Insert;
+    if (!forms::abbandonaModifiche(this, {q}, DatiModificati)) return false;
+    DatiModificati = false;
+    SalvataggioFallito = false;
+    if (maiSalvata) return true;
+    try {
+        rileggiDopoAbbandono();
+    } catch (const db::DbError &e) {
+        // The archive is as it was: the row is read again at its next showing.
+        ui::reportDbError(e, this);
+    }
+    return true;
+}
+
+void DetailForm::rileggiDopoAbbandono()
+{
+    db::Query *q = m_cfg.dataset;
+    if (q->isEmpty()) return;
+    if (q->findField(QStringLiteral("Id")).isValid()) common::RicaricaRecord(*q, QStringLiteral("Id"));
+    else q->requery();
 }
 
 void DetailForm::spdAnnullaClick()

@@ -30,8 +30,10 @@
 // stops the save on that field without repeating the message its refusal showed (`FieldLink`
 // tells a refusal once per text; details with a save of their own call it too),
 // `DatiModificati` cleared. "Indietro" saves only when modified and stays open only when that save
-// failed; Escape and the window's close act as "Indietro". `EditingHelper` marks the record
-// modified.
+// failed; Escape and the window's close act as "Indietro". A save the archive refused (its error
+// shown, unlike a check's message) is followed by "Abbandonare le modifiche non salvate?": "Sì"
+// drops what was typed, reads the row again and closes, writing nothing (`salvaPerUscire`), so
+// no refusal holds the user. `EditingHelper` marks the record modified.
 #pragma once
 // The detail half of the list-and-detail family: data-aware fields over the current row of the
 // list's shared query, a required-field check, "Indietro" that saves what was modified,
@@ -200,6 +202,19 @@ protected:
     // with it (its stock, its own rows) overrides it with its service. False, with the refusal
     // shown, keeps the detail open.
     virtual bool eliminaInserimento();
+    // The save run on leaving (`salva`: "Indietro", Escape, the window's close), true when the
+    // detail may close. A check that stopped it keeps the detail open (the user fills the
+    // field); a save the archive refused (its error shown) would be refused again at every
+    // try, so the user may leave without the changes: abbandonaModifiche().
+    bool salvaPerUscire(const std::function<void()> &salva);
+    // The way out after a refused save: "Abbandonare le modifiche non salvate?" when the user
+    // changed something ("No": false, nothing changes), what was typed dropped (a row never
+    // stored goes with it), the flags cleared and the row read again as the archive holds it
+    // (rileggiDopoAbbandono). Nothing is written.
+    bool abbandonaModifiche();
+    // The row read again after its changes were dropped; a document reads its rows and
+    // instalments too.
+    virtual void rileggiDopoAbbandono();
 
     void showEvent(QShowEvent *e) override;
     // The field the detail opens in: the first that takes the focus, in tab order.

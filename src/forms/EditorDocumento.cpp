@@ -539,11 +539,18 @@ void EditorDocumento::salvaSeModificato(const QList<QPair<QWidget *, QString>> &
 
 void EditorDocumento::esciSalvando(const std::function<void()> &salva)
 {
-    if (DatiModificati) {
-        salva();
-        if (SalvataggioFallito) return;
-    }
+    if (DatiModificati && !salvaPerUscire(salva)) return;
     accept();
+}
+
+void EditorDocumento::rileggiDopoAbbandono()
+{
+    // The header as the archive holds it, and what follows it: nothing of the refused save is
+    // left on screen.
+    if (dataset()->isEmpty()) return;
+    common::RicaricaRecord(*dataset(), m_tipo.campoChiave);
+    righe->rileggi();
+    if (scadenze) scadenze->rileggi();
 }
 
 void EditorDocumento::cambiaBanca(bool svuotata)

@@ -209,7 +209,8 @@ public:
     // post (the post's refusal shown, what the user typed kept).
     void salvaSeModificato(const QList<QPair<QWidget *, QString>> &controlli);
     // "Indietro" of such a kind: a modified document saved first (`salva`, the kind's save), the
-    // editor closed unless that save failed.
+    // editor closed unless that save failed (after a refusal of the archive, unless the user
+    // keeps the changes: salvaPerUscire).
     void esciSalvando(const std::function<void()> &salva);
     // The bank chosen in the header, or cleared: the header as shown and every instalment with
     // that bank in one transaction (a refusal said, nothing stored); the document is marked
@@ -315,6 +316,8 @@ protected:
     // The editor's own buttons, in this order, in the tool bar before "Indietro"; the last one
     // hidden when `ultimoNascosto` (a button the program presses itself).
     void aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto = false);
+    // The header, its rows and its instalments read again after its changes were dropped.
+    void rileggiDopoAbbandono() override;
     // After aggiornaDocumento, stored or not: what the kind does besides.
     virtual void dopoAggiornamento(bool salvato) { Q_UNUSED(salvato); }
 

@@ -19,6 +19,17 @@ void avvisa(QWidget *parent, const QString &messaggio, const QString &caption)
     ui::Dialogs::instance().message(parent, messaggio, caption, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+bool abbandonaModifiche(QWidget *parent, const QList<db::Query *> &righe, bool modificate)
+{
+    for (db::Query *q : righe)
+        if (q->isEditing())
+            for (int c = 0; c < q->fieldCount() && !modificate; ++c) modificate = q->isModified(c);
+    if (modificate && !chiedi(parent, QStringLiteral("Abbandonare le modifiche non salvate?"))) return false;
+    for (db::Query *q : righe)
+        if (q->isEditing()) q->cancel();
+    return true;
+}
+
 void copiaDallaScelta(db::Query *scelta, db::Query *riga, const QList<std::pair<QString, QString>> &campi)
 {
     if (!riga->isEditing()) riga->edit();

@@ -19,6 +19,11 @@ inline const QString kErrore = QStringLiteral("Messaggio di errore");
 bool chiedi(QWidget *parent, const QString &domanda);
 // A message with an OK button and no icon.
 void avvisa(QWidget *parent, const QString &messaggio, const QString &caption);
+// The way out of a save the archive refused, writing nothing: "Abbandonare le modifiche non
+// salvate?" when `modificate` or a row of `righe` holds a change; "No": false, nothing changes;
+// else the edits of `righe` are dropped (a row never stored goes with it) and true. Reading the
+// rows again is the caller's.
+bool abbandonaModifiche(QWidget *parent, const QList<db::Query *> &righe, bool modificate);
 
 // The values of a picked row that the row being edited takes (a town's postcode and province):
 // each pair is the source column and the target column; a null or missing source changes

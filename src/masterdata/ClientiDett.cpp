@@ -425,9 +425,11 @@ void TfrmClientiDett::spdIndietroClick()
         SalvataggioFallito = true;
         return;
     }
-    scriviColore();
-    spdSalvaClick();
-    if (!SalvataggioFallito) accept();
+    if (salvaPerUscire([this] {
+            scriviColore();
+            spdSalvaClick();
+        }))
+        accept();
 }
 
 void TfrmClientiDett::scriviColore()

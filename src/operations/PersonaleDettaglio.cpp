@@ -277,10 +277,7 @@ void TfrmPersonaleDettaglio::spdSalvaClick()
 
 void TfrmPersonaleDettaglio::spdIndietroClick()
 {
-    if (DatiModificati) {
-        spdSalvaClick();
-        if (SalvataggioFallito) return;
-    }
+    if (DatiModificati && !salvaPerUscire([this] { spdSalvaClick(); })) return;
     DatiModificati = false;
     forms::DetailForm::spdIndietroClick();
 }

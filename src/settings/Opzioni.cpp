@@ -498,14 +498,34 @@ void TfrmOpzioni::spdIndietroClick()
         posta::salvaPasswordSmtp(DBEdit24->text(), DBEdit30->text().trimmed().toInt(), DBEdit29->text(), DBEdit27->text());
     } catch (const std::exception &e) {
         ui::showError(QString::fromUtf8(e.what()), forms::kErrore, this);
+        esciSenzaSalvare();
         return;
     }
-    // A refused save has been shown: the editor stays open with what the user typed.
-    if (!common::SalvaNuovoRecord(*q, QStringLiteral("id"))) return;
+    // A refused save has been shown: the editor stays open with what the user typed, unless
+    // the user leaves the changes.
+    if (!common::SalvaNuovoRecord(*q, QStringLiteral("id"))) {
+        esciSenzaSalvare();
+        return;
+    }
     db::Query *d = ditta();
     if (d->isEditing() && !common::SalvaNuovoRecord(*d, QStringLiteral("Id"))) {
         PageControl1->setCurrentIndex(pagLogo);
+        esciSenzaSalvare();
         return;
+    }
+    m_chiusuraConsentita = true;
+    accept();
+}
+
+void TfrmOpzioni::esciSenzaSalvare()
+{
+    // Every try would be refused again: the way out writes nothing and shows the stored options.
+    if (!forms::abbandonaModifiche(this, {opzioni(), ditta()}, true)) return;
+    try {
+        opzioni()->requery();
+        ditta()->requery();
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), forms::kErrore, this);
     }
     m_chiusuraConsentita = true;
     accept();

@@ -152,6 +152,9 @@ private:
     void modificaDitta();
     void impostaLogo(const QByteArray &bmp);
     int criptaggioDaSalvare() const;
+    // After a save that was refused: the changes left (asked first) and the editor closed on the
+    // options as stored; "No" keeps it open with what was typed.
+    void esciSenzaSalvare();
     // Picks an account from the chart into the options' column `campo`.
     void scegliConto(const char *campo);
     void cancellaCampo(const char *campo);

@@ -1,4 +1,5 @@
 #include "Seams.h"
+#include "ErroriMostrati.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -258,8 +259,15 @@ void showWarning(const QString &text, const QString &caption, QWidget *parent)
 {
     Dialogs::instance().message(parent, text, caption, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
 }
+namespace {
+quint64 g_erroriMostrati = 0;
+} // namespace
+
+quint64 erroriMostrati() { return g_erroriMostrati; }
+
 void showError(const QString &text, const QString &caption, QWidget *parent)
 {
+    ++g_erroriMostrati;
     Dialogs::instance().message(parent, text, caption, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
 }
 bool askYesNo(const QString &text, const QString &caption, QWidget *parent)

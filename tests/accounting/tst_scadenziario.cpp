@@ -324,6 +324,7 @@ void TestScadenziario::salvataggioRifiutatoNonCambiaNulla()
                   scrivi(frmScadenziarioDettaglio->DBEdit4, "75");
                   scrivi(frmScadenziarioDettaglio->DBEdit6, "14/03/2026");
                   dialoghi().expectMessage("prima nota bloccata");
+                  dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
                   frmScadenziarioDettaglio->spdIndietro->click();
                   apertaDopoErrore = frmScadenziarioDettaglio->isVisible();
                   importoMostrato = frmScadenziarioDettaglio->DBEdit4->text();

@@ -6,6 +6,7 @@
 
 #include "Ambiente.h"
 #include "Banco.h"
+#include "support/TestCore.h"
 #include "forms/Registro.h"
 #include "app/Frm1.h"
 #include "data/DB.h"
@@ -17,6 +18,7 @@
 #include "widgets/DBGrid.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
@@ -280,9 +282,10 @@ void TestFamily::requiredFieldRefusedThenAccepted()
 void TestFamily::refusedPostKeepsFormOpen()
 {
     // Another workstation deleted the row meanwhile: the save is refused, shown, and the
-    // form keeps what was typed.
+    // form keeps what was typed while the user does not leave the changes.
     QVERIFY(form_DB->TableColori->locate("Descrizione", "Verde"));
     dialoghi().expectMessage("");
+    dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
     conModale([&] { frmGrigliaColori->spdAvantiClick(); },
               [](QWidget *w) {
                   auto *d = qobject_cast<forms::DetailForm *>(w);
@@ -296,7 +299,86 @@ void TestFamily::refusedPostKeepsFormOpen()
                   d->DatiModificati = false;
                   d->spdIndietro->click();
               });
-    QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di errore"));
+    QCOMPARE(dialoghi().messages().first().caption, QString("Messaggio di errore"));
+}
+
+void TestFamily::uscitaDopoSalvataggioRifiutato_data()
+{
+    QTest::addColumn<QString>("riga");    // "stored", "added" (by "Aggiungi") or "never stored"
+    QTest::addColumn<QString>("rifiuto"); // "elsewhere", or the write a trigger refuses
+    QTest::addColumn<QString>("uscita");  // "Indietro", "Esc" or "chiusura"
+    QTest::newRow("stored, changed elsewhere, Indietro") << "stored" << "elsewhere" << "Indietro";
+    QTest::newRow("stored, update refused, Esc") << "stored" << "update" << "Esc";
+    QTest::newRow("stored, update refused, close") << "stored" << "update" << "chiusura";
+    QTest::newRow("added, update refused, Indietro") << "added" << "update" << "Indietro";
+    QTest::newRow("added, changed elsewhere, close") << "added" << "elsewhere" << "chiusura";
+    QTest::newRow("never stored, insert refused, Esc") << "never stored" << "insert" << "Esc";
+}
+
+void TestFamily::uscitaDopoSalvataggioRifiutato()
+{
+    QFETCH(QString, riga);
+    QFETCH(QString, rifiuto);
+    QFETCH(QString, uscita);
+    db::Query *q = form_DB->TableColori;
+    const bool altrove = rifiuto == QLatin1String("elsewhere");
+    if (!altrove) testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", rifiuto, "colore rifiutato");
+    std::function<void()> apri;
+    if (riga == QLatin1String("stored")) {
+        QVERIFY(q->locate("Descrizione", "Blu"));
+        apri = [] { frmGrigliaColori->spdAvantiClick(); };
+    } else if (riga == QLatin1String("added")) {
+        apri = [] { frmGrigliaColori->spdInserisciClick(); };
+    } else {
+        QVERIFY(q->locate("Descrizione", "Rosso"));
+        q->append();
+        apri = [] { frmColoriDett->mostra(true); };
+    }
+    const int prima = scalar("select count(*) from Colori").toInt();
+    const int righe = riga == QLatin1String("added") ? prima + 1 : prima;
+    const QString refusal = altrove ? QStringLiteral("un'altra postazione") : QStringLiteral("colore rifiutato");
+    qint64 id = 0;
+    bool chiusoAlPrimo = true;
+    conModale(apri, [&](QWidget *w) {
+        auto *d = qobject_cast<forms::DetailForm *>(w);
+        QVERIFY(d);
+        auto esci = [&] {
+            if (uscita == QLatin1String("Esc")) QTest::keyClick(d, Qt::Key_Escape);
+            else if (uscita == QLatin1String("chiusura")) d->close();
+            else d->spdIndietro->click();
+        };
+        if (riga != QLatin1String("never stored")) id = q->fieldByName("Id").asLargeInt();
+        d->DBEdit2->setFocus();
+        d->DBEdit2->selectAll();
+        QTest::keyClicks(d->DBEdit2, "Nero");
+        QVERIFY(d->DatiModificati);
+        if (altrove) exec(QStringLiteral("update Colori set Descrizione = 'Celeste' where Id = %1").arg(id));
+        dialoghi().expectMessage(refusal);
+        dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
+        esci();
+        QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+        chiusoAlPrimo = !d->isVisible();
+        QCOMPARE(d->DBEdit2->text(), QString("Nero"));
+        QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 0);
+        // Every try says the refusal and asks again: no loop.
+        dialoghi().expectMessage(refusal);
+        dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::Yes);
+        esci();
+        QVERIFY(!d->isVisible());
+    });
+    QVERIFY(!chiusoAlPrimo);
+    QVERIFY(!frmColoriDett->isVisible());
+    QVERIFY(!frmColoriDett->DatiModificati);
+    // The archive as it was; the list shows the row as the archive holds it.
+    QCOMPARE(scalar("select count(*) from Colori").toInt(), righe);
+    QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 0);
+    QCOMPARE(q->state(), db::Query::State::Browse);
+    if (id > 0) {
+        const QString tiene = altrove ? QStringLiteral("Celeste") : riga == QLatin1String("added") ? QStringLiteral(" ") : QStringLiteral("Blu");
+        QCOMPARE(scalar(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), tiene);
+        QCOMPARE(q->fieldByName("Id").asLargeInt(), id);
+        QCOMPARE(q->fieldByName("Descrizione").asString(), tiene);
+    }
 }
 
 void TestFamily::deleteAsks_data()

@@ -17,6 +17,13 @@ private Q_SLOTS:
     void cancelNeverStoredRow();
     void requiredFieldRefusedThenAccepted();
     void refusedPostKeepsFormOpen();
+    // A save refused (a row changed elsewhere, a trigger on update or insert) on a stored row,
+    // a row just added by "Aggiungi" and a row never stored, the detail left by "Indietro",
+    // Escape or the window's close: each try says the refusal and asks "Abbandonare le modifiche
+    // non salvate?"; "No" keeps the typed text on screen, "Sì" closes the detail with the row as
+    // the archive holds it (a row never stored left nowhere).
+    void uscitaDopoSalvataggioRifiutato_data();
+    void uscitaDopoSalvataggioRifiutato();
     void deleteAsks_data();
     void deleteAsks();
     void pickMode_data();

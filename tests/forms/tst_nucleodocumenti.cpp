@@ -898,3 +898,84 @@ void TestNucleoDocumenti::scadenzeDellEditoreInVista()
     });
     QCOMPARE(dellAltro, QStringList{QStringLiteral("150,13")});
 }
+
+void TestNucleoDocumenti::uscitaDopoSalvataggioRifiutato_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("nuovo");     // shown as the list shows a document just added
+    QTest::addColumn<bool>("conflitto"); // changed elsewhere (else a trigger refuses the update)
+    QTest::addColumn<QString>("uscita"); // "Indietro", "Esc" or "chiusura"
+    QStringList editori;
+    for (const Tipo &t : kTipi) editori << QString::fromLatin1(t.editor);
+    editori << QStringLiteral("frmPreventivi");
+    const struct {
+        bool nuovo, conflitto;
+        const char *uscita;
+    } casi[] = {{false, true, "Indietro"}, {false, false, "Esc"}, {true, false, "chiusura"}, {true, true, "Indietro"}};
+    for (const QString &editor : editori)
+        for (const auto &c : casi)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3, %4")
+                                         .arg(editor, c.nuovo ? "new" : "stored", c.conflitto ? "changed elsewhere" : "trigger",
+                                              QLatin1String(c.uscita))))
+                << editor << c.nuovo << c.conflitto << QString::fromLatin1(c.uscita);
+}
+
+void TestNucleoDocumenti::uscitaDopoSalvataggioRifiutato()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, nuovo);
+    QFETCH(bool, conflitto);
+    QFETCH(QString, uscita);
+    documentoDi(editor);
+    const QString tab = tabella(editor);
+    g_banco->esegui(QStringLiteral("update %1 set Note = 'come salvata' where ID = 30").arg(tab));
+    forms::EditorDocumento *e = editore(editor);
+    QVERIFY(e);
+    db::Query *q = e->dataset();
+    q->setFilter(QString());
+    q->close();
+    q->setSql(QStringLiteral("select * from %1 where ID = 30").arg(tab));
+    q->open();
+    e->righe->rileggi();
+    if (e->scadenze) e->scadenze->rileggi();
+    const QString note = QStringLiteral("select Note from %1 where ID = 30").arg(tab);
+    const QString rifiuto = conflitto ? QStringLiteral("un'altra postazione") : QStringLiteral("testata rifiutata");
+    const QString attesa = conflitto ? QStringLiteral("altrove") : QStringLiteral("come salvata");
+    if (!conflitto) testing_support::rifiutaScrittura(form_DB->Connessione, tab, "update", "testata rifiutata");
+    auto esci = [&] {
+        if (uscita == QLatin1String("Esc")) QTest::keyClick(e, Qt::Key_Escape);
+        else if (uscita == QLatin1String("chiusura")) e->close();
+        else e->spdIndietro->click();
+    };
+    bool chiusoAlPrimo = true;
+    prova::conModaleAttiva([&] { e->mostra(nuovo); }, [&](QWidget *) {
+        QCOMPARE(e->idDocumento(), qint64(30));
+        q->edit();
+        q->fieldByName("Note").setAsString("scritta qui");
+        e->DatiModificati = true;
+        // Another workstation changes the document after it was read here.
+        if (conflitto) g_banco->esegui(QStringLiteral("update %1 set Note = 'altrove' where ID = 30").arg(tab));
+        // "No": the editor stays open with what was typed, and nothing is stored.
+        dialoghi().expectMessage(rifiuto);
+        dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
+        esci();
+        QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+        chiusoAlPrimo = !e->isVisible();
+        QVERIFY(e->DatiModificati);
+        QCOMPARE(q->fieldByName("Note").asString(), QStringLiteral("scritta qui"));
+        QCOMPARE(valore(note).toString(), attesa);
+        // Every try asks again: "Sì" leaves the editor.
+        dialoghi().expectMessage(rifiuto);
+        dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::Yes);
+        esci();
+    });
+    QVERIFY(!chiusoAlPrimo);
+    QVERIFY(!e->isVisible());
+    QVERIFY(!e->DatiModificati);
+    QVERIFY(!e->SalvataggioFallito);
+    // The document as the archive holds it, on screen too; a new one stays as it was stored.
+    QCOMPARE(conta(QStringLiteral("select count(*) from %1 where ID = 30").arg(tab)), 1);
+    QCOMPARE(valore(note).toString(), attesa);
+    QVERIFY(!q->isEditing());
+    QCOMPARE(q->fieldByName("Note").asString(), attesa);
+}

@@ -65,4 +65,11 @@ private Q_SLOTS:
     // again; the hidden editor shows its own once it is shown.
     void scadenzeDellEditoreInVista_data();
     void scadenzeDellEditoreInVista();
+    // A header's save refused (a row changed meanwhile by another connection, or a trigger) on a
+    // stored document and on a new one, the editor left by "Indietro", Escape or the window's
+    // close: every try says the refusal and asks "Abbandonare le modifiche non salvate?"; "No"
+    // keeps the editor open with the typed text, "Sì" closes it with the document as the archive
+    // holds it (a new one kept as it was stored), nothing of the refused change anywhere.
+    void uscitaDopoSalvataggioRifiutato_data();
+    void uscitaDopoSalvataggioRifiutato();
 };

@@ -196,6 +196,8 @@ void TestRigheDocumento::rigaFuoriMisura()
         prima = centesimi("select TotFattura from fattura where ID = 30");
         compila(w, t, QStringLiteral("999999999"), QStringLiteral("999999999"));
         dialoghi().expectMessage("supera il massimo ammesso");
+        // Kept: the row stays on screen to be corrected or given up.
+        dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
         w->findChild<QToolButton *>(QStringLiteral("spdIndietro"))->click();
         QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
         QVERIFY(w->isVisible());

@@ -771,8 +771,9 @@ void TestClienti::salvataggioFallitoTieneIlTesto()
         scegli(d->DBLookupComboBox5, "Borgo Quinto");
         QTest::keyClicks(d->DBEdit25, "Via Po");
         dialoghi().expectMessage("prezziar");
+        dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
         d->spdIndietro->click();
-        // Shown, nothing stored, the form open with what was typed.
+        // Shown, nothing stored, the changes kept: the form open with what was typed.
         QVERIFY(d->isVisible());
         QVERIFY(d->DatiModificati);
         QCOMPARE(d->DBEdit1->text(), QString("Rossi Spa"));

@@ -186,6 +186,7 @@ void TestCisterne::caricoCambiatoAltrove()
     avvia({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 1040, 1)",
            "insert into CisterneCarico (Cisterna_ID, Data, Importo, Litri) values (7, #3/1/2026#, 60, 40)"});
     dialoghi().expectMessage("un'altra postazione");
+    dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
     conModale([] { frmGrigliaCisterne->spdAvantiClick(); },
               [](QWidget *) {
                   frmCisterneDettaglio->PageControl1->setCurrentIndex(1);

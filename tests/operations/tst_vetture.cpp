@@ -227,6 +227,7 @@ void TestVetture::rifornimentoEChilometriInsieme()
                           b.close();
                           // The refuelling, the tank and the odometer go together: nothing is stored.
                           dialoghi().expectMessage(messaggio);
+                          dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
                           frmVettureCarburante->spdIndietro->click();
                           QVERIFY(frmVettureCarburante->isVisible());
                           QCOMPARE(frmVettureCarburante->DBEdit2->text(), QString("40"));

@@ -289,6 +289,7 @@ void TestCarico::salvataggioFallitoMantieneModifiche()
                   g_banco->esegui("delete from fattura where ID = " + f);
                   scrivi(frmCarico->DBEdit6, "Seconda nota");
                   dialoghi().expectMessage("Il record non esiste più nella tabella Fattura");
+                  dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
                   frmCarico->spdIndietro->click();
                   QVERIFY(frmCarico->isVisible());
                   QCOMPARE(frmCarico->DBEdit6->text(), QString("Seconda nota"));

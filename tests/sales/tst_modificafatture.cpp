@@ -123,10 +123,12 @@ void TestModificaFatture::fatturaEliminataAltrove()
         QVERIFY(vendite::eliminaFattura(b, g_id).eliminata);
         b.close();
         dialoghi().expectMessage(documenti::messaggioDocumentoMancante());
+        dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
         frmModificaFatture->spdIndietro->click();
-        // One message, said after the transaction; the editor stays open with what was typed.
-        QCOMPARE(dialoghi().messages().size(), 1);
-        QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di errore"));
+        // One refusal, said after the transaction, then the way out; kept, the editor stays open
+        // with what was typed.
+        QCOMPARE(dialoghi().messages().size(), 2);
+        QCOMPARE(dialoghi().messages().first().caption, QString("Messaggio di errore"));
         QVERIFY(frmModificaFatture->isVisible());
         QCOMPARE(frmModificaFatture->DBEdit4->text(), QString("7"));
         QCOMPARE(form_DB->Table4->fieldByName("Um").asFloat(), 7.0);

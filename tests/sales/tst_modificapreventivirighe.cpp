@@ -213,9 +213,10 @@ void TestModificaPreventiviRighe::preventivoEliminatoAltrove()
         QVERIFY(vendite::eliminaPreventivo(b, 10).eliminato);
         b.close();
         dialoghi().expectMessage(documenti::messaggioDocumentoMancante());
+        dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
         f->spdIndietro->click();
-        // Said once; the editor stays open with what was typed.
-        QCOMPARE(dialoghi().messages().size(), 1);
+        // Said once, then the way out; kept, the editor stays open with what was typed.
+        QCOMPARE(dialoghi().messages().size(), 2);
         QVERIFY(f->isVisible());
         QCOMPARE(f->DBEdit2->text(), QString("3"));
         QCOMPARE(campo("Um").asFloat(), 3.0);

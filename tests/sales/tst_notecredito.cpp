@@ -635,6 +635,7 @@ void TestEditorNotaCredito::rigaNonSalvata()
                   f->DBEdit11->setFocus();
                   g_banco->esegui(altraPostazione);
                   dialoghi().expectMessage(messaggio);
+                  dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
                   f->spdIndietro->click();
                   aperta = f->isVisible();
                   prezzoMostrato = f->DBEdit6->text();
@@ -646,8 +647,8 @@ void TestEditorNotaCredito::rigaNonSalvata()
     // neither the row nor the totals nor any instalment or cash-book row.
     QVERIFY(aperta);
     QCOMPARE(prezzoMostrato, QStringLiteral("40,00"));
-    QCOMPARE(dialoghi().messages().size(), 1);
-    QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Messaggio di errore"));
+    QCOMPARE(dialoghi().messages().size(), 2);
+    QCOMPARE(dialoghi().messages().first().caption, QStringLiteral("Messaggio di errore"));
     QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6 and ValoreUnitario = 40"), 0);
     QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6 and ValoreTotale <> 0"), 0);
     QCOMPARE(conta("select count(*) from fattura where ID = 6 and TotFattura <> 0"), 0);

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTabWidget>
@@ -300,4 +301,30 @@ void TestOpzioni::passwordDellArchivioSpostataNelFile()
     QCOMPARE(valore("select SmtpPassword from opzioni").toString(), QString());
     QCOMPARE(valore("select SmtpUserName from opzioni").toString(), QString("ufficio"));
     QCOMPARE(posta::passwordSmtp("smtp.example.it", 587, "ufficio"), QString("vecchia"));
+}
+
+void TestOpzioni::salvataggioRifiutatoSiLascia()
+{
+    avvia({QStringLiteral("update opzioni set Spese_di_Trasporto = 10")});
+    testing_support::rifiutaScrittura(form_DB->Connessione, "opzioni", "update", "opzioni rifiutate");
+    bool chiusoAlPrimo = true;
+    conModale([] { frmOpzioni->apri(); },
+              [&](QWidget *) {
+                  TfrmOpzioni *o = frmOpzioni;
+                  scrivi(o->DBEdit15, "12,5");
+                  dialoghi().expectMessage("opzioni rifiutate");
+                  dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
+                  o->spdIndietro->click();
+                  QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+                  chiusoAlPrimo = !o->isVisible();
+                  QCOMPARE(o->DBEdit15->text(), QStringLiteral("12,50"));
+                  dialoghi().expectMessage("opzioni rifiutate");
+                  dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::Yes);
+                  QTest::keyClick(o, Qt::Key_Escape);
+              });
+    QVERIFY(!chiusoAlPrimo);
+    QVERIFY(!frmOpzioni->isVisible());
+    QCOMPARE(valore("select Spese_di_Trasporto from opzioni").toDouble(), 10.0);
+    QVERIFY(!form_DB->TableOpzioni->isEditing());
+    QCOMPARE(form_DB->TableOpzioni->fieldByName("Spese_di_Trasporto").asFloat(), 10.0);
 }

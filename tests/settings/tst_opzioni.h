@@ -22,4 +22,8 @@ private Q_SLOTS:
     void criptaggioLettoRestaSeNonCambiato();
     void cartelle();
     void passwordDellArchivioSpostataNelFile();
+    // The options' save refused by the archive: each "Indietro" or Escape says it and asks
+    // "Abbandonare le modifiche non salvate?"; "No" keeps the editor open with the typed value,
+    // "Sì" closes it with the options as stored, nothing of the change written.
+    void salvataggioRifiutatoSiLascia();
 };
