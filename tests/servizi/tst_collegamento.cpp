@@ -31,7 +31,8 @@ using namespace testing_support;
 
 namespace {
 
-enum class Azione { Lista, Salvataggio, Pagamento };
+// Modulo: a single-table form's post (a customer's name changed), outside any service.
+enum class Azione { Lista, Salvataggio, Pagamento, Modulo };
 // Where the link breaks: between two actions (the backend terminated from another connection,
 // the server restarted), at a write of the action, or on its COMMIT.
 enum class Guasto { TraDueAzioni, Scrittura, Commit };
@@ -157,8 +158,18 @@ struct Postazione {
             if (!pagamenti::paga(c, "POSTAZIONE1", p).eseguito) throw db::DbError("instalment not paid");
             break;
         }
+        case Azione::Modulo: {
+            db::Query cliente(&c);
+            cliente.setSql("select * from Clienti where Id = 1");
+            cliente.open();
+            cliente.edit();
+            cliente.fieldByName("Nome").setAsString(QString("Mario %1").arg(++moduli));
+            if (!cliente.post()) throw db::DbError(cliente.lastError());
+            break;
+        }
         }
     }
+    int moduli = 0; // the form's posts done
 
     // What a done action left, once and whole (read on `altra`, a connection that works).
     void verificaFatta(Azione a, db::Connection &altra)
@@ -171,6 +182,9 @@ struct Postazione {
             QCOMPARE(altra.scalar("select count(*) from fattdett where NumFatt = :f", {{":f", fattura}}).toInt(), 2);
             QCOMPARE(altra.scalar("select TotImponibile from fattura where ID = :f", {{":f", fattura}}).toDouble(), 150.0);
             QCOMPARE(altra.scalar("select sum(Importo) from FatturaScadenze where Fattura_ID = :f", {{":f", fattura}}).toDouble(), 183.0);
+            break;
+        case Azione::Modulo:
+            QCOMPARE(altra.scalar("select Nome from Clienti where Id = 1").toString(), QString("Mario %1").arg(moduli));
             break;
         case Azione::Pagamento:
             QCOMPARE(altra.scalar("select Pagato from FatturaScadenze where Id = :r", {{":r", rata}}).toInt(), 1);
@@ -340,12 +354,12 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
     db::schema::createNew(*c);
     prepara(*c);
     Postazione p(*c);
-    // After a restart (both as a crash and as an orderly shutdown) the first action, a read
-    // or a save, finds the link gone before it sends anything, opens it again and is done,
-    // unseen.
+    // After a restart (both as a crash and as an orderly shutdown) the first action, a read,
+    // a save, a payment or a single-table form's post, finds the link gone before it sends
+    // anything, opens it again and is done, unseen.
     int giro = 0;
     for (const QString modo : {"immediate", "fast"}) {
-        for (Azione azione : {Azione::Lista, Azione::Salvataggio, Azione::Pagamento}) {
+        for (Azione azione : {Azione::Lista, Azione::Salvataggio, Azione::Pagamento, Azione::Modulo}) {
             if (azione == Azione::Pagamento && giro > 0) continue; // one instalment to pay
             server.riavvia(modo);
             try {
