@@ -256,6 +256,7 @@ void Query::dimenticaRighe()
     m_buffer.clear();
     m_modified.clear();
     m_pending = nullptr;
+    m_incerto.reset(); // the rows read again are what the table holds
     m_selected.clear();
     m_cur = -1;
     m_eof = m_bof = true;
@@ -1189,7 +1190,10 @@ bool Query::riprendiEsitoIncerto()
 {
     const Incerto incerto = *m_incerto;
     const int key = keyColumn();
-    if (key < 0 || !isEditing()) {
+    // Only the row that save wrote: an edit of another row, or no row, has nothing to read again.
+    const bool stessaRiga = key >= 0
+        && (m_state == State::Edit ? currentRow() && (*currentRow())[key] == incerto.chiave : m_state == State::Insert && m_pending);
+    if (!stessaRiga) {
         m_incerto.reset();
         return false;
     }
