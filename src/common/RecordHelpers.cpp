@@ -26,6 +26,7 @@ bool posta(db::Query &dataset)
         ui::showError(dataset.lastError(), QStringLiteral("Messaggio di errore"));
         return false;
     }
+    AvvisaSalvataggioRitrovato(dataset);
     dataset.edit();
     return true;
 }
@@ -43,6 +44,11 @@ bool ricaricaSulRecord(db::Query &dataset, const QString &campoId, qint64 id)
 }
 
 } // namespace
+
+void AvvisaSalvataggioRitrovato(const db::Query &dataset)
+{
+    if (dataset.salvataggioRitrovato()) ui::showInformation(db::Query::messaggioModificaSalvata(), QStringLiteral("Informazione"));
+}
 
 bool SalvaRecord(db::Query &dataset, const QString &campoId)
 {

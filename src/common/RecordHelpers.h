@@ -20,6 +20,10 @@ namespace common {
 // Saving, deleting and re-reading a form's dataset while keeping the user's place: the row is
 // found again by its integer id in the column `campoId`.
 
+// After a post: when it found that a save whose outcome was unknown (the link lost on its COMMIT)
+// had been stored after all, the user is told so ("...la modifica risulta salvata").
+void AvvisaSalvataggioRitrovato(const db::Query &dataset);
+
 // Posts the current row and leaves the dataset in edit state on it, as the detail forms expect.
 // A post the database refuses is shown ("Messaggio di errore") and the row keeps the user's
 // edits; the result is then false, so that the caller stops what would follow the save.

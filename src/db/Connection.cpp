@@ -1,8 +1,10 @@
 #include "Connection.h"
 #include "AccessSql.h"
 #include "DbError.h"
+#include "Transaction.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace db {
@@ -69,6 +71,14 @@ QString Connection::translate(const QString &accessSql)
 int Connection::execute(const QString &accessSql, const Params &params)
 {
     const QString native = translate(accessSql);
+    // A write outside a transaction runs in one of its own: sent auto-committed it could not be
+    // recalled, and a link lost before its answer would leave the user told a guess.
+    if (m_txDepth == 0 && detail::scriveRighe(native)) return inTransaction(*this, [&] { return esegui(native, params); });
+    return esegui(native, params);
+}
+
+int Connection::esegui(const QString &native, const Params &params)
+{
     const auto st = m_engine->prepare(native);
     st->bindAll(params);
     while (st->step()) {
@@ -121,8 +131,10 @@ void Connection::onRollback(std::function<void()> undo)
     if (m_txDepth > 0) m_undo.append({m_txDepth, std::move(undo)});
 }
 
-void Connection::rolledBack(int level)
+void Connection::rolledBack(int level, bool esitoIncerto)
 {
+    m_annullamentoIncerto = esitoIncerto;
+    const auto fine = qScopeGuard([this] { m_annullamentoIncerto = false; });
     while (!m_undo.isEmpty() && m_undo.last().first > level) {
         const auto undo = m_undo.takeLast().second;
         undo();

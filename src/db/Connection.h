@@ -58,7 +58,8 @@ public:
     // transaction whose write it stopped). Empty (the default): nothing is called.
     void setInterruzione(std::function<bool()> interruzione);
 
-    // Runs one Access SQL statement (translated). Returns the rows changed; throws DbError.
+    // Runs one Access SQL statement (translated). Returns the rows changed; throws DbError. A
+    // statement that writes, run outside a transaction, runs in one of its own.
     int execute(const QString &accessSql, const Params &params = {});
     // Runs engine SQL as it is (schema scripts). Several statements allowed; throws DbError.
     void executeNative(const QString &sql);
@@ -117,8 +118,11 @@ public:
     // transaction, or the savepoint open now), and is forgotten when the transaction commits.
     // A query that posted inside a transaction puts its row back this way. For Transaction:
     // rolledBack(level) runs, latest first, those registered deeper than `level`.
+    // `esitoIncerto`: the transaction's COMMIT was sent and left unanswered (`DbError::esitoIncerto`):
+    // what it wrote may be stored; the undos read it from annullamentoIncerto() while they run.
     void onRollback(std::function<void()> undo);
-    void rolledBack(int level);
+    void rolledBack(int level, bool esitoIncerto = false);
+    bool annullamentoIncerto() const { return m_annullamentoIncerto; }
     void committed(int level);
 
     // The engine behind the connection, for the database layer's own classes.
@@ -126,6 +130,7 @@ public:
 
 private:
     const TableDescription &tableInfo(const QString &table);
+    int esegui(const QString &nativeSql, const Params &params);
 
     QString m_path;
     QString m_error;
@@ -137,6 +142,7 @@ private:
     QHash<QString, QString> m_translations;
     int m_txDepth = 0;
     QList<QPair<int, std::function<void()>>> m_undo; // depth when registered, what to do
+    bool m_annullamentoIncerto = false;
 };
 
 // A long job that must wait on the server longer than an action (the copy to the server, the

@@ -61,12 +61,18 @@ public:
     // statement unanswered past the bound: running again would only wait once more.
     bool nothingWritten() const { return m_nothingWritten; }
     void setNothingWritten(bool v) { m_nothingWritten = v; }
+    // A ConnectionLost on a COMMIT after writes: the server may have stored the transaction or
+    // not (`messaggioEsitoIncerto`). What was posted in it is put back as before the post, and the
+    // query that posted re-reads its row at its next action (`Query::esitoIncerto`).
+    bool esitoIncerto() const { return m_esitoIncerto; }
+    void setEsitoIncerto(bool v) { m_esitoIncerto = v; }
 
 private:
     QString m_message;
     QString m_detail;
     Kind m_kind;
     bool m_nothingWritten = false;
+    bool m_esitoIncerto = false;
 };
 
 // The message of an action refused because the server could not be reached.
@@ -107,6 +113,14 @@ inline QString messaggioEsitoIncerto()
 {
     return QStringLiteral("Il collegamento con il server dell'archivio si è interrotto mentre l'operazione veniva "
                           "salvata: non è possibile sapere se è stata salvata. Controllare i dati prima di ripeterla.");
+}
+
+// The message of a connection the server refused for want of a free slot (too many clients).
+inline QString messaggioServerPieno()
+{
+    return QStringLiteral("Il server non accetta altri collegamenti in questo momento: troppe postazioni o programmi sono già "
+                          "collegati all'archivio. Riprovare tra qualche minuto; se si ripete, avvisare chi gestisce il server "
+                          "(è stato raggiunto il numero massimo di collegamenti).");
 }
 
 // The message of a statement stopped on request while it ran (`DbError::Kind::Interrotta`).

@@ -1,7 +1,9 @@
 #include "Engine.h"
 #include "DbError.h"
 
+#include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -131,6 +133,31 @@ const OsservatoreIstruzioni *detail::osservatoreIstruzioni()
 }
 
 void detail::lettureAChiave(int passo) { t_lettureAChiave += passo; }
+
+namespace {
+OsservatoreIstruzioni g_scrittureFuori;
+std::atomic<bool> g_scrittureFuoriAttivo{false};
+} // namespace
+
+OsservatoreIstruzioni osservaScrittureFuoriTransazione(OsservatoreIstruzioni osservatore)
+{
+    g_scrittureFuoriAttivo = bool(osservatore);
+    return std::exchange(g_scrittureFuori, std::move(osservatore));
+}
+
+bool detail::scrittureFuoriTransazioneOsservate() { return g_scrittureFuoriAttivo.load(std::memory_order_relaxed); }
+
+bool detail::scriveRighe(const QString &sql)
+{
+    static const QRegularExpression scrive(QStringLiteral("^\\s*(insert|update|delete|replace)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return scrive.match(sql).hasMatch();
+}
+
+void detail::scritturaFuoriTransazione(const QString &sql, const QVariantList &valori)
+{
+    if (g_scrittureFuori) g_scrittureFuori(sql, valori);
+}
 
 QString Engine::quoteName(const QString &name) const { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 

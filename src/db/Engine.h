@@ -310,7 +310,21 @@ OsservatoreIstruzioni osservaIstruzioni(OsservatoreIstruzioni osservatore);
 // the thread's own observer; it must be safe to call from several threads. Set before other
 // threads use the database. Returns the observer it replaces.
 OsservatoreIstruzioni osservaLetturePerChiave(OsservatoreIstruzioni osservatore);
+// Tests only: one observer for the whole process of the statements that write rows (INSERT,
+// UPDATE, DELETE) prepared and run outside any transaction, on every thread: every write of the
+// program runs in one (a statement sent auto-committed cannot be recalled once sent, so a link lost
+// before its answer would leave the user told a guess). Engine scripts (`executeScript`) are not
+// reported: the program runs them only inside a transaction (the schema, its upgrades, the copy)
+// or to drive one, and the tests make their fixtures with them. Safe to call from several threads;
+// set before other threads use the database. Returns the observer it replaces.
+OsservatoreIstruzioni osservaScrittureFuoriTransazione(OsservatoreIstruzioni osservatore);
 namespace detail {
+// Whether an observer of the writes outside a transaction listens (the engines' fast path).
+bool scrittureFuoriTransazioneOsservate();
+// Whether engine SQL writes rows, by its first word (INSERT, UPDATE, DELETE, REPLACE).
+bool scriveRighe(const QString &sql);
+// For the engines: a statement that writes rows starts outside a transaction.
+void scritturaFuoriTransazione(const QString &sql, const QVariantList &valori);
 // The observer of this thread, null when none (the engines' fast path).
 const OsservatoreIstruzioni *osservatoreIstruzioni();
 // For Transaction: a transaction or savepoint that reads by key begins (+1) or ends (-1) on this

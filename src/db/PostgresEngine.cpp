@@ -131,6 +131,17 @@ PGconn *connectTo(const QByteArray &address)
     return PQconnectdbParams(keys, values, 1);
 }
 
+// A connection refused because the server has no free slot (SQLSTATE 53300: "too many clients",
+// the slots left kept for the administrator, a role's or a database's own limit). libpq gives a
+// failed connection's words only, in the server's language: known by them.
+bool serverPieno(PGconn *c)
+{
+    static const QRegularExpression pieno(QStringLiteral("too many clients|too many connections|remaining connection slots|"
+                                                         "troppi client|troppe connessioni|slot di connessione rimanenti"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return pieno.match(QString::fromUtf8(PQerrorMessage(c))).hasMatch();
+}
+
 struct ResultDeleter {
     void operator()(PGresult *r) const { PQclear(r); }
 };
@@ -328,6 +339,7 @@ struct Session {
                   DbError::Kind::ConnectionLost, QStringLiteral("nessuna risposta dal server per %1 ms").arg(attesa.risposta));
         // Running it again would wait as long once more: refused now.
         e.setNothingWritten(false);
+        e.setEsitoIncerto(uncertain);
         logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
         return e;
     }
@@ -342,6 +354,12 @@ struct Session {
         broken = true;
         if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
         PQreset(conn);
+        if (PQstatus(conn) != CONNECTION_OK && serverPieno(conn)) {
+            // Reached, but full: nothing was sent, and waiting is what helps.
+            DbError e(messaggioServerPieno(), DbError::Kind::Busy, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+            logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
+            throw e;
+        }
         if (PQstatus(conn) != CONNECTION_OK) {
             // The server is still out of reach: the action is refused now, not after a second wait.
             DbError e = lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false, lettura);
@@ -382,6 +400,7 @@ struct Session {
                             : (lettura && !inTransaction) ? messaggioServerIrraggiungibileLettura() : messaggioServerIrraggiungibile(),
                   DbError::Kind::ConnectionLost, words);
         e.setNothingWritten(!inTransaction || !wrote);
+        e.setEsitoIncerto(uncertain);
         logFailure(e.message() + QStringLiteral(" (") + words + u')');
         return e;
     }
@@ -731,6 +750,12 @@ private:
                 valori << (m_null[i] ? QVariant() : QVariant(QString::fromUtf8(m_values[i])));
             (*osserva)(m_scritta, valori);
         }
+        if (detail::scrittureFuoriTransazioneOsservate() && !m_session->inTransaction && detail::scriveRighe(m_scritta)) {
+            QVariantList valori;
+            for (qsizetype i = 0; i < m_names.size(); ++i)
+                valori << (m_null[i] ? QVariant() : QVariant(QString::fromUtf8(m_values[i])));
+            detail::scritturaFuoriTransazione(m_scritta, valori);
+        }
         std::vector<const char *> values(m_names.size());
         std::vector<int> lengths(m_names.size());
         for (qsizetype i = 0; i < m_names.size(); ++i) {
@@ -941,7 +966,7 @@ public:
         PGconn *c = connectTo(address.toUtf8());
         if (PQstatus(c) != CONNECTION_OK) {
             // libpq's words (English) go to the log; the user reads what to check.
-            const QString message = QStringLiteral(
+            const QString message = serverPieno(c) ? messaggioServerPieno() : QStringLiteral(
                 "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e "
                 "l'utente, la rete e che il server sia acceso. La password è quella del file ~/.pgpass (una riga "
                 "server:porta:database:utente:password), che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.");

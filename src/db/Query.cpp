@@ -15,6 +15,7 @@
 #include "DateTimeText.h"
 #include "DbError.h"
 #include "SqliteFunctions.h"
+#include "Transaction.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -256,6 +257,7 @@ void Query::dimenticaRighe()
     m_buffer.clear();
     m_modified.clear();
     m_pending = nullptr;
+    m_incerto.reset(); // the rows read again are what the table holds
     m_selected.clear();
     m_cur = -1;
     m_eof = m_bof = true;
@@ -941,10 +943,19 @@ int Query::keyColumn()
 }
 
 
-QString Query::changedElsewhereMessage()
+QString Query::changedElsewhereMessage(const QStringList &campi)
 {
-    return QStringLiteral("Attenzione: il record è stato modificato da un'altra postazione dopo che è stato letto qui. "
-                          "Le modifiche non sono state salvate: annullarle, rileggere i dati e ripetere la modifica.");
+    const QString cambiati = campi.isEmpty() ? QString()
+        : (campi.size() == 1 ? QStringLiteral(" (dato cambiato: %1)") : QStringLiteral(" (dati cambiati: %1)")).arg(campi.join(QStringLiteral(", ")));
+    return QStringLiteral("Attenzione: il record è stato modificato da un'altra postazione dopo che è stato letto qui%1. "
+                          "Le modifiche non sono state salvate: annullarle, rileggere i dati e ripetere la modifica.")
+        .arg(cambiati);
+}
+
+QString Query::messaggioModificaSalvata()
+{
+    return QStringLiteral("Il collegamento con il server dell'archivio si era interrotto mentre la modifica veniva salvata: "
+                          "riletto il record, la modifica risulta salvata.");
 }
 
 bool Query::postEdit()
@@ -979,12 +990,25 @@ bool Query::postEdit()
         st->bind(QStringLiteral(":k"), read[key]);
         st->step();
         if (engine.changes() == 0) {
-            const auto exists = engine.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :k")
-                                                   .arg(m_conn->engine().quoteName(updateTable()), m_conn->engine().quoteName(m_columns[key].originColumn)));
-            exists->bind(QStringLiteral(":k"), read[key]);
-            m_lastError = exists->step() ? changedElsewhereMessage()
-                                         : QStringLiteral("Il record non esiste più nella tabella %1: forse è stato "
-                                                          "eliminato da un'altra postazione").arg(updateTable());
+            // Which of the columns written no longer hold what was read here: the other
+            // workstation's change, named.
+            QStringList uguali;
+            for (size_t k = 0; k < changed.size(); ++k)
+                uguali << QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END")
+                              .arg(engine.sameValueCondition(engine.quoteName(m_columns[changed[k]].originColumn), QStringLiteral(":o%1").arg(k)));
+            const auto ora = engine.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k")
+                                                .arg(uguali.join(u','), engine.quoteName(updateTable()), engine.quoteName(m_columns[key].originColumn)));
+            for (size_t k = 0; k < changed.size(); ++k) ora->bind(QStringLiteral(":o%1").arg(k), read[changed[k]]);
+            ora->bind(QStringLiteral(":k"), read[key]);
+            if (!ora->step()) {
+                m_lastError = QStringLiteral("Il record non esiste più nella tabella %1: forse è stato eliminato da un'altra postazione")
+                                  .arg(updateTable());
+                return false;
+            }
+            QStringList campi;
+            for (size_t k = 0; k < changed.size(); ++k)
+                if (ora->value(int(k)).toInt() == 0) campi << m_columns[changed[k]].name;
+            m_lastError = changedElsewhereMessage(campi);
             return false;
         }
         // The row now holds what the table holds, so that the next edit compares the same.
@@ -1029,12 +1053,12 @@ bool Query::postInsert()
     return true;
 }
 
-void Query::undoPost(Row *target, const Row &before, const Cells &buffer, const std::vector<bool> &modified, State state)
+bool Query::undoPost(Row *target, const Row &before, const Cells &buffer, const std::vector<bool> &modified, State state)
 {
     // Rows read again since the post are what the table holds: nothing to put back.
-    if (std::none_of(m_rows.begin(), m_rows.end(), [&](const auto &r) { return r.get() == target; })) return;
+    if (std::none_of(m_rows.begin(), m_rows.end(), [&](const auto &r) { return r.get() == target; })) return false;
     // An edit begun again on the posted row after the post (forms do) gives way to the one posted.
-    if (isEditing() && !(m_state == State::Edit && currentRow() == target)) return;
+    if (isEditing() && !(m_state == State::Edit && currentRow() == target)) return false;
     indiceTogli(target);
     *target = before;
     indiceMetti(target);
@@ -1046,6 +1070,7 @@ void Query::undoPost(Row *target, const Row &before, const Cells &buffer, const 
     if (shown != m_view.end()) m_cur = int(shown - m_view.begin());
     notifyReset();
     notifyState();
+    return true;
 }
 
 void Query::refreshFromTable(Cells &row)
@@ -1072,13 +1097,41 @@ bool Query::post()
     if (isActive()) Q_EMIT updateRecord();
     if (!isEditing()) return true;
     m_lastError.clear();
-    // Inside a transaction the post is undone with it: the row and the edit come back as they
-    // were, so a rolled-back save keeps the user's values and an operation run again posts again.
+    m_ritrovato = false;
+    const auto salva = [this] {
+        if (m_incerto && riprendiEsitoIncerto()) return true;
+        return scrivi();
+    };
+    bool ok = false;
+    if (m_conn->transactionDepth() > 0) {
+        ok = salva();
+    } else {
+        // One transaction of its own: a link lost before the COMMIT's answer leaves nothing.
+        try {
+            ok = inTransaction(*m_conn, [&] {
+                if (!salva()) throw Annulla<bool>{false};
+                return true;
+            });
+        } catch (const DbError &e) {
+            m_lastError = e.message();
+            ok = false;
+        }
+    }
+    if (!ok) return false;
+    notifyReset();
+    notifyState();
+    Q_EMIT afterPost();
+    return true;
+}
+
+bool Query::scrivi()
+{
+    // The post is undone with its transaction: the row and the edit come back as they were, so
+    // a rolled-back save keeps the user's values and an operation run again posts again.
     Row *target = m_state == State::Edit ? currentRow() : m_pending;
-    const bool inTransaction = m_conn->transactionDepth() > 0;
-    const Row before = (inTransaction && target) ? *target : Row();
-    const Cells buffer = inTransaction ? m_buffer : Cells();
-    const std::vector<bool> modified = inTransaction ? m_modified : std::vector<bool>();
+    const Row before = target ? *target : Row();
+    const Cells buffer = m_buffer;
+    const std::vector<bool> modified = m_modified;
     const State state = m_state;
     bool ok = false;
     try {
@@ -1086,23 +1139,94 @@ bool Query::post()
     } catch (const DbError &e) {
         // A cancelled transaction, or one whose link broke, is its runner's to run again or to
         // refuse whole, not a refused post.
-        if (inTransaction && (e.kind() == DbError::Kind::Conflict || e.kind() == DbError::Kind::ConnectionLost)) throw;
+        if (e.kind() == DbError::Kind::Conflict || e.kind() == DbError::Kind::ConnectionLost) throw;
         m_lastError = e.message();
         ok = false;
     }
     if (!ok) return false;
-    if (inTransaction && target) {
+    if (target) {
+        const int key = keyColumn();
+        const QVariant chiave = key >= 0 ? (*target)[key] : QVariant();
         QPointer<Query> self(this);
-        m_conn->onRollback([self, target, before, buffer, modified, state] {
-            if (self) self->undoPost(target, before, buffer, modified, state);
+        Connection *conn = m_conn;
+        m_conn->onRollback([self, conn, target, before, buffer, modified, state, chiave] {
+            if (!self || !self->undoPost(target, before, buffer, modified, state)) return;
+            // A COMMIT unanswered: the save may be stored; its row is read again at the next action.
+            if (conn->annullamentoIncerto() && !chiave.isNull()) self->m_incerto = Incerto{chiave, buffer, modified};
         });
     }
     m_state = State::Browse;
     m_buffer.clear();
     m_modified.clear();
+    return true;
+}
+
+bool Query::riprendiEsitoIncerto()
+{
+    const Incerto incerto = *m_incerto;
+    const int key = keyColumn();
+    // Only the row that save wrote: an edit of another row, or no row, has nothing to read again.
+    const bool stessaRiga = key >= 0
+        && (m_state == State::Edit ? currentRow() && (*currentRow())[key] == incerto.chiave : m_state == State::Insert && m_pending);
+    if (!stessaRiga) {
+        m_incerto.reset();
+        return false;
+    }
+    // One read by the key: for each column the save wrote, whether the table holds the value saved.
+    Engine &engine = m_conn->engine();
+    std::vector<int> scritte;
+    QStringList uguali{QStringLiteral("1")};
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (i >= int(incerto.colonne.size()) || !incerto.colonne[i] || !m_columns[i].updatable) continue;
+        uguali << QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END")
+                      .arg(engine.sameValueCondition(engine.quoteName(m_columns[i].originColumn), QStringLiteral(":s%1").arg(scritte.size())));
+        scritte.push_back(i);
+    }
+    const auto st = engine.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k")
+                                       .arg(uguali.join(u','), engine.quoteName(updateTable()), engine.quoteName(m_columns[key].originColumn)));
+    for (size_t k = 0; k < scritte.size(); ++k) st->bind(QStringLiteral(":s%1").arg(k), incerto.salvati[size_t(scritte[k])]);
+    st->bind(QStringLiteral(":k"), incerto.chiave);
+    bool salvato = st->step();
+    for (size_t k = 0; salvato && k < scritte.size(); ++k) salvato = st->value(int(k + 1)).toInt() != 0;
+    m_incerto.reset();
+    // Not stored (or deleted since): the edit is posted as any, compared with the row as read.
+    if (!salvato) return false;
+    m_ritrovato = true;
+    // Stored: the row becomes what the table holds, and only what was typed since stays modified.
+    Row *r = m_state == State::Edit ? currentRow() : m_pending;
+    Cells riga(static_cast<size_t>(fieldCount()));
+    for (int i = 0; i < fieldCount(); ++i) riga[size_t(i)] = m_state == State::Edit ? (*r)[i] : m_buffer[size_t(i)];
+    riga[size_t(key)] = incerto.chiave;
+    refreshFromTable(riga);
+    indiceTogli(r);
+    r->assign(riga);
+    indiceMetti(r);
+    if (m_state == State::Insert) m_pending = nullptr;
+    m_state = State::Edit;
+    bool resta = false;
+    for (int i = 0; i < fieldCount(); ++i) {
+        const size_t c = size_t(i);
+        if (m_modified[c] && c < incerto.colonne.size() && incerto.colonne[c] && m_buffer[c] == incerto.salvati[c]) m_modified[c] = false;
+        if (!m_modified[c]) m_buffer[c] = riga[c];
+        resta = resta || (m_modified[c] && m_columns[c].updatable);
+    }
+    if (resta) return false;
+    m_state = State::Browse;
+    m_buffer.clear();
+    m_modified.clear();
+    return true;
+}
+
+bool Query::rileggiEsitoIncerto()
+{
+    carica();
+    if (!m_incerto || !isEditing()) return false;
+    m_ritrovato = false;
+    riprendiEsitoIncerto();
+    if (!m_ritrovato) return false;
     notifyReset();
+    notifyCurrent();
     notifyState();
-    Q_EMIT afterPost();
     return true;
 }
 
@@ -1110,6 +1234,21 @@ void Query::cancel()
 {
     carica();
     if (!isEditing()) return;
+    m_ritrovato = false;
+    if (m_incerto) {
+        // A save of unknown outcome found stored stays (an insert too), as the table holds it.
+        try {
+            riprendiEsitoIncerto();
+        } catch (const DbError &) {
+            // Still out of reach: the row is read again at the next action.
+        }
+        if (!isEditing()) {
+            notifyReset();
+            notifyCurrent();
+            notifyState();
+            return;
+        }
+    }
     if (m_state == State::Insert && m_pending) {
         Row *r = m_pending;
         m_pending = nullptr;
@@ -1266,10 +1405,15 @@ void Query::deleteRecord()
     if (!r) throw DbError(QStringLiteral("Nessun record da eliminare"));
     const int key = keyColumn();
     if (key < 0) throw DbError(QStringLiteral("La query non contiene la chiave della tabella %1: impossibile eliminare").arg(updateTable()));
-    const auto st = m_conn->engine().prepare(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = :k").arg(m_conn->engine().quoteName(updateTable()), m_conn->engine().quoteName(m_columns[key].originColumn)));
-    st->bind(QStringLiteral(":k"), (*r)[key]);
-    st->step();
+    const auto elimina = [&] {
+        const auto st = m_conn->engine().prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = :k")
+                                                     .arg(m_conn->engine().quoteName(updateTable()), m_conn->engine().quoteName(m_columns[key].originColumn)));
+        st->bind(QStringLiteral(":k"), (*r)[key]);
+        st->step();
+    };
+    // Outside a transaction, one of its own: a link lost before the COMMIT's answer leaves the row.
+    if (m_conn->transactionDepth() > 0) elimina();
+    else inTransaction(*m_conn, elimina);
     removeRow(r);
     notifyReset();
     notifyCurrent();

@@ -64,6 +64,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -243,10 +244,30 @@ public:
     // columns only where the row still holds the values read here; when another workstation
     // changed the row meanwhile the post fails with changedElsewhereMessage(), when it deleted
     // it with a message saying that the row no longer exists.
+    // Outside a transaction the post runs in one of its own (a statement sent auto-committed
+    // could not be recalled once sent); inside one it belongs to it.
     bool post();
-    static QString changedElsewhereMessage();
+    // `campi`: the columns whose value another workstation changed (named in the message).
+    static QString changedElsewhereMessage(const QStringList &campi = {});
+    // The row's save whose COMMIT was left unanswered (DbError::esitoIncerto), not yet read
+    // again: its row and edit are back as before the post, and the next post() or cancel() first
+    // reads the row by its key. When the table holds what this workstation was saving, that save
+    // is taken as done (salvataggioRitrovato()) and only what was typed since is written;
+    // otherwise the row is posted as any, a change by another workstation refused by name.
+    bool esitoIncerto() const { return m_incerto.has_value(); }
+    // Reads the row of a save of unknown outcome now, without writing: true when it was found
+    // saved (the row then holds it; what was typed since stays to be saved).
+    bool rileggiEsitoIncerto();
+    // The last post() or cancel() found the save of unknown outcome stored: say so to the user
+    // (messaggioModificaSalvata()), not that it failed or conflicted.
+    bool salvataggioRitrovato() const { return m_ritrovato; }
+    static QString messaggioModificaSalvata();
+    // Cancels the edit. After a save of unknown outcome the row is read again first, so that a
+    // row stored after all is kept (an insert too) and shown as the table holds it.
     void cancel();
-    void deleteRecord(); // throws DbError; the next row (or the previous at the end) becomes current
+    // Throws DbError; the next row (or the previous at the end) becomes current. Outside a
+    // transaction the delete runs in one of its own.
+    void deleteRecord();
     QString lastError() const { return m_lastError; }
     bool isModified(int col) const;
 
@@ -316,7 +337,14 @@ private:
     void startInsert(bool atEnd);
     Row *currentRow() const;
     // Puts back a row posted inside a transaction that was rolled back, with its edit.
-    void undoPost(Row *target, const Row &before, const Cells &buffer, const std::vector<bool> &modified, State state);
+    // False when the row was read again since the post (nothing to put back).
+    bool undoPost(Row *target, const Row &before, const Cells &buffer, const std::vector<bool> &modified, State state);
+    // The write of post(), inside the transaction: the row stored, an undo registered, the state
+    // Browse (no signal). False, with lastError(), when refused.
+    bool scrivi();
+    // After a save of unknown outcome: the row read by its key (see esitoIncerto()). True when
+    // nothing is left to write.
+    bool riprendiEsitoIncerto();
     QVariant normalise(int col, const QVariant &v) const;
     bool postEdit();
     bool postInsert();
@@ -370,6 +398,14 @@ private:
     std::vector<bool> m_modified;
     Row *m_pending = nullptr; // the row being inserted
     QString m_lastError;
+    // A save whose COMMIT went unanswered: the key it wrote, the values it saved, which columns.
+    struct Incerto {
+        QVariant chiave;
+        Cells salvati;
+        std::vector<bool> colonne;
+    };
+    std::optional<Incerto> m_incerto;
+    bool m_ritrovato = false;
     int m_disabled = 0;
     QHash<QString, DisplayHook> m_hooksByName;
     QSet<const Row *> m_selected;

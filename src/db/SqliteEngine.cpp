@@ -179,6 +179,10 @@ public:
         if (!m_avviata) {
             m_avviata = true;
             if (const auto *osserva = detail::osservatoreIstruzioni()) (*osserva)(fromC(sqlite3_sql(m_stmt)), m_osservati);
+            if (detail::scrittureFuoriTransazioneOsservate() && sqlite3_get_autocommit(m_handle)) {
+                const QString sql = fromC(sqlite3_sql(m_stmt));
+                if (detail::scriveRighe(sql)) detail::scritturaFuoriTransazione(sql, m_osservati);
+            }
         }
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW) return true;

@@ -45,7 +45,17 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!m_open) return;
-    m_conn.executeNative(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level));
+    try {
+        m_conn.executeNative(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level));
+    } catch (const DbError &e) {
+        if (!e.esitoIncerto()) throw;
+        // Sent and unanswered: what was posted is put back, told that it may be stored.
+        m_open = false;
+        if (m_perChiave) detail::lettureAChiave(-1);
+        m_conn.setTransactionDepth(m_level);
+        m_conn.rolledBack(m_level, true);
+        throw;
+    }
     m_open = false;
     if (m_perChiave) detail::lettureAChiave(-1);
     m_conn.setTransactionDepth(m_level);

@@ -35,7 +35,11 @@
 // plan of every statement any test ran inside a key-reading transaction. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
 // conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
 // gives up at once and runs again after the holder, waiting for it before its transaction
-// begins. A statement outside a transaction keeps read committed (a single statement is atomic).
+// begins. A statement outside a transaction keeps read committed (a single statement is atomic); one that
+// writes runs in a transaction of its own (`Connection::execute`, `Query::post`, `Query::deleteRecord`): sent
+// auto-committed it could not be recalled, and a link lost before its answer would leave a guess.
+// A COMMIT sent and left unanswered (`DbError::esitoIncerto`) runs the undos marked so
+// (`Connection::annullamentoIncerto`): the query re-reads its row at the next action.
 // A `Query` that posts inside a transaction registers an undo (`Connection::onRollback`):
 // when the transaction rolls back, its row and its edit come back as before the post, so a retried
 // lambda posts again and a rolled-back save keeps what the user typed. A Conflict inside

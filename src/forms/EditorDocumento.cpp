@@ -336,6 +336,7 @@ bool EditorDocumento::salvaTestata(const std::function<EsitoRighe(qint64 id, con
         if (scadenze) scadenze->rileggi();
         else if (m_tipo.scadenze.dataset) m_tipo.scadenze.dataset->requery();
         if (!esito.avviso.isEmpty()) avvisa(this, esito.avviso, QStringLiteral("Attenzione"));
+        common::AvvisaSalvataggioRitrovato(*testata);
         return true;
     } catch (const db::DbError &e) {
         ui::reportDbError(e, this);

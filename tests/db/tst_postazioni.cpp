@@ -68,7 +68,8 @@ void TestPostazioni::secondPostOfSameRowFailsAndLosesNothing()
     b->fieldByName("Nome").setAsString("Rossi Giuseppe");
     b->fieldByName("Citta").setAsString("Cesenatico");
     QVERIFY(!b->post());
-    QCOMPARE(b->lastError(), db::Query::changedElsewhereMessage());
+    // The value the other workstation changed is named; the one only this one changed is not.
+    QCOMPARE(b->lastError(), db::Query::changedElsewhereMessage({b->fieldByName("Nome").fieldName()}));
     QVERIFY(b->lastError().contains("un'altra postazione"));
     // The first workstation's values are intact, nothing of the second's was written...
     QCOMPARE(valore("Nome", 1).toString(), QString("Rossi Mario"));
@@ -141,7 +142,7 @@ void TestPostazioni::concurrentEdits()
         b->fieldByName("Citta").setAsString("Altrove");
         QVERIFY2(b->post(), qPrintable(b->lastError()));
     } else {
-        QCOMPARE(b->lastError(), db::Query::changedElsewhereMessage());
+        QCOMPARE(b->lastError(), db::Query::changedElsewhereMessage({b->fieldByName(secondColumn).fieldName()}));
         QCOMPARE(valore(qPrintable(secondColumn), id), before);
         QCOMPARE(b->state(), db::Query::State::Edit);
     }

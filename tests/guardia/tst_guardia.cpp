@@ -1,6 +1,7 @@
 #include "tst_guardia.h"
 
 #include "db/Engine.h"
+#include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
@@ -118,6 +119,60 @@ void TestGuardiaPiantata::ammessaCheCresceNominata()
     senza = lettureSenzaIndice(c, {}, nullptr, allargata);
     QCOMPARE(senza.size(), 1);
     QVERIFY2(senza[0].startsWith(QStringLiteral("fattdett tra le letture intere ammesse")), qPrintable(senza[0]));
+}
+
+void TestGuardiaPiantata::scritturaFuoriTransazioneNominata()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    {
+        RegistroLetturePerChiave registro(cartella.filePath(QStringLiteral("prova.letture")));
+        // The program's ways of writing, outside any transaction: each runs in one of its own.
+        c.execute(QStringLiteral("insert into Clienti (Cognome) values ('Rossi')"));
+        db::Query clienti(&c);
+        clienti.setSql(QStringLiteral("select * from Clienti"));
+        clienti.open();
+        clienti.append();
+        clienti.fieldByName(QStringLiteral("Cognome")).setAsString(QStringLiteral("Bianchi"));
+        QVERIFY2(clienti.post(), qPrintable(clienti.lastError()));
+        clienti.edit();
+        clienti.fieldByName(QStringLiteral("Cognome")).setAsString(QStringLiteral("Verdi"));
+        QVERIFY2(clienti.post(), qPrintable(clienti.lastError()));
+        clienti.deleteRecord();
+        // Planted: an engine statement that writes, auto-committed.
+        c.engine().prepare(QStringLiteral("update Clienti set Nome = 'Mario' where Cognome = 'Rossi'"))->step();
+        // The same inside a transaction: not the guard's.
+        db::inTransaction(c, [&] { c.engine().prepare(QStringLiteral("update Clienti set Nome = 'Luigi'"))->step(); });
+        QVERIFY(registro.salva());
+    }
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from Clienti")).toInt(), 1);
+    int file = 0;
+    const QList<LetturaRegistrata> scritture = scrittureFuoriTransazioneRegistrate(cartella.path(), &file);
+    QCOMPARE(file, 1);
+    QCOMPARE(scritture.size(), 1);
+    const QStringList senza = scrittureSenzaTransazione(scritture);
+    QCOMPARE(senza.size(), 1);
+    const QString test = QStringLiteral("TestGuardiaPiantata%1::scritturaFuoriTransazioneNominata")
+                             .arg(suServer() ? QStringLiteral(".postgres") : QString());
+    QCOMPARE(senza[0], QStringLiteral("scrittura fuori da una transazione: update Clienti set Nome = 'Mario' where Cognome = "
+                                      "'Rossi'\n  eseguita da: ") + test);
+}
+
+void TestGuardiaLetture::nessunaScritturaFuoriTransazione()
+{
+    const QString radice = qEnvironmentVariable("PELLA_LETTURE_DA_CONTROLLARE");
+    if (radice.isEmpty()) QSKIP("the guard runs under CTest, after the tests whose writes it reads");
+    const QString cartella = QDir(radice).filePath(suServer() ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
+    int file = 0;
+    const QList<LetturaRegistrata> scritture = scrittureFuoriTransazioneRegistrate(cartella, &file);
+    if (file == 0) QSKIP("no test of this engine ran in this run");
+    const QStringList senza = scrittureSenzaTransazione(scritture);
+    for (const QString &s : senza) qWarning().noquote() << s;
+    QVERIFY2(senza.isEmpty(), qPrintable(QStringLiteral("%1 writes ran outside a transaction (named above)").arg(senza.size())));
+    qInfo("no write outside a transaction in %d test processes", file);
 }
 
 void TestGuardiaLetture::ogniLetturaPerChiaveUsaUnIndice()

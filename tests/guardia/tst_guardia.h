@@ -9,13 +9,19 @@ class TestGuardiaPiantata : public QObject {
 private Q_SLOTS:
     void letturaSenzaIndiceNominata();
     void ammessaCheCresceNominata();
+    // A write planted outside a transaction is recorded and named; the program's own ways of
+    // writing (a dataset's post and delete, a statement run alone) run in one and are not.
+    void scritturaFuoriTransazioneNominata();
 };
 
-// The guard of the whole run: every statement any test ran inside a key-reading transaction (the
+// The guards of the whole run: every statement any test ran inside a key-reading transaction (the
 // document actions of every service, whichever test called them) reads through an index, on a
-// table of any size; only the tables listed with their reason may be read whole.
+// table of any size, only the tables listed with their reason read whole; and no write of any test
+// (forms, services, fixtures) was sent outside a transaction.
 class TestGuardiaLetture : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void ogniLetturaPerChiaveUsaUnIndice();
+    // No statement that writes rows ran outside a transaction in any test of the run.
+    void nessunaScritturaFuoriTransazione();
 };

@@ -16,14 +16,23 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+#include <arpa/inet.h>
+#include <atomic>
 #include <memory>
+#include <netinet/in.h>
 #include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace testing_support;
 
 namespace {
 
-enum class Azione { Lista, Salvataggio, Pagamento };
+// Modulo: a single-table form's post (a customer's name changed), outside any service.
+enum class Azione { Lista, Salvataggio, Pagamento, Modulo };
 // Where the link breaks: between two actions (the backend terminated from another connection,
 // the server restarted), at a write of the action, or on its COMMIT.
 enum class Guasto { TraDueAzioni, Scrittura, Commit };
@@ -149,8 +158,18 @@ struct Postazione {
             if (!pagamenti::paga(c, "POSTAZIONE1", p).eseguito) throw db::DbError("instalment not paid");
             break;
         }
+        case Azione::Modulo: {
+            db::Query cliente(&c);
+            cliente.setSql("select * from Clienti where Id = 1");
+            cliente.open();
+            cliente.edit();
+            cliente.fieldByName("Nome").setAsString(QString("Mario %1").arg(++moduli));
+            if (!cliente.post()) throw db::DbError(cliente.lastError());
+            break;
+        }
         }
     }
+    int moduli = 0; // the form's posts done
 
     // What a done action left, once and whole (read on `altra`, a connection that works).
     void verificaFatta(Azione a, db::Connection &altra)
@@ -163,6 +182,9 @@ struct Postazione {
             QCOMPARE(altra.scalar("select count(*) from fattdett where NumFatt = :f", {{":f", fattura}}).toInt(), 2);
             QCOMPARE(altra.scalar("select TotImponibile from fattura where ID = :f", {{":f", fattura}}).toDouble(), 150.0);
             QCOMPARE(altra.scalar("select sum(Importo) from FatturaScadenze where Fattura_ID = :f", {{":f", fattura}}).toDouble(), 183.0);
+            break;
+        case Azione::Modulo:
+            QCOMPARE(altra.scalar("select Nome from Clienti where Id = 1").toString(), QString("Mario %1").arg(moduli));
             break;
         case Azione::Pagamento:
             QCOMPARE(altra.scalar("select Pagato from FatturaScadenze where Id = :r", {{":r", rata}}).toInt(), 1);
@@ -340,12 +362,12 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
     db::schema::createNew(*c);
     prepara(*c);
     Postazione p(*c);
-    // After a restart (both as a crash and as an orderly shutdown) the first action, a read
-    // or a save, finds the link gone before it sends anything, opens it again and is done,
-    // unseen.
+    // After a restart (both as a crash and as an orderly shutdown) the first action, a read,
+    // a save, a payment or a single-table form's post, finds the link gone before it sends
+    // anything, opens it again and is done, unseen.
     int giro = 0;
     for (const QString modo : {"immediate", "fast"}) {
-        for (Azione azione : {Azione::Lista, Azione::Salvataggio, Azione::Pagamento}) {
+        for (Azione azione : {Azione::Lista, Azione::Salvataggio, Azione::Pagamento, Azione::Modulo}) {
             if (azione == Azione::Pagamento && giro > 0) continue; // one instalment to pay
             server.riavvia(modo);
             try {
@@ -483,6 +505,374 @@ void TestCollegamentoPerso::commitSenzaRisposta()
     // The next save opens the link again and is stored, once.
     p.esegui(Azione::Salvataggio);
     p.verificaFatta(Azione::Salvataggio, d.conn());
+}
+
+namespace {
+
+// A window's write as its form sends it: a document's header saved by the editor's service with
+// the post inside, a new document, a single-table form's new row, edit and delete.
+enum class Scrittura { Testata, NuovoDocumento, NuovaRiga, Modifica, Eliminazione };
+
+// A single-table form's dataset (the customers), on its row `id` when given.
+std::unique_ptr<db::Query> clienti(db::Connection &c, qint64 id = 0)
+{
+    auto q = std::make_unique<db::Query>(&c);
+    q->setSql("select * from Clienti order by Id");
+    q->open();
+    if (id > 0 && !q->locate("Id", id)) throw db::DbError("customer not found");
+    return q;
+}
+
+// Until the server has ended backend `pid` (its link closed): what it held is rolled back.
+bool attendiFine(db::Connection &altra, qint64 pid)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (altra.scalar("select count(*) from pg_stat_activity where pid = :p", {{":p", pid}}).toInt() == 0) return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// One workstation's write through the proxy, with what it stores.
+struct ScritturaFinestra {
+    db::Connection &c;
+    Scrittura tipo;
+    qint64 fattura = 0;
+    std::unique_ptr<db::Query> q;
+
+    ScritturaFinestra(db::Connection &conn, Scrittura t) : c(conn), tipo(t)
+    {
+        if (tipo == Scrittura::Testata) {
+            documenti::NuovoDocumento n;
+            n.oggi = QDate(2026, 3, 15);
+            fattura = documenti::nuovoDocumento(c, n).id;
+            q = std::make_unique<db::Query>(&c);
+            q->setSql("select * from fattura where ID = :id");
+            q->bind(":id", fattura);
+            q->open();
+        } else if (tipo != Scrittura::NuovoDocumento) {
+            q = clienti(c, tipo == Scrittura::NuovaRiga ? 0 : 1);
+        }
+    }
+
+    // The user's values, typed again after a refusal only where the form lost them.
+    void scrivi()
+    {
+        switch (tipo) {
+        case Scrittura::Testata:
+            if (!q->isEditing()) q->edit();
+            q->fieldByName("Km").setAsFloat(48210);
+            break;
+        case Scrittura::NuovaRiga:
+            if (!q->isEditing()) {
+                q->append();
+                q->fieldByName("Cognome").setAsString("Bianchi");
+            }
+            break;
+        case Scrittura::Modifica:
+            if (!q->isEditing()) q->edit();
+            q->fieldByName("Cognome").setAsString("Rossini");
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The action; false, with the message, when refused.
+    bool esegui(QString &messaggio)
+    {
+        scrivi();
+        try {
+            switch (tipo) {
+            case Scrittura::Testata: {
+                QString errore;
+                const auto esito = documenti::salvaRighe(c, documenti::Documento::FatturaVendita, fattura, [&] {
+                    if (q->post()) return true;
+                    errore = q->lastError();
+                    return false;
+                });
+                messaggio = errore;
+                return esito.salvato;
+            }
+            case Scrittura::NuovoDocumento: {
+                documenti::NuovoDocumento n;
+                n.oggi = QDate(2026, 3, 16);
+                fattura = documenti::nuovoDocumento(c, n).id;
+                return true;
+            }
+            case Scrittura::NuovaRiga:
+            case Scrittura::Modifica:
+                if (q->post()) return true;
+                messaggio = q->lastError();
+                return false;
+            case Scrittura::Eliminazione:
+                q->deleteRecord();
+                return true;
+            }
+        } catch (const db::DbError &e) {
+            messaggio = e.message();
+        }
+        return false;
+    }
+
+    // What the server holds of it: the same before and after a write refused whole.
+    QString stato(db::Connection &altra) const
+    {
+        return QStringList{altra.scalar("select count(*) from fattura").toString(),
+                           altra.scalar("select sum(Km) from fattura").toString(),
+                           altra.scalar("select count(*) from Clienti").toString(),
+                           altra.scalar("select Cognome from Clienti where Id = 1").toString(),
+                           altra.scalar("select count(*) from Clienti where Cognome = 'Bianchi'").toString()}
+            .join(u'|');
+    }
+
+    // What it leaves when done, once.
+    void verificaFatta(db::Connection &altra, const QString &prima) const
+    {
+        const QStringList p = prima.split(u'|');
+        switch (tipo) {
+        case Scrittura::Testata:
+            QCOMPARE(altra.scalar("select Km from fattura where ID = :f", {{":f", fattura}}).toDouble(), 48210.0);
+            break;
+        case Scrittura::NuovoDocumento:
+            QCOMPARE(altra.scalar("select count(*) from fattura").toInt(), p[0].toInt() + 1);
+            break;
+        case Scrittura::NuovaRiga:
+            QCOMPARE(altra.scalar("select count(*) from Clienti where Cognome = 'Bianchi'").toInt(), 1);
+            break;
+        case Scrittura::Modifica:
+            QCOMPARE(altra.scalar("select Cognome from Clienti where Id = 1").toString(), QString("Rossini"));
+            break;
+        case Scrittura::Eliminazione:
+            QCOMPARE(altra.scalar("select count(*) from Clienti where Id = 1").toInt(), 0);
+            break;
+        }
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scrittura)
+
+void TestCollegamentoPerso::scritturaSenzaRisposta_data()
+{
+    QTest::addColumn<Scrittura>("tipo");
+    // The statement (a pattern of it, as prepared) sent just before the path goes silent.
+    QTest::addColumn<QString>("istruzione");
+    QTest::newRow("a document's header saved by its editor") << Scrittura::Testata << "^update \"?fattura\\b";
+    QTest::newRow("a new document") << Scrittura::NuovoDocumento << "^insert into \"?fattura\\b";
+    QTest::newRow("a single-table form's new row") << Scrittura::NuovaRiga << "^insert into \"?clienti\\b";
+    QTest::newRow("a single-table form's edit") << Scrittura::Modifica << "^update \"?clienti\\b";
+    QTest::newRow("a single-table form's delete") << Scrittura::Eliminazione << "^delete from \"?clienti\\b";
+}
+
+void TestCollegamentoPerso::scritturaSenzaRisposta()
+{
+    if (!suServer()) QSKIP("a file has no path to the server: runs as TestCollegamentoPerso.postgres");
+    QFETCH(Scrittura, tipo);
+    QFETCH(QString, istruzione);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    prepara(d.conn());
+    Inoltro inoltro(d.path());
+    auto c = apri(inoltro.indirizzo());
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.risposta = 3000;
+    c->engine().setAttesaServer(attesa);
+    ScritturaFinestra s(*c, tipo);
+    const QString prima = s.stato(d.conn());
+    const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
+    // The statement goes out, then the path holds everything: its answer never comes back.
+    const QRegularExpression dove(istruzione, QRegularExpression::CaseInsensitiveOption);
+    bool fermato = false;
+    const auto osservatore = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (!fermato && dove.match(sql.trimmed()).hasMatch()) {
+            inoltro.ferma();
+            fermato = true;
+        }
+    });
+    QString messaggio;
+    const bool fatta = s.esegui(messaggio);
+    db::osservaIstruzioni(osservatore);
+    QVERIFY2(fermato, "the action never sent the statement at which the path goes silent");
+    QVERIFY2(!fatta, "the action was done through a path that forwarded nothing");
+    QCOMPARE(messaggio, db::messaggioServerNonRisponde(3));
+    // The path carries again with no action of the user: the statement reaches the server after
+    // the refusal, inside a transaction whose client is gone, which the server rolls back.
+    inoltro.riprendi();
+    QVERIFY2(attendiFine(d.conn(), pid), "the server kept the silent workstation's link");
+    QTest::qWait(300);
+    QCOMPARE(s.stato(d.conn()), prima);
+    if (QTest::currentTestFailed()) return;
+    // "Nothing was saved" was true: the next try stores it, once.
+    QVERIFY2(s.esegui(messaggio), qPrintable(messaggio));
+    s.verificaFatta(d.conn(), prima);
+}
+
+void TestCollegamentoPerso::commitSenzaRispostaRiletto_data()
+{
+    QTest::addColumn<Scrittura>("tipo");
+    QTest::addColumn<bool>("annulla");    // the user leaves the edit instead of saving again
+    QTest::addColumn<bool>("altrove");    // another workstation then changes the same value
+    QTest::newRow("a document's header: saved, said so") << Scrittura::Testata << false << false;
+    QTest::newRow("a single-table form's edit: saved, said so") << Scrittura::Modifica << false << false;
+    QTest::newRow("a single-table form's new row: saved once") << Scrittura::NuovaRiga << false << false;
+    QTest::newRow("a new row left: kept, stored as it is") << Scrittura::NuovaRiga << true << false;
+    QTest::newRow("an edit another workstation changed after it: a conflict, named") << Scrittura::Modifica << false << true;
+}
+
+void TestCollegamentoPerso::commitSenzaRispostaRiletto()
+{
+    if (!suServer()) QSKIP("a file has no path to the server: runs as TestCollegamentoPerso.postgres");
+    QFETCH(Scrittura, tipo);
+    QFETCH(bool, annulla);
+    QFETCH(bool, altrove);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    prepara(d.conn());
+    Inoltro inoltro(d.path());
+    auto c = apri(inoltro.indirizzo());
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.risposta = 3000;
+    c->engine().setAttesaServer(attesa);
+    ScritturaFinestra s(*c, tipo);
+    const QString prima = s.stato(d.conn());
+    const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
+    // The COMMIT takes the server a moment (a deferred rule); while it runs the path goes silent:
+    // the server stores the save and its answer is held.
+    const QString tabella = tipo == Scrittura::Testata ? "fattura" : "clienti";
+    d.exec("create function lenta() returns trigger as $$ begin if current_setting('pella.lenta', true) is distinct from '1' "
+           "then perform set_config('pella.lenta', '1', true); perform pg_sleep(1.5); end if; return null; end $$ "
+           "language plpgsql");
+    d.exec(QString("create constraint trigger lenta after insert or update on %1 deferrable initially deferred for each row "
+                   "execute function lenta()").arg(tabella));
+    std::atomic<bool> fermato{false}, fine{false};
+    const QString indirizzo = d.path();
+    std::thread guardia([&] {
+        auto g = apri(indirizzo);
+        while (!fine && !fermato) {
+            if (g->scalar("select count(*) from pg_stat_activity where pid = :p and state = 'active' and query = 'COMMIT'",
+                          {{":p", pid}}).toInt() > 0) {
+                inoltro.ferma();
+                fermato = true;
+            }
+            QThread::msleep(20);
+        }
+    });
+    QString messaggio;
+    const bool fatta = s.esegui(messaggio);
+    fine = true;
+    guardia.join();
+    QVERIFY2(fermato, "the path never went silent on the COMMIT");
+    QVERIFY2(!fatta, "the save was answered");
+    QCOMPARE(messaggio, db::messaggioEsitoIncerto());
+    // The form keeps what the user typed, and knows the outcome is unknown.
+    QVERIFY(s.q->isEditing());
+    QVERIFY(s.q->esitoIncerto());
+    inoltro.riprendi();
+    QVERIFY2(attendiFine(d.conn(), pid), "the server kept the silent workstation's link");
+    d.exec("drop function lenta() cascade");
+    // It was stored.
+    s.verificaFatta(d.conn(), prima);
+    if (QTest::currentTestFailed()) return;
+    const QString salvato = s.stato(d.conn());
+    if (annulla) {
+        // Left: the row read again is the one stored, kept, not dropped as never stored.
+        s.q->cancel();
+        QVERIFY(!s.q->isEditing());
+        QVERIFY(s.q->salvataggioRitrovato());
+        QCOMPARE(s.q->fieldByName("Cognome").asString(), QString("Bianchi"));
+        QVERIFY(s.q->fieldByName("Id").asLargeInt() > 0);
+        QCOMPARE(s.stato(d.conn()), salvato);
+        return;
+    }
+    if (altrove) d.conn().execute("update Clienti set Cognome = 'Verdi' where Id = 1");
+    // The next save reads the row first.
+    const bool ok = s.esegui(messaggio);
+    if (altrove) {
+        QVERIFY(!ok);
+        QVERIFY(!s.q->salvataggioRitrovato());
+        QCOMPARE(messaggio, db::Query::changedElsewhereMessage({s.q->fieldByName("Cognome").fieldName()}));
+        QCOMPARE(d.conn().scalar("select Cognome from Clienti where Id = 1").toString(), QString("Verdi"));
+        return;
+    }
+    QVERIFY2(ok, qPrintable(messaggio));
+    QVERIFY(s.q->salvataggioRitrovato());
+    QVERIFY(!s.q->esitoIncerto());
+    QVERIFY(!s.q->isEditing());
+    // Nothing written twice, and the next edit compares with what the table holds.
+    QCOMPARE(s.stato(d.conn()), salvato);
+    if (tipo == Scrittura::Modifica) {
+        s.q->edit();
+        s.q->fieldByName("Nome").setAsString("Mario");
+        QVERIFY2(s.q->post(), qPrintable(s.q->lastError()));
+        QVERIFY(!s.q->salvataggioRitrovato());
+        QCOMPARE(d.conn().scalar("select Nome from Clienti where Id = 1").toString(), QString("Mario"));
+    }
+}
+
+void TestCollegamentoPerso::serverPieno()
+{
+    // A server of the test's own that answers every connection as a full one does (SQLSTATE
+    // 53300), in the server's protocol: no encryption, then the error.
+    const int ascolto = socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(ascolto >= 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QVERIFY(bind(ascolto, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0);
+    QVERIFY(listen(ascolto, 4) == 0);
+    socklen_t l = sizeof a;
+    getsockname(ascolto, reinterpret_cast<sockaddr *>(&a), &l);
+    const int porta = ntohs(a.sin_port);
+    std::atomic<bool> fine{false};
+    std::thread server([&] {
+        while (!fine) {
+            pollfd p{ascolto, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            const int s = accept(ascolto, nullptr, nullptr);
+            if (s < 0) continue;
+            for (;;) {
+                unsigned char testa[8];
+                if (recv(s, testa, 8, MSG_WAITALL) != 8) break;
+                const quint32 lunghezza = (quint32(testa[0]) << 24) | (quint32(testa[1]) << 16) | (quint32(testa[2]) << 8) | testa[3];
+                const quint32 codice = (quint32(testa[4]) << 24) | (quint32(testa[5]) << 16) | (quint32(testa[6]) << 8) | testa[7];
+                QByteArray resto(int(lunghezza > 8 ? lunghezza - 8 : 0), '\0');
+                if (!resto.isEmpty() && recv(s, resto.data(), size_t(resto.size()), MSG_WAITALL) != resto.size()) break;
+                if (codice == 80877103 || codice == 80877104) { // SSL or GSS encryption asked: no
+                    send(s, "N", 1, MSG_NOSIGNAL);
+                    continue;
+                }
+                QByteArray campi("SFATAL");
+                campi += '\0';
+                campi += "VFATAL";
+                campi += '\0';
+                campi += "C53300";
+                campi += '\0';
+                campi += "Msorry, too many clients already";
+                campi += '\0';
+                campi += '\0';
+                QByteArray errore("E");
+                const quint32 n = quint32(campi.size() + 4);
+                errore += char(n >> 24);
+                errore += char(n >> 16);
+                errore += char(n >> 8);
+                errore += char(n);
+                errore += campi;
+                send(s, errore.constData(), size_t(errore.size()), MSG_NOSIGNAL);
+                break;
+            }
+            close(s);
+        }
+    });
+    db::Connection c;
+    const bool aperto = c.open(QString("host=127.0.0.1 port=%1 dbname=archivio user=ufficio connect_timeout=5").arg(porta));
+    fine = true;
+    server.join();
+    close(ascolto);
+    QVERIFY(!aperto);
+    // The server is full, not the address or the password wrong.
+    QCOMPARE(c.error(), db::messaggioServerPieno());
 }
 
 void TestCollegamentoPerso::passaggioDAnnoAttendePiuALungo()
@@ -642,8 +1032,13 @@ void TestCollegamentoPerso::erroriDelServerInItaliano()
     // Both ways a statement reaches the server: prepared with its values, and as a script.
     for (int modo = 0; modo < 2; ++modo) {
         try {
-            if (modo == 0) d.conn().engine().prepare(sql)->step();
-            else d.conn().executeNative(sql);
+            if (modo == 0) {
+                // As the program writes: inside a transaction.
+                db::Transaction t(d.conn());
+                d.conn().engine().prepare(sql)->step();
+            } else {
+                d.conn().executeNative(sql);
+            }
             QFAIL("the server did not refuse the statement");
         } catch (const db::DbError &e) {
             QCOMPARE(e.message(), frase);

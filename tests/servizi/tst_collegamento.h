@@ -5,7 +5,9 @@
 // whole with an Italian message (or, when it had written nothing, run again on a new link), and
 // the next action works again, with no restart of the program. A path that stays open but
 // answers nothing is a refusal within the bound; a transaction left open by a workstation gone
-// silent is ended by the server and stops nobody; the server's refusals are told in Italian.
+// silent is ended by the server and stops nobody; the server's refusals are told in Italian. A
+// window's write whose answer never came left nothing (it ran in a transaction); one whose COMMIT
+// went unanswered is read again at the next action and, found stored, taken as saved.
 // Each row ends within a minute, or fails by name: the bounds it tests are all that end its waits.
 class TestCollegamentoPerso : public QObject {
     Q_OBJECT
@@ -20,6 +22,11 @@ private Q_SLOTS:
     void rispostaMancante_data();
     void rispostaMancante();
     void commitSenzaRisposta();
+    void scritturaSenzaRisposta_data();
+    void scritturaSenzaRisposta();
+    void commitSenzaRispostaRiletto_data();
+    void commitSenzaRispostaRiletto();
+    void serverPieno();
     void passaggioDAnnoAttendePiuALungo();
     void transazioneLasciataAperta();
     void erroriDelServerInItaliano_data();

@@ -178,7 +178,7 @@ QStringList IstruzioniOsservate::piani(db::Connection &c) const
 namespace {
 
 constexpr quint32 kFirmaLetture = 0x4c455454; // "LETT"
-constexpr qint32 kVersioneLetture = 1;
+constexpr qint32 kVersioneLetture = 2; // 2: the writes outside a transaction follow the key reads
 constexpr int kTestPerLettura = 5; // the tests named for one statement, at most
 
 QString motore() { return suServer() ? QStringLiteral("postgres") : QStringLiteral("sqlite"); }
@@ -196,6 +196,21 @@ QString testInCorso()
     return nome;
 }
 
+// One more run of a statement: recorded once, with the values of its first run and up to
+// kTestPerLettura tests.
+void registra(QHash<QString, qsizetype> &indice, QList<LetturaRegistrata> &dove, const QString &sql, const QVariantList &valori)
+{
+    const QString test = testInCorso();
+    const auto it = indice.constFind(sql);
+    if (it == indice.constEnd()) {
+        indice.insert(sql, dove.size());
+        dove.append({sql, valori, {test}});
+        return;
+    }
+    QStringList &tests = dove[*it].test;
+    if (tests.size() < kTestPerLettura && !tests.contains(test)) tests << test;
+}
+
 } // namespace
 
 struct RegistroLetturePerChiave::Dati {
@@ -203,7 +218,10 @@ struct RegistroLetturePerChiave::Dati {
     QMutex mutex;
     QHash<QString, qsizetype> indice; // sql -> position in letture
     QList<LetturaRegistrata> letture;
+    QHash<QString, qsizetype> indiceScritture;
+    QList<LetturaRegistrata> scritture; // writes outside a transaction
     db::OsservatoreIstruzioni prima;
+    db::OsservatoreIstruzioni primaScritture;
     bool attivo = true;
 };
 
@@ -214,16 +232,12 @@ RegistroLetturePerChiave::RegistroLetturePerChiave(const QString &file) : d(std:
     Dati *dati = d.get();
     d->prima = db::osservaLetturePerChiave([dati](const QString &sql, const QVariantList &valori) {
         if (!legge(sql)) return;
-        const QString test = testInCorso();
         const QMutexLocker lock(&dati->mutex);
-        const auto it = dati->indice.constFind(sql);
-        if (it == dati->indice.constEnd()) {
-            dati->indice.insert(sql, dati->letture.size());
-            dati->letture.append({sql, valori, {test}});
-            return;
-        }
-        QStringList &tests = dati->letture[*it].test;
-        if (tests.size() < kTestPerLettura && !tests.contains(test)) tests << test;
+        registra(dati->indice, dati->letture, sql, valori);
+    });
+    d->primaScritture = db::osservaScrittureFuoriTransazione([dati](const QString &sql, const QVariantList &valori) {
+        const QMutexLocker lock(&dati->mutex);
+        registra(dati->indiceScritture, dati->scritture, sql, valori);
     });
 }
 
@@ -234,12 +248,15 @@ bool RegistroLetturePerChiave::salva()
     if (!d->attivo) return true;
     d->attivo = false;
     db::osservaLetturePerChiave(std::move(d->prima));
+    db::osservaScrittureFuoriTransazione(std::move(d->primaScritture));
     QDir().mkpath(QFileInfo(d->file).absolutePath());
     QSaveFile f(d->file);
     if (!f.open(QIODevice::WriteOnly)) return false;
     QDataStream out(&f);
     out << kFirmaLetture << kVersioneLetture << motore() << qint32(d->letture.size());
     for (const LetturaRegistrata &l : std::as_const(d->letture)) out << l.sql << l.valori << l.test;
+    out << qint32(d->scritture.size());
+    for (const LetturaRegistrata &l : std::as_const(d->scritture)) out << l.sql << l.valori << l.test;
     return out.status() == QDataStream::Ok && f.commit();
 }
 
@@ -252,11 +269,24 @@ QString RegistroLetturePerChiave::fileDelProcesso(const QString &programma)
     return QDir(cartella).filePath(QStringLiteral("%1/%2.%3.letture").arg(motore(), programma, classe));
 }
 
-QList<LetturaRegistrata> lettureRegistrate(const QString &cartella, int *file)
+namespace {
+
+// Both lists of the recorded files of `cartella` for the engine the tests run on.
+void leggiRegistri(const QString &cartella, QList<LetturaRegistrata> *letture, QList<LetturaRegistrata> *scritture, int *file)
 {
     if (file) *file = 0;
-    QList<LetturaRegistrata> out;
-    QHash<QString, qsizetype> indice;
+    QHash<QString, qsizetype> indice, indiceScritture;
+    const auto unisci = [](QHash<QString, qsizetype> &ind, QList<LetturaRegistrata> &out, const LetturaRegistrata &l) {
+        const auto it = ind.constFind(l.sql);
+        if (it == ind.constEnd()) {
+            ind.insert(l.sql, out.size());
+            out << l;
+            return;
+        }
+        QStringList &tests = out[*it].test;
+        for (const QString &t : std::as_const(l.test))
+            if (tests.size() < kTestPerLettura && !tests.contains(t)) tests << t;
+    };
     const QDir dir(cartella);
     for (const QString &nome : dir.entryList({QStringLiteral("*.letture")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(nome));
@@ -271,16 +301,50 @@ QList<LetturaRegistrata> lettureRegistrate(const QString &cartella, int *file)
         for (qint32 i = 0; i < quante && in.status() == QDataStream::Ok; ++i) {
             LetturaRegistrata l;
             in >> l.sql >> l.valori >> l.test;
-            const auto it = indice.constFind(l.sql);
-            if (it == indice.constEnd()) {
-                indice.insert(l.sql, out.size());
-                out << l;
-                continue;
-            }
-            QStringList &tests = out[*it].test;
-            for (const QString &t : std::as_const(l.test))
-                if (tests.size() < kTestPerLettura && !tests.contains(t)) tests << t;
+            if (letture) unisci(indice, *letture, l);
         }
+        in >> quante;
+        for (qint32 i = 0; i < quante && in.status() == QDataStream::Ok; ++i) {
+            LetturaRegistrata l;
+            in >> l.sql >> l.valori >> l.test;
+            if (scritture) unisci(indiceScritture, *scritture, l);
+        }
+    }
+}
+
+} // namespace
+
+QList<LetturaRegistrata> lettureRegistrate(const QString &cartella, int *file)
+{
+    QList<LetturaRegistrata> out;
+    leggiRegistri(cartella, &out, nullptr, file);
+    return out;
+}
+
+QList<LetturaRegistrata> scrittureFuoriTransazioneRegistrate(const QString &cartella, int *file)
+{
+    QList<LetturaRegistrata> out;
+    leggiRegistri(cartella, nullptr, &out, file);
+    return out;
+}
+
+QList<ScritturaAmmessa> scrittureFuoriTransazioneAmmesse()
+{
+    // None: every write of the program runs in a transaction. The engine scripts, which the
+    // schema's creation and upgrades (each in its own transaction) and the tests' fixtures use,
+    // are not reported by the engines at all (`db::osservaScrittureFuoriTransazione`).
+    return {};
+}
+
+QStringList scrittureSenzaTransazione(const QList<LetturaRegistrata> &scritture)
+{
+    const QList<ScritturaAmmessa> ammesse = scrittureFuoriTransazioneAmmesse();
+    QStringList out;
+    for (const LetturaRegistrata &s : scritture) {
+        const bool ammessa = std::any_of(ammesse.begin(), ammesse.end(),
+                                         [&](const ScritturaAmmessa &a) { return s.sql.contains(a.frammento, Qt::CaseInsensitive); });
+        if (!ammessa)
+            out << QStringLiteral("scrittura fuori da una transazione: %1\n  eseguita da: %2").arg(s.sql, s.test.join(QStringLiteral(", ")));
     }
     return out;
 }

@@ -51,10 +51,11 @@ private:
 };
 
 // Every distinct statement the whole test process runs inside a transaction that reads by key
-// (`db::Letture::PerChiave`), on any thread, with the values of its first run and the tests that
+// (`db::Letture::PerChiave`), and apart every one that writes rows outside any transaction, on any thread, with the values of its first run and the tests that
 // ran it (`PELLA_TEST_CLASSE`, the test function, its data row, ".postgres" on the server). Made
 // by the tests' main when PELLA_LETTURE_CHIAVE names a folder, whose file it writes at the end;
-// a test makes its own to see a statement recorded. The guard (`lettureSenzaIndice`) reads the
+// a test makes its own to see a statement recorded. The guards (`lettureSenzaIndice`,
+// `scrittureSenzaTransazione`) read the
 // files of every test of the run after all of them ended.
 class RegistroLetturePerChiave {
 public:
@@ -89,6 +90,20 @@ struct LetturaRegistrata {
 // (`suServer()`), each once, the tests of every file that ran it together; `file` counts the
 // files read (a test process that ran no key read still writes one).
 QList<LetturaRegistrata> lettureRegistrate(const QString &cartella, int *file = nullptr);
+
+// The statements that wrote rows outside any transaction (`db::osservaScrittureFuoriTransazione`),
+// recorded in the same files by the same registry, each once with the tests that ran it.
+QList<LetturaRegistrata> scrittureFuoriTransazioneRegistrate(const QString &cartella, int *file = nullptr);
+
+// A write the program may send outside a transaction (its SQL holds `frammento`), and why.
+struct ScritturaAmmessa {
+    QString frammento;
+    QString perche;
+};
+QList<ScritturaAmmessa> scrittureFuoriTransazioneAmmesse();
+
+// The guard: each of `scritture` that no allowed exception covers, named with its tests.
+QStringList scrittureSenzaTransazione(const QList<LetturaRegistrata> &scritture);
 
 // A table a key-reading statement may read whole, and why: rows that never grow with the archive.
 // With `frammento`, only the statements whose SQL holds it.
