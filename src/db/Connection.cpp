@@ -71,9 +71,14 @@ QString Connection::translate(const QString &accessSql)
 int Connection::execute(const QString &accessSql, const Params &params)
 {
     const QString native = translate(accessSql);
-    // A write outside a transaction runs in one of its own: sent auto-committed it could not be
-    // recalled, and a link lost before its answer would leave the user told a guess.
-    if (m_txDepth == 0 && detail::scriveRighe(native)) return inTransaction(*this, [&] { return esegui(native, params); });
+    // Outside a transaction this is the tests' fixtures' way of writing (the program writes
+    // through services, each in its transaction, and through datasets, which open their own): a
+    // statement alone, read committed, not the guard's. Made a transaction of its own, a fixture's
+    // write would take part in the serializable checks of the transactions a test races.
+    if (m_txDepth == 0) detail::esentaScritture(1);
+    const auto fine = qScopeGuard([this, esente = m_txDepth == 0] {
+        if (esente) detail::esentaScritture(-1);
+    });
     return esegui(native, params);
 }
 

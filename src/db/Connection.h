@@ -58,8 +58,9 @@ public:
     // transaction whose write it stopped). Empty (the default): nothing is called.
     void setInterruzione(std::function<bool()> interruzione);
 
-    // Runs one Access SQL statement (translated). Returns the rows changed; throws DbError. A
-    // statement that writes, run outside a transaction, runs in one of its own.
+    // Runs one Access SQL statement (translated). Returns the rows changed; throws DbError. The
+    // program writes through it only inside a transaction (its services); outside one it is the
+    // tests' fixtures' statement, auto-committed.
     int execute(const QString &accessSql, const Params &params = {});
     // Runs engine SQL as it is (schema scripts). Several statements allowed; throws DbError.
     void executeNative(const QString &sql);

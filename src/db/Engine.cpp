@@ -154,9 +154,15 @@ bool detail::scriveRighe(const QString &sql)
     return scrive.match(sql).hasMatch();
 }
 
+namespace {
+thread_local int t_scrittureEsenti = 0;
+} // namespace
+
+void detail::esentaScritture(int passo) { t_scrittureEsenti += passo; }
+
 void detail::scritturaFuoriTransazione(const QString &sql, const QVariantList &valori)
 {
-    if (g_scrittureFuori) g_scrittureFuori(sql, valori);
+    if (t_scrittureEsenti == 0 && g_scrittureFuori) g_scrittureFuori(sql, valori);
 }
 
 QString Engine::quoteName(const QString &name) const { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }

@@ -315,7 +315,8 @@ OsservatoreIstruzioni osservaLetturePerChiave(OsservatoreIstruzioni osservatore)
 // program runs in one (a statement sent auto-committed cannot be recalled once sent, so a link lost
 // before its answer would leave the user told a guess). Engine scripts (`executeScript`) are not
 // reported: the program runs them only inside a transaction (the schema, its upgrades, the copy)
-// or to drive one, and the tests make their fixtures with them. Safe to call from several threads;
+// or to drive one, and the tests make their fixtures with them; nor is `Connection::execute`,
+// which the program calls only inside its services' transactions and the tests for fixtures. Safe to call from several threads;
 // set before other threads use the database. Returns the observer it replaces.
 OsservatoreIstruzioni osservaScrittureFuoriTransazione(OsservatoreIstruzioni osservatore);
 namespace detail {
@@ -323,6 +324,9 @@ namespace detail {
 bool scrittureFuoriTransazioneOsservate();
 // Whether engine SQL writes rows, by its first word (INSERT, UPDATE, DELETE, REPLACE).
 bool scriveRighe(const QString &sql);
+// For Connection::execute: its statements outside a transaction (the tests' fixtures) are not
+// reported while `passo` (+1, then -1) holds.
+void esentaScritture(int passo);
 // For the engines: a statement that writes rows starts outside a transaction.
 void scritturaFuoriTransazione(const QString &sql, const QVariantList &valori);
 // The observer of this thread, null when none (the engines' fast path).

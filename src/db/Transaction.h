@@ -36,7 +36,7 @@
 // conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
 // gives up at once and runs again after the holder, waiting for it before its transaction
 // begins. A statement outside a transaction keeps read committed (a single statement is atomic); one that
-// writes runs in a transaction of its own (`Connection::execute`, `Query::post`, `Query::deleteRecord`): sent
+// writes runs in a transaction of its own (`Query::post`, `Query::deleteRecord`): sent
 // auto-committed it could not be recalled, and a link lost before its answer would leave a guess.
 // A COMMIT sent and left unanswered (`DbError::esitoIncerto`) runs the undos marked so
 // (`Connection::annullamentoIncerto`): the query re-reads its row at the next action.

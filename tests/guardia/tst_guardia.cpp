@@ -130,8 +130,9 @@ void TestGuardiaPiantata::scritturaFuoriTransazioneNominata()
     QVERIFY(cartella.isValid());
     {
         RegistroLetturePerChiave registro(cartella.filePath(QStringLiteral("prova.letture")));
-        // The program's ways of writing, outside any transaction: each runs in one of its own.
+        // A fixture's statement (the tests' way, never the program's outside a service).
         c.execute(QStringLiteral("insert into Clienti (Cognome) values ('Rossi')"));
+        // A dataset's post and delete outside any transaction: each runs in one of its own.
         db::Query clienti(&c);
         clienti.setSql(QStringLiteral("select * from Clienti"));
         clienti.open();
