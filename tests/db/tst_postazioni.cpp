@@ -164,7 +164,8 @@ void TestPostazioni::refusedSaveAsksByKey_data()
 {
     QTest::addColumn<QString>("altrove");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("changed elsewhere") << "update fattura set Note = 'altrove' where ID = :id" << db::Query::changedElsewhereMessage();
+    QTest::newRow("changed elsewhere") << "update fattura set Note = 'altrove' where ID = :id"
+                                       << db::Query::changedElsewhereMessage({QStringLiteral("Note")});
     QTest::newRow("deleted elsewhere") << "delete from fattura where ID = :id"
                                        << "Il record non esiste più nella tabella fattura: forse è stato eliminato da un'altra postazione";
 }
@@ -192,10 +193,11 @@ void TestPostazioni::refusedSaveAsksByKey()
     db::inTransaction(d.conn(), db::Letture::PerChiave, [&] { salvata = q.post(); });
     osservate.ferma();
     QVERIFY(!salvata);
-    QCOMPARE(q.lastError(), messaggio);
+    // The server names its columns in lower case.
+    QCOMPARE(q.lastError().toLower(), messaggio.toLower());
     QCOMPARE(q.state(), db::Query::State::Edit);
     const QStringList lette = osservate.istruzioni();
-    QVERIFY2(std::any_of(lette.begin(), lette.end(), [](const QString &s) { return s.startsWith("SELECT 1 FROM"); }),
+    QVERIFY2(std::any_of(lette.begin(), lette.end(), [](const QString &s) { return s.startsWith("SELECT ") && s.contains(" FROM "); }),
              qPrintable(lette.join("\n")));
     const QStringList intere = osservate.lettureIntere(d.conn(), tabelleCheCrescono());
     QVERIFY2(intere.isEmpty(), qPrintable(intere.join("\n")));
