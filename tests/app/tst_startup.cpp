@@ -16,7 +16,7 @@
 #include "db/Schema.h"
 #include "purchases/GrigliaCarico.h"
 #include "purchases/ModificaCarico.h"
-#include "sales/PagaFatture.h"
+#include "accounting/PagaFatture.h"
 #include "widgets/DBGrid.h"
 #include "widgets/MaskedDateEdit.h"
 #include "widgets/Seams.h"

@@ -7,7 +7,7 @@
 #include "mail/Email.h"
 #include "masterdata/Fornitori.h"
 #include "masterdata/FornitoriDett.h"
-#include "sales/PagaFatture.h"
+#include "accounting/PagaFatture.h"
 #include "widgets/DBCheckBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"

@@ -9,7 +9,7 @@
 #include "masterdata/FornitoriDett.h"
 #include "purchases/Carico.h"
 #include "purchases/ModificaCarico.h"
-#include "sales/PagaFatture.h"
+#include "accounting/PagaFatture.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "purchases/GrigliaCarico.h"

@@ -5,7 +5,7 @@
 #include "core/Clock.h"
 #include "data/DB.h"
 #include "db/Query.h"
-#include "sales/PagaFatture.h"
+#include "accounting/PagaFatture.h"
 #include "widgets/DBGrid.h"
 #include "widgets/MaskedDateEdit.h"
 
