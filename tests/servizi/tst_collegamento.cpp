@@ -204,11 +204,18 @@ struct Postazione {
     }
 };
 
-std::unique_ptr<db::Connection> apri(const QString &indirizzo)
+// A workstation's connection; with `risposta`, a server's answer awaited that many ms at most (a
+// short bound: the test would otherwise wait half a minute).
+std::unique_ptr<db::Connection> apri(const QString &indirizzo, int risposta = 0)
 {
     auto c = std::make_unique<db::Connection>();
     c->setNow([] { return core::Clock::instance().now(); });
     if (!c->open(indirizzo)) throw db::DbError(c->error());
+    if (risposta > 0) {
+        db::AttesaServer attesa = c->engine().attesaServer();
+        attesa.risposta = risposta;
+        c->engine().setAttesaServer(attesa);
+    }
     return c;
 }
 
@@ -435,10 +442,7 @@ void TestCollegamentoPerso::rispostaMancante()
     // The workstation reaches the server through a proxy that, stopped, forwards nothing while
     // its system still takes in what is sent.
     Inoltro inoltro(d.path());
-    auto c = apri(inoltro.indirizzo());
-    db::AttesaServer attesa = c->engine().attesaServer();
-    attesa.risposta = 3000; // a short bound: the test would otherwise wait half a minute
-    c->engine().setAttesaServer(attesa);
+    auto c = apri(inoltro.indirizzo(), 3000);
     Postazione p(*c);
     const QString prima = impronta(d.conn());
     if (istruzione.isEmpty()) inoltro.ferma();
@@ -479,10 +483,7 @@ void TestCollegamentoPerso::commitSenzaRisposta()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     prepara(d.conn());
-    auto c = apri(d.path());
-    db::AttesaServer attesa = c->engine().attesaServer();
-    attesa.risposta = 2000;
-    c->engine().setAttesaServer(attesa);
+    auto c = apri(d.path(), 2000);
     Postazione p(*c);
     // The server takes its time over the COMMIT, past the bound: a deferred rule that sleeps.
     d.exec("create function lenta() returns trigger as $$ begin perform pg_sleep(8); return null; end $$ language plpgsql");
@@ -675,10 +676,7 @@ void TestCollegamentoPerso::scritturaSenzaRisposta()
     TestDatabase d(TestDatabase::WithSchema);
     prepara(d.conn());
     Inoltro inoltro(d.path());
-    auto c = apri(inoltro.indirizzo());
-    db::AttesaServer attesa = c->engine().attesaServer();
-    attesa.risposta = 3000;
-    c->engine().setAttesaServer(attesa);
+    auto c = apri(inoltro.indirizzo(), 3000);
     ScritturaFinestra s(*c, tipo);
     const QString prima = s.stato(d.conn());
     const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
@@ -731,10 +729,7 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
     TestDatabase d(TestDatabase::WithSchema);
     prepara(d.conn());
     Inoltro inoltro(d.path());
-    auto c = apri(inoltro.indirizzo());
-    db::AttesaServer attesa = c->engine().attesaServer();
-    attesa.risposta = 3000;
-    c->engine().setAttesaServer(attesa);
+    auto c = apri(inoltro.indirizzo(), 3000);
     ScritturaFinestra s(*c, tipo);
     const QString prima = s.stato(d.conn());
     const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
@@ -881,10 +876,7 @@ void TestCollegamentoPerso::passaggioDAnnoAttendePiuALungo()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     d.conn().execute("insert into finanzia (Data, Operazione, Storico) values (#6/1/2025#, 'vecchia', false)");
-    auto c = apri(d.path());
-    db::AttesaServer attesa = c->engine().attesaServer();
-    attesa.risposta = 2000;
-    c->engine().setAttesaServer(attesa);
+    auto c = apri(d.path(), 2000);
     // Every update of the cash book takes the server longer than an action's bound.
     d.exec("create function lenta() returns trigger as $$ begin perform pg_sleep(3); return null; end $$ language plpgsql");
     d.exec("create trigger lenta after update on finanzia for each statement execute function lenta()");
