@@ -83,9 +83,9 @@ public:
     bool nullo(const char *col) { return campo(col).isNull(); }
     // The day of a date column, read as the field reads it (canonical, else day first) but
     // without a local-time QDateTime, which consults the system's zone rules at every call.
-    QDate giorno(const char *col)
+    QDate giorno(const char *col) { return giorno(v(col)); }
+    static QDate giorno(const QVariant &valore)
     {
-        const QVariant valore = v(col);
         if (valore.isNull()) return {};
         const QString testo = valore.toString();
         db::DateTimeValue d = db::readCanonical(testo);
@@ -98,7 +98,21 @@ public:
         return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
     }
 
+    // Columns a declaration names, read without the cache, which knows literals by address.
+    qint64 i(const QString &col) { return porNome(col).asLargeInt(); }
+    QString t(const QString &col) { return porNome(col).value().toString(); }
+    QString data(const QString &col)
+    {
+        const QDate d = giorno(porNome(col).value());
+        return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    }
+
 private:
+    db::Field porNome(const QString &col)
+    {
+        if (!fine()) m_q->setCurrentIndex(m_righe[m_pos]);
+        return m_q->fieldByName(col);
+    }
     db::Field campo(const char *col)
     {
         if (!fine()) m_q->setCurrentIndex(m_righe[m_pos]);
@@ -508,12 +522,15 @@ void datiGenerali(db::Connection &c, const Documento &d, Riga &f, const Ditta &d
 
     // A credit note names the invoice it corrects; without one it names nothing (no number 0
     // of the zero date).
-    if (d.dichiarazione().riferimento && f.i("NCFattNumRif") > 0 && !f.data("NCFattDataRif").isEmpty()) {
-        Nodo &fc = dg.aggiungi(QStringLiteral("DatiFattureCollegate"));
-        const QString dataRif = f.data("NCFattDataRif");
-        fc.aggiungi(QStringLiteral("IdDocumento"), numeroComposto(f.i("NCFattNumRif"), dataRif, f.t("NCFatSerieRif"),
-                                                                  ditta.fatturaAnno, ditta.multipla));
-        fc.aggiungi(QStringLiteral("Data"), dataRif);
+    if (const auto &rif = d.dichiarazione().riferimento) {
+        const int numeroRif = f.i(rif->numeroNota);
+        const QString dataRif = f.data(rif->dataNota);
+        if (numeroRif > 0 && !dataRif.isEmpty()) {
+            Nodo &fc = dg.aggiungi(QStringLiteral("DatiFattureCollegate"));
+            const QString serieRif = rif->serieNota.isEmpty() ? QString() : f.t(rif->serieNota);
+            fc.aggiungi(QStringLiteral("IdDocumento"), numeroComposto(numeroRif, dataRif, serieRif, ditta.fatturaAnno, ditta.multipla));
+            fc.aggiungi(QStringLiteral("Data"), dataRif);
+        }
     }
 
     if (!f.b("DatiTrasporto") || f.i("Personale_ID") <= 0) return;
