@@ -812,6 +812,48 @@ void TestReports::interactiveErrorsAreShownInMessageBoxes()
     QVERIFY(!QFile::exists(a->out.filePath("nessuno.db")));
 }
 
+void TestReports::archiveThatDoesNotOpenIsToldInItalian_data()
+{
+    QTest::addColumn<QString>("archive"); // a file's contents under the test's folder, or a server's address
+    QTest::addColumn<QString>("reason");  // what the user reads after "Impossibile aprire il database ...:"
+    const QString notOurs = QStringLiteral("Il file aperto non è un archivio del programma, oppure è danneggiato fin dall'inizio. "
+                                           "Controllare il percorso dell'archivio o ripristinare l'ultima copia di sicurezza.");
+    QTest::newRow("not a database") << "file:Elenco dei clienti da chiamare\n" << notOurs;
+    // The start of a database, its pages lost.
+    QTest::newRow("damaged from the start") << "file:SQLite format 3" << notOurs;
+    QTest::newRow("server unreachable")
+        << "postgresql://127.0.0.1:1/nessuno?connect_timeout=5"
+        << "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e l'utente, la rete e "
+           "che il server sia acceso. La password è quella del file ~/.pgpass (una riga server:porta:database:utente:password), "
+           "che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.";
+}
+
+// An archive the program cannot open is told in Italian with what to check, never in the
+// engine's or the client library's English; nothing is written in it.
+void TestReports::archiveThatDoesNotOpenIsToldInItalian()
+{
+    QFETCH(QString, archive);
+    QFETCH(QString, reason);
+    QString path = archive;
+    QByteArray contents;
+    if (archive.startsWith(QStringLiteral("file:"))) {
+        path = a->out.filePath(QStringLiteral("archivio.db"));
+        contents = archive.mid(5).toUtf8();
+        if (contents.startsWith("SQLite format 3")) contents.append('\0').append(QByteArray(84, '\x7f'));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    a->seams.dialogs.expectMessage(QStringLiteral("Impossibile aprire il database"));
+    QCOMPARE(stampa::run({QStringLiteral("stampa"), path}), 1);
+    QCOMPARE(a->seams.dialogs.messageTexts(), QStringList{QStringLiteral("Impossibile aprire il database %1:\n%2").arg(path, reason)});
+    if (!contents.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), contents);
+    }
+}
+
 void TestReports::previewShowsTheReportAndSavesItAsPdf()
 {
     a->invoice();

@@ -33,6 +33,8 @@ private Q_SLOTS:
 
     void fieldMissingFromTheQueryWritesNoFile();
     void interactiveErrorsAreShownInMessageBoxes();
+    void archiveThatDoesNotOpenIsToldInItalian_data();
+    void archiveThatDoesNotOpenIsToldInItalian();
     void previewShowsTheReportAndSavesItAsPdf();
     void previewFitsTheScreen();
 

@@ -3,6 +3,7 @@
 #include "Progress.h"
 
 #include "common/Decimale.h"
+#include "common/ErroriFile.h"
 #include "common/LineArithmetic.h"
 #include "documenti/services/Totali.h"
 
@@ -15,6 +16,7 @@
 #include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
 
@@ -1111,12 +1113,23 @@ QString reportTitle(const Template &t, const ReportData &data)
     return title.isEmpty() ? t.fileName.section(u'.', 0, 0) : title;
 }
 
+namespace {
+
+// Qt's own reason is English: the user reads why in Italian, and what to do.
+QString nonScritto(const QString &path, const QSaveFile &file, int visto)
+{
+    return QStringLiteral("Impossibile scrivere il file %1: %2.").arg(path, common::motivoScrittura(common::erroreScrittura(path, file.error(), visto)));
+}
+
+} // namespace
+
 bool writePdf(const Template &t, const ReportData &data, const QString &path, QString *error)
 {
     try {
         QSaveFile file(path);
+        errno = 0;
         if (!file.open(QIODevice::WriteOnly)) {
-            *error = QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, file.errorString());
+            *error = nonScritto(path, file, errno);
             return false;
         }
         {
@@ -1126,8 +1139,9 @@ bool writePdf(const Template &t, const ReportData &data, const QString &path, QS
             setupDevice(&pdf, t);
             printReport(t, data, &pdf);
         }
+        errno = 0;
         if (!file.commit()) {
-            *error = QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, file.errorString());
+            *error = nonScritto(path, file, errno);
             return false;
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include "FatturaPANodo.h"
 #include "common/Decimale.h"
+#include "common/ErroriFile.h"
 #include "common/LineArithmetic.h"
 #include "common/Rounding.h"
 #include "common/TextUtils.h"
@@ -939,21 +940,7 @@ struct Scrittura {
 
 QString motivoScrittura(int errore)
 {
-    QString italiano;
-    switch (errore) {
-    case EACCES:
-    case EPERM: italiano = QStringLiteral("permesso negato: chiedere il permesso di scrivere nella cartella o sceglierne un'altra"); break;
-    case ENOSPC:
-    case EDQUOT: italiano = QStringLiteral("disco pieno: liberare spazio o scegliere un'altra cartella"); break;
-    case EROFS: italiano = QStringLiteral("il disco è di sola lettura: scegliere un'altra cartella"); break;
-    case ENOENT:
-    case ENOTDIR: italiano = QStringLiteral("la cartella non esiste: crearla o sceglierne un'altra"); break;
-    case EISDIR: italiano = QStringLiteral("al suo posto c'è una cartella: sceglierne un altro nome"); break;
-    case ENAMETOOLONG: italiano = QStringLiteral("il percorso è troppo lungo: scegliere una cartella più vicina alla radice"); break;
-    case EIO: italiano = QStringLiteral("errore del disco: controllare il disco o scegliere un'altra cartella"); break;
-    default: italiano = QStringLiteral("errore di sistema: riprovare o scegliere un'altra cartella"); break;
-    }
-    return italiano + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errore)) + u')';
+    return common::motivoScrittura(errore) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errore)) + u')';
 }
 
 namespace {
