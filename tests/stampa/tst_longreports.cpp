@@ -15,9 +15,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -51,9 +53,11 @@ struct Archivio {
                           .arg(rows));
     }
 
-    // The request of print code `codice` as the print dispatcher writes it.
-    void request(int codice, bool exporting, double saldoIniziale = 0, const QString &file = QString())
+    // The request of print code `codice` as the print dispatcher writes it, for workstation
+    // `postazione` (this test's own when empty).
+    void request(int codice, bool exporting, double saldoIniziale = 0, const QString &file = QString(), QString postazione = QString())
     {
+        if (postazione.isEmpty()) postazione = seams.workstation.name;
         stampe::Opzioni opzioni;
         opzioni.saldoInizialePrimaNota = saldoIniziale;
         const stampe::Esito e = stampe::prepara(codice, {}, {}, opzioni, seams.workstation.name, QStringLiteral(REPORTS_DIR));
@@ -62,7 +66,16 @@ struct Archivio {
         w.esporta = exporting;
         w.file = file.isEmpty() ? pdf() : file;
         w.tipoEsportazione = stampa::ExportPdf;
-        stampe::scriviRichiesta(database.conn(), seams.workstation.name, &e.richiesta, w);
+        stampe::scriviRichiesta(database.conn(), postazione, &e.richiesta, w);
+    }
+
+    // The name the program itself finds for this machine.
+    QString realComputerName()
+    {
+        ui::Workstation::setInstance(nullptr);
+        const QString name = stampa::workstationName();
+        ui::Workstation::setInstance(&seams.workstation);
+        return name;
     }
 
     int run(bool display) { return stampa::run({QStringLiteral("stampa"), database.path()}, display); }
@@ -117,6 +130,8 @@ void partsFields(const std::vector<stampa::TextTemplate::Part> &parts, QHash<QSt
 struct Ruoli {
     QHash<QString, stampa::Format> formati; // lower-case field -> a format it is printed with
     QStringList totali, gruppi, collegamenti, soloSe, escludiSe, documento, calcoli, nomiCalcoli;
+    // Fields given a value of their own in place of the one their role or format gives.
+    QHash<QString, std::pair<QVariant, db::FieldType>> propri;
 
     explicit Ruoli(const stampa::Template &t)
     {
@@ -167,6 +182,10 @@ struct Ruoli {
         if (soloSe.contains(n)) return QStringLiteral("X");
         if (escludiSe.contains(n)) return QVariant();
         if (documento.contains(n)) return QStringLiteral("Documento");
+        if (propri.contains(n)) {
+            *type = propri.value(n).second;
+            return propri.value(n).first;
+        }
         if (totali.contains(n)) {
             *type = db::FieldType::Float;
             return importo(int(totali.indexOf(n))).toDouble();
@@ -295,6 +314,79 @@ QStringList totaliAttesi(const stampa::Template &t, const Ruoli &ruoli, bool gra
     return attesi;
 }
 
+// ---- every template's numbers, codes, plates and dates at the size of a large archive ----
+
+void campiColonna(const std::vector<stampa::TextTemplate::Part> &parts, stampa::Format colonna, QList<std::pair<QString, stampa::Format>> &out)
+{
+    for (const auto &p : parts) {
+        if (p.kind == stampa::TextTemplate::Part::Field) out.append({p.text, p.format.kind == stampa::Format::Auto ? colonna : p.format.kind});
+        campiColonna(p.parts, colonna, out);
+    }
+}
+
+// The values a large archive puts in the table columns of template `t` that must never break:
+// protocols and whole numbers of seven digits, document numbers ("FV2026/000123"), plates,
+// fourteen-letter codes, dates and amounts in the tens of millions, each field its own, given
+// to `ruoli`. Returns each value as printed, with the field it is of.
+QList<std::pair<QString, QString>> valoriLunghi(const stampa::Template &t, Ruoli &ruoli)
+{
+    static const QLocale it(QLocale::Italian, QLocale::Italy);
+    QList<std::pair<QString, QString>> attesi;
+    int k = 0;
+    for (const stampa::Block &b : t.blocks) {
+        if (b.kind != stampa::Block::Table && b.kind != stampa::Block::Detail) continue;
+        for (const stampa::Column &c : b.columns) {
+            QList<std::pair<QString, stampa::Format>> campi;
+            campiColonna(c.value.parts, c.format.kind, campi);
+            for (const auto &[nome, formato] : campi) {
+                const QString n = nome.toLower();
+                // The fields that shape the report keep the values that give it its groups and rows.
+                if (n.startsWith(QStringLiteral("ditta.")) || ruoli.propri.contains(n) || ruoli.gruppi.contains(n)
+                    || ruoli.collegamenti.contains(n) || ruoli.soloSe.contains(n) || ruoli.escludiSe.contains(n)
+                    || ruoli.documento.contains(n) || ruoli.totali.contains(n) || ruoli.nomiCalcoli.contains(n))
+                    continue;
+                QVariant v;
+                QString stampato;
+                db::FieldType tipo = db::FieldType::Text;
+                if (formato == stampa::Format::Date) {
+                    const QDate d = QDate(2026, 3, 10).addDays(k);
+                    v = d.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+                    stampato = d.toString(QStringLiteral("dd/MM/yyyy"));
+                } else if (formato == stampa::Format::Money || formato == stampa::Format::Price) {
+                    const double x = 99999999.99 - k;
+                    v = x;
+                    tipo = db::FieldType::Float;
+                    stampato = it.toString(x, 'f', 2);
+                } else if (formato == stampa::Format::Number) {
+                    v = 1048576.0 + k;
+                    tipo = db::FieldType::Float;
+                    stampato = it.toString(qlonglong(1048576 + k));
+                } else if (formato == stampa::Format::YesNo) {
+                    continue;
+                } else if (n.contains(QStringLiteral("targa"))) {
+                    stampato = QStringLiteral("AB%1CD").arg(123 + k);
+                } else if (n.contains(QStringLiteral("progressivo")) || n == u"numeroregistrazione" || n.contains(QStringLiteral("protocollo"))) {
+                    v = qlonglong(1048576 + k);
+                    tipo = db::FieldType::Integer;
+                    stampato = QString::number(1048576 + k);
+                } else if (n.startsWith(QStringLiteral("cod")) || n == u"partitaiva" || n == u"iva" || n == u"matricola" || n == u"pin"
+                           || n == u"numtelaio") {
+                    stampato = QStringLiteral("ART-%1").arg(12345678 + k, 10, 10, QChar(u'0'));
+                } else if (n.startsWith(QStringLiteral("num")) || n.endsWith(QStringLiteral("numero"))) {
+                    stampato = QStringLiteral("FV2026/%1").arg(123 + k, 6, 10, QChar(u'0'));
+                } else {
+                    continue;
+                }
+                if (!v.isValid()) v = stampato;
+                ruoli.propri.insert(n, {v, tipo});
+                attesi.append({stampato, nome});
+                ++k;
+            }
+        }
+    }
+    return attesi;
+}
+
 // What the user met while a report ran with a display: the progress window's text, caption and
 // button when "Annulla" was pressed on it, and whether a preview was shown (closed here at once,
 // so that the test goes on).
@@ -411,6 +503,42 @@ void TestLongReports::everyTotalPrintsWholeOnItsLine()
     for (const QString &s : attesi) VERIFY_TEXT(text, s);
 }
 
+void TestLongReports::numbersAndCodesPrintWholeInEveryTemplate_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir dir(QStringLiteral(REPORTS_DIR));
+    int n = 0;
+    for (const QString &f : dir.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name)) {
+        const stampa::Template t = stampa::loadTemplate(dir.filePath(f));
+        Ruoli ruoli(t);
+        if (valoriLunghi(t, ruoli).isEmpty()) continue;
+        QTest::newRow(qPrintable(f)) << dir.filePath(f);
+        ++n;
+    }
+    QVERIFY(n >= 80); // lists, documents, cash books, portrait and landscape
+}
+
+// Every template, portrait and landscape, its tables filled with the numbers, codes, plates,
+// dates and amounts of a large archive: each value found whole on one line of the page
+// (`pdftotext -layout`), never "FV2026/0001" above "23".
+void TestLongReports::numbersAndCodesPrintWholeInEveryTemplate()
+{
+    if (suServer()) QSKIP("the layout reads no archive: runs as TestLongReports");
+    QFETCH(QString, file);
+    const stampa::Template t = stampa::loadTemplate(file);
+    Ruoli ruoli(t);
+    const QList<std::pair<QString, QString>> attesi = valoriLunghi(t, ruoli);
+    QVERIFY(!attesi.isEmpty());
+    QString error;
+    const stampa::ReportData d = datiPer(t, ruoli, false);
+    QVERIFY2(stampa::writePdf(t, d, a->pdf(), &error), qPrintable(error));
+    const QString text = testoPdf(a->pdf());
+    QStringList rotti;
+    for (const auto &[valore, campo] : attesi)
+        if (!text.contains(valore)) rotti << QStringLiteral("%1 (%2)").arg(valore, campo);
+    QVERIFY2(rotti.isEmpty(), qPrintable(QStringLiteral("not whole: %1 in:\n%2").arg(rotti.join(QStringLiteral(", ")), text)));
+}
+
 void TestLongReports::progressWindowStopsTheReport_data()
 {
     QTest::addColumn<bool>("exporting");
@@ -443,6 +571,56 @@ void TestLongReports::progressWindowStopsTheReport()
     QCOMPARE(r.code, stampa::Cancelled);
     QVERIFY(!r.previewShown);
     QVERIFY(!QFile::exists(a->pdf()));
+}
+
+void TestLongReports::programStoppedByTheUserEndsAtOnce_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::addColumn<QString>("phase");   // what the window says when "Annulla" is pressed
+    QTest::addColumn<QString>("message"); // what the program says on standard error
+    // The request itself is still being read: the program does not yet know it is an export.
+    QTest::newRow("export, reading") << true << "Lettura dei dati" << "stampa: stampa annullata.";
+    QTest::newRow("export, layout") << true << "Impaginazione: riga" << "stampa: esportazione annullata.";
+    QTest::newRow("export, writing") << true << "Preparazione delle pagine:" << "stampa: esportazione annullata.";
+    QTest::newRow("preview, layout") << false << "Impaginazione: riga" << "stampa: stampa annullata.";
+    QTest::newRow("preview, pages") << false << "Preparazione delle pagine:" << "stampa: stampa annullata.";
+}
+
+// The program itself, as the print dispatcher starts it, stopped by "Annulla" on its window:
+// the window says at once that it is stopping, the program ends with the code of a stopped
+// report and says so, and nothing is left in the export's folder, not even a partial file.
+void TestLongReports::programStoppedByTheUserEndsAtOnce()
+{
+    QFETCH(bool, exporting);
+    QFETCH(QString, phase);
+    QFETCH(QString, message);
+    a->cashBook(3000);
+    a->request(9, exporting, 0, QString(), a->realComputerName());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A display the program believes it has, drawn nowhere.
+    if (env.value(QStringLiteral("DISPLAY")).isEmpty() && env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(STAMPA_PREMI_ANNULLA));
+    env.insert(QStringLiteral("PELLA_PROVA_ANNULLA"), phase);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(STAMPA_EXE), {a->database.path()});
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        QFAIL("the program did not end");
+    }
+    const QString errors = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == stampa::Cancelled, qPrintable(QStringLiteral("exit %1:\n%2").arg(p.exitCode()).arg(errors)));
+    VERIFY_TEXT(errors, "prova: Annulla | Annullamento in corso... | disattivo");
+    QStringList own;
+    for (const QString &line : errors.split(u'\n'))
+        if (line.startsWith(QStringLiteral("stampa: "))) own << line;
+    QCOMPARE(own, QStringList{message});
+    QCOMPARE(QDir(a->out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestLongReports::cancelStopsAQueryStillRunning_data()
@@ -533,30 +711,62 @@ void TestLongReports::failingReportIsToldInItalian()
         for (const QString &p : parole) QVERIFY2(!t.contains(p, Qt::CaseInsensitive), qPrintable(t));
 }
 
-// The file cannot be written (a file stands where its folder should be): nothing of it is left,
-// "Salva PDF" says why in Italian and an export ends with an error.
+void TestLongReports::refusedFileLeavesNothingAndIsTold_data()
+{
+    QTest::addColumn<QString>("place");    // where the file is asked for, under the test's folder
+    QTest::addColumn<QString>("occupied"); // what stands in the way: "file" or "folder" at `place`'s parent or itself
+    QTest::addColumn<QString>("reason");
+    const QString noFolder = QStringLiteral("la cartella non esiste: crearla o sceglierne un'altra");
+    QTest::newRow("a file where its folder should be") << "cartella/stampa.pdf" << "file:cartella" << noFolder;
+    QTest::newRow("no such folder") << "manca/stampa.pdf" << "" << noFolder;
+    QTest::newRow("a folder in its place") << "stampa.pdf" << "folder:stampa.pdf"
+                                           << "al suo posto c'è una cartella: sceglierne un altro nome";
+}
+
+// The file cannot be written: nothing of it is left, "Salva PDF" says why in Italian and what to
+// do (never the system's English), and an export ends with an error.
 void TestLongReports::refusedFileLeavesNothingAndIsTold()
 {
+    QFETCH(QString, place);
+    QFETCH(QString, occupied);
+    QFETCH(QString, reason);
     a->cashBook(300);
-    QFile blocker(a->out.filePath(QStringLiteral("cartella")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString target = a->out.filePath(QStringLiteral("cartella/stampa.pdf"));
+    if (occupied.startsWith(QStringLiteral("file:"))) {
+        QFile blocker(a->out.filePath(occupied.mid(5)));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+    } else if (occupied.startsWith(QStringLiteral("folder:"))) {
+        QVERIFY(QDir(a->out.path()).mkdir(occupied.mid(7)));
+    }
+    const QString target = a->out.filePath(place);
+    const auto everything = [] {
+        QStringList all;
+        for (QDirIterator it(a->out.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            all << it.next();
+        all.sort();
+        return all;
+    };
+    const QStringList before = everything();
 
     a->request(9, false);
     const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
     const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
     stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
     a->seams.dialogs.queueSaveFile(target);
-    a->seams.dialogs.expectMessage(QStringLiteral("Impossibile scrivere il file %1").arg(target));
+    a->seams.dialogs.expectMessage(QStringLiteral("Impossibile scrivere il file"));
     window.savePdf();
-    QVERIFY(!QFile::exists(target));
+    QCOMPARE(a->seams.dialogs.messageTexts(), QStringList{QStringLiteral("Impossibile scrivere il file %1: %2.").arg(target, reason)});
+    static const QRegularExpression english(QStringLiteral("\\b(permission|denied|directory|such|exists?|space|device|refers|"
+                                                           "writable|filename|error)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!a->seams.dialogs.messageTexts().constFirst().contains(english), qPrintable(a->seams.dialogs.messageTexts().constFirst()));
+    QCOMPARE(everything(), before);
 
     a->request(9, true, 0, target);
     QCOMPARE(a->run(true), 1);
-    QVERIFY(!QFile::exists(target));
-    const QStringList left = QDir(a->out.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    QCOMPARE(left, QStringList{QStringLiteral("cartella")});
+    QCOMPARE(everything(), before);
 }
 
 // A large archive's protocol and document numbers, plates and codes in columns laid out for short

@@ -12,13 +12,18 @@ private Q_SLOTS:
     void cashBookOfManyRowsSumsEveryRow();
     void everyTotalPrintsWholeOnItsLine_data();
     void everyTotalPrintsWholeOnItsLine();
+    void numbersAndCodesPrintWholeInEveryTemplate_data();
+    void numbersAndCodesPrintWholeInEveryTemplate();
     void progressWindowStopsTheReport_data();
     void progressWindowStopsTheReport();
+    void programStoppedByTheUserEndsAtOnce_data();
+    void programStoppedByTheUserEndsAtOnce();
     void cancelStopsAQueryStillRunning_data();
     void cancelStopsAQueryStillRunning();
     void reportQueriesWaitAsLongJobsDo();
     void failingReportIsToldInItalian_data();
     void failingReportIsToldInItalian();
+    void refusedFileLeavesNothingAndIsTold_data();
     void refusedFileLeavesNothingAndIsTold();
     void numbersAndCodesPrintWholeInNarrowColumns();
     void totalsWidenTheirColumn();
