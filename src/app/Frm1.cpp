@@ -403,7 +403,10 @@ bool TForm1::apriArchivio(const QString &path, bool creaSeManca)
     }
     db::Connection &c = form_DB->Connessione;
     if (!c.open(path)) {
-        ui::showError(QStringLiteral("Impossibile aprire il database %1:\n%2").arg(path, c.error()), kCaptionErrore, this);
+        QString parole;
+        const QString messaggio = db::messaggioApertura(path, c.error(), &parole);
+        if (!parole.isEmpty()) db::logFailure(parole);
+        ui::showError(messaggio, kCaptionErrore, this);
         return false;
     }
     try {

@@ -1,8 +1,10 @@
 #include "Connection.h"
+
 #include "AccessSql.h"
 #include "DbError.h"
 #include "Transaction.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
@@ -22,6 +24,19 @@ bool changesSchema(const QString &nativeSql)
 }
 
 } // namespace
+
+QString messaggioApertura(const QString &path, const QString &error, QString *parole)
+{
+    QString frase = error.trimmed();
+    if (!isServerAddress(path)) {
+        const qsizetype a = frase.indexOf(u'\n');
+        if (parole) *parole = QString(frase).replace(u'\n', u' ');
+        frase = a < 0 ? QStringLiteral("Il file non si può aprire come archivio: controllare che sia l'archivio del programma e che "
+                                       "la sua cartella sia raggiungibile; se lo è, avvisare l'assistenza.")
+                      : frase.left(a).trimmed();
+    }
+    return QStringLiteral("Impossibile aprire il database %1:\n%2").arg(QDir::toNativeSeparators(path), frase);
+}
 
 Connection::Connection() : m_engine(createSqliteEngine(&m_now)) {}
 

@@ -146,6 +146,13 @@ private:
     bool m_annullamentoIncerto = false;
 };
 
+// Why the archive at `path` did not open, as the user reads it: "Impossibile aprire il database
+// ...:" and the reason in Italian. The server's reasons are Italian already; a file's `error` is
+// the engine's Italian sentence with its own (English) words on the next line, which go to
+// `parole` for the log or standard error, never to the user; words alone (a failure the engine
+// has no sentence for) get a general sentence.
+QString messaggioApertura(const QString &path, const QString &error, QString *parole = nullptr);
+
 // A long job that must wait on the server longer than an action (the copy to the server, the
 // yearly roll-over): while it lives the connection waits for an answer up to `secondi` and the
 // server keeps the job's transaction open as long between two statements; the bounds before are

@@ -716,6 +716,11 @@ void TestStartup::workOnAnotherDatabaseCancelledOrRefused()
     g_seams->dialogs.queueOpenFile(junk);
     g_seams->dialogs.expectMessage("Impossibile aprire il database");
     Form1->btnLavoraReteClick();
+    // The engine's Italian sentence alone: its English words go to the log.
+    QCOMPARE(g_seams->dialogs.messageTexts().constLast(),
+             QStringLiteral("Impossibile aprire il database %1:\nIl file aperto non è un archivio del programma, oppure è danneggiato "
+                            "fin dall'inizio. Controllare il percorso dell'archivio o ripristinare l'ultima copia di sicurezza.")
+                 .arg(junk));
     QCOMPARE(readFile(QDir(folder()).filePath("percorso.txt")), defaultDb() + "\n");
     QCOMPARE(conn().path(), defaultDb()); // back on the database in use
     QVERIFY(form_DB->Table7->isActive());

@@ -37,23 +37,6 @@ const char *cancelled(Mode mode)
     return mode == Mode::Export ? "esportazione annullata." : "stampa annullata.";
 }
 
-// Why the archive did not open, for the user. The server's reasons are the user's already. A
-// file's is the engine's Italian sentence with the engine's own words on the next line: those go
-// on standard error apart, as the archive's other failures do; words alone (a failure the engine
-// has no sentence for) get a general one.
-QString aperturaFallita(const QString &path, const QString &error)
-{
-    QString frase = error.trimmed();
-    if (!db::isServerAddress(path)) {
-        const qsizetype a = frase.indexOf(u'\n');
-        std::fprintf(stderr, "stampa [archivio]: %s\n", QString(frase).replace(u'\n', u' ').toUtf8().constData());
-        frase = a < 0 ? QStringLiteral("Il file non si può aprire come archivio: controllare che sia l'archivio del programma e che "
-                                       "la sua cartella sia raggiungibile; se lo è, avvisare l'assistenza.")
-                      : frase.left(a).trimmed();
-    }
-    return QStringLiteral("Impossibile aprire il database %1:\n%2").arg(QDir::toNativeSeparators(path), frase);
-}
-
 } // namespace
 
 QString defaultDatabase()
@@ -104,7 +87,12 @@ int run(const QStringList &arguments, bool display, bool ownProcess)
         if (!db::isServerAddress(path) && !QFileInfo(path).isFile()) throw ReportError(QStringLiteral("Database non trovato: %1").arg(QDir::toNativeSeparators(path)));
         db::Connection conn;
         conn.setNow([] { return ui::Clock::instance().now(); });
-        if (!conn.open(path)) throw ReportError(aperturaFallita(path, conn.error()));
+        if (!conn.open(path)) {
+            QString parole;
+            const QString messaggio = db::messaggioApertura(path, conn.error(), &parole);
+            if (!parole.isEmpty()) std::fprintf(stderr, "stampa [archivio]: %s\n", parole.toUtf8().constData());
+            throw ReportError(messaggio);
+        }
 
         const Request request = readRequest(conn, workstationName());
         mode = request.exportMode ? Mode::Export : Mode::Interactive;
