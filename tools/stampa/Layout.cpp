@@ -1054,8 +1054,6 @@ int layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *d
     return pages;
 }
 
-namespace {
-
 void paintPage(QPainter &p, const Page &page, QPaintDevice *device)
 {
     for (const PageItem &i : page.items) {
@@ -1080,8 +1078,6 @@ void paintPage(QPainter &p, const Page &page, QPaintDevice *device)
         }
     }
 }
-
-} // namespace
 
 void printReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, QPrinter *job)
 {
