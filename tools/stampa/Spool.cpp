@@ -1,8 +1,9 @@
 #include "Spool.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
+#include <QFont>
+#include <QHash>
 #include <QTemporaryFile>
 
 namespace stampa {
@@ -58,17 +59,6 @@ void PageSpool::refused() const
                           .arg(tempFolder()));
 }
 
-quint16 PageSpool::fontIndex(const QFont &font)
-{
-    const QString key = font.key() + u'/' + QString::number(int(font.styleStrategy()));
-    const auto it = m_fontKeys.constFind(key);
-    if (it != m_fontKeys.cend()) return *it;
-    m_fonts.push_back(font);
-    const quint16 i = quint16(m_fonts.size() - 1);
-    m_fontKeys.insert(key, i);
-    return i;
-}
-
 quint16 PageSpool::imageIndex(const QImage &image)
 {
     for (size_t i = 0; i < m_images.size(); ++i)
@@ -79,11 +69,20 @@ quint16 PageSpool::imageIndex(const QImage &image)
 
 void PageSpool::append(const Page &page)
 {
-    QByteArray bytes;
+    // The page's fonts go with it, each once: kept aside for the whole report, the many sizes an
+    // amount is shrunk to would hold their font engines as long as the preview lives.
+    std::vector<QFont> fonts;
+    QHash<QString, quint32> fontKeys;
+    const auto fontIndex = [&](const QFont &font) {
+        const QString key = font.key() + u'/' + QString::number(int(font.styleStrategy()));
+        const auto it = fontKeys.constFind(key);
+        if (it != fontKeys.cend()) return *it;
+        fonts.push_back(font);
+        return *fontKeys.insert(key, quint32(fonts.size() - 1));
+    };
+    QByteArray items;
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream s(&buffer);
+        QDataStream s(&items, QIODevice::WriteOnly);
         s.setVersion(QDataStream::Qt_6_0);
         s << quint32(page.items.size());
         for (const PageItem &i : page.items) {
@@ -106,8 +105,16 @@ void PageSpool::append(const Page &page)
             }
         }
     }
-    // A page's items repeat their fonts, colours and much of their text: packed, the spool of a
-    // long report takes a fraction of the disk.
+    QByteArray bytes;
+    {
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s << quint32(fonts.size());
+        for (const QFont &f : fonts) s << f;
+        s << items;
+    }
+    // A page's items repeat their colours and much of their text: packed, the spool of a long
+    // report takes a fraction of the disk.
     bytes = qCompress(bytes, 1);
     if (m_file.pos() != m_end && !m_file.seek(m_end)) refused();
     if (m_file.write(bytes) != bytes.size()) refused();
@@ -134,7 +141,15 @@ Page PageSpool::page(int index) const
                               .arg(index + 1)
                               .arg(tempFolder()));
     bytes = qUncompress(bytes);
-    QDataStream s(bytes);
+    QDataStream head(bytes);
+    head.setVersion(QDataStream::Qt_6_0);
+    quint32 fontCount = 0;
+    head >> fontCount;
+    std::vector<QFont> fonts(fontCount);
+    for (QFont &f : fonts) head >> f;
+    QByteArray items;
+    head >> items;
+    QDataStream s(items);
     s.setVersion(QDataStream::Qt_6_0);
     quint32 n = 0;
     s >> n;
@@ -149,11 +164,11 @@ Page PageSpool::page(int index) const
         switch (i.kind) {
         case PageItem::Text: {
             QByteArray text;
-            quint16 font = 0;
+            quint32 font = 0;
             qint32 align = 0;
             s >> text >> font >> align;
             i.text = QString::fromUtf8(text);
-            i.font = m_fonts.at(font);
+            i.font = fonts.at(font);
             i.align = align;
             i.color = readColor(s);
             break;

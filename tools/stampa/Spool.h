@@ -2,14 +2,12 @@
 // The pages of a report laid out for the preview, kept on disk rather than in memory: each page's
 // items written compactly to a temporary file as soon as the page is whole, and read back one
 // page at a time when it is shown. What stays in memory is where each page starts (8 bytes a
-// page) and the few fonts and images the pages share, each once (the logo of every document).
+// page) and the few images the pages share, each once (the logo of every document).
 // The file has no name from the moment it is made: it goes with the spool, or with the program
 // however it ends.
 #include "Layout.h"
 
 #include <QFile>
-#include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <vector>
@@ -40,7 +38,6 @@ public:
 
 private:
     [[noreturn]] void refused() const;
-    quint16 fontIndex(const QFont &font);
     quint16 imageIndex(const QImage &image);
 
     mutable QFile m_file;
@@ -48,8 +45,6 @@ private:
     qint64 m_end = 0;
     QRectF m_paper, m_paintRect;
     int m_dpi;
-    std::vector<QFont> m_fonts;
-    QHash<QString, quint16> m_fontKeys;
     std::vector<QImage> m_images;
 };
 
