@@ -16,8 +16,9 @@ namespace stampa {
 namespace {
 
 constexpr double MinZoom = 0.1, MaxZoom = 5.0, ZoomStep = 1.25;
-// Pages kept painted for scrolling back and forth: a few screens' worth.
-constexpr qsizetype CacheBytes = 64 * 1024 * 1024, PageBytes = 24 * 1024 * 1024;
+// Pages kept painted for scrolling back and forth: a few screens' worth. A page larger than
+// that (zoomed far in) is painted straight on the screen instead.
+constexpr qsizetype CacheBytes = 32 * 1024 * 1024, PageBytes = 16 * 1024 * 1024;
 
 } // namespace
 

@@ -74,6 +74,7 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
 // The view lets go of the spool before it goes.
 PreviewWindow::~PreviewWindow()
 {
+    const QSignalBlocker block(m_view);
     m_view->setSpool(nullptr, nullptr);
 }
 

@@ -21,6 +21,8 @@ class PageView;
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
+    // `data` is read where it is, not copied (a long report's rows are most of its memory): it
+    // outlives the window.
     PreviewWindow(const Request &request, const Template &portrait, const ReportData &data, const QString &installFolder,
                   QWidget *parent = nullptr);
     ~PreviewWindow() override;
@@ -45,7 +47,7 @@ private:
     Template m_portrait;
     std::optional<Template> m_landscape;
     bool m_useLandscape = false;
-    ReportData m_data;
+    const ReportData &m_data;
     QString m_installFolder;
     QPrinter m_printer{QPrinter::HighResolution};
     std::unique_ptr<PageSpool> m_spool;
