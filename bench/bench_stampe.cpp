@@ -12,8 +12,11 @@
 // LIMIT) and the ratio of the two peaks is printed: memory that follows a page, not the report's
 // length, stays near 1. With --piani, nothing is printed: the engine's plan of every query.
 // --programma runs another build of `stampa`, --cartella keeps the PDFs there (to compare two).
+// --anteprima opens each code's preview instead (offscreen), as a user asking to see it: the
+// preview is taken as shown once `stampa` has used no processor for 2 s (it waits in its window),
+// and the program is then ended; its seconds are those until shown, its pages not counted.
 // Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--rapporto] [--piani]
-//                     [--programma PATH] [--cartella DIR]
+//                     [--programma PATH] [--cartella DIR] [--anteprima]
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
@@ -104,16 +107,28 @@ qint64 piccoMb(qint64 pid)
     return 0;
 }
 
+// The processor time a running process has used so far, in clock ticks; -1 when unknown.
+qint64 processore(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    // After the command's name, in brackets: utime and stime are the 12th and 13th fields.
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> campi = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (campi.size() < 13) return -1;
+    return campi.at(11).toLongLong() + campi.at(12).toLongLong();
+}
+
 struct Corsa {
     double secondi = 0;
     qint64 piccoMb = 0;
-    QString stato; // empty when the file was written
+    QString stato; // empty when the file was written (the preview shown)
 };
 
 // Starts `stampa` on the archive for the request written and waits for it, reading its peak
 // memory until it ends (the high-water mark only grows: the last reading is the peak but for
 // the last tenth of a second).
-Corsa esegui(const QString &programma, const QString &archivio, const QString &file, int limite)
+Corsa esegui(const QString &programma, const QString &archivio, const QString &file, int limite, bool anteprima = false)
 {
     Corsa r;
     QProcess p;
@@ -121,16 +136,46 @@ Corsa esegui(const QString &programma, const QString &archivio, const QString &f
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program opens a preview only with a screen: a display named, the windows still offscreen.
+    if (anteprima) env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A preview's messages are read: an error box waits as a preview does.
+    if (!anteprima) p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     p.start(programma, {archivio});
     if (!p.waitForStarted()) throw db::DbError(QStringLiteral("%1 non si avvia").arg(programma));
     const qint64 pid = p.processId();
-    bool finito = false;
-    while (!(finito = p.waitForFinished(100)) && t.elapsed() < qint64(limite) * 1000) r.piccoMb = std::max(r.piccoMb, piccoMb(pid));
+    bool finito = false, mostrata = false;
+    qint64 usato = -1, fermo = 0;
+    while (!(finito = p.waitForFinished(100)) && t.elapsed() < qint64(limite) * 1000) {
+        r.piccoMb = std::max(r.piccoMb, piccoMb(pid));
+        if (!anteprima) continue;
+        const qint64 ora = processore(pid);
+        fermo = ora == usato ? fermo + 1 : 0;
+        usato = ora;
+        if (fermo >= 20) {
+            mostrata = true;
+            r.secondi = t.nsecsElapsed() / 1e9 - 2;
+            break;
+        }
+    }
+    if (anteprima) {
+        if (!finito) {
+            p.kill();
+            p.waitForFinished();
+        }
+        const QString errori = QString::fromUtf8(p.readAllStandardError());
+        if (!mostrata) {
+            r.secondi = t.nsecsElapsed() / 1e9;
+            r.stato = finito ? QStringLiteral("anteprima non mostrata (uscita %1) %2").arg(p.exitCode()).arg(errori.trimmed())
+                             : QStringLiteral("oltre il limite di %1 s").arg(limite);
+        } else if (errori.contains(QStringLiteral("stampa: "))) {
+            r.stato = QStringLiteral("stampa fallita: %1").arg(errori.section(QStringLiteral("stampa: "), 1, 1).trimmed());
+        }
+        return r;
+    }
     r.secondi = t.nsecsElapsed() / 1e9;
     if (!finito) {
         p.kill();
@@ -174,6 +219,7 @@ int main(int argc, char **argv)
     const int limite = limiteTesto.isEmpty() ? 300 : limiteTesto.toInt();
     const bool soloPiani = opzione(argc, argv, "--piani");
     const bool rapporto = opzione(argc, argv, "--rapporto");
+    const bool anteprima = opzione(argc, argv, "--anteprima");
     QSet<int> codici;
     for (const QString &c : argomento(argc, argv, "--codici").split(u',', Qt::SkipEmptyParts)) codici << c.toInt();
     QString programma = argomento(argc, argv, "--programma");
@@ -250,12 +296,12 @@ int main(int argc, char **argv)
                 continue;
             }
             stampe::Scrittura w;
-            w.esporta = true;
+            w.esporta = !anteprima;
             w.file = cartella.filePath(QStringLiteral("%1.pdf").arg(v.codice));
             w.tipoEsportazione = 1; // PDF
             stampe::scriviRichiesta(c, nome, &e.richiesta, w);
 
-            const Corsa corsa = esegui(programma, archivio, w.file, limite);
+            const Corsa corsa = esegui(programma, archivio, w.file, limite, anteprima);
             r.secondi = corsa.secondi;
             r.piccoMb = corsa.piccoMb;
             r.stato = corsa.stato;
@@ -269,7 +315,7 @@ int main(int argc, char **argv)
                     decimo.query = QStringLiteral("SELECT * FROM (%1) AS decimo LIMIT %2").arg(e.richiesta.query).arg(r.righe / 10);
                     w.file = cartella.filePath(QStringLiteral("%1-decimo.pdf").arg(v.codice));
                     stampe::scriviRichiesta(c, nome, &decimo, w);
-                    const Corsa d = esegui(programma, archivio, w.file, limite);
+                    const Corsa d = esegui(programma, archivio, w.file, limite, anteprima);
                     if (d.stato.isEmpty()) {
                         r.pagineDecimo = pagine(w.file);
                         r.piccoDecimoMb = d.piccoMb;
@@ -282,7 +328,7 @@ int main(int argc, char **argv)
         stampe::scriviRichiesta(c, nome, nullptr, {});
 
         std::sort(esiti.begin(), esiti.end(), [](const Esito &a, const Esito &b) { return a.secondi > b.secondi; });
-        std::printf("bench_stampe: scala %g, limite %d s per codice\n", scala, limite);
+        std::printf("bench_stampe: scala %g, limite %d s per codice%s\n", scala, limite, anteprima ? ", anteprima" : "");
         std::printf("| codice | report | s | pagine | righe | s per 1000 pagine | MB di picco | %s|\n|---|---|---|---|---|---|---|%s---|\n",
                     rapporto ? "pagine, MB di picco su un decimo | rapporto dei picchi | " : "", rapporto ? "---|---|" : "");
         for (const Esito &r : esiti) {

@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 #include "tst_longreports.h"
+#include "tst_preview.h"
 #include "tst_reports.h"
 #include "tst_templates.h"
 
-PELLA_TEST_MAIN(TestTemplates, TestReports, TestLongReports)
+PELLA_TEST_MAIN(TestTemplates, TestReports, TestLongReports, TestPreview)

@@ -1,6 +1,7 @@
 #include "tst_reports.h"
 
 #include "Layout.h"
+#include "PageView.h"
 #include "PreviewWindow.h"
 #include "accounting/services/Bilancio.h"
 #include "accounting/services/ChiusuraIva.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -862,14 +862,14 @@ void TestReports::previewShowsTheReportAndSavesItAsPdf()
     const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
     stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
     QCOMPARE(window.windowTitle(), QStringLiteral("Anteprima di stampa - Fattura n. 12/A del 10/03/2026"));
-    auto *preview = window.findChild<QPrintPreviewWidget *>();
+    auto *preview = window.findChild<stampa::PageView *>();
     QVERIFY(preview);
-    preview->updatePreview();
+    QVERIFY(window.prepare());
     QCOMPARE(preview->pageCount(), 1);
-    QCOMPARE(preview->orientation(), QPageLayout::Portrait);
+    QVERIFY(preview->pageSize().width() < preview->pageSize().height()); // portrait
 
     window.setLandscape(true); // the request's landscape template
-    QCOMPARE(preview->orientation(), QPageLayout::Landscape);
+    QVERIFY(preview->pageSize().width() > preview->pageSize().height());
 
     const QString saved = a->out.filePath("copia");
     a->seams.dialogs.queueSaveFile(saved);

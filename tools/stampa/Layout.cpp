@@ -1056,8 +1056,6 @@ int layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *d
     return pages;
 }
 
-namespace {
-
 void paintPage(QPainter &p, const Page &page, QPaintDevice *device)
 {
     for (const PageItem &i : page.items) {
@@ -1082,8 +1080,6 @@ void paintPage(QPainter &p, const Page &page, QPaintDevice *device)
         }
     }
 }
-
-} // namespace
 
 void printReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, QPrinter *job)
 {

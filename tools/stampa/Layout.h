@@ -15,7 +15,9 @@
 #include <functional>
 #include <vector>
 
+class QPaintDevice;
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 
 namespace stampa {
@@ -48,6 +50,8 @@ using PageSink = std::function<void(const Page &page, int number, int count)>;
 // Checks the fields, then lays the report out, giving `sink` each page as soon as it is whole;
 // no page is kept. Returns the report's pages. Throws ReportError.
 int layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, const PageSink &sink);
+// Paints a page laid out for `device` (its texts are measured on it) with `p`, wherever `p` paints.
+void paintPage(QPainter &p, const Page &page, QPaintDevice *device);
 // Lays the report out and paints it on the device page by page. `job`: a printer's job, given up
 // when the user stops the painting ("Annulla").
 void printReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, QPrinter *job = nullptr);

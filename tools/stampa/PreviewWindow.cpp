@@ -1,15 +1,18 @@
 #include "PreviewWindow.h"
 
 #include "Layout.h"
+#include "PageView.h"
 #include "Progress.h"
+#include "Spool.h"
 #include "widgets/Seams.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScreen>
@@ -31,8 +34,10 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
     fitScreen();
 
     setupDevice(&m_printer, m_portrait);
-    m_preview = new QPrintPreviewWidget(&m_printer, this);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paint);
+    m_view = new PageView(this);
+    m_pageNumber = new QLabel(this);
+    m_pageNumber->setContentsMargins(8, 0, 8, 0);
+    connect(m_view, &PageView::currentPageChanged, this, &PreviewWindow::showPageNumber);
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -49,10 +54,12 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
         connect(m_landscapeAction, &QAction::toggled, this, &PreviewWindow::setLandscape);
         bar->addSeparator();
     }
-    bar->addAction(QStringLiteral("Zoom +"), m_preview, [this] { m_preview->zoomIn(); });
-    bar->addAction(QStringLiteral("Zoom -"), m_preview, [this] { m_preview->zoomOut(); });
-    bar->addAction(QStringLiteral("Larghezza pagina"), m_preview, &QPrintPreviewWidget::fitToWidth);
-    bar->addAction(QStringLiteral("Pagina intera"), m_preview, &QPrintPreviewWidget::fitInView);
+    bar->addAction(QStringLiteral("Zoom +"), m_view, &PageView::zoomIn);
+    bar->addAction(QStringLiteral("Zoom -"), m_view, &PageView::zoomOut);
+    bar->addAction(QStringLiteral("Larghezza pagina"), m_view, &PageView::fitToWidth);
+    bar->addAction(QStringLiteral("Pagina intera"), m_view, &PageView::fitInView);
+    bar->addSeparator();
+    bar->addWidget(m_pageNumber);
     bar->addSeparator();
     bar->addAction(QStringLiteral("Chiudi"), this, &QDialog::accept);
 
@@ -60,8 +67,15 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(m_preview, 1);
-    m_preview->fitToWidth();
+    layout->addWidget(m_view, 1);
+    m_view->setFocus();
+}
+
+// The view lets go of the spool before it goes.
+PreviewWindow::~PreviewWindow()
+{
+    const QSignalBlocker block(m_view);
+    m_view->setSpool(nullptr, nullptr);
 }
 
 // A page's width at a readable size, but never more than the screen it opens on, with room for
@@ -79,22 +93,41 @@ void PreviewWindow::fitScreen()
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height() - frame.height()) / 2);
 }
 
-bool PreviewWindow::prepare()
+std::unique_ptr<PageSpool> PreviewWindow::layOut()
 {
-    m_cancelled = false;
-    m_preview->updatePreview();
-    return !m_cancelled;
+    setupDevice(&m_printer, current());
+    const int dpi = m_printer.logicalDpiY();
+    const QPageLayout page = m_printer.pageLayout();
+    auto spool = std::make_unique<PageSpool>(page.fullRectPixels(dpi), page.paintRectPixels(dpi), dpi);
+    layoutReport(current(), m_data, &m_printer, [&](const Page &p, int number, int count) {
+        avanzamento().passo(Fase::Scrittura, number, count);
+        spool->append(p);
+    });
+    spool->finish();
+    return spool;
 }
 
-void PreviewWindow::paint(QPrinter *printer)
+bool PreviewWindow::prepare()
 {
     try {
-        printReport(current(), m_data, printer);
-    } catch (const ReportError &e) {
-        ui::showError(e.message(), Caption, this);
+        std::unique_ptr<PageSpool> spool = layOut();
+        m_view->setSpool(spool.get(), &m_printer);
+        m_spool = std::move(spool);
     } catch (const Annullata &) {
-        m_cancelled = true;
+        return false;
     }
+    showPageNumber(m_view->currentPage());
+    return true;
+}
+
+void PreviewWindow::showPageNumber(int page)
+{
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    const QString count = it.toString(m_view->pageCount());
+    // As wide as the last page's number from the start: the commands beside it stay where they are.
+    m_pageNumber->setText(QStringLiteral("Pagina %1 di %1").arg(count));
+    m_pageNumber->setMinimumWidth(m_pageNumber->sizeHint().width());
+    m_pageNumber->setText(QStringLiteral("Pagina %1 di %2").arg(it.toString(page), count));
 }
 
 void PreviewWindow::setLandscape(bool landscape)
@@ -112,19 +145,28 @@ void PreviewWindow::setLandscape(bool landscape)
         }
     }
     m_useLandscape = landscape;
-    setupDevice(&m_printer, current());
-    bool done = false;
-    {
+    std::unique_ptr<PageSpool> spool;
+    try {
         FinestraAvanzamento finestra;
-        done = prepare();
+        spool = layOut();
+    } catch (const ReportError &e) {
+        ui::showError(e.message(), Caption, this);
+    } catch (const Annullata &) {
+        // Stopped: nothing to say.
     }
-    if (done) return;
-    // Stopped: the page as it was.
-    const QSignalBlocker block(m_landscapeAction);
-    if (m_landscapeAction) m_landscapeAction->setChecked(!landscape);
+    if (spool) {
+        m_view->setSpool(spool.get(), &m_printer);
+        m_spool = std::move(spool);
+        showPageNumber(m_view->currentPage());
+        return;
+    }
+    // Stopped or refused: the pages as they were.
+    if (m_landscapeAction) {
+        const QSignalBlocker block(m_landscapeAction);
+        m_landscapeAction->setChecked(!landscape);
+    }
     m_useLandscape = !landscape;
     setupDevice(&m_printer, current());
-    prepare();
 }
 
 void PreviewWindow::print()

@@ -1,0 +1,389 @@
+#include "tst_preview.h"
+
+#include "Layout.h"
+#include "PageView.h"
+#include "PreviewWindow.h"
+#include "Program.h"
+#include "Request.h"
+#include "Template.h"
+#include "data/services/Stampe.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace testing_support;
+
+namespace {
+
+struct Archivio {
+    Seams seams;
+    TestDatabase database{TestDatabase::WithSchema};
+    QTemporaryDir out;
+
+    Archivio() { seams.workstation.folder = database.folder(); }
+
+    // `rows` cash-book rows of March 2026, each named by its number.
+    void cashBook(int rows)
+    {
+        database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                     "INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, Tipologia_ID) "
+                                     "SELECT '2026-03-01 00:00:00', 'Movimento ' || CAST(i AS TEXT), i * 0.01, "
+                                     "CASE WHEN i % 2 = 0 THEN 1.11 ELSE 0 END, 1 FROM n")
+                          .arg(rows));
+    }
+
+    // The cash book's print request (code 9) to preview, as the print dispatcher writes it.
+    stampa::Request request()
+    {
+        const stampe::Esito e = stampe::prepara(9, {}, {}, {}, seams.workstation.name, QStringLiteral(REPORTS_DIR));
+        stampe::Scrittura w;
+        w.esporta = false;
+        w.tipoEsportazione = stampa::ExportPdf;
+        stampe::scriviRichiesta(database.conn(), seams.workstation.name, &e.richiesta, w);
+        return stampa::readRequest(database.conn(), stampa::workstationName());
+    }
+};
+std::unique_ptr<Archivio> a;
+
+QString pdfText(const QString &file, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args << file << QStringLiteral("-"));
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext non riuscito su %1>").arg(file);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(60000);
+    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (l.startsWith(QStringLiteral("Pages:"))) return l.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// Page `n` as the preview paints it, written on a PDF page of its own (so that its text is read
+// as the report's PDF is).
+QString previewPageText(stampa::PageView *view, const stampa::Template &t, int n)
+{
+    const QString file = a->out.filePath(QStringLiteral("pagina-%1.pdf").arg(n));
+    {
+        QPdfWriter pdf(file);
+        stampa::setupDevice(&pdf, t);
+        QPainter p(&pdf);
+        stampa::paintPage(p, view->page(n), &pdf);
+    }
+    return pdfText(file);
+}
+
+// The whole report as "Salva PDF" writes it.
+QString writtenPdf(const stampa::Template &t, const stampa::ReportData &data, const QString &name)
+{
+    const QString file = a->out.filePath(name);
+    QString error;
+    if (!stampa::writePdf(t, data, file, &error)) return QString();
+    return file;
+}
+
+// The preview's pages against the PDF's: as many, and those given the same text.
+void comparePages(stampa::PageView *view, const stampa::Template &t, const QString &pdf, const QList<int> &pages)
+{
+    QCOMPARE(view->pageCount(), pdfPages(pdf));
+    for (int n : pages) {
+        const QString expected = pdfText(pdf, n);
+        QVERIFY2(expected.contains(QStringLiteral("Pagina %1 di").arg(n)), qPrintable(expected));
+        QCOMPARE(previewPageText(view, t, n), expected);
+    }
+}
+
+// Presses "Annulla" on the progress window the first time it says `phase`; true once pressed.
+class Annulla {
+public:
+    explicit Annulla(const QString &phase)
+    {
+        m_watch.setInterval(0);
+        QObject::connect(&m_watch, &QTimer::timeout, [this, phase] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *p = qobject_cast<QProgressDialog *>(w);
+                if (pressed || !p || !p->isVisible() || !p->labelText().contains(phase)) continue;
+                if (auto *cancel = p->findChild<QAbstractButton *>()) {
+                    cancel->click();
+                    pressed = true;
+                }
+            }
+        });
+        m_watch.start();
+    }
+    bool pressed = false;
+
+private:
+    QTimer m_watch;
+};
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+void TestPreview::init() { a = std::make_unique<Archivio>(); }
+
+void TestPreview::cleanup()
+{
+    QVERIFY2(a->seams.dialogs.clean(), qPrintable(a->seams.dialogs.report()));
+    a.reset();
+}
+
+// A cash book of 3.000 rows: the preview shows as many pages as its PDF, and the first, the
+// second, one in the middle and the last read exactly as the PDF's.
+void TestPreview::showsThePagesThePdfPrints()
+{
+    a->cashBook(3000);
+    const stampa::Request request = a->request();
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    stampa::PreviewWindow window(request, t, data, a->out.path());
+    QVERIFY(window.prepare());
+    auto *view = window.findChild<stampa::PageView *>();
+    QVERIFY(view);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("primanota.pdf"));
+    QVERIFY(pdfPages(pdf) > 50);
+    const int last = view->pageCount();
+    comparePages(view, t, pdf, {1, 2, last / 2, last});
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(previewPageText(view, t, last).contains(QStringLiteral("Saldo finale")));
+}
+
+// PgDn/PgUp move a page, End and Home to the last and the first; the wheel scrolls on; the
+// window says which page is in view, and that page is painted.
+void TestPreview::movesThroughPagesWithTheKeysAndTheWheel()
+{
+    a->cashBook(600);
+    const stampa::Request request = a->request();
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
+    QVERIFY(window.prepare());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *view = window.findChild<stampa::PageView *>();
+    QVERIFY(view);
+    const int pages = view->pageCount();
+    QVERIFY(pages > 10);
+    QLabel *number = nullptr;
+    for (QLabel *l : window.findChildren<QLabel *>())
+        if (l->text().startsWith(QStringLiteral("Pagina "))) number = l;
+    QVERIFY(number);
+    const auto shown = [&](int page) { return QStringLiteral("Pagina %1 di %2").arg(page).arg(pages); };
+    QCOMPARE(number->text(), shown(1));
+
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QCOMPARE(view->currentPage(), 3);
+    QCOMPARE(number->text(), shown(3));
+    QTest::keyClick(view, Qt::Key_PageUp);
+    QCOMPARE(number->text(), shown(2));
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(number->text(), shown(pages));
+    QTest::keyClick(view, Qt::Key_Home);
+    QCOMPARE(number->text(), shown(1));
+
+    // A page in view is painted: dark letters on its white.
+    const auto inked = [&] {
+        const QImage image = view->viewport()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    QVERIFY(inked() > 100);
+
+    for (int i = 0; i < 200 && view->currentPage() < 3; ++i) {
+        QWheelEvent wheel(QPointF(50, 50), view->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+    }
+    QCOMPARE(number->text(), shown(3));
+    QVERIFY(inked() > 100);
+
+    // Zoomed in and out, the same page stays in view.
+    const double before = view->zoom();
+    for (QAction *action : window.findChild<QToolBar *>()->actions())
+        if (action->text() == QStringLiteral("Zoom +")) action->trigger();
+    QVERIFY(view->zoom() > before);
+    QCOMPARE(number->text(), shown(3));
+    for (QAction *action : window.findChild<QToolBar *>()->actions())
+        if (action->text() == QStringLiteral("Pagina intera")) action->trigger();
+    QVERIFY(view->pageSize().height() <= view->viewport()->height());
+    QCOMPARE(number->text(), shown(3));
+}
+
+// "Orizzontale" lays the report out again on landscape pages, those of the landscape PDF;
+// "Annulla" while it does keeps the pages shown before, whole, and the switch as it was.
+void TestPreview::landscapeAndItsCancelKeepAWholePreview()
+{
+    a->cashBook(3000);
+    const stampa::Request request = a->request();
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const stampa::Template portrait = stampa::loadTemplate(request.report);
+    const stampa::Template landscape = stampa::loadTemplate(request.reportLandscape);
+    stampa::PreviewWindow window(request, portrait, data, a->out.path());
+    QVERIFY(window.prepare());
+    auto *view = window.findChild<stampa::PageView *>();
+    QAction *switchAction = nullptr;
+    for (QAction *action : window.findChild<QToolBar *>()->actions())
+        if (action->text() == QStringLiteral("Orizzontale")) switchAction = action;
+    QVERIFY(switchAction);
+    const QString portraitPdf = writtenPdf(portrait, data, QStringLiteral("verticale.pdf"));
+    const QString landscapePdf = writtenPdf(landscape, data, QStringLiteral("orizzontale.pdf"));
+    QVERIFY(pdfPages(portraitPdf) != pdfPages(landscapePdf));
+
+    switchAction->trigger();
+    QVERIFY(switchAction->isChecked());
+    QVERIFY(view->pageSize().width() > view->pageSize().height());
+    comparePages(view, landscape, landscapePdf, {1, view->pageCount()});
+    if (QTest::currentTestFailed()) return;
+
+    {
+        const Annulla annulla(QStringLiteral("Preparazione delle pagine:"));
+        switchAction->trigger();
+        QVERIFY(annulla.pressed);
+    }
+    QVERIFY(switchAction->isChecked());
+    QVERIFY(view->pageSize().width() > view->pageSize().height());
+    comparePages(view, landscape, landscapePdf, {1, view->pageCount()});
+    if (QTest::currentTestFailed()) return;
+
+    switchAction->trigger();
+    QVERIFY(!switchAction->isChecked());
+    QVERIFY(view->pageSize().width() < view->pageSize().height());
+    comparePages(view, portrait, portraitPdf, {1, view->pageCount()});
+    if (QTest::currentTestFailed()) return;
+
+    // Saved from there, the PDF is the portrait one.
+    const QString saved = a->out.filePath(QStringLiteral("salvata"));
+    a->seams.dialogs.queueSaveFile(saved);
+    window.savePdf();
+    QCOMPARE(pdfPages(saved + QStringLiteral(".pdf")), pdfPages(portraitPdf));
+}
+
+void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing_data()
+{
+    QTest::addColumn<bool>("full"); // the disk fills up after some pages; else not even a file can be made
+    QTest::newRow("disk full") << true;
+    QTest::newRow("a file for a folder") << false;
+}
+
+// The temporary folder refuses the preview's pages: the program says so in Italian and how to go
+// on, shows no preview, ends with an error and leaves nothing in the folder.
+void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing()
+{
+    QFETCH(bool, full);
+    a->cashBook(3000);
+    a->request();
+    QTemporaryDir temp;
+    QString folder = temp.path();
+    if (!full) {
+        folder = temp.filePath(QStringLiteral("cartella"));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.toLocal8Bit());
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    bool previewShown = false, limited = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *preview = qobject_cast<stampa::PreviewWindow *>(w); preview && preview->isVisible()) {
+                previewShown = true;
+                preview->reject();
+            }
+            // The rows read, the disk fills up: files of this process stop at 64 kB, a few of
+            // the preview's pages.
+            auto *p = qobject_cast<QProgressDialog *>(w);
+            if (full && !limited && p && p->labelText().contains(QStringLiteral("Impaginazione"))) {
+                rlimit small = oldLimit;
+                small.rlim_cur = 64 * 1024;
+                limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
+            }
+        }
+    });
+    a->seams.dialogs.expectMessage(QStringLiteral("Impossibile preparare l'anteprima: le sue pagine non si possono scrivere nella "
+                                                  "cartella temporanea %1 (disco pieno o non scrivibile).\n"
+                                                  "Liberare spazio sul disco e riprovare, oppure esportare il report in PDF.")
+                                       .arg(folder));
+    watch.start();
+    const int code = stampa::run({QStringLiteral("stampa"), a->database.path()}, true);
+    watch.stop();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldSignal);
+    if (before.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", before);
+    QCOMPARE(limited, full);
+    QCOMPARE(code, stampe::UscitaErrore);
+    QVERIFY(!previewShown);
+    QCOMPARE(filesIn(temp.path()), full ? QStringList() : QStringList{QStringLiteral("cartella")});
+}
+
+// On a 1024x768 screen the window shows every command with its caption whole, and the page
+// number, beside the pages, from the first page to the last.
+void TestPreview::commandsFitASmallScreen()
+{
+    a->cashBook(30000);
+    const stampa::Request request = a->request();
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
+    QVERIFY(window.prepare());
+    window.resize(1024 - 16, 768 - 48);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *view = window.findChild<stampa::PageView *>();
+    QVERIFY(view->pageCount() > 500);
+    auto *bar = window.findChild<QToolBar *>();
+    for (int page : {1, view->pageCount()}) {
+        QTest::keyClick(view, page == 1 ? Qt::Key_Home : Qt::Key_End);
+        QStringList captions;
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator()) continue;
+            QWidget *w = bar->widgetForAction(action);
+            QVERIFY(w);
+            QVERIFY2(w->isVisible(), qPrintable(action->text()));
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(action->text()));
+            if (auto *button = qobject_cast<QToolButton *>(w)) captions << button->text();
+            if (auto *label = qobject_cast<QLabel *>(w)) captions << label->text();
+        }
+        QCOMPARE(captions, QStringList({QStringLiteral("Stampa"), QStringLiteral("Salva PDF"), QStringLiteral("Orizzontale"),
+                                        QStringLiteral("Zoom +"), QStringLiteral("Zoom -"), QStringLiteral("Larghezza pagina"),
+                                        QStringLiteral("Pagina intera"),
+                                        QStringLiteral("Pagina %1 di %2").arg(page).arg(view->pageCount()),
+                                        QStringLiteral("Chiudi")}));
+    }
+    QVERIFY(window.frameGeometry().width() <= 1024);
+    QVERIFY(window.frameGeometry().height() <= 768);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The pages of a report laid out for the preview, kept on disk rather than in memory: each page's
+// items written compactly to a temporary file as soon as the page is whole, and read back one
+// page at a time when it is shown. What stays in memory is where each page starts (8 bytes a
+// page) and the few images the pages share, each once (the logo of every document).
+// The file has no name from the moment it is made: it goes with the spool, or with the program
+// however it ends.
+#include "Layout.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRectF>
+#include <vector>
+
+namespace stampa {
+
+class PageSpool {
+public:
+    // The pages' sheet and printable area in the device's pixels, and its resolution: what the
+    // preview draws a page on.
+    PageSpool(const QRectF &paper, const QRectF &paintRect, int dpi);
+    ~PageSpool();
+    PageSpool(const PageSpool &) = delete;
+    PageSpool &operator=(const PageSpool &) = delete;
+
+    // Adds the page after the last. Throws ReportError, in Italian, when the disk refuses it.
+    void append(const Page &page);
+    // Writes out what is still buffered. Throws ReportError as append does.
+    void finish();
+
+    int count() const { return int(m_offsets.size()); }
+    // Page `index` (0-based) as it was appended. Throws ReportError when it cannot be read back.
+    Page page(int index) const;
+
+    const QRectF &paper() const { return m_paper; }
+    const QRectF &paintRect() const { return m_paintRect; }
+    int dpi() const { return m_dpi; }
+
+private:
+    [[noreturn]] void refused() const;
+    quint16 imageIndex(const QImage &image);
+
+    mutable QFile m_file;
+    std::vector<qint64> m_offsets;
+    qint64 m_end = 0;
+    QRectF m_paper, m_paintRect;
+    int m_dpi;
+    std::vector<QImage> m_images;
+};
+
+} // namespace stampa
