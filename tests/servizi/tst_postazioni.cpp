@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -208,6 +209,76 @@ void TestGuardiePostazioni::pagamentoGiaPagato()
     QCOMPARE(d.scalar(QString("select Dettagli from FatturaScadenze where Id = %1").arg(rata)).toString(), QString("primo"));
     QCOMPARE(conta(d.conn(), "select count(*) from finanzia where FatturaScadenze_Id = :r", {{":r", rata}}), 1);
     QCOMPARE(conta(d.conn(), "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 1);
+}
+
+// Two desks pay instalments of one customer at the same moment, each having read
+// what it needs before either writes (each held at its first cash-book row until the other gets
+// there too). Neither read the other's instalment or row: each payment runs once, and both are
+// stored, each instalment with its own cash-book row, linked both ways.
+void TestGuardiePostazioni::duePagamentiInsiemeUnaVolta()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivio(d);
+    // The first instalments of two invoices: keys of different parity, which the server's hashed
+    // indexes keep in different buckets however few they have (a new archive's have few).
+    const qint64 f = fattura(d.conn()), g = fattura(d.conn());
+    const qint64 prima = conta(d.conn(), "select min(Id) from FatturaScadenze where Fattura_ID = :f", {{":f", f}});
+    const qint64 seconda = conta(d.conn(), "select min(Id) from FatturaScadenze where Fattura_ID = :g", {{":g", g}});
+    QCOMPARE(seconda, prima + 3);
+    struct Postazione {
+        QString nome;
+        qint64 rata = 0;
+        int tentativi = 0;
+        QString errore;
+        pagamenti::Esito esito;
+    };
+    Postazione postazioni[2];
+    postazioni[0].nome = "UFFICIO";
+    postazioni[0].rata = prima;
+    postazioni[1].nome = "MAGAZZINO";
+    postazioni[1].rata = seconda;
+    for (const Postazione &p : postazioni) QCOMPARE(pagamenti::aggiungi(d.conn(), p.nome, {p.rata}), 1);
+    std::atomic<int> arrivate{0};
+    const auto paga = [&](Postazione &p) {
+        try {
+            auto c = altra(d);
+            bool attesa = false;
+            db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+                // Each run of the payment reads the workstation's selection in its order first.
+                if (sql.startsWith("select", Qt::CaseInsensitive) && sql.contains("TempFatturaScadenzeCumulativo", Qt::CaseInsensitive)
+                    && sql.contains("order by", Qt::CaseInsensitive))
+                    ++p.tentativi;
+                if (!attesa && sql.startsWith("insert into finanzia", Qt::CaseInsensitive)) {
+                    attesa = true;
+                    ++arrivate;
+                    for (int i = 0; i < 1000 && arrivate < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            });
+            pagamenti::Pagamento pagamento;
+            pagamento.data = QDate(2026, 4, 1);
+            pagamento.dettagli = p.nome;
+            p.esito = pagamenti::paga(*c, p.nome, pagamento);
+        } catch (const db::DbError &e) {
+            p.errore = e.message();
+        }
+        db::osservaIstruzioni({});
+    };
+    std::thread altraPostazione(paga, std::ref(postazioni[1]));
+    paga(postazioni[0]);
+    altraPostazione.join();
+    QCOMPARE(arrivate.load(), 2);
+    for (const Postazione &p : postazioni) {
+        QVERIFY2(p.errore.isEmpty(), qPrintable(p.errore));
+        QVERIFY(p.esito.eseguito);
+        QCOMPARE(p.tentativi, 1);
+        QCOMPARE(d.scalar(QString("select Dettagli from FatturaScadenze where Id = %1 and Pagato <> 0").arg(p.rata)).toString(), p.nome);
+        QCOMPARE(p.esito.righePrimaNota.size(), 1);
+        const qint64 riga = p.esito.righePrimaNota[0];
+        QCOMPARE(conta(d.conn(), "select count(*) from finanzia where FatturaScadenze_Id = :r and ID = :riga", {{":r", p.rata}, {":riga", riga}}), 1);
+        QCOMPARE(conta(d.conn(), "select Finanzia_id from FatturaScadenze where Id = :r", {{":r", p.rata}}), riga);
+    }
 }
 
 void TestGuardiePostazioni::importaRigheDiFatturaEliminata()

@@ -7,6 +7,7 @@ class TestGuardiePostazioni : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pagamentoGiaPagato();
+    void duePagamentiInsiemeUnaVolta();
     void importaRigheDiFatturaEliminata();
     void eliminaFatturaConNoteDiCredito();
     void righeDiFatturaEliminata();

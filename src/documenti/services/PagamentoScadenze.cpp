@@ -1,10 +1,12 @@
 #include "PagamentoScadenze.h"
 
+#include "documenti/services/ChiaviScadenze.h"
 #include "documenti/services/Scadenze.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
@@ -36,9 +38,10 @@ void smarcaSelezione(db::Connection &c, const QString &postazione)
 {
     const QList<qint64> scelte = selezionate(c, postazione);
     if (scelte.isEmpty()) return;
-    c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where ") + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":scelte"))
-                  + QStringLiteral(" and TemporaneaSelezionata <> 0"),
-              {{QStringLiteral(":scelte"), c.listaChiavi(scelte)}});
+    db::Params valori;
+    const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":scelte"), scelte, valori);
+    c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where ") + dove + QStringLiteral(" and TemporaneaSelezionata <> 0"),
+              valori);
 }
 
 // Rows by the hundred to a statement.
@@ -82,13 +85,14 @@ int aggiungi(db::Connection &c, const QString &postazione, const QList<qint64> &
     if (chieste.isEmpty()) return 0;
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         // Which of them are still open and not yet selected here: one read by their keys.
+        db::Params valori{{QStringLiteral(":postazione"), postazione}};
+        const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":chieste"), chieste, valori);
         db::Query q(&c);
-        q.setSql(QStringLiteral("select Id from FatturaScadenze where ") + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":chieste"))
+        q.setSql(QStringLiteral("select Id from FatturaScadenze where ") + dove
                  + QStringLiteral(" and Pagato = 0 and not exists (select 1 from TempFatturaScadenzeCumulativo where "
                                   "TempFatturaScadenzeCumulativo.NomeComputer = :postazione and "
                                   "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id)"));
-        q.bind(QStringLiteral(":chieste"), c.listaChiavi(chieste));
-        q.bind(QStringLiteral(":postazione"), postazione);
+        for (const db::Param &v : std::as_const(valori)) q.bind(v.name, v.value);
         q.open();
         QSet<qint64> libere;
         for (q.first(); !q.eof(); q.next()) libere.insert(q.field(0).asLargeInt());
@@ -108,9 +112,9 @@ int aggiungi(db::Connection &c, const QString &postazione, const QList<qint64> &
                           + tuple.join(QStringLiteral(", ")),
                       valori);
         }
-        c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 1 where ")
-                      + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":aggiunte")),
-                  {{QStringLiteral(":aggiunte"), c.listaChiavi(aggiunte)}});
+        db::Params marcate;
+        const QString marca = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":aggiunte"), aggiunte, marcate);
+        c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 1 where ") + marca, marcate);
         return int(aggiunte.size());
     });
 }
@@ -148,47 +152,66 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
     }
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Esito e;
-        db::Query q(&c);
-        q.setSql(QStringLiteral("select FatturaScadenze.Id, FatturaScadenze.Fattura_ID, FatturaScadenze.Tipo, FatturaScadenze.Importo, "
-                                "FatturaScadenze.Operazione, FatturaScadenze.Cliente_id, FatturaScadenze.Fornitore_id, "
-                                "FatturaScadenze.ModPagamento_Id, FatturaScadenze.Banca_ID, FatturaScadenze.Pagato "
-                                "from TempFatturaScadenzeCumulativo inner join FatturaScadenze on "
-                                "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id "
-                                "where TempFatturaScadenzeCumulativo.NomeComputer = :postazione order by TempFatturaScadenzeCumulativo.id"));
-        q.bind(QStringLiteral(":postazione"), postazione);
-        q.open();
-        if (q.isEmpty()) return e;
+        // The selection, then its instalments by their own keys: a join would read them through
+        // the ordered key's index, whose page the other desk paying the same customer writes.
+        const QList<qint64> scelte = selezionate(c, postazione);
+        if (scelte.isEmpty()) return e;
+        QList<qint64> uniche;
+        for (qint64 id : scelte)
+            if (!uniche.contains(id)) uniche.append(id);
+        struct Letta {
+            scadenze::RigaPagamento riga;
+            qint64 modPagamento = 0, banca = 0;
+            bool pagata = false;
+        };
+        QHash<qint64, Letta> lette;
+        {
+            db::Params chiave;
+            const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":scelte"), uniche, chiave);
+            db::Query q(&c);
+            q.setSql(QStringLiteral("select Id, Fattura_ID, Tipo, Importo, Operazione, Cliente_id, Fornitore_id, ModPagamento_Id, Banca_ID, "
+                                    "Pagato from FatturaScadenze where ")
+                     + dove);
+            for (const db::Param &v : std::as_const(chiave)) q.bind(v.name, v.value);
+            q.open();
+            for (q.first(); !q.eof(); q.next()) {
+                Letta l;
+                l.riga.idScadenza = q.fieldByName(QStringLiteral("Id")).asLargeInt();
+                l.riga.idDocumento = q.fieldByName(QStringLiteral("Fattura_ID")).asLargeInt();
+                l.riga.tipo = q.fieldByName(QStringLiteral("Tipo")).asString();
+                l.riga.data = p.data;
+                l.riga.operazione = q.fieldByName(QStringLiteral("Operazione")).asString();
+                l.riga.importo = q.fieldByName(QStringLiteral("Importo")).asFloat();
+                l.riga.cliente = q.fieldByName(QStringLiteral("Cliente_id")).asLargeInt();
+                l.riga.fornitore = q.fieldByName(QStringLiteral("Fornitore_id")).asLargeInt();
+                l.modPagamento = q.fieldByName(QStringLiteral("ModPagamento_Id")).asLargeInt();
+                l.banca = q.fieldByName(QStringLiteral("Banca_ID")).asLargeInt();
+                l.pagata = q.fieldByName(QStringLiteral("Pagato")).asBoolean();
+                lette.insert(l.riga.idScadenza, l);
+            }
+        }
+        if (lette.isEmpty()) return e;
         // Read in the transaction that writes: an instalment another workstation paid since it
         // was chosen is not paid twice, and nothing of this payment is written.
-        for (q.first(); !q.eof(); q.next())
-            if (q.fieldByName(QStringLiteral("Pagato")).asBoolean()) e.giaPagate.append(q.fieldByName(QStringLiteral("Id")).asLargeInt());
+        for (qint64 id : scelte)
+            if (lette.value(id).pagata) e.giaPagate.append(id);
         if (!e.giaPagate.isEmpty()) return e;
         const bool primaNota = scadenze::duplicaInPrimaNota(c);
         QList<qint64> chiavi;
         QList<scadenze::RigaPagamento> righe;
-        for (q.first(); !q.eof(); q.next()) {
-            const qint64 id = q.fieldByName(QStringLiteral("Id")).asLargeInt();
-            if (chiavi.contains(id)) continue;
+        for (qint64 id : std::as_const(uniche)) {
+            if (!lette.contains(id)) continue;
             chiavi.append(id);
             if (!primaNota) continue;
-            scadenze::RigaPagamento riga;
-            riga.idScadenza = id;
-            riga.idDocumento = q.fieldByName(QStringLiteral("Fattura_ID")).asLargeInt();
-            riga.tipo = q.fieldByName(QStringLiteral("Tipo")).asString();
-            riga.data = p.data;
-            riga.operazione = q.fieldByName(QStringLiteral("Operazione")).asString();
-            riga.importo = q.fieldByName(QStringLiteral("Importo")).asFloat();
-            riga.cliente = q.fieldByName(QStringLiteral("Cliente_id")).asLargeInt();
-            riga.fornitore = q.fieldByName(QStringLiteral("Fornitore_id")).asLargeInt();
+            const Letta l = lette.value(id);
+            scadenze::RigaPagamento riga = l.riga;
             // What the instalment holds once paid: the method and bank given, else its own.
-            riga.modPagamento = p.modPagamento > 0 ? p.modPagamento : q.fieldByName(QStringLiteral("ModPagamento_Id")).asLargeInt();
-            riga.banca = p.banca > 0 ? p.banca : q.fieldByName(QStringLiteral("Banca_ID")).asLargeInt();
+            riga.modPagamento = p.modPagamento > 0 ? p.modPagamento : l.modPagamento;
+            riga.banca = p.banca > 0 ? p.banca : l.banca;
             righe.append(riga);
         }
         QString facoltativi;
-        db::Params valori{{QStringLiteral(":data"), p.data},
-                          {QStringLiteral(":dettagli"), p.dettagli},
-                          {QStringLiteral(":chiavi"), c.listaChiavi(chiavi)}};
+        db::Params valori{{QStringLiteral(":data"), p.data}, {QStringLiteral(":dettagli"), p.dettagli}};
         if (p.modPagamento > 0) {
             facoltativi += QStringLiteral(", ModPagamento_Id = :modpag");
             valori.append({QStringLiteral(":modpag"), p.modPagamento});
@@ -198,10 +221,11 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
             valori.append({QStringLiteral(":banca"), p.banca});
         }
         // Every instalment of the selection in one statement, each by its key.
+        const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":chiavi"), chiavi, valori);
         c.execute(QStringLiteral("update FatturaScadenze set DataPagamento = :data, Pagato = 1, Dettagli = :dettagli, "
                                  "TemporaneaSelezionata = 0%1 where ")
                           .arg(facoltativi)
-                      + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":chiavi")),
+                      + dove,
                   valori);
         e.scadenzePagate = chiavi;
         if (primaNota) e.righePrimaNota = scadenze::scriviRighePagamento(c, righe);

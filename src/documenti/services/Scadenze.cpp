@@ -1,5 +1,6 @@
 #include "Scadenze.h"
 
+#include "ChiaviScadenze.h"
 #include "Totali.h"
 
 #include "common/Dates.h"
@@ -348,13 +349,15 @@ QVariantList valoriPagamento(const RigaPagamento &riga)
 }
 
 // The cash-book row of each instalment of the list (the first, when it has several).
-QHash<qint64, qint64> righeDelleScadenze(db::Connection &c, const QVariant &scadenze)
+QHash<qint64, qint64> righeDelleScadenze(db::Connection &c, const QList<qint64> &scadenze)
 {
     QHash<qint64, qint64> righe;
+    db::Params valori;
     db::Query q(&c);
     q.setSql(QStringLiteral("select FatturaScadenze_Id, min(ID) as Riga from finanzia where ")
-             + c.inChiavi(QStringLiteral("FatturaScadenze_Id"), QStringLiteral(":scadenze")) + QStringLiteral(" group by FatturaScadenze_Id"));
-    q.bind(QStringLiteral(":scadenze"), scadenze);
+             + condizioneChiavi(c, QStringLiteral("FatturaScadenze_Id"), QStringLiteral(":scadenze"), scadenze, valori)
+             + QStringLiteral(" group by FatturaScadenze_Id"));
+    for (const db::Param &v : std::as_const(valori)) q.bind(v.name, v.value);
     q.open();
     for (q.first(); !q.eof(); q.next()) righe.insert(q.field(0).asLargeInt(), q.field(1).asLargeInt());
     return righe;
@@ -437,18 +440,27 @@ QList<qint64> scriviRighePagamento(db::Connection &c, const QList<RigaPagamento>
     if (righe.isEmpty()) return {};
     QList<qint64> chiavi;
     for (const RigaPagamento &r : righe) chiavi << r.idScadenza;
-    const QVariant lista = c.listaChiavi(chiavi);
-    const QHash<qint64, qint64> prima = righeDelleScadenze(c, lista);
+    const QHash<qint64, qint64> prima = righeDelleScadenze(c, chiavi);
     QList<const RigaPagamento *> nuove, riscritte;
     for (const RigaPagamento &r : righe) (prima.contains(r.idScadenza) ? riscritte : nuove) << &r;
     scriviPagamenti(c, riscritte, &prima);
     scriviPagamenti(c, nuove, nullptr);
-    const QHash<qint64, qint64> dopo = nuove.isEmpty() ? prima : righeDelleScadenze(c, lista);
-    // Each instalment linked back to its row, all in one statement.
-    c.execute(QStringLiteral("update FatturaScadenze set Finanzia_id = (select min(ID) from finanzia where "
-                             "finanzia.FatturaScadenze_Id = FatturaScadenze.Id) where ")
-                  + c.inChiavi(QStringLiteral("Id"), QStringLiteral(":scadenze")),
-              {{QStringLiteral(":scadenze"), lista}});
+    const QHash<qint64, qint64> dopo = nuove.isEmpty() ? prima : righeDelleScadenze(c, chiavi);
+    // Each instalment linked back to its row as just read (no second read of the rows by their
+    // link, whose index pages the other desks are writing), by the hundred to a statement.
+    for (qsizetype inizio = 0; inizio < chiavi.size(); inizio += kRighePerIstruzione) {
+        const QList<qint64> parte = chiavi.mid(inizio, kRighePerIstruzione);
+        db::Params valori;
+        QString righeDi;
+        for (qsizetype i = 0; i < parte.size(); ++i) {
+            righeDi += QStringLiteral(" when Id = :s%1 then cast(:r%1 as bigint)").arg(i);
+            valori.append({QStringLiteral(":s%1").arg(i), parte[i]});
+            valori.append({QStringLiteral(":r%1").arg(i), dopo.value(parte[i])});
+        }
+        c.execute(QStringLiteral("update FatturaScadenze set Finanzia_id = case") + righeDi + QStringLiteral(" end where ")
+                      + condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":chiavi"), parte, valori),
+                  valori);
+    }
     QList<qint64> id;
     for (const RigaPagamento &r : righe) id << dopo.value(r.idScadenza);
     return id;
