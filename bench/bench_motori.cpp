@@ -18,6 +18,8 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
+#include "db/ViaggiServer.h"
 #include "documenti/services/Numerazione.h"
 #include "widgets/Seams.h"
 
@@ -86,20 +88,33 @@ double startUp(BenchWorkstation &ws, const QString &address)
     f.open(QIODevice::WriteOnly);
     f.write(address.toUtf8() + '\n');
     f.close();
+    // The first run is this workstation's first start: its grid layouts are not there yet (the
+    // run writes them again).
+    {
+        db::Connection c;
+        if (!c.open(address)) throw db::DbError(c.error());
+        db::inTransaction(c, [&] {
+            c.execute(QStringLiteral("delete from Griglie where NomeComputer = :nome"), {{QStringLiteral(":nome"), ws.computerName()}});
+        });
+    }
     std::vector<int> istruzioni;
-    const double ms = measure(nullptr, [&istruzioni] {
+    std::vector<qint64> viaggi;
+    const double ms = measure(nullptr, [&istruzioni, &viaggi] {
         int n = 0;
         const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
         struct Fine {
             const db::OsservatoreIstruzioni &prima;
             std::vector<int> &istruzioni;
+            std::vector<qint64> &viaggi;
             int &n;
+            qint64 viaggiPrima = db::viaggiAlServer();
             ~Fine()
             {
                 db::osservaIstruzioni(prima);
                 istruzioni.push_back(n);
+                viaggi.push_back(db::viaggiAlServer() - viaggiPrima);
             }
-        } fine{prima, istruzioni, n};
+        } fine{prima, istruzioni, viaggi, n};
         AvvioCompletato = false;
         CreaForms();
         Form1->terminaApplicazione = [] {};
@@ -109,12 +124,19 @@ double startUp(BenchWorkstation &ws, const QString &address)
         if (!AvvioCompletato) throw db::DbError(QStringLiteral("the start-up did not complete"));
         DistruggiForms();
     });
-    // The statements each start sent (on the server each a round trip, besides the connection's
-    // own and each transaction's BEGIN and COMMIT): the first one of a workstation on a new
-    // copy stores its grid layouts.
-    std::printf("start-up statements, run by run (%s):", address.startsWith(QStringLiteral("host=")) ? "server" : "file");
+    // The statements each start sent as the statement observer sees them, and on the server every
+    // round trip (the link's opening and settings, each transaction's BEGIN and COMMIT, the
+    // catalogue's look-ups besides): the first start of a workstation on a new copy stores its
+    // grid layouts.
+    const bool server = db::isServerAddress(address);
+    std::printf("start-up statements, run by run (%s):", server ? "server" : "file");
     for (int n : istruzioni) std::printf(" %d", n);
     std::printf("\n");
+    if (server) {
+        std::printf("start-up round trips to the server, run by run:");
+        for (qint64 n : viaggi) std::printf(" %lld", n);
+        std::printf("\n");
+    }
     return ms;
 }
 

@@ -37,7 +37,8 @@
 // come back as text and are typed by the column's type (int2/4/8 as qint64, float/numeric as
 // double, bool as 0/1, bytea unescaped, timestamps cut to the canonical 19 characters). Asking for
 // the columns of a statement not yet stepped runs it. Origin table, column and declared type come
-// from `PQftable`/`PQftablecol` and one catalogue look-up per table, cached on the connection
+// from `PQftable`/`PQftablecol` and the catalogue, every table of the schema looked up at once at
+// the first read that asks (a table outside it by itself), cached on the connection
 // (forgotten after a script that creates, alters or drops, kept across a transaction's begin,
 // savepoints and commit) and looked up again for a column it does not know (one added since;
 // domains keep their own name, so `yesno` and `datetime` type the fields). A statement beginning
@@ -79,7 +80,7 @@
 // so the server ends what a vanished workstation held; `db::AttesaLunga` lengthens both bounds
 // for the copy and the roll-over. Names in `[brackets]` or
 // double quotes are quoted in lower case as the tables were made. On open the engine sets UTF-8,
-// ISO dates, quiet notices, and creates, in one transaction, what the schema and the translated SQL
+// ISO dates, quiet notices (every setting in one text, one round trip), and creates, in one transaction, what the schema and the translated SQL
 // rely on when missing or changed (known by the MD5 of the functions' text, kept in the function
 // `acc_funzioni_impronta`): the `citext` extension, the domains `yesno` (integer) and `datetime`
 // (text), and the Access functions as SQL functions (`schema/server/funzioni.sql`: `acc_text` per

@@ -3,6 +3,7 @@
 #include "DateTimeText.h"
 #include "DbError.h"
 #include "Engine.h"
+#include "ViaggiServer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -174,6 +175,7 @@ struct Session {
     int changes = 0;
     QHash<quint64, ColumnOrigin> origins; // (table oid << 16 | column number) -> origin
     QHash<Oid, bool> originsLoaded;
+    bool allOriginsLoaded = false; // every table of the schema looked up at once since the last change
     mutable bool sequenceUsed = false; // lastval() has answered once: it always will on this session
     bool inTransaction = false; // a BEGIN was answered, its COMMIT or ROLLBACK not yet sent
     bool wrote = false;         // a statement of that transaction changed data
@@ -196,16 +198,17 @@ struct Session {
     {
         PQsetnonblocking(conn, 0);
         PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
-        Result r = esegui("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
+        // One text, one round trip: the server answers each statement in turn and stops at the
+        // first that fails, whose refusal is then the last answer.
+        const QByteArray quando = QByteArray::number(attesa.transazioneInattiva);
+        const QByteArray impostazioni = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
                           "SET client_min_messages = warning; SET standard_conforming_strings = on; "
                           "SET lock_timeout = '10s'; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
-                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000");
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw failure(r.get());
-        const QByteArray quando = QByteArray::number(attesa.transazioneInattiva);
-        const char *values[] = {quando.constData()};
-        r = esegui("SELECT set_config(name, $1, false) FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout' "
-                   "UNION ALL SELECT set_config(name, '5000', false) FROM pg_settings WHERE name = 'client_connection_check_interval'",
-                   1, values);
+                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000; "
+                          "SELECT set_config(name, '" + quando + "', false) FROM pg_settings "
+                          "WHERE name = 'idle_in_transaction_session_timeout' "
+                          "UNION ALL SELECT set_config(name, '5000', false) FROM pg_settings WHERE name = 'client_connection_check_interval'";
+        Result r = esegui(impostazioni.constData());
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw failure(r.get());
     }
 
@@ -236,6 +239,7 @@ struct Session {
     {
         const int sent = n < 0 ? PQsendQuery(conn, sql) : PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0);
         if (!sent) return Result();
+        detail::viaggioAlServer();
         const bool interrompibile = interruzione && !commit;
         if (interrompibile) ultimaInterruzione.start();
         Result last;
@@ -354,6 +358,7 @@ struct Session {
         broken = true;
         if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
         PQreset(conn);
+        detail::viaggioAlServer();
         if (PQstatus(conn) != CONNECTION_OK && serverPieno(conn)) {
             // Reached, but full: nothing was sent, and waiting is what helps.
             DbError e(messaggioServerPieno(), DbError::Kind::Busy, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
@@ -370,8 +375,7 @@ struct Session {
         broken = false;
         sequenceUsed = false;
         numberingHeld.clear();
-        origins.clear();
-        originsLoaded.clear();
+        forgetOrigins();
         configure();
     }
 
@@ -410,7 +414,10 @@ struct Session {
         if (table == InvalidOid || column <= 0) return nullptr;
         const quint64 key = (quint64(table) << 16) | quint64(column);
         const bool known = originsLoaded.value(table);
-        if (!known) load(table);
+        if (!known) {
+            if (!allOriginsLoaded) loadAll();
+            if (!originsLoaded.value(table)) load(table);
+        }
         auto it = origins.constFind(key);
         // A column added since the table was looked up: look it up again.
         if (it == origins.constEnd() && known) {
@@ -418,6 +425,39 @@ struct Session {
             it = origins.constFind(key);
         }
         return it == origins.constEnd() ? nullptr : &*it;
+    }
+
+    void forgetOrigins()
+    {
+        origins.clear();
+        originsLoaded.clear();
+        allOriginsLoaded = false;
+    }
+
+    // Every table of the schema at once, at the first read that asks: a start-up reads a dozen
+    // tables, which would otherwise cost a round trip each. A table outside the schema (the
+    // catalogue's own) is looked up by itself.
+    void loadAll()
+    {
+        Result r = esegui("SELECT c.oid, c.relname, a.attnum, a.attname, t.typname FROM pg_attribute a "
+                          "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+                          "JOIN pg_namespace s ON s.oid = c.relnamespace "
+                          "WHERE s.nspname = ANY (current_schemas(false)) AND c.relkind IN ('r', 'v', 'p', 'm', 'f') "
+                          "AND a.attnum > 0 AND NOT a.attisdropped",
+                          0, nullptr, nullptr, true);
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            const DbError e = failure(r.get(), false, true);
+            if (broken) throw e;
+            return;
+        }
+        for (int i = 0, n = PQntuples(r.get()); i < n; ++i) {
+            const Oid table = Oid(strtoul(PQgetvalue(r.get(), i, 0), nullptr, 10));
+            const quint64 key = (quint64(table) << 16) | quint64(atoi(PQgetvalue(r.get(), i, 2)));
+            origins.insert(key, {QString::fromUtf8(PQgetvalue(r.get(), i, 1)), QString::fromUtf8(PQgetvalue(r.get(), i, 3)),
+                                 QString::fromUtf8(PQgetvalue(r.get(), i, 4))});
+            originsLoaded.insert(table, true);
+        }
+        allOriginsLoaded = true;
     }
 
     // One look-up per table: every column at once.
@@ -819,6 +859,7 @@ public:
         if (const auto *osserva = detail::osservatoreIstruzioni()) (*osserva)(sql, {});
         const QByteArray text = sql.toUtf8();
         if (!PQsendQuery(m_session->conn, text.constData())) throw m_session->failure(nullptr);
+        detail::viaggioAlServer();
         // The answer to COPY is a result that asks for the rows (or the refusal).
         for (;;) {
             while (PQisBusy(m_session->conn)) {
@@ -863,6 +904,7 @@ public:
         send();
         m_open = false;
         if (PQputCopyEnd(m_session->conn, nullptr) != 1) throw m_session->failure(nullptr);
+        detail::viaggioAlServer();
         Result last;
         for (;;) {
             while (PQisBusy(m_session->conn)) {
@@ -964,6 +1006,7 @@ public:
     {
         close();
         PGconn *c = connectTo(address.toUtf8());
+        detail::viaggioAlServer();
         if (PQstatus(c) != CONNECTION_OK) {
             // libpq's words (English) go to the log; the user reads what to check.
             const QString message = serverPieno(c) ? messaggioServerPieno() : QStringLiteral(
@@ -1032,8 +1075,7 @@ public:
         m_session.sequenceUsed = false;
         m_session.inTransaction = m_session.wrote = m_session.broken = false;
         m_session.numberingHeld.clear();
-        m_session.origins.clear();
-        m_session.originsLoaded.clear();
+        m_session.forgetOrigins();
     }
 
     bool isOpen() const override { return m_session.conn != nullptr; }
@@ -1117,8 +1159,7 @@ public:
         // catalogue.
         static const QRegularExpression ddl(QStringLiteral("\\b(create|alter|drop)\\b"), QRegularExpression::CaseInsensitiveOption);
         if (ddl.match(sql).hasMatch()) {
-            m_session.origins.clear();
-            m_session.originsLoaded.clear();
+            m_session.forgetOrigins();
         }
     }
 

@@ -103,8 +103,12 @@ void upgrade(Connection &c, const QList<UpgradeStep> &steps)
     std::sort(ordered.begin(), ordered.end(), [](const UpgradeStep &a, const UpgradeStep &b) { return a.version < b.version; });
     // A step may index or rewrite a whole archive: on the server it waits on the longer bound.
     std::optional<AttesaLunga> attesa;
+    // Read once for the steps already applied (every start but an upgrade's: on the server each
+    // read is a round trip); again before a step to apply, which another workstation may have
+    // applied meanwhile.
+    const int applicata = version(c);
     for (const UpgradeStep &s : ordered) {
-        if (s.version <= version(c)) continue;
+        if (s.version <= applicata || s.version <= version(c)) continue;
         if (!attesa) attesa.emplace(c);
         Transaction t(c);
         try {

@@ -8,6 +8,7 @@
 #include "data/SharedQueries.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "db/ViaggiServer.h"
 #include "support/TestCore.h"
 #include "support/TestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 using namespace testing_support;
 
@@ -120,6 +122,67 @@ void TestLavoraInRete::cleanup()
     QVERIFY2(g_seams->dialogs.clean(), qPrintable(g_seams->dialogs.report()));
     g_seams.reset();
     g_dir.reset();
+}
+
+// A workstation's first start (which stores its grids' layouts) and its later starts send a
+// fixed number of statements, on the server of round trips, within a bound: as many on an archive
+// of ten documents as on one of a thousand.
+void TestLavoraInRete::startUpRoundTripsDoNotGrowWithTheRows()
+{
+    TestDatabase archivio(TestDatabase::WithSchema);
+    {
+        QFile f(percorso());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(archivio.path().toUtf8() + '\n');
+    }
+    // Documents, cash-book rows and paid instalments of this year and, in history, of the last.
+    const auto documenti = [&](int da, int a) {
+        QStringList fatture, cassa, rate;
+        for (int i = da; i < a; ++i) {
+            const int giorno = i % 28 + 1;
+            fatture << QString("(%1, false, #2/%2/2026#, false), (%1, false, #5/%2/2025#, true)").arg(i + 1).arg(giorno);
+            cassa << QString("('x', #2/%1/2026#, false), ('y', #5/%1/2025#, true)").arg(giorno);
+            rate << QString("(#3/%1/2026#, #2/%1/2026#, true)").arg(giorno);
+        }
+        archivio.conn().execute("insert into fattura (Num, Carico, Data, Storico) values " + fatture.join(','));
+        archivio.conn().execute("insert into finanzia (Operazione, Data, Storico) values " + cassa.join(','));
+        archivio.conn().execute("insert into FatturaScadenze (DataScadenza, DataPagamento, Pagato) values " + rate.join(','));
+    };
+    // One start to the ready main window: the statements the engine ran, and the round trips.
+    const auto avvio = [] {
+        int istruzioni = 0;
+        const auto prima = db::osservaIstruzioni([&istruzioni](const QString &, const QVariantList &) { ++istruzioni; });
+        const qint64 viaggi = db::viaggiAlServer();
+        AvvioCompletato = false;
+        CreaForms();
+        Form1->terminaApplicazione = [] {};
+        Form1->FormActivate();
+        db::osservaIstruzioni(prima);
+        const bool completato = AvvioCompletato;
+        DistruggiForms();
+        return std::tuple{completato, istruzioni, db::viaggiAlServer() - viaggi};
+    };
+    documenti(0, 10);
+    const auto primo = avvio();
+    QVERIFY(std::get<0>(primo));
+    QVERIFY(archivio.scalar("select count(*) from griglie where NomeComputer = 'POSTAZIONE1'").toInt() > 40);
+    const auto dopo = avvio();
+    QVERIFY(std::get<1>(dopo) > 0);
+    documenti(10, 1000);
+    QCOMPARE(avvio(), dopo);
+    // Another workstation's first start on the larger archive.
+    g_seams->workstation.name = "POSTAZIONE2";
+    QCOMPARE(avvio(), primo);
+    QVERIFY(archivio.scalar("select count(*) from griglie where NomeComputer = 'POSTAZIONE2'").toInt() > 40);
+    // A few more than the start sends now (30 statements, 42 round trips on the server): on the
+    // server each is a wait of the link, at 5 ms each way under half a second in all.
+    QVERIFY2(std::get<1>(primo) <= 33, qPrintable(QString::number(std::get<1>(primo))));
+    if (suServer()) {
+        QVERIFY2(std::get<2>(primo) <= 45, qPrintable(QString::number(std::get<2>(primo))));
+        QVERIFY2(std::get<2>(dopo) <= 45, qPrintable(QString::number(std::get<2>(dopo))));
+    } else {
+        QCOMPARE(std::get<2>(primo), 0);
+    }
 }
 
 void TestLavoraInRete::serverChosenAndOpenedAtNextStart()

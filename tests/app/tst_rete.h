@@ -9,6 +9,7 @@ class TestLavoraInRete : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
+    void startUpRoundTripsDoNotGrowWithTheRows();
     void serverChosenAndOpenedAtNextStart();
     void unreachableServerKeepsTheDatabase();
     void wrongFormChangesNothing_data();

@@ -6,10 +6,12 @@
 #include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "db/ViaggiServer.h"
 #include "masterdata/services/Propagazioni.h"
 #include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -114,6 +116,46 @@ void TestServiziAvvio::rollOverTextsAndSecondRun()
     QCOMPARE(storico::aggiorna(d.conn(), kOggi), QList<int>(13, 0));
 }
 
+// The roll-over asks once what is due and runs only that: a start where nothing is due sends one
+// statement (on the server one round trip) however many rows are in history, and the first start
+// of a year the statements of what moves.
+void TestServiziAvvio::rollOverSendsWhatIsDue()
+{
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    const auto conta = [&](const QList<int> &attese) {
+        int istruzioni = 0;
+        const auto prima = db::osservaIstruzioni([&](const QString &, const QVariantList &) { ++istruzioni; });
+        const qint64 viaggi = db::viaggiAlServer();
+        const QList<int> cambiate = storico::aggiorna(c, kOggi);
+        db::osservaIstruzioni(prima);
+        [&] { QCOMPARE(cambiate, attese); }();
+        return std::pair{istruzioni, db::viaggiAlServer() - viaggi};
+    };
+    const auto righe = [&](int quante) {
+        QStringList valori;
+        for (int i = 0; i < quante; ++i) valori << QStringLiteral("('x', #12/%1/2025#, true), ('y', #2/%1/2026#, false)").arg(i % 28 + 1);
+        c.execute("insert into finanzia (Operazione, Data, Storico) values " + valori.join(u','));
+    };
+    righe(5);
+    const auto nullaPoche = conta(QList<int>(13, 0));
+    QCOMPARE(nullaPoche.first, 1);
+    QCOMPARE(nullaPoche.second, suServer() ? 1 : 0);
+    righe(500);
+    QCOMPARE(conta(QList<int>(13, 0)), nullaPoche);
+    // Last year's row still out of history, and an instalment paid without its flag.
+    c.execute("insert into finanzia (Operazione, Data, Storico) values ('z', #12/31/2025#, false)");
+    c.execute("insert into FatturaScadenze (DataPagamento, Pagato) values (#1/10/2026#, false)");
+    QList<int> attese(13, 0);
+    attese[0] = attese[11] = 1;
+    const auto dovute = conta(attese);
+    // The read and two updates; on the server the longer bound set and put back, and the
+    // transaction's BEGIN and COMMIT.
+    QCOMPARE(dovute.first, suServer() ? 5 : 3);
+    QCOMPARE(dovute.second, suServer() ? 7 : 0);
+    QCOMPARE(conta(QList<int>(13, 0)), nullaPoche);
+}
+
 void TestServiziAvvio::workstationRowsAndQueries()
 {
     TestDatabase d(TestDatabase::WithSchema);
@@ -171,7 +213,8 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
     // One document a day for eleven years (sales and purchases alternating), and as many cash-book
-    // rows, quotes, seizures and calendar entries; the years before this one in history.
+    // rows, quotes, seizures, paid instalments and calendar entries; the years before this one in
+    // history.
     const auto riempi = [&](const QString &inizio, const std::function<QString(int, const QString &, bool)> &riga) {
         QStringList righe;
         for (int i = 0; i < 4000; ++i) {
@@ -190,6 +233,8 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
     riempi("insert into PreventiTestata (Numero, Data, Storico) values ",
            [&](int i, const QString &g, bool st) { return QStringLiteral("(%1, '%2', %3)").arg(i).arg(g, si(st)); });
     riempi("insert into Sequestri (Data, Storico) values ", [&](int, const QString &g, bool st) { return QStringLiteral("('%1', %2)").arg(g, si(st)); });
+    riempi("insert into FatturaScadenze (DataScadenza, DataPagamento, Pagato) values ",
+           [&](int, const QString &g, bool) { return QStringLiteral("('%1', '%1', true)").arg(g); });
     riempi("insert into Calendario (Data, Conclusa, Storico) values ",
            [&](int, const QString &g, bool st) { return QStringLiteral("('%1', %2, %3)").arg(g, si(st), si(st)); });
     if (suServer()) {
@@ -197,12 +242,14 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
         while (analizza->step()) {
         }
     }
-    // The statements the roll-over runs, as the engine ran them.
+    // Nothing is due: the roll-over is its one read, which reads no table whole.
     IstruzioniOsservate osservate;
     QCOMPARE(storico::aggiorna(c, kOggi), QList<int>(13, 0));
     osservate.ferma();
-    const QStringList s = osservate.istruzioni();
-    QCOMPARE(s.size(), 13);
+    QCOMPARE(osservate.istruzioni(), QStringList{storico::domanda(c, storico::istruzioni(kOggi, c.engine().pairRanges()))});
+    // The statements the roll-over runs when due, as the engine runs them.
+    QStringList s;
+    for (const QString &i : storico::istruzioni(kOggi, c.engine().pairRanges())) s << c.translate(i);
     // On the server the moves into history and the purchases' way back go by the partial indexes
     // (a range of the flag and the date would walk on through every entry of the flag); SQLite
     // serves the same plain conditions by the indexes of the flag and the date.
@@ -222,5 +269,12 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
         while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
         QVERIFY2(piano.join(u'\n').toLower().contains(indici[i]), qPrintable(s[i] + QStringLiteral("\n") + piano.join(u'\n')));
     }
+    // The read that asks whether anything is due reads no table whole either.
+    const QString domanda = osservate.istruzioni().constFirst();
+    const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + domanda);
+    QStringList piano;
+    while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
+    static const QRegularExpression intera(QStringLiteral("Seq Scan|^SCAN (?!CONSTANT ROW)"));
+    for (const QString &riga : piano) QVERIFY2(!intera.match(riga).hasMatch(), qPrintable(riga));
     t.rollback();
 }

@@ -2,8 +2,11 @@
 
 #include "db/Command.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Transaction.h"
+
+#include <QRegularExpression>
 
 namespace storico {
 
@@ -69,14 +72,40 @@ QStringList istruzioni(const QDate &oggi, bool perCoppie)
     };
 }
 
+QString domanda(db::Connection &c, const QStringList &istruzioni)
+{
+    // Each statement's own condition on its own table, in the engine's SQL: the read finds a row
+    // by the same indexes the statement would, and stops at the first.
+    static const QRegularExpression forma(QStringLiteral("^UPDATE\\s+(\\S+)\\s+SET\\s.*?\\swhere\\s(.*)$"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QStringList parti;
+    for (qsizetype i = 0; i < istruzioni.size(); ++i) {
+        const QRegularExpressionMatch m = forma.match(c.translate(istruzioni[i]));
+        if (!m.hasMatch()) throw db::DbError(QStringLiteral("Istruzione dello storico non riconosciuta: ") + istruzioni[i]);
+        parti << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 WHERE %2) THEN %3 ELSE 0 END")
+                     .arg(m.captured(1), m.captured(2))
+                     .arg(qint64(1) << i);
+    }
+    return QStringLiteral("SELECT ") + parti.join(QStringLiteral(" + "));
+}
+
 QList<int> aggiorna(db::Connection &c, const QDate &oggi)
 {
+    const QStringList tutte = istruzioni(oggi, c.engine().pairRanges());
+    // One read says which statements have rows to change: at most of the starts nothing is due, and on
+    // the server that read is the roll-over's one round trip. It runs outside a transaction: a row
+    // that becomes due after it is moved at the next start, as one that becomes due after the
+    // roll-over would be.
+    const auto probe = c.engine().prepare(domanda(c, tutte));
+    const qint64 dovute = probe->step() ? probe->value(0).toLongLong() : 0;
+    if (dovute == 0) return QList<int>(tutte.size(), 0);
     // A year's documents at once: on the server each update may take longer than an action's
     // statement may wait, so the roll-over waits on its own longer bound.
     db::AttesaLunga attesa(c);
     return db::inTransaction(c, [&] {
         QList<int> cambiate;
-        for (const QString &s : istruzioni(oggi, c.engine().pairRanges())) cambiate << db::Command::execute(&c, s);
+        for (qsizetype i = 0; i < tutte.size(); ++i)
+            cambiate << ((dovute & (qint64(1) << i)) ? db::Command::execute(&c, tutte[i]) : 0);
         return cambiate;
     });
 }

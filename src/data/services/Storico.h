@@ -1,4 +1,4 @@
-// `storico`: the yearly roll-over (`istruzioni(oggi)`, `aggiorna(conn, oggi)` returning the rows
+// `storico`: the yearly roll-over (`istruzioni(oggi)`, `domanda` the one read of what is due, `aggiorna(conn, oggi)` returning the rows
 // each statement changed).
 #pragma once
 // The yearly roll-over: rows of past years go into history, rows of this year come out of it.
@@ -21,7 +21,12 @@ namespace storico {
 // (db::Engine::pairRanges).
 QStringList istruzioni(const QDate &oggi, bool perCoppie = false);
 
-// Runs the statements in one transaction; returns the rows each one changed. Running it again
+// The one read, in the engine's SQL, that tells which of `istruzioni` would change a row: its one
+// value has bit i set when statement i would.
+QString domanda(db::Connection &c, const QStringList &istruzioni);
+
+// Asks that read, then runs the statements that would change a row in one transaction (none and
+// no transaction when nothing is due); returns the rows each one changed. Running it again
 // changes nothing. Throws DbError (nothing changed) when the database refuses one.
 QList<int> aggiorna(db::Connection &c, const QDate &oggi);
 
