@@ -10,7 +10,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 scala=1
-[ "${1:-}" = "--scala" ] && scala="$2"
+tieni=""
+while [ $# -ge 2 ]; do
+  case "$1" in
+    --scala) scala="$2" ;;
+    --tieni) tieni="$2" ;;
+    *) echo "uso: bench/copia.sh [--scala X] [--tieni NOME]" >&2; exit 2 ;;
+  esac
+  shift 2
+done
 proprio=""
 if [ -z "${PELLA_PG:-}" ]; then
   trap pella_pg_stop EXIT
@@ -30,6 +38,11 @@ printf 'pellavantoria-copia (ANALYZE compreso): %.1f s\n' "$(echo "$fine - $iniz
 
 # The same rows as CSV, table by table, and the \copy script of one transaction.
 psql "$PELLA_PG" -qc "CREATE DATABASE $b TEMPLATE $a"
+if [ -n "$tieni" ]; then
+  psql "$PELLA_PG" -qc "ALTER DATABASE $a RENAME TO $tieni"
+  a="pella_tenuta_$$"
+  echo "copia tenuta: $PELLA_PG dbname=$tieni"
+fi
 script="$csv/carica.sql"
 echo "BEGIN;" >"$script"
 for t in $(sqlite3 "$archivio" "select name from sqlite_master where type = 'table' and name not like 'sqlite_%'"); do

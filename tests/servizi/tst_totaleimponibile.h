@@ -8,4 +8,5 @@ private Q_SLOTS:
     void righeRicalcolate();
     void secondaPassataNonCambiaNulla();
     void istruzioniFisse();
+    void salvataggioAltruiDuranteRicalcolo();
 };
