@@ -1,5 +1,6 @@
 #include "tst_preview.h"
 
+#include "ArchivioStampa.h"
 #include "Layout.h"
 #include "PageView.h"
 #include "PreviewWindow.h"
@@ -34,45 +35,15 @@ using namespace testing_support;
 
 namespace {
 
-struct Archivio {
-    Seams seams;
-    TestDatabase database{TestDatabase::WithSchema};
-    QTemporaryDir out;
-
-    Archivio() { seams.workstation.folder = database.folder(); }
-
-    // `rows` cash-book rows of March 2026, each named by its number.
-    void cashBook(int rows)
-    {
-        database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                     "INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, Tipologia_ID) "
-                                     "SELECT '2026-03-01 00:00:00', 'Movimento ' || CAST(i AS TEXT), i * 0.01, "
-                                     "CASE WHEN i % 2 = 0 THEN 1.11 ELSE 0 END, 1 FROM n")
-                          .arg(rows));
-    }
-
-    // The cash book's print request (code 9) to preview, as the print dispatcher writes it.
+// The cash book's print request (code 9) to preview, as the print dispatcher writes it.
+struct Archivio : ArchivioStampa {
     stampa::Request request()
     {
-        const stampe::Esito e = stampe::prepara(9, {}, {}, {}, seams.workstation.name, QStringLiteral(REPORTS_DIR));
-        stampe::Scrittura w;
-        w.esporta = false;
-        w.tipoEsportazione = stampa::ExportPdf;
-        stampe::scriviRichiesta(database.conn(), seams.workstation.name, &e.richiesta, w);
+        ArchivioStampa::request(9, false);
         return stampa::readRequest(database.conn(), stampa::workstationName());
     }
 };
 std::unique_ptr<Archivio> a;
-
-QString pdfText(const QString &file, int page = 0)
-{
-    QStringList args{QStringLiteral("-layout")};
-    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args << file << QStringLiteral("-"));
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringLiteral("<pdftotext non riuscito su %1>").arg(file);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 int pdfPages(const QString &file)
 {
@@ -95,7 +66,7 @@ QString previewPageText(stampa::PageView *view, const stampa::Template &t, int n
         QPainter p(&pdf);
         stampa::paintPage(p, view->page(n), &pdf);
     }
-    return pdfText(file);
+    return testoPdf(file);
 }
 
 // The whole report as "Salva PDF" writes it.
@@ -112,7 +83,7 @@ void comparePages(stampa::PageView *view, const stampa::Template &t, const QStri
 {
     QCOMPARE(view->pageCount(), pdfPages(pdf));
     for (int n : pages) {
-        const QString expected = pdfText(pdf, n);
+        const QString expected = testoPdf(pdf, n);
         QVERIFY2(expected.contains(QStringLiteral("Pagina %1 di").arg(n)), qPrintable(expected));
         QCOMPARE(previewPageText(view, t, n), expected);
     }

@@ -95,10 +95,12 @@ struct ServerModel {
 
 } // namespace
 
-QString testoPdf(const QString &percorso)
+QString testoPdf(const QString &percorso, int pagina)
 {
+    QStringList argomenti{QStringLiteral("-layout")};
+    if (pagina > 0) argomenti << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), percorso, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), argomenti << percorso << QStringLiteral("-"));
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("<pdftotext non riuscito su %1: %2>").arg(percorso, QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());

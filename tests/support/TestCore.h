@@ -87,9 +87,10 @@ private:
 // `a`. Says which table, row and column differ.
 QString primaDifferenza(db::Connection &a, db::Connection &b);
 
-// The text of the PDF at `percorso` as `pdftotext -layout` lays it out; when pdftotext fails, a
-// text that says so (and matches nothing a test looks for).
-QString testoPdf(const QString &percorso);
+// The text of the PDF at `percorso` (of its page `pagina` alone, counted from 1, when given) as
+// `pdftotext -layout` lays it out; when pdftotext fails, a text that says so (and matches nothing
+// a test looks for).
+QString testoPdf(const QString &percorso, int pagina = 0);
 
 // The user's configuration folder ($XDG_CONFIG_HOME) of a test: a new empty one while it lives,
 // the previous one back after, so that no test writes into the real user's files.
