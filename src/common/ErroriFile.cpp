@@ -16,6 +16,7 @@ QString motivoScrittura(int errore)
     case ENOENT:
     case ENOTDIR: return QStringLiteral("la cartella non esiste: crearla o sceglierne un'altra");
     case EISDIR: return QStringLiteral("al suo posto c'è una cartella: sceglierne un altro nome");
+    case EEXIST: return QStringLiteral("al posto della cartella c'è un file: spostarlo o scegliere un'altra cartella");
     case ENAMETOOLONG: return QStringLiteral("il percorso è troppo lungo: scegliere una cartella più vicina alla radice");
     case EIO: return QStringLiteral("errore del disco: controllare il disco o scegliere un'altra cartella");
     default: return QStringLiteral("errore di sistema: riprovare o scegliere un'altra cartella");

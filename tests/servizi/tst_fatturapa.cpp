@@ -861,8 +861,8 @@ void TestServiziFatturaPA::motiviDiScrittura()
     QFETCH(QString, testo);
     const QString m = fatturapa::motivoScrittura(errore);
     QVERIFY2(m.startsWith(testo), qPrintable(m));
-    // The system's own words after the Italian.
-    QVERIFY2(m.endsWith("(" + QString::fromLocal8Bit(std::strerror(errore)) + ")"), qPrintable(m));
+    // Italian only: the system's own (English) words never reach the user.
+    QVERIFY2(!m.contains(QString::fromLocal8Bit(std::strerror(errore))), qPrintable(m));
 }
 
 // Rows kept at the default number 1 give lines 1..n, in the rows' order.

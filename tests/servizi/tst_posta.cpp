@@ -4,6 +4,7 @@
 #include "support/ServerSmtp.h"
 #include "support/TestCore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 
 using namespace testing_support;
 using Server = testing_support::ServerSmtp;
@@ -308,6 +312,27 @@ void TestServiziPosta::passwordDelFile()
     posta::salvaPasswordSmtp("smtp.a.example", 587, "mario", "quattro");
     QCOMPARE(QFileInfo(posta::filePassword()).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther),
              QFile::Permissions());
+    // A file where its folder should be: told in Italian with what to do, never the system's
+    // own words.
+    {
+        CartellaConfigurazione altroUtente;
+        const QString cartella = QFileInfo(posta::filePassword()).absolutePath();
+        QVERIFY(QDir().mkpath(QFileInfo(cartella).absolutePath()));
+        QFile ostacolo(cartella);
+        QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+        ostacolo.close();
+        QString messaggio;
+        try {
+            posta::salvaPasswordSmtp("smtp.a.example", 587, "mario", "cinque");
+        } catch (const std::runtime_error &e) {
+            messaggio = QString::fromStdString(e.what());
+        }
+        QCOMPARE(messaggio, QStringLiteral("Impossibile scrivere il file delle password %1: al posto della cartella c'è un file: "
+                                           "spostarlo o scegliere un'altra cartella")
+                                .arg(cartella));
+        for (int errore : {EEXIST, ENOTDIR, EACCES, ENOENT})
+            QVERIFY2(!messaggio.contains(QString::fromLocal8Bit(std::strerror(errore))), qPrintable(messaggio));
+    }
 
     // The mail goes out with the password of the file, for the server and user of the options.
     Server s(QStringLiteral("starttls"), m_cartella, QStringLiteral("mario:dal file"));

@@ -1,5 +1,6 @@
 #include "Posta.h"
 
+#include "common/ErroriFile.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -17,7 +18,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 #include <curl/curl.h>
@@ -71,7 +71,7 @@ QStringList righeFile()
 [[noreturn]] void erroreFile(const QString &percorso, int err)
 {
     throw std::runtime_error(QStringLiteral("Impossibile scrivere il file delle password %1: %2")
-                                 .arg(percorso, QString::fromLocal8Bit(strerror(err)))
+                                 .arg(percorso, common::motivoScrittura(err))
                                  .toStdString());
 }
 

@@ -25,7 +25,6 @@
 #include <QThreadPool>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -667,7 +666,10 @@ bool allegati(db::Connection &c, const Documento &d, Nodo &corpo, Esito *rifiuto
         }
         if (!file.open(QIODevice::ReadOnly)) {
             if (rifiuto)
-                *rifiuto = {false, QStringLiteral("Attenzione non è possibile leggere il file allegato : %1 (%2)").arg(percorso, file.errorString()),
+                *rifiuto = {false, QStringLiteral("Attenzione non è possibile leggere il file allegato : %1 (%2)")
+                                 .arg(percorso, file.error() == QFileDevice::PermissionsError
+                                                    ? QStringLiteral("permesso negato: chiedere il permesso di leggerlo o copiarlo in un'altra cartella")
+                                                    : QStringLiteral("il file non si può leggere: controllare che la sua cartella sia raggiungibile")),
                             QString()};
             return false;
         }
@@ -940,7 +942,7 @@ struct Scrittura {
 
 QString motivoScrittura(int errore)
 {
-    return common::motivoScrittura(errore) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errore)) + u')';
+    return common::motivoScrittura(errore);
 }
 
 namespace {

@@ -166,7 +166,7 @@ Esito esporta(db::Connection &c, qint64 id, const QString &percorso);
 QList<Esito> esportaTutti(db::Connection &c, const QList<qint64> &ids, const QString &cartella);
 
 // Why a file could not be written, in Italian with what to do ("permesso negato: ...", "disco
-// pieno: ..."), the system's words after in brackets.
+// pieno: ..."), never the system's own words.
 QString motivoScrittura(int errore);
 
 // The steps of the writing, for whoever must watch them (the tests that stop a lot midway or
