@@ -278,3 +278,35 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
     for (const QString &riga : piano) QVERIFY2(!intera.match(riga).hasMatch(), qPrintable(riga));
     t.rollback();
 }
+
+// A large archive's past sales, in history: the read of what is due still reads no table whole.
+// Asked as EXISTS, each part was planned for its first row: the server, expecting one soon among
+// so many sales in history, walked the whole table to find that none is back in this year.
+void TestServiziAvvio::rollOverAskIsPlannedForAllItsRows()
+{
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    const auto esegui = [&](const QString &sql) {
+        const auto st = c.engine().prepare(sql);
+        while (st->step()) {
+        }
+    };
+    // Ten years of sales in history, a day each in turn, and this year's out of it.
+    const QString giorno = suServer() ? QStringLiteral("to_char(date '2016-01-01' + (i % 3650), 'YYYY-MM-DD') || ' 00:00:00'")
+                                      : QStringLiteral("date('2016-01-01', '+' || (i % 3650) || ' days') || ' 00:00:00'");
+    esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                          "INSERT INTO fattura (Num, Carico, Data, DataRegistrazione, Storico) "
+                          "SELECT i, 0, %1, %1, 1 FROM n")
+               .arg(giorno));
+    esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                          "INSERT INTO fattura (Num, Carico, Data, DataRegistrazione, Storico) "
+                          "SELECT 100000 + i, 0, '2026-06-01 00:00:00', '2026-06-01 00:00:00', 0 FROM n"));
+    if (suServer()) esegui(QStringLiteral("ANALYZE"));
+    const QString domanda = storico::domanda(c, storico::istruzioni(kOggi, c.engine().pairRanges()));
+    const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + domanda);
+    QStringList piano;
+    while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
+    static const QRegularExpression intera(QStringLiteral("Seq Scan on fattura\\b|^SCAN fattura\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &riga : piano) QVERIFY2(!intera.match(riga).hasMatch(), qPrintable(piano.join(u'\n')));
+    QCOMPARE(storico::aggiorna(c, kOggi), QList<int>(13, 0));
+}

@@ -10,6 +10,7 @@ private Q_SLOTS:
     void rollOverStatement();
     void rollOverTextsAndSecondRun();
     void rollOverPlansByFlagAndDate();
+    void rollOverAskIsPlannedForAllItsRows();
     void rollOverSendsWhatIsDue();
     void workstationRowsAndQueries();
     void namesPropagated();

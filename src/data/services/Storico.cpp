@@ -74,15 +74,17 @@ QStringList istruzioni(const QDate &oggi, bool perCoppie)
 
 QString domanda(db::Connection &c, const QStringList &istruzioni)
 {
-    // Each statement's own condition on its own table, in the engine's SQL: the read finds a row
-    // by the same indexes the statement would, and stops at the first.
+    // Each statement's own condition on its own table, in the engine's SQL, counted: a count is
+    // planned for all its rows, as the statement is, and read through the same partial index (no
+    // row when nothing is due). An EXISTS is planned for its first row instead, and the server,
+    // expecting one soon among the many rows of the flag, walked the table to find none.
     static const QRegularExpression forma(QStringLiteral("^UPDATE\\s+(\\S+)\\s+SET\\s.*?\\swhere\\s(.*)$"),
                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QStringList parti;
     for (qsizetype i = 0; i < istruzioni.size(); ++i) {
         const QRegularExpressionMatch m = forma.match(c.translate(istruzioni[i]));
         if (!m.hasMatch()) throw db::DbError(QStringLiteral("Istruzione dello storico non riconosciuta: ") + istruzioni[i]);
-        parti << QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 WHERE %2) THEN %3 ELSE 0 END")
+        parti << QStringLiteral("CASE WHEN (SELECT count(*) FROM %1 WHERE %2) > 0 THEN %3 ELSE 0 END")
                      .arg(m.captured(1), m.captured(2))
                      .arg(qint64(1) << i);
     }
