@@ -101,7 +101,9 @@ QString testoPdf(const QString &percorso, int pagina)
     if (pagina > 0) argomenti << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), argomenti << percorso << QStringLiteral("-"));
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    // No bound of its own: a report of a thousand pages on a busy machine takes minutes, and a
+    // pdftotext that hangs is ended by the test's own limit.
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("<pdftotext non riuscito su %1: %2>").arg(percorso, QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
