@@ -84,7 +84,10 @@ struct Risultato {
     // Documents found again whose split VAT the file declared and they lacked, recorded with the
     // user's leave: what is owed and the unpaid instalments follow.
     QList<qint64> documentiScissione;
-    QStringList scissione;
+    QStringList scissione; // those whose unpaid instalments were shared again
+    // Those whose paid instalments leave nothing to share on the others: the schedule is left as
+    // it is and `avvisi` says so.
+    QStringList scissioneSenzaRate;
     QList<qint64> documentiSenzaFornitore; // booked with no supplier (not in the archive, not added)
     QStringList senzaFornitore;
     int corpiSaltati = 0;     // bodies that book no document
