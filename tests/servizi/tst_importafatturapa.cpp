@@ -1876,6 +1876,13 @@ void TestServiziImportaFatturaPA::aggiornamentoConservaIlDovuto()
     db::schema::ensureCurrent(c);
     QCOMPARE(db::schema::version(c), db::schema::currentVersion());
     QCOMPARE(dovuto(), prima);
+    // The first save with nothing changed.
+    const documenti::EsitoRighe esito = a.nota ? acquisti::salvaRigheNotaCredito(c, 7, {}) : acquisti::salvaRighe(c, 7, {});
+    QVERIFY(esito.salvato);
+    QCOMPARE(dovuto(), prima);
+    QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = 7")), QString(a.ivaScissa));
+    QCOMPARE(numDb(c.scalar("select TotImposta from fattura where ID = 7")), QString(a.imposta));
+    QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = 7")), QString(a.totale));
     QStringList segnate;
     db::Query q(&c);
     q.setSql(QStringLiteral("select Descrizione from %1 where %2 = 7 and IvaInScissione = true order by Descrizione").arg(t.tabella, t.legame));
@@ -1884,13 +1891,6 @@ void TestServiziImportaFatturaPA::aggiornamentoConservaIlDovuto()
         segnate << (q.field(0).asString().startsWith("IVA in scissione dei pagamenti registrata prima") ? QString("conservata")
                                                                                                          : q.field(0).asString());
     QCOMPARE(segnate, a.segnate);
-    // The first save with nothing changed.
-    const documenti::EsitoRighe esito = a.nota ? acquisti::salvaRigheNotaCredito(c, 7, {}) : acquisti::salvaRighe(c, 7, {});
-    QVERIFY(esito.salvato);
-    QCOMPARE(dovuto(), prima);
-    QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = 7")), QString(a.ivaScissa));
-    QCOMPARE(numDb(c.scalar("select TotImposta from fattura where ID = 7")), QString(a.imposta));
-    QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = 7")), QString(a.totale));
 }
 
 namespace {
@@ -1997,9 +1997,11 @@ void TestServiziImportaFatturaPA::blocchiScissiEOrdinari()
         QCOMPARE(numDb(c.scalar("select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", {{":id", id}})), dovuto);
     };
     controlla();
+    if (QTest::currentTestFailed()) return;
     const documenti::EsitoRighe salvato = acquisti::salvaRighe(c, id, {});
     QVERIFY(salvato.salvato);
     controlla();
+    if (QTest::currentTestFailed()) return;
     Domande seconde;
     const Risultato ancora = importa(c, xml, seconde.funzione());
     QVERIFY(seconde.fatte.isEmpty());
