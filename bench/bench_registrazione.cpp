@@ -75,8 +75,10 @@ void misura(const char *motore, db::Connection &c, const QList<int> &dimensioni)
 {
     c.execute(QStringLiteral("update ditta set CodiceSdi = 'ABC1234', PIva = '09876543210'"));
     c.execute(QStringLiteral("insert into Fornitor (Fornitore, Iva) values ('Ricambi Verdi Srl', '03456789012')"));
-    std::printf("%s:\n", motore);
+    // A first file, not counted: what a connection reads once (a table's columns) is not the action's.
     int numero = 0;
+    importazione_fatturapa::importa(c, file(1, ++numero), [](const QString &) { return true; });
+    std::printf("%s:\n", motore);
     for (const int righe : dimensioni) {
         const QByteArray xml = file(righe, ++numero);
         for (const char *volta : {"registrato", "trovato già registrato"}) {
