@@ -2102,6 +2102,49 @@ void TestServiziImportaFatturaPA::conservataFinoAllaNuovaImportazione()
     QCOMPARE(dovuto(), QString("2405.8"));
 }
 
+void TestServiziImportaFatturaPA::scissioneCorrettaDalFile_data()
+{
+    QTest::addColumn<bool>("risposta");
+    QTest::addColumn<QString>("ivaScissa");
+    QTest::addColumn<QString>("dovuto");
+    QTest::newRow("sì") << true << "147.4" << "2405.8";
+    QTest::newRow("no") << false << "294.8" << "2258.4";
+}
+
+// A purchase an earlier upgrade marked wrong (both rates whose VAT was the split VAT) and saved
+// since, so that it owes its total less both: importing its file again asks, saying the split VAT
+// differs from the file's; a Yes marks its rows as the file says and it owes what the file says,
+// a No leaves it as it is.
+void TestServiziImportaFatturaPA::scissioneCorrettaDalFile()
+{
+    QFETCH(bool, risposta);
+    QFETCH(QString, ivaScissa);
+    QFETCH(QString, dovuto);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    archivioDeiFile(c);
+    const QByteArray xml = fileConBlocchi({"22.00|670.00", "10.00|1474.00", "4.00|110.00"},
+                                          {"22.00|670.00|147.40|S", "10.00|1474.00|147.40|I", "4.00|110.00|4.40|I"});
+    Domande domande;
+    const qint64 id = importa(c, xml, domande.funzione()).documentiCreati.value(0);
+    QVERIFY(id > 0);
+    c.execute("update Movimenti set IvaInScissione = true where Fattura_ID = :id and AliquotaIva = 10", {{":id", id}});
+    QVERIFY(acquisti::salvaRighe(c, id, {}).salvato);
+    const auto dovutoOra = [&] { return num(documenti::dovuto(c, documenti::tipoDocumento(documenti::Documento::FatturaAcquisto), id)); };
+    QCOMPARE(dovutoOra(), QString("2258.4"));
+    Domande seconda;
+    seconda.risposta = risposta;
+    const Risultato r = importa(c, xml, seconda.funzione());
+    QCOMPARE(seconda.fatte.size(), 1);
+    QVERIFY2(seconda.fatte[0].contains("diversa da quella che il file indica") && seconda.fatte[0].contains("147,40"),
+             qPrintable(seconda.fatte[0]));
+    QCOMPARE(r.documentiScissione, risposta ? QList<qint64>{id} : QList<qint64>{});
+    QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), ivaScissa);
+    QCOMPARE(dovutoOra(), dovuto);
+    QCOMPARE(sommaCentesimi(c, "select Importo from FatturaScadenze where Fattura_ID = :id", id), dovuto);
+}
+
 void TestServiziImportaFatturaPA::fornitorePerChiave_data()
 {
     QTest::addColumn<QString>("iva");

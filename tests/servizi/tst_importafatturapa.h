@@ -53,6 +53,8 @@ private Q_SLOTS:
     void aggiornamentoConservaIlDovuto_data();
     void aggiornamentoConservaIlDovuto();
     void conservataFinoAllaNuovaImportazione();
+    void scissioneCorrettaDalFile_data();
+    void scissioneCorrettaDalFile();
     void blocchiScissiEOrdinari_data();
     void blocchiScissiEOrdinari();
     void istruzioniNonCresconoConLeRighe();

@@ -48,13 +48,15 @@
 // and then only the rows whose number its imported rows lack are added, with its totals and the
 // file's instalments in place of its unpaid ones (nothing added, and the file and document named,
 // when an instalment is paid; a document whose rows lack the split VAT of the file's blocks is
-// offered, one question, to record it, the unpaid instalments shared again); otherwise the header
+// offered, one question, to record it, the unpaid instalments shared again, or left as they are
+// and named when paid ones leave nothing to share); otherwise the header
 // (`IvaScissione` the VAT of its rows marked split, `IvaInScissione`, those of a block with
-// EsigibilitaIVA "S", whatever its other blocks: the supplier is owed the total less the
+// EsigibilitaIVA "S", whatever its other blocks, and at a rate only part split the two rows of
+// net 0 that carry its split VAT: the supplier is owed the total less the
 // withholding and that VAT, `documenti::dovuto`, with or without DatiPagamento;
-// `ScissionePagamenti` when all its VAT is so), rows,
-// VAT codes found or created once
-// (`codiceIva`), payment method by mode and instalment count, instalments and totals. The writing
+// `ScissionePagamenti` when all its VAT is so), rows (one multi-row insert),
+// VAT codes found in one look-up or created once
+// (`codiciIva`), payment method by mode and instalment count, instalments and totals. The writing
 // of numbering (`prossimoProgressivoCarico`: the purchases' `acquisti::prossimoProgressivo` under
 // the numbering lock), VAT codes, rows (amounts by `acquisti::importiRiga`, as a typed row's save),
 // payment method, instalments (`scriviScadenze`: the file's, adding up to the booked total; without

@@ -369,24 +369,42 @@ Decimale ivaScissaDelFile(const Corpo &b)
     return t;
 }
 
-// The imported rows of document `id` whose line the file splits while the row does not: the
-// split VAT the document does not hold. With `scrivi`, they are marked split. Returns how many.
-// One statement whatever the lines.
-int righeDaScindere(db::Connection &c, qint64 id, const Corpo &b, bool scrivi)
+// The imported rows of document `id` whose split mark is not the file's: those whose line the
+// file splits while the row is not marked (split VAT the document lacks), and those marked while
+// the file says their line is not split (an earlier upgrade marked every rate whose VAT was the
+// split VAT). With `scrivi`, they are marked as the file says. Two statements at most whatever
+// the lines. Marks are taken away only with `togli`, and only after a file that splits some of
+// its VAT: a row the user marked by hand loses its mark only with the user's leave.
+struct SegniDaCorreggere {
+    int daScindere = 0;  // marked split now
+    int daTogliere = 0;  // no longer marked split
+    int quanti() const { return daScindere + daTogliere; }
+};
+SegniDaCorreggere righeDaScindere(db::Connection &c, qint64 id, const Corpo &b, bool scrivi, bool togli)
 {
+    SegniDaCorreggere n;
     const documenti::TabellaRighe &righe = tipoDi(b).righe;
-    if (id <= 0 || righe.ivaScissa.isEmpty()) return 0;
-    QList<int> numeri;
+    if (id <= 0 || righe.ivaScissa.isEmpty()) return n;
+    QList<int> scisse, ordinarie;
     for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
         for (const Linea &l : *lista)
-            if (l.registrata && lineaScissa(b, l)) numeri << l.numeroLinea.value_or(0);
-    if (numeri.isEmpty()) return 0;
+            if (l.registrata) (lineaScissa(b, l) ? scisse : ordinarie) << l.numeroLinea.value_or(0);
     // Names from the kind's declaration; the numbers are whole numbers of the file's lines.
-    const QString dove = QStringLiteral("where %1 = :d and ImportatoXml = true and %2 = false and NumeroRiga in (%3)")
-                             .arg(righe.legame, righe.ivaScissa, elencoNumeri(numeri));
-    const db::Params p{{QStringLiteral(":d"), id}};
-    if (scrivi) return c.execute(QStringLiteral("update %1 set %2 = true %3").arg(righe.tabella, righe.ivaScissa, dove), p);
-    return c.scalar(QStringLiteral("select count(*) from %1 %2").arg(righe.tabella, dove), p).toInt();
+    const auto correggi = [&](const QList<int> &numeri, bool scissa) {
+        if (numeri.isEmpty()) return 0;
+        const QString dove = QStringLiteral("where %1 = :d and ImportatoXml = true and %2 = %3 and NumeroRiga in (%4)")
+                                 .arg(righe.legame, righe.ivaScissa, scissa ? QStringLiteral("false") : QStringLiteral("true"),
+                                      elencoNumeri(numeri));
+        const db::Params p{{QStringLiteral(":d"), id}};
+        if (scrivi)
+            return c.execute(QStringLiteral("update %1 set %2 = %3 %4")
+                                 .arg(righe.tabella, righe.ivaScissa, scissa ? QStringLiteral("true") : QStringLiteral("false"), dove),
+                             p);
+        return c.scalar(QStringLiteral("select count(*) from %1 %2").arg(righe.tabella, dove), p).toInt();
+    };
+    n.daScindere = correggi(scisse, true);
+    if (togli && !ivaScissaDelFile(b).isZero()) n.daTogliere = correggi(ordinarie, false);
+    return n;
 }
 
 // The two rows of net 0 that keep the split VAT of a document booked before its rows knew it,
@@ -481,7 +499,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
 
     const QList<const Linea *> nuove = righeNuove(c, giaPresente ? id : 0, b);
     if (giaPresente) {
-        if (nuove.isEmpty() && scindi && righeDaScindere(c, id, b, true) > 0) {
+        if (nuove.isEmpty() && scindi && righeDaScindere(c, id, b, true, true).quanti() > 0) {
             togliIvaScissaConservata(c, id, b);
             // The split VAT the document lacked, as the user agreed: what is owed follows, the
             // unpaid instalments share it, the paid ones stay.
@@ -526,7 +544,7 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     inserisciRighe(c, tipo.righe.tabella, righe);
     // A document found again takes the file's split VAT on the rows it already had, as on the
     // rows it gains.
-    if (giaPresente) righeDaScindere(c, id, b, true);
+    if (giaPresente) righeDaScindere(c, id, b, true, false);
 
     // Payment method (of a document created now) and instalments of the file's first
     // DatiPagamento; a document found again keeps its method and gets the file's instalments.
@@ -740,9 +758,16 @@ QString elenco(const QStringList &voci, const QString &separatore)
 }
 } // namespace
 
-QString domandaScissione(const QStringList &documenti)
+QString domandaScissione(const QStringList &documenti, bool diverse)
 {
     const bool uno = documenti.size() == 1;
+    if (diverse)
+        return QStringLiteral("%1 %2 %3 già %4, ma con un'IVA in scissione dei pagamenti diversa da quella che il file indica: "
+                              "quell'IVA la versa la ditta all'Erario e non va pagata al fornitore. Vuoi correggerla come indica il "
+                              "file? Le rate non ancora pagate vengono ricalcolate sull'importo dovuto; quelle già pagate restano come "
+                              "sono.")
+            .arg(uno ? QStringLiteral("Il documento") : QStringLiteral("I documenti"), elenco(documenti, QStringLiteral(", ")),
+                 uno ? QStringLiteral("è") : QStringLiteral("sono"), uno ? QStringLiteral("registrato") : QStringLiteral("registrati"));
     return QStringLiteral("%1 %2 %3 già %4, ma senza l'IVA in scissione dei pagamenti che il file indica: quell'IVA la versa la "
                           "ditta all'Erario e non va pagata al fornitore. Vuoi registrarla? Le rate non ancora pagate vengono "
                           "ricalcolate sull'importo dovuto; quelle già pagate restano come sono.")
@@ -809,15 +834,19 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
     // split): the user is offered to record it, one question for the file.
     QList<int> daScindere;
     QStringList scindere;
+    bool diverse = false; // some document has rows marked split that the file does not split
     for (int n = 0; n < d.corpi.size(); ++n) {
         const Corpo &b = d.corpi[n];
         if (!motivoSaltato(b).isEmpty() || ivaScissaDelFile(b).isZero()) continue;
         const qint64 id = documentoGiaImportato(c, h.cedente, *b.documento, b.numero, b.data);
-        if (id == 0 || !righeNuove(c, id, b).isEmpty() || righeDaScindere(c, id, b, false) == 0) continue;
+        if (id == 0 || !righeNuove(c, id, b).isEmpty()) continue;
+        const SegniDaCorreggere segni = righeDaScindere(c, id, b, false, true);
+        if (segni.quanti() == 0) continue;
+        diverse = diverse || segni.daTogliere > 0;
         daScindere << n;
         scindere << QStringLiteral("%1 (IVA in scissione %2)").arg(descrizione(b), importo(ivaScissaDelFile(b)));
     }
-    if (!daScindere.isEmpty() && (!chiedi || !chiedi(domandaScissione(scindere)))) daScindere.clear();
+    if (!daScindere.isEmpty() && (!chiedi || !chiedi(domandaScissione(scindere, diverse)))) daScindere.clear();
     // What the file will book is decided first: a file that books nothing (only kinds the
     // program does not book, or documents already booked whole) asks nothing and writes nothing.
     bool scrivera = !daScindere.isEmpty();
