@@ -8,7 +8,8 @@
 -- its own rows and drops these two (NumeroRiga 20001 and 20002).
 -- A database marked by an earlier form of step 014, which marked every rate with that VAT, is
 -- mended the same way where its marks do not give the amount kept; a document saved since then
--- already owes what its marks give, and is left as it is.
+-- already owes what its marks give (its amount before is lost, and it may have been paid so): it
+-- is left as it is, and importing its file again offers to correct its marks as the file says.
 CREATE TEMP TABLE "IvaScissaDaPorre" ("ID" INTEGER);
 INSERT INTO "IvaScissaDaPorre" ("ID") SELECT f."ID" FROM "fattura" f
     WHERE f."Carico" <> 0 AND f."FattNota" = 0 AND f."ScissionePagamenti" = 0 AND f."IvaScissione" <> 0
