@@ -2069,11 +2069,20 @@ void TestServiziImportaFatturaPA::istruzioniNonCresconoConLeRighe()
     QCOMPARE(perDimensione[1], perDimensione[0]);
 }
 
+void TestServiziImportaFatturaPA::conservataFinoAllaNuovaImportazione_data()
+{
+    QTest::addColumn<bool>("rifiutata");
+    QTest::newRow("registrata") << false;
+    QTest::newRow("cancellazione rifiutata") << true;
+}
+
 // A purchase whose split VAT the upgrade could not place (two rates with the same VAT) keeps it
 // on its two rows until its file is imported again: then, with the user's leave, the file's rows
-// carry it and the two rows go; what it owes stays.
+// carry it and the two rows go; what it owes stays. With the two rows' delete refused, nothing
+// of it stays and the user is told.
 void TestServiziImportaFatturaPA::conservataFinoAllaNuovaImportazione()
 {
+    QFETCH(bool, rifiutata);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
@@ -2092,12 +2101,30 @@ void TestServiziImportaFatturaPA::conservataFinoAllaNuovaImportazione()
     const auto dovuto = [&] { return num(documenti::dovuto(c, documenti::tipoDocumento(documenti::Documento::FatturaAcquisto), id)); };
     QCOMPARE(conservate(), 2);
     QCOMPARE(dovuto(), QString("2405.8"));
+    const auto segnate = [&] {
+        return c.scalar("select count(*) from Movimenti where Fattura_ID = :id and IvaInScissione = true", {{":id", id}}).toInt();
+    };
     Domande seconda;
+    if (rifiutata) {
+        rifiutaScrittura(c, "Movimenti", "delete");
+        QString errore;
+        try {
+            importa(c, xml, seconda.funzione());
+        } catch (const db::DbError &e) {
+            errore = e.message();
+        }
+        QVERIFY2(errore.contains("scrittura rifiutata"), qPrintable(errore));
+        QCOMPARE(conservate(), 2);
+        QCOMPARE(segnate(), 1); // the split one of the two
+        QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), QString("147.4"));
+        QCOMPARE(dovuto(), QString("2405.8"));
+        return;
+    }
     const Risultato r = importa(c, xml, seconda.funzione());
     QCOMPARE(seconda.fatte.size(), 1);
     QCOMPARE(r.documentiScissione, QList<qint64>{id});
     QCOMPARE(conservate(), 0);
-    QCOMPARE(c.scalar("select count(*) from Movimenti where Fattura_ID = :id and IvaInScissione = true", {{":id", id}}).toInt(), 1);
+    QCOMPARE(segnate(), 1);
     QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), QString("147.4"));
     QCOMPARE(dovuto(), QString("2405.8"));
 }

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void scissioneRegistrataDopo();
     void aggiornamentoConservaIlDovuto_data();
     void aggiornamentoConservaIlDovuto();
+    void conservataFinoAllaNuovaImportazione_data();
     void conservataFinoAllaNuovaImportazione();
     void scissioneCorrettaDalFile_data();
     void scissioneCorrettaDalFile();
