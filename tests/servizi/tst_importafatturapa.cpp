@@ -4,6 +4,7 @@
 #include "accounting/services/ChiusuraIva.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 #include "db/Transaction.h"
 #include "einvoice/services/FatturaPA.h"
 #include "einvoice/services/ImportazioneFatturaPA.h"
@@ -801,6 +802,9 @@ void TestServiziImportaFatturaPA::notaDiCredito()
     QCOMPARE(q.fieldByName("NCFattIDRif").asLargeInt(), f.documentiCreati.first());
     QCOMPARE(q.fieldByName("NCFattNumRifCarico").asString(), QString("FT/12"));
     QCOMPARE(q.fieldByName("NCFattDataRif").asDateTime().date(), QDate(2025, 3, 1));
+    // Only the reference's columns its kind declares: the sales notes' number column keeps its
+    // default, not the purchase's Num (1 on every purchase).
+    QCOMPARE(q.fieldByName("NCFattNumRif").asLargeInt(), qint64(0));
     QCOMPARE(q.fieldByName("ProgressivoCarico").asInteger(), 1);
     QCOMPARE(numDb(q.fieldByName("RitenutaAcconto").value()), QString("2.5"));
     QCOMPARE(conta(c, QString("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = %1").arg(id)), 2);
@@ -1704,12 +1708,21 @@ void TestServiziImportaFatturaPA::scissioneSegueLeRighe()
 void TestServiziImportaFatturaPA::scissioneRegistrataDopo_data()
 {
     QTest::addColumn<bool>("risposta");
-    QTest::addColumn<bool>("unaPagata");
+    QTest::addColumn<int>("pagate");
     QTest::addColumn<QString>("ivaScissa");
     QTest::addColumn<QStringList>("rate");
-    QTest::newRow("sì, nessuna rata pagata") << true << false << "147.4" << QStringList{"774.8", "774.8", "774.8"};
-    QTest::newRow("sì, la prima rata pagata") << true << true << "147.4" << QStringList{"823.93", "750.24", "750.23"};
-    QTest::newRow("no") << false << false << "0" << QStringList{"823.93", "823.93", "823.94"};
+    QTest::addColumn<QString>("chiusura");
+    const QString ricalcolate = "Già presenti, con l'IVA in scissione dei pagamenti registrata e le rate non pagate ricalcolate: 1 "
+                                "(N° 67/2026 del 17/03/2026).";
+    QTest::newRow("sì, nessuna rata pagata") << true << 0 << "147.4" << QStringList{"774.8", "774.8", "774.8"} << ricalcolate;
+    QTest::newRow("sì, la prima rata pagata") << true << 1 << "147.4" << QStringList{"823.93", "750.24", "750.23"} << ricalcolate;
+    // Nothing left to share: the instalments stay, and the user is told as the editor tells it.
+    QTest::newRow("sì, tutte le rate pagate")
+        << true << 3 << "147.4" << QStringList{"823.93", "823.93", "823.94"}
+        << "Già presenti, con l'IVA in scissione dei pagamenti registrata e le rate lasciate come sono: 1 (N° 67/2026 del 17/03/2026).\n"
+           "Da controllare:\nN° 67/2026 del 17/03/2026: %avviso";
+    QTest::newRow("no") << false << 0 << "0" << QStringList{"823.93", "823.93", "823.94"}
+                        << "Già presenti in archivio, non registrati di nuovo: 1 (N° 67/2026 del 17/03/2026).";
 }
 
 // A mixed file booked before its rows knew their split VAT (none recorded: the document owes its
@@ -1719,9 +1732,10 @@ void TestServiziImportaFatturaPA::scissioneRegistrataDopo_data()
 void TestServiziImportaFatturaPA::scissioneRegistrataDopo()
 {
     QFETCH(bool, risposta);
-    QFETCH(bool, unaPagata);
+    QFETCH(int, pagate);
     QFETCH(QString, ivaScissa);
     QFETCH(QStringList, rate);
+    QFETCH(QString, chiusura);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
@@ -1744,9 +1758,8 @@ void TestServiziImportaFatturaPA::scissioneRegistrataDopo()
         return l;
     };
     QCOMPARE(importi(), (QStringList{"823.93", "823.93", "823.94"}));
-    if (unaPagata)
-        c.execute("update FatturaScadenze set DataPagamento = '2026-04-01 00:00:00', Pagato = true where Fattura_ID = :id and Numero = 1",
-                  {{":id", id}});
+    c.execute("update FatturaScadenze set DataPagamento = '2026-04-01 00:00:00', Pagato = true where Fattura_ID = :id and Numero <= :n",
+              {{":id", id}, {":n", pagate}});
 
     Domande seconda;
     seconda.risposta = risposta;
@@ -1761,15 +1774,402 @@ void TestServiziImportaFatturaPA::scissioneRegistrataDopo()
     Decimale dovuto;
     for (const QString &x : rate) dovuto += Decimale::daVariant(x);
     QCOMPARE(numDb(c.scalar("select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", {{":id", id}})), num(dovuto));
+    // The editor's own warning: paid 2.471,80 where 2.324,40 is now owed.
+    scadenze::Esito rifiuto;
+    rifiuto.pagateNonRipartibili = rifiuto.dovutoNonTotale = true;
+    rifiuto.pagatoCentesimi = 247180;
+    rifiuto.totaleCentesimi = 232440;
+    QCOMPARE(messaggioChiusura(r), "Termine importazione documento\nDocumenti registrati: 0.\n" +
+                                       QString(chiusura).replace("%avviso", scadenze::avvisoScadenzeNonAggiornate(rifiuto)));
     if (risposta) {
         QCOMPARE(r.documentiScissione, QList<qint64>{id});
-        QVERIFY2(messaggioChiusura(r).contains("IVA in scissione dei pagamenti registrata"), qPrintable(messaggioChiusura(r)));
         // A third import finds nothing left to record and asks nothing.
         Domande terza;
         const Risultato ancora = importaFile(c, fixture("acquisti/scissione_mista.xml"), terza.funzione());
         QVERIFY(terza.fatte.isEmpty());
         QCOMPARE(ancora.documentiGiaPresenti, QList<qint64>{id});
     }
+}
+
+namespace {
+
+// A purchase of an archive made before its rows told whether their VAT is split, as the tests of
+// its upgrade need it: its rows ("descrizione|quantità|prezzo|aliquota"), its stored totals and
+// split VAT, and the rates an earlier form of the upgrade marked split.
+struct AcquistoVecchio {
+    const char *nome;
+    bool nota;
+    bool scissionePagamenti;
+    bool importato;
+    QStringList righe;
+    const char *imponibile, *imposta, *totale, *ivaScissa;
+    QStringList segnateDalPassoVecchio; // rates
+    QStringList segnate;                // descriptions after the upgrade; "conservata": kept on its own rows
+};
+
+const QList<AcquistoVecchio> &acquistiVecchi()
+{
+    static const QList<AcquistoVecchio> a = {
+        {"tutta in scissione", false, true, true, {"Olio|1|100|22"}, "100", "22", "122", "22", {"22"}, {"Olio"}},
+        {"un'aliquota scissa", false, false, true, {"Gru|1|670|22", "Gomme|4|350|10", "Manuale|2|55|4"}, "2180", "291.8", "2471.8",
+         "147.4", {"22"}, {"Gru"}},
+        {"due aliquote con la stessa IVA", false, false, true, {"Gru|1|670|22", "Gomme|4|368.5|10", "Manuale|2|55|4"}, "2254", "299.2",
+         "2553.2", "147.4", {"22", "10"}, {"conservata"}},
+        {"IVA scissa su due aliquote", false, false, true, {"Gru|1|670|22", "Gomme|4|350|10", "Manuale|2|55|4"}, "2180", "291.8",
+         "2471.8", "287.4", {}, {"conservata"}},
+        {"scritta a mano", false, true, false, {"Olio|1|100|22", "Libro|1|50|4"}, "150", "24", "174", "24", {"22", "4"}, {"Libro", "Olio"}},
+        {"nota di credito, due aliquote con la stessa IVA", true, false, true, {"Gru|1|670|22", "Gomme|4|368.5|10"}, "2144", "294.8",
+         "2438.8", "147.4", {"22", "10"}, {"conservata"}},
+    };
+    return a;
+}
+
+} // namespace
+
+void TestServiziImportaFatturaPA::aggiornamentoConservaIlDovuto_data()
+{
+    QTest::addColumn<int>("forma");
+    QTest::addColumn<bool>("passoVecchio");
+    for (int i = 0; i < acquistiVecchi().size(); ++i)
+        for (const bool vecchio : {false, true})
+            QTest::addRow("%s, %s", acquistiVecchi()[i].nome, vecchio ? "già segnata dal passo di prima" : "da segnare") << i << vecchio;
+}
+
+// An archive of before the rows' split mark, or one an earlier form of its upgrade marked (every
+// rate whose VAT was the split VAT): after the upgrade the first save with nothing changed
+// leaves what each purchase owes, its split VAT and its total as they were; rows are marked
+// where one rate alone has the split VAT, else the amount is kept on two rows of its own that
+// say so in the editor.
+void TestServiziImportaFatturaPA::aggiornamentoConservaIlDovuto()
+{
+    QFETCH(int, forma);
+    QFETCH(bool, passoVecchio);
+    const AcquistoVecchio &a = acquistiVecchi()[forma];
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    db.comeVersione(passoVecchio ? 17 : 13);
+    const documenti::TipoDocumento &tipo =
+        documenti::tipoDocumento(a.nota ? documenti::Documento::NotaCreditoAcquisto : documenti::Documento::FatturaAcquisto);
+    const documenti::TabellaRighe &t = tipo.righe;
+    c.execute("insert into fattura (ID, Carico, FattNota, Storico, Data, ScissionePagamenti, TotImponibile, TotImposta, TotFattura, "
+              "IvaScissione) values (7, true, :nota, false, '2025-05-06 00:00:00', :s, :i, :iva, :t, :scissa)",
+              {{":nota", a.nota}, {":s", a.scissionePagamenti}, {":i", QString(a.imponibile).toDouble()},
+               {":iva", QString(a.imposta).toDouble()}, {":t", QString(a.totale).toDouble()}, {":scissa", QString(a.ivaScissa).toDouble()}});
+    const qint64 iva22 = c.scalar("select min(ID) from Iva where Iva = 22").toLongLong();
+    int numero = 0;
+    for (const QString &r : a.righe) {
+        const QStringList v = r.split(u'|');
+        const double netto = v[1].toDouble() * v[2].toDouble();
+        QString sql = QStringLiteral("insert into %1 (%2, NumeroRiga, Descrizione, Um, ValoreUnitario, AliquotaIva, Iva_ID, TotaleImponibile, "
+                                     "%3, ImportatoXml%4) values (7, :n, :d, :q, :p, :a, :iva, :netto, :totale, :imp%5)")
+                          .arg(t.tabella, t.legame, t.totale, passoVecchio ? QStringLiteral(", IvaInScissione") : QString(),
+                               passoVecchio ? QStringLiteral(", :scissa") : QString());
+        db::Params p{{":n", ++numero}, {":d", v[0]}, {":q", v[1].toDouble()}, {":p", v[2].toDouble()}, {":a", v[3].toDouble()},
+                     {":iva", v[3] == "22" ? iva22 : 0}, {":netto", netto}, {":totale", netto * (1 + v[3].toDouble() / 100)},
+                     {":imp", a.importato}};
+        if (passoVecchio) p << db::Param{":scissa", a.segnateDalPassoVecchio.contains(v[3])};
+        c.execute(sql, p);
+    }
+    const auto dovuto = [&] { return num(documenti::dovuto(c, tipo, 7)); };
+    const QString prima = dovuto();
+    db::schema::ensureCurrent(c);
+    QCOMPARE(db::schema::version(c), db::schema::currentVersion());
+    QCOMPARE(dovuto(), prima);
+    // The first save with nothing changed.
+    const documenti::EsitoRighe esito = a.nota ? acquisti::salvaRigheNotaCredito(c, 7, {}) : acquisti::salvaRighe(c, 7, {});
+    QVERIFY(esito.salvato);
+    QCOMPARE(dovuto(), prima);
+    QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = 7")), QString(a.ivaScissa));
+    QCOMPARE(numDb(c.scalar("select TotImposta from fattura where ID = 7")), QString(a.imposta));
+    QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = 7")), QString(a.totale));
+    QStringList segnate;
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select Descrizione from %1 where %2 = 7 and IvaInScissione = true order by Descrizione").arg(t.tabella, t.legame));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        segnate << (q.field(0).asString().startsWith("IVA in scissione dei pagamenti registrata prima") ? QString("conservata")
+                                                                                                         : q.field(0).asString());
+    QCOMPARE(segnate, a.segnate);
+}
+
+namespace {
+
+// The mixed file of the split-payment tests with other lines ("aliquota|netto", at 0 the nature
+// "0|netto|N4"), summary blocks ("aliquota|imponibile|imposta|esigibilità") and withholding: its
+// instalment carries no amount, so it takes what the booked document leaves to pay.
+QByteArray fileConBlocchi(const QStringList &righe, const QStringList &blocchi, const QString &ritenuta = {})
+{
+    QByteArray xml = contenuto(fixture("acquisti/scissione_mista.xml"));
+    QByteArray beni = "<DatiBeniServizi>";
+    int n = 0;
+    for (const QString &r : righe) {
+        const QStringList v = r.split(u'|');
+        beni += QStringLiteral("<DettaglioLinee><NumeroLinea>%1</NumeroLinea><Descrizione>Riga %1</Descrizione><Quantita>1.00</Quantita>"
+                               "<PrezzoUnitario>%2</PrezzoUnitario><PrezzoTotale>%2</PrezzoTotale><AliquotaIVA>%3</AliquotaIVA>%4"
+                               "</DettaglioLinee>")
+                    .arg(++n)
+                    .arg(v[1], v[0], v.size() > 2 ? QStringLiteral("<Natura>%1</Natura>").arg(v[2]) : QString())
+                    .toUtf8();
+    }
+    for (const QString &b : blocchi) {
+        const QStringList v = b.split(u'|');
+        beni += QStringLiteral("<DatiRiepilogo><AliquotaIVA>%1</AliquotaIVA>%5<ImponibileImporto>%2</ImponibileImporto><Imposta>%3</Imposta>"
+                               "<EsigibilitaIVA>%4</EsigibilitaIVA></DatiRiepilogo>")
+                    .arg(v[0], v[1], v[2], v[3], v.size() > 4 ? QStringLiteral("<Natura>%1</Natura>").arg(v[4]) : QString())
+                    .toUtf8();
+    }
+    beni += "</DatiBeniServizi>";
+    const qsizetype da = xml.indexOf("<DatiBeniServizi>");
+    const qsizetype a = xml.indexOf("</DatiBeniServizi>") + qsizetype(strlen("</DatiBeniServizi>"));
+    xml.replace(da, a - da, beni);
+    xml.replace("<ImportoPagamento>2324.40</ImportoPagamento>", "");
+    xml.replace("<ImportoTotaleDocumento>2471.80</ImportoTotaleDocumento>", "");
+    if (!ritenuta.isEmpty())
+        xml.replace("</DatiGeneraliDocumento>", QStringLiteral("<DatiRitenuta><TipoRitenuta>RT02</TipoRitenuta><ImportoRitenuta>%1"
+                                                               "</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta>"
+                                                               "<CausalePagamento>A</CausalePagamento></DatiRitenuta></DatiGeneraliDocumento>")
+                                                    .arg(ritenuta)
+                                                    .toUtf8());
+    return xml;
+}
+
+} // namespace
+
+void TestServiziImportaFatturaPA::blocchiScissiEOrdinari_data()
+{
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QStringList>("blocchi");
+    QTest::addColumn<QString>("ritenuta");
+    QTest::addColumn<QString>("imposta");
+    QTest::addColumn<QString>("totale");
+    QTest::addColumn<QString>("ivaScissa");
+    QTest::addColumn<QString>("dovuto");
+    // A real supplier's shape: three blocks at 22%, one split, over five lines, the summary's VAT
+    // 8,11 below the lines' (a row of the file's difference), and a withholding.
+    QTest::newRow("una aliquota, con differenze")
+        << QStringList{"22.00|400.00", "22.00|305.20", "22.00|292.03", "22.00|370.00", "22.00|300.00"}
+        << QStringList{"22.00|705.20|149.41|I", "22.00|292.03|61.87|D", "22.00|670.00|147.40|S"} << "4.41" << "358.68" << "2021.5"
+        << "147.4" << "1874.1";
+    QTest::newRow("una aliquota, senza differenze") << QStringList{"22.00|100.00", "22.00|200.00"}
+                                                    << QStringList{"22.00|100.00|22.00|S", "22.00|200.00|44.00|I"} << QString() << "66"
+                                                    << "366" << "22" << "344";
+    QTest::newRow("due aliquote, senza differenze") << QStringList{"22.00|670.00", "10.00|1400.00"}
+                                                    << QStringList{"22.00|670.00|147.40|S", "10.00|1400.00|140.00|I"} << QString()
+                                                    << "287.4" << "2357.4" << "147.4" << "2210";
+    QTest::newRow("due aliquote, con differenze") << QStringList{"22.00|670.00", "10.00|1400.00"}
+                                                  << QStringList{"22.00|670.00|147.41|S", "10.00|1400.00|140.00|I"} << QString()
+                                                  << "287.41" << "2357.41" << "147.41" << "2210";
+    QTest::newRow("due aliquote, una in parte scissa, con differenze")
+        << QStringList{"22.00|100.00", "22.00|200.00", "10.00|50.00"}
+        << QStringList{"22.00|100.00|22.00|S", "22.00|200.00|44.50|I", "10.00|50.00|5.00|I"} << QString() << "71.5" << "421.5" << "22"
+        << "399.5";
+}
+
+// A supplier's file whose split blocks share their rate with ordinary ones, or not, with and
+// without rows of the file's own differences: the document owes what the file says (its total
+// less the withholding and the split blocks' VAT), its instalments and cash-book row too, the
+// first save with nothing changed keeps it, and a second import adds nothing.
+void TestServiziImportaFatturaPA::blocchiScissiEOrdinari()
+{
+    QFETCH(QStringList, righe);
+    QFETCH(QStringList, blocchi);
+    QFETCH(QString, ritenuta);
+    QFETCH(QString, imposta);
+    QFETCH(QString, totale);
+    QFETCH(QString, ivaScissa);
+    QFETCH(QString, dovuto);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    archivioDeiFile(c);
+    const QByteArray xml = fileConBlocchi(righe, blocchi, ritenuta);
+    Domande domande;
+    const Risultato r = importa(c, xml, domande.funzione());
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    const qint64 id = r.documentiCreati.value(0);
+    QVERIFY(id > 0);
+    const auto controlla = [&] {
+        QCOMPARE(numDb(c.scalar("select TotImposta from fattura where ID = :id", {{":id", id}})), imposta);
+        QCOMPARE(numDb(c.scalar("select TotFattura from fattura where ID = :id", {{":id", id}})), totale);
+        QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), ivaScissa);
+        QCOMPARE(sommaCentesimi(c, "select Importo from FatturaScadenze where Fattura_ID = :id", id), dovuto);
+        QCOMPARE(numDb(c.scalar("select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", {{":id", id}})), dovuto);
+    };
+    controlla();
+    if (QTest::currentTestFailed()) return;
+    const documenti::EsitoRighe salvato = acquisti::salvaRighe(c, id, {});
+    QVERIFY(salvato.salvato);
+    controlla();
+    if (QTest::currentTestFailed()) return;
+    Domande seconde;
+    const Risultato ancora = importa(c, xml, seconde.funzione());
+    QVERIFY(seconde.fatte.isEmpty());
+    QCOMPARE(ancora.documentiGiaPresenti, QList<qint64>{id});
+    controlla();
+}
+
+namespace {
+
+// A supplier's file of `righe` lines over three rates (22%, 10%, 0% N4), one block each.
+QByteArray fileDiRighe(int righe)
+{
+    QStringList linee, blocchi;
+    Decimale netti[3];
+    const char *aliquote[] = {"22.00", "10.00", "0.00"};
+    for (int i = 0; i < righe; ++i) {
+        const Decimale netto = Decimale(10 + i);
+        netti[i % 3] += netto;
+        linee << QStringLiteral("%1|%2.00%3").arg(aliquote[i % 3]).arg(10 + i).arg(i % 3 == 2 ? QStringLiteral("|N4") : QString());
+    }
+    for (int k = 0; k < 3; ++k) {
+        const Decimale iva = common::ImpostaSu(netti[k], Decimale::daDouble(QString(aliquote[k]).toDouble())).centesimi();
+        blocchi << QStringLiteral("%1|%2|%3|I%4").arg(aliquote[k], netti[k].testo(2), iva.testo(2), k == 2 ? QStringLiteral("|N4") : QString());
+    }
+    return fileConBlocchi(linee, blocchi);
+}
+
+} // namespace
+
+// Booking a supplier's file, and finding it booked already, send as many statements for forty
+// lines as for four; the rows stored are the lines, each with its rate's VAT code.
+void TestServiziImportaFatturaPA::istruzioniNonCresconoConLeRighe()
+{
+    CoreSeams seams;
+    QList<QList<int>> perDimensione;
+    for (const int righe : {4, 40}) {
+        TestDatabase db(TestDatabase::WithSchema);
+        auto &c = db.conn();
+        archivioDeiFile(c);
+        const QByteArray xml = fileDiRighe(righe);
+        QList<int> istruzioni;
+        Risultato r;
+        for (int volta = 0; volta < 2; ++volta) {
+            int n = 0;
+            const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
+            Domande domande;
+            r = importa(c, xml, domande.funzione());
+            db::osservaIstruzioni(prima);
+            QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+            istruzioni << n;
+        }
+        const qint64 id = c.scalar("select max(ID) from fattura").toLongLong();
+        QCOMPARE(r.documentiGiaPresenti, QList<qint64>{id});
+        QCOMPARE(c.scalar("select count(*) from Movimenti where Fattura_ID = :id", {{":id", id}}).toInt(), righe);
+        // Every row names the code of its rate (and nature), the one a typed row would take.
+        QCOMPARE(c.scalar("select count(*) from Movimenti m join Iva i on i.Id = m.Iva_ID where m.Fattura_ID = :id and i.Iva = m.AliquotaIva "
+                          "and (m.AliquotaIva <> 0 or i.Pa_Natura_Codice = 'N4')",
+                          {{":id", id}})
+                     .toInt(),
+                 righe);
+        QCOMPARE(sommaCentesimi(c, "select TotaleImponibile from Movimenti where Fattura_ID = :id", id),
+                 num(Decimale(10 * righe + righe * (righe - 1) / 2)));
+        perDimensione << istruzioni;
+    }
+    QCOMPARE(perDimensione[1], perDimensione[0]);
+}
+
+void TestServiziImportaFatturaPA::conservataFinoAllaNuovaImportazione_data()
+{
+    QTest::addColumn<bool>("rifiutata");
+    QTest::newRow("registrata") << false;
+    QTest::newRow("cancellazione rifiutata") << true;
+}
+
+// A purchase whose split VAT the upgrade could not place (two rates with the same VAT) keeps it
+// on its two rows until its file is imported again: then, with the user's leave, the file's rows
+// carry it and the two rows go; what it owes stays. With the two rows' delete refused, nothing
+// of it stays and the user is told.
+void TestServiziImportaFatturaPA::conservataFinoAllaNuovaImportazione()
+{
+    QFETCH(bool, rifiutata);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    archivioDeiFile(c);
+    const QByteArray xml = fileConBlocchi({"22.00|670.00", "10.00|1474.00", "4.00|110.00"},
+                                          {"22.00|670.00|147.40|S", "10.00|1474.00|147.40|I", "4.00|110.00|4.40|I"});
+    Domande domande;
+    const qint64 id = importa(c, xml, domande.funzione()).documentiCreati.value(0);
+    QVERIFY(id > 0);
+    // As an archive of before the rows' split mark, upgraded.
+    db.comeVersione(13);
+    db::schema::ensureCurrent(c);
+    const auto conservate = [&] {
+        return c.scalar("select count(*) from Movimenti where Fattura_ID = :id and NumeroRiga >= 20001", {{":id", id}}).toInt();
+    };
+    const auto dovuto = [&] { return num(documenti::dovuto(c, documenti::tipoDocumento(documenti::Documento::FatturaAcquisto), id)); };
+    QCOMPARE(conservate(), 2);
+    QCOMPARE(dovuto(), QString("2405.8"));
+    const auto segnate = [&] {
+        return c.scalar("select count(*) from Movimenti where Fattura_ID = :id and IvaInScissione = true", {{":id", id}}).toInt();
+    };
+    Domande seconda;
+    if (rifiutata) {
+        rifiutaScrittura(c, "Movimenti", "delete");
+        QString errore;
+        try {
+            importa(c, xml, seconda.funzione());
+        } catch (const db::DbError &e) {
+            errore = e.message();
+        }
+        QVERIFY2(errore.contains("scrittura rifiutata"), qPrintable(errore));
+        QCOMPARE(conservate(), 2);
+        QCOMPARE(segnate(), 1); // the split one of the two
+        QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), QString("147.4"));
+        QCOMPARE(dovuto(), QString("2405.8"));
+        return;
+    }
+    const Risultato r = importa(c, xml, seconda.funzione());
+    QCOMPARE(seconda.fatte.size(), 1);
+    QCOMPARE(r.documentiScissione, QList<qint64>{id});
+    QCOMPARE(conservate(), 0);
+    QCOMPARE(segnate(), 1);
+    QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), QString("147.4"));
+    QCOMPARE(dovuto(), QString("2405.8"));
+}
+
+void TestServiziImportaFatturaPA::scissioneCorrettaDalFile_data()
+{
+    QTest::addColumn<bool>("risposta");
+    QTest::addColumn<QString>("ivaScissa");
+    QTest::addColumn<QString>("dovuto");
+    QTest::newRow("sì") << true << "147.4" << "2405.8";
+    QTest::newRow("no") << false << "294.8" << "2258.4";
+}
+
+// A purchase an earlier upgrade marked wrong (both rates whose VAT was the split VAT) and saved
+// since, so that it owes its total less both: importing its file again asks, saying the split VAT
+// differs from the file's; a Yes marks its rows as the file says and it owes what the file says,
+// a No leaves it as it is.
+void TestServiziImportaFatturaPA::scissioneCorrettaDalFile()
+{
+    QFETCH(bool, risposta);
+    QFETCH(QString, ivaScissa);
+    QFETCH(QString, dovuto);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    archivioDeiFile(c);
+    const QByteArray xml = fileConBlocchi({"22.00|670.00", "10.00|1474.00", "4.00|110.00"},
+                                          {"22.00|670.00|147.40|S", "10.00|1474.00|147.40|I", "4.00|110.00|4.40|I"});
+    Domande domande;
+    const qint64 id = importa(c, xml, domande.funzione()).documentiCreati.value(0);
+    QVERIFY(id > 0);
+    c.execute("update Movimenti set IvaInScissione = true where Fattura_ID = :id and AliquotaIva = 10", {{":id", id}});
+    QVERIFY(acquisti::salvaRighe(c, id, {}).salvato);
+    const auto dovutoOra = [&] { return num(documenti::dovuto(c, documenti::tipoDocumento(documenti::Documento::FatturaAcquisto), id)); };
+    QCOMPARE(dovutoOra(), QString("2258.4"));
+    Domande seconda;
+    seconda.risposta = risposta;
+    const Risultato r = importa(c, xml, seconda.funzione());
+    QCOMPARE(seconda.fatte.size(), 1);
+    QVERIFY2(seconda.fatte[0].contains("diversa da quella che il file indica") && seconda.fatte[0].contains("147,40"),
+             qPrintable(seconda.fatte[0]));
+    QCOMPARE(r.documentiScissione, risposta ? QList<qint64>{id} : QList<qint64>{});
+    QCOMPARE(numDb(c.scalar("select IvaScissione from fattura where ID = :id", {{":id", id}})), ivaScissa);
+    QCOMPARE(dovutoOra(), dovuto);
+    QCOMPARE(sommaCentesimi(c, "select Importo from FatturaScadenze where Fattura_ID = :id", id), dovuto);
 }
 
 void TestServiziImportaFatturaPA::fornitorePerChiave_data()

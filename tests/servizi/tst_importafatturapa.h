@@ -50,6 +50,15 @@ private Q_SLOTS:
     void scissioneSegueLeRighe();
     void scissioneRegistrataDopo_data();
     void scissioneRegistrataDopo();
+    void aggiornamentoConservaIlDovuto_data();
+    void aggiornamentoConservaIlDovuto();
+    void conservataFinoAllaNuovaImportazione_data();
+    void conservataFinoAllaNuovaImportazione();
+    void scissioneCorrettaDalFile_data();
+    void scissioneCorrettaDalFile();
+    void blocchiScissiEOrdinari_data();
+    void blocchiScissiEOrdinari();
+    void istruzioniNonCresconoConLeRighe();
     void fornitorePerChiave_data();
     void fornitorePerChiave();
     void senzaDataONumero_data();

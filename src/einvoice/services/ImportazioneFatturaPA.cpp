@@ -816,6 +816,34 @@ void componiRighe(Corpo &c)
             c.differenze << QStringLiteral("l'IVA %1 del riepilogo del file è %2, mentre l'imponibile %3 ne dà %4: registrata quella del file")
                                 .arg(dove, importo(b.imposta), importo(b.imponibile), importo(iva(netto)));
     }
+    // A rate whose blocks are part split and part not: which lines make the split block the file
+    // does not say, so its VAT is kept on a split row of net 0 and taken away again on one that
+    // is not; the document's VAT stays the file's and the split VAT is the split blocks'. Added
+    // last, so the numbers of the rows above stay those of a booking made before.
+    for (const Blocco &b : blocchi) {
+        if (!b.nelRiepilogo) continue;
+        Decimale scissa;
+        bool ordinaria = false;
+        for (const Riepilogo &s : c.riepiloghi) {
+            if (s.aliquotaIva != b.aliquota || (b.aliquota.isZero() && s.natura.trimmed().toUpper() != b.natura)) continue;
+            if (s.esigibilita.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
+                scissa += s.imposta;
+            else
+                ordinaria = true;
+        }
+        if (!ordinaria || scissa.isZero()) continue;
+        const QString dove = b.natura.isEmpty() ? QStringLiteral("al ") + aliquota(b.aliquota) : b.natura;
+        Linea riga = rigaAggiunta(QStringLiteral("IVA in scissione dei pagamenti %1 dal riepilogo del file: %2").arg(dove, importo(scissa)),
+                                  b.aliquota, b.natura, Decimale(), numero++);
+        riga.rettificaIva = scissa;
+        riga.ivaScissa = true;
+        c.rettifiche << riga;
+        riga = rigaAggiunta(QStringLiteral("La stessa IVA in scissione, già compresa nelle righe %1").arg(dove), b.aliquota, b.natura,
+                            Decimale(), numero++);
+        riga.rettificaIva = -scissa;
+        riga.ivaScissa = false;
+        c.rettifiche << riga;
+    }
 }
 
 // One body: the first DatiGenerali and DatiBeniServizi, every DatiPagamento.

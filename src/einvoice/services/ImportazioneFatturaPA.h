@@ -48,13 +48,15 @@
 // and then only the rows whose number its imported rows lack are added, with its totals and the
 // file's instalments in place of its unpaid ones (nothing added, and the file and document named,
 // when an instalment is paid; a document whose rows lack the split VAT of the file's blocks is
-// offered, one question, to record it, the unpaid instalments shared again); otherwise the header
+// offered, one question, to record it, the unpaid instalments shared again, or left as they are
+// and named when paid ones leave nothing to share); otherwise the header
 // (`IvaScissione` the VAT of its rows marked split, `IvaInScissione`, those of a block with
-// EsigibilitaIVA "S", whatever its other blocks: the supplier is owed the total less the
+// EsigibilitaIVA "S", whatever its other blocks, and at a rate only part split the two rows of
+// net 0 that carry its split VAT: the supplier is owed the total less the
 // withholding and that VAT, `documenti::dovuto`, with or without DatiPagamento;
-// `ScissionePagamenti` when all its VAT is so), rows,
-// VAT codes found or created once
-// (`codiceIva`), payment method by mode and instalment count, instalments and totals. The writing
+// `ScissionePagamenti` when all its VAT is so), rows (one multi-row insert),
+// VAT codes found in one look-up or created once
+// (`codiciIva`), payment method by mode and instalment count, instalments and totals. The writing
 // of numbering (`prossimoProgressivoCarico`: the purchases' `acquisti::prossimoProgressivo` under
 // the numbering lock), VAT codes, rows (amounts by `acquisti::importiRiga`, as a typed row's save),
 // payment method, instalments (`scriviScadenze`: the file's, adding up to the booked total; without
@@ -102,6 +104,10 @@ constexpr qint64 kDimensioneMassima = 50LL * 1024 * 1024;
 // The number of the first booked row that is no line of the file (a fund contribution, then a
 // row for what the VAT summary holds beyond the lines): past NumeroLinea's four digits.
 constexpr int kPrimaRigaAggiunta = 10001;
+// The NumeroRiga of the two rows of net 0 that keep the split VAT of a purchase booked before
+// its rows knew it, where the upgrade could not tell which rows it was on (upgrade step 018):
+// the split one carrying it, and the one taking it away again from the document's VAT.
+constexpr int kRigheIvaScissaConservata[] = {20001, 20002};
 
 // A party of the header: the supplier (CedentePrestatore) with its seat and contacts.
 struct Soggetto {
@@ -184,6 +190,10 @@ struct Linea {
     // VAT the row adds to its block beyond the block's net at the rate: on the row of net 0 that
     // carries what the file's summary declares beyond it ("Differenza IVA dal riepilogo del file").
     common::Decimale rettificaIva;
+    // Set on the rows that carry the split VAT of a rate whose blocks are part split, part not:
+    // the lines cannot be told apart, so the split block's VAT goes on a split row of net 0 and is
+    // taken away again on one that is not. Unset: split as its rate's blocks say.
+    std::optional<bool> ivaScissa;
 };
 
 } // namespace importazione_fatturapa
@@ -247,8 +257,9 @@ struct Corpo {
     // or the difference of a file that contradicts itself ("Differenza dal riepilogo IVA del
     // file", also the one that takes away the lines of a rate or nature the summary lacks); and
     // the VAT the summary declares beyond its taxable at the rate, on a row of net 0
-    // ("Differenza IVA dal riepilogo del file"): the document's VAT is the supplier's. Numbered
-    // after the contributions.
+    // ("Differenza IVA dal riepilogo del file"): the document's VAT is the supplier's; last, for
+    // a rate whose blocks are part split and part not, the two rows that keep its split VAT
+    // (`Linea::ivaScissa`). Numbered after the contributions.
     QList<Linea> rettifiche;
     // What the file contradicts, each as the closing message names it ("l'IVA al 22% ...").
     QStringList differenze;

@@ -13,6 +13,8 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
+#include <algorithm>
 #include <vector>
 
 namespace importazione_fatturapa {
@@ -35,6 +37,37 @@ qint64 inserisci(db::Connection &c, const QString &tabella, const Colonne &colon
     }
     c.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(tabella, nomi.join(u','), segnaposto.join(u',')), p);
     return c.lastInsertId();
+}
+
+// New rows of one table, every one with the same columns in the same order, a few hundred to a
+// statement: the statements do not grow with the rows (the engines bound the values of one).
+void inserisciRighe(db::Connection &c, const QString &tabella, const QList<Colonne> &righe)
+{
+    constexpr int kRighePerIstruzione = 100;
+    if (righe.isEmpty()) return;
+    QStringList nomi;
+    for (const auto &colonna : righe.first()) nomi << colonna.first;
+    for (qsizetype da = 0; da < righe.size(); da += kRighePerIstruzione) {
+        QStringList valori;
+        db::Params p;
+        for (qsizetype r = da; r < std::min(righe.size(), da + kRighePerIstruzione); ++r) {
+            QStringList segnaposto;
+            for (qsizetype i = 0; i < righe[r].size(); ++i) {
+                segnaposto << QStringLiteral(":v%1_%2").arg(r - da).arg(i);
+                p << db::Param{segnaposto.last(), righe[r][i].second};
+            }
+            valori << u'(' + segnaposto.join(u',') + u')';
+        }
+        c.execute(QStringLiteral("insert into %1 (%2) values %3").arg(tabella, nomi.join(u','), valori.join(u',')), p);
+    }
+}
+
+// Whole numbers written into a statement's text as a list ("3,7,12"): numbers only, never text.
+QString elencoNumeri(const QList<int> &numeri)
+{
+    QStringList t;
+    for (const int n : numeri) t << QString::number(n);
+    return t.join(u',');
 }
 
 QVariant testoONull(const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); }
@@ -118,34 +151,65 @@ const QHash<QString, QString> &descrizioniNature()
     return d;
 }
 
-// The VAT code of a rate (and, at 0, of a nature): the first by description; created when
-// missing and the options allow it. 0 when none.
-qint64 codiceIva(db::Connection &c, const Decimale &aliquota, const QString &natura, bool crea)
+// The key of a VAT code among the rows': its rate, and at 0 its nature.
+QString chiaveIva(const Decimale &aliquota, const QString &natura)
 {
-    const bool zero = aliquota.isZero();
-    db::Params p{{QStringLiteral(":a"), aliquota.toDouble()}};
-    QString sql = QStringLiteral("select Id from Iva where Iva = :a");
-    if (zero) {
-        sql += QStringLiteral(" and upper(Pa_Natura_Codice) = :n");
-        p << db::Param{QStringLiteral(":n"), natura.toUpper()};
-    }
-    const QVariant trovato = c.scalar(sql + QStringLiteral(" order by Descrizione, Id"), p);
-    if (trovato.isValid() && !trovato.isNull()) return trovato.toLongLong();
-    if (!crea) return 0;
-    Colonne col{{"Iva", aliquota.toDouble()}, {"NumeroRepartoFiscale", 1}, {"ImportatoXml", true}};
-    if (zero) {
-        col << qMakePair(QStringLiteral("Pa_Natura_Codice"), QVariant(natura));
-        const QString d = descrizioniNature().value(natura.toUpper(), QStringLiteral("Natura ") + natura);
-        col << qMakePair(QStringLiteral("Descrizione"), QVariant(d.left(250)));
-    } else {
-        col << qMakePair(QStringLiteral("Descrizione"), QVariant(aliquota.testoEsatto().replace(u'.', u',') + QStringLiteral(" %")));
-    }
-    return inserisci(c, QStringLiteral("Iva"), col);
+    return aliquota.testoEsatto() + u'|' + (aliquota.isZero() ? natura.toUpper() : QString());
 }
 
-// One booked row of a line, in the rows of its kind.
-void scriviRiga(db::Connection &c, qint64 idDocumento, const documenti::TipoDocumento &tipo, const Linea &l, qint64 ivaId,
-                qint64 conto, const QDate &oggi, bool scissa)
+// The VAT codes of the rates of `righe` (and, at 0, of their natures), read in one statement:
+// for each, the first by description; created when missing and the options allow it. A rate
+// without a code is missing from the answer (its rows take 0).
+QHash<QString, qint64> codiciIva(db::Connection &c, const QList<const Linea *> &righe, bool crea)
+{
+    QHash<QString, qint64> codici;
+    QList<const Linea *> servono; // one row per code the rows need, in their order
+    QSet<QString> chiavi;
+    QList<double> aliquote;
+    for (const Linea *l : righe)
+        if (const QString k = chiaveIva(l->aliquotaIva, l->natura); !chiavi.contains(k)) {
+            chiavi.insert(k);
+            servono << l;
+            if (!aliquote.contains(l->aliquotaIva.toDouble())) aliquote << l->aliquotaIva.toDouble();
+        }
+    if (servono.isEmpty()) return codici;
+    QStringList segnaposto;
+    db::Params p;
+    for (const double a : aliquote) {
+        segnaposto << QStringLiteral(":a%1").arg(p.size());
+        p << db::Param{segnaposto.last(), a};
+    }
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select Id, Iva, Pa_Natura_Codice from Iva where Iva in (%1) order by Descrizione, Id").arg(segnaposto.join(u',')));
+    for (const auto &x : p) q.bind(x.name, x.value);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const double aliquota = q.field(1).value().toDouble();
+        // At 0 a code names its nature; one without a nature is no code of any.
+        if (aliquota == 0 && q.field(2).isNull()) continue;
+        const QString k = chiaveIva(Decimale::daDouble(aliquota), aliquota == 0 ? q.field(2).asString() : QString());
+        if (chiavi.contains(k) && !codici.contains(k)) codici.insert(k, q.field(0).asLargeInt());
+    }
+    if (!crea) return codici;
+    for (const Linea *l : servono) {
+        const QString k = chiaveIva(l->aliquotaIva, l->natura);
+        if (codici.contains(k)) continue;
+        Colonne col{{"Iva", l->aliquotaIva.toDouble()}, {"NumeroRepartoFiscale", 1}, {"ImportatoXml", true}};
+        if (l->aliquotaIva.isZero()) {
+            col << qMakePair(QStringLiteral("Pa_Natura_Codice"), QVariant(l->natura));
+            const QString d = descrizioniNature().value(l->natura.toUpper(), QStringLiteral("Natura ") + l->natura);
+            col << qMakePair(QStringLiteral("Descrizione"), QVariant(d.left(250)));
+        } else {
+            col << qMakePair(QStringLiteral("Descrizione"), QVariant(l->aliquotaIva.testoEsatto().replace(u'.', u',') + QStringLiteral(" %")));
+        }
+        codici.insert(k, inserisci(c, QStringLiteral("Iva"), col));
+    }
+    return codici;
+}
+
+// The booked row of a line, in the rows of its kind.
+Colonne rigaDi(qint64 idDocumento, const documenti::TipoDocumento &tipo, const Linea &l, qint64 ivaId, qint64 conto, const QDate &oggi,
+               bool scissa)
 {
     // The row's amounts as a typed row's save writes them: the exact net of its quantity, price
     // and discounts, and net plus VAT to the cent; a later save of the row changes nothing.
@@ -176,7 +240,7 @@ void scriviRiga(db::Connection &c, qint64 idDocumento, const documenti::TipoDocu
                 {"ImportatoXml", true},
                 {"RettificaIva", l.rettificaIva.toDouble()}};
     if (!tipo.righe.ivaScissa.isEmpty()) col << qMakePair(tipo.righe.ivaScissa, QVariant(scissa));
-    inserisci(c, tipo.righe.tabella, col);
+    return col;
 }
 
 // The payment method of the file's first DatiPagamento: for each mode the program knows, the
@@ -257,22 +321,28 @@ QString descrizione(const Corpo &b)
     return t;
 }
 
+// The numbers of the imported rows document `id` holds, read in one statement.
+QSet<int> numeriImportati(db::Connection &c, qint64 id, const documenti::TabellaRighe &righe)
+{
+    QSet<int> numeri;
+    if (id <= 0) return numeri;
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select NumeroRiga from %1 where %2 = :d and ImportatoXml = true").arg(righe.tabella, righe.legame));
+    q.bind(QStringLiteral(":d"), id);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) numeri.insert(q.field(0).asInteger());
+    return numeri;
+}
+
 // The rows a body adds to document `id` already booked: a line whose number the document
 // already holds among its imported rows is not written again, so a second import adds nothing.
 QList<const Linea *> righeNuove(db::Connection &c, qint64 id, const Corpo &b)
 {
-    const documenti::TabellaRighe &righe = tipoDi(b).righe;
+    const QSet<int> presenti = numeriImportati(c, id, tipoDi(b).righe);
     QList<const Linea *> nuove;
     for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
-        for (const Linea &l : *lista) {
-            if (!l.registrata) continue;
-            if (id > 0 && c.scalar(QStringLiteral("select count(*) from %1 where ImportatoXml = true and NumeroRiga = :n and %2 = :d")
-                                       .arg(righe.tabella, righe.legame),
-                                   {{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}})
-                                  .toInt() > 0)
-                continue;
-            nuove << &l;
-        }
+        for (const Linea &l : *lista)
+            if (l.registrata && !presenti.contains(l.numeroLinea.value_or(0))) nuove << &l;
     return nuove;
 }
 
@@ -280,6 +350,7 @@ QList<const Linea *> righeNuove(db::Connection &c, qint64 id, const Corpo &b)
 // every such block says EsigibilitaIVA "S".
 bool lineaScissa(const Corpo &b, const Linea &l)
 {
+    if (l.ivaScissa) return *l.ivaScissa;
     bool trovato = false;
     for (const Riepilogo &s : b.riepiloghi) {
         if (s.aliquotaIva != l.aliquotaIva || s.natura.trimmed().toUpper() != l.natura.trimmed().toUpper()) continue;
@@ -298,25 +369,56 @@ Decimale ivaScissaDelFile(const Corpo &b)
     return t;
 }
 
-// The imported rows of document `id` whose line the file splits while the row does not: the
-// split VAT the document does not hold. With `scrivi`, they are marked split. Returns how many.
-int righeDaScindere(db::Connection &c, qint64 id, const Corpo &b, bool scrivi)
+// The imported rows of document `id` whose split mark is not the file's: those whose line the
+// file splits while the row is not marked (split VAT the document lacks), and those marked while
+// the file says their line is not split (an earlier upgrade marked every rate whose VAT was the
+// split VAT). With `scrivi`, they are marked as the file says. Two statements at most whatever
+// the lines. Marks are taken away only with `togli`, and only after a file that splits some of
+// its VAT: a row the user marked by hand loses its mark only with the user's leave.
+struct SegniDaCorreggere {
+    int daScindere = 0;  // marked split now
+    int daTogliere = 0;  // no longer marked split
+    int quanti() const { return daScindere + daTogliere; }
+};
+SegniDaCorreggere righeDaScindere(db::Connection &c, qint64 id, const Corpo &b, bool scrivi, bool togli)
+{
+    SegniDaCorreggere n;
+    const documenti::TabellaRighe &righe = tipoDi(b).righe;
+    if (id <= 0 || righe.ivaScissa.isEmpty()) return n;
+    QList<int> scisse, ordinarie;
+    for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
+        for (const Linea &l : *lista)
+            if (l.registrata) (lineaScissa(b, l) ? scisse : ordinarie) << l.numeroLinea.value_or(0);
+    // Names from the kind's declaration; the numbers are whole numbers of the file's lines.
+    const auto correggi = [&](const QList<int> &numeri, bool scissa) {
+        if (numeri.isEmpty()) return 0;
+        const QString dove = QStringLiteral("where %1 = :d and ImportatoXml = true and %2 = %3 and NumeroRiga in (%4)")
+                                 .arg(righe.legame, righe.ivaScissa, scissa ? QStringLiteral("false") : QStringLiteral("true"),
+                                      elencoNumeri(numeri));
+        const db::Params p{{QStringLiteral(":d"), id}};
+        if (scrivi)
+            return c.execute(QStringLiteral("update %1 set %2 = %3 %4")
+                                 .arg(righe.tabella, righe.ivaScissa, scissa ? QStringLiteral("true") : QStringLiteral("false"), dove),
+                             p);
+        return c.scalar(QStringLiteral("select count(*) from %1 %2").arg(righe.tabella, dove), p).toInt();
+    };
+    n.daScindere = correggi(scisse, true);
+    if (togli && !ivaScissaDelFile(b).isZero()) n.daTogliere = correggi(ordinarie, false);
+    return n;
+}
+
+// The two rows of net 0 that keep the split VAT of a document booked before its rows knew it,
+// where the upgrade could not tell which rows it was on (upgrade step 018): once the file puts
+// its split VAT on the document's own rows again, they go.
+void togliIvaScissaConservata(db::Connection &c, qint64 id, const Corpo &b)
 {
     const documenti::TabellaRighe &righe = tipoDi(b).righe;
-    if (id <= 0 || righe.ivaScissa.isEmpty()) return 0;
-    int n = 0;
-    for (const QList<Linea> *lista : {&b.linee, &b.contributi, &b.rettifiche})
-        for (const Linea &l : *lista) {
-            if (!l.registrata || !lineaScissa(b, l)) continue;
-            const QString dove = QStringLiteral("where ImportatoXml = true and NumeroRiga = :n and %1 = :d and %2 = false")
-                                     .arg(righe.legame, righe.ivaScissa);
-            const db::Params p{{QStringLiteral(":n"), l.numeroLinea.value_or(0)}, {QStringLiteral(":d"), id}};
-            if (scrivi)
-                n += c.execute(QStringLiteral("update %1 set %2 = true %3").arg(righe.tabella, righe.ivaScissa, dove), p);
-            else
-                n += c.scalar(QStringLiteral("select count(*) from %1 %2").arg(righe.tabella, dove), p).toInt();
-        }
-    return n;
+    if (righe.ivaScissa.isEmpty() || ivaScissaDelFile(b).isZero()) return;
+    c.execute(QStringLiteral("delete from %1 where %2 = :d and ImportatoXml = true and NumeroRiga in (%3, %4)")
+                  .arg(righe.tabella, righe.legame)
+                  .arg(kRigheIvaScissaConservata[0])
+                  .arg(kRigheIvaScissaConservata[1]),
+              {{QStringLiteral(":d"), id}});
 }
 
 // Why a body books no document, empty when it books one.
@@ -361,20 +463,19 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     if (!giaPresente) {
         Colonne col;
         if (tipo.riferimento && !b.fattureCollegate.isEmpty()) {
-            // The invoice this note corrects, when it was booked: same supplier, date and number.
+            // The invoice this note corrects, when it was booked: same supplier, date and number;
+            // the note's reference columns are those its kind declares, as "Trova Fattura" fills.
             const FatturaCollegata &fc = b.fattureCollegate.first();
-            const documenti::TipoDocumento &corretto = documenti::tipoDocumento(tipo.riferimento->tipo);
+            const documenti::Riferimento &rif = *tipo.riferimento;
+            const documenti::TipoDocumento &corretto = documenti::tipoDocumento(rif.tipo);
             db::Query q(&c);
-            q.setSql(QStringLiteral("select ID, Num, %1 from %2 where %3 and %4 = :f and %1 = :n and Data = :d order by ID")
+            q.setSql(QStringLiteral("select ID from %2 where %3 and %4 = :f and %1 = :n and Data = :d order by ID")
                          .arg(corretto.colonnaNumero, corretto.testata, corretto.filtro(), corretto.colonnaParte));
             q.bind(QStringLiteral(":f"), f.id).bind(QStringLiteral(":n"), fc.idDocumento).bind(QStringLiteral(":d"), fc.data);
             q.open();
-            if (fc.data.isValid()) col << qMakePair(tipo.riferimento->dataNota, QVariant(fc.data));
-            if (!q.eof()) {
-                col << qMakePair(QStringLiteral("NCFattNumRif"), QVariant(q.field(1).asLargeInt()));
-                col << qMakePair(tipo.riferimento->idNota, QVariant(q.field(0).asLargeInt()));
-            }
-            col << qMakePair(tipo.riferimento->numeroNota, testoONull(fc.idDocumento));
+            if (fc.data.isValid()) col << qMakePair(rif.dataNota, QVariant(fc.data));
+            if (!q.eof()) col << qMakePair(rif.idNota, QVariant(q.field(0).asLargeInt()));
+            col << qMakePair(rif.numeroNota, testoONull(fc.idDocumento));
         }
         if (f.id == 0) pagamentoFornitore = 0;
         col << qMakePair(tipo.colonnaParte, QVariant(f.id)) << qMakePair(tipo.parte, testoONull(nome.left(80)))
@@ -398,13 +499,21 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
 
     const QList<const Linea *> nuove = righeNuove(c, giaPresente ? id : 0, b);
     if (giaPresente) {
-        if (nuove.isEmpty() && scindi && righeDaScindere(c, id, b, true) > 0) {
+        if (nuove.isEmpty() && scindi && righeDaScindere(c, id, b, true, true).quanti() > 0) {
+            togliIvaScissaConservata(c, id, b);
             // The split VAT the document lacked, as the user agreed: what is owed follows, the
             // unpaid instalments share it, the paid ones stay.
             documenti::aggiornaTotali(c, tipo, id);
-            scadenze::generaScadenze(c, id, tipo.documento, true);
+            const scadenze::Esito rate = scadenze::generaScadenze(c, id, tipo.documento, true);
             r.documentiScissione << id;
-            r.scissione << descrizione(b);
+            // Paid instalments that leave nothing to share: the schedule stays, the user is told
+            // as the editor tells it.
+            if (rate.pagateNonRipartibili) {
+                r.scissioneSenzaRate << descrizione(b);
+                r.avvisi << descrizione(b) + QStringLiteral(": ") + scadenze::avvisoScadenzeNonAggiornate(rate);
+            } else {
+                r.scissione << descrizione(b);
+            }
             return;
         }
         if (nuove.isEmpty()) {
@@ -425,14 +534,17 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
         }
         r.documentiAggiornati << id;
         r.aggiornati << descrizione(b);
+        togliIvaScissaConservata(c, id, b);
     }
-    for (const Linea *l : nuove) {
-        const qint64 iva = codiceIva(c, l->aliquotaIva, l->natura, o.aggiorna);
-        scriviRiga(c, id, tipo, *l, iva, o.conti.value(tipo.righe.contoImportate), oggi, lineaScissa(b, *l));
-    }
+    const QHash<QString, qint64> codici = codiciIva(c, nuove, o.aggiorna);
+    QList<Colonne> righe;
+    for (const Linea *l : nuove)
+        righe << rigaDi(id, tipo, *l, codici.value(chiaveIva(l->aliquotaIva, l->natura)), o.conti.value(tipo.righe.contoImportate), oggi,
+                        lineaScissa(b, *l));
+    inserisciRighe(c, tipo.righe.tabella, righe);
     // A document found again takes the file's split VAT on the rows it already had, as on the
     // rows it gains.
-    if (giaPresente) righeDaScindere(c, id, b, true);
+    if (giaPresente) righeDaScindere(c, id, b, true, false);
 
     // Payment method (of a document created now) and instalments of the file's first
     // DatiPagamento; a document found again keeps its method and gets the file's instalments.
@@ -646,9 +758,16 @@ QString elenco(const QStringList &voci, const QString &separatore)
 }
 } // namespace
 
-QString domandaScissione(const QStringList &documenti)
+QString domandaScissione(const QStringList &documenti, bool diverse)
 {
     const bool uno = documenti.size() == 1;
+    if (diverse)
+        return QStringLiteral("%1 %2 %3 già %4, ma con un'IVA in scissione dei pagamenti diversa da quella che il file indica: "
+                              "quell'IVA la versa la ditta all'Erario e non va pagata al fornitore. Vuoi correggerla come indica il "
+                              "file? Le rate non ancora pagate vengono ricalcolate sull'importo dovuto; quelle già pagate restano come "
+                              "sono.")
+            .arg(uno ? QStringLiteral("Il documento") : QStringLiteral("I documenti"), elenco(documenti, QStringLiteral(", ")),
+                 uno ? QStringLiteral("è") : QStringLiteral("sono"), uno ? QStringLiteral("registrato") : QStringLiteral("registrati"));
     return QStringLiteral("%1 %2 %3 già %4, ma senza l'IVA in scissione dei pagamenti che il file indica: quell'IVA la versa la "
                           "ditta all'Erario e non va pagata al fornitore. Vuoi registrarla? Le rate non ancora pagate vengono "
                           "ricalcolate sull'importo dovuto; quelle già pagate restano come sono.")
@@ -675,6 +794,10 @@ QString messaggioChiusura(const Risultato &r)
         t << QStringLiteral("Già presenti, con l'IVA in scissione dei pagamenti registrata e le rate non pagate ricalcolate: %1 (%2).")
                  .arg(r.scissione.size())
                  .arg(elenco(r.scissione, QStringLiteral(", ")));
+    if (!r.scissioneSenzaRate.isEmpty())
+        t << QStringLiteral("Già presenti, con l'IVA in scissione dei pagamenti registrata e le rate lasciate come sono: %1 (%2).")
+                 .arg(r.scissioneSenzaRate.size())
+                 .arg(elenco(r.scissioneSenzaRate, QStringLiteral(", ")));
     if (!r.giaPresenti.isEmpty())
         t << QStringLiteral("Già presenti in archivio, non registrati di nuovo: %1 (%2).")
                  .arg(r.giaPresenti.size())
@@ -711,15 +834,19 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
     // split): the user is offered to record it, one question for the file.
     QList<int> daScindere;
     QStringList scindere;
+    bool diverse = false; // some document has rows marked split that the file does not split
     for (int n = 0; n < d.corpi.size(); ++n) {
         const Corpo &b = d.corpi[n];
         if (!motivoSaltato(b).isEmpty() || ivaScissaDelFile(b).isZero()) continue;
         const qint64 id = documentoGiaImportato(c, h.cedente, *b.documento, b.numero, b.data);
-        if (id == 0 || !righeNuove(c, id, b).isEmpty() || righeDaScindere(c, id, b, false) == 0) continue;
+        if (id == 0 || !righeNuove(c, id, b).isEmpty()) continue;
+        const SegniDaCorreggere segni = righeDaScindere(c, id, b, false, true);
+        if (segni.quanti() == 0) continue;
+        diverse = diverse || segni.daTogliere > 0;
         daScindere << n;
         scindere << QStringLiteral("%1 (IVA in scissione %2)").arg(descrizione(b), importo(ivaScissaDelFile(b)));
     }
-    if (!daScindere.isEmpty() && (!chiedi || !chiedi(domandaScissione(scindere)))) daScindere.clear();
+    if (!daScindere.isEmpty() && (!chiedi || !chiedi(domandaScissione(scindere, diverse)))) daScindere.clear();
     // What the file will book is decided first: a file that books nothing (only kinds the
     // program does not book, or documents already booked whole) asks nothing and writes nothing.
     bool scrivera = !daScindere.isEmpty();

@@ -84,7 +84,10 @@ struct Risultato {
     // Documents found again whose split VAT the file declared and they lacked, recorded with the
     // user's leave: what is owed and the unpaid instalments follow.
     QList<qint64> documentiScissione;
-    QStringList scissione;
+    QStringList scissione; // those whose unpaid instalments were shared again
+    // Those whose paid instalments leave nothing to share on the others: the schedule is left as
+    // it is and `avvisi` says so.
+    QStringList scissioneSenzaRate;
     QList<qint64> documentiSenzaFornitore; // booked with no supplier (not in the archive, not added)
     QStringList senzaFornitore;
     int corpiSaltati = 0;     // bodies that book no document
@@ -96,7 +99,9 @@ struct Risultato {
 
 // The question about documents booked before without the split VAT their file declares, each
 // named with that VAT ("N° 67/2026 del 17/03/2026 (IVA in scissione 147,40)"): Yes records it.
-QString domandaScissione(const QStringList &documenti);
+// `diverse`: some of them have rows marked split that the file does not split (an earlier
+// upgrade marked every rate whose VAT was the split VAT): Yes corrects their marks too.
+QString domandaScissione(const QStringList &documenti, bool diverse = false);
 
 // The question about a document in another currency than the euro ("USD").
 QString domandaDivisa(const QString &divisa);
