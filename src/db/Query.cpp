@@ -952,6 +952,23 @@ QString Query::changedElsewhereMessage(const QStringList &campi)
         .arg(cambiati);
 }
 
+void Query::setEtichetta(const QString &campo, const QString &etichetta) { m_etichette.insert(campo.toLower(), etichetta); }
+
+QString Query::etichetta(int col) const
+{
+    if (col < 0 || col >= int(m_columns.size())) return QString();
+    const QString &nome = m_columns[size_t(col)].name;
+    return m_etichette.value(nome.toLower(), nome);
+}
+
+QString Query::azioneElimina(const QString &tabella) { return QStringLiteral("elimina ") + tabella; }
+
+QString Query::messaggioEliminazioneEseguita()
+{
+    return QStringLiteral("Il collegamento con il server dell'archivio si era interrotto mentre il record veniva eliminato "
+                          "da questa postazione: riletto l'archivio, l'eliminazione risulta eseguita.");
+}
+
 QString Query::messaggioModificaSalvata()
 {
     return QStringLiteral("Il collegamento con il server dell'archivio si era interrotto mentre la modifica veniva salvata: "
@@ -1001,16 +1018,21 @@ bool Query::postEdit()
             for (size_t k = 0; k < changed.size(); ++k) ora->bind(QStringLiteral(":o%1").arg(k), read[changed[k]]);
             ora->bind(QStringLiteral(":k"), read[key]);
             if (!ora->step()) {
-                m_lastError = QStringLiteral("Il record non esiste più nella tabella %1: forse è stato eliminato da un'altra postazione")
-                                  .arg(updateTable());
+                // Gone: by this workstation's own delete whose outcome was unknown, or by another's.
+                m_lastError = m_conn->esitoIncerto(azioneElimina(updateTable()), read[key])
+                    ? messaggioEliminazioneEseguita()
+                    : QStringLiteral("Il record non esiste più nella tabella %1: forse è stato eliminato da un'altra postazione")
+                          .arg(updateTable());
                 return false;
             }
             QStringList campi;
             for (size_t k = 0; k < changed.size(); ++k)
-                if (ora->value(int(k)).toInt() == 0) campi << m_columns[changed[k]].name;
+                if (ora->value(int(k)).toInt() == 0) campi << etichetta(changed[k]);
             m_lastError = changedElsewhereMessage(campi);
             return false;
         }
+        // The row is there: a delete of it this workstation left of unknown outcome was not done.
+        m_conn->dimenticaEsitoIncerto(azioneElimina(updateTable()), read[key]);
         // The row now holds what the table holds, so that the next edit compares the same.
         refreshFromTable(m_buffer);
     }
@@ -1405,11 +1427,19 @@ void Query::deleteRecord()
     if (!r) throw DbError(QStringLiteral("Nessun record da eliminare"));
     const int key = keyColumn();
     if (key < 0) throw DbError(QStringLiteral("La query non contiene la chiave della tabella %1: impossibile eliminare").arg(updateTable()));
+    m_eliminazioneRitrovata = false;
+    const QString azione = azioneElimina(updateTable());
+    const QVariant chiave = (*r)[key];
+    const bool incerta = m_conn->esitoIncerto(azione, chiave).has_value();
     const auto elimina = [&] {
         const auto st = m_conn->engine().prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = :k")
                                                      .arg(m_conn->engine().quoteName(updateTable()), m_conn->engine().quoteName(m_columns[key].originColumn)));
-        st->bind(QStringLiteral(":k"), (*r)[key]);
+        st->bind(QStringLiteral(":k"), chiave);
         st->step();
+        // This workstation's earlier delete of the row, of unknown outcome, found done: said so.
+        if (incerta && m_conn->engine().changes() == 0) m_eliminazioneRitrovata = true;
+        // Unanswered, the next action on the row reads whether it is gone, and by whose doing.
+        m_conn->ricordaSeIncerto(azione, chiave);
     };
     // Outside a transaction, one of its own: a link lost before the COMMIT's answer leaves the row.
     if (m_conn->transactionDepth() > 0) elimina();

@@ -304,7 +304,8 @@ void TestFamily::refusedPostKeepsFormOpen()
 
 void TestFamily::uscitaDopoSalvataggioRifiutato_data()
 {
-    QTest::addColumn<QString>("riga");    // "stored", "added" (by "Aggiungi") or "never stored"
+    // "stored", "added" (by "Aggiungi"), "added, saved" (then saved once) or "never stored"
+    QTest::addColumn<QString>("riga");
     QTest::addColumn<QString>("rifiuto"); // "elsewhere", or the write a trigger refuses
     QTest::addColumn<QString>("uscita");  // "Indietro", "Esc" or "chiusura"
     QTest::newRow("stored, changed elsewhere, Indietro") << "stored" << "elsewhere" << "Indietro";
@@ -312,6 +313,7 @@ void TestFamily::uscitaDopoSalvataggioRifiutato_data()
     QTest::newRow("stored, update refused, close") << "stored" << "update" << "chiusura";
     QTest::newRow("added, update refused, Indietro") << "added" << "update" << "Indietro";
     QTest::newRow("added, changed elsewhere, close") << "added" << "elsewhere" << "chiusura";
+    QTest::newRow("added and saved, update refused, Esc") << "added, saved" << "update" << "Esc";
     QTest::newRow("never stored, insert refused, Esc") << "never stored" << "insert" << "Esc";
 }
 
@@ -322,7 +324,9 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
     QFETCH(QString, uscita);
     db::Query *q = form_DB->TableColori;
     const bool altrove = rifiuto == QLatin1String("elsewhere");
-    if (!altrove) testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", rifiuto, "colore rifiutato");
+    const bool salvata = riga == QLatin1String("added, saved");
+    if (salvata) riga = QStringLiteral("added");
+    if (!altrove && !salvata) testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", rifiuto, "colore rifiutato");
     std::function<void()> apri;
     if (riga == QLatin1String("stored")) {
         QVERIFY(q->locate("Descrizione", "Blu"));
@@ -334,8 +338,9 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
         q->append();
         apri = [] { frmColoriDett->mostra(true); };
     }
+    // A row "Aggiungi" stored and the user never saved goes when the user abandons it.
     const int prima = scalar("select count(*) from Colori").toInt();
-    const int righe = riga == QLatin1String("added") ? prima + 1 : prima;
+    const int righe = salvata ? prima + 1 : prima;
     const QString refusal = altrove ? QStringLiteral("un'altra postazione") : QStringLiteral("colore rifiutato");
     qint64 id = 0;
     bool chiusoAlPrimo = true;
@@ -348,6 +353,16 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
             else d->spdIndietro->click();
         };
         if (riga != QLatin1String("never stored")) id = q->fieldByName("Id").asLargeInt();
+        if (salvata) {
+            // Saved once by the user: the row is theirs from then on.
+            d->DBEdit2->setFocus();
+            d->DBEdit2->selectAll();
+            QTest::keyClicks(d->DBEdit2, "Grigio");
+            d->spdSalvaClick();
+            QVERIFY(!d->SalvataggioFallito);
+            QCOMPARE(scalar(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), QString("Grigio"));
+            testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", rifiuto, "colore rifiutato");
+        }
         d->DBEdit2->setFocus();
         d->DBEdit2->selectAll();
         QTest::keyClicks(d->DBEdit2, "Nero");
@@ -373,8 +388,13 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
     QCOMPARE(scalar("select count(*) from Colori").toInt(), righe);
     QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 0);
     QCOMPARE(q->state(), db::Query::State::Browse);
-    if (id > 0) {
-        const QString tiene = altrove ? QStringLiteral("Celeste") : riga == QLatin1String("added") ? QStringLiteral(" ") : QStringLiteral("Blu");
+    if (riga == QLatin1String("added") && !salvata) {
+        QVERIFY(id > 0);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from Colori where Id = %1").arg(id)).toInt(), 0);
+        QVERIFY(!q->locate("Id", id));
+        QVERIFY(q->locate("Descrizione", "Blu"));
+    } else if (id > 0) {
+        const QString tiene = altrove ? QStringLiteral("Celeste") : salvata ? QStringLiteral("Grigio") : QStringLiteral("Blu");
         QCOMPARE(scalar(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), tiene);
         QCOMPARE(q->fieldByName("Id").asLargeInt(), id);
         QCOMPARE(q->fieldByName("Descrizione").asString(), tiene);
