@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
+#include "documenti/services/Documenti.h"
 #include "documenti/services/Numerazione.h"
 #include "documenti/services/PagamentoScadenze.h"
 #include "documenti/services/SalvaRighe.h"
@@ -513,7 +514,8 @@ namespace {
 // A window's write as its form sends it: a document's header saved by the editor's service with
 // the post inside, a new document, a single-table form's new row, edit and delete.
 // Pagamento: a service's action, the payment of the instalments chosen on the workstation.
-enum class Scrittura { Testata, NuovoDocumento, NuovaRiga, Modifica, Eliminazione, Pagamento };
+// EliminaDocumento: a document's delete with everything hanging on it.
+enum class Scrittura { Testata, NuovoDocumento, NuovaRiga, Modifica, Eliminazione, Pagamento, EliminaDocumento };
 
 // A single-table form's dataset (the customers), on its row `id` when given.
 std::unique_ptr<db::Query> clienti(db::Connection &c, qint64 id = 0)
@@ -548,7 +550,7 @@ struct ScritturaFinestra {
     {
         if (tipo == Scrittura::Pagamento) {
             cassa = std::make_unique<Postazione>(c);
-        } else if (tipo == Scrittura::Testata) {
+        } else if (tipo == Scrittura::Testata || tipo == Scrittura::EliminaDocumento) {
             documenti::NuovoDocumento n;
             n.oggi = QDate(2026, 3, 15);
             fattura = documenti::nuovoDocumento(c, n).id;
@@ -614,6 +616,10 @@ struct ScritturaFinestra {
             case Scrittura::Eliminazione:
                 q->deleteRecord();
                 return true;
+            case Scrittura::EliminaDocumento:
+                return db::inTransaction(c, db::Letture::PerChiave, [&] {
+                    return documenti::eliminaDocumento(c, documenti::tipoDocumento(documenti::Documento::FatturaVendita), fattura);
+                }).eliminata;
             case Scrittura::Pagamento: {
                 pagamenti::Pagamento p;
                 p.data = QDate(2026, 4, 1);
@@ -657,6 +663,9 @@ struct ScritturaFinestra {
             break;
         case Scrittura::Eliminazione:
             QCOMPARE(altra.scalar("select count(*) from Clienti where Id = 1").toInt(), 0);
+            break;
+        case Scrittura::EliminaDocumento:
+            QCOMPARE(altra.scalar("select count(*) from fattura where ID = :f", {{":f", fattura}}).toInt(), 0);
             break;
         case Scrittura::Pagamento:
             QCOMPARE(altra.scalar("select Pagato from FatturaScadenze where Id = :r", {{":r", cassa->rata}}).toInt(), 1);
@@ -735,6 +744,7 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto_data()
     QTest::newRow("an edit another workstation changed after it: a conflict, named") << Scrittura::Modifica << false << true;
     QTest::newRow("a single-table form's delete: done here, said so") << Scrittura::Eliminazione << false << false;
     QTest::newRow("a payment: registered here, said so") << Scrittura::Pagamento << false << false;
+    QTest::newRow("a document's delete: done here, said so") << Scrittura::EliminaDocumento << false << false;
 }
 
 void TestCollegamentoPerso::commitSenzaRispostaRiletto()
@@ -753,7 +763,7 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
     const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
     // The COMMIT takes the server a moment (a deferred rule); while it runs the path goes silent:
     // the server stores the save and its answer is held.
-    const QString tabella = tipo == Scrittura::Testata ? "fattura" : tipo == Scrittura::Pagamento ? "FatturaScadenze" : "clienti";
+    const QString tabella = tipo == Scrittura::Testata || tipo == Scrittura::EliminaDocumento ? "fattura" : tipo == Scrittura::Pagamento ? "FatturaScadenze" : "clienti";
     d.exec("create function lenta() returns trigger as $$ begin if current_setting('pella.lenta', true) is distinct from '1' "
            "then perform set_config('pella.lenta', '1', true); perform pg_sleep(1.5); end if; return null; end $$ "
            "language plpgsql");
@@ -780,7 +790,7 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
     QVERIFY2(!fatta, "the save was answered");
     QCOMPARE(messaggio, db::messaggioEsitoIncerto());
     // The form keeps what the user typed, and knows the outcome is unknown.
-    const bool post = tipo != Scrittura::Eliminazione && tipo != Scrittura::Pagamento;
+    const bool post = tipo != Scrittura::Eliminazione && tipo != Scrittura::Pagamento && tipo != Scrittura::EliminaDocumento;
     if (post) {
         QVERIFY(s.q->isEditing());
         QVERIFY(s.q->esitoIncerto());
@@ -803,6 +813,17 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
         s.q->deleteRecord();
         QVERIFY(s.q->eliminazioneRitrovata());
         QVERIFY(!s.q->locate("Id", 1));
+        QCOMPARE(s.stato(d.conn()), salvato);
+        return;
+    }
+    if (tipo == Scrittura::EliminaDocumento) {
+        // The editor still open on it: its save is told the document was deleted here...
+        const auto esito = documenti::salvaRighe(*c, documenti::Documento::FatturaVendita, s.fattura, [] { return true; });
+        QVERIFY(esito.documentoMancante);
+        QVERIFY(esito.eliminatoQui);
+        QVERIFY(!documenti::messaggioDocumentoMancante(esito.eliminatoQui).contains("un'altra postazione"));
+        // ... and the list's delete pressed again finds it done.
+        QVERIFY(documenti::eliminazioneRitrovata(*c, "fattura", s.fattura));
         QCOMPARE(s.stato(d.conn()), salvato);
         return;
     }
