@@ -314,6 +314,8 @@ void TestFamily::uscitaDopoSalvataggioRifiutato_data()
     QTest::newRow("added, update refused, Indietro") << "added" << "update" << "Indietro";
     QTest::newRow("added, changed elsewhere, close") << "added" << "elsewhere" << "chiusura";
     QTest::newRow("added and saved, update refused, Esc") << "added, saved" << "update" << "Esc";
+    // The row's removal refused too: said, and the detail is left all the same.
+    QTest::newRow("added, update and delete refused, Indietro") << "added" << "update, delete" << "Indietro";
     QTest::newRow("never stored, insert refused, Esc") << "never stored" << "insert" << "Esc";
 }
 
@@ -326,6 +328,11 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
     const bool altrove = rifiuto == QLatin1String("elsewhere");
     const bool salvata = riga == QLatin1String("added, saved");
     if (salvata) riga = QStringLiteral("added");
+    const bool resta = rifiuto == QLatin1String("update, delete");
+    if (resta) {
+        rifiuto = QStringLiteral("update");
+        testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", "delete", "eliminazione rifiutata");
+    }
     if (!altrove && !salvata) testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", rifiuto, "colore rifiutato");
     std::function<void()> apri;
     if (riga == QLatin1String("stored")) {
@@ -340,7 +347,7 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
     }
     // A row "Aggiungi" stored and the user never saved goes when the user abandons it.
     const int prima = scalar("select count(*) from Colori").toInt();
-    const int righe = salvata ? prima + 1 : prima;
+    const int righe = salvata || resta ? prima + 1 : prima;
     const QString refusal = altrove ? QStringLiteral("un'altra postazione") : QStringLiteral("colore rifiutato");
     qint64 id = 0;
     bool chiusoAlPrimo = true;
@@ -378,7 +385,9 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
         // Every try says the refusal and asks again: no loop.
         dialoghi().expectMessage(refusal);
         dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::Yes);
+        if (resta) dialoghi().expectMessage("eliminazione rifiutata");
         esci();
+        QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
         QVERIFY(!d->isVisible());
     });
     QVERIFY(!chiusoAlPrimo);
@@ -388,13 +397,16 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
     QCOMPARE(scalar("select count(*) from Colori").toInt(), righe);
     QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 0);
     QCOMPARE(q->state(), db::Query::State::Browse);
-    if (riga == QLatin1String("added") && !salvata) {
+    if (riga == QLatin1String("added") && !salvata && !resta) {
         QVERIFY(id > 0);
         QCOMPARE(scalar(QStringLiteral("select count(*) from Colori where Id = %1").arg(id)).toInt(), 0);
         QVERIFY(!q->locate("Id", id));
         QVERIFY(q->locate("Descrizione", "Blu"));
     } else if (id > 0) {
-        const QString tiene = altrove ? QStringLiteral("Celeste") : salvata ? QStringLiteral("Grigio") : QStringLiteral("Blu");
+        const QString tiene = altrove ? QStringLiteral("Celeste")
+            : salvata                 ? QStringLiteral("Grigio")
+            : resta                   ? QStringLiteral(" ")
+                                      : QStringLiteral("Blu");
         QCOMPARE(scalar(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), tiene);
         QCOMPARE(q->fieldByName("Id").asLargeInt(), id);
         QCOMPARE(q->fieldByName("Descrizione").asString(), tiene);
