@@ -395,12 +395,14 @@ void TfrmPagaFattureModPagamento::SpeedButton1Click()
     p.modPagamento = DBLookupComboBox1->currentData().toLongLong();
     p.banca = DBLookupComboBox2->currentData().toLongLong();
     p.dettagli = Edit1->text();
+    bool ritrovato = false;
     try {
         const auto esito = pagamenti::paga(form_DB->Connessione, NomeComputerLocale, p);
         if (!esito.giaPagate.isEmpty()) {
             forms::avvisa(this, pagamenti::messaggioGiaPagate(int(esito.giaPagate.size())), QStringLiteral("Messaggio di avviso!!"));
             return;
         }
+        ritrovato = esito.ritrovato;
     } catch (const db::DbError &e) {
         // Nothing was written: the form stays open on the same data and the same selection.
         ui::reportDbError(e, this);
@@ -420,7 +422,8 @@ void TfrmPagaFattureModPagamento::SpeedButton1Click()
         }
     }
     if (frmPagaFatture) frmPagaFatture->pagamentoRegistrato();
-    forms::avvisa(this, QStringLiteral("pagamenti registrati con successo!"), forms::kAvviso);
+    forms::avvisa(this, ritrovato ? pagamenti::messaggioPagamentoRitrovato() : QStringLiteral("pagamenti registrati con successo!"),
+                  forms::kAvviso);
     accept();
 }
 

@@ -84,6 +84,7 @@ void EliminaRecord(db::Query &dataset, const QString &campoId)
     const qint64 precedente = idCorrente(dataset, campoId);
     if (precedente != id) dataset.next();
     dataset.deleteRecord();
+    if (dataset.eliminazioneRitrovata()) ui::showInformation(db::Query::messaggioEliminazioneEseguita(), QStringLiteral("Informazione"));
     // After the first row there is no row before it: the one that followed stays current.
     if (!dataset.isEmpty() && idCorrente(dataset, campoId) != precedente) dataset.locate(campoId, precedente);
 }

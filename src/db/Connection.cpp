@@ -172,6 +172,27 @@ void Connection::committed(int level)
         if (u.first > level) u.first = level;
 }
 
+namespace {
+QString voceEsito(const QString &azione, const QVariant &chiave) { return azione.toLower() + u'\n' + chiave.toString(); }
+} // namespace
+
+void Connection::ricordaSeIncerto(const QString &azione, const QVariant &chiave, const QVariant &dati)
+{
+    const QString voce = voceEsito(azione, chiave);
+    onRollback([this, voce, dati] {
+        if (m_annullamentoIncerto) m_esitiIncerti.insert(voce, dati);
+    });
+}
+
+std::optional<QVariant> Connection::esitoIncerto(const QString &azione, const QVariant &chiave) const
+{
+    const auto it = m_esitiIncerti.constFind(voceEsito(azione, chiave));
+    if (it == m_esitiIncerti.constEnd()) return std::nullopt;
+    return *it;
+}
+
+void Connection::dimenticaEsitoIncerto(const QString &azione, const QVariant &chiave) { m_esitiIncerti.remove(voceEsito(azione, chiave)); }
+
 qint64 Connection::lastInsertId() const { return m_engine->lastInsertId(); }
 
 const TableDescription &Connection::tableInfo(const QString &table)

@@ -17,8 +17,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -126,6 +128,16 @@ public:
     bool annullamentoIncerto() const { return m_annullamentoIncerto; }
     void committed(int level);
 
+    // Actions whose COMMIT was sent and left unanswered (`DbError::esitoIncerto`): they may be
+    // stored. `ricordaSeIncerto(azione, chiave, dati)`, called inside the action's transaction,
+    // keeps them should that COMMIT go so; the next action on the same record (`azione` names
+    // what was done, `chiave` the record) asks `esitoIncerto` and reads what is stored, telling
+    // what it finds as this workstation's own result, never as another workstation's doing;
+    // `dimenticaEsitoIncerto` once it is known. Kept while the connection lives, across links.
+    void ricordaSeIncerto(const QString &azione, const QVariant &chiave, const QVariant &dati = {});
+    std::optional<QVariant> esitoIncerto(const QString &azione, const QVariant &chiave) const;
+    void dimenticaEsitoIncerto(const QString &azione, const QVariant &chiave);
+
     // The engine behind the connection, for the database layer's own classes.
     Engine &engine() { return *m_engine; }
 
@@ -144,6 +156,7 @@ private:
     int m_txDepth = 0;
     QList<QPair<int, std::function<void()>>> m_undo; // depth when registered, what to do
     bool m_annullamentoIncerto = false;
+    QHash<QString, QVariant> m_esitiIncerti; // by action and record (ricordaSeIncerto)
 };
 
 // Why the archive at `path` did not open, as the user reads it: "Impossibile aprire il database

@@ -247,8 +247,14 @@ public:
     // Outside a transaction the post runs in one of its own (a statement sent auto-committed
     // could not be recalled once sent); inside one it belongs to it.
     bool post();
-    // `campi`: the columns whose value another workstation changed (named in the message).
+    // `campi`: the columns whose value another workstation changed (named in the message, each
+    // by its caption: etichetta()).
     static QString changedElsewhereMessage(const QStringList &campi = {});
+    // The caption the user sees column `campo` by (the label of the form's field bound to it,
+    // learned once by the form's editing helper), for the messages that name a column; without
+    // one, the column's name. Kept across a change of SQL.
+    void setEtichetta(const QString &campo, const QString &etichetta);
+    QString etichetta(int col) const;
     // The row's save whose COMMIT was left unanswered (DbError::esitoIncerto), not yet read
     // again: its row and edit are back as before the post, and the next post() or cancel() first
     // reads the row by its key. When the table holds what this workstation was saving, that save
@@ -266,8 +272,14 @@ public:
     // row stored after all is kept (an insert too) and shown as the table holds it.
     void cancel();
     // Throws DbError; the next row (or the previous at the end) becomes current. Outside a
-    // transaction the delete runs in one of its own.
+    // transaction the delete runs in one of its own. A delete whose COMMIT was left unanswered
+    // is remembered by the connection (`azioneElimina`): a later post of the row that finds it
+    // gone says this workstation's delete was done (messaggioEliminazioneEseguita()), and so does
+    // a delete of it again (eliminazioneRitrovata()), not that another workstation deleted it.
     void deleteRecord();
+    bool eliminazioneRitrovata() const { return m_eliminazioneRitrovata; }
+    static QString messaggioEliminazioneEseguita();
+    static QString azioneElimina(const QString &tabella);
     QString lastError() const { return m_lastError; }
     bool isModified(int col) const;
 
@@ -405,6 +417,8 @@ private:
         std::vector<bool> colonne;
     };
     std::optional<Incerto> m_incerto;
+    bool m_eliminazioneRitrovata = false;
+    QHash<QString, QString> m_etichette; // caption by column name in lower case (setEtichetta)
     bool m_ritrovato = false;
     int m_disabled = 0;
     QHash<QString, DisplayHook> m_hooksByName;

@@ -79,6 +79,15 @@ DetailForm::DetailForm(Config config, QWidget *parent) : QDialog(parent), m_cfg(
     connect(spdAnnulla, &QToolButton::clicked, this, &DetailForm::spdAnnullaClick);
     connect(spdSalva, &QToolButton::clicked, this, &DetailForm::spdSalvaClick);
     connect(spdIndietro, &QToolButton::clicked, this, &DetailForm::spdIndietroClick);
+    // A row "Aggiungi" stored counts as the user's once a save of it is stored (a post inside a
+    // transaction that is then rolled back is not).
+    if (db::Query *q = m_cfg.dataset) {
+        connect(q, &db::Query::afterPost, this, [this, q] {
+            if (!m_aggiuntaNonSalvata || !isVisible()) return;
+            m_aggiuntaNonSalvata = false;
+            q->connection()->onRollback([this] { m_aggiuntaNonSalvata = true; });
+        });
+    }
 }
 
 void DetailForm::aggiungiRiga(const QString &etichetta, QWidget *campo)
@@ -267,7 +276,9 @@ int DetailForm::mostra(bool nuovo)
     if (PageControl1) PageControl1->setCurrentIndex(0);
     for (QAction *a : ToolBar2->actions())
         if (ToolBar2->widgetForAction(a) == spdAnnulla) a->setVisible(nuovo);
+    m_aggiuntaNonSalvata = nuovo;
     const int r = exec();
+    m_aggiuntaNonSalvata = false;
     if (PageControl1) PageControl1->setCurrentIndex(0);
     for (QAction *a : ToolBar2->actions())
         if (ToolBar2->widgetForAction(a) == spdAnnulla) a->setVisible(false);
@@ -369,10 +380,27 @@ bool DetailForm::abbandonaModifiche()
     db::Query *q = m_cfg.dataset;
     // A row never stored leaves nothing behind; a stored one is shown as the archive holds it.
     const bool maiSalvata = q->state() == db::Query::State::Insert;
+    // A row "Aggiungi" stored, never saved by the user, goes as with "Annulla".
+    const bool aggiunta = !maiSalvata && m_aggiuntaNonSalvata && togliAggiuntaAbbandonata();
     if (!forms::abbandonaModifiche(this, {q}, DatiModificati)) return false;
     DatiModificati = false;
     SalvataggioFallito = false;
     if (maiSalvata) return true;
+    if (aggiunta) {
+        m_aggiuntaNonSalvata = false;
+        // Its save, whose outcome was unknown, found stored when the edit was dropped: kept.
+        if (q->salvataggioRitrovato()) {
+            ui::showInformation(db::Query::messaggioModificaSalvata(), QStringLiteral("Informazione"), this);
+            return true;
+        }
+        try {
+            eliminaInserimento();
+        } catch (const db::DbError &e) {
+            // Still stored: the user is told, and is not held in the form by it.
+            ui::reportDbError(e, this);
+        }
+        return true;
+    }
     try {
         rileggiDopoAbbandono();
     } catch (const db::DbError &e) {

@@ -33,7 +33,8 @@
 // failed; Escape and the window's close act as "Indietro". A save the archive refused (its error
 // shown, unlike a check's message) is followed by "Abbandonare le modifiche non salvate?": "Sì"
 // drops what was typed, reads the row again and closes, writing nothing (`salvaPerUscire`), so
-// no refusal holds the user. `EditingHelper` marks the record modified.
+// no refusal holds the user; a row "Aggiungi" stored and never saved is removed then, as by
+// "Annulla" (`togliAggiuntaAbbandonata`). `EditingHelper` marks the record modified.
 #pragma once
 // The detail half of the list-and-detail family: data-aware fields over the current row of the
 // list's shared query, a required-field check, "Indietro" that saves what was modified,
@@ -215,6 +216,11 @@ protected:
     // The row read again after its changes were dropped; a document reads its rows and
     // instalments too.
     virtual void rileggiDopoAbbandono();
+    // A row "Aggiungi" stored and the user never saved is removed when the user abandons it
+    // after a refused save (eliminaInserimento(), as "Annulla" does), unless that save, of
+    // unknown outcome, is found stored (said so). False keeps it (a document: its rows and
+    // instalments are stored by actions of their own).
+    virtual bool togliAggiuntaAbbandonata() const { return true; }
 
     void showEvent(QShowEvent *e) override;
     // The field the detail opens in: the first that takes the focus, in tab order.
@@ -249,6 +255,7 @@ private:
     QList<Collegamento> m_collegamenti;
     QList<Richiesto> m_richiesti;
     bool m_chiusuraConsentita = false;
+    bool m_aggiuntaNonSalvata = false; // shown as new, and no save of the user's stored since
 };
 
 } // namespace forms

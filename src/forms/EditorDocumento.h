@@ -318,6 +318,9 @@ protected:
     void aggiungiInBarra(std::initializer_list<QToolButton *> pulsanti, bool ultimoNascosto = false);
     // The header, its rows and its instalments read again after its changes were dropped.
     void rileggiDopoAbbandono() override;
+    // A new document left after a refused save stays: its rows and instalments are stored by
+    // actions of their own, and only "Annulla", asked as such, deletes them with it.
+    bool togliAggiuntaAbbandonata() const override { return false; }
     // After aggiornaDocumento, stored or not: what the kind does besides.
     virtual void dopoAggiornamento(bool salvato) { Q_UNUSED(salvato); }
 

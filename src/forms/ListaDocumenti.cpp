@@ -4,7 +4,9 @@
 #include "db/DbError.h"
 #include "Family.h"
 #include "db/Query.h"
+#include "documenti/services/Documenti.h"
 #include "widgets/MaskedDateEdit.h"
+#include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
 
 #include <QComboBox>
@@ -161,8 +163,13 @@ bool ListaDocumenti::eliminaCorrente(const std::function<QString(qint64)> &elimi
     const qint64 id = idCorrente();
     const qint64 dopo = idAccanto();
     if (id > 0) {
+        // This workstation's delete of it whose outcome it was not told, found done: said so.
+        bool ritrovata = false;
+        if (!chiamaServizio([&] { ritrovata = documenti::eliminazioneRitrovata(form_DB->Connessione, q->updateTable(), id); }))
+            return false;
         QString rifiuto;
-        if (!chiamaServizio([&] { rifiuto = elimina(id); })) return false;
+        if (ritrovata) ui::showInformation(db::Query::messaggioEliminazioneEseguita(), QStringLiteral("Informazione"), this);
+        else if (!chiamaServizio([&] { rifiuto = elimina(id); })) return false;
         if (!rifiuto.isEmpty()) {
             avvisa(this, rifiuto, QStringLiteral("Messaggio di errore"));
             return false;

@@ -17,7 +17,7 @@ EditorDocumento::EsitoRighe esitoEditore(const documenti::EsitoRighe &e)
 {
     EditorDocumento::EsitoRighe esito;
     esito.salvato = e.salvato;
-    if (e.documentoMancante) esito.errore = documenti::messaggioDocumentoMancante();
+    if (e.documentoMancante) esito.errore = documenti::messaggioDocumentoMancante(e.eliminatoQui);
     if (e.scadenze.pagateNonRipartibili) esito.avviso = scadenze::avvisoScadenzeNonAggiornate(e.scadenze);
     esito.primaNota = e.scadenze.rigaDocumento > 0;
     return esito;
@@ -37,7 +37,7 @@ EditorDocumento::Pagamento pagamentoDocumento(documenti::Documento genere, const
         const scadenze::EsitoTestata e = scadenze::salvaTestata(form_DB->Connessione, genere, id, scrivi, azione, scarta);
         EditorDocumento::EsitoRighe esito;
         esito.salvato = e.salvato;
-        if (e.documentoMancante) esito.errore = documenti::messaggioDocumentoMancante();
+        if (e.documentoMancante) esito.errore = documenti::messaggioDocumentoMancante(e.eliminatoQui);
         else if (e.pagateConservate)
             esito.errore = QStringLiteral("Attenzione nel frattempo è stata pagata una scadenza del documento: nulla è stato salvato. "
                                           "Scegli di nuovo la modalità di pagamento.");

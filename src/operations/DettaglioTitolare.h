@@ -28,6 +28,9 @@ public:
     using forms::DetailForm::DetailForm;
 
 protected:
+    // A new owner left after a refused save stays: the rows it owns are stored by actions of
+    // their own, and only "Annulla", asked as such, deletes them with it.
+    bool togliAggiuntaAbbandonata() const override { return false; }
     // The editor's own buttons on the toolbar, before "Indietro".
     void inBarra(std::initializer_list<QToolButton *> pulsanti);
 

@@ -1,10 +1,12 @@
 #include "EditingHelper.h"
+#include "FieldLink.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -50,6 +52,20 @@ QWidget *fieldOf(QObject *watched)
     return memo && memo->viewport() == w ? memo : w;
 }
 
+// The caption a form shows its field `control` with: its label (the one whose buddy it is, as a
+// form layout's row sets it), or a check box's own text; without mnemonic and final colon.
+QString captionOf(QWidget *form, QWidget *control)
+{
+    QString testo;
+    if (auto *box = qobject_cast<QCheckBox *>(control)) testo = box->text();
+    for (QLabel *l : form->findChildren<QLabel *>())
+        if (testo.isEmpty() && l->buddy() == control) testo = l->text();
+    testo.remove(u'&');
+    testo = testo.trimmed();
+    while (testo.endsWith(u':')) testo = testo.chopped(1).trimmed();
+    return testo;
+}
+
 } // namespace
 
 bool uscitaUtente(const QEvent *e)
@@ -72,6 +88,15 @@ EditingHelper::EditingHelper(QWidget *form) : QObject(form)
         if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) memo->viewport()->installEventFilter(this);
         if (auto *lookup = qobject_cast<QComboBox *>(w)) connect(lookup, &QComboBox::activated, this, &EditingHelper::markModified);
         if (auto *box = qobject_cast<QCheckBox *>(w)) connect(box, &QAbstractButton::clicked, this, &EditingHelper::markModified);
+    }
+    // The captions of the form's fields, learned once here, so that a message about a column
+    // (another workstation changed it) names it as the user sees it.
+    for (FieldLink *link : form->findChildren<FieldLink *>()) {
+        auto *control = qobject_cast<QWidget *>(link->parent());
+        db::Query *q = link->dataSource() ? link->dataSource()->dataset() : nullptr;
+        if (!control || !q || link->dataField().isEmpty()) continue;
+        const QString caption = captionOf(form, control);
+        if (!caption.isEmpty()) q->setEtichetta(link->dataField(), caption);
     }
 }
 

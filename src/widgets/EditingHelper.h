@@ -22,6 +22,8 @@ namespace ui {
 // - in amount fields a typed "." becomes the decimal comma; a comma typed after one turns the
 //   earlier commas into thousands dots when they stand as thousands ("1.234,56" typed as
 //   written); "1,2,3" stays as typed, and so does the refusal that quotes it.
+// It also tells each field's dataset the caption the field is shown with (its label), by which
+// messages name the column (db::Query::setEtichetta).
 // The event is the focus leaving a field because the user moved on (Tab, a click, the program
 // moving on), not because a message box, another window or a pop-up took the focus: the one
 // test of every "on leaving the field" check.

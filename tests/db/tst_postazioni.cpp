@@ -5,7 +5,13 @@
 #include "db/Transaction.h"
 #include "support/PianiIstruzioni.h"
 #include "support/TestSupport.h"
+#include "db/DataSource.h"
+#include "widgets/DBCheckBox.h"
+#include "widgets/DBEdit.h"
+#include "widgets/EditingHelper.h"
 
+#include <QDialog>
+#include <QFormLayout>
 #include <QTest>
 #include <memory>
 
@@ -146,6 +152,35 @@ void TestPostazioni::concurrentEdits()
         QCOMPARE(valore(qPrintable(secondColumn), id), before);
         QCOMPARE(b->state(), db::Query::State::Edit);
     }
+}
+
+void TestPostazioni::conflictNamesTheFormsCaption()
+{
+    // A form showing the row: its fields' labels are what the user knows the columns by.
+    auto b = leggi(seconda(), 1);
+    db::DataSource fonte(b.get());
+    QDialog form;
+    auto *campi = new QFormLayout(&form);
+    auto *citta = new ui::DBEdit(&form);
+    citta->setDataSource(&fonte);
+    citta->setDataField("Citta");
+    campi->addRow("Città:", citta);
+    auto *annullato = new ui::DBCheckBox("&Annullato", &form);
+    annullato->setDataSource(&fonte);
+    annullato->setDataField("Annullato");
+    campi->addRow(QString(), annullato);
+    ui::EditingHelper::install(&form);
+    auto a = leggi(prima(), 1);
+    a->fieldByName("Citta").setAsString("Bertinoro");
+    a->fieldByName("Annullato").setAsBoolean(true);
+    QVERIFY2(a->post(), qPrintable(a->lastError()));
+    b->fieldByName("Annullato").setAsBoolean(true);
+    b->fieldByName("Citta").setAsString("Cesena");
+    b->fieldByName("Nome").setAsString("Rossi Giuseppe");
+    QVERIFY(!b->post());
+    // Each named as its form shows it, whatever the engine's case; the one only this
+    // workstation changed not at all.
+    QCOMPARE(b->lastError(), db::Query::changedElsewhereMessage({"Città", "Annullato"}));
 }
 
 void TestPostazioni::rowDeletedElsewhere()

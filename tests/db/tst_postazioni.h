@@ -10,6 +10,8 @@ private Q_SLOTS:
     void secondPostOfSameRowFailsAndLosesNothing();
     void concurrentEdits_data();
     void concurrentEdits();
+    // A conflict names each column by the caption of the form's field bound to it.
+    void conflictNamesTheFormsCaption();
     void rowDeletedElsewhere();
     void refusedSaveAsksByKey_data();
     void refusedSaveAsksByKey();

@@ -304,7 +304,8 @@ void TestFamily::refusedPostKeepsFormOpen()
 
 void TestFamily::uscitaDopoSalvataggioRifiutato_data()
 {
-    QTest::addColumn<QString>("riga");    // "stored", "added" (by "Aggiungi") or "never stored"
+    // "stored", "added" (by "Aggiungi"), "added, saved" (then saved once) or "never stored"
+    QTest::addColumn<QString>("riga");
     QTest::addColumn<QString>("rifiuto"); // "elsewhere", or the write a trigger refuses
     QTest::addColumn<QString>("uscita");  // "Indietro", "Esc" or "chiusura"
     QTest::newRow("stored, changed elsewhere, Indietro") << "stored" << "elsewhere" << "Indietro";
@@ -312,6 +313,9 @@ void TestFamily::uscitaDopoSalvataggioRifiutato_data()
     QTest::newRow("stored, update refused, close") << "stored" << "update" << "chiusura";
     QTest::newRow("added, update refused, Indietro") << "added" << "update" << "Indietro";
     QTest::newRow("added, changed elsewhere, close") << "added" << "elsewhere" << "chiusura";
+    QTest::newRow("added and saved, update refused, Esc") << "added, saved" << "update" << "Esc";
+    // The row's removal refused too: said, and the detail is left all the same.
+    QTest::newRow("added, update and delete refused, Indietro") << "added" << "update, delete" << "Indietro";
     QTest::newRow("never stored, insert refused, Esc") << "never stored" << "insert" << "Esc";
 }
 
@@ -322,7 +326,14 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
     QFETCH(QString, uscita);
     db::Query *q = form_DB->TableColori;
     const bool altrove = rifiuto == QLatin1String("elsewhere");
-    if (!altrove) testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", rifiuto, "colore rifiutato");
+    const bool salvata = riga == QLatin1String("added, saved");
+    if (salvata) riga = QStringLiteral("added");
+    const bool resta = rifiuto == QLatin1String("update, delete");
+    if (resta) {
+        rifiuto = QStringLiteral("update");
+        testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", "delete", "eliminazione rifiutata");
+    }
+    if (!altrove && !salvata) testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", rifiuto, "colore rifiutato");
     std::function<void()> apri;
     if (riga == QLatin1String("stored")) {
         QVERIFY(q->locate("Descrizione", "Blu"));
@@ -334,8 +345,9 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
         q->append();
         apri = [] { frmColoriDett->mostra(true); };
     }
+    // A row "Aggiungi" stored and the user never saved goes when the user abandons it.
     const int prima = scalar("select count(*) from Colori").toInt();
-    const int righe = riga == QLatin1String("added") ? prima + 1 : prima;
+    const int righe = salvata || resta ? prima + 1 : prima;
     const QString refusal = altrove ? QStringLiteral("un'altra postazione") : QStringLiteral("colore rifiutato");
     qint64 id = 0;
     bool chiusoAlPrimo = true;
@@ -348,6 +360,16 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
             else d->spdIndietro->click();
         };
         if (riga != QLatin1String("never stored")) id = q->fieldByName("Id").asLargeInt();
+        if (salvata) {
+            // Saved once by the user: the row is theirs from then on.
+            d->DBEdit2->setFocus();
+            d->DBEdit2->selectAll();
+            QTest::keyClicks(d->DBEdit2, "Grigio");
+            d->spdSalvaClick();
+            QVERIFY(!d->SalvataggioFallito);
+            QCOMPARE(scalar(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), QString("Grigio"));
+            testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", rifiuto, "colore rifiutato");
+        }
         d->DBEdit2->setFocus();
         d->DBEdit2->selectAll();
         QTest::keyClicks(d->DBEdit2, "Nero");
@@ -363,7 +385,9 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
         // Every try says the refusal and asks again: no loop.
         dialoghi().expectMessage(refusal);
         dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::Yes);
+        if (resta) dialoghi().expectMessage("eliminazione rifiutata");
         esci();
+        QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
         QVERIFY(!d->isVisible());
     });
     QVERIFY(!chiusoAlPrimo);
@@ -373,8 +397,16 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
     QCOMPARE(scalar("select count(*) from Colori").toInt(), righe);
     QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 0);
     QCOMPARE(q->state(), db::Query::State::Browse);
-    if (id > 0) {
-        const QString tiene = altrove ? QStringLiteral("Celeste") : riga == QLatin1String("added") ? QStringLiteral(" ") : QStringLiteral("Blu");
+    if (riga == QLatin1String("added") && !salvata && !resta) {
+        QVERIFY(id > 0);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from Colori where Id = %1").arg(id)).toInt(), 0);
+        QVERIFY(!q->locate("Id", id));
+        QVERIFY(q->locate("Descrizione", "Blu"));
+    } else if (id > 0) {
+        const QString tiene = altrove ? QStringLiteral("Celeste")
+            : salvata                 ? QStringLiteral("Grigio")
+            : resta                   ? QStringLiteral(" ")
+                                      : QStringLiteral("Blu");
         QCOMPARE(scalar(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), tiene);
         QCOMPARE(q->fieldByName("Id").asLargeInt(), id);
         QCOMPARE(q->fieldByName("Descrizione").asString(), tiene);

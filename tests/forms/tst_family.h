@@ -21,7 +21,8 @@ private Q_SLOTS:
     // a row just added by "Aggiungi" and a row never stored, the detail left by "Indietro",
     // Escape or the window's close: each try says the refusal and asks "Abbandonare le modifiche
     // non salvate?"; "No" keeps the typed text on screen, "Sì" closes the detail with the row as
-    // the archive holds it (a row never stored left nowhere).
+    // the archive holds it (a row never stored left nowhere; one "Aggiungi" stored and the user
+    // never saved removed, as "Annulla" does).
     void uscitaDopoSalvataggioRifiutato_data();
     void uscitaDopoSalvataggioRifiutato();
     void deleteAsks_data();

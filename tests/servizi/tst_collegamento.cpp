@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
+#include "documenti/services/Documenti.h"
 #include "documenti/services/Numerazione.h"
 #include "documenti/services/PagamentoScadenze.h"
 #include "documenti/services/SalvaRighe.h"
@@ -512,7 +513,9 @@ namespace {
 
 // A window's write as its form sends it: a document's header saved by the editor's service with
 // the post inside, a new document, a single-table form's new row, edit and delete.
-enum class Scrittura { Testata, NuovoDocumento, NuovaRiga, Modifica, Eliminazione };
+// Pagamento: a service's action, the payment of the instalments chosen on the workstation.
+// EliminaDocumento: a document's delete with everything hanging on it.
+enum class Scrittura { Testata, NuovoDocumento, NuovaRiga, Modifica, Eliminazione, Pagamento, EliminaDocumento };
 
 // A single-table form's dataset (the customers), on its row `id` when given.
 std::unique_ptr<db::Query> clienti(db::Connection &c, qint64 id = 0)
@@ -540,10 +543,14 @@ struct ScritturaFinestra {
     Scrittura tipo;
     qint64 fattura = 0;
     std::unique_ptr<db::Query> q;
+    std::unique_ptr<Postazione> cassa; // the payment's invoice and chosen instalment
+    pagamenti::Esito pagamento;        // what the last payment answered
 
     ScritturaFinestra(db::Connection &conn, Scrittura t) : c(conn), tipo(t)
     {
-        if (tipo == Scrittura::Testata) {
+        if (tipo == Scrittura::Pagamento) {
+            cassa = std::make_unique<Postazione>(c);
+        } else if (tipo == Scrittura::Testata || tipo == Scrittura::EliminaDocumento) {
             documenti::NuovoDocumento n;
             n.oggi = QDate(2026, 3, 15);
             fattura = documenti::nuovoDocumento(c, n).id;
@@ -609,6 +616,16 @@ struct ScritturaFinestra {
             case Scrittura::Eliminazione:
                 q->deleteRecord();
                 return true;
+            case Scrittura::EliminaDocumento:
+                return db::inTransaction(c, db::Letture::PerChiave, [&] {
+                    return documenti::eliminaDocumento(c, documenti::tipoDocumento(documenti::Documento::FatturaVendita), fattura);
+                }).eliminata;
+            case Scrittura::Pagamento: {
+                pagamenti::Pagamento p;
+                p.data = QDate(2026, 4, 1);
+                pagamento = pagamenti::paga(c, "POSTAZIONE1", p);
+                return pagamento.eseguito;
+            }
             }
         } catch (const db::DbError &e) {
             messaggio = e.message();
@@ -646,6 +663,14 @@ struct ScritturaFinestra {
             break;
         case Scrittura::Eliminazione:
             QCOMPARE(altra.scalar("select count(*) from Clienti where Id = 1").toInt(), 0);
+            break;
+        case Scrittura::EliminaDocumento:
+            QCOMPARE(altra.scalar("select count(*) from fattura where ID = :f", {{":f", fattura}}).toInt(), 0);
+            break;
+        case Scrittura::Pagamento:
+            QCOMPARE(altra.scalar("select Pagato from FatturaScadenze where Id = :r", {{":r", cassa->rata}}).toInt(), 1);
+            QCOMPARE(altra.scalar("select count(*) from finanzia where FatturaScadenze_Id = :r", {{":r", cassa->rata}}).toInt(), 1);
+            QCOMPARE(altra.scalar("select count(*) from TempFatturaScadenzeCumulativo").toInt(), 0);
             break;
         }
     }
@@ -717,6 +742,9 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto_data()
     QTest::newRow("a single-table form's new row: saved once") << Scrittura::NuovaRiga << false << false;
     QTest::newRow("a new row left: kept, stored as it is") << Scrittura::NuovaRiga << true << false;
     QTest::newRow("an edit another workstation changed after it: a conflict, named") << Scrittura::Modifica << false << true;
+    QTest::newRow("a single-table form's delete: done here, said so") << Scrittura::Eliminazione << false << false;
+    QTest::newRow("a payment: registered here, said so") << Scrittura::Pagamento << false << false;
+    QTest::newRow("a document's delete: done here, said so") << Scrittura::EliminaDocumento << false << false;
 }
 
 void TestCollegamentoPerso::commitSenzaRispostaRiletto()
@@ -735,11 +763,11 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
     const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
     // The COMMIT takes the server a moment (a deferred rule); while it runs the path goes silent:
     // the server stores the save and its answer is held.
-    const QString tabella = tipo == Scrittura::Testata ? "fattura" : "clienti";
+    const QString tabella = tipo == Scrittura::Testata || tipo == Scrittura::EliminaDocumento ? "fattura" : tipo == Scrittura::Pagamento ? "FatturaScadenze" : "clienti";
     d.exec("create function lenta() returns trigger as $$ begin if current_setting('pella.lenta', true) is distinct from '1' "
            "then perform set_config('pella.lenta', '1', true); perform pg_sleep(1.5); end if; return null; end $$ "
            "language plpgsql");
-    d.exec(QString("create constraint trigger lenta after insert or update on %1 deferrable initially deferred for each row "
+    d.exec(QString("create constraint trigger lenta after insert or update or delete on %1 deferrable initially deferred for each row "
                    "execute function lenta()").arg(tabella));
     std::atomic<bool> fermato{false}, fine{false};
     const QString indirizzo = d.path();
@@ -762,8 +790,11 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
     QVERIFY2(!fatta, "the save was answered");
     QCOMPARE(messaggio, db::messaggioEsitoIncerto());
     // The form keeps what the user typed, and knows the outcome is unknown.
-    QVERIFY(s.q->isEditing());
-    QVERIFY(s.q->esitoIncerto());
+    const bool post = tipo != Scrittura::Eliminazione && tipo != Scrittura::Pagamento && tipo != Scrittura::EliminaDocumento;
+    if (post) {
+        QVERIFY(s.q->isEditing());
+        QVERIFY(s.q->esitoIncerto());
+    }
     inoltro.riprendi();
     QVERIFY2(attendiFine(d.conn(), pid), "the server kept the silent workstation's link");
     d.exec("drop function lenta() cascade");
@@ -771,6 +802,42 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
     s.verificaFatta(d.conn(), prima);
     if (QTest::currentTestFailed()) return;
     const QString salvato = s.stato(d.conn());
+    if (tipo == Scrittura::Eliminazione) {
+        // The row is still listed: the next edit of it is told the delete was this workstation's.
+        QVERIFY(s.q->locate("Id", 1));
+        s.q->edit();
+        s.q->fieldByName("Cognome").setAsString("Rossini");
+        QVERIFY(!s.q->post());
+        QCOMPARE(s.q->lastError(), db::Query::messaggioEliminazioneEseguita());
+        // And so is the delete pressed again, which leaves the row out of the list.
+        s.q->deleteRecord();
+        QVERIFY(s.q->eliminazioneRitrovata());
+        QVERIFY(!s.q->locate("Id", 1));
+        QCOMPARE(s.stato(d.conn()), salvato);
+        return;
+    }
+    if (tipo == Scrittura::EliminaDocumento) {
+        // The editor still open on it: its save is told the document was deleted here...
+        const auto esito = documenti::salvaRighe(*c, documenti::Documento::FatturaVendita, s.fattura, [] { return true; });
+        QVERIFY(esito.documentoMancante);
+        QVERIFY(esito.eliminatoQui);
+        QVERIFY(!documenti::messaggioDocumentoMancante(esito.eliminatoQui).contains("un'altra postazione"));
+        // ... and the list's delete pressed again finds it done.
+        QVERIFY(documenti::eliminazioneRitrovata(*c, "fattura", s.fattura));
+        QCOMPARE(s.stato(d.conn()), salvato);
+        return;
+    }
+    if (tipo == Scrittura::Pagamento) {
+        // The next try finds the payment registered by this workstation: neither paid twice nor
+        // refused as paid elsewhere.
+        QVERIFY2(s.esegui(messaggio), qPrintable(messaggio));
+        QVERIFY(s.pagamento.ritrovato);
+        QVERIFY(s.pagamento.giaPagate.isEmpty());
+        QCOMPARE(s.pagamento.scadenzePagate, QList<qint64>{s.cassa->rata});
+        QCOMPARE(s.stato(d.conn()), salvato);
+        s.verificaFatta(d.conn(), prima);
+        return;
+    }
     if (annulla) {
         // Left: the row read again is the one stored, kept, not dropped as never stored.
         s.q->cancel();

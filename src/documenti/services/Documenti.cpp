@@ -1,6 +1,7 @@
 #include "Documenti.h"
 
 #include "db/Connection.h"
+#include "db/Query.h"
 
 #include <array>
 
@@ -312,7 +313,23 @@ EsitoEliminazioneDocumento eliminaDocumento(db::Connection &c, const TipoDocumen
     // No attachment is left naming a document that is gone.
     e.allegati = c.execute(QStringLiteral("delete from Fattura_Allegati where Fattura_Id = :id"), p);
     e.eliminata = c.execute(QStringLiteral("delete from fattura where ID = :id"), p) > 0;
+    c.ricordaSeIncerto(db::Query::azioneElimina(QStringLiteral("fattura")), id);
     return e;
+}
+
+bool eliminatoQui(db::Connection &c, const QString &testata, qint64 id)
+{
+    return c.esitoIncerto(db::Query::azioneElimina(testata), id).has_value();
+}
+
+bool eliminazioneRitrovata(db::Connection &c, const QString &testata, qint64 id)
+{
+    if (!eliminatoQui(c, testata, id)) return false;
+    // The table comes from the kinds' declarations, never from a user.
+    if (c.scalar(QStringLiteral("select count(*) from %1 where ID = :id").arg(testata), {{QStringLiteral(":id"), id}}).toLongLong() == 0)
+        return true;
+    c.dimenticaEsitoIncerto(db::Query::azioneElimina(testata), id);
+    return false;
 }
 
 NumeroEPeriodo condizioniNumeroEPeriodo(const QString &numero, const QString &daData, const QString &aData, Documento documento,

@@ -197,7 +197,17 @@ struct EsitoEliminazioneDocumento {
 // caller's transaction: the kind's own dependent rows, its cash-book rows (the document's and
 // those of its instalments' payments, even a row that does not name the document), its
 // instalments, rows and attachments, then the document. Throws DbError.
+// A delete whose COMMIT goes unanswered is remembered by the connection (see eliminatoQui).
 EsitoEliminazioneDocumento eliminaDocumento(db::Connection &c, const TipoDocumento &tipo, qint64 id);
+
+// Document `id` (a row of the headers' table `testata`) is one this workstation deleted and was
+// not told so (its COMMIT unanswered): a save that finds it gone says so, not another's doing.
+bool eliminatoQui(db::Connection &c, const QString &testata, qint64 id);
+// Before a delete of document `id`: this workstation's earlier delete of it, of unknown outcome,
+// read again. True when it was done (the document is gone: nothing left to delete, tell the user
+// db::Query::messaggioEliminazioneEseguita()); false when there is no such delete or the
+// document is there (then deleted as any).
+bool eliminazioneRitrovata(db::Connection &c, const QString &testata, qint64 id);
 
 // The number box ("Edit2") and the period ("maskDaData", "maskAData") a list of kind `documento`
 // is searched by, checked before anything is filtered: their conditions on the kind's

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 namespace pagamenti {
 
@@ -42,6 +43,22 @@ void smarcaSelezione(db::Connection &c, const QString &postazione)
     const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":scelte"), scelte, valori);
     c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where ") + dove + QStringLiteral(" and TemporaneaSelezionata <> 0"),
               valori);
+}
+
+// A payment of the workstation's selection whose COMMIT went unanswered (db::Connection).
+const QString kAzionePagamento = QStringLiteral("pagamento scadenze");
+
+// The payment of `pagate` left of unknown outcome was stored: each of them paid, and the
+// selection it emptied gone (a payment not stored leaves its selection as it was).
+bool pagamentoRegistrato(db::Connection &c, const QString &postazione, const QList<qint64> &pagate)
+{
+    if (pagate.isEmpty()) return false;
+    if (!selezionate(c, postazione).isEmpty()) return false;
+    db::Params valori;
+    const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":pagate"), pagate, valori);
+    return c.scalar(QStringLiteral("select count(*) from FatturaScadenze where ") + dove + QStringLiteral(" and Pagato <> 0"), valori)
+               .toInt()
+        == int(pagate.size());
 }
 
 // Rows by the hundred to a statement.
@@ -150,8 +167,20 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
         e.dataNonValida = true;
         return e;
     }
-    return db::inTransaction(c, db::Letture::PerChiave, [&] {
+    // This workstation's payment whose COMMIT went unanswered: read first whether it was stored.
+    const std::optional<QVariant> incerto = c.esitoIncerto(kAzionePagamento, postazione);
+    Esito esito = db::inTransaction(c, db::Letture::PerChiave, [&] {
         Esito e;
+        if (incerto) {
+            QList<qint64> pagate;
+            for (const QVariant &v : incerto->toList()) pagate.append(v.toLongLong());
+            if (pagamentoRegistrato(c, postazione, pagate)) {
+                e.eseguito = true;
+                e.ritrovato = true;
+                e.scadenzePagate = pagate;
+                return e;
+            }
+        }
         // The selection, then its instalments by their own keys: a join would read them through
         // the ordered key's index, whose page the other desk paying the same customer writes.
         const QList<qint64> scelte = selezionate(c, postazione);
@@ -231,9 +260,20 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
         if (primaNota) e.righePrimaNota = scadenze::scriviRighePagamento(c, righe);
         c.execute(QStringLiteral("delete from TempFatturaScadenzeCumulativo where NomeComputer = :postazione"),
                   {{QStringLiteral(":postazione"), postazione}});
+        QVariantList pagate;
+        for (qint64 id : std::as_const(chiavi)) pagate.append(id);
+        c.ricordaSeIncerto(kAzionePagamento, postazione, pagate);
         e.eseguito = true;
         return e;
     });
+    if (incerto) c.dimenticaEsitoIncerto(kAzionePagamento, postazione);
+    return esito;
+}
+
+QString messaggioPagamentoRitrovato()
+{
+    return QStringLiteral("Il collegamento con il server dell'archivio si era interrotto mentre il pagamento veniva registrato "
+                          "da questa postazione: riletto l'archivio, il pagamento risulta registrato.");
 }
 
 QString messaggioGiaPagate(int quante)

@@ -55,6 +55,9 @@ struct Esito {
     QList<qint64> scadenzePagate;      // in selection order
     QList<qint64> righePrimaNota;      // finanzia.ID written, with the option on
     QList<qint64> giaPagate;           // refused: these were paid meanwhile (another workstation)
+    // This workstation's payment whose COMMIT went unanswered, found stored: nothing written now
+    // (`scadenzePagate` are its instalments; tell the user messaggioPagamentoRitrovato()).
+    bool ritrovato = false;
 };
 
 // Pays every instalment of the workstation's selection, in one transaction: DataPagamento,
@@ -63,8 +66,11 @@ struct Esito {
 // Nothing is written when the date is not valid or the selection is empty, nor when an
 // instalment of the selection is already paid (read again in the transaction: `giaPagate`).
 // On the server run again when another workstation's payment collides with it. Throws DbError
-// (nothing written).
+// (nothing written). A payment whose COMMIT was left unanswered is read again at the next call:
+// found stored, it is this workstation's payment done (`ritrovato`), not paid a second time nor
+// refused as paid by another workstation.
 Esito paga(db::Connection &c, const QString &postazione, const Pagamento &pagamento);
+QString messaggioPagamentoRitrovato();
 // The message of a payment refused because `quante` instalments were paid meanwhile.
 QString messaggioGiaPagate(int quante);
 

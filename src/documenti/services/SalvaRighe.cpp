@@ -16,6 +16,7 @@ bool scriviSeEsiste(db::Connection &c, const QString &tabella, qint64 id, const 
     if (c.scalar(QStringLiteral("select count(*) from %1 where ID = :id").arg(tabella), {{QStringLiteral(":id"), id}}).toLongLong()
         == 0) {
         e.documentoMancante = true;
+        e.eliminatoQui = eliminatoQui(c, tabella, id);
         return false;
     }
     if (scrivi && !scrivi()) {
@@ -47,8 +48,11 @@ EsitoRighe salvaRighe(db::Connection &c, qint64 id, Documento documento, const s
     });
 }
 
-QString messaggioDocumentoMancante()
+QString messaggioDocumentoMancante(bool eliminatoQui)
 {
+    if (eliminatoQui)
+        return QStringLiteral("Il documento non esiste più nell'archivio: lo ha eliminato questa postazione (il collegamento con il "
+                              "server si era interrotto mentre veniva eliminato). Le modifiche non sono state salvate.");
     return QStringLiteral("Il documento non esiste più nell'archivio: forse è stato eliminato da un'altra postazione. "
                           "Le modifiche non sono state salvate.");
 }

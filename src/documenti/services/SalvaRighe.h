@@ -44,6 +44,7 @@ namespace documenti {
 struct EsitoRighe {
     bool salvato = false;          // everything written and committed
     bool documentoMancante = false; // the document no longer exists (deleted elsewhere): nothing written
+    bool eliminatoQui = false;      // ... deleted by this workstation, its COMMIT unanswered (eliminatoQui)
     bool rifiutato = false;        // `scrivi` answered false (a refused post): nothing written
     Totali totali;                 // the totals stored in the document
     scadenze::Esito scadenze;      // the instalments updated
@@ -62,7 +63,8 @@ EsitoRighe salvaRighe(db::Connection &c, Documento documento, qint64 id, const s
 EsitoRighe salvaRighe(db::Connection &c, qint64 id, Documento documento, const std::function<Totali()> &aggiornaTotali,
                       const std::function<bool()> &scrivi);
 
-// The message of a save refused because the document was deleted meanwhile.
-QString messaggioDocumentoMancante();
+// The message of a save refused because the document was deleted meanwhile (`eliminatoQui`: by
+// this workstation's own delete, whose outcome it was not told).
+QString messaggioDocumentoMancante(bool eliminatoQui = false);
 
 } // namespace documenti

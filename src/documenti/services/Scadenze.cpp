@@ -692,6 +692,7 @@ EsitoTestata salvaTestata(db::Connection &c, documenti::Documento documento, qin
         EsitoTestata e;
         if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toLongLong() == 0) {
             e.documentoMancante = true;
+            e.eliminatoQui = documenti::eliminatoQui(c, QStringLiteral("fattura"), id);
             return e;
         }
         if (scrivi && !scrivi()) {

@@ -107,6 +107,7 @@ enum class Azione {
 struct EsitoTestata {
     bool salvato = false;           // the header and its schedule are stored
     bool documentoMancante = false; // the document was deleted meanwhile: nothing written
+    bool eliminatoQui = false;      // ... by this workstation, its COMMIT unanswered (documenti::eliminatoQui)
     bool rifiutato = false;         // `scrivi` answered false: nothing written
     bool pagateConservate = false;  // the schedule would discard payments without leave: nothing written
     Esito scadenze;

@@ -111,6 +111,7 @@ EsitoEliminazionePreventivo eliminaPreventivo(db::Connection &c, qint64 id)
         e.sequestriLiberati = c.execute(
             QStringLiteral("update Sequestri set Preventivo_Id = NULL, Preventivo_Descrizione = NULL where Preventivo_Id = :id"), p);
         e.eliminato = c.execute(QStringLiteral("delete from %1 where ID = :id").arg(preventivi().testata), p) > 0;
+        c.ricordaSeIncerto(db::Query::azioneElimina(preventivi().testata), id);
         return e;
     });
 }
