@@ -13,8 +13,9 @@
 // length, stays near 1. With --piani, nothing is printed: the engine's plan of every query.
 // --programma runs another build of `stampa`, --cartella keeps the PDFs there (to compare two).
 // --anteprima opens each code's preview instead (offscreen), as a user asking to see it: the
-// preview is taken as shown once `stampa` has used no processor for 2 s (it waits in its window),
-// and the program is then ended; its seconds are those until shown, its pages not counted.
+// preview is taken as shown when its window appears (a module loaded into `stampa` says so,
+// AnteprimaMostrata.cpp), and the program is then ended; its seconds are those until shown (the
+// first page, the rest may still be laid out), its pages not counted.
 // Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--rapporto] [--piani]
 //                     [--programma PATH] [--cartella DIR] [--anteprima]
 #include "BenchData.h"
@@ -107,18 +108,6 @@ qint64 piccoMb(qint64 pid)
     return 0;
 }
 
-// The processor time a running process has used so far, in clock ticks; -1 when unknown.
-qint64 processore(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    // After the command's name, in brackets: utime and stime are the 12th and 13th fields.
-    const QByteArray stat = f.readAll();
-    const QList<QByteArray> campi = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (campi.size() < 13) return -1;
-    return campi.at(11).toLongLong() + campi.at(12).toLongLong();
-}
-
 struct Corsa {
     double secondi = 0;
     qint64 piccoMb = 0;
@@ -137,29 +126,28 @@ Corsa esegui(const QString &programma, const QString &archivio, const QString &f
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The program opens a preview only with a screen: a display named, the windows still offscreen.
-    if (anteprima) env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+    if (anteprima) {
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BENCH_ANTEPRIMA_MOSTRATA));
+    }
     p.setProcessEnvironment(env);
     // A preview's messages are read: an error box waits as a preview does.
-    if (!anteprima) p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
+    if (!anteprima) {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setStandardOutputFile(QProcess::nullDevice());
+    }
     QElapsedTimer t;
     t.start();
     p.start(programma, {archivio});
     if (!p.waitForStarted()) throw db::DbError(QStringLiteral("%1 non si avvia").arg(programma));
     const qint64 pid = p.processId();
     bool finito = false, mostrata = false;
-    qint64 usato = -1, fermo = 0;
-    while (!(finito = p.waitForFinished(100)) && t.elapsed() < qint64(limite) * 1000) {
+    while (!(finito = p.waitForFinished(anteprima ? 10 : 100)) && t.elapsed() < qint64(limite) * 1000) {
         r.piccoMb = std::max(r.piccoMb, piccoMb(pid));
-        if (!anteprima) continue;
-        const qint64 ora = processore(pid);
-        fermo = ora == usato ? fermo + 1 : 0;
-        usato = ora;
-        if (fermo >= 20) {
-            mostrata = true;
-            r.secondi = t.nsecsElapsed() / 1e9 - 2;
-            break;
-        }
+        if (!anteprima || !p.readAllStandardOutput().contains("anteprima mostrata")) continue;
+        mostrata = true;
+        r.secondi = t.nsecsElapsed() / 1e9;
+        break;
     }
     if (anteprima) {
         if (!finito) {

@@ -11,15 +11,19 @@
 // memory before, while open and after, beside plain sqlite3 reading the same rows. With
 // --dettagli, where the time goes: each shared query read opened again on its own. Last, the
 // start-up on a new database for comparison.
-// Usage: bench_startup [--scala X] [--runs N] [--dettagli]
+// With --solo-avvio, only one start-up, in this process (for callgrind), on the generated database
+// or on the one --archivio names.
+// Usage: bench_startup [--scala X] [--runs N] [--dettagli] [--solo-avvio [--archivio PATH]]
 #include "BenchData.h"
 #include "BenchSeams.h"
 
 #include "app/Forms.h"
 #include "app/Frm1.h"
 #include "data/DB.h"
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 #include "masterdata/Clienti.h"
 #include "masterdata/services/Clienti.h"
 #include "sales/EditorFattura.h"
@@ -339,13 +343,45 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
-    bool dettagli = false;
-    for (int i = 1; i < argc; ++i) dettagli = dettagli || std::strcmp(argv[i], "--dettagli") == 0;
+    bool dettagli = false, soloAvvio = false;
+    QString archivio;
+    for (int i = 1; i < argc; ++i) {
+        dettagli = dettagli || std::strcmp(argv[i], "--dettagli") == 0;
+        soloAvvio = soloAvvio || std::strcmp(argv[i], "--solo-avvio") == 0;
+        if (std::strcmp(argv[i], "--archivio") == 0 && i + 1 < argc) archivio = QString::fromLocal8Bit(argv[i + 1]);
+    }
     BenchWorkstation ws;
     BenchDialogs dialogs;
     ui::Workstation::setInstance(&ws);
     ui::Dialogs::setInstance(&dialogs);
     int rc = 0;
+    if (soloAvvio) {
+        // One start-up and nothing else, in this process: for counting its instructions
+        // (valgrind --tool=callgrind --toggle-collect='*startUp*'). On the archive --archivio names
+        // (made empty from the schema first when missing), else on the generated one of --scala.
+        try {
+            if (archivio.isEmpty()) archivio = bench::database(scala);
+            if (!QFile::exists(archivio)) {
+                // An empty archive, made apart: its creation is not the start-up's.
+                db::Connection c;
+                if (!c.open(archivio)) throw db::DbError(c.error());
+                db::schema::ensureCurrent(c);
+            }
+            QTemporaryDir folder;
+            ws.folder = folder.path();
+            prepareFolder(folder.path(), archivio);
+            const StartUp s = startUp();
+            std::printf("start-up: %.1f ms, of which the forms %.1f ms\n", s.total, s.forms);
+            if (!onlyMainWindowReads(s)) rc = 1;
+            DistruggiForms();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            rc = 1;
+        }
+        ui::Dialogs::setInstance(nullptr);
+        ui::Workstation::setInstance(nullptr);
+        return rc;
+    }
     try {
         const QString database = bench::database(scala); // made once, before the runs
         const int processi = bench::inProcessiNuovi(argc, argv, runs);

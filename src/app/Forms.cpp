@@ -4,6 +4,7 @@
 #include "data/DB.h"
 #include "forms/Registro.h"
 #include "widgets/Seams.h"
+#include "widgets/ToolButton.h"
 
 #include <exception>
 
@@ -11,6 +12,7 @@
 // the program's creation order, owned by the main window.
 void CreaForms()
 {
+    ui::condividiIconeStandard();
     Form1 = new TForm1;
     form_DB = new Tform_DB;
     forms::Registro::istanza().creaTutte(Form1);

@@ -143,9 +143,27 @@ void DBGrid::setRowColorCallback(std::function<QColor(int)> callback) { m_model-
 
 void DBGrid::addColumn(const QString &fieldName, const QString &caption, int width)
 {
-    QList<Column> cols = m_model->hasDeclaredColumns() ? columns() : QList<Column>();
-    cols << Column{fieldName, caption, width, true};
-    applyColumns(cols);
+    if (!m_model->hasDeclaredColumns()) {
+        applyColumns({Column{fieldName, caption, width, true}});
+        return;
+    }
+    // After the columns declared: inserted, and only its own width and title measured (a form
+    // declares its columns one by one: redoing them all each time made every title measured
+    // again and again).
+    // A grid not shown yet measures its titles' row once, when shown, not at every column: the
+    // row is out of the way meanwhile (a hidden one is not measured).
+    QHeaderView *titoli = horizontalHeader();
+    const bool rinviata = !isVisible() && !titoli->isHidden();
+    if (rinviata) titoli->setHidden(true);
+    const int i = m_model->appendColumn(Column{fieldName, caption, width, true});
+    setColumnHidden(i, false);
+    if (width > 0) setColumnWidth(i, width);
+    allargaAiTitoli(i);
+    allargaAgliImporti(i);
+    if (rinviata) {
+        titoli->setHidden(false);
+        scheduleDelayedItemsLayout();
+    }
 }
 
 void DBGrid::clearColumns() { applyColumns({}); }
@@ -172,7 +190,7 @@ void DBGrid::applyColumns(const QList<Column> &columns)
     for (int i = 0; i < columns.size(); ++i) setColumnHidden(i, !columns[i].visible);
 }
 
-void DBGrid::allargaAgliImporti()
+void DBGrid::allargaAgliImporti(int sola)
 {
     db::Query *q = query();
     if (!m_importiInteri || !q || q->isArmed() || !q->isActive()) return;
@@ -180,19 +198,21 @@ void DBGrid::allargaAgliImporti()
     const int margine = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     const int minimo = fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + margine;
     for (int i = 0; i < m_model->columnCount(); ++i) {
+        if (sola >= 0 && i != sola) continue;
         const int larghezza = columnWidth(i);
         if (larghezza < 20 || larghezza >= minimo) continue;
         if (q->cifreAt(q->fieldIndex(m_model->fieldNameAt(i))) != db::Cifre::Libere) setColumnWidth(i, minimo);
     }
 }
 
-void DBGrid::allargaAiTitoli()
+void DBGrid::allargaAiTitoli(int sola)
 {
     // A column's title is read whole in the titles' own font: a width narrower than its title
     // grows to it. A column a few pixels wide is one kept out of sight, and stays so.
     QHeaderView *titoli = horizontalHeader();
     const int margine = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titoli) + 2;
     for (int i = 0; i < m_model->columnCount(); ++i) {
+        if (sola >= 0 && i != sola) continue;
         const int larghezza = columnWidth(i);
         if (larghezza < 20) continue;
         const QString titolo = m_model->headerData(i, Qt::Horizontal).toString();

@@ -59,12 +59,12 @@ protected:
 private:
     void attach();
     void applyColumns(const QList<Column> &columns);
-    // Every column at least as wide as its title in the titles' font.
-    void allargaAiTitoli();
+    // Every column (or only `sola`) at least as wide as its title in the titles' font.
+    void allargaAiTitoli(int sola = -1);
     // With setImportiInteri: every column of amounts or prices (db::Cifre) at least as wide as
     // the largest amount a document holds, "-999.999.999,99", in the cells' font, so a figure is
-    // never elided. Known once the query is read.
-    void allargaAgliImporti();
+    // never elided. Known once the query is read. `sola`: only that column.
+    void allargaAgliImporti(int sola = -1);
     void followQuery();
     void followGrid(const QModelIndex &current);
     void mirrorSelection(const QItemSelection &selected, const QItemSelection &deselected);

@@ -4,6 +4,9 @@
 #include "db/DbError.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionComboBox>
+#include <QtMath>
+#include <algorithm>
 #include <QListView>
 #include <QSignalBlocker>
 
@@ -12,17 +15,30 @@ namespace ui {
 DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), DataBound(this), m_model(new LookupModel(this))
 {
     setEditable(false);
-    // Sized by a few characters, never by measuring every row of a list of thousands.
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Sized by a few characters, never by measuring every row of a list of thousands (`sizeHint`).
     setMinimumContentsLength(12);
-    auto *vista = new QListView(this);
-    vista->setUniformItemSizes(true);
-    setView(vista);
+    // The drop-down list is made when it first opens (`showPopup`): a program that makes every
+    // window at start-up has a hundred and fifty of these boxes, most never opened.
     setModel(m_model);
     connect(m_link, &FieldLink::reload, this, &DBLookupComboBox::showValue);
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::pick);
     connect(m_model, &LookupModel::rilette, this, &DBLookupComboBox::showValue);
 }
+
+// What Qt gives a box sized by its minimum contents length with room for an icon, without its
+// setting, which makes the drop-down list at once (to size it later).
+QSize DBLookupComboBox::sizeHint() const
+{
+    const QFontMetrics &fm = fontMetrics();
+    const QSize icona = iconSize();
+    const QSize testo(minimumContentsLength() * fm.horizontalAdvance(u'X') + icona.width() + 4,
+                      std::max({qCeil(QFontMetricsF(fm).height()), 14, icona.height()}) + 2);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, testo, this);
+}
+
+QSize DBLookupComboBox::minimumSizeHint() const { return sizeHint(); }
 
 void DBLookupComboBox::setListSource(db::DataSource *source)
 {
@@ -86,6 +102,8 @@ void DBLookupComboBox::showPopup()
         const QSignalBlocker block(this);
         setCurrentIndex(m_model->leggiFinoA(currentIndex()));
     }
+    // Qt's own list, made now: its rows all of one height, never measured one by one.
+    if (auto *vista = qobject_cast<QListView *>(view())) vista->setUniformItemSizes(true);
     QComboBox::showPopup();
 }
 

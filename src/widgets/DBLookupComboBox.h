@@ -45,6 +45,8 @@ Q_SIGNALS:
 
 public:
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -23,6 +23,22 @@ void QueryModel::setColumns(const QList<GridColumn> &columns)
     reload();
 }
 
+int QueryModel::appendColumn(const GridColumn &column)
+{
+    if (m_declared.isEmpty()) {
+        setColumns({column});
+        return 0;
+    }
+    const int i = int(m_shown.size());
+    beginInsertColumns(QModelIndex(), i, i);
+    m_declared << column;
+    m_shown << column;
+    const bool open = m_query && m_query->isActive() && !m_query->isArmed();
+    m_fieldOf.push_back(open ? m_query->fieldIndex(column.fieldName) : -1);
+    endInsertColumns();
+    return i;
+}
+
 void QueryModel::reload()
 {
     // The query has already changed when it says so: rowCount() answers from m_rows until here.

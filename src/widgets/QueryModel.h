@@ -31,6 +31,9 @@ public:
     // The columns by field name and caption; none shows every field under its own name.
     void setColumns(const QList<GridColumn> &columns);
     bool hasDeclaredColumns() const { return !m_declared.isEmpty(); }
+    // One more declared column after those declared: inserted, the others kept as they are (a
+    // form declares its columns one by one). Returns its place.
+    int appendColumn(const GridColumn &column);
     QString fieldNameAt(int column) const;
     void setRowColorCallback(std::function<QColor(int viewRow)> callback);
 

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
+#include <QHash>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolButton>
 
 namespace ui {
@@ -38,8 +42,14 @@ private:
     {
         if (!m_letta) {
             m_letta = true;
-            m_icona = !m_nome.isEmpty() && QIcon::hasThemeIcon(m_nome) ? QIcon::fromTheme(m_nome)
-                                                                       : QApplication::style()->standardIcon(m_riserva);
+            // Every button of one glyph draws the same icon, found once.
+            static QHash<QString, QIcon> trovate;
+            const QString chiave = m_nome + u'/' + QString::number(int(m_riserva));
+            auto it = trovate.constFind(chiave);
+            if (it == trovate.cend())
+                it = trovate.insert(chiave, !m_nome.isEmpty() && QIcon::hasThemeIcon(m_nome) ? QIcon::fromTheme(m_nome)
+                                                                                            : QApplication::style()->standardIcon(m_riserva));
+            m_icona = *it;
         }
         return m_icona;
     }
@@ -50,7 +60,31 @@ private:
     QIcon m_icona;
 };
 
+// The application's style, its standard icons each made once for a direction of the text.
+class IconeCondivise : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap icona, const QStyleOption *opzione, const QWidget *widget) const override
+    {
+        const Qt::LayoutDirection verso = opzione ? opzione->direction : widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        const quint64 chiave = (quint64(icona) << 1) | (verso == Qt::RightToLeft ? 1 : 0);
+        auto it = m_icone.constFind(chiave);
+        if (it == m_icone.cend()) it = m_icone.insert(chiave, QProxyStyle::standardIcon(icona, opzione, widget));
+        return *it;
+    }
+
+private:
+    mutable QHash<quint64, QIcon> m_icone;
+};
+
 } // namespace
+
+void condividiIconeStandard()
+{
+    if (QApplication::style() && dynamic_cast<IconeCondivise *>(QApplication::style())) return;
+    if (QApplication::style()) QApplication::setStyle(new IconeCondivise(QStyleFactory::create(QApplication::style()->name())));
+}
 
 QIcon iconaTema(const QString &nome, QStyle::StandardPixmap riserva, const QWidget *)
 {

@@ -22,6 +22,12 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &cap
 // found and decoded the first time it is drawn, not when made.
 QIcon iconaTema(const QString &nome, QStyle::StandardPixmap riserva, const QWidget *widget = nullptr);
 
+// Makes Qt's standard icons shared: the application's style is wrapped once so that each standard
+// icon is made once and then handed out again (every toolbar's extension button, every dialog
+// button asks for its own; a program that makes all its windows at start-up made a hundred and
+// fifty alike). Called before the windows are made; later calls do nothing.
+void condividiIconeStandard();
+
 // The "Indietro" button every form's toolbar ends with (component spdIndietro).
 QToolButton *pulsanteIndietro(QWidget *parent, const QString &caption = QStringLiteral("Indietro"));
 // The "Aiuto" button of a toolbar, `spdHelp`.

@@ -3,6 +3,7 @@
 #include "accounting/services/Scadenziario.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -134,6 +135,32 @@ void TestServiziScadenziario::viste()
     QCOMPARE(ids(db, scadenziario::sqlVista(vista)), attese);
     QCOMPARE(scadenziario::titoloVista(vista), titolo);
     QCOMPARE(scadenziario::vistaFornitori(vista), vista == Vista::ScadenzeFornitori || vista == Vista::PagamentiFornitori);
+}
+
+void TestServiziScadenziario::vistePerIndice_data()
+{
+    QTest::addColumn<Vista>("vista");
+    QTest::newRow("open, customers") << Vista::ScadenzeClienti;
+    QTest::newRow("open, suppliers") << Vista::ScadenzeFornitori;
+}
+
+// The open instalments are a few of all those ever made: their windows read them through the index
+// of the unpaid ones, as the engine plans the statement the window runs, not every instalment.
+void TestServiziScadenziario::vistePerIndice()
+{
+    QFETCH(Vista, vista);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    archivio(db);
+    IstruzioniOsservate osservate;
+    db::Query q(&db.conn());
+    q.setSql(scadenziario::sqlVista(vista));
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    osservate.ferma();
+    const QStringList piani = osservate.piani(db.conn());
+    QVERIFY2(piani.join(u'\n').contains(QStringLiteral("ix_FatturaScadenze_Aperte"), Qt::CaseInsensitive),
+             qPrintable(piani.join(QStringLiteral(" | "))));
 }
 
 void TestServiziScadenziario::filtro_data()

@@ -8,6 +8,8 @@ class TestServiziScadenziario : public QObject {
 private Q_SLOTS:
     void viste_data();
     void viste();
+    void vistePerIndice_data();
+    void vistePerIndice();
     void filtro_data();
     void filtro();
     void scaduta_data();

@@ -502,8 +502,8 @@ void TestLongReports::progressWindowStopsTheReport_data()
     QTest::newRow("export, reading") << true << "Lettura dei dati";
     QTest::newRow("export, layout") << true << "Impaginazione: riga";
     QTest::newRow("export, writing") << true << "Preparazione delle pagine:";
+    // Before its first page is whole: the preview then opens on it (TestPreview stops it there).
     QTest::newRow("preview, layout") << false << "Impaginazione: riga";
-    QTest::newRow("preview, pages") << false << "Preparazione delle pagine:";
 }
 
 // A long report shows at once a small window saying how far it is; "Annulla" stops it: no
@@ -539,7 +539,8 @@ void TestLongReports::programStoppedByTheUserEndsAtOnce_data()
     QTest::newRow("export, layout") << true << "Impaginazione: riga" << "stampa: esportazione annullata.";
     QTest::newRow("export, writing") << true << "Preparazione delle pagine:" << "stampa: esportazione annullata.";
     QTest::newRow("preview, layout") << false << "Impaginazione: riga" << "stampa: stampa annullata.";
-    QTest::newRow("preview, pages") << false << "Preparazione delle pagine:" << "stampa: stampa annullata.";
+    // The preview open on the pages laid out so far, its own "Annulla" pressed.
+    QTest::newRow("preview, pages") << false << "Impaginazione in corso: pagina" << "stampa: stampa annullata.";
 }
 
 // The program itself, as the print dispatcher starts it, stopped by "Annulla" on its window:

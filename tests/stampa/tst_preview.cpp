@@ -18,8 +18,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +34,8 @@
 #include <sys/resource.h>
 
 using namespace testing_support;
+
+#define VERIFY_TESTO(text, part) QVERIFY2((text).contains(part), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(part, text)))
 
 namespace {
 
@@ -238,7 +242,7 @@ void TestPreview::landscapeAndItsCancelKeepAWholePreview()
     if (QTest::currentTestFailed()) return;
 
     {
-        const Annulla annulla(QStringLiteral("Preparazione delle pagine:"));
+        const Annulla annulla(QStringLiteral("Impaginazione: riga"));
         switchAction->trigger();
         QVERIFY(annulla.pressed);
     }
@@ -260,6 +264,192 @@ void TestPreview::landscapeAndItsCancelKeepAWholePreview()
     QCOMPARE(pdfPages(saved + QStringLiteral(".pdf")), pdfPages(portraitPdf));
 }
 
+namespace {
+
+// What the user of the report program sees of the preview while its pages are laid out, the
+// window watched at every turn of its events.
+struct Visto {
+    int shown = 0;               // times the preview appeared
+    bool progressWithPreview = false; // a progress window seen beside it
+    int pagesAtFirst = 0;        // pages there when it first appeared
+    QString numberAtFirst, progressAtFirst, footerAtFirst;
+    bool printAtFirst = true;    // "Stampa" could be pressed then
+    int pagesAtThird = 0;        // pages there once the third was
+    QString numberAtThird, footerAtThird;
+    bool progressAtEnd = true;   // the progress text still shown once every page was there
+    QString numberAtEnd, footerAtEnd;
+    int pagesAtEnd = 0;
+    bool endedAfterAction = false; // every page laid out after the window was closed or stopped
+    int code = -1;               // the program's exit code
+};
+
+QAction *azione(stampa::PreviewWindow *w, const QString &testo)
+{
+    for (QAction *a : w->findChild<QToolBar *>()->actions())
+        if (a->text() == testo) return a;
+    return nullptr;
+}
+
+QString numero(stampa::PreviewWindow *w)
+{
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->text().startsWith(QStringLiteral("Pagina "))) return l->text();
+    return QString();
+}
+
+// The footer's page number as page `n` is painted now.
+QString piede(stampa::PageView *view, int n)
+{
+    const stampa::Page page = view->page(n);
+    for (const stampa::PageItem &i : page.items)
+        if (i.kind == stampa::PageItem::Text && i.text.startsWith(QStringLiteral("Pagina "))) return i.text;
+    return QString();
+}
+
+// Runs the cash book's preview in the report program. `allaTerza` is done on the window once its
+// third page is there (while the rest are still laid out); without it the window is closed once
+// every page is. A window shown again, or still open once every page is there, is closed too (so
+// that the test ends) and counted.
+Visto guardaAnteprima(const std::function<void(stampa::PreviewWindow *)> &allaTerza)
+{
+    Visto v;
+    QPointer<stampa::PreviewWindow> vista;
+    bool terza = false, sparita = false, fatta = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (vista && !vista->isVisible()) sparita = true;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            for (QWidget *o : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog *>(o) && o->isVisible()) v.progressWithPreview = true;
+            auto *view = preview->findChild<stampa::PageView *>();
+            auto *progress = preview->findChild<QLabel *>(QStringLiteral("avanzamento"));
+            if (preview != vista || sparita) {
+                ++v.shown;
+                if (vista && (preview != vista || sparita)) {
+                    preview->reject();
+                    continue;
+                }
+                vista = preview;
+                v.pagesAtFirst = view->pageCount();
+                v.numberAtFirst = numero(preview);
+                v.progressAtFirst = progress->isVisible() ? progress->text() : QString();
+                v.footerAtFirst = piede(view, 1);
+                v.printAtFirst = azione(preview, QStringLiteral("Stampa"))->isEnabled();
+            }
+            if (!terza && view->pageCount() >= 3) {
+                terza = true;
+                // The reader moves on to the third page as it comes.
+                QTest::keyClick(view, Qt::Key_PageDown);
+                QTest::keyClick(view, Qt::Key_PageDown);
+                v.pagesAtThird = view->pageCount();
+                v.numberAtThird = numero(preview);
+                v.footerAtThird = piede(view, 3);
+                if (allaTerza) {
+                    fatta = true;
+                    allaTerza(preview);
+                    continue;
+                }
+            }
+            if (!progress->isVisible()) {
+                v.progressAtEnd = false;
+                v.pagesAtEnd = view->pageCount();
+                v.numberAtEnd = numero(preview);
+                v.footerAtEnd = piede(view, 1);
+                v.endedAfterAction = fatta;
+                preview->reject();
+            }
+        }
+    });
+    watch.start();
+    v.code = a->run(true);
+    watch.stop();
+    return v;
+}
+
+} // namespace
+
+// The preview opens on its first page as soon as that is laid out, the progress window gone;
+// the user reads and moves through the pages there while the rest follow, the count ("Pagina 3
+// di ...", on the page and beside it) completed once the last page is laid out.
+void TestPreview::opensOnItsFirstPageWhileTheRestFollow()
+{
+    a->cashBook(3000);
+    const stampa::Request request = a->request();
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const QString pdf = writtenPdf(stampa::loadTemplate(request.report), data, QStringLiteral("primanota.pdf"));
+    const int pages = pdfPages(pdf);
+    QVERIFY(pages > 50);
+    const Visto v = guardaAnteprima({});
+    QCOMPARE(v.code, 0);
+    QCOMPARE(v.shown, 1);
+    QVERIFY(!v.progressWithPreview);
+    QCOMPARE(v.pagesAtFirst, 1);
+    QCOMPARE(v.numberAtFirst, QStringLiteral("Pagina 1 di ..."));
+    QVERIFY2(v.progressAtFirst.startsWith(QStringLiteral("Impaginazione in corso: pagina 1")), qPrintable(v.progressAtFirst));
+    QCOMPARE(v.footerAtFirst, QStringLiteral("Pagina 1 di ..."));
+    QVERIFY(!v.printAtFirst);
+    QCOMPARE(v.pagesAtThird, 3);
+    QCOMPARE(v.numberAtThird, QStringLiteral("Pagina 3 di ..."));
+    QCOMPARE(v.footerAtThird, QStringLiteral("Pagina 3 di ..."));
+    QVERIFY(!v.progressAtEnd);
+    QCOMPARE(v.pagesAtEnd, pages);
+    QCOMPARE(v.numberAtEnd, QStringLiteral("Pagina 3 di %1").arg(pages));
+    QCOMPARE(v.footerAtEnd, QStringLiteral("Pagina 1 di %1").arg(pages));
+    VERIFY_TESTO(testoPdf(pdf, 1), QStringLiteral("Pagina 1 di %1").arg(pages));
+}
+
+void TestPreview::annullaOrClosingStopsThePages_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<int>("esito");
+    QTest::newRow("Annulla") << "Annulla" << int(stampa::Cancelled);
+    QTest::newRow("Chiudi") << "Chiudi" << 0;
+    QTest::newRow("the window closed") << "" << 0;
+}
+
+// While the pages are laid out, "Annulla" in the preview stops the report (the exit code of a
+// stopped report) and closing the window stops the layout (closed as after any preview): the
+// program ends there, the window not shown again.
+void TestPreview::annullaOrClosingStopsThePages()
+{
+    QFETCH(QString, comando);
+    QFETCH(int, esito);
+    a->cashBook(3000);
+    a->request();
+    QString dopo;
+    bool annullaAttivo = true;
+    const Visto v = guardaAnteprima([&](stampa::PreviewWindow *w) {
+        if (comando.isEmpty()) {
+            w->close();
+            return;
+        }
+        if (comando == QStringLiteral("Annulla")) {
+            QPushButton *annulla = nullptr;
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->text() == comando && b->isVisible()) annulla = b;
+            QVERIFY(annulla);
+            annulla->click();
+            dopo = w->findChild<QLabel *>(QStringLiteral("avanzamento"))->text();
+            annullaAttivo = annulla->isEnabled();
+            return;
+        }
+        QAction *c = azione(w, comando);
+        QVERIFY(c);
+        c->trigger();
+    });
+    QCOMPARE(v.pagesAtThird, 3);
+    QCOMPARE(v.shown, 1);
+    QVERIFY(!v.endedAfterAction);
+    if (comando == QStringLiteral("Annulla")) {
+        QCOMPARE(dopo, QStringLiteral("Annullamento in corso..."));
+        QVERIFY(!annullaAttivo);
+    }
+    QCOMPARE(v.code, esito);
+}
+
 void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing_data()
 {
     QTest::addColumn<bool>("full"); // the disk fills up after some pages; else not even a file can be made
@@ -268,7 +458,8 @@ void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing_data()
 }
 
 // The temporary folder refuses the preview's pages: the program says so in Italian and how to go
-// on, shows no preview, ends with an error and leaves nothing in the folder.
+// on, ends with an error (the preview, open on its first pages, goes; none is shown when not even
+// the file can be made) and leaves nothing in the folder.
 void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing()
 {
     QFETCH(bool, full);
@@ -293,7 +484,9 @@ void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing()
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *preview = qobject_cast<stampa::PreviewWindow *>(w); preview && preview->isVisible()) {
                 previewShown = true;
-                preview->reject();
+                // The disk fills up while the preview shows its first pages: left open, it must
+                // go with the message; a preview without a file of pages is closed here.
+                if (!full) preview->reject();
             }
             // The rows read, the disk fills up: files of this process stop at 64 kB, a few of
             // the preview's pages.
@@ -318,7 +511,7 @@ void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing()
     else qputenv("TMPDIR", before);
     QCOMPARE(limited, full);
     QCOMPARE(code, stampe::UscitaErrore);
-    QVERIFY(!previewShown);
+    if (!full) QVERIFY(!previewShown);
     QCOMPARE(filesIn(temp.path()), full ? QStringList() : QStringList{QStringLiteral("cartella")});
 }
 

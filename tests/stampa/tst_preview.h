@@ -2,7 +2,8 @@
 #include <QObject>
 
 // The preview of a long report: the pages it shows are those the PDF prints, read back from its
-// spool on disk; moving through them, switching to landscape and back, a disk that refuses them.
+// spool on disk; moving through them, switching to landscape and back, a disk that refuses them;
+// the window open on the first pages while the rest are laid out.
 class TestPreview : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -10,6 +11,9 @@ private Q_SLOTS:
     void cleanup();
 
     void showsThePagesThePdfPrints();
+    void opensOnItsFirstPageWhileTheRestFollow();
+    void annullaOrClosingStopsThePages_data();
+    void annullaOrClosingStopsThePages();
     void movesThroughPagesWithTheKeysAndTheWheel();
     void landscapeAndItsCancelKeepAWholePreview();
     void refusedSpoolIsToldInItalianAndLeavesNothing_data();

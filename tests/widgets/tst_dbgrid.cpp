@@ -118,6 +118,25 @@ void TestDBGrid::showsDeclaredColumns()
     QCOMPARE(cell(0, 0), QString("AA111AA"));
 }
 
+// A form declares its grid's columns one by one before it is shown: once shown, the titles' row
+// stands above the rows, each title whole in its column, the rows under it.
+void TestDBGrid::columnsDeclaredBeforeShownShowTheirTitles()
+{
+    const QString lungo = QStringLiteral("Modello del veicolo trainato");
+    grid().addColumn("Targa", "Targa", 90);
+    grid().addColumn("Modello", lungo, 30);
+    grid().addColumn("Km", "Chilometri", 70);
+    QVERIFY(showGrid());
+    QHeaderView *titoli = grid().horizontalHeader();
+    QVERIFY(titoli->isVisible());
+    QVERIFY(titoli->height() >= titoli->fontMetrics().height());
+    QVERIFY2(titoli->geometry().bottom() < grid().viewport()->geometry().top(),
+             qPrintable(QStringLiteral("titles %1, rows from %2").arg(titoli->geometry().bottom()).arg(grid().viewport()->geometry().top())));
+    QVERIFY(grid().columnWidth(1) >= titoli->fontMetrics().horizontalAdvance(lungo));
+    QCOMPARE(grid().columnWidth(0), 90);
+    QCOMPARE(grid().indexAt(grid().viewport()->rect().topLeft() + QPoint(2, 2)).row(), 0);
+}
+
 void TestDBGrid::showsEveryFieldWithoutColumns()
 {
     QCOMPARE(fieldNames(grid().columns()), QStringList({"Id", "Targa", "Modello", "Km"}));

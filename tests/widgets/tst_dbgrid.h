@@ -7,6 +7,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void showsDeclaredColumns();
+    void columnsDeclaredBeforeShownShowTheirTitles();
     void showsEveryFieldWithoutColumns();
     void currentRowFollowsBothWays();
     void titleClickReportsFieldWithoutSorting();

@@ -249,9 +249,10 @@ DataSet document(const Template &t, const ReportData &d, const Documenti &docs, 
     return doc;
 }
 
-// Lays the report out. Counting (no `counts`): only how many pages each document takes. Else
+// Lays the report out. Counting (no `sink`): only how many pages each document takes. Else
 // every page is handed to `sink` as soon as it is whole, its footer ("Pagina 2 di 5") told by the
-// counts, and dropped: the layout holds one page, whatever the report's length.
+// counts, or without them (one pass) left for the reader to complete, and dropped: the layout
+// holds one page, whatever the report's length.
 class Layouter {
 public:
     Layouter(const Template &t, const ReportData &d, QPagedPaintDevice *dev, const std::vector<int> *counts = nullptr,
@@ -275,7 +276,7 @@ public:
         std::vector<int> counts;
         for (size_t i = 0; i < docs.starts.size(); ++i) {
             const DataSet doc = document(m_t, m_d, docs, i, [&](int done, int rows) {
-                if (!counting()) avanzamento().passo(Fase::Scrittura, m_pageCount, m_totalPages);
+                if (!counting() && !onePass()) avanzamento().passo(Fase::Scrittura, m_pageCount, m_totalPages);
                 else if (docs.starts.size() == 1) avanzamento().passo(Fase::Calcolo, done, rows);
             });
             m_docFirst = m_pageCount;
@@ -358,7 +359,8 @@ private:
         return g;
     }
 
-    bool counting() const { return m_counts == nullptr; }
+    bool counting() const { return m_sink == nullptr; }
+    bool onePass() const { return m_sink && !m_counts; }
 
     void text(const QRectF &r, const QString &s, const QFont &f, int align, const QColor &color = Qt::black)
     {
@@ -412,16 +414,23 @@ private:
             const double y = m_pageHeight - mm(5);
             line(QPointF(0, y), QPointF(m_width, y), 0.2);
             text(QRectF(0, y + mm(0.8), m_width * 0.75, mm(4)), m_footer, f, Qt::AlignLeft, Grey);
+            const int number = m_pageCount - m_docFirst;
+            if (onePass()) {
+                m_page.pageNumberItem = int(m_page.items.size());
+                m_page.numberInDocument = number;
+                m_page.document = int(m_docIndex);
+            }
             text(QRectF(m_width * 0.75, y + mm(0.8), m_width * 0.25, mm(4)),
-                 QStringLiteral("Pagina %1 di %2").arg(m_pageCount - m_docFirst).arg((*m_counts)[m_docIndex]), f, Qt::AlignRight, Grey);
+                 testoPagina(number, onePass() ? 0 : (*m_counts)[m_docIndex]), f, Qt::AlignRight, Grey);
         }
         (*m_sink)(m_page, m_pageCount, m_totalPages);
         m_page.items.clear();
+        m_page.pageNumberItem = -1;
     }
     void step()
     {
         ++m_done;
-        if (counting()) avanzamento().passo(Fase::Impaginazione, m_done, m_rows, m_pageCount);
+        if (counting() || onePass()) avanzamento().passo(Fase::Impaginazione, m_done, m_rows, m_pageCount);
         else avanzamento().passo(Fase::Scrittura, m_pageCount, m_totalPages);
     }
     // Starts a new page when `h` does not fit, repeating the header of the table being printed.
@@ -1010,7 +1019,7 @@ private:
     double m_pageHeight = 0;
     double m_bottom = 0;
     double m_y = 0;
-    const std::vector<int> *m_counts; // of each document's pages; null while counting them
+    const std::vector<int> *m_counts; // of each document's pages; null while counting them, or in one pass
     const PageSink *m_sink;
     Page m_page; // the page being laid out, the only one held
     bool m_pageOpen = false;
@@ -1054,6 +1063,20 @@ int layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *d
     int pages = 0;
     for (int c : counts) pages += c;
     return pages;
+}
+
+int layoutPages(const Template &t, const ReportData &data, QPagedPaintDevice *device, const PageSink &sink)
+{
+    checkFields(t, data);
+    Layouter one(t, data, device, nullptr, &sink);
+    int pages = 0;
+    for (int c : one.run()) pages += c;
+    return pages;
+}
+
+QString testoPagina(int number, int count)
+{
+    return count > 0 ? QStringLiteral("Pagina %1 di %2").arg(number).arg(count) : QStringLiteral("Pagina %1 di ...").arg(number);
 }
 
 void paintPage(QPainter &p, const Page &page, QPaintDevice *device)

@@ -3,7 +3,8 @@
 // pages as items (text, lines, rectangles, the logo), measured with the fonts of the device that
 // will print them. It runs twice: once counting each document's pages ("Pagina 1 di 3"), then
 // handing each page over as soon as it is whole, to be painted and dropped, so that a report
-// holds one page at a time whatever its length.
+// holds one page at a time whatever its length. The preview lays it out once, the count of each
+// document's pages written on them as they are shown.
 #include "Request.h"
 #include "Template.h"
 
@@ -36,7 +37,16 @@ struct PageItem {
 
 struct Page {
     std::vector<PageItem> items;
+    // Laid out before its document's pages were counted (`layoutPages`): the item of its footer
+    // that says "Pagina 2 di 5" (-1: none), the page's number in its document and the document's
+    // (0-based). Whoever shows the page writes that text once the count is known (`testoPagina`).
+    int pageNumberItem = -1;
+    int numberInDocument = 0;
+    int document = 0;
 };
+
+// The footer's "Pagina 2 di 5"; `count` 0 while the document's pages are still being laid out.
+QString testoPagina(int number, int count);
 
 // Sets A4, the template's orientation and the margins on a printer or PDF writer.
 void setupDevice(QPagedPaintDevice *device, const Template &t);
@@ -50,6 +60,11 @@ using PageSink = std::function<void(const Page &page, int number, int count)>;
 // Checks the fields, then lays the report out, giving `sink` each page as soon as it is whole;
 // no page is kept. Returns the report's pages. Throws ReportError.
 int layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, const PageSink &sink);
+// Lays the report out once, giving `sink` each page as soon as it is whole, before the pages of
+// its document are counted (the preview shows the first while the rest follow): the count
+// `sink` is given is 0 and each page's footer names its place (Page::pageNumberItem). Returns the
+// report's pages. Throws ReportError.
+int layoutPages(const Template &t, const ReportData &data, QPagedPaintDevice *device, const PageSink &sink);
 // Paints a page laid out for `device` (its texts are measured on it) with `p`, wherever `p` paints.
 void paintPage(QPainter &p, const Page &page, QPaintDevice *device);
 // Lays the report out and paints it on the device page by page. `job`: a printer's job, given up

@@ -37,11 +37,28 @@ void PageView::setSpool(const PageSpool *spool, QPaintDevice *device)
     m_cache.clear();
     m_failed = false;
     m_current = 0;
+    m_countedDocuments = spool ? spool->countedDocuments() : 0;
     applyFit();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     updateCurrent();
     viewport()->update();
+}
+
+void PageView::pagesAdded()
+{
+    if (!m_spool) return;
+    // Pages painted before their document was counted say "Pagina 2 di ...": painted again.
+    if (m_spool->countedDocuments() != m_countedDocuments) {
+        m_countedDocuments = m_spool->countedDocuments();
+        m_cache.clear();
+    }
+    const int before = verticalScrollBar()->maximum();
+    updateScrollBars();
+    if (m_current == 0) updateCurrent();
+    // Painted again only when a new page may be in view: at the end of the pages, or all redone.
+    const int bottom = verticalScrollBar()->value() + viewport()->height();
+    if (m_cache.empty() || bottom >= before + viewport()->height() - slot()) viewport()->update();
 }
 
 int PageView::pageCount() const { return m_spool ? m_spool->count() : 0; }

@@ -25,6 +25,9 @@ public:
     // they are painted), from the first. Neither is owned; both outlive the view's use of them.
     void setSpool(const PageSpool *spool, QPaintDevice *device);
 
+    // The spool has more pages, or has them all: they are offered, and those in view painted.
+    void pagesAdded();
+
     int pageCount() const;
     // The page in view (1-based; 0 when there is none).
     int currentPage() const;
@@ -72,6 +75,7 @@ private:
     int m_current = 0;
     std::deque<std::pair<int, QImage>> m_cache;
     bool m_failed = false; // a page could not be read back: said once
+    int m_countedDocuments = 0; // of the spool, when its pages were painted
 };
 
 } // namespace stampa

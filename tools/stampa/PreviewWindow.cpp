@@ -7,6 +7,7 @@
 #include "widgets/Seams.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,16 +15,39 @@
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QToolBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace stampa {
 
 namespace {
 const QString Caption = QStringLiteral("Stampa");
-}
+// How often, while the pages are laid out, the new ones are offered and the window answers.
+constexpr qint64 IntervalloPagineMs = 50;
+// The window was closed while the pages were laid out: the layout stops.
+struct Chiusa {};
+} // namespace
+
+// The current reporter while the window shows the pages laid out so far.
+class PreviewWindow::Impaginazione : public Avanzamento {
+public:
+    explicit Impaginazione(PreviewWindow &w) : m_window(w), m_corrente(this) { m_window.inCorso(true); }
+    ~Impaginazione() override { m_window.inCorso(false); }
+    void passo(Fase, qint64 fatti, qint64 totale, qint64 pagine) override
+    {
+        m_window.m_fatti = fatti;
+        m_window.m_totale = totale;
+        m_window.avanza(fatti, totale, pagine);
+    }
+
+private:
+    PreviewWindow &m_window;
+    AvanzamentoCorrente m_corrente;
+};
 
 PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, const ReportData &data,
                              const QString &installFolder, QWidget *parent)
@@ -41,8 +65,8 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addAction(QStringLiteral("Stampa"), this, &PreviewWindow::print);
-    bar->addAction(QStringLiteral("Salva PDF"), this, &PreviewWindow::savePdf);
+    m_wholeReport << bar->addAction(QStringLiteral("Stampa"), this, &PreviewWindow::print);
+    m_wholeReport << bar->addAction(QStringLiteral("Salva PDF"), this, &PreviewWindow::savePdf);
     bar->addSeparator();
     // Labels and a few others name the same file twice: nothing to switch to.
     const bool hasLandscape = !m_request.reportLandscape.isEmpty()
@@ -52,6 +76,7 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
         m_landscapeAction = bar->addAction(QStringLiteral("Orizzontale"));
         m_landscapeAction->setCheckable(true);
         connect(m_landscapeAction, &QAction::toggled, this, &PreviewWindow::setLandscape);
+        m_wholeReport << m_landscapeAction;
         bar->addSeparator();
     }
     bar->addAction(QStringLiteral("Zoom +"), m_view, &PageView::zoomIn);
@@ -63,11 +88,25 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
     bar->addSeparator();
     bar->addAction(QStringLiteral("Chiudi"), this, &QDialog::accept);
 
+    // Under the pages, only while they are laid out: how far they are, and "Annulla".
+    m_progressBar = new QWidget(this);
+    auto *progressLayout = new QHBoxLayout(m_progressBar);
+    progressLayout->setContentsMargins(8, 4, 8, 4);
+    m_progress = new QLabel(m_progressBar);
+    m_progress->setObjectName(QStringLiteral("avanzamento"));
+    m_cancel = new QPushButton(QStringLiteral("Annulla"), m_progressBar);
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &PreviewWindow::annulla);
+    progressLayout->addWidget(m_progress, 1);
+    progressLayout->addWidget(m_cancel);
+    m_progressBar->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_progressBar);
     m_view->setFocus();
 }
 
@@ -93,36 +132,115 @@ void PreviewWindow::fitScreen()
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height() - frame.height()) / 2);
 }
 
-std::unique_ptr<PageSpool> PreviewWindow::layOut()
+std::unique_ptr<PageSpool> PreviewWindow::newSpool()
 {
     setupDevice(&m_printer, current());
     const int dpi = m_printer.logicalDpiY();
     const QPageLayout page = m_printer.pageLayout();
-    auto spool = std::make_unique<PageSpool>(page.fullRectPixels(dpi), page.paintRectPixels(dpi), dpi);
-    layoutReport(current(), m_data, &m_printer, [&](const Page &p, int number, int count) {
-        avanzamento().passo(Fase::Scrittura, number, count);
-        spool->append(p);
-    });
+    return std::make_unique<PageSpool>(page.fullRectPixels(dpi), page.paintRectPixels(dpi), dpi);
+}
+
+std::unique_ptr<PageSpool> PreviewWindow::layOut()
+{
+    auto spool = newSpool();
+    layoutPages(current(), m_data, &m_printer, [&](const Page &p, int, int) { spool->append(p); });
     spool->finish();
     return spool;
 }
 
-bool PreviewWindow::prepare()
+bool PreviewWindow::prepare(const std::function<void()> &mostrata, const std::function<void()> &fine)
 {
+    m_fine = fine;
+    std::unique_ptr<Impaginazione> impaginazione;
     try {
-        std::unique_ptr<PageSpool> spool = layOut();
-        m_view->setSpool(spool.get(), &m_printer);
-        m_spool = std::move(spool);
+        m_spool = newSpool();
+        m_view->setSpool(m_spool.get(), &m_printer);
+        layoutPages(current(), m_data, &m_printer, [&](const Page &p, int, int) {
+            m_spool->append(p);
+            if (impaginazione) {
+                // Each new page is offered at once: the user may be waiting for it.
+                m_lastStep.invalidate();
+                avanza(m_fatti, m_totale, m_spool->count());
+                return;
+            }
+            // The first page is whole: the window opens on it, and tells how far the rest are.
+            if (mostrata) mostrata();
+            impaginazione = std::make_unique<Impaginazione>(*this);
+            m_view->pagesAdded();
+            showPageNumber(m_view->currentPage());
+            show();
+            m_lastStep.invalidate();
+            avanza(0, 0, 1);
+        });
+        m_spool->finish();
     } catch (const Annullata &) {
+        // On the progress window or on this one.
+        impaginazione.reset();
+        m_annullata = true;
+        hide();
         return false;
+    } catch (const Chiusa &) {
+        return false;
+    } catch (...) {
+        // The pages cannot be laid out: the window goes with the reason.
+        impaginazione.reset();
+        hide();
+        throw;
     }
+    impaginazione.reset();
+    m_view->pagesAdded();
     showPageNumber(m_view->currentPage());
     return true;
+}
+
+void PreviewWindow::inCorso(bool inCorso)
+{
+    m_progressBar->setVisible(inCorso);
+    for (QAction *a : std::as_const(m_wholeReport)) a->setEnabled(!inCorso);
+    if (inCorso) {
+        m_annullata = false;
+        m_cancel->setEnabled(true);
+        m_progress->setText(QStringLiteral("Impaginazione in corso..."));
+    }
+}
+
+void PreviewWindow::avanza(qint64 fatti, qint64 totale, qint64 pagine)
+{
+    if (m_lastStep.isValid() && m_lastStep.elapsed() < IntervalloPagineMs) return;
+    m_lastStep.start();
+    if (!m_annullata) {
+        const QLocale it(QLocale::Italian, QLocale::Italy);
+        m_progress->setText(totale > 0 ? QStringLiteral("Impaginazione in corso: pagina %1, riga %2 di %3")
+                                             .arg(it.toString(std::max<qint64>(pagine, 1)), it.toString(fatti),
+                                                  it.toString(std::max(fatti, totale)))
+                                       : QStringLiteral("Impaginazione in corso: pagina %1").arg(it.toString(std::max<qint64>(pagine, 1))));
+    }
+    m_view->pagesAdded();
+    showPageNumber(m_view->currentPage());
+    QApplication::processEvents();
+    if (m_annullata) {
+        if (m_fine) m_fine();
+        throw Annullata{};
+    }
+    if (!isVisible()) throw Chiusa{};
+}
+
+void PreviewWindow::annulla()
+{
+    if (m_annullata) return;
+    m_annullata = true;
+    m_progress->setText(QStringLiteral("Annullamento in corso..."));
+    m_cancel->setEnabled(false);
 }
 
 void PreviewWindow::showPageNumber(int page)
 {
     const QLocale it(QLocale::Italian, QLocale::Italy);
+    if (!m_spool || !m_spool->finished()) {
+        // The count is known when the last page is.
+        m_pageNumber->setText(QStringLiteral("Pagina %1 di ...").arg(it.toString(page)));
+        return;
+    }
     const QString count = it.toString(m_view->pageCount());
     // As wide as the last page's number from the start: the commands beside it stay where they are.
     m_pageNumber->setText(QStringLiteral("Pagina %1 di %1").arg(count));

@@ -1,17 +1,21 @@
 #pragma once
 // The print preview: the report as it will print, with "Stampa", "Salva PDF" and, when the
 // request names a landscape template, the switch to it. The report is laid out once into a
-// spool on disk; the window reads back only the pages in view.
+// spool on disk; the window reads back only the pages in view. It opens on the first page as
+// soon as that is whole, and the user reads and scrolls the pages laid out while the rest follow.
 #include "Request.h"
 #include "Template.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPrinter>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QAction;
 class QLabel;
+class QPushButton;
 
 namespace stampa {
 
@@ -27,9 +31,15 @@ public:
                   QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
-    // Lays the report out into its spool before the window shows, telling the progress window;
-    // false when the user stopped it there. Throws ReportError.
-    bool prepare();
+    // Lays the report out into its spool, telling the current progress window until the first
+    // page is whole; then `mostrata` is called (the progress window goes), the window shows on
+    // that page, and the rest of the pages follow while the user reads, the window saying how far
+    // they are, with "Annulla". Returns once every page is there: true; false when the user
+    // stopped the report (`annullata()`, before or after the window showed) or closed the window
+    // meanwhile. `fine`: what ends the whole program at once on "Annulla" in the window (as the
+    // progress window's own). Throws ReportError.
+    bool prepare(const std::function<void()> &mostrata = {}, const std::function<void()> &fine = {});
+    bool annullata() const { return m_annullata; }
 
 public Q_SLOTS:
     void print();
@@ -37,9 +47,20 @@ public Q_SLOTS:
     void setLandscape(bool landscape);
 
 private:
+    class Impaginazione;
+    friend class Impaginazione;
+
     void fitScreen();
+    // While the rest of the pages are laid out: the new pages offered, the window's events handled
+    // a few times a second. Throws Annullata on "Annulla", and stops the layout when the window
+    // was closed.
+    void avanza(qint64 fatti, qint64 totale, qint64 pagine);
+    void annulla();
+    // The window open on its first page while the others are laid out, or with all of them.
+    void inCorso(bool inCorso);
     // The current template laid out page by page into a new spool. Throws ReportError, Annullata.
     std::unique_ptr<PageSpool> layOut();
+    std::unique_ptr<PageSpool> newSpool();
     void showPageNumber(int page);
     const Template &current() const { return m_useLandscape ? *m_landscape : m_portrait; }
 
@@ -54,6 +75,14 @@ private:
     PageView *m_view = nullptr;
     QLabel *m_pageNumber = nullptr;
     QAction *m_landscapeAction = nullptr;
+    QList<QAction *> m_wholeReport; // what needs every page: off while they are laid out
+    QWidget *m_progressBar = nullptr;
+    QLabel *m_progress = nullptr;
+    QPushButton *m_cancel = nullptr;
+    std::function<void()> m_fine;
+    QElapsedTimer m_lastStep;
+    bool m_annullata = false;
+    qint64 m_fatti = 0, m_totale = 0; // rows laid out, of the report's
 };
 
 } // namespace stampa

@@ -117,8 +117,10 @@ int run(const QStringList &arguments, bool display, bool ownProcess)
         if (!display)
             throw ReportError(QStringLiteral("Nessuno schermo disponibile: l'anteprima di stampa non si può mostrare."));
         PreviewWindow preview(request, t, *data, installFolder);
-        if (!preview.prepare()) return Cancelled;
+        // The progress window goes as the preview opens on its first page.
+        const bool pronta = preview.prepare([&finestra] { finestra.reset(); }, ownProcess ? std::function<void()>(end) : std::function<void()>());
         finestra.reset();
+        if (!pronta) return preview.annullata() ? Cancelled : 0;
         preview.exec();
         return 0;
     } catch (const Annullata &) {

@@ -29,6 +29,10 @@ Avanzamento &avanzamento()
     return *corrente;
 }
 
+AvanzamentoCorrente::AvanzamentoCorrente(Avanzamento *reporter) : m_prima(corrente) { corrente = reporter; }
+
+AvanzamentoCorrente::~AvanzamentoCorrente() { corrente = m_prima; }
+
 QString testoAvanzamento(Fase fase, qint64 fatti, qint64 totale, qint64 pagine)
 {
     const QLocale it(QLocale::Italian, QLocale::Italy);

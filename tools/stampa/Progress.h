@@ -33,6 +33,19 @@ public:
 // The reporter of the report being prepared now (one that does nothing when none is shown).
 Avanzamento &avanzamento();
 
+// Makes `reporter` the current one for as long as it lives: the preview tells how far its pages
+// are in its own window.
+class AvanzamentoCorrente {
+public:
+    explicit AvanzamentoCorrente(Avanzamento *reporter);
+    ~AvanzamentoCorrente();
+    AvanzamentoCorrente(const AvanzamentoCorrente &) = delete;
+    AvanzamentoCorrente &operator=(const AvanzamentoCorrente &) = delete;
+
+private:
+    Avanzamento *m_prima;
+};
+
 // The small window "Preparazione della stampa" with "Annulla", shown at once and for as long as
 // it lives; the current reporter meanwhile. It refreshes itself (and hears "Annulla") a few
 // times a second, so telling it every row costs nothing. "Annulla" is taken at once: the window

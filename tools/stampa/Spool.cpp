@@ -84,6 +84,7 @@ void PageSpool::append(const Page &page)
     {
         QDataStream s(&items, QIODevice::WriteOnly);
         s.setVersion(QDataStream::Qt_6_0);
+        s << qint32(page.pageNumberItem) << qint32(page.numberInDocument) << qint32(page.document);
         s << quint32(page.items.size());
         for (const PageItem &i : page.items) {
             s << quint8(i.kind) << i.rect.x() << i.rect.y() << i.rect.width() << i.rect.height();
@@ -118,6 +119,8 @@ void PageSpool::append(const Page &page)
     bytes = qCompress(bytes, 1);
     if (m_file.pos() != m_end && !m_file.seek(m_end)) refused();
     if (m_file.write(bytes) != bytes.size()) refused();
+    if (page.pageNumberItem >= 0)
+        while (int(m_documents.size()) <= page.document) m_documents.push_back(count());
     m_offsets.push_back(m_end);
     m_end += bytes.size();
 }
@@ -125,6 +128,7 @@ void PageSpool::append(const Page &page)
 void PageSpool::finish()
 {
     if (!m_file.flush()) refused();
+    m_finished = true;
 }
 
 Page PageSpool::page(int index) const
@@ -151,6 +155,11 @@ Page PageSpool::page(int index) const
     head >> items;
     QDataStream s(items);
     s.setVersion(QDataStream::Qt_6_0);
+    qint32 pageNumberItem = -1, numberInDocument = 0, document = 0;
+    s >> pageNumberItem >> numberInDocument >> document;
+    page.pageNumberItem = pageNumberItem;
+    page.numberInDocument = numberInDocument;
+    page.document = document;
     quint32 n = 0;
     s >> n;
     page.items.reserve(n);
@@ -192,6 +201,14 @@ Page PageSpool::page(int index) const
         }
         }
         page.items.push_back(std::move(i));
+    }
+    if (page.pageNumberItem >= 0 && size_t(page.pageNumberItem) < page.items.size()) {
+        // A document's pages are all there once the next one began, or the report ended.
+        const size_t d = size_t(page.document);
+        int pages = 0;
+        if (d + 1 < m_documents.size()) pages = m_documents[d + 1] - m_documents[d];
+        else if (m_finished && d < m_documents.size()) pages = count() - m_documents[d];
+        page.items[size_t(page.pageNumberItem)].text = testoPagina(page.numberInDocument, pages);
     }
     return page;
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRectF>
+#include <algorithm>
 #include <vector>
 
 namespace stampa {
@@ -29,7 +30,13 @@ public:
     void finish();
 
     int count() const { return int(m_offsets.size()); }
-    // Page `index` (0-based) as it was appended. Throws ReportError when it cannot be read back.
+    // True once `finish` was called: every page is there.
+    bool finished() const { return m_finished; }
+    // The documents whose pages are all there (a report laid out in one pass).
+    int countedDocuments() const { return m_finished ? int(m_documents.size()) : std::max(0, int(m_documents.size()) - 1); }
+    // Page `index` (0-based) as it was appended, its footer's "Pagina 2 di 5" with the pages of
+    // its document once they are all there (a page laid out before they were counted). Throws
+    // ReportError when it cannot be read back.
     Page page(int index) const;
 
     const QRectF &paper() const { return m_paper; }
@@ -46,6 +53,8 @@ private:
     QRectF m_paper, m_paintRect;
     int m_dpi;
     std::vector<QImage> m_images;
+    std::vector<int> m_documents; // the first page of each document, when laid out in one pass
+    bool m_finished = false;
 };
 
 } // namespace stampa

@@ -191,6 +191,9 @@ CREATE INDEX "ix_FatturaScadenze_DataScadenza" ON "FatturaScadenze" ("DataScaden
 -- The few instalments marked in a workstation's payment selection, by party: opening a selection
 -- reads these, not every instalment the party ever had (step 008).
 CREATE INDEX "ix_FatturaScadenze_Selezionate" ON "FatturaScadenze" ("Cliente_id", "Fornitore_id") WHERE "TemporaneaSelezionata" <> 0;
+-- The instalments still open, in the schedule windows' order: those windows read these few, not
+-- every instalment ever paid (step 016).
+CREATE INDEX "ix_FatturaScadenze_Aperte" ON "FatturaScadenze" ("DataScadenza", "Numero") WHERE "DataPagamento" IS NULL;
 CREATE INDEX "ix_FatturaScadenze_Pagato_DataPagamento" ON "FatturaScadenze" ("Pagato", "DataPagamento");
 CREATE INDEX "ix_FatturaScadenze_Banca_ID" ON "FatturaScadenze" ("Banca_ID");
 CREATE INDEX "ix_FatturaScadenze_ModPagamento_Id" ON "FatturaScadenze" ("ModPagamento_Id");
