@@ -690,7 +690,8 @@ EsitoTestata salvaTestata(db::Connection &c, documenti::Documento documento, qin
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoTestata e;
-        if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toLongLong() == 0) {
+        // The header first, as every action on a document takes it (`documenti::prendiTestata`).
+        if (!documenti::prendiTestata(c, documenti::tipoDocumento(documento).testata, id)) {
             e.documentoMancante = true;
             return e;
         }
