@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,15 +32,16 @@ qint64 prepara(db::Connection &c, bool vendita, int righe)
               {{QStringLiteral(":c"), !vendita}, {QStringLiteral(":d"), QDate(2026, 1, 10)}});
     const qint64 fattura = c.lastInsertId();
     for (int i = 0; i < righe; ++i) {
-        const db::Params p{{QStringLiteral(":f"), fattura}, {QStringLiteral(":n"), i + 1}, {QStringLiteral(":p"), 10.5 + i},
-                           {QStringLiteral(":d"), QStringLiteral("Riga %1").arg(i + 1)}};
+        const double prezzo = 10.5 + i;
+        const db::Params p{{QStringLiteral(":f"), fattura}, {QStringLiteral(":n"), i + 1}, {QStringLiteral(":p"), prezzo},
+                           {QStringLiteral(":t"), std::round(prezzo * 122) / 100}, {QStringLiteral(":d"), QStringLiteral("Riga %1").arg(i + 1)}};
         if (vendita)
             c.execute(QStringLiteral("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
-                                     "TotaleImponibile, ValoreTotale, Descrizione) values (:f, :n, 'N', 1, :p, 0, 22, :p, :p * 1.22, :d)"),
+                                     "TotaleImponibile, ValoreTotale, Descrizione) values (:f, :n, 'N', 1, :p, 0, 22, :p, :t, :d)"),
                       p);
         else
             c.execute(QStringLiteral("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, "
-                                     "PrezzoCompleto, Descrizione) values (:f, :n, 1, :p, 22, :p, :p * 1.22, :d)"),
+                                     "PrezzoCompleto, Descrizione) values (:f, :n, 1, :p, 22, :p, :t, :d)"),
                       p);
     }
     c.execute(QStringLiteral("insert into fattura (Carico, FattNota, Num, NumeroCarico, Data, DataRegistrazione, NCFattIDRif, "
@@ -55,6 +57,9 @@ void misura(const char *motore, db::Connection &c, int runs)
     for (const bool vendita : {true, false})
         for (const int righe : {4, 40}) {
             const qint64 nota = prepara(c, vendita, righe);
+            // A first press, uncounted: the tables' columns are then known to the connection, as
+            // after a workstation's first minutes.
+            documenti::importaRigheRiferimento(c, nota);
             int istruzioni = 0;
             {
                 const auto prima = db::osservaIstruzioni([&istruzioni](const QString &, const QVariantList &) { ++istruzioni; });
