@@ -14,7 +14,8 @@
 // (`vendite::ricalcolaTotaleImponibileRighe`: on a copy of the file, and on the server's copy,
 // where its first run may write). `--database NAME` uses a database of the server copied before (by
 // `pellavantoria-copia`, then ANALYZE) instead of copying, and leaves it.
-// Usage: bench_periodi [--scala X] [--runs N] [--database NAME]     (PELLA_PG="host=... port=... user=...")
+// --solo-estratti measures the two statements of an account alone.
+// Usage: bench_periodi [--scala X] [--runs N] [--database NAME] [--solo-estratti]     (PELLA_PG="host=... port=... user=...")
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
@@ -74,6 +75,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 3);
+    // --solo-estratti: the two statements of an account alone, on both engines.
+    bool soloEstratti = false;
+    for (int i = 1; i < argc; ++i) soloEstratti = soloEstratti || std::strcmp(argv[i], "--solo-estratti") == 0;
     const QString server = qEnvironmentVariable("PELLA_PG");
     if (server.isEmpty()) {
         std::printf("PELLA_PG not set: nothing to measure\n");
@@ -107,7 +111,7 @@ int main(int argc, char **argv)
                 const int quest = QDate::currentDate().year();
                 const auto annoCorrente =
                     contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(quest), QStringLiteral("31/12/%1").arg(quest));
-                double estratto[2], storico[2], ricalcolo[2], piccolo[2];
+                double estratto[2] = {}, storico[2] = {}, ricalcolo[2] = {}, piccolo[2] = {};
                 int righePiccolo[2] = {};
                 int righe[2] = {}, giriEstratto[2] = {}, giriStorico[2] = {}, giriRicalcolo[2] = {}, ricalcolate[2] = {};
                 db::Connection *motori[2] = {&source, &conn};
@@ -118,10 +122,10 @@ int main(int argc, char **argv)
                         righe[m] = contabilita::calcolaSituazioneConto(c, QStringLiteral("BENCH"), conto, *annoCorrente);
                     });
                     c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = 'BENCH'"));
-                    storico[m] = median(runs, [&] { storico::aggiorna(c, QDate::currentDate()); });
+                    storico[m] = soloEstratti ? 0 : median(runs, [&] { storico::aggiorna(c, QDate::currentDate()); });
                     giriEstratto[m] = istruzioni([&] { contabilita::calcolaSituazioneConto(c, QStringLiteral("BENCH"), conto, *annoCorrente); });
                     c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = 'BENCH'"));
-                    giriStorico[m] = istruzioni([&] { storico::aggiorna(c, QDate::currentDate()); });
+                    if (!soloEstratti) giriStorico[m] = istruzioni([&] { storico::aggiorna(c, QDate::currentDate()); });
                     // A small account: five of this year's sales rows and three cash-book incomes
                     // moved onto an account of their own, its statement measured, the rows moved back.
                     const db::Params anno{{QStringLiteral(":dal"), QDateTime(annoCorrente->dal, QTime(0, 0))}};
@@ -155,7 +159,7 @@ int main(int argc, char **argv)
                     c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = 'BENCH'"));
                 }
                 // The recomputation writes: on SQLite a copy of the file, which the other benchmarks share.
-                {
+                if (!soloEstratti) {
                     const QString copia = file + QStringLiteral(".ricalcolo");
                     QFile::remove(copia);
                     if (!QFile::copy(file, copia)) throw db::DbError(QStringLiteral("copia del file non riuscita"));
@@ -189,30 +193,32 @@ int main(int argc, char **argv)
                 giri("year roll-over", giriStorico);
                 giri("recomputation of the rows' nets", giriRicalcolo);
             }
-            const int anno = QDate::currentDate().year() - 1;
-            std::vector<qint64> testate;
-            for (int q = 1; q <= 4; ++q) {
-                conn.execute(QStringLiteral("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (%1, %2)").arg(anno).arg(q));
-                testate.push_back(conn.lastInsertId());
+            if (!soloEstratti) {
+                const int anno = QDate::currentDate().year() - 1;
+                std::vector<qint64> testate;
+                for (int q = 1; q <= 4; ++q) {
+                    conn.execute(QStringLiteral("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (%1, %2)").arg(anno).arg(q));
+                    testate.push_back(conn.lastInsertId());
+                }
+                const auto periodo = contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(anno), QStringLiteral("31/12/%1").arg(anno));
+                std::printf("%-40s %14s %14s\n", "", "planner free", "read by index");
+                double chiusura[2], bilancio[2];
+                for (int perIndice = 0; perIndice < 2; ++perIndice) {
+                    if (perIndice) conn.executeNative(QStringLiteral("SET enable_seqscan = off"));
+                    chiusura[perIndice] = median(runs, [&] {
+                        for (int q = 1; q <= 4; ++q)
+                            contabilita::calcolaChiusura(conn, contabilita::Periodicita::Trimestrale, testate[size_t(q - 1)], anno, q);
+                    });
+                    bilancio[perIndice] = median(runs, [&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); });
+                    if (perIndice) conn.executeNative(QStringLiteral("RESET enable_seqscan"));
+                }
+                std::printf("%-40s %11.1f ms %11.1f ms\n", "VAT settlement, four quarters", chiusura[0], chiusura[1]);
+                std::printf("%-40s %11.1f ms %11.1f ms\n", "balance of the year", bilancio[0], bilancio[1]);
+                const int giriBilancio = istruzioni([&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); });
+                std::printf("%-40s %14d statements: %d round trips, +%d ms at 5 ms each way\n", "balance of the year", giriBilancio,
+                            giriBilancio + 2, (giriBilancio + 2) * 10);
+                for (qint64 id : testate) contabilita::eliminaChiusura(conn, contabilita::Periodicita::Trimestrale, id);
             }
-            const auto periodo = contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(anno), QStringLiteral("31/12/%1").arg(anno));
-            std::printf("%-40s %14s %14s\n", "", "planner free", "read by index");
-            double chiusura[2], bilancio[2];
-            for (int perIndice = 0; perIndice < 2; ++perIndice) {
-                if (perIndice) conn.executeNative(QStringLiteral("SET enable_seqscan = off"));
-                chiusura[perIndice] = median(runs, [&] {
-                    for (int q = 1; q <= 4; ++q)
-                        contabilita::calcolaChiusura(conn, contabilita::Periodicita::Trimestrale, testate[size_t(q - 1)], anno, q);
-                });
-                bilancio[perIndice] = median(runs, [&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); });
-                if (perIndice) conn.executeNative(QStringLiteral("RESET enable_seqscan"));
-            }
-            std::printf("%-40s %11.1f ms %11.1f ms\n", "VAT settlement, four quarters", chiusura[0], chiusura[1]);
-            std::printf("%-40s %11.1f ms %11.1f ms\n", "balance of the year", bilancio[0], bilancio[1]);
-            const int giriBilancio = istruzioni([&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); });
-            std::printf("%-40s %14d statements: %d round trips, +%d ms at 5 ms each way\n", "balance of the year", giriBilancio,
-                        giriBilancio + 2, (giriBilancio + 2) * 10);
-            for (qint64 id : testate) contabilita::eliminaChiusura(conn, contabilita::Periodicita::Trimestrale, id);
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
