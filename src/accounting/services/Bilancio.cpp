@@ -228,8 +228,8 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
                                          "SerieFatturazione, NomeComputer, DescrizioneData) ");
     const QString fine = QStringLiteral(", '%1', '%2'").arg(common::RaddoppiaApici(postazione), common::RaddoppiaApici(periodo.etichetta));
     // One account's rows are read by key (the account, then its document or its date): on the
-    // server the planner then never walks a source whole, which for the busiest account it judged
-    // cheaper than finding its rows of the period document by document, and took ten times longer.
+    // server the planner then never walks a source whole, as it chose to for the busiest account
+    // (every sales row of ten years, rather than the period's documents one by one).
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = :pc"), {{QStringLiteral(":pc"), postazione}});
         int scritte = 0;

@@ -78,7 +78,8 @@ const TipoDocumento &notaCredito(db::Connection &c, qint64 idNota, const std::fu
         esito.testataRifiutata = true;
         throw db::Annulla<Esito>{esito};
     }
-    // The note's header first, as every action on a document takes it.
+    // The note's header first, as every action on a document takes it (both kinds of credit note
+    // are kept in fattura).
     const TipoDocumento *nota = prendiTestata(c, QStringLiteral("fattura"), idNota) ? tipoDi(c, idNota) : nullptr;
     if (!nota) throw db::DbError(QStringLiteral("La nota di credito %1 non esiste più.").arg(idNota));
     if (!nota->riferimento) {
