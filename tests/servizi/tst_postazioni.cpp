@@ -767,6 +767,8 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento_data()
     QTest::newRow("purchase invoice, rows") << documenti::Documento::FatturaAcquisto << true;
     QTest::newRow("sales invoice, header") << documenti::Documento::FatturaVendita << false;
     QTest::newRow("sales invoice, rows") << documenti::Documento::FatturaVendita << true;
+    QTest::newRow("sales credit note, header") << documenti::Documento::NotaCreditoVendita << false;
+    QTest::newRow("supplier credit note, rows") << documenti::Documento::NotaCreditoAcquisto << true;
 }
 
 // Two workstations on one document: one saves it and is held between its reads and the end of its
@@ -785,24 +787,30 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
     archivio(d);
     auto &c = d.conn();
     const documenti::TipoDocumento &tipo = documenti::tipoDocumento(genere);
-    const bool acquisto = genere == documenti::Documento::FatturaAcquisto;
+    const bool acquisto = tipo.segno(QStringLiteral("Carico"));
+    // The document with a row, its party, the method of three instalments and their cash book.
     qint64 id = 0;
     if (acquisto) {
         c.execute("insert into Fornitor (Id, Fornitore) values (1, 'Ricambi Bianchi')");
         acquisti::NuovaFattura na;
         na.oggi = QDate(2026, 3, 15);
+        na.documento = genere;
         na.conScadenze = true;
         id = acquisti::nuovaFattura(c, na).id;
-        QVERIFY(acquisti::salvaRighe(c, id, [&] {
-                    c.execute("update fattura set Fornitore_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", id}});
-                    c.execute("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, "
-                              "Descrizione) values (:id, 1, 1, 80, 22, 80, 'Olio')",
-                              {{":id", id}});
-                    return true;
-                }).salvato);
     } else {
-        id = fattura(c);
+        documenti::NuovoDocumento n;
+        n.documento = genere;
+        n.oggi = QDate(2026, 3, 15);
+        id = documenti::nuovoDocumento(c, n).id;
     }
+    QVERIFY(documenti::salvaRighe(c, genere, id, [&] {
+                c.execute(QStringLiteral("update fattura set %1 = 1, ModPagamento_Id = 7 where ID = :id").arg(tipo.colonnaParte), {{":id", id}});
+                c.execute(QStringLiteral("insert into %1 (%2, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, Descrizione) "
+                                         "values (:id, 1, 1, 80, 22, 80, 'Olio')")
+                              .arg(tipo.righe.tabella, tipo.righe.legame),
+                          {{":id", id}});
+                return true;
+            }).salvato);
     const db::Params p{{":id", id}};
     const qint64 primaNota = conta(c, "select count(*) from finanzia where Fattura_ID = :id", p);
     const qint64 scadenze = conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", p);
@@ -846,7 +854,9 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
     std::thread elimina([&] {
         try {
             auto a = altra(d);
-            eliminato = acquisto ? acquisti::eliminaFattura(*a, id).eliminata : vendite::eliminaFattura(*a, id).eliminata;
+            eliminato = acquisto ? acquisti::eliminaAcquisto(*a, genere, id).eliminata
+                        : genere == documenti::Documento::FatturaVendita ? vendite::eliminaFattura(*a, id).eliminata
+                                                                          : vendite::eliminaNotaCredito(*a, id).eliminata;
         } catch (const db::DbError &e) {
             erroreEliminazione = e.message();
         }
