@@ -6,14 +6,16 @@
 // read by key (`db::Letture::PerChiave`) set it. Median of several runs; the rows written are
 // deleted again and the database dropped. Then, on both engines (the generated file and the
 // server's copy), this year's statement of the account with most sales rows
-// (`calcolaSituazioneConto`) and the start-up's year roll-over (`storico::aggiorna`, which finds
+// (`calcolaSituazioneConto`), the statement of a small account (eight of this year's rows moved onto
+// an account of their own for the measure) and the start-up's year roll-over (`storico::aggiorna`, which finds
 // nothing due), each with the statements it sent (counted through the engines' statement
 // observer; on the server each is a round trip, plus BEGIN and COMMIT, printed with the time a
 // link of 5 ms each way adds); and the maintenance recomputation of every sales row's net
 // (`vendite::ricalcolaTotaleImponibileRighe`: on a copy of the file, and on the server's copy,
 // where its first run may write). `--database NAME` uses a database of the server copied before (by
 // `pellavantoria-copia`, then ANALYZE) instead of copying, and leaves it.
-// Usage: bench_periodi [--scala X] [--runs N] [--database NAME]     (PELLA_PG="host=... port=... user=...")
+// --solo-estratti measures the two statements of an account alone.
+// Usage: bench_periodi [--scala X] [--runs N] [--database NAME] [--solo-estratti]     (PELLA_PG="host=... port=... user=...")
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
@@ -24,10 +26,13 @@
 #include "db/Copy.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
+#include "db/Query.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QDateTime>
+#include <QPair>
 #include <QFile>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +40,9 @@
 #include <vector>
 
 namespace {
+
+// The account the small account's rows are moved onto: none of the generated chart's.
+constexpr qint64 kContoPiccolo = 99;
 
 // One run first, untimed (the server's cache warmed as for the one after), then the median.
 double median(int runs, const std::function<void()> &work)
@@ -67,6 +75,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 3);
+    // --solo-estratti: the two statements of an account alone, on both engines.
+    bool soloEstratti = false;
+    for (int i = 1; i < argc; ++i) soloEstratti = soloEstratti || std::strcmp(argv[i], "--solo-estratti") == 0;
     const QString server = qEnvironmentVariable("PELLA_PG");
     if (server.isEmpty()) {
         std::printf("PELLA_PG not set: nothing to measure\n");
@@ -100,7 +111,8 @@ int main(int argc, char **argv)
                 const int quest = QDate::currentDate().year();
                 const auto annoCorrente =
                     contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(quest), QStringLiteral("31/12/%1").arg(quest));
-                double estratto[2], storico[2], ricalcolo[2];
+                double estratto[2] = {}, storico[2] = {}, ricalcolo[2] = {}, piccolo[2] = {};
+                int righePiccolo[2] = {};
                 int righe[2] = {}, giriEstratto[2] = {}, giriStorico[2] = {}, giriRicalcolo[2] = {}, ricalcolate[2] = {};
                 db::Connection *motori[2] = {&source, &conn};
                 for (int m = 0; m < 2; ++m) {
@@ -110,13 +122,44 @@ int main(int argc, char **argv)
                         righe[m] = contabilita::calcolaSituazioneConto(c, QStringLiteral("BENCH"), conto, *annoCorrente);
                     });
                     c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = 'BENCH'"));
-                    storico[m] = median(runs, [&] { storico::aggiorna(c, QDate::currentDate()); });
+                    storico[m] = soloEstratti ? 0 : median(runs, [&] { storico::aggiorna(c, QDate::currentDate()); });
                     giriEstratto[m] = istruzioni([&] { contabilita::calcolaSituazioneConto(c, QStringLiteral("BENCH"), conto, *annoCorrente); });
                     c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = 'BENCH'"));
-                    giriStorico[m] = istruzioni([&] { storico::aggiorna(c, QDate::currentDate()); });
+                    if (!soloEstratti) giriStorico[m] = istruzioni([&] { storico::aggiorna(c, QDate::currentDate()); });
+                    // A small account: five of this year's sales rows and three cash-book incomes
+                    // moved onto an account of their own, its statement measured, the rows moved back.
+                    const db::Params anno{{QStringLiteral(":dal"), QDateTime(annoCorrente->dal, QTime(0, 0))}};
+                    QList<QPair<QString, QList<QPair<qint64, QVariant>>>> spostate;
+                    for (const auto &[tabella, sql] :
+                         {std::pair{QStringLiteral("fattdett"), QStringLiteral("select top 5 fattdett.Idx as ID, fattdett.ContabilitaConti_ID from fattdett inner join "
+                                                                               "fattura on fattdett.NumFatt = fattura.ID where fattura.Data >= :dal and "
+                                                                               "fattura.Carico = false and fattura.FattNota = false")},
+                          std::pair{QStringLiteral("finanzia"), QStringLiteral("select top 3 ID, ContabilitaConti_ID from finanzia where Data >= :dal and Entrata > 0")}}) {
+                        QList<QPair<qint64, QVariant>> righe;
+                        db::Query q(&c);
+                        q.setSql(sql);
+                        q.bind(QStringLiteral(":dal"), anno[0].value);
+                        q.open();
+                        for (q.first(); !q.eof(); q.next())
+                            righe << qMakePair(q.fieldByName(QStringLiteral("ID")).asLargeInt(), q.fieldByName(QStringLiteral("ContabilitaConti_ID")).value());
+                        spostate << qMakePair(tabella, righe);
+                    }
+                    const auto sposta = [&](bool avanti) {
+                        for (const auto &[tabella, righe] : spostate)
+                            for (const auto &[id, conto] : righe)
+                                c.execute(QStringLiteral("update %1 set ContabilitaConti_ID = :c where %2 = :id")
+                                              .arg(tabella, tabella == QLatin1String("fattdett") ? QStringLiteral("Idx") : QStringLiteral("ID")),
+                                          {{QStringLiteral(":c"), avanti ? QVariant(kContoPiccolo) : conto}, {QStringLiteral(":id"), id}});
+                    };
+                    sposta(true);
+                    piccolo[m] = median(runs, [&] {
+                        righePiccolo[m] = contabilita::calcolaSituazioneConto(c, QStringLiteral("BENCH"), kContoPiccolo, *annoCorrente);
+                    });
+                    sposta(false);
+                    c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = 'BENCH'"));
                 }
                 // The recomputation writes: on SQLite a copy of the file, which the other benchmarks share.
-                {
+                if (!soloEstratti) {
                     const QString copia = file + QStringLiteral(".ricalcolo");
                     QFile::remove(copia);
                     if (!QFile::copy(file, copia)) throw db::DbError(QStringLiteral("copia del file non riuscita"));
@@ -135,6 +178,8 @@ int main(int argc, char **argv)
                 std::printf("%-40s %14s %14s %8s\n", "", "SQLite", "PostgreSQL", "ratio");
                 std::printf("%-40s %11.1f ms %11.1f ms %8.2f   (%d / %d rows)\n", "statement of the busiest account", estratto[0], estratto[1],
                             estratto[1] / estratto[0], righe[0], righe[1]);
+                std::printf("%-40s %11.2f ms %11.2f ms %8.2f   (%d / %d rows)\n", "statement of a small account", piccolo[0], piccolo[1],
+                            piccolo[1] / piccolo[0], righePiccolo[0], righePiccolo[1]);
                 std::printf("%-40s %11.2f ms %11.2f ms %8.2f\n", "year roll-over (nothing due)", storico[0], storico[1],
                             storico[1] / storico[0]);
                 std::printf("%-40s %11.1f ms %11.1f ms %8.2f   (first run: %d / %d rows written)\n", "recomputation of the rows' nets",
@@ -148,30 +193,32 @@ int main(int argc, char **argv)
                 giri("year roll-over", giriStorico);
                 giri("recomputation of the rows' nets", giriRicalcolo);
             }
-            const int anno = QDate::currentDate().year() - 1;
-            std::vector<qint64> testate;
-            for (int q = 1; q <= 4; ++q) {
-                conn.execute(QStringLiteral("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (%1, %2)").arg(anno).arg(q));
-                testate.push_back(conn.lastInsertId());
+            if (!soloEstratti) {
+                const int anno = QDate::currentDate().year() - 1;
+                std::vector<qint64> testate;
+                for (int q = 1; q <= 4; ++q) {
+                    conn.execute(QStringLiteral("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (%1, %2)").arg(anno).arg(q));
+                    testate.push_back(conn.lastInsertId());
+                }
+                const auto periodo = contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(anno), QStringLiteral("31/12/%1").arg(anno));
+                std::printf("%-40s %14s %14s\n", "", "planner free", "read by index");
+                double chiusura[2], bilancio[2];
+                for (int perIndice = 0; perIndice < 2; ++perIndice) {
+                    if (perIndice) conn.executeNative(QStringLiteral("SET enable_seqscan = off"));
+                    chiusura[perIndice] = median(runs, [&] {
+                        for (int q = 1; q <= 4; ++q)
+                            contabilita::calcolaChiusura(conn, contabilita::Periodicita::Trimestrale, testate[size_t(q - 1)], anno, q);
+                    });
+                    bilancio[perIndice] = median(runs, [&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); });
+                    if (perIndice) conn.executeNative(QStringLiteral("RESET enable_seqscan"));
+                }
+                std::printf("%-40s %11.1f ms %11.1f ms\n", "VAT settlement, four quarters", chiusura[0], chiusura[1]);
+                std::printf("%-40s %11.1f ms %11.1f ms\n", "balance of the year", bilancio[0], bilancio[1]);
+                const int giriBilancio = istruzioni([&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); });
+                std::printf("%-40s %14d statements: %d round trips, +%d ms at 5 ms each way\n", "balance of the year", giriBilancio,
+                            giriBilancio + 2, (giriBilancio + 2) * 10);
+                for (qint64 id : testate) contabilita::eliminaChiusura(conn, contabilita::Periodicita::Trimestrale, id);
             }
-            const auto periodo = contabilita::periodoStampa(QStringLiteral("01/01/%1").arg(anno), QStringLiteral("31/12/%1").arg(anno));
-            std::printf("%-40s %14s %14s\n", "", "planner free", "read by index");
-            double chiusura[2], bilancio[2];
-            for (int perIndice = 0; perIndice < 2; ++perIndice) {
-                if (perIndice) conn.executeNative(QStringLiteral("SET enable_seqscan = off"));
-                chiusura[perIndice] = median(runs, [&] {
-                    for (int q = 1; q <= 4; ++q)
-                        contabilita::calcolaChiusura(conn, contabilita::Periodicita::Trimestrale, testate[size_t(q - 1)], anno, q);
-                });
-                bilancio[perIndice] = median(runs, [&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); });
-                if (perIndice) conn.executeNative(QStringLiteral("RESET enable_seqscan"));
-            }
-            std::printf("%-40s %11.1f ms %11.1f ms\n", "VAT settlement, four quarters", chiusura[0], chiusura[1]);
-            std::printf("%-40s %11.1f ms %11.1f ms\n", "balance of the year", bilancio[0], bilancio[1]);
-            const int giriBilancio = istruzioni([&] { contabilita::calcolaBilancio(conn, QStringLiteral("BENCH"), *periodo); });
-            std::printf("%-40s %14d statements: %d round trips, +%d ms at 5 ms each way\n", "balance of the year", giriBilancio,
-                        giriBilancio + 2, (giriBilancio + 2) * 10);
-            for (qint64 id : testate) contabilita::eliminaChiusura(conn, contabilita::Periodicita::Trimestrale, id);
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -12,7 +12,9 @@
 // contention alone: `ciclo`, every desk but two making a vehicle of its own, refuelling it from the
 // one tank and deleting it with its refuellings, while the two others refuel the bench's vehicle
 // from that tank; `pagamenti`, the desks in pairs, each pair paying one customer's instalments
-// (six customers with two thousand open instalments each, made before the run). The
+// (six customers with two thousand open instalments each, made before the run); `acquisti`, half
+// the desks registering purchases of one supplier or saving again one of the last three (header
+// with its schedule, then a row), the other half deleting one of those same three. The
 // server may be faulted meanwhile: its backends terminated at random for a set time, or the
 // server restarted (`-m fast` or `-m immediate`) halfway. At the end it reports the actions
 // done and refused by cause, and checks that nothing was lost or half written: no orphan rows,
@@ -21,7 +23,7 @@
 // broken ends it with code 1.
 //
 // Usage: bench_postazioni [--postazioni N] [--secondi S] [--pausa MIN-MAX] [--scala X]
-//                         [--mix consueto|concentrato|veicoli|ciclo|pagamenti] [--termina S] [--riavvia fast|immediate]
+//                         [--mix consueto|concentrato|veicoli|ciclo|pagamenti|acquisti] [--termina S] [--riavvia fast|immediate]
 //                         [--server "host=... port=... user=..."] [--tieni] [--diagnosi]
 // The server is --server or PELLA_PG; `bench/postazioni.sh` starts a throw-away one and runs it
 // (a restart needs that one: its folder is PELLA_PG_DIR). The generated database of --scala (0.1
@@ -179,6 +181,8 @@ int postazione(const QStringList &a)
     // refuelling and deleting vehicles; the mix `pagamenti`: every desk paying, two to a customer.
     const bool ciclo = a.contains(QStringLiteral("--ciclo"));
     const bool coppie = a.contains(QStringLiteral("--coppie"));
+    // The mix `acquisti`: the even desks save purchases, the odd ones delete them.
+    const bool acquistiInsieme = a.contains(QStringLiteral("--acquisti"));
     if (ciclo) reparto = std::pair{55, 68};
     if (coppie) reparto = std::pair{40, 55};
     // In the mix `veicoli` the desks that edit the vehicle make, refuel and delete vehicles instead.
@@ -200,9 +204,9 @@ int postazione(const QStringList &a)
     auto id = [](const QVariant &v) { return v.isNull() ? qint64(0) : v.toLongLong(); };
     auto unoDi = [&](const QStringList &l) { return l[caso.bounded(int(l.size()))].toLongLong(); };
     // The office works on its recent documents: one of the last twenty of a kind made in the run.
-    auto recente = [&](const QString &condizione) -> qint64 {
+    auto recente = [&](const QString &condizione, int quanti = 20) -> qint64 {
         db::Query q(&c);
-        q.setSql(QStringLiteral("select top 20 ID from fattura where ID > :base and %1 order by ID desc").arg(condizione));
+        q.setSql(QStringLiteral("select top %2 ID from fattura where ID > :base and %1 order by ID desc").arg(condizione).arg(quanti));
         q.bind(QStringLiteral(":base"), base);
         q.open();
         if (q.isEmpty()) return 0;
@@ -363,8 +367,59 @@ int postazione(const QStringList &a)
         const int scelta = reparto ? reparto->first + caso.bounded(reparto->second - reparto->first) : caso.bounded(100);
         const qint64 giro = QDateTime::currentMSecsSinceEpoch();
         try {
+            if (acquistiInsieme) {
+                // Two desks on the same purchases: one of the last three deleted, or saved again
+                // (its header with the schedule rebuilt, then its rows), or a new one registered.
+                const qint64 doc = recente(QStringLiteral("Carico <> 0 and FattNota = 0"), 3);
+                if (k % 2) {
+                    if (doc) esegui(Eliminazione, [&] { return acquisti::eliminaFattura(c, doc).eliminata; });
+                    continue;
+                }
+                if (doc && caso.bounded(2)) {
+                    const qint64 fornitore = unoDi(fornitori);
+                    esegui(Acquisto, [&] {
+                        return acquisti::salvaTestata(c, doc, [&] { return intesta(QStringLiteral("Fornitore_ID"), fornitore, doc); }, true)
+                            .salvato;
+                    });
+                    esegui(Acquisto, [&] {
+                        return acquisti::salvaRighe(c, doc, [&] {
+                                   c.execute(QStringLiteral("update Movimenti set ValoreUnitario = :p, TotaleImponibile = :p where Fattura_ID = :d"),
+                                             {{QStringLiteral(":d"), doc}, {QStringLiteral(":p"), caso.bounded(1000, 50001) / 100.0}});
+                                   return true;
+                               })
+                            .salvato;
+                    });
+                    continue;
+                }
+            }
             if (cicloVetture) {
                 cicloVettura();
+            } else if (acquistiInsieme || (scelta >= 76 && scelta < 84)) {
+                // A purchase invoice with its schedule, its supplier, then a row.
+                qint64 doc = 0;
+                esegui(Acquisto, [&] {
+                    acquisti::NuovaFattura n;
+                    n.oggi = oggi;
+                    n.conScadenze = true;
+                    doc = acquisti::nuovaFattura(c, n).id;
+                    return true;
+                });
+                if (!doc) continue;
+                const qint64 fornitore = unoDi(fornitori);
+                esegui(Acquisto, [&] {
+                    return acquisti::salvaTestata(c, doc, [&] { return intesta(QStringLiteral("Fornitore_ID"), fornitore, doc); }, true)
+                        .salvato;
+                });
+                esegui(Acquisto, [&] {
+                    return acquisti::salvaRighe(c, doc, [&] {
+                               const double prezzo = caso.bounded(1000, 50001) / 100.0;
+                               c.execute(QStringLiteral("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, "
+                                                        "TotaleImponibile, Descrizione) values (:d, 1, 1, :p, 22, :p, 'Ricambi (stress)')"),
+                                         {{QStringLiteral(":d"), doc}, {QStringLiteral(":p"), prezzo}});
+                               return true;
+                           })
+                        .salvato;
+                });
             } else if (scelta < 22) {
                 // "Aggiungi" of the invoice list, the customer picked with the schedule, then rows.
                 qint64 doc = 0;
@@ -455,32 +510,6 @@ int postazione(const QStringList &a)
                         const auto e = documenti::importaRigheRiferimento(c, nota);
                         return !e.documentoMancante && !e.senzaRiferimento;
                     });
-                });
-            } else if (scelta < 84) {
-                // A purchase invoice with its schedule, its supplier, then a row.
-                qint64 doc = 0;
-                esegui(Acquisto, [&] {
-                    acquisti::NuovaFattura n;
-                    n.oggi = oggi;
-                    n.conScadenze = true;
-                    doc = acquisti::nuovaFattura(c, n).id;
-                    return true;
-                });
-                if (!doc) continue;
-                const qint64 fornitore = unoDi(fornitori);
-                esegui(Acquisto, [&] {
-                    return acquisti::salvaTestata(c, doc, [&] { return intesta(QStringLiteral("Fornitore_ID"), fornitore, doc); }, true)
-                        .salvato;
-                });
-                esegui(Acquisto, [&] {
-                    return acquisti::salvaRighe(c, doc, [&] {
-                               const double prezzo = caso.bounded(1000, 50001) / 100.0;
-                               c.execute(QStringLiteral("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, "
-                                                        "TotaleImponibile, Descrizione) values (:d, 1, 1, :p, 22, :p, 'Ricambi (stress)')"),
-                                         {{QStringLiteral(":d"), doc}, {QStringLiteral(":p"), prezzo}});
-                               return true;
-                           })
-                        .salvato;
                 });
             } else if (scelta < 92) {
                 // A delete from the lists: mostly invoices, then credit notes and purchase invoices.
@@ -747,8 +776,8 @@ int ufficio(const QStringList &a)
         return 2;
     }
     if (mix != QLatin1String("consueto") && mix != QLatin1String("concentrato") && mix != QLatin1String("veicoli")
-        && mix != QLatin1String("ciclo") && mix != QLatin1String("pagamenti")) {
-        std::fprintf(stderr, "--mix vuole consueto, concentrato, veicoli, ciclo o pagamenti.\n");
+        && mix != QLatin1String("ciclo") && mix != QLatin1String("pagamenti") && mix != QLatin1String("acquisti")) {
+        std::fprintf(stderr, "--mix vuole consueto, concentrato, veicoli, ciclo, pagamenti o acquisti.\n");
         return 2;
     }
     if (!riavvio.isEmpty() && ((riavvio != QLatin1String("fast") && riavvio != QLatin1String("immediate")) || cartellaServer().isEmpty())) {
@@ -759,7 +788,8 @@ int ufficio(const QStringList &a)
     const bool veicoli = mix == QLatin1String("veicoli");
     const bool ciclo = mix == QLatin1String("ciclo");
     const bool coppie = mix == QLatin1String("pagamenti");
-    const bool concentrato = mix == QLatin1String("concentrato") || veicoli || ciclo;
+    const bool acquistiInsieme = mix == QLatin1String("acquisti");
+    const bool concentrato = mix == QLatin1String("concentrato") || veicoli || ciclo || acquistiInsieme;
     const QString nomeDb = QStringLiteral("pella_stress_%1").arg(QCoreApplication::applicationPid());
     const QString indirizzo = server + QStringLiteral(" dbname=") + nomeDb;
     const double congela = argomento(a, QStringLiteral("--congela"), QStringLiteral("0")).toDouble();
@@ -865,6 +895,7 @@ int ufficio(const QStringList &a)
         if (veicoli) opzioni << QStringLiteral("--veicoli");
         if (ciclo) opzioni << QStringLiteral("--ciclo");
         if (coppie) opzioni << QStringLiteral("--coppie");
+        if (acquistiInsieme) opzioni << QStringLiteral("--acquisti");
         if (congela > 0) opzioni << QStringLiteral("--figure-congelamento");
         QList<QProcess *> figli;
         for (int k = 0; k < n; ++k) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The several-workstation stress on a throw-away PostgreSQL server, removed however it ends.
 # Usage: bench/postazioni.sh [--postazioni N] [--secondi S] [--pausa MIN-MAX] [--scala X]
-#        [--mix consueto|concentrato|veicoli|ciclo|pagamenti] [--termina S] [--riavvia fast|immediate] [--tieni] [--diagnosi]
+#        [--mix consueto|concentrato|veicoli|ciclo|pagamenti|acquisti] [--termina S] [--riavvia fast|immediate] [--tieni] [--diagnosi]
 # (with PELLA_PG already set, that server is used instead, and it is never restarted).
 # Exit code 1 when an invariant broke.
 set -euo pipefail

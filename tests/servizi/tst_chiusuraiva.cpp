@@ -12,6 +12,7 @@
 #include "purchases/services/Fatture.h"
 #include "purchases/services/NoteCredito.h"
 #include "documenti/services/Totali.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QTest>
@@ -968,4 +969,38 @@ void TestServiziChiusuraIva::situazioneContoIstruzioniFisse()
     const int una = istruzioni(201, 1);
     QVERIFY(una > 0);
     QCOMPARE(istruzioni(101, 862), una);
+}
+
+// The statement of an account of a few rows beside a busy one reads that account's rows by key:
+// each source through its index of the account and the document (the document rows) or the date
+// (the cash book), none of the tables that grow with the years whole. Planned by each engine as
+// the statement runs.
+void TestServiziChiusuraIva::situazioneContoLeggeSoloIlConto()
+{
+    TestDatabase db(TestDatabase::WithSchema);
+    moltiMovimenti(db);
+    auto &c = db.conn();
+    c.execute("insert into fattura (ID, NumeroCarico, Data, DataRegistrazione, Carico, FattNota) values "
+              "(300, 'A-1', #5/2/2025#, #5/3/2025#, true, false), (301, 'NC-1', #5/4/2025#, #5/5/2025#, true, true)");
+    c.execute("insert into Movimenti (Fattura_ID, Descrizione, TotaleImponibile, AliquotaIva, Scarico, ContabilitaConti_ID) values "
+              "(300, 'Olio', 40, 22, false, 102), (300, 'Filtro', 10, 22, false, 101)");
+    c.execute("insert into NotaCreditoCaricoRighe (NotaCredito_ID, Descrizione, TotaleImponibile, AliquotaIva, ContabilitaConti_ID) "
+              "values (301, 'Reso', 5, 22, 102)");
+    c.execute("insert into fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, ContabilitaConti_ID) values "
+              "(103, 'Custodia', 2, 15, 0, 22, 102)");
+    c.execute("insert into NotaCreditoRighe (NotaCredito_ID, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, ContabilitaConti_ID) "
+              "values (200, 'Storno custodia', 1, 15, 0, 22, 102)");
+    c.execute("insert into finanzia (Data, Operazione, Entrata, Uscita, Corrispettivi, ContabilitaConti_ID) values "
+              "(#7/1/2025#, 'Custodia pagata', 30, 0, false, 102), (#7/2/2025#, 'Custodia resa', 0, 15, false, 102)");
+    const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"));
+    IstruzioniOsservate osservate;
+    QCOMPARE(contabilita::calcolaSituazioneConto(c, QStringLiteral("PC1"), 102, *per), 6);
+    osservate.ferma();
+    const QStringList intere = osservate.lettureIntere(c, tabelleCheCrescono());
+    QVERIFY2(intere.isEmpty(), qPrintable(intere.join(u'\n')));
+    const QString piani = osservate.piani(c).join(u'\n');
+    for (const char *indice : {"ix_fattdett_ContabilitaConti_ID_NumFatt", "ix_NotaCreditoRighe_ContabilitaConti_ID_NotaCredito_ID",
+                               "ix_Movimenti_ContabilitaConti_ID_Fattura_ID", "ix_NotaCreditoCaricoRighe_ContabilitaConti_ID_NotaCredito_ID",
+                               "ix_finanzia_ContabilitaConti_ID_Data"})
+        QVERIFY2(piani.contains(QLatin1String(indice), Qt::CaseInsensitive), qPrintable(QLatin1String(indice) + u'\n' + piani));
 }

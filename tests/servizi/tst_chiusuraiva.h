@@ -34,5 +34,6 @@ private Q_SLOTS:
     void situazioneContoEBilancioAlCentesimo();
     void situazioneContoRifiutataLasciaLaPrecedente();
     void situazioneContoIstruzioniFisse();
+    void situazioneContoLeggeSoloIlConto();
     void bilancioCostiERicavi();
 };

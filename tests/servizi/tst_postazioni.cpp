@@ -757,6 +757,139 @@ void TestGuardiePostazioni::azioniLeggonoPerChiave()
     t.rollback();
 }
 
+Q_DECLARE_METATYPE(documenti::Documento)
+
+void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento_data()
+{
+    QTest::addColumn<documenti::Documento>("genere");
+    QTest::addColumn<bool>("righe"); // the rows' save, else the header's with its schedule rebuilt
+    QTest::newRow("purchase invoice, header") << documenti::Documento::FatturaAcquisto << false;
+    QTest::newRow("purchase invoice, rows") << documenti::Documento::FatturaAcquisto << true;
+    QTest::newRow("sales invoice, header") << documenti::Documento::FatturaVendita << false;
+    QTest::newRow("sales invoice, rows") << documenti::Documento::FatturaVendita << true;
+    QTest::newRow("sales credit note, header") << documenti::Documento::NotaCreditoVendita << false;
+    QTest::newRow("supplier credit note, rows") << documenti::Documento::NotaCreditoAcquisto << true;
+}
+
+// Two workstations on one document: one saves it and is held between its reads and the end of its
+// writes (the header or a row written, the schedule and the cash book still to come) when the
+// other deletes it. The delete waits for the header before it touches anything, so the document's
+// cash-book rows and instalments stay free meanwhile (a delete that took them first, then waited
+// for the header, held what the save was about to write: a deadlock the server cancelled after a
+// second). Let go, the save is stored and the delete then removes the document whole.
+void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
+    QFETCH(documenti::Documento, genere);
+    QFETCH(bool, righe);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivio(d);
+    auto &c = d.conn();
+    const documenti::TipoDocumento &tipo = documenti::tipoDocumento(genere);
+    const bool acquisto = tipo.segno(QStringLiteral("Carico"));
+    // The document with a row, its party, the method of three instalments and their cash book.
+    qint64 id = 0;
+    if (acquisto) {
+        c.execute("insert into Fornitor (Id, Fornitore) values (1, 'Ricambi Bianchi')");
+        acquisti::NuovaFattura na;
+        na.oggi = QDate(2026, 3, 15);
+        na.documento = genere;
+        na.conScadenze = true;
+        id = acquisti::nuovaFattura(c, na).id;
+    } else {
+        documenti::NuovoDocumento n;
+        n.documento = genere;
+        n.oggi = QDate(2026, 3, 15);
+        id = documenti::nuovoDocumento(c, n).id;
+    }
+    QVERIFY(documenti::salvaRighe(c, genere, id, [&] {
+                c.execute(QStringLiteral("update fattura set %1 = 1, ModPagamento_Id = 7 where ID = :id").arg(tipo.colonnaParte), {{":id", id}});
+                c.execute(QStringLiteral("insert into %1 (%2, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, Descrizione) "
+                                         "values (:id, 1, 1, 80, 22, 80, 'Olio')")
+                              .arg(tipo.righe.tabella, tipo.righe.legame),
+                          {{":id", id}});
+                return true;
+            }).salvato);
+    const db::Params p{{":id", id}};
+    const qint64 primaNota = conta(c, "select count(*) from finanzia where Fattura_ID = :id", p);
+    const qint64 scadenze = conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", p);
+    QVERIFY(primaNota > 0);
+    QVERIFY(scadenze > 0);
+
+    // The save, held once it has written the header or a row.
+    std::atomic<int> fase{0}; // 1: held; 2: let go
+    QString erroreSalvataggio, erroreEliminazione;
+    bool salvato = false, eliminato = false;
+    std::thread salva([&] {
+        try {
+            auto b = altra(d);
+            const auto trattieni = [&] {
+                if (fase == 0) {
+                    fase = 1;
+                    while (fase < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                return true;
+            };
+            if (righe)
+                salvato = documenti::salvaRighe(*b, genere, id, [&] {
+                              b->execute(QStringLiteral("update %1 set Descrizione = 'Salvata' where %2 = :id").arg(tipo.righe.tabella, tipo.righe.legame), p);
+                              return trattieni();
+                          }).salvato;
+            else
+                salvato = scadenze::salvaTestata(*b, genere, id, [&] {
+                              b->execute("update fattura set Note = 'Salvata' where ID = :id", p);
+                              return trattieni();
+                          }, scadenze::Azione::Ricostruisci, false).salvato;
+        } catch (const db::DbError &e) {
+            erroreSalvataggio = e.message();
+        }
+        fase = 3;
+    });
+    for (int i = 0; i < 1000 && fase == 0; ++i) QTest::qWait(10);
+    QCOMPARE(int(fase), 1);
+    const auto attese = [&] {
+        return conta(c, "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
+    };
+    std::thread elimina([&] {
+        try {
+            auto a = altra(d);
+            eliminato = acquisto ? acquisti::eliminaAcquisto(*a, genere, id).eliminata
+                        : genere == documenti::Documento::FatturaVendita ? vendite::eliminaFattura(*a, id).eliminata
+                                                                          : vendite::eliminaNotaCredito(*a, id).eliminata;
+        } catch (const db::DbError &e) {
+            erroreEliminazione = e.message();
+        }
+    });
+    for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
+    const qint64 inAttesa = attese();
+    // While the delete waits, the document's cash-book rows and instalments are free: another link
+    // takes them at once and lets them go.
+    qint64 primaNotaLibera = 0, scadenzeLibere = 0;
+    {
+        auto terza = altra(d);
+        db::Transaction prova(*terza);
+        primaNotaLibera = terza->takeRows("select ID from finanzia where Fattura_ID = :id", p, true);
+        scadenzeLibere = terza->takeRows("select Id from FatturaScadenze where Fattura_ID = :id", p, true);
+        prova.rollback();
+    }
+    fase = 2;
+    salva.join();
+    elimina.join();
+
+    QCOMPARE(inAttesa, 1);
+    QCOMPARE(primaNotaLibera, primaNota);
+    QCOMPARE(scadenzeLibere, scadenze);
+    QVERIFY2(erroreSalvataggio.isEmpty(), qPrintable(erroreSalvataggio));
+    QVERIFY2(erroreEliminazione.isEmpty(), qPrintable(erroreEliminazione));
+    QVERIFY(salvato);
+    QVERIFY(eliminato);
+    QCOMPARE(conta(c, "select count(*) from fattura where ID = :id", p), 0);
+    QCOMPARE(conta(c, QStringLiteral("select count(*) from %1 where %2 = :id").arg(tipo.righe.tabella, tipo.righe.legame), p), 0);
+    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", p), 0);
+    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id", p), 0);
+}
+
 void TestGuardiePostazioni::conflittoRipetuto()
 {
     if (!suServer()) QSKIP("a file has one writer at a time: its transactions never collide");

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void operazioneRipetutaDopoScritturaAltrui_data();
     void operazioneRipetutaDopoScritturaAltrui();
     void azioniLeggonoPerChiave();
+    void salvataggioEdEliminazioneDelloStessoDocumento_data();
+    void salvataggioEdEliminazioneDelloStessoDocumento();
 };
 
 // Several workstations at once, a few hundred mixed operations, then the archive's invariants.

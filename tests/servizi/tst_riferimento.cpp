@@ -2,7 +2,9 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
+#include "documenti/services/Documenti.h"
 #include "documenti/services/Riferimento.h"
 #include "support/TestCore.h"
 
@@ -228,4 +230,134 @@ void TestServiziRiferimento::scritturaRifiutata()
     rifiutaScrittura(c, QStringLiteral("fattura"), QStringLiteral("update"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::scegliRiferimento(c, nota, riferimento));
     QCOMPARE(conta(c, QStringLiteral("select NCFattIDRif from fattura where ID = %1").arg(nota)), int(riferimento));
+}
+
+void TestServiziRiferimento::copiaDiMolteRighe_data()
+{
+    QTest::addColumn<qint64>("nota");
+    QTest::newRow("sales credit note") << qint64(20);
+    QTest::newRow("supplier credit note") << qint64(21);
+}
+
+// The reference's rows replaced by `quante` rows of every sort: empty numbers, texts and dates,
+// every row type in both letter cases (sales), the supplier's own columns (purchases).
+static void righeDiRiferimento(db::Connection &c, bool vendita, int quante)
+{
+    const QString tabella = vendita ? QStringLiteral("fattdett") : QStringLiteral("Movimenti");
+    const QString legame = vendita ? QStringLiteral("NumFatt") : QStringLiteral("Fattura_ID");
+    c.execute(QStringLiteral("delete from %1 where %2 = %3").arg(tabella, legame).arg(vendita ? 10 : 11));
+    const QVariant tipi[] = {"N", "D", "C", "S", "t", "d", "T", "s", QVariant(), "c"};
+    for (int i = 0; i < quante; ++i) {
+        const QVariant vuoto;
+        db::Params p{{":doc", vendita ? 10 : 11},
+                     {":numero", quante - i}, // the key's order, not the row number's, is the copies' order
+                     {":um", i % 5 == 4 ? vuoto : QVariant(i + 1)},
+                     {":prezzo", i % 4 == 2 ? vuoto : QVariant(10.25 * i)},
+                     {":sconto", i % 3 == 0 ? vuoto : QVariant(double(i % 7))},
+                     {":aliquota", i % 6 == 5 ? vuoto : QVariant(22)},
+                     {":imponibile", i % 7 == 3 ? vuoto : QVariant(1.5 * i)},
+                     {":totale", i % 6 == 2 ? vuoto : QVariant(1.83 * i)},
+                     {":descrizione", i % 4 == 1 ? vuoto : QVariant(QStringLiteral("Riga %1 d'esempio").arg(i))},
+                     {":codice", i % 3 == 1 ? QVariant(QString()) : QVariant(QStringLiteral("C%1").arg(i))},
+                     {":articolo", i % 5 == 0 ? vuoto : QVariant(100 + i)},
+                     {":iva", i % 2 ? vuoto : QVariant(3)}};
+        if (vendita) {
+            p += db::Params{{":tipo", tipi[i % 10]},
+                      {":inizio", i % 3 == 0 ? QVariant(QDateTime(QDate(2026, 1, 1 + i % 28), QTime(0, 0))) : vuoto},
+                      {":targa", i % 2 ? QVariant(QStringLiteral("AB%1CD").arg(i)) : vuoto},
+                      {":ddt", i % 4 == 0 ? QVariant(500 + i) : vuoto}};
+            c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
+                      "ValoreTotale, Descrizione, Codice, Articolo_ID, Iva_ID, DataInizioPeriodo, DataFinePeriodo, Targa1, DDT_ID, RIFDDT, "
+                      "RiferimentoAmministrazione) values (:doc, :numero, :tipo, :um, :prezzo, :sconto, :aliquota, :imponibile, :totale, "
+                      ":descrizione, :codice, :articolo, :iva, :inizio, :inizio, :targa, :ddt, :targa, :descrizione)",
+                      p);
+        } else {
+            p += db::Params{{":sconto2", i % 2 ? QVariant(1.5) : vuoto}, {":rettifica", i % 3 ? QVariant(0.01 * i) : vuoto},
+                      {":scissa", i % 4 == 1}};
+            c.execute("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
+                      "PrezzoCompleto, Descrizione, Codice, Articolo_Id, Iva_ID, Sconto2, Sconto3, Sconto4, RettificaIva, IvaInScissione) "
+                      "values (:doc, :numero, :um, :prezzo, :sconto, :aliquota, :imponibile, :totale, :descrizione, :codice, :articolo, "
+                      ":iva, :sconto2, :sconto2, null, :rettifica, :scissa)",
+                      p);
+        }
+    }
+}
+
+// "Importa Righe" of a reference of 4 and of 40 rows: each copy holds its row's columns (an
+// empty number as the note's default 0, an empty text or date empty), the reference's total,
+// the numbers after the row typed by hand in the reference's key order, the type ("D" and "C"
+// upper-case become "N") and its account, the reference, the note's date and text; the keys
+// come back in that order. The statements sent are as many for 40 rows as for 4.
+void TestServiziRiferimento::copiaDiMolteRighe()
+{
+    QFETCH(qint64, nota);
+    const bool vendita = nota == 20;
+    const qint64 riferimento = vendita ? 10 : 11;
+    const documenti::TipoDocumento &tipo =
+        documenti::tipoDocumento(vendita ? documenti::Documento::NotaCreditoVendita : documenti::Documento::NotaCreditoAcquisto);
+    const documenti::TabellaRighe &origine =
+        documenti::tipoDocumento(vendita ? documenti::Documento::FatturaVendita : documenti::Documento::FatturaAcquisto).righe;
+    QList<int> istruzioni;
+    for (const int quante : {4, 40}) {
+        CoreSeams seams;
+        TestDatabase d(TestDatabase::WithSchema);
+        db::Connection &c = d.conn();
+        archivio(c);
+        c.execute("update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso = 52, "
+                  "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto = 53");
+        righeDiRiferimento(c, vendita, quante);
+        c.execute(QStringLiteral("update fattura set NCFattIDRif = %1, NCFattNumRif = 7, NCFatSerieRif = 'B', NCFattNumRifCarico = 'F-12', "
+                                 "NCFattDataRif = #2/5/2026# where ID = %2")
+                      .arg(riferimento)
+                      .arg(nota));
+        int n = 0;
+        const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
+        const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, nota);
+        db::osservaIstruzioni(prima);
+        istruzioni << n;
+        QCOMPARE(e.copiate.size(), quante);
+
+        db::Query da(&c), a(&c);
+        da.setSql(QStringLiteral("select * from %1 where %2 = %3 order by %4").arg(origine.tabella, origine.legame).arg(riferimento).arg(origine.chiave));
+        da.open();
+        a.setSql(QStringLiteral("select * from %1 where NotaCredito_ID = %2 and Fattura_ID = %3 order by NumeroRiga")
+                     .arg(tipo.righe.tabella)
+                     .arg(nota)
+                     .arg(riferimento));
+        a.open();
+        int i = 0;
+        const QString testoNota =
+            vendita ? QStringLiteral(" Fattura numero: 7 Serie: B Data: 05/02/2026") : QStringLiteral(" Fattura numero: F-12 Data: 05/02/2026");
+        for (da.first(), a.first(); !da.eof() && !a.eof(); da.next(), a.next(), ++i) {
+            const QString dove = QStringLiteral("row %1 of %2").arg(i).arg(quante);
+            QVERIFY2(a.fieldByName(tipo.righe.chiave).asLargeInt() == e.copiate[i], qPrintable(dove));
+            QVERIFY2(a.fieldByName("NumeroRiga").asInteger() == i + 2, qPrintable(dove));
+            for (const QString &colonna : tipo.riferimento->uguali) {
+                const db::Field x = da.fieldByName(colonna), y = a.fieldByName(colonna);
+                const bool numero = y.type() == db::FieldType::Integer || y.type() == db::FieldType::Float;
+                const QVariant atteso = x.isNull() && numero ? QVariant(0.0) : x.value();
+                const QString cosa = QStringLiteral("%1, %2: %3 for %4").arg(dove, colonna, y.value().toString(), atteso.toString());
+                QVERIFY2(y.isNull() == atteso.isNull(), qPrintable(cosa));
+                if (numero) QVERIFY2(y.asFloat() == atteso.toDouble(), qPrintable(cosa));
+                else QVERIFY2(y.value() == atteso, qPrintable(cosa));
+            }
+            const db::Field totale = da.fieldByName(origine.totale);
+            QCOMPARE(a.fieldByName(tipo.righe.totale).asFloat(), totale.isNull() ? 0.0 : totale.asFloat());
+            QCOMPARE(a.fieldByName("Fattura_ID").asLargeInt(), riferimento);
+            QCOMPARE(a.fieldByName("Note").asString(), testoNota);
+            QCOMPARE(a.fieldByName("Data").asDateTime().date(), vendita ? QDate(2026, 3, 10) : QDate(2026, 3, 12));
+            const QVariant tipoDa = vendita ? da.fieldByName("TipoRiga").value() : QVariant();
+            const QString t = tipoDa.toString();
+            const QVariant tipoAtteso = t == QLatin1String("D") || t == QLatin1String("C") ? QVariant(QStringLiteral("N")) : tipoDa;
+            QVERIFY2(a.fieldByName("TipoRiga").isNull() == tipoAtteso.isNull(), qPrintable(dove));
+            QVERIFY2(a.fieldByName("TipoRiga").asString() == tipoAtteso.toString(), qPrintable(dove + u' ' + t));
+            const int conto = !vendita ? 71 : t.toUpper() == QLatin1String("S") ? 52 : t.toUpper() == QLatin1String("T") ? 53 : 51;
+            QVERIFY2(a.fieldByName("ContabilitaConti_ID").asInteger() == conto, qPrintable(dove + u' ' + t));
+        }
+        QCOMPARE(i, quante);
+        QVERIFY(a.eof());
+        // The row typed by hand stays first.
+        QCOMPARE(conta(c, QStringLiteral("select count(*) from %1 where NotaCredito_ID = %2 and NumeroRiga = 1").arg(tipo.righe.tabella).arg(nota)), 1);
+    }
+    QCOMPARE(istruzioni[1], istruzioni[0]);
 }

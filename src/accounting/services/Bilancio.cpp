@@ -227,7 +227,10 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
                                          "Descrizione, NumeroDocumento, DataDocumento, DataRegistrazione, ProgressivoCarico, "
                                          "SerieFatturazione, NomeComputer, DescrizioneData) ");
     const QString fine = QStringLiteral(", '%1', '%2'").arg(common::RaddoppiaApici(postazione), common::RaddoppiaApici(periodo.etichetta));
-    return db::inTransaction(c, [&] {
+    // One account's rows are read by key (the account, then its document or its date): on the
+    // server the planner then never walks a source whole, as it chose to for the busiest account
+    // (every sales row of ten years, rather than the period's documents one by one).
+    return db::inTransaction(c, db::Letture::PerChiave, [&] {
         c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = :pc"), {{QStringLiteral(":pc"), postazione}});
         int scritte = 0;
         const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));

@@ -38,7 +38,7 @@ CREATE INDEX "ix_fattdett_NumFatt" ON "fattdett" ("NumFatt");
 CREATE INDEX "ix_fattdett_Articolo_ID" ON "fattdett" ("Articolo_ID");
 CREATE INDEX "ix_fattdett_Iva_ID" ON "fattdett" ("Iva_ID");
 CREATE INDEX "ix_fattdett_Um_ID" ON "fattdett" ("Um_ID");
-CREATE INDEX "ix_fattdett_ContabilitaConti_ID" ON "fattdett" ("ContabilitaConti_ID");
+CREATE INDEX "ix_fattdett_ContabilitaConti_ID_NumFatt" ON "fattdett" ("ContabilitaConti_ID", "NumFatt");
 CREATE INDEX "ix_fattdett_Data" ON "fattdett" ("Data");
 CREATE INDEX "ix_fattdett_Personale_ID" ON "fattdett" ("Personale_ID");
 CREATE INDEX "ix_fattdett_Prev_ID" ON "fattdett" ("Prev_ID");
@@ -238,7 +238,7 @@ CREATE INDEX "ix_NotaCreditoRighe_NotaCredito_ID" ON "NotaCreditoRighe" ("NotaCr
 CREATE INDEX "ix_NotaCreditoRighe_Um_ID" ON "NotaCreditoRighe" ("Um_ID");
 CREATE INDEX "ix_NotaCreditoRighe_Fattura_ID" ON "NotaCreditoRighe" ("Fattura_ID");
 CREATE INDEX "ix_NotaCreditoRighe_Articolo_ID" ON "NotaCreditoRighe" ("Articolo_ID");
-CREATE INDEX "ix_NotaCreditoRighe_ContabilitaConti_ID" ON "NotaCreditoRighe" ("ContabilitaConti_ID");
+CREATE INDEX "ix_NotaCreditoRighe_ContabilitaConti_ID_NotaCredito_ID" ON "NotaCreditoRighe" ("ContabilitaConti_ID", "NotaCredito_ID");
 CREATE INDEX "ix_NotaCreditoRighe_Data" ON "NotaCreditoRighe" ("Data");
 CREATE INDEX "ix_NotaCreditoRighe_Personale_ID" ON "NotaCreditoRighe" ("Personale_ID");
 CREATE INDEX "ix_NotaCreditoRighe_DDT_ID" ON "NotaCreditoRighe" ("DDT_ID");

@@ -32,7 +32,7 @@ CREATE TABLE "Movimenti" (
     "RettificaIva" REAL DEFAULT 0, -- cifre: importo
     "IvaInScissione" BOOLEAN NOT NULL DEFAULT 0
 );
-CREATE INDEX "ix_Movimenti_ContabilitaConti_ID" ON "Movimenti" ("ContabilitaConti_ID");
+CREATE INDEX "ix_Movimenti_ContabilitaConti_ID_Fattura_ID" ON "Movimenti" ("ContabilitaConti_ID", "Fattura_ID");
 CREATE INDEX "ix_Movimenti_Data" ON "Movimenti" ("Data");
 CREATE INDEX "ix_Movimenti_Vettura_ID" ON "Movimenti" ("Vettura_ID");
 CREATE INDEX "ix_Movimenti_Fattura_ID" ON "Movimenti" ("Fattura_ID");
@@ -70,7 +70,7 @@ CREATE TABLE "NotaCreditoCaricoRighe" (
 CREATE INDEX "ix_NotaCreditoCaricoRighe_NotaCredito_ID" ON "NotaCreditoCaricoRighe" ("NotaCredito_ID");
 CREATE INDEX "ix_NotaCreditoCaricoRighe_Fattura_ID" ON "NotaCreditoCaricoRighe" ("Fattura_ID");
 CREATE INDEX "ix_NotaCreditoCaricoRighe_Iva_ID" ON "NotaCreditoCaricoRighe" ("Iva_ID");
-CREATE INDEX "ix_NotaCreditoCaricoRighe_ContabilitaConti_ID" ON "NotaCreditoCaricoRighe" ("ContabilitaConti_ID");
+CREATE INDEX "ix_NotaCreditoCaricoRighe_ContabilitaConti_ID_NotaCredito_ID" ON "NotaCreditoCaricoRighe" ("ContabilitaConti_ID", "NotaCredito_ID");
 CREATE INDEX "ix_NotaCreditoCaricoRighe_Data" ON "NotaCreditoCaricoRighe" ("Data");
 CREATE INDEX "ix_NotaCreditoCaricoRighe_Storico" ON "NotaCreditoCaricoRighe" ("Storico");
 CREATE INDEX "ix_NotaCreditoCaricoRighe_Articolo_Id" ON "NotaCreditoCaricoRighe" ("Articolo_Id");

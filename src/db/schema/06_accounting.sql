@@ -149,7 +149,7 @@ CREATE INDEX "ix_finanzia_Cliente_id" ON "finanzia" ("Cliente_id");
 CREATE INDEX "ix_finanzia_Fornitore_id" ON "finanzia" ("Fornitore_id");
 CREATE INDEX "ix_finanzia_ModPagamento_Id" ON "finanzia" ("ModPagamento_Id");
 CREATE INDEX "ix_finanzia_Banca_ID" ON "finanzia" ("Banca_ID");
-CREATE INDEX "ix_finanzia_ContabilitaConti_ID" ON "finanzia" ("ContabilitaConti_ID");
+CREATE INDEX "ix_finanzia_ContabilitaConti_ID_Data" ON "finanzia" ("ContabilitaConti_ID", "Data");
 CREATE INDEX "ix_finanzia_FatturaScadenze_Id" ON "finanzia" ("FatturaScadenze_Id");
 CREATE INDEX "ix_finanzia_Iva_id" ON "finanzia" ("Iva_id");
 

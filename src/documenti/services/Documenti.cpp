@@ -294,10 +294,17 @@ QString sqlScadenze(qint64 id)
     return QStringLiteral("select * from FatturaScadenze where Fattura_ID = %1 order by DataScadenza,Numero").arg(id);
 }
 
+bool prendiTestata(db::Connection &c, const QString &testata, qint64 id)
+{
+    return c.takeRows(QStringLiteral("select ID from %1 where ID = :id").arg(testata), {{QStringLiteral(":id"), id}}) > 0;
+}
+
 EsitoEliminazioneDocumento eliminaDocumento(db::Connection &c, const TipoDocumento &tipo, qint64 id)
 {
     const db::Params p = {{QStringLiteral(":id"), id}};
     EsitoEliminazioneDocumento e;
+    // The header before anything else: a save of the same document waits here, or is waited for.
+    prendiTestata(c, tipo.testata, id);
     // Table and column names come from the kinds' declarations above, never from a user.
     for (const auto &[tabella, colonna] : tipo.dipendenti)
         e.dipendenti << c.execute(QStringLiteral("delete from %1 where %2 = :id").arg(tabella, colonna), p);

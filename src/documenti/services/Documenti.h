@@ -183,6 +183,13 @@ std::optional<Documento> documentoRicevuto(const QString &tipoFatturaPA);
 // The instalments of document `id` in their order (every kind with a schedule alike).
 QString sqlScadenze(qint64 id);
 
+// Takes the header of document `id` (in table `testata`) for the transaction; whether it is there.
+// The first lock of every action that writes a document (its save, its rows' save, its delete,
+// "Importa Righe"): header, then rows, instalments and cash book, so that two workstations on one
+// document wait for each other instead of each holding a part the other needs (on the server a
+// deadlock, cancelled after a second). Throws DbError outside a transaction.
+bool prendiTestata(db::Connection &c, const QString &testata, qint64 id);
+
 // What eliminaDocumento removed, row counts per table.
 struct EsitoEliminazioneDocumento {
     bool eliminata = false; // the fattura row was there and is gone
@@ -194,7 +201,7 @@ struct EsitoEliminazioneDocumento {
 };
 
 // Deletes the document `id` of kind `tipo` with everything that hangs on it, inside the
-// caller's transaction: the kind's own dependent rows, its cash-book rows (the document's and
+// caller's transaction: its header taken first (`prendiTestata`), then the kind's own dependent rows, its cash-book rows (the document's and
 // those of its instalments' payments, even a row that does not name the document), its
 // instalments, rows and attachments, then the document. Throws DbError.
 // A delete whose COMMIT goes unanswered is remembered by the connection (see eliminatoQui).

@@ -3,11 +3,14 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/FieldType.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
 #include <QDateTime>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace documenti {
 
@@ -66,13 +69,6 @@ QString contoPerTipo(const QString &prefisso, const QString &tipoRiga)
     return prefisso + QStringLiteral("Generale");
 }
 
-QString tipoRigaCopiata(const QString &tipo)
-{
-    // Only the upper-case letters: a "d" stays as it is.
-    if (tipo == QLatin1String("D") || tipo == QLatin1String("C")) return QStringLiteral("N");
-    return tipo;
-}
-
 // The header the editor shows stored first (`postaTestata`), then the kind of credit note
 // `idNota`: a refused post, or a document that is no credit note, writes nothing.
 template <typename Esito>
@@ -82,7 +78,9 @@ const TipoDocumento &notaCredito(db::Connection &c, qint64 idNota, const std::fu
         esito.testataRifiutata = true;
         throw db::Annulla<Esito>{esito};
     }
-    const TipoDocumento *nota = tipoDi(c, idNota);
+    // The note's header first, as every action on a document takes it (both kinds of credit note
+    // are kept in fattura).
+    const TipoDocumento *nota = prendiTestata(c, QStringLiteral("fattura"), idNota) ? tipoDi(c, idNota) : nullptr;
     if (!nota) throw db::DbError(QStringLiteral("La nota di credito %1 non esiste più.").arg(idNota));
     if (!nota->riferimento) {
         esito.errore = nonNota(*nota);
@@ -159,7 +157,6 @@ EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, cons
         const TabellaRighe &righe = tipoNota.righe;
         const TabellaRighe &origine = tipoDocumento(r.tipo).righe;
         const QString note = notaRiga(r, nota);
-        const QVariant data = nota.fieldByName(r.dataRighe).value();
 
         // One copy of the reference's rows: the earlier copy goes first. Table and column names
         // come from the kinds' declarations, never from a user.
@@ -169,34 +166,60 @@ EsitoImportazione importaRigheRiferimento(db::Connection &c, qint64 idNota, cons
 
         comuni::Opzioni opzioni(c);
         const bool incrementa = !r.numeroConOpzione || opzioni.vero(QStringLiteral("IncrementaNumeroRigaArticoli"));
-        int numero = comuni::numeroRiga(c, righe, idNota, incrementa);
+        const int numero = comuni::numeroRiga(c, righe, idNota, incrementa);
 
-        db::Query sorgente(&c);
-        sorgente.setSql(QStringLiteral("select * from %1 where %2 = :riferimento order by %3").arg(origine.tabella, origine.legame, origine.chiave));
-        sorgente.bind(QStringLiteral(":riferimento"), idRiferimento);
-        sorgente.open();
-        db::Query riga(&c);
-        comuni::apriPerInserire(riga, righe);
-        for (sorgente.first(); !sorgente.eof(); sorgente.next()) {
-            riga.append();
-            for (const QString &colonna : r.uguali) riga.fieldByName(colonna).setValue(sorgente.fieldByName(colonna).value());
-            riga.fieldByName(righe.totale).setValue(sorgente.fieldByName(origine.totale).value());
-            riga.fieldByName(QStringLiteral("NumeroRiga")).setAsInteger(numero);
-            riga.fieldByName(righe.legame).setValue(idNota);
-            riga.fieldByName(QStringLiteral("Fattura_ID")).setValue(idRiferimento);
-            riga.fieldByName(QStringLiteral("Data")).setValue(data);
-            // Only the kinds that copy row types read them: the others' rows may have none.
-            QString tipoRiga;
-            if (r.tipiRiga) {
-                const db::Field tipo = sorgente.fieldByName(QStringLiteral("TipoRiga"));
-                tipoRiga = tipo.asString();
-                if (!tipo.isNull()) riga.fieldByName(QStringLiteral("TipoRiga")).setAsString(tipoRigaCopiata(tipoRiga));
-            }
-            riga.fieldByName(QStringLiteral("ContabilitaConti_ID")).setValue(opzioni.valore(contoPerTipo(righe.conti, tipoRiga)));
-            riga.fieldByName(QStringLiteral("Note")).setAsString(note);
-            esito.copiate << comuni::posta(riga, righe);
-            if (incrementa) ++numero;
+        // Every row of the reference copied by one statement, in its key order (the keys given in
+        // that order), whatever their number: on the server a row at a time cost a round trip or
+        // three each. A column the reference leaves empty takes the note's default, as a row typed
+        // by hand does: a number 0, a text or a date nothing. Column names come from the kinds'
+        // declarations, never from a user.
+        const QStringList nomi = c.columnNames(righe.tabella);
+        const QStringList tipi = c.columnTypes(righe.tabella);
+        const auto copia = [&](const QString &colonna, const QString &daOrigine) {
+            // Names in any case: the server keeps them in lower case.
+            const qsizetype i = std::find_if(nomi.begin(), nomi.end(), [&](const QString &n) { return n.compare(colonna, Qt::CaseInsensitive) == 0; })
+                                - nomi.begin();
+            const db::FieldType t = i < tipi.size() ? db::fieldTypeFromDeclared(tipi[i]) : db::FieldType::Unknown;
+            return t == db::FieldType::Integer || t == db::FieldType::Float ? QStringLiteral("coalesce(o.%1, 0)").arg(daOrigine)
+                                                                            : QStringLiteral("o.%1").arg(daOrigine);
+        };
+        // The options' account of a row's type, 0 (the column's default) where none is set.
+        const auto conto = [&](const QString &tipoRiga) { return QString::number(opzioni.valore(contoPerTipo(righe.conti, tipoRiga)).toLongLong()); };
+        // Numbers are written into the statement (the server gives a bare parameter in a select
+        // list no type, and one of them in a CASE would be text): keys and counts, never a user's text.
+        QStringList colonne, valori;
+        for (const QString &colonna : r.uguali) {
+            colonne << colonna;
+            valori << copia(colonna, colonna);
         }
+        colonne << righe.totale << QStringLiteral("NumeroRiga") << righe.legame << QStringLiteral("Fattura_ID") << QStringLiteral("Data")
+                << QStringLiteral("ContabilitaConti_ID") << QStringLiteral("Note");
+        valori << copia(righe.totale, origine.totale)
+               << (incrementa ? QStringLiteral("%1 + row_number() over (order by o.%2)").arg(numero - 1).arg(origine.chiave) : QString::number(numero))
+               << QString::number(idNota) << QString::number(idRiferimento)
+               << QStringLiteral("(select %1 from %2 where ID = %3)").arg(r.dataRighe, tipoNota.testata).arg(idNota)
+               << (r.tipiRiga ? QStringLiteral("case upper(o.TipoRiga) when 'S' then %1 when 'T' then %2 else %3 end")
+                                    .arg(conto(QStringLiteral("S")), conto(QStringLiteral("T")), conto(QString()))
+                              : conto(QString()))
+               << QStringLiteral(":note");
+        if (r.tipiRiga) {
+            // Only an upper-case "D" or "C" becomes "N": a function's result compares letter case
+            // on both engines, the column itself would not.
+            colonne << QStringLiteral("TipoRiga");
+            valori << QStringLiteral("case when substr(o.TipoRiga, 1) in ('D', 'C') then 'N' else o.TipoRiga end");
+        }
+        c.execute(QStringLiteral("insert into %1 (%2) select %3 from %4 o where o.%5 = :riferimento order by o.%6")
+                      .arg(righe.tabella, colonne.join(QStringLiteral(", ")), valori.join(QStringLiteral(", ")), origine.tabella,
+                           origine.legame, origine.chiave),
+                  {{QStringLiteral(":riferimento"), idRiferimento}, {QStringLiteral(":note"), note}});
+        // The keys of the copies, in the order they were given.
+        db::Query copiate(&c);
+        copiate.setSql(QStringLiteral("select %1 from %2 where %3 = :nota and Fattura_ID = :riferimento order by %1")
+                           .arg(righe.chiave, righe.tabella, righe.legame));
+        copiate.bind(QStringLiteral(":nota"), idNota);
+        copiate.bind(QStringLiteral(":riferimento"), idRiferimento);
+        copiate.open();
+        for (copiate.first(); !copiate.eof(); copiate.next()) esito.copiate << copiate.fieldByName(righe.chiave).asLargeInt();
         // The totals of copied rows are those of the same rows typed by hand.
         esito.totali = aggiornaTotali(c, tipoNota, idNota);
         esito.scadenze = scadenze::generaScadenze(c, idNota, tipoNota.documento, true);

@@ -8,13 +8,13 @@ namespace documenti {
 
 namespace {
 
-// Inside the transaction: the document is there and `scrivi` did not refuse. Read in the
-// transaction that writes the rows, so a document deleted by another workstation at the same
-// moment never gets rows of nobody's; a refusing `scrivi` rolls back what it wrote.
+// Inside the transaction: the document is there and `scrivi` did not refuse. Its header is taken
+// before the rows are written (`prendiTestata`), so a document deleted by another workstation at
+// the same moment never gets rows of nobody's and the two never hold each other's rows; a refusing
+// `scrivi` rolls back what it wrote.
 bool scriviSeEsiste(db::Connection &c, const QString &tabella, qint64 id, const std::function<bool()> &scrivi, EsitoRighe &e)
 {
-    if (c.scalar(QStringLiteral("select count(*) from %1 where ID = :id").arg(tabella), {{QStringLiteral(":id"), id}}).toLongLong()
-        == 0) {
+    if (!prendiTestata(c, tabella, id)) {
         e.documentoMancante = true;
         e.eliminatoQui = eliminatoQui(c, tabella, id);
         return false;

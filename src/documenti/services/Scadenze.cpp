@@ -506,9 +506,13 @@ namespace {
 // when the document is gone.
 template <typename Lavoro> Esito sulDocumento(db::Connection &c, qint64 idDocumento, const TipoDocumento &r, Lavoro lavoro)
 {
+    // On its own, the header taken first as every action on a document takes it; inside a save
+    // the save has taken it.
+    const bool daSola = c.transactionDepth() == 0;
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Esito e;
         Testata d;
+        if (daSola && !documenti::prendiTestata(c, r.testata, idDocumento)) return e;
         if (!leggiDocumento(c, idDocumento, r, d)) return e;
         lavoro(e, d, leggiOpzioni(c));
         return e;
@@ -673,8 +677,11 @@ QString avvisoScadenzeNonAggiornate(const Esito &e)
 Esito eliminaScadenze(db::Connection &c, qint64 idDocumento, bool scartaPagamenti)
 {
     if (idDocumento <= 0) return {};
+    // On its own, the header taken first (every kind with instalments is kept in fattura).
+    const bool daSola = c.transactionDepth() == 0;
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         Esito e;
+        if (daSola) documenti::prendiTestata(c, QStringLiteral("fattura"), idDocumento);
         if (!scartaPagamenti && haScadenzePagate(c, idDocumento)) {
             e.pagateConservate = true;
             return e;
@@ -690,7 +697,8 @@ EsitoTestata salvaTestata(db::Connection &c, documenti::Documento documento, qin
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoTestata e;
-        if (c.scalar(QStringLiteral("select count(*) from fattura where ID = :id"), {{QStringLiteral(":id"), id}}).toLongLong() == 0) {
+        // The header first, as every action on a document takes it (`documenti::prendiTestata`).
+        if (!documenti::prendiTestata(c, documenti::tipoDocumento(documento).testata, id)) {
             e.documentoMancante = true;
             e.eliminatoQui = documenti::eliminatoQui(c, QStringLiteral("fattura"), id);
             return e;

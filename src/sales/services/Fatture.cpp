@@ -107,6 +107,8 @@ EsitoEliminazione eliminaFattura(db::Connection &c, qint64 id)
     const db::Params p = {{QStringLiteral(":id"), id}};
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
         EsitoEliminazione e;
+        // The invoice's header first, as every action on a document takes it.
+        documenti::prendiTestata(c, documenti::tipoDocumento(documenti::Documento::FatturaVendita).testata, id);
         // A credit note keeps the number of the invoice it corrects and imports its rows: while
         // one names it the invoice stays (read in the same transaction as the delete, so a note
         // referring to it meanwhile cancels one of the two).

@@ -25,10 +25,10 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 // The quotes' kind: headers' and rows' tables, link and key.
 const documenti::TipoDocumento &preventivi() { return documenti::tipoDocumento(documenti::Documento::Preventivo); }
 
+// The quote's header taken first, as every action on a document takes it; gone, nothing is written.
 void controllaPreventivo(db::Connection &c, qint64 id)
 {
-    if (c.scalar(QStringLiteral("select count(*) from %1 where ID = :id").arg(preventivi().testata), {{QStringLiteral(":id"), id}}).toInt()
-        == 0)
+    if (!documenti::prendiTestata(c, preventivi().testata, id))
         throw db::DbError(QStringLiteral("Il preventivo %1 non esiste più.").arg(id));
 }
 
@@ -106,6 +106,8 @@ EsitoEliminazionePreventivo eliminaPreventivo(db::Connection &c, qint64 id)
     EsitoEliminazionePreventivo e;
     const db::Params p = {{QStringLiteral(":id"), id}};
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
+        // The header first, as every action on a document takes it; then the rows, the header last.
+        documenti::prendiTestata(c, preventivi().testata, id);
         e.righe = c.execute(QStringLiteral("delete from %1 where %2 = :id").arg(preventivi().righe.tabella, preventivi().righe.legame), p);
         // No seizure keeps pointing at the quote, nor showing its label.
         e.sequestriLiberati = c.execute(
