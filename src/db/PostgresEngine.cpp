@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <libpq-fe.h>
 #include <memory>
@@ -258,6 +259,9 @@ struct Session {
     }
 
     enum class Attesa { Dati, Scaduta, Interrotta };
+    // How long a stopped statement's cancel still on its way is waited for before the link is
+    // used again: a cancel takes a connection of its own, milliseconds on a path that carries.
+    static constexpr qint64 AttesaAnnullamentoMs = 3000;
     // How often a statement awaited asks the interruption callback.
     static constexpr qint64 IntervalloInterruzioneMs = 100;
 
@@ -316,6 +320,17 @@ struct Session {
             if (!r) break;
             PQclear(r);
         }
+        // A cancel still on its way names this backend: reaching the server after the statement
+        // ended, it would stop the next one this link sends. It is waited for; one still out past
+        // the bound (its own path silent) goes with the link, dropped: a new link's backend is
+        // another.
+        const QDeadlineTimer fineAnnullamento(AttesaAnnullamentoMs);
+        while (inViaggio->load() && !fineAnnullamento.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (inViaggio->load() && PQsocket(conn) >= 0) {
+            shutdown(PQsocket(conn), SHUT_RDWR);
+            PQsetnonblocking(conn, 1);
+            broken = true;
+        }
         if (PQstatus(conn) != CONNECTION_OK) {
             broken = true;
             return lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), commit, lettura);
@@ -354,7 +369,7 @@ struct Session {
     void ready(bool lettura = false)
     {
         if (!conn) throw DbError(QStringLiteral("Database non aperto"));
-        if (!broken && PQstatus(conn) == CONNECTION_OK && !linkGone()) return;
+        if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
         broken = true;
         if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
         PQreset(conn);
@@ -772,7 +787,7 @@ private:
             runOnce();
         } catch (const DbError &e) {
             if (e.kind() != DbError::Kind::ConnectionLost || !m_lettura || m_session->inTransaction || !m_session->broken
-                || !m_ritentabile)
+                || !m_ritentabile || !detail::reteAttiva(Rete::RiletturaSuNuovoCollegamento))
                 throw;
             runOnce();
         }

@@ -18,18 +18,18 @@ namespace {
 // row typed by hand.
 void archivio(db::Connection &c)
 {
-    c.execute("update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 51, "
+    preparaDati(c, "update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 51, "
               "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 71, IncrementaNumeroRigaArticoli = true");
-    c.execute("insert into fattura (ID, Num, NumeroCarico, Data, DataRegistrazione, SerieFatturazione, Carico, FattNota) values "
+    preparaDati(c, "insert into fattura (ID, Num, NumeroCarico, Data, DataRegistrazione, SerieFatturazione, Carico, FattNota) values "
               "(10, 7, null, #2/5/2026#, null, 'B', false, false), (11, null, 'F-12', #3/1/2026#, #3/2/2026#, null, true, false), "
               "(20, 1, null, #3/10/2026#, null, 'B', false, true), (21, null, 'NC-3', #3/11/2026#, #3/12/2026#, null, true, true)");
-    c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, ValoreTotale, "
+    preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, ValoreTotale, "
               "Descrizione) values (10, 1, 'N', 2, 100, 22, 200, 244, 'Traino'), (10, 2, 'N', 1, 50, 22, 50, 61, 'Deposito')");
-    c.execute("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, PrezzoCompleto, "
+    preparaDati(c, "insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, PrezzoCompleto, "
               "Descrizione) values (11, 1, 1, 80, 22, 80, 97.6, 'Olio'), (11, 2, 2, 10, 22, 20, 24.4, 'Filtro')");
-    c.execute("insert into NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
+    preparaDati(c, "insert into NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
               "values (20, 1, 1, 5, 22, 'A mano')");
-    c.execute("insert into NotaCreditoCaricoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
+    preparaDati(c, "insert into NotaCreditoCaricoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
               "values (21, 1, 1, 5, 22, 'A mano')");
 }
 
@@ -78,7 +78,7 @@ void TestServiziRiferimento::scegli()
     archivio(c);
     // The header the editor shows goes in the same transaction, or not at all.
     const documenti::EsitoRiferimento e = documenti::scegliRiferimento(c, nota, scelto, [&] {
-        c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
+        preparaDati(c, QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     });
     const bool salvato = atteso == Atteso::Salvato;
@@ -121,13 +121,13 @@ void TestServiziRiferimento::importa()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     archivio(c);
-    c.execute(QStringLiteral("update fattura set NCFattIDRif = %1, NCFattNumRif = 7, NCFatSerieRif = 'B', NCFattNumRifCarico = 'F-12', "
+    preparaDati(c, QStringLiteral("update fattura set NCFattIDRif = %1, NCFattNumRif = 7, NCFatSerieRif = 'B', NCFattNumRifCarico = 'F-12', "
                              "NCFattDataRif = #2/5/2026# where ID = %2")
                   .arg(riferimento)
                   .arg(nota));
     const int prima = righe(c, nota) + conta(c, "select count(*) from fattdett where NumFatt = 10");
     const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, nota, [&] {
-        c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
+        preparaDati(c, QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     });
     const bool salvato = atteso == Atteso::Salvato;
@@ -178,7 +178,7 @@ void TestServiziRiferimento::testoRigheCopiate()
     db::Connection &c = d.conn();
     archivio(c);
     const bool vendita = nota == 20;
-    c.execute(QStringLiteral("update fattura set NCFattIDRif = :rif, %1 = :numero, NCFatSerieRif = 'B', NCFattDataRif = :data "
+    preparaDati(c, QStringLiteral("update fattura set NCFattIDRif = :rif, %1 = :numero, NCFatSerieRif = 'B', NCFattDataRif = :data "
                              "where ID = :id")
                   .arg(vendita ? QStringLiteral("NCFattNumRif") : QStringLiteral("NCFattNumRifCarico")),
               {{":rif", vendita ? 10 : 11}, {":numero", numero}, {":data", data}, {":id", nota}});
@@ -212,7 +212,7 @@ void TestServiziRiferimento::scritturaRifiutata()
     db::Connection &c = d.conn();
     archivio(c);
     const auto posta = [&] {
-        c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
+        preparaDati(c, QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     };
     // A first copy stored; a second one whose row's insert is refused removes nothing of it.

@@ -21,7 +21,7 @@ namespace {
 void archivio(TestDatabase &db)
 {
     auto &c = db.conn();
-    c.execute("insert into Sequestri (Id, Numero, NumeroLettera, Data, Proprietario, AutoTarga, AutoModello, Matricola, "
+    preparaDati(c, "insert into Sequestri (Id, Numero, NumeroLettera, Data, Proprietario, AutoTarga, AutoModello, Matricola, "
               "EnteSequestratore, TipoSequestro, Note, DataDissequestro, Storico) values "
               "(1, 7, null, #3/12/2024#, 'O''Brien', 'AB123CD', 'Panda', 'ZFA1', 'Polizia Stradale', 'Penale', 'Cortile', null, true), "
               "(2, 7, 'B', #3/12/2024 10.30.00#, 'Rossi', 'ab999zz', 'Punto', 'ZFA2', 'Carabinieri', 'Amministrativo', null, "
@@ -157,7 +157,7 @@ void TestServiziSequestri::prossimoNumero()
     // 7, 7 B and 12 of last year (history): numbers never restart.
     archivio(db);
     QCOMPARE(sequestri::prossimoNumero(db.conn()), qint64(13));
-    db.conn().execute("delete from Sequestri where Id = 3");
+    preparaDati(db.conn(), "delete from Sequestri where Id = 3");
     QCOMPARE(sequestri::prossimoNumero(db.conn()), qint64(8));
 }
 
@@ -167,9 +167,9 @@ void TestServiziSequestri::eliminaLiberaLeFatture()
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
     auto &c = db.conn();
-    c.execute("update Sequestri set Fattura_Id = 50, Fatturato = true, Preventivo_Id = 60 where Id = 1");
-    c.execute("insert into fattura (ID, Num, Data, Sequestro_ID) values (50, 1, #3/20/2024#, 1), (51, 2, #3/21/2024#, 2)");
-    c.execute("insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 4, #3/15/2024#, 'AB123CD')");
+    preparaDati(c, "update Sequestri set Fattura_Id = 50, Fatturato = true, Preventivo_Id = 60 where Id = 1");
+    preparaDati(c, "insert into fattura (ID, Num, Data, Sequestro_ID) values (50, 1, #3/20/2024#, 1), (51, 2, #3/21/2024#, 2)");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 4, #3/15/2024#, 'AB123CD')");
     const auto e = sequestri::elimina(c, 1);
     QVERIFY(e.eliminato);
     QCOMPARE(e.fattureLiberate, 1);
@@ -196,7 +196,7 @@ void TestServiziSequestri::documentoCollegato()
     archivio(db);
     auto &c = db.conn();
     // Two quotes of plate AB123CD (case apart), one of another plate; the latest is taken.
-    c.execute("insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD'), "
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD'), "
               "(61, 2, #1/10/2024#, 'ab123cd'), (62, 9, #5/5/2025#, 'ZZ000ZZ'), (63, 1, #1/10/2024#, 'AB123CD')");
     auto p = sequestri::preventivoDellaTarga(c, "AB123CD");
     QVERIFY(p);
@@ -204,7 +204,7 @@ void TestServiziSequestri::documentoCollegato()
     QCOMPARE(p->descrizione, "2 - del 10/01/2024");
     QVERIFY(!sequestri::preventivoDellaTarga(c, "O'NEIL"));
     // Invoices made from seizure 2: the first made; a credit note and a purchase never count.
-    c.execute("insert into fattura (ID, Num, Data, SerieFatturazione, Sequestro_ID, FattNota, Carico) values "
+    preparaDati(c, "insert into fattura (ID, Num, Data, SerieFatturazione, Sequestro_ID, FattNota, Carico) values "
               "(70, 9, #4/2/2024#, 'B', 2, false, false), (71, 3, #4/1/2024#, 'B', 2, false, false), "
               "(72, 1, #3/1/2024#, null, 2, true, false), (73, 1, #3/1/2024#, null, 2, false, true)");
     auto f = sequestri::fatturaDelSequestro(c, 2);
@@ -223,10 +223,10 @@ void TestServiziSequestri::abbinaTarghe()
     // Seizure 1 (AB123CD): two quotes of its plate, two invoices of its plate. Seizure 2 (ab999zz):
     // already linked to quote 64, which stays; an invoice made from it and a later one of its
     // plate. Seizure 3: nothing of its plate. Seizure 4: no plate.
-    c.execute("update Sequestri set Preventivo_Id = 64, Preventivo_Descrizione = 'scelto' where Id = 2");
-    c.execute("insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD'), "
+    preparaDati(c, "update Sequestri set Preventivo_Id = 64, Preventivo_Descrizione = 'scelto' where Id = 2");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD'), "
               "(61, 2, #1/10/2024#, 'AB123CD'), (64, 5, #6/6/2024#, 'altra'), (65, 6, #6/7/2024#, 'AB999ZZ')");
-    c.execute("insert into fattura (ID, Num, Data, SerieFatturazione, Targa, Sequestro_ID, FattNota, Carico) values "
+    preparaDati(c, "insert into fattura (ID, Num, Data, SerieFatturazione, Targa, Sequestro_ID, FattNota, Carico) values "
               "(80, 4, #3/20/2024#, null, 'AB123CD', 0, false, false), (81, 8, #5/20/2024#, 'B', 'AB123CD', 0, false, false), "
               "(82, 9, #6/20/2024#, null, 'AB123CD', 0, true, false), "
               "(83, 5, #4/2/2024#, null, 'AB999ZZ', 2, false, false), (84, 10, #7/2/2024#, null, 'AB999ZZ', 0, false, false), "
