@@ -1,12 +1,14 @@
 #include "tst_sequestri.h"
 
 #include "data/services/Stampe.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "operations/services/Sequestri.h"
 #include "support/TestCore.h"
 
 #include <QDateTime>
 #include <algorithm>
+#include <optional>
 #include <QTest>
 
 using namespace testing_support;
@@ -212,6 +214,91 @@ void TestServiziSequestri::documentoCollegato()
     QCOMPARE(f->id, qint64(71));
     QCOMPARE(f->descrizione, "3/B - del 01/04/2024");
     QVERIFY(!sequestri::fatturaDelSequestro(c, 1));
+}
+
+void TestServiziSequestri::salvaECollega_data()
+{
+    QTest::addColumn<bool>("fattura");   // the invoice made from the seizure, else the quote of its plate
+    QTest::addColumn<bool>("documento"); // the document exists
+    QTest::addColumn<bool>("giaCollegato"); // the seizure already has a link of that kind
+    QTest::addColumn<QString>("rifiuto");   // the write the archive refuses ("" none, "post", "link")
+    QTest::newRow("quote found: saved and linked") << false << true << false << "";
+    QTest::newRow("quote found, one linked already: kept") << false << true << true << "";
+    QTest::newRow("no quote: saved, one to make") << false << false << false << "";
+    QTest::newRow("invoice found: saved and linked") << true << true << false << "";
+    QTest::newRow("invoice found, one linked already: kept") << true << true << true << "";
+    QTest::newRow("the seizure's edit refused: nothing") << false << true << false << "post";
+    QTest::newRow("the link refused: the edit not stored either") << true << true << false << "link";
+}
+
+void TestServiziSequestri::salvaECollega()
+{
+    QFETCH(bool, fattura);
+    QFETCH(bool, documento);
+    QFETCH(bool, giaCollegato);
+    QFETCH(QString, rifiuto);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    archivio(db);
+    auto &c = db.conn();
+    if (documento) {
+        preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD')");
+        preparaDati(c, "insert into fattura (ID, Num, Data, SerieFatturazione, Sequestro_ID, FattNota, Carico) values "
+                       "(70, 9, #4/2/2024#, 'B', 1, false, false)");
+    }
+    if (giaCollegato)
+        preparaDati(c, "update Sequestri set Preventivo_Id = 64, Preventivo_Descrizione = 'scelto', Fattura_Id = 84, "
+                       "Fattura_Descrizione = 'scelta', Fatturato = true where Id = 1");
+    // A link's write is the only update of the seizure naming the document's column.
+    if (rifiuto == u"post") rifiutaScrittura(c, "Sequestri", "update");
+    const QString colonna = fattura ? "Fattura_Id" : "Preventivo_Id";
+    if (rifiuto == u"link") {
+        if (suServer()) {
+            c.executeNative("create function rifiuta_link() returns trigger as $$ begin raise exception 'collegamento rifiutato'; "
+                            "end $$ language plpgsql");
+            c.executeNative("create trigger rifiuta_link before update of " + colonna.toLower()
+                            + " on sequestri for each row execute function rifiuta_link()");
+        } else {
+            c.executeNative("create trigger rifiuta_link before update of " + colonna
+                            + " on Sequestri begin select raise(abort, 'collegamento rifiutato'); end");
+        }
+    }
+    const QString prima = db.scalar("select Note & '|' & " + colonna + " from Sequestri where Id = 1").toString();
+    // The editor's row, its note changed, posted by the service as the editor posts it.
+    db::Query q(&c);
+    q.setSql("select * from Sequestri where Id = 1");
+    q.open();
+    q.edit();
+    q.fieldByName("Note").setAsString("Deposito nord");
+    std::optional<sequestri::EsitoCollegamento> esito;
+    std::optional<db::DbError> errore;
+    try {
+        esito = sequestri::salvaECollega(c, fattura ? sequestri::Collegamento::Fattura : sequestri::Collegamento::Preventivo, 1,
+                                         "AB123CD", [&] { return q.post(); });
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    const QString dopo = db.scalar("select Note & '|' & " + colonna + " from Sequestri where Id = 1").toString();
+    if (!rifiuto.isEmpty()) {
+        // Refused: nothing of the action stays, and what was typed is still in the editor.
+        QVERIFY(rifiuto == u"post" ? esito && !esito->salvato : bool(errore));
+        QCOMPARE(dopo, prima);
+        QVERIFY(q.isEditing());
+        QCOMPARE(q.fieldByName("Note").asString(), QString("Deposito nord"));
+        return;
+    }
+    QVERIFY2(!errore, qPrintable(errore ? errore->message() : QString()));
+    QVERIFY(esito->salvato);
+    QCOMPARE(esito->esistente.has_value(), documento);
+    QCOMPARE(esito->collegato, documento && !giaCollegato);
+    const qint64 atteso = giaCollegato ? (fattura ? 84 : 64) : !documento ? 0 : fattura ? 70 : 60;
+    QCOMPARE(dopo, "Deposito nord|" + QString::number(atteso));
+    if (esito->collegato) {
+        QCOMPARE(db.scalar("select " + QString(fattura ? "Fattura_Descrizione" : "Preventivo_Descrizione") + " from Sequestri where Id = 1")
+                     .toString(),
+                 esito->esistente->descrizione);
+        if (fattura) QCOMPARE(db.scalar("select Fatturato from Sequestri where Id = 1").toInt(), 1);
+    }
 }
 
 void TestServiziSequestri::abbinaTarghe()
