@@ -73,7 +73,9 @@
 // unknown on a COMMIT after writes) and not run again. With an interruption callback set
 // (`Connection::setInterruzione`) the wait goes in slices of 100 ms, the callback asked between
 // them; its stop sends the cancel request and reads the cancelled statement's answer, so the
-// link stays (`DbError::Kind::Interrotta`); a COMMIT is never stopped. On SQLite the same callback
+// link stays (`DbError::Kind::Interrotta`), then waits for the cancel request to be delivered (3 s
+// at most, else the link is dropped), which would otherwise stop the next statement; a COMMIT is
+// never stopped. On SQLite the same callback
 // runs from the progress handler, at most every 50 ms. The session sets
 // `idle_in_transaction_session_timeout` (`AttesaServer::transazioneInattiva`, 10 s), server-side
 // keepalives (15 + 3 x 5 s), `tcp_user_timeout` and `client_connection_check_interval` (5 s),

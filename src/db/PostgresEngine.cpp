@@ -293,8 +293,9 @@ struct Session {
 
     // The refusal of a statement stopped on request while it ran. The link stays: the cancel
     // request goes on a connection of its own, then the statement's answer (the server's
-    // "cancelled", or its result when it ended first) is read and dropped, so the next
-    // statement finds the link ready. A server silent past the bound meanwhile is handled as
+    // "cancelled", or its result when it ended first) is read and dropped, and the cancel
+    // request itself is waited for, so the next statement finds the link ready and no late
+    // cancel stops it. A server silent past the bound meanwhile is handled as
     // any statement left unanswered.
     DbError interrotta(bool lettura, bool commit)
     {
