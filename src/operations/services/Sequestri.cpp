@@ -165,18 +165,14 @@ std::optional<Documento> fattura(db::Connection &c, qint64 id)
 
 void collegaPreventivo(db::Connection &c, qint64 idSequestro, const Documento &d)
 {
-    db::inTransaction(c, [&] {
-        c.execute(QStringLiteral("UPDATE Sequestri SET Preventivo_Id = :doc, Preventivo_Descrizione = :descr WHERE Id = :id"),
-                  {{QStringLiteral(":doc"), d.id}, {QStringLiteral(":descr"), d.descrizione}, {QStringLiteral(":id"), idSequestro}});
-    });
+    c.execute(QStringLiteral("UPDATE Sequestri SET Preventivo_Id = :doc, Preventivo_Descrizione = :descr WHERE Id = :id"),
+              {{QStringLiteral(":doc"), d.id}, {QStringLiteral(":descr"), d.descrizione}, {QStringLiteral(":id"), idSequestro}});
 }
 
 void collegaFattura(db::Connection &c, qint64 idSequestro, const Documento &d)
 {
-    db::inTransaction(c, [&] {
-        c.execute(QStringLiteral("UPDATE Sequestri SET Fattura_Id = :doc, Fattura_Descrizione = :descr, Fatturato = true WHERE Id = :id"),
-                  {{QStringLiteral(":doc"), d.id}, {QStringLiteral(":descr"), d.descrizione}, {QStringLiteral(":id"), idSequestro}});
-    });
+    c.execute(QStringLiteral("UPDATE Sequestri SET Fattura_Id = :doc, Fattura_Descrizione = :descr, Fatturato = true WHERE Id = :id"),
+              {{QStringLiteral(":doc"), d.id}, {QStringLiteral(":descr"), d.descrizione}, {QStringLiteral(":id"), idSequestro}});
 }
 
 EsitoCollegamento salvaECollega(db::Connection &c, Collegamento tipo, qint64 idSequestro, const QString &targa,

@@ -97,8 +97,8 @@ std::optional<Documento> preventivo(db::Connection &c, qint64 id);
 std::optional<Documento> fattura(db::Connection &c, qint64 id);
 
 // Writes the link into the seizure (Preventivo_Id and its label; Fattura_Id, its label and
-// Fatturato true), one statement, bound values, in one transaction (a savepoint inside the
-// caller's). Throws DbError.
+// Fatturato true), one statement, bound values, inside the caller's transaction (the plate
+// matching's, the make-or-link button's: `salvaECollega`). Throws DbError.
 void collegaPreventivo(db::Connection &c, qint64 idSequestro, const Documento &d);
 void collegaFattura(db::Connection &c, qint64 idSequestro, const Documento &d);
 
