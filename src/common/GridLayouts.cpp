@@ -3,6 +3,8 @@
 #include "SqlText.h"
 #include "TextUtils.h"
 
+#include "data/services/Postazione.h"
+
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -157,14 +159,11 @@ void CaricaGriglia(const QString &nomeGriglia, ui::DBGrid &griglia, db::Query &g
 namespace {
 
 // The three lists of a grid's columns ("|"-terminated), as SalvaGriglia stores them.
-struct Elenchi {
-    QString campi, larghezze, titoli;
-    int colonne = 0;
-};
-Elenchi elenchiDi(ui::DBGrid &griglia)
+postazione::ColonneGriglia colonneDi(const QString &chiave, ui::DBGrid &griglia)
 {
     colonneDelForm(griglia);
-    Elenchi e;
+    postazione::ColonneGriglia e;
+    e.chiave = chiave;
     const QList<ui::GridColumn> colonne = griglia.columns();
     for (const ui::GridColumn &c : colonne) {
         e.campi += c.fieldName + separatore;
@@ -175,32 +174,6 @@ Elenchi elenchiDi(ui::DBGrid &griglia)
     return e;
 }
 
-// The rows of grids that have none yet, each its columns as both layouts, written by multi-row
-// inserts: a new workstation has a row to write for every grid, and on the server each statement
-// is a round trip.
-void scriviNuove(db::Connection &c, const QList<std::pair<QString, Elenchi>> &nuove, const QString &nomeComputer)
-{
-    constexpr int PerIstruzione = 100; // 900 values, within both engines' limits
-    for (qsizetype inizio = 0; inizio < nuove.size(); inizio += PerIstruzione) {
-        QString sql = QStringLiteral("insert into griglie (NomeGriglia, NomeComputer, CampiUtente, WidthUtente, CaptionUtente, "
-                                     "CampiPredefiniti, WidthPredefiniti, CaptionPredefiniti, TotaleCampiPredefiniti) values ");
-        db::Params valori;
-        for (qsizetype i = inizio; i < std::min(nuove.size(), inizio + PerIstruzione); ++i) {
-            const auto &[chiave, e] = nuove[i];
-            const QString n = QString::number(i);
-            if (i > inizio) sql += u',';
-            sql += QStringLiteral("(:g%1, :pc%1, :c%1, :w%1, :t%1, :c%1, :w%1, :t%1, :n%1)").arg(n);
-            valori.append({QStringLiteral(":g") + n, chiave});
-            valori.append({QStringLiteral(":pc") + n, nomeComputer});
-            valori.append({QStringLiteral(":c") + n, e.campi});
-            valori.append({QStringLiteral(":w") + n, e.larghezze});
-            valori.append({QStringLiteral(":t") + n, e.titoli});
-            valori.append({QStringLiteral(":n") + n, e.colonne});
-        }
-        c.execute(sql, valori);
-    }
-}
-
 } // namespace
 
 void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Query &griglie, const QString &nomeComputer)
@@ -208,7 +181,7 @@ void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Qu
     if (!griglie.connection()) return;
     try {
         db::inTransaction(*griglie.connection(), [&] {
-            QList<std::pair<QString, Elenchi>> nuove;
+            QList<postazione::ColonneGriglia> nuove;
             QSet<QString> chiaviNuove;
             for (const auto &[chiave, griglia] : elenco) {
                 if (!griglia) continue;
@@ -222,13 +195,13 @@ void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Qu
                     continue;
                 }
                 // No row: the grid keeps its columns, stored as both layouts with the others'.
-                const Elenchi e = elenchiDi(*griglia);
+                const postazione::ColonneGriglia e = colonneDi(chiave, *griglia);
                 if (e.colonne == 0 || chiaviNuove.contains(chiave.toCaseFolded())) continue;
                 chiaviNuove.insert(chiave.toCaseFolded());
-                nuove.append({chiave, e});
+                nuove.append(e);
             }
             if (nuove.isEmpty()) return;
-            scriviNuove(*griglie.connection(), nuove, nomeComputer);
+            postazione::scriviGriglie(*griglie.connection(), nuove, nomeComputer);
             griglie.riarma(); // the rows written are read with the others at the next use
         });
     } catch (const db::DbError &) {

@@ -85,16 +85,7 @@ QString Connection::translate(const QString &accessSql)
 
 int Connection::execute(const QString &accessSql, const Params &params)
 {
-    const QString native = translate(accessSql);
-    // Outside a transaction this is the tests' fixtures' way of writing (the program writes
-    // through services, each in its transaction, and through datasets, which open their own): a
-    // statement alone, read committed, not the guard's. Made a transaction of its own, a fixture's
-    // write would take part in the serializable checks of the transactions a test races.
-    if (m_txDepth == 0) detail::esentaScritture(1);
-    const auto fine = qScopeGuard([this, esente = m_txDepth == 0] {
-        if (esente) detail::esentaScritture(-1);
-    });
-    return esegui(native, params);
+    return esegui(translate(accessSql), params);
 }
 
 int Connection::esegui(const QString &native, const Params &params)

@@ -61,8 +61,8 @@ public:
     void setInterruzione(std::function<bool()> interruzione);
 
     // Runs one Access SQL statement (translated). Returns the rows changed; throws DbError. The
-    // program writes through it only inside a transaction (its services); outside one it is the
-    // tests' fixtures' statement, auto-committed.
+    // program writes through it only inside a transaction (its services): a write sent outside one
+    // is auto-committed, and the guard of the tests' run names it.
     int execute(const QString &accessSql, const Params &params = {});
     // Runs engine SQL as it is (schema scripts). Several statements allowed; throws DbError.
     void executeNative(const QString &sql);

@@ -165,6 +165,14 @@ void detail::scritturaFuoriTransazione(const QString &sql, const QVariantList &v
     if (t_scrittureEsenti == 0 && g_scrittureFuori) g_scrittureFuori(sql, valori);
 }
 
+namespace {
+std::atomic<bool> g_reteSpenta[2] = {false, false};
+} // namespace
+
+bool disattivaRete(Rete rete, bool disattivata) { return g_reteSpenta[int(rete)].exchange(disattivata); }
+
+bool detail::reteAttiva(Rete rete) { return !g_reteSpenta[int(rete)].load(std::memory_order_relaxed); }
+
 QString Engine::quoteName(const QString &name) const { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 
 QVariant Engine::keyList(const QList<qint64> &keys) const

@@ -73,7 +73,9 @@
 // unknown on a COMMIT after writes) and not run again. With an interruption callback set
 // (`Connection::setInterruzione`) the wait goes in slices of 100 ms, the callback asked between
 // them; its stop sends the cancel request and reads the cancelled statement's answer, so the
-// link stays (`DbError::Kind::Interrotta`); a COMMIT is never stopped. On SQLite the same callback
+// link stays (`DbError::Kind::Interrotta`), then waits for the cancel request to be delivered (3 s
+// at most, else the link is dropped), which would otherwise stop the next statement; a COMMIT is
+// never stopped. On SQLite the same callback
 // runs from the progress handler, at most every 50 ms. The session sets
 // `idle_in_transaction_session_timeout` (`AttesaServer::transazioneInattiva`, 10 s), server-side
 // keepalives (15 + 3 x 5 s), `tcp_user_timeout` and `client_connection_check_interval` (5 s),
@@ -316,17 +318,29 @@ OsservatoreIstruzioni osservaLetturePerChiave(OsservatoreIstruzioni osservatore)
 // program runs in one (a statement sent auto-committed cannot be recalled once sent, so a link lost
 // before its answer would leave the user told a guess). Engine scripts (`executeScript`) are not
 // reported: the program runs them only inside a transaction (the schema, its upgrades, the copy)
-// or to drive one, and the tests make their fixtures with them; nor is `Connection::execute`,
-// which the program calls only inside its services' transactions and the tests for fixtures. Safe to call from several threads;
-// set before other threads use the database. Returns the observer it replaces.
+// or to drive one, and the tests make their fixtures with them. `Connection::execute` and `Command`
+// are watched as any statement: what the tests' fixtures write alone is marked by the fixtures
+// (`detail::esentaScritture`). Safe to call from several threads; set before other threads use the
+// database. Returns the observer it replaces.
 OsservatoreIstruzioni osservaScrittureFuoriTransazione(OsservatoreIstruzioni osservatore);
+// Tests only: the two nets the server engine has for a link lost between two actions, each
+// turned off alone so that a test shows the other one catching the loss by itself: the check of
+// the link before a statement is sent (`ControlloCollegamento`: a link found closed is opened
+// again unseen) and a read's second run on a link opened again (`RiletturaSuNuovoCollegamento`: a
+// read outside a transaction that met a broken link). Both on unless a test turns one off, for the
+// whole process; returns whether it was off before.
+enum class Rete { ControlloCollegamento, RiletturaSuNuovoCollegamento };
+bool disattivaRete(Rete rete, bool disattivata);
+
 namespace detail {
+// Whether a net of the server engine is on (`disattivaRete`).
+bool reteAttiva(Rete rete);
 // Whether an observer of the writes outside a transaction listens (the engines' fast path).
 bool scrittureFuoriTransazioneOsservate();
 // Whether engine SQL writes rows, by its first word (INSERT, UPDATE, DELETE, REPLACE).
 bool scriveRighe(const QString &sql);
-// For Connection::execute: its statements outside a transaction (the tests' fixtures) are not
-// reported while `passo` (+1, then -1) holds.
+// Tests only, for their fixtures: this thread's writes outside a transaction are not reported
+// while `passo` (+1, then -1) holds.
 void esentaScritture(int passo);
 // For the engines: a statement that writes rows starts outside a transaction.
 void scritturaFuoriTransazione(const QString &sql, const QVariantList &valori);

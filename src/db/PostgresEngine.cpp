@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <libpq-fe.h>
 #include <memory>
@@ -258,6 +259,9 @@ struct Session {
     }
 
     enum class Attesa { Dati, Scaduta, Interrotta };
+    // How long a stopped statement's cancel still on its way is waited for before the link is
+    // used again: a cancel takes a connection of its own, milliseconds on a path that carries.
+    static constexpr qint64 AttesaAnnullamentoMs = 3000;
     // How often a statement awaited asks the interruption callback.
     static constexpr qint64 IntervalloInterruzioneMs = 100;
 
@@ -289,8 +293,9 @@ struct Session {
 
     // The refusal of a statement stopped on request while it ran. The link stays: the cancel
     // request goes on a connection of its own, then the statement's answer (the server's
-    // "cancelled", or its result when it ended first) is read and dropped, so the next
-    // statement finds the link ready. A server silent past the bound meanwhile is handled as
+    // "cancelled", or its result when it ended first) is read and dropped, and the cancel
+    // request itself is waited for, so the next statement finds the link ready and no late
+    // cancel stops it. A server silent past the bound meanwhile is handled as
     // any statement left unanswered.
     DbError interrotta(bool lettura, bool commit)
     {
@@ -315,6 +320,17 @@ struct Session {
             PGresult *r = PQgetResult(conn);
             if (!r) break;
             PQclear(r);
+        }
+        // A cancel still on its way names this backend: reaching the server after the statement
+        // ended, it would stop the next one this link sends. It is waited for; one still out past
+        // the bound (its own path silent) goes with the link, dropped: a new link's backend is
+        // another.
+        const QDeadlineTimer fineAnnullamento(AttesaAnnullamentoMs);
+        while (inViaggio->load() && !fineAnnullamento.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (inViaggio->load() && PQsocket(conn) >= 0) {
+            shutdown(PQsocket(conn), SHUT_RDWR);
+            PQsetnonblocking(conn, 1);
+            broken = true;
         }
         if (PQstatus(conn) != CONNECTION_OK) {
             broken = true;
@@ -354,7 +370,7 @@ struct Session {
     void ready(bool lettura = false)
     {
         if (!conn) throw DbError(QStringLiteral("Database non aperto"));
-        if (!broken && PQstatus(conn) == CONNECTION_OK && !linkGone()) return;
+        if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
         broken = true;
         if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
         PQreset(conn);
@@ -772,7 +788,7 @@ private:
             runOnce();
         } catch (const DbError &e) {
             if (e.kind() != DbError::Kind::ConnectionLost || !m_lettura || m_session->inTransaction || !m_session->broken
-                || !m_ritentabile)
+                || !m_ritentabile || !detail::reteAttiva(Rete::RiletturaSuNuovoCollegamento))
                 throw;
             runOnce();
         }

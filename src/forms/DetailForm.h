@@ -25,7 +25,7 @@
 // `forms::copiaDallaScelta(scelta, riga, colonne)` (`Family`) copies the non-null values of a
 // picked row into the row being edited (a town's postcode and province into a customer, supplier,
 // bank or the company). Save: required fields in order (message without icon, focus), `SalvaRecord`
-// (a refused post keeps the form open with the user's text), `dopoSalva()` (propagations),
+// (a refused post keeps the form open with the user's text), `dopoSalva()` (what the screen shows after),
 // with `testiAccettati()` before the store: a field still holding a number or date the row refused
 // stops the save on that field without repeating the message its refusal showed (`FieldLink`
 // tells a refusal once per text; details with a save of their own call it too),
@@ -39,7 +39,7 @@
 // The detail half of the list-and-detail family: data-aware fields over the current row of the
 // list's shared query, a required-field check, "Indietro" that saves what was modified,
 // "Annulla" that abandons a row just added. Each detail declares its fields and texts; a
-// detail whose save reaches other tables overrides dopoSalva().
+// detail whose save reaches other tables overrides salvaRiga() with one service call.
 #include <QDialog>
 #include <QList>
 #include <QStyle>
@@ -178,7 +178,7 @@ protected:
     void richiesto(QWidget *campo, const QString &messaggio, bool spostaFuoco = true);
     // Installs the editing behaviour once every field exists.
     void completa();
-    // Steps of the save after the row is stored (a name copied into other tables ...).
+    // Steps of the save after the row is stored (the other lists on screen read again ...).
     virtual void dopoSalva() {}
     // The save's store of the row (a refusal shown, false). A detail whose row makes other
     // tables change (a document's totals ...) overrides it with one service call, one

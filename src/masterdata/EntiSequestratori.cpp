@@ -4,7 +4,9 @@
 
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
-#include "db/Command.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "widgets/FieldLink.h"
 
 TfrmGrigliaEntiSequestratori::TfrmGrigliaEntiSequestratori(QWidget *parent)
     : forms::ListForm(
@@ -42,11 +44,24 @@ TfrmEntiSequestratori_Dettaglio::TfrmEntiSequestratori_Dettaglio(QWidget *parent
     aggiungiDescrizione();
 }
 
+bool TfrmEntiSequestratori_Dettaglio::salvaRiga()
+{
+    // Every seizure of the authority, of any year, carries its current name, changed or not:
+    // stored with the authority, or neither.
+    db::Query *q = dataset();
+    try {
+        return anagrafiche::salvaEnteSequestratore(form_DB->Connessione, [this, q]() -> std::optional<qint64> {
+            if (!DetailForm::salvaRiga()) return std::nullopt;
+            return q->fieldByName(QStringLiteral("Id")).asLargeInt();
+        });
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+        return false;
+    }
+}
+
 void TfrmEntiSequestratori_Dettaglio::dopoSalva()
 {
-    // Every seizure of the authority, of any year, carries its current name, changed or not.
-    const qint64 id = form_DB->TableEntiSequestratori->fieldByName(QStringLiteral("Id")).asLargeInt();
-    anagrafiche::propagaEnteSequestratore(form_DB->Connessione, id);
     // The seizures on screen elsewhere show the new name. The current seizure is never posted
     // from here (its editor saves it, with its checks): a seizure with changes still pending is
     // left as it is, and its editor reads the register again when this form closes.

@@ -16,6 +16,7 @@ public:
     explicit TfrmEntiSequestratori_Dettaglio(QWidget *parent = nullptr);
 
 protected:
+    bool salvaRiga() override;
     void dopoSalva() override;
 };
 

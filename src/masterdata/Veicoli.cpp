@@ -4,7 +4,9 @@
 
 #include "common/RecordHelpers.h"
 #include "data/DB.h"
-#include "db/Command.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "widgets/FieldLink.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 
@@ -82,12 +84,29 @@ bool TfrmVeicoliDettaglio::eventFilter(QObject *watched, QEvent *e)
     return forms::DetailForm::eventFilter(watched, e);
 }
 
+bool TfrmVeicoliDettaglio::salvaRiga()
+{
+    // A description changed reaches every vehicle of the type with the save, or neither is stored.
+    db::Query *q = dataset();
+    try {
+        return anagrafiche::salvaTipoVeicolo(
+            form_DB->Connessione,
+            [this, q]() -> std::optional<qint64> {
+                if (!DetailForm::salvaRiga()) return std::nullopt;
+                return q->fieldByName(QStringLiteral("Id")).asLargeInt();
+            },
+            DescrizioneModificata);
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+        return false;
+    }
+}
+
 void TfrmVeicoliDettaglio::dopoSalva()
 {
     if (!DescrizioneModificata) return;
     DescrizioneModificata = false;
-    const qint64 id = form_DB->TableVeicoli->fieldByName(QStringLiteral("Id")).asLargeInt();
-    anagrafiche::propagaTipoVeicolo(form_DB->Connessione, id);
+    // The vehicles on screen show the new description.
     common::RicaricaDataset(*form_DB->TableVetture, QStringLiteral("ID"));
 }
 

@@ -24,6 +24,7 @@ public:
     bool DescrizioneModificata = false;
 
 protected:
+    bool salvaRiga() override;
     void dopoSalva() override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 };

@@ -17,6 +17,7 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBText.h"
+#include "widgets/FieldLink.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
 
@@ -336,37 +337,48 @@ bool TfrmSequestri_Dettaglio::togliRiferimento(const QString &domanda, const cha
     return true;
 }
 
-std::optional<sequestri::Documento> TfrmSequestri_Dettaglio::collegaDocumento(
-    const char *nomeLista, const char *colonnaId, const std::function<std::optional<Documento>(db::Connection &, qint64)> &cerca,
-    void (*collega)(db::Connection &, qint64, const Documento &))
+std::optional<sequestri::Documento> TfrmSequestri_Dettaglio::collegaDocumento(const char *nomeLista, sequestri::Collegamento tipo)
 {
     if (!controllaTarga()) return std::nullopt;
-    spdSalvaClick();
-    if (SalvataggioFallito) return std::nullopt;
-    db::Query *q = dataset();
     const qint64 id = idSequestro();
-    db::Connection &c = form_DB->Connessione;
-    try {
-        const auto esistente = cerca(c, id);
-        if (!esistente) {
-            auto *lista = qobject_cast<forms::ListForm *>(forma(nomeLista));
-            if (!lista) return std::nullopt;
+    const QString targa = dataset()->isEmpty() ? QString() : dataset()->fieldByName(QStringLiteral("AutoTarga")).asString();
+    // The save's checks first; then the seizure and its link are stored together.
+    std::optional<sequestri::EsitoCollegamento> esito;
+    m_collega = [&](const std::function<bool()> &posta) {
+        esito = sequestri::salvaECollega(form_DB->Connessione, tipo, id, targa, posta);
+        return esito->salvato;
+    };
+    spdSalvaClick();
+    m_collega = nullptr;
+    if (SalvataggioFallito || !esito) return std::nullopt;
+    if (!esito->esistente) {
+        auto *lista = qobject_cast<forms::ListForm *>(forma(nomeLista));
+        if (!lista) return std::nullopt;
+        try {
             DaSequestro = true;
             lista->spdInserisciClick();
             DaSequestro = false;
-            ritrova(id);
+        } catch (const db::DbError &e) {
+            DaSequestro = false;
+            forms::avvisa(this, e.message(), forms::kErrore);
             return std::nullopt;
         }
-        // A seizure that already has its document keeps it.
-        if (vuoto(q->fieldByName(QLatin1String(colonnaId)))) {
-            collega(c, id, *esistente);
-            ritrova(id);
-        }
-        return esistente;
-    } catch (const db::DbError &e) {
-        DaSequestro = false;
-        forms::avvisa(this, e.message(), forms::kErrore);
+        ritrova(id);
         return std::nullopt;
+    }
+    // The label of the link written shows.
+    if (esito->collegato) ritrova(id);
+    return esito->esistente;
+}
+
+bool TfrmSequestri_Dettaglio::salvaRiga()
+{
+    if (!m_collega) return DetailForm::salvaRiga();
+    try {
+        return m_collega([this] { return DetailForm::salvaRiga(); });
+    } catch (const db::DbError &e) {
+        ui::reportDbError(e, this);
+        return false;
     }
 }
 
@@ -380,12 +392,7 @@ void TfrmSequestri_Dettaglio::SpeedButton7Click()
 void TfrmSequestri_Dettaglio::SpeedButton4Click()
 {
     // The quote list makes the quote from the seizure and links it back.
-    const auto esistente = collegaDocumento(
-        "frmGrigliaPreventivi", "Preventivo_Id",
-        [this](db::Connection &c, qint64) {
-            return sequestri::preventivoDellaTarga(c, dataset()->fieldByName(QStringLiteral("AutoTarga")).asString());
-        },
-        sequestri::collegaPreventivo);
+    const auto esistente = collegaDocumento("frmGrigliaPreventivi", sequestri::Collegamento::Preventivo);
     if (esistente) forms::avvisa(this, QStringLiteral("Attenzione il preventivo è stato già realizzato"), forms::kErrore);
 }
 
@@ -474,7 +481,7 @@ void TfrmSequestri_Dettaglio::SpeedButton6Click()
 {
     // The invoice list bills the seizure: the invoice takes its plate and dates and both are
     // linked in the transaction that stores it.
-    const auto esistente = collegaDocumento("frmGrigliaFatture", "Fattura_Id", sequestri::fatturaDelSequestro, sequestri::collegaFattura);
+    const auto esistente = collegaDocumento("frmGrigliaFatture", sequestri::Collegamento::Fattura);
     if (esistente)
         forms::avvisa(this,
                       QStringLiteral("Attenzione il sequestro e' stato già registrato con la fattura del ")

@@ -4,8 +4,8 @@
 // `SpeedButton5` reach the authority forms through the registry (the edit saves the seizure first
 // and re-reads the register on it afterwards), "Oggi", the data folder through the seams (starting
 // at `opzioni.CartellaPredefinitaSequestri`). The document rows: `SpeedButton7`/`SpeedButton8`
-// remove a link in the buffer; `SpeedButton4`/`SpeedButton6` save, then link the document the
-// service names or, when there is none, run the quote list's (`frmGrigliaPreventivi`, by name) or
+// remove a link in the buffer; `SpeedButton4`/`SpeedButton6` save and link the document the
+// service names in one transaction (`sequestri::salvaECollega`) or, when there is none, run the quote list's (`frmGrigliaPreventivi`, by name) or
 // the invoice list's "Aggiungi" under `DaSequestro` and put the seizure back under the editor;
 // (`togliRiferimento` and `collegaDocumento` are the steps the quote's and the invoice's buttons
 // share); `SpeedButton9`/`SpeedButton10` fill `TableTrovaFattura` (with `Cliente_ID`; the quotes
@@ -87,6 +87,9 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    // The save's store: the seizure's post, or, while the make-or-link button runs, that with
+    // the link in one transaction (`m_collega`).
+    bool salvaRiga() override;
 
 private:
     qint64 idSequestro() const;
@@ -99,15 +102,15 @@ private:
     // The link to the quote or the invoice (`prefisso` "Preventivo" or "Fattura": its _Id and
     // _Descrizione) emptied in the buffer after `domanda`; true when emptied.
     bool togliRiferimento(const QString &domanda, const char *prefisso);
-    // The seizure checked and saved, then linked to its document: `cerca` finds one; without one
-    // the list `nomeLista` makes it from the seizure (under DaSequestro) and the editor stands on
-    // the seizure again; with one, `collega` links it when the seizure's `colonnaId` is empty. The
-    // document found is returned (none: not found, not saved, or refused with the database's
-    // message shown).
+    // The seizure checked, then saved and linked to its document in one transaction
+    // (`sequestri::salvaECollega`: the link only when the seizure stored has none of that kind);
+    // without a document the list `nomeLista` makes it from the seizure (under DaSequestro) and
+    // the editor stands on the seizure again. The document found is returned (none: not found,
+    // not saved, or refused with the database's message shown).
     using Documento = sequestri::Documento;
-    std::optional<Documento> collegaDocumento(const char *nomeLista, const char *colonnaId,
-                                              const std::function<std::optional<Documento>(db::Connection &, qint64)> &cerca,
-                                              void (*collega)(db::Connection &, qint64, const Documento &));
+    std::optional<Documento> collegaDocumento(const char *nomeLista, sequestri::Collegamento tipo);
+    // While the make-or-link button runs: the save's store with the link (see salvaRiga).
+    std::function<bool(const std::function<bool()> &posta)> m_collega;
 };
 
 inline TfrmSequestri_Dettaglio *frmSequestri_Dettaglio = nullptr;

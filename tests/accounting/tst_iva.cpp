@@ -141,7 +141,7 @@ void TestIva::eliminazione()
     QFETCH(bool, risposta);
     QFETCH(QString, usataDa);
     if (!usataDa.isEmpty())
-        form_DB->Connessione.execute(QStringLiteral("insert into %1 (Descrizione, Iva_ID) select 'Riga', ID from Iva where Descrizione = '%2'")
+        testing_support::preparaDati(form_DB->Connessione, QStringLiteral("insert into %1 (Descrizione, Iva_ID) select 'Riga', ID from Iva where Descrizione = '%2'")
                                          .arg(usataDa, descrizione));
     const int prima = scalar("select count(*) from Iva").toInt();
     QVERIFY(form_DB->TableIva->locate("Descrizione", descrizione));

@@ -47,8 +47,8 @@ void prepara(bool promemoria, const QStringList &righe)
     {
         db::Connection c;
         QVERIFY(c.open(archivio));
-        c.execute(QStringLiteral("update opzioni set PromemoriaScadenze = :si"), {{QStringLiteral(":si"), promemoria}});
-        for (const QString &s : righe) c.execute(s);
+        preparaDati(c, QStringLiteral("update opzioni set PromemoriaScadenze = :si"), {{QStringLiteral(":si"), promemoria}});
+        for (const QString &s : righe) preparaDati(c, s);
     }
     g_forzate = 0;
     g_forzatePrima = ambiente::chiusureForzate();
@@ -255,7 +255,7 @@ void TestPromemoria::doppioClicVettura()
         frmPromemoriaScadenze->StringGrid2DblClick();
         QCOMPARE(QApplication::activeModalWidget(), frmPromemoriaScadenze);
         // A deadline deleted since the start opens nothing either; the window keeps its row.
-        form_DB->Connessione.execute("delete from VettureScadenze where Id = 41");
+        preparaDati(form_DB->Connessione, "delete from VettureScadenze where Id = 41");
         g->setCurrentCell(0, 1);
         frmPromemoriaScadenze->StringGrid2DblClick();
         QCOMPARE(QApplication::activeModalWidget(), frmPromemoriaScadenze);

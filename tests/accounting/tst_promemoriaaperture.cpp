@@ -80,7 +80,7 @@ void prepara()
     {
         db::Connection c;
         QVERIFY(c.open(archivio));
-        for (const QString &s : kFixture) c.execute(s);
+        for (const QString &s : kFixture) preparaDati(c, s);
     }
     g_forzate = 0;
     g_forzatePrima = ambiente::chiusureForzate();

@@ -48,7 +48,7 @@ void start()
         db::Connection c;
         QVERIFY(c.open(defaultDb()));
         db::schema::ensureCurrent(c);
-        c.execute("update ditta set RagSoc = 'Sede locale'");
+        preparaDati(c, "update ditta set RagSoc = 'Sede locale'");
     }
     CreaForms();
     Form1->terminaApplicazione = [] {};
@@ -144,9 +144,9 @@ void TestLavoraInRete::startUpRoundTripsDoNotGrowWithTheRows()
             cassa << QString("('x', #2/%1/2026#, false), ('y', #5/%1/2025#, true)").arg(giorno);
             rate << QString("(#3/%1/2026#, #2/%1/2026#, true)").arg(giorno);
         }
-        archivio.conn().execute("insert into fattura (Num, Carico, Data, Storico) values " + fatture.join(','));
-        archivio.conn().execute("insert into finanzia (Operazione, Data, Storico) values " + cassa.join(','));
-        archivio.conn().execute("insert into FatturaScadenze (DataScadenza, DataPagamento, Pagato) values " + rate.join(','));
+        preparaDati(archivio.conn(), "insert into fattura (Num, Carico, Data, Storico) values " + fatture.join(','));
+        preparaDati(archivio.conn(), "insert into finanzia (Operazione, Data, Storico) values " + cassa.join(','));
+        preparaDati(archivio.conn(), "insert into FatturaScadenze (DataScadenza, DataPagamento, Pagato) values " + rate.join(','));
     };
     // One start to the ready main window: the statements the engine ran, and the round trips.
     const auto avvio = [] {
@@ -189,8 +189,8 @@ void TestLavoraInRete::serverChosenAndOpenedAtNextStart()
 {
     if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestLavoraInRete.postgres");
     TestDatabase server(TestDatabase::WithSchema);
-    server.conn().execute("update ditta set RagSoc = 'Sede sul server'");
-    server.conn().execute("insert into TempStampa (NomeComputer) values ('POSTAZIONE1'), ('ALTRA')");
+    preparaDati(server.conn(), "update ditta set RagSoc = 'Sede sul server'");
+    preparaDati(server.conn(), "insert into TempStampa (NomeComputer) values ('POSTAZIONE1'), ('ALTRA')");
     start();
 
     g_seams->dialogs.queueChoice(1);
@@ -207,7 +207,7 @@ void TestLavoraInRete::serverChosenAndOpenedAtNextStart()
     QCOMPARE(g_seams->dialogs.lastFieldsShown().value(1), QString("5432"));
     QCOMPARE(g_seams->dialogs.lastFieldsShown().value(2), QString("pellavantoria"));
     // Rows written now are on the server.
-    conn().execute("update ditta set RagSoc = 'Sede sul server di Forlì'");
+    preparaDati(conn(), "update ditta set RagSoc = 'Sede sul server di Forlì'");
     QCOMPARE(server.conn().scalar("select RagSoc from ditta").toString(), QString("Sede sul server di Forlì"));
 
     // The next start opens the server named in percorso.txt, and "Lavora in Rete" proposes it.
@@ -278,8 +278,8 @@ void TestLavoraInRete::readmeOrderConnectThenCopy()
         db::Connection c;
         QVERIFY(c.open(defaultDb()));
         db::schema::ensureCurrent(c);
-        c.execute("insert into Clienti (Cognome, Nome) values ('Rossi', 'Mario')");
-        c.execute("insert into fattura (Num, Data) values (7, #3/2/2026#)");
+        preparaDati(c, "insert into Clienti (Cognome, Nome) values ('Rossi', 'Mario')");
+        preparaDati(c, "insert into fattura (Num, Data) values (7, #3/2/2026#)");
     }
     start();
     // A new database made by the administrator, as the README says: nothing in it.
@@ -321,13 +321,13 @@ void TestLavoraInRete::serverWithAUsersDataNotCopied()
         db::Connection c;
         QVERIFY(c.open(defaultDb()));
         db::schema::ensureCurrent(c);
-        c.execute("insert into fattura (Num, Data) values (7, #3/2/2026#)");
+        preparaDati(c, "insert into fattura (Num, Data) values (7, #3/2/2026#)");
     }
     start();
     TestDatabase server(TestDatabase::Empty);
     lavoraSulServer(server.path());
     // A user worked on the server before the copy: a customer.
-    conn().execute("insert into Clienti (Cognome) values ('Bianchi')");
+    preparaDati(conn(), "insert into Clienti (Cognome) values ('Bianchi')");
     Form1->btnEsciClick();
 
     const copia::Esito e = copiaSulServer(server.path());

@@ -82,7 +82,7 @@ void prepareDb(const QString &path, const QStringList &accessSql)
     db::Connection c;
     QVERIFY(c.open(path));
     db::schema::ensureCurrent(c);
-    for (const QString &s : accessSql) c.execute(s);
+    for (const QString &s : accessSql) preparaDati(c, s);
 }
 
 db::Connection &conn() { return form_DB->Connessione; }
@@ -348,7 +348,7 @@ void TestStartup::archiveInTheUsersDataFolderIsMade()
     QCOMPARE(readFile(QDir(folder()).filePath("percorso.txt")), archivio + "\n");
     QVERIFY(!QFileInfo::exists(defaultDb()));
     // The company's name typed once is there at the next start.
-    conn().execute("update ditta set RagSoc = 'Soccorso Rossi Srl'");
+    preparaDati(conn(), "update ditta set RagSoc = 'Soccorso Rossi Srl'");
     Form1->btnEsciClick();
     DistruggiForms();
     AvvioCompletato = false;
@@ -435,7 +435,7 @@ void TestStartup::updateScriptRunsOnceAndWhole()
     QVERIFY(conn().columnNames("Clienti").contains("Nuova"));
     QCOMPARE(scalar("select Descrizione from Colori").toString(), QString("Rosso; scuro"));
     // The new yes/no column follows the program's rules: never null.
-    conn().execute("insert into Clienti (NominativoVisualizzato) values ('x')");
+    preparaDati(conn(), "insert into Clienti (NominativoVisualizzato) values ('x')");
     QCOMPARE(scalar("select Flag from Clienti").toInt(), 0);
     QCOMPARE(scalar("select 'a' || Nuova || 'b' from Clienti where Nuova is null").isNull(), true);
 }
@@ -909,7 +909,7 @@ void TestStartup::everyWindowShownFitsTheSmallestScreen()
           "(501, 50, 7, 'F', 1234567.89, #2/28/2026#, '1° Rata fattura 12 del 10/01/2026', False)",
           "insert into FatturaScadenze (Id, Fattura_ID, Cliente_id, Tipo, Importo, DataScadenza, Operazione, Pagato) values "
           "(502, 50, 7, 'F', -1234567.89, #3/31/2026#, '2° Rata fattura 12 del 10/01/2026', False)"})
-        conn().execute(sql);
+        preparaDati(conn(), sql);
     QVERIFY(frmPagaFatture->prepara(pagamenti::Parte::Cliente, 7));
     frmPagaFatture->SpeedButton2Click();
     QCOMPARE(form_DB->TableTempScadenzeCumulative->recordCount(), 1);
@@ -1010,7 +1010,7 @@ void TestStartup::amountsShownWithTwoDecimalsInEveryWindow()
           "insert into finanzia (Data, Operazione, Entrata, Uscita, Storico) values (#3/1/2026#, 'Incasso fattura 12', 178, 0, False)",
           "insert into PreventiTestata (ID, Numero, Cliente_ID, Cliente, Data, TotImponibile, TotImposta, TotalePreventivo) values "
           "(60, 3, 7, 'Rossi', #2/1/2026#, 295.5, 65.01, 360.51)"})
-        conn().execute(sql);
+        preparaDati(conn(), sql);
     QVERIFY(frmPagaFatture->prepara(pagamenti::Parte::Cliente, 7));
     frmScadenziario->preparaVista(scadenziario::Vista::ScadenzeClienti);
     QList<QWidget *> windows = {Form1};

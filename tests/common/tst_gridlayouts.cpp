@@ -125,7 +125,7 @@ void TestGridLayouts::loadsStoredLayout()
     if (!riga.isEmpty()) {
         QStringList valori;
         for (const QString &v : riga.mid(0, 6)) valori << "'" + v + "'";
-        b->database.conn().execute("insert into griglie (NomeComputer, NomeGriglia, CampiUtente, WidthUtente, CaptionUtente,"
+        preparaDati(b->database.conn(), "insert into griglie (NomeComputer, NomeGriglia, CampiUtente, WidthUtente, CaptionUtente,"
                                    " CampiPredefiniti, WidthPredefiniti, CaptionPredefiniti, TotaleCampiPredefiniti)"
                                    " values ('POSTAZIONE1', '" + chiave + "', " + valori.join(", ") + ", " + riga[6] + ")");
         b->griglie.requery();

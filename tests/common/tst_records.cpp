@@ -193,7 +193,7 @@ void TestRecords::requeriesOnSameRow()
     QFETCH(int, righe);
     a->apri(sql);
     a->fatture.setRecNo(riga);
-    a->database.conn().execute(altrove);
+    preparaDati(a->database.conn(), altrove);
     QCOMPARE(RicaricaDataset(a->fatture, "Id"), ritrovato);
     QCOMPARE(a->num(), corrente);
     QCOMPARE(a->fatture.recordCount(), righe);

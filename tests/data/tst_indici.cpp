@@ -113,8 +113,8 @@ void TestIndici::documentReadsByIndex()
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
-    c.execute("insert into fattura (ID, Num, Data, FattNota) values (7, 1, '2026-03-15 00:00:00', 0)");
-    c.execute("insert into fattura (ID, Num, Data, FattNota, NCFattIDRif) values (8, 1, '2026-03-16 00:00:00', 1, 7)");
+    preparaDati(c, "insert into fattura (ID, Num, Data, FattNota) values (7, 1, '2026-03-15 00:00:00', 0)");
+    preparaDati(c, "insert into fattura (ID, Num, Data, FattNota, NCFattIDRif) values (8, 1, '2026-03-16 00:00:00', 1, 7)");
     IstruzioniOsservate osservate;
     if (azione == 0) {
         QVERIFY(!vendite::eliminaFattura(c, 7).eliminata); // named by the credit note
@@ -165,8 +165,8 @@ void TestIndici::cashBookMonthIsADateRange()
     auto &c = d.conn();
     for (const char *data : {"2025-02-28 23:59:59", "2025-03-01 00:00:00", "2025-03-15 12:00:00", "2025-03-31 23:59:59",
                              "2025-04-01 00:00:00", "2024-03-15 00:00:00", "2026-03-01 00:00:00"})
-        c.execute("insert into finanzia (Data, Operazione) values (:data, :op)", {{":data", data}, {":op", data}});
-    c.execute("insert into finanzia (Operazione) values ('senza data')");
+        preparaDati(c, "insert into finanzia (Data, Operazione) values (:data, :op)", {{":data", data}, {":op", data}});
+    preparaDati(c, "insert into finanzia (Operazione) values ('senza data')");
     const auto ids = [&](const QString &where) {
         db::Query q(&c);
         q.setSql("SELECT Finanzia.Operazione FROM finanzia where " + where + " ORDER BY finanzia.Data");

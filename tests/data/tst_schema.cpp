@@ -33,7 +33,7 @@ void TestSchema::newDatabaseHasTheTables()
                           "griglie"})
         QVERIFY2(c.columnNames(t).contains("NomeComputer", Qt::CaseInsensitive), t);
     // Text compares ignore case through the column's collation.
-    c.execute("insert into Colori (Descrizione) values ('Verde Bottiglia')");
+    preparaDati(c, "insert into Colori (Descrizione) values ('Verde Bottiglia')");
     QCOMPARE(d.scalar("select count(*) from Colori where Descrizione = 'VERDE bottiglia'").toInt(), 1);
 }
 
@@ -91,7 +91,7 @@ void TestSchema::sharedQueriesRunOnNewDatabase()
 {
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into fattura (Num, Data, Storico) values (7, #3/2/2025#, true)");
+    preparaDati(d.conn(), "insert into fattura (Num, Data, Storico) values (7, #3/2/2025#, true)");
     QCOMPARE(int(data::sharedQueryDefs().size()), 101);
     for (const data::SharedQueryDef &def : data::sharedQueryDefs()) {
         db::Query q(&d.conn());
@@ -128,11 +128,11 @@ void TestSchema::yesNoAndNumbersHaveDefaults()
 {
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into FatturaScadenze (Importo) values (12.5)");
+    preparaDati(d.conn(), "insert into FatturaScadenze (Importo) values (12.5)");
     QCOMPARE(d.scalar("select Pagato from FatturaScadenze").toInt(), 0);
     QCOMPARE(d.scalar("select Fornitore_id from FatturaScadenze").toInt(), 0);
     QVERIFY(d.scalar("select DataPagamento from FatturaScadenze").isNull());
-    QVERIFY_THROWS_EXCEPTION(db::DbError, d.conn().execute("update FatturaScadenze set Pagato = null"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, preparaDati(d.conn(), "update FatturaScadenze set Pagato = null"));
 }
 
 void TestSchema::upgradeKeepsRows()
@@ -140,7 +140,7 @@ void TestSchema::upgradeKeepsRows()
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
-    c.execute("insert into Clienti (NominativoVisualizzato) values ('Rossi')");
+    preparaDati(c, "insert into Clienti (NominativoVisualizzato) values ('Rossi')");
     const int base = db::schema::version(c);
     const QList<db::schema::UpgradeStep> steps = {
         {base + 2, "ALTER TABLE Clienti ADD COLUMN Prova2 INTEGER DEFAULT 0;"},
@@ -159,7 +159,7 @@ void TestSchema::failedUpgradeChangesNothing()
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
-    c.execute("insert into Clienti (NominativoVisualizzato) values ('Rossi')");
+    preparaDati(c, "insert into Clienti (NominativoVisualizzato) values ('Rossi')");
     const int base = db::schema::version(c);
     const QList<db::schema::UpgradeStep> steps = {
         {base + 1, "ALTER TABLE Clienti ADD COLUMN Buona TEXT;"},
@@ -192,8 +192,8 @@ void TestSchema::upgradeAddsEInvoiceCodes()
     db::schema::ensureCurrent(d.conn());
     const int codici = d.scalar("select count(*) from PA_Errori").toInt();
     QVERIFY(codici > 40);
-    d.conn().execute("delete from PA_Errori");
-    d.conn().execute("delete from PA_RegimeFiscale where Codice = 'RF20'");
+    preparaDati(d.conn(), "delete from PA_Errori");
+    preparaDati(d.conn(), "delete from PA_RegimeFiscale where Codice = 'RF20'");
     d.comeVersione(5);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
@@ -202,7 +202,7 @@ void TestSchema::upgradeAddsEInvoiceCodes()
     QCOMPARE(d.scalar("select Suggerimenti from PA_Errori where Codice = '00001'").toString(),
              QString("Rinominare il file come previsto (per esempio IT01234567890_00001.xml) e inviarlo di nuovo."));
     // An office's own list stays as it is.
-    d.conn().execute("delete from PA_Errori where Codice <> '00404'");
+    preparaDati(d.conn(), "delete from PA_Errori where Codice <> '00404'");
     d.comeVersione(5);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(d.scalar("select count(*) from PA_Errori").toInt(), 1);
@@ -237,7 +237,7 @@ void TestSchema::upgradeAddsDeclaredVat()
     QVERIFY(d.conn().columnNames("Movimenti").contains("RettificaIva", Qt::CaseInsensitive));
     d.comeVersione(9);
     QVERIFY(!d.conn().columnNames("Movimenti").contains("RettificaIva", Qt::CaseInsensitive));
-    d.conn().execute("insert into Movimenti (Fattura_ID, Descrizione, TotaleImponibile) values (1, 'Olio', 12.3)");
+    preparaDati(d.conn(), "insert into Movimenti (Fattura_ID, Descrizione, TotaleImponibile) values (1, 'Olio', 12.3)");
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
     for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
@@ -258,10 +258,10 @@ void TestSchema::upgradeAddsSplitVat()
     QVERIFY(d.conn().columnNames("fattura").contains("IvaScissione", Qt::CaseInsensitive));
     d.comeVersione(10);
     QVERIFY(!d.conn().columnNames("fattura").contains("IvaScissione", Qt::CaseInsensitive));
-    d.conn().execute("insert into fattura (ID, Carico, FattNota, ScissionePagamenti, TotImposta, TotFattura) values "
+    preparaDati(d.conn(), "insert into fattura (ID, Carico, FattNota, ScissionePagamenti, TotImposta, TotFattura) values "
                      "(1, true, false, true, 22, 122), (2, false, false, true, 22, 122), (3, true, false, false, 22, 122), "
                      "(4, true, true, true, 4.4, 24.4)");
-    d.conn().execute("insert into Movimenti (Fattura_ID, Descrizione, PrezzoCompleto, RettificaIva) values "
+    preparaDati(d.conn(), "insert into Movimenti (Fattura_ID, Descrizione, PrezzoCompleto, RettificaIva) values "
                      "(1, 'Differenza', 0, 0.01), (1, 'Olio', 30.5, 0)");
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
@@ -284,14 +284,14 @@ void TestSchema::upgradeMarksSplitRows()
     d.comeVersione(13);
     for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
         QVERIFY2(!d.conn().columnNames(t).contains("IvaInScissione", Qt::CaseInsensitive), t);
-    d.conn().execute("insert into fattura (ID, Carico, FattNota, ScissionePagamenti, IvaScissione, TotImposta, TotFattura) values "
+    preparaDati(d.conn(), "insert into fattura (ID, Carico, FattNota, ScissionePagamenti, IvaScissione, TotImposta, TotFattura) values "
                      "(1, true, false, true, 22, 22, 122), (2, true, false, false, 147.41, 291.81, 2471.81), "
                      "(3, true, false, false, 0, 22, 122), (4, true, true, true, 4.4, 4.4, 114.4), "
                      "(5, true, true, false, 4.4, 26.4, 234.4)");
-    d.conn().execute("insert into Movimenti (Fattura_ID, Descrizione, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, RettificaIva) values "
+    preparaDati(d.conn(), "insert into Movimenti (Fattura_ID, Descrizione, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, RettificaIva) values "
                      "(1, 'Olio', 1, 100, 22, 100, 0), (2, 'Gru', 1, 670, 22, 670, 0), (2, 'Differenza', 1, 0, 22, 0, 0.01), "
                      "(2, 'Gomme', 4, 350, 10, 1400, 0), (2, 'Manuale', 2, 55, 4, 110, 0), (3, 'Filtro', 1, 100, 22, 100, 0)");
-    d.conn().execute("insert into NotaCreditoCaricoRighe (NotaCredito_ID, Descrizione, Um, ValoreUnitario, AliquotaIva, TotaleImponibile) "
+    preparaDati(d.conn(), "insert into NotaCreditoCaricoRighe (NotaCredito_ID, Descrizione, Um, ValoreUnitario, AliquotaIva, TotaleImponibile) "
                      "values (4, 'Reso', 2, 55, 4, 110), (5, 'Reso ordinario', 1, 100, 22, 100), (5, 'Reso scisso', 2, 55, 4, 110)");
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());

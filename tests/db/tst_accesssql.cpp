@@ -160,20 +160,20 @@ void TestAccessSql::rollOverUpdatesRunOnSqlite()
            "INSERT INTO FatturaScadenze (DataPagamento, Pagato) VALUES ('2026-01-10 00:00:00', 0), (NULL, 1), (NULL, 0);");
     const QString D = "1/1/2026", E = "1/1/2027";
     auto &c = d.conn();
-    QCOMPARE(c.execute("UPDATE finanzia SET Storico = true where Storico = false and Data < #" + D + "#"), 1);
-    QCOMPARE(c.execute("UPDATE finanzia SET Storico = false where Storico = true and Data >= #" + D + "# and Data <#" + E + "#"), 2);
-    QCOMPARE(c.execute("UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false and Data < #" + D + "#"), 1);
-    QCOMPARE(c.execute("UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true and Data >= #" + D
+    QCOMPARE(preparaDati(c, "UPDATE finanzia SET Storico = true where Storico = false and Data < #" + D + "#"), 1);
+    QCOMPARE(preparaDati(c, "UPDATE finanzia SET Storico = false where Storico = true and Data >= #" + D + "# and Data <#" + E + "#"), 2);
+    QCOMPARE(preparaDati(c, "UPDATE Calendario SET Storico = true where Conclusa=true and Storico = false and Data < #" + D + "#"), 1);
+    QCOMPARE(preparaDati(c, "UPDATE Calendario SET Storico = false where Conclusa=false and Storico = true and Data >= #" + D
                        + "# and Data <#" + E + "#"), 1);
-    QCOMPARE(c.execute("UPDATE FatturaScadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null"), 1);
-    QCOMPARE(c.execute("UPDATE FatturaScadenze SET Pagato = false where Pagato = true and DataPagamento Is Null"), 1);
+    QCOMPARE(preparaDati(c, "UPDATE FatturaScadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null"), 1);
+    QCOMPARE(preparaDati(c, "UPDATE FatturaScadenze SET Pagato = false where Pagato = true and DataPagamento Is Null"), 1);
     QCOMPARE(column(c, "select Storico from finanzia order by ID", "Storico"),
              QStringList({"True", "False", "False", "True"}));
     QCOMPARE(column(c, "select Storico from Calendario order by ID", "Storico"),
              QStringList({"True", "False", "False", "True"}));
     QCOMPARE(column(c, "select Pagato from FatturaScadenze order by Id", "Pagato"), QStringList({"True", "False", "False"}));
     // Running the roll-over again changes nothing.
-    QCOMPARE(c.execute("UPDATE finanzia SET Storico = true where Storico = false and Data < #" + D + "#"), 0);
+    QCOMPARE(preparaDati(c, "UPDATE finanzia SET Storico = true where Storico = false and Data < #" + D + "#"), 0);
 }
 
 void TestAccessSql::workstationDeleteTouchesOnlyItsRows()
@@ -182,8 +182,8 @@ void TestAccessSql::workstationDeleteTouchesOnlyItsRows()
     TestDatabase d(TestDatabase::Empty);
     d.exec("CREATE TABLE TempStampa (Id INTEGER PRIMARY KEY AUTOINCREMENT, NomeComputer TEXT COLLATE UNOCASE);"
            "INSERT INTO TempStampa (NomeComputer) VALUES ('PC1'), ('pc1'), ('PC2'), ('O''BRIEN');");
-    QCOMPARE(d.conn().execute("delete * from TempStampa where NomeComputer ='PC1'"), 2);
-    QCOMPARE(d.conn().execute("delete * from TempStampa where NomeComputer ='O''BRIEN'"), 1);
+    QCOMPARE(preparaDati(d.conn(), "delete * from TempStampa where NomeComputer ='PC1'"), 2);
+    QCOMPARE(preparaDati(d.conn(), "delete * from TempStampa where NomeComputer ='O''BRIEN'"), 1);
     QCOMPARE(d.scalar("select count(*) from TempStampa").toInt(), 1);
 }
 
@@ -205,7 +205,7 @@ void TestAccessSql::identityAfterInsert()
     Seams seams;
     TestDatabase d(TestDatabase::Empty);
     d.exec("CREATE TABLE t (Id INTEGER PRIMARY KEY AUTOINCREMENT, a TEXT); INSERT INTO t (a) VALUES ('x'), ('y');");
-    d.conn().execute("insert into t (a) values ('z')");
+    preparaDati(d.conn(), "insert into t (a) values ('z')");
     QCOMPARE(d.scalar("SELECT @@IDENTITY as ID;").toInt(), 3);
 }
 
@@ -262,7 +262,7 @@ void TestAccessSql::updateWithJoinTargetsTheSetTable()
            "INSERT INTO FatturaPreventiviRighe (Preventivo_Id, Fattura_ID) VALUES (1, 7), (2, 8);"
            "INSERT INTO TempXml_NotaCredito (Fornitore_ID, Data, Numero) VALUES (9, '2026-01-05 00:00:00', 'A1'),"
            " (9, '2026-01-05 00:00:00', 'A2');");
-    d.conn().execute(sql);
+    preparaDati(d.conn(), sql);
     const QString field = check.section(u' ', 1, 1);
     QCOMPARE(column(d.conn(), check, field), expected);
 }
@@ -336,7 +336,7 @@ void TestAccessSql::likeBackslashIsALetter()
     TestDatabase d(TestDatabase::Empty);
     d.exec("CREATE TABLE Voci (Id INTEGER PRIMARY KEY, Nome TEXT COLLATE UNOCASE);");
     for (const auto &[id, nome] : std::vector<std::pair<int, QString>>{{1, "a\\b"}, {2, "ab"}, {3, "a\\\\b"}, {4, "a%b"}})
-        d.conn().execute("insert into Voci (Id, Nome) values (:id, :nome)", {{":id", id}, {":nome", nome}});
+        preparaDati(d.conn(), "insert into Voci (Id, Nome) values (:id, :nome)", {{":id", id}, {":nome", nome}});
     db::Query q(&d.conn());
     q.setSql("select Nome from Voci where " + condizione);
     if (condizione.contains(":p")) q.bind(":p", QString("a\\b"));
@@ -451,7 +451,7 @@ void TestAccessSql::commentNeverSwallowsTheNextLine()
     const QStringList parts = db::AccessSql::splitScript(script);
     QCOMPARE(parts.size(), 3);
     QList<int> changed;
-    for (const QString &p : parts) changed << d.conn().execute(p);
+    for (const QString &p : parts) changed << preparaDati(d.conn(), p);
     QCOMPARE(changed, QList<int>({1, 1, 1}));
     QCOMPARE(column(d.conn(), "select Descrizione & '=' & Note as r from Colori order by Id", "r"),
              QStringList({"rosso=n;1", "verde=v", "blu="}));
@@ -523,14 +523,14 @@ void TestAccessSql::accessDdlRunsAndNewColumnsAreEditable()
     Seams seams;
     TestDatabase d(TestDatabase::Empty);
     auto &c = d.conn();
-    c.execute("CREATE TABLE Prova (Id COUNTER, Flag YESNO, Importo CURRENCY, Note MEMO, Il DATETIME)");
-    c.execute("insert into Prova (Note) values ('prima')");
+    preparaDati(c, "CREATE TABLE Prova (Id COUNTER, Flag YESNO, Importo CURRENCY, Note MEMO, Il DATETIME)");
+    preparaDati(c, "insert into Prova (Note) values ('prima')");
     db::Query q(&c);
     q.setSql("select * from Prova");
     q.open();
     QCOMPARE(q.fieldByName("Flag").asInteger(), 0);
     // A column added after the table was read is known, and written, like the others.
-    c.execute("ALTER TABLE Prova ADD Nuova TEXT(50)");
+    preparaDati(c, "ALTER TABLE Prova ADD Nuova TEXT(50)");
     db::Query r(&c);
     r.setSql("select Id, Nuova from Prova");
     r.open();

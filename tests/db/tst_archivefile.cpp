@@ -24,7 +24,7 @@ void fillArchive(db::Connection &c)
                     "CREATE INDEX Colori_Descrizione ON Colori (Descrizione);");
     db::Transaction tx(c);
     for (int i = 0; i < 600; ++i)
-        c.execute(QString("insert into Colori (Descrizione, Codice) values ('colore numero %1 della tabella', 'C%1')").arg(i));
+        preparaDati(c, QString("insert into Colori (Descrizione, Codice) values ('colore numero %1 della tabella', 'C%1')").arg(i));
     tx.commit();
 }
 
@@ -53,24 +53,24 @@ QString provoke(const QString &condition, const QString &folder)
             db::Connection other;
             other.open(path);
             db::Transaction holding(other);
-            other.execute("update Colori set Descrizione = 'altro' where Id = 1");
+            preparaDati(other, "update Colori set Descrizione = 'altro' where Id = 1");
             c->executeNative("PRAGMA busy_timeout = 50");
-            c->execute(insert);
+            preparaDati(*c, insert);
         } else if (condition == "moved") {
             QFile::rename(path, folder + "/spostato.db");
-            c->execute(insert);
+            preparaDati(*c, insert);
         } else if (condition == "read only") {
             // Root writes through a 0444 file; the engine's own switch gives the same failure.
             c->executeNative("PRAGMA query_only = 1");
-            c->execute(insert);
+            preparaDati(*c, insert);
         } else if (condition == "full") {
             const int pages = c->scalar("select page_count from pragma_page_count").toInt();
             c->executeNative(QString("PRAGMA max_page_count = %1").arg(pages));
-            c->execute("insert into Colori (Descrizione) values ('" + QString(20000, u'x') + "')");
+            preparaDati(*c, "insert into Colori (Descrizione) values ('" + QString(20000, u'x') + "')");
         } else if (condition == "duplicate") {
-            c->execute("insert into Colori (Descrizione, Codice) values ('doppio', 'C7')");
+            preparaDati(*c, "insert into Colori (Descrizione, Codice) values ('doppio', 'C7')");
         } else if (condition == "missing value") {
-            c->execute("insert into Colori (Codice) values ('X1')");
+            preparaDati(*c, "insert into Colori (Codice) values ('X1')");
         } else if (condition == "damaged page") {
             c.reset();
             // The schema's page is whole, the rows' pages are garbage.
@@ -146,7 +146,7 @@ void TestArchiveFile::sqliteToolLoadsTheFunctions()
 {
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into finanzia (Data, Operazione) values (#3/9/2024#, 'bianchi'), (#1/2/2025#, 'Àrea'),"
+    preparaDati(d.conn(), "insert into finanzia (Data, Operazione) values (#3/9/2024#, 'bianchi'), (#1/2/2025#, 'Àrea'),"
                      " (#12/31/2023#, 'alfa'), (#6/1/2026#, 'Zeta')");
     const QString query = "SELECT Operazione || ' ' || Year(Data) FROM finanzia ORDER BY Operazione;\n"
                           "SELECT 'simile: ' || Operazione FROM finanzia WHERE Operazione LIKE 'àR%';\n";

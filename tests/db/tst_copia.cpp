@@ -68,7 +68,7 @@ void riempi(db::Connection &c)
                                                         : valore(db::fieldTypeFromDeclared(tipi[i]), i, r, !obbligatorie.contains(colonne[i]));
                 p.append({segni[i], v});
             }
-            c.execute(QString("insert into [%1] (%2) values (%3)").arg(tabella, nomi.join(","), segni.join(",")), p);
+            preparaDati(c, QString("insert into [%1] (%2) values (%3)").arg(tabella, nomi.join(","), segni.join(",")), p);
         }
     }
 }
@@ -125,9 +125,9 @@ void TestCopia::everyTableCopiedRowByRow()
     confronta(file, server->conn());
     QCOMPARE(db::schema::version(server->conn()), db::schema::currentVersion());
     // New rows take keys past the highest copied.
-    server->conn().execute("insert into fattura (Num) values (1)");
+    preparaDati(server->conn(), "insert into fattura (Num) values (1)");
     QCOMPARE(server->conn().lastInsertId(), qint64(100015));
-    server->conn().execute("insert into Clienti (Cognome) values ('Nuovo')");
+    preparaDati(server->conn(), "insert into Clienti (Cognome) values ('Nuovo')");
     QCOMPARE(server->conn().lastInsertId(), qint64(100015));
 
     // A second copy into the same database is refused and changes nothing.
@@ -146,10 +146,10 @@ void TestCopia::newSchemaOnServerAccepted()
     {
         db::Connection file;
         QVERIFY(file.open(archivio()));
-        file.execute("create table Aggiunta (Id COUNTER, Nota TEXT(50), Fatto YESNO, Quando DATETIME)");
-        file.execute("alter table Clienti add Soprannome TEXT(30)");
-        file.execute("insert into Aggiunta (Nota, Fatto, Quando) values ('l''ultima', true, #3/1/2026#)");
-        file.execute("update Clienti set Soprannome = 'Bepi' where Id = 100000");
+        preparaDati(file, "create table Aggiunta (Id COUNTER, Nota TEXT(50), Fatto YESNO, Quando DATETIME)");
+        preparaDati(file, "alter table Clienti add Soprannome TEXT(30)");
+        preparaDati(file, "insert into Aggiunta (Nota, Fatto, Quando) values ('l''ultima', true, #3/1/2026#)");
+        preparaDati(file, "update Clienti set Soprannome = 'Bepi' where Id = 100000");
     }
     const copia::Esito e = copiaIn(server.path());
     QVERIFY2(e.codice == 0, qPrintable(e.righe.join("\n")));
@@ -177,7 +177,7 @@ void TestCopia::serverWithDataRefused()
     QFETCH(QString, message);
     TestDatabase server(TestDatabase::WithSchema);
     if (sql.startsWith("create")) server.exec(sql);
-    else server.conn().execute(sql);
+    else preparaDati(server.conn(), sql);
     const int clienti = server.conn().scalar("select count(*) from Clienti").toInt();
     const copia::Esito e = copiaIn(server.path());
     QCOMPARE(e.codice, 1);
@@ -196,7 +196,7 @@ void TestCopia::workstationRowsCleared()
         QVERIFY2(server.conn().hasTable(t), qPrintable(t));
         perPostazione << t.toLower();
         for (const char *pc : {"PC1", "PC2"})
-            server.conn().execute("insert into [" + t + "] (NomeComputer) values ('" + QLatin1String(pc) + "')");
+            preparaDati(server.conn(), "insert into [" + t + "] (NomeComputer) values ('" + QLatin1String(pc) + "')");
     }
     // Every table that keeps rows by workstation is among them, but the record of the update
     // scripts applied to this database.
@@ -225,7 +225,7 @@ void TestCopia::failureLeavesNothingCopied()
     {
         db::Connection file;
         QVERIFY(file.open(archivio()));
-        file.execute("update Vetture set Chilometri = 'molti' where Id = 100007");
+        preparaDati(file, "update Vetture set Chilometri = 'molti' where Id = 100007");
     }
     auto server = serverVuoto();
     const copia::Esito e = copiaIn(server->path());
@@ -236,7 +236,7 @@ void TestCopia::failureLeavesNothingCopied()
     {
         db::Connection file;
         QVERIFY(file.open(archivio()));
-        file.execute("update Vetture set Chilometri = 12 where Id = 100007");
+        preparaDati(file, "update Vetture set Chilometri = 12 where Id = 100007");
     }
     const copia::Esito ok = copiaIn(server->path());
     QVERIFY2(ok.codice == 0, qPrintable(ok.righe.join("\n")));

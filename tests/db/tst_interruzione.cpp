@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace testing_support;
@@ -68,7 +70,7 @@ void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta()
     db::Connection &c = g_db->conn();
     // A table of this connection's own: gone if the link were opened anew.
     c.executeNative(QStringLiteral("CREATE TEMPORARY TABLE sessione (x INTEGER)"));
-    c.execute(QStringLiteral("INSERT INTO sessione (x) VALUES (7)"));
+    preparaDati(c, QStringLiteral("INSERT INTO sessione (x) VALUES (7)"));
     int chiamate = 0;
     c.setInterruzione([&] { return ++chiamate == 1; });
     bool fermata = false;
@@ -87,7 +89,7 @@ void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta()
     QCOMPARE(c.scalar(QStringLiteral("SELECT x FROM sessione")).toInt(), 7);
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM numeri WHERE n <= 10")).toLongLong(), 10);
     c.setInterruzione({});
-    QCOMPARE(c.execute(QStringLiteral("UPDATE numeri SET n = 0 WHERE n > 1000")), Numeri - 1000);
+    QCOMPARE(preparaDati(c, QStringLiteral("UPDATE numeri SET n = 0 WHERE n > 1000")), Numeri - 1000);
     QCOMPARE(c.scalar(QStringLiteral("SELECT sum(n) FROM numeri")).toLongLong(), 1000LL * 1001 / 2);
 }
 
@@ -163,4 +165,44 @@ void TestInterruzione::unoStopSuUnPercorsoMutoNonTrattieneChiAttende()
     QVERIFY2(!tornato, "the caller was held until the path came back");
     QCOMPARE(errore->kind(), db::DbError::Kind::ConnectionLost);
     QCOMPARE(errore->message(), db::messaggioServerNonRispondeLettura(3));
+}
+
+void TestInterruzione::unAnnullamentoInViaggioNonFermaLaProssima()
+{
+    if (!suServer()) QSKIP("a file has no cancel request: runs as TestInterruzione.postgres");
+    Inoltro inoltro(g_db->path());
+    db::Connection c;
+    QVERIFY2(c.open(inoltro.indirizzo()), qPrintable(c.error()));
+    // At the stop the proxy takes no new connection: the cancel, which goes on one of its own,
+    // waits there while the statement ends by itself; the proxy takes it a moment later.
+    std::atomic<bool> fermata{false};
+    c.setInterruzione([&] {
+        if (fermata) return false;
+        inoltro.fermaNuovi();
+        fermata = true;
+        return true;
+    });
+    std::thread ritorno([&] {
+        for (int i = 0; i < 300 && !fermata; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        inoltro.riprendiNuovi();
+    });
+    std::optional<db::DbError> errore;
+    try {
+        c.scalar(QStringLiteral("SELECT pg_sleep(0.6)"));
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    // The next statement, long enough for a late cancel to reach it, runs to its end.
+    std::optional<db::DbError> dopo;
+    try {
+        QCOMPARE(c.scalar(QStringLiteral("SELECT 7 FROM (SELECT pg_sleep(2)) AS attesa")).toInt(), 7);
+    } catch (const db::DbError &e) {
+        dopo = e;
+    }
+    ritorno.join();
+    QVERIFY2(fermata, "the stop was never asked");
+    QVERIFY2(errore, "the statement asked to stop was not refused");
+    QCOMPARE(errore->kind(), db::DbError::Kind::Interrotta);
+    QVERIFY2(!dopo, qPrintable("the next statement was stopped: " + (dopo ? dopo->message() + " / " + dopo->detail() : QString())));
 }

@@ -14,4 +14,7 @@ private Q_SLOTS:
     void senzaRichiestaDiFermarsiNullaCambia_data();
     void senzaRichiestaDiFermarsiNullaCambia();
     void unoStopSuUnPercorsoMutoNonTrattieneChiAttende();
+    // A stop whose cancel is still on its way when the statement ends by itself: the next
+    // statement on the link is not the one it stops.
+    void unAnnullamentoInViaggioNonFermaLaProssima();
 };

@@ -62,7 +62,7 @@ void TestParams::valuesAreStoredTyped()
     QFETCH(QString, column);
     QFETCH(QVariant, value);
     QFETCH(QString, stored);
-    QCOMPARE(conn().execute(QString("insert into P (%1) values (:valore)").arg(column), {{":valore", value}}), 1);
+    QCOMPARE(preparaDati(conn(), QString("insert into P (%1) values (:valore)").arg(column), {{":valore", value}}), 1);
     const qint64 id = conn().lastInsertId();
     // On the file, the engine's own literal of what it holds; on the server the column's type
     // decides, and the value read back says it.
@@ -126,7 +126,7 @@ void TestParams::namesAreCheckedBothWays()
     }
     // A parameter left without a value is not silently null.
     try {
-        conn().execute("update P set Testo = :testo where Id = :id", {{":testo", "x"}});
+        preparaDati(conn(), "update P set Testo = :testo where Id = :id", {{":testo", "x"}});
         QFAIL("a missing parameter was accepted");
     } catch (const db::DbError &e) {
         QVERIFY2(e.message().contains(":id"), qPrintable(e.message()));
@@ -143,7 +143,7 @@ void TestParams::queryKeepsItsValuesAcrossRequery()
     q.bind(":inizio", "5%");
     q.open();
     QCOMPARE(q.recordCount(), 2);
-    conn().execute("insert into P (Testo) values (:t)", {{":t", "5 stelle"}});
+    preparaDati(conn(), "insert into P (Testo) values (:t)", {{":t", "5 stelle"}});
     q.requery();
     QCOMPARE(q.recordCount(), 3);
     q.bind(":inizio", "l'%");
@@ -158,6 +158,8 @@ void TestParams::queryKeepsItsValuesAcrossRequery()
 
 void TestParams::commandRunsAgainWithNewValues()
 {
+    // The fixture's statements, sent alone.
+    const PreparazioneDati preparazione;
     db::Command cmd(&conn(), "update P set Numero = :n, Data = :d where Testo = :t");
     cmd.bind(":n", 1).bind(":d", QDate(2025, 1, 31)).bind(":t", "a");
     QCOMPARE(cmd.execute(), 1);

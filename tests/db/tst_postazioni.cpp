@@ -215,13 +215,13 @@ void TestPostazioni::refusedSaveAsksByKey()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection altra;
     QVERIFY(altra.open(d.path()));
-    d.conn().execute("insert into fattura (Num, Data, Note) values (1, #3/2/2026#, 'prima')");
+    preparaDati(d.conn(), "insert into fattura (Num, Data, Note) values (1, #3/2/2026#, 'prima')");
     const qint64 id = d.conn().scalar("select max(ID) from fattura").toLongLong();
     db::Query q(&d.conn());
     q.setSql("select * from fattura where ID = :id");
     q.bind(":id", id);
     q.open();
-    altra.execute(altrove, {{":id", id}});
+    preparaDati(altra, altrove, {{":id", id}});
     q.fieldByName("Note").setAsString("qui");
     IstruzioniOsservate osservate;
     bool salvata = true;
@@ -249,8 +249,8 @@ void TestPostazioni::dynamicCursorSeesOtherWorkstations()
     statica.setSql("select * from Clienti order by Nome");
     statica.open();
 
-    prima().execute("update Clienti set Nome = :nome where Id = 1", {{":nome", "Rossini"}});
-    prima().execute("insert into Clienti (Nome) values ('Amati')");
+    preparaDati(prima(), "update Clienti set Nome = :nome where Id = 1", {{":nome", "Rossini"}});
+    preparaDati(prima(), "insert into Clienti (Nome) values ('Amati')");
 
     QVERIFY(lista.rileggiSeDinamica());
     QCOMPARE(lista.recordCount(), 4);

@@ -158,7 +158,7 @@ void TestQuery::filterSurvivesRequeryAndSqlChange()
 {
     auto q = openClienti();
     q->setFilter("Nome like 'ross*'");
-    conn().execute("insert into Clienti (Nome) values ('Rossetti')");
+    preparaDati(conn(), "insert into Clienti (Nome) values ('Rossetti')");
     q->requery();
     QCOMPARE(names(*q), QStringList({"Rossi", "rossini", "Rossetti"}));
     q->setSql("select * from Clienti order by Nome desc");
@@ -239,8 +239,8 @@ void TestQuery::sortToggles()
     q->requery();
     QCOMPARE(names(*q), QStringList({"L'Officina", "Rossi"}));
     // Long shared beginnings, case, accents, negative numbers and ties on several columns.
-    conn().execute("delete * from Clienti");
-    conn().execute("insert into Clienti (Nome, Citta, Importo) values ('Autofficina Rossi Srl', 'b', -2), "
+    preparaDati(conn(), "delete * from Clienti");
+    preparaDati(conn(), "insert into Clienti (Nome, Citta, Importo) values ('Autofficina Rossi Srl', 'b', -2), "
                    "('AUTOFFICINA ROSSI', 'a', 3), ('autofficina bianchi', 'a', -10.5), ('Autofficina Rossi Srl', 'a', 0), "
                    "('Autofficina', NULL, NULL), ('Àutofficina', 'c', 1e6)");
     q->setFilter("");
@@ -265,7 +265,7 @@ void TestQuery::editWritesOnlyChangedColumns()
     q->fieldByName("Citta").setAsString("Ravenna");
     q->fieldByName("Nome").setAsString("rossini"); // same value: not written
     // Meanwhile another workstation changes a column this form did not touch.
-    conn().execute("update Clienti set Nome = 'Rossini Srl', Importo = 99 where Id = 2");
+    preparaDati(conn(), "update Clienti set Nome = 'Rossini Srl', Importo = 99 where Id = 2");
     QVERIFY(q->post());
     QCOMPARE(q->state(), db::Query::State::Browse);
     QCOMPARE(conn().scalar("select Citta from Clienti where Id = 2").toString(), QString("Ravenna"));
@@ -351,7 +351,7 @@ void TestQuery::failedPostChangesNothing()
     q.cancel();
     QCOMPARE(q.fieldByName("Nome").asString(), QString("uno"));
     // A row deleted by another workstation is not reported as saved.
-    conn().execute("delete from Vincoli where Id = 2");
+    preparaDati(conn(), "delete from Vincoli where Id = 2");
     q.next();
     q.fieldByName("Nome").setAsString("fantasma");
     QVERIFY(!q.post());
@@ -506,7 +506,7 @@ void TestQuery::navigationPostsPendingEdit()
 
 void TestQuery::displayHookAndControls()
 {
-    conn().execute("update Clienti set Note = '" + QString(250, 'n') + "' where Id = 1");
+    preparaDati(conn(), "update Clienti set Note = '" + QString(250, 'n') + "' where Id = 1");
     auto q = openClienti();
     q->setDisplayHook("note", [](const QVariant &v) { return v.toString().left(100); });
     QCOMPARE(q->fieldByName("Note").displayText().size(), 100);
@@ -548,20 +548,20 @@ void TestQuery::transactionsRollBack()
 {
     {
         db::Transaction t(conn());
-        conn().execute("delete * from Clienti");
+        preparaDati(conn(), "delete * from Clienti");
         {
             db::Transaction inner(conn());
-            conn().execute("insert into Clienti (Nome) values ('dentro')");
+            preparaDati(conn(), "insert into Clienti (Nome) values ('dentro')");
         } // inner rolled back
         QCOMPARE(conn().scalar("select count(*) from Clienti").toInt(), 0);
     } // outer rolled back
     QCOMPARE(conn().scalar("select count(*) from Clienti").toInt(), 5);
     {
         db::Transaction t(conn());
-        conn().execute("insert into Clienti (Nome) values ('fuori')");
+        preparaDati(conn(), "insert into Clienti (Nome) values ('fuori')");
         {
             db::Transaction inner(conn());
-            conn().execute("insert into Clienti (Nome) values ('dentro')");
+            preparaDati(conn(), "insert into Clienti (Nome) values ('dentro')");
             inner.commit();
         }
         t.commit();
@@ -583,7 +583,7 @@ void TestQuery::armedQueryReadsAtFirstUse()
     QCOMPARE(q.state(), db::Query::State::Browse);
     // Nothing is read until the rows are used: what is written meanwhile is seen; filter and sort
     // given meanwhile take effect; a requery leaves it armed.
-    conn().execute("insert into Clienti (Nome, Annullato) values ('Zeta', false)");
+    preparaDati(conn(), "insert into Clienti (Nome, Annullato) values ('Zeta', false)");
     q.setSort("Nome DESC");
     q.requery();
     QVERIFY(q.isArmed());
@@ -632,7 +632,7 @@ void TestQuery::sameFilterAgainChangesNothing()
     connect(&q, &db::Query::layoutReset, [&resets] { ++resets; });
     const quint64 letture = db::Query::lettureEseguite();
     // A row changed meanwhile is not filtered out again: the filter in force was not re-applied.
-    conn().execute("update Clienti set Annullato = true where Nome = 'Rossi'");
+    preparaDati(conn(), "update Clienti set Annullato = true where Nome = 'Rossi'");
     q.requery();
     QCOMPARE(names(q), QStringList({"L'Officina", "Bianchi"}));
     QCOMPARE(db::Query::lettureEseguite(), letture + 1);
@@ -654,9 +654,9 @@ void TestQuery::storedRowJoinsTheRowsHeld()
     q.setSort("Nome DESC");
     QVERIFY(q.locate("Nome", "Bianchi"));
     const quint64 letture = db::Query::lettureEseguite();
-    conn().execute("insert into Clienti (Nome, Citta) values ('Neri', 'Cesena')");
+    preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Neri', 'Cesena')");
     const qint64 neri = conn().scalar("select Id from Clienti where Nome = 'Neri'").toLongLong();
-    conn().execute("insert into Clienti (Nome, Annullato) values ('Verdi', true)");
+    preparaDati(conn(), "insert into Clienti (Nome, Annullato) values ('Verdi', true)");
     const qint64 verdi = conn().scalar("select Id from Clienti where Nome = 'Verdi'").toLongLong();
     // The new row, in the sort's place and current; no other row read again.
     QVERIFY(q.aggiungiRigaSalvata(neri));
@@ -668,7 +668,7 @@ void TestQuery::storedRowJoinsTheRowsHeld()
     QCOMPARE(q.recordCount(), 4);
     QCOMPARE(q.fieldByName("Nome").asString(), QString("Neri"));
     // A row held already is replaced by what the table holds now, not doubled.
-    conn().execute("update Clienti set Citta = 'Rimini' where Nome = 'Neri'");
+    preparaDati(conn(), "update Clienti set Citta = 'Rimini' where Nome = 'Neri'");
     QVERIFY(q.aggiungiRigaSalvata(neri));
     QCOMPARE(q.recordCount(), 4);
     QCOMPARE(q.fieldByName("Citta").asString(), QString("Rimini"));
@@ -687,7 +687,7 @@ void TestQuery::storedRowHeldKeepsItsPlace()
     q.open();
     QVERIFY(q.locate("Nome", "rossini"));
     const qint64 id = q.fieldByName("Id").asLargeInt();
-    conn().execute("update Clienti set Citta = 'Cervia' where Id = :id", {{":id", id}});
+    preparaDati(conn(), "update Clienti set Citta = 'Cervia' where Id = :id", {{":id", id}});
     const quint64 letture = db::Query::lettureEseguite();
     QVERIFY(q.aggiungiRigaSalvata(id));
     QCOMPARE(names(q), QStringList({"Rossi", "rossini", "L'Officina", "Bianchi", "Àlba"}));
@@ -733,7 +733,7 @@ void TestQuery::deletedRowIsForgotten()
     q.open();
     QVERIFY(q.locate("Nome", "Bianchi"));
     const qint64 id = q.fieldByName("Id").asLargeInt();
-    conn().execute("delete from Clienti where Id = :id", {{":id", id}});
+    preparaDati(conn(), "delete from Clienti where Id = :id", {{":id", id}});
     const quint64 letture = db::Query::lettureEseguite();
     QVERIFY(q.dimenticaRiga(id));
     QVERIFY(!q.dimenticaRiga(id));
@@ -787,7 +787,7 @@ void TestQuery::storedRowFoundByKeyAfterEachChange()
         } // rolled back: the row is being inserted again, without its key
         q.cancel();
         // Another workstation stores a row under the same key.
-        conn().execute("insert into Clienti (Id, Nome) values (:id, 'Dopo')", {{":id", annullato}});
+        preparaDati(conn(), "insert into Clienti (Id, Nome) values (:id, 'Dopo')", {{":id", annullato}});
         QVERIFY(q.aggiungiRigaSalvata(annullato));
         QCOMPARE(q.fieldByName("Nome").asString(), QString("Dopo"));
     }
@@ -796,7 +796,7 @@ void TestQuery::storedRowFoundByKeyAfterEachChange()
     QList<qint64> chiavi;
     for (int i = 0; i < q.righeLette(); ++i) chiavi << q.valoreLetto(i, q.fieldIndex("Id")).toLongLong();
     for (const qint64 id : chiavi) {
-        conn().execute("update Clienti set Citta = :c where Id = :id", {{":c", QStringLiteral("Città %1").arg(id)}, {":id", id}});
+        preparaDati(conn(), "update Clienti set Citta = :c where Id = :id", {{":c", QStringLiteral("Città %1").arg(id)}, {":id", id}});
         QVERIFY(q.aggiungiRigaSalvata(id));
         QCOMPARE(q.fieldByName("Id").asLargeInt(), id);
         QCOMPARE(q.fieldByName("Citta").asString(), QStringLiteral("Città %1").arg(id));
@@ -808,7 +808,7 @@ void TestQuery::storedRowFoundByKeyAfterEachChange()
     QCOMPARE(names(q), nomi);
     // A row deleted elsewhere is forgotten by its key, once.
     const qint64 ultimo = chiavi.last();
-    conn().execute("delete from Clienti where Id = :id", {{":id", ultimo}});
+    preparaDati(conn(), "delete from Clienti where Id = :id", {{":id", ultimo}});
     QVERIFY(q.dimenticaRiga(ultimo));
     QVERIFY(!q.dimenticaRiga(ultimo));
     QCOMPARE(q.recordCount(), righe - 1);
@@ -822,7 +822,7 @@ void TestQuery::storedRowInALongList()
     {
         db::Transaction t(conn());
         for (int i = 0; i < 3000; ++i)
-            conn().execute("insert into Clienti (Nome, Numero, Annullato) values (:n, :i, false)",
+            preparaDati(conn(), "insert into Clienti (Nome, Numero, Annullato) values (:n, :i, false)",
                            {{":n", QStringLiteral("Cliente %1").arg(i, 4, 10, QLatin1Char('0'))}, {":i", i}});
         t.commit();
     }
@@ -831,13 +831,13 @@ void TestQuery::storedRowInALongList()
     q.open();
     q.setFilter("Annullato = false");
     QCOMPARE(q.recordCount(), 3003);
-    conn().execute("insert into Clienti (Nome, Citta) values ('Zanardi', 'Imola')");
+    preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Zanardi', 'Imola')");
     const qint64 id = conn().scalar("select Id from Clienti where Nome = 'Zanardi'").toLongLong();
     QVERIFY(q.aggiungiRigaSalvata(id));
     QCOMPARE(q.recordCount(), 3004);
     QCOMPARE(q.recNo(), 3004);
     QCOMPARE(q.fieldByName("Citta").asString(), QString("Imola"));
-    conn().execute("update Clienti set Citta = 'Lugo' where Id = :id", {{":id", id}});
+    preparaDati(conn(), "update Clienti set Citta = 'Lugo' where Id = :id", {{":id", id}});
     QVERIFY(q.aggiungiRigaSalvata(id));
     QCOMPARE(q.recordCount(), 3004);
     QCOMPARE(q.recNo(), 3004);
@@ -846,14 +846,14 @@ void TestQuery::storedRowInALongList()
     q.setSort("Nome");
     QVERIFY(q.locate("Nome", "Cliente 1500"));
     const qint64 rinominato = q.fieldByName("Id").asLargeInt();
-    conn().execute("update Clienti set Nome = 'Aaron' where Id = :id", {{":id", rinominato}});
+    preparaDati(conn(), "update Clienti set Nome = 'Aaron' where Id = :id", {{":id", rinominato}});
     QVERIFY(q.aggiungiRigaSalvata(rinominato));
     QCOMPARE(q.recNo(), 1);
     QCOMPARE(q.fieldByName("Nome").asString(), QString("Aaron"));
     QCOMPARE(q.recordCount(), 3004);
     // Cancelled meanwhile: the filter leaves it out, the row before stays current.
     QVERIFY(q.locate("Nome", "Cliente 0007"));
-    conn().execute("update Clienti set Annullato = true where Id = :id", {{":id", rinominato}});
+    preparaDati(conn(), "update Clienti set Annullato = true where Id = :id", {{":id", rinominato}});
     QVERIFY(!q.aggiungiRigaSalvata(rinominato));
     QCOMPARE(q.recordCount(), 3003);
     QCOMPARE(q.fieldByName("Nome").asString(), QString("Cliente 0007"));

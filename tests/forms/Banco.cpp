@@ -14,7 +14,7 @@ Banco::Banco(const QStringList &forms, const QStringList &prima)
 {
     {
         db::Transaction t(m_db.conn());
-        for (const QString &sql : prima) m_db.conn().execute(sql);
+        for (const QString &sql : prima) testing_support::preparaDati(m_db.conn(), sql);
         t.commit();
     }
     m_db.conn().close();
@@ -37,6 +37,6 @@ Banco::~Banco()
 
 QVariant Banco::valore(const QString &sql) { return form_DB->Connessione.scalar(sql); }
 
-void Banco::esegui(const QString &sql) { form_DB->Connessione.execute(sql); }
+void Banco::esegui(const QString &sql) { testing_support::preparaDati(form_DB->Connessione, sql); }
 
 } // namespace banco

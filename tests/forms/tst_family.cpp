@@ -484,7 +484,7 @@ void TestFamily::gridLayoutPerComputer()
     c.lista->SalvaGriglia1Click();
     QCOMPARE(scalar("select count(*) from griglie where NomeGriglia = 'prova_Griglia' and NomeComputer = 'POSTAZIONE1'").toInt(), 1);
     // Another computer keeps its own layout; the reset brings back the form's columns.
-    form_DB->Connessione.execute("insert into griglie (NomeComputer, NomeGriglia, CampiUtente) values ('ALTRA', 'prova_Griglia', 'Provincia')");
+    testing_support::preparaDati(form_DB->Connessione, "insert into griglie (NomeComputer, NomeGriglia, CampiUtente) values ('ALTRA', 'prova_Griglia', 'Provincia')");
     c.lista->ResetGriglia1Click();
     QCOMPARE(c.lista->DBGrid1->columns().size(), 2);
     QCOMPARE(scalar("select CampiUtente from griglie where NomeComputer = 'ALTRA'").toString(), QString("Provincia"));
@@ -651,8 +651,8 @@ void TestFamily::dynamicListSeesOtherWorkstations()
     QVERIFY(altra.open(form_DB->Connessione.path()));
     form_DB->TableModelli->requery();
     form_DB->TableReparti->requery();
-    altra.execute("insert into Modelli (Descrizione) values ('Scania')");
-    altra.execute("insert into Reparti (Descrizione) values ('Officina')");
+    testing_support::preparaDati(altra, "insert into Modelli (Descrizione) values ('Scania')");
+    testing_support::preparaDati(altra, "insert into Reparti (Descrizione) values ('Officina')");
     // The makes are a dynamic cursor: shown again, the list reads them again.
     frmModelli->show();
     QVERIFY(form_DB->TableModelli->locate("Descrizione", "Scania"));

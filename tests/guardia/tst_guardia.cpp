@@ -1,5 +1,6 @@
 #include "tst_guardia.h"
 
+#include "db/Command.h"
 #include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -130,8 +131,12 @@ void TestGuardiaPiantata::scritturaFuoriTransazioneNominata()
     QVERIFY(cartella.isValid());
     {
         RegistroLetturePerChiave registro(cartella.filePath(QStringLiteral("prova.letture")));
-        // A fixture's statement (the tests' way, never the program's outside a service).
-        c.execute(QStringLiteral("insert into Clienti (Cognome) values ('Rossi')"));
+        // A fixture's statements, marked as the fixture's: one alone, and a command.
+        preparaDati(c, QStringLiteral("insert into Clienti (Cognome) values ('Rossi')"));
+        {
+            const PreparazioneDati preparazione;
+            db::Command::execute(&c, QStringLiteral("update Clienti set Note = 'cliente di prova' where Cognome = 'Rossi'"));
+        }
         // A dataset's post and delete outside any transaction: each runs in one of its own.
         db::Query clienti(&c);
         clienti.setSql(QStringLiteral("select * from Clienti"));
@@ -145,21 +150,33 @@ void TestGuardiaPiantata::scritturaFuoriTransazioneNominata()
         clienti.deleteRecord();
         // Planted: an engine statement that writes, auto-committed.
         c.engine().prepare(QStringLiteral("update Clienti set Nome = 'Mario' where Cognome = 'Rossi'"))->step();
+        // Planted: a service's statement and command sent with no transaction around them.
+        c.execute(QStringLiteral("update Clienti set Telefono = :t where Cognome = 'Rossi'"), {{QStringLiteral(":t"), QStringLiteral("0123")}});
+        db::Command::execute(&c, QStringLiteral("delete from Clienti where Cognome = 'Bianchi'"));
         // The same inside a transaction: not the guard's.
-        db::inTransaction(c, [&] { c.engine().prepare(QStringLiteral("update Clienti set Nome = 'Luigi'"))->step(); });
+        db::inTransaction(c, [&] {
+            c.engine().prepare(QStringLiteral("update Clienti set Nome = 'Luigi'"))->step();
+            c.execute(QStringLiteral("update Clienti set Telefono = '0456'"));
+            db::Command::execute(&c, QStringLiteral("update Clienti set Fax = '0789'"));
+        });
         QVERIFY(registro.salva());
     }
     QCOMPARE(c.scalar(QStringLiteral("select count(*) from Clienti")).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("select Note from Clienti")).toString(), QStringLiteral("cliente di prova"));
     int file = 0;
     const QList<LetturaRegistrata> scritture = scrittureFuoriTransazioneRegistrate(cartella.path(), &file);
     QCOMPARE(file, 1);
-    QCOMPARE(scritture.size(), 1);
     const QStringList senza = scrittureSenzaTransazione(scritture);
-    QCOMPARE(senza.size(), 1);
-    const QString test = QStringLiteral("TestGuardiaPiantata%1::scritturaFuoriTransazioneNominata")
+    for (const QString &s : senza) qInfo().noquote() << s;
+    const QString test = QStringLiteral("\n  eseguita da: TestGuardiaPiantata%1::scritturaFuoriTransazioneNominata")
                              .arg(suServer() ? QStringLiteral(".postgres") : QString());
-    QCOMPARE(senza[0], QStringLiteral("scrittura fuori da una transazione: update Clienti set Nome = 'Mario' where Cognome = "
-                                      "'Rossi'\n  eseguita da: ") + test);
+    // Each planted write named with its test, as the engine sent it; the fixture's none.
+    const QStringList attese = {QStringLiteral("update Clienti set Nome = 'Mario' where Cognome = 'Rossi'"),
+                                c.translate(QStringLiteral("update Clienti set Telefono = :t where Cognome = 'Rossi'")),
+                                c.translate(QStringLiteral("delete from Clienti where Cognome = 'Bianchi'"))};
+    QCOMPARE(senza.size(), attese.size());
+    for (qsizetype i = 0; i < attese.size(); ++i)
+        QCOMPARE(senza[i], QStringLiteral("scrittura fuori da una transazione: ") + attese[i] + test);
 }
 
 void TestGuardiaLetture::nessunaScritturaFuoriTransazione()

@@ -9,8 +9,9 @@ class TestGuardiaPiantata : public QObject {
 private Q_SLOTS:
     void letturaSenzaIndiceNominata();
     void ammessaCheCresceNominata();
-    // A write planted outside a transaction is recorded and named; the program's own ways of
-    // writing (a dataset's post and delete, a statement run alone) run in one and are not.
+    // A write planted outside a transaction (an engine statement, a service's `execute` and
+    // `Command`) is recorded and named; a dataset's post and delete run in one and are not, nor
+    // are the writes the fixtures mark as theirs.
     void scritturaFuoriTransazioneNominata();
 };
 

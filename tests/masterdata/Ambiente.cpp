@@ -80,7 +80,7 @@ int chiusureForzate() { return g_chiusureForzate; }
 ScriptedLauncher &launcher() { return g_seams->launcher; }
 
 QVariant valore(const QString &sql) { return form_DB->Connessione.scalar(sql); }
-void esegui(const QString &sql) { form_DB->Connessione.execute(sql); }
+void esegui(const QString &sql) { preparaDati(form_DB->Connessione, sql); }
 
 void conModale(const std::function<void()> &apri, const std::function<void(QWidget *)> &azione)
 {

@@ -411,6 +411,26 @@ void TestSequestri::salvataggioEnteNonSalvaIlSequestro()
     s->cancel();
 }
 
+void TestSequestri::copiaEnteRifiutata()
+{
+    testing_support::rifiutaScrittura(form_DB->Connessione, "Sequestri", "update", "sequestro rifiutato");
+    const QString prima = valore("select Descrizione from EntiSequestratori where Id = 1").toString();
+    QVERIFY(form_DB->TableEntiSequestratori->locate("Id", 1));
+    conModale([] { frmGrigliaEntiSequestratori->spdAvanti->click(); },
+              [](QWidget *w) {
+                  QCOMPARE(w, static_cast<QWidget *>(frmEntiSequestratori_Dettaglio));
+                  scrivi(frmEntiSequestratori_Dettaglio->DBEdit2, "Polizia Stradale Nord");
+                  // The archive's refusal is shown; leaving, the change is dropped.
+                  dialoghi().expectMessage("sequestro rifiutato");
+                  dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::Yes);
+                  frmEntiSequestratori_Dettaglio->spdIndietroClick();
+                  QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+              });
+    QCOMPARE(valore("select Descrizione from EntiSequestratori where Id = 1").toString(), prima);
+    QCOMPARE(valore("select count(*) from Sequestri where EnteSequestratore = 'Polizia Stradale Nord'").toInt(), 0);
+    QCOMPARE(form_DB->TableEntiSequestratori->fieldByName("Descrizione").asString(), prima);
+}
+
 void TestSequestri::enteDallEditore()
 {
     nellEditore(12, [](TfrmSequestri_Dettaglio *d) {

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void collegamentiDocumenti();
     void campiObbligatori();
     void salvataggioEnteNonSalvaIlSequestro();
+    // The authority's new name refused in its seizures: told, and the name not stored either.
+    void copiaEnteRifiutata();
     void enteDallEditore();
 };
 

@@ -223,7 +223,7 @@ void TestVetture::rifornimentoEChilometriInsieme()
                           if (!km.isEmpty()) scrivi(frmVettureCarburante->DBEdit5, km);
                           db::Connection b;
                           QVERIFY(b.open(form_DB->Connessione.path()));
-                          b.execute(altrove);
+                          testing_support::preparaDati(b, altrove);
                           b.close();
                           // The refuelling, the tank and the odometer go together: nothing is stored.
                           dialoghi().expectMessage(messaggio);

@@ -40,7 +40,7 @@ PrintFixture::PrintFixture() : seams(m_dir.path()), db(testing_support::TestData
              "insert into TempStampa (NomeComputer, NomeProgramma, NomeReport, NomeReportLandscape, Query, Filtro, "
              "Setup, PresenzaTestata) values ('ALTRA', 'Pellavantoria', 'altra.rpt', 'altraLan.rpt', 'select 1', true, true, true)",
          })
-        db.conn().execute(QString::fromUtf8(sql));
+        testing_support::preparaDati(db.conn(), QString::fromUtf8(sql));
     CodiceStampa = 0;
     EsportaStampa = false;
     FileEsportazioneStampa.clear();
@@ -71,7 +71,7 @@ void PrintFixture::opzioniDocumenti(bool rigaIvato, bool prezzoPreventivo)
 
 QVariant PrintFixture::scalar(const QString &accessSql) { return form_DB->Connessione.scalar(accessSql); }
 
-void PrintFixture::exec(const QString &accessSql) { form_DB->Connessione.execute(accessSql); }
+void PrintFixture::exec(const QString &accessSql) { testing_support::preparaDati(form_DB->Connessione, accessSql); }
 
 int PrintFixture::righe(const QString &nomeComputer)
 {

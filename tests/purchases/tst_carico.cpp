@@ -5,6 +5,7 @@
 #include "support/CompilaModuli.h"
 #include "data/DB.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "forms/DetailForm.h"
 #include "forms/Registro.h"
 #include "purchases/Carico.h"
@@ -88,7 +89,7 @@ qint64 nuova(bool completa, const QString &numeroFattura = QStringLiteral("77"))
         acquisti::salvaTestata(
             c, id,
             [&] {
-                c.execute("update fattura set NumeroCarico = :n, Data = :d, Fornitore_ID = 907, Fornitore = 'Ricambi D''Angelo', "
+                testing_support::preparaDati(c, "update fattura set NumeroCarico = :n, Data = :d, Fornitore_ID = 907, Fornitore = 'Ricambi D''Angelo', "
                           "ModPagamento_Id = 903 where ID = :id",
                           {{":n", numeroFattura}, {":d", QDate(2026, 3, 1)}, {":id", id}});
                 return true;
@@ -304,7 +305,7 @@ void TestCarico::avvisiDuplicati()
     avvia();
     const qint64 prima = nuova(true, QStringLiteral("12'B"));
     db::Connection &c = form_DB->Connessione;
-    c.execute("update fattura set Data = :d where ID = :id", {{":d", QDate(2026, 3, 10)}, {":id", prima}});
+    testing_support::preparaDati(c, "update fattura set Data = :d where ID = :id", {{":d", QDate(2026, 3, 10)}, {":id", prima}});
     const qint64 id = nuova(false);
     conModale([id] { frmCarico->apri(id, true); },
               [&](QWidget *) {
@@ -468,8 +469,9 @@ void TestCarico::rigaCalcoliEControlli()
     // A row of 300 with VAT already stored.
     db::Connection &c = form_DB->Connessione;
     const qint64 riga = acquisti::nuovaRiga(c, id, acquisti::TipoRiga::Articolo);
-    c.execute("update Movimenti set Um = 3, ValoreUnitario = 81.9672 where ID = :id", {{":id", riga}});
-    QVERIFY(acquisti::aggiornaImportiRiga(c, riga));
+    testing_support::preparaDati(c, "update Movimenti set Um = 3, ValoreUnitario = 81.9672 where ID = :id", {{":id", riga}});
+    // Inside a transaction, as the row editor's save calls it.
+    QVERIFY(db::inTransaction(c, [&] { return acquisti::aggiornaImportiRiga(c, riga); }));
     QVERIFY(acquisti::salvaRighe(c, id, {}).salvato);
     QCOMPARE(numero("select TotFattura from fattura where ID = " + f), 300.0);
     conModale([id] { frmCarico->apri(id); },
@@ -522,7 +524,7 @@ void TestCarico::rigaDifferenzaIva()
 {
     avvia();
     db::Connection &c = form_DB->Connessione;
-    c.execute("update ditta set PIva = '09876543210'");
+    testing_support::preparaDati(c, "update ditta set PIva = '09876543210'");
     const auto r = importazione_fatturapa::importaFile(c, QStringLiteral(PELLA_FIXTURE_FATTURAPA "/acquisti/iva_un_centesimo.xml"),
                                                        [](const QString &) { return true; });
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
@@ -605,7 +607,7 @@ void TestCarico::ivaInScissione()
 {
     avvia();
     db::Connection &c = form_DB->Connessione;
-    c.execute("update ditta set PIva = '09876543210'");
+    testing_support::preparaDati(c, "update ditta set PIva = '09876543210'");
     const auto r = importazione_fatturapa::importaFile(c, QStringLiteral(PELLA_FIXTURE_FATTURAPA "/acquisti/scissione_mista.xml"),
                                                        [](const QString &) { return true; });
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));

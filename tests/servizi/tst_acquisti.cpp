@@ -23,7 +23,7 @@ const QDate kOggi(2026, 3, 15);
 
 qint64 inserisci(db::Connection &c, const QString &sql, const db::Params &p = {})
 {
-    c.execute(sql, p);
+    preparaDati(c, sql, p);
     return c.lastInsertId();
 }
 
@@ -38,7 +38,7 @@ void archivio(db::Connection &c, const QStringList &righe)
 {
     for (const QString &r : righe) {
         const QStringList p = r.split(' ');
-        c.execute("insert into fattura (ProgressivoCarico, Carico, FattNota, Storico, DataRegistrazione) "
+        preparaDati(c, "insert into fattura (ProgressivoCarico, Carico, FattNota, Storico, DataRegistrazione) "
                   "values (:prog, :carico, :nota, :storico, :reg)",
                   {{":prog", p[0].toLongLong()},
                    {":carico", !p[1].contains('V')},
@@ -68,7 +68,7 @@ qint64 scriviRiga(db::Connection &c, qint64 fattura, const Riga &r, qint64 conto
     qint64 id = 0;
     const documenti::EsitoRighe e = acquisti::salvaRighe(c, fattura, [&] {
         id = acquisti::nuovaRiga(c, fattura, acquisti::TipoRiga::Articolo);
-        c.execute("update Movimenti set Um = :q, ValoreUnitario = :p, Sconto = :s1, Sconto2 = :s2, Sconto3 = :s3, Sconto4 = :s4, "
+        preparaDati(c, "update Movimenti set Um = :q, ValoreUnitario = :p, Sconto = :s1, Sconto2 = :s2, Sconto3 = :s3, Sconto4 = :s4, "
                   "Iva_ID = :iva, AliquotaIva = :a, ContabilitaConti_ID = :conto, Vettura_ID = :vettura where ID = :id",
                   {{":q", r.quantita}, {":p", r.prezzo}, {":s1", r.s1}, {":s2", r.s2}, {":s3", r.s3}, {":s4", r.s4},
                    {":iva", r.iva}, {":a", r.aliquota}, {":conto", conto}, {":vettura", vettura}, {":id", id}});
@@ -119,7 +119,7 @@ void TestServiziAcquisti::progressivo()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     archivio(d.conn(), esistenti);
-    d.conn().execute("update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
+    preparaDati(d.conn(), "update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
     QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::FatturaAcquisto, kOggi), fattura);
     QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::NotaCreditoAcquisto, kOggi), nota);
     const acquisti::FatturaCreata f = acquisti::nuovaFattura(d.conn(), {.oggi = kOggi});
@@ -133,7 +133,7 @@ void TestServiziAcquisti::nuovaFatturaScritta()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set Carico_ModPagamento_Id = 6, ModPagamento_Id = 9, Bank_ID = 4");
+    preparaDati(c, "update opzioni set Carico_ModPagamento_Id = 6, ModPagamento_Id = 9, Bank_ID = 4");
     const acquisti::FatturaCreata f = acquisti::nuovaFattura(c, {.oggi = kOggi});
     db::Query q(&c);
     q.setSql("select * from fattura where ID = :id");
@@ -167,7 +167,7 @@ void TestServiziAcquisti::nuovaFatturaConScadenze()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     const qint64 m = metodo(c, 2);
-    c.execute("update opzioni set Carico_ModPagamento_Id = :m, DuplicaFatturazioneInPrimaNota = true", {{":m", m}});
+    preparaDati(c, "update opzioni set Carico_ModPagamento_Id = :m, DuplicaFatturazioneInPrimaNota = true", {{":m", m}});
     // The list's "Aggiungi": the invoice and its schedule together.
     const acquisti::FatturaCreata f = acquisti::nuovaFattura(c, {.oggi = kOggi, .conScadenze = true});
     QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'C'", f.id), 2);
@@ -194,7 +194,7 @@ void TestServiziAcquisti::duplicati()
     };
     const qint64 a = documento("12/A", 3, false, false, 5, QDate(2026, 3, 2));
     documento("D'1", 4, true, false, 6, QDate(2026, 12, 31));
-    c.execute("update fattura set DataRegistrazione = :r where NumeroCarico = 'D''1'", {{":r", QDateTime(QDate(2026, 12, 31), QTime(15, 0))}});
+    preparaDati(c, "update fattura set DataRegistrazione = :r where NumeroCarico = 'D''1'", {{":r", QDateTime(QDate(2026, 12, 31), QTime(15, 0))}});
     documento("12/A", 3, false, true, 5, QDate(2025, 4, 1));
     // A sales invoice with the same number never counts.
     inserisci(c, "insert into fattura (Carico, NumeroCarico, Data, Fornitore_ID) values (false, '12/A', :d, 3)", {{":d", data}});
@@ -321,7 +321,7 @@ void TestServiziAcquisti::nuoveRighe()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set AliquotaIva = 22, Iva_ID = 5, Spese_di_Trasporto = :c, Spese_di_Incasso = :c, "
+    preparaDati(c, "update opzioni set AliquotaIva = 22, Iva_ID = 5, Spese_di_Trasporto = :c, Spese_di_Incasso = :c, "
               "conto_ID_Predefinito_su_FattureAcquisto_Generale = 30, conto_ID_Predefinito_su_FattureAcquisto_SpeseTrasporto = 31, "
               "conto_ID_Predefinito_su_FattureAcquisto_SpeseIncasso = 32",
               {{":c", costo}});
@@ -382,7 +382,7 @@ void TestServiziAcquisti::righePredefiniteAlCentesimo()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set AliquotaIva = :a, Spese_di_Trasporto = :c, Spese_di_Incasso = :c", {{":a", aliquota}, {":c", costo}});
+    preparaDati(c, "update opzioni set AliquotaIva = :a, Spese_di_Trasporto = :c, Spese_di_Incasso = :c", {{":a", aliquota}, {":c", costo}});
     db::Query q(&c);
     if (nota) {
         const qint64 n = acquisti::nuovaNotaCredito(c, {.oggi = QDate(2026, 2, 1)}).id;
@@ -408,14 +408,14 @@ void TestServiziAcquisti::numeroENumeroRiga()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     const qint64 f = acquisti::nuovaFattura(c, {.oggi = QDate(2026, 2, 1)}).id;
-    c.execute("update fattura set Data = null where ID = :id", {{":id", f}});
+    preparaDati(c, "update fattura set Data = null where ID = :id", {{":id", f}});
     QList<qint64> righe;
     for (int i = 0; i < 4; ++i) righe << acquisti::nuovaRiga(c, f, acquisti::TipoRiga::Articolo);
     QCOMPARE(valore(c, "select NumeroRiga from Movimenti where ID = :id", righe[3]), 4.0);
     // Without an invoice date the row is dated today.
     QCOMPARE(c.scalar("select Data from fattura where ID = :id", {{":id", f}}).isNull(), true);
     QCOMPARE(dataDi(c, "select Data from Movimenti where ID = :id", righe[0]), kOggi);
-    c.execute("delete from Movimenti where ID = :id", {{":id", righe[1]}});
+    preparaDati(c, "delete from Movimenti where ID = :id", {{":id", righe[1]}});
     const qint64 nuova = acquisti::nuovaRiga(c, f, acquisti::TipoRiga::Articolo);
     QCOMPARE(valore(c, "select NumeroRiga from Movimenti where ID = :id", nuova), 4.0);
     // The rows are 1, 3, 4 and the new one: the others keep their numbers.
@@ -434,7 +434,7 @@ void TestServiziAcquisti::rigaSenzaQuantita()
     const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
     const qint64 r = acquisti::nuovaRiga(c, f, acquisti::TipoRiga::Articolo);
     const documenti::EsitoRighe e = acquisti::salvaRighe(c, f, [&] {
-        c.execute("update Movimenti set Um = null, ValoreUnitario = 70 where ID = :id", {{":id", r}});
+        preparaDati(c, "update Movimenti set Um = null, ValoreUnitario = 70 where ID = :id", {{":id", r}});
         return acquisti::aggiornaImportiRiga(c, r);
     });
     QVERIFY(e.rifiutato);
@@ -443,7 +443,7 @@ void TestServiziAcquisti::rigaSenzaQuantita()
     QCOMPARE(valore(c, "select ValoreUnitario from Movimenti where ID = :id", r), 1.0);
     // A quantity of 0 is accepted.
     QVERIFY(acquisti::salvaRighe(c, f, [&] {
-                c.execute("update Movimenti set Um = 0, ValoreUnitario = 70 where ID = :id", {{":id", r}});
+                preparaDati(c, "update Movimenti set Um = 0, ValoreUnitario = 70 where ID = :id", {{":id", r}});
                 return acquisti::aggiornaImportiRiga(c, r);
             }).salvato);
     QCOMPARE(valore(c, "select PrezzoCompleto from Movimenti where ID = :id", r), 0.0);
@@ -465,7 +465,7 @@ void TestServiziAcquisti::fatturaIntera()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true, PrimaNotaDescrizioneSemplificata = false, "
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, PrimaNotaDescrizioneSemplificata = false, "
               "AliquotaIva = 22, Bank_ID = 2, Carico_ModPagamento_Id = 0");
     const qint64 iva22 = inserisci(c, "insert into Iva (Descrizione, Iva) values ('Iva 22%', 22)");
     const qint64 iva10 = inserisci(c, "insert into Iva (Descrizione, Iva) values ('Iva 10%', 10)");
@@ -477,7 +477,7 @@ void TestServiziAcquisti::fatturaIntera()
 
     // Another supplier's invoice that nothing here may touch.
     const qint64 altra = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
-    c.execute("update fattura set ModPagamento_Id = :m, NumeroCarico = 'X1', Fornitore_ID = 99 where ID = :id",
+    preparaDati(c, "update fattura set ModPagamento_Id = :m, NumeroCarico = 'X1', Fornitore_ID = 99 where ID = :id",
               {{":m", tre}, {":id", altra}});
     scriviRiga(c, altra, {1, 30, 0, 0, 0, 0, iva22, 22}, conto, 0);
 
@@ -486,7 +486,7 @@ void TestServiziAcquisti::fatturaIntera()
     QCOMPARE(nuova.progressivo, 2);
     // The header as the editor posts it, then the schedule made again for the chosen supplier.
     QVERIFY(acquisti::salvaTestata(c, f, [&] {
-                c.execute("update fattura set Fornitore_ID = :f, Fornitore = 'Ricambi D''Angelo', ModPagamento_Id = :m, "
+                preparaDati(c, "update fattura set Fornitore_ID = :f, Fornitore = 'Ricambi D''Angelo', ModPagamento_Id = :m, "
                           "NumeroCarico = '123/A', Data = :data, RitenutaAcconto = 20 where ID = :id",
                           {{":f", fornitore}, {":m", tre}, {":data", QDate(2026, 3, 10)}, {":id", f}});
                 return true;
@@ -561,7 +561,7 @@ void TestServiziAcquisti::fatturaIntera()
 
     // A row deleted after the payment: the paid instalment stays as paid, the rest is shared.
     const documenti::EsitoRighe tolta = acquisti::salvaRighe(c, f, [&] {
-        return c.execute("delete from Movimenti where ID = :id", {{":id", id[1]}}) == 1;
+        return preparaDati(c, "delete from Movimenti where ID = :id", {{":id", id[1]}}) == 1;
     });
     QVERIFY(tolta.salvato);
     // 22%: 85.50 and 18.81; 10% as before: 288.40 + 39.10 - 20 = 307.50.
@@ -605,9 +605,9 @@ void TestServiziAcquisti::eliminaSoloAcquisti()
     const qint64 vendita = inserisci(c, "insert into fattura (Carico, FattNota, Num) values (false, false, 1)");
     const qint64 nota = inserisci(c, "insert into fattura (Carico, FattNota, NumeroCarico) values (true, true, 'N1')");
     for (qint64 id : {vendita, nota}) {
-        c.execute("insert into FatturaScadenze (Fattura_ID, Importo) values (:id, 5)", {{":id", id}});
-        c.execute("insert into finanzia (Fattura_ID, Entrata) values (:id, 5)", {{":id", id}});
-        c.execute("insert into Movimenti (Fattura_ID, Um) values (:id, 1)", {{":id", id}});
+        preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Importo) values (:id, 5)", {{":id", id}});
+        preparaDati(c, "insert into finanzia (Fattura_ID, Entrata) values (:id, 5)", {{":id", id}});
+        preparaDati(c, "insert into Movimenti (Fattura_ID, Um) values (:id, 1)", {{":id", id}});
         const acquisti::EsitoEliminazione e = acquisti::eliminaFattura(c, id);
         QVERIFY(!e.eliminata);
         QCOMPARE(e.primaNota + e.scadenze + e.righe, 0);
@@ -627,13 +627,13 @@ void TestServiziAcquisti::modalitaTolta()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
     const qint64 contanti = metodo(c, 0), tre = metodo(c, 3);
     const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
     scriviRiga(c, f, {1, 100, 0, 0, 0, 0, 0, 22}, 0, 0);
     const auto metodoScelto = [&](const QVariant &m) {
         return [&c, m, f] {
-            return c.execute("update fattura set ModPagamento_Id = :m, NumeroCarico = '7', Fornitore_ID = 3 where ID = :id",
+            return preparaDati(c, "update fattura set ModPagamento_Id = :m, NumeroCarico = '7', Fornitore_ID = 3 where ID = :id",
                              {{":m", m}, {":id", f}}) == 1;
         };
     };
@@ -654,7 +654,7 @@ void TestServiziAcquisti::modalitaTolta()
     QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 3);
     QCOMPARE(valore(c, "select Finanzia_id from fattura where ID = :id", f),
              valore(c, "select ID from finanzia where Tipo = '3' and Fattura_ID = :id", f));
-    c.execute("update FatturaScadenze set Pagato = true, DataPagamento = :p where Fattura_ID = :id and Numero = 1",
+    preparaDati(c, "update FatturaScadenze set Pagato = true, DataPagamento = :p where Fattura_ID = :id and Numero = 1",
               {{":p", QDate(2026, 4, 1)}, {":id", f}});
     const acquisti::EsitoTestata conservate = acquisti::salvaTestata(c, f, metodoScelto(QVariant()), true);
     QVERIFY(conservate.pagateConservate);
@@ -676,13 +676,13 @@ void TestServiziAcquisti::scadenzaSenzaData()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
     const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
     const qint64 r = inserisci(c, "insert into FatturaScadenze (Fattura_ID, Tipo, Importo, DataScadenza) values (:f, 'C', 50, :d)",
                                {{":f", f}, {":d", QDate(2026, 4, 1)}});
     try {
         scadenziario::salvaScadenza(c, r, [&] {
-            c.execute("update FatturaScadenze set DataScadenza = null, DataPagamento = :p, Importo = 60 where Id = :id",
+            preparaDati(c, "update FatturaScadenze set DataScadenza = null, DataPagamento = :p, Importo = 60 where Id = :id",
                       {{":p", QDate(2026, 4, 2)}, {":id", r}});
             return true;
         });
@@ -695,7 +695,7 @@ void TestServiziAcquisti::scadenzaSenzaData()
     QCOMPARE(conta(c, "select count(*) from finanzia"), 0);
     // With its date the same save goes through, with the payment's cash-book row.
     const scadenziario::EsitoSalvataggio ok = scadenziario::salvaScadenza(c, r, [&] {
-        c.execute("update FatturaScadenze set DataPagamento = :p where Id = :id", {{":p", QDate(2026, 4, 2)}, {":id", r}});
+        preparaDati(c, "update FatturaScadenze set DataPagamento = :p where Id = :id", {{":p", QDate(2026, 4, 2)}, {":id", r}});
         return true;
     });
     QVERIFY(ok.salvato);
@@ -727,9 +727,9 @@ void TestDuePostazioniAcquisti::pagamentoDoppio()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
     const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
-    c.execute("update fattura set ModPagamento_Id = :m, NumeroCarico = 'A9', Fornitore_ID = 5 where ID = :id",
+    preparaDati(c, "update fattura set ModPagamento_Id = :m, NumeroCarico = 'A9', Fornitore_ID = 5 where ID = :id",
               {{":m", metodo(c, 1)}, {":id", f}});
     scriviRiga(c, f, {3, 33.33, 0, 0, 0, 0, 0, 22}, 0, 0);
     const qint64 rata = c.scalar("select Id from FatturaScadenze where Fattura_ID = :id", {{":id", f}}).toLongLong();
@@ -748,7 +748,7 @@ void TestDuePostazioniAcquisti::pagamentoDoppio()
 
     // Both at the same moment, on another instalment: one pays, the other is told.
     const qint64 g = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
-    c.execute("update fattura set ModPagamento_Id = :m, Fornitore_ID = 5 where ID = :id", {{":m", metodo(c, 1)}, {":id", g}});
+    preparaDati(c, "update fattura set ModPagamento_Id = :m, Fornitore_ID = 5 where ID = :id", {{":m", metodo(c, 1)}, {":id", g}});
     scriviRiga(c, g, {1, 10, 0, 0, 0, 0, 0, 22}, 0, 0);
     const qint64 altraRata = c.scalar("select Id from FatturaScadenze where Fattura_ID = :id", {{":id", g}}).toLongLong();
     const QString postazioni[] = {"UFFICIO1", "MAGAZZINO"};

@@ -107,7 +107,7 @@ void TestServiziAggiornamento::schemaCambiato()
     percorso = scrivi(d, colonne);
     QCOMPARE(int(applica(d, percorso).stato), int(Stato::Applicato));
     QVERIFY(d.conn().columnNames("Clienti").contains("Nuova", Qt::CaseInsensitive));
-    d.conn().execute("insert into Clienti (NominativoVisualizzato, Nuova) values ('x', 'nuovo')");
+    preparaDati(d.conn(), "insert into Clienti (NominativoVisualizzato, Nuova) values ('x', 'nuovo')");
     QCOMPARE(d.scalar("select Nuova from Clienti").toString(), QString("nuovo"));
     // The new yes/no column follows the program's rules: never null.
     QCOMPARE(d.scalar("select Flag from Clienti").toInt(), 0);

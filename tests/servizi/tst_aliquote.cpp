@@ -95,7 +95,7 @@ void TestServiziAliquote::aggiornamentoSoloSenzaAliquote()
     QFETCH(QString, prima);
     QFETCH(QStringList, dopo);
     TestDatabase db(TestDatabase::WithSchema);
-    for (const QString &istruzione : prima.split(u';')) db.conn().execute(istruzione.trimmed());
+    for (const QString &istruzione : prima.split(u';')) preparaDati(db.conn(), istruzione.trimmed());
     // An archive of the version before the rates came with the database, on either engine.
     db.comeVersione(3);
     db::schema::ensureCurrent(db.conn());

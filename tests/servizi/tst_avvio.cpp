@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 using namespace testing_support;
 
@@ -89,7 +90,7 @@ void TestServiziAvvio::rollOverStatement()
     QFETCH(int, expected);
     QFETCH(int, statement);
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute(setup);
+    preparaDati(d.conn(), setup);
     const QList<int> changed = storico::aggiorna(d.conn(), kOggi);
     QCOMPARE(d.scalar(check).toInt(), expected);
     QList<int> only(13, 0);
@@ -110,8 +111,8 @@ void TestServiziAvvio::rollOverTextsAndSecondRun()
     QCOMPARE(s[12], QString("UPDATE FatturaScadenze SET Pagato = false where Pagato = true and DataPagamento Is Null"));
     // Run again, it changes nothing.
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into finanzia (Operazione, Data, Storico) values ('a', #12/31/2025#, false), ('b', #1/2/2026#, true)");
-    d.conn().execute("insert into FatturaScadenze (DataPagamento, Pagato) values (#1/10/2026#, false)");
+    preparaDati(d.conn(), "insert into finanzia (Operazione, Data, Storico) values ('a', #12/31/2025#, false), ('b', #1/2/2026#, true)");
+    preparaDati(d.conn(), "insert into FatturaScadenze (DataPagamento, Pagato) values (#1/10/2026#, false)");
     QCOMPARE(storico::aggiorna(d.conn(), kOggi), QList<int>({1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
     QCOMPARE(storico::aggiorna(d.conn(), kOggi), QList<int>(13, 0));
 }
@@ -135,7 +136,7 @@ void TestServiziAvvio::rollOverSendsWhatIsDue()
     const auto righe = [&](int quante) {
         QStringList valori;
         for (int i = 0; i < quante; ++i) valori << QStringLiteral("('x', #12/%1/2025#, true), ('y', #2/%1/2026#, false)").arg(i % 28 + 1);
-        c.execute("insert into finanzia (Operazione, Data, Storico) values " + valori.join(u','));
+        preparaDati(c, "insert into finanzia (Operazione, Data, Storico) values " + valori.join(u','));
     };
     righe(5);
     const auto nullaPoche = conta(QList<int>(13, 0));
@@ -144,8 +145,8 @@ void TestServiziAvvio::rollOverSendsWhatIsDue()
     righe(500);
     QCOMPARE(conta(QList<int>(13, 0)), nullaPoche);
     // Last year's row still out of history, and an instalment paid without its flag.
-    c.execute("insert into finanzia (Operazione, Data, Storico) values ('z', #12/31/2025#, false)");
-    c.execute("insert into FatturaScadenze (DataPagamento, Pagato) values (#1/10/2026#, false)");
+    preparaDati(c, "insert into finanzia (Operazione, Data, Storico) values ('z', #12/31/2025#, false)");
+    preparaDati(c, "insert into FatturaScadenze (DataPagamento, Pagato) values (#1/10/2026#, false)");
     QList<int> attese(13, 0);
     attese[0] = attese[11] = 1;
     const auto dovute = conta(attese);
@@ -161,7 +162,7 @@ void TestServiziAvvio::workstationRowsAndQueries()
     TestDatabase d(TestDatabase::WithSchema);
     const QString mia = "PC dell'ufficio";
     for (const char *t : {"TempBilancio", "TempStampa", "TempAvvisi", "TempAvvisiClienti", "TempoEtichette"})
-        d.conn().execute(QString("insert into %1 (NomeComputer) values ('PC dell''ufficio'), ('ALTRA')").arg(t));
+        preparaDati(d.conn(), QString("insert into %1 (NomeComputer) values ('PC dell''ufficio'), ('ALTRA')").arg(t));
     postazione::cancellaTemporanei(d.conn(), mia);
     for (const char *t : {"TempBilancio", "TempStampa", "TempAvvisi", "TempAvvisiClienti"})
         QCOMPARE(d.scalar(QString("select min(NomeComputer) & '/' & count(*) from %1").arg(t)).toString(), QString("ALTRA/1"));
@@ -186,8 +187,8 @@ void TestServiziAvvio::workstationRowsAndQueries()
 void TestServiziAvvio::namesPropagated()
 {
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into Veicoli (Id, Descrizione) values (1, 'Carro attrezzi'), (2, 'Furgone')");
-    d.conn().execute("insert into Vetture (Targa, Veicolo_ID, VeicoloDesc) values ('AA111AA', 1, 'vecchio'), "
+    preparaDati(d.conn(), "insert into Veicoli (Id, Descrizione) values (1, 'Carro attrezzi'), (2, 'Furgone')");
+    preparaDati(d.conn(), "insert into Vetture (Targa, Veicolo_ID, VeicoloDesc) values ('AA111AA', 1, 'vecchio'), "
                      "('BB222BB', 1, null), ('CC333CC', 2, 'Furgone')");
     QCOMPARE(anagrafiche::propagaTipoVeicolo(d.conn(), 1), 2);
     QStringList descrizioni;
@@ -196,12 +197,64 @@ void TestServiziAvvio::namesPropagated()
     for (vetture.open(); !vetture.eof(); vetture.next()) descrizioni << vetture.fieldByName("VeicoloDesc").asString();
     QCOMPARE(descrizioni, QStringList({"Carro attrezzi", "Carro attrezzi", "Furgone"}));
 
-    d.conn().execute("insert into EntiSequestratori (Id, Descrizione) values (7, 'Polizia Locale di Forlì')");
-    d.conn().execute("insert into Sequestri (EnteSequestratore_Id, EnteSequestratore, Data, Storico) values "
+    preparaDati(d.conn(), "insert into EntiSequestratori (Id, Descrizione) values (7, 'Polizia Locale di Forlì')");
+    preparaDati(d.conn(), "insert into Sequestri (EnteSequestratore_Id, EnteSequestratore, Data, Storico) values "
                      "(7, 'Vigili', #3/1/2019#, true), (7, 'Vigili', #3/1/2026#, false), (8, 'Altro', #3/1/2026#, false)");
     QCOMPARE(anagrafiche::propagaEnteSequestratore(d.conn(), 7), 2); // every year, history included
     QCOMPARE(d.scalar("select count(*) from Sequestri where EnteSequestratore = 'Polizia Locale di Forlì'").toInt(), 2);
     QCOMPARE(d.scalar("select EnteSequestratore from Sequestri where EnteSequestratore_Id = 8").toString(), QString("Altro"));
+}
+
+void TestServiziAvvio::nameSavedWithItsCopies_data()
+{
+    QTest::addColumn<bool>("ente");     // a seizing authority, else a vehicle type
+    QTest::addColumn<bool>("rifiutata"); // the copies' update refused by the archive
+    QTest::newRow("vehicle type: both stored") << false << false;
+    QTest::newRow("vehicle type: a vehicle's copy refused, the name kept") << false << true;
+    QTest::newRow("authority: both stored") << true << false;
+    QTest::newRow("authority: a seizure's copy refused, the name kept") << true << true;
+}
+
+void TestServiziAvvio::nameSavedWithItsCopies()
+{
+    QFETCH(bool, ente);
+    QFETCH(bool, rifiutata);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    preparaDati(c, "insert into Veicoli (Id, Descrizione) values (3, 'Carro attrezzi')");
+    preparaDati(c, "insert into Vetture (Targa, Veicolo_ID, VeicoloDesc) values ('AB123CD', 3, 'Carro attrezzi')");
+    preparaDati(c, "insert into EntiSequestratori (Id, Descrizione) values (4, 'Polizia')");
+    preparaDati(c, "insert into Sequestri (Numero, Data, EnteSequestratore_Id, EnteSequestratore) values (1, #3/1/2026#, 4, 'Polizia')");
+    const QString tabella = ente ? "EntiSequestratori" : "Veicoli";
+    const QString copia = ente ? "select EnteSequestratore from Sequestri" : "select VeicoloDesc from Vetture";
+    const QString prima = ente ? "Polizia" : "Carro attrezzi";
+    if (rifiutata) rifiutaScrittura(c, ente ? "Sequestri" : "Vetture", "update", "copia rifiutata");
+    // The detail's row, its name changed, posted by the service as the form posts it.
+    db::Query q(&c);
+    q.setSql("select * from " + tabella);
+    q.open();
+    q.edit();
+    q.fieldByName("Descrizione").setAsString("Nuovo nome");
+    const anagrafiche::Posta posta = [&]() -> std::optional<qint64> {
+        if (!q.post()) return std::nullopt;
+        return q.fieldByName("Id").asLargeInt();
+    };
+    std::optional<db::DbError> errore;
+    try {
+        QVERIFY(ente ? anagrafiche::salvaEnteSequestratore(c, posta) : anagrafiche::salvaTipoVeicolo(c, posta, true));
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    QCOMPARE(bool(errore), rifiutata);
+    const QString atteso = rifiutata ? prima : QString("Nuovo nome");
+    QCOMPARE(d.scalar("select Descrizione from " + tabella).toString(), atteso);
+    QCOMPARE(d.scalar(copia).toString(), atteso);
+    // Refused, the form keeps what was typed, to be saved again.
+    if (rifiutata) {
+        QVERIFY(q.isEditing());
+        QCOMPARE(q.fieldByName("Descrizione").asString(), QString("Nuovo nome"));
+    }
 }
 
 // On an archive of eleven years, with the engine's statistics, each statement of the roll-over is
@@ -222,7 +275,7 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
             if (giorno > kOggi) break;
             righe << riga(i, giorno.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"), giorno.year() < kOggi.year());
         }
-        c.execute(inizio + righe.join(u','));
+        preparaDati(c, inizio + righe.join(u','));
     };
     const auto si = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
     riempi("insert into fattura (Num, Carico, Data, DataRegistrazione, Storico) values ", [&](int i, const QString &g, bool st) {

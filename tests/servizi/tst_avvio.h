@@ -14,4 +14,8 @@ private Q_SLOTS:
     void rollOverSendsWhatIsDue();
     void workstationRowsAndQueries();
     void namesPropagated();
+    // A name saved and its copies stored together or not at all: a copy refused leaves the name
+    // as it was.
+    void nameSavedWithItsCopies_data();
+    void nameSavedWithItsCopies();
 };

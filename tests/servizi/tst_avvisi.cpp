@@ -19,22 +19,22 @@ namespace {
 void clienti(TestDatabase &db)
 {
     auto &c = db.conn();
-    c.execute(QStringLiteral(
+    preparaDati(c, QStringLiteral(
         "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Annullato, Pagamento_ID, Categoria_ID, Comune_id, Provincia, "
         "Note, PubblicaAmministrazione) values (1, 'Rossi Srl', 'Rossi Srl', False, 1, 2, 10, 'MI', 'cliente d''oro', False)"));
-    c.execute(QStringLiteral(
+    preparaDati(c, QStringLiteral(
         "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Annullato, Pagamento_ID, Categoria_ID, Comune_id, Provincia, "
         "Note, PubblicaAmministrazione) values (2, 'Comune di Como', 'Comune di Como', False, 2, 2, 11, 'CO', 'ritardi', True)"));
-    c.execute(QStringLiteral("insert into Clienti (Id, NominativoVisualizzato, Annullato, Provincia) values (3, 'Verdi', True, 'MI')"));
-    c.execute(QStringLiteral("insert into Clienti (Id, NominativoVisualizzato, Annullato, Provincia) values (4, '', False, 'MI')"));
-    c.execute(QStringLiteral(
+    preparaDati(c, QStringLiteral("insert into Clienti (Id, NominativoVisualizzato, Annullato, Provincia) values (3, 'Verdi', True, 'MI')"));
+    preparaDati(c, QStringLiteral("insert into Clienti (Id, NominativoVisualizzato, Annullato, Provincia) values (4, '', False, 'MI')"));
+    preparaDati(c, QStringLiteral(
         "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Annullato, Pagamento_ID, Categoria_ID, Comune_id, Provincia, "
         "Note, PubblicaAmministrazione) values (5, 'Neri d''Italia', 'Neri d''Italia', False, 1, 3, 10, 'MI', 'cliente nuovo', False)"));
     const char *rate[] = {
         "(1, #2/15/2024#, Null)", "(1, #3/10/2024#, Null)", "(2, #3/31/2024#, #4/5/2024#)",
         "(5, #3/31/2024 12:00:00#, Null)", "(3, #3/5/2024#, Null)"};
     for (const char *r : rate)
-        c.execute(QStringLiteral("insert into FatturaScadenze (Cliente_id, DataScadenza, DataPagamento) values %1").arg(QLatin1String(r)));
+        preparaDati(c, QStringLiteral("insert into FatturaScadenze (Cliente_id, DataScadenza, DataPagamento) values %1").arg(QLatin1String(r)));
 }
 
 QStringList nomi(const QList<avvisi::Cliente> &l)

@@ -16,7 +16,7 @@ namespace {
 // apostrophe and a lone prefix.
 void archivio(TestDatabase &db)
 {
-    db.conn().execute(
+    preparaDati(db.conn(), 
         "insert into Calendario (Id, Data, Personale, TipologiaCalendario, Cliente, Note) values "
         "(1, #3/1/2025#, 'Operatore A', 'Intervento', 'Rossi Srl', 'Traino'), "
         "(2, #3/15/2025 10.30.00#, 'D''Angelo', 'Intervento', 'L''Officina', 'Deposito'), "

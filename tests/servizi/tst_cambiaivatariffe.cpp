@@ -13,7 +13,7 @@ namespace {
 // Four tariffs with a 10% rate: the fourth is withdrawn and is not among those changed.
 void listino(TestDatabase &db)
 {
-    db.conn().execute("insert into prezziar (Id, Descrizione, Prezzo, Sconto, AliquotaIva, Iva_Id, PrezzoCompleto, Annullato) values "
+    preparaDati(db.conn(), "insert into prezziar (Id, Descrizione, Prezzo, Sconto, AliquotaIva, Iva_Id, PrezzoCompleto, Annullato) values "
                       "(1, 'Traino', 100, 10, 10, 10, 99, False), (2, 'Fermo', 0, 0, 10, 10, 0, False), "
                       "(3, 'Custodia', 50, 0, 10, 10, 55, False), (4, 'Vecchia', 80, 0, 10, 10, 88, True)");
 }
@@ -76,5 +76,5 @@ void TestServiziCambiaIvaTariffe::rigaRifiutataNonCambiaNulla()
     QCOMPARE(tariffa(db, 1), QString("10|10|99"));
     QCOMPARE(tariffa(db, 3), QString("10|10|55"));
     // The connection is usable again: nothing of the failed change is left pending.
-    QCOMPARE(db.conn().execute("update prezziar set Note = 'ok' where Id = 1"), 1);
+    QCOMPARE(preparaDati(db.conn(), "update prezziar set Note = 'ok' where Id = 1"), 1);
 }

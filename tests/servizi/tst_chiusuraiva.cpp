@@ -125,7 +125,7 @@ QList<double> testata(TestDatabase &db, Periodicita p, qint64 id)
 qint64 calcola(TestDatabase &db, Periodicita p, int anno, int numero)
 {
     const contabilita::TabelleChiusura &t = contabilita::tabelle(p);
-    db.conn().execute(QStringLiteral("insert into %1 (Anno, %2) values (%3, %4)").arg(t.testata, t.periodo).arg(anno).arg(numero));
+    preparaDati(db.conn(), QStringLiteral("insert into %1 (Anno, %2) values (%3, %4)").arg(t.testata, t.periodo).arg(anno).arg(numero));
     const qint64 id = db.scalar(QStringLiteral("select max(Id) from %1").arg(t.testata)).toLongLong();
     const contabilita::EsitoCalcolo e = contabilita::calcolaChiusura(db.conn(), p, id, anno, numero).esito;
     if (e != contabilita::EsitoCalcolo::Fatto) qWarning("settlement not computed");
@@ -259,7 +259,7 @@ void TestServiziChiusuraIva::annoOPeriodoNonValidi()
 {
     TestDatabase db(TestDatabase::WithSchema);
     anno(db);
-    db.conn().execute("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre, VenditaImposta) values (2025, 1, 7)");
+    preparaDati(db.conn(), "insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre, VenditaImposta) values (2025, 1, 7)");
     const qint64 id = db.scalar("select max(Id) from ContabilitaChiusuraIvaTrimestre").toLongLong();
     using E = contabilita::EsitoCalcolo;
     QCOMPARE(contabilita::calcolaChiusura(db.conn(), Periodicita::Trimestrale, id, 202, 1).esito, E::AnnoNonValido);
@@ -312,9 +312,9 @@ void TestServiziChiusuraIva::nuovoPeriodo()
     if (!ultimo.isEmpty()) {
         const QStringList v = ultimo.split(',');
         // An earlier row with a greater id comes first by period, so the order is by period.
-        db.conn().execute(QStringLiteral("insert into %1 (Anno, %2, TotaleIvaCredito, TotaleIvaDebito, %3) values (%4, %5, %6, %7, 999)")
+        preparaDati(db.conn(), QStringLiteral("insert into %1 (Anno, %2, TotaleIvaCredito, TotaleIvaDebito, %3) values (%4, %5, %6, %7, 999)")
                               .arg(t.testata, t.periodo, t.credito, v[0], v[1], v[2], v[3]));
-        db.conn().execute(QStringLiteral("insert into %1 (Anno, %2, TotaleIvaCredito) values (2001, 1, 1000)").arg(t.testata, t.periodo));
+        preparaDati(db.conn(), QStringLiteral("insert into %1 (Anno, %2, TotaleIvaCredito) values (2001, 1, 1000)").arg(t.testata, t.periodo));
     }
     const qint64 id = contabilita::nuovoPeriodo(db.conn(), p, 2026);
     QCOMPARE(id, db.scalar(QStringLiteral("select max(Id) from %1").arg(t.testata)).toLongLong());
@@ -428,7 +428,7 @@ void TestServiziChiusuraIva::dueAnniPerCodice()
     qint64 id = 0;
     contabilita::Calcolo esito;
     for (int i = 0; i < periodi.size(); i += 2) {
-        db.conn().execute(QStringLiteral("insert into %1 (Anno, %2) values (%3, %4)").arg(t.testata, t.periodo).arg(periodi[i]).arg(periodi[i + 1]));
+        preparaDati(db.conn(), QStringLiteral("insert into %1 (Anno, %2) values (%3, %4)").arg(t.testata, t.periodo).arg(periodi[i]).arg(periodi[i + 1]));
         id = db.scalar(QStringLiteral("select max(Id) from %1").arg(t.testata)).toLongLong();
         esito = contabilita::calcolaChiusura(db.conn(), p, id, periodi[i], periodi[i + 1]);
         QCOMPARE(esito.esito, contabilita::EsitoCalcolo::Fatto);
@@ -516,7 +516,7 @@ void scriviRighe(TestDatabase &db, int documento, const Nette &righe)
     static const char *const tabelle[] = {"fattdett (NumFatt", "NotaCreditoRighe (NotaCredito_ID", "Movimenti (Fattura_ID",
                                           "NotaCreditoCaricoRighe (NotaCredito_ID"};
     for (const auto &[iva, netto] : righe)
-        db.conn().execute(QStringLiteral("INSERT INTO %1, Descrizione, Um, ValoreUnitario, Sconto, TotaleImponibile, AliquotaIva, Iva_ID) "
+        preparaDati(db.conn(), QStringLiteral("INSERT INTO %1, Descrizione, Um, ValoreUnitario, Sconto, TotaleImponibile, AliquotaIva, Iva_ID) "
                                          "VALUES (:doc, 'Riga', 1, :netto, 0, :netto, :aliquota, :iva)")
                               .arg(QLatin1String(tabelle[tipoDi(documento) - 1])),
                           {{QStringLiteral(":doc"), documento},
@@ -783,7 +783,7 @@ void TestServiziChiusuraIva::bilancioDueVolteEPostazioni()
     TestDatabase db(TestDatabase::WithSchema);
     anno(db);
     piano(db);
-    db.conn().execute("insert into TempBilancio (NomeComputer, ContabilitaConti_ID, TotaleImponibile) values ('PC2', 101, 1)");
+    preparaDati(db.conn(), "insert into TempBilancio (NomeComputer, ContabilitaConti_ID, TotaleImponibile) values ('PC2', 101, 1)");
     const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"));
     contabilita::calcolaBilancio(db.conn(), QStringLiteral("PC1"), *per);
     const QMap<qint64, QList<double>> prima = righeBilancio(db, QStringLiteral("PC1"));
@@ -843,19 +843,19 @@ void moltiMovimenti(TestDatabase &db)
     db::Transaction t(db.conn());
     auto &c = db.conn();
     for (int f = 0; f < 12; ++f)
-        c.execute("insert into fattura (ID, Num, Data, Carico, FattNota, SerieFatturazione) values (:id, :n, :d, false, false, 'A')",
+        preparaDati(c, "insert into fattura (ID, Num, Data, Carico, FattNota, SerieFatturazione) values (:id, :n, :d, false, false, 'A')",
                   {{":id", 100 + f}, {":n", f + 1}, {":d", QDateTime(QDate(2025, f + 1, 10), QTime(0, 0))}});
-    c.execute("insert into fattura (ID, Num, Data, Carico, FattNota, SerieFatturazione) values (200, 1, :d, false, true, 'NC')",
+    preparaDati(c, "insert into fattura (ID, Num, Data, Carico, FattNota, SerieFatturazione) values (200, 1, :d, false, true, 'NC')",
               {{":d", QDateTime(QDate(2025, 9, 1), QTime(0, 0))}});
     for (int i = 0; i < 600; ++i)
-        c.execute("insert into fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, ContabilitaConti_ID) "
+        preparaDati(c, "insert into fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, ContabilitaConti_ID) "
                   "values (:f, :d, 3, 0.1, 0, 22, 1, 101)",
                   {{":f", 100 + i % 12}, {":d", QStringLiteral("Riga %1").arg(i)}});
     for (int i = 0; i < 7; ++i)
-        c.execute("insert into NotaCreditoRighe (NotaCredito_ID, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_Id, "
+        preparaDati(c, "insert into NotaCreditoRighe (NotaCredito_ID, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_Id, "
                   "ContabilitaConti_ID) values (200, 'Storno', 1, 0.7, 10, 10, 2, 101)");
     for (int i = 0; i < 254; ++i)
-        c.execute("insert into finanzia (Data, Operazione, Entrata, Uscita, Corrispettivi, ContabilitaConti_ID) values (:d, 'Movimento', "
+        preparaDati(c, "insert into finanzia (Data, Operazione, Entrata, Uscita, Corrispettivi, ContabilitaConti_ID) values (:d, 'Movimento', "
                   ":e, :u, false, 101)",
                   {{":d", QDateTime(QDate(2025, 1, 1).addDays(i), QTime(9, 0))}, {":e", i < 251 ? 0.1 : 0.0}, {":u", i < 251 ? 0.0 : 0.2}});
     t.commit();
@@ -980,17 +980,17 @@ void TestServiziChiusuraIva::situazioneContoLeggeSoloIlConto()
     TestDatabase db(TestDatabase::WithSchema);
     moltiMovimenti(db);
     auto &c = db.conn();
-    c.execute("insert into fattura (ID, NumeroCarico, Data, DataRegistrazione, Carico, FattNota) values "
+    preparaDati(c, "insert into fattura (ID, NumeroCarico, Data, DataRegistrazione, Carico, FattNota) values "
               "(300, 'A-1', #5/2/2025#, #5/3/2025#, true, false), (301, 'NC-1', #5/4/2025#, #5/5/2025#, true, true)");
-    c.execute("insert into Movimenti (Fattura_ID, Descrizione, TotaleImponibile, AliquotaIva, Scarico, ContabilitaConti_ID) values "
+    preparaDati(c, "insert into Movimenti (Fattura_ID, Descrizione, TotaleImponibile, AliquotaIva, Scarico, ContabilitaConti_ID) values "
               "(300, 'Olio', 40, 22, false, 102), (300, 'Filtro', 10, 22, false, 101)");
-    c.execute("insert into NotaCreditoCaricoRighe (NotaCredito_ID, Descrizione, TotaleImponibile, AliquotaIva, ContabilitaConti_ID) "
+    preparaDati(c, "insert into NotaCreditoCaricoRighe (NotaCredito_ID, Descrizione, TotaleImponibile, AliquotaIva, ContabilitaConti_ID) "
               "values (301, 'Reso', 5, 22, 102)");
-    c.execute("insert into fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, ContabilitaConti_ID) values "
+    preparaDati(c, "insert into fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, ContabilitaConti_ID) values "
               "(103, 'Custodia', 2, 15, 0, 22, 102)");
-    c.execute("insert into NotaCreditoRighe (NotaCredito_ID, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, ContabilitaConti_ID) "
+    preparaDati(c, "insert into NotaCreditoRighe (NotaCredito_ID, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, ContabilitaConti_ID) "
               "values (200, 'Storno custodia', 1, 15, 0, 22, 102)");
-    c.execute("insert into finanzia (Data, Operazione, Entrata, Uscita, Corrispettivi, ContabilitaConti_ID) values "
+    preparaDati(c, "insert into finanzia (Data, Operazione, Entrata, Uscita, Corrispettivi, ContabilitaConti_ID) values "
               "(#7/1/2025#, 'Custodia pagata', 30, 0, false, 102), (#7/2/2025#, 'Custodia resa', 0, 15, false, 102)");
     const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"));
     IstruzioniOsservate osservate;

@@ -18,7 +18,7 @@ namespace {
 // A tank with its stock (null: none) holding fuel 1; its id.
 qint64 cisterna(db::Connection &c, const QString &nome, const QVariant &litri)
 {
-    c.execute("insert into Cisterne (Descrizione, Litri, Carburante_ID) values (:d, :l, 1)", {{":d", nome}, {":l", litri}});
+    preparaDati(c, "insert into Cisterne (Descrizione, Litri, Carburante_ID) values (:d, :l, 1)", {{":d", nome}, {":l", litri}});
     return c.scalar("select max(ID) from Cisterne").toLongLong();
 }
 
@@ -26,7 +26,7 @@ qint64 carico(db::Connection &c, qint64 idCisterna, double litri)
 {
     // This connection's new id: another workstation may be adding loads too.
     db::Transaction t(c);
-    c.execute("insert into CisterneCarico (Cisterna_ID, Data, Importo, Litri) values (:c, #3/15/2026#, 0, :l)",
+    preparaDati(c, "insert into CisterneCarico (Cisterna_ID, Data, Importo, Litri) values (:c, #3/15/2026#, 0, :l)",
               {{":c", idCisterna}, {":l", litri}});
     const qint64 id = c.scalar("SELECT @@IDENTITY").toLongLong();
     t.commit();
@@ -128,7 +128,7 @@ void TestServiziCisterne::eliminaCisterna()
     carico(d.conn(), t, 60);
     carico(d.conn(), t, 40);
     carico(d.conn(), altra, 50);
-    d.conn().execute("insert into VettureCarburante (Vettura_ID, Cisterna_ID, Cisterna, Litri) values (1, :t, 'Gasolio', 30)",
+    preparaDati(d.conn(), "insert into VettureCarburante (Vettura_ID, Cisterna_ID, Cisterna, Litri) values (1, :t, 'Gasolio', 30)",
                      {{":t", t}});
     const cisterne::Eliminati e = cisterne::eliminaCisterna(d.conn(), t);
     QCOMPARE(e.cisterne, 1);
@@ -161,10 +161,10 @@ void TestServiziCisterne::restituisciLitriVettura()
     QFETCH(int, cisterne);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("update opzioni set LavoraCisterne = :o", {{":o", opzione}});
+    preparaDati(d.conn(), "update opzioni set LavoraCisterne = :o", {{":o", opzione}});
     const qint64 a = cisterna(d.conn(), "A", 100);
     const qint64 b = cisterna(d.conn(), "B", QVariant()); // no stock typed: counts as 0
-    d.conn().execute("insert into VettureCarburante (Vettura_ID, Cisterna_ID, Litri) values "
+    preparaDati(d.conn(), "insert into VettureCarburante (Vettura_ID, Cisterna_ID, Litri) values "
                      "(5, :a, 30.5), (5, :a, 20), (5, :b, 12), (5, 999, 8), (5, 0, 5), (5, :a, null), (6, :a, 100)",
                      {{":a", a}, {":b", b}});
     const cisterne::Restituiti r = cisterne::restituisciLitriVettura(d.conn(), 5);
@@ -181,14 +181,14 @@ void TestServiziCisterne::restituzioneNellaTransazioneDelChiamante()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("update opzioni set LavoraCisterne = true");
+    preparaDati(d.conn(), "update opzioni set LavoraCisterne = true");
     const qint64 a = cisterna(d.conn(), "A", 10);
-    d.conn().execute("insert into VettureCarburante (Vettura_ID, Cisterna_ID, Litri) values (5, :a, 30.5)", {{":a", a}});
+    preparaDati(d.conn(), "insert into VettureCarburante (Vettura_ID, Cisterna_ID, Litri) values (5, :a, 30.5)", {{":a", a}});
     {
         // The fleet list's delete: the give-back and the deletes in one transaction, abandoned.
         db::Transaction t(d.conn());
         QCOMPARE(cisterne::restituisciLitriVettura(d.conn(), 5).litri, 30.5);
-        d.conn().execute("delete from VettureCarburante where Vettura_ID = 5");
+        preparaDati(d.conn(), "delete from VettureCarburante where Vettura_ID = 5");
         QCOMPARE(litri(d.conn(), a), 40.5);
         QVERIFY(t.isOpen());
     }
@@ -197,7 +197,7 @@ void TestServiziCisterne::restituzioneNellaTransazioneDelChiamante()
     {
         db::Transaction t(d.conn());
         cisterne::restituisciLitriVettura(d.conn(), 5);
-        d.conn().execute("delete from VettureCarburante where Vettura_ID = 5");
+        preparaDati(d.conn(), "delete from VettureCarburante where Vettura_ID = 5");
         t.commit();
     }
     QCOMPARE(litri(d.conn(), a), 40.5);
@@ -208,11 +208,13 @@ void TestServiziCisterne::muoviSuGiacenzaVuota()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     const qint64 a = cisterna(d.conn(), "A", QVariant());
-    QCOMPARE(cisterne::muovi(d.conn(), a, -25.5), 1);
+    // Inside the transaction of the action that moves the stock, as the program calls it.
+    const auto muovi = [&](qint64 id, double l) { return db::inTransaction(d.conn(), [&] { return cisterne::muovi(d.conn(), id, l); }); };
+    QCOMPARE(muovi(a, -25.5), 1);
     QCOMPARE(litri(d.conn(), a), -25.5);
-    QCOMPARE(cisterne::muovi(d.conn(), a, 0), 0);
-    QCOMPARE(cisterne::muovi(d.conn(), 0, 10), 0);
-    QCOMPARE(cisterne::muovi(d.conn(), 999, 10), 0);
+    QCOMPARE(muovi(a, 0), 0);
+    QCOMPARE(muovi(0, 10), 0);
+    QCOMPARE(muovi(999, 10), 0);
     QCOMPARE(litri(d.conn(), a), -25.5);
 }
 
@@ -235,13 +237,13 @@ void TestServiziCisterne::eliminaCarburante()
     QFETCH(QString, messaggio);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into Carburanti (Descrizione, Prezzo) values ('Gasolio', 1.65), ('Benzina', 1.8)");
+    preparaDati(d.conn(), "insert into Carburanti (Descrizione, Prezzo) values ('Gasolio', 1.65), ('Benzina', 1.8)");
     const qint64 id = d.conn().scalar("select ID from Carburanti where Descrizione = 'Gasolio'").toLongLong();
     const qint64 altro = d.conn().scalar("select ID from Carburanti where Descrizione = 'Benzina'").toLongLong();
-    for (int i = 0; i < cisterne; ++i) d.conn().execute("insert into Cisterne (Descrizione, Carburante_ID) values ('C', :id)", {{":id", id}});
-    for (int i = 0; i < vetture; ++i) d.conn().execute("insert into Vetture (Targa, Carburante_id) values ('AB', :id)", {{":id", id}});
+    for (int i = 0; i < cisterne; ++i) preparaDati(d.conn(), "insert into Cisterne (Descrizione, Carburante_ID) values ('C', :id)", {{":id", id}});
+    for (int i = 0; i < vetture; ++i) preparaDati(d.conn(), "insert into Vetture (Targa, Carburante_id) values ('AB', :id)", {{":id", id}});
     // What names another fuel type does not count.
-    d.conn().execute("insert into Cisterne (Descrizione, Carburante_ID) values ('Altra', :id)", {{":id", altro}});
+    preparaDati(d.conn(), "insert into Cisterne (Descrizione, Carburante_ID) values ('Altra', :id)", {{":id", altro}});
     const carburanti::EsitoEliminazione e = carburanti::elimina(d.conn(), id);
     QCOMPARE(e.eliminato, messaggio.isEmpty());
     QCOMPARE(d.conn().scalar("select count(*) from Carburanti where ID = :id", {{":id", id}}).toInt(), messaggio.isEmpty() ? 0 : 1);

@@ -19,22 +19,22 @@ namespace {
 void archivio(TestDatabase &db)
 {
     auto &c = db.conn();
-    c.execute("insert into Clienti (Id, Cliente, NominativoDocumenti, NominativoVisualizzato, PubblicaAmministrazione, Iva, "
+    preparaDati(c, "insert into Clienti (Id, Cliente, NominativoDocumenti, NominativoVisualizzato, PubblicaAmministrazione, Iva, "
               "CodFiscale) values (1, 'Rossi Srl', 'Rossi Srl', 'Rossi Srl', False, '01234567897', 'RSSMRA80A01F205X')");
-    c.execute("insert into Clienti (Id, Cliente, NominativoDocumenti, NominativoVisualizzato, PubblicaAmministrazione, Iva, "
+    preparaDati(c, "insert into Clienti (Id, Cliente, NominativoDocumenti, NominativoVisualizzato, PubblicaAmministrazione, Iva, "
               "CodFiscale) values (2, 'Bianchi', 'Bianchi', 'Bianchi', False, '01234567897', 'L''AQUILA')");
-    c.execute("insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, EsportatoXml, DatiTrasmissione_FormatoTrasmissione) "
+    preparaDati(c, "insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, EsportatoXml, DatiTrasmissione_FormatoTrasmissione) "
               "values (10, 1, 'Rossi Srl', 1, False, False, 'FPR12')");
-    c.execute("insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, EsportatoXml, DatiTrasmissione_FormatoTrasmissione) "
+    preparaDati(c, "insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, EsportatoXml, DatiTrasmissione_FormatoTrasmissione) "
               "values (11, 1, 'Rossi Srl', 7, True, False, 'FPR12')");
-    c.execute("insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, EsportatoXml, DatiTrasmissione_FormatoTrasmissione) "
+    preparaDati(c, "insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, EsportatoXml, DatiTrasmissione_FormatoTrasmissione) "
               "values (12, 1, 'Rossi Srl', 2, False, True, 'FPR12')");
-    c.execute("insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, EsportatoXml, DatiTrasmissione_FormatoTrasmissione) "
+    preparaDati(c, "insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, EsportatoXml, DatiTrasmissione_FormatoTrasmissione) "
               "values (13, 2, 'Bianchi', 3, False, False, 'FPR12')");
-    c.execute("insert into Calendario (Cliente_ID, Cliente, Storico) values (1, 'Rossi Srl', False), (1, 'Rossi Srl', True), "
+    preparaDati(c, "insert into Calendario (Cliente_ID, Cliente, Storico) values (1, 'Rossi Srl', False), (1, 'Rossi Srl', True), "
               "(2, 'Bianchi', False)");
-    c.execute("insert into PreventiTestata (Cliente_ID, Cliente, Storico) values (1, 'Rossi Srl', True), (2, 'Bianchi', False)");
-    c.execute("insert into prezziar (Cliente_ID, Cliente, Descrizione) values (1, 'Rossi Srl', 'Traino'), (2, 'Bianchi', 'Traino')");
+    preparaDati(c, "insert into PreventiTestata (Cliente_ID, Cliente, Storico) values (1, 'Rossi Srl', True), (2, 'Bianchi', False)");
+    preparaDati(c, "insert into prezziar (Cliente_ID, Cliente, Descrizione) values (1, 'Rossi Srl', 'Traino'), (2, 'Bianchi', 'Traino')");
 }
 
 QStringList nomi(TestDatabase &db, const QString &tabella, int cliente)
@@ -228,7 +228,7 @@ void TestServiziClienti::duplicati()
 {
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
-    db.conn().execute("insert into Clienti (Id, Iva, CodFiscale) values (3, '01234567897', 'L''AQUILA')");
+    preparaDati(db.conn(), "insert into Clienti (Id, Iva, CodFiscale) values (3, '01234567897', 'L''AQUILA')");
     QCOMPARE(clienti::duplicatiPartitaIva(db.conn(), "01234567897", 1), 2);
     QCOMPARE(clienti::duplicatiPartitaIva(db.conn(), "01234567897", 0), 3);
     QCOMPARE(clienti::duplicatiCodiceFiscale(db.conn(), "RSSMRA80A01F205X", 1), 0); // its own code
@@ -240,7 +240,7 @@ void TestServiziClienti::propagazioneNominativo()
 {
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
-    db.conn().execute("update Clienti set NominativoDocumenti = 'Rossi & Figli d''Italia' where Id = 1");
+    preparaDati(db.conn(), "update Clienti set NominativoDocumenti = 'Rossi & Figli d''Italia' where Id = 1");
     const clienti::Propagazione p = clienti::propagaNominativo(db.conn(), 1);
     QCOMPARE(p.documenti, 3);
     QCOMPARE(p.calendario, 2);
@@ -270,7 +270,7 @@ void TestServiziClienti::formatoSoloDocumentiNonEsportati()
     QCOMPARE(formato(db, 12), QString("FPR12"));
     QCOMPARE(formato(db, 13), QString("FPR12"));
     // Stored and unticked again.
-    db.conn().execute("update Clienti set PubblicaAmministrazione = True where Id = 1");
+    preparaDati(db.conn(), "update Clienti set PubblicaAmministrazione = True where Id = 1");
     QCOMPARE(clienti::allineaFormatoTrasmissione(db.conn(), 1, false), 2);
     QCOMPARE(formato(db, 10), QString("FPR12"));
     QCOMPARE(formato(db, 12), QString("FPR12"));
@@ -284,7 +284,7 @@ void TestServiziClienti::salvataggioRifiutatoNonLasciaNulla()
     archivio(db);
     // The post refused: the documents keep their format, nothing of the save stays.
     auto rifiuto = clienti::salva(db.conn(), 1, true, true, [&db] {
-        db.conn().execute("update Clienti set NominativoDocumenti = 'Mai salvato' where Id = 1");
+        preparaDati(db.conn(), "update Clienti set NominativoDocumenti = 'Mai salvato' where Id = 1");
         return false;
     });
     QVERIFY(!rifiuto.salvato);
@@ -292,8 +292,8 @@ void TestServiziClienti::salvataggioRifiutatoNonLasciaNulla()
     QCOMPARE(db.scalar("select NominativoDocumenti from Clienti where Id = 1").toString(), QString("Rossi Srl"));
     // A statement failing after the post takes the post back with it.
     const std::function<bool()> postaPoiGuasto = [&db] {
-        db.conn().execute("update Clienti set PubblicaAmministrazione = True, NominativoDocumenti = 'Rossi Spa' where Id = 1");
-        db.conn().execute("update TabellaCheNonEsiste set x = 1");
+        preparaDati(db.conn(), "update Clienti set PubblicaAmministrazione = True, NominativoDocumenti = 'Rossi Spa' where Id = 1");
+        preparaDati(db.conn(), "update TabellaCheNonEsiste set x = 1");
         return true;
     };
     bool lanciata = false;
@@ -307,7 +307,7 @@ void TestServiziClienti::salvataggioRifiutatoNonLasciaNulla()
     QCOMPARE(db.scalar("select NominativoDocumenti from Clienti where Id = 1").toString(), QString("Rossi Srl"));
     // Accepted: format, row and name in every table.
     auto esito = clienti::salva(db.conn(), 1, true, true, [&db] {
-        db.conn().execute("update Clienti set PubblicaAmministrazione = True, NominativoDocumenti = 'Rossi Spa' where Id = 1");
+        preparaDati(db.conn(), "update Clienti set PubblicaAmministrazione = True, NominativoDocumenti = 'Rossi Spa' where Id = 1");
         return true;
     });
     QVERIFY(esito.salvato);
@@ -316,7 +316,7 @@ void TestServiziClienti::salvataggioRifiutatoNonLasciaNulla()
     QCOMPARE(formato(db, 10), QString("FPA12"));
     QCOMPARE(nomi(db, "prezziar", 1), QStringList({"Rossi Spa"}));
     // Without a change of name the copies are not touched.
-    db.conn().execute("update prezziar set Cliente = 'scritto a mano' where Cliente_ID = 1");
+    preparaDati(db.conn(), "update prezziar set Cliente = 'scritto a mano' where Cliente_ID = 1");
     esito = clienti::salva(db.conn(), 1, true, false, [] { return true; });
     QCOMPARE(esito.documentiRiformattati, 0);
     QCOMPARE(nomi(db, "prezziar", 1), QStringList({"scritto a mano"}));
@@ -326,8 +326,8 @@ void TestServiziClienti::eliminaCategoria()
 {
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
-    c.execute("insert into ClientiCategoria (ID, Descrizione, ColoreCategoria) values (1, 'Officine', 255), (2, 'Enti', 65535)");
-    c.execute("insert into Clienti (Id, Categoria_ID, ColoreCategoria) values (1, 1, 255), (2, 1, 255), (3, 2, 65535)");
+    preparaDati(c, "insert into ClientiCategoria (ID, Descrizione, ColoreCategoria) values (1, 'Officine', 255), (2, 'Enti', 65535)");
+    preparaDati(c, "insert into Clienti (Id, Categoria_ID, ColoreCategoria) values (1, 1, 255), (2, 1, 255), (3, 2, 65535)");
     QCOMPARE(clienti::eliminaCategoria(c, 1), 2);
     QCOMPARE(db.scalar("select count(*) from ClientiCategoria").toInt(), 1);
     QCOMPARE(db.scalar("select count(*) from Clienti where Categoria_ID = 1 and ColoreCategoria is null").toInt(), 2);
@@ -338,13 +338,13 @@ void TestServiziClienti::capEcategorie()
 {
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
-    c.execute("insert into Comuni (ID, Comune, Provincia) values (900001, 'Sant''Agata Prova', 'ME'), (900002, 'Borgo Prova', 'MI')");
-    c.execute("insert into Indirizzi (Comune_ID, Cap, Frazione, Indirizzo) values (900001, '98076', 'Centro', 'Via Roma'), "
+    preparaDati(c, "insert into Comuni (ID, Comune, Provincia) values (900001, 'Sant''Agata Prova', 'ME'), (900002, 'Borgo Prova', 'MI')");
+    preparaDati(c, "insert into Indirizzi (Comune_ID, Cap, Frazione, Indirizzo) values (900001, '98076', 'Centro', 'Via Roma'), "
               "(900002, '20010', 'Nord', 'Via Po'), (900002, '20011', 'Sud', 'Via Adda')");
     QCOMPARE(clienti::capDelComune(c, "Sant'Agata Prova"), QStringList({"98076"}));
     QCOMPARE(clienti::capDelComune(c, "Borgo Prova").size(), 2);
     QCOMPARE(clienti::capDelComune(c, "Nessun Comune").size(), 0);
-    c.execute("insert into ClientiCategoria (ID, Descrizione) values (5, 'Officine d''Italia'), (6, 'Città')");
+    preparaDati(c, "insert into ClientiCategoria (ID, Descrizione) values (5, 'Officine d''Italia'), (6, 'Città')");
     QCOMPARE(clienti::idCategoria(c, "Officine d'Italia").value_or(0), 5);
     QCOMPARE(clienti::idCategoria(c, "Città").value_or(0), 6);
     QVERIFY(!clienti::idCategoria(c, "officine d'italia")); // the search names it exactly
@@ -355,7 +355,7 @@ void TestServiziClienti::perDocumentoLeggeUnaRiga()
 {
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
-    db.conn().execute("update Clienti set ScissionePagamenti = True, PubblicaAmministrazione = True, Pagamento_ID = 4, "
+    preparaDati(db.conn(), "update Clienti set ScissionePagamenti = True, PubblicaAmministrazione = True, Pagamento_ID = 4, "
                       "NominativoVisualizzato = 'Rossi - Milano' where Id = 1");
     const quint64 prima = db::Query::lettureEseguite();
     const auto rossi = clienti::perDocumento(db.conn(), qint64(1));

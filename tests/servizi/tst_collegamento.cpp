@@ -1,6 +1,9 @@
 #include "tst_collegamento.h"
 
 #include "accounting/services/Scadenziario.h"
+#include "masterdata/services/Propagazioni.h"
+#include "operations/services/Calendario.h"
+#include "operations/services/Sequestri.h"
 #include "data/services/Storico.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -16,6 +19,7 @@
 #include "support/TestCore.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <arpa/inet.h>
@@ -73,10 +77,10 @@ void verificaSessione(db::Connection &c)
 // A payment method of three instalments, customer 1, documents mirrored in the cash book.
 void prepara(db::Connection &c)
 {
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true, ModPagamento_Id = 7");
-    c.execute("insert into ModPagamento (id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, ModPagamento_Id = 7");
+    preparaDati(c, "insert into ModPagamento (id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
               "values (7, 'Tre rate', 3, 30, 60, 90)");
-    c.execute("insert into Clienti (Id, Cognome) values (1, 'Rossi')");
+    preparaDati(c, "insert into Clienti (Id, Cognome) values (1, 'Rossi')");
     c.engine().keysFollowRows();
 }
 
@@ -105,8 +109,8 @@ struct Postazione {
         n.oggi = QDate(2026, 3, 15);
         fattura = documenti::nuovoDocumento(c, n).id;
         documenti::salvaRighe(c, documenti::Documento::FatturaVendita, fattura, [&] {
-            c.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", fattura}});
-            c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+            preparaDati(c, "update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", fattura}});
+            preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
                       "TotaleImponibile, ValoreTotale, Descrizione) values (:id, 1, 'N', 1, 100, 0, 22, 100, 122, 'Traino')",
                       {{":id", fattura}});
             return true;
@@ -262,7 +266,7 @@ void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso()
     try {
         db::inTransaction(d.conn(), [&] {
             const QChar esito = esiti.at(corse++);
-            d.conn().execute("insert into prova (n) values (:n)", {{":n", corse}});
+            preparaDati(d.conn(), "insert into prova (n) values (:n)", {{":n", corse}});
             if (esito == u'0') return;
             // The engine's words, as they would come: the detail, never the message.
             db::DbError e(esito == u'C' ? "Un'altra postazione ha modificato gli stessi dati" : db::messaggioServerIrraggiungibile(),
@@ -848,7 +852,7 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
         QCOMPARE(s.stato(d.conn()), salvato);
         return;
     }
-    if (altrove) d.conn().execute("update Clienti set Cognome = 'Verdi' where Id = 1");
+    if (altrove) preparaDati(d.conn(), "update Clienti set Cognome = 'Verdi' where Id = 1");
     // The next save reads the row first.
     const bool ok = s.esegui(messaggio);
     if (altrove) {
@@ -871,6 +875,203 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
         QVERIFY(!s.q->salvataggioRitrovato());
         QCOMPARE(d.conn().scalar("select Nome from Clienti where Id = 1").toString(), QString("Mario"));
     }
+}
+
+namespace {
+
+// A user action of a service that stores one row of its own and what follows it.
+enum class Servizio { AnnullaAppuntamento, TipoVeicolo, EnteSequestratore, CollegaPreventivo, CollegaFattura };
+
+// A calendar entry just added, a vehicle type with a vehicle, an authority with a seizure, the
+// quote of the seizure's plate and the invoice made from it.
+void preparaServizi(db::Connection &c)
+{
+    preparaDati(c, "insert into Calendario (Id, Data, Note) values (5, #3/15/2026#, 'Appuntamento')");
+    preparaDati(c, "insert into Veicoli (Id, Descrizione) values (3, 'Carro attrezzi')");
+    preparaDati(c, "insert into Vetture (Targa, Veicolo_ID, VeicoloDesc) values ('AB123CD', 3, 'Carro attrezzi')");
+    preparaDati(c, "insert into EntiSequestratori (Id, Descrizione) values (4, 'Polizia')");
+    preparaDati(c, "insert into Sequestri (Id, Numero, Data, EnteSequestratore_Id, EnteSequestratore, AutoTarga) values "
+                   "(6, 1, #3/1/2026#, 4, 'Polizia', 'ZZ999ZZ')");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (8, 15, #2/3/2026#, 'ZZ999ZZ')");
+    preparaDati(c, "insert into fattura (ID, Num, Data, FattNota, Carico, Sequestro_ID) values (9, 7, #3/2/2026#, false, false, 6)");
+    c.engine().keysFollowRows();
+}
+
+// What the five actions could change.
+QString statoServizi(db::Connection &c)
+{
+    QStringList parti;
+    for (const char *sql : {"select count(*) from Calendario where Id = 5", "select Descrizione from Veicoli where Id = 3",
+                            "select VeicoloDesc from Vetture where Targa = 'AB123CD'", "select Descrizione from EntiSequestratori where Id = 4",
+                            "select EnteSequestratore from Sequestri where Id = 6", "select Note from Sequestri where Id = 6",
+                            "select Preventivo_Id from Sequestri where Id = 6", "select Fattura_Id from Sequestri where Id = 6",
+                            "select Fatturato from Sequestri where Id = 6"})
+        parti << c.scalar(QString::fromLatin1(sql)).toString();
+    return parti.join(u'|');
+}
+
+// One row of `tabella` put in edit with `colonna` changed, posted by the service as its form's
+// post: the row's id, or nothing when refused.
+struct RigaDelModulo {
+    db::Query q;
+    qint64 id;
+    RigaDelModulo(db::Connection &c, const QString &tabella, qint64 riga, const QString &colonna, const QString &valore)
+        : q(&c), id(riga)
+    {
+        q.setSql("select * from " + tabella + " where Id = :id");
+        q.bind(":id", riga);
+        q.open();
+        q.edit();
+        q.fieldByName(colonna).setAsString(valore);
+    }
+    std::optional<qint64> posta() { return q.post() ? std::optional<qint64>(id) : std::nullopt; }
+};
+
+// The action as its form calls the service; throws DbError when refused.
+void eseguiServizio(db::Connection &c, Servizio s)
+{
+    switch (s) {
+    case Servizio::AnnullaAppuntamento:
+        calendario::elimina(c, 5);
+        return;
+    case Servizio::TipoVeicolo: {
+        RigaDelModulo r(c, "Veicoli", 3, "Descrizione", "Autogru");
+        if (!anagrafiche::salvaTipoVeicolo(c, [&] { return r.posta(); }, true)) throw db::DbError(r.q.lastError());
+        return;
+    }
+    case Servizio::EnteSequestratore: {
+        RigaDelModulo r(c, "EntiSequestratori", 4, "Descrizione", "Carabinieri");
+        if (!anagrafiche::salvaEnteSequestratore(c, [&] { return r.posta(); })) throw db::DbError(r.q.lastError());
+        return;
+    }
+    case Servizio::CollegaPreventivo:
+    case Servizio::CollegaFattura: {
+        RigaDelModulo r(c, "Sequestri", 6, "Note", "in deposito");
+        const auto tipo = s == Servizio::CollegaPreventivo ? sequestri::Collegamento::Preventivo : sequestri::Collegamento::Fattura;
+        if (!sequestri::salvaECollega(c, tipo, 6, "ZZ999ZZ", [&] { return r.posta().has_value(); }).salvato)
+            throw db::DbError(r.q.lastError());
+        return;
+    }
+    }
+}
+
+// What the done action left, once and whole.
+void verificaServizio(db::Connection &c, Servizio s)
+{
+    switch (s) {
+    case Servizio::AnnullaAppuntamento:
+        QCOMPARE(c.scalar("select count(*) from Calendario where Id = 5").toInt(), 0);
+        break;
+    case Servizio::TipoVeicolo:
+        QCOMPARE(c.scalar("select Descrizione from Veicoli where Id = 3").toString(), QString("Autogru"));
+        QCOMPARE(c.scalar("select VeicoloDesc from Vetture where Targa = 'AB123CD'").toString(), QString("Autogru"));
+        break;
+    case Servizio::EnteSequestratore:
+        QCOMPARE(c.scalar("select Descrizione from EntiSequestratori where Id = 4").toString(), QString("Carabinieri"));
+        QCOMPARE(c.scalar("select EnteSequestratore from Sequestri where Id = 6").toString(), QString("Carabinieri"));
+        break;
+    case Servizio::CollegaPreventivo:
+        QCOMPARE(c.scalar("select Note from Sequestri where Id = 6").toString(), QString("in deposito"));
+        QCOMPARE(c.scalar("select Preventivo_Id from Sequestri where Id = 6").toInt(), 8);
+        break;
+    case Servizio::CollegaFattura:
+        QCOMPARE(c.scalar("select Note from Sequestri where Id = 6").toString(), QString("in deposito"));
+        QCOMPARE(c.scalar("select Fattura_Id from Sequestri where Id = 6").toInt(), 9);
+        QCOMPARE(c.scalar("select Fatturato from Sequestri where Id = 6").toInt(), 1);
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Servizio)
+
+void TestCollegamentoPerso::servizioSenzaRisposta_data()
+{
+    QTest::addColumn<Servizio>("servizio");
+    // The statement (a pattern of it, as prepared) sent just before the path goes silent.
+    QTest::addColumn<QString>("istruzione");
+    QTest::newRow("a calendar entry's \"Annulla\"") << Servizio::AnnullaAppuntamento << "^delete from \"?calendario\\b";
+    QTest::newRow("a vehicle type saved: its vehicles' copy") << Servizio::TipoVeicolo << "^update \"?vetture\\b";
+    QTest::newRow("an authority saved: its seizures' copy") << Servizio::EnteSequestratore << "^update \"?sequestri\\b";
+    QTest::newRow("a seizure's quote linked") << Servizio::CollegaPreventivo << "^update \"?sequestri\"? set \"?preventivo_id";
+    QTest::newRow("a seizure's invoice linked") << Servizio::CollegaFattura << "^update \"?sequestri\"? set \"?fattura_id";
+}
+
+void TestCollegamentoPerso::servizioSenzaRisposta()
+{
+    if (!suServer()) QSKIP("a file has no path to the server: runs as TestCollegamentoPerso.postgres");
+    QFETCH(Servizio, servizio);
+    QFETCH(QString, istruzione);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    preparaServizi(d.conn());
+    Inoltro inoltro(d.path());
+    auto c = apri(inoltro.indirizzo(), 3000);
+    const QString prima = statoServizi(d.conn());
+    const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
+    const QRegularExpression dove(istruzione, QRegularExpression::CaseInsensitiveOption);
+    bool fermato = false;
+    const auto osservatore = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (!fermato && dove.match(sql.trimmed()).hasMatch()) {
+            inoltro.ferma();
+            fermato = true;
+        }
+    });
+    std::optional<db::DbError> errore;
+    try {
+        eseguiServizio(*c, servizio);
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    db::osservaIstruzioni(osservatore);
+    QVERIFY2(fermato, "the action never sent the statement at which the path goes silent");
+    QVERIFY2(errore, "the action was done through a path that forwarded nothing");
+    verificaRifiuto(*errore, db::messaggioServerNonRisponde(3));
+    // The path carries again: the statement reaches the server inside a transaction whose client
+    // is gone, which the server rolls back; "nothing was saved" was true.
+    inoltro.riprendi();
+    QVERIFY2(attendiFine(d.conn(), pid), "the server kept the silent workstation's link");
+    QTest::qWait(300);
+    QCOMPARE(statoServizi(d.conn()), prima);
+    if (QTest::currentTestFailed()) return;
+    // The next try stores it, once and whole.
+    eseguiServizio(*c, servizio);
+    verificaServizio(d.conn(), servizio);
+}
+
+void TestCollegamentoPerso::unaReteSola_data()
+{
+    QTest::addColumn<int>("spenta"); // the net turned off (db::Rete)
+    QTest::newRow("the check of the link alone") << int(db::Rete::RiletturaSuNuovoCollegamento);
+    QTest::newRow("the read's second run alone") << int(db::Rete::ControlloCollegamento);
+}
+
+void TestCollegamentoPerso::unaReteSola()
+{
+    if (!suServer()) QSKIP("a file has no link to lose: runs as TestCollegamentoPerso.postgres");
+    QFETCH(int, spenta);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    prepara(d.conn());
+    auto c = apri(d.path());
+    Postazione p(*c);
+    // The other net alone, for this row only.
+    const db::Rete rete = db::Rete(spenta);
+    const bool primaSpenta = db::disattivaRete(rete, true);
+    const auto ripristina = qScopeGuard([&] { db::disattivaRete(rete, primaSpenta); });
+    // Another connection ends this workstation's backend, and waits until it is gone.
+    auto altra = apri(d.path());
+    const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
+    QVERIFY(nativo(*altra, QString("select pg_terminate_backend(%1, 5000)").arg(pid)).toBool());
+    // The first action after it, a read, is done unseen on a new link.
+    try {
+        p.esegui(Azione::Lista);
+    } catch (const db::DbError &e) {
+        QFAIL(qPrintable("the first read after the backend ended was refused: " + e.message()));
+    }
+    QVERIFY(nativo(*c, "select pg_backend_pid()").toLongLong() != pid);
+    verificaSessione(*c);
 }
 
 void TestCollegamentoPerso::serverPieno()
@@ -942,7 +1143,7 @@ void TestCollegamentoPerso::passaggioDAnnoAttendePiuALungo()
     if (!suServer()) QSKIP("a file has no server to wait for: runs as TestCollegamentoPerso.postgres");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into finanzia (Data, Operazione, Storico) values (#6/1/2025#, 'vecchia', false)");
+    preparaDati(d.conn(), "insert into finanzia (Data, Operazione, Storico) values (#6/1/2025#, 'vecchia', false)");
     auto c = apri(d.path(), 2000);
     // Every update of the cash book takes the server longer than an action's bound.
     d.exec("create function lenta() returns trigger as $$ begin perform pg_sleep(3); return null; end $$ language plpgsql");
@@ -957,7 +1158,7 @@ void TestCollegamentoPerso::passaggioDAnnoAttendePiuALungo()
     // After it, an action's bound again: the same wait is refused.
     QCOMPARE(c->engine().attesaServer().risposta, 2000);
     try {
-        c->execute("update finanzia set Operazione = 'nuova' where Operazione = 'vecchia'");
+        preparaDati(*c, "update finanzia set Operazione = 'nuova' where Operazione = 'vecchia'");
         QFAIL("an action waited past its bound");
     } catch (const db::DbError &e) {
         verificaRifiuto(e, db::messaggioServerNonRisponde(2));
@@ -975,8 +1176,8 @@ qint64 fatturaAltrove(db::Connection &b)
     n.oggi = QDate(2026, 3, 16);
     const qint64 id = documenti::nuovoDocumento(b, n).id;
     const auto esito = documenti::salvaRighe(b, documenti::Documento::FatturaVendita, id, [&] {
-        b.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", id}});
-        b.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+        preparaDati(b, "update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", id}});
+        preparaDati(b, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
                   "TotaleImponibile, ValoreTotale, Descrizione) values (:id, 1, 'N', 1, 80, 0, 22, 80, 97.6, 'Soccorso')",
                   {{":id", id}});
         return true;
@@ -1010,7 +1211,7 @@ void TestCollegamentoPerso::transazioneLasciataAperta()
         // workstation's path goes silent; meanwhile another workstation makes an invoice (it
         // needs that numbering), and the server ends the silent one's transaction.
         documenti::salvaRighe(*c, documenti::Documento::FatturaVendita, p.fattura, [&] {
-            c->execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+            preparaDati(*c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
                        "TotaleImponibile, ValoreTotale, Descrizione) values (:id, 2, 'N', 1, 50, 0, 22, 50, 61, 'Deposito')",
                        {{":id", p.fattura}});
             c->lockForNumbering("fattura");

@@ -26,6 +26,14 @@ private Q_SLOTS:
     void scritturaSenzaRisposta();
     void commitSenzaRispostaRiletto_data();
     void commitSenzaRispostaRiletto();
+    // The services that once wrote alone (the calendar entry's "Annulla", a name saved with its
+    // copies, the seizure's make-or-link): unanswered, nothing of the action stays.
+    void servizioSenzaRisposta_data();
+    void servizioSenzaRisposta();
+    // The first action after the backend ended is done by either net alone: the check of the
+    // link before it is sent, or the read's second run on a new link.
+    void unaReteSola_data();
+    void unaReteSola();
     void serverPieno();
     void passaggioDAnnoAttendePiuALungo();
     void transazioneLasciataAperta();

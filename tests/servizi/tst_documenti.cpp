@@ -32,9 +32,9 @@ const Genere kGeneri[] = {{"sales invoice", documenti::Documento::FatturaVendita
 // schedule built.
 void documentoConRate(db::Connection &c, documenti::Documento genere, bool carico, bool fattNota)
 {
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
+    preparaDati(c, "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
               "(1, 'Due rate', 2, 30, 60, 0), (2, 'Tre rate', 3, 30, 60, 90)");
-    c.execute(QStringLiteral("insert into fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ModPagamento_Id, TotFattura, "
+    preparaDati(c, QStringLiteral("insert into fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ModPagamento_Id, TotFattura, "
                              "TotImponibile) values (30, 1, #3/1/2026#, #3/1/2026#, %1, %2, 1, 300, 300)")
                   .arg(carico ? "true" : "false", fattNota ? "true" : "false"));
     QVERIFY(scadenze::generaScadenze(c, 30, genere, false).eseguito);
@@ -70,15 +70,15 @@ void TestServiziDocumenti::eliminaDocumento()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     // Document 30 goes; document 31 of the same kind stays with all that is its own.
-    c.execute(QStringLiteral("insert into fattura (ID, Num, Carico, FattNota) values (30, 1, %1, %2), (31, 2, %1, %2)")
+    preparaDati(c, QStringLiteral("insert into fattura (ID, Num, Carico, FattNota) values (30, 1, %1, %2), (31, 2, %1, %2)")
                   .arg(carico ? "true" : "false", fattNota ? "true" : "false"));
-    c.execute(QStringLiteral("insert into %1 (%2, NumeroRiga) values (30, 1), (30, 2), (31, 1)").arg(tabellaRighe, legame));
-    c.execute("insert into FatturaScadenze (Id, Fattura_ID, Numero) values (100, 30, 1), (101, 30, 2), (110, 31, 1)");
+    preparaDati(c, QStringLiteral("insert into %1 (%2, NumeroRiga) values (30, 1), (30, 2), (31, 1)").arg(tabellaRighe, legame));
+    preparaDati(c, "insert into FatturaScadenze (Id, Fattura_ID, Numero) values (100, 30, 1), (101, 30, 2), (110, 31, 1)");
     // The payment of an instalment goes even when it does not name the document.
-    c.execute("insert into finanzia (Fattura_ID, FatturaScadenze_Id) values (30, 0), (30, 100), (0, 101), (31, 110), (0, 0)");
-    c.execute("insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (30, 'a.pdf'), (31, 'b.pdf')");
-    c.execute("insert into OrdiniClienti (Fattura_ID) values (30), (31)");
-    c.execute("insert into FatturaPreventiviRighe (Fattura_ID) values (30), (31)");
+    preparaDati(c, "insert into finanzia (Fattura_ID, FatturaScadenze_Id) values (30, 0), (30, 100), (0, 101), (31, 110), (0, 0)");
+    preparaDati(c, "insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (30, 'a.pdf'), (31, 'b.pdf')");
+    preparaDati(c, "insert into OrdiniClienti (Fattura_ID) values (30), (31)");
+    preparaDati(c, "insert into FatturaPreventiviRighe (Fattura_ID) values (30), (31)");
 
     const documenti::EsitoEliminazioneDocumento e = db::inTransaction(
         c, [&] { return documenti::eliminaDocumento(c, documenti::tipoDocumento(genere), 30); });
@@ -128,14 +128,14 @@ void TestServiziDocumenti::pagamentoConScadenzePagate()
     db::Connection &c = d.conn();
     documentoConRate(c, genere, carico, fattNota);
     // The first instalment has been paid.
-    c.execute("update FatturaScadenze set Pagato = true, DataPagamento = #3/20/2026# where Fattura_ID = 30 and Numero = 1");
+    preparaDati(c, "update FatturaScadenze set Pagato = true, DataPagamento = #3/20/2026# where Fattura_ID = 30 and Numero = 1");
     QVERIFY(scadenze::haScadenzePagate(c, 30));
     const QVariant metodo = svuota ? QVariant() : QVariant(2);
 
     const scadenze::EsitoTestata e = scadenze::salvaTestata(
         c, genere, 30,
         [&] {
-            c.execute("update fattura set ModPagamento_Id = :m, Note = 'scelto' where ID = 30", {{":m", metodo}});
+            preparaDati(c, "update fattura set ModPagamento_Id = :m, Note = 'scelto' where ID = 30", {{":m", metodo}});
             return true;
         },
         svuota ? scadenze::Azione::Elimina : scadenze::Azione::Ricostruisci, scarta);
@@ -189,10 +189,10 @@ void TestServiziDocumenti::bancaConLaTestata()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     documentoConRate(c, genere, carico, fattNota);
-    c.execute("update fattura set Banca_ID = 4 where ID = 30");
-    c.execute("update FatturaScadenze set Banca_ID = 4 where Fattura_ID = 30");
+    preparaDati(c, "update fattura set Banca_ID = 4 where ID = 30");
+    preparaDati(c, "update FatturaScadenze set Banca_ID = 4 where Fattura_ID = 30");
     const auto scrivi = [&] {
-        c.execute("update fattura set Banca_ID = :b, Note = 'scelta' where ID = 30", {{":b", banca}});
+        preparaDati(c, "update fattura set Banca_ID = :b, Note = 'scelta' where ID = 30", {{":b", banca}});
         return true;
     };
     if (rifiutata) {

@@ -44,7 +44,7 @@ void riga(db::Connection &c, qint64 doc, bool nota, int numero, const QString &d
 {
     const QString tabella = nota ? QStringLiteral("NotaCreditoRighe") : QStringLiteral("fattdett");
     const QString legame = nota ? QStringLiteral("NotaCredito_ID") : QStringLiteral("NumFatt");
-    c.execute(QStringLiteral("insert into %1 (%2, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+    preparaDati(c, QStringLiteral("insert into %1 (%2, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
                              "Iva_ID, TotaleImponibile) values (:doc, :n, :tipo, :descr, :q, :p, :s, :a, :iva, :tot)")
                   .arg(tabella, legame),
               {{":doc", doc}, {":n", numero}, {":tipo", tipo}, {":descr", descrizione}, {":q", q}, {":p", prezzo},
@@ -64,33 +64,33 @@ qint64 ivaAl(db::Connection &c, double aliquota)
 // The company, four customers and the seven documents above, totals from the one totals function.
 void archivio(db::Connection &c, const QString &cartella)
 {
-    c.execute("update ditta set IdPaese = 'IT', PIva = '01234567897', CodFisc = '01234567897', RagSoc = 'Soccorso & Traino Srl', "
+    preparaDati(c, "update ditta set IdPaese = 'IT', PIva = '01234567897', CodFisc = '01234567897', RagSoc = 'Soccorso & Traino Srl', "
               "Via = 'Via Roma', Numero = '1', Cap = '20100', Comune = 'Milano', Provincia = 'MI', RegimeFiscale = 'RF01', "
               "Tel = '021234567', Email = 'ufficio@traino.it', FatturaAnno = true, FatturazioneMultipla = true, "
               "Iscrizione_REA = true, Iscrizione_REA_Ufficio = 'MI', Iscrizione_REA_NumeroREA = '123456', "
               "Iscrizione_REA_CapitaleSociale = 10000, Iscrizione_REA_SocioUnico = 'SU', Iscrizione_REA_StatoLiquidazione = 'LN'");
-    c.execute("insert into Bank (Id, Banca, Iban, Beneficiario) values (1, 'Banca Uno', 'IT60X0542811101000000123456', 'Soccorso Srl')");
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, PA_ModalitaPagamento_Codice) values "
+    preparaDati(c, "insert into Bank (Id, Banca, Iban, Beneficiario) values (1, 'Banca Uno', 'IT60X0542811101000000123456', 'Soccorso Srl')");
+    preparaDati(c, "insert into ModPagamento (Id, Descrizione, NumeroScadenze, PA_ModalitaPagamento_Codice) values "
               "(1, 'Bonifico 30 60', 2, 'MP05'), (2, 'Contanti', 0, 'MP01')");
-    c.execute("insert into Clienti (Id, Cliente, Iva, CodFiscale, IdPaese, Codice, Via, Numero, Cap, Citta, Provincia) values "
+    preparaDati(c, "insert into Clienti (Id, Cliente, Iva, CodFiscale, IdPaese, Codice, Via, Numero, Cap, Citta, Provincia) values "
               "(1, 'Autofficina Bianchi Snc', '01879020517', '01879020517', 'IT', 'ABC1234XYZ', 'Via Verdi', '3', '20121', 'Milano', 'MI')");
-    c.execute("insert into Clienti (Id, Nome, Cognome, CodFiscale, IdPaese, Via, Cap, Citta, Provincia, Pec) values "
+    preparaDati(c, "insert into Clienti (Id, Nome, Cognome, CodFiscale, IdPaese, Via, Cap, Citta, Provincia, Pec) values "
               "(2, 'Mario', 'Rossi', 'rssmra80a01h501u', 'IT', 'Via Po', '00100', 'Roma', 'RM', 'mario@pec.it')");
-    c.execute("insert into Clienti (Id, Cliente, Iva, CodFiscale, IdPaese, PubblicaAmministrazione, CodiceUnivocoUfficio, Via, Cap, "
+    preparaDati(c, "insert into Clienti (Id, Cliente, Iva, CodFiscale, IdPaese, PubblicaAmministrazione, CodiceUnivocoUfficio, Via, Cap, "
               "Citta, Provincia) values (3, 'Comune di Lodi', '80012345676', '80012345676', 'IT', true, 'UFY9MH', 'Piazza Broletto', "
               "'26900', 'Lodi', 'LO')");
     // A foreign customer carries the exchange system's code of foreign addressees.
-    c.execute("insert into Clienti (Id, Cliente, Iva, IdPaese, Codice, Via, Cap, Citta) values "
+    preparaDati(c, "insert into Clienti (Id, Cliente, Iva, IdPaese, Codice, Via, Cap, Citta) values "
               "(4, 'Abschlepp GmbH', '123456789', 'DE', 'XXXXXXX', 'Hauptstrasse 5', '10115', 'Berlin')");
 
     auto documento = [&](qint64 id, int num, const QString &data, qint64 cliente, bool nota, const QString &formato,
                          const QString &progressivo, const QString &altro = QString()) {
-        c.execute(QStringLiteral("insert into fattura (ID, Num, Data, Cliente_ID, FattNota, Carico, Storico, SerieFatturazione, "
+        preparaDati(c, QStringLiteral("insert into fattura (ID, Num, Data, Cliente_ID, FattNota, Carico, Storico, SerieFatturazione, "
                                  "DatiTrasmissione_FormatoTrasmissione, DatiTrasmissione_ProgressivoInvio, ModPagamento_Id, Banca_ID) "
                                  "values (:id, :num, #%1#, :cli, :nota, false, false, 'B', :fmt, :prog, 2, 1)")
                       .arg(data),
                   {{":id", id}, {":num", num}, {":cli", cliente}, {":nota", nota}, {":fmt", formato}, {":prog", progressivo}});
-        if (!altro.isEmpty()) c.execute(QStringLiteral("update fattura set %1 where ID = %2").arg(altro).arg(id));
+        if (!altro.isEmpty()) preparaDati(c, QStringLiteral("update fattura set %1 where ID = %2").arg(altro).arg(id));
     };
     documento(kAzienda, 12, "3/5/2024", 1, false, "FPR12", "7", "ImportoMarcaBollo = 2, ModPagamento_Id = 1, Causale = 'Traino del 4/3'");
     riga(c, kAzienda, false, 1, "Traino veicolo", 2, 12.5, 10, 22, ivaAl(c, 22));
@@ -99,9 +99,9 @@ void archivio(db::Connection &c, const QString &cartella)
     riga(c, kAzienda, false, 4, "Spese di Incasso", 1, 4.1, 0, 22, ivaAl(c, 22), "S");
     riga(c, kAzienda, false, 5, "Anticipazione bolli", 1, 16, 0, 0, ivaDi(c, "N1"));
     riga(c, kAzienda, false, 6, "Custodia esente", 1, 50, 0, 0, ivaDi(c, "N4"));
-    c.execute("insert into FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, ModPagamento_Id, Banca_ID) values "
+    preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, ModPagamento_Id, Banca_ID) values "
               "(101, 1, #4/4/2024#, 80, 1, 0), (101, 2, #5/4/2024#, 79.74, 1, 1)");
-    c.execute(QStringLiteral("insert into Fattura_Allegati (Fattura_Id, NomeAttachment, FormatoAttachment, DescrizioneAttachment, "
+    preparaDati(c, QStringLiteral("insert into Fattura_Allegati (Fattura_Id, NomeAttachment, FormatoAttachment, DescrizioneAttachment, "
                              "PercorsoCompleto) values (101, 'verbale.txt', 'TXT', 'Verbale di traino', :p), "
                              "(102, 'foto.txt', 'TXT', 'Foto', :p), (101, 'vuoto', null, null, '')"),
               {{":p", QString(cartella + "/verbale.txt")}});
@@ -111,8 +111,8 @@ void archivio(db::Connection &c, const QString &cartella)
 
     documento(kPA, 14, "3/7/2024", 3, false, "FPA12", "9", "ScissionePagamenti = true");
     riga(c, kPA, false, 1, "Rimozione veicolo", 1, 250, 0, 22, ivaAl(c, 22));
-    c.execute("insert into OrdiniClienti (Fattura_ID, Numero, Data, CodiceCig) values (103, 'DET-45', #2/1/2024#, 'Z1234567AB')");
-    c.execute("insert into FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, ModPagamento_Id, Banca_ID) values "
+    preparaDati(c, "insert into OrdiniClienti (Fattura_ID, Numero, Data, CodiceCig) values (103, 'DET-45', #2/1/2024#, 'Z1234567AB')");
+    preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, ModPagamento_Id, Banca_ID) values "
               "(103, 1, #4/7/2024#, 250, 0, 0)");
 
     documento(kEstero, 15, "3/8/2024", 4, false, "FPR12", "10");
@@ -126,7 +126,7 @@ void archivio(db::Connection &c, const QString &cartella)
     documento(kNotaSenzaRif, 2, "1/16/2025", 2, true, "FPR12", "12");
     riga(c, kNotaSenzaRif, true, 1, "Abbuono", 1, 5, 0, 22, ivaAl(c, 22));
 
-    c.execute("insert into Iva (ID, Iva, Descrizione) values (900, 22, 'Iva 22% seconda')");
+    preparaDati(c, "insert into Iva (ID, Iva, Descrizione) values (900, 22, 'Iva 22% seconda')");
     documento(kDueCodici, 16, "3/9/2024", 1, false, "FPR12", "13");
     riga(c, kDueCodici, false, 1, "Prima", 1, 10.10, 0, 22, ivaAl(c, 22));
     riga(c, kDueCodici, false, 2, "Seconda", 1, 20.20, 0, 22, 900);
@@ -294,7 +294,7 @@ void TestServiziFatturaPA::testoNelFile()
     QFETCH(QString, descrizione);
     QFETCH(QByteArray, nelFile);
     Esportazione e;
-    e.db.conn().execute("update fattdett set Descrizione = :d where NumFatt = 102", {{":d", descrizione}});
+    preparaDati(e.db.conn(), "update fattdett set Descrizione = :d where NumFatt = 102", {{":d", descrizione}});
     const fatturapa::Esito esito = e.esporta(kPrivato);
     QVERIFY2(esito.riuscito, qPrintable(esito.messaggio));
     QFile f(e.percorso(kPrivato));
@@ -368,7 +368,7 @@ void TestServiziFatturaPA::rifiuti()
     QFETCH(QString, codice);
     Esportazione e;
     const QString percorso = e.percorso(documento);
-    for (const QString &istruzione : modifica.split("; ")) e.db.conn().execute(istruzione);
+    for (const QString &istruzione : modifica.split("; ")) preparaDati(e.db.conn(), istruzione);
     const fatturapa::Esito esito = e.esporta(documento);
     QVERIFY(!esito.riuscito);
     QVERIFY2(esito.messaggio.contains(messaggio), qPrintable(esito.messaggio));
@@ -457,7 +457,7 @@ void TestServiziFatturaPA::scarti()
     QFETCH(QString, codice);
     QFETCH(QString, messaggio);
     Esportazione e;
-    for (const QString &istruzione : modifica.split("; ")) e.db.conn().execute(istruzione);
+    for (const QString &istruzione : modifica.split("; ")) preparaDati(e.db.conn(), istruzione);
     const QString uscita = e.cartella.filePath("lotto");
     QVERIFY(QDir().mkpath(uscita));
     QList<qint64> ids{documento};
@@ -559,8 +559,8 @@ void TestServiziFatturaPA::nomeFile()
     QFETCH(QString, progressivo);
     QFETCH(QString, atteso);
     Esportazione e;
-    if (!ditta.isEmpty()) e.db.conn().execute("update ditta set " + ditta);
-    e.db.conn().execute("update fattura set DatiTrasmissione_ProgressivoInvio = :p where ID = 102", {{":p", progressivo}});
+    if (!ditta.isEmpty()) preparaDati(e.db.conn(), "update ditta set " + ditta);
+    preparaDati(e.db.conn(), "update fattura set DatiTrasmissione_ProgressivoInvio = :p where ID = 102", {{":p", progressivo}});
     QCOMPARE(fatturapa::nomeFile(e.db.conn(), kPrivato), atteso);
     QVERIFY(e.esporta(kPrivato).riuscito);
     QVERIFY(QFile::exists(e.cartella.filePath(atteso)));
@@ -606,8 +606,8 @@ void TestServiziFatturaPA::coerenza()
 {
     Esportazione e;
     QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kAzienda), QString());
-    e.db.conn().execute("update fattdett set TotaleImponibile = 10 where NumFatt = 102");
-    e.db.conn().execute("update fattura set TotFattura = 1234.5 where ID = 102");
+    preparaDati(e.db.conn(), "update fattdett set TotaleImponibile = 10 where NumFatt = 102");
+    preparaDati(e.db.conn(), "update fattura set TotFattura = 1234.5 where ID = 102");
     const QString m = fatturapa::verificaCoerenza(e.db.conn(), kPrivato);
     // Amounts as the grids show them.
     QCOMPARE(m, QString("La riga numero:1 ha un imponibile di : 10,00 diverso da quello calcolato: 100,00\n"
@@ -615,7 +615,7 @@ void TestServiziFatturaPA::coerenza()
 
     // Totals stored by the one totals rule are coherent: 10.05 at 10% and 30.25 at 22% have VAT
     // 1.01 and 6.66 (7.67), where one sum of the rows' VAT rounded once gives 7.66.
-    e.db.conn().execute("delete from fattdett where NumFatt = 102");
+    preparaDati(e.db.conn(), "delete from fattdett where NumFatt = 102");
     riga(e.db.conn(), kPrivato, false, 1, "Deposito", 1, 10.05, 0, 10, ivaAl(e.db.conn(), 10));
     riga(e.db.conn(), kPrivato, false, 2, "Traino", 1, 30.25, 0, 22, ivaAl(e.db.conn(), 22));
     documenti::aggiornaTotali(e.db.conn(), documenti::Documento::FatturaVendita, kPrivato);
@@ -624,9 +624,9 @@ void TestServiziFatturaPA::coerenza()
 
     // Totals are compared to the cent: one stored as a binary sum is not "40,3 diverso da 40,3",
     // a cent off still is.
-    e.db.conn().execute("update fattura set TotImponibile = :v where ID = 102", {{":v", std::nextafter(40.30, 41.0)}});
+    preparaDati(e.db.conn(), "update fattura set TotImponibile = :v where ID = 102", {{":v", std::nextafter(40.30, 41.0)}});
     QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kPrivato), QString());
-    e.db.conn().execute("update fattura set TotImponibile = 40.31 where ID = 102");
+    preparaDati(e.db.conn(), "update fattura set TotImponibile = 40.31 where ID = 102");
     QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kPrivato),
              QString("Il totale imponibile della fattura: ha un imponibile di : 40,31 diverso da quello calcolato: 40,30\n"));
 }
@@ -648,7 +648,7 @@ void TestServiziFatturaPA::clienteControlli()
     QFETCH(QString, modifica);
     QFETCH(QString, messaggio);
     Esportazione e;
-    if (!modifica.isEmpty()) e.db.conn().execute(modifica);
+    if (!modifica.isEmpty()) preparaDati(e.db.conn(), modifica);
     const QString m = fatturapa::controllaCliente(e.db.conn(), kAzienda);
     if (messaggio.isEmpty()) QCOMPARE(m, QString());
     else QVERIFY2(m.contains(messaggio), qPrintable(m));
@@ -660,7 +660,7 @@ void TestServiziFatturaPA::codiciVersione123()
 {
     Esportazione e;
     QCOMPARE(conta(e.db.conn(), "select count(*) from PA_RegimeFiscale where Codice = 'RF20'"), 1);
-    e.db.conn().execute("update ditta set RegimeFiscale = 'RF20'");
+    preparaDati(e.db.conn(), "update ditta set RegimeFiscale = 'RF20'");
     const fatturapa::Esito esito = e.esporta(kPrivato);
     QVERIFY2(esito.riuscito, qPrintable(esito.messaggio));
     const QString xml = leggi(e.percorso(kPrivato));
@@ -680,7 +680,7 @@ void TestServiziFatturaPA::codiciVersione123()
 void TestServiziFatturaPA::esportaTutti()
 {
     Esportazione e;
-    e.db.conn().execute("update Clienti set Via = '' where Id = 2"); // the private person's invoice is refused
+    preparaDati(e.db.conn(), "update Clienti set Via = '' where Id = 2"); // the private person's invoice is refused
     const QString uscita = e.cartella.filePath("lotto");
     QVERIFY(QDir().mkpath(uscita));
     const QList<qint64> ids{kAzienda, kPrivato, kPA};
@@ -702,7 +702,7 @@ void TestServiziFatturaPA::esportaTutti()
                     &uscitaLint, ambiente),
              0);
 
-    e.db.conn().execute("update fattura set EsportatoXml = false");
+    preparaDati(e.db.conn(), "update fattura set EsportatoXml = false");
     const QList<fatturapa::Esito> falliti = fatturapa::esportaTutti(e.db.conn(), {kAzienda, kPA}, e.cartella.filePath("manca"));
     QCOMPARE(falliti.size(), 2);
     for (const fatturapa::Esito &f : falliti) {
@@ -721,16 +721,16 @@ void TestServiziFatturaPA::nomiUnici()
     Esportazione e;
     const QString uscita = e.cartella.filePath("lotto");
     QVERIFY(QDir().mkpath(uscita));
-    e.db.conn().execute("update fattura set DatiTrasmissione_ProgressivoInvio = '10000' where ID = 101");
-    e.db.conn().execute("update fattura set DatiTrasmissione_ProgressivoInvio = '100000' where ID = 103");
+    preparaDati(e.db.conn(), "update fattura set DatiTrasmissione_ProgressivoInvio = '10000' where ID = 101");
+    preparaDati(e.db.conn(), "update fattura set DatiTrasmissione_ProgressivoInvio = '100000' where ID = 103");
     QList<fatturapa::Esito> esiti = fatturapa::esportaTutti(e.db.conn(), {kAzienda, kPA}, uscita);
     QVERIFY2(esiti[0].riuscito && esiti[1].riuscito, qPrintable(esiti[0].messaggio + esiti[1].messaggio));
     QCOMPARE(QDir(uscita).entryList(QDir::Files), (QStringList{"IT01234567897_10000.xml", "IT01234567897_A0000.xml"}));
     QCOMPARE(elemento(leggi(QDir(uscita).filePath("IT01234567897_A0000.xml")), "ProgressivoInvio"), QString("100000"));
 
-    e.db.conn().execute("update fattura set EsportatoXml = false");
-    e.db.conn().execute("update fattura set DatiTrasmissione_ProgressivoInvio = '007' where ID = 102");
-    e.db.conn().execute("update fattura set DatiTrasmissione_ProgressivoInvio = '7' where ID = 104");
+    preparaDati(e.db.conn(), "update fattura set EsportatoXml = false");
+    preparaDati(e.db.conn(), "update fattura set DatiTrasmissione_ProgressivoInvio = '007' where ID = 102");
+    preparaDati(e.db.conn(), "update fattura set DatiTrasmissione_ProgressivoInvio = '7' where ID = 104");
     esiti = fatturapa::esportaTutti(e.db.conn(), {kPrivato, kEstero}, uscita);
     QVERIFY2(esiti[0].riuscito, qPrintable(esiti[0].messaggio));
     QVERIFY(!esiti[1].riuscito);
@@ -869,7 +869,7 @@ void TestServiziFatturaPA::motiviDiScrittura()
 void TestServiziFatturaPA::numeriDiLinea()
 {
     Esportazione e;
-    e.db.conn().execute("update fattdett set NumeroRiga = 1 where NumFatt = 101");
+    preparaDati(e.db.conn(), "update fattdett set NumeroRiga = 1 where NumFatt = 101");
     QVERIFY(e.esporta(kAzienda).riuscito);
     const QString xml = leggi(e.percorso(kAzienda));
     const QRegularExpression numero("<NumeroLinea>([0-9]+)</NumeroLinea>");
@@ -920,9 +920,9 @@ void TestServiziFatturaPA::nomeFuoriStandard()
     QFETCH(QString, campo);
     Esportazione e;
     auto &c = e.db.conn();
-    if (!ditta.isEmpty()) c.execute("update ditta set " + ditta);
+    if (!ditta.isEmpty()) preparaDati(c, "update ditta set " + ditta);
     if (!progressivo.isEmpty())
-        c.execute("update fattura set DatiTrasmissione_ProgressivoInvio = :p where ID = 102", {{":p", progressivo}});
+        preparaDati(c, "update fattura set DatiTrasmissione_ProgressivoInvio = :p where ID = 102", {{":p", progressivo}});
     // A folder two levels down, with the folder a name starting "IT.." would pass through.
     const QString uscita = e.cartella.filePath("lotto/dentro");
     QVERIFY(QDir().mkpath(uscita + "/IT.."));

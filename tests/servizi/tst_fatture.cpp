@@ -16,7 +16,7 @@ namespace {
 // Orders of three invoices: 4 and 9 have one matching "ORD-1", 9 a second one.
 void ordini(db::Connection &c)
 {
-    c.execute("insert into OrdiniClienti (Fattura_ID, Numero) values (4, 'ORD-12'), (9, 'XORD-1'), (9, 'ord-19'), (5, 'ALTRO')");
+    preparaDati(c, "insert into OrdiniClienti (Fattura_ID, Numero) values (4, 'ORD-12'), (9, 'XORD-1'), (9, 'ord-19'), (5, 'ALTRO')");
 }
 
 QStringList ids(db::Query &q)
@@ -100,7 +100,7 @@ void TestServiziFatture::filtroApplicato()
     // The filter the boxes give is one the invoices' dataset reads as meant.
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into fattura (ID, Num, Data, Targa, SerieFatturazione) values "
+    preparaDati(d.conn(), "insert into fattura (ID, Num, Data, Targa, SerieFatturazione) values "
                      "(1, 1, #2/1/2026#, 'AB''12', 'A'), (2, 2, '2026-02-28 18:30:00', 'AB''99', 'A'), "
                      "(3, 3, #3/1/2026#, 'AB''12', 'A'), (4, 4, #2/10/2026#, 'CD', 'B')");
     ordini(d.conn());
@@ -147,12 +147,12 @@ void TestServiziFatture::dataPrecedente()
     QFETCH(qint64, atteso);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("update ditta set FatturazioneMultipla = :v", {{":v", piuSerie}});
-    d.conn().execute("update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", unica}});
-    d.conn().execute("insert into fattura (Num, Data, SerieFatturazione) values (7, #1/10/2026#, 'A'), (9, #" + dataNove + "#, 'B')");
+    preparaDati(d.conn(), "update ditta set FatturazioneMultipla = :v", {{":v", piuSerie}});
+    preparaDati(d.conn(), "update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", unica}});
+    preparaDati(d.conn(), "insert into fattura (Num, Data, SerieFatturazione) values (7, #1/10/2026#, 'A'), (9, #" + dataNove + "#, 'B')");
     // A credit note numbered 8, dated later, and a purchase invoice never count unless joined.
-    d.conn().execute("insert into fattura (Num, Data, FattNota) values (8, #2/20/2026#, true)");
-    d.conn().execute("insert into fattura (Num, Data, Carico) values (9, #2/25/2026#, true)");
+    preparaDati(d.conn(), "insert into fattura (Num, Data, FattNota) values (8, #2/20/2026#, true)");
+    preparaDati(d.conn(), "insert into fattura (Num, Data, Carico) values (9, #2/25/2026#, true)");
     const std::optional<qint64> n = vendite::precedenteConDataSuccessiva(d.conn(), numero, QDate(2026, 2, 2), serie);
     QCOMPARE(n.value_or(0), atteso);
 }
@@ -163,16 +163,16 @@ void TestServiziFatture::eliminaConTuttoCioCheNeDipende()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     // Invoice 10 with everything that hangs on it; invoice 11 with the same kinds of rows stays.
-    c.execute("insert into fattura (ID, Num, Data) values (10, 1, #3/1/2026#), (11, 2, #3/2/2026#)");
-    c.execute("insert into fattdett (NumFatt, NumeroRiga) values (10, 1), (10, 2), (11, 1)");
-    c.execute("insert into FatturaScadenze (Id, Fattura_ID, Numero) values (100, 10, 1), (101, 10, 2), (110, 11, 1)");
+    preparaDati(c, "insert into fattura (ID, Num, Data) values (10, 1, #3/1/2026#), (11, 2, #3/2/2026#)");
+    preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga) values (10, 1), (10, 2), (11, 1)");
+    preparaDati(c, "insert into FatturaScadenze (Id, Fattura_ID, Numero) values (100, 10, 1), (101, 10, 2), (110, 11, 1)");
     // The document's row, a payment naming the invoice, a payment naming only its instalment.
-    c.execute("insert into finanzia (Fattura_ID, FatturaScadenze_Id) values (10, 0), (10, 100), (0, 101), (11, 110), (0, 0)");
-    c.execute("insert into OrdiniClienti (Fattura_ID, Numero) values (10, 'O1'), (11, 'O2')");
-    c.execute("insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (10, 'a.pdf'), (11, 'b.pdf')");
-    c.execute("insert into PreventiTestata (ID, Numero, Fatturato) values (20, 1, true), (21, 2, true), (22, 3, true)");
-    c.execute("insert into FatturaPreventiviRighe (Fattura_ID, Preventivo_Id) values (10, 20), (10, 21), (11, 22)");
-    c.execute("insert into Sequestri (Id, Numero, Fatturato, Fattura_Id) values (30, 1, true, 10), (31, 2, true, 11)");
+    preparaDati(c, "insert into finanzia (Fattura_ID, FatturaScadenze_Id) values (10, 0), (10, 100), (0, 101), (11, 110), (0, 0)");
+    preparaDati(c, "insert into OrdiniClienti (Fattura_ID, Numero) values (10, 'O1'), (11, 'O2')");
+    preparaDati(c, "insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (10, 'a.pdf'), (11, 'b.pdf')");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Fatturato) values (20, 1, true), (21, 2, true), (22, 3, true)");
+    preparaDati(c, "insert into FatturaPreventiviRighe (Fattura_ID, Preventivo_Id) values (10, 20), (10, 21), (11, 22)");
+    preparaDati(c, "insert into Sequestri (Id, Numero, Fatturato, Fattura_Id) values (30, 1, true, 10), (31, 2, true, 11)");
 
     const vendite::EsitoEliminazione e = vendite::eliminaFattura(c, 10);
     QVERIFY(e.eliminata);
@@ -213,9 +213,9 @@ void TestServiziFatture::eliminaFallitaNonCambiaNulla()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("insert into fattura (ID, Num) values (10, 1)");
-    c.execute("insert into fattdett (NumFatt, NumeroRiga) values (10, 1)");
-    c.execute("insert into FatturaScadenze (Fattura_ID, Numero) values (10, 1)");
+    preparaDati(c, "insert into fattura (ID, Num) values (10, 1)");
+    preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga) values (10, 1)");
+    preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Numero) values (10, 1)");
     // The last statement is refused: what ran before it is undone.
     rifiutaScrittura(c, "fattura", "DELETE");
     QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::eliminaFattura(c, 10));

@@ -23,12 +23,12 @@ namespace {
 void archivio(TestDatabase &db)
 {
     auto &c = db.conn();
-    c.execute("insert into Fornitor (Id, Fornitore, Iva, CodFiscale) values (1, 'Rossi Ricambi', '01234567897', 'RSSMRA80A01F205X'), "
+    preparaDati(c, "insert into Fornitor (Id, Fornitore, Iva, CodFiscale) values (1, 'Rossi Ricambi', '01234567897', 'RSSMRA80A01F205X'), "
               "(2, 'Bianchi', '01234567897', 'L''AQUILA'), (3, 'Verdi', '01234567897', null)");
-    c.execute("insert into fattura (ID, Fornitore_ID, Fornitore, Num, Storico, Carico, FattNota) values "
+    preparaDati(c, "insert into fattura (ID, Fornitore_ID, Fornitore, Num, Storico, Carico, FattNota) values "
               "(10, 1, 'Rossi Ricambi', 1, False, True, False), (11, 1, 'Rossi Ricambi', 7, True, True, False), "
               "(12, 1, 'Rossi Ricambi', 2, False, True, True), (13, 2, 'Bianchi', 3, False, True, False)");
-    c.execute("insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, Carico) values (14, 1, 'Cliente Uno', 4, False, False)");
+    preparaDati(c, "insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, Carico) values (14, 1, 'Cliente Uno', 4, False, False)");
 }
 
 QStringList nomi(TestDatabase &db, int fornitore)
@@ -104,7 +104,7 @@ void TestServiziFornitori::duplicati()
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
     // A customer with the same number is no duplicate of a supplier.
-    db.conn().execute("insert into Clienti (Id, Cliente, Iva, CodFiscale) values (50, 'C', '01234567897', 'L''AQUILA')");
+    preparaDati(db.conn(), "insert into Clienti (Id, Cliente, Iva, CodFiscale) values (50, 'C', '01234567897', 'L''AQUILA')");
     const int n = colonna == "Iva" ? fornitori::duplicatiPartitaIva(db.conn(), valore, escluso)
                                    : fornitori::duplicatiCodiceFiscale(db.conn(), valore, escluso);
     QCOMPARE(n, attesi);
@@ -114,7 +114,7 @@ void TestServiziFornitori::propagazioneNome()
 {
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
-    db.conn().execute("update Fornitor set Fornitore = 'Rossi & Figli d''Italia' where Id = 1");
+    preparaDati(db.conn(), "update Fornitor set Fornitore = 'Rossi & Figli d''Italia' where Id = 1");
     QCOMPARE(fornitori::propagaNome(db.conn(), 1), 3);
     const QString nuovo = "Rossi & Figli d'Italia";
     // Invoices of this year and of history, and the credit note.
@@ -131,7 +131,7 @@ void TestServiziFornitori::salvataggioUnaTransazione()
     archivio(db);
     // Refused: nothing of the save stays.
     auto esito = fornitori::salva(db.conn(), 1, true, [&db] {
-        db.conn().execute("update Fornitor set Fornitore = 'Mai salvato' where Id = 1");
+        preparaDati(db.conn(), "update Fornitor set Fornitore = 'Mai salvato' where Id = 1");
         return false;
     });
     QVERIFY(!esito.salvato);
@@ -140,8 +140,8 @@ void TestServiziFornitori::salvataggioUnaTransazione()
     bool lanciata = false;
     try {
         fornitori::salva(db.conn(), 1, true, [&db] {
-            db.conn().execute("update Fornitor set Fornitore = 'Rossi Spa' where Id = 1");
-            db.conn().execute("update TabellaCheNonEsiste set x = 1");
+            preparaDati(db.conn(), "update Fornitor set Fornitore = 'Rossi Spa' where Id = 1");
+            preparaDati(db.conn(), "update TabellaCheNonEsiste set x = 1");
             return true;
         });
     } catch (const db::DbError &) {
@@ -152,16 +152,16 @@ void TestServiziFornitori::salvataggioUnaTransazione()
     QCOMPARE(nomi(db, 1), QStringList({"Rossi Ricambi", "Rossi Ricambi", "Rossi Ricambi"}));
     // Accepted: the row and its documents.
     esito = fornitori::salva(db.conn(), 1, true, [&db] {
-        db.conn().execute("update Fornitor set Fornitore = 'Rossi Spa' where Id = 1");
+        preparaDati(db.conn(), "update Fornitor set Fornitore = 'Rossi Spa' where Id = 1");
         return true;
     });
     QVERIFY(esito.salvato);
     QCOMPARE(esito.documenti, 3);
     QCOMPARE(nomi(db, 1), QStringList({"Rossi Spa", "Rossi Spa", "Rossi Spa"}));
     // Only the telephone changed: the documents are not touched.
-    db.conn().execute("update fattura set Fornitore = 'scritto a mano' where ID = 10");
+    preparaDati(db.conn(), "update fattura set Fornitore = 'scritto a mano' where ID = 10");
     esito = fornitori::salva(db.conn(), 1, false, [&db] {
-        db.conn().execute("update Fornitor set Telefono = '011' where Id = 1");
+        preparaDati(db.conn(), "update Fornitor set Telefono = '011' where Id = 1");
         return true;
     });
     QVERIFY(esito.salvato);
@@ -172,20 +172,20 @@ void TestServiziFornitori::salvataggioUnaTransazione()
 void TestServiziFornitori::categoriaEsatta()
 {
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute("insert into FornitorCategoria (ID, Descrizione) values (4, 'Ricambi'), (5, 'Ricambi auto'), (6, 'D''Amico')");
+    preparaDati(db.conn(), "insert into FornitorCategoria (ID, Descrizione) values (4, 'Ricambi'), (5, 'Ricambi auto'), (6, 'D''Amico')");
     QCOMPARE(fornitori::idCategoria(db.conn(), "Ricambi"), std::optional<qint64>(4));
     QCOMPARE(fornitori::idCategoria(db.conn(), "D'Amico"), std::optional<qint64>(6));
     QVERIFY(!fornitori::idCategoria(db.conn(), "Ricam"));
     // A customer category is not a supplier's.
-    db.conn().execute("insert into ClientiCategoria (ID, Descrizione) values (9, 'Officine')");
+    preparaDati(db.conn(), "insert into ClientiCategoria (ID, Descrizione) values (9, 'Officine')");
     QVERIFY(!fornitori::idCategoria(db.conn(), "Officine"));
 }
 
 void TestServiziFornitori::vcardEsporta()
 {
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute("insert into FornitorCategoria (ID, Descrizione) values (3, 'Ricambi')");
-    db.conn().execute("insert into Fornitor (Id, Fornitore, Categoria_ID, Via, Numero, Comune, Cap, Note) values "
+    preparaDati(db.conn(), "insert into FornitorCategoria (ID, Descrizione) values (3, 'Ricambi')");
+    preparaDati(db.conn(), "insert into Fornitor (Id, Fornitore, Categoria_ID, Via, Numero, Comune, Cap, Note) values "
                       "(7, 'Rossi Trasporti', 3, 'Via Roma', '3', 'Torino', '10100', 'paga; a fine, mese')");
     const QString file = vcard_fornitori::esporta(db.conn(), {7, 999});
     QCOMPARE(file.count("BEGIN:VCARD"), 1);
@@ -204,8 +204,8 @@ void TestServiziFornitori::vcardGiroCompleto()
     const qint64 milano = origine.scalar("select ID from Comuni where Comune = 'Milano'").toLongLong();
     QVERIFY(milano > 0);
     auto &c = origine.conn();
-    c.execute("insert into FornitorCategoria (ID, Descrizione) values (1, 'Ricambi'), (2, 'Gomme')");
-    c.execute("insert into Fornitor (Id, Fornitore, Telefono, Cellulare, Fax, Email, Internet, Via, Numero, Cap, Comune, "
+    preparaDati(c, "insert into FornitorCategoria (ID, Descrizione) values (1, 'Ricambi'), (2, 'Gomme')");
+    preparaDati(c, "insert into Fornitor (Id, Fornitore, Telefono, Cellulare, Fax, Email, Internet, Via, Numero, Cap, Comune, "
               "Comune_id, Note, Categoria_ID) values (1, 'Ricambi D''Amico', '02 123', '333 1', '02 789', 'info@damico.it', "
               "'https://damico.it', 'Via dell''Acqua', '12/b', '20100', 'Milano', :milano, 'Prima riga\nseconda; riga, con "
               "virgola', 1), (2, 'Gomme Verdi', null, '347 2', null, null, null, 'Corso Como', '5', '20100', 'Milano', :milano, "
@@ -230,8 +230,8 @@ void TestServiziFornitori::vcardUidNonSiIncrociano()
 {
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
-    c.execute("insert into Fornitor (Id, Fornitore) values (7, 'Fornitore Sette')");
-    c.execute("insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti) values (7, 'Cliente Sette', "
+    preparaDati(c, "insert into Fornitor (Id, Fornitore) values (7, 'Fornitore Sette')");
+    preparaDati(c, "insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti) values (7, 'Cliente Sette', "
               "'Cliente Sette', 'Cliente Sette')");
     Domande domande;
     // A supplier's own card finds supplier 7 by its UID, whatever its name now.
@@ -279,7 +279,7 @@ void TestServiziFornitori::vcardNomiEDomanda()
     QCOMPARE(domande.fatte.last(),
              QString("Il Fornitore :Rossi D'Angelo e' già presente in archivio: Come si vuole procedere ? Salto il Fornitore ?"));
     // An empty given name: two blanks in the question.
-    c.execute("insert into Fornitor (Fornitore) values ('Neri')");
+    preparaDati(c, "insert into Fornitor (Fornitore) values ('Neri')");
     e = vcard_fornitori::importa(c, {carta({{0, "Neri"}})}, scambio_vcard::Chiedi, domande.funzione());
     QCOMPARE(domande.fatte.last(),
              QString("Il Fornitore :Neri  e' già presente in archivio: Come si vuole procedere ? Salto il Fornitore ?"));

@@ -209,8 +209,8 @@ QList<int> conteggi(db::Connection &c)
 // The company of the tests, to whom the small file is addressed by its VAT number.
 void ditta(db::Connection &c, bool aggiorna = true)
 {
-    c.execute("update ditta set PIva = '09876543210', CodFisc = null, Pec = null, CodiceSdi = null, RagSoc = 'Soccorso Stradale Srl'");
-    c.execute("update opzioni set AggiornaAutomaticamenteInformazioniDaXml = :a", {{":a", aggiorna}});
+    preparaDati(c, "update ditta set PIva = '09876543210', CodFisc = null, Pec = null, CodiceSdi = null, RagSoc = 'Soccorso Stradale Srl'");
+    preparaDati(c, "update opzioni set AggiornaAutomaticamenteInformazioniDaXml = :a", {{":a", aggiorna}});
 }
 
 struct Domande {
@@ -563,7 +563,7 @@ void TestServiziImportaFatturaPA::secondaImportazione()
     const Risultato prima = importaFile(c, file, domande.funzione());
     QVERIFY2(prima.riuscito, qPrintable(prima.messaggio));
     QCOMPARE(prima.documentiCreati.size(), 2);
-    c.execute("update FatturaScadenze set Pagato = true, DataPagamento = #3/10/2026#");
+    preparaDati(c, "update FatturaScadenze set Pagato = true, DataPagamento = #3/10/2026#");
     const QList<int> conti = conteggi(c);
     const Risultato seconda = importaFile(c, file, domande.funzione());
     QVERIFY2(seconda.riuscito, qPrintable(seconda.messaggio));
@@ -599,8 +599,8 @@ void TestServiziImportaFatturaPA::destinatario()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    c.execute("update ditta set PIva = null, CodFisc = null, Pec = null, CodiceSdi = null");
-    c.execute("update ditta set " + impostazione);
+    preparaDati(c, "update ditta set PIva = null, CodFisc = null, Pec = null, CodiceSdi = null");
+    preparaDati(c, "update ditta set " + impostazione);
     const QList<int> prima = conteggi(c);
     Domande domande;
     domande.risposta = risposta;
@@ -649,7 +649,7 @@ void TestServiziImportaFatturaPA::fornitore()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c, aggiorna);
-    c.execute(archivio);
+    preparaDati(c, archivio);
     const QString nomePrima = c.scalar("select Fornitore from Fornitor where Id = 7").toString();
     const int fornitoriPrima = conta(c, "select count(*) from Fornitor");
     Domande domande;
@@ -692,7 +692,7 @@ void TestServiziImportaFatturaPA::generi()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    c.execute("update opzioni set conto_ID_Predefinito_su_FattureAcquisto_Generale = 201, "
+    preparaDati(c, "update opzioni set conto_ID_Predefinito_su_FattureAcquisto_Generale = 201, "
               "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 202, conto_ID_Predefinito_su_FattureVendita_Generale = 203, "
               "conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 204");
     Domande domande;
@@ -722,7 +722,7 @@ void TestServiziImportaFatturaPA::scontiECodici()
     ditta(c);
     QCOMPARE(conta(c, "select count(*) from Iva where Iva = 5.5"), 0);
     // Without a code for the nature, the import makes one with the nature's own description.
-    c.execute("delete from Iva where Pa_Natura_Codice = 'N2.2'");
+    preparaDati(c, "delete from Iva where Pa_Natura_Codice = 'N2.2'");
     QByteArray xml = fattura().toUtf8();
     const QByteArray linee = R"(<DettaglioLinee>
         <NumeroLinea>1</NumeroLinea>
@@ -820,12 +820,12 @@ void TestServiziImportaFatturaPA::giroCompleto()
     CoreSeams seams;
     TestDatabase vendita(TestDatabase::WithSchema);
     auto &v = vendita.conn();
-    v.execute("update ditta set IdPaese = 'IT', PIva = '01234567897', CodFisc = '01234567897', RagSoc = 'Traino & Soccorso Srl', "
+    preparaDati(v, "update ditta set IdPaese = 'IT', PIva = '01234567897', CodFisc = '01234567897', RagSoc = 'Traino & Soccorso Srl', "
               "Via = 'Via Roma', Numero = '1', Cap = '20100', Comune = 'Milano', Provincia = 'MI', RegimeFiscale = 'RF01'");
-    v.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, PA_ModalitaPagamento_Codice) values (50, 'Bonifico 30 60', 2, 'MP05')");
-    v.execute("insert into Clienti (Id, Cliente, Iva, CodFiscale, IdPaese, Codice, Via, Cap, Citta, Provincia) values "
+    preparaDati(v, "insert into ModPagamento (Id, Descrizione, NumeroScadenze, PA_ModalitaPagamento_Codice) values (50, 'Bonifico 30 60', 2, 'MP05')");
+    preparaDati(v, "insert into Clienti (Id, Cliente, Iva, CodFiscale, IdPaese, Codice, Via, Cap, Citta, Provincia) values "
               "(1, 'Officina Bianchi Snc', '01879020517', '01879020517', 'IT', 'ABC1234', 'Via Verdi 3', '20121', 'Milano', 'MI')");
-    v.execute("insert into fattura (ID, Num, Data, Cliente_ID, FattNota, Carico, Storico, DatiTrasmissione_FormatoTrasmissione, "
+    preparaDati(v, "insert into fattura (ID, Num, Data, Cliente_ID, FattNota, Carico, Storico, DatiTrasmissione_FormatoTrasmissione, "
               "DatiTrasmissione_ProgressivoInvio, ModPagamento_Id) values (1, 12, #3/5/2026#, 1, false, false, false, 'FPR12', '7', 50)");
     const qint64 iva22 = v.scalar("select min(ID) from Iva where Iva = 22").toLongLong();
     const qint64 iva10 = v.scalar("select min(ID) from Iva where Iva = 10").toLongLong();
@@ -839,12 +839,12 @@ void TestServiziImportaFatturaPA::giroCompleto()
                  {"Custodia esente", 1, 50, 0, 0, esente}};
     int n = 0;
     for (const auto &r : righe)
-        v.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, "
+        preparaDati(v, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, "
                   "TotaleImponibile) values (1, :n, 'N', :d, :q, :p, :s, :a, :iva, :t)",
                   {{":n", ++n}, {":d", r.descrizione}, {":q", r.q}, {":p", r.prezzo}, {":s", r.sconto}, {":a", r.aliquota},
                    {":iva", r.iva}, {":t", (Decimale::daDouble(r.q) * Decimale::daDouble(r.prezzo)).toDouble() * (100 - r.sconto) / 100}});
     const documenti::Totali totali = documenti::aggiornaTotali(v, documenti::Documento::FatturaVendita, 1);
-    v.execute("insert into FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, ModPagamento_Id) values "
+    preparaDati(v, "insert into FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, ModPagamento_Id) values "
               "(1, 1, #4/4/2026#, 100, 50), (1, 2, #5/4/2026#, :resto, 50)",
               {{":resto", (Decimale::daDouble(totali.totale) - Decimale(100)).toDouble()}});
     fatturapa::Esito rifiuto;
@@ -853,8 +853,8 @@ void TestServiziImportaFatturaPA::giroCompleto()
 
     TestDatabase acquisto(TestDatabase::WithSchema);
     auto &c = acquisto.conn();
-    c.execute("update ditta set PIva = '01879020517', RagSoc = 'Officina Bianchi Snc'");
-    c.execute("update opzioni set AggiornaAutomaticamenteInformazioniDaXml = true");
+    preparaDati(c, "update ditta set PIva = '01879020517', RagSoc = 'Officina Bianchi Snc'");
+    preparaDati(c, "update opzioni set AggiornaAutomaticamenteInformazioniDaXml = true");
     Domande domande;
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
@@ -935,12 +935,12 @@ namespace {
 void archivioDeiFile(db::Connection &c)
 {
     ditta(c);
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, PA_ModalitaPagamento_Codice) "
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    preparaDati(c, "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, PA_ModalitaPagamento_Codice) "
               "values (60, 'Bonifico 30 gg', 1, 30, 'MP05')");
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+    preparaDati(c, "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
               "values (61, 'Rimessa 30 60 90', 3, 30, 60, 90)");
-    c.execute("insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (5, 'Stazione di Servizio Verdi Srl', '03456789012', 61)");
+    preparaDati(c, "insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (5, 'Stazione di Servizio Verdi Srl', '03456789012', 61)");
 }
 
 // What a document shows the user: its totals, its rows with their amounts, its instalments and
@@ -1243,8 +1243,8 @@ void TestServiziImportaFatturaPA::primaNotaERate()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, PA_ModalitaPagamento_Codice) "
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    preparaDati(c, "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, PA_ModalitaPagamento_Codice) "
               "values (60, 'Bonifico 30 60', 2, 30, 60, 'MP05')");
     const QByteArray xml = sostituisci(sostituisci(fattura().toUtf8(), "2025-03-31</DataScadenzaPagamento><ImportoPagamento>20.25",
                                                    "2025-03-31</DataScadenzaPagamento><ImportoPagamento>30.00"),
@@ -1338,7 +1338,7 @@ void TestServiziImportaFatturaPA::fileRinviato()
     const Risultato r1 = importaFile(c, primo, domande.funzione());
     QVERIFY2(r1.riuscito, qPrintable(r1.messaggio));
     const qint64 id = r1.documentiCreati.first();
-    if (pagata) c.execute("update FatturaScadenze set Pagato = true, DataPagamento = #3/31/2025# where Numero = 1");
+    if (pagata) preparaDati(c, "update FatturaScadenze set Pagato = true, DataPagamento = #3/31/2025# where Numero = 1");
     const QStringList prima = fotografia(c, id);
     const Risultato r2 = importaFile(c, secondo, domande.funzione());
     QVERIFY2(r2.riuscito, qPrintable(r2.messaggio));
@@ -1470,8 +1470,8 @@ void TestServiziImportaFatturaPA::ivaDichiarata()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true, conto_ID_Predefinito_su_FattureAcquisto_Generale = 201");
-    c.execute("insert into ContabilitaConti (ID, Descrizione) values (201, 'Ricambi')");
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, conto_ID_Predefinito_su_FattureAcquisto_Generale = 201");
+    preparaDati(c, "insert into ContabilitaConti (ID, Descrizione) values (201, 'Ricambi')");
     Domande domande;
     const Risultato r = importaFile(c, fixture("acquisti/iva_un_centesimo.xml"), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
@@ -1511,7 +1511,7 @@ void TestServiziImportaFatturaPA::ivaDichiarata()
     // A line changed: the declared cent stays, on its own row.
     const qint64 riga = c.scalar("select ID from Movimenti where Fattura_ID = :id and NumeroRiga = 1", {{":id", id}}).toLongLong();
     QVERIFY(acquisti::salvaRighe(c, id, [&] {
-                c.execute("update Movimenti set Um = 4 where ID = :r", {{":r", riga}});
+                preparaDati(c, "update Movimenti set Um = 4 where ID = :r", {{":r", riga}});
                 return acquisti::aggiornaImportiRiga(c, riga);
             }).salvato);
     QCOMPARE(documento("TotImponibile"), QString("29.1"));
@@ -1519,7 +1519,7 @@ void TestServiziImportaFatturaPA::ivaDichiarata()
     QCOMPARE(registri(), (QStringList{"29.1|6.41|6.41", "29.1|6.41|6.41", "-29.1|-6.41"}));
     // Its row deleted: the VAT is the rows' own.
     QVERIFY(acquisti::salvaRighe(c, id, [&] {
-                c.execute("delete from Movimenti where Fattura_ID = :id and RettificaIva <> 0", {{":id", id}});
+                preparaDati(c, "delete from Movimenti where Fattura_ID = :id and RettificaIva <> 0", {{":id", id}});
                 return true;
             }).salvato);
     QCOMPARE(documento("TotImposta"), QString("6.4"));
@@ -1657,7 +1657,7 @@ void TestServiziImportaFatturaPA::scissioneSegueLeRighe()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     archivioDeiFile(c);
-    c.execute("update opzioni set AliquotaIva = 22");
+    preparaDati(c, "update opzioni set AliquotaIva = 22");
     Domande domande;
     const Risultato r = importa(c, fileScissione(file, notaDiCredito), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
@@ -1675,7 +1675,7 @@ void TestServiziImportaFatturaPA::scissioneSegueLeRighe()
         return notaDiCredito ? acquisti::salvaRigheNotaCredito(c, id, scrivi) : acquisti::salvaRighe(c, id, scrivi);
     };
     const auto prezzo = [&](qint64 idRiga, double valore) {
-        c.execute(QStringLiteral("update %1 set ValoreUnitario = :p where %2 = :r").arg(t.tabella, t.chiave), {{":p", valore}, {":r", idRiga}});
+        preparaDati(c, QStringLiteral("update %1 set ValoreUnitario = :p where %2 = :r").arg(t.tabella, t.chiave), {{":p", valore}, {":r", idRiga}});
         return acquisti::aggiornaImporti(c, t, idRiga);
     };
     documenti::EsitoRighe esito;
@@ -1687,12 +1687,12 @@ void TestServiziImportaFatturaPA::scissioneSegueLeRighe()
         const qint64 nuova = notaDiCredito ? acquisti::nuovaRigaNotaCredito(c, id, acquisti::TipoRiga::Articolo)
                                            : acquisti::nuovaRiga(c, id, acquisti::TipoRiga::Articolo);
         esito = salva([&] {
-            c.execute(QStringLiteral("update %1 set AliquotaIva = 22 where %2 = :r").arg(t.tabella, t.chiave), {{":r", nuova}});
+            preparaDati(c, QStringLiteral("update %1 set AliquotaIva = 22 where %2 = :r").arg(t.tabella, t.chiave), {{":r", nuova}});
             return prezzo(nuova, 50);
         });
     } else {
         esito = salva([&] {
-            c.execute(QStringLiteral("delete from %1 where %2 = :r").arg(t.tabella, t.chiave), {{":r", riga(1)}});
+            preparaDati(c, QStringLiteral("delete from %1 where %2 = :r").arg(t.tabella, t.chiave), {{":r", riga(1)}});
             return true;
         });
     }
@@ -1745,8 +1745,8 @@ void TestServiziImportaFatturaPA::scissioneRegistrataDopo()
     QVERIFY2(prima.riuscito, qPrintable(prima.messaggio));
     const qint64 id = prima.documentiCreati.value(0);
     // As a document booked before: no row split, no split VAT, three instalments of its total.
-    c.execute("update Movimenti set IvaInScissione = false where Fattura_ID = :id", {{":id", id}});
-    c.execute("update fattura set IvaScissione = 0, ModPagamento_Id = 61 where ID = :id", {{":id", id}});
+    preparaDati(c, "update Movimenti set IvaInScissione = false where Fattura_ID = :id", {{":id", id}});
+    preparaDati(c, "update fattura set IvaScissione = 0, ModPagamento_Id = 61 where ID = :id", {{":id", id}});
     scadenze::generaScadenze(c, id, documenti::Documento::FatturaAcquisto, false, true);
     const auto importi = [&] {
         QStringList l;
@@ -1758,8 +1758,8 @@ void TestServiziImportaFatturaPA::scissioneRegistrataDopo()
         return l;
     };
     QCOMPARE(importi(), (QStringList{"823.93", "823.93", "823.94"}));
-    c.execute("update FatturaScadenze set DataPagamento = '2026-04-01 00:00:00', Pagato = true where Fattura_ID = :id and Numero <= :n",
-              {{":id", id}, {":n", pagate}});
+    preparaDati(c, "update FatturaScadenze set DataPagamento = '2026-04-01 00:00:00', Pagato = true where Fattura_ID = :id and Numero <= :n",
+                {{":id", id}, {":n", pagate}});
 
     Domande seconda;
     seconda.risposta = risposta;
@@ -1852,7 +1852,7 @@ void TestServiziImportaFatturaPA::aggiornamentoConservaIlDovuto()
     const documenti::TipoDocumento &tipo =
         documenti::tipoDocumento(a.nota ? documenti::Documento::NotaCreditoAcquisto : documenti::Documento::FatturaAcquisto);
     const documenti::TabellaRighe &t = tipo.righe;
-    c.execute("insert into fattura (ID, Carico, FattNota, Storico, Data, ScissionePagamenti, TotImponibile, TotImposta, TotFattura, "
+    preparaDati(c, "insert into fattura (ID, Carico, FattNota, Storico, Data, ScissionePagamenti, TotImponibile, TotImposta, TotFattura, "
               "IvaScissione) values (7, true, :nota, false, '2025-05-06 00:00:00', :s, :i, :iva, :t, :scissa)",
               {{":nota", a.nota}, {":s", a.scissionePagamenti}, {":i", QString(a.imponibile).toDouble()},
                {":iva", QString(a.imposta).toDouble()}, {":t", QString(a.totale).toDouble()}, {":scissa", QString(a.ivaScissa).toDouble()}});
@@ -1869,7 +1869,7 @@ void TestServiziImportaFatturaPA::aggiornamentoConservaIlDovuto()
                      {":iva", v[3] == "22" ? iva22 : 0}, {":netto", netto}, {":totale", netto * (1 + v[3].toDouble() / 100)},
                      {":imp", a.importato}};
         if (passoVecchio) p << db::Param{":scissa", a.segnateDalPassoVecchio.contains(v[3])};
-        c.execute(sql, p);
+        preparaDati(c, sql, p);
     }
     const auto dovuto = [&] { return num(documenti::dovuto(c, tipo, 7)); };
     const QString prima = dovuto();
@@ -2156,7 +2156,7 @@ void TestServiziImportaFatturaPA::scissioneCorrettaDalFile()
     Domande domande;
     const qint64 id = importa(c, xml, domande.funzione()).documentiCreati.value(0);
     QVERIFY(id > 0);
-    c.execute("update Movimenti set IvaInScissione = true where Fattura_ID = :id and AliquotaIva = 10", {{":id", id}});
+    preparaDati(c, "update Movimenti set IvaInScissione = true where Fattura_ID = :id and AliquotaIva = 10", {{":id", id}});
     QVERIFY(acquisti::salvaRighe(c, id, {}).salvato);
     const auto dovutoOra = [&] { return num(documenti::dovuto(c, documenti::tipoDocumento(documenti::Documento::FatturaAcquisto), id)); };
     QCOMPARE(dovutoOra(), QString("2258.4"));
@@ -2195,17 +2195,17 @@ void TestServiziImportaFatturaPA::fornitorePerChiave()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     for (int i = 1; i <= 300; ++i)
-        c.execute("insert into Fornitor (Id, Fornitore, Iva, CodFiscale) values (:id, :n, :iva, :cf)",
+        preparaDati(c, "insert into Fornitor (Id, Fornitore, Iva, CodFiscale) values (:id, :n, :iva, :cf)",
                   {{":id", 1000 + i}, {":n", QString("Fornitore %1").arg(i)}, {":iva", QString("0%1").arg(5000000000LL + i)},
                    {":cf", QString("CF%1").arg(i)}});
-    c.execute("insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (12, 'Stazione di Servizio Verdi Srl', ' 03456789012 ', 61)");
-    c.execute("insert into Fornitor (Id, Fornitore, CodFiscale) values (13, 'Mario Rossi', '  rssmra80a01h501u ')");
-    c.execute("insert into Fornitor (Id, Fornitore, CodFiscale) values (14, 'Giuseppe Verdi', 'VRDGPP70B02F205X')");
+    preparaDati(c, "insert into Fornitor (Id, Fornitore, Iva, Pagamento_ID) values (12, 'Stazione di Servizio Verdi Srl', ' 03456789012 ', 61)");
+    preparaDati(c, "insert into Fornitor (Id, Fornitore, CodFiscale) values (13, 'Mario Rossi', '  rssmra80a01h501u ')");
+    preparaDati(c, "insert into Fornitor (Id, Fornitore, CodFiscale) values (14, 'Giuseppe Verdi', 'VRDGPP70B02F205X')");
     Soggetto s;
     s.idCodice = iva;
     s.codiceFiscale = codiceFiscale;
     // A document of the supplier booked before, found again by its number and date.
-    c.execute("insert into fattura (ID, Carico, FattNota, Fornitore_ID, NumeroCarico, Data) values "
+    preparaDati(c, "insert into fattura (ID, Carico, FattNota, Fornitore_ID, NumeroCarico, Data) values "
               "(40, true, false, :f, '64/2026', '2026-03-14 00:00:00')",
               {{":f", trovato}});
     IstruzioniOsservate osservate;
@@ -2305,7 +2305,7 @@ void TestServiziImportaFatturaPA::nullaDaRegistrare()
         QCOMPARE(no.fatte.size(), 1); // the supplier, answered No
     }
     // Not addressed to the company either: no question about it.
-    c.execute("update ditta set PIva = '11111111111'");
+    preparaDati(c, "update ditta set PIva = '11111111111'");
     const QList<int> prima = conteggi(c);
     Domande domande;
     const Risultato r = importaTesto(c, xml, domande);
@@ -2337,9 +2337,9 @@ void TestServiziImportaFatturaPA::registrazioneRifiutata()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
     if (fornitoreInArchivio)
-        c.execute("insert into Fornitor (Id, Fornitore, Iva) values (5, 'Stazione di Servizio Verdi Srl', '03456789012')");
+        preparaDati(c, "insert into Fornitor (Id, Fornitore, Iva) values (5, 'Stazione di Servizio Verdi Srl', '03456789012')");
     const QList<int> prima = conteggi(c) << conta(c, "select count(*) from finanzia");
     rifiutaScrittura(c, tabella, "insert", "scrittura rifiutata");
     Domande domande;

@@ -24,14 +24,14 @@ int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt();
 // instalment and one row typed by hand. The options name the credit notes' three accounts.
 void archivio(db::Connection &c)
 {
-    c.execute("update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 51, "
+    preparaDati(c, "update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 51, "
               "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto = 52, "
               "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso = 53, IncrementaNumeroRigaArticoli = true");
-    c.execute("insert into ModPagamento (id, Descrizione, NumeroScadenze, GG1Scadenza) values (5, 'Rimessa 30', 1, 30)");
-    c.execute("insert into Clienti (Id, Cognome) values (1, 'Rossi')");
-    c.execute("insert into fattura (ID, Num, Data, SerieFatturazione, Cliente_ID, FattNota, Carico) "
+    preparaDati(c, "insert into ModPagamento (id, Descrizione, NumeroScadenze, GG1Scadenza) values (5, 'Rimessa 30', 1, 30)");
+    preparaDati(c, "insert into Clienti (Id, Cognome) values (1, 'Rossi')");
+    preparaDati(c, "insert into fattura (ID, Num, Data, SerieFatturazione, Cliente_ID, FattNota, Carico) "
               "values (10, 7, #2/5/2026#, 'B', 1, false, false), (11, 8, #2/6/2026#, 'B', 1, false, false)");
-    c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, "
+    preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, "
               "TotaleImponibile, ValoreTotale, Descrizione, Codice, Targa1, Reparto, Note, ContabilitaConti_ID, RIFDDT, DDT_ID) values "
               "(10, 1, 'N', 2, 100, 10, 22, 1, 180, 219.6, 'Traino', 'TR', 'AB123CD', 'Officina', 'nota fattura', 9, 'DDT1', 4), "
               "(10, 2, 'D', 1, 33.33, 0, 22, 1, 33.33, 40.66, 'Deposito', null, null, null, null, 9, null, 0), "
@@ -40,9 +40,9 @@ void archivio(db::Connection &c)
               "(10, 5, 's', 1, 4.1, 0, 22, 1, 4.1, 5, 'Spese di Incasso', null, null, null, null, 9, null, 0), "
               "(10, 6, 'T', 1, 20.49, 0, 22, 1, 20.49, 25, 'Spese di Trasporto', null, null, null, null, 9, null, 0), "
               "(11, 1, 'N', 1, 50, 0, 22, 1, 50, 61, 'Altra', null, null, null, null, 9, null, 0)");
-    c.execute("insert into fattura (ID, Num, Data, Cliente_ID, FattNota, Carico, ModPagamento_Id, NCFattIDRif, NCFattNumRif, "
+    preparaDati(c, "insert into fattura (ID, Num, Data, Cliente_ID, FattNota, Carico, ModPagamento_Id, NCFattIDRif, NCFattNumRif, "
               "NCFatSerieRif, NCFattDataRif) values (20, 1, #3/1/2026#, 1, true, false, 5, 10, 7, 'B', #2/5/2026#)");
-    c.execute("insert into NotaCreditoRighe (NotaCredito_ID, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+    preparaDati(c, "insert into NotaCreditoRighe (NotaCredito_ID, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
               "Descrizione) values (20, 1, 'A', 1, 5, 0, 22, 'A mano')");
 }
 
@@ -80,7 +80,7 @@ void TestServiziNoteCredito::filtroApplicato()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into fattura (ID, Num, Data, SerieFatturazione, FattNota) values "
+    preparaDati(d.conn(), "insert into fattura (ID, Num, Data, SerieFatturazione, FattNota) values "
                      "(1, 1, #2/1/2026#, 'A''B', true), (2, 12, '2026-02-28 18:30:00', 'A', true), (3, 120, #3/1/2026#, 'A', true)");
     db::Query q(&d.conn());
     q.setSql("select * from fattura order by Num");
@@ -119,9 +119,9 @@ void TestServiziNoteCredito::numerazione()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute(QStringLiteral("update opzioni set NumerazioneUnicaNoteCredito = %1, Bank_ID = 3, ModPagamento_Id = 5").arg(unica ? 1 : 0));
-    c.execute(QStringLiteral("update ditta set FatturazioneMultipla = %1").arg(multipla ? 1 : 0));
-    c.execute("insert into fattura (Num, FattNota, SerieFatturazione, DatiTrasmissione_NumeroInterno) values "
+    preparaDati(c, QStringLiteral("update opzioni set NumerazioneUnicaNoteCredito = %1, Bank_ID = 3, ModPagamento_Id = 5").arg(unica ? 1 : 0));
+    preparaDati(c, QStringLiteral("update ditta set FatturazioneMultipla = %1").arg(multipla ? 1 : 0));
+    preparaDati(c, "insert into fattura (Num, FattNota, SerieFatturazione, DatiTrasmissione_NumeroInterno) values "
               "(9, false, 'A', 30), (4, false, 'B', 31), (2, true, 'B', 32), (1, true, 'B', 33)");
     const documenti::DocumentoCreato n =
         documenti::nuovoDocumento(c, {.documento = documenti::Documento::NotaCreditoVendita, .serie = serie, .oggi = QDate(2026, 3, 1)});
@@ -157,14 +157,14 @@ void TestServiziNoteCredito::dataPrecedente()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute(QStringLiteral("update opzioni set NumerazioneUnicaNoteCredito = %1").arg(unica ? 1 : 0));
+    preparaDati(c, QStringLiteral("update opzioni set NumerazioneUnicaNoteCredito = %1").arg(unica ? 1 : 0));
     const auto nota = documenti::Documento::NotaCreditoVendita;
     // Only an invoice: it counts only with the joint numbering.
-    c.execute("insert into fattura (Num, Data, FattNota) values (4, #3/25/2026#, false)");
+    preparaDati(c, "insert into fattura (Num, Data, FattNota) values (4, #3/25/2026#, false)");
     const std::optional<qint64> soloFattura = vendite::precedenteConDataSuccessiva(c, 5, QDate(2026, 3, 10), QString(), nota);
     QCOMPARE(soloFattura.has_value(), unica);
-    c.execute("delete from fattura");
-    c.execute("insert into fattura (Num, Data, FattNota) values (4, #3/20/2026#, true)");
+    preparaDati(c, "delete from fattura");
+    preparaDati(c, "insert into fattura (Num, Data, FattNota) values (4, #3/20/2026#, true)");
     const std::optional<qint64> p = vendite::precedenteConDataSuccessiva(c, 5, QDate(2026, 3, 10), QString(), nota);
     QVERIFY(p.has_value());
     QCOMPARE(QVariant(*p), atteso);
@@ -178,11 +178,11 @@ void TestServiziNoteCredito::eliminaConTuttoCioCheNeDipende()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     // Credit note 20 with everything that hangs on it; credit note 21 with the same kinds stays.
-    c.execute("insert into fattura (ID, Num, FattNota) values (20, 1, true), (21, 2, true)");
-    c.execute("insert into NotaCreditoRighe (NotaCredito_ID, NumeroRiga) values (20, 1), (20, 2), (21, 1)");
-    c.execute("insert into FatturaScadenze (Id, Fattura_ID, Numero, Tipo) values (100, 20, 1, 'N'), (101, 20, 2, 'N'), (110, 21, 1, 'N')");
-    c.execute("insert into finanzia (Fattura_ID, FatturaScadenze_Id) values (20, 0), (20, 100), (0, 101), (21, 110), (0, 0)");
-    c.execute("insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (20, 'a.pdf'), (21, 'b.pdf')");
+    preparaDati(c, "insert into fattura (ID, Num, FattNota) values (20, 1, true), (21, 2, true)");
+    preparaDati(c, "insert into NotaCreditoRighe (NotaCredito_ID, NumeroRiga) values (20, 1), (20, 2), (21, 1)");
+    preparaDati(c, "insert into FatturaScadenze (Id, Fattura_ID, Numero, Tipo) values (100, 20, 1, 'N'), (101, 20, 2, 'N'), (110, 21, 1, 'N')");
+    preparaDati(c, "insert into finanzia (Fattura_ID, FatturaScadenze_Id) values (20, 0), (20, 100), (0, 101), (21, 110), (0, 0)");
+    preparaDati(c, "insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (20, 'a.pdf'), (21, 'b.pdf')");
     const vendite::EsitoEliminazioneNota e = vendite::eliminaNotaCredito(c, 20);
     QVERIFY(e.eliminata);
     QCOMPARE(e.primaNota, 3);
@@ -208,10 +208,10 @@ void TestServiziNoteCredito::righeDaTariffeESpeciali()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     archivio(c);
-    c.execute("update opzioni set AliquotaIva = 22, Iva_Id = 1, Spese_di_Trasporto = 25, Spese_di_Incasso = 5, "
+    preparaDati(c, "update opzioni set AliquotaIva = 22, Iva_Id = 1, Spese_di_Trasporto = 25, Spese_di_Incasso = 5, "
               "conto_ID_Predefinito_su_FattureVendita_Generale = 41, conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto = 42");
-    c.execute("update Clienti set Sconto = 5 where Id = 1");
-    c.execute("insert into prezziar (Id, Codice, Descrizione, Prezzo, AliquotaIva, Iva_Id, Sconto, Reparto, Um_Id) "
+    preparaDati(c, "update Clienti set Sconto = 5 where Id = 1");
+    preparaDati(c, "insert into prezziar (Id, Codice, Descrizione, Prezzo, AliquotaIva, Iva_Id, Sconto, Reparto, Um_Id) "
               "values (70, 'T1', 'Traino', 100, 22, 1, 10, 'Officina', 3), (71, 'T2', 'Senza iva', 10, null, null, null, null, null)");
     const QList<qint64> righe = vendite::righeDaTariffe(c, documenti::Documento::NotaCreditoVendita, 20, {70, 71});
     QCOMPARE(righe.size(), 2);
@@ -318,7 +318,7 @@ void TestServiziNoteCredito::importaRipetuta()
     QCOMPARE(seconda.eliminate, 6);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
     // Another invoice referenced: its rows are added, the first invoice's stay.
-    c.execute("update fattura set NCFattIDRif = 11, NCFattNumRif = 8 where ID = 20");
+    preparaDati(c, "update fattura set NCFattIDRif = 11, NCFattNumRif = 8 where ID = 20");
     documenti::importaRigheRiferimento(c, 20);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 11"), 1);
@@ -334,7 +334,7 @@ void TestServiziNoteCredito::importaSenzaRiferimento()
     archivio(c);
     // Nothing, or the column's default 0, names no invoice.
     for (const char *vuoto : {"null", "0"}) {
-        c.execute(QStringLiteral("update fattura set NCFattIDRif = %1 where ID = 20").arg(QLatin1String(vuoto)));
+        preparaDati(c, QStringLiteral("update fattura set NCFattIDRif = %1 where ID = 20").arg(QLatin1String(vuoto)));
         const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20);
         QVERIFY(e.senzaRiferimento);
     }
@@ -350,7 +350,7 @@ void TestServiziNoteCredito::importaFatturaSenzaRighe()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     archivio(c);
-    c.execute("delete from fattdett where NumFatt = 10");
+    preparaDati(c, "delete from fattdett where NumFatt = 10");
     const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20);
     QVERIFY(e.copiate.isEmpty());
     QCOMPARE(c.scalar("select TotFattura from fattura where ID = 20").toDouble(), 6.1);
@@ -375,7 +375,7 @@ void TestServiziNoteCredito::riferimentoAFattura()
     archivio(c);
     // The header the editor shows is stored in the same transaction, or not at all.
     const documenti::EsitoRiferimento e = documenti::scegliRiferimento(c, 20, fattura, [&] {
-        c.execute("update fattura set Note = 'modificata' where ID = 20");
+        preparaDati(c, "update fattura set Note = 'modificata' where ID = 20");
         return true;
     });
     QCOMPARE(e.salvato, salvato);
@@ -397,11 +397,11 @@ void TestServiziNoteCredito::importaDaFatturaSparita()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     archivio(c);
-    c.execute("delete from fattdett where NumFatt = 10");
-    c.execute("delete from fattura where ID = 10");
+    preparaDati(c, "delete from fattdett where NumFatt = 10");
+    preparaDati(c, "delete from fattura where ID = 10");
     // The credit note "non è cambiata": its header's post goes back with the rest.
     const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20, [&] {
-        c.execute("update fattura set Note = 'modificata' where ID = 20");
+        preparaDati(c, "update fattura set Note = 'modificata' where ID = 20");
         return true;
     });
     QVERIFY(e.documentoMancante);

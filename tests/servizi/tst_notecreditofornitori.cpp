@@ -17,7 +17,7 @@ const QDate kOggi(2026, 3, 15);
 
 qint64 inserisci(db::Connection &c, const QString &sql, const db::Params &p = {})
 {
-    c.execute(sql, p);
+    preparaDati(c, sql, p);
     return c.lastInsertId();
 }
 
@@ -47,7 +47,7 @@ qint64 scriviRiga(db::Connection &c, qint64 nota, const Riga &r)
     qint64 id = 0;
     const documenti::EsitoRighe e = acquisti::salvaRigheNotaCredito(c, nota, [&] {
         id = acquisti::nuovaRigaNotaCredito(c, nota, acquisti::RigaNotaCredito::Articolo);
-        c.execute("update NotaCreditoCaricoRighe set Um = :q, ValoreUnitario = :p, Sconto = :s1, Sconto2 = :s2, Sconto3 = :s3, "
+        preparaDati(c, "update NotaCreditoCaricoRighe set Um = :q, ValoreUnitario = :p, Sconto = :s1, Sconto2 = :s2, Sconto3 = :s3, "
                   "Sconto4 = :s4, AliquotaIva = :a where IDX = :id",
                   {{":q", r.quantita}, {":p", r.prezzo}, {":s1", r.s1}, {":s2", r.s2}, {":s3", r.s3}, {":s4", r.s4},
                    {":a", r.aliquota}, {":id", id}});
@@ -98,7 +98,7 @@ void TestServiziNoteCreditoFornitori::nuovaNota()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     const qint64 tre = metodo(c, 3);
-    c.execute("update opzioni set NumerazioneUnicaNoteCredito = :u, Carico_ModPagamento_Id = :m, Bank_ID = 4",
+    preparaDati(c, "update opzioni set NumerazioneUnicaNoteCredito = :u, Carico_ModPagamento_Id = :m, Bank_ID = 4",
               {{":u", numerazioneUnica}, {":m", tre}});
     const qint64 altra = inserisci(c, "insert into fattura (Carico, FattNota, ProgressivoCarico, DataRegistrazione) values "
                                       "(true, false, 7, :d)",
@@ -135,13 +135,13 @@ void TestServiziNoteCreditoFornitori::notaIntera()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true, Carico_ModPagamento_Id = :m, AliquotaIva = 22",
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, Carico_ModPagamento_Id = :m, AliquotaIva = 22",
               {{":m", metodo(c, 3)}});
     const qint64 nota = creaNota(c);
     const acquisti::EsitoTestata t = acquisti::salvaTestataNotaCredito(
         c, nota,
         [&] {
-            c.execute("update fattura set NumeroCarico = 'NC7', Fornitore_ID = 5, RitenutaAcconto = 10 where ID = :id", {{":id", nota}});
+            preparaDati(c, "update fattura set NumeroCarico = 'NC7', Fornitore_ID = 5, RitenutaAcconto = 10 where ID = :id", {{":id", nota}});
             return true;
         },
         false);
@@ -199,9 +199,9 @@ void TestServiziNoteCreditoFornitori::pagataSubito()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true, Carico_ModPagamento_Id = :m", {{":m", metodo(c, 0)}});
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, Carico_ModPagamento_Id = :m", {{":m", metodo(c, 0)}});
     const qint64 nota = creaNota(c);
-    c.execute("update fattura set NumeroCarico = 'NC8', Fornitore_ID = 5 where ID = :id", {{":id", nota}});
+    preparaDati(c, "update fattura set NumeroCarico = 'NC8', Fornitore_ID = 5 where ID = :id", {{":id", nota}});
     scriviRiga(c, nota, {1, 100, 0, 0, 0, 0, 22});
     QVERIFY(acquisti::salvaTestataNotaCredito(c, nota, {}, true).salvato);
     db::Query s(&c);
@@ -245,12 +245,12 @@ void TestServiziNoteCreditoFornitori::righePreimpostate()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set AliquotaIva = 22, Iva_Id = 4, Spese_di_Trasporto = 12.2, Spese_di_Incasso = 6.1, "
+    preparaDati(c, "update opzioni set AliquotaIva = 22, Iva_Id = 4, Spese_di_Trasporto = 12.2, Spese_di_Incasso = 6.1, "
               "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 71, conto_ID_Predefinito_su_NoteCreditoAcquisto_SpeseTrasporto = 72, "
               "conto_ID_Predefinito_su_NoteCreditoAcquisto_SpeseIncasso = 73");
     const qint64 nota = creaNota(c);
     // A note without its date: the row is dated today.
-    c.execute("update fattura set Data = null where ID = :id", {{":id", nota}});
+    preparaDati(c, "update fattura set Data = null where ID = :id", {{":id", nota}});
     acquisti::nuovaRigaNotaCredito(c, nota, acquisti::RigaNotaCredito::Articolo);
     const qint64 r = acquisti::nuovaRigaNotaCredito(c, nota, acquisti::RigaNotaCredito(tipo));
     db::Query q(&c);
@@ -307,12 +307,12 @@ void TestServiziNoteCreditoFornitori::importaRighe()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set Carico_ModPagamento_Id = :m, conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 71",
+    preparaDati(c, "update opzioni set Carico_ModPagamento_Id = :m, conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 71",
               {{":m", metodo(c, 2)}});
     const qint64 f = fatturaAcquisto(c);
     const qint64 altra = fatturaAcquisto(c, "F-99");
     const qint64 nota = creaNota(c);
-    c.execute("update fattura set DataRegistrazione = :r where ID = :id", {{":r", QDate(2026, 3, 20)}, {":id", nota}});
+    preparaDati(c, "update fattura set DataRegistrazione = :r where ID = :id", {{":r", QDate(2026, 3, 20)}, {":id", nota}});
     QCOMPARE(documenti::importaRigheRiferimento(c, nota).senzaRiferimento, true);
     QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe"), 0);
 
@@ -425,7 +425,7 @@ void TestDuePostazioniNoteCreditoFornitori::importaSimultanea()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("update opzioni set Carico_ModPagamento_Id = :m", {{":m", metodo(c, 2)}});
+    preparaDati(c, "update opzioni set Carico_ModPagamento_Id = :m", {{":m", metodo(c, 2)}});
     const qint64 f = fatturaAcquisto(c);
     const qint64 nota = creaNota(c);
     QVERIFY(documenti::scegliRiferimento(c, nota, f).salvato);

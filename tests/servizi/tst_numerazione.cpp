@@ -29,7 +29,7 @@ void archivio(db::Connection &c, const QStringList &righe)
 {
     for (const QString &r : righe) {
         const QStringList p = r.split(' ');
-        c.execute("insert into fattura (Num, SerieFatturazione, FattNota, Storico, NonNumerare, Carico, "
+        preparaDati(c, "insert into fattura (Num, SerieFatturazione, FattNota, Storico, NonNumerare, Carico, "
                   "DatiTrasmissione_NumeroInterno) values (:num, :serie, :nota, :storico, :non, :carico, :prog)",
                   {{":num", p[0].toLongLong()},
                    {":serie", p[1] == "-" ? QVariant() : QVariant(p[1])},
@@ -95,8 +95,8 @@ void TestServiziNumerazione::numeroEProgressivo()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     archivio(d.conn(), esistenti);
-    d.conn().execute("update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
-    d.conn().execute("update ditta set FatturazioneMultipla = :v", {{":v", piuSerie}});
+    preparaDati(d.conn(), "update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
+    preparaDati(d.conn(), "update ditta set FatturazioneMultipla = :v", {{":v", piuSerie}});
     QCOMPARE(documenti::prossimoNumero(d.conn(), genere(notaCredito), serie), numero);
     QCOMPARE(documenti::prossimoProgressivo(d.conn()), progressivo);
     const documenti::DocumentoCreato n = documenti::nuovoDocumento(d.conn(), {.documento = genere(notaCredito), .serie = serie, .oggi = kOggi});
@@ -115,8 +115,8 @@ void TestServiziNumerazione::rigaScritta()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("update opzioni set Bank_ID = 4, ModPagamento_Id = 9");
-    d.conn().execute("update ditta set FatturazioneMultipla = true");
+    preparaDati(d.conn(), "update opzioni set Bank_ID = 4, ModPagamento_Id = 9");
+    preparaDati(d.conn(), "update ditta set FatturazioneMultipla = true");
     const auto f = documenti::nuovoDocumento(d.conn(), {.serie = "B", .oggi = kOggi});
     const auto n = documenti::nuovoDocumento(d.conn(), {.documento = documenti::Documento::NotaCreditoVendita, .oggi = kOggi});
     QCOMPARE(n.id, f.id + 1);
@@ -142,7 +142,7 @@ void TestServiziNumerazione::sequestroFatturato()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into Sequestri (Id, AutoTarga, Data, DataDissequestro) values "
+    preparaDati(d.conn(), "insert into Sequestri (Id, AutoTarga, Data, DataDissequestro) values "
                      "(12, 'AB123CD', #2/1/2026 10.30.00#, #3/10/2026#), (13, 'ZZ999ZZ', #2/2/2026#, null)");
     const auto f = documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .sequestro = 12});
     const db::Params id = {{":id", f.id}};
@@ -181,7 +181,7 @@ void TestServiziNumerazione::daSequestroRifiutato()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("insert into Sequestri (Id, AutoTarga, Data, DataDissequestro) values (12, 'AB123CD', #2/1/2026#, #3/10/2026#)");
+    preparaDati(c, "insert into Sequestri (Id, AutoTarga, Data, DataDissequestro) values (12, 'AB123CD', #2/1/2026#, #3/10/2026#)");
     rifiutaScrittura(c, "Sequestri", "update", "sequestro rifiutato");
     const auto statoSequestro = [&c]() -> QString {
         return c.scalar("select Fatturato from Sequestri where Id = 12").toString() + u'|'
@@ -226,7 +226,7 @@ void TestDuePostazioni::numeriSimultaneiDiversi()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("update opzioni set NumerazioneUnicaNoteCredito = true");
+    preparaDati(d.conn(), "update opzioni set NumerazioneUnicaNoteCredito = true");
     // Two workstations, each with its own connection in its own thread, adding documents as
     // fast as they can at the same moment.
     constexpr int kPerPostazione = 40;
@@ -275,8 +275,8 @@ void TestDuePostazioni::puliziaDiUnaNonToccaLAltra()
     QVERIFY(altra.open(d.path()));
     const QStringList tabelle = {"TempBilancio", "TempStampa", "TempAvvisi", "TempAvvisiClienti", "TempoEtichette"};
     for (const QString &t : tabelle) {
-        d.conn().execute(QString("insert into %1 (NomeComputer) values ('UFFICIO'), ('UFFICIO')").arg(t));
-        altra.execute(QString("insert into %1 (NomeComputer) values ('MAGAZZINO')").arg(t));
+        preparaDati(d.conn(), QString("insert into %1 (NomeComputer) values ('UFFICIO'), ('UFFICIO')").arg(t));
+        preparaDati(altra, QString("insert into %1 (NomeComputer) values ('MAGAZZINO')").arg(t));
     }
     // The second workstation cleans up while the first holds its rows, then the first does.
     postazione::cancellaTemporanei(altra, "MAGAZZINO");
@@ -289,7 +289,7 @@ void TestDuePostazioni::puliziaDiUnaNonToccaLAltra()
     // Label rows are emptied through their query at binding, never by the clean-up.
     QCOMPARE(altra.scalar("select count(*) from TempoEtichette").toInt(), 3);
     // Names differing only in case are the same workstation, as the database compares them.
-    d.conn().execute("insert into TempStampa (NomeComputer) values ('ufficio'), ('UFFICIO2')");
+    preparaDati(d.conn(), "insert into TempStampa (NomeComputer) values ('ufficio'), ('UFFICIO2')");
     postazione::cancellaTemporanei(altra, "UFFICIO");
     QCOMPARE(d.conn().scalar("select NomeComputer from TempStampa").toString(), QString("UFFICIO2"));
 }
@@ -313,8 +313,8 @@ void TestServiziNumerazione::conScadenze()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) values (9, 'Due rate', 2, 30, 60)");
-    c.execute("update opzioni set ModPagamento_Id = 9");
+    preparaDati(c, "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) values (9, 'Due rate', 2, 30, 60)");
+    preparaDati(c, "update opzioni set ModPagamento_Id = 9");
     if (rifiutata) {
         rifiutaScrittura(c, "FatturaScadenze", "insert", "scadenza rifiutata");
         QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(c, {.documento = genere(notaCredito), .oggi = kOggi, .conScadenze = true}));

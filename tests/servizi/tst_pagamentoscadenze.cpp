@@ -21,7 +21,7 @@ const QString kAltra = QStringLiteral("MAGAZZINO");
 
 qint64 documento(TestDatabase &db, bool carico, bool nota, qint64 parte)
 {
-    db.conn().execute(QStringLiteral("insert into fattura (Carico, FattNota, Cliente_ID, Fornitore_ID, Num, Data) values "
+    preparaDati(db.conn(), QStringLiteral("insert into fattura (Carico, FattNota, Cliente_ID, Fornitore_ID, Num, Data) values "
                                      "(:carico, :nota, :cliente, :fornitore, 1, :data)"),
                       {{":carico", carico},
                        {":nota", nota},
@@ -34,7 +34,7 @@ qint64 documento(TestDatabase &db, bool carico, bool nota, qint64 parte)
 qint64 rata(TestDatabase &db, qint64 doc, const QString &tipo, qint64 parte, double importo, const QDate &scadenza)
 {
     const bool fornitore = tipo == "C" || tipo == "B";
-    db.conn().execute(QStringLiteral("insert into FatturaScadenze (Fattura_ID, Cliente_id, Fornitore_id, Tipo, Importo, DataScadenza, "
+    preparaDati(db.conn(), QStringLiteral("insert into FatturaScadenze (Fattura_ID, Cliente_id, Fornitore_id, Tipo, Importo, DataScadenza, "
                                      "Operazione, ModPagamento_Id, Banca_ID, Dettagli, Pagato) values (:doc, :cliente, :fornitore, "
                                      ":tipo, :importo, :scadenza, :op, 4, 5, 'vecchi dettagli', 0)"),
                       {{":doc", doc},
@@ -49,7 +49,7 @@ qint64 rata(TestDatabase &db, qint64 doc, const QString &tipo, qint64 parte, dou
 
 void opzione(TestDatabase &db, bool duplica)
 {
-    db.conn().execute(QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :d"), {{":d", duplica}});
+    preparaDati(db.conn(), QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :d"), {{":d", duplica}});
 }
 
 // Customer 7: an invoice with three instalments (100 + 150 + 100), a credit note with one; customer 8 one.
@@ -125,7 +125,7 @@ void TestServiziPagamentoScadenze::scadenzeAperte()
     const Archivio a = archivio(db);
     // Only invoices, only the party's, by due date; a paid one is gone.
     QCOMPARE(aperte(db, Parte::Cliente, 7), a.rate);
-    db.conn().execute("update FatturaScadenze set Pagato = 1 where Id = :id", {{":id", a.rate[1]}});
+    preparaDati(db.conn(), "update FatturaScadenze set Pagato = 1 where Id = :id", {{":id", a.rate[1]}});
     QCOMPARE(aperte(db, Parte::Cliente, 7), (QList<qint64>{a.rate[0], a.rate[2]}));
     const qint64 acquisto = documento(db, true, false, 7);
     const qint64 rataAcquisto = rata(db, acquisto, "C", 7, 90, QDate(2026, 5, 1));
@@ -215,7 +215,7 @@ void TestServiziPagamentoScadenze::rigaEsistenteRiscritta()
     TestDatabase db(TestDatabase::WithSchema);
     opzione(db, true);
     const qint64 r = rata(db, documento(db, true, false, 6), "C", 6, 80.5, QDate(2026, 5, 1));
-    db.conn().execute("insert into finanzia (Entrata, Uscita, FatturaScadenze_Id, Storico) values (12, 3, :r, 1)", {{":r", r}});
+    preparaDati(db.conn(), "insert into finanzia (Entrata, Uscita, FatturaScadenze_Id, Storico) values (12, 3, :r, 1)", {{":r", r}});
     const qint64 esistente = db.conn().lastInsertId();
     pagamenti::preparaSelezione(db.conn(), kQui, Parte::Fornitore, 6);
     pagamenti::aggiungi(db.conn(), kQui, {r});
@@ -309,11 +309,11 @@ void TestServiziPagamentoScadenze::preparaSoloLaPropria()
     opzione(db, false);
     const Archivio a = archivio(db);
     const qint64 storica = rata(db, documento(db, false, false, 7), "F", 7, 30, QDate(2019, 1, 31));
-    db.conn().execute("update FatturaScadenze set Pagato = 1 where Id = :id", {{":id", storica}});
+    preparaDati(db.conn(), "update FatturaScadenze set Pagato = 1 where Id = :id", {{":id", storica}});
     pagamenti::aggiungi(db.conn(), kQui, {a.rate[0]});
     pagamenti::aggiungi(db.conn(), kAltra, {a.rate[1]});
     // Marks without a selection row (removed on their own): of customer 7 and of customer 8.
-    db.conn().execute("update FatturaScadenze set TemporaneaSelezionata = 1 where Id in (:a, :b)",
+    preparaDati(db.conn(), "update FatturaScadenze set TemporaneaSelezionata = 1 where Id in (:a, :b)",
                       {{":a", a.rate[2]}, {":b", a.altroCliente}});
     rifiuta(db, "update", "FatturaScadenze", storica);
     pagamenti::preparaSelezione(db.conn(), kQui, Parte::Cliente, 7);
@@ -358,7 +358,7 @@ void TestServiziPagamentoScadenze::istruzioniNonCresconoConLeRate()
         QList<qint64> rate;
         for (int i = 0; i < quante; ++i) rate << rata(db, doc, "F", 7, 10.05 + i, QDate(2026, 2, 1).addDays(i));
         for (int i = 0; i < quante; i += 2)
-            db.conn().execute("insert into finanzia (Entrata, FatturaScadenze_Id, Storico) values (1, :r, 1)", {{":r", rate[i]}});
+            preparaDati(db.conn(), "insert into finanzia (Entrata, FatturaScadenze_Id, Storico) values (1, :r, 1)", {{":r", rate[i]}});
         const qint64 primaRiga = db.scalar("select min(ID) from finanzia").toLongLong();
         QList<int> istruzioni;
         const auto misura = [&istruzioni](const std::function<void()> &azione) {

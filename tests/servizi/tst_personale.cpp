@@ -30,15 +30,15 @@ Vcard4 carta(std::initializer_list<std::pair<int, QString>> campi)
 void archivio(TestDatabase &db)
 {
     auto &c = db.conn();
-    c.execute("insert into Personale (Id, Personale, IdPaese) values (7, 'Rossi Mario', 'IT'), (8, 'Bianchi Luca', 'IT')");
-    c.execute("insert into PersonaleScadenze (Personale_ID, Descrizione) values (7, 'Visita'), (7, 'Corso'), (7, 'Patente'), "
+    preparaDati(c, "insert into Personale (Id, Personale, IdPaese) values (7, 'Rossi Mario', 'IT'), (8, 'Bianchi Luca', 'IT')");
+    preparaDati(c, "insert into PersonaleScadenze (Personale_ID, Descrizione) values (7, 'Visita'), (7, 'Corso'), (7, 'Patente'), "
               "(8, 'Visita')");
-    c.execute("insert into PersonaleCosti (Personale_ID, Importo) values (7, 10), (7, 20), (8, 30)");
+    preparaDati(c, "insert into PersonaleCosti (Personale_ID, Importo) values (7, 10), (7, 20), (8, 30)");
     for (int mese = 1; mese <= 12; ++mese)
-        c.execute("insert into PersonaleStipendi (Personale_ID, Anno, Mese) values (7, 2025, :m)",
+        preparaDati(c, "insert into PersonaleStipendi (Personale_ID, Anno, Mese) values (7, 2025, :m)",
                   {{":m", QString("%1").arg(mese, 2, 10, QChar('0'))}});
-    c.execute("insert into PersonaleStipendi (Personale_ID, Anno, Mese) values (8, 2025, '01')");
-    c.execute("insert into Calendario (Personale_Id, Personale, Storico, Conclusa) values "
+    preparaDati(c, "insert into PersonaleStipendi (Personale_ID, Anno, Mese) values (8, 2025, '01')");
+    preparaDati(c, "insert into Calendario (Personale_Id, Personale, Storico, Conclusa) values "
               "(7, 'Rossi Mario', false, false), (7, 'Rossi Mario', true, true), (8, 'Bianchi Luca', false, false)");
     c.engine().keysFollowRows();
 }
@@ -126,7 +126,7 @@ void TestServiziPersonale::salvaPropagaNome()
     archivio(db);
     auto &c = db.conn();
     const personale::EsitoSalvataggio e = personale::salva(c, 7, nomeModificato, [&] {
-        c.execute("update Personale set Personale = 'Rossi Mario Jr', Note = 'x' where Id = 7");
+        preparaDati(c, "update Personale set Personale = 'Rossi Mario Jr', Note = 'x' where Id = 7");
         return postaRiuscita;
     });
     QCOMPARE(e.salvato, postaRiuscita);
@@ -180,8 +180,8 @@ void TestServiziPersonale::esporta()
     auto &c = db.conn();
     const qint64 como = db.scalar("select ID from Comuni where Comune = 'Como'").toLongLong();
     QVERIFY(como > 0);
-    c.execute("update Comuni set Cap = '22100' where ID = :id", {{":id", como}});
-    c.execute("insert into Personale (Id, Personale, Tel, Email, Indirizzo, Numero, Comune_Id, Note) values "
+    preparaDati(c, "update Comuni set Cap = '22100' where ID = :id", {{":id", como}});
+    preparaDati(c, "insert into Personale (Id, Personale, Tel, Email, Indirizzo, Numero, Comune_Id, Note) values "
               "(3, 'Verdi Anna', '031 1', 'anna@verdi.it', 'Via Milano', '4', :como, 'note; con, segni'), "
               "(9, 'Neri Paolo', null, null, null, null, 0, null)",
               {{":como", como}});
@@ -204,8 +204,8 @@ void TestServiziPersonale::giroCompleto()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     const qint64 como = db.scalar("select ID from Comuni where Comune = 'Como'").toLongLong();
-    c.execute("insert into CategoriePersonale (Id, Descrizione) values (2, 'Autisti')");
-    c.execute("insert into Personale (Id, Codice, Personale, Cognome, Nome, CategoriaPersonale_ID, Indirizzo, Numero, Comune_Id, Cap, "
+    preparaDati(c, "insert into CategoriePersonale (Id, Descrizione) values (2, 'Autisti')");
+    preparaDati(c, "insert into Personale (Id, Codice, Personale, Cognome, Nome, CategoriaPersonale_ID, Indirizzo, Numero, Comune_Id, Cap, "
               "IdPaese, Tel, Telefono2, Fax, Cell, Email, Skype, Iva, CodFisc, Note, PagaMensile, TariffaGiornaliera, Iban, "
               "DataAssunzione, CQC, Annullato, PrivacyFirmata) values "
               "(3, 'A1', 'D''Amico Luca', 'D''Amico', 'Luca', 2, 'Via dell''Acqua', '12/b', :como, '22100', 'IT', '031 1', "

@@ -260,10 +260,10 @@ void TestServiziPosta::impostazioniDalleOpzioni()
 {
     CartellaConfigurazione config;
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute(QStringLiteral("delete * from opzioni"));
+    preparaDati(db.conn(), QStringLiteral("delete * from opzioni"));
     QCOMPARE(posta::leggiImpostazioni(db.conn()).host, QString());
     // An archive of an older version, with the password in it.
-    db.conn().execute(QStringLiteral(
+    preparaDati(db.conn(), QStringLiteral(
         "insert into opzioni (SmtpHost, SmtpPorta, SmtpMittenteEmail, SmtpCriptato, SmtpCriptaggioTipo, SmtpAutenticazioneServer, "
         "SmtpUserName, SmtpPassword, EmailTestoDefault) values (' smtp.example ', 587, 'u@x.example', True, 3, True, 'mario', "
         "'pa''ss:\\x', 'Cordiali saluti')"));
@@ -338,8 +338,8 @@ void TestServiziPosta::passwordDelFile()
     Server s(QStringLiteral("starttls"), m_cartella, QStringLiteral("mario:dal file"));
     QVERIFY(s.porta() > 0);
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute(QStringLiteral("delete * from opzioni"));
-    db.conn().execute(QStringLiteral("insert into opzioni (SmtpHost, SmtpPorta, SmtpMittenteEmail, SmtpCriptato, "
+    preparaDati(db.conn(), QStringLiteral("delete * from opzioni"));
+    preparaDati(db.conn(), QStringLiteral("insert into opzioni (SmtpHost, SmtpPorta, SmtpMittenteEmail, SmtpCriptato, "
                                      "SmtpCriptaggioTipo, SmtpAutenticazioneServer, SmtpUserName) values ('localhost', %1, "
                                      "'ufficio@soccorso.example', True, 0, True, 'mario')")
                           .arg(s.porta()));

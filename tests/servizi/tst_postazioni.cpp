@@ -41,13 +41,13 @@ namespace {
 void archivio(TestDatabase &d)
 {
     auto &c = d.conn();
-    c.execute("update opzioni set DuplicaFatturazioneInPrimaNota = true, LavoraCisterne = true, ModPagamento_Id = 7");
-    c.execute("insert into ModPagamento (id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, LavoraCisterne = true, ModPagamento_Id = 7");
+    preparaDati(c, "insert into ModPagamento (id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
               "values (7, 'Tre rate', 3, 30, 60, 90)");
-    c.execute("insert into Clienti (Id, Cognome) values (1, 'Rossi')");
-    c.execute("insert into Carburanti (ID, Descrizione, Prezzo) values (1, 'Gasolio', 1.5)");
-    c.execute("insert into Cisterne (ID, Descrizione, Carburante_ID, Litri) values (1, 'Cisterna A', 1, 1000)");
-    for (int v = 1; v <= 6; ++v) c.execute("insert into Vetture (ID, Targa, Carburante_id) values (:v, :t, 1)", {{":v", v}, {":t", QStringLiteral("AA%1").arg(v)}});
+    preparaDati(c, "insert into Clienti (Id, Cognome) values (1, 'Rossi')");
+    preparaDati(c, "insert into Carburanti (ID, Descrizione, Prezzo) values (1, 'Gasolio', 1.5)");
+    preparaDati(c, "insert into Cisterne (ID, Descrizione, Carburante_ID, Litri) values (1, 'Cisterna A', 1, 1000)");
+    for (int v = 1; v <= 6; ++v) preparaDati(c, "insert into Vetture (ID, Targa, Carburante_id) values (:v, :t, 1)", {{":v", v}, {":t", QStringLiteral("AA%1").arg(v)}});
     // Rows added later get keys after the ones written here.
     c.engine().keysFollowRows();
 }
@@ -57,7 +57,7 @@ qint64 conta(db::Connection &c, const QString &sql, const db::Params &p = {}) { 
 // A row of 100 + 22% VAT on invoice `id`.
 void riga(db::Connection &c, qint64 id)
 {
-    c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
+    preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
               "ValoreTotale, Descrizione) values (:id, 1, 'N', 1, 100, 0, 22, 100, 122, 'Traino')",
               {{":id", id}});
 }
@@ -69,7 +69,7 @@ qint64 fattura(db::Connection &c)
     n.oggi = QDate(2026, 3, 15);
     const qint64 id = documenti::nuovoDocumento(c, n).id;
     documenti::salvaRighe(c, documenti::Documento::FatturaVendita, id, [&] {
-        c.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", id}});
+        preparaDati(c, "update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", id}});
         riga(c, id);
         return true;
     });
@@ -83,7 +83,7 @@ qint64 notaCredito(db::Connection &c, qint64 fattura)
     n.documento = documenti::Documento::NotaCreditoVendita;
     n.oggi = QDate(2026, 3, 16);
     const qint64 id = documenti::nuovoDocumento(c, n).id;
-    c.execute("update fattura set Cliente_ID = 1, ModPagamento_Id = 7, NCFattIDRif = :f, NCFattNumRif = 1 where ID = :id",
+    preparaDati(c, "update fattura set Cliente_ID = 1, ModPagamento_Id = 7, NCFattIDRif = :f, NCFattNumRif = 1 where ID = :id",
               {{":f", fattura}, {":id", id}});
     return id;
 }
@@ -91,7 +91,7 @@ qint64 notaCredito(db::Connection &c, qint64 fattura)
 // The rows an employee or a vehicle owns: owner 3 of each kind, the table and its owner column.
 void titolari(TestDatabase &d)
 {
-    for (int p = 1; p <= 3; ++p) d.conn().execute("insert into Personale (Id, Personale) values (:p, :n)", {{":p", p}, {":n", QStringLiteral("Dipendente %1").arg(p)}});
+    for (int p = 1; p <= 3; ++p) preparaDati(d.conn(), "insert into Personale (Id, Personale) values (:p, :n)", {{":p", p}, {":n", QStringLiteral("Dipendente %1").arg(p)}});
 }
 
 void sottoRigheData()
@@ -113,7 +113,7 @@ QString colonnaTitolare(bool personale) { return personale ? QStringLiteral("Per
 std::function<bool()> postaSottoRiga(db::Connection &c, bool personale, const QString &tabella)
 {
     return [&c, personale, tabella] {
-        c.execute(QStringLiteral("insert into %1 (%2) values (3)").arg(tabella, colonnaTitolare(personale)));
+        preparaDati(c, QStringLiteral("insert into %1 (%2) values (3)").arg(tabella, colonnaTitolare(personale)));
         return true;
     };
 }
@@ -291,8 +291,8 @@ void TestGuardiePostazioni::importaRigheDiFatturaEliminata()
     QCOMPARE(documenti::importaRigheRiferimento(d.conn(), nota).copiate.size(), 1);
     // Another workstation removes the invoice by hand (an older program, the database tool).
     auto b = altra(d);
-    b->execute("delete from fattdett where NumFatt = :f", {{":f", f}});
-    b->execute("delete from fattura where ID = :f", {{":f", f}});
+    preparaDati(*b, "delete from fattdett where NumFatt = :f", {{":f", f}});
+    preparaDati(*b, "delete from fattura where ID = :f", {{":f", f}});
     const auto esito = documenti::importaRigheRiferimento(d.conn(), nota);
     QVERIFY(esito.documentoMancante);
     QCOMPARE(esito.eliminate, 0);
@@ -315,7 +315,7 @@ void TestGuardiePostazioni::eliminaFatturaConNoteDiCredito()
     QCOMPARE(conta(d.conn(), "select count(*) from fattdett where NumFatt = :f", {{":f", f}}), 1);
     QCOMPARE(conta(d.conn(), "select count(*) from FatturaScadenze where Fattura_ID = :f", {{":f", f}}), 3);
     // Without the note the invoice goes, with all it has.
-    b->execute("update fattura set NCFattIDRif = 0 where ID = :n", {{":n", nota}});
+    preparaDati(*b, "update fattura set NCFattIDRif = 0 where ID = :n", {{":n", nota}});
     QVERIFY(vendite::eliminaFattura(d.conn(), f).eliminata);
     QCOMPARE(conta(d.conn(), "select count(*) from FatturaScadenze where Fattura_ID = :f", {{":f", f}}), 0);
 }
@@ -354,14 +354,14 @@ void TestGuardiePostazioni::rifornimentoDiVetturaEliminata()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     archivio(d);
-    d.conn().execute("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (3, #3/15/2026#, 0, 1)");
+    preparaDati(d.conn(), "insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (3, #3/15/2026#, 0, 1)");
     const qint64 id = conta(d.conn(), "select max(ID) from VettureCarburante");
     auto b = altra(d);
     vetture::elimina(*b, 3, true);
-    d.conn().execute("insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (:id, 3, #3/15/2026#, 0, 1)",
+    preparaDati(d.conn(), "insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (:id, 3, #3/15/2026#, 0, 1)",
                      {{":id", id + 1000}});
     const auto esito = rifornimenti::salva(d.conn(), id + 1000, true, [&] {
-        d.conn().execute("update VettureCarburante set Litri = 40 where ID = :id", {{":id", id + 1000}});
+        preparaDati(d.conn(), "update VettureCarburante set Litri = 40 where ID = :id", {{":id", id + 1000}});
         return true;
     });
     QVERIFY(esito.vetturaMancante);
@@ -390,10 +390,10 @@ void TestGuardiePostazioni::rifornimentoMentreSiEliminaLaVettura()
             return;
         }
         try {
-            a.execute("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (3, #3/15/2026#, 0, 1)");
+            preparaDati(a, "insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (3, #3/15/2026#, 0, 1)");
             const qint64 id = a.lastInsertId();
             esito = rifornimenti::salva(a, id, true, [&] {
-                a.execute("update VettureCarburante set Litri = 40 where ID = :id", {{":id", id}});
+                preparaDati(a, "update VettureCarburante set Litri = 40 where ID = :id", {{":id", id}});
                 return true;
             });
         } catch (const db::DbError &e) {
@@ -423,10 +423,10 @@ void TestGuardiePostazioni::eliminaVetturaMentreSiRifornisceDallaCisterna()
     TestDatabase d(TestDatabase::WithSchema);
     archivio(d);
     auto &c = d.conn();
-    c.execute("insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (900, 3, #3/1/2026#, 40, 1), "
+    preparaDati(c, "insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (900, 3, #3/1/2026#, 40, 1), "
               "(901, 3, #3/2/2026#, 20, 1), (950, 4, #3/15/2026#, 0, 1)");
-    c.execute("update Cisterne set Litri = 940 where ID = 1");
-    c.execute("insert into VettureCosti (ID, Vettura_ID, Data, Importo) values (800, 3, #3/3/2026#, 80)");
+    preparaDati(c, "update Cisterne set Litri = 940 where ID = 1");
+    preparaDati(c, "insert into VettureCosti (ID, Vettura_ID, Data, Importo) values (800, 3, #3/3/2026#, 80)");
     // The third link: one of the vehicle's costs taken, so that the delete stops there.
     EliminazioneTrattenuta eliminazione(d, "select ID from VettureCosti where ID = 800");
     QString erroreRifornimento;
@@ -437,7 +437,7 @@ void TestGuardiePostazioni::eliminaVetturaMentreSiRifornisceDallaCisterna()
         try {
             auto b = altra(d);
             esito = rifornimenti::salva(*b, 950, true, [&] {
-                b->execute("update VettureCarburante set Litri = 30 where ID = 950");
+                preparaDati(*b, "update VettureCarburante set Litri = 30 where ID = 950");
                 return true;
             });
         } catch (const db::DbError &e) {
@@ -476,9 +476,9 @@ void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
     TestDatabase d(TestDatabase::WithSchema);
     archivio(d);
     auto &c = d.conn();
-    c.execute("insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (900, 3, #3/1/2026#, 40, 1)");
-    c.execute("update Cisterne set Litri = 960 where ID = 1");
-    c.execute("insert into VettureSchede (ID, Vettura_ID, Scheda) values (700, 3, 'Carta')");
+    preparaDati(c, "insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (900, 3, #3/1/2026#, 40, 1)");
+    preparaDati(c, "update Cisterne set Litri = 960 where ID = 1");
+    preparaDati(c, "insert into VettureSchede (ID, Vettura_ID, Scheda) values (700, 3, 'Carta')");
     EliminazioneTrattenuta eliminazione(d, "select ID from VettureSchede where ID = 700");
     QString erroreRifornimento;
 
@@ -487,7 +487,7 @@ void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
         try {
             auto b = altra(d);
             esito = rifornimenti::salva(*b, 900, true, [&] {
-                return b->execute("update VettureCarburante set Litri = 30 where ID = 900") > 0;
+                return preparaDati(*b, "update VettureCarburante set Litri = 30 where ID = 900") > 0;
             });
         } catch (const db::DbError &e) {
             erroreRifornimento = e.message();
@@ -531,7 +531,7 @@ void TestGuardiePostazioni::righeDellaStessaVetturaInsieme()
     auto b = altra(d);
     std::optional<db::Transaction> costo(std::in_place, *b);
     QCOMPARE(sottorighe::salva(*b, sottorighe::Titolare::Vettura, 3, [&] {
-                 b->execute("insert into VettureCosti (Vettura_ID, Data, Importo) values (3, #3/15/2026#, 80)");
+                 preparaDati(*b, "insert into VettureCosti (Vettura_ID, Data, Importo) values (3, #3/15/2026#, 80)");
                  return true;
              }),
              sottorighe::Esito::Salvato);
@@ -544,14 +544,14 @@ void TestGuardiePostazioni::righeDellaStessaVetturaInsieme()
             auto a = altra(d);
             qint64 id = 0;
             if (sottorighe::salva(*a, sottorighe::Titolare::Vettura, 3, [&] {
-                    a->execute("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (3, #3/15/2026#, 0, 1)");
+                    preparaDati(*a, "insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (3, #3/15/2026#, 0, 1)");
                     id = a->lastInsertId();
                     return true;
                 })
                 != sottorighe::Esito::Salvato)
                 errore = QStringLiteral("the refuelling's row was not stored");
             esito = rifornimenti::salva(*a, id, true, [&] {
-                a->execute("update VettureCarburante set Litri = 40 where ID = :id", {{":id", id}});
+                preparaDati(*a, "update VettureCarburante set Litri = 40 where ID = :id", {{":id", id}});
                 return true;
             });
         } catch (const db::DbError &e) {
@@ -593,13 +593,13 @@ void TestGuardiePostazioni::sottoRigaDiTitolareEliminato()
     QVERIFY(sottorighe::messaggioTitolareMancante(t).contains("non esiste più"));
     // Owner 2 is there: its row is stored; a refused post stores nothing.
     QCOMPARE(sottorighe::salva(d.conn(), t, 2, [&] {
-                 d.conn().execute(QStringLiteral("insert into %1 (%2) values (2)").arg(tabella, colonnaTitolare(personale)));
+                 preparaDati(d.conn(), QStringLiteral("insert into %1 (%2) values (2)").arg(tabella, colonnaTitolare(personale)));
                  return true;
              }),
              sottorighe::Esito::Salvato);
     QCOMPARE(conta(d.conn(), righe, {{":id", 2}}), 1);
     QCOMPARE(sottorighe::salva(d.conn(), t, 2, [&] {
-                 d.conn().execute(QStringLiteral("insert into %1 (%2) values (2)").arg(tabella, colonnaTitolare(personale)));
+                 preparaDati(d.conn(), QStringLiteral("insert into %1 (%2) values (2)").arg(tabella, colonnaTitolare(personale)));
                  return false;
              }),
              sottorighe::Esito::Rifiutato);
@@ -791,7 +791,7 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
     // The document with a row, its party, the method of three instalments and their cash book.
     qint64 id = 0;
     if (acquisto) {
-        c.execute("insert into Fornitor (Id, Fornitore) values (1, 'Ricambi Bianchi')");
+        preparaDati(c, "insert into Fornitor (Id, Fornitore) values (1, 'Ricambi Bianchi')");
         acquisti::NuovaFattura na;
         na.oggi = QDate(2026, 3, 15);
         na.documento = genere;
@@ -804,8 +804,8 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
         id = documenti::nuovoDocumento(c, n).id;
     }
     QVERIFY(documenti::salvaRighe(c, genere, id, [&] {
-                c.execute(QStringLiteral("update fattura set %1 = 1, ModPagamento_Id = 7 where ID = :id").arg(tipo.colonnaParte), {{":id", id}});
-                c.execute(QStringLiteral("insert into %1 (%2, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, Descrizione) "
+                preparaDati(c, QStringLiteral("update fattura set %1 = 1, ModPagamento_Id = 7 where ID = :id").arg(tipo.colonnaParte), {{":id", id}});
+                preparaDati(c, QStringLiteral("insert into %1 (%2, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, Descrizione) "
                                          "values (:id, 1, 1, 80, 22, 80, 'Olio')")
                               .arg(tipo.righe.tabella, tipo.righe.legame),
                           {{":id", id}});
@@ -903,8 +903,8 @@ void TestGuardiePostazioni::conflittoRipetuto()
     const double scritto = db::inTransaction(d.conn(), [&] {
         ++giri;
         const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
-        if (giri == 1) b->execute("update Cisterne set Litri = Litri - 100 where ID = 1");
-        d.conn().execute("update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
+        if (giri == 1) preparaDati(*b, "update Cisterne set Litri = Litri - 100 where ID = 1");
+        preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
         return litri - 10;
     });
     QCOMPARE(giri, 2);
@@ -914,8 +914,8 @@ void TestGuardiePostazioni::conflittoRipetuto()
     try {
         db::inTransaction(d.conn(), [&] {
             const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
-            b->execute("update Cisterne set Litri = Litri - 1 where ID = 1");
-            d.conn().execute("update Cisterne set Litri = :l where ID = 1", {{":l", litri + 500}});
+            preparaDati(*b, "update Cisterne set Litri = Litri - 1 where ID = 1");
+            preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri + 500}});
         });
         QFAIL("no conflict reported");
     } catch (const db::DbError &e) {
@@ -966,14 +966,14 @@ void TestGuardiePostazioni::erroreSenzaIstruzione()
     TestDatabase d(TestDatabase::WithSchema);
     // The user reads what went wrong, never the statement.
     try {
-        d.conn().execute("update Vetture set NonEsiste = 1 where Targa = 'SEGRETO'");
+        preparaDati(d.conn(), "update Vetture set NonEsiste = 1 where Targa = 'SEGRETO'");
         QFAIL("no error");
     } catch (const db::DbError &e) {
         QVERIFY(!e.message().contains("SEGRETO"));
         QVERIFY(!e.message().isEmpty());
     }
     // A typed backslash is a backslash: searched as it is, on both engines.
-    d.conn().execute("insert into Clienti (Id, Cognome) values (5, 'A\\B')");
+    preparaDati(d.conn(), "insert into Clienti (Id, Cognome) values (5, 'A\\B')");
     QCOMPARE(conta(d.conn(), "select count(*) from Clienti where Cognome = 'A\\B'"), 1);
 }
 
@@ -983,9 +983,9 @@ void TestGuardiePostazioni::righeDiPreventivoEliminato()
     TestDatabase d(TestDatabase::WithSchema);
     archivio(d);
     auto &c = d.conn();
-    c.execute("insert into PreventiTestata (ID, Numero, Data, Cliente_ID) values (10, 1, #3/10/2026#, 1), (11, 2, #3/11/2026#, 1)");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Cliente_ID) values (10, 1, #3/10/2026#, 1), (11, 2, #3/11/2026#, 1)");
     auto rigaPreventivo = [&c](qint64 id) {
-        c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+        preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
                   "TotaleImponibile, ValoreTotale, Descrizione) values (:id, 1, 'N', 1, 100, 0, 22, 100, 122, 'Traino')",
                   {{":id", id}});
         return true;
@@ -1023,14 +1023,14 @@ void conScritturaAltrui(TestDatabase &d, const QString &scritturaB, F operazione
 {
     auto b = altra(d);
     if (!suServer()) {
-        b->execute(scritturaB);
+        preparaDati(*b, scritturaB);
         auto a = altra(d);
         operazione(*a);
         return;
     }
     auto osservatore = altra(d);
     db::Transaction t(*b);
-    b->execute(scritturaB);
+    preparaDati(*b, scritturaB);
     QString errore;
     std::atomic<bool> finita{false};
     std::thread filo([&] {
@@ -1085,24 +1085,24 @@ void TestGuardiePostazioni::operazioneRipetutaDopoScritturaAltrui()
     archivio(d);
     auto &c = d.conn();
     QCOMPARE(fattura(c), qint64(1));
-    c.execute("insert into Personale (Id, Personale) values (1, 'Bianchi')");
-    c.execute("insert into Calendario (Personale_Id, Personale, Data) values (1, 'Bianchi', #3/20/2026#)");
+    preparaDati(c, "insert into Personale (Id, Personale) values (1, 'Bianchi')");
+    preparaDati(c, "insert into Calendario (Personale_Id, Personale, Data) values (1, 'Bianchi', #3/20/2026#)");
     const qint64 rata = conta(c, "select min(Id) from FatturaScadenze where Fattura_ID = 1");
     conScritturaAltrui(d, scritturaB, [&](db::Connection &a) {
         if (operazione == "totali") {
-            a.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+            preparaDati(a, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
                       "TotaleImponibile, ValoreTotale, Descrizione) values (1, 2, 'N', 1, 100, 0, 22, 100, 122, 'Custodia')");
             documenti::aggiornaTotali(a, documenti::Documento::FatturaVendita, 1);
         } else if (operazione == "scadenze") {
             scadenze::generaScadenze(a, 1, documenti::Documento::FatturaVendita, false);
         } else if (operazione == "personale") {
             personale::salva(a, 1, true, [&] {
-                a.execute("update Personale set Personale = 'Bianchi Anna' where Id = 1");
+                preparaDati(a, "update Personale set Personale = 'Bianchi Anna' where Id = 1");
                 return true;
             });
         } else {
             scadenziario::salvaScadenza(a, rata, [&] {
-                a.execute("update FatturaScadenze set DataPagamento = #4/1/2026# where Id = :r", {{":r", rata}});
+                preparaDati(a, "update FatturaScadenze set DataPagamento = #4/1/2026# where Id = :r", {{":r", rata}});
                 return true;
             });
         }
@@ -1167,11 +1167,11 @@ void TestStressPostazioni::operazioniMiste()
                 } else if (op < 92) {
                     const QVariant v = c.scalar("select min(ID) from Vetture where ID >= :v", {{":v", caso.bounded(1, 8)}});
                     if (v.isNull()) continue;
-                    c.execute("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (:v, #3/15/2026#, 0, 1)",
+                    preparaDati(c, "insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (:v, #3/15/2026#, 0, 1)",
                               {{":v", v}});
                     const qint64 id = c.lastInsertId();
                     const auto esito = rifornimenti::salva(c, id, true, [&] {
-                        c.execute("update VettureCarburante set Litri = 40 where ID = :id", {{":id", id}});
+                        preparaDati(c, "update VettureCarburante set Litri = 40 where ID = :id", {{":id", id}});
                         return true;
                     });
                     // The editor's "Annulla" of a refuelling of a vehicle deleted meanwhile.
@@ -1179,7 +1179,7 @@ void TestStressPostazioni::operazioniMiste()
                 } else {
                     const QVariant v = c.scalar("select min(ID) from Vetture where ID >= :v", {{":v", caso.bounded(1, 8)}});
                     if (!v.isNull()) vetture::elimina(c, v.toLongLong(), true);
-                    c.execute("insert into Vetture (Targa, Carburante_id) values (:t, 1)", {{":t", nome}});
+                    preparaDati(c, "insert into Vetture (Targa, Carburante_id) values (:t, 1)", {{":t", nome}});
                 }
             } catch (const db::DbError &e) {
                 // Given up after every retry: a clear message and nothing written, which the

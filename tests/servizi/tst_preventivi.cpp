@@ -35,14 +35,14 @@ qint64 centesimi(db::Connection &c, const QString &sql) { return qRound64(c.scal
 // without customer and rows.
 void fixture(db::Connection &c)
 {
-    c.execute("update opzioni set AliquotaIva = 22, Iva_Id = 1, IncrementaNumeroRigaArticoli = true");
-    c.execute("insert into prezziar (ID, Codice, Descrizione, Prezzo, PrezzoCompleto, Sconto, AliquotaIva, Iva_Id, "
+    preparaDati(c, "update opzioni set AliquotaIva = 22, Iva_Id = 1, IncrementaNumeroRigaArticoli = true");
+    preparaDati(c, "insert into prezziar (ID, Codice, Descrizione, Prezzo, PrezzoCompleto, Sconto, AliquotaIva, Iva_Id, "
               "Reparto, Um_Id, PrezzoImposto, Annullato) values "
               "(1, 'TR1', 'Traino', 100, 122, 10, 22, 1, 'Officina', 2, false, false), "
               "(2, 'CU1', 'Custodia', 30, 33, null, 10, 2, null, null, false, false), "
               "(3, 'FI1', 'Fisso', 50, 61, 10, 22, 1, null, null, true, false)");
-    c.execute("insert into Clienti (Id, Cognome, Sconto) values (1, 'Rossi', 5), (2, 'Bianchi', 0), (3, 'Verdi', null)");
-    c.execute("insert into PreventiTestata (ID, Numero, Data) values (12, 7, #2/20/2026#)");
+    preparaDati(c, "insert into Clienti (Id, Cognome, Sconto) values (1, 'Rossi', 5), (2, 'Bianchi', 0), (3, 'Verdi', null)");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Data) values (12, 7, #2/20/2026#)");
 }
 
 } // namespace
@@ -115,7 +115,7 @@ void TestServiziPreventivi::numerazione()
     TestDatabase d(TestDatabase::WithSchema);
     for (const QString &p : preventivi) {
         const QStringList v = p.split(',');
-        d.conn().execute("insert into PreventiTestata (Numero, Storico, Data) values (:n, :s, #1/10/2025#)",
+        preparaDati(d.conn(), "insert into PreventiTestata (Numero, Storico, Data) values (:n, :s, #1/10/2025#)",
                          {{":n", v[0].toInt()}, {":s", v[1] == "1"}});
     }
     for (const QString &n : eliminati) {
@@ -142,7 +142,7 @@ void TestServiziPreventivi::nuovoConPredefinitiESequestro()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into Sequestri (Id, Numero, Data, DataDissequestro, AutoTarga, Preventivo_Id) values "
+    preparaDati(d.conn(), "insert into Sequestri (Id, Numero, Data, DataDissequestro, AutoTarga, Preventivo_Id) values "
                      "(30, 5, #2/10/2026#, #3/2/2026#, 'EF789GH', 0), (31, 6, #2/11/2026#, null, 'ZZ000ZZ', 0)");
     // The defaults write a plate and a note; the seizure's plate and dates win over them.
     const auto predefiniti = [](db::Query &q) {
@@ -222,14 +222,14 @@ void TestServiziPreventivi::eliminaConCollegamenti()
     TestDatabase d(TestDatabase::WithSchema);
     fixture(d.conn());
     db::Connection &c = d.conn();
-    c.execute("insert into PreventiTestata (ID, Numero) values (13, 8)");
-    c.execute("insert into PreventiRighe (Prev_ID, Descrizione) values (12, 'a'), (12, 'b'), (13, 'altro')");
-    c.execute("insert into Sequestri (Id, Numero, Preventivo_Id, Preventivo_Descrizione) values "
+    preparaDati(c, "insert into PreventiTestata (ID, Numero) values (13, 8)");
+    preparaDati(c, "insert into PreventiRighe (Prev_ID, Descrizione) values (12, 'a'), (12, 'b'), (13, 'altro')");
+    preparaDati(c, "insert into Sequestri (Id, Numero, Preventivo_Id, Preventivo_Descrizione) values "
               "(30, 1, 12, '7 - del 20/02/2026'), (31, 2, 13, '8 - del 21/02/2026')");
     // An invoice imported the quote's rows: they are the invoice's now.
-    c.execute("insert into fattura (ID, Num) values (1, 1)");
-    c.execute("insert into fattdett (NumFatt, Prev_ID, Descrizione) values (1, 12, 'a')");
-    c.execute("insert into FatturaPreventiviRighe (Fattura_ID, Preventivo_Id, Numero) values (1, 12, 7)");
+    preparaDati(c, "insert into fattura (ID, Num) values (1, 1)");
+    preparaDati(c, "insert into fattdett (NumFatt, Prev_ID, Descrizione) values (1, 12, 'a')");
+    preparaDati(c, "insert into FatturaPreventiviRighe (Fattura_ID, Preventivo_Id, Numero) values (1, 12, 7)");
 
     const vendite::EsitoEliminazionePreventivo e = vendite::eliminaPreventivo(c, 12);
     QVERIFY(e.eliminato);
@@ -284,7 +284,7 @@ void TestServiziPreventivi::rigaDaTariffa()
     TestDatabase d(TestDatabase::WithSchema);
     fixture(d.conn());
     db::Connection &c = d.conn();
-    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, Descrizione) values (12, 1, 'esistente')");
+    preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, Descrizione) values (12, 1, 'esistente')");
     const QList<qint64> righe =
         vendite::righeDaTariffePreventivo(c, {.id = 12, .data = QDateTime(QDate(2026, 2, 20), QTime())}, {1, 99, 2});
     // The id that is no tariff is skipped; the others in the order given.
@@ -320,7 +320,7 @@ void TestServiziPreventivi::rigaDaTariffa()
     QCOMPARE(v("ValoreTotale"), QString("33"));
     QCOMPARE(v("AliquotaIva"), QString("10"));
     // A quote without a date: its rows are dated today.
-    c.execute("update PreventiTestata set Data = null where ID = 12");
+    preparaDati(c, "update PreventiTestata set Data = null where ID = 12");
     const QList<qint64> senzaData = vendite::righeDaTariffePreventivo(c, {.id = 12}, {2});
     QCOMPARE(testo(c, QString("select Data from PreventiRighe where Id = %1").arg(senzaData[0])), QString("15/03/2026"));
 }
@@ -340,7 +340,7 @@ void TestServiziPreventivi::numeroRiga()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     fixture(d.conn());
-    d.conn().execute("update opzioni set IncrementaNumeroRigaArticoli = :v", {{":v", incrementa}});
+    preparaDati(d.conn(), "update opzioni set IncrementaNumeroRigaArticoli = :v", {{":v", incrementa}});
     vendite::righeDaTariffePreventivo(d.conn(), {.id = 12}, {1, 2});
     vendite::rigaLiberaPreventivo(d.conn(), {.id = 12});
     vendite::righeDaTariffePreventivo(d.conn(), {.id = 12}, {3});
@@ -380,7 +380,7 @@ void TestServiziPreventivi::rigaLibera()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     fixture(d.conn());
-    d.conn().execute("update opzioni set AliquotaIva = :a, Iva_Id = 4", {{":a", aliquota}});
+    preparaDati(d.conn(), "update opzioni set AliquotaIva = :a, Iva_Id = 4", {{":a", aliquota}});
     const qint64 id = vendite::rigaLiberaPreventivo(d.conn(), {.id = 12, .data = QDateTime(QDate(2026, 2, 20), QTime())});
     db::Query q(&d.conn());
     q.setSql("select * from PreventiRighe where Id = :id");
@@ -417,7 +417,7 @@ void TestServiziPreventivi::rigaLiberaConTotali()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     fixture(d.conn());
-    d.conn().execute("update opzioni set AliquotaIva = 22, Iva_Id = 4");
+    preparaDati(d.conn(), "update opzioni set AliquotaIva = 22, Iva_Id = 4");
     const documenti::EsitoRighe e = documenti::salvaRighe(d.conn(), documenti::Documento::Preventivo, 12, [&] {
         vendite::rigaLiberaPreventivo(d.conn(), {.id = 12});
         return !rifiutata;
@@ -451,11 +451,11 @@ void TestServiziPreventivi::totali()
     for (const QString &r : righe) {
         // The values are the test's own: written as they stand, "null" included.
         QString valori = r;
-        d.conn().execute("insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
+        preparaDati(d.conn(), "insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
                          "ValoreTotale) values (12, " + valori.replace(';', ", ") + ", 999, 999)");
     }
     // Another quote's rows never count.
-    d.conn().execute("insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, AliquotaIva) values (13, 1, 1000, 22)");
+    preparaDati(d.conn(), "insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, AliquotaIva) values (13, 1, 1000, 22)");
     const vendite::TotaliPreventivo t = vendite::calcolaTotaliPreventivo(d.conn(), 12);
     QCOMPARE(QString("%1/%2/%3").arg(qRound64(t.imponibile * 100)).arg(qRound64(t.imposta * 100)).arg(qRound64(t.totale * 100)),
              attesi);

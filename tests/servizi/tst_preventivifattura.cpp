@@ -20,26 +20,26 @@ namespace {
 // already invoiced, quote 14 of customer 6, quote 15 without a customer.
 void fixture(db::Connection &c)
 {
-    c.execute("update opzioni set conto_ID_Predefinito_su_FattureVendita_Generale = 101, "
+    preparaDati(c, "update opzioni set conto_ID_Predefinito_su_FattureVendita_Generale = 101, "
               "conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto = 102, "
               "conto_ID_Predefinito_su_FattureVendita_SpeseIncasso = 103, IncrementaNumeroRigaArticoli = true");
-    c.execute("insert into fattura (ID, Num, Cliente_ID, Data) values (1, 1, 5, #3/10/2026#)");
-    c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva) "
+    preparaDati(c, "insert into fattura (ID, Num, Cliente_ID, Data) values (1, 1, 5, #3/10/2026#)");
+    preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva) "
               "values (1, 1, 'A', 'Riga propria', 1, 10, 22)");
-    c.execute("insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (12, 7, 5, #2/20/2026#)");
-    c.execute("insert into PreventiTestata (ID, Numero, Cliente_ID, Data, Fatturato) values (13, 8, 5, #2/21/2026#, true)");
-    c.execute("insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (14, 9, 6, #2/22/2026#)");
-    c.execute("insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (15, 10, 0, #2/23/2026#)");
-    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, "
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (12, 7, 5, #2/20/2026#)");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Cliente_ID, Data, Fatturato) values (13, 8, 5, #2/21/2026#, true)");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (14, 9, 6, #2/22/2026#)");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (15, 10, 0, #2/23/2026#)");
+    preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, "
               "TotaleImponibile, ValoreTotale, AliquotaIva, Iva_ID, Articolo_ID, Codice, Reparto, Scaffale, Data, "
               "DataInizioPeriodo, RiferimentoAmministrazione) values "
               "(12, 2, 'T', 'Trasporto', 1, 50, 0, 50, 61, 22, 3, 0, 'TR', 'Officina', 'S1', #2/20/2026#, #2/1/2026#, 'RIF-1')");
-    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, "
+    preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, "
               "TotaleImponibile, ValoreTotale, AliquotaIva, Iva_ID, Articolo_ID, Codice) values "
               "(12, 1, 'N', 'Traino', 2, 100, 10, 180, 219.6, 22, 3, 44, 'TRA')");
-    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva) "
+    preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva) "
               "values (12, 3, 's', 'Incasso', 1, 2.5, 10.5)");
-    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario) "
+    preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario) "
               "values (14, 1, 'N', 'Altro cliente', 1, 1)");
 }
 
@@ -99,9 +99,9 @@ void TestServiziPreventiviFattura::stessiTotali()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    c.execute("insert into fattura (ID, Num, Cliente_ID, Data) values (2, 2, 5, #3/10/2026#)");
-    c.execute("insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (20, 11, 5, #2/20/2026#)");
-    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, "
+    preparaDati(c, "insert into fattura (ID, Num, Cliente_ID, Data) values (2, 2, 5, #3/10/2026#)");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (20, 11, 5, #2/20/2026#)");
+    preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, Sconto, "
               "TotaleImponibile, ValoreTotale, AliquotaIva) values "
               "(20, 1, 'N', 'Custodia', 1, 10.05, 0, 10.05, 11.06, 10), "
               "(20, 2, 'N', 'Traino', 1, 67.5, 10, 60.75, 82.35, 22), "
@@ -142,7 +142,7 @@ void TestServiziPreventiviFattura::numeroRigaDaOpzione()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     fixture(d.conn());
-    d.conn().execute("update opzioni set IncrementaNumeroRigaArticoli = :v", {{":v", incrementa}});
+    preparaDati(d.conn(), "update opzioni set IncrementaNumeroRigaArticoli = :v", {{":v", incrementa}});
     vendite::importaPreventivo(d.conn(), 1, 12, storico);
     db::Query q(&d.conn());
     q.setSql("select NumeroRiga, Storico from fattdett where Prev_ID = 12 order by Idx");
@@ -163,7 +163,7 @@ void TestServiziPreventiviFattura::importaDiNuovoSostituisce()
     fixture(d.conn());
     vendite::importaPreventivo(d.conn(), 1, 12, false);
     // The flag cleared elsewhere, the quote is imported a second time: it replaces, never adds.
-    d.conn().execute("update PreventiTestata set Fatturato = false where ID = 12");
+    preparaDati(d.conn(), "update PreventiTestata set Fatturato = false where ID = 12");
     const vendite::ImportazionePreventivo esito = vendite::importaPreventivo(d.conn(), 1, 12, false);
     QCOMPARE(esito.righeSostituite, 3);
     QCOMPARE(esito.righeCopiate, 3);
@@ -256,11 +256,11 @@ void TestServiziPreventiviFattura::eliminaScadenzaConPrimaNota()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     fixture(d.conn());
-    d.conn().execute("update opzioni set DuplicaFatturazioneInPrimaNota = :v", {{":v", opzione}});
-    d.conn().execute("insert into FatturaScadenze (Id, Fattura_ID, Numero, Importo, DataPagamento, Pagato) values "
+    preparaDati(d.conn(), "update opzioni set DuplicaFatturazioneInPrimaNota = :v", {{":v", opzione}});
+    preparaDati(d.conn(), "insert into FatturaScadenze (Id, Fattura_ID, Numero, Importo, DataPagamento, Pagato) values "
                      "(1, 1, 1, 50, #3/12/2026#, true), (2, 1, 2, 72, null, false)");
     // The document's row, the payment of instalment 1, a row of another instalment.
-    d.conn().execute("insert into finanzia (ID, Tipo, Fattura_ID, FatturaScadenze_Id, Entrata, Uscita) values "
+    preparaDati(d.conn(), "insert into finanzia (ID, Tipo, Fattura_ID, FatturaScadenze_Id, Entrata, Uscita) values "
                      "(1, '1', 1, 0, 122, 0), (2, 'A', 1, 1, 0, 50), (3, 'A', 1, 2, 0, 72)");
     const scadenze::EliminazioneScadenza esito = scadenze::eliminaScadenza(d.conn(), 1);
     QCOMPARE(esito.scadenze, 1);
@@ -289,11 +289,11 @@ void TestServiziPreventiviFattura::importaConTotali()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     // Invoice 40 in two instalments, no rows; quote 41 with one row: 2 x 50 at 22% = 100 + 22.
-    c.execute("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) values (1, 'Due rate', 2, 30, 60)");
-    c.execute("insert into fattura (ID, Num, Cliente_ID, Data, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
+    preparaDati(c, "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza) values (1, 'Due rate', 2, 30, 60)");
+    preparaDati(c, "insert into fattura (ID, Num, Cliente_ID, Data, ModPagamento_Id, TotImponibile, TotImposta, TotFattura) "
               "values (40, 1, 5, #3/10/2026#, 1, 0, 0, 0)");
-    c.execute("insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (41, 7, 5, #2/20/2026#)");
-    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva) "
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Cliente_ID, Data) values (41, 7, 5, #2/20/2026#)");
+    preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, TipoRiga, Descrizione, Um, ValoreUnitario, AliquotaIva) "
               "values (41, 1, 'N', 'Traino', 2, 50, 22)");
     QVERIFY(scadenze::generaScadenze(c, 40, documenti::Documento::FatturaVendita, false).eseguito);
     // What the invoice editor runs: the quote's rows with the totals and instalments.

@@ -19,7 +19,7 @@ struct Fixture {
 
 void riga(TestDatabase &db, const QString &data, qint64 entrata, qint64 uscita, int banca, int tipologia)
 {
-    db.conn().execute(QStringLiteral("insert into finanzia (Data, Operazione, Entrata, Uscita, Banca_ID, Tipologia_ID) "
+    preparaDati(db.conn(), QStringLiteral("insert into finanzia (Data, Operazione, Entrata, Uscita, Banca_ID, Tipologia_ID) "
                                      "values ('%1', 'op', %2, %3, %4, %5)")
                           .arg(data, importo(entrata), importo(uscita))
                           .arg(banca)
@@ -94,8 +94,8 @@ void TestServiziPrimaNota::saldiIniziali()
     QFETCH(qint64, atteso);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute(QStringLiteral("update opzioni set SaldoInizialePrimaNota = 1000"));
-    db.conn().execute(QStringLiteral("insert into Bank (Id, Banca, SaldoInizioAnno) values (1, 'Uno', 500.1), (2, 'Due', null)"));
+    preparaDati(db.conn(), QStringLiteral("update opzioni set SaldoInizialePrimaNota = 1000"));
+    preparaDati(db.conn(), QStringLiteral("insert into Bank (Id, Banca, SaldoInizioAnno) values (1, 'Uno', 500.1), (2, 'Due', null)"));
     // 36 rows of 2025: 10.11 in and 3.03 out each, banks 0, 1, 2 and kinds 1, 2, 3 in turn.
     for (int i = 0; i < 36; ++i)
         riga(db, QStringLiteral("2025-%1-%2 %3:00:00").arg(i % 12 + 1, 2, 10, QChar('0')).arg(i % 28 + 1, 2, 10, QChar('0')).arg(i % 24, 2, 10, QChar('0')),

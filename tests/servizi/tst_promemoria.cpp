@@ -91,14 +91,14 @@ QVariant testo(const char *t) { return t ? QVariant(QString::fromUtf8(t)) : QVar
 void popola()
 {
     db::Connection &c = conn();
-    c.execute("insert into Clienti (Id, NominativoVisualizzato) values (1, 'Bar Roma'), (2, 'D''Angelo Mario')");
-    c.execute("insert into Fornitor (Id, Fornitore) values (1, 'Petroli Sud'), (2, 'Immobiliare Po')");
-    c.execute("insert into ModPagamento (id, Descrizione) values (101, 'Bonifico'), (102, '0'), (103, ' Contanti')");
-    c.execute("insert into Veicoli (Id, Descrizione) values (1, 'Carro attrezzi')");
-    c.execute("insert into Vetture (ID, Targa, Veicolo_ID) values (1, 'AB123CD', 1), (2, 'ZZ999ZZ', 0)");
-    c.execute("insert into Personale (Id, Personale) values (1, 'Rossi Mario')");
+    preparaDati(c, "insert into Clienti (Id, NominativoVisualizzato) values (1, 'Bar Roma'), (2, 'D''Angelo Mario')");
+    preparaDati(c, "insert into Fornitor (Id, Fornitore) values (1, 'Petroli Sud'), (2, 'Immobiliare Po')");
+    preparaDati(c, "insert into ModPagamento (id, Descrizione) values (101, 'Bonifico'), (102, '0'), (103, ' Contanti')");
+    preparaDati(c, "insert into Veicoli (Id, Descrizione) values (1, 'Carro attrezzi')");
+    preparaDati(c, "insert into Vetture (ID, Targa, Veicolo_ID) values (1, 'AB123CD', 1), (2, 'ZZ999ZZ', 0)");
+    preparaDati(c, "insert into Personale (Id, Personale) values (1, 'Rossi Mario')");
     for (const Rata &r : kRate)
-        c.execute("insert into FatturaScadenze (Id, DataScadenza, DataPagamento, Pagato, Tipo, Operazione, Cliente_id, "
+        preparaDati(c, "insert into FatturaScadenze (Id, DataScadenza, DataPagamento, Pagato, Tipo, Operazione, Cliente_id, "
                   "Fornitore_id, ModPagamento_Id, Importo, Note) values (:id, :scad, :pag, :pagato, :tipo, :op, :cli, "
                   ":forn, :mp, :imp, :note)",
                   {{":id", r.id}, {":scad", quando(r.scadenza)}, {":pag", quando(r.pagamento)}, {":pagato", r.pagato},
@@ -106,7 +106,7 @@ void popola()
                    {":mp", r.metodo}, {":imp", r.importo}, {":note", testo(r.note)}});
     const auto scadenze = [&c](const QString &tabella, const QString &chiave, const auto &righe) {
         for (const Scadenza &s : righe)
-            c.execute(QStringLiteral("insert into %1 (Id, %2, DataAvviso, DataScadenza, Validato, Descrizione, Note) values "
+            preparaDati(c, QStringLiteral("insert into %1 (Id, %2, DataAvviso, DataScadenza, Validato, Descrizione, Note) values "
                                      "(:id, :di, :avviso, :scad, :val, :descr, :note)")
                           .arg(tabella, chiave),
                       {{":id", s.id}, {":di", s.di}, {":avviso", quando(s.avviso)}, {":scad", quando(s.scadenza)},
@@ -115,7 +115,7 @@ void popola()
     scadenze("VettureScadenze", "Vettura_ID", kVetture);
     scadenze("PersonaleScadenze", "Personale_ID", kPersonale);
     for (const Appuntamento &a : kCalendario)
-        c.execute("insert into Calendario (Id, Data, DataAvviso, Conclusa, Storico, Cliente, Personale, TipologiaCalendario, "
+        preparaDati(c, "insert into Calendario (Id, Data, DataAvviso, Conclusa, Storico, Cliente, Personale, TipologiaCalendario, "
                   "Note) values (:id, :data, :avviso, :concl, :storico, :cli, :pers, :tipo, :note)",
                   {{":id", a.id}, {":data", quando(a.data)}, {":avviso", quando(a.avviso)}, {":concl", a.conclusa},
                    {":storico", a.storico}, {":cli", testo(a.cliente)}, {":pers", testo(a.personale)},

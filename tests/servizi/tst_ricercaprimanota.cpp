@@ -39,12 +39,12 @@ QString importo(qint64 c) { return c < 0 ? QStringLiteral("null") : QString::num
 void popola(TestDatabase &db)
 {
     db::Connection &c = db.conn();
-    c.execute(QStringLiteral("insert into Clienti (Id, NominativoVisualizzato) values (1, 'Bar Roma'), (2, 'D''Angelo Mario')"));
-    c.execute(QStringLiteral("insert into Fornitor (Id, Fornitore) values (1, 'Petroli Sud'), (2, 'Immobiliare Po')"));
-    c.execute(QStringLiteral("insert into ModPagamento (id, Descrizione) values (101, 'Contanti'), (102, 'Bonifico')"));
-    c.execute(QStringLiteral("insert into Bank (Id, Banca, Iban) values (1, 'Banca Uno', 'IT01'), (2, 'Banca Due', 'IT02')"));
+    preparaDati(c, QStringLiteral("insert into Clienti (Id, NominativoVisualizzato) values (1, 'Bar Roma'), (2, 'D''Angelo Mario')"));
+    preparaDati(c, QStringLiteral("insert into Fornitor (Id, Fornitore) values (1, 'Petroli Sud'), (2, 'Immobiliare Po')"));
+    preparaDati(c, QStringLiteral("insert into ModPagamento (id, Descrizione) values (101, 'Contanti'), (102, 'Bonifico')"));
+    preparaDati(c, QStringLiteral("insert into Bank (Id, Banca, Iban) values (1, 'Banca Uno', 'IT01'), (2, 'Banca Due', 'IT02')"));
     for (const Riga &r : kRighe)
-        c.execute(QStringLiteral("insert into finanzia (ID, Data, Operazione, Note, Entrata, Uscita, Cliente_id, Fornitore_id, "
+        preparaDati(c, QStringLiteral("insert into finanzia (ID, Data, Operazione, Note, Entrata, Uscita, Cliente_id, Fornitore_id, "
                                  "ModPagamento_Id, Banca_ID, Tipologia_ID, Storico) values (%1, :data, :op, :note, %2, %3, %4, %5, "
                                  "%6, %7, %8, :storico)")
                       .arg(r.id)
@@ -200,7 +200,7 @@ void TestServiziRicercaPrimaNota::legataADocumento()
     QFETCH(bool, legata);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute(QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), opzione}});
+    preparaDati(db.conn(), QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), opzione}});
     QCOMPARE(primanota::legataADocumento(db.conn(), fattura), legata);
 }
 
@@ -227,9 +227,9 @@ void TestServiziRicercaPrimaNota::eliminaRiga()
     TestDatabase db(TestDatabase::WithSchema);
     popola(db);
     db::Connection &c = db.conn();
-    c.execute(QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), opzione}});
-    if (fattura < 0) c.execute(QStringLiteral("delete from finanzia where ID = 1"));
-    else c.execute(QStringLiteral("update finanzia set Fattura_ID = :f where ID = 1"), {{QStringLiteral(":f"), fattura}});
+    preparaDati(c, QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), opzione}});
+    if (fattura < 0) preparaDati(c, QStringLiteral("delete from finanzia where ID = 1"));
+    else preparaDati(c, QStringLiteral("update finanzia set Fattura_ID = :f where ID = 1"), {{QStringLiteral(":f"), fattura}});
     const qint64 prima = c.scalar(QStringLiteral("select count(*) from finanzia")).toLongLong();
     QCOMPARE(int(primanota::eliminaRiga(c, 1)), esito);
     const bool eliminata = esito == int(primanota::EsitoEliminazione::Eliminata);
@@ -285,8 +285,8 @@ void TestServiziRicercaPrimaNota::controparteDiUnaRigaDiDocumento()
     TestDatabase db(TestDatabase::WithSchema);
     popola(db);
     db::Connection &c = db.conn();
-    c.execute(QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), true}});
-    c.execute(QStringLiteral("update finanzia set Fattura_ID = :f, Tipo = 'F' where ID = 1"), {{QStringLiteral(":f"), fattura}});
+    preparaDati(c, QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), true}});
+    preparaDati(c, QStringLiteral("update finanzia set Fattura_ID = :f, Tipo = 'F' where ID = 1"), {{QStringLiteral(":f"), fattura}});
     db::Query q(&c);
     q.setSql(QStringLiteral("select * from finanzia where ID = 1"));
     q.open();

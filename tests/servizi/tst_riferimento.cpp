@@ -20,18 +20,18 @@ namespace {
 // row typed by hand.
 void archivio(db::Connection &c)
 {
-    c.execute("update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 51, "
+    preparaDati(c, "update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 51, "
               "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 71, IncrementaNumeroRigaArticoli = true");
-    c.execute("insert into fattura (ID, Num, NumeroCarico, Data, DataRegistrazione, SerieFatturazione, Carico, FattNota) values "
+    preparaDati(c, "insert into fattura (ID, Num, NumeroCarico, Data, DataRegistrazione, SerieFatturazione, Carico, FattNota) values "
               "(10, 7, null, #2/5/2026#, null, 'B', false, false), (11, null, 'F-12', #3/1/2026#, #3/2/2026#, null, true, false), "
               "(20, 1, null, #3/10/2026#, null, 'B', false, true), (21, null, 'NC-3', #3/11/2026#, #3/12/2026#, null, true, true)");
-    c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, ValoreTotale, "
+    preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, ValoreTotale, "
               "Descrizione) values (10, 1, 'N', 2, 100, 22, 200, 244, 'Traino'), (10, 2, 'N', 1, 50, 22, 50, 61, 'Deposito')");
-    c.execute("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, PrezzoCompleto, "
+    preparaDati(c, "insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, PrezzoCompleto, "
               "Descrizione) values (11, 1, 1, 80, 22, 80, 97.6, 'Olio'), (11, 2, 2, 10, 22, 20, 24.4, 'Filtro')");
-    c.execute("insert into NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
+    preparaDati(c, "insert into NotaCreditoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
               "values (20, 1, 1, 5, 22, 'A mano')");
-    c.execute("insert into NotaCreditoCaricoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
+    preparaDati(c, "insert into NotaCreditoCaricoRighe (NotaCredito_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, Descrizione) "
               "values (21, 1, 1, 5, 22, 'A mano')");
 }
 
@@ -80,7 +80,7 @@ void TestServiziRiferimento::scegli()
     archivio(c);
     // The header the editor shows goes in the same transaction, or not at all.
     const documenti::EsitoRiferimento e = documenti::scegliRiferimento(c, nota, scelto, [&] {
-        c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
+        preparaDati(c, QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     });
     const bool salvato = atteso == Atteso::Salvato;
@@ -123,13 +123,13 @@ void TestServiziRiferimento::importa()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     archivio(c);
-    c.execute(QStringLiteral("update fattura set NCFattIDRif = %1, NCFattNumRif = 7, NCFatSerieRif = 'B', NCFattNumRifCarico = 'F-12', "
+    preparaDati(c, QStringLiteral("update fattura set NCFattIDRif = %1, NCFattNumRif = 7, NCFatSerieRif = 'B', NCFattNumRifCarico = 'F-12', "
                              "NCFattDataRif = #2/5/2026# where ID = %2")
                   .arg(riferimento)
                   .arg(nota));
     const int prima = righe(c, nota) + conta(c, "select count(*) from fattdett where NumFatt = 10");
     const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, nota, [&] {
-        c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
+        preparaDati(c, QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     });
     const bool salvato = atteso == Atteso::Salvato;
@@ -180,7 +180,7 @@ void TestServiziRiferimento::testoRigheCopiate()
     db::Connection &c = d.conn();
     archivio(c);
     const bool vendita = nota == 20;
-    c.execute(QStringLiteral("update fattura set NCFattIDRif = :rif, %1 = :numero, NCFatSerieRif = 'B', NCFattDataRif = :data "
+    preparaDati(c, QStringLiteral("update fattura set NCFattIDRif = :rif, %1 = :numero, NCFatSerieRif = 'B', NCFattDataRif = :data "
                              "where ID = :id")
                   .arg(vendita ? QStringLiteral("NCFattNumRif") : QStringLiteral("NCFattNumRifCarico")),
               {{":rif", vendita ? 10 : 11}, {":numero", numero}, {":data", data}, {":id", nota}});
@@ -214,7 +214,7 @@ void TestServiziRiferimento::scritturaRifiutata()
     db::Connection &c = d.conn();
     archivio(c);
     const auto posta = [&] {
-        c.execute(QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
+        preparaDati(c, QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     };
     // A first copy stored; a second one whose row's insert is refused removes nothing of it.
@@ -245,7 +245,7 @@ static void righeDiRiferimento(db::Connection &c, bool vendita, int quante)
 {
     const QString tabella = vendita ? QStringLiteral("fattdett") : QStringLiteral("Movimenti");
     const QString legame = vendita ? QStringLiteral("NumFatt") : QStringLiteral("Fattura_ID");
-    c.execute(QStringLiteral("delete from %1 where %2 = %3").arg(tabella, legame).arg(vendita ? 10 : 11));
+    preparaDati(c, QStringLiteral("delete from %1 where %2 = %3").arg(tabella, legame).arg(vendita ? 10 : 11));
     const QVariant tipi[] = {"N", "D", "C", "S", "t", "d", "T", "s", QVariant(), "c"};
     for (int i = 0; i < quante; ++i) {
         const QVariant vuoto;
@@ -266,7 +266,7 @@ static void righeDiRiferimento(db::Connection &c, bool vendita, int quante)
                       {":inizio", i % 3 == 0 ? QVariant(QDateTime(QDate(2026, 1, 1 + i % 28), QTime(0, 0))) : vuoto},
                       {":targa", i % 2 ? QVariant(QStringLiteral("AB%1CD").arg(i)) : vuoto},
                       {":ddt", i % 4 == 0 ? QVariant(500 + i) : vuoto}};
-            c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
+            preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
                       "ValoreTotale, Descrizione, Codice, Articolo_ID, Iva_ID, DataInizioPeriodo, DataFinePeriodo, Targa1, DDT_ID, RIFDDT, "
                       "RiferimentoAmministrazione) values (:doc, :numero, :tipo, :um, :prezzo, :sconto, :aliquota, :imponibile, :totale, "
                       ":descrizione, :codice, :articolo, :iva, :inizio, :inizio, :targa, :ddt, :targa, :descrizione)",
@@ -274,7 +274,7 @@ static void righeDiRiferimento(db::Connection &c, bool vendita, int quante)
         } else {
             p += db::Params{{":sconto2", i % 2 ? QVariant(1.5) : vuoto}, {":rettifica", i % 3 ? QVariant(0.01 * i) : vuoto},
                       {":scissa", i % 4 == 1}};
-            c.execute("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
+            preparaDati(c, "insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
                       "PrezzoCompleto, Descrizione, Codice, Articolo_Id, Iva_ID, Sconto2, Sconto3, Sconto4, RettificaIva, IvaInScissione) "
                       "values (:doc, :numero, :um, :prezzo, :sconto, :aliquota, :imponibile, :totale, :descrizione, :codice, :articolo, "
                       ":iva, :sconto2, :sconto2, null, :rettifica, :scissa)",
@@ -303,10 +303,10 @@ void TestServiziRiferimento::copiaDiMolteRighe()
         TestDatabase d(TestDatabase::WithSchema);
         db::Connection &c = d.conn();
         archivio(c);
-        c.execute("update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso = 52, "
+        preparaDati(c, "update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso = 52, "
                   "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto = 53");
         righeDiRiferimento(c, vendita, quante);
-        c.execute(QStringLiteral("update fattura set NCFattIDRif = %1, NCFattNumRif = 7, NCFatSerieRif = 'B', NCFattNumRifCarico = 'F-12', "
+        preparaDati(c, QStringLiteral("update fattura set NCFattIDRif = %1, NCFattNumRif = 7, NCFatSerieRif = 'B', NCFattNumRifCarico = 'F-12', "
                                  "NCFattDataRif = #2/5/2026# where ID = %2")
                       .arg(riferimento)
                       .arg(nota));

@@ -16,14 +16,14 @@ QVariant valore(TestDatabase &db, const QString &sql) { return db.scalar(sql); }
 // A sales invoice dated 10/03/2026, of the customer `cliente` (0: none).
 qint64 fattura(TestDatabase &db, int num, qint64 cliente = 0)
 {
-    db.conn().execute(QStringLiteral("insert into fattura (Num, Data, Carico, FattNota, Cliente_ID) values (:num, #3/10/2026#, false, false, :cliente)"),
+    preparaDati(db.conn(), QStringLiteral("insert into fattura (Num, Data, Carico, FattNota, Cliente_ID) values (:num, #3/10/2026#, false, false, :cliente)"),
                       {{":num", num}, {":cliente", cliente > 0 ? QVariant(cliente) : QVariant()}});
     return valore(db, QStringLiteral("select ID from fattura where Num = %1").arg(num)).toLongLong();
 }
 
 qint64 tariffa(TestDatabase &db, const QString &codice, double prezzo, const QString &sconto, bool prezzoImposto)
 {
-    db.conn().execute(QStringLiteral("insert into prezziar (Codice, Descrizione, Prezzo, AliquotaIva, Iva_Id, Sconto, PrezzoImposto, "
+    preparaDati(db.conn(), QStringLiteral("insert into prezziar (Codice, Descrizione, Prezzo, AliquotaIva, Iva_Id, Sconto, PrezzoImposto, "
                                      "Reparto, Um_Id) values (:codice, :descr, :prezzo, 22, 1, %1, :imposto, 'Officina', 3)")
                           .arg(sconto),
                       {{QStringLiteral(":codice"), codice},
@@ -33,7 +33,7 @@ qint64 tariffa(TestDatabase &db, const QString &codice, double prezzo, const QSt
     return valore(db, QStringLiteral("select Id from prezziar where Codice = '%1'").arg(codice)).toLongLong();
 }
 
-void opzioni(TestDatabase &db, const QString &set) { db.conn().execute("update opzioni set " + set); }
+void opzioni(TestDatabase &db, const QString &set) { preparaDati(db.conn(), "update opzioni set " + set); }
 
 } // namespace
 
@@ -67,7 +67,7 @@ void TestServiziRigheFattura::rigaDaTariffa()
     qint64 cliente = 0;
     if (!scontoCliente.isEmpty()) {
         // A customer never invoiced before: the discount is the customer's own.
-        db.conn().execute("insert into Clienti (Cognome, Sconto) values ('Rossi', " + scontoCliente + ")");
+        preparaDati(db.conn(), "insert into Clienti (Cognome, Sconto) values ('Rossi', " + scontoCliente + ")");
         cliente = valore(db, "select Id from Clienti").toLongLong();
     }
     const qint64 id = fattura(db, 1, cliente);
@@ -131,7 +131,7 @@ void TestServiziRigheFattura::numeroRiga()
     const qint64 id = fattura(db, 1);
     const qint64 altra = fattura(db, 2);
     // Two rows already; another invoice's rows do not count.
-    db.conn().execute(QString("insert into fattdett (NumFatt, NumeroRiga) values (%1, 1), (%1, 2), (%2, 1)").arg(id).arg(altra));
+    preparaDati(db.conn(), QString("insert into fattdett (NumFatt, NumeroRiga) values (%1, 1), (%1, 2), (%2, 1)").arg(id).arg(altra));
     QCOMPARE(vendite::numeroNuovaRiga(db.conn(), id), numeri[0]);
     const qint64 t = tariffa(db, "T", 10, "null", false);
     const qint64 r1 = vendite::righeDaTariffe(db.conn(), id, {t}).value(0);
@@ -177,7 +177,7 @@ void TestServiziRigheFattura::rigaSpeciale()
     TestDatabase db(TestDatabase::WithSchema);
     ::opzioni(db, opzioni);
     // An invoice without a date nor a transport date: both rows' dates are today.
-    db.conn().execute("insert into fattura (Num) values (1)");
+    preparaDati(db.conn(), "insert into fattura (Num) values (1)");
     const qint64 id = valore(db, "select ID from fattura").toLongLong();
     const qint64 idx = vendite::rigaSpeciale(db.conn(), id, vendite::RigaSpeciale(tipo));
     const QString riga = QStringLiteral(" from fattdett where Idx = %1").arg(idx);
@@ -214,7 +214,7 @@ void TestServiziRigheFattura::riepilogoIva()
     // By hand: at 22 (VAT row 1) 2 × 12.50 less 10% = 22.50 and 1 × 40 = 40, together 62.50,
     // VAT 13.75; at 10 (row 2) 30, VAT 3; at 5.5 (row 7) 100, VAT 5.50; a row without a
     // quantity counts for nothing.
-    db.conn().execute(QString("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) values "
+    preparaDati(db.conn(), QString("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) values "
                               "(%1, 2, 12.5, 10, 22, 1), (%1, 1, 30, 0, 10, 2), (%1, 1, 40, 0, 22, 1), "
                               "(%1, 1, 100, 0, 5.5, 7), (%1, null, 500, 0, 22, 1)")
                           .arg(id));
@@ -244,7 +244,7 @@ void TestServiziRigheFattura::riepilogoSommaAlCentesimo()
     const qint64 id = fattura(db, 1);
     // Each rate's net is 0.125, 0.13 to the cent: the totals are the summary's sums (0.26),
     // not the grand sum rounded once (0.25), so the printed summary adds up.
-    db.conn().execute(QString("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) values "
+    preparaDati(db.conn(), QString("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) values "
                               "(%1, 1, 0.125, 0, 22, 1), (%1, 1, 0.125, 0, 10, 2)")
                           .arg(id));
     const documenti::Totali t = documenti::aggiornaTotaliFattura(db.conn(), id);
@@ -264,18 +264,18 @@ void TestServiziRigheFattura::ultimoPrezzo()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute("insert into Clienti (Cognome) values ('Rossi'), ('Bianchi')");
+    preparaDati(db.conn(), "insert into Clienti (Cognome) values ('Rossi'), ('Bianchi')");
     const qint64 rossi = valore(db, "select Id from Clienti where Cognome = 'Rossi'").toLongLong();
     const qint64 bianchi = valore(db, "select Id from Clienti where Cognome = 'Bianchi'").toLongLong();
     auto documento = [&](int num, const QString &data, qint64 cliente, bool nota, double prezzo, double sconto) {
-        db.conn().execute(QString("insert into fattura (Num, Data, Cliente_ID, Carico, FattNota, Storico) values (%1, #%2#, %3, false, %4, %5)")
+        preparaDati(db.conn(), QString("insert into fattura (Num, Data, Cliente_ID, Carico, FattNota, Storico) values (%1, #%2#, %3, false, %4, %5)")
                               .arg(num)
                               .arg(data)
                               .arg(cliente)
                               .arg(nota ? "true" : "false")
                               .arg(data.endsWith("2025") ? "true" : "false"));
         const qint64 id = valore(db, QString("select max(ID) from fattura")).toLongLong();
-        db.conn().execute(QString("insert into fattdett (NumFatt, Articolo_ID, ValoreUnitario, Sconto) values (%1, 9, %2, %3)")
+        preparaDati(db.conn(), QString("insert into fattdett (NumFatt, Articolo_ID, ValoreUnitario, Sconto) values (%1, 9, %2, %3)")
                               .arg(id)
                               .arg(prezzo)
                               .arg(sconto));

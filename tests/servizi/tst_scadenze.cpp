@@ -28,7 +28,7 @@ qint64 metodo(TestDatabase &db, int n, const QList<int> &giorni = {}, bool fineM
         valori += QStringLiteral(", :g%1").arg(i);
         p.append({QStringLiteral(":g%1").arg(i), giorni.value(i - 1, 30 * i)});
     }
-    db.conn().execute(QStringLiteral("insert into ModPagamento (%1) values (%2)").arg(colonne, valori), p);
+    preparaDati(db.conn(), QStringLiteral("insert into ModPagamento (%1) values (%2)").arg(colonne, valori), p);
     return db.conn().lastInsertId();
 }
 
@@ -57,7 +57,7 @@ qint64 documento(TestDatabase &db, const Doc &d)
 {
     const bool carico = acquisto(d.genere);
     const bool nota = d.genere == Documento::NotaCreditoVendita || d.genere == Documento::NotaCreditoAcquisto;
-    db.conn().execute(QStringLiteral("insert into fattura (Carico, FattNota, Num, SerieFatturazione, NumeroCarico, Data, "
+    preparaDati(db.conn(), QStringLiteral("insert into fattura (Carico, FattNota, Num, SerieFatturazione, NumeroCarico, Data, "
                                      "DataRegistrazione, Cliente_ID, Fornitore_ID, ModPagamento_Id, Banca_ID, TotFattura, "
                                      "TotImponibile, TotImposta, ScissionePagamenti, IvaScissione) values (:carico, :nota, :num, :serie, "
                                      ":numcarico, :data, :datareg, :cliente, :fornitore, :metodo, :banca, :tot, :imp, :iva, :sciss, :ivas)"),
@@ -85,7 +85,7 @@ qint64 documento(TestDatabase &db, const Doc &d)
 
 void opzioni(TestDatabase &db, bool duplica, bool semplificata = false)
 {
-    db.conn().execute(QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :d, PrimaNotaDescrizioneSemplificata = :s"),
+    preparaDati(db.conn(), QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :d, PrimaNotaDescrizioneSemplificata = :s"),
                       {{":d", duplica}, {":s", semplificata}});
 }
 
@@ -168,10 +168,10 @@ QList<qint64> ids(const QList<Rata> &r)
 // An instalment paid as the payment of instalments records it, with its cash-book row.
 void paga(TestDatabase &db, const Rata &r, const QDate &data)
 {
-    db.conn().execute("insert into finanzia (Data, Operazione, Entrata, Tipo, Fattura_ID, FatturaScadenze_Id) "
+    preparaDati(db.conn(), "insert into finanzia (Data, Operazione, Entrata, Tipo, Fattura_ID, FatturaScadenze_Id) "
                       "values (:d, :o, :e, 'F', :f, :s)",
                       {{":d", data}, {":o", r.operazione}, {":e", r.importo / 100.0}, {":f", r.fattura}, {":s", r.id}});
-    db.conn().execute("update FatturaScadenze set Pagato = 1, DataPagamento = :d, Finanzia_id = :r where Id = :id",
+    preparaDati(db.conn(), "update FatturaScadenze set Pagato = 1, DataPagamento = :d, Finanzia_id = :r where Id = :id",
                       {{":d", data}, {":r", db.conn().lastInsertId()}, {":id", r.id}});
 }
 
@@ -694,8 +694,8 @@ void TestServiziScadenze::primaNota()
 
     // An update rewrites both rows in place; the column the schedule does not own keeps what
     // was typed in it.
-    db.conn().execute("update fattura set TotFattura = 120 where ID = :id", {{":id", doc}});
-    db.conn().execute(QString("update finanzia set %1 = 5 where ID = :id").arg(documentoInUscita ? "Entrata" : "Uscita"),
+    preparaDati(db.conn(), "update fattura set TotFattura = 120 where ID = :id", {{":id", doc}});
+    preparaDati(db.conn(), QString("update finanzia set %1 = 5 where ID = :id").arg(documentoInUscita ? "Entrata" : "Uscita"),
                       {{":id", documentale.id}});
     scadenze::generaScadenze(db.conn(), doc, d.genere, true);
     const QList<Riga> dopo = righePrimaNota(db);
@@ -750,7 +750,7 @@ void TestServiziScadenze::ricostruzioneConPagate()
     paga(db, prima[0], QDate(2024, 2, 10));
     opzioni(db, opzione);
     const qint64 rigaDocumento = finanziaDelDocumento(db, doc);
-    db.conn().execute("insert into finanzia (Operazione, Entrata) values ('altro', 1)");
+    preparaDati(db.conn(), "insert into finanzia (Operazione, Entrata) values ('altro', 1)");
     QVERIFY(scadenze::haScadenzePagate(db.conn(), doc));
 
     const scadenze::Esito rifiutata = scadenze::generaScadenze(db.conn(), doc, d.genere, false);
@@ -797,9 +797,9 @@ void TestServiziScadenze::aggiornamento()
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     const QList<Rata> prima = rate(db, doc);
     paga(db, prima[0], QDate(2024, 2, 14));
-    db.conn().execute("update FatturaScadenze set DataScadenza = :d where Id = :id", {{":d", QDate(2024, 3, 20)}, {":id", prima[1].id}});
+    preparaDati(db.conn(), "update FatturaScadenze set DataScadenza = :d where Id = :id", {{":d", QDate(2024, 3, 20)}, {":id", prima[1].id}});
     const qint64 altroMetodo = metodo(db, 3, {10, 20, 30});
-    db.conn().execute("update fattura set Cliente_ID = 8, Banca_ID = 4, ModPagamento_Id = :m, Num = 13, TotFattura = 90 where ID = :id",
+    preparaDati(db.conn(), "update fattura set Cliente_ID = 8, Banca_ID = 4, ModPagamento_Id = :m, Num = 13, TotFattura = 90 where ID = :id",
                       {{":m", altroMetodo}, {":id", doc}});
 
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, true);
@@ -880,7 +880,7 @@ void TestServiziScadenze::avvisoImportoDovuto()
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     for (const Rata &r : rate(db, doc)) paga(db, r, QDate(2024, 2, 14));
     // A split sale owes its net, the others their total (less the split VAT): each changes.
-    db.conn().execute("update fattura set TotFattura = 130, TotImponibile = 81.97 where ID = :id", {{":id", doc}});
+    preparaDati(db.conn(), "update fattura set TotFattura = 130, TotImponibile = 81.97 where ID = :id", {{":id", doc}});
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, true);
     QVERIFY(e.pagateNonRipartibili);
     const QString testo = scadenze::avvisoScadenzeNonAggiornate(e);
@@ -904,7 +904,7 @@ void TestServiziScadenze::aggiornamentoConPagate()
     const QList<Rata> prima = rate(db, doc);
     for (int n : pagate) paga(db, prima[n - 1], QDate(2024, 2, 14));
     const QList<Riga> pagamenti = righePrimaNota(db, "FatturaScadenze_Id is not null");
-    db.conn().execute("update fattura set TotFattura = :t where ID = :id", {{":t", totale}, {":id", doc}});
+    preparaDati(db.conn(), "update fattura set TotFattura = :t where ID = :id", {{":t", totale}, {":id", doc}});
 
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, true);
     QCOMPARE(e.pagateNonRipartibili, !avviso.isEmpty());
@@ -970,7 +970,7 @@ void TestServiziScadenze::aggiornamentoRigheDiverse()
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     db::Params p;
     if (modifica.contains(":doc")) p.append({":doc", doc});
-    db.conn().execute(modifica, p);
+    preparaDati(db.conn(), modifica, p);
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, true);
     QCOMPARE(e.scadenzeInserite.size(), inserite);
     QCOMPARE(e.scadenzeAggiornate.size() + inserite, 3);
@@ -1012,7 +1012,7 @@ void TestServiziScadenze::senzaMetodo()
     QCOMPARE(righePrimaNota(db).size(), 4);
     QVERIFY(!scadenze::haScadenzePagate(db.conn(), doc)); // paid at issue is the schedule's own
 
-    db.conn().execute("update fattura set ModPagamento_Id = :m where ID = :id", {{":m", metodo}, {":id", doc}});
+    preparaDati(db.conn(), "update fattura set ModPagamento_Id = :m where ID = :id", {{":m", metodo}, {":id", doc}});
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     QVERIFY(!e.eseguito);
     QCOMPARE(e.scadenzeEliminate, 1);

@@ -28,14 +28,14 @@ namespace {
 void archivio(TestDatabase &db)
 {
     db::Connection &c = db.conn();
-    c.execute("insert into Clienti (Id, NominativoVisualizzato) values (1, 'Bar Roma'), (2, 'D''Angelo')");
-    c.execute("insert into Fornitor (Id, Fornitore) values (1, 'Petroli Sud'), (2, 'Ricambi')");
-    c.execute("insert into ModPagamento (id, Descrizione) values (1, 'Bonifico'), (2, 'Contanti')");
-    c.execute("insert into Bank (Id, Banca, Iban) values (1, 'Banca Uno', 'IT60X0542811101000000123456')");
-    c.execute("insert into fattura (ID, Num, Data, SerieFatturazione, Carico, FattNota, Cliente_ID, Fornitore_ID) values "
+    preparaDati(c, "insert into Clienti (Id, NominativoVisualizzato) values (1, 'Bar Roma'), (2, 'D''Angelo')");
+    preparaDati(c, "insert into Fornitor (Id, Fornitore) values (1, 'Petroli Sud'), (2, 'Ricambi')");
+    preparaDati(c, "insert into ModPagamento (id, Descrizione) values (1, 'Bonifico'), (2, 'Contanti')");
+    preparaDati(c, "insert into Bank (Id, Banca, Iban) values (1, 'Banca Uno', 'IT60X0542811101000000123456')");
+    preparaDati(c, "insert into fattura (ID, Num, Data, SerieFatturazione, Carico, FattNota, Cliente_ID, Fornitore_ID) values "
               "(10, 7, #3/1/2026#, 'A', false, false, 1, 0), (11, 8, #3/2/2026#, '', false, true, 2, 0), "
               "(12, 30, #2/1/2026#, '', true, false, 0, 1), (13, 31, #2/2/2026#, '', true, true, 0, 2)");
-    c.execute("insert into FatturaScadenze (Id, Numero, Tipo, Fattura_ID, Cliente_id, Fornitore_id, DataScadenza, DataPagamento, "
+    preparaDati(c, "insert into FatturaScadenze (Id, Numero, Tipo, Fattura_ID, Cliente_id, Fornitore_id, DataScadenza, DataPagamento, "
               "Pagato, Importo, Operazione, ModPagamento_Id, Banca_ID, Dettagli) values "
               "(1, 1, 'F', 10, 1, null, #3/10/2026#, null, false, 100, 'Rata fattura 7', 1, 1, null),"
               "(2, 2, 'F', 10, 1, null, #3/20/2026#, #3/12/2026#, true, 50, 'Rata fattura 7', 1, 1, 'bonifico ricevuto'),"
@@ -49,7 +49,7 @@ void archivio(TestDatabase &db)
 
 void opzione(TestDatabase &db, bool duplica)
 {
-    db.conn().execute("update opzioni set DuplicaFatturazioneInPrimaNota = :d", {{":d", duplica}});
+    preparaDati(db.conn(), "update opzioni set DuplicaFatturazioneInPrimaNota = :d", {{":d", duplica}});
 }
 
 QList<int> ids(TestDatabase &db, const QString &sql, const QString &filtro = QString())
@@ -103,7 +103,7 @@ QStringList righe(TestDatabase &db, qint64 id)
 std::function<bool()> posta(TestDatabase &db, qint64 id, const QVariant &pagamento, double importo)
 {
     return [&db, id, pagamento, importo] {
-        db.conn().execute("update FatturaScadenze set DataPagamento = :d, Importo = :i where Id = :id",
+        preparaDati(db.conn(), "update FatturaScadenze set DataPagamento = :d, Importo = :i where Id = :id",
                           {{":d", pagamento}, {":i", importo}, {":id", id}});
         return true;
     };
@@ -289,9 +289,9 @@ void TestServiziScadenziario::salva()
     archivio(db);
     ::opzione(db, opzione);
     // Instalment 2 was paid with the option on: its row, linked both ways (and a stray second one).
-    db.conn().execute("insert into finanzia (ID, Tipo, Data, Entrata, Uscita, Cliente_id, ModPagamento_Id, Banca_ID, Fattura_ID, "
+    preparaDati(db.conn(), "insert into finanzia (ID, Tipo, Data, Entrata, Uscita, Cliente_id, ModPagamento_Id, Banca_ID, Fattura_ID, "
                       "FatturaScadenze_Id, Storico, Corrispettivi) values (900, 'F', #3/12/2026#, 50, 0, 1, 1, 1, 10, 2, false, false)");
-    db.conn().execute("update FatturaScadenze set Finanzia_id = 900 where Id = 2");
+    preparaDati(db.conn(), "update FatturaScadenze set Finanzia_id = 900 where Id = 2");
     const QStringList pagamentoDi2 = righe(db, 2);
     const scadenziario::EsitoSalvataggio e =
         scadenziario::salvaScadenza(db.conn(), rata, posta(db, rata, pagamento.isValid() ? QVariant(pagamento) : QVariant(), importo));
@@ -323,7 +323,7 @@ void TestServiziScadenziario::salvataggioRifiutato()
     archivio(db);
     opzione(db, true);
     const scadenziario::EsitoSalvataggio e = scadenziario::salvaScadenza(db.conn(), 1, [&db] {
-        db.conn().execute("update FatturaScadenze set DataPagamento = #3/14/2026#, Importo = 1 where Id = 1");
+        preparaDati(db.conn(), "update FatturaScadenze set DataPagamento = #3/14/2026#, Importo = 1 where Id = 1");
         return false; // the post was refused
     });
     QVERIFY(!e.salvato);
@@ -348,9 +348,9 @@ void TestServiziScadenziario::secondaScritturaFallita()
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
     opzione(db, true);
-    db.conn().execute("insert into finanzia (ID, Tipo, Data, Entrata, Uscita, Cliente_id, ModPagamento_Id, Banca_ID, Fattura_ID, "
+    preparaDati(db.conn(), "insert into finanzia (ID, Tipo, Data, Entrata, Uscita, Cliente_id, ModPagamento_Id, Banca_ID, Fattura_ID, "
                       "FatturaScadenze_Id) values (900, 'F', #3/12/2026#, 50, 0, 1, 1, 1, 10, 2)");
-    db.conn().execute("update FatturaScadenze set Finanzia_id = 900 where Id = 2");
+    preparaDati(db.conn(), "update FatturaScadenze set Finanzia_id = 900 where Id = 2");
     // The cash book refuses every change, after the instalment has been written.
     if (suServer()) {
         db.exec("CREATE FUNCTION rifiuta_riga() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'prima nota bloccata'; END $$ "
@@ -376,5 +376,5 @@ void TestServiziScadenziario::secondaScritturaFallita()
     QCOMPARE(righe(db, 2), righePrima);
     QCOMPARE(db.scalar("select count(*) from finanzia").toInt(), 1);
     // Nothing is left pending on the connection.
-    QCOMPARE(db.conn().execute("update FatturaScadenze set Note = 'ok' where Id = 1"), 1);
+    QCOMPARE(preparaDati(db.conn(), "update FatturaScadenze set Note = 'ok' where Id = 1"), 1);
 }

@@ -1,12 +1,14 @@
 #include "tst_sequestri.h"
 
 #include "data/services/Stampe.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "operations/services/Sequestri.h"
 #include "support/TestCore.h"
 
 #include <QDateTime>
 #include <algorithm>
+#include <optional>
 #include <QTest>
 
 using namespace testing_support;
@@ -21,7 +23,7 @@ namespace {
 void archivio(TestDatabase &db)
 {
     auto &c = db.conn();
-    c.execute("insert into Sequestri (Id, Numero, NumeroLettera, Data, Proprietario, AutoTarga, AutoModello, Matricola, "
+    preparaDati(c, "insert into Sequestri (Id, Numero, NumeroLettera, Data, Proprietario, AutoTarga, AutoModello, Matricola, "
               "EnteSequestratore, TipoSequestro, Note, DataDissequestro, Storico) values "
               "(1, 7, null, #3/12/2024#, 'O''Brien', 'AB123CD', 'Panda', 'ZFA1', 'Polizia Stradale', 'Penale', 'Cortile', null, true), "
               "(2, 7, 'B', #3/12/2024 10.30.00#, 'Rossi', 'ab999zz', 'Punto', 'ZFA2', 'Carabinieri', 'Amministrativo', null, "
@@ -157,7 +159,7 @@ void TestServiziSequestri::prossimoNumero()
     // 7, 7 B and 12 of last year (history): numbers never restart.
     archivio(db);
     QCOMPARE(sequestri::prossimoNumero(db.conn()), qint64(13));
-    db.conn().execute("delete from Sequestri where Id = 3");
+    preparaDati(db.conn(), "delete from Sequestri where Id = 3");
     QCOMPARE(sequestri::prossimoNumero(db.conn()), qint64(8));
 }
 
@@ -167,9 +169,9 @@ void TestServiziSequestri::eliminaLiberaLeFatture()
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
     auto &c = db.conn();
-    c.execute("update Sequestri set Fattura_Id = 50, Fatturato = true, Preventivo_Id = 60 where Id = 1");
-    c.execute("insert into fattura (ID, Num, Data, Sequestro_ID) values (50, 1, #3/20/2024#, 1), (51, 2, #3/21/2024#, 2)");
-    c.execute("insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 4, #3/15/2024#, 'AB123CD')");
+    preparaDati(c, "update Sequestri set Fattura_Id = 50, Fatturato = true, Preventivo_Id = 60 where Id = 1");
+    preparaDati(c, "insert into fattura (ID, Num, Data, Sequestro_ID) values (50, 1, #3/20/2024#, 1), (51, 2, #3/21/2024#, 2)");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 4, #3/15/2024#, 'AB123CD')");
     const auto e = sequestri::elimina(c, 1);
     QVERIFY(e.eliminato);
     QCOMPARE(e.fattureLiberate, 1);
@@ -196,7 +198,7 @@ void TestServiziSequestri::documentoCollegato()
     archivio(db);
     auto &c = db.conn();
     // Two quotes of plate AB123CD (case apart), one of another plate; the latest is taken.
-    c.execute("insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD'), "
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD'), "
               "(61, 2, #1/10/2024#, 'ab123cd'), (62, 9, #5/5/2025#, 'ZZ000ZZ'), (63, 1, #1/10/2024#, 'AB123CD')");
     auto p = sequestri::preventivoDellaTarga(c, "AB123CD");
     QVERIFY(p);
@@ -204,7 +206,7 @@ void TestServiziSequestri::documentoCollegato()
     QCOMPARE(p->descrizione, "2 - del 10/01/2024");
     QVERIFY(!sequestri::preventivoDellaTarga(c, "O'NEIL"));
     // Invoices made from seizure 2: the first made; a credit note and a purchase never count.
-    c.execute("insert into fattura (ID, Num, Data, SerieFatturazione, Sequestro_ID, FattNota, Carico) values "
+    preparaDati(c, "insert into fattura (ID, Num, Data, SerieFatturazione, Sequestro_ID, FattNota, Carico) values "
               "(70, 9, #4/2/2024#, 'B', 2, false, false), (71, 3, #4/1/2024#, 'B', 2, false, false), "
               "(72, 1, #3/1/2024#, null, 2, true, false), (73, 1, #3/1/2024#, null, 2, false, true)");
     auto f = sequestri::fatturaDelSequestro(c, 2);
@@ -212,6 +214,91 @@ void TestServiziSequestri::documentoCollegato()
     QCOMPARE(f->id, qint64(71));
     QCOMPARE(f->descrizione, "3/B - del 01/04/2024");
     QVERIFY(!sequestri::fatturaDelSequestro(c, 1));
+}
+
+void TestServiziSequestri::salvaECollega_data()
+{
+    QTest::addColumn<bool>("fattura");   // the invoice made from the seizure, else the quote of its plate
+    QTest::addColumn<bool>("documento"); // the document exists
+    QTest::addColumn<bool>("giaCollegato"); // the seizure already has a link of that kind
+    QTest::addColumn<QString>("rifiuto");   // the write the archive refuses ("" none, "post", "link")
+    QTest::newRow("quote found: saved and linked") << false << true << false << "";
+    QTest::newRow("quote found, one linked already: kept") << false << true << true << "";
+    QTest::newRow("no quote: saved, one to make") << false << false << false << "";
+    QTest::newRow("invoice found: saved and linked") << true << true << false << "";
+    QTest::newRow("invoice found, one linked already: kept") << true << true << true << "";
+    QTest::newRow("the seizure's edit refused: nothing") << false << true << false << "post";
+    QTest::newRow("the link refused: the edit not stored either") << true << true << false << "link";
+}
+
+void TestServiziSequestri::salvaECollega()
+{
+    QFETCH(bool, fattura);
+    QFETCH(bool, documento);
+    QFETCH(bool, giaCollegato);
+    QFETCH(QString, rifiuto);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    archivio(db);
+    auto &c = db.conn();
+    if (documento) {
+        preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD')");
+        preparaDati(c, "insert into fattura (ID, Num, Data, SerieFatturazione, Sequestro_ID, FattNota, Carico) values "
+                       "(70, 9, #4/2/2024#, 'B', 1, false, false)");
+    }
+    if (giaCollegato)
+        preparaDati(c, "update Sequestri set Preventivo_Id = 64, Preventivo_Descrizione = 'scelto', Fattura_Id = 84, "
+                       "Fattura_Descrizione = 'scelta', Fatturato = true where Id = 1");
+    // A link's write is the only update of the seizure naming the document's column.
+    if (rifiuto == u"post") rifiutaScrittura(c, "Sequestri", "update");
+    const QString colonna = fattura ? "Fattura_Id" : "Preventivo_Id";
+    if (rifiuto == u"link") {
+        if (suServer()) {
+            c.executeNative("create function rifiuta_link() returns trigger as $$ begin raise exception 'collegamento rifiutato'; "
+                            "end $$ language plpgsql");
+            c.executeNative("create trigger rifiuta_link before update of " + colonna.toLower()
+                            + " on sequestri for each row execute function rifiuta_link()");
+        } else {
+            c.executeNative("create trigger rifiuta_link before update of " + colonna
+                            + " on Sequestri begin select raise(abort, 'collegamento rifiutato'); end");
+        }
+    }
+    const QString prima = db.scalar("select Note & '|' & " + colonna + " from Sequestri where Id = 1").toString();
+    // The editor's row, its note changed, posted by the service as the editor posts it.
+    db::Query q(&c);
+    q.setSql("select * from Sequestri where Id = 1");
+    q.open();
+    q.edit();
+    q.fieldByName("Note").setAsString("Deposito nord");
+    std::optional<sequestri::EsitoCollegamento> esito;
+    std::optional<db::DbError> errore;
+    try {
+        esito = sequestri::salvaECollega(c, fattura ? sequestri::Collegamento::Fattura : sequestri::Collegamento::Preventivo, 1,
+                                         "AB123CD", [&] { return q.post(); });
+    } catch (const db::DbError &e) {
+        errore = e;
+    }
+    const QString dopo = db.scalar("select Note & '|' & " + colonna + " from Sequestri where Id = 1").toString();
+    if (!rifiuto.isEmpty()) {
+        // Refused: nothing of the action stays, and what was typed is still in the editor.
+        QVERIFY(rifiuto == u"post" ? esito && !esito->salvato : bool(errore));
+        QCOMPARE(dopo, prima);
+        QVERIFY(q.isEditing());
+        QCOMPARE(q.fieldByName("Note").asString(), QString("Deposito nord"));
+        return;
+    }
+    QVERIFY2(!errore, qPrintable(errore ? errore->message() : QString()));
+    QVERIFY(esito->salvato);
+    QCOMPARE(esito->esistente.has_value(), documento);
+    QCOMPARE(esito->collegato, documento && !giaCollegato);
+    const qint64 atteso = giaCollegato ? (fattura ? 84 : 64) : !documento ? 0 : fattura ? 70 : 60;
+    QCOMPARE(dopo, "Deposito nord|" + QString::number(atteso));
+    if (esito->collegato) {
+        QCOMPARE(db.scalar("select " + QString(fattura ? "Fattura_Descrizione" : "Preventivo_Descrizione") + " from Sequestri where Id = 1")
+                     .toString(),
+                 esito->esistente->descrizione);
+        if (fattura) QCOMPARE(db.scalar("select Fatturato from Sequestri where Id = 1").toInt(), 1);
+    }
 }
 
 void TestServiziSequestri::abbinaTarghe()
@@ -223,10 +310,10 @@ void TestServiziSequestri::abbinaTarghe()
     // Seizure 1 (AB123CD): two quotes of its plate, two invoices of its plate. Seizure 2 (ab999zz):
     // already linked to quote 64, which stays; an invoice made from it and a later one of its
     // plate. Seizure 3: nothing of its plate. Seizure 4: no plate.
-    c.execute("update Sequestri set Preventivo_Id = 64, Preventivo_Descrizione = 'scelto' where Id = 2");
-    c.execute("insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD'), "
+    preparaDati(c, "update Sequestri set Preventivo_Id = 64, Preventivo_Descrizione = 'scelto' where Id = 2");
+    preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD'), "
               "(61, 2, #1/10/2024#, 'AB123CD'), (64, 5, #6/6/2024#, 'altra'), (65, 6, #6/7/2024#, 'AB999ZZ')");
-    c.execute("insert into fattura (ID, Num, Data, SerieFatturazione, Targa, Sequestro_ID, FattNota, Carico) values "
+    preparaDati(c, "insert into fattura (ID, Num, Data, SerieFatturazione, Targa, Sequestro_ID, FattNota, Carico) values "
               "(80, 4, #3/20/2024#, null, 'AB123CD', 0, false, false), (81, 8, #5/20/2024#, 'B', 'AB123CD', 0, false, false), "
               "(82, 9, #6/20/2024#, null, 'AB123CD', 0, true, false), "
               "(83, 5, #4/2/2024#, null, 'AB999ZZ', 2, false, false), (84, 10, #7/2/2024#, null, 'AB999ZZ', 0, false, false), "

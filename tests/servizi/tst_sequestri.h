@@ -14,5 +14,9 @@ private Q_SLOTS:
     void eliminaLiberaLeFatture();
     void descrizioni();
     void documentoCollegato();
+    // The make-or-link button's store: the seizure's edit and its link together, a link already
+    // there kept, nothing of either when one is refused.
+    void salvaECollega_data();
+    void salvaECollega();
     void abbinaTarghe();
 };

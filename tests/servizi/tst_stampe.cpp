@@ -106,7 +106,7 @@ void TestServiziStampe::nothingOrRefused()
 void TestServiziStampe::requestRowReplacesOnlyThisWorkstations()
 {
     TestDatabase d(TestDatabase::WithSchema);
-    d.conn().execute("insert into TempStampa (NomeComputer, NomeReport) values ('ALTRA', 'x.rpt'), ('P''1', 'vecchio.rpt')");
+    preparaDati(d.conn(), "insert into TempStampa (NomeComputer, NomeReport) values ('ALTRA', 'x.rpt'), ('P''1', 'vecchio.rpt')");
     const stampe::Esito e = stampe::prepara(1, chiavi(), criteri(), {}, "P'1", "/m");
     stampe::Scrittura w;
     w.esporta = true;
@@ -128,20 +128,20 @@ void TestServiziStampe::supplierSituationReadsInstalmentsByIndex()
 {
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
-    c.execute("insert into FornitorCategoria (ID, Descrizione) values (1, 'Ricambi')");
-    c.execute("insert into Fornitor (Id, Fornitore, Categoria_ID) values (1, 'Alfa Ricambi', 1), (2, 'Beta Gomme', 0)");
-    c.execute("insert into Clienti (Id, Cognome, NominativoDocumenti) values (1, 'Rossi', 'Rossi')");
-    c.execute("insert into Bank (Id, Banca, Iban) values (1, 'Banca Uno', 'IT60X0542811101000000123456')");
-    c.execute("insert into ModPagamento (id, Descrizione) values (3, 'Bonifico')");
+    preparaDati(c, "insert into FornitorCategoria (ID, Descrizione) values (1, 'Ricambi')");
+    preparaDati(c, "insert into Fornitor (Id, Fornitore, Categoria_ID) values (1, 'Alfa Ricambi', 1), (2, 'Beta Gomme', 0)");
+    preparaDati(c, "insert into Clienti (Id, Cognome, NominativoDocumenti) values (1, 'Rossi', 'Rossi')");
+    preparaDati(c, "insert into Bank (Id, Banca, Iban) values (1, 'Banca Uno', 'IT60X0542811101000000123456')");
+    preparaDati(c, "insert into ModPagamento (id, Descrizione) values (3, 'Bonifico')");
     // Two purchases of supplier 1 (one with two instalments), one of supplier 2 without any, and a
     // sale with an instalment of its own, which is no purchase.
-    c.execute("insert into fattura (ID, Carico, Fornitore, Fornitore_ID, DataRegistrazione, ProgressivoCarico, NumeroCarico, "
+    preparaDati(c, "insert into fattura (ID, Carico, Fornitore, Fornitore_ID, DataRegistrazione, ProgressivoCarico, NumeroCarico, "
               "Data, TotFattura) values "
               "(10, true, 'Alfa Ricambi', 1, '2026-02-01 00:00:00', 1, 'A/7', '2026-01-30 00:00:00', 122), "
               "(11, true, 'Beta Gomme', 2, '2026-02-03 00:00:00', 2, 'B/1', '2026-02-02 00:00:00', 61), "
               "(12, true, 'Alfa Ricambi', 1, '2026-01-15 00:00:00', 3, 'A/2', '2026-01-14 00:00:00', 244)");
-    c.execute("insert into fattura (ID, Carico, Cliente_ID, Num, Data, TotFattura) values (13, false, 1, 1, '2026-02-05 00:00:00', 50)");
-    c.execute("insert into FatturaScadenze (Fattura_ID, Fornitore_id, Importo, DataPagamento, Pagato, Banca_ID, ModPagamento_Id, "
+    preparaDati(c, "insert into fattura (ID, Carico, Cliente_ID, Num, Data, TotFattura) values (13, false, 1, 1, '2026-02-05 00:00:00', 50)");
+    preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Fornitore_id, Importo, DataPagamento, Pagato, Banca_ID, ModPagamento_Id, "
               "Dettagli) values (10, 1, 122, '2026-03-01 00:00:00', true, 1, 3, 'saldo'), "
               "(12, 1, 100, null, false, 0, 3, 'prima'), (12, 1, 144, null, false, 0, 3, 'seconda'), "
               "(13, 0, 50, null, false, 1, 3, 'vendita')");
@@ -201,17 +201,17 @@ void TestServiziStampe::documentWithOrWithoutItsOptionalRecord()
     QFETCH(QStringList, attese);
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
-    c.execute("insert into Clienti (Id, Cognome, NominativoDocumenti) values (1, 'Rossi', 'Rossi')");
-    c.execute("insert into Vettore (id, Descrizione) values (4, 'Trasporti Po'), (5, 'Altro vettore')");
-    c.execute("insert into fattura (ID, Num, Data, Cliente_ID, Vettore_ID) values (10, 1, '2026-03-02 00:00:00', 1, 4), "
+    preparaDati(c, "insert into Clienti (Id, Cognome, NominativoDocumenti) values (1, 'Rossi', 'Rossi')");
+    preparaDati(c, "insert into Vettore (id, Descrizione) values (4, 'Trasporti Po'), (5, 'Altro vettore')");
+    preparaDati(c, "insert into fattura (ID, Num, Data, Cliente_ID, Vettore_ID) values (10, 1, '2026-03-02 00:00:00', 1, 4), "
               "(11, 2, '2026-03-03 00:00:00', 1, 0)");
-    c.execute("insert into fattdett (NumFatt, NumeroRiga, Descrizione) values (10, 1, 'Traino'), (10, 2, 'Deposito'), "
+    preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, Descrizione) values (10, 1, 'Traino'), (10, 2, 'Deposito'), "
               "(11, 1, 'Soccorso')");
-    c.execute("insert into PreventiTestata (ID, Data, Cliente_ID) values (20, '2026-03-02 00:00:00', 1), "
+    preparaDati(c, "insert into PreventiTestata (ID, Data, Cliente_ID) values (20, '2026-03-02 00:00:00', 1), "
               "(21, '2026-03-03 00:00:00', 1)");
-    c.execute("insert into PreventiRighe (Prev_ID, NumeroRiga, Descrizione) values (20, 1, 'Traino'), (20, 2, 'Deposito'), "
+    preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, Descrizione) values (20, 1, 'Traino'), (20, 2, 'Deposito'), "
               "(21, 1, 'Soccorso')");
-    c.execute("insert into Sequestri (Id, Numero, Preventivo_Id, AutoModello) values (30, 1, 20, 'Panda'), (31, 2, 0, 'Punto')");
+    preparaDati(c, "insert into Sequestri (Id, Numero, Preventivo_Id, AutoModello) values (30, 1, 20, 'Panda'), (31, 2, 0, 'Punto')");
     c.engine().keysFollowRows();
     stampe::Chiavi k;
     (codice == 5 ? k.preventivo : k.fattura) = documento;

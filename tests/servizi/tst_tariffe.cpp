@@ -15,13 +15,13 @@ namespace {
 void listino(TestDatabase &db)
 {
     auto &c = db.conn();
-    c.execute(QStringLiteral("insert into prezziar (Id, Descrizione, Prezzo, PrezzoCompleto, AliquotaIva, Sconto) "
+    preparaDati(c, QStringLiteral("insert into prezziar (Id, Descrizione, Prezzo, PrezzoCompleto, AliquotaIva, Sconto) "
                              "values (1, 'Traino', 100, 122, 22, 0)"));
-    c.execute(QStringLiteral("insert into prezziar (Id, Descrizione, Prezzo, PrezzoCompleto, AliquotaIva, Sconto) "
+    preparaDati(c, QStringLiteral("insert into prezziar (Id, Descrizione, Prezzo, PrezzoCompleto, AliquotaIva, Sconto) "
                              "values (2, 'Traino scontato', 100, 109.8, 22, 10)"));
-    c.execute(QStringLiteral("insert into prezziar (Id, Descrizione, Prezzo, PrezzoCompleto, AliquotaIva, Sconto) "
+    preparaDati(c, QStringLiteral("insert into prezziar (Id, Descrizione, Prezzo, PrezzoCompleto, AliquotaIva, Sconto) "
                              "values (3, 'Custodia', 33.33, 40.66, 22, 0)"));
-    c.execute(QStringLiteral("insert into prezziar (Id, Descrizione, Prezzo, PrezzoCompleto, AliquotaIva, Sconto) "
+    preparaDati(c, QStringLiteral("insert into prezziar (Id, Descrizione, Prezzo, PrezzoCompleto, AliquotaIva, Sconto) "
                              "values (4, 'Soccorso', 50, 61, Null, 0)"));
 }
 
@@ -147,12 +147,12 @@ void TestServiziTariffe::copia()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     const QString lunga91(91, u'a'), lunga92(92, u'b');
-    c.execute(QStringLiteral(
+    preparaDati(c, QStringLiteral(
         "insert into prezziar (Codice, Descrizione, Tariffa, TipoTariffa_Id, TipoFatturazione_Id, Prezzo, PrezzoCompleto, "
         "PrezzoFornitore, Sconto, AliquotaIva, Iva_Id, Um_Id, Cliente, Cliente_ID, Reparto, Note, Annullato, PrezzoImposto, "
         "PartenzaCitta, FineCitta, Chilometri, DataInserimento) values ('T1', '%1', 'Urbano', 3, -1, 80.5, 98.21, 40, 12.5, 22, 2, "
         "4, 'Rossi d''Italia', 9, 'Officina', 'notte', True, True, 'Como', 'Milano', 48, #1/2/2020#)").arg(lunga91));
-    c.execute(QStringLiteral("insert into prezziar (Codice, Descrizione) values ('T2', '%1')").arg(lunga92));
+    preparaDati(c, QStringLiteral("insert into prezziar (Codice, Descrizione) values ('T2', '%1')").arg(lunga92));
     // The server numbers the rows itself: the keys are read back.
     const qint64 primo = db.scalar(QStringLiteral("select Id from prezziar where Codice = 'T1'")).toLongLong();
     const qint64 secondo = db.scalar(QStringLiteral("select Id from prezziar where Codice = 'T2'")).toLongLong();

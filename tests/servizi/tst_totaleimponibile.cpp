@@ -23,12 +23,12 @@ namespace {
 // error of a product computed in double, or missing.
 void righeVecchie(TestDatabase &db)
 {
-    db.conn().execute("insert into Fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile) values "
+    preparaDati(db.conn(), "insert into Fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile) values "
                       "(1, 2, 10.005, 10, 18.01), (1, 3, 1.1, 0, 3.3000000000000003), (1, 1, 50, 0, 50), "
                       "(1, null, 20, 0, 20), (1, 4, 2.5, null, null)");
-    db.conn().execute("insert into NotaCreditoRighe (NotaCredito_ID, Um, ValoreUnitario, Sconto, TotaleImponibile) values "
+    preparaDati(db.conn(), "insert into NotaCreditoRighe (NotaCredito_ID, Um, ValoreUnitario, Sconto, TotaleImponibile) values "
                       "(2, 1, 0.1, 0, 0.1), (2, 3, 0.1, 0, 0.30000000000000004), (2, 2, 7, 100, 14)");
-    db.conn().execute("insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, Sconto, TotaleImponibile) values "
+    preparaDati(db.conn(), "insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, Sconto, TotaleImponibile) values "
                       "(3, 3, 19.99, 0, 59.97), (3, 1.5, 33.333, 5, 47.5)");
 }
 
@@ -73,7 +73,7 @@ void TestServiziTotaleImponibile::righeRicalcolate()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     righeVecchie(db);
-    db.conn().execute("insert into fattura (Num, TotImponibile) values (1, 123.45)");
+    preparaDati(db.conn(), "insert into fattura (Num, TotImponibile) values (1, 123.45)");
 
     // 18.01 -> 18.009 (unrounded), 3.3000000000000003 -> 3.3, null quantity -> 0, null total -> 10;
     // 0.30000000000000004 -> 0.3, 100% discount -> 0; 47.5 -> 47.499525.
@@ -102,9 +102,9 @@ void TestServiziTotaleImponibile::istruzioniFisse()
     CoreSeams seams;
     const auto istruzioni = [](int righe) {
         TestDatabase db(TestDatabase::WithSchema);
-        db.conn().execute(QStringLiteral("insert into Fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile) values %1")
+        preparaDati(db.conn(), QStringLiteral("insert into Fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile) values %1")
                               .arg(QStringList(righe, QStringLiteral("(1, 3, 0.1, 0, 0.30000000000000004)")).join(u',')));
-        db.conn().execute("insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, Sconto, TotaleImponibile) values (3, 2, 1.5, 10, null)");
+        preparaDati(db.conn(), "insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, Sconto, TotaleImponibile) values (3, 2, 1.5, 10, null)");
         int n = 0;
         const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
         const int cambiate = vendite::ricalcolaTotaleImponibileRighe(db.conn());
@@ -129,10 +129,10 @@ void TestServiziTotaleImponibile::salvataggioAltruiDuranteRicalcolo()
     Sentinella sentinella(180);
     TestDatabase d(TestDatabase::WithSchema);
     constexpr int kDaCorreggere = 500;
-    d.conn().execute("insert into fattura (ID, Num, TotImponibile) values (1, 1, 150)");
-    d.conn().execute(QStringLiteral("insert into Fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile) values %1")
+    preparaDati(d.conn(), "insert into fattura (ID, Num, TotImponibile) values (1, 1, 150)");
+    preparaDati(d.conn(), QStringLiteral("insert into Fattdett (NumFatt, Um, ValoreUnitario, Sconto, TotaleImponibile) values %1")
                          .arg(QStringList(kDaCorreggere, QStringLiteral("(1, 3, 0.1, 0, 0.30000000000000004)")).join(u',')));
-    d.conn().execute("insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, Sconto, TotaleImponibile) values (3, 2, 1.5, 10, null)");
+    preparaDati(d.conn(), "insert into PreventiRighe (Prev_ID, Um, ValoreUnitario, Sconto, TotaleImponibile) values (3, 2, 1.5, 10, null)");
     d.conn().engine().keysFollowRows();
 
     std::unique_ptr<db::Connection> tiene;
@@ -183,7 +183,7 @@ void TestServiziTotaleImponibile::salvataggioAltruiDuranteRicalcolo()
             n.oggi = QDate(2026, 3, 15);
             nuova = documenti::nuovoDocumento(c, n).id;
             esito = documenti::salvaRighe(c, documenti::Documento::FatturaVendita, nuova, [&] {
-                c.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
+                preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
                           "TotaleImponibile, ValoreTotale, Descrizione) values "
                           "(:id, 1, 'N', 1, 100, 0, 22, 100, 122, 'Traino'), (:id, 2, 'N', 2, 25, 0, 22, 50, 61, 'Custodia')",
                           {{":id", nuova}});

@@ -23,7 +23,7 @@ struct Riga {
 void inserisci(TestDatabase &db, qint64 fattura, const QList<Riga> &righe)
 {
     for (const Riga &r : righe)
-        db.conn().execute(QStringLiteral("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva) "
+        preparaDati(db.conn(), QStringLiteral("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva) "
                                          "values (%1, %2, %3, %4, %5)")
                               .arg(fattura)
                               .arg(r.um)
@@ -85,11 +85,11 @@ void TestServiziTotali::bloccoPerAliquotaENatura()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     // Two codes of 0% exempt under different natures, and two codes of 22% without one.
-    db.conn().execute("insert into Iva (Id, Iva, Descrizione, Pa_Natura_Codice) values (901, 0, 'Esente art. 10', 'N4'), "
+    preparaDati(db.conn(), "insert into Iva (Id, Iva, Descrizione, Pa_Natura_Codice) values (901, 0, 'Esente art. 10', 'N4'), "
                       "(902, 0, 'Non soggetta', 'N2.2'), (903, 22, 'Ordinaria', null), (904, 22, 'Ordinaria bis', '')");
     for (const auto &[iva, aliquota, prezzo] : QList<std::tuple<int, int, QString>>{
              {901, 0, "10.05"}, {902, 0, "20"}, {901, 0, "1.005"}, {903, 22, "30.25"}, {904, 22, "67.5"}})
-        db.conn().execute(QString("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) "
+        preparaDati(db.conn(), QString("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) "
                                   "values (7, 1, %1, 0, %2, %3)").arg(prezzo).arg(aliquota).arg(iva));
     const documenti::Totali t = documenti::calcolaTotaliFattura(db.conn(), 7);
     QStringList blocchi;
@@ -106,7 +106,7 @@ void TestServiziTotali::totaliScritti()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute("insert into fattura (Num, TotImponibile, TotImposta, TotFattura) values (1, 1, 1, 1), (2, 5, 5, 5)");
+    preparaDati(db.conn(), "insert into fattura (Num, TotImponibile, TotImposta, TotFattura) values (1, 1, 1, 1), (2, 5, 5, 5)");
     const qint64 id = db.scalar("select ID from fattura where Num = 1").toLongLong();
     inserisci(db, id, {{"2", 12.50, 10, 22}, {"1", 30, 0, 10}});
     const documenti::Totali t = documenti::aggiornaTotaliFattura(db.conn(), id);
@@ -136,7 +136,7 @@ void TestServiziTotali::importiOltreIlMassimo()
     QFETCH(bool, rifiutati);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute("insert into fattura (Num, TotImponibile, TotImposta, TotFattura) values (1, 1, 1, 1)");
+    preparaDati(db.conn(), "insert into fattura (Num, TotImponibile, TotImposta, TotFattura) values (1, 1, 1, 1)");
     const qint64 id = db.scalar("select ID from fattura where Num = 1").toLongLong();
     inserisci(db, id, righe);
     if (rifiutati) {

@@ -67,7 +67,7 @@ void chiaviDopoRighe(TestDatabase &db) { db.conn().engine().keysFollowRows(); }
 
 void dueClienti(TestDatabase &db)
 {
-    db.conn().execute("insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti, Note, Telefono) values "
+    preparaDati(db.conn(), "insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti, Note, Telefono) values "
                       "(5, 'Rossi Srl', 'Rossi Srl', 'Rossi Srl', 'buon cliente', '011 5'), "
                       "(12, 'Bianchi Spa', 'Bianchi Spa', 'Bianchi Spa', null, '011 12')");
     chiaviDopoRighe(db);
@@ -78,10 +78,10 @@ void dueClienti(TestDatabase &db)
 void TestServiziVCardClienti::esporta()
 {
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute("insert into ClientiCategoria (ID, Descrizione) values (3, 'Officine')");
-    db.conn().execute("insert into Clienti (Id, Cognome, Nome, NominativoVisualizzato, Categoria_ID) values "
+    preparaDati(db.conn(), "insert into ClientiCategoria (ID, Descrizione) values (3, 'Officine')");
+    preparaDati(db.conn(), "insert into Clienti (Id, Cognome, Nome, NominativoVisualizzato, Categoria_ID) values "
                       "(123, 'Rossi', 'Mario', 'Rossi Mario', 3)");
-    db.conn().execute("insert into Clienti (Id, Cliente, NominativoVisualizzato, Note, Via, Numero, Citta, Cap) values "
+    preparaDati(db.conn(), "insert into Clienti (Id, Cliente, NominativoVisualizzato, Note, Via, Numero, Citta, Cap) values "
                       "(7, 'Bar Sport', 'Bar Sport', 'paga; a fine, mese', 'Via Roma', '3', 'Torino', '10100')");
     const QString file = vcard_clienti::esporta(db.conn(), {123, 999, 7});
     // In the order asked; an id without a customer adds nothing.
@@ -105,18 +105,18 @@ void TestServiziVCardClienti::giroCompleto()
     const qint64 como = origine.scalar("select ID from Comuni where Comune = 'Como'").toLongLong();
     QVERIFY(milano > 0 && como > 0);
     auto &c = origine.conn();
-    c.execute("insert into ClientiCategoria (ID, Descrizione) values (1, 'Carrozzerie'), (2, 'Enti')");
-    c.execute("insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti, Cognome, Nome, Telefono, Telefono2, "
+    preparaDati(c, "insert into ClientiCategoria (ID, Descrizione) values (1, 'Carrozzerie'), (2, 'Enti')");
+    preparaDati(c, "insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti, Cognome, Nome, Telefono, Telefono2, "
               "Cellulare, Fax, EMail, Internet, Via, Numero, Cap, Citta, Comune_id, Note, DestinazioneMerce, Categoria_ID) values "
               "(1, 'Carrozzeria D''Amico', 'Carrozzeria D''Amico', 'Carrozzeria D''Amico', 'D''Amico', 'Luca', '02 123', '02 456', "
               "'333 1', '02 789', 'info@damico.it', 'https://damico.it', 'Via dell''Acqua', '12/b', '20100', 'Milano', :milano, "
               "'Prima riga\nseconda; riga, con virgola', 'Magazzino: Via Po 1', 1)",
               {{":milano", milano}});
-    c.execute("insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Cognome, Nome, Cellulare, Via, Numero, Cap, "
+    preparaDati(c, "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Cognome, Nome, Cellulare, Via, Numero, Cap, "
               "Citta, Comune_id, Categoria_ID) values "
               "(2, 'Verdi Anna', 'Verdi Anna', 'Verdi', 'Anna', '347 2', 'Corso Como', '5', '22100', 'Como', :como, 1)",
               {{":como", como}});
-    c.execute("insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti, EMail, Via, Cap, Citta, Comune_id, "
+    preparaDati(c, "insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti, EMail, Via, Cap, Citta, Comune_id, "
               "Categoria_ID) values (3, 'Comune di Como', 'Comune di Como', 'Comune di Como', 'pec@comune.como.it', "
               "'Piazza Duomo', '22100', 'Como', :como, 2)",
               {{":como", como}});
@@ -165,7 +165,7 @@ void TestServiziVCardClienti::azione()
     QFETCH(bool, aggiornato);
     TestDatabase db(TestDatabase::WithSchema);
     dueClienti(db);
-    db.conn().execute("update opzioni set AzioneImportazioneVCard = :a", {{":a", azione}});
+    preparaDati(db.conn(), "update opzioni set AzioneImportazioneVCard = :a", {{":a", azione}});
     QCOMPARE(scambio_vcard::azioneImportazione(db.conn()), azione);
     Domande domande;
     domande.salta = risposta == 1;
@@ -231,7 +231,7 @@ void TestServiziVCardClienti::uid()
 void TestServiziVCardClienti::nomi()
 {
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute("insert into Clienti (Id, Cognome, Nome, NominativoVisualizzato, Note) values "
+    preparaDati(db.conn(), "insert into Clienti (Id, Cognome, Nome, NominativoVisualizzato, Note) values "
                       "(1, 'D''Amico', 'Dell''Acqua', 'D''Amico Dell''Acqua', 'vecchio'), (2, 'Neri', null, 'Neri', 'solo cognome')");
     chiaviDopoRighe(db);
     Domande domande;
@@ -263,9 +263,9 @@ void TestServiziVCardClienti::comuneECategoria()
 {
     TestDatabase db(TestDatabase::WithSchema);
     const qint64 milano = db.scalar("select ID from Comuni where Comune = 'Milano'").toLongLong();
-    db.conn().execute("insert into Clienti (Id, Cliente, NominativoVisualizzato, Citta, Comune_id, Cap, Provincia) values "
+    preparaDati(db.conn(), "insert into Clienti (Id, Cliente, NominativoVisualizzato, Citta, Comune_id, Cap, Provincia) values "
                       "(4, 'Officina', 'Officina', 'Paese mio', 77, '00000', 'XX')");
-    db.conn().execute("insert into ClientiCategoria (ID, Descrizione, ColoreCategoria) values (9, 'Privati', 255)");
+    preparaDati(db.conn(), "insert into ClientiCategoria (ID, Descrizione, ColoreCategoria) values (9, 'Privati', 255)");
     chiaviDopoRighe(db);
     Domande domande;
     domande.salta = false;
@@ -297,7 +297,7 @@ void TestServiziVCardClienti::comuneECategoria()
 void TestServiziVCardClienti::slotVuoti()
 {
     TestDatabase db(TestDatabase::WithSchema);
-    db.conn().execute("insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti, Cognome, Nome, Telefono, "
+    preparaDati(db.conn(), "insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti, Cognome, Nome, Telefono, "
                       "EMail, Via, Numero, Note, DestinazioneMerce, Categoria_ID) values "
                       "(3, 'Bar Sport', 'Bar Sport (centro)', 'Bar Sport', 'Gialli', 'Ugo', '011 1', 'bar@sport.it', 'Via Po', '2', "
                       "'nota', 'retro', 4)");
@@ -373,7 +373,7 @@ void TestServiziVCardClienti::domandePrimaDiScrivere()
         db.conn(), {carta({{5, "Rossi Srl"}, {41, "dal file"}}), carta({{5, "Bianchi Spa"}, {41, "dal file"}})},
         scambio_vcard::Chiedi, [&](const QString &d) {
             fatte << d;
-            if (fatte.size() == 2) altra.execute("update Clienti set Telefono = 'altra postazione' where Id = 5");
+            if (fatte.size() == 2) preparaDati(altra, "update Clienti set Telefono = 'altra postazione' where Id = 5");
             return false;
         });
     QCOMPARE(fatte.size(), 2);

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "operations/services/Rifornimento.h"
 #include "operations/services/Vetture.h"
 #include "support/TestCore.h"
@@ -19,12 +20,12 @@ namespace {
 void archivio(TestDatabase &db)
 {
     auto &c = db.conn();
-    c.execute("insert into Carburanti (ID, Descrizione, Prezzo) values (1, 'Gasolio', 1.5), (2, 'Gratis', 0), (3, 'Senza prezzo', null)");
-    c.execute("insert into Cisterne (ID, Descrizione, Carburante_ID, Litri) values (1, 'Cisterna A', 1, 1000), (2, 'Cisterna B', 1, 300)");
-    c.execute("insert into Vetture (ID, Targa, Carburante_id) values (10, 'AB123CD', 1), (20, 'ZZ999ZZ', 2), (30, 'L''ACQUA', 0), "
+    preparaDati(c, "insert into Carburanti (ID, Descrizione, Prezzo) values (1, 'Gasolio', 1.5), (2, 'Gratis', 0), (3, 'Senza prezzo', null)");
+    preparaDati(c, "insert into Cisterne (ID, Descrizione, Carburante_ID, Litri) values (1, 'Cisterna A', 1, 1000), (2, 'Cisterna B', 1, 300)");
+    preparaDati(c, "insert into Vetture (ID, Targa, Carburante_id) values (10, 'AB123CD', 1), (20, 'ZZ999ZZ', 2), (30, 'L''ACQUA', 0), "
               "(40, 'ab123cd', 3)");
-    c.execute("insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (100, 10, #3/15/2026#, 0, 1)");
-    c.execute("update opzioni set LavoraCisterne = true");
+    preparaDati(c, "insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (100, 10, #3/15/2026#, 0, 1)");
+    preparaDati(c, "update opzioni set LavoraCisterne = true");
 }
 
 double scorta(TestDatabase &db, int cisterna)
@@ -36,7 +37,7 @@ double scorta(TestDatabase &db, int cisterna)
 std::function<bool()> posta(TestDatabase &db, double litri, int cisterna = 1)
 {
     return [&db, litri, cisterna] {
-        db.conn().execute("update VettureCarburante set Litri = :l, Cisterna_ID = :c where ID = 100", {{":l", litri}, {":c", cisterna}});
+        preparaDati(db.conn(), "update VettureCarburante set Litri = :l, Cisterna_ID = :c where ID = 100", {{":l", litri}, {":c", cisterna}});
         return true;
     };
 }
@@ -88,7 +89,7 @@ void TestServiziVetture::salvataggioRifiutatoNonMuove()
     QVERIFY(rifornimenti::salva(db.conn(), 100, true, posta(db, 40)).salvato);
     // A refused post leaves the row and the stock as they were, even what it wrote first.
     const auto rifiutato = rifornimenti::salva(db.conn(), 100, true, [&] {
-        db.conn().execute("update VettureCarburante set Litri = 10 where ID = 100");
+        preparaDati(db.conn(), "update VettureCarburante set Litri = 10 where ID = 100");
         return false;
     });
     QVERIFY(!rifiutato.salvato);
@@ -96,8 +97,8 @@ void TestServiziVetture::salvataggioRifiutatoNonMuove()
     QCOMPARE(scorta(db, 1), 960.0);
     // A statement failing after the post rolls the post back too.
     QVERIFY_THROWS_EXCEPTION(db::DbError, rifornimenti::salva(db.conn(), 100, true, [&] {
-        db.conn().execute("update VettureCarburante set Litri = 5 where ID = 100");
-        db.conn().execute("update TabellaCheNonEsiste set x = 1");
+        preparaDati(db.conn(), "update VettureCarburante set Litri = 5 where ID = 100");
+        preparaDati(db.conn(), "update TabellaCheNonEsiste set x = 1");
         return true;
     }));
     QCOMPARE(db.scalar("select Litri from VettureCarburante where ID = 100").toDouble(), 40.0);
@@ -107,15 +108,16 @@ void TestServiziVetture::salvataggioRifiutatoNonMuove()
     QCOMPARE(scorta(db, 1), 1000.0);
     QCOMPARE(scorta(db, 2), 260.0);
     // A tank that no longer exists: the refuelling is saved and deleted, no stock moves.
-    db.conn().execute("delete from Cisterne where ID = 2");
+    preparaDati(db.conn(), "delete from Cisterne where ID = 2");
     const auto senza = rifornimenti::salva(db.conn(), 100, true, posta(db, 50, 2));
     QVERIFY(senza.salvato);
     QCOMPARE(senza.movimentoCisterna, 0.0);
     QVERIFY(rifornimenti::elimina(db.conn(), 100, true).eliminato);
     QCOMPARE(db.scalar("select sum(Litri) from Cisterne").toDouble(), 1000.0);
     // An empty stock counts as 0 and may fall below it.
-    db.conn().execute("update Cisterne set Litri = null where ID = 1");
-    QVERIFY(rifornimenti::muoviCisterna(db.conn(), 1, -25));
+    preparaDati(db.conn(), "update Cisterne set Litri = null where ID = 1");
+    // Inside the transaction of the action that moves the stock, as the program calls it.
+    QVERIFY(db::inTransaction(db.conn(), [&] { return rifornimenti::muoviCisterna(db.conn(), 1, -25); }));
     QCOMPARE(scorta(db, 1), -25.0);
 }
 
@@ -135,8 +137,8 @@ void TestServiziVetture::eliminaConCisternaRifiutata()
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
     auto &c = db.conn();
-    c.execute("update VettureCarburante set Litri = 30 where ID = 100");
-    c.execute("insert into VettureCosti (Vettura_ID, Importo) values (10, 120)");
+    preparaDati(c, "update VettureCarburante set Litri = 30 where ID = 100");
+    preparaDati(c, "insert into VettureCosti (Vettura_ID, Importo) values (10, 120)");
     rifiutaScrittura(c, "Cisterne", "UPDATE", "cisterna rifiutata");
     QString errore;
     try {
@@ -168,13 +170,13 @@ void TestServiziVetture::eliminaVettura()
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
     auto &c = db.conn();
-    c.execute("delete from VettureCarburante");
-    c.execute("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (10, #3/1/2026#, 30.5, 1), "
+    preparaDati(c, "delete from VettureCarburante");
+    preparaDati(c, "insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (10, #3/1/2026#, 30.5, 1), "
               "(10, #3/2/2026#, 20, 1), (10, #3/3/2026#, 12, 0), (20, #3/3/2026#, 7, 1)");
-    c.execute("insert into VettureSchede (Vettura_ID, Scheda) values (10, 'Carta 1'), (10, 'Carta 2'), (20, 'Altra')");
-    c.execute("insert into VettureScadenze (Vettura_ID, Descrizione) values (10, 'Revisione'), (20, 'Bollo')");
-    c.execute("insert into VettureCosti (Vettura_ID, Importo) values (10, 120), (10, 80), (10, 5), (20, 1)");
-    c.execute("insert into fattura (ID, Carico, Vettura_ID) values (500, true, 10)");
+    preparaDati(c, "insert into VettureSchede (Vettura_ID, Scheda) values (10, 'Carta 1'), (10, 'Carta 2'), (20, 'Altra')");
+    preparaDati(c, "insert into VettureScadenze (Vettura_ID, Descrizione) values (10, 'Revisione'), (20, 'Bollo')");
+    preparaDati(c, "insert into VettureCosti (Vettura_ID, Importo) values (10, 120), (10, 80), (10, 5), (20, 1)");
+    preparaDati(c, "insert into fattura (ID, Carico, Vettura_ID) values (500, true, 10)");
     const vetture::Eliminazione e = vetture::elimina(c, 10, opzione);
     QCOMPARE(e.schede, 2);
     QCOMPARE(e.scadenze, 1);
@@ -228,8 +230,8 @@ void TestServiziVetture::totaliETarghe()
     QVERIFY(t.litri.isNull());
     QVERIFY(t.carburante.isNull());
     QVERIFY(t.costi.isNull());
-    c.execute("update VettureCarburante set Litri = 40, Importo = 70, KmPartenza = 8200 where ID = 100");
-    c.execute("insert into VettureCosti (Vettura_ID, Importo) values (10, 120)");
+    preparaDati(c, "update VettureCarburante set Litri = 40, Importo = 70, KmPartenza = 8200 where ID = 100");
+    preparaDati(c, "insert into VettureCosti (Vettura_ID, Importo) values (10, 120)");
     t = vetture::totali(c, 10);
     QCOMPARE(t.litri.toDouble(), 40.0);
     QCOMPARE(t.carburante.toDouble(), 70.0);
@@ -237,10 +239,10 @@ void TestServiziVetture::totaliETarghe()
     QCOMPARE(vetture::kmUltimoRifornimento(c, 10).toDouble(), 8200.0);
     QVERIFY(vetture::kmUltimoRifornimento(c, 20).isNull());
     // Added at their decimal values: 0.1 + 0.2 is 0.3, not the binary sum 0.30000000000000004.
-    c.execute("update VettureCosti set Importo = 0.1 where Vettura_ID = 10");
-    c.execute("insert into VettureCosti (Vettura_ID, Importo) values (10, 0.2)");
-    c.execute("update VettureCarburante set Litri = 19.365, Importo = 6.61 where ID = 100");
-    c.execute("insert into VettureCarburante (Vettura_ID, Litri, Importo) values (10, 6.61, 19.365)");
+    preparaDati(c, "update VettureCosti set Importo = 0.1 where Vettura_ID = 10");
+    preparaDati(c, "insert into VettureCosti (Vettura_ID, Importo) values (10, 0.2)");
+    preparaDati(c, "update VettureCarburante set Litri = 19.365, Importo = 6.61 where ID = 100");
+    preparaDati(c, "insert into VettureCarburante (Vettura_ID, Litri, Importo) values (10, 6.61, 19.365)");
     t = vetture::totali(c, 10);
     QVERIFY2(t.costi.toDouble() == 0.3, qPrintable(QString::number(t.costi.toDouble(), 'g', 17)));
     QVERIFY2(t.litri.toDouble() == 25.975, qPrintable(QString::number(t.litri.toDouble(), 'g', 17)));
@@ -283,7 +285,7 @@ void TestDuePostazioniCisterna::rifornimentiSimultanei()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     archivio(d);
-    d.conn().execute("delete from VettureCarburante");
+    preparaDati(d.conn(), "delete from VettureCarburante");
     // Each workstation saves its own refuellings from tank 1 (and gives some back) as fast
     // as it can, at the same moment: every litre counts.
     constexpr int kPerPostazione = 25;
@@ -296,12 +298,12 @@ void TestDuePostazioniCisterna::rifornimentiSimultanei()
             ++pronte;
             while (pronte < 2) std::this_thread::yield();
             for (int i = 0; i < kPerPostazione; ++i) {
-                c.execute("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (:v, #3/15/2026#, 0, 1)",
+                preparaDati(c, "insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (:v, #3/15/2026#, 0, 1)",
                           {{":v", k == 0 ? 10 : 20}});
                 const qint64 id = c.scalar("select max(ID) from VettureCarburante where Vettura_ID = :v", {{":v", k == 0 ? 10 : 20}})
                                       .toLongLong();
                 rifornimenti::salva(c, id, true, [&] {
-                    c.execute("update VettureCarburante set Litri = 4 where ID = :id", {{":id", id}});
+                    preparaDati(c, "update VettureCarburante set Litri = 4 where ID = :id", {{":id", id}});
                     return true;
                 });
                 if (i % 5 == 0) rifornimenti::elimina(c, id, true);

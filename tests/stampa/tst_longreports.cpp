@@ -595,7 +595,7 @@ void TestLongReports::cancelStopsAQueryStillRunning()
     QFETCH(bool, exporting);
     a->cashBook(3000);
     a->request(9, exporting);
-    a->database.conn().execute(QStringLiteral("UPDATE TempStampa SET Query = :q"),
+    preparaDati(a->database.conn(), QStringLiteral("UPDATE TempStampa SET Query = :q"),
                                {{QStringLiteral(":q"), QStringLiteral("SELECT finanzia.* FROM finanzia WHERE (SELECT count(*) FROM finanzia "
                                                                       "lunga1, finanzia lunga2, finanzia lunga3) > 0")}});
 
@@ -657,7 +657,7 @@ void TestLongReports::failingReportIsToldInItalian()
     QFETCH(QString, message);
     a->cashBook(10);
     a->request(9, false);
-    a->database.conn().execute(QStringLiteral("UPDATE TempStampa SET Query = :q"), {{QStringLiteral(":q"), query}});
+    preparaDati(a->database.conn(), QStringLiteral("UPDATE TempStampa SET Query = :q"), {{QStringLiteral(":q"), query}});
     a->seams.dialogs.expectMessage(message);
     QCOMPARE(a->run(true), 1);
     for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->metaObject()->className()));

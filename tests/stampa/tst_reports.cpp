@@ -107,7 +107,7 @@ struct Archivio {
         buffer.open(QIODevice::WriteOnly);
         logo.save(&buffer, "BMP");
         db::Connection &c = database.conn();
-        c.execute("UPDATE ditta SET RagSoc = 'Soccorso Stradale Pellavantoria', Via = 'Via dei Mille', Numero = '8', "
+        preparaDati(c, "UPDATE ditta SET RagSoc = 'Soccorso Stradale Pellavantoria', Via = 'Via dei Mille', Numero = '8', "
                   "Cap = '20100', Comune = 'Milano', Provincia = 'MI', PIva = '09876543210', Tel = '02 1234567'");
         database.exec(QStringLiteral("UPDATE ditta SET Logo = x'%1'").arg(QString::fromLatin1(bmp.toHex())));
         database.exec(
@@ -656,7 +656,7 @@ void TestReports::cashBookShowsOpeningAndClosingBalance()
 void TestReports::importedPurchasePrintsTheSupplierVat()
 {
     db::Connection &c = a->database.conn();
-    c.execute("UPDATE opzioni SET conto_ID_Predefinito_su_FattureAcquisto_Generale = 201, AggiornaAutomaticamenteInformazioniDaXml = true");
+    preparaDati(c, "UPDATE opzioni SET conto_ID_Predefinito_su_FattureAcquisto_Generale = 201, AggiornaAutomaticamenteInformazioniDaXml = true");
     a->database.exec("INSERT INTO ContabilitaClassi (Id, Descrizione) VALUES (2, 'Costi');"
                      "INSERT INTO ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) VALUES (20, 'Acquisti', 2);"
                      "INSERT INTO ContabilitaConti (ID, Descrizione, Raggruppamento_ID) VALUES (201, 'Ricambi', 20);");
@@ -718,7 +718,7 @@ void TestReports::noticeForTheFilteredCustomersOnly()
     // The wizard's way: the customers of the filters (province LC) become this workstation's
     // choice, another workstation has chosen the other customer, the catalogue gives the query.
     db::Connection &c = a->database.conn();
-    c.execute("UPDATE Clienti SET NominativoVisualizzato = NominativoDocumenti");
+    preparaDati(c, "UPDATE Clienti SET NominativoVisualizzato = NominativoDocumenti");
     const QString postazione = a->seams.workstation.name;
     avvisi::Filtri f;
     f.provincia = "LC";

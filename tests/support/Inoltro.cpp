@@ -102,7 +102,8 @@ void Inoltro::lavora()
             continue;
         }
         std::vector<pollfd> fds;
-        fds.push_back({m_ascolto, POLLIN, 0});
+        const bool accetta = !m_nuoviFermi;
+        fds.push_back({m_ascolto, short(accetta ? POLLIN : 0), 0});
         for (const Coppia &c : coppie) {
             fds.push_back({c.cliente, POLLIN, 0});
             fds.push_back({c.server, POLLIN, 0});
@@ -128,7 +129,7 @@ void Inoltro::lavora()
             }
         }
         std::erase_if(coppie, [](const Coppia &c) { return c.cliente < 0; });
-        if (fds[0].revents & POLLIN) {
+        if (accetta && (fds[0].revents & POLLIN)) {
             const int cliente = accept(m_ascolto, nullptr, nullptr);
             if (cliente < 0) continue;
             const int server = collegaServer();

@@ -26,6 +26,10 @@ public:
     void ferma() { m_fermo = true; }
     void riprendi() { m_fermo = false; }
     bool fermo() const { return m_fermo; }
+    // Takes no new connection (the system still completes it and keeps what it sends), while
+    // those made go on; then takes them again.
+    void fermaNuovi() { m_nuoviFermi = true; }
+    void riprendiNuovi() { m_nuoviFermi = false; }
 
 private:
     void lavora();
@@ -38,6 +42,7 @@ private:
     int m_ascolto = -1;
     int m_porta = 0;
     std::atomic<bool> m_fermo{false};
+    std::atomic<bool> m_nuoviFermi{false};
     std::atomic<bool> m_fine{false};
     std::thread m_filo;
 };

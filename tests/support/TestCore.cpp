@@ -108,6 +108,16 @@ QString testoPdf(const QString &percorso, int pagina)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+PreparazioneDati::PreparazioneDati() { db::detail::esentaScritture(1); }
+
+PreparazioneDati::~PreparazioneDati() { db::detail::esentaScritture(-1); }
+
+int preparaDati(db::Connection &c, const QString &accessSql, const db::Params &params)
+{
+    const PreparazioneDati preparazione;
+    return c.execute(accessSql, params);
+}
+
 bool suServer() { return qEnvironmentVariable("PELLA_ENGINE") == QLatin1String("postgres"); }
 
 void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &evento, const QString &messaggio)

@@ -57,6 +57,22 @@ bool suServer();
 void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &evento,
                       const QString &messaggio = QStringLiteral("scrittura rifiutata"));
 
+// The tests' own writes outside a transaction: the fixtures' rows, and another program's or an
+// administrator's statement a test plays. The guard of writes outside a transaction
+// (`db::osservaScrittureFuoriTransazione`, tests/guardia) lets them through, as it lets nothing the
+// program sends alone: while a `PreparazioneDati` lives, every write this thread sends outside a
+// transaction is the fixture's; `preparaDati` runs one Access statement so (auto-committed: made a
+// transaction of its own, a fixture's write would take part in the serializable checks of the
+// transactions a test races), returning the rows changed.
+class PreparazioneDati {
+public:
+    PreparazioneDati();
+    ~PreparazioneDati();
+    PreparazioneDati(const PreparazioneDati &) = delete;
+    PreparazioneDati &operator=(const PreparazioneDati &) = delete;
+};
+int preparaDati(db::Connection &c, const QString &accessSql, const db::Params &params = {});
+
 // A fresh database, opened, with Date() answered by the clock: with the program's schema and
 // reference rows (a copy of one built once per test process), or empty for tests of the
 // database layer. A file in a temporary folder, or a database of its own on the tests' server.

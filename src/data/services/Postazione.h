@@ -1,5 +1,6 @@
-// `postazione`: this workstation's temporary rows (`cancellaTemporanei`) and the SQL of the
-// per-workstation shared queries (`sqlPerPostazione`), which `TForm1::cmdConnessioneClick` binds.
+// `postazione`: this workstation's temporary rows (`cancellaTemporanei`), its grids' first layouts
+// (`scriviGriglie`) and the SQL of the per-workstation shared queries (`sqlPerPostazione`), which
+// `TForm1::cmdConnessioneClick` binds.
 #pragma once
 // What belongs to one workstation in a database that several share: its temporary rows and
 // the SQL of the shared queries that show only its rows.
@@ -16,6 +17,17 @@ namespace postazione {
 // Deletes the workstation's rows of the temporary tables emptied at every start (TempBilancio,
 // TempStampa, TempAvvisi, TempAvvisiClienti); other workstations' rows stay. Throws DbError.
 void cancellaTemporanei(db::Connection &c, const QString &nomeComputer);
+
+// One grid's columns as the layouts' table keeps them ("|"-terminated lists) and their number.
+struct ColonneGriglia {
+    QString chiave; // the grid's key (NomeGriglia)
+    QString campi, larghezze, titoli;
+    int colonne = 0;
+};
+// Stores the layouts of grids that have no row yet for the workstation, each its columns as both
+// the user's and the default layout, by multi-row inserts (on the server a statement is a round
+// trip), in one transaction (a savepoint inside the caller's). Throws DbError (nothing stored).
+void scriviGriglie(db::Connection &c, const QList<ColonneGriglia> &nuove, const QString &nomeComputer);
 
 // The per-workstation shared queries and their SQL, in the order they are bound:
 // TableTempEtichette first (its rows are then emptied), then the other six.

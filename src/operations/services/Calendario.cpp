@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QStringList>
 
@@ -124,7 +125,11 @@ QString testoICal(const QList<Voce> &voci, const QDate &oggi, const QDateTime &a
 
 bool elimina(db::Connection &c, qint64 id)
 {
-    return c.execute(QStringLiteral("delete from Calendario where Id = :id"), {{QStringLiteral(":id"), id}}) > 0;
+    // In a transaction: a delete sent alone could not be recalled, and with its answer lost the
+    // user would be told nothing went while it lands afterwards.
+    return db::inTransaction(c, [&] {
+        return c.execute(QStringLiteral("delete from Calendario where Id = :id"), {{QStringLiteral(":id"), id}}) > 0;
+    });
 }
 
 } // namespace calendario

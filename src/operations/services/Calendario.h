@@ -84,7 +84,8 @@ QString sommario(const Voce &v);
 // id), times in UTC, lines ending CR LF and folded as the shared writer does.
 QString testoICal(const QList<Voce> &voci, const QDate &oggi, const QDateTime &adesso);
 
-// Deletes the entry `id` (bound); true when a row went. Throws DbError.
+// Deletes the entry `id` (bound), in one transaction; true when a row went. Throws DbError
+// (nothing deleted).
 bool elimina(db::Connection &c, qint64 id);
 
 } // namespace calendario

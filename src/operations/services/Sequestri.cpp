@@ -175,6 +175,28 @@ void collegaFattura(db::Connection &c, qint64 idSequestro, const Documento &d)
               {{QStringLiteral(":doc"), d.id}, {QStringLiteral(":descr"), d.descrizione}, {QStringLiteral(":id"), idSequestro}});
 }
 
+EsitoCollegamento salvaECollega(db::Connection &c, Collegamento tipo, qint64 idSequestro, const QString &targa,
+                                const std::function<bool()> &posta)
+{
+    const bool preventivo = tipo == Collegamento::Preventivo;
+    return db::inTransaction(c, [&] {
+        EsitoCollegamento e;
+        if (!posta()) throw db::Annulla<EsitoCollegamento>{e};
+        e.salvato = true;
+        e.esistente = preventivo ? preventivoDellaTarga(c, targa) : fatturaDelSequestro(c, idSequestro);
+        if (!e.esistente) return e;
+        // The link as stored, not as a window last read it.
+        const QVariant link = c.scalar(preventivo ? QStringLiteral("select Preventivo_Id from Sequestri where Id = :id")
+                                                  : QStringLiteral("select Fattura_Id from Sequestri where Id = :id"),
+                                       {{QStringLiteral(":id"), idSequestro}});
+        if (!link.isNull() && link.toLongLong() != 0) return e;
+        if (preventivo) collegaPreventivo(c, idSequestro, *e.esistente);
+        else collegaFattura(c, idSequestro, *e.esistente);
+        e.collegato = true;
+        return e;
+    });
+}
+
 Abbinamento abbinaTarghe(db::Connection &c)
 {
     return db::inTransaction(c, [&] {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -96,9 +97,25 @@ std::optional<Documento> preventivo(db::Connection &c, qint64 id);
 std::optional<Documento> fattura(db::Connection &c, qint64 id);
 
 // Writes the link into the seizure (Preventivo_Id and its label; Fattura_Id, its label and
-// Fatturato true), one statement, bound values. Throws DbError.
+// Fatturato true), one statement, bound values, inside the caller's transaction (the plate
+// matching's, the make-or-link button's: `salvaECollega`). Throws DbError.
 void collegaPreventivo(db::Connection &c, qint64 idSequestro, const Documento &d);
 void collegaFattura(db::Connection &c, qint64 idSequestro, const Documento &d);
+
+// The document the editor's make-or-link button looks for: the quote of the seizure's plate
+// (`preventivoDellaTarga`) or the invoice made from the seizure (`fatturaDelSequestro`).
+enum class Collegamento { Preventivo, Fattura };
+struct EsitoCollegamento {
+    bool salvato = false;               // the seizure's edit stored (false: its post refused, nothing stored)
+    std::optional<Documento> esistente; // the document found; none: one is to be made from the seizure
+    bool collegato = false;             // the link written now: the seizure stored had none of that kind
+};
+// The make-or-link button's store, one transaction: the seizure's edit (`posta`, the editor's
+// post of the seizure `idSequestro`; false when refused, the refusal shown by it), the document
+// looked for (by `targa` for a quote) and, when the seizure as stored has no link of that kind,
+// the link to it. A seizure that has its document keeps it. Throws DbError (nothing stored).
+EsitoCollegamento salvaECollega(db::Connection &c, Collegamento tipo, qint64 idSequestro, const QString &targa,
+                                const std::function<bool()> &posta);
 
 struct Abbinamento {
     int preventivi = 0; // seizures given a quote
