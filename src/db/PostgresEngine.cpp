@@ -859,7 +859,7 @@ private:
             return true;
         }
         const PGresult *r = m_lettura ? m_corrente.get() : m_result.get();
-        const int riga = m_lettura ? 0 : m_row;
+        const int riga = m_lettura ? m_rigaCorrente : m_row;
         if (!r || riga < 0 || PQgetisnull(r, riga, col)) return false;
         t = PQgetvalue(r, riga, col);
         len = PQgetlength(r, riga, col);
@@ -870,7 +870,12 @@ private:
     // by another statement; or the next from the link.
     bool prossimaRiga()
     {
+        if (m_corrente && m_rigaCorrente + 1 < PQntuples(m_corrente.get())) {
+            ++m_rigaCorrente;
+            return true;
+        }
         m_corrente.reset();
+        m_rigaCorrente = 0;
         m_inCoda = false;
         if (m_prima) {
             m_corrente = std::move(m_prima);
@@ -1074,8 +1079,10 @@ private:
         }
         m_forma.reset(PQcopyResult(r.get(), PG_COPYRES_ATTRS));
         m_colonne = PQnfields(r.get());
-        if (status == PGRES_TUPLES_OK) { // no row: the answer is over
-            m_session->changes = 0;
+        if (status == PGRES_TUPLES_OK) { // the answer is over: no row (or all of them, were rows not taken singly)
+            m_session->changes = PQntuples(r.get());
+            detail::righeTenute(PQntuples(r.get()));
+            if (PQntuples(r.get()) > 0) m_prima = std::move(r);
             return;
         }
         detail::righeTenute(1);
@@ -1114,6 +1121,7 @@ private:
     Result m_forma;    // the columns' names and types
     Result m_prima;    // the first row, come with the answer, not yet stepped to
     Result m_corrente; // the current row, from the link
+    int m_rigaCorrente = 0;
     bool m_aperto = false; // rows may still come on the link
     bool m_letturaFuori = false; // a read outside a transaction
     int m_colonne = 0;
