@@ -13,7 +13,8 @@
 // link of 5 ms each way adds); and the maintenance recomputation of every sales row's net
 // (`vendite::ricalcolaTotaleImponibileRighe`: on a copy of the file, and on the server's copy,
 // where its first run may write). `--database NAME` uses a database of the server copied before (by
-// `pellavantoria-copia`, then ANALYZE) instead of copying, and leaves it.
+// `pellavantoria-copia`, then ANALYZE) instead of copying, and leaves it. The roll-over is also
+// timed as a start runs it: its first call on a link just opened, and its second.
 // --solo-estratti measures the two statements of an account alone.
 // Usage: bench_periodi [--scala X] [--runs N] [--database NAME] [--solo-estratti]     (PELLA_PG="host=... port=... user=...")
 #include "BenchData.h"
@@ -35,6 +36,7 @@
 #include <QPair>
 #include <QFile>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -182,6 +184,23 @@ int main(int argc, char **argv)
                             piccolo[1] / piccolo[0], righePiccolo[0], righePiccolo[1]);
                 std::printf("%-40s %11.2f ms %11.2f ms %8.2f\n", "year roll-over (nothing due)", storico[0], storico[1],
                             storico[1] / storico[0]);
+                // The roll-over as a workstation's start runs it: its first call on a link just
+                // opened (a new backend, its caches empty), then the next call on the same link.
+                {
+                    std::vector<double> prima, dopo;
+                    for (int i = 0; i < std::max(runs, 5); ++i) {
+                        db::Connection nuova;
+                        if (!nuova.open(address)) throw db::DbError(nuova.error());
+                        for (std::vector<double> *t : {&prima, &dopo}) {
+                            QElapsedTimer cronometro;
+                            cronometro.start();
+                            storico::aggiorna(nuova, QDate::currentDate());
+                            t->push_back(cronometro.nsecsElapsed() / 1e6);
+                        }
+                    }
+                    std::printf("%-40s %14s %11.2f ms   (then %.2f ms; median of %zu new links)\n", "year roll-over, first call on a new link",
+                                "", bench::median(prima), bench::median(dopo), prima.size());
+                }
                 std::printf("%-40s %11.1f ms %11.1f ms %8.2f   (first run: %d / %d rows written)\n", "recomputation of the rows' nets",
                             ricalcolo[0], ricalcolo[1], ricalcolo[1] / ricalcolo[0], ricalcolate[0], ricalcolate[1]);
                 const auto giri = [](const char *cosa, const int *n) {

@@ -36,9 +36,13 @@
 // (numbers in the shortest text that reads back the same, dates canonical, booleans 0/1); results
 // come back as text and are typed by the column's type (int2/4/8 as qint64, float/numeric as
 // double, bool as 0/1, bytea unescaped, timestamps cut to the canonical 19 characters). Asking for
-// the columns of a statement not yet stepped runs it. Origin table, column and declared type come
-// from `PQftable`/`PQftablecol` and the catalogue, every table of the schema looked up at once at
-// the first read that asks (a table outside it by itself), cached on the connection
+// the columns of a statement not yet stepped runs it. A SELECT's rows are taken from the link one
+// at a time as it is stepped (libpq's single-row mode), never held whole; another statement sent
+// before its last row first takes the rest into the statement's own packed memory
+// (`righeTenuteAlServer` counts the most rows held at once). Origin table, column and declared
+// type come from `PQftable`/`PQftablecol` and the catalogue, every table of the schema (its
+// columns, their types, its key: `describeTable` too) looked up at once with the link's settings,
+// in the same round trip (a table outside it by itself), cached on the connection
 // (forgotten after a script that creates, alters or drops, kept across a transaction's begin,
 // savepoints and commit) and looked up again for a column it does not know (one added since;
 // domains keep their own name, so `yesno` and `datetime` type the fields). A statement beginning

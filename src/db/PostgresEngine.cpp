@@ -19,6 +19,7 @@
 #include <functional>
 #include <libpq-fe.h>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -185,6 +186,24 @@ struct Session {
     AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
     std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
     mutable QElapsedTimer ultimaInterruzione; // since the callback was last asked
+    QHash<QString, TableDescription> tabelle; // the schema's tables by lower-case name, with the origins
+
+    // A read whose rows are still coming on the link (taken one at a time as the caller steps).
+    struct Flusso {
+        // Takes the rest of the rows into the statement's own memory, so that the link is free.
+        virtual void scarica() = 0;
+        // The link was closed under it: its rows are gone.
+        virtual void abbandona() = 0;
+
+    protected:
+        ~Flusso() = default;
+    };
+    Flusso *flusso = nullptr;
+    // Before anything else is sent: a read still coming takes the rest of its rows first.
+    void liberaLink()
+    {
+        if (flusso) flusso->scarica();
+    }
 
     // The session settings, made at every opening of the link: a backslash in a literal is a
     // backslash, and a lock is waited for as long as on the file (10 s), then the statement
@@ -208,9 +227,15 @@ struct Session {
                           "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000; "
                           "SELECT set_config(name, '" + quando + "', false) FROM pg_settings "
                           "WHERE name = 'idle_in_transaction_session_timeout' "
-                          "UNION ALL SELECT set_config(name, '5000', false) FROM pg_settings WHERE name = 'client_connection_check_interval'";
+                          "UNION ALL SELECT set_config(name, '5000', false) FROM pg_settings WHERE name = 'client_connection_check_interval'; "
+                          + QByteArray(origini);
+        // The schema's columns come last, in the same round trip: a read taken row by row asks
+        // for them (and for its table's key) while its rows are coming, when nothing else may be
+        // sent on the link.
         Result r = esegui(impostazioni.constData());
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw failure(r.get());
+        forgetOrigins();
+        caricaOrigini(r.get());
     }
 
     // Whether the link is found gone before anything is sent on it: a server that restarted or
@@ -238,6 +263,7 @@ struct Session {
     Result esegui(const char *sql, int n = -1, const char *const *values = nullptr, const int *lengths = nullptr,
                   bool lettura = false, bool commit = false)
     {
+        liberaLink();
         const int sent = n < 0 ? PQsendQuery(conn, sql) : PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0);
         if (!sent) return Result();
         detail::viaggioAlServer();
@@ -256,6 +282,42 @@ struct Session {
             last.reset(r);
         }
         return last;
+    }
+
+    // Sends a read whose rows are taken from the server as they come, one at a time (libpq's
+    // single-row mode), so that a result of millions of rows is never held whole, on the link
+    // or here. Returns the first answer: the first row, the end of none, or the refusal; the
+    // rest comes with prossimo. A null result is a link found broken on sending.
+    Result avviaFlusso(const char *sql, int n, const char *const *values, const int *lengths, bool lettura)
+    {
+        liberaLink();
+        if (!PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0)) return Result();
+        PQsetSingleRowMode(conn);
+        detail::viaggioAlServer();
+        if (interruzione) ultimaInterruzione.start();
+        Result r(prossimo(lettura));
+        if (PQresultStatus(r.get()) != PGRES_SINGLE_TUPLE) finisci(lettura);
+        return r;
+    }
+
+    // The next answer of a read sent by avviaFlusso (a row, its end, or its refusal), waited for
+    // as esegui waits; null once the read is over.
+    PGresult *prossimo(bool lettura)
+    {
+        const bool interrompibile = bool(interruzione);
+        while (PQisBusy(conn)) {
+            const Attesa a = attendiRisposta(interrompibile);
+            if (a == Attesa::Scaduta) throw nonRisponde(lettura, false);
+            if (a == Attesa::Interrotta) throw interrotta(lettura, false);
+            if (!PQconsumeInput(conn)) break;
+        }
+        return PQgetResult(conn);
+    }
+
+    // Reads what is left of an answer that is over (its end, after its last result).
+    void finisci(bool lettura)
+    {
+        while (PGresult *resto = prossimo(lettura)) PQclear(resto);
     }
 
     enum class Attesa { Dati, Scaduta, Interrotta };
@@ -370,6 +432,7 @@ struct Session {
     void ready(bool lettura = false)
     {
         if (!conn) throw DbError(QStringLiteral("Database non aperto"));
+        liberaLink();
         if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
         broken = true;
         if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
@@ -447,31 +510,49 @@ struct Session {
     {
         origins.clear();
         originsLoaded.clear();
+        tabelle.clear();
         allOriginsLoaded = false;
     }
 
     // Every table of the schema at once, at the first read that asks: a start-up reads a dozen
     // tables, which would otherwise cost a round trip each. A table outside the schema (the
     // catalogue's own) is looked up by itself.
+    // Also each table's description (its columns in order, their types, the first column of its
+    // key) for the tables the schema's path shows, so that describing one costs no round trip.
+    static constexpr const char *origini =
+        "SELECT c.oid, c.relname, a.attnum, a.attname, t.typname, format_type(a.atttypid, a.atttypmod), "
+        "a.attnum = k.indkey[0], c.relkind IN ('r', 'v', 'p') AND pg_table_is_visible(c.oid) FROM pg_attribute a "
+        "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+        "JOIN pg_namespace s ON s.oid = c.relnamespace LEFT JOIN pg_index k ON k.indrelid = c.oid AND k.indisprimary "
+        "WHERE s.nspname = ANY (current_schemas(false)) AND c.relkind IN ('r', 'v', 'p', 'm', 'f') "
+        "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.oid, a.attnum";
+
     void loadAll()
     {
-        Result r = esegui("SELECT c.oid, c.relname, a.attnum, a.attname, t.typname FROM pg_attribute a "
-                          "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
-                          "JOIN pg_namespace s ON s.oid = c.relnamespace "
-                          "WHERE s.nspname = ANY (current_schemas(false)) AND c.relkind IN ('r', 'v', 'p', 'm', 'f') "
-                          "AND a.attnum > 0 AND NOT a.attisdropped",
-                          0, nullptr, nullptr, true);
+        Result r = esegui(origini, 0, nullptr, nullptr, true);
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
             const DbError e = failure(r.get(), false, true);
             if (broken) throw e;
             return;
         }
-        for (int i = 0, n = PQntuples(r.get()); i < n; ++i) {
-            const Oid table = Oid(strtoul(PQgetvalue(r.get(), i, 0), nullptr, 10));
-            const quint64 key = (quint64(table) << 16) | quint64(atoi(PQgetvalue(r.get(), i, 2)));
-            origins.insert(key, {QString::fromUtf8(PQgetvalue(r.get(), i, 1)), QString::fromUtf8(PQgetvalue(r.get(), i, 3)),
-                                 QString::fromUtf8(PQgetvalue(r.get(), i, 4))});
+        caricaOrigini(r.get());
+    }
+
+    void caricaOrigini(const PGresult *r)
+    {
+        for (int i = 0, n = PQntuples(r); i < n; ++i) {
+            const Oid table = Oid(strtoul(PQgetvalue(r, i, 0), nullptr, 10));
+            const quint64 key = (quint64(table) << 16) | quint64(atoi(PQgetvalue(r, i, 2)));
+            const QString nome = QString::fromUtf8(PQgetvalue(r, i, 1));
+            const QString colonna = QString::fromUtf8(PQgetvalue(r, i, 3));
+            origins.insert(key, {nome, colonna, QString::fromUtf8(PQgetvalue(r, i, 4))});
             originsLoaded.insert(table, true);
+            if (PQgetvalue(r, i, 7)[0] != 't') continue;
+            TableDescription &d = tabelle[nome.toLower()];
+            d.exists = true;
+            d.columns << colonna;
+            d.types << QString::fromUtf8(PQgetvalue(r, i, 5));
+            if (PQgetvalue(r, i, 6)[0] == 't' && d.primaryKey.isEmpty()) d.primaryKey = colonna;
         }
         allOriginsLoaded = true;
     }
@@ -620,7 +701,7 @@ QString schemaForServer(const QString &sql)
     return out;
 }
 
-class PostgresStatement final : public EngineStatement {
+class PostgresStatement final : public EngineStatement, private Session::Flusso {
 public:
     PostgresStatement(Session *session, const QString &sql) : m_session(session), m_scritta(sql)
     {
@@ -628,9 +709,13 @@ public:
         m_asksClock = m_sql.contains("acc_now(") || m_sql.contains("acc_date(");
         static const QRegularExpression lettura(QStringLiteral("^\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
         m_lettura = lettura.match(sql).hasMatch();
+        static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop)\\b"), QRegularExpression::CaseInsensitiveOption);
+        m_ddl = !m_lettura && ddl.match(sql).hasMatch();
         m_values.resize(m_names.size());
         m_null.assign(m_names.size(), true);
     }
+
+    ~PostgresStatement() override { scarta(); }
 
     int parameterCount() const override { return int(m_names.size()); }
     QString parameterName(int index1) const override { return m_names.value(index1 - 1); }
@@ -669,7 +754,8 @@ public:
 
     bool step() override
     {
-        if (!m_result) run();
+        if (!forma()) run();
+        if (m_lettura) return prossimaRiga();
         if (m_row + 1 >= PQntuples(m_result.get())) {
             m_row = PQntuples(m_result.get());
             return false;
@@ -680,6 +766,7 @@ public:
 
     void reset() override
     {
+        scarta();
         m_result.reset();
         m_row = -1;
         m_null.assign(m_names.size(), true);
@@ -690,11 +777,10 @@ public:
 
     QVariant value(int col) const override
     {
-        const PGresult *r = m_result.get();
-        if (!r || m_row < 0 || PQgetisnull(r, m_row, col)) return QVariant();
-        const char *t = PQgetvalue(r, m_row, col);
-        const int len = PQgetlength(r, m_row, col);
-        switch (PQftype(r, col)) {
+        const char *t = nullptr;
+        int len = 0;
+        if (!cella(col, t, len)) return QVariant();
+        switch (PQftype(forma(), col)) {
         case kInt2:
         case kInt4:
         case kInt8:
@@ -767,10 +853,163 @@ public:
     }
 
 private:
+    // What names and types the columns: the whole result, or for a read the shape of its rows.
+    const PGresult *forma() const { return m_lettura ? m_forma.get() : m_result.get(); }
+
     const PGresult *result() const
     {
-        if (!m_result) const_cast<PostgresStatement *>(this)->run();
-        return m_result.get();
+        if (!forma()) const_cast<PostgresStatement *>(this)->run();
+        return forma();
+    }
+
+    // The current row's value in column `col` as the server wrote it (nul-terminated); false for
+    // a null or no row.
+    bool cella(int col, const char *&t, int &len) const
+    {
+        if (m_inCoda) {
+            if (col < 0 || col >= m_colonne) return false;
+            const auto &c = m_celle[size_t(m_rigaCoda * m_colonne + col)];
+            if (c.second < 0) return false;
+            t = m_arena.data() + c.first;
+            len = c.second;
+            return true;
+        }
+        const PGresult *r = m_lettura ? m_corrente.get() : m_result.get();
+        const int riga = m_lettura ? m_rigaCorrente : m_row;
+        if (!r || riga < 0 || PQgetisnull(r, riga, col)) return false;
+        t = PQgetvalue(r, riga, col);
+        len = PQgetlength(r, riga, col);
+        return true;
+    }
+
+    // A read's next row: the first one, come with the answer; one kept when the link was needed
+    // by another statement; or the next from the link.
+    bool prossimaRiga()
+    {
+        if (m_corrente && m_rigaCorrente + 1 < PQntuples(m_corrente.get())) {
+            ++m_rigaCorrente;
+            return true;
+        }
+        m_corrente.reset();
+        m_rigaCorrente = 0;
+        m_inCoda = false;
+        if (m_prima) {
+            m_corrente = std::move(m_prima);
+            return true;
+        }
+        if (m_prossimaCoda < m_righeCoda) {
+            m_rigaCoda = m_prossimaCoda++;
+            m_inCoda = true;
+            return true;
+        }
+        if (m_righeCoda) liberaCoda();
+        if (m_errore) throw *m_errore;
+        if (!m_aperto) return false;
+        Result r;
+        try {
+            r.reset(m_session->prossimo(m_letturaFuori));
+        } catch (...) {
+            chiudi();
+            throw;
+        }
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status == PGRES_SINGLE_TUPLE) {
+            detail::righeTenute(1);
+            m_corrente = std::move(r);
+            return true;
+        }
+        chiudi();
+        fine(r.get());
+        return false;
+    }
+
+    // The end of a read's rows on the link: its count, or its refusal (thrown).
+    void fine(const PGresult *r)
+    {
+        if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
+            m_session->changes = atoi(PQcmdTuples(const_cast<PGresult *>(r)));
+            m_session->finisci(m_letturaFuori);
+            return;
+        }
+        const DbError failure = m_session->failure(r, false, m_letturaFuori);
+        if (r) m_session->finisci(m_letturaFuori);
+        logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
+        m_errore = failure;
+        throw failure;
+    }
+
+    // The read no longer holds the link.
+    void chiudi()
+    {
+        m_aperto = false;
+        if (m_session->flusso == this) m_session->flusso = nullptr;
+    }
+
+    void liberaCoda()
+    {
+        m_arena = {};
+        m_celle = {};
+        m_righeCoda = m_prossimaCoda = 0;
+        m_rigaCoda = -1;
+    }
+
+    // Another statement needs the link while this read's rows are still coming: the rest of them
+    // is taken into memory of its own (the values' text and where each begins), for the steps
+    // still to come. Its refusal, or the link lost meanwhile, is told at its next step, and to
+    // the other statement too within a transaction, which it ended.
+    void scarica() override
+    {
+        chiudi();
+        try {
+            for (;;) {
+                Result r(m_session->prossimo(m_letturaFuori));
+                if (PQresultStatus(r.get()) != PGRES_SINGLE_TUPLE) {
+                    fine(r.get());
+                    break;
+                }
+                for (int c = 0; c < m_colonne; ++c) {
+                    if (PQgetisnull(r.get(), 0, c)) {
+                        m_celle.emplace_back(0, -1);
+                        continue;
+                    }
+                    const int len = PQgetlength(r.get(), 0, c);
+                    m_celle.emplace_back(qint64(m_arena.size()), len);
+                    const char *t = PQgetvalue(r.get(), 0, c);
+                    m_arena.insert(m_arena.end(), t, t + len + 1); // with its nul, as libpq keeps it
+                }
+                ++m_righeCoda;
+            }
+        } catch (const DbError &e) {
+            if (!m_errore) m_errore = e;
+            if (m_session->inTransaction) throw;
+        }
+        detail::righeTenute(m_righeCoda - m_prossimaCoda);
+    }
+
+    void abbandona() override
+    {
+        chiudi();
+        m_errore = DbError(QStringLiteral("Database non aperto"));
+    }
+
+    // A read left before its last row (reset, or the statement dropped): the rest is read and
+    // dropped, so that the link is ready for the next statement. A failure meanwhile is the
+    // link's, found by the next statement.
+    void scarta() noexcept
+    {
+        if (m_aperto) {
+            chiudi();
+            try {
+                while (PGresult *resto = m_session->prossimo(m_letturaFuori)) PQclear(resto);
+            } catch (...) {
+            }
+        }
+        m_prima.reset();
+        m_corrente.reset();
+        m_forma.reset();
+        m_inCoda = false;
+        m_errore.reset();
+        liberaCoda();
     }
 
     const ColumnOrigin *originOf(int col) const
@@ -818,6 +1057,11 @@ private:
             values[i] = m_null[i] ? nullptr : m_values[i].constData();
             lengths[i] = int(m_values[i].size());
         }
+        if (m_lettura) {
+            avvia(values.data(), lengths.data(), lettura);
+            return;
+        }
+        if (m_ddl) m_session->forgetOrigins();
         // Past the bound esegui throws: no answer, so no second try.
         Result r = m_session->esegui(m_sql.constData(), int(m_names.size()), values.data(), lengths.data(), lettura);
         const ExecStatusType status = PQresultStatus(r.get());
@@ -829,8 +1073,38 @@ private:
         }
         if (m_session->inTransaction && !writesNothing(PQcmdStatus(r.get()))) m_session->wrote = true;
         m_session->changes = atoi(PQcmdTuples(r.get()));
+        detail::righeTenute(PQntuples(r.get()));
         m_result = std::move(r);
         m_row = -1;
+    }
+
+    // A read: its rows are taken from the link as the caller steps to them, never held whole.
+    // The first answer comes now (the columns, the first row, or the refusal, which may be run
+    // again as any read's).
+    void avvia(const char *const *values, const int *lengths, bool lettura)
+    {
+        scarta();
+        m_letturaFuori = lettura;
+        Result r = m_session->avviaFlusso(m_sql.constData(), int(m_names.size()), values, lengths, lettura);
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+            const DbError failure = m_session->failure(r.get(), false, lettura);
+            logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
+            m_ritentabile = true;
+            throw failure;
+        }
+        m_forma.reset(PQcopyResult(r.get(), PG_COPYRES_ATTRS));
+        m_colonne = PQnfields(r.get());
+        if (status == PGRES_TUPLES_OK) { // the answer is over: no row (or all of them, were rows not taken singly)
+            m_session->changes = PQntuples(r.get());
+            detail::righeTenute(PQntuples(r.get()));
+            if (PQntuples(r.get()) > 0) m_prima = std::move(r);
+            return;
+        }
+        detail::righeTenute(1);
+        m_prima = std::move(r);
+        m_aperto = true;
+        m_session->flusso = this;
     }
 
     // Date() and Now() answer the program's clock: handed to the server before the statement.
@@ -849,7 +1123,8 @@ private:
 
     Session *m_session;
     bool m_asksClock = false;
-    bool m_lettura = false;    // a SELECT
+    bool m_lettura = false;    // a SELECT: its rows taken from the link as they are stepped to
+    bool m_ddl = false;        // changes the tables: what the session knows of them is forgotten
     bool m_ritentabile = false; // the last try failed on an answer (not past the bound)
     QString m_scritta; // as prepared, for the tests' observer
     QByteArray m_sql;
@@ -858,6 +1133,20 @@ private:
     std::vector<bool> m_null;
     Result m_result;
     int m_row = -1;
+    // A read's rows.
+    Result m_forma;    // the columns' names and types
+    Result m_prima;    // the first row, come with the answer, not yet stepped to
+    Result m_corrente; // the current row, from the link
+    int m_rigaCorrente = 0;
+    bool m_aperto = false; // rows may still come on the link
+    bool m_letturaFuori = false; // a read outside a transaction
+    int m_colonne = 0;
+    std::optional<DbError> m_errore; // the read's refusal, met while its rows were taken
+    // Rows taken from the link for another statement's sake, still to be stepped to.
+    std::vector<char> m_arena;
+    std::vector<std::pair<qint64, int>> m_celle; // per cell: where its text begins, its length (-1: null)
+    qint64 m_righeCoda = 0, m_prossimaCoda = 0, m_rigaCoda = -1;
+    bool m_inCoda = false; // the current row is one of those
 };
 
 // Rows sent with COPY ... FROM STDIN in its text form: the server reads them at its own bulk
@@ -1086,6 +1375,7 @@ public:
     void close() override
     {
         if (!m_session.conn) return;
+        if (m_session.flusso) m_session.flusso->abbandona();
         PQfinish(m_session.conn);
         m_session.conn = nullptr;
         m_session.sequenceUsed = false;
@@ -1112,6 +1402,13 @@ public:
     {
         const bool inizio = sql == beginTransactionSql();
         const bool fine = sql == QLatin1String("COMMIT") || sql == QLatin1String("ROLLBACK");
+        // A rollback goes whatever a read still coming met (its failure is told at its next step).
+        if (sql.startsWith(QLatin1String("ROLLBACK"))) {
+            try {
+                m_session.liberaLink();
+            } catch (const DbError &) {
+            }
+        }
         // A transaction that died with its link was rolled back by the server: its rollback, or a
         // savepoint's, has nothing to send and opens no new link.
         if ((sql.startsWith(QLatin1String("ROLLBACK")) || sql.startsWith(QLatin1String("RELEASE"))) && m_session.conn
@@ -1204,6 +1501,7 @@ public:
     qint64 lastInsertId() const override
     {
         if (!m_session.conn) return 0;
+        m_session.liberaLink();
         // The last value a sequence of this session gave; none yet is an error, answered 0. A
         // savepoint keeps a failed look-up from spoiling an open transaction; once a sequence
         // gave a value the session always has one, and the look-up is one round trip.
@@ -1220,6 +1518,11 @@ public:
 
     TableDescription describeTable(const QString &table) override
     {
+        // Known since the session began (Session::caricaOrigini), unless the tables changed.
+        if (m_session.allOriginsLoaded) {
+            const auto it = m_session.tabelle.constFind(table.toLower());
+            if (it != m_session.tabelle.constEnd()) return *it;
+        }
         TableDescription info;
         const auto st = prepare(QStringLiteral(
             "SELECT a.attname, EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND i.indisprimary "

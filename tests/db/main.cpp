@@ -9,5 +9,6 @@
 #include "tst_cifre.h"
 #include "tst_interruzione.h"
 #include "tst_chiave.h"
+#include "tst_letture.h"
 
-PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia, TestRigheCompatte, TestCifre, TestInterruzione, TestChiave)
+PELLA_TEST_MAIN(TestAccessSql, TestQuery, TestArchiveFile, TestParams, TestPostazioni, TestCopia, TestRigheCompatte, TestCifre, TestInterruzione, TestChiave, TestLetture)

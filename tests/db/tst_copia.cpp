@@ -4,11 +4,13 @@
 #include "db/Connection.h"
 #include "db/FieldType.h"
 #include "db/Query.h"
+#include "db/Engine.h"
 #include "db/Schema.h"
 #include "support/TestCore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -117,12 +119,29 @@ void TestCopia::everyTableCopiedRowByRow()
 {
     if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestCopia.postgres");
     auto server = serverVuoto();
+    // The statements the copy sends: each table's rows go as one COPY, none as an INSERT (the
+    // only INSERTs are the new schema's reference rows, one named row each, before the copy).
+    QStringList copie, inserimenti;
+    const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        static const QRegularExpression copia(QStringLiteral("^COPY (\\S+) \\("));
+        const QRegularExpressionMatch m = copia.match(sql);
+        if (m.hasMatch()) copie << m.captured(1).remove(u'"');
+        else if (sql.trimmed().startsWith(QStringLiteral("insert"), Qt::CaseInsensitive) && !sql.contains(QStringLiteral("VALUES (:c0,")))
+            inserimenti << sql.left(80);
+    });
     const copia::Esito e = copiaIn(server->path());
+    db::osservaIstruzioni(prima);
     QVERIFY2(e.codice == 0, qPrintable(e.righe.join("\n")));
     QVERIFY2(e.righe.last().startsWith("Copia terminata"), qPrintable(e.righe.last()));
     db::Connection file;
     QVERIFY(file.open(archivio()));
     confronta(file, server->conn());
+    QStringList tabelle;
+    for (const QString &t : file.tableNames()) tabelle << t.toLower();
+    tabelle.sort();
+    copie.sort();
+    QCOMPARE(copie, tabelle);
+    QVERIFY2(inserimenti.isEmpty(), qPrintable(inserimenti.join(u'\n')));
     QCOMPARE(db::schema::version(server->conn()), db::schema::currentVersion());
     // New rows take keys past the highest copied.
     preparaDati(server->conn(), "insert into fattura (Num) values (1)");

@@ -322,13 +322,20 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
         while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
         QVERIFY2(piano.join(u'\n').toLower().contains(indici[i]), qPrintable(s[i] + QStringLiteral("\n") + piano.join(u'\n')));
     }
-    // The read that asks whether anything is due reads no table whole either.
+    // The read that asks whether anything is due reads no table whole either, and reads each
+    // statement's rows by that statement's own index.
     const QString domanda = osservate.istruzioni().constFirst();
     const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + domanda);
     QStringList piano;
     while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
     static const QRegularExpression intera(QStringLiteral("Seq Scan|^SCAN (?!CONSTANT ROW)"));
     for (const QString &riga : piano) QVERIFY2(!intera.match(riga).hasMatch(), qPrintable(riga));
+    const QString testo = piano.join(u'\n').toLower();
+    for (const QString &indice : std::as_const(indici)) {
+        static const QRegularExpression parola(QStringLiteral("[^a-z_]"));
+        const qsizetype volte = testo.split(parola).count(indice);
+        QVERIFY2(volte >= indici.count(indice), qPrintable(indice + QStringLiteral(":\n") + piano.join(u'\n')));
+    }
     t.rollback();
 }
 

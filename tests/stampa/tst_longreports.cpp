@@ -11,6 +11,7 @@
 #include "db/DbError.h"
 #include "db/Connection.h"
 #include "db/Engine.h"
+#include "db/ViaggiServer.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -794,4 +795,27 @@ void TestLongReports::cashBookSumsReadEachRowOnce()
     }
     QCOMPARE(saldo, 1000.0);
     QCOMPARE(letture, qint64(2 * rows)); // receipts and payments, each row once
+}
+
+// The report program takes its rows from the archive as they come, packing each at once: on the
+// server the engine never holds the query's whole result beside the report's packed rows (one
+// row at a time), on a link opened as the program opens its own; every row is there.
+void TestLongReports::reportRowsAreTakenAsTheyCome()
+{
+    a->cashBook(5000);
+    a->request(9, true);
+    db::Connection c;
+    QVERIFY(c.open(a->database.path()));
+    const int righe = c.scalar(QStringLiteral("SELECT count(*) FROM finanzia")).toInt();
+    QVERIFY(righe >= 5000);
+    db::righeTenuteAlServer();
+    const stampa::ReportData d = stampa::fetchData(c, stampa::readRequest(c, stampa::workstationName()));
+    const qint64 tenute = db::righeTenuteAlServer();
+    QCOMPARE(d.main.rowCount(), righe);
+    const int operazione = d.main.indexOf(QStringLiteral("Operazione"));
+    QVERIFY(operazione >= 0);
+    QStringList viste;
+    for (int r : {0, righe - 1}) viste << d.main.value(r, operazione).toString();
+    QVERIFY2(viste.contains(QStringLiteral("Movimento 1")) || viste.contains(QStringLiteral("Movimento 5000")), qPrintable(viste.join(u',')));
+    QVERIFY2(tenute <= 1, qPrintable(QStringLiteral("%1 righe tenute insieme").arg(tenute)));
 }

@@ -28,4 +28,5 @@ private Q_SLOTS:
     void numbersAndCodesPrintWholeInNarrowColumns();
     void totalsWidenTheirColumn();
     void cashBookSumsReadEachRowOnce();
+    void reportRowsAreTakenAsTheyCome();
 };

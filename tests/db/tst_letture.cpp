@@ -1,0 +1,142 @@
+#include "tst_letture.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Engine.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "db/ViaggiServer.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+std::unique_ptr<Seams> g_seams;
+std::unique_ptr<TestDatabase> g_db;
+
+constexpr int Righe = 3000;
+
+// The rows of `numeri` read by `st` from where it stands: each n in order, with its text.
+void leggiFinoAllaFine(db::EngineStatement &st, int &atteso)
+{
+    while (st.step()) {
+        ++atteso;
+        QCOMPARE(st.value(0).toLongLong(), qint64(atteso));
+        QCOMPARE(st.value(1).toString(), QStringLiteral("riga %1").arg(atteso));
+    }
+}
+
+} // namespace
+
+void TestLetture::init()
+{
+    g_seams = std::make_unique<Seams>();
+    g_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
+    g_db->exec(QStringLiteral("CREATE TABLE numeri (n INTEGER PRIMARY KEY, testo TEXT)"));
+    g_db->exec(QStringLiteral("CREATE TABLE altri (x INTEGER)"));
+    g_db->exec(QStringLiteral("INSERT INTO numeri (n, testo) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
+                              "WHERE i < %1) SELECT i, 'riga ' || CAST(i AS TEXT) FROM s")
+                   .arg(Righe));
+}
+
+void TestLetture::cleanup()
+{
+    g_db.reset();
+    g_seams.reset();
+}
+
+// A list of every row, read as the program reads one (its columns described, its table's key
+// looked up) on a link just opened: every row there, and on the server never more than one of
+// them held at a time.
+void TestLetture::unaLetturaNonTieneMaiTutteLeRighe()
+{
+    db::Connection c;
+    QVERIFY(c.open(g_db->path()));
+    db::righeTenuteAlServer();
+    db::Query q(&c);
+    q.setSql(QStringLiteral("SELECT n, testo FROM numeri ORDER BY n"));
+    q.open();
+    const qint64 tenute = db::righeTenuteAlServer();
+    QCOMPARE(q.recordCount(), Righe);
+    QCOMPARE(q.valoreLetto(Righe - 1, 1).toString(), QStringLiteral("riga %1").arg(Righe));
+    QVERIFY2(tenute <= 1, qPrintable(QStringLiteral("%1 righe tenute insieme").arg(tenute)));
+}
+
+void TestLetture::unAltraIstruzioneInMezzoNonToglieRighe_data()
+{
+    QTest::addColumn<bool>("inTransazione");
+    QTest::newRow("fuori da una transazione") << false;
+    QTest::newRow("in una transazione") << true;
+}
+
+// Another statement (a write, a read) between two steps of a read: the read goes on with every
+// row in order, the write is stored, the other read answers.
+void TestLetture::unAltraIstruzioneInMezzoNonToglieRighe()
+{
+    QFETCH(bool, inTransazione);
+    db::Connection &c = g_db->conn();
+    int letta = 0;
+    auto lavora = [&] {
+        const auto st = c.engine().prepare(QStringLiteral("SELECT n, testo FROM numeri ORDER BY n"));
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY(st->step());
+            QCOMPARE(st->value(0).toLongLong(), qint64(++letta));
+        }
+        c.execute(QStringLiteral("INSERT INTO altri (x) VALUES (7)"));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM numeri")).toInt(), Righe);
+        // The current row is still the one stepped to.
+        QCOMPARE(st->value(1).toString(), QStringLiteral("riga 10"));
+        leggiFinoAllaFine(*st, letta);
+    };
+    if (inTransazione) db::inTransaction(c, lavora);
+    else lavora();
+    QCOMPARE(letta, Righe);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(x) FROM altri")).toInt(), 7);
+}
+
+// A read left after a few rows (dropped, or run again from the start) leaves the link ready for
+// the next statement, and read again gives every row from the first.
+void TestLetture::unaLetturaLasciataAMetaLasciaLaConnessionePronta()
+{
+    db::Connection &c = g_db->conn();
+    {
+        const auto st = c.engine().prepare(QStringLiteral("SELECT n, testo FROM numeri ORDER BY n"));
+        QVERIFY(st->step());
+    }
+    QCOMPARE(c.scalar(QStringLiteral("SELECT max(n) FROM numeri")).toInt(), Righe);
+    const auto st = c.engine().prepare(QStringLiteral("SELECT n, testo FROM numeri WHERE n > :da ORDER BY n"));
+    st->bind(QStringLiteral(":da"), 0);
+    QVERIFY(st->step());
+    QVERIFY(st->step());
+    st->reset();
+    st->bind(QStringLiteral(":da"), 0);
+    int letta = 0;
+    leggiFinoAllaFine(*st, letta);
+    QCOMPARE(letta, Righe);
+    c.execute(QStringLiteral("INSERT INTO altri (x) VALUES (3)"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(x) FROM altri")).toInt(), 3);
+}
+
+// The server's refusal of a read after its first rows (a division by zero at row 300; a file
+// answers null there) is thrown at the step that meets it, in Italian, and the connection goes on.
+void TestLetture::unErroreDopoAlcuneRigheVieneDettoEPoiSiProsegue()
+{
+    if (!suServer()) QSKIP("a file divides by zero into a null: runs as TestLetture.postgres");
+    db::Connection &c = g_db->conn();
+    const auto st = c.engine().prepare(QStringLiteral("SELECT n, 1 / (n - 300) FROM numeri ORDER BY n"));
+    int letta = 0;
+    bool rifiutata = false;
+    try {
+        while (st->step()) ++letta;
+    } catch (const db::DbError &e) {
+        rifiutata = true;
+        QVERIFY2(e.message().contains(QStringLiteral("server dell'archivio")), qPrintable(e.message()));
+    }
+    QVERIFY(rifiutata);
+    QVERIFY2(letta > 0 && letta < 300, qPrintable(QString::number(letta)));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM numeri")).toInt(), Righe);
+}
