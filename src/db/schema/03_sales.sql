@@ -141,6 +141,10 @@ CREATE INDEX "ix_fattura_ProgressivoCarico" ON "fattura" ("Storico", "Carico", "
 -- rows of the index, never a scan of the year's or the whole table's documents.
 CREATE INDEX "ix_fattura_Numerazione" ON "fattura" ("Storico", "Carico", "FattNota", "NonNumerare", "Num");
 CREATE INDEX "ix_fattura_DatiTrasmissione_NumeroInterno" ON "fattura" ("DatiTrasmissione_NumeroInterno");
+-- The invoices' and the purchases' lists read a page at a time in their order (number,
+-- registration date), the key breaking ties: each page one descent, never a sort of the year.
+CREATE INDEX "ix_fattura_ElencoVendite" ON "fattura" ("Storico", "Carico", "FattNota", "Num", "ID");
+CREATE INDEX "ix_fattura_ElencoAcquisti" ON "fattura" ("Storico", "Carico", "FattNota", "DataRegistrazione", "ID");
 
 CREATE TABLE "Fattura_Allegati" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
