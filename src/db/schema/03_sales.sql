@@ -144,7 +144,7 @@ CREATE INDEX "ix_fattura_DatiTrasmissione_NumeroInterno" ON "fattura" ("DatiTras
 -- The invoices' and the purchases' lists read a page at a time in their order (number,
 -- registration date), the key breaking ties: each page one descent, never a sort of the year.
 CREATE INDEX "ix_fattura_ElencoVendite" ON "fattura" ("Storico", "Carico", "FattNota", "Num", "ID");
-CREATE INDEX "ix_fattura_ElencoAcquisti" ON "fattura" ("Storico", "Carico", "FattNota", "DataRegistrazione", "ID");
+CREATE INDEX "ix_fattura_ElencoAcquisti" ON "fattura" ("DataRegistrazione", "ID") WHERE "Storico" = 0 AND "Carico" = 1 AND "FattNota" = 0;
 
 CREATE TABLE "Fattura_Allegati" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
