@@ -26,6 +26,8 @@
 #include "db/Schema.h"
 #include "masterdata/Clienti.h"
 #include "masterdata/services/Clienti.h"
+#include "purchases/GrigliaCarico.h"
+#include "widgets/DBGrid.h"
 #include "sales/EditorFattura.h"
 #include "sales/GrigliaFatture.h"
 #include "sales/services/Fatture.h"
@@ -39,6 +41,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -244,7 +249,9 @@ void openWindows(sqlite3 *raw)
         misura(QStringLiteral("rows that lookup holds then"), lookup.rowCount(), "righe");
     }
     bool fatto = false;
+    const quint64 primaDelleFatture = db::Query::righeLetteInTutto();
     const double fattureShown = timeToModal([] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, [&] {
+        misura(QStringLiteral("invoice list: rows read to its first screen"), double(db::Query::righeLetteInTutto() - primaDelleFatture), "righe");
         for (int k = 0; k < 4; ++k) {
             const double ms = timeToModal([] { frmGrigliaFatture->spdInserisciClick(); }, Form7, [&] {
                 if (k == 0) {
@@ -304,13 +311,40 @@ void openWindows(sqlite3 *raw)
     const double rssPrima = bench::memoryMb("VmRSS");
     double rssAperta = 0;
     QElapsedTimer closing;
+    quint64 righe = db::Query::righeLetteInTutto();
+    quint64 righeAperta = 0, righeChiusura = 0;
+    // Each of the list's answers, timed with the events it causes handled.
+    const auto azione = [](const QString &nome, const std::function<void()> &fai) {
+        QElapsedTimer t;
+        const quint64 prima = db::Query::righeLetteInTutto();
+        t.start();
+        fai();
+        QCoreApplication::processEvents();
+        misura(nome, t.nsecsElapsed() / 1e6, "ms");
+        misura(nome + QStringLiteral(": rows read"), double(db::Query::righeLetteInTutto() - prima), "righe");
+    };
     const double clientiShown = timeToModal([] { Form1->btnClientiClick(); }, frmClienti, [&] {
+        righeAperta = db::Query::righeLetteInTutto() - righe;
         rssAperta = bench::memoryMb("VmRSS");
+        azione(QStringLiteral("  customers' list: search by name (\"ross\")"), [] {
+            frmClienti->Edit1->setText(QStringLiteral("ross"));
+            frmClienti->Filtra->click();
+        });
+        azione(QStringLiteral("  customers' list: search cleared"), [] { frmClienti->BitBtn3Click(); });
+        azione(QStringLiteral("  customers' list: sort by a title click (city)"), [] { frmClienti->DBGrid1TitleClick(QStringLiteral("Citta")); });
+        azione(QStringLiteral("  customers' list: \"Seleziona tutti\""), [] { frmClienti->SelezionaTutti1Click(); });
+        azione(QStringLiteral("  customers' list: scroll to the end (Ctrl+End)"), [] {
+            QKeyEvent fine(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(frmClienti->DBGrid1, &fine);
+        });
+        form_DB->Table7->setSort(QString());
         closing.start();
+        righe = db::Query::righeLetteInTutto();
         chiudiConEsc(frmClienti);
     });
     const double clientiClosed = closing.nsecsElapsed() / 1e6 + returnToMainWindow();
     const double rssDopo = rssDopoRilascio();
+    righeChiusura = db::Query::righeLetteInTutto() - righe;
     const double plain = plainRows(raw, form_DB->Connessione.translate(form_DB->Table7->sql()));
     misura(QStringLiteral("customers' list shown"), clientiShown, "ms");
     misura(QStringLiteral("  closed, to the main window ready"), clientiClosed, "ms");
@@ -318,6 +352,25 @@ void openWindows(sqlite3 *raw)
     misura(QStringLiteral("  resident memory before opening it"), rssPrima, "MB");
     misura(QStringLiteral("  while open"), rssAperta, "MB");
     misura(QStringLiteral("  after closing it (0.4 s later)"), rssDopo, "MB");
+    misura(QStringLiteral("  customers' list: rows read to its first screen"), double(righeAperta), "righe");
+    misura(QStringLiteral("  customers' list: rows read by closing it"), double(righeChiusura), "righe");
+    // The purchases' list: shown, then closed with Esc (the purchase editor, hidden, listens to it).
+    righe = db::Query::righeLetteInTutto();
+    quint64 acquistiAperta = 0;
+    QToolButton *acquisti = Form1->menuButton(TForm1::tabDocFornitori, QStringLiteral("Fatture"));
+    QElapsedTimer chiusuraAcquisti;
+    const double acquistiShown = timeToModal([acquisti] { acquisti->click(); }, frmGrigliaCarico, [&] {
+        acquistiAperta = db::Query::righeLetteInTutto() - righe;
+        chiusuraAcquisti.start();
+        righe = db::Query::righeLetteInTutto();
+        chiudiConEsc(frmGrigliaCarico);
+    });
+    const double acquistiClosed = chiusuraAcquisti.nsecsElapsed() / 1e6 + returnToMainWindow();
+    rssDopoRilascio();
+    misura(QStringLiteral("purchases' list shown"), acquistiShown, "ms");
+    misura(QStringLiteral("  purchases' list: rows read to its first screen"), double(acquistiAperta), "righe");
+    misura(QStringLiteral("  purchases' list closed, to the main window ready"), acquistiClosed, "ms");
+    misura(QStringLiteral("  purchases' list: rows read by closing it"), double(db::Query::righeLetteInTutto() - righe), "righe");
     if (clientiShown < 0 || fattureShown < 0 || !fatto) throw db::DbError(QStringLiteral("a window did not open"));
 }
 

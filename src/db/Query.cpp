@@ -6,6 +6,7 @@
 // QueryEsitoIncerto.cpp.
 
 #include "Query.h"
+#include "QueryPagine.h"
 #include "AccessSql.h"
 #include "DateTimeText.h"
 #include "DbError.h"
@@ -188,7 +189,7 @@ void Query::first()
 
 void Query::last()
 {
-    carica();
+    completa();
     checkBrowseMode();
     m_eof = true;
     m_bof = m_view.empty();
@@ -199,6 +200,7 @@ void Query::next()
 {
     carica();
     checkBrowseMode();
+    if (m_cur + 1 >= int(m_view.size()) && m_pagine) leggiAltreRighe();
     if (m_cur + 1 < int(m_view.size())) {
         m_bof = m_eof = false;
         setCurrent(m_cur + 1);
@@ -231,6 +233,7 @@ void Query::setRecNo(int recNo) { setCurrentIndex(recNo - 1); }
 void Query::setCurrentIndex(int viewRow)
 {
     carica();
+    while (viewRow >= int(m_view.size()) && m_pagine) leggiAltreRighe();
     if (viewRow < 0 || viewRow >= int(m_view.size()) || viewRow == m_cur) return;
     checkBrowseMode();
     m_bof = m_eof = false;
@@ -242,6 +245,9 @@ bool Query::locate(const QString &fieldName, const QVariant &value, int options)
     carica();
     const int col = fieldIndex(fieldName);
     if (col < 0) throw DbError(QStringLiteral("Campo \"%1\" non trovato").arg(fieldName));
+    // A key is read up to its row; any other value among every row.
+    if (m_pagine && col == keyColumn() && !value.isNull()) leggiFinoAChiave(value);
+    if (m_pagine && !(col == keyColumn() && rigaConChiave(col, value))) leggiTutte();
     checkBrowseMode();
     const bool numeric = m_columns[col].type == FieldType::Integer || m_columns[col].type == FieldType::Float
         || m_columns[col].type == FieldType::Boolean;

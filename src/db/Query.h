@@ -176,6 +176,27 @@ public:
     // How many times any query of the process has read its rows from the database (open,
     // requery, first use): what a start-up or a window costs, counted rather than timed.
     static quint64 lettureEseguite() { return s_letture; }
+    // The rows the queries of the process have read from the database, a page's or a whole
+    // read's: what a window costs in rows, counted.
+    static quint64 righeLetteInTutto() { return s_righeLette; }
+
+    // The incremental read (QueryPagine.cpp, Pagine.h). A query read by pages whose SQL is a
+    // list of one table ("select ... from T [where ...] order by ...") reads, when it opens, only
+    // its first rows in that order (the table's key breaking ties), and the next ones as they are
+    // needed: a grid scrolled to the end of those read, next() past them, or anything that needs
+    // every row (recordCount(), last(), locate(), a filter or a sort of its own, the rows handed
+    // over or added) reads the rest first. Each page starts after the last row read, by its
+    // values. Any other SQL, or one opened with a filter or a sort of its own, is read whole.
+    void setLetturaAPagine(bool aPagine) { m_aPagine = aPagine; }
+    bool letturaAPagine() const { return m_aPagine; }
+    // Every row of the SQL read (a query not read by pages always is).
+    bool righeComplete() const { return carica(), !m_pagine; }
+    // The rows of the view read so far, without reading more.
+    int righeInVista() const { return carica(), int(m_view.size()); }
+    // The next page read; true when it added rows to the view (said by righeAggiunte).
+    bool leggiAltreRighe();
+    // Every row not read yet, read now.
+    void leggiTutte();
     void setActive(bool a) { a ? open() : close(); }
 
     // Filter in the dataset filter language; survives requery and a change of SQL.
@@ -195,10 +216,12 @@ public:
     void moveBy(int delta);
     bool eof() const { return carica(), m_eof; }
     bool bof() const { return carica(), m_bof; }
-    bool isEmpty() const { return carica(), m_view.empty(); }
-    int recordCount() const { return carica(), int(m_view.size()); }
+    // A query read by pages reads its first page at most.
+    bool isEmpty() const;
+    // Every row (a query read by pages reads the rest first).
+    int recordCount() const { return completa(), int(m_view.size()); }
     // The rows the SQL gave, before the filter.
-    int righeLette() const { return carica(), int(m_rows.size()); }
+    int righeLette() const { return completa(), int(m_rows.size()); }
     // A value of row `riga` of those (in the SQL's order, filtered out or not).
     QVariant valoreLetto(int riga, int col) const;
     // Hands the rows read over, in the SQL's order, packed as they are held, and closes the
@@ -318,6 +341,8 @@ Q_SIGNALS:
     void afterOpen();
     // Before a row is written or left: bound controls hand over what is still being typed.
     void updateRecord();
+    // Rows read by a further page, added at the end of the view (view rows primo..ultimo).
+    void righeAggiunte(int primo, int ultimo);
 
 private:
     struct Column {
@@ -332,12 +357,27 @@ private:
     using Row = CompactRow;
     using Cells = std::vector<QVariant>;
 
+    // Reads the rows of the SQL (of its first page, when read by pages).
     void readRows();
+    // Reads the rows of that engine statement in place of those held.
+    void leggiRighe(const QString &sqlMotore, const Params &params);
     // Reads an armed query's rows now (const readers call it too: reading is not a change).
     void carica() const
     {
         if (m_lazy) const_cast<Query *>(this)->caricaOra();
     }
+    // Reads an armed query, then the rows not read yet.
+    void completa() const
+    {
+        carica();
+        if (m_pagine) const_cast<Query *>(this)->leggiTutte();
+    }
+    // The first page, when the query reads by pages and its SQL allows; false otherwise.
+    bool leggiPrimaPagina();
+    // The rows after the last one read: `quante` of them, or all (0). The rows added to the view.
+    int leggiPagina(int quante);
+    // Reads pages until the row of that key is held (or every row is).
+    void leggiFinoAChiave(const QVariant &chiave);
     void caricaOra();
     // Drops the rows, the columns and the edit (no signal).
     void dimenticaRighe();
@@ -382,6 +422,12 @@ private:
     QString m_sql;
     Params m_params;
     static inline quint64 s_letture = 0;
+    static inline quint64 s_righeLette = 0;
+    bool m_aPagine = false;
+    // While rows remain unread: how to read them (Pagine.h) and the order's values of the last
+    // row read.
+    struct Pagine;
+    std::unique_ptr<Pagine> m_pagine;
     bool m_dynamic = false;
     bool m_lazy = false; // armed: reads at first use
     bool m_sceltaPerChiave = false;

@@ -2,6 +2,7 @@
 // post or cancel, the save taken as done when the table holds it.
 
 #include "Query.h"
+#include "QueryPagine.h"
 #include "Connection.h"
 #include "DbError.h"
 

@@ -2,6 +2,7 @@
 // deleted by another operation, or read again, is found without walking a long list.
 
 #include "Query.h"
+#include "QueryPagine.h"
 #include "Chiave.h"
 #include "Connection.h"
 

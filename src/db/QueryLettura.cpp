@@ -3,6 +3,7 @@
 // one given back by riarma() with its rows freed.
 
 #include "Query.h"
+#include "QueryPagine.h"
 #include "Riletture.h"
 #include "Chiave.h"
 #include "Connection.h"
@@ -36,6 +37,7 @@ void Query::caricaOra()
     open();
     const int col = chiave.isNull() ? -1 : keyColumn();
     if (col < 0) return;
+    leggiFinoAChiave(chiave);
     for (size_t i = 0; i < m_view.size(); ++i) {
         if ((*m_view[i])[col] != chiave) continue;
         m_bof = m_eof = false;
@@ -93,6 +95,7 @@ void Query::dimenticaRighe()
 {
     liberaRighe(std::move(m_rows));
     m_rows.clear(); // moved from
+    m_pagine.reset();
     m_perChiave.clear();
     m_colonnaIndice = -1;
     m_view.clear();
@@ -126,6 +129,7 @@ void Query::open()
         m_sortKeys = sortKeys(m_sortText);
     } catch (...) {
         m_rows.clear();
+        m_pagine.reset();
         m_perChiave.clear();
         m_colonnaIndice = -1;
         m_columns.clear();
@@ -142,8 +146,15 @@ void Query::open()
 void Query::readRows()
 {
     ++s_letture;
-    const auto st = m_conn->engine().prepare(m_conn->translate(m_sql));
-    st->bindAll(m_params);
+    m_pagine.reset();
+    if (leggiPrimaPagina()) return;
+    leggiRighe(m_conn->translate(m_sql), m_params);
+}
+
+void Query::leggiRighe(const QString &sqlMotore, const Params &params)
+{
+    const auto st = m_conn->engine().prepare(sqlMotore);
+    st->bindAll(params);
     const int n = st->columnCount();
     std::vector<Column> cols(n);
     const QString table = updateTable();
@@ -200,6 +211,7 @@ void Query::readRows()
             break;
         }
     }
+    s_righeLette += quint64(rows.size());
     m_columns = std::move(cols);
     m_columnIndex = std::move(index);
     m_rows = std::move(rows);
@@ -263,6 +275,7 @@ bool Query::rileggiSeDinamica()
     requery();
     int found = -1;
     if (!id.isNull()) {
+        leggiFinoAChiave(id);
         for (size_t i = 0; i < m_view.size() && found < 0; ++i)
             if ((*m_view[i])[key] == id) found = int(i);
     } else if (at >= 0 && at < int(m_view.size())) {

@@ -3,6 +3,7 @@
 // others again; the rows handed over whole to a reader that keeps them (a report).
 
 #include "Query.h"
+#include "QueryPagine.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "Riletture.h"
@@ -20,6 +21,7 @@ void Query::setFilter(const QString &filter)
     if (filter == m_filterText) return;
     FilterExpr parsed = FilterExpr::parse(filter);
     const bool letta = m_state != State::Inactive;
+    if (letta && !filter.isEmpty()) leggiTutte(); // the filter is applied to every row
     if (letta) {
         std::vector<FieldType> types;
         for (const Column &c : m_columns) types.push_back(c.type);
@@ -65,6 +67,7 @@ void Query::setSort(const QString &sort)
     const bool letta = m_state != State::Inactive;
     if (letta) {
         keys = sortKeys(sort);
+        if (!keys.empty()) leggiTutte(); // every row sorted
         checkBrowseMode();
     }
     const bool cambiato = sort != m_sortText;
@@ -228,6 +231,8 @@ bool Query::aggiungiRigaSalvata(const QVariant &key)
     if (m_state != State::Browse) return false;
     const int col = keyColumn();
     if (col < 0 || key.isNull()) return false;
+    // A row not held may come after those read: it takes its place among all of them.
+    if (m_pagine && !rigaConChiave(col, key)) leggiTutte();
     // The query's own SQL narrowed to the key: a row its conditions leave out is not added.
     Params params = m_params;
     setParam(params, QStringLiteral(":pella_chiave_riga"), key);
@@ -317,7 +322,7 @@ void Query::removeRow(Row *r)
 
 std::vector<CompactRow> Query::prendiRighe()
 {
-    carica();
+    completa();
     std::vector<CompactRow> out;
     out.reserve(m_rows.size());
     for (std::unique_ptr<Row> &r : m_rows) {
@@ -333,7 +338,7 @@ std::vector<CompactRow> Query::prendiRighe()
 
 QVariant Query::valoreLetto(int riga, int col) const
 {
-    carica();
+    completa();
     if (riga < 0 || riga >= int(m_rows.size())) return QVariant();
     return (*m_rows[size_t(riga)])[col];
 }

@@ -3,6 +3,7 @@
 // where the row still holds the values read here, a change made elsewhere refused by name.
 
 #include "Query.h"
+#include "QueryPagine.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "Transaction.h"
@@ -47,6 +48,8 @@ void Query::startInsert(bool atEnd)
     carica();
     ensureBrowse("inserire");
     checkBrowseMode();
+    // A row added at the end comes after every row, read first.
+    if (atEnd || !currentRow()) leggiTutte();
     auto row = std::make_unique<Row>(int(m_columns.size()));
     Row *raw = row.get();
     Row *cur = currentRow();

@@ -65,6 +65,8 @@ ListForm::ListForm(Config config, QWidget *parent) : QDialog(parent), m_cfg(std:
     for (QToolButton *b : {spdHelp, spdAggiorna, spdIndietro, spdElimina, spdInserisci, spdAvanti}) ToolBar2->addWidget(b);
     m_layout->addWidget(ToolBar2);
 
+    // A list reads the rows it shows, a page at a time (db::Query::setLetturaAPagine).
+    if (m_cfg.dataset) m_cfg.dataset->setLetturaAPagine(true);
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(m_cfg.source);
@@ -269,11 +271,11 @@ void ListForm::spdInserisciClick()
 void ListForm::spdAvantiClick()
 {
     if (ModalitaScelta) {
-        SceltaEffettuata = m_cfg.dataset->recordCount() > 0;
+        SceltaEffettuata = !m_cfg.dataset->isEmpty();
         accept();
         return;
     }
-    if (m_cfg.dataset->recordCount() < 1 || !m_dettaglio) return;
+    if (m_cfg.dataset->isEmpty() || !m_dettaglio) return;
     m_dettaglio->mostra(false);
 }
 
@@ -284,7 +286,7 @@ void ListForm::spdEliminaClick()
         common::EliminaRecord(*q, QStringLiteral("ID"));
         return;
     }
-    if (q->recordCount() < 1) return;
+    if (q->isEmpty()) return;
     // A code that rows still name is refused before the question.
     const QString tabella = q->updateTable();
     if (codici::haRiferimenti(tabella) &&
@@ -350,7 +352,8 @@ void ListForm::EliminaColonna1Click()
 void ListForm::SelezionaTutti1Click()
 {
     // The grid's selection is what the query keeps: with its controls suspended the grid would
-    // select nothing.
+    // select nothing. Every row is read first, so that every row is selected.
+    m_cfg.dataset->leggiTutte();
     DBGrid1->selectAll();
     m_cfg.dataset->last();
 }

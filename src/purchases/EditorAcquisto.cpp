@@ -247,6 +247,9 @@ void EditorAcquisto::creaTestata()
 
 void EditorAcquisto::mostraScissione()
 {
+    // A hidden editor shows nothing: it reads no row of the shared dataset (a list given back its
+    // rows would be read again whole). Shown, it looks again.
+    if (!isVisible()) return;
     db::Query *q = dataset();
     const documenti::TipoDocumento &tipo = dichiarazione();
     common::Decimale scissa, dovuto;
@@ -298,6 +301,7 @@ void EditorAcquisto::showEvent(QShowEvent *e)
     abilitaSeCreata({SpeedButton6, SpeedButton7}, "frmModPagam");
     abilitaSeCreata({SpeedButton10, SpeedButton11}, "frmVetture");
     forms::EditorDocumento::showEvent(e);
+    mostraScissione();
 }
 
 bool EditorAcquisto::eventFilter(QObject *watched, QEvent *e)

@@ -64,6 +64,15 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         Q_EMIT doubleClicked();
         return;
     }
+    // Ctrl+End goes to the last row of the list, not of the rows read so far.
+    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier) && query() && !query()->isArmed()) {
+        try {
+            query()->leggiTutte();
+        } catch (const db::DbError &e) {
+            reportDbError(e, this);
+            return;
+        }
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -241,7 +250,7 @@ int DBGrid::selectedColumn() const { return currentIndex().isValid() ? currentIn
 void DBGrid::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
-    if (db::Query *q = query(); q && q->isArmed()) q->recordCount(); // reading resets the model
+    if (db::Query *q = query(); q && q->isArmed()) q->righeInVista(); // reading (a first page) resets the model
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/FilterExpr.h"
+#include "db/Pagine.h"
 #include "db/Riletture.h"
 
 #include <QComboBox>
@@ -85,23 +86,7 @@ QString sqlStretta(const QString &sql, const QStringList &colonne)
     return QStringLiteral("select ") + scelte.join(QStringLiteral(", ")) + QStringLiteral(" from ") + sql.mid(m.capturedLength());
 }
 
-QString sqlPagine(const QString &sql, const QString &chiave)
-{
-    static const QRegularExpression forma(
-        QStringLiteral("^\\s*(select\\s.+?\\sfrom\\s+[A-Za-z_\\[\\]\"][^\\s,()]*)(?:\\s+where\\s+(.+?))?\\s+order\\s+by\\s+(.+?)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression altro(QStringLiteral("\\b(join|group|having|union|limit|top|distinct|select)\\b|\\bfrom\\b.*\\bfrom\\b"),
-                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const QRegularExpressionMatch m = forma.match(sql);
-    if (!m.hasMatch() || chiave.isEmpty()) return QString();
-    const QString dove = m.captured(2);
-    const QString ordine = m.captured(3);
-    if (altro.match(m.captured(1).mid(6)).hasMatch() || altro.match(dove).hasMatch() || altro.match(ordine).hasMatch()) return QString();
-    const QString k = semplice.match(chiave).hasMatch() ? chiave : u'[' + chiave + u']';
-    return m.captured(1) + QStringLiteral(" where ") + (dove.isEmpty() ? QString() : u'(' + dove + QStringLiteral(") and ")) + k
-           + QStringLiteral(" is not null order by ") + ordine + QStringLiteral(", ") + k;
-}
+QString sqlPagine(const QString &sql, const QString &chiave) { return db::sqlPagine(sql, chiave); }
 
 LookupModel::LookupModel(QObject *parent) : QAbstractListModel(parent)
 {
@@ -222,7 +207,7 @@ bool LookupModel::leggi()
     const QString sql = sqlStretta(m_query->sql(), colonne);
     if (sql.isEmpty()) {
         // Not a plain list of one source: the dataset itself is read (it tells its sources).
-        m_query->recordCount();
+        m_query->righeInVista();
         reset();
         return true;
     }
@@ -275,7 +260,8 @@ void LookupModel::reset()
     const bool open = q && q->isActive() && !q->isArmed();
     m_keyCol = open ? q->fieldIndex(m_keyField) : -1;
     m_listCol = open ? q->fieldIndex(m_listField) : -1;
-    m_rows = m_keyCol < 0 ? 0 : m_stretta ? m_stretta->righe : q->recordCount();
+    // A dataset read by pages offers the rows it has read, and reads more as they are asked for.
+    m_rows = m_keyCol < 0 ? 0 : m_stretta ? m_stretta->righe : q->righeInVista();
     m_indexed = 0;
     m_byNumber.clear();
     m_byText.clear();
@@ -286,23 +272,13 @@ void LookupModel::reset()
 
 bool LookupModel::Stretta::preparaPagine(const QString &sql, const QString &chiave)
 {
-    static const QRegularExpression voce(QStringLiteral("^(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)(?:\\s+(asc|desc))?$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const qsizetype at = sql.lastIndexOf(QStringLiteral(" order by "));
-    if (sql.isEmpty() || at < 0) return false;
-    sqlPagine = sql.left(at);
-    sqlOrdine = sql.mid(at + 10);
+    db::OrdinePagine o;
+    const bool pronto = o.prepara(sql, chiave);
+    sqlPagine = o.prima;
+    sqlOrdine = o.ordine;
     ordine.clear();
-    for (const QString &parte : sqlOrdine.split(u',')) {
-        const QRegularExpressionMatch m = voce.match(parte.trimmed());
-        if (!m.hasMatch()) return false;
-        QString campo = m.captured(1);
-        if (campo.startsWith(u'[')) campo = campo.mid(1, campo.size() - 2);
-        else campo = campo.section(u'.', -1);
-        ordine.push_back({m.captured(1), campo, m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
-    }
-    // The key closes the order (sqlPagine puts it last), never null there.
-    return !ordine.empty() && ordine.back().campo.compare(chiave, Qt::CaseInsensitive) == 0;
+    for (const db::OrdinePagine::Voce &v : o.voci) ordine.push_back({v.sql, v.campo, v.discendente});
+    return pronto;
 }
 
 void LookupModel::Stretta::leggiPagina(db::Connection *conn, const db::Params &params, const QString &filtro)
@@ -317,26 +293,11 @@ void LookupModel::Stretta::leggiPagina(db::Connection *conn, const db::Params &p
     QString salto;
     if (!keyset) salto = QStringLiteral(" offset %1").arg(lette); // walks the rows before again
     else if (lette > 0) {
-        const bool nulliPrima = conn->engine().nullsSortFirst();
-        QStringList alternative, uguali;
-        for (size_t i = 0; i < ordine.size(); ++i) {
-            const Ordine &o = ordine[i];
-            const QVariant &v = ultima[qsizetype(i)];
-            const QString dopo = QStringLiteral(":pella_dopo_%1").arg(i);
-            const QString pari = QStringLiteral(":pella_pari_%1").arg(i);
-            const bool nulliPrimaQui = nulliPrima != o.discendente;
-            const QString segno = o.discendente ? QStringLiteral(" < ") : QStringLiteral(" > ");
-            QString oltre;
-            if (v.isNull()) oltre = nulliPrimaQui ? o.sql + QStringLiteral(" is not null") : QString();
-            else if (nulliPrimaQui) oltre = o.sql + segno + dopo;
-            else oltre = u'(' + o.sql + segno + dopo + QStringLiteral(" or ") + o.sql + QStringLiteral(" is null)");
-            if (!oltre.isEmpty()) alternative << u'(' + QStringList(uguali + QStringList{oltre}).join(QStringLiteral(" and ")) + u')';
-            if (!v.isNull() && !oltre.isEmpty()) db::setParam(valori, dopo, v);
-            if (i + 1 == ordine.size()) break; // the key: no tie after it
-            uguali << (v.isNull() ? QString(o.sql + QStringLiteral(" is null")) : QString(o.sql + QStringLiteral(" = ") + pari));
-            if (!v.isNull()) db::setParam(valori, pari, v);
-        }
-        dove = alternative.isEmpty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and (") + alternative.join(QStringLiteral(" or ")) + u')';
+        db::OrdinePagine o;
+        o.prima = sqlPagine;
+        o.ordine = sqlOrdine;
+        for (const Ordine &v : ordine) o.voci.push_back({v.sql, v.campo, v.discendente});
+        dove = o.dopo(ultima, conn->engine().nullsSortFirst(), valori);
     }
     auto pagina = std::make_unique<db::Query>(conn);
     pagina->setSql(sqlPagine + dove + QStringLiteral(" order by ") + sqlOrdine + QStringLiteral(" limit %1").arg(quante) + salto);
@@ -389,6 +350,20 @@ db::Query *LookupModel::paginaDi(int &row) const
 
 bool LookupModel::altreRighe()
 {
+    if (!m_stretta && m_query && m_keyCol >= 0 && !m_query->isArmed() && m_query->isActive()) {
+        // The dataset's own rows: those it read since, else its next page.
+        try {
+            if (m_query->righeInVista() <= m_rows && !m_query->leggiAltreRighe()) return false;
+        } catch (const db::DbError &) {
+            return false;
+        }
+        const int righe = m_query->righeInVista();
+        if (righe <= m_rows) return false;
+        beginInsertRows(QModelIndex(), m_rows, righe - 1);
+        m_rows = righe;
+        endInsertRows();
+        return true;
+    }
     if (!m_stretta || m_keyCol < 0) return false;
     try {
         while (m_stretta->righe == m_rows && !m_stretta->finita)
@@ -464,7 +439,9 @@ int LookupModel::trovaPerChiave(const QVariant &key)
 
 bool LookupModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_stretta && m_keyCol >= 0 && (m_rows < m_stretta->righe || !m_stretta->finita);
+    if (parent.isValid() || m_keyCol < 0) return false;
+    if (m_stretta) return m_rows < m_stretta->righe || !m_stretta->finita;
+    return m_query && m_query->isActive() && !m_query->isArmed() && (m_rows < m_query->righeInVista() || !m_query->righeComplete());
 }
 
 void LookupModel::fetchMore(const QModelIndex &parent)

@@ -1,5 +1,6 @@
 #include "QueryModel.h"
 
+#include "db/DbError.h"
 #include "db/Query.h"
 
 namespace ui {
@@ -13,6 +14,7 @@ void QueryModel::setQuery(db::Query *query)
     if (query) {
         connect(query, &db::Query::layoutReset, this, &QueryModel::reload);
         connect(query, &db::Query::fieldChanged, this, &QueryModel::rowChanged);
+        connect(query, &db::Query::righeAggiunte, this, &QueryModel::righeAggiunte);
     }
     reload();
 }
@@ -45,7 +47,7 @@ void QueryModel::reload()
     beginResetModel();
     // An armed query is not read here: its grid reads it when shown, and the rows then reset.
     const bool open = m_query && m_query->isActive() && !m_query->isArmed();
-    m_rows = open ? m_query->recordCount() : 0;
+    m_rows = open ? m_query->righeInVista() : 0;
     m_shown = m_declared;
     if (m_declared.isEmpty() && open)
         for (const QString &name : m_query->fieldNames()) m_shown << GridColumn{name, name};
@@ -58,6 +60,30 @@ void QueryModel::rowChanged()
 {
     const int row = m_query->currentIndex();
     if (row >= 0 && row < m_rows && !m_shown.isEmpty()) Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void QueryModel::righeAggiunte(int primo, int ultimo)
+{
+    // Rows added to the end of those shown; a model reset since may show them already.
+    if (primo != m_rows || ultimo < primo) return;
+    beginInsertRows(QModelIndex(), primo, ultimo);
+    m_rows = ultimo + 1;
+    endInsertRows();
+}
+
+bool QueryModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_query && m_query->isActive() && !m_query->isArmed() && !m_query->righeComplete();
+}
+
+void QueryModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_query) return;
+    try {
+        m_query->leggiAltreRighe();
+    } catch (const db::DbError &) {
+        // Not read now: the grid asks again when scrolled to its end.
+    }
 }
 
 QString QueryModel::fieldNameAt(int column) const

@@ -42,10 +42,14 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A query read by pages shows the rows read so far; scrolled to their end, the grid reads more.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
     void reload();
     void rowChanged();
+    void righeAggiunte(int primo, int ultimo);
 
     QPointer<db::Query> m_query;
     QList<GridColumn> m_declared;

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace testing_support;
@@ -34,6 +35,45 @@ std::unique_ptr<db::Query> openClienti(const QString &sql = "select * from Clien
     q->setSql(sql);
     q->open();
     return q;
+}
+
+// A list longer than a page: 703 customers, a third of them of one name (rows that tie on the
+// order across pages), some without a name, the others in an order unlike their keys'; every
+// town a different one.
+const char *kElenco = "select * from Clienti order by Nome";
+
+void elencoLungo()
+{
+    db::Transaction t(conn());
+    for (int i = 0; i < 698; ++i) {
+        const QVariant nome = i % 50 == 1 ? QVariant() : i % 3 == 0 ? QVariant("Bianchi") : QVariant(QStringLiteral("Cliente %1").arg(i * 37 % 1000, 3, 10, QLatin1Char('0')));
+        conn().execute("insert into Clienti (Nome, Citta, Annullato) values (:n, :c, false)",
+                       {{":n", nome}, {":c", QStringLiteral("Città %1").arg(1000 - i, 4, 10, QLatin1Char('0'))}});
+    }
+    t.commit();
+}
+
+using RigheInOrdine = QList<QPair<QString, qint64>>;
+
+// Rows that tie on the order's value put by key: the engine gives them in any order.
+RigheInOrdine pariPerChiave(RigheInOrdine righe)
+{
+    for (qsizetype a = 0; a < righe.size();) {
+        qsizetype b = a + 1;
+        while (b < righe.size() && righe[b].first == righe[a].first) ++b;
+        std::sort(righe.begin() + a, righe.begin() + b, [](const auto &x, const auto &y) { return x.second < y.second; });
+        a = b;
+    }
+    return righe;
+}
+
+// The rows shown, as the value of `campo` and the key, in their order.
+RigheInOrdine mostrate(db::Query &q, const QString &campo)
+{
+    RigheInOrdine out;
+    const int c = q.fieldIndex(campo), k = q.fieldIndex("Id");
+    for (int i = 0; i < q.recordCount(); ++i) out << qMakePair(q.valueAt(i, c).toString(), q.valueAt(i, k).toLongLong());
+    return pariPerChiave(out);
 }
 
 } // namespace
@@ -859,4 +899,96 @@ void TestQuery::storedRowInALongList()
     QCOMPARE(q.fieldByName("Nome").asString(), QString("Cliente 0007"));
     q.setFilter("");
     QCOMPARE(q.recordCount(), 3006);
+}
+
+void TestQuery::listByPagesShowsTheSameRows_data()
+{
+    QTest::addColumn<bool>("ricarica");
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<bool>("filtroTolto");
+    QTest::addColumn<QString>("campo"); // the order compared
+    QTest::newRow("opened") << false << "" << "" << false << "Nome";
+    QTest::newRow("search") << false << "Nome like 'cliente 1*'" << "" << false << "Nome";
+    QTest::newRow("search of a name that ties") << false << "Nome like 'BIAN*'" << "" << false << "Nome";
+    QTest::newRow("sort") << false << "" << "Citta DESC" << false << "Citta";
+    QTest::newRow("search and sort") << false << "Nome like 'c*'" << "Citta" << false << "Citta";
+    QTest::newRow("search cleared") << false << "Nome like 'b*'" << "" << true << "Nome";
+    QTest::newRow("reload") << true << "" << "" << false << "Nome";
+    QTest::newRow("reload and search") << true << "Nome like 'a*'" << "" << false << "Nome";
+}
+
+// A list read by pages shows, after a search, a sort or "Ricarica", the rows a whole read shows,
+// in the same order (rows tied on the order are the engine's to place).
+void TestQuery::listByPagesShowsTheSameRows()
+{
+    QFETCH(bool, ricarica);
+    QFETCH(QString, filtro);
+    QFETCH(QString, ordine);
+    QFETCH(bool, filtroTolto);
+    QFETCH(QString, campo);
+    elencoLungo();
+    db::Query intera(&conn());
+    intera.setSql(kElenco);
+    intera.open();
+    db::Query aPagine(&conn());
+    aPagine.setLetturaAPagine(true);
+    aPagine.setSql(kElenco);
+    aPagine.open();
+    QVERIFY(!aPagine.righeComplete());
+    if (ricarica) {
+        // Written meanwhile: one before the rows read, one after them.
+        conn().execute("insert into Clienti (Nome, Citta) values ('Aaron', 'Yuma'), ('Cliente 9999', 'Zara')");
+        intera.requery();
+        aPagine.requery();
+        QVERIFY(!aPagine.righeComplete());
+    }
+    for (db::Query *q : {&intera, &aPagine}) {
+        if (!filtro.isEmpty()) q->setFilter(filtro);
+        if (!ordine.isEmpty()) q->setSort(ordine);
+        if (filtroTolto) q->setFilter(QString());
+    }
+    const RigheInOrdine attese = mostrate(intera, campo);
+    QVERIFY(!attese.isEmpty());
+    QCOMPARE(mostrate(aPagine, campo), attese);
+}
+
+// Opened, a list read by pages reads its first page only; asked whether it is empty, nothing more;
+// walked to its end it reads each row once, in the order of a whole read.
+void TestQuery::listByPagesReadsAPageAtATime()
+{
+    elencoLungo();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    db::Query intera(&conn());
+    intera.setSql(kElenco);
+    intera.open();
+    const RigheInOrdine attese = mostrate(intera, "Nome");
+    QCOMPARE(attese.size(), tutte);
+
+    db::Query q(&conn());
+    q.setLetturaAPagine(true);
+    q.setSql(kElenco);
+    const quint64 prima = db::Query::righeLetteInTutto();
+    q.open();
+    const quint64 primaPagina = db::Query::righeLetteInTutto() - prima;
+    QVERIFY2(primaPagina > 0 && primaPagina < quint64(tutte) / 2, qPrintable(QString::number(primaPagina)));
+    QCOMPARE(quint64(q.righeInVista()), primaPagina);
+    QVERIFY(!q.isEmpty());
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, primaPagina);
+
+    QSignalSpy aggiunte(&q, &db::Query::righeAggiunte);
+    RigheInOrdine viste;
+    for (q.first(); !q.eof(); q.next())
+        viste << qMakePair(q.fieldByName("Nome").asString(), q.fieldByName("Id").asLargeInt());
+    QVERIFY(aggiunte.count() > 0);
+    QCOMPARE(aggiunte.first().at(0).toInt(), int(primaPagina));
+    QVERIFY(q.righeComplete());
+    QCOMPARE(pariPerChiave(viste), attese);
+    // No row was read twice.
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(tutte));
+    // Read again, it starts over from its first page, on the row it stood on.
+    const qint64 ultima = viste.last().second;
+    QVERIFY(q.locate("Id", ultima));
+    q.riarma();
+    QCOMPARE(q.fieldByName("Id").asLargeInt(), ultima);
 }

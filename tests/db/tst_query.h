@@ -38,4 +38,7 @@ private Q_SLOTS:
     void storedRowFoundByKeyAfterEachChange_data();
     void storedRowFoundByKeyAfterEachChange();
     void storedRowInALongList();
+    void listByPagesShowsTheSameRows_data();
+    void listByPagesShowsTheSameRows();
+    void listByPagesReadsAPageAtATime();
 };

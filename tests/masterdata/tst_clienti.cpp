@@ -234,6 +234,43 @@ void TestClienti::sceltaDaAltroForm()
     QVERIFY(!scelto);
 }
 
+// A list longer than a screen: opened, it reads the customers of its first screens, not all of
+// them; a customer picked far down it is the one a whole read shows there; closed, it reads nothing.
+void TestClienti::elencoLungo()
+{
+    for (int i = 0; i < 450; ++i)
+        esegui(QStringLiteral("insert into Clienti (NominativoVisualizzato, Annullato, IdPaese) values ('Cliente %1', False, 'IT')")
+                   .arg(i * 7 % 450, 3, 10, QLatin1Char('0')));
+    db::Query *q = form_DB->Table7;
+    q->riarma();
+    db::Query intera(&form_DB->Connessione);
+    intera.setSql(q->sql());
+    intera.open();
+    QCOMPARE(intera.recordCount(), 450);
+    const qint64 attesa = intera.valueAt(300, intera.fieldIndex("Id")).toLongLong();
+    const quint64 prima = db::Query::righeLetteInTutto();
+    std::optional<qint64> scelto;
+    conModale([&] { scelto = frmClienti->scegli(); },
+              [&](QWidget *) {
+                  QVERIFY(!q->isArmed());
+                  const quint64 lette = db::Query::righeLetteInTutto() - prima;
+                  QVERIFY2(lette < 450, qPrintable(QString::number(lette)));
+                  QVERIFY(frmClienti->DBGrid1->model()->rowCount() < 450);
+                  q->setCurrentIndex(300);
+                  QCOMPARE(q->fieldByName("NominativoVisualizzato").asString(),
+                           intera.valueAt(300, intera.fieldIndex("NominativoVisualizzato")).toString());
+                  frmClienti->spdAvanti->click();
+              });
+    QCOMPARE(scelto.value_or(0), attesa);
+    QTRY_VERIFY(q->isArmed());
+    const quint64 chiusa = db::Query::righeLetteInTutto();
+    const quint64 letture = db::Query::lettureEseguite();
+    QTest::qWait(400);
+    QVERIFY(q->isArmed());
+    QCOMPARE(db::Query::righeLetteInTutto(), chiusa);
+    QCOMPARE(db::Query::lettureEseguite(), letture);
+}
+
 void TestClienti::aggiungiEAnnulla()
 {
     archivioClienti();

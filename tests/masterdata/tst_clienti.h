@@ -11,6 +11,7 @@ private Q_SLOTS:
     void ricerca();
     void coloriRighe();
     void sceltaDaAltroForm();
+    void elencoLungo();
     void aggiungiEAnnulla();
     void salvaNomeEFormato();
     void salvaSenzaMostrareLaSede();

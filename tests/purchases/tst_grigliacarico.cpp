@@ -324,6 +324,31 @@ void TestMenuCarico::apreLElenco()
     QVERIFY(aperto);
 }
 
+// Closed, the list gives its rows back and nobody reads them again: not the purchase editor,
+// hidden, that shows the split VAT of the invoice it stands on.
+void TestMenuCarico::chiusaNonRilegge()
+{
+    ambiente::esegui("insert into fattura (Fornitore, DataRegistrazione, ProgressivoCarico, Carico, FattNota, Storico) values "
+                     "('Rossi', #3/1/2026#, 1, true, false, false), ('Bianchi', #3/2/2026#, 2, true, false, false)");
+    db::Query *q = form_DB->TableMovimentiCaricoTestata;
+    q->requery();
+    QToolButton *pulsante = Form1->menuButton(TForm1::tabDocFornitori, QStringLiteral("Fatture"));
+    QVERIFY(pulsante);
+    conModale([pulsante] { pulsante->click(); }, [&](QWidget *w) {
+        QCOMPARE(w, static_cast<QWidget *>(frmGrigliaCarico));
+        QCOMPARE(q->recordCount(), 2);
+        frmGrigliaCarico->spdIndietro->click();
+    });
+    QTRY_VERIFY(q->isArmed());
+    const quint64 letture = db::Query::lettureEseguite();
+    const quint64 righe = db::Query::righeLetteInTutto();
+    // What the closing posted (the rows freed a moment later) has run.
+    QTest::qWait(400);
+    QVERIFY(q->isArmed());
+    QCOMPARE(db::Query::lettureEseguite(), letture);
+    QCOMPARE(db::Query::righeLetteInTutto(), righe);
+}
+
 void TestMenuCarico::storicoSuDueAnni()
 {
     // Registered in 2024, 2025 and this year; the range is by registration date, the invoice date aside.

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void apreLElenco();
+    void chiusaNonRilegge();
     void storicoSuDueAnni();
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+// The incremental read: a list read a page at a time in its SQL's order, the table's key breaking
+// ties, each page starting after the last row read (by its values, never by counting the rows
+// before it: a table with an index in that order gives each page without sorting or walking the
+// others). The datasets read so (Query::setLetturaAPagine) and the lookups' narrow lists share it.
+#include "Engine.h"
+
+#include <QString>
+#include <QVariantList>
+#include <vector>
+
+namespace db {
+
+// The SQL reading pages of a list ("select ... from T [where W] order by O"): the rows with a key,
+// ordered by O then the key, to be followed by " limit n". Empty when the SQL is of another shape
+// (a join, a grouping, a limit of its own).
+QString sqlPagine(const QString &sql, const QString &chiave);
+
+// The order of a page SQL (as sqlPagine gives it), column by column, the key last.
+struct OrdinePagine {
+    struct Voce {
+        QString sql;   // as the SQL names it
+        QString campo; // the column read
+        bool discendente = false;
+    };
+    QString prima;  // the SQL before its ORDER BY
+    QString ordine; // the ORDER BY's columns, as written
+    std::vector<Voce> voci;
+    // False when the order names something other than columns, or does not end on the key.
+    bool prepara(const QString &sqlPagine, const QString &chiave);
+    // The condition (" and (...)", to follow `prima`) of the rows after the one whose values of
+    // `voci` are `ultima`: after it by the first column, or tied on it and after it by the next,
+    // and so on to the key. Where nulls go follows the engine's own order. Binds its values.
+    QString dopo(const QVariantList &ultima, bool nulliPrima, Params &valori) const;
+};
+
+} // namespace db

@@ -1,0 +1,109 @@
+// The dataset's incremental read: the first page when it opens, the next ones as they are needed,
+// the rest at once when something needs every row (see Query::setLetturaAPagine).
+
+#include "QueryPagine.h"
+#include "Connection.h"
+#include "DbError.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+// A first page fills a grid's screens; each next one is as large as all before it, at most ten thousand.
+constexpr int kPrimaPagina = 200;
+constexpr int kPaginaMassima = 10000;
+} // namespace
+
+bool Query::leggiPrimaPagina()
+{
+    if (!m_aPagine || !m_filterText.isEmpty() || !m_sortText.isEmpty()) return false;
+    const QString chiave = m_conn->primaryKey(updateTable());
+    const QString sql = sqlPagine(m_sql, chiave);
+    if (sql.isEmpty()) return false;
+    auto pagine = std::make_unique<Pagine>();
+    if (!pagine->ordine.prepara(sql, chiave)) return false;
+    leggiRighe(m_conn->translate(sql + QStringLiteral(" limit %1").arg(kPrimaPagina)), m_params);
+    for (const OrdinePagine::Voce &v : pagine->ordine.voci) pagine->colonne.push_back(m_columnIndex.value(v.campo.toLower(), -1));
+    const bool colonneLette = std::none_of(pagine->colonne.begin(), pagine->colonne.end(), [](int c) { return c < 0; });
+    // The rows after a page are told from those held by the key index: without it, read whole.
+    if (!colonneLette || m_colonnaIndice < 0) {
+        leggiRighe(m_conn->translate(m_sql), m_params);
+        return true;
+    }
+    if (int(m_rows.size()) < kPrimaPagina) return true; // every row read
+    for (int c : pagine->colonne) pagine->ultima << (*m_rows.back())[c];
+    m_pagine = std::move(pagine);
+    return true;
+}
+
+int Query::leggiPagina(int quante)
+{
+    Params valori = m_params;
+    const OrdinePagine &ordine = m_pagine->ordine;
+    const QString dove = ordine.dopo(m_pagine->ultima, m_conn->engine().nullsSortFirst(), valori);
+    const QString sql = ordine.prima + dove + QStringLiteral(" order by ") + ordine.ordine
+                        + (quante > 0 ? QStringLiteral(" limit %1").arg(quante) : QString());
+    const auto st = m_conn->engine().prepare(m_conn->translate(sql));
+    st->bindAll(valori);
+    const int n = int(m_columns.size());
+    if (st->columnCount() != n) throw DbError(QStringLiteral("Le colonne dell'elenco sono cambiate: ricaricare l'elenco"));
+    Cells read(static_cast<size_t>(n));
+    int lette = 0;
+    int aggiunte = 0;
+    QVariantList ultima = m_pagine->ultima;
+    while (st->step()) {
+        st->readRow(read.data());
+        ++lette;
+        for (size_t i = 0; i < m_pagine->colonne.size(); ++i) ultima[qsizetype(i)] = read[size_t(m_pagine->colonne[i])];
+        // A row held already (stored here since the first page) is not added twice.
+        if (m_colonnaIndice >= 0 && rigaConChiave(m_colonnaIndice, read[size_t(m_colonnaIndice)])) continue;
+        m_rows.push_back(std::make_unique<Row>(read.data(), n));
+        Row *r = m_rows.back().get();
+        indiceMetti(r);
+        if (m_filter.isEmpty() || m_filter.matches(*r)) {
+            m_view.push_back(r);
+            ++aggiunte;
+        }
+    }
+    s_righeLette += quint64(lette);
+    m_pagine->ultima = ultima;
+    if (quante == 0 || lette < quante || m_colonnaIndice < 0) m_pagine.reset(); // the last page
+    if (aggiunte > 0) m_eof = false;
+    return aggiunte;
+}
+
+bool Query::leggiAltreRighe()
+{
+    carica();
+    const int primo = int(m_view.size());
+    while (m_pagine && int(m_view.size()) == primo) leggiPagina(std::clamp(int(m_rows.size()), kPrimaPagina, kPaginaMassima));
+    if (int(m_view.size()) == primo) return false;
+    if (!m_disabled) Q_EMIT righeAggiunte(primo, int(m_view.size()) - 1);
+    return true;
+}
+
+void Query::leggiTutte()
+{
+    carica();
+    if (!m_pagine) return;
+    const int primo = int(m_view.size());
+    leggiPagina(0);
+    if (int(m_view.size()) > primo && !m_disabled) Q_EMIT righeAggiunte(primo, int(m_view.size()) - 1);
+}
+
+void Query::leggiFinoAChiave(const QVariant &chiave)
+{
+    const int col = keyColumn();
+    if (col < 0 || chiave.isNull()) return;
+    while (m_pagine && !rigaConChiave(col, chiave)) leggiAltreRighe();
+}
+
+bool Query::isEmpty() const
+{
+    carica();
+    while (m_view.empty() && m_pagine) const_cast<Query *>(this)->leggiAltreRighe();
+    return m_view.empty();
+}
+
+} // namespace db

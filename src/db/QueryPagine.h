@@ -1,0 +1,14 @@
+#pragma once
+// The state of a dataset read by pages while rows remain unread (QueryPagine.cpp).
+#include "Pagine.h"
+#include "Query.h"
+
+namespace db {
+
+struct Query::Pagine {
+    OrdinePagine ordine;
+    std::vector<int> colonne; // the columns of ordine.voci among the query's
+    QVariantList ultima;      // their values in the last row read
+};
+
+} // namespace db
