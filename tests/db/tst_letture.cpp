@@ -86,7 +86,7 @@ void TestLetture::unAltraIstruzioneInMezzoNonToglieRighe()
             QVERIFY(st->step());
             QCOMPARE(st->value(0).toLongLong(), qint64(++letta));
         }
-        c.execute(QStringLiteral("INSERT INTO altri (x) VALUES (7)"));
+        preparaDati(c, QStringLiteral("INSERT INTO altri (x) VALUES (7)"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM numeri")).toInt(), Righe);
         // The current row is still the one stepped to.
         QCOMPARE(st->value(1).toString(), QStringLiteral("riga 10"));
@@ -117,7 +117,7 @@ void TestLetture::unaLetturaLasciataAMetaLasciaLaConnessionePronta()
     int letta = 0;
     leggiFinoAllaFine(*st, letta);
     QCOMPARE(letta, Righe);
-    c.execute(QStringLiteral("INSERT INTO altri (x) VALUES (3)"));
+    preparaDati(c, QStringLiteral("INSERT INTO altri (x) VALUES (3)"));
     QCOMPARE(c.scalar(QStringLiteral("SELECT sum(x) FROM altri")).toInt(), 3);
 }
 

@@ -938,7 +938,7 @@ void TestQuery::listByPagesShowsTheSameRows()
     QVERIFY(!aPagine.righeComplete());
     if (ricarica) {
         // Written meanwhile: one before the rows read, one after them.
-        conn().execute("insert into Clienti (Nome, Citta) values ('Aaron', 'Yuma'), ('Cliente 9999', 'Zara')");
+        preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Aaron', 'Yuma'), ('Cliente 9999', 'Zara')");
         intera.requery();
         aPagine.requery();
         QVERIFY(!aPagine.righeComplete());
