@@ -16,4 +16,6 @@ private Q_SLOTS:
     void dynamicCursorSeesOtherWorkstations();
     void addressChoosesTheEngine_data();
     void addressChoosesTheEngine();
+    void passwordNeverShown_data();
+    void passwordNeverShown();
 };
