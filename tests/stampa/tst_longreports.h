@@ -27,5 +27,8 @@ private Q_SLOTS:
     void refusedFileLeavesNothingAndIsTold();
     void numbersAndCodesPrintWholeInNarrowColumns();
     void totalsWidenTheirColumn();
+    void numberWithItsSeriesBesideALongPlate();
+    void readingProgressCountsInItalian_data();
+    void readingProgressCountsInItalian();
     void cashBookSumsReadEachRowOnce();
 };
