@@ -29,9 +29,14 @@ pella_install_packages() {
   fi
   local wanted=("$@")
   local missing=()
-  local p
+  local p name status
+  # One question to the package database for the whole list, not one process per package.
+  local -A installed=()
+  while IFS=$'\t' read -r name status; do
+    [[ "$status" == *"install ok installed"* ]] && installed["$name"]=1
+  done < <(dpkg-query -W -f='${Package}\t${Status}\n' "${wanted[@]}" 2>/dev/null || true)
   for p in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installazione pacchetti mancanti: ${missing[*]}"
@@ -45,7 +50,7 @@ pella_install_packages() {
 # The company's archive is kept out of the build folder, which a clean rebuild removes: when no
 # percorso.txt stands beside the program (it names the archive the program opens), one is
 # written naming archivio.db in the user's data folder ($XDG_DATA_HOME/Pellavantoria, else
-# ~/.local/share/Pellavantoria), which is created; the program makes the archive there at its
+# ~/.local/share/Pellavantoria), which is created readable by the user only; the program makes the archive there at its
 # first start. A percorso.txt already there (an archive elsewhere, a server chosen with "Lavora
 # in Rete") is kept; one that names a file inside the build folder is kept too, with a warning.
 pella_archivio_utente() {
@@ -66,7 +71,9 @@ pella_archivio_utente() {
   local dati="${XDG_DATA_HOME:-}"
   # A relative XDG_DATA_HOME is not valid and is ignored, as every program does.
   case "$dati" in /*) ;; *) dati="$HOME/.local/share" ;; esac
-  mkdir -p "$PELLA_BUILD/bin" "$dati/Pellavantoria"
+  mkdir -p "$PELLA_BUILD/bin" "$dati"
+  # The folder of the company's archive is its owner's alone.
+  [ -d "$dati/Pellavantoria" ] || mkdir -m 700 "$dati/Pellavantoria"
   printf '%s\n' "$dati/Pellavantoria/archivio.db" >"$percorso"
 }
 
@@ -74,7 +81,7 @@ pella_archivio_utente() {
 # PDF printer is set up (CUPS with cups-pdf; PDF files land in ~/PDF).
 pella_printer() {
   pella_install_packages cups cups-client printer-driver-cups-pdf
-  if ! lpstat -e >/dev/null 2>&1 || [ -z "$(lpstat -e 2>/dev/null)" ]; then
+  if [ -z "$(lpstat -e 2>/dev/null || true)" ]; then
     [ "$(id -u)" -eq 0 ] || { echo "Nessuna stampante: eseguire ./run come root per creare la stampante PDF"; return 0; }
     pgrep -x cupsd >/dev/null || /usr/sbin/cupsd
     for _ in 1 2 3 4 5; do lpstat -r >/dev/null 2>&1 && break; sleep 1; done

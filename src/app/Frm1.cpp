@@ -81,6 +81,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -379,7 +380,7 @@ QString TForm1::individuaArchivio()
         path = QDir(folder).filePath(QStringLiteral("archivio.db"));
         scriviPercorso(path);
     }
-    Memo1->setPlainText(path);
+    Memo1->setPlainText(db::indirizzoVisibile(path));
     return path;
 }
 
@@ -397,7 +398,8 @@ bool TForm1::apriArchivio(const QString &path, bool creaSeManca)
     // An empty file would become a new, empty company just the same.
     if (!creaSeManca && !db::isServerAddress(path) && (!QFileInfo::exists(path) || QFileInfo(path).size() == 0)) {
         ui::showError(QStringLiteral("Attenzione il database %1 %2.\nScegliere il database con \"Lavora in Rete\".")
-                          .arg(path, QFileInfo::exists(path) ? QStringLiteral("è un file vuoto") : QStringLiteral("non esiste")),
+                          .arg(db::indirizzoVisibile(path),
+                               QFileInfo::exists(path) ? QStringLiteral("è un file vuoto") : QStringLiteral("non esiste")),
                       kCaptionErrore, this);
         return false;
     }
@@ -413,10 +415,18 @@ bool TForm1::apriArchivio(const QString &path, bool creaSeManca)
         db::schema::ensureCurrent(c);
     } catch (const db::DbError &e) {
         c.close();
-        ui::showError(QStringLiteral("Impossibile preparare il database %1:\n%2").arg(path, e.message()), kCaptionErrore, this);
+        ui::showError(QStringLiteral("Impossibile preparare il database %1:\n%2").arg(db::indirizzoVisibile(path), db::senzaPassword(e.message(), path)),
+                      kCaptionErrore, this);
         return false;
     }
     StringaConnessione = path;
+    // An archive others on this computer can read is told once a run, with how to close it.
+    static QSet<QString> avvisati;
+    const QString avviso = db::avvisoArchivioAperto(path);
+    if (!avviso.isEmpty() && !avvisati.contains(path)) {
+        avvisati.insert(path);
+        ui::showWarning(avviso, QStringLiteral("Pellavantoria"), this);
+    }
     return true;
 }
 
@@ -441,7 +451,9 @@ bool TForm1::AvvioCompleto()
     const bool nellaCartellaDati = archivio == QFileInfo(QDir(cartellaDati).filePath(QStringLiteral("archivio.db"))).absoluteFilePath();
     const bool predefinito =
         nellaCartellaDati || archivio == QFileInfo(QDir(programFolder).filePath(QStringLiteral("archivio.db"))).absoluteFilePath();
-    if (nellaCartellaDati) QDir().mkpath(cartellaDati);
+    // The folder is its owner's alone, like the archive it holds.
+    if (nellaCartellaDati && !QFileInfo::exists(cartellaDati) && QDir().mkpath(QFileInfo(cartellaDati).absolutePath()))
+        QDir().mkdir(cartellaDati, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PercorsoArchivioMdb = QDir(cartellaArchivio(PercorsoArchivio)).filePath(QStringLiteral("archivio.db"));
     FileHelp = QDir(ui::Workstation::instance().installFolder()).filePath(QStringLiteral("aiuto/index.html"));
     if (!QFileInfo::exists(FileHelp)) ui::showInformation(QStringLiteral("File di Help non Trovato\n") + FileHelp, QStringLiteral("Pellavantoria"), this);
@@ -613,7 +625,7 @@ void TForm1::btnLavoraReteClick()
         return;
     }
     PercorsoArchivio = scelto;
-    Memo1->setPlainText(scelto);
+    Memo1->setPlainText(db::indirizzoVisibile(scelto));
     PercorsoArchivioMdb = db::isServerAddress(scelto) ? QDir(cartellaArchivio(scelto)).filePath(QStringLiteral("archivio.db")) : scelto;
     scriviPercorso(scelto);
     if (!AvvioCompletato) {

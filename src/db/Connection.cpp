@@ -5,6 +5,7 @@
 #include "Transaction.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
@@ -27,7 +28,8 @@ bool changesSchema(const QString &nativeSql)
 
 QString messaggioApertura(const QString &path, const QString &error, QString *parole)
 {
-    QString frase = error.trimmed();
+    // A password written in the address is shown nowhere, in the message nor in the words.
+    QString frase = senzaPassword(error.trimmed(), path);
     if (!isServerAddress(path)) {
         const qsizetype a = frase.indexOf(u'\n');
         if (parole) *parole = QString(frase).replace(u'\n', u' ');
@@ -35,7 +37,27 @@ QString messaggioApertura(const QString &path, const QString &error, QString *pa
                                        "la sua cartella sia raggiungibile; se lo è, avvisare l'assistenza.")
                       : frase.left(a).trimmed();
     }
-    return QStringLiteral("Impossibile aprire il database %1:\n%2").arg(QDir::toNativeSeparators(path), frase);
+    return QStringLiteral("Impossibile aprire il database %1:\n%2").arg(QDir::toNativeSeparators(indirizzoVisibile(path)), frase);
+}
+
+QString avvisoArchivioAperto(const QString &path)
+{
+    if (path.isEmpty() || isServerAddress(path)) return {};
+    const QFileInfo archivio(path);
+    if (!archivio.isFile()) return {};
+    constexpr QFile::Permissions altri = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    bool aperto = false;
+    for (const QString &f : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QFileInfo i(path + f);
+        if (i.exists() && (i.permissions() & altri)) aperto = true;
+    }
+    // A folder only its owner may enter closes what it holds.
+    if (!aperto || !(QFileInfo(archivio.absolutePath()).permissions() & (QFile::ExeGroup | QFile::ExeOther))) return {};
+    return QStringLiteral("L'archivio %1 può essere letto anche dagli altri utenti di questo computer: i clienti, le fatture "
+                          "e il personale sono visibili a chiunque vi acceda.\nPer riservarlo al proprio utente chiudere il "
+                          "programma e dare in un terminale il comando:\nchmod 600 '%2'*")
+        .arg(QDir::toNativeSeparators(archivio.absoluteFilePath()),
+             QDir::toNativeSeparators(archivio.absoluteFilePath()).replace(u'\'', QLatin1String("'\\''")));
 }
 
 Connection::Connection() : m_engine(createSqliteEngine(&m_now)) {}

@@ -166,6 +166,11 @@ private:
 // has no sentence for) get a general sentence.
 QString messaggioApertura(const QString &path, const QString &error, QString *parole = nullptr);
 
+// What the user is told of an archive file others on this computer can read or change (its
+// rights, or its journal files', give the group or everyone access and its folder lets them
+// reach it), with the command that closes it; empty when it is private or `path` names a server.
+QString avvisoArchivioAperto(const QString &path);
+
 // A long job that must wait on the server longer than an action (the copy to the server, the
 // yearly roll-over): while it lives the connection waits for an answer up to `secondi` and the
 // server keeps the job's transaction open as long between two statements; the bounds before are

@@ -101,6 +101,34 @@ void addMissing(Connection &source, Connection &target)
     }
 }
 
+// A text of the file that is not UTF-8 (only another tool writes one) is read with each bad byte
+// turned into U+FFFD: copied so, it would change without a word. Such a text is refused, naming
+// where it is. A text read with U+FFFD is checked against its stored bytes, which may hold that
+// character rightly.
+void checkText(Connection &source, const QString &table, const QString &column, const QString &key, const QVariant &keyValue,
+               qint64 position, const QString &value)
+{
+    if (source.onServer() || !value.contains(QChar(0xFFFD))) return;
+    Engine &from = source.engine();
+    const QString where = key.isEmpty() ? QStringLiteral("LIMIT 1 OFFSET %1").arg(position - 1)
+                                        : QStringLiteral("WHERE %1 = ?").arg(from.quoteName(key));
+    const auto raw = from.prepare(
+        QStringLiteral("SELECT CAST(%1 AS BLOB) FROM %2 %3").arg(from.quoteName(column), from.quoteName(table), where));
+    if (!key.isEmpty()) raw->bind(1, keyValue);
+    if (!raw->step()) return;
+    // Valid UTF-8 comes back from its decoding byte for byte; a bad byte comes back as U+FFFD.
+    const QByteArray bytes = raw->value(0).toByteArray();
+    if (QString::fromUtf8(bytes).toUtf8() == bytes) return;
+    const QString row = key.isEmpty() ? QStringLiteral("nella riga n. %1").arg(position)
+                                      : QStringLiteral("nella riga con %1 = %2").arg(key, keyValue.toString());
+    const QString shown = value.size() > 60 ? value.left(57) + QStringLiteral("...") : value;
+    throw DbError(QStringLiteral("%1 la colonna %2 contiene un testo con caratteri non validi (scritto da un altro "
+                                 "programma, non in UTF-8): \"%3\", dove \uFFFD segna ogni carattere non valido. Copiato, il "
+                                 "testo cambierebbe: nulla è stato copiato.\nCorreggere quel testo (riscriverlo nel programma "
+                                 "e salvare, oppure con sqlite3) e dare di nuovo il comando di copia.")
+                      .arg(row, column, shown));
+}
+
 qint64 copyTable(Connection &source, Connection &target, const QString &table)
 {
     Engine &from = source.engine();
@@ -108,12 +136,22 @@ qint64 copyTable(Connection &source, Connection &target, const QString &table)
     const int n = read->columnCount();
     QStringList columns;
     for (int i = 0; i < n; ++i) columns << read->columnName(i);
+    const QString key = source.primaryKey(table);
+    int keyColumn = -1;
+    for (int i = 0; i < n && !key.isEmpty(); ++i)
+        if (columns[i].compare(key, Qt::CaseInsensitive) == 0) keyColumn = i;
     try {
         // The target's bulk path: on a server COPY, which it reads at its own speed.
         const auto write = target.engine().bulkWriter(table, columns);
         std::vector<QVariant> row(static_cast<size_t>(n));
+        qint64 position = 0;
         while (read->step()) {
             read->readRow(row.data());
+            ++position;
+            for (int i = 0; i < n; ++i)
+                if (row[size_t(i)].typeId() == QMetaType::QString)
+                    checkText(source, table, columns[i], keyColumn < 0 ? QString() : columns[keyColumn],
+                              keyColumn < 0 ? QVariant() : row[size_t(keyColumn)], position, row[size_t(i)].toString());
             write->row(row.data());
         }
         return write->finish();

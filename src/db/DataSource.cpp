@@ -3,6 +3,9 @@
 
 namespace db {
 
+// Out of line: QPointer<Query> reads the pointer only where Query is complete.
+Query *DataSource::dataset() const { return m_dataset; }
+
 DataSource::DataSource(Query *dataset, QObject *parent) : QObject(parent) { setDataset(dataset); }
 
 void DataSource::setDataset(Query *q)

@@ -13,7 +13,7 @@ class DataSource : public QObject {
 public:
     explicit DataSource(Query *dataset = nullptr, QObject *parent = nullptr);
 
-    Query *dataset() const { return m_dataset; }
+    Query *dataset() const;
     void setDataset(Query *q);
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool e);

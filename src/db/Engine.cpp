@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QUrl>
 
 namespace db {
 
@@ -22,7 +23,94 @@ QStringView bareName(const QString &name)
     return v;
 }
 
+// Where the password of an address is written: each stretch of the address that holds it, and
+// the password itself as the client library reads it.
+struct PasswordScritta {
+    QList<std::pair<qsizetype, qsizetype>> tratti; // start, length in the address
+    QStringList valori;
+};
+
+PasswordScritta passwordScritta(const QString &address)
+{
+    PasswordScritta p;
+    auto aggiungi = [&p](const QString &v) {
+        if (!v.isEmpty() && !p.valori.contains(v)) p.valori << v;
+    };
+    static const QRegularExpression uri(QStringLiteral("^\\s*postgres(ql)?://"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch schema = uri.match(address);
+    if (schema.hasMatch()) {
+        // user:password@host: the user's part ends at the last "@" before the query (a password
+        // written without percent-encoding may hold "/", "?" or "@" itself).
+        const qsizetype inizio = schema.capturedEnd();
+        const qsizetype query = address.indexOf(u'?', inizio);
+        qsizetype chiocciola = query < 0 ? -1 : address.lastIndexOf(u'@', query);
+        if (chiocciola < inizio) chiocciola = address.lastIndexOf(u'@');
+        if (chiocciola > inizio) {
+            const qsizetype duePunti = address.indexOf(u':', inizio);
+            if (duePunti >= 0 && duePunti < chiocciola) {
+                p.tratti.append({duePunti + 1, chiocciola - duePunti - 1});
+                const QString v = address.mid(duePunti + 1, chiocciola - duePunti - 1);
+                aggiungi(v);
+                aggiungi(QUrl::fromPercentEncoding(v.toUtf8()));
+            }
+        }
+        static const QRegularExpression parametro(QStringLiteral("[?&]password=([^&#]*)"), QRegularExpression::CaseInsensitiveOption);
+        for (auto it = parametro.globalMatch(address, inizio); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            p.tratti.append({m.capturedStart(1), m.capturedLength(1)});
+            aggiungi(m.captured(1));
+            aggiungi(QUrl::fromPercentEncoding(m.captured(1).toUtf8()));
+        }
+        return p;
+    }
+    // password=value: quoted (with backslash escapes, perhaps never closed) or not; an unquoted
+    // value is taken up to the next "keyword=", so that a password with a space (which the
+    // library would refuse, quoting its second word) is hidden whole.
+    static const QRegularExpression chiave(
+        QStringLiteral("(?:^|\\s)password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*(?:'|\\\\?$)|.*?(?=\\s+[A-Za-z_]+\\s*=|\\s*$))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = chiave.globalMatch(address); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString scritto = m.captured(1);
+        if (scritto.isEmpty()) continue;
+        p.tratti.append({m.capturedStart(1), m.capturedLength(1)});
+        aggiungi(scritto);
+        QString v = scritto;
+        if (v.startsWith(u'\'')) {
+            v = v.mid(1);
+            if (v.endsWith(u'\'') && !v.endsWith(QLatin1String("\\'"))) v.chop(1);
+            static const QRegularExpression escape(QStringLiteral("\\\\(.)"));
+            v.replace(escape, QStringLiteral("\\1"));
+        }
+        aggiungi(v);
+        // The library quotes the words of a value it could not read one by one.
+        for (const QString &parola : v.split(u' ', Qt::SkipEmptyParts))
+            if (parola.size() >= 3) aggiungi(parola);
+    }
+    return p;
+}
+
 } // namespace
+
+QString indirizzoVisibile(const QString &address)
+{
+    const PasswordScritta p = passwordScritta(address);
+    QString out = address;
+    // From the last stretch back, so that the earlier ones keep their place.
+    for (auto it = p.tratti.crbegin(); it != p.tratti.crend(); ++it) out.replace(it->first, it->second, QStringLiteral("***"));
+    return out;
+}
+
+QString senzaPassword(const QString &text, const QString &address)
+{
+    PasswordScritta p = passwordScritta(address);
+    if (p.valori.isEmpty()) return text;
+    QString out = text;
+    out.replace(address, indirizzoVisibile(address));
+    std::sort(p.valori.begin(), p.valori.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &v : std::as_const(p.valori)) out.replace(v, QStringLiteral("***"));
+    return out;
+}
 
 void setParam(Params &params, const QString &name, const QVariant &value)
 {

@@ -368,6 +368,13 @@ std::unique_ptr<Engine> createPostgresEngine(const std::function<QDateTime()> *n
 // True when a database address names a PostgreSQL server ("postgresql://..." or
 // "host=... dbname=..."), false for a file path.
 bool isServerAddress(const QString &location);
+// The address as it may be shown (a message, the main window, a log): a password written in it
+// ("password=...", quoted or not, or "postgresql://user:password@host/...", "?password=...")
+// replaced by "***". Anything else is given back as it is.
+QString indirizzoVisibile(const QString &address);
+// `text` (a message, the client library's words) with `address` shown as indirizzoVisibile does,
+// and the address's password removed wherever else the text repeats it or a piece of it.
+QString senzaPassword(const QString &text, const QString &address);
 
 // What the program asks of a server address. The password is never part of it: the server's
 // client library reads it from the user's own password file (~/.pgpass).

@@ -1318,7 +1318,7 @@ public:
                 "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e "
                 "l'utente, la rete e che il server sia acceso. La password è quella del file ~/.pgpass (una riga "
                 "server:porta:database:utente:password), che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.");
-            logFailure(message + QStringLiteral(" (") + QString::fromUtf8(PQerrorMessage(c)).trimmed() + u')');
+            logFailure(message + QStringLiteral(" (") + senzaPassword(QString::fromUtf8(PQerrorMessage(c)).trimmed(), address) + u')');
             if (error) *error = message;
             PQfinish(c);
             return false;
@@ -1721,7 +1721,7 @@ std::unique_ptr<Engine> createPostgresEngine(const std::function<QDateTime()> *n
 bool isServerAddress(const QString &location)
 {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*(postgres(ql)?://|(host|hostaddr|port|dbname|user|service)\\s*=)"),
+        QStringLiteral("^\\s*(postgres(ql)?://|(host|hostaddr|port|dbname|user|password|service)\\s*=)"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(location).hasMatch();
 }

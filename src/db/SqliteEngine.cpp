@@ -7,8 +7,11 @@
 #include "FunzioniProgramma.h"
 #include "SqliteFunctions.h"
 
+#include <QFile>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -331,6 +334,13 @@ public:
     bool open(const QString &path, QString *error) override
     {
         close();
+        // A new archive is its owner's alone (customers, invoices, staff): made here readable and
+        // writable by the user only, before SQLite makes it with the umask's rights. Its journal
+        // files take the archive's rights from SQLite itself.
+        if (!path.isEmpty() && !path.startsWith(u':') && !path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        }
         sqlite3 *h = nullptr;
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {

@@ -2,6 +2,8 @@
 // Small layout helpers the document editors and details share: rows moved between forms or laid
 // in two columns, fields laid side by side, number-only boxes, icon-only buttons, a lookup's
 // focus colour, a framed read-only text.
+#include <QString>
+
 class QEvent;
 class QFormLayout;
 class QHBoxLayout;

@@ -248,6 +248,31 @@ void TestLavoraInRete::unreachableServerKeepsTheDatabase()
     QCOMPARE(g_seams->dialogs.messages().size(), 1);
 }
 
+// An address written in percorso.txt with its password: the main window and the message that it
+// does not open show it with "***" in its place.
+void TestLavoraInRete::passwordInTheAddressNotShown()
+{
+    const QString address = "host=127.0.0.1 port=1 dbname=pellavantoria user=ufficio password='Segreto 42'";
+    const QString shown = "host=127.0.0.1 port=1 dbname=pellavantoria user=ufficio password=***";
+    {
+        QFile f(percorso());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write((address + "\n").toUtf8());
+    }
+    g_seams->dialogs.expectMessage("Impossibile aprire il database");
+    CreaForms();
+    Form1->terminaApplicazione = [] {};
+    Form1->FormActivate();
+    QVERIFY(!AvvioCompletato);
+    QCOMPARE(g_seams->dialogs.messages().size(), 1);
+    const QString messaggio = g_seams->dialogs.messageTexts().constFirst();
+    QVERIFY2(messaggio.startsWith("Impossibile aprire il database " + shown + ":\n"), qPrintable(messaggio));
+    QCOMPARE(Form1->Memo1->toPlainText(), shown);
+    QVERIFY(!messaggio.contains("Segreto"));
+    // The address itself is kept as written.
+    QCOMPARE(readFile(percorso()), address + "\n");
+}
+
 void TestLavoraInRete::wrongFormChangesNothing_data()
 {
     QTest::addColumn<QStringList>("answers");

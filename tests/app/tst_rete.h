@@ -12,6 +12,7 @@ private Q_SLOTS:
     void startUpRoundTripsDoNotGrowWithTheRows();
     void serverChosenAndOpenedAtNextStart();
     void unreachableServerKeepsTheDatabase();
+    void passwordInTheAddressNotShown();
     void wrongFormChangesNothing_data();
     void wrongFormChangesNothing();
     void readmeOrderConnectThenCopy();

@@ -14,6 +14,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/Transaction.h"
 #include "purchases/GrigliaCarico.h"
 #include "purchases/ModificaCarico.h"
 #include "accounting/PagaFatture.h"
@@ -347,6 +348,16 @@ void TestStartup::archiveInTheUsersDataFolderIsMade()
     QVERIFY(QFileInfo(archivio).size() > 0);
     QCOMPARE(readFile(QDir(folder()).filePath("percorso.txt")), archivio + "\n");
     QVERIFY(!QFileInfo::exists(defaultDb()));
+    // The folder and the archive are the user's alone, the journal of a write too.
+    const QFile::Permissions proprietario = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QCOMPARE(QFileInfo(dati + "/Pellavantoria").permissions(), proprietario | QFile::ExeOwner | QFile::ExeUser);
+    QCOMPARE(QFileInfo(archivio).permissions(), proprietario);
+    {
+        db::Transaction t(conn());
+        conn().execute("update ditta set RagSoc = 'In corso'");
+        QVERIFY(QFileInfo::exists(archivio + "-journal"));
+        QCOMPARE(QFileInfo(archivio + "-journal").permissions(), proprietario);
+    }
     // The company's name typed once is there at the next start.
     preparaDati(conn(), "update ditta set RagSoc = 'Soccorso Rossi Srl'");
     Form1->btnEsciClick();
@@ -356,6 +367,38 @@ void TestStartup::archiveInTheUsersDataFolderIsMade()
     QVERIFY(AvvioCompletato);
     QCOMPARE(conn().path(), archivio);
     QCOMPARE(Form1->Label1->text(), QString("Soccorso Rossi Srl"));
+}
+
+// An archive made before, readable by every account of the computer: the start-up says so once,
+// with the command that closes it, and goes on.
+void TestStartup::archiveOpenToOthersIsToldOnce()
+{
+    const QString cartella = QDir(folder()).filePath("condivisa");
+    QDir(folder()).mkpath("condivisa");
+    const QString archivio = cartella + "/archivio.db";
+    prepareDb(archivio, {"update ditta set RagSoc = 'Soccorso Rossi Srl'"});
+    const QFile::Permissions tutti = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
+                                     | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(archivio, tutti));
+    QVERIFY(QFile::setPermissions(cartella, tutti | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
+    writeFile(QDir(folder()).filePath("percorso.txt"), archivio.toUtf8());
+    g_seams->dialogs.expectMessage("può essere letto anche dagli altri utenti");
+    start();
+    QVERIFY(AvvioCompletato);
+    QCOMPARE(g_seams->dialogs.messageTexts(),
+             QStringList{QString("L'archivio %1 può essere letto anche dagli altri utenti di questo computer: i clienti, le fatture e "
+                                 "il personale sono visibili a chiunque vi acceda.\nPer riservarlo al proprio utente chiudere il "
+                                 "programma e dare in un terminale il comando:\nchmod 600 '%1'*")
+                             .arg(archivio)});
+    QCOMPARE(Form1->Label1->text(), QString("Soccorso Rossi Srl"));
+    // Opened again in the same run, it is not told again.
+    g_seams->dialogs.queueChoice(0);
+    g_seams->dialogs.queueOpenFile(archivio);
+    Form1->btnLavoraReteClick();
+    QCOMPARE(conn().path(), archivio);
+    QCOMPARE(g_seams->dialogs.messages().size(), 1);
+    // Its rights unchanged: closing them is the user's command.
+    QCOMPARE(QFileInfo(archivio).permissions(), tutti);
 }
 
 void TestStartup::failedStartIsShownOnceUnderRealActivation()

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void missingDatabaseElsewhereIsNotCreated_data();
     void missingDatabaseElsewhereIsNotCreated();
     void archiveInTheUsersDataFolderIsMade();
+    void archiveOpenToOthersIsToldOnce();
     void failedStartIsShownOnceUnderRealActivation();
     void errorWhileCreatingFormsIsShown();
     void updateScriptRunsOnceAndWhole();

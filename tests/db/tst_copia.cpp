@@ -261,6 +261,38 @@ void TestCopia::failureLeavesNothingCopied()
     QVERIFY2(ok.codice == 0, qPrintable(ok.righe.join("\n")));
 }
 
+// A text another tool wrote in the file that is not UTF-8 would reach the server changed (each
+// bad byte a U+FFFD): the copy refuses it, naming the table, the row and the column, and copies
+// nothing. A U+FFFD written rightly is copied as it is.
+void TestCopia::invalidTextRefusedByName()
+{
+    if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestCopia.postgres");
+    {
+        db::Connection file;
+        QVERIFY(file.open(archivio()));
+        // "Caffe" and a Latin-1 "è" byte.
+        file.executeNative("update Clienti set Note = CAST(X'436166666520E8206275656E6F' AS TEXT) where Id = 100007");
+        file.execute(QString("update Clienti set Cognome = :c where Id = 100000"), {{":c", QString("Rossi %1").arg(QChar(0xFFFD))}});
+    }
+    auto server = serverVuoto();
+    const copia::Esito e = copiaIn(server->path());
+    QCOMPARE(e.codice, 1);
+    const QString testo = e.righe.join("\n");
+    for (const QString &parte : {QString("Copia della tabella Clienti non riuscita"), QString("nella riga con Id = 100007"),
+                                 QString("la colonna Note"), QString("nulla è stato copiato"), QString("di nuovo il comando di copia")})
+        QVERIFY2(testo.contains(parte), qPrintable(parte + " not in: " + testo));
+    QVERIFY(server->conn().tableNames().isEmpty());
+    {
+        db::Connection file;
+        QVERIFY(file.open(archivio()));
+        file.execute("update Clienti set Note = 'Caffè buono' where Id = 100007");
+    }
+    const copia::Esito ok = copiaIn(server->path());
+    QVERIFY2(ok.codice == 0, qPrintable(ok.righe.join("\n")));
+    QCOMPARE(server->conn().scalar("select Note from Clienti where Id = 100007").toString(), QString("Caffè buono"));
+    QCOMPARE(server->conn().scalar("select Cognome from Clienti where Id = 100000").toString(), QString("Rossi %1").arg(QChar(0xFFFD)));
+}
+
 void TestCopia::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("arguments"); // {file} the test's archive
@@ -272,6 +304,8 @@ void TestCopia::wrongArguments_data()
     QTest::newRow("missing file") << QStringList{"{dir}/manca.db", "host=x dbname=y"} << 1 << "non esiste o è vuoto";
     QTest::newRow("server not reachable") << QStringList{"{file}", "host=127.0.0.1 port=1 dbname=y"} << 1
                                           << "Impossibile collegarsi al server dell'archivio";
+    QTest::newRow("server not reachable, password in the address")
+        << QStringList{"{file}", "postgresql://ufficio:Segreto42@127.0.0.1:1/y"} << 1 << "Impossibile collegarsi al server dell'archivio";
 }
 
 void TestCopia::wrongArguments()
@@ -283,5 +317,6 @@ void TestCopia::wrongArguments()
     const copia::Esito e = copia::esegui(QStringList{"pellavantoria-copia"} + arguments);
     QCOMPARE(e.codice, status);
     QVERIFY2(e.righe.join("\n").contains(message), qPrintable(e.righe.join("\n")));
+    QVERIFY(!e.righe.join("\n").contains("Segreto"));
     QVERIFY(!QFile::exists(g_dir->filePath("manca.db")));
 }

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void serverWithDataRefused();
     void workstationRowsCleared();
     void failureLeavesNothingCopied();
+    void invalidTextRefusedByName();
     void wrongArguments_data();
     void wrongArguments();
 };

@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QTest>
 #include <memory>
+#include <mutex>
 
 using namespace testing_support;
 
@@ -39,6 +40,10 @@ QVariant valore(const char *column, int id)
 {
     return prima().scalar(QString("select %1 from Clienti where Id = :id").arg(column), {{":id", id}});
 }
+
+// What the program writes to its log (standard error) while it lives.
+QStringList g_registro;
+std::mutex g_registroMutex;
 
 } // namespace
 
@@ -300,4 +305,72 @@ void TestPostazioni::addressChoosesTheEngine()
     if (opens) QCOMPARE(c.scalar("select 1 + 1").toInt(), 2);
     // The workstation's own database is untouched by the other attempt and still answers.
     QCOMPARE(valore("Nome", 2).toString(), QString("Bianchi"));
+}
+
+void TestPostazioni::passwordNeverShown_data()
+{
+    QTest::addColumn<QString>("address");    // {dir}: a folder with no server's socket in it
+    QTest::addColumn<QString>("shown");      // the address as the message shows it
+    QTest::addColumn<QStringList>("secrets"); // what must appear nowhere
+    const QStringList segreto = {"Segreto42"};
+    QTest::newRow("keyword") << "host={dir} port=1 dbname=archivio user=ufficio password=Segreto42"
+                             << "host={dir} port=1 dbname=archivio user=ufficio password=***" << segreto;
+    QTest::newRow("keyword first") << "password=Segreto42 host={dir} port=1 dbname=archivio"
+                                   << "password=*** host={dir} port=1 dbname=archivio" << segreto;
+    QTest::newRow("spaces around the equals sign") << "host={dir} port=1 password = Segreto42 dbname=archivio"
+                                                   << "host={dir} port=1 password = *** dbname=archivio" << segreto;
+    QTest::newRow("quoted, with a space and a quote") << "host={dir} port=1 password='Se greto\\'42' dbname=archivio"
+                                                      << "host={dir} port=1 password=*** dbname=archivio"
+                                                      << QStringList{"Se greto", "greto", "'42"};
+    QTest::newRow("quote never closed") << "host={dir} port=1 dbname=archivio password='Segreto42"
+                                        << "host={dir} port=1 dbname=archivio password=***" << segreto;
+    // The library reads a second word as a keyword and names it in its words.
+    QTest::newRow("unquoted with a space") << "host={dir} port=1 dbname=archivio password=Segreto Quarantadue"
+                                           << "host={dir} port=1 dbname=archivio password=***"
+                                           << QStringList{"Segreto", "Quarantadue"};
+    QTest::newRow("URI") << "postgresql://ufficio:Segreto42@127.0.0.1:1/archivio?connect_timeout=2"
+                         << "postgresql://ufficio:***@127.0.0.1:1/archivio?connect_timeout=2" << segreto;
+    QTest::newRow("URI, percent-encoded") << "postgres://ufficio:Se%40greto%2F42@127.0.0.1:1/archivio"
+                                          << "postgres://ufficio:***@127.0.0.1:1/archivio"
+                                          << QStringList{"Se%40greto", "Se@greto", "greto%2F42", "greto/42"};
+    QTest::newRow("URI parameter") << "postgresql://127.0.0.1:1/archivio?user=ufficio&password=Segreto42&connect_timeout=2"
+                                   << "postgresql://127.0.0.1:1/archivio?user=ufficio&password=***&connect_timeout=2" << segreto;
+}
+
+// A password written in a server's address appears neither in the message the user reads nor in
+// the log: the address is shown with it masked, whatever way it was written.
+void TestPostazioni::passwordNeverShown()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, secrets);
+    address.replace("{dir}", g_db->folder());
+    shown.replace("{dir}", g_db->folder());
+    {
+        std::lock_guard lock(g_registroMutex);
+        g_registro.clear();
+    }
+    const QtMessageHandler prima = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        std::lock_guard lock(g_registroMutex);
+        g_registro << m;
+    });
+    db::Connection c;
+    const bool aperto = c.open(address);
+    qInstallMessageHandler(prima);
+    QVERIFY(!aperto);
+    QVERIFY(c.onServer());
+    QString parole;
+    const QString messaggio = db::messaggioApertura(address, c.error(), &parole);
+    QCOMPARE(messaggio.section('\n', 0, 0), QString("Impossibile aprire il database %1:").arg(shown));
+    QCOMPARE(db::indirizzoVisibile(address), shown);
+    QString registro;
+    {
+        std::lock_guard lock(g_registroMutex);
+        registro = g_registro.join('\n');
+    }
+    // The library's words reached the log, without the password.
+    QVERIFY2(!registro.isEmpty(), "the failure should be logged");
+    for (const QString &s : secrets)
+        for (const QString &testo : {messaggio, parole, registro, db::senzaPassword(c.error(), address)})
+            QVERIFY2(!testo.contains(s), qPrintable(s + " in: " + testo));
 }

@@ -18,4 +18,6 @@ private Q_SLOTS:
     void dynamicCursorSeesOtherWorkstations();
     void addressChoosesTheEngine_data();
     void addressChoosesTheEngine();
+    void passwordNeverShown_data();
+    void passwordNeverShown();
 };

@@ -26,7 +26,11 @@ PROGRAMMA
   chmod +x "$2/bin/pellavantoria"
 fi
 SCRIPT
-printf '#!/usr/bin/env bash\nprintf "install ok installed"\n' >"$prova/strumenti/dpkg-query"
+# Every package asked about is installed: one line each, as dpkg-query -W -f='${Package}\t${Status}\n' writes it.
+cat >"$prova/strumenti/dpkg-query" <<'SCRIPT'
+#!/usr/bin/env bash
+for p in "$@"; do case "$p" in -*) ;; *) printf '%s\tinstall ok installed\n' "$p" ;; esac; done
+SCRIPT
 printf '#!/usr/bin/env bash\necho "PDF accepting requests"\n' >"$prova/strumenti/lpstat"
 printf '#!/usr/bin/env bash\nexit 0\n' >"$prova/strumenti/npm"
 chmod +x "$prova/strumenti/"*
@@ -50,6 +54,7 @@ mkdir -p "$casa"
 primo="$(avvia "$casa" "")"
 verifica "first start: the archive in the user's data folder" "$casa/.local/share/Pellavantoria/archivio.db" "$primo"
 [ -d "$casa/.local/share/Pellavantoria" ] || fallisce "the data folder was not made"
+verifica "the data folder is its owner's alone" 700 "$(stat -c %a "$casa/.local/share/Pellavantoria")"
 case "$primo" in "$prova/build"/*) fallisce "the archive is inside the build folder: $primo" ;; esac
 
 # The build folder removed and built again: the same archive, with what was written in it.
@@ -62,6 +67,7 @@ grep -q "cliente Rossi" "$primo" 2>/dev/null || fallisce "the archive lost what 
 rm -rf "$prova/build"
 verifica "XDG_DATA_HOME: the archive there" "$prova/dati/Pellavantoria/archivio.db" "$(avvia "$casa" "$prova/dati")"
 [ -d "$prova/dati/Pellavantoria" ] || fallisce "the folder under XDG_DATA_HOME was not made"
+verifica "the folder under XDG_DATA_HOME is its owner's alone" 700 "$(stat -c %a "$prova/dati/Pellavantoria")"
 
 # What percorso.txt names already (a server chosen with "Lavora in Rete") is kept.
 server="host='server-ufficio' port=5432 dbname='pellavantoria' user='ufficio' connect_timeout=10"

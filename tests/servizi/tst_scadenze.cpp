@@ -845,6 +845,8 @@ void TestServiziScadenze::aggiornamentoConPagate_data()
     QTest::newRow("all paid, total changed")
         << 2 << QList<int>{1, 2} << 120.0 << QList<qint64>{5000, 5000} << "ammontano a 100,00 e il totale del documento è ora 120,00";
     QTest::newRow("all paid, same total") << 2 << QList<int>{1, 2} << 100.0 << QList<qint64>{5000, 5000} << "";
+    QTest::newRow("all paid, raised past a thousand")
+        << 2 << QList<int>{1, 2} << 2471.80 << QList<qint64>{5000, 5000} << "ammontano a 100,00 e il totale del documento è ora 2.471,80";
 }
 
 void TestServiziScadenze::avvisoImportoDovuto_data()

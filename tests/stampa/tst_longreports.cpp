@@ -4,6 +4,7 @@
 #include "Layout.h"
 #include "Program.h"
 #include "PreviewWindow.h"
+#include "Progress.h"
 #include "Request.h"
 #include "Template.h"
 #include "common/Decimale.h"
@@ -768,6 +769,58 @@ void TestLongReports::totalsWidenTheirColumn()
     QVERIFY2(size.contains(QStringLiteral("199.999.999,98")), qPrintable(QStringList(size.keys()).join(u'|')));
     QCOMPARE(size.value(QStringLiteral("199.999.999,98")), 8.0);
     QCOMPARE(size.value(QStringLiteral("99.999.999,99")), 8.0);
+}
+
+// The sales invoices' list of a company with a long invoice number and series beside a long
+// plate and large amounts: the number with its series prints at a size that can be read, whole
+// (broken after its "/" when the column cannot hold it on one line), like the plate.
+void TestLongReports::numberWithItsSeriesBesideALongPlate()
+{
+    const stampa::Template t = stampa::loadTemplate(QDir(QStringLiteral(REPORTS_DIR)).filePath(QStringLiteral("FattureLista.rpt")));
+    stampa::ReportData d;
+    d.header = false;
+    d.printDate = QDate(2026, 3, 15);
+    d.main.present = true;
+    const QStringList testi = {"DataFattura", "Numero", "SerieFatturazione", "Cliente", "CategoriaCliente", "Targa"};
+    for (const QString &c : testi) d.main.addColumn(c, db::FieldType::Text);
+    for (const char *c : {"TotImponibile", "TotImposta", "TotFattura"}) d.main.addColumn(QString::fromLatin1(c), db::FieldType::Float);
+    const QList<QVariantList> righe = {
+        {QStringLiteral("2026-03-10 00:00:00"), QStringLiteral("1234567"), QStringLiteral("SERIEB"),
+         QStringLiteral("Autotrasporti Bianchi e Figli di Rossi Mario"), QStringLiteral("Privati"),
+         QStringLiteral("AB123CD-RIMORCHIO-XY9876"), 12345678.90, 2716049.36, 15061728.26},
+        {QStringLiteral("2026-03-11 00:00:00"), QStringLiteral("12"), QString(), QStringLiteral("Verdi"), QString(),
+         QStringLiteral("ZA987XY"), 100.0, 22.0, 122.0}};
+    for (const QVariantList &r : righe) d.main.rows.emplace_back(std::vector<QVariant>(r.begin(), r.end()));
+    const QHash<QString, double> size = dimensioni(t, d);
+    const double tabella = size.value(QStringLiteral("Verdi"));
+    QVERIFY(tabella > 0);
+    for (const QString &v : {QStringLiteral("1234567/SERIEB"), QStringLiteral("AB123CD-RIMORCHIO-XY9876")}) {
+        QVERIFY2(size.contains(v), qPrintable(QStringList(size.keys()).join(u'|')));
+        QVERIFY2(size.value(v) >= tabella * 0.85, qPrintable(QStringLiteral("%1 at %2 pt beside %3 pt").arg(v).arg(size.value(v)).arg(tabella)));
+    }
+    QString error;
+    QVERIFY2(stampa::writePdf(t, d, a->pdf(), &error), qPrintable(error));
+    const QString text = testoPdf(a->pdf()).remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString &v : {QStringLiteral("1234567/SERIEB"), QStringLiteral("AB123CD-RIMORCHIO-XY9876"), QStringLiteral("15.061.728,26")})
+        VERIFY_TEXT(text, v);
+}
+
+void TestLongReports::readingProgressCountsInItalian_data()
+{
+    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none yet") << qint64(0) << "Lettura dei dati dall'archivio...";
+    QTest::newRow("one") << qint64(1) << "Lettura dei dati: 1 riga letta";
+    QTest::newRow("two") << qint64(2) << "Lettura dei dati: 2 righe lette";
+    QTest::newRow("thousands") << qint64(12345) << "Lettura dei dati: 12.345 righe lette";
+}
+
+// The progress window counts the rows read in Italian, one "riga", more "righe".
+void TestLongReports::readingProgressCountsInItalian()
+{
+    QFETCH(qint64, rows);
+    QFETCH(QString, shown);
+    QCOMPARE(stampa::testoAvanzamento(stampa::Fase::Lettura, rows, 0, 0), shown);
 }
 
 // The cash book's closing balance adds up the receipts and payments of the book: every row's

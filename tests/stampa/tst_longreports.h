@@ -27,6 +27,9 @@ private Q_SLOTS:
     void refusedFileLeavesNothingAndIsTold();
     void numbersAndCodesPrintWholeInNarrowColumns();
     void totalsWidenTheirColumn();
+    void numberWithItsSeriesBesideALongPlate();
+    void readingProgressCountsInItalian_data();
+    void readingProgressCountsInItalian();
     void cashBookSumsReadEachRowOnce();
     void reportRowsAreTakenAsTheyCome();
 };

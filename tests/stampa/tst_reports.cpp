@@ -821,11 +821,14 @@ void TestReports::archiveThatDoesNotOpenIsToldInItalian_data()
     QTest::newRow("not a database") << "file:Elenco dei clienti da chiamare\n" << notOurs;
     // The start of a database, its pages lost.
     QTest::newRow("damaged from the start") << "file:SQLite format 3" << notOurs;
-    QTest::newRow("server unreachable")
-        << "postgresql://127.0.0.1:1/nessuno?connect_timeout=5"
-        << "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e l'utente, la rete e "
-           "che il server sia acceso. La password è quella del file ~/.pgpass (una riga server:porta:database:utente:password), "
-           "che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.";
+    const QString unreachable =
+        "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e l'utente, la rete e "
+        "che il server sia acceso. La password è quella del file ~/.pgpass (una riga server:porta:database:utente:password), "
+        "che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.";
+    QTest::newRow("server unreachable") << "postgresql://127.0.0.1:1/nessuno?connect_timeout=5" << unreachable;
+    // A password written in the address is not shown: "***" stands for it.
+    QTest::newRow("server unreachable, password in the address")
+        << "postgresql://ufficio:Segreto42@127.0.0.1:1/nessuno?connect_timeout=5" << unreachable;
 }
 
 // An archive the program cannot open is told in Italian with what to check, never in the
@@ -846,7 +849,8 @@ void TestReports::archiveThatDoesNotOpenIsToldInItalian()
     }
     a->seams.dialogs.expectMessage(QStringLiteral("Impossibile aprire il database"));
     QCOMPARE(stampa::run({QStringLiteral("stampa"), path}), 1);
-    QCOMPARE(a->seams.dialogs.messageTexts(), QStringList{QStringLiteral("Impossibile aprire il database %1:\n%2").arg(path, reason)});
+    const QString shown = QString(path).replace(QStringLiteral(":Segreto42@"), QStringLiteral(":***@"));
+    QCOMPARE(a->seams.dialogs.messageTexts(), QStringList{QStringLiteral("Impossibile aprire il database %1:\n%2").arg(shown, reason)});
     if (!contents.isEmpty()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -38,7 +38,8 @@ Esito esegui(const QStringList &argomenti)
     if (!origine.open(file))
         return errore(1, QStringLiteral("Impossibile aprire il file dell'archivio %1:\n%2").arg(file, origine.error()));
     db::Connection destinazione;
-    if (!destinazione.open(server)) return errore(1, destinazione.error());
+    // A password written in the server's address is never printed.
+    if (!destinazione.open(server)) return errore(1, db::senzaPassword(destinazione.error(), server));
     try {
         const db::CopyReport r = db::copyDatabase(origine, destinazione);
         Esito e;
@@ -53,7 +54,7 @@ Esito esegui(const QStringList &argomenti)
                                                         "lente finché il server non le calcola da sé"));
         return e;
     } catch (const db::DbError &e) {
-        return errore(1, e.message());
+        return errore(1, db::senzaPassword(e.message(), server));
     }
 }
 

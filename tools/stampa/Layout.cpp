@@ -344,20 +344,24 @@ private:
         return std::max(widest, w);
     }
 
-    // An amount is never broken across lines: wider than its room, it is printed smaller.
-    QFont fitting(const QString &s, const QFont &f, double width) const
+    // An amount is never broken across lines: wider than its room, it is printed smaller. A code
+    // or a number is printed smaller down to `least` points only: narrower than that, it breaks
+    // (after a separator such as "/" where it has one) and keeps a size that can be read.
+    QFont fitting(const QString &s, const QFont &f, double width, double least = 0) const
     {
         double widest = 0;
         for (const QString &l : s.split(u'\n')) widest = std::max(widest, textWidth(l, f));
         const double room = width * 0.97;
         QFont g = f;
-        for (int i = 0; i < 20 && widest > room && room > 0; ++i) {
-            g.setPointSizeF(g.pointSizeF() * std::max(0.5, room / widest) * 0.98);
+        for (int i = 0; i < 20 && widest > room && room > 0 && g.pointSizeF() > least; ++i) {
+            g.setPointSizeF(std::max(least, g.pointSizeF() * std::max(0.5, room / widest) * 0.98));
             widest = 0;
             for (const QString &l : s.split(u'\n')) widest = std::max(widest, textWidth(l, g));
         }
         return g;
     }
+    // The smallest a code or a number is printed beside text of size `f`.
+    static double leggibile(const QFont &f) { return f.pointSizeF() * 0.85; }
 
     bool counting() const { return m_sink == nullptr; }
     bool onePass() const { return m_sink && !m_counts; }
@@ -546,7 +550,9 @@ private:
                 for (size_t j = i; j < std::min(grid.size(), i + size_t(cols)); ++j) {
                     const double labelW = std::min(textWidth(grid[j].first, labelFont) + mm(2), cellW * 0.5);
                     const double valueW = cellW - labelW - (cols > 1 ? gap : 0);
-                    const QFont valueFont = amounts[j] || unbreakable(grid[j].second) ? fitting(grid[j].second, body, valueW) : body;
+                    const QFont valueFont = amounts[j]                      ? fitting(grid[j].second, body, valueW)
+                                            : unbreakable(grid[j].second) ? fitting(grid[j].second, body, valueW, leggibile(body))
+                                                                          : body;
                     const double h = std::max(textHeight(grid[j].first, labelFont, labelW), textHeight(grid[j].second, valueFont, valueW));
                     rowH = std::max(rowH, h);
                     if (!draw) continue;
@@ -707,7 +713,7 @@ private:
             if (!headings && !(span && i == 0)
                 && (g.align[i] == Qt::AlignRight
                     || (unbreakable(cells[int(i)]) && lettersWidth(cells[int(i)], f) > (widths[i] - 2 * padX) * 0.97)))
-                fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX);
+                fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX, g.align[i] == Qt::AlignRight ? 0.0 : leggibile(f));
         double h = 0;
         for (size_t i = 0; i < widths.size(); ++i)
             h = std::max(h, textHeight(cells[int(i)], fonts[i], widths[i] - 2 * padX));
@@ -889,14 +895,13 @@ private:
                     if (!sums.empty()) widen(sums);
             }
         }
-        // The widest value without spaces of each column that prints one field, over the rows
-        // the table prints.
+        // The widest value without spaces of each column (a number with its series, "1234567/B",
+        // as well as a plate), over the rows the table prints.
         std::vector<double> valueWidths(b.columns.size(), 0.0);
         {
             const QFont body = makeFont(8);
             for (size_t c = 0; c < b.columns.size(); ++c) {
                 const Column &col = b.columns[c];
-                if (col.value.bareField().isEmpty()) continue;
                 for (const Group &grp : groups)
                     for (int r : grp.visible) {
                         const QString cell = expand(col.value, scope(set, r), col.format).trimmed();

@@ -40,7 +40,8 @@ QString testoAvanzamento(Fase fase, qint64 fatti, qint64 totale, qint64 pagine)
     case Fase::Apertura: return QStringLiteral("Apertura dell'archivio...");
     case Fase::Lettura:
         return fatti == 0 ? QStringLiteral("Lettura dei dati dall'archivio...")
-                          : QStringLiteral("Lettura dei dati: %1 righe lette").arg(it.toString(fatti));
+                          : fatti == 1 ? QStringLiteral("Lettura dei dati: 1 riga letta")
+                                       : QStringLiteral("Lettura dei dati: %1 righe lette").arg(it.toString(fatti));
     case Fase::Calcolo: return QStringLiteral("Calcolo dei totali...");
     case Fase::Impaginazione:
         return QStringLiteral("Impaginazione: riga %1 di %2, pagina %3")

@@ -5,6 +5,7 @@
 
 #include "common/Dates.h"
 #include "common/Decimale.h"
+#include "db/Cifre.h"
 #include "common/Rounding.h"
 #include "core/Clock.h"
 #include "db/Command.h"
@@ -665,7 +666,7 @@ Esito descriviScadenze(db::Connection &c, qint64 idDocumento, documenti::Documen
 QString avvisoScadenzeNonAggiornate(const Esito &e)
 {
     if (!e.pagateNonRipartibili) return {};
-    const auto importo = [](qint64 cent) { return common::Decimale::daScala(cent, 2).testo(2).replace(QLatin1Char('.'), QLatin1Char(',')); };
+    const auto importo = [](qint64 cent) { return db::testoImporto(common::Decimale::daScala(cent, 2).toDouble()); };
     // Under split payment what is owed is not the document's total: the message says which.
     return QStringLiteral("Le scadenze già pagate ammontano a %1 e %2 è ora %3: le scadenze pagate non "
                           "vengono modificate e non resta un importo da ripartire sulle altre. Le scadenze non sono state "
