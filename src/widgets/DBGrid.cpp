@@ -158,21 +158,13 @@ void DBGrid::addColumn(const QString &fieldName, const QString &caption, int wid
     }
     // After the columns declared: inserted, and only its own width and title measured (a form
     // declares its columns one by one: redoing them all each time made every title measured
-    // again and again).
-    // A grid not shown yet measures its titles' row once, when shown, not at every column: the
-    // row is out of the way meanwhile (a hidden one is not measured).
-    QHeaderView *titoli = horizontalHeader();
-    const bool rinviata = !isVisible() && !titoli->isHidden();
-    if (rinviata) titoli->setHidden(true);
+    // again and again). A grid not shown yet measures its titles' row once, when shown
+    // (updateGeometries).
     const int i = m_model->appendColumn(Column{fieldName, caption, width, true});
     setColumnHidden(i, false);
     if (width > 0) setColumnWidth(i, width);
     allargaAiTitoli(i);
     allargaAgliImporti(i);
-    if (rinviata) {
-        titoli->setHidden(false);
-        scheduleDelayedItemsLayout();
-    }
 }
 
 void DBGrid::clearColumns() { applyColumns({}); }
@@ -247,9 +239,20 @@ QList<DBGrid::Column> DBGrid::columns() const
 
 int DBGrid::selectedColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
 
+void DBGrid::updateGeometries()
+{
+    if (!isVisible()) {
+        m_geometrieRinviate = true;
+        return;
+    }
+    m_geometrieRinviate = false;
+    QTableView::updateGeometries();
+}
+
 void DBGrid::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
+    if (m_geometrieRinviate) updateGeometries();
     if (db::Query *q = query(); q && q->isArmed()) q->righeInVista(); // reading (a first page) resets the model
 }
 

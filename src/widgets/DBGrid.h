@@ -54,6 +54,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // A query armed to open at its first use is read when its grid is shown.
     void showEvent(QShowEvent *event) override;
+    // A grid not on screen lays out its titles, margins and scroll bars once, when shown, not at
+    // every column a form adds or every width a stored layout sets.
+    void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -76,6 +79,7 @@ private:
     bool m_multiSelect = false;
     bool m_importiInteri = false;
     bool m_syncing = false;
+    bool m_geometrieRinviate = false;
 };
 
 } // namespace ui

@@ -17,12 +17,32 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), DataBou
     setEditable(false);
     // Sized by a few characters, never by measuring every row of a list of thousands (`sizeHint`).
     setMinimumContentsLength(12);
-    // The drop-down list is made when it first opens (`showPopup`): a program that makes every
+    // The drop-down list is made when it first opens (`showPopup`), and the rows are handed to
+    // Qt's box only when it first has some or is shown (`aggancia`): a program that makes every
     // window at start-up has a hundred and fifty of these boxes, most never opened.
-    setModel(m_model);
     connect(m_link, &FieldLink::reload, this, &DBLookupComboBox::showValue);
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::pick);
     connect(m_model, &LookupModel::rilette, this, &DBLookupComboBox::showValue);
+    // Rows the box does not hold yet: hand them over as they come (a box without rows answers as
+    // Qt's own empty one does).
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_agganciata || m_model->rowCount() == 0) return;
+        // Right after a reset the box shows no row until told its key.
+        const QSignalBlocker block(this);
+        aggancia();
+        setCurrentIndex(-1);
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        // Rows into an empty box: Qt shows the first, as it would had it held the rows before.
+        if (!m_agganciata) aggancia();
+    });
+}
+
+void DBLookupComboBox::aggancia()
+{
+    if (m_agganciata) return;
+    m_agganciata = true;
+    setModel(m_model);
 }
 
 // What Qt gives a box sized by its minimum contents length with room for an icon, without its
@@ -84,18 +104,21 @@ bool DBLookupComboBox::leggiSeArmata()
 
 QString DBLookupComboBox::testoMostrato()
 {
+    aggancia();
     if (leggiSeArmata() || currentIndex() < 0) showValue();
     return currentText();
 }
 
 void DBLookupComboBox::showEvent(QShowEvent *event)
 {
+    aggancia();
     QComboBox::showEvent(event);
     if (leggiSeArmata()) showValue();
 }
 
 void DBLookupComboBox::showPopup()
 {
+    aggancia();
     if (leggiSeArmata()) showValue();
     // A key found by itself beyond the pages read opens the list on its place in it.
     if (m_model->isFuoriPagine(currentIndex())) {
@@ -116,12 +139,15 @@ void DBLookupComboBox::showValue()
     // A key of 0 names no row (and is not searched for through every page of a long list). The
     // row picked stays shown when another row holds the same key.
     const bool nessuna = key.toString() == QLatin1String("0");
+    // A key may be found by itself beyond the rows read: the box holds the rows it is put on.
+    if (!nessuna && !key.isNull()) aggancia();
     const int row = nessuna ? -1 : m_model->rowHasKey(currentIndex(), key) ? currentIndex() : m_model->rowOfKey(key);
     setCurrentIndex(row);
 }
 
 bool DBLookupComboBox::pick(int index)
 {
+    aggancia();
     if (!m_link->canModify()) {
         showValue();
         return false;
@@ -161,6 +187,7 @@ bool DBLookupComboBox::pick(int index)
 bool DBLookupComboBox::scegliChiave(const QVariant &key)
 {
     int row = -1;
+    aggancia();
     try {
         m_model->leggi();
         row = m_model->rowOfKey(key);

@@ -59,8 +59,12 @@ private:
     void fillList();
     void showValue();
     bool pick(int index); // true when the key was written
+    // Gives Qt's box the rows (once): until then it holds Qt's own empty list, which answers as
+    // a box without rows does.
+    void aggancia();
 
     bool m_clearable = true;
+    bool m_agganciata = false;
     QPointer<db::DataSource> m_list;
     QString m_keyField;
     QString m_listField;

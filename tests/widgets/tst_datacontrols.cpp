@@ -1,4 +1,6 @@
 #include "tst_datacontrols.h"
+
+#include <QComboBox>
 #include "WidgetFixture.h"
 
 #include "widgets/DBCheckBox.h"
@@ -421,6 +423,35 @@ void TestDataControls::lookupFollowsListChanges()
     QCOMPARE(lookup->currentText(), QString());
     f.fatture.fieldByName("Cliente_ID").setValue(1);
     QCOMPARE(lookup->currentText(), QString("Rossi"));
+}
+
+// A box never shown, with no key to show, answers as a box of the list's rows once the list has
+// some (a form asks its hidden lookups their rows).
+void TestDataControls::hiddenLookupWithoutKeyOffersRowsThatCome()
+{
+    WidgetFixture f;
+    f.fatture.fieldByName("Cliente_ID").setValue(QVariant());
+    f.clienti.setFilter("Descrizione like 'Z*'");
+    auto *lookup = f.add(new ui::DBLookupComboBox);
+    lookup->setListSource(&f.clientiSource);
+    lookup->setKeyField("Id");
+    lookup->setListField("Descrizione");
+    lookup->setDataSource(&f.fattureSource);
+    lookup->setDataField("Cliente_ID");
+    QComboBox *box = lookup;
+    QVERIFY(!box->isVisible());
+    QCOMPARE(box->count(), 0);
+
+    f.clienti.setFilter(QString());
+    QCOMPARE(box->count(), 4);
+    QCOMPARE(box->itemText(0), QString("Bianchi"));
+    QCOMPARE(box->itemData(3).toInt(), 2);
+    QCOMPARE(box->findText("Rossi"), 2);
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(box->currentText(), QString());
+
+    f.fatture.fieldByName("Cliente_ID").setValue(2);
+    QCOMPARE(box->currentText(), QString("Verdi"));
 }
 
 void TestDataControls::maskedDateText_data()

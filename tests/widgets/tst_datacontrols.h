@@ -20,6 +20,7 @@ private Q_SLOTS:
     void lookupClearsWithKey_data();
     void lookupClearsWithKey();
     void lookupFollowsListChanges();
+    void hiddenLookupWithoutKeyOffersRowsThatCome();
     void maskedDateText_data();
     void maskedDateText();
     void boundMaskedDateWritesDate();

@@ -10,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -135,6 +137,28 @@ void TestDBGrid::columnsDeclaredBeforeShownShowTheirTitles()
     QVERIFY(grid().columnWidth(1) >= titoli->fontMetrics().horizontalAdvance(lungo));
     QCOMPARE(grid().columnWidth(0), 90);
     QCOMPARE(grid().indexAt(grid().viewport()->rect().topLeft() + QPoint(2, 2)).row(), 0);
+}
+
+// A grid hidden again (its page left) and given a column meanwhile shows it at once when shown:
+// its titles above the rows, the scroll bar reaching the new column.
+void TestDBGrid::columnAddedWhileHiddenIsLaidOutWhenShownAgain()
+{
+    QWidget finestra;
+    grid().setParent(&finestra);
+    const auto restituita = qScopeGuard([] { grid().setParent(nullptr); });
+    grid().setGeometry(0, 0, 500, 300);
+    grid().addColumn("Targa", "Targa", 90);
+    finestra.resize(500, 300);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    QCOMPARE(grid().horizontalScrollBar()->maximum(), 0);
+    grid().hide();
+    grid().addColumn("Modello", "Modello", 2000);
+    grid().show();
+    QHeaderView *titoli = grid().horizontalHeader();
+    QVERIFY(grid().horizontalScrollBar()->maximum() > 0);
+    QVERIFY(titoli->height() >= titoli->fontMetrics().height());
+    QVERIFY(titoli->geometry().bottom() < grid().viewport()->geometry().top());
 }
 
 void TestDBGrid::showsEveryFieldWithoutColumns()

@@ -8,6 +8,7 @@ private Q_SLOTS:
     void cleanup();
     void showsDeclaredColumns();
     void columnsDeclaredBeforeShownShowTheirTitles();
+    void columnAddedWhileHiddenIsLaidOutWhenShownAgain();
     void showsEveryFieldWithoutColumns();
     void currentRowFollowsBothWays();
     void titleClickReportsFieldWithoutSorting();
