@@ -272,7 +272,7 @@ void TestCopia::invalidTextRefusedByName()
         QVERIFY(file.open(archivio()));
         // "Caffe" and a Latin-1 "è" byte.
         file.executeNative("update Clienti set Note = CAST(X'436166666520E8206275656E6F' AS TEXT) where Id = 100007");
-        file.execute(QString("update Clienti set Cognome = :c where Id = 100000"), {{":c", QString("Rossi %1").arg(QChar(0xFFFD))}});
+        preparaDati(file, QString("update Clienti set Cognome = :c where Id = 100000"), {{":c", QString("Rossi %1").arg(QChar(0xFFFD))}});
     }
     auto server = serverVuoto();
     const copia::Esito e = copiaIn(server->path());
@@ -285,7 +285,7 @@ void TestCopia::invalidTextRefusedByName()
     {
         db::Connection file;
         QVERIFY(file.open(archivio()));
-        file.execute("update Clienti set Note = 'Caffè buono' where Id = 100007");
+        preparaDati(file, "update Clienti set Note = 'Caffè buono' where Id = 100007");
     }
     const copia::Esito ok = copiaIn(server->path());
     QVERIFY2(ok.codice == 0, qPrintable(ok.righe.join("\n")));
