@@ -7,6 +7,11 @@ name without including what declares it; this finds it.
 A header is checked again only when it or a file it includes changed since it last passed (the
 dependencies the compiler wrote then), so a test run after a small change checks a few headers.
 
+The standard headers that every Qt header brings (through qglobal.h) are parsed once per set of
+flags, into a precompiled header each unit starts from: a third of each unit's time on a fresh
+build. A header that includes a Qt header sees them all anyway, so this hides nothing there; only a
+header including no Qt header could lean on one of them unseen.
+
 Usage: intestazioni.py <source folder> <build folder> [jobs]
 """
 import json
@@ -60,6 +65,32 @@ for v in voci:
     per_cartella.setdefault(cartella_obiettivo(v), comando)
 
 
+# The standard headers qglobal.h includes (Qt 6.4, GCC 12), which every Qt header brings.
+STANDARD_DI_QT = """atomic cctype cerrno climits clocale cmath compare concepts cstddef cstdint cstdio cstdlib
+cwchar exception initializer_list iosfwd limits new numbers optional stdexcept string string_view
+system_error tuple type_traits typeinfo utility variant version""".split()
+
+
+def precompilato(compilatore, flag):
+    """The precompiled standard headers for these flags (made once, kept in the build folder), or
+    None when the compiler cannot make it: the units are then checked without it."""
+    import hashlib
+    chiave = hashlib.sha1(" ".join([compilatore] + flag).encode()).hexdigest()[:16]
+    cartella = os.path.join(archivio, "std-" + chiave)
+    testata = os.path.join(cartella, "standard.hpp")
+    if os.path.exists(testata + ".gch"):
+        return testata
+    os.makedirs(cartella, exist_ok=True)
+    provvisorio = os.path.join(cartella, "standard.hpp.gch.%d" % os.getpid())
+    with open(testata, "w") as f:
+        f.write("".join("#include <%s>\n" % h for h in STANDARD_DI_QT))
+    esito = subprocess.run([compilatore] + flag + ["-x", "c++-header", testata, "-o", provvisorio], capture_output=True)
+    if esito.returncode != 0:
+        return None
+    os.replace(provvisorio, testata + ".gch")
+    return testata
+
+
 def comando_per(intestazione):
     cartella = os.path.dirname(intestazione)
     while cartella.startswith(sorgenti):
@@ -95,7 +126,9 @@ def controlla(intestazione):
                 letti = f.read().replace("\\\n", " ").split(":", 1)[-1].split()
             if letti and all(os.path.exists(p) and os.path.getmtime(p) <= quando for p in letti):
                 return intestazione, None
-    esito = subprocess.run([compilatore] + flag + ["-fsyntax-only", "-MD", "-MF", dipendenze, "-MT", "x", "-x", "c++", "-"],
+    testata = precompilati.get(testo_flag)
+    prima = ["-include", testata, "-Winvalid-pch"] if testata else []
+    esito = subprocess.run([compilatore] + flag + prima + ["-fsyntax-only", "-MD", "-MF", dipendenze, "-MT", "x", "-x", "c++", "-"],
                            input='#include "%s"\n' % intestazione, capture_output=True, text=True)
     errori = (esito.stdout + esito.stderr).strip()
     if esito.returncode != 0 or errori:
@@ -109,6 +142,14 @@ def controlla(intestazione):
 
 
 with ThreadPoolExecutor(max_workers=lavori) as pool:
+    insiemi = {}
+    for i in intestazioni:
+        comando = comando_per(i)
+        if comando is not None:
+            compilatore, flag = opzioni(comando)
+            insiemi[" ".join([compilatore] + flag)] = (compilatore, flag)
+    chiavi = list(insiemi)
+    precompilati = dict(zip(chiavi, pool.map(lambda k: precompilato(*insiemi[k]), chiavi)))
     esiti = list(pool.map(controlla, intestazioni))
 falliti = [(i, e) for i, e in esiti if e]
 for i, e in falliti:
