@@ -6,6 +6,7 @@
 // of 5 ms each way (round trips x 10 ms) and the time measured here. The transaction's own
 // BEGIN and COMMIT are two more round trips per action on the server.
 // Usage: bench_pagamenti [--rate N]     (PELLA_PG="host=... port=... user=...")
+#include "DueMotori.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
@@ -91,37 +92,5 @@ int main(int argc, char **argv)
     int rate = 100;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--rate") == 0) rate = std::max(1, std::atoi(argv[i + 1]));
-    try {
-        QTemporaryDir cartella;
-        db::Connection file;
-        if (!file.open(cartella.filePath(QStringLiteral("pagamenti.db")))) throw db::DbError(file.error());
-        db::schema::createNew(file);
-        misura("SQLite", file, rate);
-        const QString server = qEnvironmentVariable("PELLA_PG");
-        if (server.isEmpty()) {
-            std::printf("PELLA_PG non impostato: il server non è misurato\n");
-            return 0;
-        }
-        const QString nome = QStringLiteral("pella_pagamenti_%1").arg(QCoreApplication::applicationPid());
-        db::Connection admin;
-        if (!admin.open(server)) throw db::DbError(admin.error());
-        admin.executeNative(QStringLiteral("CREATE DATABASE %1").arg(nome));
-        int rc = 0;
-        {
-            db::Connection c;
-            try {
-                if (!c.open(server + QStringLiteral(" dbname=") + nome)) throw db::DbError(c.error());
-                db::schema::createNew(c);
-                misura("PostgreSQL", c, rate);
-            } catch (const db::DbError &e) {
-                std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-                rc = 1;
-            }
-        }
-        admin.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome));
-        return rc;
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
+    return bench::suDueMotori("pagamenti", [&](const char *motore, db::Connection &c) { misura(motore, c, rate); });
 }

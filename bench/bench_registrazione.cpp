@@ -7,6 +7,7 @@
 // Usage: bench_registrazione [--righe 4,40]     (PELLA_PG="host=... port=... user=...")
 #include "common/Decimale.h"
 #include "common/LineArithmetic.h"
+#include "DueMotori.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
@@ -108,37 +109,5 @@ int main(int argc, char **argv)
             for (const QString &n : QString::fromLocal8Bit(argv[i + 1]).split(u',', Qt::SkipEmptyParts))
                 dimensioni << std::max(1, n.toInt());
         }
-    try {
-        QTemporaryDir cartella;
-        db::Connection file;
-        if (!file.open(cartella.filePath(QStringLiteral("registrazione.db")))) throw db::DbError(file.error());
-        db::schema::createNew(file);
-        misura("SQLite", file, dimensioni);
-        const QString server = qEnvironmentVariable("PELLA_PG");
-        if (server.isEmpty()) {
-            std::printf("PELLA_PG non impostato: il server non è misurato\n");
-            return 0;
-        }
-        const QString nome = QStringLiteral("pella_registrazione_%1").arg(QCoreApplication::applicationPid());
-        db::Connection admin;
-        if (!admin.open(server)) throw db::DbError(admin.error());
-        admin.executeNative(QStringLiteral("CREATE DATABASE %1").arg(nome));
-        int rc = 0;
-        {
-            db::Connection c;
-            try {
-                if (!c.open(server + QStringLiteral(" dbname=") + nome)) throw db::DbError(c.error());
-                db::schema::createNew(c);
-                misura("PostgreSQL", c, dimensioni);
-            } catch (const db::DbError &e) {
-                std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-                rc = 1;
-            }
-        }
-        admin.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome));
-        return rc;
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
+    return bench::suDueMotori("registrazione", [&](const char *motore, db::Connection &c) { misura(motore, c, dimensioni); });
 }
