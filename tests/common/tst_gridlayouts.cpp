@@ -196,9 +196,11 @@ void TestGridLayouts::gridWithoutColumnsStoresNothing()
 void TestGridLayouts::paintsStockColumn()
 {
     const QColor giacenza(240, 189, 15);
-    // The colour of the second row's cell in each column (empty stock cells: nothing drawn over it).
+    // The colour of the second row's cell in each column (empty stock cells: nothing drawn over it),
+    // on the grid as shown.
     const auto colori = [] {
         b->griglia.resize(600, 200);
+        b->griglia.show();
         const QImage img = b->griglia.viewport()->grab().toImage();
         QList<QColor> out;
         for (int c = 0; c < b->griglia.model()->columnCount(); ++c)
