@@ -69,4 +69,46 @@ QString OrdinePagine::dopo(const QVariantList &ultima, bool nulliPrima, Params &
     return alternative.isEmpty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and (") + alternative.join(QStringLiteral(" or ")) + u')';
 }
 
+QString condizioneRicerca(const QString &filtro, const std::function<QString(const QString &)> &colonna,
+                          const QString &ignoraMaiuscole, Params &valori)
+{
+    // One term: a column, then a like with its pattern or a comparison with a literal.
+    static const QRegularExpression termine(
+        QStringLiteral("\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*(?:(like)\\s*'((?:[^']|'')*)'|(?:<>|<=|>=|=|<|>)\\s*"
+                       "(?:'(?:[^']|'')*'|#[^#']*#|[-+]?[0-9]+(?:\\.[0-9]+)?|true\\b|false\\b|null\\b))\\s*"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression e(QStringLiteral("and\\b"), QRegularExpression::CaseInsensitiveOption);
+    QStringList condizioni;
+    Params propri;
+    qsizetype at = 0;
+    while (true) {
+        const QRegularExpressionMatch m = termine.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch()) return QString();
+        at = m.capturedEnd();
+        if (!m.captured(2).isEmpty()) {
+            QString testo = m.captured(3);
+            testo.replace(QStringLiteral("''"), QStringLiteral("'"));
+            const bool prefisso = (testo.endsWith(u'*') || testo.endsWith(u'%'));
+            testo.chop(1);
+            QString nome = m.captured(1);
+            if (nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
+            const QString sql = prefisso && !testo.contains(u'*') && !testo.contains(u'%') ? colonna(nome) : QString();
+            if (!sql.isEmpty()) {
+                // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
+                testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
+                const QString nomeValore = QStringLiteral(":pella_ricerca_%1").arg(condizioni.size());
+                condizioni << sql + u' ' + ignoraMaiuscole + u' ' + nomeValore + QStringLiteral(" escape '!'");
+                setParam(propri, nomeValore, QString(testo + u'%'));
+            }
+        }
+        if (at >= filtro.size()) break;
+        const QRegularExpressionMatch y = e.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!y.hasMatch()) return QString();
+        at = y.capturedEnd();
+    }
+    if (condizioni.isEmpty()) return QString();
+    valori += propri;
+    return QStringLiteral(" and ") + condizioni.join(QStringLiteral(" and "));
+}
+
 } // namespace db

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -33,5 +34,14 @@ struct OrdinePagine {
     // and so on to the key. Where nulls go follows the engine's own order. Binds its values.
     QString dopo(const QVariantList &ultima, bool nulliPrima, Params &valori) const;
 };
+
+// The condition (to be and-ed to a page SQL's) implied by a filter of the search boxes' kind: its
+// prefix searches (`Col like 'ab*'`), and-ed or alone; the filter's other simple conditions are
+// left to the filter applied in memory, which still decides. `colonna` gives a filter's column as
+// the SQL names it, empty when it cannot be searched there. `ignoraMaiuscole` is the engine's
+// case-insensitive LIKE. Empty when the filter is of another shape (an "or", a "not", a pattern
+// with a wildcard inside). Binds its values.
+QString condizioneRicerca(const QString &filtro, const std::function<QString(const QString &)> &colonna,
+                          const QString &ignoraMaiuscole, Params &valori);
 
 } // namespace db

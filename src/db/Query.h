@@ -374,6 +374,11 @@ private:
     }
     // The first page, when the query reads by pages and its SQL allows; false otherwise.
     bool leggiPrimaPagina();
+    // Sets the filter of a list read by pages reading its rows again, only those it lets through
+    // when it is a prefix search; false (nothing done) when the filter is applied to the rows held.
+    bool filtraRileggendo(const QString &filter);
+    // The page SQL's condition for a filter that is a search (Pagine.h: condizioneRicerca).
+    QString condizioneFiltro(const QString &filter, Params &valori) const;
     // The rows after the last one read: `quante` of them, or all (0). The rows added to the view.
     int leggiPagina(int quante);
     // Reads pages until the row of that key is held (or every row is).
@@ -428,6 +433,9 @@ private:
     // row read.
     struct Pagine;
     std::unique_ptr<Pagine> m_pagine;
+    // The rows held are only those a prefix search let through (read by pages with it as their
+    // condition): another filter, or none, reads them again.
+    bool m_righeFiltrate = false;
     bool m_dynamic = false;
     bool m_lazy = false; // armed: reads at first use
     bool m_sceltaPerChiave = false;

@@ -96,6 +96,7 @@ void Query::dimenticaRighe()
     liberaRighe(std::move(m_rows));
     m_rows.clear(); // moved from
     m_pagine.reset();
+    m_righeFiltrate = false;
     m_perChiave.clear();
     m_colonnaIndice = -1;
     m_view.clear();
@@ -147,6 +148,7 @@ void Query::readRows()
 {
     ++s_letture;
     m_pagine.reset();
+    m_righeFiltrate = false;
     if (leggiPrimaPagina()) return;
     leggiRighe(m_conn->translate(m_sql), m_params);
 }

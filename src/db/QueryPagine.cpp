@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "DbError.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace db {
@@ -15,20 +16,46 @@ constexpr int kPrimaPagina = 200;
 constexpr int kPaginaMassima = 10000;
 } // namespace
 
+QString Query::condizioneFiltro(const QString &filter, Params &valori) const
+{
+    // A column of the table the list reads, holding text: the search compares it there.
+    const auto colonna = [this](const QString &nome) {
+        const int i = m_columnIndex.value(nome.toLower(), -1);
+        if (i < 0) return QString();
+        const Column &c = m_columns[size_t(i)];
+        if (c.type != FieldType::Text || c.originColumn.isEmpty() || c.originTable.compare(updateTable(), Qt::CaseInsensitive) != 0)
+            return QString();
+        static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        return semplice.match(c.originColumn).hasMatch() ? c.originColumn : u'[' + c.originColumn + u']';
+    };
+    // Both ignore case as the filter does, accented letters included: the program's like on
+    // SQLite, ilike in the server's character set.
+    return condizioneRicerca(filter, colonna, m_conn->onServer() ? QStringLiteral("ilike") : QStringLiteral("like"), valori);
+}
+
 bool Query::leggiPrimaPagina()
 {
-    if (!m_aPagine || !m_filterText.isEmpty() || !m_sortText.isEmpty()) return false;
+    if (!m_aPagine || !m_sortText.isEmpty()) return false;
+    Params valoriRicerca;
+    const QString ricerca = m_filterText.isEmpty() ? QString() : condizioneFiltro(m_filterText, valoriRicerca);
+    if (!m_filterText.isEmpty() && ricerca.isEmpty()) return false;
     const QString chiave = m_conn->primaryKey(updateTable());
-    const QString sql = sqlPagine(m_sql, chiave);
-    if (sql.isEmpty()) return false;
+    const QString sqlIntero = sqlPagine(m_sql, chiave);
+    if (sqlIntero.isEmpty()) return false;
     auto pagine = std::make_unique<Pagine>();
-    if (!pagine->ordine.prepara(sql, chiave)) return false;
-    leggiRighe(m_conn->translate(sql + QStringLiteral(" limit %1").arg(kPrimaPagina)), m_params);
+    if (!pagine->ordine.prepara(sqlIntero, chiave)) return false;
+    // A search's rows are those it lets through, in the same order: its condition joins the pages'.
+    pagine->ordine.prima += ricerca;
+    pagine->valori = valoriRicerca;
+    const QString sql = pagine->ordine.prima + QStringLiteral(" order by ") + pagine->ordine.ordine;
+    leggiRighe(m_conn->translate(sql + QStringLiteral(" limit %1").arg(kPrimaPagina)), m_params + valoriRicerca);
+    m_righeFiltrate = !ricerca.isEmpty();
     for (const OrdinePagine::Voce &v : pagine->ordine.voci) pagine->colonne.push_back(m_columnIndex.value(v.campo.toLower(), -1));
     const bool colonneLette = std::none_of(pagine->colonne.begin(), pagine->colonne.end(), [](int c) { return c < 0; });
     // The rows after a page are told from those held by the key index: without it, read whole.
     if (!colonneLette || m_colonnaIndice < 0) {
         leggiRighe(m_conn->translate(m_sql), m_params);
+        m_righeFiltrate = false;
         return true;
     }
     if (int(m_rows.size()) < kPrimaPagina) return true; // every row read
@@ -39,7 +66,7 @@ bool Query::leggiPrimaPagina()
 
 int Query::leggiPagina(int quante)
 {
-    Params valori = m_params;
+    Params valori = m_params + m_pagine->valori;
     const OrdinePagine &ordine = m_pagine->ordine;
     const QString dove = ordine.dopo(m_pagine->ultima, m_conn->engine().nullsSortFirst(), valori);
     const QString sql = ordine.prima + dove + QStringLiteral(" order by ") + ordine.ordine
@@ -97,6 +124,41 @@ void Query::leggiFinoAChiave(const QVariant &chiave)
     const int col = keyColumn();
     if (col < 0 || chiave.isNull()) return;
     while (m_pagine && !rigaConChiave(col, chiave)) leggiAltreRighe();
+}
+
+bool Query::filtraRileggendo(const QString &filter)
+{
+    if (!m_righeFiltrate) {
+        // Rows remain unread and the new filter is a search: read only what it lets through.
+        Params valori;
+        if (!m_aPagine || !m_pagine || !m_sortText.isEmpty() || filter.isEmpty() || condizioneFiltro(filter, valori).isEmpty())
+            return false;
+    }
+    // Held are the last search's rows only: any other filter, or none, reads the rows again.
+    FilterExpr parsed = FilterExpr::parse(filter);
+    checkBrowseMode();
+    const auto tipi = [this] {
+        std::vector<FieldType> t;
+        for (const Column &c : m_columns) t.push_back(c.type);
+        return t;
+    };
+    parsed.bind([this](const QString &n) { return fieldIndex(n); }, tipi());
+    m_filter = std::move(parsed);
+    m_filterText = filter;
+    m_view.clear();
+    m_cur = -1;
+    try {
+        m_pagine.reset();
+        m_righeFiltrate = false;
+        if (!leggiPrimaPagina()) leggiRighe(m_conn->translate(m_sql), m_params);
+        m_filter.bind([this](const QString &n) { return fieldIndex(n); }, tipi());
+    } catch (...) {
+        close();
+        throw;
+    }
+    rebuildView(false);
+    notifyReset();
+    return true;
 }
 
 bool Query::isEmpty() const

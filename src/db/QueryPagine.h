@@ -9,6 +9,7 @@ struct Query::Pagine {
     OrdinePagine ordine;
     std::vector<int> colonne; // the columns of ordine.voci among the query's
     QVariantList ultima;      // their values in the last row read
+    Params valori;            // those of a search's condition in ordine.prima
 };
 
 } // namespace db

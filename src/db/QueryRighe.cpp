@@ -21,6 +21,7 @@ void Query::setFilter(const QString &filter)
     if (filter == m_filterText) return;
     FilterExpr parsed = FilterExpr::parse(filter);
     const bool letta = m_state != State::Inactive;
+    if (letta && filtraRileggendo(filter)) return;
     if (letta && !filter.isEmpty()) leggiTutte(); // the filter is applied to every row
     if (letta) {
         std::vector<FieldType> types;

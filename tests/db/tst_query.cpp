@@ -908,14 +908,26 @@ void TestQuery::listByPagesShowsTheSameRows_data()
     QTest::addColumn<QString>("ordine");
     QTest::addColumn<bool>("filtroTolto");
     QTest::addColumn<QString>("campo"); // the order compared
-    QTest::newRow("opened") << false << "" << "" << false << "Nome";
-    QTest::newRow("search") << false << "Nome like 'cliente 1*'" << "" << false << "Nome";
-    QTest::newRow("search of a name that ties") << false << "Nome like 'BIAN*'" << "" << false << "Nome";
-    QTest::newRow("sort") << false << "" << "Citta DESC" << false << "Citta";
-    QTest::newRow("search and sort") << false << "Nome like 'c*'" << "Citta" << false << "Citta";
-    QTest::newRow("search cleared") << false << "Nome like 'b*'" << "" << true << "Nome";
-    QTest::newRow("reload") << true << "" << "" << false << "Nome";
-    QTest::newRow("reload and search") << true << "Nome like 'a*'" << "" << false << "Nome";
+    QTest::addColumn<bool>("ricaricaDopo"); // "Ricarica" after the search
+    QTest::newRow("opened") << false << "" << "" << false << "Nome" << false;
+    QTest::newRow("search") << false << "Nome like 'cliente 1*'" << "" << false << "Nome" << false;
+    QTest::newRow("search of a name that ties") << false << "Nome like 'BIAN*'" << "" << false << "Nome" << false;
+    QTest::newRow("sort") << false << "" << "Citta DESC" << false << "Citta" << false;
+    QTest::newRow("search and sort") << false << "Nome like 'c*'" << "Citta" << false << "Citta" << false;
+    QTest::newRow("search cleared") << false << "Nome like 'b*'" << "" << true << "Nome" << false;
+    QTest::newRow("reload") << true << "" << "" << false << "Nome" << false;
+    QTest::newRow("reload and search") << true << "Nome like 'a*'" << "" << false << "Nome" << false;
+    QTest::newRow("search, accents and case") << false << "Nome like 'àLF*'" << "" << false << "Nome" << false;
+    QTest::newRow("search, accented capitals") << false << "Nome like 'ÀLFA É*'" << "" << false << "Nome" << false;
+    QTest::newRow("search, empty") << false << "Nome like '*'" << "" << false << "Nome" << false;
+    QTest::newRow("search with a quote") << false << "Nome like 'D''A*'" << "" << false << "Nome" << false;
+    QTest::newRow("search with an underscore") << false << "Nome like 'nome_*'" << "" << false << "Nome" << false;
+    QTest::newRow("search without a match") << false << "Nome like 'zzz*'" << "" << false << "Nome" << false;
+    QTest::newRow("search and a condition") << false << "Citta like 'città 0*' and Annullato = false" << "" << false << "Nome" << false;
+    QTest::newRow("search, then sort") << false << "Nome like 'cliente 2*'" << "Citta DESC" << false << "Citta" << false;
+    QTest::newRow("search, sort, cleared") << false << "Nome like 'cliente 2*'" << "Citta DESC" << true << "Citta" << false;
+    QTest::newRow("search, then reload") << false << "Nome like 'cliente 3*'" << "" << false << "Nome" << true;
+    QTest::newRow("search, reload, cleared") << false << "Nome like 'cliente 3*'" << "" << true << "Nome" << true;
 }
 
 // A list read by pages shows, after a search, a sort or "Ricarica", the rows a whole read shows,
@@ -927,7 +939,12 @@ void TestQuery::listByPagesShowsTheSameRows()
     QFETCH(QString, ordine);
     QFETCH(bool, filtroTolto);
     QFETCH(QString, campo);
+    QFETCH(bool, ricaricaDopo);
     elencoLungo();
+    // Names a search finds only ignoring case and accents' case, or by a letter SQL reads as a wildcard.
+    preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Àlfa Élite', 'Città 2001'), ('àlfa élan', 'Città 2002'), "
+                        "('ALFA', 'Città 2003'), ('D''Angelo', 'Città 2004'), ('d''annunzio', 'Città 2005'), "
+                        "('Nome_con', 'Città 2006'), ('Nomexcon', 'Città 2007')");
     db::Query intera(&conn());
     intera.setSql(kElenco);
     intera.open();
@@ -946,11 +963,54 @@ void TestQuery::listByPagesShowsTheSameRows()
     for (db::Query *q : {&intera, &aPagine}) {
         if (!filtro.isEmpty()) q->setFilter(filtro);
         if (!ordine.isEmpty()) q->setSort(ordine);
+        if (ricaricaDopo) q->requery();
         if (filtroTolto) q->setFilter(QString());
     }
     const RigheInOrdine attese = mostrate(intera, campo);
-    QVERIFY(!attese.isEmpty());
     QCOMPARE(mostrate(aPagine, campo), attese);
+    QCOMPARE(aPagine.isEmpty(), intera.isEmpty());
+    if (attese.isEmpty()) {
+        QVERIFY(filtro.contains("zzz"));
+        return;
+    }
+    // The same current row, and a pick of the last row shown gives the same row.
+    QCOMPARE(aPagine.recNo(), intera.recNo());
+    QCOMPARE(aPagine.fieldByName(campo).asString(), intera.fieldByName(campo).asString());
+    QVERIFY(aPagine.locate("Id", attese.last().second));
+    QVERIFY(intera.locate("Id", attese.last().second));
+    QCOMPARE(aPagine.fieldByName("Citta").asString(), intera.fieldByName("Citta").asString());
+}
+
+// A search on a list read by pages reads only the rows it lets through, a page at a time; cleared,
+// the list reads its first page again; "Ricarica" during a search reads only what it finds.
+void TestQuery::searchReadsOnlyWhatItFinds()
+{
+    elencoLungo();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    const int trovate = conn().scalar("select count(*) from Clienti where Nome like 'cliente 1%'").toInt();
+    QVERIFY(trovate > 10 && trovate < tutte / 4);
+    db::Query q(&conn());
+    q.setLetturaAPagine(true);
+    q.setSql(kElenco);
+    q.open();
+    QVERIFY(!q.righeComplete());
+    quint64 prima = db::Query::righeLetteInTutto();
+    q.setFilter("Nome like 'CLIENTE 1*'");
+    QCOMPARE(q.recordCount(), trovate);
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(trovate));
+    prima = db::Query::righeLetteInTutto();
+    q.requery();
+    QCOMPARE(q.recordCount(), trovate);
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(trovate));
+    prima = db::Query::righeLetteInTutto();
+    q.setFilter(QString());
+    const quint64 pagina = db::Query::righeLetteInTutto() - prima;
+    QVERIFY2(pagina > 0 && pagina < quint64(tutte) / 2, qPrintable(QString::number(pagina)));
+    QVERIFY(!q.righeComplete());
+    // A filter of another kind is applied to every row, as before.
+    q.setFilter("Nome like '*e 1*'");
+    QCOMPARE(q.recordCount(), trovate);
+    QVERIFY(q.righeComplete());
 }
 
 // Opened, a list read by pages reads its first page only; asked whether it is empty, nothing more;

@@ -41,4 +41,5 @@ private Q_SLOTS:
     void listByPagesShowsTheSameRows_data();
     void listByPagesShowsTheSameRows();
     void listByPagesReadsAPageAtATime();
+    void searchReadsOnlyWhatItFinds();
 };
