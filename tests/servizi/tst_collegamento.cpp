@@ -36,6 +36,34 @@ using namespace testing_support;
 
 namespace {
 
+// While it lives, stops `inoltro` at the first statement the workstation sends that matches
+// `istruzione` (a pattern of it, as prepared; an empty one stops it at once): the statement goes
+// out, and its answer never comes back.
+class FermaAllIstruzione {
+public:
+    FermaAllIstruzione(Inoltro &inoltro, const QString &istruzione)
+        : m_dove(istruzione, QRegularExpression::CaseInsensitiveOption), m_fermato(istruzione.isEmpty())
+    {
+        if (m_fermato) inoltro.ferma();
+        m_prima = db::osservaIstruzioni([this, &inoltro](const QString &sql, const QVariantList &) {
+            if (!m_fermato && m_dove.match(sql.trimmed()).hasMatch()) {
+                inoltro.ferma();
+                m_fermato = true;
+            }
+        });
+    }
+    ~FermaAllIstruzione() { db::osservaIstruzioni(m_prima); }
+    FermaAllIstruzione(const FermaAllIstruzione &) = delete;
+    FermaAllIstruzione &operator=(const FermaAllIstruzione &) = delete;
+    bool fermato() const { return m_fermato; }
+
+private:
+    const QRegularExpression m_dove;
+    bool m_fermato;
+    db::OsservatoreIstruzioni m_prima;
+};
+
+
 // Modulo: a single-table form's post (a customer's name changed), outside any service.
 enum class Azione { Lista, Salvataggio, Pagamento, Modulo };
 // Where the link breaks: between two actions (the backend terminated from another connection,
@@ -450,22 +478,17 @@ void TestCollegamentoPerso::rispostaMancante()
     auto c = apri(inoltro.indirizzo(), 3000);
     Postazione p(*c);
     const QString prima = impronta(d.conn());
-    if (istruzione.isEmpty()) inoltro.ferma();
-    const QRegularExpression dove(istruzione, QRegularExpression::CaseInsensitiveOption);
-    bool fermato = istruzione.isEmpty();
-    const auto osservatore = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
-        if (!fermato && dove.match(sql.trimmed()).hasMatch()) {
-            inoltro.ferma();
-            fermato = true;
-        }
-    });
     std::optional<db::DbError> errore;
-    try {
-        p.esegui(azione);
-    } catch (const db::DbError &e) {
-        errore = e;
+    bool fermato = false;
+    {
+        const FermaAllIstruzione ferma(inoltro, istruzione);
+        try {
+            p.esegui(azione);
+        } catch (const db::DbError &e) {
+            errore = e;
+        }
+        fermato = ferma.fermato();
     }
-    db::osservaIstruzioni(osservatore);
     QVERIFY2(fermato, "the action never reached the statement at which the path goes silent");
     // It came back, refused, saying so in Italian; nothing of it is on the server.
     QVERIFY2(errore, "the action was done through a path that forwarded nothing");
@@ -710,17 +733,13 @@ void TestCollegamentoPerso::scritturaSenzaRisposta()
     const QString prima = s.stato(d.conn());
     const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
     // The statement goes out, then the path holds everything: its answer never comes back.
-    const QRegularExpression dove(istruzione, QRegularExpression::CaseInsensitiveOption);
-    bool fermato = false;
-    const auto osservatore = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
-        if (!fermato && dove.match(sql.trimmed()).hasMatch()) {
-            inoltro.ferma();
-            fermato = true;
-        }
-    });
     QString messaggio;
-    const bool fatta = s.esegui(messaggio);
-    db::osservaIstruzioni(osservatore);
+    bool fatta = false, fermato = false;
+    {
+        const FermaAllIstruzione ferma(inoltro, istruzione);
+        fatta = s.esegui(messaggio);
+        fermato = ferma.fermato();
+    }
     QVERIFY2(fermato, "the action never sent the statement at which the path goes silent");
     QVERIFY2(!fatta, "the action was done through a path that forwarded nothing");
     QCOMPARE(messaggio, db::messaggioServerNonRisponde(3));
@@ -1010,21 +1029,17 @@ void TestCollegamentoPerso::servizioSenzaRisposta()
     auto c = apri(inoltro.indirizzo(), 3000);
     const QString prima = statoServizi(d.conn());
     const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
-    const QRegularExpression dove(istruzione, QRegularExpression::CaseInsensitiveOption);
-    bool fermato = false;
-    const auto osservatore = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
-        if (!fermato && dove.match(sql.trimmed()).hasMatch()) {
-            inoltro.ferma();
-            fermato = true;
-        }
-    });
     std::optional<db::DbError> errore;
-    try {
-        eseguiServizio(*c, servizio);
-    } catch (const db::DbError &e) {
-        errore = e;
+    bool fermato = false;
+    {
+        const FermaAllIstruzione ferma(inoltro, istruzione);
+        try {
+            eseguiServizio(*c, servizio);
+        } catch (const db::DbError &e) {
+            errore = e;
+        }
+        fermato = ferma.fermato();
     }
-    db::osservaIstruzioni(osservatore);
     QVERIFY2(fermato, "the action never sent the statement at which the path goes silent");
     QVERIFY2(errore, "the action was done through a path that forwarded nothing");
     verificaRifiuto(*errore, db::messaggioServerNonRisponde(3));
