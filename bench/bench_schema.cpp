@@ -1,7 +1,9 @@
 // Time to create a new database (every table and the reference rows), beside plain sqlite3
-// running the same schema scripts and inserting the same rows with prepared statements.
+// running the same schema scripts and inserting the same rows with prepared statements. With
+// PELLA_PG set, also a new database on that server: its time, processor time and round trips.
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "db/ViaggiServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 
 int main(int argc, char **argv)
@@ -63,5 +66,40 @@ int main(int argc, char **argv)
         sqlite3_close(h);
     }
     std::printf("%-28s %10.2f ms   sqlite3 %10.2f ms   ratio %6.2f\n", "new database", ours, raw, ours / raw);
+
+    const QString server = qEnvironmentVariable("PELLA_PG");
+    if (server.isEmpty()) return 0;
+    db::Connection admin;
+    if (!admin.open(server)) {
+        std::fprintf(stderr, "%s\n", qPrintable(admin.error()));
+        return 1;
+    }
+    double migliore = 1e99, processore = 0;
+    qint64 viaggi = 0;
+    for (int run = 0; run < 3; ++run) {
+        const QString nome = QStringLiteral("pella_schema_%1_%2").arg(QCoreApplication::applicationPid()).arg(run);
+        admin.executeNative(QStringLiteral("CREATE DATABASE %1").arg(nome));
+        {
+            db::Connection c;
+            if (!c.open(server + QStringLiteral(" dbname=") + nome)) {
+                std::fprintf(stderr, "%s\n", qPrintable(c.error()));
+                return 1;
+            }
+            const qint64 prima = db::viaggiAlServer();
+            const std::clock_t cpu = std::clock();
+            QElapsedTimer t;
+            t.start();
+            db::schema::createNew(c);
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (ms < migliore) {
+                migliore = ms;
+                processore = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+                viaggi = db::viaggiAlServer() - prima;
+            }
+        }
+        admin.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome));
+    }
+    std::printf("%-28s %10.2f ms   processor %8.2f ms   round trips %lld\n", "new database on the server", migliore, processore,
+                (long long)viaggi);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
@@ -30,25 +31,49 @@ QStringList resourceFiles(const QString &dir, const QString &pattern)
     return files;
 }
 
-// One tab-separated file: the first line names the columns; an empty cell is null.
+// One tab-separated file: the first line names the columns; an empty cell is null. Written a
+// few hundred rows per statement: on the server each statement is a round trip, and the towns
+// alone are thousands of rows.
 void loadTable(Connection &c, const QString &path)
 {
     const QString table = QFileInfo(path).completeBaseName();
     const QStringList lines = readResource(path).split(u'\n', Qt::SkipEmptyParts);
     if (lines.isEmpty()) return;
     const QStringList cols = lines.first().split(u'\t');
-    QStringList quoted, marks;
-    for (const QString &col : cols) {
-        marks << QStringLiteral(":c%1").arg(quoted.size());
-        quoted << c.engine().quoteName(col);
-    }
-    const auto st = c.engine().prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(c.engine().quoteName(table), quoted.join(u','), marks.join(u',')));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QStringList cells = lines[i].split(u'\t');
-        if (cells.size() != cols.size())
-            throw DbError(QStringLiteral("%1, riga %2: numero di colonne errato").arg(path).arg(i + 1));
-        for (int k = 0; k < cells.size(); ++k) st->bind(k + 1, cells[k].isEmpty() ? QVariant() : QVariant(cells[k]));
+    QStringList quoted;
+    for (const QString &col : cols) quoted << c.engine().quoteName(col);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(c.engine().quoteName(table), quoted.join(u','));
+    // Well below either engine's bound on a statement's parameters (SQLite 32766, the server 65535).
+    const qsizetype perIstruzione = std::max<qsizetype>(1, 4000 / cols.size());
+    // The statement of a whole batch, prepared once; the last, shorter batch has its own.
+    // Anonymous marks: both engines look a named one up among the names before it, which for
+    // thousands of marks costs more than the round trips saved.
+    QString riga = QStringLiteral("(?");
+    for (qsizetype k = 1; k < cols.size(); ++k) riga += QStringLiteral(",?");
+    riga += u')';
+    auto prepara = [&](qsizetype righe) {
+        QStringList valori(righe, riga);
+        return c.engine().prepare(insert + valori.join(u','));
+    };
+    std::unique_ptr<EngineStatement> intero;
+    for (qsizetype inizio = 1; inizio < lines.size(); inizio += perIstruzione) {
+        const qsizetype righe = std::min(perIstruzione, lines.size() - inizio);
+        std::unique_ptr<EngineStatement> corto;
+        EngineStatement *st;
+        if (righe == perIstruzione) {
+            if (!intero) intero = prepara(righe);
+            st = intero.get();
+        } else {
+            corto = prepara(righe);
+            st = corto.get();
+        }
+        int p = 1;
+        for (qsizetype i = inizio; i < inizio + righe; ++i) {
+            const QStringList cells = lines[i].split(u'\t');
+            if (cells.size() != cols.size())
+                throw DbError(QStringLiteral("%1, riga %2: numero di colonne errato").arg(path).arg(i + 1));
+            for (const QString &cell : cells) st->bind(p++, cell.isEmpty() ? QVariant() : QVariant(cell));
+        }
         st->step();
         st->reset();
     }

@@ -3,10 +3,13 @@
 #include "data/DB.h"
 #include "data/SharedQueries.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/ViaggiServer.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -75,6 +78,33 @@ void TestSchema::referenceRows()
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
     QCOMPARE(d.scalar(sql).toString(), expected);
+}
+
+// The reference rows of a new database (thousands of towns) are written a batch at a time, not a
+// statement each: on the server every statement is a round trip. Written whole.
+void TestSchema::referenceRowsInFewStatements()
+{
+    Seams seams;
+    TestDatabase d;
+    int inserimenti = 0;
+    const qint64 viaggi = db::viaggiAlServer();
+    const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (sql.trimmed().startsWith(QLatin1String("insert"), Qt::CaseInsensitive)) ++inserimenti;
+    });
+    db::schema::createNew(d.conn());
+    db::osservaIstruzioni(prima);
+    // Every row of the file, the last batch's too.
+    QFile file(QStringLiteral(":/schema/data/Comuni.tsv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(righe.size() > 7800);
+    QCOMPARE(d.scalar("select count(*) from Comuni").toInt(), righe.size() - 1);
+    const QStringList ultima = righe.last().split(u'\t');
+    QCOMPARE(d.conn().scalar("select count(*) from Comuni where Comune = :c and COD_ISTAT = :i", {{":c", ultima[0]}, {":i", ultima[2]}}).toInt(), 1);
+    // Ten files: a few statements each.
+    QVERIFY2(inserimenti <= 40, qPrintable(QString::number(inserimenti)));
+    if (suServer()) QVERIFY2(db::viaggiAlServer() - viaggi < 200, qPrintable(QString::number(db::viaggiAlServer() - viaggi)));
+    QCOMPARE(d.scalar("select count(*) from Comuni where Comune = 'Forlì' and COD_ISTAT = '040012' and CODICE_F = 'D704'").toInt(), 1);
 }
 
 void TestSchema::singleRowsOfOptionsAndCompany()

@@ -7,6 +7,7 @@ private Q_SLOTS:
     void newDatabaseHasTheTables();
     void referenceRows_data();
     void referenceRows();
+    void referenceRowsInFewStatements();
     void singleRowsOfOptionsAndCompany();
     void sharedQueriesRunOnNewDatabase();
     void everySharedQueryHasOneDomainAlias();
