@@ -116,13 +116,13 @@ inline const Atteso kAttesi[] = {
      "FROM ((fattura LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON "
      "fattura.ModPagamento_Id = ModPagamento.id) RIGHT JOIN Clienti ON fattura.Cliente_ID = "
      "Clienti.Id  where Clienti.ID=1 and  fattura.Data>=#3/1/2026# and \tfattura.Data <=#3/31/2026 "
-     "23.59.59# ORDER BY Clienti.NominativoDocumenti, fattura.Data"},
+     "23.59.59# ORDER BY Clienti.NominativoDocumenti, Clienti.Id, fattura.Data, fattura.ID"},
     {7, "QuerySottoreport1",
      "SELECT finanzia.Data, finanzia.Operazione, finanzia.Entrata, finanzia.Uscita, "
      "finanzia.Cliente_id, finanzia.Fornitore_id, ModPagamento.Descrizione AS ModPagamento FROM "
      "finanzia LEFT JOIN ModPagamento ON finanzia.ModPagamento_Id = ModPagamento.id where "
      "Finanzia.Cliente_id=1 and  finanzia.Data>=#3/1/2026# and \tfinanzia.Data <=#3/31/2026 23.59.59# "
-     "order by finanzia.Data"},
+     "order by finanzia.Data, finanzia.ID"},
     {8, "Query",
      "SELECT fattdett.Codice, fattdett.TipoRiga, Iva.ID AS Iva_ID, Iva.Descrizione AS "
      "IVA_Descrizione, Iva.Pa_Natura_Codice AS IvaNatura, fattdett.Reparto, fattdett.AliquotaIva, fattdett.ValoreTotale, "
@@ -182,7 +182,7 @@ inline const Atteso kAttesi[] = {
      "LEFT JOIN ModPagamento ON finanzia.ModPagamento_Id = ModPagamento.id) LEFT JOIN Bank ON "
      "finanzia.Banca_ID = Bank.Id) LEFT JOIN TipologiaPrimaNota ON finanzia.Tipologia_ID = "
      "TipologiaPrimaNota.Id) LEFT JOIN ContabilitaConti ON finanzia.ContabilitaConti_ID = "
-     "ContabilitaConti.ID ORDER BY finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione"},
+     "ContabilitaConti.ID ORDER BY finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione, finanzia.ID"},
     {12, "Query",
      "SELECT fattura.Data AS DataFattura, Clienti.NominativoDocumenti as Cliente, "
      "ClientiCategoria.Descrizione AS CategoriaCliente, fattura.Num AS Numero, "
@@ -253,13 +253,13 @@ inline const Atteso kAttesi[] = {
      "LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON fattura.ModPagamento_Id "
      "= ModPagamento.id) RIGHT JOIN Fornitor ON fattura.Fornitore_ID = Fornitor.Id  where "
      "Fornitor.ID=1 and  fattura.DataRegistrazione>=#3/1/2026# and  fattura.DataRegistrazione "
-     "<=#3/31/2026 23.59.59# ORDER BY Fornitor.Fornitore,fattura.DataRegistrazione"},
+     "<=#3/31/2026 23.59.59# ORDER BY Fornitor.Fornitore, Fornitor.Id, fattura.DataRegistrazione, fattura.ID"},
     {17, "QuerySottoreport1",
      "SELECT finanzia.Data, finanzia.Operazione, finanzia.Entrata, finanzia.Uscita, "
      "finanzia.Cliente_id, finanzia.Fornitore_id, ModPagamento.Descrizione AS ModPagamento FROM "
      "finanzia LEFT JOIN ModPagamento ON finanzia.ModPagamento_Id = ModPagamento.id where "
      "finanzia.Fornitore_id=1 and  finanzia.Data >=#3/1/2026# and  finanzia.Data <=#3/31/2026 "
-     "23.59.59# order by finanzia.Data"},
+     "23.59.59# order by finanzia.Data, finanzia.ID"},
     {18, "Query",
      "SELECT PersonaleCosti.Data, PersonaleCosti.TipologiaCosto, PersonaleCosti.Note, "
      "PersonaleCosti.Importo, Personale.Personale, CategoriePersonale.Descrizione as "
@@ -329,7 +329,7 @@ inline const Atteso kAttesi[] = {
      "finanzia.Banca_ID = Bank.Id) LEFT JOIN TipologiaPrimaNota ON finanzia.Tipologia_ID = "
      "TipologiaPrimaNota.Id) LEFT JOIN ContabilitaConti ON finanzia.ContabilitaConti_ID = "
      "ContabilitaConti.ID where Month(Finanzia.Data)=3 and Year(Finanzia.Data)= 2026 and "
-     "Finanzia.Banca_ID=1 ORDER BY finanzia.Data, finanzia.Operazione"},
+     "Finanzia.Banca_ID=1 ORDER BY finanzia.Data, finanzia.Operazione, finanzia.ID"},
     {25, "Query",
      "SELECT Personale.Personale,  CategoriePersonale.Descrizione as Categoria, Personale.Iva AS "
      "PartitaIva, Personale.CodFisc AS CodiceFiscale, Personale.Tel AS telefono, Personale.Fax, "
@@ -354,7 +354,7 @@ inline const Atteso kAttesi[] = {
      "finanzia.Banca_ID = Bank.Id) LEFT JOIN TipologiaPrimaNota ON finanzia.Tipologia_ID = "
      "TipologiaPrimaNota.Id) LEFT JOIN ContabilitaConti ON finanzia.ContabilitaConti_ID = "
      "ContabilitaConti.ID where Month(Finanzia.Data)=3 and Year(Finanzia.Data)= 2026 ORDER BY "
-     "finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione"},
+     "finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione, finanzia.ID"},
     {28, "Query",
      "SELECT TempContabilitaConto.DescrizioneData, ContabilitaConti.Descrizione AS Conto, "
      "ContabilitaRaggruppamenti.Descrizione AS Raggruppamento, ContabilitaClassi.Descrizione AS "

@@ -354,23 +354,23 @@ void TestStampa::personAndDateCriteria_data()
     QTest::newRow("customer and both dates")
         << 7 << "1" << "01/03/2026" << "31/03/2026"
         << "= Clienti.Id  where Clienti.ID=1 and  fattura.Data>=#3/1/2026# and \tfattura.Data <=#3/31/2026 23.59.59# "
-           "ORDER BY Clienti.NominativoDocumenti, fattura.Data"
+           "ORDER BY Clienti.NominativoDocumenti, Clienti.Id, fattura.Data, fattura.ID"
         << "ModPagamento.id where Finanzia.Cliente_id=1 and  finanzia.Data>=#3/1/2026# and \tfinanzia.Data "
-           "<=#3/31/2026 23.59.59# order by finanzia.Data"
+           "<=#3/31/2026 23.59.59# order by finanzia.Data, finanzia.ID"
         << 2;
     QTest::newRow("customers from a date")
         << 7 << "" << "01/03/2026" << vuota
-        << "= Clienti.Id  where  fattura.Data>=#3/1/2026# ORDER BY Clienti.NominativoDocumenti, fattura.Data"
-        << "ModPagamento.id where  finanzia.Data>=#3/1/2026# order by finanzia.Data" << 3;
+        << "= Clienti.Id  where  fattura.Data>=#3/1/2026# ORDER BY Clienti.NominativoDocumenti, Clienti.Id, fattura.Data, fattura.ID"
+        << "ModPagamento.id where  finanzia.Data>=#3/1/2026# order by finanzia.Data, finanzia.ID" << 3;
     QTest::newRow("suppliers, nothing typed")
-        << 17 << "" << vuota << vuota << "= Fornitor.Id  ORDER BY Fornitor.Fornitore,fattura.DataRegistrazione"
-        << "ModPagamento.id order by finanzia.Data" << 1;
+        << 17 << "" << vuota << vuota << "= Fornitor.Id  ORDER BY Fornitor.Fornitore, Fornitor.Id, fattura.DataRegistrazione, fattura.ID"
+        << "ModPagamento.id order by finanzia.Data, finanzia.ID" << 1;
     QTest::newRow("supplier up to a date")
         << 17 << "1" << vuota << "31/03/2026"
         << "= Fornitor.Id  where Fornitor.ID=1 and  fattura.DataRegistrazione <=#3/31/2026 23.59.59# "
-           "ORDER BY Fornitor.Fornitore,fattura.DataRegistrazione"
+           "ORDER BY Fornitor.Fornitore, Fornitor.Id, fattura.DataRegistrazione, fattura.ID"
         << "ModPagamento.id where finanzia.Fornitore_id=1 and  finanzia.Data <=#3/31/2026 23.59.59# order by "
-           "finanzia.Data"
+           "finanzia.Data, finanzia.ID"
         << 0;
 }
 

@@ -415,6 +415,70 @@ void TestLongReports::cashBookOfManyRowsSumsEveryRow()
     VERIFY_TEXT(text, "12.473.500,00"); // 1.000 + 12.500.250 - 27.750
 }
 
+void TestLongReports::namesakesEachPrintOneGroup_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::newRow("7 customers") << 7;
+    QTest::newRow("17 suppliers") << 17;
+}
+
+// Two customers (suppliers) of one name whose documents' dates cross: each is one group of its own
+// documents with its cash-book rows once, on both engines, not pieces wherever the dates cross.
+void TestLongReports::namesakesEachPrintOneGroup()
+{
+    QFETCH(int, codice);
+    if (codice == 7) {
+        a->database.exec("insert into clienti (id, nominativodocumenti, nominativovisualizzato, saldoinizioanno, annullato) values "
+                         "(1, 'Rossi Mario', 'Rossi Mario', 10, 0), (2, 'Rossi Mario', 'Rossi Mario', 20, 0)");
+        a->database.exec("insert into fattura (id, cliente_id, num, data, carico, fattnota, totfattura) values "
+                         "(1, 1, 101, '2026-01-10 00:00:00', 0, 0, 100), (2, 2, 102, '2026-02-10 00:00:00', 0, 0, 200), "
+                         "(3, 1, 103, '2026-03-10 00:00:00', 0, 0, 300), (4, 2, 104, '2026-03-10 00:00:00', 0, 0, 400)");
+        a->database.exec("insert into finanzia (id, data, operazione, entrata, uscita, cliente_id, fornitore_id, tipologia_id) values "
+                         "(1, '2026-01-15 00:00:00', 'Movimento del primo', 100, 0, 1, 0, 1), "
+                         "(2, '2026-02-15 00:00:00', 'Movimento del secondo', 200, 0, 2, 0, 1)");
+    } else {
+        a->database.exec("insert into fornitor (id, fornitore, saldoinizioanno, annullato) values "
+                         "(1, 'Rossi Mario', 10, 0), (2, 'Rossi Mario', 20, 0)");
+        a->database.exec("insert into fattura (id, fornitore_id, numerocarico, data, dataregistrazione, carico, fattnota, totfattura) "
+                         "values (1, 1, '101', '2026-01-10 00:00:00', '2026-01-10 00:00:00', 1, 0, 100), "
+                         "(2, 2, '102', '2026-02-10 00:00:00', '2026-02-10 00:00:00', 1, 0, 200), "
+                         "(3, 1, '103', '2026-03-10 00:00:00', '2026-03-10 00:00:00', 1, 0, 300), "
+                         "(4, 2, '104', '2026-03-10 00:00:00', '2026-03-10 00:00:00', 1, 0, 400)");
+        a->database.exec("insert into finanzia (id, data, operazione, entrata, uscita, cliente_id, fornitore_id, tipologia_id) values "
+                         "(1, '2026-01-15 00:00:00', 'Movimento del primo', 0, 100, 0, 1, 1), "
+                         "(2, '2026-02-15 00:00:00', 'Movimento del secondo', 0, 200, 0, 2, 1)");
+    }
+    a->request(codice, true);
+    QCOMPARE(a->run(false), 0);
+    const QString text = testoPdf(a->pdf());
+    // Each group closes with its total.
+    QCOMPARE(text.count(QStringLiteral("Totale Rossi Mario")), 2);
+    QCOMPARE(text.count(QStringLiteral("Movimento del primo")), 1);
+    QCOMPARE(text.count(QStringLiteral("Movimento del secondo")), 1);
+    // The first one's documents, then its row; the second one's, then its row.
+    const qsizetype d101 = text.indexOf(QStringLiteral("n. 101")), d103 = text.indexOf(QStringLiteral("n. 103")),
+                    primo = text.indexOf(QStringLiteral("Movimento del primo")), d102 = text.indexOf(QStringLiteral("n. 102")),
+                    d104 = text.indexOf(QStringLiteral("n. 104")), secondo = text.indexOf(QStringLiteral("Movimento del secondo"));
+    QVERIFY2(d101 >= 0 && d101 < d103 && d103 < primo && primo < d102 && d102 < d104 && d104 < secondo, qPrintable(text));
+}
+
+// Cash-book rows of one day and one description print in the order they were entered, whatever
+// order the engine keeps them in (here written last to first).
+void TestLongReports::cashBookRowsOfOneDayInTheOrderEntered()
+{
+    for (int id = 3; id >= 1; --id)
+        a->database.exec(QStringLiteral("insert into finanzia (id, data, operazione, entrata, uscita, tipologia_id, note) values "
+                                        "(%1, '2026-03-02 00:00:00', 'Incasso contanti', %1, 0, 1, 'Inserito per %2')")
+                             .arg(id)
+                             .arg(QStringList{"primo", "secondo", "terzo"}[id - 1]));
+    a->request(9, true);
+    QCOMPARE(a->run(false), 0);
+    const QString text = testoPdf(a->pdf());
+    const qsizetype primo = text.indexOf(QStringLiteral("Inserito per primo")), secondo = text.indexOf(QStringLiteral("Inserito per secondo")),
+                    terzo = text.indexOf(QStringLiteral("Inserito per terzo"));
+    QVERIFY2(primo >= 0 && primo < secondo && secondo < terzo, qPrintable(text));
+}
+
 void TestLongReports::everyTotalPrintsWholeOnItsLine_data()
 {
     QTest::addColumn<QString>("file");

@@ -10,6 +10,9 @@ private Q_SLOTS:
     void cleanup();
 
     void cashBookOfManyRowsSumsEveryRow();
+    void namesakesEachPrintOneGroup_data();
+    void namesakesEachPrintOneGroup();
+    void cashBookRowsOfOneDayInTheOrderEntered();
     void everyTotalPrintsWholeOnItsLine_data();
     void everyTotalPrintsWholeOnItsLine();
     void numbersAndCodesPrintWholeInEveryTemplate_data();

@@ -75,6 +75,10 @@ namespace {
     "by Anno desc, Mese, Personale"
 
 // One row per report code. The placeholders of the SQL texts are listed in kSegnaposti below.
+// The customers' and suppliers' statements (7, 17) group by key: their order puts the key right
+// after the name, so two of one name are two groups, not one split wherever their dates cross.
+// The cash-book prints end their order on the entry's key: rows of one day and description come
+// in the order they were entered, the same on both engines and at every print.
 const std::vector<Voce> kCatalogo = {
     {.codice = 1, .report = "Clienti", .filtro = true,
      .query = "SELECT Clienti.NominativoDocumenti, Clienti.Cliente as RagioneSociale,Clienti.Cognome, "
@@ -156,11 +160,11 @@ const std::vector<Voce> kCatalogo = {
          "fattura.ScissionePagamenti FROM ((fattura LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) "
          "LEFT JOIN ModPagamento ON fattura.ModPagamento_Id = ModPagamento.id) RIGHT JOIN Clienti ON "
          "fattura.Cliente_ID = Clienti.Id {CriteriFattureClienti} ORDER BY "
-         "Clienti.NominativoDocumenti, fattura.Data",
+         "Clienti.NominativoDocumenti, Clienti.Id, fattura.Data, fattura.ID",
      .sottoreport1 = "SELECT finanzia.Data, finanzia.Operazione, finanzia.Entrata, finanzia.Uscita, "
          "finanzia.Cliente_id, finanzia.Fornitore_id, ModPagamento.Descrizione AS ModPagamento FROM "
          "finanzia LEFT JOIN ModPagamento ON finanzia.ModPagamento_Id = "
-         "ModPagamento.id{CriteriPrimaNotaClienti} order by finanzia.Data"},
+         "ModPagamento.id{CriteriPrimaNotaClienti} order by finanzia.Data, finanzia.ID"},
     {.codice = 8, .report = "Fatture", .variante = Variante::RigaIva, .richiede = Richiede::FatturaCorrente,
      .query = "SELECT fattdett.Codice, fattdett.TipoRiga, Iva.ID AS Iva_ID, Iva.Descrizione AS "
          "IVA_Descrizione, Iva.Pa_Natura_Codice AS IvaNatura, fattdett.Reparto, fattdett.AliquotaIva, fattdett.ValoreTotale, "
@@ -213,13 +217,13 @@ const std::vector<Voce> kCatalogo = {
          "= {Fattura} order by OrdiniClienti.Data"},
     {.codice = 9, .report = "PrimaNota", .filtro = true, .parametro = Parametro::SaldoPrimaNota,
      .query = SQL_PRIMA_NOTA
-         " ORDER BY finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione"},
+         " ORDER BY finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione, finanzia.ID"},
     {.codice = 10, .report = "PrimaNotaClienti", .filtro = true, .parametro = Parametro::SaldoPrimaNota,
      .query = SQL_PRIMA_NOTA
-         " ORDER BY finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione"},
+         " ORDER BY finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione, finanzia.ID"},
     {.codice = 11, .report = "PrimaNotaFornitori", .filtro = true, .parametro = Parametro::SaldoPrimaNota,
      .query = SQL_PRIMA_NOTA
-         " ORDER BY finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione"},
+         " ORDER BY finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione, finanzia.ID"},
     {.codice = 12, .report = "SituazioneClienti", .filtro = true,
      .query = "SELECT fattura.Data AS DataFattura, Clienti.NominativoDocumenti as Cliente, "
          "ClientiCategoria.Descrizione AS CategoriaCliente, fattura.Num AS Numero, "
@@ -293,11 +297,11 @@ const std::vector<Voce> kCatalogo = {
          "fattura.ProgressivoCarico,Fornitor.Id as Fornitore_ID,Fornitor.SaldoInizioAnno FROM "
          "((fattura LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON "
          "fattura.ModPagamento_Id = ModPagamento.id) RIGHT JOIN Fornitor ON fattura.Fornitore_ID = "
-         "Fornitor.Id {CriteriFattureFornitori} ORDER BY Fornitor.Fornitore,fattura.DataRegistrazione",
+         "Fornitor.Id {CriteriFattureFornitori} ORDER BY Fornitor.Fornitore, Fornitor.Id, fattura.DataRegistrazione, fattura.ID",
      .sottoreport1 = "SELECT finanzia.Data, finanzia.Operazione, finanzia.Entrata, finanzia.Uscita, "
          "finanzia.Cliente_id, finanzia.Fornitore_id, ModPagamento.Descrizione AS ModPagamento FROM "
          "finanzia LEFT JOIN ModPagamento ON finanzia.ModPagamento_Id = "
-         "ModPagamento.id{CriteriPrimaNotaFornitori} order by finanzia.Data"},
+         "ModPagamento.id{CriteriPrimaNotaFornitori} order by finanzia.Data, finanzia.ID"},
     {.codice = 18, .report = "PersonaleCosti",
      .query = SQL_COSTI_PERSONALE
          " WHERE Personale.ID = {Personale} Order by Data"},
@@ -354,7 +358,7 @@ const std::vector<Voce> kCatalogo = {
     {.codice = 24, .report = "PrimaNotaBanca", .parametro = Parametro::SaldoDigitato,
      .query = SQL_PRIMA_NOTA
          " where Month(Finanzia.Data)={Mese} and Year(Finanzia.Data)= {Anno} and "
-         "Finanzia.Banca_ID={Banca} ORDER BY finanzia.Data, finanzia.Operazione"},
+         "Finanzia.Banca_ID={Banca} ORDER BY finanzia.Data, finanzia.Operazione, finanzia.ID"},
     {.codice = 25, .report = "Personale", .filtro = true,
      .query = "SELECT Personale.Personale,  CategoriePersonale.Descrizione as Categoria, Personale.Iva AS "
          "PartitaIva, Personale.CodFisc AS CodiceFiscale, Personale.Tel AS telefono, Personale.Fax, "
@@ -373,7 +377,7 @@ const std::vector<Voce> kCatalogo = {
     {.codice = 27, .report = "PrimaNotaMese", .parametro = Parametro::SaldoDigitato,
      .query = SQL_PRIMA_NOTA
          " where Month(Finanzia.Data)={Mese} and Year(Finanzia.Data)= {Anno} ORDER BY "
-         "finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione"},
+         "finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione, finanzia.ID"},
     {.codice = 28, .report = "ContabilitaSituazioneConto",
      .query = "SELECT TempContabilitaConto.DescrizioneData, ContabilitaConti.Descrizione AS Conto, "
          "ContabilitaRaggruppamenti.Descrizione AS Raggruppamento, ContabilitaClassi.Descrizione AS "
