@@ -470,6 +470,17 @@ Riferimenti scriviTabelleDiBase(sqlite3 *h, Rng &r, const Luoghi &comuni)
     return ref;
 }
 
+// A customer's row colour as the detail's colour box stores it: most are left white (what a new
+// customer gets), a few marked in one of the box's other colours (red + 256 green + 65536 blue).
+// One draw, as before, so the rest of the archive stays the same.
+std::int64_t coloreCliente(Rng &r)
+{
+    static const std::int64_t marcati[] = {65535,    12632256, 65280, 16776960, 16711935, 255, 16711680,
+                                           8421504,  32768,    128,   8388608,  8388736,  32896, 8421376};
+    const std::int64_t v = r.below(100);
+    return v < 86 ? 16777215 : marcati[v - 86];
+}
+
 void scriviClienti(sqlite3 *h, Rng &r, std::int64_t n, const Luoghi &comuni, const Riferimenti &ref,
                    std::vector<std::string> &nomi)
 {
@@ -524,7 +535,7 @@ void scriviClienti(sqlite3 *h, Rng &r, std::int64_t n, const Luoghi &comuni, con
             .integer(r.chance(0.7))
             .integer(categoria)
             .integer(0)
-            .integer(r.below(6))
+            .integer(coloreCliente(r))
             .text(a.azienda ? nom : a.titolo + " " + a.nome + " " + a.cognome)
             .text(paese)
             .text(a.via)
