@@ -13,7 +13,13 @@
 // start-up on a new database for comparison.
 // With --solo-avvio, only one start-up, in this process (for callgrind), on the generated database
 // or on the one --archivio names.
+// With --liste, on the generated database or on the archive --archivio names (a file or a server's
+// address: a copy of its own, the start-up writes the workstation's grid layouts), each run a fresh
+// process: the start-up, then the customers', the invoices' and the purchases' lists each shown
+// and closed with Esc; for each, the time, this process's processor time, the rows read and (on a
+// server) the round trips, to the first screen and to the main window ready again.
 // Usage: bench_startup [--scala X] [--runs N] [--dettagli] [--solo-avvio [--archivio PATH]]
+//                      [--liste [--archivio PATH]]
 #include "BenchData.h"
 #include "BenchSeams.h"
 
@@ -24,6 +30,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/ViaggiServer.h"
 #include "masterdata/Clienti.h"
 #include "masterdata/services/Clienti.h"
 #include "purchases/GrigliaCarico.h"
@@ -49,6 +56,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -374,6 +382,66 @@ void openWindows(sqlite3 *raw)
     if (clientiShown < 0 || fattureShown < 0 || !fatto) throw db::DbError(QStringLiteral("a window did not open"));
 }
 
+// Processor time of this process so far, every thread, in ms.
+double processoreMs() { return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC; }
+
+// Each list a user opens most (customers, invoices, purchases): shown from the main window, then
+// closed with Esc back to it. What each costs, to its first screen and to the main window ready.
+bool primaSchermataEChiusura()
+{
+    using bench::misura;
+    struct Lista {
+        QString nome;
+        std::function<void()> apri;
+        QWidget *finestra;
+    };
+    QToolButton *acquisti = Form1->menuButton(TForm1::tabDocFornitori, QStringLiteral("Fatture"));
+    const Lista liste[] = {
+        {QStringLiteral("customers' list"), [] { Form1->btnClientiClick(); }, frmClienti},
+        {QStringLiteral("invoices' list"), [] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture},
+        {QStringLiteral("purchases' list"), [acquisti] { acquisti->click(); }, frmGrigliaCarico},
+    };
+    bool tutte = true;
+    for (const Lista &l : liste) {
+        returnToMainWindow();
+        const double rss = bench::memoryMb("VmRSS");
+        quint64 righe = db::Query::righeLetteInTutto();
+        qint64 viaggi = db::viaggiAlServer();
+        double cpu = processoreMs();
+        double cpuChiusura = 0, rssAperta = 0;
+        quint64 righeChiusura = 0;
+        qint64 viaggiChiusura = 0;
+        QElapsedTimer chiusura;
+        const double mostrata = timeToModal(l.apri, l.finestra, [&] {
+            misura(l.nome + QStringLiteral(": processor to its first screen"), processoreMs() - cpu, "ms");
+            misura(l.nome + QStringLiteral(": rows read to its first screen"), double(db::Query::righeLetteInTutto() - righe), "righe");
+            misura(l.nome + QStringLiteral(": round trips to its first screen"), double(db::viaggiAlServer() - viaggi), "viaggi");
+            rssAperta = bench::memoryMb("VmRSS");
+            righe = db::Query::righeLetteInTutto();
+            viaggi = db::viaggiAlServer();
+            cpu = processoreMs();
+            chiusura.start();
+            chiudiConEsc(l.finestra);
+            if (l.finestra->isVisible()) l.finestra->close();
+        });
+        const double chiusa = chiusura.isValid() ? chiusura.nsecsElapsed() / 1e6 + returnToMainWindow() : -1;
+        cpuChiusura = processoreMs() - cpu;
+        righeChiusura = db::Query::righeLetteInTutto() - righe;
+        viaggiChiusura = db::viaggiAlServer() - viaggi;
+        misura(l.nome + QStringLiteral(" shown"), mostrata, "ms");
+        misura(l.nome + QStringLiteral(": memory while open, beside before"), rssAperta - rss, "MB");
+        misura(l.nome + QStringLiteral(" closed, to the main window ready"), chiusa, "ms");
+        misura(l.nome + QStringLiteral(": processor to close it"), cpuChiusura, "ms");
+        misura(l.nome + QStringLiteral(": rows read by closing it"), double(righeChiusura), "righe");
+        misura(l.nome + QStringLiteral(": round trips by closing it"), double(viaggiChiusura), "viaggi");
+        if (mostrata < 0 || l.finestra->isVisible()) {
+            std::fprintf(stderr, "%s: not shown or not closed\n", qPrintable(l.nome));
+            tutte = false;
+        }
+    }
+    return tutte;
+}
+
 // The datasets a start-up read beyond the main window's own: none may be (the smoke run fails).
 bool onlyMainWindowReads(const StartUp &s)
 {
@@ -396,11 +464,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
-    bool dettagli = false, soloAvvio = false;
+    bool dettagli = false, soloAvvio = false, liste = false;
     QString archivio;
     for (int i = 1; i < argc; ++i) {
         dettagli = dettagli || std::strcmp(argv[i], "--dettagli") == 0;
         soloAvvio = soloAvvio || std::strcmp(argv[i], "--solo-avvio") == 0;
+        liste = liste || std::strcmp(argv[i], "--liste") == 0;
         if (std::strcmp(argv[i], "--archivio") == 0 && i + 1 < argc) archivio = QString::fromLocal8Bit(argv[i + 1]);
     }
     BenchWorkstation ws;
@@ -427,6 +496,30 @@ int main(int argc, char **argv)
             std::printf("start-up: %.1f ms, of which the forms %.1f ms\n", s.total, s.forms);
             if (!onlyMainWindowReads(s)) rc = 1;
             DistruggiForms();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            rc = 1;
+        }
+        ui::Dialogs::setInstance(nullptr);
+        ui::Workstation::setInstance(nullptr);
+        return rc;
+    }
+    if (liste) {
+        try {
+            if (archivio.isEmpty()) archivio = bench::database(scala); // made once, before the runs
+            const int processi = bench::inProcessiNuovi(argc, argv, runs);
+            if (processi >= 0) {
+                rc = processi;
+            } else {
+                std::printf("lists on %s\n", qPrintable(db::indirizzoVisibile(archivio)));
+                QTemporaryDir folder;
+                ws.folder = folder.path();
+                prepareFolder(folder.path(), archivio);
+                const StartUp s = startUp();
+                bench::misura(QStringLiteral("start-up to the ready main window"), s.total, "ms");
+                if (!primaSchermataEChiusura()) rc = 1;
+                DistruggiForms();
+            }
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s\n", e.what());
             rc = 1;
