@@ -503,7 +503,9 @@ void scriviClienti(sqlite3 *h, Rng &r, std::int64_t n, const Luoghi &comuni, con
         const bool pa = a.azienda && r.chance(0.02);
         const std::string paese = estero ? r.pick(paesi) : "IT";
         const std::string nom = nominativo(a);
-        nomi.push_back(nom);
+        // The documents and the tariffs carry a copy of the customer's name for documents.
+        const std::string perDocumenti = a.azienda ? nom : a.titolo + " " + a.nome + " " + a.cognome;
+        nomi.push_back(perDocumenti);
         const Comune &c = *a.comune;
         const int categoria = pa ? 4 : a.azienda ? int(r.between(2, ref.categorieClienti)) : 1;
         ins.integer(r.chance(0.02))
@@ -536,7 +538,7 @@ void scriviClienti(sqlite3 *h, Rng &r, std::int64_t n, const Luoghi &comuni, con
             .integer(categoria)
             .integer(0)
             .integer(coloreCliente(r))
-            .text(a.azienda ? nom : a.titolo + " " + a.nome + " " + a.cognome)
+            .text(perDocumenti)
             .text(paese)
             .text(a.via)
             .text(a.civico)
