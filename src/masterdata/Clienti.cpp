@@ -42,24 +42,21 @@ QColor coloreCliente(db::Query *q, int riga)
     return QColor(Qt::white);
 }
 
-// Every cell of a row filled with the row's colour and its text in black, or in white on a dark
-// colour, which black would leave unreadable; the current and the selected rows too (a dotted
-// frame keeps the selection visible).
+// Every cell of a row filled with the row's colour and its text in black, the current and the
+// selected rows too (a dotted frame keeps the selection visible).
 class DelegatoColori : public QStyledItemDelegate {
 public:
     DelegatoColori(db::Query *q, QObject *parent) : QStyledItemDelegate(parent), m_q(q) {}
     void paint(QPainter *p, const QStyleOptionViewItem &opzione, const QModelIndex &indice) const override
     {
         p->save();
-        const QColor fondo = coloreCliente(m_q, indice.row());
-        const QColor testo = ui::testoLeggibile(fondo);
-        p->fillRect(opzione.rect, fondo);
-        p->setPen(testo);
+        p->fillRect(opzione.rect, coloreCliente(m_q, indice.row()));
+        p->setPen(Qt::black);
         const QRect area = opzione.rect.adjusted(2, 2, -2, 0);
         p->drawText(area, Qt::AlignLeft | Qt::AlignTop,
                     opzione.fontMetrics.elidedText(indice.data(Qt::DisplayRole).toString(), Qt::ElideRight, area.width()));
         if (opzione.state & QStyle::State_Selected) {
-            p->setPen(QPen(testo, 1, Qt::DotLine));
+            p->setPen(QPen(Qt::black, 1, Qt::DotLine));
             p->drawRect(opzione.rect.adjusted(0, 0, -1, -1));
         }
         p->restore();

@@ -1,7 +1,6 @@
 #include "ColorBox.h"
 
 #include <QPixmap>
-#include <cmath>
 
 namespace ui {
 
@@ -36,22 +35,6 @@ QColor coloreVisualizzato(qint64 valore)
 {
     if (valore <= 0 || valore >= kBianco) return QColor();
     return daValore(valore);
-}
-
-namespace {
-// A colour's relative luminance, as contrast between colours is measured.
-double luminanza(const QColor &c)
-{
-    auto lineare = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
-}
-} // namespace
-
-QColor testoLeggibile(const QColor &fondo)
-{
-    const double l = luminanza(fondo);
-    // Contrast of black text (l + 0.05) / 0.05 against that of white text 1.05 / (l + 0.05).
-    return (l + 0.05) * (l + 0.05) >= 0.05 * 1.05 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 ColorBox::ColorBox(QWidget *parent) : QComboBox(parent)

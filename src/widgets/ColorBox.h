@@ -20,10 +20,6 @@ inline constexpr int kBianco = 16777215;
 // The stored value as a colour to paint with; invalid when it means no colour.
 QColor coloreVisualizzato(qint64 valore);
 
-// The colour of text written over `fondo`: black, or white where white stands out more (the
-// dark colours of the box: "Marrone", "Blu marino", "Viola", "Blu" ...).
-QColor testoLeggibile(const QColor &fondo);
-
 class ColorBox : public QComboBox {
     Q_OBJECT
 public:

@@ -20,9 +20,6 @@
 #include "widgets/DBLookupComboBox.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QTableView>
-#include <cmath>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QComboBox>
@@ -209,47 +206,6 @@ void TestClienti::coloriRighe()
                   QCOMPARE(colori["D'Amico Spa"], QColor(0, 128, 0));
                   QCOMPARE(colori["Dami Luca"], QColor(Qt::white));
                   QCOMPARE(colori["Zeta Annullata"], QColor(255, 0, 0));
-                  frmClienti->spdIndietro->click();
-              });
-}
-
-void TestClienti::testoLeggibileSuOgniColore_data()
-{
-    QTest::addColumn<int>("colore");
-    for (const ui::ColoreStandard &c : ui::ColoriStandardItaliani())
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(c.nome).arg(c.valore))) << c.valore;
-}
-
-// The name in a customer's row stands out from the row's colour, whichever of the box's colours
-// the customer has: some of its pixels contrast with the fill at least 4.5 to 1, as text must to
-// be read (black on "Blu marino" gives 1.3).
-void TestClienti::testoLeggibileSuOgniColore()
-{
-    QFETCH(int, colore);
-    esegui(QStringLiteral("insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, NumeroColore, ColoreCategoria, "
-                          "Annullato, IdPaese, Sede_Nazione) values (101, 'MILANO LIMONE IL', 'Milano', %1, 0, False, 'IT', 'IT')")
-               .arg(colore));
-    form_DB->Table7->requery();
-    auto luminanza = [](const QColor &c) {
-        auto lineare = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
-    };
-    frmClienti->BitBtn3Click();
-    conModale([] { frmClienti->exec(); },
-              [&](QWidget *) {
-                  QTableView *g = frmClienti->DBGrid1;
-                  QCOMPARE(g->model()->rowCount(), 1);
-                  const QColor atteso = ui::coloreVisualizzato(colore).isValid() ? ui::coloreVisualizzato(colore) : QColor(Qt::white);
-                  const QImage riga = g->viewport()->grab(g->visualRect(g->model()->index(0, 0))).toImage();
-                  QCOMPARE(QColor(riga.pixel(riga.width() - 1, riga.height() / 2)), atteso);
-                  const double fondo = luminanza(atteso);
-                  double contrasto = 1;
-                  for (int y = 0; y < riga.height(); ++y)
-                      for (int x = 0; x < riga.width(); ++x) {
-                          const double l = luminanza(QColor(riga.pixel(x, y)));
-                          contrasto = std::max(contrasto, (std::max(l, fondo) + 0.05) / (std::min(l, fondo) + 0.05));
-                      }
-                  QVERIFY2(contrasto >= 4.5, qPrintable(QString::number(contrasto)));
                   frmClienti->spdIndietro->click();
               });
 }

@@ -10,8 +10,6 @@ private Q_SLOTS:
     void menuElenco();
     void ricerca();
     void coloriRighe();
-    void testoLeggibileSuOgniColore_data();
-    void testoLeggibileSuOgniColore();
     void sceltaDaAltroForm();
     void elencoLungo();
     void aggiungiEAnnulla();
