@@ -184,3 +184,28 @@ void TestIndici::cashBookMonthIsADateRange()
     QCOMPARE(plan(c, "SELECT * FROM finanzia where " + mese + " ORDER BY finanzia.Tipologia_ID").first(),
              QString("SEARCH finanzia USING INDEX ix_finanzia_Data (Data>? AND Data<?)"));
 }
+
+// The purchases' list reads its pages through its own index, which holds this year's purchases
+// alone: without statistics SQLite had preferred the index of every unarchived document, walking
+// the sales (their registration date is null and sorts first) before the first purchase.
+void TestIndici::purchasesListPagesByItsIndex()
+{
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    for (int i = 1; i <= 3; ++i)
+        preparaDati(c, "insert into fattura (ID, Num, Data, Storico, Carico, FattNota) values (:id, :id, '2026-03-15 00:00:00', 0, 0, 0)",
+                    {{":id", i}});
+    preparaDati(c, "insert into fattura (ID, Num, Data, DataRegistrazione, Storico, Carico, FattNota) values "
+                   "(4, 1, '2026-03-15 00:00:00', '2026-03-16 00:00:00', 0, 1, 0)");
+    IstruzioniOsservate osservate;
+    db::Query q(&c);
+    q.setLetturaAPagine(true);
+    q.setSql("SELECT * FROM Fattura Where Carico = true and FattNota=false and Storico = false Order by DataRegistrazione");
+    q.open();
+    osservate.ferma();
+    QCOMPARE(q.fieldByName("ID").asLargeInt(), 4);
+    const QStringList passi = osservate.piani(c);
+    QVERIFY2(passi.filter("USING INDEX ix_fattura_ElencoAcquisti").size() == passi.size() && !passi.isEmpty(),
+             qPrintable(passi.join(" | ")));
+}

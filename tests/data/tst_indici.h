@@ -12,4 +12,5 @@ private Q_SLOTS:
     void documentReadsByIndex();
     void upgradedDatabaseHasTheNewIndexes();
     void cashBookMonthIsADateRange();
+    void purchasesListPagesByItsIndex();
 };

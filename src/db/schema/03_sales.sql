@@ -143,9 +143,10 @@ CREATE INDEX "ix_fattura_Numerazione" ON "fattura" ("Storico", "Carico", "FattNo
 CREATE INDEX "ix_fattura_DatiTrasmissione_NumeroInterno" ON "fattura" ("DatiTrasmissione_NumeroInterno");
 -- The invoices' and the purchases' lists read a page at a time in their order (number,
 -- registration date), the key breaking ties: each page one descent, never a sort of the year.
--- Only the lists' reads name the condition "ID" IS NOT NULL (step 015).
+-- Only the lists' reads name the condition "ID" IS NOT NULL (step 015). The purchases' one leads
+-- with the columns its condition fixes, or SQLite would rank it below another (step 021).
 CREATE INDEX "ix_fattura_ElencoVendite" ON "fattura" ("Storico", "Carico", "FattNota", "Num", "ID") WHERE "ID" IS NOT NULL;
-CREATE INDEX "ix_fattura_ElencoAcquisti" ON "fattura" ("DataRegistrazione", "ID") WHERE "Storico" = 0 AND "Carico" = 1 AND "FattNota" = 0 AND "ID" IS NOT NULL;
+CREATE INDEX "ix_fattura_ElencoAcquisti" ON "fattura" ("Storico", "Carico", "FattNota", "DataRegistrazione", "ID") WHERE "Storico" = 0 AND "Carico" = 1 AND "FattNota" = 0 AND "ID" IS NOT NULL;
 
 CREATE TABLE "Fattura_Allegati" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
