@@ -120,13 +120,13 @@ void TestCopia::everyTableCopiedRowByRow()
     if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestCopia.postgres");
     auto server = serverVuoto();
     // The statements the copy sends: each table's rows go as one COPY, none as an INSERT (the
-    // only INSERTs are the new schema's reference rows, one named row each, before the copy).
+    // only INSERTs are the new schema's reference rows, in batches of anonymous marks, before the copy).
     QStringList copie, inserimenti;
     const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
         static const QRegularExpression copia(QStringLiteral("^COPY (\\S+) \\("));
         const QRegularExpressionMatch m = copia.match(sql);
         if (m.hasMatch()) copie << m.captured(1).remove(u'"');
-        else if (sql.trimmed().startsWith(QStringLiteral("insert"), Qt::CaseInsensitive) && !sql.contains(QStringLiteral("VALUES (:c0,")))
+        else if (sql.trimmed().startsWith(QStringLiteral("insert"), Qt::CaseInsensitive) && !sql.contains(QStringLiteral("VALUES (?,")))
             inserimenti << sql.left(80);
     });
     const copia::Esito e = copiaIn(server->path());
