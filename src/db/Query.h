@@ -326,11 +326,18 @@ public:
     bool controlsDisabled() const { return m_disabled > 0; }
 
     // Multi-selection of a grid, by row.
+    // Every row of the view selected at once, those not read yet too (they are selected when
+    // read); a row unselected afterwards is left out alone. selectedIds and selectedCount then
+    // read the rest of the rows first. Undone by clearSelection, a filter, a sort or a reading.
+    void selezionaTutte();
+    bool tutteSelezionate() const { return m_tutteSelezionate; }
     void setRowSelected(int viewRow, bool selected);
     bool isRowSelected(int viewRow) const;
     void clearSelection();
-    int selectedCount() const { return int(m_selected.size()); }
+    int selectedCount() const;
     QList<qint64> selectedIds(const QString &idField) const;
+    // The values of a column in the selected rows, in the view's order (empty: none selected).
+    QVariantList selectedValues(const QString &field) const;
 
 Q_SIGNALS:
     void layoutReset();     // rows replaced, filtered, sorted, added or removed; or opened/closed
@@ -352,6 +359,7 @@ private:
         FieldType type = FieldType::Unknown;
         bool updatable = false;
         Cifre cifre = Cifre::Libere; // how the column's numbers are shown (Cifre.h)
+        QString dichiarato;          // the declared type, in lower case (the server's citext)
     };
     // Rows read are held packed; the row being edited is one value per cell.
     using Row = CompactRow;
@@ -377,6 +385,14 @@ private:
     // Sets the filter of a list read by pages reading its rows again, only those it lets through
     // when it is a prefix search; false (nothing done) when the filter is applied to the rows held.
     bool filtraRileggendo(const QString &filter);
+    struct Pagine; // the state of a read by pages (QueryPagine.h)
+    // The ORDER BY (without the key) that gives the rows in the order the sort in memory gives
+    // them, its columns put into `pagine` (when given); empty when some column of the sort cannot
+    // be so ordered by the SQL (see QueryPagine.cpp).
+    QString ordineDelSort(const QString &sort, Pagine *pagine) const;
+    // Sets the sort of a list read by pages reading its first page again in the sort's order;
+    // false (nothing done) when the sort is applied to the rows held.
+    bool ordinaRileggendo(const QString &sort, std::vector<std::pair<int, bool>> &keys);
     // The page SQL's condition for a filter that is a search (Pagine.h: condizioneRicerca).
     QString condizioneFiltro(const QString &filter, Params &valori) const;
     // The rows after the last one read: `quante` of them, or all (0). The rows added to the view.
@@ -431,11 +447,12 @@ private:
     bool m_aPagine = false;
     // While rows remain unread: how to read them (Pagine.h) and the order's values of the last
     // row read.
-    struct Pagine;
     std::unique_ptr<Pagine> m_pagine;
     // The rows held are only those a prefix search let through (read by pages with it as their
     // condition): another filter, or none, reads them again.
     bool m_righeFiltrate = false;
+    // The sort whose order the rows held were read in (by pages); empty: the SQL's order.
+    QString m_ordineLetto;
     bool m_dynamic = false;
     bool m_lazy = false; // armed: reads at first use
     bool m_sceltaPerChiave = false;
@@ -477,6 +494,9 @@ private:
     int m_disabled = 0;
     QHash<QString, DisplayHook> m_hooksByName;
     QSet<const Row *> m_selected;
+    // Every row selected, read or not yet, but those in m_esclusi (selezionaTutte).
+    bool m_tutteSelezionate = false;
+    QSet<const Row *> m_esclusi;
 };
 
 } // namespace db
