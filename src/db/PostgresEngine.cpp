@@ -667,6 +667,9 @@ QString schemaForServer(const QString &sql)
             {QRegularExpression(QStringLiteral("\\bREAL\\b"), ci), QStringLiteral("double precision")},
             {QRegularExpression(QStringLiteral("\\bBLOB\\b"), ci), QStringLiteral("bytea")},
             {QRegularExpression(QStringLiteral("\\bBOOLEAN\\b"), ci), QStringLiteral("yesno")},
+            // An index column in the order SQLite keeps (nulls first), said to the server in a
+            // comment SQLite skips.
+            {QRegularExpression(QStringLiteral("/\\*\\s*NULLS\\s+FIRST\\s*\\*/"), ci), QStringLiteral("NULLS FIRST")},
         };
     }();
     // Rules apply outside strings and comments; quoted names go to lower case.

@@ -104,9 +104,13 @@ bool Query::leggiPrimaPagina()
     if (!pagine->ordine.prepara(sqlIntero, chiave)) return false;
     pagine->nulliPrima = m_conn->engine().nullsSortFirst();
     if (!ordineSort.isEmpty()) {
-        delSort.ordine.voci.push_back(pagine->ordine.voci.back()); // the key
+        // The key last, in the direction of the sort's last column: an index of a column and the
+        // key serves either direction, read forwards or backwards.
+        OrdinePagine::Voce chiaveVoce = pagine->ordine.voci.back();
+        chiaveVoce.discendente = delSort.ordine.voci.back().discendente;
+        delSort.ordine.voci.push_back(chiaveVoce);
         pagine->ordine.voci = std::move(delSort.ordine.voci);
-        pagine->ordine.ordine = ordineSort + QStringLiteral(", ") + pagine->ordine.voci.back().sql;
+        pagine->ordine.ordine = ordineSort + QStringLiteral(", ") + chiaveVoce.sql + (chiaveVoce.discendente ? QStringLiteral(" desc") : QString());
         pagine->nulliPrima = true; // the sort's ORDER BY puts them where the sort in memory does
     }
     // A search's rows are those it lets through, in the same order: its condition joins the pages'.
