@@ -11,5 +11,7 @@ private Q_SLOTS:
     void documentReadsByIndex_data();
     void documentReadsByIndex();
     void upgradedDatabaseHasTheNewIndexes();
+    void customersSortedByIndex_data();
+    void customersSortedByIndex();
     void cashBookMonthIsADateRange();
 };
