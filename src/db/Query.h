@@ -10,7 +10,8 @@
 // one node with all its terms (any length, one level deep); parentheses and `not` may nest 100
 // deep, deeper input is an invalid filter. - Sort: `Col ASC, Col2 DESC`, in memory; nulls first;
 // texts case-folded once into one buffer and sorted eight units at a time, runs of ties going on to
-// the next eight; empty sort = SQL order. - Editing: `edit/insert/append/post/cancel/deleteRecord`.
+// the next eight; empty sort = SQL order. A list read by pages reads its first page again in the
+// sort's order where the SQL orders its columns as the memory does (QueryPagine.cpp). - Editing: `edit/insert/append/post/cancel/deleteRecord`.
 // Writes go to the update table (first table after FROM, or `setUpdateTable`) by its primary key,
 // found through SQLite's column origin metadata; only changed columns of that table are written;
 // after an insert the new id and the table's defaults are read back into the row. `post` returns
@@ -184,9 +185,11 @@ public:
     // list of one table ("select ... from T [where ...] order by ...") reads, when it opens, only
     // its first rows in that order (the table's key breaking ties), and the next ones as they are
     // needed: a grid scrolled to the end of those read, next() past them, or anything that needs
-    // every row (recordCount(), last(), locate(), a filter or a sort of its own, the rows handed
-    // over or added) reads the rest first. Each page starts after the last row read, by its
-    // values. Any other SQL, or one opened with a filter or a sort of its own, is read whole.
+    // every row (recordCount(), last(), locate(), a filter other than a prefix search, a sort on a
+    // column the SQL cannot order as the memory does, the rows handed over or added) reads the
+    // rest first. A prefix search and a sort of the table's columns read their first page again,
+    // with the search's condition, in the sort's order. Each page starts after the last row read,
+    // by its values. Any other SQL is read whole.
     void setLetturaAPagine(bool aPagine) { m_aPagine = aPagine; }
     bool letturaAPagine() const { return m_aPagine; }
     // Every row of the SQL read (a query not read by pages always is).

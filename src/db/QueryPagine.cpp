@@ -89,6 +89,7 @@ bool Query::leggiPrimaPagina()
         const bool letta = leggiPrimaPagina();
         m_sortText = sort;
         if (!letta || !m_pagine) return letta; // every row read: sorted in memory
+        m_pagine.reset(); // read again below, in the sort's order
     }
     // Sorted: the rows in the sort's order (the key breaking ties), read as the SQL's are.
     Pagine delSort;

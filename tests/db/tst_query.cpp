@@ -1148,6 +1148,16 @@ void TestQuery::sortReadsAPageInItsOrder()
     QVERIFY(db::Query::righeLetteInTutto() - tolto < quint64(tutte) / 2);
     intera.setSort(QString());
     QCOMPARE(mostrate(q, "Nome"), mostrate(intera, "Nome"));
+    // Read again later (its rows freed while hidden) while sorted: its first pages in the sort's order.
+    q.setSort("Citta DESC");
+    intera.setSort("Citta DESC");
+    q.first(); // read again, it stands on the row it stood on
+    q.riarma();
+    const quint64 riarmata = db::Query::righeLetteInTutto();
+    const int inVista = q.righeInVista();
+    QVERIFY(!q.righeComplete());
+    QVERIFY(db::Query::righeLetteInTutto() - riarmata < quint64(tutte));
+    QCOMPARE(mostrateFinoA(q, "Citta", inVista), mostrateFinoA(intera, "Citta", inVista));
 }
 
 // "Select all" on a list read by pages reads nothing: the rows read later are selected too, a
