@@ -1,11 +1,11 @@
 // The customers' list's title-click sort and "Seleziona tutti" on a list read by pages, on the
 // generated archive of a scale and, with --server, on a server database holding the same archive
 // (read only): the list opened (its first page), a click on the city's title, a second click
-// (descending), a click on the name's title (descending) and on the code's, each with the next
-// page a scroll reads after it; "Seleziona tutti" on the grid, then what an action on the selection
-// reads (the selected ids); and, for comparison, the sort as it was before, every row read and
-// sorted in memory. Wall time, this process's processor time and the rows read, median of --runs
-// runs, each on a list opened anew.
+// (descending), a click on the name's title (descending), on the code's and on the mobile
+// phone's (no index), with the next page a scroll reads after some; "Seleziona tutti" on the
+// grid, then what an action on the selection reads (the selected ids); and, for comparison, the
+// sort as it was before, every row read and sorted in memory. Wall time, this process's
+// processor time and the rows read, median of --runs runs, each on a list opened anew.
 // Usage: bench_ordina [--scala X] [--runs N] [--server "host=... dbname=..."] [--senza-prima]
 #include "BenchData.h"
 
@@ -80,6 +80,8 @@ void misura(const char *motore, db::Connection &conn, int runs, bool prima)
         passo(QStringLiteral("sort: name (descending)"), [&] { q.setSort(QStringLiteral("NominativoVisualizzato DESC")); });
         passo(QStringLiteral("  next page scrolled to "), [&] { q.leggiAltreRighe(); });
         passo(QStringLiteral("sort: code (ascending)"), [&] { q.setSort(QStringLiteral("Codice ASC")); });
+        passo(QStringLiteral("sort: mobile phone (no index)"), [&] { q.setSort(QStringLiteral("Cellulare ASC")); });
+        passo(QStringLiteral("  next page scrolled to  "), [&] { q.leggiAltreRighe(); });
         passo(QStringLiteral("sort cleared"), [&] { q.setSort(QString()); });
         passo(QStringLiteral("\"Seleziona tutti\" (the grid's)"), [&] { griglia.selectAll(); });
         int scelti = 0;
