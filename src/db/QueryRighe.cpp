@@ -71,7 +71,8 @@ void Query::setSort(const QString &sort)
         checkBrowseMode();
         // A list read by pages reads its first page again in the sort's order, when the SQL gives it.
         if (ordinaRileggendo(sort, keys)) return;
-        if (!keys.empty()) leggiTutte(); // every row sorted
+        // Every row sorted; those held already in this order go on by pages in it.
+        if (!keys.empty() && sort != m_ordineLetto) leggiTutte();
     }
     const bool cambiato = sort != m_sortText;
     m_sortText = sort;

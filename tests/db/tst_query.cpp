@@ -1137,6 +1137,8 @@ void TestQuery::sortReadsAPageInItsOrder()
     const quint64 pagina = db::Query::righeLetteInTutto() - prima;
     QVERIFY2(pagina > 0 && pagina < quint64(tutte) / 2, qPrintable(QString::number(pagina)));
     QVERIFY(!q.righeComplete());
+    q.setSort("Nome DESC"); // the same sort again: nothing more read
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, pagina);
     QCOMPARE(q.valueAt(0, q.fieldIndex("Nome")).toString(), attese.first().first);
     RigheInOrdine viste;
     for (q.first(); !q.eof(); q.next()) viste << qMakePair(q.fieldByName("Nome").asString(), q.fieldByName("Id").asLargeInt());
