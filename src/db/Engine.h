@@ -296,6 +296,10 @@ public:
 
     // Whether an ascending ORDER BY puts nulls before every value (SQLite) or after (the server).
     virtual bool nullsSortFirst() const { return true; }
+    // Whether the database orders case-insensitive text (and dates' text) as the program's own
+    // sort does: by code point of the lower-case letters. The file always does (its collation is
+    // the program's); the server only in a database made with the C.UTF-8 locale.
+    virtual bool testiInOrdineDelProgramma() { return true; }
     // Whether a range of a flag and a date is better written on the pair, `(f, d) >= (x, y) AND
     // (f, d) < (x, z)`: the server's planner takes a date's own index for `f = x AND d < z` even
     // where the index of both would find nothing at once; SQLite serves the plain conditions by

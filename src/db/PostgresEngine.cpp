@@ -667,6 +667,9 @@ QString schemaForServer(const QString &sql)
             {QRegularExpression(QStringLiteral("\\bREAL\\b"), ci), QStringLiteral("double precision")},
             {QRegularExpression(QStringLiteral("\\bBLOB\\b"), ci), QStringLiteral("bytea")},
             {QRegularExpression(QStringLiteral("\\bBOOLEAN\\b"), ci), QStringLiteral("yesno")},
+            // An index column in the order SQLite keeps (nulls first), said to the server in a
+            // comment SQLite skips.
+            {QRegularExpression(QStringLiteral("/\\*\\s*NULLS\\s+FIRST\\s*\\*/"), ci), QStringLiteral("NULLS FIRST")},
         };
     }();
     // Rules apply outside strings and comments; quoted names go to lower case.
@@ -1622,6 +1625,20 @@ public:
     QString takeFreeRowsClause() const override { return QStringLiteral(" FOR UPDATE SKIP LOCKED"); }
 
     bool nullsSortFirst() const override { return false; }
+    bool testiInOrdineDelProgramma() override
+    {
+        // citext orders lower() by the database's collation: code point order only under C.UTF-8,
+        // lower case of every letter only with its character classes too. Asked once.
+        if (!m_testiInOrdine) {
+            const auto st = prepare(QStringLiteral("SELECT datcollate, datctype FROM pg_database WHERE datname = current_database()"));
+            const auto utf8 = [](const QString &l) { return l.compare(QLatin1String("C.UTF-8"), Qt::CaseInsensitive) == 0
+                                                            || l.compare(QLatin1String("C.utf8"), Qt::CaseInsensitive) == 0; };
+            m_testiInOrdine = st->step() && (utf8(st->value(0).toString()) || st->value(0).toString() == QLatin1String("C")
+                                             || st->value(0).toString() == QLatin1String("POSIX"))
+                              && utf8(st->value(1).toString());
+        }
+        return *m_testiInOrdine;
+    }
     bool pairRanges() const override { return true; }
 
     void setInterruzione(std::function<bool()> interruzione) override { m_session.interruzione = std::move(interruzione); }
@@ -1712,6 +1729,7 @@ public:
 private:
     mutable Session m_session; // mutable: a lost link is found by const look-ups too (lastInsertId)
     QString m_numerazioneOccupata; // the numbering lock a transaction found held
+    std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
 };
 
 } // namespace

@@ -476,30 +476,63 @@ void Query::enableControls()
     }
 }
 
+void Query::selezionaTutte()
+{
+    carica();
+    m_selected.clear();
+    m_esclusi.clear();
+    m_tutteSelezionate = true;
+}
+
 void Query::setRowSelected(int viewRow, bool selected)
 {
     carica();
     if (viewRow < 0 || viewRow >= int(m_view.size())) return;
-    if (selected) m_selected.insert(m_view[viewRow]);
-    else m_selected.remove(m_view[viewRow]);
+    const Row *r = m_view[viewRow];
+    if (m_tutteSelezionate) selected ? void(m_esclusi.remove(r)) : void(m_esclusi.insert(r));
+    else selected ? void(m_selected.insert(r)) : void(m_selected.remove(r));
 }
 
 bool Query::isRowSelected(int viewRow) const
 {
     carica();
-    return viewRow >= 0 && viewRow < int(m_view.size()) && m_selected.contains(m_view[viewRow]);
+    if (viewRow < 0 || viewRow >= int(m_view.size())) return false;
+    const Row *r = m_view[viewRow];
+    return m_tutteSelezionate ? !m_esclusi.contains(r) : m_selected.contains(r);
 }
 
-void Query::clearSelection() { m_selected.clear(); }
+void Query::clearSelection()
+{
+    m_selected.clear();
+    m_esclusi.clear();
+    m_tutteSelezionate = false;
+}
+
+int Query::selectedCount() const
+{
+    if (!m_tutteSelezionate) return int(m_selected.size());
+    completa(); // what acts on every row reads the rest now
+    int esclusi = 0;
+    for (const Row *r : m_view) esclusi += m_esclusi.contains(r) ? 1 : 0;
+    return int(m_view.size()) - esclusi;
+}
+
+QVariantList Query::selectedValues(const QString &field) const
+{
+    if (m_tutteSelezionate) completa(); // what acts on every row reads the rest now, in one read
+    else carica();
+    QVariantList out;
+    const int col = fieldIndex(field);
+    if (col < 0) return out;
+    for (const Row *r : m_view)
+        if (m_tutteSelezionate ? !m_esclusi.contains(r) : m_selected.contains(r)) out << (*r)[col];
+    return out;
+}
 
 QList<qint64> Query::selectedIds(const QString &idField) const
 {
-    carica();
     QList<qint64> out;
-    const int col = fieldIndex(idField);
-    if (col < 0) return out;
-    for (const Row *r : m_view)
-        if (m_selected.contains(r)) out << (*r)[col].toLongLong();
+    for (const QVariant &v : selectedValues(idField)) out << v.toLongLong();
     return out;
 }
 

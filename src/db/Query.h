@@ -10,7 +10,8 @@
 // one node with all its terms (any length, one level deep); parentheses and `not` may nest 100
 // deep, deeper input is an invalid filter. - Sort: `Col ASC, Col2 DESC`, in memory; nulls first;
 // texts case-folded once into one buffer and sorted eight units at a time, runs of ties going on to
-// the next eight; empty sort = SQL order. - Editing: `edit/insert/append/post/cancel/deleteRecord`.
+// the next eight; empty sort = SQL order. A list read by pages reads its first page again in the
+// sort's order where the SQL orders its columns as the memory does (QueryPagine.cpp). - Editing: `edit/insert/append/post/cancel/deleteRecord`.
 // Writes go to the update table (first table after FROM, or `setUpdateTable`) by its primary key,
 // found through SQLite's column origin metadata; only changed columns of that table are written;
 // after an insert the new id and the table's defaults are read back into the row. `post` returns
@@ -184,9 +185,11 @@ public:
     // list of one table ("select ... from T [where ...] order by ...") reads, when it opens, only
     // its first rows in that order (the table's key breaking ties), and the next ones as they are
     // needed: a grid scrolled to the end of those read, next() past them, or anything that needs
-    // every row (recordCount(), last(), locate(), a filter or a sort of its own, the rows handed
-    // over or added) reads the rest first. Each page starts after the last row read, by its
-    // values. Any other SQL, or one opened with a filter or a sort of its own, is read whole.
+    // every row (recordCount(), last(), locate(), a filter other than a prefix search, a sort on a
+    // column the SQL cannot order as the memory does, the rows handed over or added) reads the
+    // rest first. A prefix search and a sort of the table's columns read their first page again,
+    // with the search's condition, in the sort's order. Each page starts after the last row read,
+    // by its values. Any other SQL is read whole.
     void setLetturaAPagine(bool aPagine) { m_aPagine = aPagine; }
     bool letturaAPagine() const { return m_aPagine; }
     // Every row of the SQL read (a query not read by pages always is).
@@ -326,11 +329,18 @@ public:
     bool controlsDisabled() const { return m_disabled > 0; }
 
     // Multi-selection of a grid, by row.
+    // Every row of the view selected at once, those not read yet too (they are selected when
+    // read); a row unselected afterwards is left out alone. selectedIds and selectedCount then
+    // read the rest of the rows first. Undone by clearSelection, a filter, a sort or a reading.
+    void selezionaTutte();
+    bool tutteSelezionate() const { return m_tutteSelezionate; }
     void setRowSelected(int viewRow, bool selected);
     bool isRowSelected(int viewRow) const;
     void clearSelection();
-    int selectedCount() const { return int(m_selected.size()); }
+    int selectedCount() const;
     QList<qint64> selectedIds(const QString &idField) const;
+    // The values of a column in the selected rows, in the view's order (empty: none selected).
+    QVariantList selectedValues(const QString &field) const;
 
 Q_SIGNALS:
     void layoutReset();     // rows replaced, filtered, sorted, added or removed; or opened/closed
@@ -352,6 +362,7 @@ private:
         FieldType type = FieldType::Unknown;
         bool updatable = false;
         Cifre cifre = Cifre::Libere; // how the column's numbers are shown (Cifre.h)
+        QString dichiarato;          // the declared type, in lower case (the server's citext)
     };
     // Rows read are held packed; the row being edited is one value per cell.
     using Row = CompactRow;
@@ -377,6 +388,14 @@ private:
     // Sets the filter of a list read by pages reading its rows again, only those it lets through
     // when it is a prefix search; false (nothing done) when the filter is applied to the rows held.
     bool filtraRileggendo(const QString &filter);
+    struct Pagine; // the state of a read by pages (QueryPagine.h)
+    // The ORDER BY (without the key) that gives the rows in the order the sort in memory gives
+    // them, its columns put into `pagine` (when given); empty when some column of the sort cannot
+    // be so ordered by the SQL (see QueryPagine.cpp).
+    QString ordineDelSort(const QString &sort, Pagine *pagine) const;
+    // Sets the sort of a list read by pages reading its first page again in the sort's order;
+    // false (nothing done) when the sort is applied to the rows held.
+    bool ordinaRileggendo(const QString &sort, std::vector<std::pair<int, bool>> &keys);
     // The page SQL's condition for a filter that is a search (Pagine.h: condizioneRicerca).
     QString condizioneFiltro(const QString &filter, Params &valori) const;
     // The rows after the last one read: `quante` of them, or all (0). The rows added to the view.
@@ -431,11 +450,12 @@ private:
     bool m_aPagine = false;
     // While rows remain unread: how to read them (Pagine.h) and the order's values of the last
     // row read.
-    struct Pagine;
     std::unique_ptr<Pagine> m_pagine;
     // The rows held are only those a prefix search let through (read by pages with it as their
     // condition): another filter, or none, reads them again.
     bool m_righeFiltrate = false;
+    // The sort whose order the rows held were read in (by pages); empty: the SQL's order.
+    QString m_ordineLetto;
     bool m_dynamic = false;
     bool m_lazy = false; // armed: reads at first use
     bool m_sceltaPerChiave = false;
@@ -477,6 +497,9 @@ private:
     int m_disabled = 0;
     QHash<QString, DisplayHook> m_hooksByName;
     QSet<const Row *> m_selected;
+    // Every row selected, read or not yet, but those in m_esclusi (selezionaTutte).
+    bool m_tutteSelezionate = false;
+    QSet<const Row *> m_esclusi;
 };
 
 } // namespace db

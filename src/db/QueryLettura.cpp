@@ -97,6 +97,7 @@ void Query::dimenticaRighe()
     m_rows.clear(); // moved from
     m_pagine.reset();
     m_righeFiltrate = false;
+    m_ordineLetto.clear();
     m_perChiave.clear();
     m_colonnaIndice = -1;
     m_view.clear();
@@ -107,7 +108,7 @@ void Query::dimenticaRighe()
     m_modified.clear();
     m_pending = nullptr;
     m_incerto.reset(); // the rows read again are what the table holds
-    m_selected.clear();
+    clearSelection();
     m_cur = -1;
     m_eof = m_bof = true;
     m_state = State::Inactive;
@@ -169,7 +170,8 @@ void Query::leggiRighe(const QString &sqlMotore, const Params &params)
         c.name.remove(suffix);
         c.originTable = st->originTable(i);
         c.originColumn = st->originColumn(i);
-        c.type = fieldTypeFromDeclared(st->declaredType(i));
+        c.dichiarato = st->declaredType(i).toLower();
+        c.type = fieldTypeFromDeclared(c.dichiarato);
         c.cifre = cifreColonna(c.originTable, c.originColumn);
         c.updatable = !c.originColumn.isEmpty() && c.originTable.compare(table, Qt::CaseInsensitive) == 0;
         const QString key = c.name.toLower();
@@ -220,7 +222,7 @@ void Query::leggiRighe(const QString &sqlMotore, const Params &params)
     m_perChiave = std::move(perChiave);
     m_colonnaIndice = colonnaChiave;
     m_pending = nullptr;
-    m_selected.clear();
+    clearSelection();
 }
 
 void Query::close()

@@ -6,7 +6,9 @@
 #include "DbError.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -33,9 +35,66 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
     return condizioneRicerca(filter, colonna, m_conn->onServer() ? QStringLiteral("ilike") : QStringLiteral("like"), valori);
 }
 
+QString Query::ordineDelSort(const QString &sort, Pagine *pagine) const
+{
+    if (sort.trimmed().isEmpty() || m_columns.empty()) return QString();
+    std::vector<std::pair<int, bool>> chiavi;
+    try {
+        chiavi = sortKeys(sort);
+    } catch (const DbError &) {
+        return QString();
+    }
+    static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const bool server = m_conn->onServer();
+    QStringList voci;
+    for (const auto &[col, discendente] : chiavi) {
+        const Column &c = m_columns[size_t(col)];
+        if (c.originColumn.isEmpty() || c.originTable.compare(updateTable(), Qt::CaseInsensitive) != 0
+            || !semplice.match(c.originColumn).hasMatch())
+            return QString();
+        // In memory numbers (yes/no too) compare as numbers, texts by their letters' case folded,
+        // dates by their canonical text, nulls before every value. The file's collation is that
+        // comparison; the server's citext is it only in a database of C.UTF-8 (lower case by code
+        // point): elsewhere, or on a text column that tells case apart, the rows are sorted in memory.
+        QString sql = c.originColumn;
+        switch (c.type) {
+        case FieldType::Integer:
+        case FieldType::Float:
+        case FieldType::Boolean:
+            break;
+        case FieldType::DateTime:
+            if (server && !m_conn->engine().testiInOrdineDelProgramma()) return QString();
+            break;
+        case FieldType::Text:
+            if (!server) sql += QStringLiteral(" collate UNOCASE");
+            else if (c.dichiarato != QLatin1String("citext") || !m_conn->engine().testiInOrdineDelProgramma()) return QString();
+            break;
+        default:
+            return QString();
+        }
+        if (pagine) pagine->ordine.voci.push_back({sql, c.name, discendente});
+        voci << sql + (discendente ? QStringLiteral(" desc") : QStringLiteral(" asc"))
+                    + (!server ? QString() : discendente ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first"));
+    }
+    return voci.join(QStringLiteral(", "));
+}
+
 bool Query::leggiPrimaPagina()
 {
-    if (!m_aPagine || !m_sortText.isEmpty()) return false;
+    m_ordineLetto.clear();
+    if (!m_aPagine) return false;
+    if (!m_sortText.isEmpty() && m_columns.empty()) {
+        // The sort's columns are known once the rows are: a first page in the SQL's order tells them.
+        const QString sort = std::exchange(m_sortText, QString());
+        const bool letta = leggiPrimaPagina();
+        m_sortText = sort;
+        if (!letta || !m_pagine) return letta; // every row read: sorted in memory
+        m_pagine.reset(); // read again below, in the sort's order
+    }
+    // Sorted: the rows in the sort's order (the key breaking ties), read as the SQL's are.
+    Pagine delSort;
+    const QString ordineSort = m_sortText.isEmpty() ? QString() : ordineDelSort(m_sortText, &delSort);
+    if (!m_sortText.isEmpty() && ordineSort.isEmpty()) return false;
     Params valoriRicerca;
     const QString ricerca = m_filterText.isEmpty() ? QString() : condizioneFiltro(m_filterText, valoriRicerca);
     if (!m_filterText.isEmpty() && ricerca.isEmpty()) return false;
@@ -44,6 +103,17 @@ bool Query::leggiPrimaPagina()
     if (sqlIntero.isEmpty()) return false;
     auto pagine = std::make_unique<Pagine>();
     if (!pagine->ordine.prepara(sqlIntero, chiave)) return false;
+    pagine->nulliPrima = m_conn->engine().nullsSortFirst();
+    if (!ordineSort.isEmpty()) {
+        // The key last, in the direction of the sort's last column: an index of a column and the
+        // key serves either direction, read forwards or backwards.
+        OrdinePagine::Voce chiaveVoce = pagine->ordine.voci.back();
+        chiaveVoce.discendente = delSort.ordine.voci.back().discendente;
+        delSort.ordine.voci.push_back(chiaveVoce);
+        pagine->ordine.voci = std::move(delSort.ordine.voci);
+        pagine->ordine.ordine = ordineSort + QStringLiteral(", ") + chiaveVoce.sql + (chiaveVoce.discendente ? QStringLiteral(" desc") : QString());
+        pagine->nulliPrima = true; // the sort's ORDER BY puts them where the sort in memory does
+    }
     // A search's rows are those it lets through, in the same order: its condition joins the pages'.
     pagine->ordine.prima += ricerca;
     pagine->valori = valoriRicerca;
@@ -58,9 +128,53 @@ bool Query::leggiPrimaPagina()
         m_righeFiltrate = false;
         return true;
     }
+    m_ordineLetto = m_sortText;
     if (int(m_rows.size()) < kPrimaPagina) return true; // every row read
     for (int c : pagine->colonne) pagine->ultima << (*m_rows.back())[c];
     m_pagine = std::move(pagine);
+    return true;
+}
+
+bool Query::ordinaRileggendo(const QString &sort, std::vector<std::pair<int, bool>> &keys)
+{
+    // Held in the order asked already (all of them, or the first pages of it): nothing to read.
+    if (!m_aPagine || sort == m_ordineLetto) return false;
+    // Every row held in the SQL's order: sorted in memory. Rows unread and a sort the SQL cannot
+    // give: every row read (by the caller), then sorted in memory.
+    const bool inSql = sort.isEmpty() || !ordineDelSort(sort, nullptr).isEmpty();
+    if (m_ordineLetto.isEmpty() && (!m_pagine || !inSql)) return false;
+    // The first page again in the new order (or, held in another sort's order, every row in the
+    // SQL's order when the new one cannot be read so); the row current stays so when read.
+    const int colonnaChiave = keyColumn();
+    const Row *corrente = currentRow();
+    const QVariant chiave = colonnaChiave >= 0 && corrente ? (*corrente)[colonnaChiave] : QVariant();
+    const auto tipi = [this] {
+        std::vector<FieldType> t;
+        for (const Column &c : m_columns) t.push_back(c.type);
+        return t;
+    };
+    m_sortText = sort;
+    m_view.clear();
+    m_cur = -1;
+    try {
+        m_pagine.reset();
+        m_righeFiltrate = false;
+        if (!leggiPrimaPagina()) leggiRighe(m_conn->translate(m_sql), m_params);
+        m_filter.bind([this](const QString &n) { return fieldIndex(n); }, tipi());
+        keys = sortKeys(sort);
+    } catch (...) {
+        close();
+        throw;
+    }
+    m_sortKeys = keys;
+    rebuildView(false);
+    for (size_t i = 0; i < m_view.size() && !chiave.isNull(); ++i) {
+        if ((*m_view[i])[colonnaChiave] != chiave) continue;
+        m_cur = int(i);
+        m_bof = i == 0;
+        break;
+    }
+    notifyReset();
     return true;
 }
 
@@ -68,7 +182,7 @@ int Query::leggiPagina(int quante)
 {
     Params valori = m_params + m_pagine->valori;
     const OrdinePagine &ordine = m_pagine->ordine;
-    const QString dove = ordine.dopo(m_pagine->ultima, m_conn->engine().nullsSortFirst(), valori);
+    const QString dove = ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
     const QString sql = ordine.prima + dove + QStringLiteral(" order by ") + ordine.ordine
                         + (quante > 0 ? QStringLiteral(" limit %1").arg(quante) : QString());
     const auto st = m_conn->engine().prepare(m_conn->translate(sql));
@@ -131,7 +245,8 @@ bool Query::filtraRileggendo(const QString &filter)
     if (!m_righeFiltrate) {
         // Rows remain unread and the new filter is a search: read only what it lets through.
         Params valori;
-        if (!m_aPagine || !m_pagine || !m_sortText.isEmpty() || filter.isEmpty() || condizioneFiltro(filter, valori).isEmpty())
+        if (!m_aPagine || !m_pagine || (!m_sortText.isEmpty() && ordineDelSort(m_sortText, nullptr).isEmpty()) || filter.isEmpty()
+            || condizioneFiltro(filter, valori).isEmpty())
             return false;
     }
     // Held are the last search's rows only: any other filter, or none, reads the rows again.

@@ -10,6 +10,7 @@ struct Query::Pagine {
     std::vector<int> colonne; // the columns of ordine.voci among the query's
     QVariantList ultima;      // their values in the last row read
     Params valori;            // those of a search's condition in ordine.prima
+    bool nulliPrima = true;   // where an ascending column's nulls are (OrdinePagine::dopo)
 };
 
 } // namespace db

@@ -68,8 +68,11 @@ void Query::setSort(const QString &sort)
     const bool letta = m_state != State::Inactive;
     if (letta) {
         keys = sortKeys(sort);
-        if (!keys.empty()) leggiTutte(); // every row sorted
         checkBrowseMode();
+        // A list read by pages reads its first page again in the sort's order, when the SQL gives it.
+        if (ordinaRileggendo(sort, keys)) return;
+        // Every row sorted; those held already in this order go on by pages in it.
+        if (!keys.empty() && sort != m_ordineLetto) leggiTutte();
     }
     const bool cambiato = sort != m_sortText;
     m_sortText = sort;
@@ -92,7 +95,7 @@ void Query::rebuildView(bool keepCurrent)
         if (all || r.get() == m_pending || m_filter.matches(*r)) m_view.push_back(r.get());
     }
     applySort();
-    m_selected.clear();
+    clearSelection();
     int idx = m_view.empty() ? -1 : 0;
     if (keepCurrent && prev) {
         auto it = std::find(m_view.begin(), m_view.end(), prev);
@@ -271,7 +274,7 @@ bool Query::aggiungiRigaSalvata(const QVariant &key)
         }
     }
     if (posto >= 0) {
-        m_selected.clear();
+        clearSelection();
         m_cur = posto;
         m_bof = m_eof = false;
         notifyReset();
@@ -315,6 +318,7 @@ void Query::removeRow(Row *r)
         else if (at < m_cur) --m_cur;
     }
     m_selected.remove(r);
+    m_esclusi.remove(r);
     auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const auto &p) { return p.get() == r; });
     if (it != m_rows.end()) m_rows.erase(it);
     m_eof = m_view.empty();

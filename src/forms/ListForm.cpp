@@ -351,11 +351,11 @@ void ListForm::EliminaColonna1Click()
 
 void ListForm::SelezionaTutti1Click()
 {
-    // The grid's selection is what the query keeps: with its controls suspended the grid would
-    // select nothing. Every row is read first, so that every row is selected.
-    m_cfg.dataset->leggiTutte();
+    // Every row selected at once, those not read yet too: what acts on the selection reads them.
+    // The cursor ends on the last row when every row is held; going there on a list read in
+    // part would read the rest, so it then stays where it is.
     DBGrid1->selectAll();
-    m_cfg.dataset->last();
+    if (m_cfg.dataset->isActive() && !m_cfg.dataset->isArmed() && m_cfg.dataset->righeComplete()) m_cfg.dataset->last();
 }
 
 ListForm::Config ListForm::elenco(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,

@@ -225,17 +225,14 @@ QList<qint64> ListaAnagrafica::selezionati() const { return dataset()->selectedI
 
 bool ListaAnagrafica::indirizziSelezionati(QStringList &indirizzi)
 {
-    const QList<qint64> scelti = selezionati();
-    if (scelti.isEmpty()) {
+    // Taken from the selected rows themselves: looking each one up walked the list once per row.
+    const QVariantList email = dataset()->selectedValues(m_anagrafica.colonnaEmail);
+    if (email.isEmpty()) {
         forms::avvisa(this, kMessaggioSelezione, QStringLiteral("Messaggio di errore"));
         return false;
     }
-    db::Query *q = dataset();
-    for (qint64 id : scelti) {
-        if (!q->locate(QStringLiteral("Id"), id)) continue;
-        const QString email = q->fieldByName(m_anagrafica.colonnaEmail).asString();
-        if (!email.isEmpty()) indirizzi << email;
-    }
+    for (const QVariant &e : email)
+        if (!e.toString().isEmpty()) indirizzi << e.toString();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace ui {
 
@@ -37,6 +38,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new QueryModel(thi
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::followGrid);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DBGrid::mirrorSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int primo, int ultimo) { righeArrivate(primo, ultimo); });
 }
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
@@ -133,10 +136,42 @@ void DBGrid::mirrorSelection(const QItemSelection &selected, const QItemSelectio
 {
     db::Query *q = query();
     if (!m_multiSelect || !q) return;
+    if (std::exchange(m_selezioneDaRifare, false)) {
+        // Out of a "select all": the rows still selected (the clicked one, say) changed nothing
+        // in the grid, so the query's selection is made again from what the grid shows.
+        q->clearSelection();
+        for (const QModelIndex &riga : selectionModel()->selectedRows()) q->setRowSelected(riga.row(), true);
+        return;
+    }
     for (const QItemSelection &changes : {selected, deselected})
         for (const QItemSelectionRange &range : changes)
             for (int row = range.top(); row <= range.bottom(); ++row)
                 q->setRowSelected(row, selectionModel()->isRowSelected(row, QModelIndex()));
+}
+
+void DBGrid::selectAll()
+{
+    m_selezioneDaRifare = false;
+    QTableView::selectAll(); // the rows read, shown selected
+    db::Query *q = query();
+    if (m_multiSelect && q && !q->isArmed() && q->isActive()) q->selezionaTutte();
+}
+
+void DBGrid::righeArrivate(int primo, int ultimo)
+{
+    // Rows read after a "select all" are selected with the others.
+    db::Query *q = query();
+    if (!m_multiSelect || !q || !q->tutteSelezionate() || m_model->columnCount() == 0) return;
+    selectionModel()->select(QItemSelection(m_model->index(primo, 0), m_model->index(ultimo, m_model->columnCount() - 1)),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QItemSelectionModel::SelectionFlags DBGrid::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags comando = QTableView::selectionCommand(index, event);
+    db::Query *q = query();
+    if (m_multiSelect && q && q->tutteSelezionate() && (comando & QItemSelectionModel::Clear)) m_selezioneDaRifare = true;
+    return comando;
 }
 
 void DBGrid::setMultiSelect(bool on)

@@ -43,6 +43,9 @@ public:
     void setMultiSelect(bool on);
     bool isMultiSelect() const { return m_multiSelect; }
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
+    // On a multi-select grid: every row of the query selected, those not read yet too (shown
+    // selected as they are read), without reading them (Query::selezionaTutte).
+    void selectAll() override;
 
 Q_SIGNALS:
     void titleClicked(const QString &fieldName);
@@ -58,6 +61,8 @@ protected:
     // every column a form adds or every width a stored layout sets.
     void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A click or a key that starts the selection over ends a "select all" too.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event = nullptr) const override;
 
 private:
     void attach();
@@ -72,6 +77,7 @@ private:
     void followGrid(const QModelIndex &current);
     void mirrorSelection(const QItemSelection &selected, const QItemSelection &deselected);
     void modelWasReset();
+    void righeArrivate(int primo, int ultimo);
 
     QueryModel *m_model;
     QPointer<db::DataSource> m_source;
@@ -80,6 +86,9 @@ private:
     bool m_importiInteri = false;
     bool m_syncing = false;
     bool m_geometrieRinviate = false;
+    // A click or key started the selection over after a "select all": the query's selection is
+    // taken from the grid's once its selection has changed.
+    mutable bool m_selezioneDaRifare = false;
 };
 
 } // namespace ui

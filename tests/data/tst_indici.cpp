@@ -1,9 +1,11 @@
 #include "tst_indici.h"
 
 #include "data/services/Storico.h"
+#include "data/SharedQueries.h"
 
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/Transaction.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
 #include "sales/services/Fatture.h"
@@ -209,3 +211,46 @@ void TestIndici::purchasesListPagesByItsIndex()
     QVERIFY2(passi.filter("USING INDEX ix_fattura_ElencoAcquisti").size() == passi.size() && !passi.isEmpty(),
              qPrintable(passi.join(" | ")));
 }
+void TestIndici::customersSortedByIndex_data()
+{
+    // A title click on the customers' list reads its pages in the sort's order through an index,
+    // never sorting every customer (in either direction: the index read backwards).
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<QString>("indice");
+    QTest::newRow("city") << "Citta ASC" << "ix_Clienti_Citta";
+    QTest::newRow("city, descending") << "Citta DESC" << "ix_Clienti_Citta";
+    QTest::newRow("code") << "Codice ASC" << "ix_Clienti_Codice";
+    QTest::newRow("province, descending") << "Provincia DESC" << "ix_Clienti_Provincia";
+    QTest::newRow("name, descending") << "NominativoVisualizzato DESC" << "ix_Clienti_Elenco";
+}
+
+void TestIndici::customersSortedByIndex()
+{
+    QFETCH(QString, ordine);
+    QFETCH(QString, indice);
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    {
+        db::Transaction t(c);
+        for (int i = 0; i < 260; ++i)
+            preparaDati(c, "insert into Clienti (NominativoVisualizzato, Citta, Codice, Provincia) values (:n, :c, :k, :p)",
+                        {{":n", QStringLiteral("Cliente %1").arg(i)}, {":c", QStringLiteral("Città %1").arg(i % 37)},
+                         {":k", QString::number(i * 7 % 260)}, {":p", i % 5 ? QVariant("FC") : QVariant()}});
+        t.commit();
+    }
+    db::Query q(&c);
+    q.setLetturaAPagine(true);
+    for (const data::SharedQueryDef &def : data::sharedQueryDefs())
+        if (QString(def.name) == "Table7") q.setSql(QString::fromUtf8(def.sql));
+    q.open();
+    QVERIFY(!q.righeComplete());
+    IstruzioniOsservate osservate;
+    q.setSort(ordine);
+    q.leggiAltreRighe();
+    osservate.ferma();
+    const QStringList passi = osservate.piani(c);
+    QVERIFY2(passi.filter(indice).size() == 2, qPrintable(passi.join(" | ")));
+    QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));
+}
+

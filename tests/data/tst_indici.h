@@ -11,6 +11,8 @@ private Q_SLOTS:
     void documentReadsByIndex_data();
     void documentReadsByIndex();
     void upgradedDatabaseHasTheNewIndexes();
+    void customersSortedByIndex_data();
+    void customersSortedByIndex();
     void cashBookMonthIsADateRange();
     void purchasesListPagesByItsIndex();
 };

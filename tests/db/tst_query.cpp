@@ -60,7 +60,8 @@ RigheInOrdine pariPerChiave(RigheInOrdine righe)
 {
     for (qsizetype a = 0; a < righe.size();) {
         qsizetype b = a + 1;
-        while (b < righe.size() && righe[b].first == righe[a].first) ++b;
+        // Ties ignore case, as the order does.
+        while (b < righe.size() && righe[b].first.compare(righe[a].first, Qt::CaseInsensitive) == 0) ++b;
         std::sort(righe.begin() + a, righe.begin() + b, [](const auto &x, const auto &y) { return x.second < y.second; });
         a = b;
     }
@@ -73,6 +74,18 @@ RigheInOrdine mostrate(db::Query &q, const QString &campo)
     RigheInOrdine out;
     const int c = q.fieldIndex(campo), k = q.fieldIndex("Id");
     for (int i = 0; i < q.recordCount(); ++i) out << qMakePair(q.valueAt(i, c).toString(), q.valueAt(i, k).toLongLong());
+    return pariPerChiave(out);
+}
+
+// The first `quante` rows shown (without reading more), as mostrate gives them; rows that tie
+// across the boundary are cut where the values change, so the engine's order of ties is no matter.
+RigheInOrdine mostrateFinoA(db::Query &q, const QString &campo, int quante)
+{
+    RigheInOrdine out;
+    const int c = q.fieldIndex(campo), k = q.fieldIndex("Id");
+    for (int i = 0; i < quante; ++i) out << qMakePair(q.valueAt(i, c).toString(), q.valueAt(i, k).toLongLong());
+    const QString ultimo = out.isEmpty() ? QString() : out.last().first;
+    while (!out.isEmpty() && out.last().first.compare(ultimo, Qt::CaseInsensitive) == 0) out.removeLast();
     return pariPerChiave(out);
 }
 
@@ -909,25 +922,42 @@ void TestQuery::listByPagesShowsTheSameRows_data()
     QTest::addColumn<bool>("filtroTolto");
     QTest::addColumn<QString>("campo"); // the order compared
     QTest::addColumn<bool>("ricaricaDopo"); // "Ricarica" after the search
-    QTest::newRow("opened") << false << "" << "" << false << "Nome" << false;
-    QTest::newRow("search") << false << "Nome like 'cliente 1*'" << "" << false << "Nome" << false;
-    QTest::newRow("search of a name that ties") << false << "Nome like 'BIAN*'" << "" << false << "Nome" << false;
-    QTest::newRow("sort") << false << "" << "Citta DESC" << false << "Citta" << false;
-    QTest::newRow("search and sort") << false << "Nome like 'c*'" << "Citta" << false << "Citta" << false;
-    QTest::newRow("search cleared") << false << "Nome like 'b*'" << "" << true << "Nome" << false;
-    QTest::newRow("reload") << true << "" << "" << false << "Nome" << false;
-    QTest::newRow("reload and search") << true << "Nome like 'a*'" << "" << false << "Nome" << false;
-    QTest::newRow("search, accents and case") << false << "Nome like 'àLF*'" << "" << false << "Nome" << false;
-    QTest::newRow("search, accented capitals") << false << "Nome like 'ÀLFA É*'" << "" << false << "Nome" << false;
-    QTest::newRow("search, empty") << false << "Nome like '*'" << "" << false << "Nome" << false;
-    QTest::newRow("search with a quote") << false << "Nome like 'D''A*'" << "" << false << "Nome" << false;
-    QTest::newRow("search with an underscore") << false << "Nome like 'nome_*'" << "" << false << "Nome" << false;
-    QTest::newRow("search without a match") << false << "Nome like 'zzz*'" << "" << false << "Nome" << false;
-    QTest::newRow("search and a condition") << false << "Citta like 'città 0*' and Annullato = false" << "" << false << "Nome" << false;
-    QTest::newRow("search, then sort") << false << "Nome like 'cliente 2*'" << "Citta DESC" << false << "Citta" << false;
-    QTest::newRow("search, sort, cleared") << false << "Nome like 'cliente 2*'" << "Citta DESC" << true << "Citta" << false;
-    QTest::newRow("search, then reload") << false << "Nome like 'cliente 3*'" << "" << false << "Nome" << true;
-    QTest::newRow("search, reload, cleared") << false << "Nome like 'cliente 3*'" << "" << true << "Nome" << true;
+    QTest::addColumn<bool>("ordinaPrima");  // the sort before the search
+    QTest::addColumn<bool>("ordineTolto");  // the sort cleared at the end
+    QTest::newRow("opened") << false << "" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search") << false << "Nome like 'cliente 1*'" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search of a name that ties") << false << "Nome like 'BIAN*'" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("sort") << false << "" << "Citta DESC" << false << "Citta" << false << false << false;
+    QTest::newRow("search and sort") << false << "Nome like 'c*'" << "Citta" << false << "Citta" << false << false << false;
+    QTest::newRow("search cleared") << false << "Nome like 'b*'" << "" << true << "Nome" << false << false << false;
+    QTest::newRow("reload") << true << "" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("reload and search") << true << "Nome like 'a*'" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search, accents and case") << false << "Nome like 'àLF*'" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search, accented capitals") << false << "Nome like 'ÀLFA É*'" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search, empty") << false << "Nome like '*'" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search with a quote") << false << "Nome like 'D''A*'" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search with an underscore") << false << "Nome like 'nome_*'" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search without a match") << false << "Nome like 'zzz*'" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search and a condition") << false << "Citta like 'città 0*' and Annullato = false" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("search, then sort") << false << "Nome like 'cliente 2*'" << "Citta DESC" << false << "Citta" << false << false << false;
+    QTest::newRow("search, sort, cleared") << false << "Nome like 'cliente 2*'" << "Citta DESC" << true << "Citta" << false << false << false;
+    QTest::newRow("search, then reload") << false << "Nome like 'cliente 3*'" << "" << false << "Nome" << true << false << false;
+    // Sorted by a title click: read in the sort's order where the SQL gives it as the memory does.
+    QTest::newRow("sort ascending") << false << "" << "Citta ASC" << false << "Citta" << false << false << false;
+    QTest::newRow("sort by a column with nulls and ties") << false << "" << "Nome ASC" << false << "Nome" << false << false << false;
+    QTest::newRow("sort descending, nulls last") << false << "" << "Nome DESC" << false << "Nome" << false << false << false;
+    QTest::newRow("sort by numbers mostly null") << false << "" << "Numero DESC" << false << "Numero" << false << false << false;
+    QTest::newRow("sort by amounts") << false << "" << "Importo ASC" << false << "Importo" << false << false << false;
+    QTest::newRow("sort by dates") << false << "" << "Data DESC" << false << "Data" << false << false << false;
+    QTest::newRow("sort by a yes/no, then a name") << false << "" << "Annullato DESC, Nome ASC" << false << "Nome" << false << false << false;
+    QTest::newRow("sort, then search") << false << "Nome like 'àlf*'" << "Nome DESC" << false << "Nome" << false << true << false;
+    QTest::newRow("sort, then search of many") << false << "Nome like 'cliente*'" << "Citta ASC" << false << "Citta" << false << true << false;
+    QTest::newRow("search of many, then sort") << false << "Nome like 'cliente*'" << "Nome DESC" << false << "Nome" << false << false << false;
+    QTest::newRow("sort, then reload") << false << "" << "Nome DESC" << false << "Nome" << true << false << false;
+    QTest::newRow("reload written meanwhile, sorted") << true << "" << "Citta DESC" << false << "Citta" << false << false << false;
+    QTest::newRow("sort cleared") << false << "" << "Citta DESC" << false << "Nome" << false << false << true;
+    QTest::newRow("sort, search, both cleared") << false << "Nome like 'cliente 2*'" << "Citta DESC" << true << "Nome" << false << true << true;
+    QTest::newRow("search, reload, cleared") << false << "Nome like 'cliente 3*'" << "" << true << "Nome" << true << false << false;
 }
 
 // A list read by pages shows, after a search, a sort or "Ricarica", the rows a whole read shows,
@@ -940,6 +970,8 @@ void TestQuery::listByPagesShowsTheSameRows()
     QFETCH(bool, filtroTolto);
     QFETCH(QString, campo);
     QFETCH(bool, ricaricaDopo);
+    QFETCH(bool, ordinaPrima);
+    QFETCH(bool, ordineTolto);
     elencoLungo();
     // Names a search finds only ignoring case and accents' case, or by a letter SQL reads as a wildcard.
     preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Àlfa Élite', 'Città 2001'), ('àlfa élan', 'Città 2002'), "
@@ -960,22 +992,52 @@ void TestQuery::listByPagesShowsTheSameRows()
         aPagine.requery();
         QVERIFY(!aPagine.righeComplete());
     }
+    // A few of the rows a sort puts first differ only in case and accents; a handful have amounts, dates, numbers.
+    {
+        db::Query chiavi(&conn());
+        chiavi.setSql("select Id from Clienti order by Id");
+        chiavi.open();
+        QList<qint64> ids;
+        for (chiavi.first(); !chiavi.eof(); chiavi.next()) ids << chiavi.fieldByName("Id").asLargeInt();
+        db::Transaction t(conn());
+        for (qint64 id : ids) {
+            if (id % 40 == 3)
+                preparaDati(conn(), "update Clienti set Numero = :n, Importo = :i, Data = :d where Id = :id",
+                            {{":n", id % 7}, {":i", double(id) * 1.5}, {":d", QStringLiteral("2026-05-0%1 10:00:00").arg(id % 9 + 1)}, {":id", id}});
+            if (id % 11 == 0) preparaDati(conn(), "update Clienti set Annullato = true where Id = :id", {{":id", id}});
+        }
+        t.commit();
+    }
+    intera.requery();
+    aPagine.requery();
     for (db::Query *q : {&intera, &aPagine}) {
+        if (ordinaPrima) q->setSort(ordine);
         if (!filtro.isEmpty()) q->setFilter(filtro);
-        if (!ordine.isEmpty()) q->setSort(ordine);
+        if (!ordine.isEmpty() && !ordinaPrima) q->setSort(ordine);
         if (ricaricaDopo) q->requery();
         if (filtroTolto) q->setFilter(QString());
+        if (ordineTolto) q->setSort(QString());
     }
+    const quint64 prima = db::Query::righeLetteInTutto();
     const RigheInOrdine attese = mostrate(intera, campo);
+    QCOMPARE(db::Query::righeLetteInTutto(), prima); // a whole read holds every row already
+    // Compared a page at a time, as the grid shows them, before reading the rest.
+    const int inVista = aPagine.righeInVista();
+    QCOMPARE(mostrateFinoA(aPagine, campo, inVista), mostrateFinoA(intera, campo, inVista));
     QCOMPARE(mostrate(aPagine, campo), attese);
     QCOMPARE(aPagine.isEmpty(), intera.isEmpty());
     if (attese.isEmpty()) {
         QVERIFY(filtro.contains("zzz"));
         return;
     }
-    // The same current row, and a pick of the last row shown gives the same row.
-    QCOMPARE(aPagine.recNo(), intera.recNo());
-    QCOMPARE(aPagine.fieldByName(campo).asString(), intera.fieldByName(campo).asString());
+    // The same current row, but after a sort that read a page again in its own order: the row
+    // current before stays so when that page holds it, otherwise the first one is.
+    const bool stessaRiga = aPagine.fieldByName("Id").asLargeInt() == intera.fieldByName("Id").asLargeInt();
+    const bool stessoPosto = aPagine.recNo() == intera.recNo() && aPagine.fieldByName(campo).asString() == intera.fieldByName(campo).asString();
+    if (!stessaRiga && !stessoPosto) {
+        QVERIFY(!ordine.isEmpty());
+        QCOMPARE(aPagine.recNo(), 1);
+    }
     QVERIFY(aPagine.locate("Id", attese.last().second));
     QVERIFY(intera.locate("Id", attese.last().second));
     QCOMPARE(aPagine.fieldByName("Citta").asString(), intera.fieldByName("Citta").asString());
@@ -1051,4 +1113,83 @@ void TestQuery::listByPagesReadsAPageAtATime()
     QVERIFY(q.locate("Id", ultima));
     q.riarma();
     QCOMPARE(q.fieldByName("Id").asLargeInt(), ultima);
+}
+
+// A title-click sort on a list read by pages reads one page in the sort's order, not the table:
+// its first rows are a whole read's, sorted; walked to the end it reads each row once more, in
+// that order; the sort cleared reads the first page in the SQL's order again.
+void TestQuery::sortReadsAPageInItsOrder()
+{
+    elencoLungo();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    db::Query intera(&conn());
+    intera.setSql(kElenco);
+    intera.open();
+    intera.setSort("Nome DESC");
+    const RigheInOrdine attese = mostrate(intera, "Nome");
+
+    db::Query q(&conn());
+    q.setLetturaAPagine(true);
+    q.setSql(kElenco);
+    q.open();
+    const quint64 prima = db::Query::righeLetteInTutto();
+    q.setSort("Nome DESC");
+    const quint64 pagina = db::Query::righeLetteInTutto() - prima;
+    QVERIFY2(pagina > 0 && pagina < quint64(tutte) / 2, qPrintable(QString::number(pagina)));
+    QVERIFY(!q.righeComplete());
+    q.setSort("Nome DESC"); // the same sort again: nothing more read
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, pagina);
+    QCOMPARE(q.valueAt(0, q.fieldIndex("Nome")).toString(), attese.first().first);
+    RigheInOrdine viste;
+    for (q.first(); !q.eof(); q.next()) viste << qMakePair(q.fieldByName("Nome").asString(), q.fieldByName("Id").asLargeInt());
+    QCOMPARE(pariPerChiave(viste), attese);
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(tutte));
+    // Every row held, in the sort's order: cleared, the SQL's order is a first page read again.
+    const quint64 tolto = db::Query::righeLetteInTutto();
+    q.setSort(QString());
+    QVERIFY(db::Query::righeLetteInTutto() - tolto < quint64(tutte) / 2);
+    intera.setSort(QString());
+    QCOMPARE(mostrate(q, "Nome"), mostrate(intera, "Nome"));
+    // Read again later (its rows freed while hidden) while sorted: its first pages in the sort's order.
+    q.setSort("Citta DESC");
+    intera.setSort("Citta DESC");
+    q.first(); // read again, it stands on the row it stood on
+    q.riarma();
+    const quint64 riarmata = db::Query::righeLetteInTutto();
+    const int inVista = q.righeInVista();
+    QVERIFY(!q.righeComplete());
+    QVERIFY(db::Query::righeLetteInTutto() - riarmata < quint64(tutte));
+    QCOMPARE(mostrateFinoA(q, "Citta", inVista), mostrateFinoA(intera, "Citta", inVista));
+}
+
+// "Select all" on a list read by pages reads nothing: the rows read later are selected too, a
+// row unselected is left out alone, and the selected ids read the rest in one go.
+void TestQuery::selectAllWithoutReading()
+{
+    elencoLungo();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    db::Query q(&conn());
+    q.setLetturaAPagine(true);
+    q.setSql(kElenco);
+    q.open();
+    const quint64 prima = db::Query::righeLetteInTutto();
+    q.selezionaTutte();
+    QCOMPARE(db::Query::righeLetteInTutto(), prima);
+    QVERIFY(!q.righeComplete());
+    const int lette = q.righeInVista();
+    QVERIFY(q.isRowSelected(0) && q.isRowSelected(lette - 1));
+    const qint64 tolta = q.valueAt(3, q.fieldIndex("Id")).toLongLong();
+    q.setRowSelected(3, false);
+    QVERIFY(!q.isRowSelected(3));
+    QVERIFY(q.leggiAltreRighe());
+    QVERIFY(q.isRowSelected(lette));
+    const QList<qint64> scelti = q.selectedIds("Id");
+    QCOMPARE(scelti.size(), tutte - 1);
+    QVERIFY(!scelti.contains(tolta));
+    QCOMPARE(q.selectedCount(), tutte - 1);
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(tutte - lette));
+    // Cleared, nothing is selected, read or not.
+    q.clearSelection();
+    QVERIFY(!q.isRowSelected(0));
+    QVERIFY(q.selectedIds("Id").isEmpty());
 }

@@ -41,5 +41,7 @@ private Q_SLOTS:
     void listByPagesShowsTheSameRows_data();
     void listByPagesShowsTheSameRows();
     void listByPagesReadsAPageAtATime();
+    void sortReadsAPageInItsOrder();
+    void selectAllWithoutReading();
     void searchReadsOnlyWhatItFinds();
 };

@@ -271,6 +271,58 @@ void TestClienti::elencoLungo()
     QCOMPARE(db::Query::lettureEseguite(), letture);
 }
 
+// "Seleziona tutti" on a list longer than what it has read answers without reading the rest: the
+// rows read later show selected, "Copia email" gets every customer, one unselected with Ctrl is
+// left out alone, and a plain click starts the selection over.
+void TestClienti::selezionaTuttiSuElencoLungo()
+{
+    for (int i = 0; i < 450; ++i)
+        esegui(QStringLiteral("insert into Clienti (NominativoVisualizzato, Annullato, IdPaese, EMail) values ('Cliente %1', False, 'IT', "
+                              "'c%1@example.it')")
+                   .arg(i, 3, 10, QLatin1Char('0')));
+    db::Query *q = form_DB->Table7;
+    q->riarma();
+    frmClienti->BitBtn3Click();
+    conModale([] { frmClienti->exec(); },
+              [&](QWidget *) {
+                  ui::DBGrid *griglia = frmClienti->DBGrid1;
+                  QVERIFY(!q->righeComplete());
+                  const quint64 prima = db::Query::righeLetteInTutto();
+                  frmClienti->SelezionaTutti1->trigger();
+                  QCOMPARE(db::Query::righeLetteInTutto(), prima);
+                  QVERIFY(!q->righeComplete());
+                  const int lette = griglia->model()->rowCount();
+                  QVERIFY(lette < 450);
+                  QVERIFY(griglia->selectionModel()->isRowSelected(0, QModelIndex()));
+                  QVERIFY(griglia->selectionModel()->isRowSelected(lette - 1, QModelIndex()));
+                  // Scrolled to the end of what is read: the next page comes in selected.
+                  griglia->queryModel()->fetchMore(QModelIndex());
+                  QVERIFY(griglia->model()->rowCount() > lette);
+                  QVERIFY(griglia->selectionModel()->isRowSelected(griglia->model()->rowCount() - 1, QModelIndex()));
+                  // Ctrl+click leaves one customer out.
+                  const QModelIndex terza = griglia->model()->index(2, 0);
+                  const QString tolta = q->valueAt(2, q->fieldIndex("EMail")).toString();
+                  QTest::mouseClick(griglia->viewport(), Qt::LeftButton, Qt::ControlModifier, griglia->visualRect(terza).center());
+                  QVERIFY(!griglia->selectionModel()->isRowSelected(2, QModelIndex()));
+                  QVERIFY(!q->isRowSelected(2));
+                  QString copiati;
+                  conModale([] { frmClienti->spdCopyEmail->click(); },
+                            [&](QWidget *w) {
+                                QCOMPARE(w, static_cast<QWidget *>(frmIndirizziEmail));
+                                copiati = frmIndirizziEmail->RichEdit1->toPlainText();
+                                frmIndirizziEmail->reject();
+                            });
+                  QCOMPARE(copiati.count("@example.it"), 449);
+                  QVERIFY(!copiati.contains(tolta + ", "));
+                  QVERIFY(copiati.contains("c449@example.it, "));
+                  // A plain click selects that row alone.
+                  const QModelIndex quinta = griglia->model()->index(4, 0);
+                  QTest::mouseClick(griglia->viewport(), Qt::LeftButton, Qt::NoModifier, griglia->visualRect(quinta).center());
+                  QCOMPARE(frmClienti->clientiSelezionati(), QList<qint64>({q->valueAt(4, q->fieldIndex("Id")).toLongLong()}));
+                  frmClienti->spdIndietro->click();
+              });
+}
+
 void TestClienti::aggiungiEAnnulla()
 {
     archivioClienti();

@@ -95,6 +95,13 @@ CREATE INDEX "ix_Clienti_Comune_id" ON "Clienti" ("Comune_id");
 -- without sorting every customer. Only the lookup's reads name the condition "Id" IS NOT NULL, so
 -- the customers' list, reading every column, keeps scanning the table instead of this index.
 CREATE INDEX "ix_Clienti_Elenco" ON "Clienti" ("NominativoVisualizzato", "Id", "Annullato") WHERE "Id" IS NOT NULL;
+-- A title click on the city, the code or the province reads the customers' list a page at a time
+-- in that order by these indexes, nulls first as the program sorts (written for the server, whose
+-- nulls come last unless told), instead of sorting every customer for each page. Only the lists'
+-- reads name the condition.
+CREATE INDEX "ix_Clienti_Citta" ON "Clienti" ("Citta" /*NULLS FIRST*/, "Id") WHERE "Id" IS NOT NULL;
+CREATE INDEX "ix_Clienti_Codice" ON "Clienti" ("Codice" /*NULLS FIRST*/, "Id") WHERE "Id" IS NOT NULL;
+CREATE INDEX "ix_Clienti_Provincia" ON "Clienti" ("Provincia" /*NULLS FIRST*/, "Id") WHERE "Id" IS NOT NULL;
 
 CREATE TABLE "ClientiCategoria" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -18,3 +18,6 @@ CREATE INDEX IF NOT EXISTS ixh_fatturascadenze_fattura_id ON fatturascadenze USI
 CREATE INDEX IF NOT EXISTS ixh_finanzia_id ON finanzia USING hash (id) WITH (fillfactor = 10);
 CREATE INDEX IF NOT EXISTS ixh_finanzia_fattura_id ON finanzia USING hash (fattura_id) WITH (fillfactor = 10) WHERE fattura_id <> 0;
 CREATE INDEX IF NOT EXISTS ixh_finanzia_fatturascadenze_id ON finanzia USING hash (fatturascadenze_id) WITH (fillfactor = 10) WHERE fatturascadenze_id <> 0;
+-- The customers' list sorted by the name's title: nulls first, as the program sorts (the schema's
+-- index of the name keeps the server's nulls last, the list's own order).
+CREATE INDEX IF NOT EXISTS ix_clienti_nominativo_nullprima ON clienti (nominativovisualizzato NULLS FIRST, id) WHERE id IS NOT NULL;

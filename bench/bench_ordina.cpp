@@ -1,0 +1,138 @@
+// The customers' list's title-click sort and "Seleziona tutti" on a list read by pages, on the
+// generated archive of a scale and, with --server, on a server database holding the same archive
+// (read only): the list opened (its first page), a click on the city's title, a second click
+// (descending), a click on the name's title (descending), on the code's and on the mobile
+// phone's (no index), with the next page a scroll reads after some; "Seleziona tutti" on the
+// grid, then what an action on the selection reads (the selected ids); and, for comparison, the
+// sort as it was before, every row read and sorted in memory. Wall time, this process's
+// processor time and the rows read, median of --runs runs, each on a list opened anew.
+// Usage: bench_ordina [--scala X] [--runs N] [--server "host=... dbname=..."] [--senza-prima]
+#include "BenchData.h"
+
+#include "data/SharedQueries.h"
+#include "db/Connection.h"
+#include "db/DataSource.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "widgets/DBGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Figure {
+    std::vector<double> wall, cpu, righe;
+};
+
+QString sqlElencoClienti()
+{
+    for (const data::SharedQueryDef &d : data::sharedQueryDefs())
+        if (qstrcmp(d.name, "Table7") == 0) return QString::fromUtf8(d.sql);
+    throw db::DbError(QStringLiteral("no shared query Table7"));
+}
+
+void misura(const char *motore, db::Connection &conn, int runs, bool prima)
+{
+    std::vector<QString> ordine;
+    std::map<QString, Figure> figure;
+    const auto passo = [&](const QString &nome, const std::function<void()> &fai) {
+        if (!figure.count(nome)) ordine.push_back(nome);
+        const quint64 righe = db::Query::righeLetteInTutto();
+        const double cpu = cpuMs();
+        QElapsedTimer t;
+        t.start();
+        fai();
+        QCoreApplication::processEvents();
+        Figure &f = figure[nome];
+        f.wall.push_back(t.nsecsElapsed() / 1e6);
+        f.cpu.push_back(cpuMs() - cpu);
+        f.righe.push_back(double(db::Query::righeLetteInTutto() - righe));
+    };
+    const QString sql = sqlElencoClienti();
+    for (int run = 0; run < runs; ++run) {
+        db::Query q(&conn);
+        q.setLetturaAPagine(true);
+        q.setSql(sql);
+        db::DataSource sorgente(&q);
+        ui::DBGrid griglia;
+        griglia.setMultiSelect(true);
+        griglia.resize(1200, 800);
+        griglia.setDataSource(&sorgente);
+        griglia.show();
+        passo(QStringLiteral("list opened (first page)"), [&] { q.open(); });
+        passo(QStringLiteral("sort: city (ascending)"), [&] { q.setSort(QStringLiteral("Citta ASC")); });
+        passo(QStringLiteral("  next page scrolled to"), [&] { q.leggiAltreRighe(); });
+        passo(QStringLiteral("sort: city again (descending)"), [&] { q.setSort(QStringLiteral("Citta DESC")); });
+        passo(QStringLiteral("sort: name (descending)"), [&] { q.setSort(QStringLiteral("NominativoVisualizzato DESC")); });
+        passo(QStringLiteral("  next page scrolled to "), [&] { q.leggiAltreRighe(); });
+        passo(QStringLiteral("sort: code (ascending)"), [&] { q.setSort(QStringLiteral("Codice ASC")); });
+        passo(QStringLiteral("sort: mobile phone (no index)"), [&] { q.setSort(QStringLiteral("Cellulare ASC")); });
+        passo(QStringLiteral("  next page scrolled to  "), [&] { q.leggiAltreRighe(); });
+        passo(QStringLiteral("sort cleared"), [&] { q.setSort(QString()); });
+        passo(QStringLiteral("\"Seleziona tutti\" (the grid's)"), [&] { griglia.selectAll(); });
+        int scelti = 0;
+        passo(QStringLiteral("  the selection's ids (an action on it)"), [&] { scelti = int(q.selectedIds(QStringLiteral("Id")).size()); });
+        if (scelti != q.recordCount()) throw db::DbError(QStringLiteral("selected %1 of %2").arg(scelti).arg(q.recordCount()));
+        if (prima) {
+            // As before: every row read, then sorted in memory.
+            q.close();
+            q.open();
+            passo(QStringLiteral("before: sort by city, every row read"), [&] {
+                q.leggiTutte();
+                q.setSort(QStringLiteral("Citta ASC"));
+            });
+        }
+    }
+    for (const QString &nome : ordine) {
+        const Figure &f = figure[nome];
+        std::printf("%-11s %-44s %9.1f ms  cpu %9.1f ms  rows read %9.0f\n", motore, qPrintable(nome), bench::median(f.wall),
+                    bench::median(f.cpu), bench::median(f.righe));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const double scala = bench::scalaArg(argc, argv, 1);
+    const int runs = bench::runsArg(argc, argv, 5);
+    QString server;
+    bool prima = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) server = QString::fromLocal8Bit(argv[i + 1]);
+        if (std::strcmp(argv[i], "--senza-prima") == 0) prima = false;
+    }
+    try {
+        if (server.isEmpty()) {
+            db::Connection conn;
+            const QString path = bench::database(scala);
+            if (!conn.open(path)) throw db::DbError(conn.error());
+            std::printf("scale %g, SQLite (%s)\n", scala, qPrintable(path));
+            misura("SQLite", conn, runs, prima);
+        } else {
+            db::Connection conn;
+            if (!conn.open(server)) throw db::DbError(conn.error());
+            std::printf("server (%s)\n", qPrintable(db::indirizzoVisibile(server)));
+            misura("PostgreSQL", conn, runs, prima);
+        }
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
