@@ -15,9 +15,11 @@
 // --anteprima opens each code's preview instead (offscreen), as a user asking to see it: the
 // preview is taken as shown when its window appears (a module loaded into `stampa` says so,
 // AnteprimaMostrata.cpp), and the program is then ended; its seconds are those until shown (the
-// first page, the rest may still be laid out), its pages not counted.
+// first page, the rest may still be laid out), its pages not counted. --confronta prints nothing:
+// for each code whose preview reads its rows as they come, its pages laid out that way against
+// those of a whole read, every item of every page compared (in this process).
 // Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--rapporto] [--piani]
-//                     [--programma PATH] [--cartella DIR] [--anteprima]
+//                     [--programma PATH] [--cartella DIR] [--anteprima] [--confronta]
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
@@ -28,6 +30,14 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Query.h"
+#include "Flusso.h"
+#include "Layout.h"
+#include "Request.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QPrinter>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -199,9 +209,56 @@ void piano(db::Connection &c, bool server, const QString &cosa, const QString &a
 
 } // namespace
 
+// Every item of a page, as a digest: two layouts gave the same page when their digests are equal.
+QByteArray impronta(const stampa::Page &page)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (const stampa::PageItem &i : page.items)
+        out << int(i.kind) << i.rect << i.text << i.font.key() << i.align << i.color << i.fill << i.pen << i.image.size();
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// The pages of the preview read as the rows come (`layoutStream`, as the report program lays
+// them out) against those of a whole read (`layoutPages`): the same pages, or the first that
+// differs. Empty when the same.
+QString confronta(db::Connection &c, const stampe::Richiesta &r, const QString &modelli)
+{
+    stampa::Request request;
+    request.report = r.nomeReport;
+    request.query = r.query;
+    request.subQuery1 = r.sottoreport1;
+    request.subQuery2 = r.sottoreport2;
+    request.parametro = r.parametro ? QVariant(*r.parametro) : QVariant();
+    request.header = r.presenzaTestata;
+    const stampa::Template t = stampa::loadTemplate(stampa::findTemplate(request.report, modelli));
+    if (!stampa::aFlusso(t)) return QStringLiteral("-");
+    QPrinter printer(QPrinter::HighResolution);
+    stampa::setupDevice(&printer, t);
+    std::vector<QByteArray> intere, aFlusso;
+    {
+        const stampa::ReportData data = stampa::fetchData(c, request);
+        stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int, int) { intere.push_back(impronta(p)); });
+    }
+    stampa::ReportData resto = stampa::fetchData(c, request, false);
+    const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
+    stampa::RigheInArrivo righe(c, request.query);
+    stampa::Larghezze trovate;
+    bool giuste = false;
+    stampa::layoutStream(t, resto, righe, &anticipo, nullptr, &printer,
+                         [&](const stampa::Page &p, int, int) { aFlusso.push_back(impronta(p)); }, &trovate, &giuste);
+    if (!giuste) return QStringLiteral("larghezze da rifare");
+    if (intere.size() != aFlusso.size()) return QStringLiteral("%1 pagine contro %2").arg(aFlusso.size()).arg(intere.size());
+    for (size_t i = 0; i < intere.size(); ++i)
+        if (intere[i] != aFlusso[i]) return QStringLiteral("pagina %1 diversa").arg(i + 1);
+    return QStringLiteral("uguali, %1 pagine").arg(intere.size());
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool confronto = opzione(argc, argv, "--confronta");
+    if (confronto) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const QString limiteTesto = argomento(argc, argv, "--limite");
     const int limite = limiteTesto.isEmpty() ? 300 : limiteTesto.toInt();
@@ -247,6 +304,22 @@ int main(int argc, char **argv)
         criteri.saldoIniziale = QStringLiteral("1000");
         const stampe::Opzioni opzioni = stampe::leggiOpzioni(c);
 
+        if (confronto) {
+            for (const stampe::Voce &v : stampe::catalogo()) {
+                if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
+                const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
+                if (e.tipo != stampe::Esito::Pronta) continue;
+                QString esito;
+                try {
+                    esito = confronta(c, e.richiesta, modelli);
+                } catch (const stampa::ReportError &err) {
+                    esito = QStringLiteral("errore: ") + err.message();
+                }
+                std::printf("codice %d (%s): %s\n", v.codice, v.report, esito.toUtf8().constData());
+                std::fflush(stdout);
+            }
+            return 0;
+        }
         if (soloPiani) {
             for (const stampe::Voce &v : stampe::catalogo()) {
                 if (!codici.isEmpty() && !codici.contains(v.codice)) continue;

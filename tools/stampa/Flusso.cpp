@@ -81,6 +81,38 @@ bool passo(db::Connection &conn, db::EngineStatement &st, bool ascolta)
     }
 }
 
+// The statement without its last ORDER BY, when that is outside every parenthesis and nothing
+// follows it but the order itself: the sums and the distinct values need no order, and the
+// archive, not sorting millions of rows first, reads them in one pass. Else unchanged.
+QString senzaOrdine(const QString &sql)
+{
+    int depth = 0;
+    QChar quote;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            quote = c == u'[' ? QChar(u']') : c;
+            continue;
+        }
+        if (c == u'(') ++depth;
+        else if (c == u')') --depth;
+        else if (depth == 0 && (i == 0 || !sql[i - 1].isLetterOrNumber()) && QStringView(sql).mid(i, 5).compare(u"order", Qt::CaseInsensitive) == 0
+                 && (i + 5 == sql.size() || !sql[i + 5].isLetterOrNumber()))
+            last = i;
+    }
+    if (last < 0) return sql;
+    static const QRegularExpression resto(QStringLiteral("^order\\s+by\\s[^()'\"]*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression taglio(QStringLiteral("\\b(limit|offset|fetch)\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString coda = sql.mid(last);
+    if (!resto.match(coda).hasMatch() || taglio.match(coda).hasMatch()) return sql;
+    return sql.left(last);
+}
+
 } // namespace
 
 bool aFlusso(const Template &t)
@@ -187,7 +219,7 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
 {
     avanzamento().passo(Fase::Lettura);
     const Block *main = tabellaPrincipale(t);
-    const QString query = conn.translate(accessSql);
+    const QString query = senzaOrdine(conn.translate(accessSql));
     const QString cosa = QStringLiteral("La query del report non può essere eseguita.");
     Anticipo out;
     out.candidati.resize(main->columns.size());
@@ -205,8 +237,23 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         estremi[c] = int(colonne.size());
         colonne << QStringLiteral("MIN(%1)").arg(f.front()) << QStringLiteral("MAX(%1)").arg(f.front());
     }
+    // Only the fields summed or compared, read from the query first: SQLite then leaves out the
+    // query's joins that give none of them (it keeps every join of an aggregate query), which are
+    // most of the work over millions of rows. The server leaves them out by itself.
+    QStringList letti;
+    if (!gruppo.isEmpty()) letti << gruppo;
+    for (const QString &f : main->totals)
+        if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
+    for (size_t c = 0; c < main->columns.size(); ++c) {
+        if (estremi[c] < 0) continue;
+        const QString f = campi(main->columns[c].value).front();
+        if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
+    }
+    const QString righe = letti.isEmpty() ? query
+                        : conn.onServer() ? QStringLiteral("SELECT %1 FROM (%2) AS righe").arg(letti.join(QStringLiteral(", ")), query)
+                                          : QStringLiteral("SELECT %1 FROM (%2) AS righe LIMIT -1").arg(letti.join(QStringLiteral(", ")), query);
     const QString sql = QStringLiteral("SELECT %1 FROM (%2) AS anticipo%3")
-                            .arg(colonne.join(QStringLiteral(", ")), query,
+                            .arg(colonne.join(QStringLiteral(", ")), righe,
                                  gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY %1").arg(gruppo));
     const int primaSomma = gruppo.isEmpty() ? 1 : 2;
     {
@@ -236,7 +283,7 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         }
     }
     // The distinct values of the other columns that have no space inside, the only ones that
-    // may be printed unbroken (a few thousand at most: a guess that is checked).
+    // may be printed unbroken (up to 200.000: past them, a guess that the rows check).
     for (size_t c = 0; c < main->columns.size(); ++c) {
         if (estremi[c] >= 0) continue;
         DataSet &cand = out.candidati[c];
@@ -250,9 +297,12 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         QStringList senzaSpazi;
         for (const QString &n : f) {
             cand.addColumn(n, db::FieldType::Unknown);
-            senzaSpazi << QStringLiteral("(%1 IS NULL OR TRIM(CAST(%1 AS TEXT)) NOT LIKE '% %')").arg(n);
+            // Not LIKE: SQLite's is the program's own, with its case folding, slower row by row.
+            senzaSpazi << (conn.onServer() ? QStringLiteral("(%1 IS NULL OR STRPOS(TRIM(CAST(%1 AS TEXT)), ' ') = 0)")
+                                           : QStringLiteral("(%1 IS NULL OR INSTR(TRIM(CAST(%1 AS TEXT)), ' ') = 0)"))
+                              .arg(n);
         }
-        const QString distinti = QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 5000")
+        const QString distinti = QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 200000")
                                      .arg(f.join(QStringLiteral(", ")), query, senzaSpazi.join(QStringLiteral(" AND ")));
         auto st = esegui(conn, distinti, cosa);
         std::vector<QVariant> cells(size_t(f.size()));

@@ -250,6 +250,9 @@ DataSet document(const Template &t, const ReportData &d, const Documenti &docs, 
     return doc;
 }
 
+// A layout of rows as they come that found its columns too narrow.
+struct Rifare {};
+
 // Lays the report out. Counting (no `sink`): only how many pages each document takes. Else
 // every page is handed to `sink` as soon as it is whole, its footer ("Pagina 2 di 5") told by the
 // counts, or without them (one pass) left for the reader to complete, and dropped: the layout
@@ -1110,10 +1113,10 @@ private:
         std::vector<double> valueWidths(b.columns.size(), 0.0);
         std::vector<common::Decimale> sums;
         QString key, header;
-        bool open = false;
+        bool open = false, measuring = false;
         int stripe = 0;
         const auto closeGroup = [&] {
-            if (grouped && !b.totals.isEmpty()) {
+            if (grouped && !b.totals.isEmpty() && !measuring) {
                 std::vector<double> values;
                 for (const common::Decimale &d : sums) values.push_back(d.toDouble());
                 tableRow(g, totalCells(b, values, QStringLiteral("Totale ") + header), bold, QColor(), true, true);
@@ -1129,7 +1132,7 @@ private:
                 sums.assign(size_t(b.totals.size()), common::Decimale());
                 stripe = 0;
                 header = grouped ? expand(b.groupHeader.isEmpty() ? b.groupBy : b.groupHeader, scope(set, r)) : QString();
-                if (!header.isEmpty()) {
+                if (!header.isEmpty() && !measuring) {
                     ensure(lineH * 3);
                     tableRow(g, QStringList(header) + QStringList(int(g.w.size()) - 1, QString()), bold, GroupFill, false, true);
                 }
@@ -1137,9 +1140,16 @@ private:
             step();
             QStringList cells;
             for (const Column &c : b.columns) cells << expand(c.value, scope(set, r), c.format).trimmed();
-            for (qsizetype c = 0; c < cells.size(); ++c)
-                if (unbreakable(cells[c])) valueWidths[size_t(c)] = std::max(valueWidths[size_t(c)], lettersWidth(cells[c], body));
-            tableRow(g, cells, body, (stripe++ % 2) ? StripeFill : QColor(), false);
+            bool wider = false;
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (!unbreakable(cells[c])) continue;
+                valueWidths[size_t(c)] = std::max(valueWidths[size_t(c)], lettersWidth(cells[c], body));
+                wider = wider || valueWidths[size_t(c)] > used.valori[size_t(c)];
+            }
+            // A value wider than any the archive gave: these pages are not the report's. The rest
+            // of the rows are only measured, for the layout to start again sized by them.
+            measuring = measuring || wider;
+            if (!measuring) tableRow(g, cells, body, (stripe++ % 2) ? StripeFill : QColor(), false);
             for (size_t t = 0; t < totalCols.size(); ++t) {
                 const double v = toNumber(set.value(r, totalCols[t]));
                 if (std::isfinite(v) && std::fabs(v) < 1e26) sums[t] += common::Decimale::daDouble(v);
@@ -1149,6 +1159,11 @@ private:
             m_in->lascia(r);
         }
         if (open) closeGroup();
+        if (measuring) {
+            if (m_trovate) *m_trovate = Larghezze{totalWidthsOf(b, groupSums), valueWidths};
+            m_giuste = false;
+            throw Rifare{};
+        }
         // One group's total is already the grand total.
         if (!b.totals.isEmpty() && anything && (!grouped || groupSums.size() > 1)) {
             std::vector<common::Decimale> grand(size_t(b.totals.size()));
@@ -1301,7 +1316,11 @@ int layoutStream(const Template &t, const ReportData &data, RigheInArrivo &righe
 {
     FieldCheck(t, data, righe.rows()).run();
     Layouter one(t, data, device, nullptr, &sink);
-    const int pages = one.runStream(righe, anticipo, note, trovate);
+    int pages = 0;
+    try {
+        pages = one.runStream(righe, anticipo, note, trovate);
+    } catch (const Rifare &) {
+    }
     if (giuste) *giuste = one.m_giuste;
     return pages;
 }

@@ -76,8 +76,9 @@ struct Larghezze {
 // rest (the sub-reports, the company, the parameter). The main table is sized by `note` when given,
 // else by what `anticipo` says of the rows. `trovate` receives the widths the rows read gave: when
 // they differ from those used (the archive's rows changed meanwhile, or a value the guess missed),
-// the pages are not those of a whole read (`giuste` false) and the report must be laid out again
-// with them. Returns the report's pages. Throws ReportError, Annullata.
+// the pages are not those of a whole read (`giuste` false; past the first value found wider, the
+// rows are only measured) and the report must be laid out again with them. Returns the pages
+// laid out. Throws ReportError, Annullata.
 int layoutStream(const Template &t, const ReportData &data, RigheInArrivo &righe, const Anticipo *anticipo, const Larghezze *note,
                  QPagedPaintDevice *device, const PageSink &sink, Larghezze *trovate, bool *giuste);
 // Paints a page laid out for `device` (its texts are measured on it) with `p`, wherever `p` paints.

@@ -203,16 +203,24 @@ void PreviewWindow::setFonte(Fonte fonte, ReportData *data)
 
 void PreviewWindow::layOutStream(const PageSink &sink)
 {
+    const auto intera = [&] {
+        m_fonte.leggiTutte(*m_daLeggere);
+        m_fonte = {};
+        layoutPages(current(), m_data, &m_printer, sink);
+    };
     std::optional<Larghezze> note;
     for (int volta = 0;; ++volta) {
-        if (volta == 3) {
-            // The archive's rows keep changing under the layout: the report is read whole.
-            m_fonte.leggiTutte(*m_daLeggere);
-            m_fonte = {};
-            layoutPages(current(), m_data, &m_printer, sink);
-            return;
+        // The rows keep giving wider values (or the archive's rows keep changing under the
+        // layout): the report is read whole.
+        if (volta == 4) return intera();
+        Anticipo anticipo;
+        try {
+            if (!note) anticipo = m_fonte.anticipo();
+        } catch (const ReportError &) {
+            // The archive cannot sum the query's rows (a name it reads otherwise): read whole,
+            // the way every report was.
+            return intera();
         }
-        const Anticipo anticipo = note ? Anticipo() : m_fonte.anticipo();
         const std::unique_ptr<RigheInArrivo> righe = m_fonte.apri();
         if (volta == 0) setWindowTitle(QStringLiteral("Anteprima di stampa - ") + reportTitle(m_portrait, m_data, righe->rows()));
         Larghezze trovate;
@@ -220,7 +228,8 @@ void PreviewWindow::layOutStream(const PageSink &sink)
         layoutStream(current(), m_data, *righe, note ? nullptr : &anticipo, note ? &*note : nullptr, &m_printer, sink, &trovate,
                      &giuste);
         if (giuste) return;
-        // A wider value or total than the archive said: the pages again, sized by the rows.
+        // A wider value or another total than the archive said: the pages again, sized by what
+        // the rows gave.
         note = trovate;
         m_spool = newSpool();
         m_view->setSpool(m_spool.get(), &m_printer);
