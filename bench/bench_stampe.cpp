@@ -20,9 +20,9 @@
 // those of a whole read, every item of every page compared (in this process). --primapagina
 // prints nothing either: for each such code, that preview laid out in this process up to its first
 // page (with --tutte, to its last), timed, reading only (a server database of others can be
-// measured).
+// measured); --intera does the same reading every row first, as the preview did before.
 // Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--rapporto] [--piani]
-//                     [--programma PATH] [--cartella DIR] [--anteprima] [--confronta] [--primapagina [--tutte]]
+//                     [--programma PATH] [--cartella DIR] [--anteprima] [--confronta] [--primapagina [--tutte] [--intera]]
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
@@ -292,7 +292,7 @@ double processore()
 // program lays it out (reading only: a server database of others can be measured): the seconds
 // and processor seconds until its first page is whole, and with `tutte` until the last, and the
 // peak memory of this process then. Empty when the code's preview reads its rows whole.
-QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString &modelli, bool tutte)
+QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString &modelli, bool tutte, bool intera)
 {
     stampa::Request request;
     request.report = r.nomeReport;
@@ -314,6 +314,18 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
     stampa::setupDevice(&printer, t);
     try {
         const db::AttesaLunga attesa(c);
+        if (intera) {
+            // As the preview read every report before: every row, then the layout.
+            const stampa::ReportData data = stampa::fetchData(c, request);
+            stampa::layoutPages(t, data, &printer, [&](const stampa::Page &, int, int) {
+                if (++pagine > 1) return;
+                primaS = orologio.nsecsElapsed() / 1e9;
+                primaCpu = processore() - cpu0;
+                if (!tutte) throw Basta{};
+            });
+            giuste = true;
+            throw Basta{};
+        }
         stampa::ReportData resto = stampa::fetchData(c, request, false);
         const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
         stampa::RigheInArrivo righe(c, request.query);
@@ -327,10 +339,11 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
                              },
                              &trovate, &giuste);
     } catch (const Basta &) {
-        return QStringLiteral("prima pagina %1 s, %2 s di processore, %3 MB di picco")
-            .arg(primaS, 0, 'f', 2)
-            .arg(primaCpu, 0, 'f', 2)
-            .arg(piccoMb(QCoreApplication::applicationPid()));
+        if (!tutte)
+            return QStringLiteral("prima pagina %1 s, %2 s di processore, %3 MB di picco")
+                .arg(primaS, 0, 'f', 2)
+                .arg(primaCpu, 0, 'f', 2)
+                .arg(piccoMb(QCoreApplication::applicationPid()));
     }
     return QStringLiteral("prima pagina %1 s, %2 s di processore; %3 pagine in %4 s, %5 s di processore%6; %7 MB di picco")
         .arg(primaS, 0, 'f', 2)
@@ -345,7 +358,8 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
 int main(int argc, char **argv)
 {
     const bool confronto = opzione(argc, argv, "--confronta");
-    const bool soloPrima = opzione(argc, argv, "--primapagina"), tutte = opzione(argc, argv, "--tutte");
+    const bool soloPrima = opzione(argc, argv, "--primapagina"), tutte = opzione(argc, argv, "--tutte"),
+               intera = opzione(argc, argv, "--intera");
     // The layouts of --confronta and --primapagina measure texts with fonts: an application with
     // a screen, off it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -402,7 +416,7 @@ int main(int argc, char **argv)
                 if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
                 const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
                 if (e.tipo != stampe::Esito::Pronta) continue;
-                const QString esito = primaPagina(c, e.richiesta, modelli, tutte);
+                const QString esito = primaPagina(c, e.richiesta, modelli, tutte, intera);
                 if (esito.isEmpty()) continue;
                 std::printf("codice %d (%s): %s\n", v.codice, v.report, esito.toUtf8().constData());
                 std::fflush(stdout);
