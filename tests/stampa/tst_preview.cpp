@@ -472,30 +472,44 @@ void TestPreview::firstPageBeforeTheRowsAreRead()
     QCOMPARE(stampa::RigheInArrivo::letteInTutto() - primaInArrivo, quint64(3002));
 }
 
-// The widths the archive gave before the rows are not those the rows give (here it gave none):
-// the pages are laid out again from the rows, and they are the PDF's; saved from there, the PDF
-// is the whole read's.
+void TestPreview::widthsGuessedWrongAreLaidOutAgain_data()
+{
+    QTest::addColumn<int>("righe");     // of the cash book
+    QTest::addColumn<bool>("anticipo"); // what the archive says of the rows first; else nothing
+    QTest::addColumn<int>("lette");     // rows read from the archive as they came
+    QTest::newRow("several pages, the archive's figures") << 3002 << true << 3002;
+    QTest::newRow("several pages, no figures") << 3002 << false << 2 * 3002;
+    QTest::newRow("no rows") << 0 << true << 0;
+}
+
+// The pages laid out from the rows as they come are the PDF's of a whole read: sized by what the
+// archive said, or, when that was not what the rows give (here it said nothing), laid out again
+// sized by the rows; an empty cash book's page too. Saved from there, the PDF is the whole read's.
 void TestPreview::widthsGuessedWrongAreLaidOutAgain()
 {
-    const stampa::Request request = cassaDiPiuPagine();
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    QFETCH(int, righe);
+    QFETCH(bool, anticipo);
+    QFETCH(int, lette);
+    const stampa::Request request = righe > 0 ? cassaDiPiuPagine() : a->request();
+    db::Connection &conn = a->database.conn();
+    const stampa::ReportData data = stampa::fetchData(conn, request);
+    QCOMPARE(data.main.rowCount(), righe);
     const stampa::Template t = stampa::loadTemplate(request.report);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
-    stampa::ReportData resto = stampa::fetchData(a->database.conn(), request, false);
-    db::Connection &conn = a->database.conn();
+    stampa::ReportData resto = stampa::fetchData(conn, request, false);
     stampa::PreviewWindow window(request, t, resto, a->out.path());
     window.setFonte({[&] { return std::make_unique<stampa::RigheInArrivo>(conn, request.query); },
-                     [] { return stampa::Anticipo(); },
+                     [&] { return anticipo ? stampa::anticipo(conn, request.query, t) : stampa::Anticipo(); },
                      [&](stampa::ReportData &d) { d.main = stampa::runQuery(conn, request.query, QStringLiteral("query")); }},
                     &resto);
     const quint64 prima = stampa::RigheInArrivo::letteInTutto();
     QVERIFY(window.prepare());
     auto *view = window.findChild<stampa::PageView *>();
     const int n = view->pageCount();
-    comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
+    comparePages(view, t, pdf, n > 1 ? QList<int>{1, 2, n / 2, n - 1, n} : QList<int>{1});
     if (QTest::currentTestFailed()) return;
-    // Read twice: once as the archive said, once by the rows' own widths.
-    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(2 * 3002));
+    if (righe == 0) VERIFY_TESTO(previewPageText(view, t, 1), QStringLiteral("Nessun dato da stampare."));
+    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(lette));
 
     const QString saved = a->out.filePath(QStringLiteral("salvata.pdf"));
     a->seams.dialogs.queueSaveFile(saved);

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void showsThePagesThePdfPrints();
     void opensOnItsFirstPageWhileTheRestFollow();
     void firstPageBeforeTheRowsAreRead();
+    void widthsGuessedWrongAreLaidOutAgain_data();
     void widthsGuessedWrongAreLaidOutAgain();
     void annullaOrClosingStopsThePages_data();
     void annullaOrClosingStopsThePages();
