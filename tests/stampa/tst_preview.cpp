@@ -474,12 +474,15 @@ void TestPreview::firstPageBeforeTheRowsAreRead()
 
 void TestPreview::widthsGuessedWrongAreLaidOutAgain_data()
 {
+    QTest::addColumn<int>("codice");    // of the report: the cash book, its customers' rows
     QTest::addColumn<int>("righe");     // of the cash book
     QTest::addColumn<bool>("anticipo"); // what the archive says of the rows first; else nothing
     QTest::addColumn<int>("lette");     // rows read from the archive as they came
-    QTest::newRow("several pages, the archive's figures") << 3002 << true << 3002;
-    QTest::newRow("several pages, no figures") << 3002 << false << 2 * 3002;
-    QTest::newRow("no rows") << 0 << true << 0;
+    QTest::newRow("several pages, the archive's figures") << 9 << 3002 << true << 3002;
+    QTest::newRow("several pages, no figures") << 9 << 3002 << false << 2 * 3002;
+    QTest::newRow("no rows") << 9 << 0 << true << 0;
+    QTest::newRow("a customer's rows of every third") << 10 << 3002 << true << 3002;
+    QTest::newRow("a customer's rows, no figures") << 10 << 3002 << false << 2 * 3002;
 }
 
 // The pages laid out from the rows as they come are the PDF's of a whole read: sized by what the
@@ -487,11 +490,19 @@ void TestPreview::widthsGuessedWrongAreLaidOutAgain_data()
 // sized by the rows; an empty cash book's page too. Saved from there, the PDF is the whole read's.
 void TestPreview::widthsGuessedWrongAreLaidOutAgain()
 {
+    QFETCH(int, codice);
     QFETCH(int, righe);
     QFETCH(bool, anticipo);
     QFETCH(int, lette);
-    const stampa::Request request = righe > 0 ? cassaDiPiuPagine() : a->request();
+    stampa::Request request = righe > 0 ? cassaDiPiuPagine() : a->request();
     db::Connection &conn = a->database.conn();
+    if (codice != 9) {
+        // Every third row a customer's: the others are left out ("solo se = Cliente").
+        a->database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES (1, 'Rossi Mario')"));
+        a->database.exec(QStringLiteral("UPDATE finanzia SET Cliente_id = 1 WHERE Id % 3 = 0"));
+        a->ArchivioStampa::request(codice, false, 1500.5);
+        request = stampa::readRequest(conn, stampa::workstationName());
+    }
     const stampa::ReportData data = stampa::fetchData(conn, request);
     QCOMPARE(data.main.rowCount(), righe);
     const stampa::Template t = stampa::loadTemplate(request.report);
@@ -509,6 +520,10 @@ void TestPreview::widthsGuessedWrongAreLaidOutAgain()
     comparePages(view, t, pdf, n > 1 ? QList<int>{1, 2, n / 2, n - 1, n} : QList<int>{1});
     if (QTest::currentTestFailed()) return;
     if (righe == 0) VERIFY_TESTO(previewPageText(view, t, 1), QStringLiteral("Nessun dato da stampare."));
+    if (codice == 10) {
+        QVERIFY(n > 10);
+        VERIFY_TESTO(previewPageText(view, t, 1), QStringLiteral("Rossi Mario"));
+    }
     QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(lette));
 
     const QString saved = a->out.filePath(QStringLiteral("salvata.pdf"));

@@ -119,7 +119,7 @@ bool aFlusso(const Template &t)
 {
     if (t.isLabels() || !t.sortBy.isEmpty() || !t.documentBy.isEmpty()) return false;
     const Block *main = tabellaPrincipale(t);
-    if (!main || !main->vatFields.isEmpty() || main->summary || !main->onlyIf.isEmpty() || !main->skipIf.isEmpty()) return false;
+    if (!main || !main->vatFields.isEmpty() || main->summary) return false;
     if (!main->groupBy.isEmpty() && main->groupBy.bareField().isEmpty()) return false;
     QSet<QString> calcoli;
     for (const Calc &c : t.calcs) calcoli << c.name.toLower();
@@ -249,9 +249,18 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         const QString f = campi(main->columns[c].value).front();
         if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
     }
-    const QString righe = letti.isEmpty() ? query
-                        : conn.onServer() ? QStringLiteral("SELECT %1 FROM (%2) AS righe").arg(letti.join(QStringLiteral(", ")), query)
-                                          : QStringLiteral("SELECT %1 FROM (%2) AS righe LIMIT -1").arg(letti.join(QStringLiteral(", ")), query);
+    // The rows the table prints ("solo se", "escludi se"): a field set is one neither null, nor
+    // blank, nor zero, nor false, as near as the archive can say it (the rows check it).
+    const auto impostato = [](const QString &f) {
+        return QStringLiteral("(%1 IS NOT NULL AND TRIM(CAST(%1 AS TEXT)) NOT IN ('', '0', '0.0', 'false'))").arg(f);
+    };
+    QStringList stampate;
+    if (!main->onlyIf.isEmpty()) stampate << impostato(main->onlyIf);
+    if (!main->skipIf.isEmpty()) stampate << QStringLiteral("NOT ") + impostato(main->skipIf);
+    const QString dove = stampate.isEmpty() ? QString() : QStringLiteral(" WHERE ") + stampate.join(QStringLiteral(" AND "));
+    if (letti.isEmpty()) letti << QStringLiteral("*");
+    const QString righe = QStringLiteral("SELECT %1 FROM (%2) AS righe%3%4")
+                              .arg(letti.join(QStringLiteral(", ")), query, dove, conn.onServer() ? QString() : QStringLiteral(" LIMIT -1"));
     const QString sql = QStringLiteral("SELECT %1 FROM (%2) AS anticipo%3")
                             .arg(colonne.join(QStringLiteral(", ")), righe,
                                  gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY %1").arg(gruppo));
@@ -303,7 +312,7 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
                               .arg(n);
         }
         const QString distinti = QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 200000")
-                                     .arg(f.join(QStringLiteral(", ")), query, senzaSpazi.join(QStringLiteral(" AND ")));
+                                     .arg(f.join(QStringLiteral(", ")), query, (stampate + senzaSpazi).join(QStringLiteral(" AND ")));
         auto st = esegui(conn, distinti, cosa);
         std::vector<QVariant> cells(size_t(f.size()));
         while (passo(conn, *st, true)) {

@@ -1069,18 +1069,17 @@ private:
     }
 
     // The main table laid out from its rows as they are read: what `table` prints for a table
-    // whose every row is printed, in the query's order, grouped by runs of its key, without
-    // details. Its columns are sized by the widths known or guessed; those the rows give are
+    // of the query's order, grouped by runs of its key, without details. Its columns are sized by the widths known or guessed; those the rows give are
     // found as they pass, as are the sums of the calculations, which the boxes after it read.
     void tableStream(const Block &b)
     {
         DataSet &set = m_in->rows();
         const bool grouped = !b.groupBy.isEmpty();
         const Larghezze used = m_note ? *m_note : guessed(b, set);
-        const bool anything = m_in->leggiFino(0);
+        const bool anyRow = m_in->leggiFino(0);
         const Geometry g = geometry(b, 0, used.totali, used.valori);
         const QFont body = makeFont(8), bold = makeFont(8, true);
-        const QString caption = expand(b.caption, scope(set, anything ? 0 : -1));
+        const QString caption = expand(b.caption, scope(set, anyRow ? 0 : -1));
         const double lineH = textHeight(QStringLiteral("X"), body, m_width);
         if (!caption.isEmpty()) {
             const QFont f = makeFont(9.5, true);
@@ -1093,10 +1092,6 @@ private:
         ensure(lineH * 4);
         tableHeader(b, g);
         m_repeat = [&] { tableHeader(b, g); };
-        if (!anything) {
-            tableRow(g, QStringList(QStringLiteral("Nessun dato da stampare.")) + QStringList(int(g.w.size()) - 1, QString()),
-                     body, QColor(), false, true);
-        }
 
         std::vector<int> totalCols;
         for (const QString &f : b.totals) totalCols.push_back(set.indexOf(f));
@@ -1113,9 +1108,12 @@ private:
         std::vector<double> valueWidths(b.columns.size(), 0.0);
         std::vector<common::Decimale> sums;
         QString key, header;
-        bool open = false, measuring = false;
+        // A group (a run of rows of one key) is printed from its first row printed: its heading
+        // is its first row's, printed or not. No row printed: the table says so.
+        bool open = false, measuring = false, groupPrinted = false, anything = false;
         int stripe = 0;
         const auto closeGroup = [&] {
+            if (!groupPrinted) return;
             if (grouped && !b.totals.isEmpty() && !measuring) {
                 std::vector<double> values;
                 for (const common::Decimale &d : sums) values.push_back(d.toDouble());
@@ -1131,13 +1129,24 @@ private:
                 key = k;
                 sums.assign(size_t(b.totals.size()), common::Decimale());
                 stripe = 0;
+                groupPrinted = false;
                 header = grouped ? expand(b.groupHeader.isEmpty() ? b.groupBy : b.groupHeader, scope(set, r)) : QString();
+            }
+            step();
+            ctx.rows = r + 1;
+            for (const Calc &calc : m_t.calcs) calc.expression.addToSums(ctx, r, calcSums);
+            if (!rowVisible(b, set, r)) {
+                m_in->lascia(r);
+                continue;
+            }
+            anything = true;
+            if (!groupPrinted) {
+                groupPrinted = true;
                 if (!header.isEmpty() && !measuring) {
                     ensure(lineH * 3);
                     tableRow(g, QStringList(header) + QStringList(int(g.w.size()) - 1, QString()), bold, GroupFill, false, true);
                 }
             }
-            step();
             QStringList cells;
             for (const Column &c : b.columns) cells << expand(c.value, scope(set, r), c.format).trimmed();
             bool wider = false;
@@ -1154,11 +1163,12 @@ private:
                 const double v = toNumber(set.value(r, totalCols[t]));
                 if (std::isfinite(v) && std::fabs(v) < 1e26) sums[t] += common::Decimale::daDouble(v);
             }
-            ctx.rows = r + 1;
-            for (const Calc &calc : m_t.calcs) calc.expression.addToSums(ctx, r, calcSums);
             m_in->lascia(r);
         }
         if (open) closeGroup();
+        if (!anything && !measuring)
+            tableRow(g, QStringList(QStringLiteral("Nessun dato da stampare.")) + QStringList(int(g.w.size()) - 1, QString()),
+                     body, QColor(), false, true);
         if (measuring) {
             if (m_trovate) *m_trovate = Larghezze{totalWidthsOf(b, groupSums), valueWidths};
             m_giuste = false;
@@ -1187,7 +1197,7 @@ private:
         m_calcolati.present = true;
         m_calcolati.base = &set;
         for (int c = 0; c < set.columns.size(); ++c) m_calcolati.addColumn(set.columns[c], set.types[size_t(c)]);
-        if (anything) m_calcolati.pick.push_back(0);
+        if (anyRow) m_calcolati.pick.push_back(0);
         for (const Calc &calc : m_t.calcs) {
             Expression::Context at;
             at.rows = rows;
@@ -1198,7 +1208,7 @@ private:
                 return toNumber(m_d.parametro);
             };
             std::vector<double> values;
-            if (anything) values.push_back(calc.expression.evaluate(at, 0));
+            if (anyRow) values.push_back(calc.expression.evaluate(at, 0));
             m_calcolati.addColumn(calc.name, db::FieldType::Float);
             m_calcolati.computed.push_back(std::move(values));
         }
