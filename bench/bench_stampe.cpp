@@ -15,9 +15,14 @@
 // --anteprima opens each code's preview instead (offscreen), as a user asking to see it: the
 // preview is taken as shown when its window appears (a module loaded into `stampa` says so,
 // AnteprimaMostrata.cpp), and the program is then ended; its seconds are those until shown (the
-// first page, the rest may still be laid out), its pages not counted.
+// first page, the rest may still be laid out), its pages not counted. --confronta prints nothing:
+// for each code whose preview reads its rows as they come, its pages laid out that way against
+// those of a whole read, every item of every page compared (in this process). --primapagina
+// prints nothing either: for each such code, that preview laid out in this process up to its first
+// page (with --tutte, to its last), timed, reading only (a server database of others can be
+// measured); --intera does the same reading every row first, as the preview did before.
 // Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--rapporto] [--piani]
-//                     [--programma PATH] [--cartella DIR] [--anteprima]
+//                     [--programma PATH] [--cartella DIR] [--anteprima] [--confronta] [--primapagina [--tutte] [--intera]]
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
@@ -28,6 +33,17 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Query.h"
+#include "Flusso.h"
+#include "Layout.h"
+#include "Request.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <ctime>
+#include <unistd.h>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QPrinter>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -86,6 +102,13 @@ int pagine(const QString &file)
     return n;
 }
 
+// The load average of the last minute, as /proc says it.
+QString carico()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 0) : QString();
+}
+
 struct Esito {
     int codice = 0;
     QString report;
@@ -108,7 +131,19 @@ qint64 piccoMb(qint64 pid)
     return 0;
 }
 
+// The processor seconds (user and system) a running process has used so far; 0 when unknown.
+double processoreDi(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    // The fields after the command's name in parentheses: utime and stime are the 12th and 13th.
+    const QList<QByteArray> campi = f.readAll().split(')').last().trimmed().split(' ');
+    if (campi.size() < 13) return 0;
+    return double(campi[11].toLongLong() + campi[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
 struct Corsa {
+    double processore = 0; // of the program when its preview was shown
     double secondi = 0;
     qint64 piccoMb = 0;
     QString stato; // empty when the file was written (the preview shown)
@@ -147,6 +182,7 @@ Corsa esegui(const QString &programma, const QString &archivio, const QString &f
         if (!anteprima || !p.readAllStandardOutput().contains("anteprima mostrata")) continue;
         mostrata = true;
         r.secondi = t.nsecsElapsed() / 1e9;
+        r.processore = processoreDi(pid);
         break;
     }
     if (anteprima) {
@@ -199,9 +235,135 @@ void piano(db::Connection &c, bool server, const QString &cosa, const QString &a
 
 } // namespace
 
+// Every item of a page, as a digest: two layouts gave the same page when their digests are equal.
+QByteArray impronta(const stampa::Page &page)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (const stampa::PageItem &i : page.items)
+        out << int(i.kind) << i.rect << i.text << i.font.key() << i.align << i.color << i.fill << i.pen << i.image.size();
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// The pages of the preview read as the rows come (`layoutStream`, as the report program lays
+// them out) against those of a whole read (`layoutPages`): the same pages, or the first that
+// differs. Empty when the same.
+QString confronta(db::Connection &c, const stampe::Richiesta &r, const QString &modelli)
+{
+    stampa::Request request;
+    request.report = r.nomeReport;
+    request.query = r.query;
+    request.subQuery1 = r.sottoreport1;
+    request.subQuery2 = r.sottoreport2;
+    request.parametro = r.parametro ? QVariant(*r.parametro) : QVariant();
+    request.header = r.presenzaTestata;
+    const stampa::Template t = stampa::loadTemplate(stampa::findTemplate(request.report, modelli));
+    if (!stampa::aFlusso(t)) return QStringLiteral("-");
+    QPrinter printer(QPrinter::HighResolution);
+    stampa::setupDevice(&printer, t);
+    std::vector<QByteArray> intere, aFlusso;
+    {
+        const stampa::ReportData data = stampa::fetchData(c, request);
+        stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int, int) { intere.push_back(impronta(p)); });
+    }
+    stampa::ReportData resto = stampa::fetchData(c, request, false);
+    const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
+    stampa::RigheInArrivo righe(c, request.query);
+    stampa::Larghezze trovate;
+    bool giuste = false;
+    stampa::layoutStream(t, resto, righe, &anticipo, nullptr, &printer,
+                         [&](const stampa::Page &p, int, int) { aFlusso.push_back(impronta(p)); }, &trovate, &giuste);
+    if (!giuste) return QStringLiteral("larghezze da rifare");
+    if (intere.size() != aFlusso.size()) return QStringLiteral("%1 pagine contro %2").arg(aFlusso.size()).arg(intere.size());
+    for (size_t i = 0; i < intere.size(); ++i)
+        if (intere[i] != aFlusso[i]) return QStringLiteral("pagina %1 diversa").arg(i + 1);
+    return QStringLiteral("uguali, %1 pagine").arg(intere.size());
+}
+
+// Processor time of this process so far, in seconds.
+double processore()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The preview of a code whose rows are read as they come, laid out in this process as the report
+// program lays it out (reading only: a server database of others can be measured): the seconds
+// and processor seconds until its first page is whole, and with `tutte` until the last, and the
+// peak memory of this process then. Empty when the code's preview reads its rows whole.
+QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString &modelli, bool tutte, bool intera)
+{
+    stampa::Request request;
+    request.report = r.nomeReport;
+    request.query = r.query;
+    request.subQuery1 = r.sottoreport1;
+    request.subQuery2 = r.sottoreport2;
+    request.parametro = r.parametro ? QVariant(*r.parametro) : QVariant();
+    request.header = r.presenzaTestata;
+    const stampa::Template t = stampa::loadTemplate(stampa::findTemplate(request.report, modelli));
+    if (!stampa::aFlusso(t)) return QString();
+    struct Basta {};
+    QElapsedTimer orologio;
+    orologio.start();
+    const double cpu0 = processore();
+    double primaS = 0, primaCpu = 0;
+    int pagine = 0;
+    bool giuste = false;
+    QPrinter printer(QPrinter::HighResolution);
+    stampa::setupDevice(&printer, t);
+    try {
+        const db::AttesaLunga attesa(c);
+        if (intera) {
+            // As the preview read every report before: every row, then the layout.
+            const stampa::ReportData data = stampa::fetchData(c, request);
+            stampa::layoutPages(t, data, &printer, [&](const stampa::Page &, int, int) {
+                if (++pagine > 1) return;
+                primaS = orologio.nsecsElapsed() / 1e9;
+                primaCpu = processore() - cpu0;
+                if (!tutte) throw Basta{};
+            });
+            giuste = true;
+            throw Basta{};
+        }
+        stampa::ReportData resto = stampa::fetchData(c, request, false);
+        const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
+        stampa::RigheInArrivo righe(c, request.query);
+        stampa::Larghezze trovate;
+        stampa::layoutStream(t, resto, righe, &anticipo, nullptr, &printer,
+                             [&](const stampa::Page &, int, int) {
+                                 if (++pagine > 1) return;
+                                 primaS = orologio.nsecsElapsed() / 1e9;
+                                 primaCpu = processore() - cpu0;
+                                 if (!tutte) throw Basta{};
+                             },
+                             &trovate, &giuste);
+    } catch (const Basta &) {
+        if (!tutte)
+            return QStringLiteral("prima pagina %1 s, %2 s di processore, %3 MB di picco")
+                .arg(primaS, 0, 'f', 2)
+                .arg(primaCpu, 0, 'f', 2)
+                .arg(piccoMb(QCoreApplication::applicationPid()));
+    }
+    return QStringLiteral("prima pagina %1 s, %2 s di processore; %3 pagine in %4 s, %5 s di processore%6; %7 MB di picco")
+        .arg(primaS, 0, 'f', 2)
+        .arg(primaCpu, 0, 'f', 2)
+        .arg(pagine)
+        .arg(orologio.nsecsElapsed() / 1e9, 0, 'f', 1)
+        .arg(processore() - cpu0, 0, 'f', 1)
+        .arg(giuste ? QString() : QStringLiteral(" (larghezze da rifare)"))
+        .arg(piccoMb(QCoreApplication::applicationPid()));
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool confronto = opzione(argc, argv, "--confronta");
+    const bool soloPrima = opzione(argc, argv, "--primapagina"), tutte = opzione(argc, argv, "--tutte"),
+               intera = opzione(argc, argv, "--intera");
+    // The layouts of --confronta and --primapagina measure texts with fonts: an application with
+    // a screen, off it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const QString limiteTesto = argomento(argc, argv, "--limite");
     const int limite = limiteTesto.isEmpty() ? 300 : limiteTesto.toInt();
@@ -247,6 +409,36 @@ int main(int argc, char **argv)
         criteri.saldoIniziale = QStringLiteral("1000");
         const stampe::Opzioni opzioni = stampe::leggiOpzioni(c);
 
+        if (soloPrima) {
+            std::printf("bench_stampe: scala %g, anteprima letta man mano, in questo processo (carico %s)\n", scala,
+                        carico().toUtf8().constData());
+            for (const stampe::Voce &v : stampe::catalogo()) {
+                if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
+                const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
+                if (e.tipo != stampe::Esito::Pronta) continue;
+                const QString esito = primaPagina(c, e.richiesta, modelli, tutte, intera);
+                if (esito.isEmpty()) continue;
+                std::printf("codice %d (%s): %s\n", v.codice, v.report, esito.toUtf8().constData());
+                std::fflush(stdout);
+            }
+            return 0;
+        }
+        if (confronto) {
+            for (const stampe::Voce &v : stampe::catalogo()) {
+                if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
+                const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
+                if (e.tipo != stampe::Esito::Pronta) continue;
+                QString esito;
+                try {
+                    esito = confronta(c, e.richiesta, modelli);
+                } catch (const stampa::ReportError &err) {
+                    esito = QStringLiteral("errore: ") + err.message();
+                }
+                std::printf("codice %d (%s): %s\n", v.codice, v.report, esito.toUtf8().constData());
+                std::fflush(stdout);
+            }
+            return 0;
+        }
         if (soloPiani) {
             for (const stampe::Voce &v : stampe::catalogo()) {
                 if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
@@ -310,7 +502,11 @@ int main(int argc, char **argv)
                     }
                 }
             }
-            std::fprintf(stderr, "codice %d: %.1f s %s\n", v.codice, r.secondi, r.stato.toUtf8().constData());
+            if (anteprima)
+                std::fprintf(stderr, "codice %d: %.1f s, %.1f s di processore, carico %s %s\n", v.codice, r.secondi, corsa.processore,
+                             carico().toUtf8().constData(), r.stato.toUtf8().constData());
+            else
+                std::fprintf(stderr, "codice %d: %.1f s %s\n", v.codice, r.secondi, r.stato.toUtf8().constData());
             esiti.push_back(r);
         }
         stampe::scriviRichiesta(c, nome, nullptr, {});

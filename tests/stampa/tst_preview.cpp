@@ -1,6 +1,7 @@
 #include "tst_preview.h"
 
 #include "ArchivioStampa.h"
+#include "Flusso.h"
 #include "Layout.h"
 #include "PageView.h"
 #include "PreviewWindow.h"
@@ -8,6 +9,7 @@
 #include "Request.h"
 #include "Template.h"
 #include "data/services/Stampe.h"
+#include "db/Query.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -399,6 +401,136 @@ void TestPreview::opensOnItsFirstPageWhileTheRestFollow()
     QCOMPARE(v.numberAtEnd, QStringLiteral("Pagina 3 di %1").arg(pages));
     QCOMPARE(v.footerAtEnd, QStringLiteral("Pagina 1 di %1").arg(pages));
     VERIFY_TESTO(testoPdf(pdf, 1), QStringLiteral("Pagina 1 di %1").arg(pages));
+}
+
+namespace {
+
+// A cash book of several pages in two kinds of movement, with amounts that widen its columns and
+// an operation in one word; the cash book's request, its opening balance 1.500,50.
+stampa::Request cassaDiPiuPagine()
+{
+    a->cashBook(3000);
+    a->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, Tipologia_ID) VALUES "
+                                    "('2026-03-02 00:00:00', 'Giroconto', 1234567.89, 0, 2), "
+                                    "('2026-03-03 00:00:00', 'Prelievo contanti', 0, 98765.43, 2)"));
+    a->ArchivioStampa::request(9, false, 1500.5);
+    return stampa::readRequest(a->database.conn(), stampa::workstationName());
+}
+
+} // namespace
+
+// Through the report program, the cash book's preview opens on its first page when the archive has
+// given the rows of that page, not the others; every page it then shows is the PDF's of a whole
+// read: the groups' totals, the grand total and the final balance on the last.
+void TestPreview::firstPageBeforeTheRowsAreRead()
+{
+    const stampa::Request request = cassaDiPiuPagine();
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    QCOMPARE(data.main.rowCount(), 3002);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    QVERIFY(pdfPages(pdf) > 50);
+    // What is printed adds up to what is stored: 1.234.567,89 + 0,01 + ... + 30,00 taken in,
+    // 1.500 x 1,11 + 98.765,43 paid out.
+    const QString tutto = testoPdf(pdf);
+    VERIFY_TESTO(tutto, QStringLiteral("Totale Banca"));
+    VERIFY_TESTO(tutto, QStringLiteral("Totale generale"));
+    const QString ultima = testoPdf(pdf, pdfPages(pdf));
+    VERIFY_TESTO(ultima, QStringLiteral("1.279.582,89"));
+    VERIFY_TESTO(ultima, QStringLiteral("100.430,43"));
+    VERIFY_TESTO(ultima, QStringLiteral("1.180.652,96"));
+
+    // Rows given by the archive, to a whole read or to one as they come.
+    const auto lette = [] { return stampa::RigheInArrivo::letteInTutto() + db::Query::righeLetteInTutto(); };
+    const quint64 prima = lette(), primaInArrivo = stampa::RigheInArrivo::letteInTutto();
+    qint64 alPrimo = -1;
+    bool confrontate = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            if (alPrimo < 0) alPrimo = qint64(lette() - prima);
+            if (preview->findChild<QLabel *>(QStringLiteral("avanzamento"))->isVisible()) continue;
+            auto *view = preview->findChild<stampa::PageView *>();
+            const int n = view->pageCount();
+            comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
+            confrontate = true;
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = a->run(true);
+    watch.stop();
+    QCOMPARE(code, 0);
+    QVERIFY(confrontate);
+    // The first page's rows and the next one's, which tells the page is full (and the request's
+    // and the company's rows).
+    QVERIFY2(alPrimo > 0 && alPrimo < 100, qPrintable(QString::number(alPrimo)));
+    // Every row once: the widths the archive gave were the rows'.
+    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - primaInArrivo, quint64(3002));
+}
+
+void TestPreview::widthsGuessedWrongAreLaidOutAgain_data()
+{
+    QTest::addColumn<int>("codice");    // of the report: the cash book, its customers' rows
+    QTest::addColumn<int>("righe");     // of the cash book
+    QTest::addColumn<bool>("anticipo"); // what the archive says of the rows first; else nothing
+    QTest::addColumn<int>("lette");     // rows read from the archive as they came
+    QTest::newRow("several pages, the archive's figures") << 9 << 3002 << true << 3002;
+    QTest::newRow("several pages, no figures") << 9 << 3002 << false << 2 * 3002;
+    QTest::newRow("no rows") << 9 << 0 << true << 0;
+    QTest::newRow("a customer's rows of every third") << 10 << 3002 << true << 3002;
+    QTest::newRow("a customer's rows, no figures") << 10 << 3002 << false << 2 * 3002;
+}
+
+// The pages laid out from the rows as they come are the PDF's of a whole read: sized by what the
+// archive said, or, when that was not what the rows give (here it said nothing), laid out again
+// sized by the rows; an empty cash book's page too. Saved from there, the PDF is the whole read's.
+void TestPreview::widthsGuessedWrongAreLaidOutAgain()
+{
+    QFETCH(int, codice);
+    QFETCH(int, righe);
+    QFETCH(bool, anticipo);
+    QFETCH(int, lette);
+    stampa::Request request = righe > 0 ? cassaDiPiuPagine() : a->request();
+    db::Connection &conn = a->database.conn();
+    if (codice != 9) {
+        // Every third row a customer's: the others are left out ("solo se = Cliente").
+        a->database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES (1, 'Rossi Mario')"));
+        a->database.exec(QStringLiteral("UPDATE finanzia SET Cliente_id = 1 WHERE Id % 3 = 0"));
+        a->ArchivioStampa::request(codice, false, 1500.5);
+        request = stampa::readRequest(conn, stampa::workstationName());
+    }
+    const stampa::ReportData data = stampa::fetchData(conn, request);
+    QCOMPARE(data.main.rowCount(), righe);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    stampa::ReportData resto = stampa::fetchData(conn, request, false);
+    stampa::PreviewWindow window(request, t, resto, a->out.path());
+    window.setFonte({[&] { return std::make_unique<stampa::RigheInArrivo>(conn, request.query); },
+                     [&] { return anticipo ? stampa::anticipo(conn, request.query, t) : stampa::Anticipo(); },
+                     [&](stampa::ReportData &d) { d.main = stampa::runQuery(conn, request.query, QStringLiteral("query")); }},
+                    &resto);
+    const quint64 prima = stampa::RigheInArrivo::letteInTutto();
+    QVERIFY(window.prepare());
+    auto *view = window.findChild<stampa::PageView *>();
+    const int n = view->pageCount();
+    comparePages(view, t, pdf, n > 1 ? QList<int>{1, 2, n / 2, n - 1, n} : QList<int>{1});
+    if (QTest::currentTestFailed()) return;
+    if (righe == 0) VERIFY_TESTO(previewPageText(view, t, 1), QStringLiteral("Nessun dato da stampare."));
+    if (codice == 10) {
+        QVERIFY(n > 10);
+        VERIFY_TESTO(previewPageText(view, t, 1), QStringLiteral("Rossi Mario"));
+    }
+    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(lette));
+
+    const QString saved = a->out.filePath(QStringLiteral("salvata.pdf"));
+    a->seams.dialogs.queueSaveFile(saved);
+    window.savePdf();
+    QCOMPARE(pdfPages(saved), pdfPages(pdf));
+    QCOMPARE(testoPdf(saved, pdfPages(saved)), testoPdf(pdf, pdfPages(pdf)));
 }
 
 void TestPreview::annullaOrClosingStopsThePages_data()

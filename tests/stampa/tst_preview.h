@@ -3,7 +3,8 @@
 
 // The preview of a long report: the pages it shows are those the PDF prints, read back from its
 // spool on disk; moving through them, switching to landscape and back, a disk that refuses them;
-// the window open on the first pages while the rest are laid out.
+// the window open on the first pages while the rest are laid out, and on the first page before
+// the archive has given the rest of the rows.
 class TestPreview : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -12,6 +13,9 @@ private Q_SLOTS:
 
     void showsThePagesThePdfPrints();
     void opensOnItsFirstPageWhileTheRestFollow();
+    void firstPageBeforeTheRowsAreRead();
+    void widthsGuessedWrongAreLaidOutAgain_data();
+    void widthsGuessedWrongAreLaidOutAgain();
     void annullaOrClosingStopsThePages_data();
     void annullaOrClosingStopsThePages();
     void movesThroughPagesWithTheKeysAndTheWheel();

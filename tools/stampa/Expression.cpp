@@ -168,6 +168,35 @@ void Expression::collect(const Node &n, QStringList &out)
     for (const auto &a : n.args) collect(*a, out);
 }
 
+void Expression::collectSums(const Node &n, bool inSum, QStringList &out, bool *nested)
+{
+    if (n.kind == Node::Sum && inSum && nested) *nested = true;
+    if (n.kind == Node::Name && inSum) out << n.name;
+    for (const auto &a : n.args) collectSums(*a, inSum || n.kind == Node::Sum, out, nested);
+}
+
+QStringList Expression::namesInSums(bool *nested) const
+{
+    QStringList out;
+    if (nested) *nested = false;
+    if (m_root) collectSums(*m_root, false, out, nested);
+    return out;
+}
+
+void Expression::addSums(const Node &n, const Context &ctx, int row, std::unordered_map<const void *, common::Decimale> &sums)
+{
+    if (n.kind == Node::Sum) {
+        sums[&n] += eval(*n.args[0], ctx, row);
+        return;
+    }
+    for (const auto &a : n.args) addSums(*a, ctx, row, sums);
+}
+
+void Expression::addToSums(const Context &ctx, int row, std::unordered_map<const void *, common::Decimale> &sums) const
+{
+    if (m_root) addSums(*m_root, ctx, row, sums);
+}
+
 QStringList Expression::names() const
 {
     QStringList out;

@@ -31,6 +31,12 @@ public:
     bool isValid() const { return m_root != nullptr; }
     double evaluate(const Context &ctx, int row) const;
     QStringList names() const; // the field names it reads
+    // The names read inside its somma() (and whether a somma holds another).
+    QStringList namesInSums(bool *nested = nullptr) const;
+    // For rows that come one at a time and are not kept: adds row `row`'s terms to each somma()
+    // of the expression, in `sums` (keyed as Context::aggregates, which they become once the last
+    // row is added). The same exact decimal terms as a whole data set's somma adds.
+    void addToSums(const Context &ctx, int row, std::unordered_map<const void *, common::Decimale> &sums) const;
 
 private:
     struct Node {
@@ -42,6 +48,8 @@ private:
     class Parser;
     static common::Decimale eval(const Node &n, const Context &ctx, int row);
     static void collect(const Node &n, QStringList &out);
+    static void collectSums(const Node &n, bool inSum, QStringList &out, bool *nested);
+    static void addSums(const Node &n, const Context &ctx, int row, std::unordered_map<const void *, common::Decimale> &sums);
 
     std::shared_ptr<Node> m_root;
 };

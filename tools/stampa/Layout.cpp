@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace stampa {
 
@@ -56,9 +57,9 @@ QString sourceName(Source s)
 // are reported before anything is printed, even when the query gives no rows.
 class FieldCheck {
 public:
-    FieldCheck(const Template &t, const ReportData &d) : m_t(t), m_d(d)
+    FieldCheck(const Template &t, const ReportData &d, const DataSet &main) : m_t(t), m_d(d)
     {
-        for (const QString &c : d.main.columns) m_main << c.toLower();
+        for (const QString &c : main.columns) m_main << c.toLower();
     }
 
     void run()
@@ -249,6 +250,9 @@ DataSet document(const Template &t, const ReportData &d, const Documenti &docs, 
     return doc;
 }
 
+// A layout of rows as they come that found its columns too narrow.
+struct Rifare {};
+
 // Lays the report out. Counting (no `sink`): only how many pages each document takes. Else
 // every page is handed to `sink` as soon as it is whole, its footer ("Pagina 2 di 5") told by the
 // counts, or without them (one pass) left for the reader to complete, and dropped: the layout
@@ -304,6 +308,37 @@ public:
             counts.push_back(m_pageCount - m_docFirst);
         }
         return counts;
+    }
+
+    // The one document of a report whose main rows come as they are read (`layoutStream`).
+    int runStream(RigheInArrivo &righe, const Anticipo *anticipo, const Larghezze *note, Larghezze *trovate)
+    {
+        m_in = &righe;
+        m_anticipo = anticipo;
+        m_note = note;
+        m_trovate = trovate;
+        m_rows = (anticipo ? anticipo->righe : 0) + m_d.sub1.rowCount() + m_d.sub2.rowCount();
+        DataSet &doc = righe.rows();
+        righe.leggiFino(0);
+        m_docFirst = m_pageCount;
+        m_docIndex = 0;
+        m_footer.clear();
+        newPage();
+        m_doc = &doc;
+        if (m_d.header) companyHeader();
+        const QString title = expand(m_t.title, scope(doc, 0));
+        if (!title.isEmpty()) {
+            const QFont f = makeFont(14, true);
+            const double h = textHeight(title, f, m_width);
+            text(QRectF(0, m_y, m_width, h), title, f, Qt::AlignLeft);
+            m_y += h + mm(3);
+        }
+        m_footer = (title.isEmpty() ? m_t.fileName.section(u'.', 0, 0) : title) + QStringLiteral(" - stampato il ")
+                 + m_d.printDate.toString(QStringLiteral("dd/MM/yyyy"));
+        blocks(doc);
+        finishPage();
+        m_doc = nullptr;
+        return m_pageCount;
     }
 
 private:
@@ -488,8 +523,9 @@ private:
         m_y += mm(3);
     }
 
-    void blocks(const DataSet &doc)
+    void blocks(const DataSet &first)
     {
+        const DataSet *current = &first;
         const auto &bs = m_t.blocks;
         for (size_t i = 0; i < bs.size();) {
             if (bs[i].kind == Block::Box) {
@@ -497,7 +533,7 @@ private:
                 double used = 0;
                 while (i < bs.size() && bs[i].kind == Block::Box) {
                     if (!row.empty() && used + bs[i].widthPercent > 100.01) {
-                        boxRow(row, doc);
+                        boxRow(row, *current);
                         row.clear();
                         used = 0;
                     }
@@ -505,12 +541,17 @@ private:
                     used += bs[i].widthPercent;
                     ++i;
                 }
-                boxRow(row, doc);
+                boxRow(row, *current);
             } else if (bs[i].kind == Block::Table) {
                 const Block &tb = bs[i++];
+                if (m_in && tb.source == Source::Main) {
+                    tableStream(tb);
+                    current = &m_calcolati;
+                    continue;
+                }
                 std::vector<const Block *> details;
                 while (i < bs.size() && bs[i].kind == Block::Detail) details.push_back(&bs[i++]);
-                const DataSet &set = tb.source == Source::Main ? doc : sourceOf(m_d, tb.source);
+                const DataSet &set = tb.source == Source::Main ? *current : sourceOf(m_d, tb.source);
                 std::vector<int> rows(size_t(set.rowCount()));
                 for (size_t r = 0; r < rows.size(); ++r) rows[r] = int(r);
                 table(tb, details, set, rows, 0);
@@ -983,6 +1024,196 @@ private:
         m_y += mm(4);
     }
 
+    // The widths a table's totals take (`totalWidths` of `table`): the grand total's and each
+    // group's.
+    std::vector<double> totalWidthsOf(const Block &b, const std::vector<std::vector<common::Decimale>> &groupSums)
+    {
+        std::vector<double> widths(b.columns.size(), 0.0);
+        if (b.totals.isEmpty()) return widths;
+        const QFont bold = makeFont(8, true);
+        auto widen = [&](const std::vector<common::Decimale> &sums) {
+            std::vector<double> values;
+            for (const common::Decimale &d : sums) values.push_back(d.toDouble());
+            const QStringList cells = totalCells(b, values, QString());
+            for (int i = 0; i < cells.size(); ++i) widths[size_t(i)] = std::max(widths[size_t(i)], textWidth(cells[i], bold));
+        };
+        std::vector<common::Decimale> grand(size_t(b.totals.size()));
+        for (const auto &sums : groupSums)
+            for (size_t t = 0; t < sums.size(); ++t) grand[t] += sums[t];
+        widen(grand);
+        for (const auto &sums : groupSums) widen(sums);
+        return widths;
+    }
+
+    // The widths the archive's figures give, before the rows are read: the candidates' values
+    // typed as the main query's columns.
+    Larghezze guessed(const Block &b, const DataSet &set)
+    {
+        Larghezze out;
+        out.totali = totalWidthsOf(b, m_anticipo->somme);
+        out.valori.assign(b.columns.size(), 0.0);
+        const QFont body = makeFont(8);
+        for (size_t c = 0; c < b.columns.size() && c < m_anticipo->candidati.size(); ++c) {
+            DataSet cand = m_anticipo->candidati[c];
+            for (int k = 0; k < cand.columns.size(); ++k) {
+                const int own = set.indexOf(cand.columns[k]);
+                if (own >= 0) cand.types[size_t(k)] = set.types[size_t(own)];
+            }
+            const Column &col = b.columns[c];
+            for (int r = 0; r < cand.rowCount(); ++r) {
+                const QString cell = expand(col.value, scope(cand, r), col.format).trimmed();
+                if (unbreakable(cell)) out.valori[c] = std::max(out.valori[c], lettersWidth(cell, body));
+            }
+        }
+        return out;
+    }
+
+    // The main table laid out from its rows as they are read: what `table` prints for a table
+    // of the query's order, grouped by runs of its key, without details. Its columns are sized by the widths known or guessed; those the rows give are
+    // found as they pass, as are the sums of the calculations, which the boxes after it read.
+    void tableStream(const Block &b)
+    {
+        DataSet &set = m_in->rows();
+        const bool grouped = !b.groupBy.isEmpty();
+        const Larghezze used = m_note ? *m_note : guessed(b, set);
+        const bool anyRow = m_in->leggiFino(0);
+        const Geometry g = geometry(b, 0, used.totali, used.valori);
+        const QFont body = makeFont(8), bold = makeFont(8, true);
+        const QString caption = expand(b.caption, scope(set, anyRow ? 0 : -1));
+        const double lineH = textHeight(QStringLiteral("X"), body, m_width);
+        if (!caption.isEmpty()) {
+            const QFont f = makeFont(9.5, true);
+            const double h = textHeight(caption, f, m_width);
+            ensure(h + lineH * 4);
+            text(QRectF(0, m_y, m_width, h), caption, f, Qt::AlignLeft);
+            m_y += h + mm(1);
+        }
+        const auto outerRepeat = m_repeat;
+        ensure(lineH * 4);
+        tableHeader(b, g);
+        m_repeat = [&] { tableHeader(b, g); };
+
+        std::vector<int> totalCols;
+        for (const QString &f : b.totals) totalCols.push_back(set.indexOf(f));
+        // The calculations' sums, added up row by row as `document` adds them over the rows held.
+        Expression::Context ctx;
+        ctx.value = [&](const QString &name, int row) {
+            const int c = set.indexOf(name);
+            if (c >= 0) return toNumber(set.value(row, c));
+            return toNumber(m_d.parametro);
+        };
+        std::unordered_map<const void *, common::Decimale> calcSums;
+
+        std::vector<std::vector<common::Decimale>> groupSums;
+        std::vector<double> valueWidths(b.columns.size(), 0.0);
+        std::vector<common::Decimale> sums;
+        QString key, header;
+        // A group (a run of rows of one key) is printed from its first row printed: its heading
+        // is its first row's, printed or not. No row printed: the table says so.
+        bool open = false, measuring = false, groupPrinted = false, anything = false;
+        int stripe = 0;
+        const auto closeGroup = [&] {
+            if (!groupPrinted) return;
+            if (grouped && !b.totals.isEmpty() && !measuring) {
+                std::vector<double> values;
+                for (const common::Decimale &d : sums) values.push_back(d.toDouble());
+                tableRow(g, totalCells(b, values, QStringLiteral("Totale ") + header), bold, QColor(), true, true);
+            }
+            groupSums.push_back(sums);
+        };
+        for (int r = 0; m_in->leggiFino(r); ++r) {
+            const QString k = grouped ? expand(b.groupBy, scope(set, r)) : QString();
+            if (!open || k != key) {
+                if (open) closeGroup();
+                open = true;
+                key = k;
+                sums.assign(size_t(b.totals.size()), common::Decimale());
+                stripe = 0;
+                groupPrinted = false;
+                header = grouped ? expand(b.groupHeader.isEmpty() ? b.groupBy : b.groupHeader, scope(set, r)) : QString();
+            }
+            step();
+            ctx.rows = r + 1;
+            for (const Calc &calc : m_t.calcs) calc.expression.addToSums(ctx, r, calcSums);
+            if (!rowVisible(b, set, r)) {
+                m_in->lascia(r);
+                continue;
+            }
+            anything = true;
+            if (!groupPrinted) {
+                groupPrinted = true;
+                if (!header.isEmpty() && !measuring) {
+                    ensure(lineH * 3);
+                    tableRow(g, QStringList(header) + QStringList(int(g.w.size()) - 1, QString()), bold, GroupFill, false, true);
+                }
+            }
+            QStringList cells;
+            for (const Column &c : b.columns) cells << expand(c.value, scope(set, r), c.format).trimmed();
+            bool wider = false;
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (!unbreakable(cells[c])) continue;
+                valueWidths[size_t(c)] = std::max(valueWidths[size_t(c)], lettersWidth(cells[c], body));
+                wider = wider || valueWidths[size_t(c)] > used.valori[size_t(c)];
+            }
+            // A value wider than any the archive gave: these pages are not the report's. The rest
+            // of the rows are only measured, for the layout to start again sized by them.
+            measuring = measuring || wider;
+            if (!measuring) tableRow(g, cells, body, (stripe++ % 2) ? StripeFill : QColor(), false);
+            for (size_t t = 0; t < totalCols.size(); ++t) {
+                const double v = toNumber(set.value(r, totalCols[t]));
+                if (std::isfinite(v) && std::fabs(v) < 1e26) sums[t] += common::Decimale::daDouble(v);
+            }
+            m_in->lascia(r);
+        }
+        if (open) closeGroup();
+        if (!anything && !measuring)
+            tableRow(g, QStringList(QStringLiteral("Nessun dato da stampare.")) + QStringList(int(g.w.size()) - 1, QString()),
+                     body, QColor(), false, true);
+        if (measuring) {
+            if (m_trovate) *m_trovate = Larghezze{totalWidthsOf(b, groupSums), valueWidths};
+            m_giuste = false;
+            throw Rifare{};
+        }
+        // One group's total is already the grand total.
+        if (!b.totals.isEmpty() && anything && (!grouped || groupSums.size() > 1)) {
+            std::vector<common::Decimale> grand(size_t(b.totals.size()));
+            for (const auto &gs : groupSums)
+                for (size_t t = 0; t < gs.size(); ++t) grand[t] += gs[t];
+            m_y += mm(0.5);
+            std::vector<double> totali;
+            for (const common::Decimale &t : grand) totali.push_back(t.toDouble());
+            tableRow(g, totalCells(b, totali, grouped ? QStringLiteral("Totale generale") : QStringLiteral("Totale")), bold,
+                     HeaderFill, true, true);
+        }
+        m_repeat = outerRepeat;
+        m_y += mm(4);
+        const Larghezze found{totalWidthsOf(b, groupSums), valueWidths};
+        if (m_trovate) *m_trovate = found;
+        m_giuste = found == used;
+
+        // What follows reads the first row with the calculations, as a document holds them.
+        const int rows = ctx.rows;
+        m_calcolati = DataSet();
+        m_calcolati.present = true;
+        m_calcolati.base = &set;
+        for (int c = 0; c < set.columns.size(); ++c) m_calcolati.addColumn(set.columns[c], set.types[size_t(c)]);
+        if (anyRow) m_calcolati.pick.push_back(0);
+        for (const Calc &calc : m_t.calcs) {
+            Expression::Context at;
+            at.rows = rows;
+            at.aggregates = calcSums;
+            at.value = [&](const QString &name, int row) {
+                const int c = m_calcolati.indexOf(name);
+                if (c >= 0) return row >= 0 && row < m_calcolati.rowCount() ? toNumber(m_calcolati.value(row, c)) : 0.0;
+                return toNumber(m_d.parametro);
+            };
+            std::vector<double> values;
+            if (anyRow) values.push_back(calc.expression.evaluate(at, 0));
+            m_calcolati.addColumn(calc.name, db::FieldType::Float);
+            m_calcolati.computed.push_back(std::move(values));
+        }
+    }
+
     // A detail table under a row or group; the parent's header comes back after it.
     void nested(const Block &d, const std::vector<int> &rows, double indent)
     {
@@ -1038,6 +1269,17 @@ private:
     qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
     qint64 m_done = 0;
     std::function<void()> m_repeat;
+    // A report whose main rows come as they are read: them, what the archive said of them, the
+    // widths known (null: guessed), where the widths they gave go, and the first row with the
+    // calculations.
+    RigheInArrivo *m_in = nullptr;
+    const Anticipo *m_anticipo = nullptr;
+    const Larghezze *m_note = nullptr;
+    Larghezze *m_trovate = nullptr;
+    DataSet m_calcolati;
+
+public:
+    bool m_giuste = true; // the widths used were those the rows gave
 };
 
 } // namespace
@@ -1055,7 +1297,7 @@ void setupDevice(QPagedPaintDevice *device, const Template &t)
 
 void checkFields(const Template &t, const ReportData &data)
 {
-    FieldCheck(t, data).run();
+    FieldCheck(t, data, data.main).run();
 }
 
 int layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *device, const PageSink &sink)
@@ -1076,6 +1318,20 @@ int layoutPages(const Template &t, const ReportData &data, QPagedPaintDevice *de
     Layouter one(t, data, device, nullptr, &sink);
     int pages = 0;
     for (int c : one.run()) pages += c;
+    return pages;
+}
+
+int layoutStream(const Template &t, const ReportData &data, RigheInArrivo &righe, const Anticipo *anticipo, const Larghezze *note,
+                 QPagedPaintDevice *device, const PageSink &sink, Larghezze *trovate, bool *giuste)
+{
+    FieldCheck(t, data, righe.rows()).run();
+    Layouter one(t, data, device, nullptr, &sink);
+    int pages = 0;
+    try {
+        pages = one.runStream(righe, anticipo, note, trovate);
+    } catch (const Rifare &) {
+    }
+    if (giuste) *giuste = one.m_giuste;
     return pages;
 }
 
@@ -1133,7 +1389,12 @@ void printReport(const Template &t, const ReportData &data, QPagedPaintDevice *d
 
 QString reportTitle(const Template &t, const ReportData &data)
 {
-    const QString title = expand(t.title, Scope{&data.main, data.main.rowCount() == 0 ? -1 : 0, &data.company, data.parametro});
+    return reportTitle(t, data, data.main);
+}
+
+QString reportTitle(const Template &t, const ReportData &data, const DataSet &main)
+{
+    const QString title = expand(t.title, Scope{&main, main.rowCount() == 0 ? -1 : 0, &data.company, data.parametro});
     return title.isEmpty() ? t.fileName.section(u'.', 0, 0) : title;
 }
 

@@ -5,6 +5,7 @@
 // handing each page over as soon as it is whole, to be painted and dropped, so that a report
 // holds one page at a time whatever its length. The preview lays it out once, the count of each
 // document's pages written on them as they are shown.
+#include "Flusso.h"
 #include "Request.h"
 #include "Template.h"
 
@@ -65,6 +66,21 @@ int layoutReport(const Template &t, const ReportData &data, QPagedPaintDevice *d
 // `sink` is given is 0 and each page's footer names its place (Page::pageNumberItem). Returns the
 // report's pages. Throws ReportError.
 int layoutPages(const Template &t, const ReportData &data, QPagedPaintDevice *device, const PageSink &sink);
+// The widths that size the main table's columns: of each column, its widest total and its widest
+// value without spaces (0: none).
+struct Larghezze {
+    std::vector<double> totali, valori;
+    bool operator==(const Larghezze &) const = default;
+};
+// `layoutPages` of a report whose main rows come as they are read (`aFlusso`): `data` holds the
+// rest (the sub-reports, the company, the parameter). The main table is sized by `note` when given,
+// else by what `anticipo` says of the rows. `trovate` receives the widths the rows read gave: when
+// they differ from those used (the archive's rows changed meanwhile, or a value the guess missed),
+// the pages are not those of a whole read (`giuste` false; past the first value found wider, the
+// rows are only measured) and the report must be laid out again with them. Returns the pages
+// laid out. Throws ReportError, Annullata.
+int layoutStream(const Template &t, const ReportData &data, RigheInArrivo &righe, const Anticipo *anticipo, const Larghezze *note,
+                 QPagedPaintDevice *device, const PageSink &sink, Larghezze *trovate, bool *giuste);
 // Paints a page laid out for `device` (its texts are measured on it) with `p`, wherever `p` paints.
 void paintPage(QPainter &p, const Page &page, QPaintDevice *device);
 // Lays the report out and paints it on the device page by page. `job`: a printer's job, given up
@@ -73,6 +89,8 @@ void printReport(const Template &t, const ReportData &data, QPagedPaintDevice *d
 
 // The title with the first row's values ("Fattura n. 12 del 15/03/2026"), or the file name.
 QString reportTitle(const Template &t, const ReportData &data);
+// The same, its values read from `main` (the rows of a report read as they come).
+QString reportTitle(const Template &t, const ReportData &data, const DataSet &main);
 
 // Lays out and writes the PDF; the file appears only when it was written whole.
 bool writePdf(const Template &t, const ReportData &data, const QString &path, QString *error);

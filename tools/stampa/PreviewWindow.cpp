@@ -155,7 +155,7 @@ bool PreviewWindow::prepare(const std::function<void()> &mostrata, const std::fu
     try {
         m_spool = newSpool();
         m_view->setSpool(m_spool.get(), &m_printer);
-        layoutPages(current(), m_data, &m_printer, [&](const Page &p, int, int) {
+        const PageSink sink = [&](const Page &p, int, int) {
             m_spool->append(p);
             if (impaginazione) {
                 // Each new page is offered at once: the user may be waiting for it.
@@ -171,7 +171,9 @@ bool PreviewWindow::prepare(const std::function<void()> &mostrata, const std::fu
             show();
             m_lastStep.invalidate();
             avanza(0, 0, 1);
-        });
+        };
+        if (m_fonte.apri) layOutStream(sink);
+        else layoutPages(current(), m_data, &m_printer, sink);
         m_spool->finish();
     } catch (const Annullata &) {
         // On the progress window or on this one.
@@ -190,6 +192,63 @@ bool PreviewWindow::prepare(const std::function<void()> &mostrata, const std::fu
     impaginazione.reset();
     m_view->pagesAdded();
     showPageNumber(m_view->currentPage());
+    return true;
+}
+
+void PreviewWindow::setFonte(Fonte fonte, ReportData *data)
+{
+    m_fonte = std::move(fonte);
+    m_daLeggere = data;
+}
+
+void PreviewWindow::layOutStream(const PageSink &sink)
+{
+    const auto intera = [&] {
+        m_fonte.leggiTutte(*m_daLeggere);
+        m_fonte = {};
+        layoutPages(current(), m_data, &m_printer, sink);
+    };
+    std::optional<Larghezze> note;
+    for (int volta = 0;; ++volta) {
+        // The rows keep giving wider values (or the archive's rows keep changing under the
+        // layout): the report is read whole.
+        if (volta == 4) return intera();
+        Anticipo anticipo;
+        try {
+            if (!note) anticipo = m_fonte.anticipo();
+        } catch (const ReportError &) {
+            // The archive cannot sum the query's rows (a name it reads otherwise): read whole,
+            // the way every report was.
+            return intera();
+        }
+        const std::unique_ptr<RigheInArrivo> righe = m_fonte.apri();
+        if (volta == 0) setWindowTitle(QStringLiteral("Anteprima di stampa - ") + reportTitle(m_portrait, m_data, righe->rows()));
+        Larghezze trovate;
+        bool giuste = true;
+        layoutStream(current(), m_data, *righe, note ? nullptr : &anticipo, note ? &*note : nullptr, &m_printer, sink, &trovate,
+                     &giuste);
+        if (giuste) return;
+        // A wider value or another total than the archive said: the pages again, sized by what
+        // the rows gave.
+        note = trovate;
+        m_spool = newSpool();
+        m_view->setSpool(m_spool.get(), &m_printer);
+    }
+}
+
+bool PreviewWindow::righeIntere()
+{
+    if (!m_fonte.leggiTutte) return true;
+    try {
+        FinestraAvanzamento finestra;
+        m_fonte.leggiTutte(*m_daLeggere);
+    } catch (const ReportError &e) {
+        ui::showError(e.message(), Caption, this);
+        return false;
+    } catch (const Annullata &) {
+        return false;
+    }
+    m_fonte = {};
     return true;
 }
 
@@ -250,6 +309,11 @@ void PreviewWindow::showPageNumber(int page)
 
 void PreviewWindow::setLandscape(bool landscape)
 {
+    if (!righeIntere()) {
+        const QSignalBlocker block(m_landscapeAction);
+        m_landscapeAction->setChecked(!landscape);
+        return;
+    }
     if (landscape && !m_landscape) {
         try {
             Template t = loadTemplate(findTemplate(m_request.reportLandscape, m_installFolder));
@@ -293,6 +357,7 @@ void PreviewWindow::print()
         ui::showError(QStringLiteral("Nessuna stampante installata: il report si può salvare in PDF."), Caption, this);
         return;
     }
+    if (!righeIntere()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(reportTitle(current(), m_data));
     setupDevice(&printer, current());
@@ -313,6 +378,7 @@ void PreviewWindow::print()
 
 void PreviewWindow::savePdf()
 {
+    if (!righeIntere()) return;
     QString name = reportTitle(current(), m_data);
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
     QString path = ui::Dialogs::instance().saveFile(this, QStringLiteral("Salva PDF"), QDir::home().filePath(name + QStringLiteral(".pdf")),

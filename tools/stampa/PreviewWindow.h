@@ -3,6 +3,7 @@
 // request names a landscape template, the switch to it. The report is laid out once into a
 // spool on disk; the window reads back only the pages in view. It opens on the first page as
 // soon as that is whole, and the user reads and scrolls the pages laid out while the rest follow.
+#include "Flusso.h"
 #include "Request.h"
 #include "Template.h"
 
@@ -41,6 +42,17 @@ public:
     bool prepare(const std::function<void()> &mostrata = {}, const std::function<void()> &fine = {});
     bool annullata() const { return m_annullata; }
 
+    // The main query read as the pages are laid out, for a report that allows it (`aFlusso`), the
+    // window's `data` then holding the rest: how to read the rows as they come, what the archive
+    // says of them first, and how to read them whole into `data` (printing, saving and the
+    // landscape pages lay the report out from every row). Before `prepare`.
+    struct Fonte {
+        std::function<std::unique_ptr<RigheInArrivo>()> apri;
+        std::function<Anticipo()> anticipo;
+        std::function<void(ReportData &)> leggiTutte;
+    };
+    void setFonte(Fonte fonte, ReportData *data);
+
 public Q_SLOTS:
     void print();
     void savePdf();
@@ -62,6 +74,11 @@ private:
     std::unique_ptr<PageSpool> layOut();
     std::unique_ptr<PageSpool> newSpool();
     void showPageNumber(int page);
+    // The pages laid out from the rows as they come; laid out again when the widths the archive
+    // gave were not those of the rows.
+    void layOutStream(const PageSink &sink);
+    // Every row read, for what lays the whole report out again: false, told, when it could not be.
+    bool righeIntere();
     const Template &current() const { return m_useLandscape ? *m_landscape : m_portrait; }
 
     Request m_request;
@@ -69,6 +86,8 @@ private:
     std::optional<Template> m_landscape;
     bool m_useLandscape = false;
     const ReportData &m_data;
+    Fonte m_fonte;
+    ReportData *m_daLeggere = nullptr;
     QString m_installFolder;
     QPrinter m_printer{QPrinter::HighResolution};
     std::unique_ptr<PageSpool> m_spool;

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "Flusso.h"
 #include "Layout.h"
 #include "PreviewWindow.h"
 #include "Progress.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <new>
 
 namespace stampa {
@@ -105,8 +107,11 @@ int run(const QStringList &arguments, bool display, bool ownProcess)
         }
         const QString installFolder = ui::Workstation::instance().installFolder();
         const Template t = loadTemplate(findTemplate(request.report, installFolder));
-        data = std::make_unique<ReportData>(fetchData(conn, request));
-        checkFields(t, *data);
+        // A preview that can lay its pages out from the rows as they come opens on its first page
+        // without waiting for the others: its main rows are read by the layout.
+        const bool aFlussoDiRighe = !request.exportMode && display && aFlusso(t);
+        data = std::make_unique<ReportData>(fetchData(conn, request, !aFlussoDiRighe));
+        if (!aFlussoDiRighe) checkFields(t, *data);
 
         if (request.exportMode) {
             QString error;
@@ -117,6 +122,14 @@ int run(const QStringList &arguments, bool display, bool ownProcess)
         if (!display)
             throw ReportError(QStringLiteral("Nessuno schermo disponibile: l'anteprima di stampa non si può mostrare."));
         PreviewWindow preview(request, t, *data, installFolder);
+        std::optional<db::AttesaLunga> attesa;
+        if (aFlussoDiRighe) {
+            attesa.emplace(conn);
+            preview.setFonte({[&conn, &request] { return std::make_unique<RigheInArrivo>(conn, request.query); },
+                              [&conn, &request, &t] { return anticipo(conn, request.query, t); },
+                              [&conn, &request](ReportData &d) { d.main = runQuery(conn, request.query, QStringLiteral("query")); }},
+                             data.get());
+        }
         // The progress window goes as the preview opens on its first page.
         const bool pronta = preview.prepare([&finestra] { finestra.reset(); }, ownProcess ? std::function<void()>(end) : std::function<void()>());
         finestra.reset();

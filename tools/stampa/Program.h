@@ -19,7 +19,8 @@
 // widest total, its widest value without spaces), taking the room from the other columns' spare
 // width, so headings break only between words and numbers and codes never. The rows are held
 // once, packed, and the pages are laid out twice (counted, then painted one by one as each is
-// whole): a printout or export holds one page, whatever the report's length.
+// whole): a printout or export holds one page, whatever the report's length. A listing's preview
+// reads its main rows as the layout takes them, holding what is laid out (`Flusso.h`).
 #pragma once
 #include "data/services/Stampe.h"
 

@@ -101,14 +101,15 @@ Request readRequest(db::Connection &conn, const QString &computer)
     return r;
 }
 
-ReportData fetchData(db::Connection &conn, const Request &request)
+ReportData fetchData(db::Connection &conn, const Request &request, bool principale)
 {
     if (request.query.isEmpty()) throw ReportError(QStringLiteral("La richiesta di stampa non contiene la query del report."));
     // A report reads the whole archive (the server may sort years of rows before the first one
     // comes): the long jobs' bound, and "Annulla" stops the queries before it.
     const db::AttesaLunga attesa(conn);
     ReportData d;
-    d.main = runQuery(conn, request.query, QStringLiteral("query"));
+    if (principale) d.main = runQuery(conn, request.query, QStringLiteral("query"));
+    else d.main.present = true;
     if (!request.subQuery1.isEmpty()) d.sub1 = runQuery(conn, request.subQuery1, QStringLiteral("query del sottoreport 1"));
     if (!request.subQuery2.isEmpty()) d.sub2 = runQuery(conn, request.subQuery2, QStringLiteral("query del sottoreport 2"));
     const DataSet company = runQuery(conn, QStringLiteral("select * from ditta order by Id"), QStringLiteral("lettura dei dati della ditta"));

@@ -50,7 +50,8 @@ QString workstationName();
 Request readRequest(db::Connection &conn, const QString &computer);
 // Runs the request's queries and reads the company row, on a server under the long jobs' bound
 // (`db::AttesaLunga`). Throws ReportError naming the query that failed, in Italian.
-ReportData fetchData(db::Connection &conn, const Request &request);
+// `principale` false: all but the main query's rows (read as the layout consumes them).
+ReportData fetchData(db::Connection &conn, const Request &request, bool principale = true);
 DataSet runQuery(db::Connection &conn, const QString &accessSql, const QString &what);
 // The refusal of the archive told in Italian: `cosa` (what could not be done), then the engine's
 // Italian sentence, or one of ours where the engine has only its own words; those go to standard

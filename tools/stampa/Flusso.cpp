@@ -1,0 +1,326 @@
+#include "Flusso.h"
+
+#include "Progress.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/DateTimeText.h"
+#include "db/Engine.h"
+#include "db/FieldType.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <atomic>
+#include <cmath>
+
+namespace stampa {
+
+namespace {
+
+std::atomic<quint64> s_lette{0};
+
+const Block *tabellaPrincipale(const Template &t)
+{
+    const Block *main = nullptr;
+    for (const Block &b : t.blocks)
+        if (b.kind == Block::Table && b.source == Source::Main) {
+            if (main) return nullptr;
+            main = &b;
+        }
+    return main;
+}
+
+bool nomina(const QStringList &fields, const QSet<QString> &names)
+{
+    for (const QString &f : fields)
+        if (names.contains(f.toLower())) return true;
+    return false;
+}
+
+// The fields of the main query a text names (not the company's, not the parameter).
+QStringList campi(const TextTemplate &t)
+{
+    QStringList out;
+    for (const QString &f : t.fields()) {
+        if (f.startsWith(QStringLiteral("ditta."), Qt::CaseInsensitive) || f.compare(QStringLiteral("Parametro"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!out.contains(f, Qt::CaseInsensitive)) out << f;
+    }
+    return out;
+}
+
+// While the archive works on a statement, "Annulla" on the current window stops it.
+struct Ascolto {
+    db::Connection &conn;
+    explicit Ascolto(db::Connection &c) : conn(c) { conn.setInterruzione(avanzamento().interruzione()); }
+    ~Ascolto() { conn.setInterruzione({}); }
+};
+
+std::unique_ptr<db::EngineStatement> esegui(db::Connection &conn, const QString &sql, const QString &cosa)
+{
+    try {
+        const Ascolto ascolto(conn);
+        auto st = conn.engine().prepare(sql);
+        st->columnCount();
+        return st;
+    } catch (const db::DbError &e) {
+        if (e.kind() == db::DbError::Kind::Interrotta) throw Annullata{};
+        throw erroreArchivio(cosa, e);
+    }
+}
+
+bool passo(db::Connection &conn, db::EngineStatement &st, bool ascolta)
+{
+    try {
+        if (!ascolta) return st.step();
+        const Ascolto ascolto(conn);
+        return st.step();
+    } catch (const db::DbError &e) {
+        if (e.kind() == db::DbError::Kind::Interrotta) throw Annullata{};
+        throw erroreArchivio(QStringLiteral("La query del report non può essere eseguita."), e);
+    }
+}
+
+// The statement without its last ORDER BY, when that is outside every parenthesis and nothing
+// follows it but the order itself: the sums and the distinct values need no order, and the
+// archive, not sorting millions of rows first, reads them in one pass. Else unchanged.
+QString senzaOrdine(const QString &sql)
+{
+    int depth = 0;
+    QChar quote;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            quote = c == u'[' ? QChar(u']') : c;
+            continue;
+        }
+        if (c == u'(') ++depth;
+        else if (c == u')') --depth;
+        else if (depth == 0 && (i == 0 || !sql[i - 1].isLetterOrNumber()) && QStringView(sql).mid(i, 5).compare(u"order", Qt::CaseInsensitive) == 0
+                 && (i + 5 == sql.size() || !sql[i + 5].isLetterOrNumber()))
+            last = i;
+    }
+    if (last < 0) return sql;
+    static const QRegularExpression resto(QStringLiteral("^order\\s+by\\s[^()'\"]*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression taglio(QStringLiteral("\\b(limit|offset|fetch)\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString coda = sql.mid(last);
+    if (!resto.match(coda).hasMatch() || taglio.match(coda).hasMatch()) return sql;
+    return sql.left(last);
+}
+
+} // namespace
+
+bool aFlusso(const Template &t)
+{
+    if (t.isLabels() || !t.sortBy.isEmpty() || !t.documentBy.isEmpty()) return false;
+    const Block *main = tabellaPrincipale(t);
+    if (!main || !main->vatFields.isEmpty() || main->summary) return false;
+    if (!main->groupBy.isEmpty() && main->groupBy.bareField().isEmpty()) return false;
+    QSet<QString> calcoli;
+    for (const Calc &c : t.calcs) calcoli << c.name.toLower();
+    for (const Calc &c : t.calcs) {
+        bool annidata = false;
+        if (nomina(c.expression.namesInSums(&annidata), calcoli) || annidata) return false;
+    }
+    if (nomina(t.title.fields(), calcoli)) return false;
+    bool dopo = false;
+    for (const Block &b : t.blocks) {
+        if (b.kind == Block::Detail || b.kind == Block::Labels) return false;
+        if (&b == main) {
+            dopo = true;
+            QStringList usati = b.caption.fields() + b.groupBy.fields() + b.groupHeader.fields() + b.totals;
+            for (const Column &c : b.columns) usati += c.value.fields();
+            if (nomina(usati, calcoli)) return false;
+            continue;
+        }
+        // What comes before the table is laid out before the sums are known.
+        if (dopo) continue;
+        QStringList usati = b.caption.fields();
+        for (const Entry &e : b.entries) usati += e.text.fields();
+        for (const Column &c : b.columns) usati += c.value.fields();
+        if (nomina(usati, calcoli)) return false;
+    }
+    return true;
+}
+
+RigheInArrivo::RigheInArrivo(db::Connection &conn, const QString &accessSql) : m_conn(conn)
+{
+    avanzamento().passo(Fase::Lettura);
+    m_st = esegui(conn, conn.translate(accessSql), QStringLiteral("La query del report non può essere eseguita."));
+    m_set.present = true;
+    const int n = m_st->columnCount();
+    // Named and typed as a whole read (db::Query) names and types them.
+    static const QRegularExpression suffix(QStringLiteral(":\\d+$"));
+    for (int c = 0; c < n; ++c) m_set.addColumn(m_st->columnName(c).remove(suffix), db::fieldTypeFromDeclared(m_st->declaredType(c)));
+    m_cells.resize(size_t(n));
+    // The first row, waited for while the archive sorts, "Annulla" heard.
+    if (!passo(conn, *m_st, true)) {
+        m_finite = true;
+        return;
+    }
+    ++s_lette;
+    m_st->readRow(m_cells.data());
+    m_set.rows.emplace_back(m_cells.data(), n);
+    // A column without a declared type (an expression) takes the type of its first value: the
+    // rows are read on until each has one, as a whole read would find it.
+    for (int c = 0; c < n; ++c) {
+        db::FieldType &type = m_set.types[size_t(c)];
+        for (size_t r = 0; type == db::FieldType::Unknown; ++r) {
+            if (r == m_set.rows.size() && !leggiUna()) break;
+            const QVariant v = m_set.rows[r][c];
+            if (v.isNull()) continue;
+            if (v.typeId() == QMetaType::LongLong) type = db::FieldType::Integer;
+            else if (v.typeId() == QMetaType::Double) type = db::FieldType::Float;
+            else if (v.typeId() == QMetaType::QByteArray) type = db::FieldType::Blob;
+            else type = (db::looksCanonical(v.toString()) && v.toString().size() == 19) ? db::FieldType::DateTime : db::FieldType::Text;
+        }
+    }
+}
+
+RigheInArrivo::~RigheInArrivo() = default;
+
+bool RigheInArrivo::leggiUna()
+{
+    if (m_finite) return false;
+    if (!passo(m_conn, *m_st, false)) {
+        m_finite = true;
+        m_st.reset();
+        return false;
+    }
+    ++s_lette;
+    m_st->readRow(m_cells.data());
+    m_set.rows.emplace_back(m_cells.data(), int(m_cells.size()));
+    return true;
+}
+
+bool RigheInArrivo::leggiFino(int row)
+{
+    while (int(m_set.rows.size()) <= row)
+        if (!leggiUna()) return false;
+    return true;
+}
+
+void RigheInArrivo::lascia(int row)
+{
+    if (row > 0 && row < int(m_set.rows.size())) m_set.rows[size_t(row)] = db::CompactRow();
+}
+
+quint64 RigheInArrivo::letteInTutto()
+{
+    return s_lette;
+}
+
+Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t)
+{
+    avanzamento().passo(Fase::Lettura);
+    const Block *main = tabellaPrincipale(t);
+    const QString query = senzaOrdine(conn.translate(accessSql));
+    const QString cosa = QStringLiteral("La query del report non può essere eseguita.");
+    Anticipo out;
+    out.candidati.resize(main->columns.size());
+    // One pass of the archive over the rows: how many, the totals of each group, the extremes of
+    // each amount or date printed alone in its column.
+    const QString gruppo = main->groupBy.bareField();
+    QStringList colonne{QStringLiteral("COUNT(*)")};
+    if (!gruppo.isEmpty()) colonne.prepend(gruppo);
+    for (const QString &f : main->totals) colonne << QStringLiteral("SUM(%1)").arg(f);
+    std::vector<int> estremi(main->columns.size(), -1); // the first of its two columns
+    for (size_t c = 0; c < main->columns.size(); ++c) {
+        const Column &col = main->columns[c];
+        const QStringList f = campi(col.value);
+        if (f.size() != 1 || (col.format.kind != Format::Money && col.format.kind != Format::Date)) continue;
+        estremi[c] = int(colonne.size());
+        colonne << QStringLiteral("MIN(%1)").arg(f.front()) << QStringLiteral("MAX(%1)").arg(f.front());
+    }
+    // Only the fields summed or compared, read from the query first: SQLite then leaves out the
+    // query's joins that give none of them (it keeps every join of an aggregate query), which are
+    // most of the work over millions of rows. The server leaves them out by itself.
+    QStringList letti;
+    if (!gruppo.isEmpty()) letti << gruppo;
+    for (const QString &f : main->totals)
+        if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
+    for (size_t c = 0; c < main->columns.size(); ++c) {
+        if (estremi[c] < 0) continue;
+        const QString f = campi(main->columns[c].value).front();
+        if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
+    }
+    // The rows the table prints ("solo se", "escludi se"): a field set is one neither null, nor
+    // blank, nor zero, nor false, as near as the archive can say it (the rows check it).
+    const auto impostato = [](const QString &f) {
+        return QStringLiteral("(%1 IS NOT NULL AND TRIM(CAST(%1 AS TEXT)) NOT IN ('', '0', '0.0', 'false'))").arg(f);
+    };
+    QStringList stampate;
+    if (!main->onlyIf.isEmpty()) stampate << impostato(main->onlyIf);
+    if (!main->skipIf.isEmpty()) stampate << QStringLiteral("NOT ") + impostato(main->skipIf);
+    const QString dove = stampate.isEmpty() ? QString() : QStringLiteral(" WHERE ") + stampate.join(QStringLiteral(" AND "));
+    if (letti.isEmpty()) letti << QStringLiteral("*");
+    const QString righe = QStringLiteral("SELECT %1 FROM (%2) AS righe%3%4")
+                              .arg(letti.join(QStringLiteral(", ")), query, dove, conn.onServer() ? QString() : QStringLiteral(" LIMIT -1"));
+    const QString sql = QStringLiteral("SELECT %1 FROM (%2) AS anticipo%3")
+                            .arg(colonne.join(QStringLiteral(", ")), righe,
+                                 gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY %1").arg(gruppo));
+    const int primaSomma = gruppo.isEmpty() ? 1 : 2;
+    {
+        auto st = esegui(conn, sql, cosa);
+        while (passo(conn, *st, true)) {
+            out.righe += st->value(primaSomma - 1).toLongLong();
+            if (gruppo.isEmpty() && st->value(0).toLongLong() == 0) break; // no rows, no group
+            std::vector<common::Decimale> somme;
+            for (int i = 0; i < main->totals.size(); ++i) {
+                const QVariant v = st->value(primaSomma + i);
+                const double d = toNumber(v);
+                somme.push_back(std::isfinite(d) && std::fabs(d) < 1e26 ? common::Decimale::daDouble(d) : common::Decimale());
+            }
+            out.somme.push_back(std::move(somme));
+            for (size_t c = 0; c < estremi.size(); ++c) {
+                if (estremi[c] < 0) continue;
+                // Every group's extremes are candidates.
+                const QVariant lo = st->value(estremi[c]), hi = st->value(estremi[c] + 1);
+                DataSet &cand = out.candidati[c];
+                if (cand.columns.isEmpty()) {
+                    cand.present = true;
+                    cand.addColumn(campi(main->columns[c].value).front(), db::FieldType::Unknown);
+                }
+                cand.rows.emplace_back(&lo, 1);
+                cand.rows.emplace_back(&hi, 1);
+            }
+        }
+    }
+    // The distinct values of the other columns that have no space inside, the only ones that
+    // may be printed unbroken (up to 200.000: past them, a guess that the rows check).
+    for (size_t c = 0; c < main->columns.size(); ++c) {
+        if (estremi[c] >= 0) continue;
+        DataSet &cand = out.candidati[c];
+        cand.present = true;
+        const QStringList f = campi(main->columns[c].value);
+        if (f.isEmpty()) {
+            // The same text on every row.
+            if (out.righe > 0) cand.rows.emplace_back(0);
+            continue;
+        }
+        QStringList senzaSpazi;
+        for (const QString &n : f) {
+            cand.addColumn(n, db::FieldType::Unknown);
+            // Not LIKE: SQLite's is the program's own, with its case folding, slower row by row.
+            senzaSpazi << (conn.onServer() ? QStringLiteral("(%1 IS NULL OR STRPOS(TRIM(CAST(%1 AS TEXT)), ' ') = 0)")
+                                           : QStringLiteral("(%1 IS NULL OR INSTR(TRIM(CAST(%1 AS TEXT)), ' ') = 0)"))
+                              .arg(n);
+        }
+        const QString distinti = QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 200000")
+                                     .arg(f.join(QStringLiteral(", ")), query, (stampate + senzaSpazi).join(QStringLiteral(" AND ")));
+        auto st = esegui(conn, distinti, cosa);
+        std::vector<QVariant> cells(size_t(f.size()));
+        while (passo(conn, *st, true)) {
+            st->readRow(cells.data());
+            cand.rows.emplace_back(cells.data(), int(cells.size()));
+        }
+    }
+    return out;
+}
+
+} // namespace stampa

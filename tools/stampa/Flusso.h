@@ -1,0 +1,72 @@
+#pragma once
+// The preview of a long listing without waiting for its rows: the main query is read as the layout
+// consumes it (`RigheInArrivo`), and what the layout needs of every row before its first line (the
+// widest totals and values, which size the columns) is asked of the archive first, in one
+// aggregate statement and a few small ones (`Anticipo`). The layout checks that guess against the
+// rows as they come and lays the report out again, with what it found, if it was wrong, so that
+// the pages are always those of a whole read. Only reports that print their rows in the query's
+// order, in one document and one table of the main query, are read this way (`aFlusso`).
+#include "Request.h"
+#include "Template.h"
+
+#include "common/Decimale.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace db {
+class Connection;
+class EngineStatement;
+}
+
+namespace stampa {
+
+// True when the template's pages can be laid out from the main query's rows as they come: no
+// order or documents of its own, one table of the main query (not a summary, not a VAT summary,
+// no detail, every row printed) whose grouping is one field, and calculations read only by boxes
+// after that table (their sums added up as the rows pass).
+bool aFlusso(const Template &t);
+
+// The main query's rows, read from the archive one at a time. `rows()` holds the columns (named
+// and typed as a whole read names and types them) and the rows read so far; a row laid out is
+// given back (`lascia`), the first kept (the title and the boxes read it).
+class RigheInArrivo {
+public:
+    // Runs the query; throws ReportError (the archive's refusal, in Italian) or Annullata.
+    RigheInArrivo(db::Connection &conn, const QString &accessSql);
+    ~RigheInArrivo();
+    RigheInArrivo(const RigheInArrivo &) = delete;
+    RigheInArrivo &operator=(const RigheInArrivo &) = delete;
+
+    DataSet &rows() { return m_set; }
+    // Row `row` read (it may be already): false when the query has fewer rows.
+    bool leggiFino(int row);
+    void lascia(int row);
+    // Rows taken from the archive by every reader of the process: what a preview read before its
+    // first page, counted.
+    static quint64 letteInTutto();
+
+private:
+    bool leggiUna();
+
+    db::Connection &m_conn;
+    std::unique_ptr<db::EngineStatement> m_st;
+    std::vector<QVariant> m_cells;
+    DataSet m_set;
+    bool m_finite = false;
+};
+
+// What the archive says of the main query's rows before they are read: how many, the table's
+// totals of each group and the rows whose values may be the widest of each column (the smallest
+// and largest of an amount or a date, the distinct values without a space of a text).
+struct Anticipo {
+    qint64 righe = 0;
+    std::vector<std::vector<common::Decimale>> somme; // of each group (one when not grouped)
+    std::vector<DataSet> candidati;                   // of each column of the table
+};
+
+// Asks the archive. Throws ReportError, Annullata.
+Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t);
+
+} // namespace stampa
