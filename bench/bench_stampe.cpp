@@ -54,6 +54,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <functional>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -409,25 +410,27 @@ int main(int argc, char **argv)
         criteri.saldoIniziale = QStringLiteral("1000");
         const stampe::Opzioni opzioni = stampe::leggiOpzioni(c);
 
+        // Each code asked for whose request is made, in the catalogue's order.
+        const auto ogniPronta = [&](const std::function<void(const stampe::Voce &, const stampe::Esito &)> &fai) {
+            for (const stampe::Voce &v : stampe::catalogo()) {
+                if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
+                const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
+                if (e.tipo == stampe::Esito::Pronta) fai(v, e);
+            }
+        };
         if (soloPrima) {
             std::printf("bench_stampe: scala %g, anteprima letta man mano, in questo processo (carico %s)\n", scala,
                         carico().toUtf8().constData());
-            for (const stampe::Voce &v : stampe::catalogo()) {
-                if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
-                const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
-                if (e.tipo != stampe::Esito::Pronta) continue;
+            ogniPronta([&](const stampe::Voce &v, const stampe::Esito &e) {
                 const QString esito = primaPagina(c, e.richiesta, modelli, tutte, intera);
-                if (esito.isEmpty()) continue;
+                if (esito.isEmpty()) return;
                 std::printf("codice %d (%s): %s\n", v.codice, v.report, esito.toUtf8().constData());
                 std::fflush(stdout);
-            }
+            });
             return 0;
         }
         if (confronto) {
-            for (const stampe::Voce &v : stampe::catalogo()) {
-                if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
-                const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
-                if (e.tipo != stampe::Esito::Pronta) continue;
+            ogniPronta([&](const stampe::Voce &v, const stampe::Esito &e) {
                 QString esito;
                 try {
                     esito = confronta(c, e.richiesta, modelli);
@@ -436,19 +439,16 @@ int main(int argc, char **argv)
                 }
                 std::printf("codice %d (%s): %s\n", v.codice, v.report, esito.toUtf8().constData());
                 std::fflush(stdout);
-            }
+            });
             return 0;
         }
         if (soloPiani) {
-            for (const stampe::Voce &v : stampe::catalogo()) {
-                if (!codici.isEmpty() && !codici.contains(v.codice)) continue;
-                const stampe::Esito e = stampe::prepara(v.codice, k, criteri, opzioni, nome, modelli);
-                if (e.tipo != stampe::Esito::Pronta) continue;
+            ogniPronta([&](const stampe::Voce &v, const stampe::Esito &e) {
                 std::printf("codice %d (%s)\n", v.codice, v.report);
                 piano(c, server, QStringLiteral("query"), e.richiesta.query);
                 piano(c, server, QStringLiteral("sottoreport 1"), e.richiesta.sottoreport1);
                 piano(c, server, QStringLiteral("sottoreport 2"), e.richiesta.sottoreport2);
-            }
+            });
             return 0;
         }
         // Last year's balance and the statement of its busiest account, for codes 15 and 28.

@@ -291,16 +291,7 @@ public:
             if (m_t.isLabels()) {
                 labels(m_t.blocks.front(), doc);
             } else {
-                if (m_d.header) companyHeader();
-                const QString title = expand(m_t.title, scope(doc, 0));
-                if (!title.isEmpty()) {
-                    const QFont f = makeFont(14, true);
-                    const double h = textHeight(title, f, m_width);
-                    text(QRectF(0, m_y, m_width, h), title, f, Qt::AlignLeft);
-                    m_y += h + mm(3);
-                }
-                m_footer = (title.isEmpty() ? m_t.fileName.section(u'.', 0, 0) : title) + QStringLiteral(" - stampato il ")
-                         + m_d.printDate.toString(QStringLiteral("dd/MM/yyyy"));
+                docHeading(doc);
                 blocks(doc);
             }
             finishPage();
@@ -325,6 +316,17 @@ public:
         m_footer.clear();
         newPage();
         m_doc = &doc;
+        docHeading(doc);
+        blocks(doc);
+        finishPage();
+        m_doc = nullptr;
+        return m_pageCount;
+    }
+
+private:
+    // A document's first lines (the company's header, the title) and the footer its pages carry.
+    void docHeading(const DataSet &doc)
+    {
         if (m_d.header) companyHeader();
         const QString title = expand(m_t.title, scope(doc, 0));
         if (!title.isEmpty()) {
@@ -335,13 +337,8 @@ public:
         }
         m_footer = (title.isEmpty() ? m_t.fileName.section(u'.', 0, 0) : title) + QStringLiteral(" - stampato il ")
                  + m_d.printDate.toString(QStringLiteral("dd/MM/yyyy"));
-        blocks(doc);
-        finishPage();
-        m_doc = nullptr;
-        return m_pageCount;
     }
 
-private:
     struct Geometry {
         std::vector<double> x, w;
         std::vector<int> align;
