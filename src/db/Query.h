@@ -433,6 +433,12 @@ private:
     // row read.
     struct Pagine;
     std::unique_ptr<Pagine> m_pagine;
+    // Rows added ("Aggiungi") while rows remained unread: they stay after every row, as after a
+    // whole read, the pages read later going before them.
+    QSet<const Row *> m_inCoda;
+    // How many of the last rows of m_rows, of m_view, are such rows.
+    int codaRighe() const;
+    int codaVista() const;
     // The rows held are only those a prefix search let through (read by pages with it as their
     // condition): another filter, or none, reads them again.
     bool m_righeFiltrate = false;

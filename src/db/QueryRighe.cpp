@@ -307,6 +307,7 @@ bool Query::dimenticaRiga(const QVariant &key)
 void Query::removeRow(Row *r)
 {
     indiceTogli(r);
+    m_inCoda.remove(r);
     auto v = std::find(m_view.begin(), m_view.end(), r);
     if (v != m_view.end()) {
         const int at = int(v - m_view.begin());
@@ -331,6 +332,7 @@ std::vector<CompactRow> Query::prendiRighe()
         r.reset();
     }
     m_rows.clear();
+    m_inCoda.clear();
     m_perChiave.clear();
     m_pending = nullptr;
     close();

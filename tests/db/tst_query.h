@@ -42,4 +42,5 @@ private Q_SLOTS:
     void listByPagesShowsTheSameRows();
     void listByPagesReadsAPageAtATime();
     void searchReadsOnlyWhatItFinds();
+    void appendReadsNoMoreRows();
 };
