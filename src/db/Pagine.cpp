@@ -167,7 +167,7 @@ QString condizioneRicerca(const QString &filtro, const std::function<QString(con
         if (m.hasMatch()) at = m.capturedEnd();
         return m.hasMatch();
     };
-    Params propri;
+    Params propri, delGruppo; // the values of the conditions kept, of the alternatives being read
     int numero = 0;
     bool forma = true;
     // A term's condition, empty when the page SQL cannot check it (left to the filter in memory).
@@ -190,7 +190,7 @@ QString condizioneRicerca(const QString &filtro, const std::function<QString(con
         // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
         testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
         const QString nomeValore = QStringLiteral(":pella_ricerca_%1").arg(numero++);
-        setParam(propri, nomeValore, QString(testo + u'%'));
+        setParam(delGruppo, nomeValore, QString(testo + u'%'));
         return QString(sql + u' ' + ignoraMaiuscole + u' ' + nomeValore + QStringLiteral(" escape '!'"));
     };
     // Terms joined by "or": the condition of each, or none when one of them has none (its rows
@@ -199,6 +199,7 @@ QString condizioneRicerca(const QString &filtro, const std::function<QString(con
     const auto alternative = [&](qsizetype &at) {
         QStringList parti;
         quante = 0;
+        delGruppo.clear();
         bool tutte = true;
         do {
             const QString c = condizione(at);
@@ -208,6 +209,7 @@ QString condizioneRicerca(const QString &filtro, const std::function<QString(con
             ++quante;
         } while (qui(o, at));
         if (!tutte) return QString();
+        propri += delGruppo;
         return parti.size() == 1 ? parti.first() : QString(u'(' + parti.join(QStringLiteral(" or ")) + u')');
     };
     // A chain of terms or parenthesised alternatives joined by "and", or alternatives alone.

@@ -937,6 +937,8 @@ void TestQuery::listByPagesShowsTheSameRows_data()
         << "Nome" << false;
     QTest::newRow("or search, alone without parentheses") << false << "Nome like 'D''A*' or Nome like 'bian*'" << "" << false
                                                            << "Nome" << false;
+    QTest::newRow("or with a condition the pages cannot check") << false << "(Nome like 'D''A*' or Citta = 'Città 0990') and Nome like 'd*'" << ""
+                                                                << false << "Nome" << false;
     QTest::newRow("or search, then reload") << false << "(Nome like 'D''A*' or Nome like 'D\u00B4A*')" << "" << false << "Nome"
                                             << true;
     QTest::newRow("or search without a match") << false << "(Nome like 'zz''z*' or Nome like 'zz\u00B4z*')" << "" << false
