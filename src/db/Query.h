@@ -185,7 +185,8 @@ public:
     // its first rows in that order (the table's key breaking ties), and the next ones as they are
     // needed: a grid scrolled to the end of those read, next() past them, or anything that needs
     // every row (recordCount(), last(), locate(), a filter or a sort of its own, the rows handed
-    // over or added) reads the rest first. Each page starts after the last row read, by its
+    // over) reads the rest first. A row added (append(), aggiungiRigaSalvata()) reads nothing: it
+    // is shown after the rows read and stays after every row as the next pages come. Each page starts after the last row read, by its
     // values. Any other SQL, or one opened with a filter or a sort of its own, is read whole.
     void setLetturaAPagine(bool aPagine) { m_aPagine = aPagine; }
     bool letturaAPagine() const { return m_aPagine; }

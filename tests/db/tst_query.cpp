@@ -1078,6 +1078,20 @@ void TestQuery::appendReadsNoMoreRows()
     QCOMPARE(mostrate(q, "Nome"), mostrate(intera, "Nome"));
     QVERIFY(q.locate("Id", nuova));
     QCOMPARE(q.fieldByName("Nome").asString(), QStringLiteral("Abete nuovo"));
+    // A row stored by another operation is shown the same way, read by its key alone.
+    preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Zeta altrove', 'Lugo')");
+    const qint64 altrove = conn().scalar("select Id from Clienti where Nome = 'Zeta altrove'").toLongLong();
+    q.requery();
+    const int primaPagina = q.righeInVista();
+    const quint64 dopo = db::Query::righeLetteInTutto();
+    QVERIFY(q.aggiungiRigaSalvata(altrove));
+    QCOMPARE(db::Query::righeLetteInTutto() - dopo, quint64(0));
+    QVERIFY(!q.righeComplete());
+    QCOMPARE(q.recNo(), primaPagina + 1);
+    QCOMPARE(q.fieldByName("Citta").asString(), QStringLiteral("Lugo"));
+    QCOMPARE(q.recordCount(), tutte + 2);
+    q.last();
+    QCOMPARE(q.fieldByName("Id").asLargeInt(), altrove);
 }
 
 // Opened, a list read by pages reads its first page only; asked whether it is empty, nothing more;

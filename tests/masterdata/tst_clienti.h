@@ -12,6 +12,7 @@ private Q_SLOTS:
     void coloriRighe();
     void sceltaDaAltroForm();
     void elencoLungo();
+    void aggiungiSuElencoLungo();
     void aggiungiEAnnulla();
     void salvaNomeEFormato();
     void salvaSenzaMostrareLaSede();
