@@ -286,7 +286,13 @@ void TestServiziScadenziario::vistaAPagine()
     const quint64 aperta = db::Query::righeLetteInTutto() - prima;
     QVERIFY2(aperta > 0 && aperta < quint64(tutte), qPrintable(QStringLiteral("%1 of %2").arg(aperta).arg(tutte)));
     QVERIFY(!q.righeComplete());
+    const quint64 primaDellaRicerca = db::Query::righeLetteInTutto();
     if (!filtro.isEmpty()) q.setFilter(filtro);
+    // A search in a name box (of a joined table, too) reads only the instalments it finds.
+    if (filtro.contains(QLatin1String(" like ")) && !filtro.contains(QLatin1String(" and "))) {
+        q.leggiTutte();
+        QCOMPARE(db::Query::righeLetteInTutto() - primaDellaRicerca, quint64(attese.first.size()));
+    }
     QCOMPARE(elenco(q), attese);
     QCOMPARE(q.recordCount(), intera.recordCount());
 }
