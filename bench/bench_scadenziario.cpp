@@ -1,20 +1,28 @@
 // The four schedule windows (open and paid instalments of customers and suppliers) on the generated
-// archive: their list read as the window reads it (`scadenziario::sqlVista` through db::Query) up to
-// its first screen (the first 40 rows' every column), wall and processor time, the rows the list
-// holds and the heap they take; then the same on the archive as it was without the index of the
-// unpaid instalments (dropped inside a transaction rolled back afterwards). Median of --runs runs,
-// the two taking turns. Usage: bench_scadenziario [--scala X] [--runs N]
+// archive: their list read as the window reads it (`scadenziario::sqlVista` through db::Query read
+// by pages, as every list of the family) up to its first screen (the first 40 rows' every column):
+// wall and processor time, the rows read from the database and the heap they take; beside it the
+// same list read whole (as before the lists read by pages). Then the customers' list searched
+// for a name with an apostrophe, which the search box writes as an "or" of two prefixes.
+// Median of --runs runs, the two taking turns.
+// Usage: bench_scadenziario [--scala X] [--runs N] [--archivio FILE | --server CONNINFO]
+//   --archivio: a copy of that SQLite archive (made once beside the cached ones) brought to the
+//   program's schema, its new indexes included; --server: that database, read only, as it is.
 #include "BenchData.h"
 
 #include "accounting/services/Scadenziario.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
+#include "db/Schema.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <malloc.h>
 #include <vector>
@@ -32,27 +40,62 @@ double cpuMs()
 
 struct Misura {
     double ms = 0, cpu = 0, heapMb = 0;
-    int righe = 0;
+    quint64 righe = 0;
 };
 
-Misura apri(db::Connection &c, scadenziario::Vista v)
+// The list opened and its first screen read, as a window of the family does; the search's filter
+// given before it opens, as the search box does on an open list.
+Misura apri(db::Connection &c, const QString &sql, bool aPagine, const QString &filtro = {})
 {
     Misura m;
     const double heap = double(mallinfo2().uordblks);
+    const quint64 lette = db::Query::righeLetteInTutto();
     QElapsedTimer t;
     const double cpu = cpuMs();
     t.start();
     db::Query q(&c);
-    q.setSql(scadenziario::sqlVista(v));
+    q.setLetturaAPagine(aPagine);
+    q.setSql(sql);
     q.open();
+    if (!filtro.isEmpty()) q.setFilter(filtro);
     int n = 0;
     for (q.first(); !q.eof() && n < kSchermo; q.next(), ++n)
         for (int k = 0; k < q.fieldCount(); ++k) (void)q.field(k).value();
     m.ms = t.nsecsElapsed() / 1e6;
     m.cpu = cpuMs() - cpu;
-    m.righe = q.recordCount();
+    m.righe = db::Query::righeLetteInTutto() - lette;
     m.heapMb = (double(mallinfo2().uordblks) - heap) / 1048576.0;
     return m;
+}
+
+QString argomento(int argc, char **argv, const char *nome)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], nome) == 0) return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+
+// A copy of the archive at the program's schema: the shared archive is never written.
+QString copiaAggiornata(const QString &archivio)
+{
+    const QString copia = QDir(bench::dataFolder()).filePath(QStringLiteral("scadenziario-") + QFileInfo(archivio).fileName());
+    if (!QFileInfo::exists(copia) || QFileInfo(copia).lastModified() < QFileInfo(archivio).lastModified()) {
+        QDir().mkpath(bench::dataFolder());
+        QFile::remove(copia);
+        if (!QFile::copy(archivio, copia)) throw db::DbError(QStringLiteral("cannot copy %1").arg(archivio));
+    }
+    db::Connection c;
+    if (!c.open(copia)) throw db::DbError(c.error());
+    db::schema::ensureCurrent(c);
+    return copia;
+}
+
+void riga(const char *nome, const Misura &p, const std::vector<double> &ms, const std::vector<double> &cpu, const Misura &t,
+          const std::vector<double> &msT, const std::vector<double> &cpuT)
+{
+    std::printf("%-26s %9llu %9.1f %9.1f %8.2f | %9llu %9.1f %9.1f %8.1f\n", nome, static_cast<unsigned long long>(p.righe),
+                bench::median(ms), bench::median(cpu), p.heapMb, static_cast<unsigned long long>(t.righe), bench::median(msT),
+                bench::median(cpuT), t.heapMb);
 }
 
 } // namespace
@@ -63,11 +106,15 @@ int main(int argc, char **argv)
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
     try {
-        const QString path = bench::database(scala);
+        const QString server = argomento(argc, argv, "--server");
+        const QString archivio = argomento(argc, argv, "--archivio");
+        const QString path = !server.isEmpty() ? server : !archivio.isEmpty() ? copiaAggiornata(archivio) : bench::database(scala);
         db::Connection conn;
         if (!conn.open(path)) throw db::DbError(conn.error());
-        std::printf("Scale %g, first screen (%d rows) of each schedule window, median of %d runs\n", scala, kSchermo, runs);
-        std::printf("%-24s %10s %10s %10s %9s | %-28s\n", "window", "rows", "ms", "cpu ms", "heap MB", "without the index: ms, cpu ms");
+        std::printf("%s, first screen (%d rows) of each window, median of %d runs\n",
+                    server.isEmpty() ? qPrintable(QFileInfo(path).fileName()) : "server", kSchermo, runs);
+        std::printf("%-26s %9s %9s %9s %8s | %-38s\n", "window", "read", "ms", "cpu ms", "heap MB",
+                    "read whole: rows, ms, cpu ms, heap MB");
         const struct {
             scadenziario::Vista vista;
             const char *nome;
@@ -75,23 +122,24 @@ int main(int argc, char **argv)
                      {scadenziario::Vista::ScadenzeFornitori, "Scadenziario Fornitori"},
                      {scadenziario::Vista::PagamentiClienti, "Pagamenti Clienti"},
                      {scadenziario::Vista::PagamentiFornitori, "Pagamenti Fornitori"}};
-        for (const auto &v : viste) {
-            std::vector<double> ms, cpu, msSenza, cpuSenza;
-            Misura m;
+        const auto misura = [&](const char *nome, const QString &sql, const QString &filtro) {
+            std::vector<double> ms, cpu, msT, cpuT;
+            Misura p, t;
             for (int r = 0; r < runs; ++r) {
-                m = apri(conn, v.vista);
-                ms.push_back(m.ms);
-                cpu.push_back(m.cpu);
-                db::Transaction t(conn);
-                conn.execute(QStringLiteral("DROP INDEX ix_FatturaScadenze_Aperte"));
-                const Misura s = apri(conn, v.vista);
-                t.rollback();
-                msSenza.push_back(s.ms);
-                cpuSenza.push_back(s.cpu);
+                p = apri(conn, sql, true, filtro);
+                ms.push_back(p.ms);
+                cpu.push_back(p.cpu);
+                t = apri(conn, sql, false, filtro);
+                msT.push_back(t.ms);
+                cpuT.push_back(t.cpu);
             }
-            std::printf("%-24s %10d %10.1f %10.1f %9.1f | %10.1f %10.1f\n", v.nome, m.righe, bench::median(ms), bench::median(cpu),
-                        m.heapMb, bench::median(msSenza), bench::median(cpuSenza));
-        }
+            riga(nome, p, ms, cpu, t, msT, cpuT);
+        };
+        for (const auto &v : viste) misura(v.nome, scadenziario::sqlVista(v.vista), {});
+        // The search box writes a name with an apostrophe as it is typed and as the archive may
+        // hold it without (D'Angelo, D Angelo): an "or" of two prefixes.
+        misura("Clienti: D'A (an or)", QStringLiteral("select * from Clienti order by NominativoVisualizzato"),
+               QStringLiteral("NominativoVisualizzato like 'D''A*' or NominativoVisualizzato like 'D A*'"));
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -164,7 +164,7 @@ void TfrmScadenziario::btnRequeryClick()
 
 void TfrmScadenziario::spdAvantiClick()
 {
-    if (dataset()->recordCount() < 1 || !frmScadenziarioDettaglio) return;
+    if (dataset()->isEmpty() || !frmScadenziarioDettaglio) return;
     btnRequeryClick();
     // The editor re-reads this list after a save and keeps its place on the instalment.
     frmScadenziarioDettaglio->mostra(false);
@@ -173,7 +173,7 @@ void TfrmScadenziario::spdAvantiClick()
 void TfrmScadenziario::spdEliminaClick()
 {
     db::Query *q = dataset();
-    if (q->recordCount() < 1) return;
+    if (q->isEmpty()) return;
     if (!forms::chiedi(this, config().domandaElimina)) return;
     const qint64 id = q->fieldByName(kIdScadenza).asLargeInt();
     // The list stays on the row above; after the first row, on the new first row.

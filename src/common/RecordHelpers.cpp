@@ -34,7 +34,10 @@ bool posta(db::Query &dataset)
 bool ricaricaSulRecord(db::Query &dataset, const QString &campoId, qint64 id)
 {
     dataset.requery();
-    return idCorrente(dataset, campoId) == id || dataset.locate(campoId, id);
+    if (idCorrente(dataset, campoId) == id) return true;
+    // A list read by pages shows the row among those read, or after them: not every row read for it.
+    if (!dataset.righeComplete() && dataset.aggiungiRigaSalvata(id)) return true;
+    return dataset.locate(campoId, id);
 }
 
 [[noreturn]] void valoreNonValido(const QString &valore, const QString &campo)

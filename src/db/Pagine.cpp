@@ -7,20 +7,101 @@
 
 namespace db {
 
-QString sqlPagine(const QString &sql, const QString &chiave)
+namespace {
+
+const QRegularExpression::PatternOptions kOpzioni =
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+const QString kNome = QStringLiteral("(?:\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)");
+
+QString senzaParentesi(QString nome)
+{
+    if (nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
+    return nome;
+}
+
+} // namespace
+
+QStringList tabelleUnite(const QString &from, const std::function<QString(const QString &)> &chiaveDi)
+{
+    // "T [left|inner] join U on T.x = U.key ...", parentheses around the joins as Access writes them.
+    static const QRegularExpression primo(QStringLiteral("^\\s*(") + kNome + QStringLiteral(")"), kOpzioni);
+    static const QRegularExpression unione(QStringLiteral("\\s+(?:left\\s+(?:outer\\s+)?|inner\\s+)?join\\s+(") + kNome + QStringLiteral(")\\s+on\\s+(")
+                                               + kNome + QStringLiteral(")\\.(") + kNome + QStringLiteral(")\\s*=\\s*(") + kNome + QStringLiteral(")\\.(") + kNome + QStringLiteral(")"),
+                                           kOpzioni);
+    QString testo = from;
+    testo.remove(u'(').remove(u')');
+    const QRegularExpressionMatch m = primo.match(testo);
+    if (!m.hasMatch() || !chiaveDi) return {};
+    QStringList tabelle{senzaParentesi(m.captured(1))};
+    qsizetype at = m.capturedEnd();
+    const auto presente = [&tabelle](const QString &t) { return tabelle.contains(t, Qt::CaseInsensitive); };
+    while (at < testo.size()) {
+        const QRegularExpressionMatch u = unione.match(testo, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!u.hasMatch()) {
+            if (testo.mid(at).trimmed().isEmpty()) break;
+            return {};
+        }
+        at = u.capturedEnd();
+        const QString t = senzaParentesi(u.captured(1));
+        const QString chiave = chiaveDi(t);
+        if (presente(t) || chiave.isEmpty()) return {};
+        // One side is the joined table's key, the other a table before it: a row of it at most
+        // for each row of the list.
+        const QString a = senzaParentesi(u.captured(2)), ac = senzaParentesi(u.captured(3));
+        const QString b = senzaParentesi(u.captured(4)), bc = senzaParentesi(u.captured(5));
+        const bool aChiave = a.compare(t, Qt::CaseInsensitive) == 0 && ac.compare(chiave, Qt::CaseInsensitive) == 0 && presente(b);
+        const bool bChiave = b.compare(t, Qt::CaseInsensitive) == 0 && bc.compare(chiave, Qt::CaseInsensitive) == 0 && presente(a);
+        if (!aChiave && !bChiave) return {};
+        tabelle << t;
+    }
+    return tabelle.size() > 1 ? tabelle : QStringList();
+}
+
+namespace {
+// "select L from F [where W] order by O": L, F, W, O in captures 1 (with F), 2, 3, 4.
+QRegularExpressionMatch formaElenco(const QString &sql)
 {
     static const QRegularExpression forma(
-        QStringLiteral("^\\s*(select\\s.+?\\sfrom\\s+[A-Za-z_\\[\\]\"][^\\s,()]*)(?:\\s+where\\s+(.+?))?\\s+order\\s+by\\s+(.+?)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        QStringLiteral("^\\s*(select\\s.+?\\sfrom\\s+(.+?))(?:\\s+where\\s+(.+?))?\\s+order\\s+by\\s+(.+?)\\s*;?\\s*$"), kOpzioni);
+    return forma.match(sql);
+}
+} // namespace
+
+QStringList tabelleSql(const QString &sql, const std::function<QString(const QString &)> &chiaveDi)
+{
+    const QRegularExpressionMatch m = formaElenco(sql);
+    return m.hasMatch() ? tabelleUnite(m.captured(2), chiaveDi) : QStringList();
+}
+
+QString sqlPagine(const QString &sql, const QString &chiave, const std::function<QString(const QString &)> &chiaveDi)
+{
+    static const QRegularExpression unaTabella(QStringLiteral("^[A-Za-z_\\[\\]\"][^\\s,()]*$"));
     static const QRegularExpression altro(QStringLiteral("\\b(join|group|having|union|limit|top|distinct|select)\\b|\\bfrom\\b.*\\bfrom\\b"),
-                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                          kOpzioni);
+    static const QRegularExpression unisce(QStringLiteral("\\bjoin\\b"), kOpzioni);
+    static const QRegularExpression qualificata(QStringLiteral("^(") + kNome + QStringLiteral(")\\.(") + kNome + QStringLiteral(")(?:\\s+(?:asc|desc))?$"), kOpzioni);
     static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const QRegularExpressionMatch m = forma.match(sql);
+    const QRegularExpressionMatch m = formaElenco(sql);
     if (!m.hasMatch() || chiave.isEmpty()) return QString();
-    const QString dove = m.captured(2);
-    const QString ordine = m.captured(3);
-    if (altro.match(m.captured(1).mid(6)).hasMatch() || altro.match(dove).hasMatch() || altro.match(ordine).hasMatch()) return QString();
-    const QString k = semplice.match(chiave).hasMatch() ? chiave : u'[' + chiave + u']';
+    const QString from = m.captured(2).trimmed();
+    const QString dove = m.captured(3);
+    const QString ordine = m.captured(4);
+    const QString elenco = m.captured(1).mid(6, m.capturedStart(2) - m.capturedStart(1) - 6);
+    if (altro.match(elenco).hasMatch() || altro.match(dove).hasMatch() || altro.match(ordine).hasMatch()) return QString();
+    QString k = semplice.match(chiave).hasMatch() ? chiave : u'[' + chiave + u']';
+    if (unisce.match(from).hasMatch()) {
+        // A join of tables each read by its key: the list's rows are its first table's, one each,
+        // and every column is named with its table, the key too.
+        const QStringList tabelle = tabelleUnite(from, chiaveDi);
+        if (tabelle.isEmpty() || altro.match(QString(from).remove(unisce)).hasMatch()) return QString();
+        for (const QString &voce : ordine.split(u',')) {
+            const QRegularExpressionMatch q = qualificata.match(voce.trimmed());
+            if (!q.hasMatch() || !tabelle.contains(senzaParentesi(q.captured(1)), Qt::CaseInsensitive)) return QString();
+        }
+        k = (semplice.match(tabelle.first()).hasMatch() ? tabelle.first() : u'[' + tabelle.first() + u']') + u'.' + k;
+    } else if (!unaTabella.match(from).hasMatch()) {
+        return QString();
+    }
     return m.captured(1) + QStringLiteral(" where ") + (dove.isEmpty() ? QString() : u'(' + dove + QStringLiteral(") and ")) + k
            + QStringLiteral(" is not null order by ") + ordine + QStringLiteral(", ") + k;
 }
@@ -78,33 +159,76 @@ QString condizioneRicerca(const QString &filtro, const std::function<QString(con
                        "(?:'(?:[^']|'')*'|#[^#']*#|[-+]?[0-9]+(?:\\.[0-9]+)?|true\\b|false\\b|null\\b))\\s*"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression e(QStringLiteral("and\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression o(QStringLiteral("or\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression apre(QStringLiteral("\\s*\\("));
+    static const QRegularExpression chiude(QStringLiteral("\\)\\s*"));
+    const auto qui = [&filtro](const QRegularExpression &r, qsizetype &at) {
+        const QRegularExpressionMatch m = r.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (m.hasMatch()) at = m.capturedEnd();
+        return m.hasMatch();
+    };
+    Params propri, delGruppo; // the values of the conditions kept, of the alternatives being read
+    int numero = 0;
+    bool forma = true;
+    // A term's condition, empty when the page SQL cannot check it (left to the filter in memory).
+    const auto condizione = [&](qsizetype &at) {
+        const QRegularExpressionMatch m = termine.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch()) {
+            forma = false;
+            return QString();
+        }
+        at = m.capturedEnd();
+        if (m.captured(2).isEmpty()) return QString();
+        QString testo = m.captured(3);
+        testo.replace(QStringLiteral("''"), QStringLiteral("'"));
+        const bool prefisso = (testo.endsWith(u'*') || testo.endsWith(u'%'));
+        testo.chop(1);
+        QString nome = m.captured(1);
+        if (nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
+        const QString sql = prefisso && !testo.contains(u'*') && !testo.contains(u'%') ? colonna(nome) : QString();
+        if (sql.isEmpty()) return QString();
+        // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
+        testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
+        const QString nomeValore = QStringLiteral(":pella_ricerca_%1").arg(numero++);
+        setParam(delGruppo, nomeValore, QString(testo + u'%'));
+        return QString(sql + u' ' + ignoraMaiuscole + u' ' + nomeValore + QStringLiteral(" escape '!'"));
+    };
+    // Terms joined by "or": the condition of each, or none when one of them has none (its rows
+    // could be any).
+    int quante = 0;
+    const auto alternative = [&](qsizetype &at) {
+        QStringList parti;
+        quante = 0;
+        delGruppo.clear();
+        bool tutte = true;
+        do {
+            const QString c = condizione(at);
+            if (!forma) return QString();
+            tutte = tutte && !c.isEmpty();
+            parti << c;
+            ++quante;
+        } while (qui(o, at));
+        if (!tutte) return QString();
+        propri += delGruppo;
+        return parti.size() == 1 ? parti.first() : QString(u'(' + parti.join(QStringLiteral(" or ")) + u')');
+    };
+    // A chain of terms or parenthesised alternatives joined by "and", or alternatives alone.
     QStringList condizioni;
-    Params propri;
     qsizetype at = 0;
     while (true) {
-        const QRegularExpressionMatch m = termine.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!m.hasMatch()) return QString();
-        at = m.capturedEnd();
-        if (!m.captured(2).isEmpty()) {
-            QString testo = m.captured(3);
-            testo.replace(QStringLiteral("''"), QStringLiteral("'"));
-            const bool prefisso = (testo.endsWith(u'*') || testo.endsWith(u'%'));
-            testo.chop(1);
-            QString nome = m.captured(1);
-            if (nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
-            const QString sql = prefisso && !testo.contains(u'*') && !testo.contains(u'%') ? colonna(nome) : QString();
-            if (!sql.isEmpty()) {
-                // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
-                testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
-                const QString nomeValore = QStringLiteral(":pella_ricerca_%1").arg(condizioni.size());
-                condizioni << sql + u' ' + ignoraMaiuscole + u' ' + nomeValore + QStringLiteral(" escape '!'");
-                setParam(propri, nomeValore, QString(testo + u'%'));
-            }
+        QString c;
+        if (qui(apre, at)) {
+            c = alternative(at);
+            if (!forma || !qui(chiude, at)) return QString();
+        } else {
+            const bool prima = at == 0;
+            c = alternative(at);
+            // Bare, an "or" binds less than an "and": only a filter that is all one "or" is read so.
+            if (!forma || (quante > 1 && (!prima || at < filtro.size()))) return QString();
         }
+        if (!c.isEmpty()) condizioni << c;
         if (at >= filtro.size()) break;
-        const QRegularExpressionMatch y = e.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!y.hasMatch()) return QString();
-        at = y.capturedEnd();
+        if (!qui(e, at)) return QString();
     }
     if (condizioni.isEmpty()) return QString();
     valori += propri;

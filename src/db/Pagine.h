@@ -6,6 +6,7 @@
 #include "Engine.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <vector>
@@ -13,9 +14,15 @@
 namespace db {
 
 // The SQL reading pages of a list ("select ... from T [where W] order by O"): the rows with a key,
-// ordered by O then the key, to be followed by " limit n". Empty when the SQL is of another shape
-// (a join, a grouping, a limit of its own).
-QString sqlPagine(const QString &sql, const QString &chiave);
+// ordered by O then the key, to be followed by " limit n". T may join other tables, each by its own
+// key (`chiaveDi` gives a table's), so that the list has one row per row of its first table; O then
+// names each column with its table, and the first table's key closes it. Empty when the SQL is of
+// another shape (another join, a grouping, a limit of its own).
+QString sqlPagine(const QString &sql, const QString &chiave, const std::function<QString(const QString &)> &chiaveDi = {});
+// The tables of such a join (its FROM, or the list's whole SQL), its first table first; empty
+// when it is not one.
+QStringList tabelleUnite(const QString &from, const std::function<QString(const QString &)> &chiaveDi);
+QStringList tabelleSql(const QString &sql, const std::function<QString(const QString &)> &chiaveDi);
 
 // The order of a page SQL (as sqlPagine gives it), column by column, the key last.
 struct OrdinePagine {
@@ -36,11 +43,13 @@ struct OrdinePagine {
 };
 
 // The condition (to be and-ed to a page SQL's) implied by a filter of the search boxes' kind: its
-// prefix searches (`Col like 'ab*'`), and-ed or alone; the filter's other simple conditions are
-// left to the filter applied in memory, which still decides. `colonna` gives a filter's column as
-// the SQL names it, empty when it cannot be searched there. `ignoraMaiuscole` is the engine's
-// case-insensitive LIKE. Empty when the filter is of another shape (an "or", a "not", a pattern
-// with a wildcard inside). Binds its values.
+// prefix searches (`Col like 'ab*'`), and-ed or alone, and the "or" of such searches, in
+// parentheses among them or alone (`(Col like 'a''b*' or Col like 'a´b*') and Col2 like 'c*'`); the
+// filter's other simple conditions are left to the filter applied in memory, which still decides
+// (an "or" with one of them adds nothing). `colonna` gives a filter's column as the SQL names it,
+// empty when it cannot be searched there. `ignoraMaiuscole` is the engine's case-insensitive LIKE.
+// Empty when the filter is of another shape (a "not", nested parentheses, a pattern with a
+// wildcard inside). Binds its values.
 QString condizioneRicerca(const QString &filtro, const std::function<QString(const QString &)> &colonna,
                           const QString &ignoraMaiuscole, Params &valori);
 

@@ -186,10 +186,11 @@ public:
     // its first rows in that order (the table's key breaking ties), and the next ones as they are
     // needed: a grid scrolled to the end of those read, next() past them, or anything that needs
     // every row (recordCount(), last(), locate(), a filter other than a prefix search, a sort on a
-    // column the SQL cannot order as the memory does, the rows handed over or added) reads the
-    // rest first. A prefix search and a sort of the table's columns read their first page again,
-    // with the search's condition, in the sort's order. Each page starts after the last row read,
-    // by its values. Any other SQL is read whole.
+    // column the SQL cannot order as the memory does, the rows handed over) reads the rest first.
+    // A prefix search and a sort of the table's columns read their first page again, with the
+    // search's condition, in the sort's order. A row added (append(), aggiungiRigaSalvata()) reads
+    // nothing: it is shown after the rows read and stays after every row as the next pages come.
+    // Each page starts after the last row read, by its values. Any other SQL is read whole.
     void setLetturaAPagine(bool aPagine) { m_aPagine = aPagine; }
     bool letturaAPagine() const { return m_aPagine; }
     // Every row of the SQL read (a query not read by pages always is).
@@ -451,6 +452,12 @@ private:
     // While rows remain unread: how to read them (Pagine.h) and the order's values of the last
     // row read.
     std::unique_ptr<Pagine> m_pagine;
+    // Rows added ("Aggiungi") while rows remained unread: they stay after every row, as after a
+    // whole read, the pages read later going before them.
+    QSet<const Row *> m_inCoda;
+    // How many of the last rows of m_rows, of m_view, are such rows.
+    int codaRighe() const;
+    int codaVista() const;
     // The rows held are only those a prefix search let through (read by pages with it as their
     // condition): another filter, or none, reads them again.
     bool m_righeFiltrate = false;

@@ -95,6 +95,7 @@ void Query::dimenticaRighe()
 {
     liberaRighe(std::move(m_rows));
     m_rows.clear(); // moved from
+    m_inCoda.clear();
     m_pagine.reset();
     m_righeFiltrate = false;
     m_ordineLetto.clear();
@@ -131,6 +132,7 @@ void Query::open()
         m_sortKeys = sortKeys(m_sortText);
     } catch (...) {
         m_rows.clear();
+        m_inCoda.clear();
         m_pagine.reset();
         m_perChiave.clear();
         m_colonnaIndice = -1;
@@ -219,6 +221,7 @@ void Query::leggiRighe(const QString &sqlMotore, const Params &params)
     m_columns = std::move(cols);
     m_columnIndex = std::move(index);
     m_rows = std::move(rows);
+    m_inCoda.clear();
     m_perChiave = std::move(perChiave);
     m_colonnaIndice = colonnaChiave;
     m_pending = nullptr;

@@ -20,15 +20,21 @@ constexpr int kPaginaMassima = 10000;
 
 QString Query::condizioneFiltro(const QString &filter, Params &valori) const
 {
-    // A column of the table the list reads, holding text: the search compares it there.
-    const auto colonna = [this](const QString &nome) {
+    // A list joining tables by their keys names each column with its table.
+    const QStringList tabelle = tabelleSql(m_sql, [this](const QString &t) { return m_conn->primaryKey(t); });
+    // A column of a table the list reads, holding text: the search compares it there.
+    const auto colonna = [this, &tabelle](const QString &nome) {
+        static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        const auto scritto = [](const QString &n) { return semplice.match(n).hasMatch() ? n : QString(u'[' + n + u']'); };
         const int i = m_columnIndex.value(nome.toLower(), -1);
         if (i < 0) return QString();
         const Column &c = m_columns[size_t(i)];
-        if (c.type != FieldType::Text || c.originColumn.isEmpty() || c.originTable.compare(updateTable(), Qt::CaseInsensitive) != 0)
-            return QString();
-        static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-        return semplice.match(c.originColumn).hasMatch() ? c.originColumn : u'[' + c.originColumn + u']';
+        if (c.type != FieldType::Text || c.originColumn.isEmpty()) return QString();
+        if (tabelle.isEmpty())
+            return c.originTable.compare(updateTable(), Qt::CaseInsensitive) == 0 ? scritto(c.originColumn) : QString();
+        for (const QString &t : tabelle)
+            if (c.originTable.compare(t, Qt::CaseInsensitive) == 0) return QString(scritto(t) + u'.' + scritto(c.originColumn));
+        return QString();
     };
     // Both ignore case as the filter does, accented letters included: the program's like on
     // SQLite, ilike in the server's character set.
@@ -99,7 +105,7 @@ bool Query::leggiPrimaPagina()
     const QString ricerca = m_filterText.isEmpty() ? QString() : condizioneFiltro(m_filterText, valoriRicerca);
     if (!m_filterText.isEmpty() && ricerca.isEmpty()) return false;
     const QString chiave = m_conn->primaryKey(updateTable());
-    const QString sqlIntero = sqlPagine(m_sql, chiave);
+    const QString sqlIntero = sqlPagine(m_sql, chiave, [this](const QString &t) { return m_conn->primaryKey(t); });
     if (sqlIntero.isEmpty()) return false;
     auto pagine = std::make_unique<Pagine>();
     if (!pagine->ordine.prepara(sqlIntero, chiave)) return false;
@@ -120,7 +126,19 @@ bool Query::leggiPrimaPagina()
     const QString sql = pagine->ordine.prima + QStringLiteral(" order by ") + pagine->ordine.ordine;
     leggiRighe(m_conn->translate(sql + QStringLiteral(" limit %1").arg(kPrimaPagina)), m_params + valoriRicerca);
     m_righeFiltrate = !ricerca.isEmpty();
-    for (const OrdinePagine::Voce &v : pagine->ordine.voci) pagine->colonne.push_back(m_columnIndex.value(v.campo.toLower(), -1));
+    for (const OrdinePagine::Voce &v : pagine->ordine.voci) {
+        int c = m_columnIndex.value(v.campo.toLower(), -1);
+        // In a join the column read must be the one the order names, of that table.
+        const qsizetype punto = v.sql.lastIndexOf(u'.');
+        if (c >= 0 && punto > 0) {
+            QString tabella = v.sql.left(punto);
+            if (tabella.startsWith(u'[')) tabella = tabella.mid(1, tabella.size() - 2);
+            const Column &col = m_columns[size_t(c)];
+            if (col.originTable.compare(tabella, Qt::CaseInsensitive) != 0 || col.originColumn.compare(v.campo, Qt::CaseInsensitive) != 0)
+                c = -1;
+        }
+        pagine->colonne.push_back(c);
+    }
     const bool colonneLette = std::none_of(pagine->colonne.begin(), pagine->colonne.end(), [](int c) { return c < 0; });
     // The rows after a page are told from those held by the key index: without it, read whole.
     if (!colonneLette || m_colonnaIndice < 0) {
@@ -192,6 +210,9 @@ int Query::leggiPagina(int quante)
     Cells read(static_cast<size_t>(n));
     int lette = 0;
     int aggiunte = 0;
+    // The rows read go before those added here since the list opened.
+    auto righe = m_rows.begin() + (qsizetype(m_rows.size()) - codaRighe());
+    const int primaVista = int(m_view.size()) - codaVista();
     QVariantList ultima = m_pagine->ultima;
     while (st->step()) {
         st->readRow(read.data());
@@ -199,14 +220,16 @@ int Query::leggiPagina(int quante)
         for (size_t i = 0; i < m_pagine->colonne.size(); ++i) ultima[qsizetype(i)] = read[size_t(m_pagine->colonne[i])];
         // A row held already (stored here since the first page) is not added twice.
         if (m_colonnaIndice >= 0 && rigaConChiave(m_colonnaIndice, read[size_t(m_colonnaIndice)])) continue;
-        m_rows.push_back(std::make_unique<Row>(read.data(), n));
-        Row *r = m_rows.back().get();
+        righe = m_rows.insert(righe, std::make_unique<Row>(read.data(), n));
+        Row *r = righe->get();
+        ++righe;
         indiceMetti(r);
         if (m_filter.isEmpty() || m_filter.matches(*r)) {
-            m_view.push_back(r);
+            m_view.insert(m_view.begin() + primaVista + aggiunte, r);
             ++aggiunte;
         }
     }
+    if (m_cur >= primaVista) m_cur += aggiunte;
     s_righeLette += quint64(lette);
     m_pagine->ultima = ultima;
     if (quante == 0 || lette < quante || m_colonnaIndice < 0) m_pagine.reset(); // the last page
@@ -214,13 +237,28 @@ int Query::leggiPagina(int quante)
     return aggiunte;
 }
 
+int Query::codaRighe() const
+{
+    int n = 0;
+    while (!m_inCoda.isEmpty() && n < int(m_rows.size()) && m_inCoda.contains(m_rows[m_rows.size() - 1 - size_t(n)].get())) ++n;
+    return n;
+}
+
+int Query::codaVista() const
+{
+    int n = 0;
+    while (!m_inCoda.isEmpty() && n < int(m_view.size()) && m_inCoda.contains(m_view[m_view.size() - 1 - size_t(n)])) ++n;
+    return n;
+}
+
 bool Query::leggiAltreRighe()
 {
     carica();
-    const int primo = int(m_view.size());
-    while (m_pagine && int(m_view.size()) == primo) leggiPagina(std::clamp(int(m_rows.size()), kPrimaPagina, kPaginaMassima));
-    if (int(m_view.size()) == primo) return false;
-    if (!m_disabled) Q_EMIT righeAggiunte(primo, int(m_view.size()) - 1);
+    const int primo = int(m_view.size()) - codaVista();
+    int aggiunte = 0;
+    while (m_pagine && aggiunte == 0) aggiunte = leggiPagina(std::clamp(int(m_rows.size()), kPrimaPagina, kPaginaMassima));
+    if (aggiunte == 0) return false;
+    if (!m_disabled) Q_EMIT righeAggiunte(primo, primo + aggiunte - 1);
     return true;
 }
 
@@ -228,9 +266,9 @@ void Query::leggiTutte()
 {
     carica();
     if (!m_pagine) return;
-    const int primo = int(m_view.size());
-    leggiPagina(0);
-    if (int(m_view.size()) > primo && !m_disabled) Q_EMIT righeAggiunte(primo, int(m_view.size()) - 1);
+    const int primo = int(m_view.size()) - codaVista();
+    const int aggiunte = leggiPagina(0);
+    if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunte(primo, primo + aggiunte - 1);
 }
 
 void Query::leggiFinoAChiave(const QVariant &chiave)

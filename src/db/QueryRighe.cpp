@@ -235,8 +235,9 @@ bool Query::aggiungiRigaSalvata(const QVariant &key)
     if (m_state != State::Browse) return false;
     const int col = keyColumn();
     if (col < 0 || key.isNull()) return false;
-    // A row not held may come after those read: it takes its place among all of them.
-    if (m_pagine && !rigaConChiave(col, key)) leggiTutte();
+    // While rows remain unread, a row not held is shown after those read and stays after every
+    // row as the next pages come, as a whole read shows it until read again: nothing more is read.
+    const bool inCoda = m_pagine && !rigaConChiave(col, key);
     // The query's own SQL narrowed to the key: a row its conditions leave out is not added.
     Params params = m_params;
     setParam(params, QStringLiteral(":pella_chiave_riga"), key);
@@ -267,6 +268,7 @@ bool Query::aggiungiRigaSalvata(const QVariant &key)
         added = row.get();
         m_rows.push_back(std::move(row));
         indiceMetti(added);
+        if (inCoda) m_inCoda.insert(added);
         // Last in the SQL's order: last in an unsorted view.
         if (m_sortKeys.empty() && (m_filter.isEmpty() || m_filter.matches(*added))) {
             m_view.push_back(added);
@@ -310,6 +312,7 @@ bool Query::dimenticaRiga(const QVariant &key)
 void Query::removeRow(Row *r)
 {
     indiceTogli(r);
+    m_inCoda.remove(r);
     auto v = std::find(m_view.begin(), m_view.end(), r);
     if (v != m_view.end()) {
         const int at = int(v - m_view.begin());
@@ -335,6 +338,7 @@ std::vector<CompactRow> Query::prendiRighe()
         r.reset();
     }
     m_rows.clear();
+    m_inCoda.clear();
     m_perChiave.clear();
     m_pending = nullptr;
     close();

@@ -48,11 +48,12 @@ void Query::startInsert(bool atEnd)
     carica();
     ensureBrowse("inserire");
     checkBrowseMode();
-    // A row added at the end comes after every row, read first.
-    if (atEnd || !currentRow()) leggiTutte();
+    // A row added at the end comes after every row: while rows remain unread, after those read,
+    // the pages read later going before it (nothing more is read for it).
     auto row = std::make_unique<Row>(int(m_columns.size()));
     Row *raw = row.get();
     Row *cur = currentRow();
+    if (m_pagine && (atEnd || !cur || m_inCoda.contains(cur))) m_inCoda.insert(raw);
     if (atEnd || !cur) {
         m_rows.push_back(std::move(row));
         m_view.push_back(raw);

@@ -64,10 +64,12 @@ void QueryModel::rowChanged()
 
 void QueryModel::righeAggiunte(int primo, int ultimo)
 {
-    // Rows added to the end of those shown; a model reset since may show them already.
-    if (primo != m_rows || ultimo < primo) return;
+    // Rows added after those shown, or before rows added here since ("Aggiungi"); a model reset
+    // since may show them already.
+    const int quante = ultimo - primo + 1;
+    if (primo > m_rows || quante <= 0 || m_rows + quante != m_query->righeInVista()) return;
     beginInsertRows(QModelIndex(), primo, ultimo);
-    m_rows = ultimo + 1;
+    m_rows += quante;
     endInsertRows();
 }
 

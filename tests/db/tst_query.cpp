@@ -958,6 +958,21 @@ void TestQuery::listByPagesShowsTheSameRows_data()
     QTest::newRow("sort cleared") << false << "" << "Citta DESC" << false << "Nome" << false << false << true;
     QTest::newRow("sort, search, both cleared") << false << "Nome like 'cliente 2*'" << "Citta DESC" << true << "Nome" << false << true << true;
     QTest::newRow("search, reload, cleared") << false << "Nome like 'cliente 3*'" << "" << true << "Nome" << true << false << false;
+    // An apostrophe or the acute accent typed in a search box is searched both ways: an "or".
+    QTest::newRow("or search, apostrophe") << false << "(Nome like 'D''A*' or Nome like 'D\u00B4A*')" << "" << false << "Nome"
+                                           << false << false << false;
+    QTest::newRow("or search, accent") << false << "(Nome like 'd\u00B4am*' or Nome like 'd''am*')" << "" << false << "Nome" << false << false << false;
+    QTest::newRow("or search, both and accented letters")
+        << false << "(Nome like 'L\u00B4\u00C0LF*' or Nome like 'l''\u00E0lf*') and Citta like 'citt\u00E0 20*'" << "" << false
+        << "Nome" << false << false << false;
+    QTest::newRow("or search, alone without parentheses") << false << "Nome like 'D''A*' or Nome like 'bian*'" << "" << false
+                                                           << "Nome" << false << false << false;
+    QTest::newRow("or with a condition the pages cannot check") << false << "(Nome like 'D''A*' or Citta = 'Città 0990') and Nome like 'd*'" << ""
+                                                                << false << "Nome" << false << false << false;
+    QTest::newRow("or search, then reload") << false << "(Nome like 'D''A*' or Nome like 'D\u00B4A*')" << "" << false << "Nome"
+                                            << true << false << false;
+    QTest::newRow("or search without a match") << false << "(Nome like 'zz''z*' or Nome like 'zz\u00B4z*')" << "" << false
+                                               << "Nome" << false << false << false;
 }
 
 // A list read by pages shows, after a search, a sort or "Ricarica", the rows a whole read shows,
@@ -976,7 +991,8 @@ void TestQuery::listByPagesShowsTheSameRows()
     // Names a search finds only ignoring case and accents' case, or by a letter SQL reads as a wildcard.
     preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Àlfa Élite', 'Città 2001'), ('àlfa élan', 'Città 2002'), "
                         "('ALFA', 'Città 2003'), ('D''Angelo', 'Città 2004'), ('d''annunzio', 'Città 2005'), "
-                        "('Nome_con', 'Città 2006'), ('Nomexcon', 'Città 2007')");
+                        "('Nome_con', 'Città 2006'), ('Nomexcon', 'Città 2007'), ('D\u00B4Amico', 'Città 2008'), "
+                        "('L''Àlfa', 'Città 2009'), ('l\u00B4alfa bis', 'Città 2010'), ('L''Alfa', 'Villa 2011')");
     db::Query intera(&conn());
     intera.setSql(kElenco);
     intera.open();
@@ -1027,7 +1043,7 @@ void TestQuery::listByPagesShowsTheSameRows()
     QCOMPARE(mostrate(aPagine, campo), attese);
     QCOMPARE(aPagine.isEmpty(), intera.isEmpty());
     if (attese.isEmpty()) {
-        QVERIFY(filtro.contains("zzz"));
+        QVERIFY(filtro.contains("zz"));
         return;
     }
     // The same current row, but after a sort that read a page again in its own order: the row
@@ -1069,10 +1085,75 @@ void TestQuery::searchReadsOnlyWhatItFinds()
     const quint64 pagina = db::Query::righeLetteInTutto() - prima;
     QVERIFY2(pagina > 0 && pagina < quint64(tutte) / 2, qPrintable(QString::number(pagina)));
     QVERIFY(!q.righeComplete());
+    // A name with an apostrophe, searched both ways: an "or" reading only what it finds.
+    preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('D''Angelo', 'Roma'), ('D\u00B4Amico', 'Rieti'), "
+                        "('d''annunzio', 'Pescara'), ('Dante', 'Firenze')");
+    q.requery();
+    prima = db::Query::righeLetteInTutto();
+    q.setFilter("(Nome like 'D''A*' or Nome like 'D\u00B4A*')");
+    QCOMPARE(q.recordCount(), 3);
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(3));
     // A filter of another kind is applied to every row, as before.
     q.setFilter("Nome like '*e 1*'");
     QCOMPARE(q.recordCount(), trovate);
     QVERIFY(q.righeComplete());
+}
+
+// "Aggiungi" on a list read by pages reads no more rows: the new row is shown after those read,
+// stays after every row as the next pages come (as after a whole read), is stored by its post, and
+// after "Ricarica" the list is a whole read's.
+void TestQuery::appendReadsNoMoreRows()
+{
+    elencoLungo();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    db::Query q(&conn());
+    q.setLetturaAPagine(true);
+    q.setSql(kElenco);
+    q.open();
+    const int lette = q.righeInVista();
+    QVERIFY(lette < tutte);
+    const quint64 prima = db::Query::righeLetteInTutto();
+    q.append();
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(0));
+    QCOMPARE(q.recNo(), lette + 1);
+    q.fieldByName("Nome").setAsString("Abete nuovo");
+    QVERIFY2(q.post(), qPrintable(q.lastError()));
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(0));
+    QCOMPARE(conn().scalar("select count(*) from Clienti where Nome = 'Abete nuovo'").toInt(), 1);
+    const qint64 nuova = q.fieldByName("Id").asLargeInt();
+    QVERIFY(nuova > 0);
+    QCOMPARE(q.recNo(), lette + 1);
+    // The next pages go before it; the row stored is not read twice.
+    QSignalSpy aggiunte(&q, &db::Query::righeAggiunte);
+    QVERIFY(q.leggiAltreRighe());
+    QCOMPARE(aggiunte.first().at(0).toInt(), lette);
+    QCOMPARE(q.fieldByName("Id").asLargeInt(), nuova);
+    QCOMPARE(q.recNo(), q.righeInVista());
+    QCOMPARE(q.recordCount(), tutte + 1);
+    q.last();
+    QCOMPARE(q.fieldByName("Id").asLargeInt(), nuova);
+    // Read again, the list shows what a whole read shows.
+    q.requery();
+    db::Query intera(&conn());
+    intera.setSql(kElenco);
+    intera.open();
+    QCOMPARE(mostrate(q, "Nome"), mostrate(intera, "Nome"));
+    QVERIFY(q.locate("Id", nuova));
+    QCOMPARE(q.fieldByName("Nome").asString(), QStringLiteral("Abete nuovo"));
+    // A row stored by another operation is shown the same way, read by its key alone.
+    preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Zeta altrove', 'Lugo')");
+    const qint64 altrove = conn().scalar("select Id from Clienti where Nome = 'Zeta altrove'").toLongLong();
+    q.requery();
+    const int primaPagina = q.righeInVista();
+    const quint64 dopo = db::Query::righeLetteInTutto();
+    QVERIFY(q.aggiungiRigaSalvata(altrove));
+    QCOMPARE(db::Query::righeLetteInTutto() - dopo, quint64(0));
+    QVERIFY(!q.righeComplete());
+    QCOMPARE(q.recNo(), primaPagina + 1);
+    QCOMPARE(q.fieldByName("Citta").asString(), QStringLiteral("Lugo"));
+    QCOMPARE(q.recordCount(), tutte + 2);
+    q.last();
+    QCOMPARE(q.fieldByName("Id").asLargeInt(), altrove);
 }
 
 // Opened, a list read by pages reads its first page only; asked whether it is empty, nothing more;

@@ -44,4 +44,5 @@ private Q_SLOTS:
     void sortReadsAPageInItsOrder();
     void selectAllWithoutReading();
     void searchReadsOnlyWhatItFinds();
+    void appendReadsNoMoreRows();
 };

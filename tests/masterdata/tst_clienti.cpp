@@ -323,6 +323,35 @@ void TestClienti::selezionaTuttiSuElencoLungo()
               });
 }
 
+// "Aggiungi" on a list longer than a page reads no more than a page: the new customer is stored,
+// current in the list, and "Annulla" removes it again.
+void TestClienti::aggiungiSuElencoLungo()
+{
+    for (int i = 0; i < 1200; ++i)
+        esegui(QStringLiteral("insert into Clienti (NominativoVisualizzato, Annullato, IdPaese) values ('Cliente %1', False, 'IT')")
+                   .arg(i * 7 % 1200, 4, 10, QLatin1Char('0')));
+    db::Query *q = form_DB->Table7;
+    // The list as it opens: without the filter the program keeps on it elsewhere.
+    q->setFilter(QString());
+    q->riarma();
+    const int prima = valore("select count(*) from Clienti").toInt();
+    const quint64 lette = db::Query::righeLetteInTutto();
+    conModale([] { frmClienti->spdInserisciClick(); },
+              [&](QWidget *w) {
+                  QCOMPARE(w, static_cast<QWidget *>(frmClientiDett));
+                  const quint64 aggiunta = db::Query::righeLetteInTutto() - lette;
+                  // A few first pages (opened, read again after the save), not the 1,200 rows.
+                  QVERIFY2(aggiunta < quint64(prima), qPrintable(QString::number(aggiunta)));
+                  QCOMPARE(valore("select count(*) from Clienti").toInt(), prima + 1);
+                  QCOMPARE(q->fieldByName("Id").asLargeInt(), valore("select max(Id) from Clienti").toLongLong());
+                  QVERIFY(!q->righeComplete());
+                  dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
+                  frmClientiDett->spdAnnulla->click();
+              });
+    QVERIFY(!frmClientiDett->isVisible());
+    QCOMPARE(valore("select count(*) from Clienti").toInt(), prima);
+}
+
 void TestClienti::aggiungiEAnnulla()
 {
     archivioClienti();

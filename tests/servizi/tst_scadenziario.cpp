@@ -1,12 +1,16 @@
 #include "tst_scadenziario.h"
 
 #include "accounting/services/Scadenziario.h"
+#include "common/Decimale.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace testing_support;
 using scadenziario::Vista;
@@ -45,6 +49,43 @@ void archivio(TestDatabase &db)
               "(6, 2, 'C', 12, null, 1, #2/15/2026#, #2/15/2026#, true, 200, 'Gasolio', 2, null, null),"
               "(7, 1, 'B', 13, null, 2, #4/1/2026#, null, false, 15, 'Reso', 1, null, null),"
               "(8, 2, 'B', 13, null, 2, #3/2/2026#, #3/3/2026#, true, 5, 'Reso', 1, null, null)");
+}
+
+// `quante` instalments more (keys from 100), a quarter of each kind, half of them paid: each
+// window's list is longer than a page. Due dates and numbers repeat (the key breaks the ties) and a
+// few instalments have no due date. Written a few hundred rows a statement.
+void archivioLungo(TestDatabase &db, int quante = 1000)
+{
+    db::Connection &c = db.conn();
+    db::Transaction t(c);
+    const char *tipi[] = {"F", "N", "C", "B"};
+    const auto data = [](const QDate &d) { return QStringLiteral("#%1/%2/%3#").arg(d.month()).arg(d.day()).arg(d.year()); };
+    QStringList righe;
+    for (int i = 0; i < quante; ++i) {
+        const bool fornitore = i % 4 >= 2;
+        const QString parte = QString::number(1 + i % 3 / 2);
+        const QString scadenza = i % 97 == 0 ? QStringLiteral("null") : data(QDate(2025, 1, 1).addDays(i % 37));
+        const bool pagata = (i / 4) % 2;
+        righe << QStringLiteral("(%1, %2, '%3', %4, %5, %6, %7, %8, %9, %10, 'Rata %11', %12, %13)")
+                     .arg(100 + i)
+                     .arg(i % 3)
+                     .arg(QLatin1String(tipi[i % 4]))
+                     .arg(10 + i % 4)
+                     .arg(fornitore ? QStringLiteral("null") : parte, fornitore ? parte : QStringLiteral("null"), scadenza,
+                          pagata ? data(QDate(2025, 3, 1).addDays(i % 11)) : QStringLiteral("null"),
+                          pagata ? QStringLiteral("true") : QStringLiteral("false"))
+                     .arg(1 + (i * 7919) % 1000 / 100.0)
+                     .arg(i)
+                     .arg(1 + i % 2)
+                     .arg(i % 5 ? QStringLiteral("1") : QStringLiteral("null"));
+        if (righe.size() == 250 || i + 1 == quante) {
+            preparaDati(c, "insert into FatturaScadenze (Id, Numero, Tipo, Fattura_ID, Cliente_id, Fornitore_id, DataScadenza, "
+                           "DataPagamento, Pagato, Importo, Operazione, ModPagamento_Id, Banca_ID) values "
+                               + righe.join(u','));
+            righe.clear();
+        }
+    }
+    t.commit();
 }
 
 void opzione(TestDatabase &db, bool duplica)
@@ -140,27 +181,120 @@ void TestServiziScadenziario::viste()
 void TestServiziScadenziario::vistePerIndice_data()
 {
     QTest::addColumn<Vista>("vista");
-    QTest::newRow("open, customers") << Vista::ScadenzeClienti;
-    QTest::newRow("open, suppliers") << Vista::ScadenzeFornitori;
+    QTest::addColumn<QString>("indice");
+    QTest::newRow("open, customers") << Vista::ScadenzeClienti << "ix_FatturaScadenze_Aperte";
+    QTest::newRow("open, suppliers") << Vista::ScadenzeFornitori << "ix_FatturaScadenze_Aperte";
+    QTest::newRow("paid, customers") << Vista::PagamentiClienti << "ix_FatturaScadenze_Pagate";
+    QTest::newRow("paid, suppliers") << Vista::PagamentiFornitori << "ix_FatturaScadenze_Pagate";
 }
 
-// The open instalments are a few of all those ever made: their windows read them through the index
-// of the unpaid ones, as the engine plans the statement the window runs, not every instalment.
+// The open instalments are a few of all those ever made, the paid ones most of them: each window
+// reads its first page in its order through the index of its instalments, as the engine plans the
+// statement the window runs, not every instalment sorted.
 void TestServiziScadenziario::vistePerIndice()
 {
     QFETCH(Vista, vista);
+    QFETCH(QString, indice);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     archivio(db);
+    // Enough instalments that the server, knowing them, reads a page by the index rather than
+    // sorting them all.
+    archivioLungo(db, 20000);
+    if (suServer()) preparaDati(db.conn(), "analyze FatturaScadenze");
     IstruzioniOsservate osservate;
     db::Query q(&db.conn());
+    q.setLetturaAPagine(true);
     q.setSql(scadenziario::sqlVista(vista));
     q.open();
-    QCOMPARE(q.recordCount(), 2);
+    QVERIFY(!q.isEmpty());
+    QVERIFY(!q.righeComplete());
     osservate.ferma();
     const QStringList piani = osservate.piani(db.conn());
-    QVERIFY2(piani.join(u'\n').contains(QStringLiteral("ix_FatturaScadenze_Aperte"), Qt::CaseInsensitive),
-             qPrintable(piani.join(QStringLiteral(" | "))));
+    QVERIFY2(piani.join(u'\n').contains(indice, Qt::CaseInsensitive), qPrintable(piani.join(QStringLiteral(" | "))));
+}
+
+void TestServiziScadenziario::vistaAPagine_data()
+{
+    QTest::addColumn<Vista>("vista");
+    QTest::addColumn<QStringList>("caselle"); // as filtro_data
+    const QString vuota = "  /  /    ";
+    const QStringList nessuna{vuota, vuota, "", "", "", "", "", "", ""};
+    QStringList cliente = nessuna, fornitore = nessuna, data = nessuna, iban = nessuna;
+    cliente[2] = "D'Ang";
+    fornitore[3] = "ric";
+    data[0] = "10/01/2025";
+    iban[6] = "it60";
+    QTest::newRow("open, customers") << Vista::ScadenzeClienti << nessuna;
+    QTest::newRow("paid, customers") << Vista::PagamentiClienti << nessuna;
+    QTest::newRow("open, suppliers") << Vista::ScadenzeFornitori << nessuna;
+    QTest::newRow("paid, suppliers") << Vista::PagamentiFornitori << nessuna;
+    QTest::newRow("paid, customers, a customer searched") << Vista::PagamentiClienti << cliente;
+    QTest::newRow("open, suppliers, a supplier searched") << Vista::ScadenzeFornitori << fornitore;
+    QTest::newRow("paid, suppliers, from a due date") << Vista::PagamentiFornitori << data;
+    QTest::newRow("open, customers, an iban searched") << Vista::ScadenzeClienti << iban;
+}
+
+// Each window's list read by pages shows the rows of a whole read in the same order (ties on the
+// due date and number put by key, no due date where the engine puts nulls) with the same total,
+// searched or not; opened, it reads its first page, not every instalment of the window.
+void TestServiziScadenziario::vistaAPagine()
+{
+    QFETCH(Vista, vista);
+    QFETCH(QStringList, caselle);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    archivio(db);
+    archivioLungo(db);
+    scadenziario::CriteriRicerca c{caselle[0], caselle[1], caselle[2], caselle[3], caselle[4],
+                                   caselle[5], caselle[6], caselle[7], caselle[8]};
+    const QString filtro = scadenziario::filtroRicerca(c).filtro;
+    // The rows as shown, those tied on due date and number put by key (the engine gives them in any
+    // order), and the total of their amounts.
+    const auto elenco = [&](db::Query &q) {
+        QList<std::pair<QString, qint64>> righe;
+        common::Decimale totale;
+        for (q.first(); !q.eof(); q.next()) {
+            righe << std::pair(q.fieldByName("DataScadenza").asString() + u'|' + q.fieldByName("Numero").asString(),
+                               q.fieldByName("Id").asLargeInt());
+            totale = totale + common::Decimale::daVariant(q.fieldByName("Importo").value());
+        }
+        for (qsizetype a = 0; a < righe.size();) {
+            qsizetype b = a + 1;
+            while (b < righe.size() && righe[b].first == righe[a].first) ++b;
+            std::sort(righe.begin() + a, righe.begin() + b, [](const auto &x, const auto &y) { return x.second < y.second; });
+            a = b;
+        }
+        QStringList testo;
+        for (const auto &r : righe) testo << r.first + u' ' + QString::number(r.second);
+        return std::pair(testo, totale.testo());
+    };
+    db::Query intera(&db.conn());
+    intera.setSql(scadenziario::sqlVista(vista));
+    intera.open();
+    const int tutte = intera.recordCount();
+    if (!filtro.isEmpty()) intera.setFilter(filtro);
+    const auto attese = elenco(intera);
+    QVERIFY(tutte > 250);
+    QVERIFY(attese.first.size() > 1);
+
+    db::Query q(&db.conn());
+    q.setLetturaAPagine(true);
+    q.setSql(scadenziario::sqlVista(vista));
+    const quint64 prima = db::Query::righeLetteInTutto();
+    q.open();
+    const quint64 aperta = db::Query::righeLetteInTutto() - prima;
+    QVERIFY2(aperta > 0 && aperta < quint64(tutte), qPrintable(QStringLiteral("%1 of %2").arg(aperta).arg(tutte)));
+    QVERIFY(!q.righeComplete());
+    const quint64 primaDellaRicerca = db::Query::righeLetteInTutto();
+    if (!filtro.isEmpty()) q.setFilter(filtro);
+    // A search in a name box (of a joined table, too) reads only the instalments it finds.
+    if (filtro.contains(QLatin1String(" like ")) && !filtro.contains(QLatin1String(" and "))) {
+        q.leggiTutte();
+        QCOMPARE(db::Query::righeLetteInTutto() - primaDellaRicerca, quint64(attese.first.size()));
+    }
+    QCOMPARE(elenco(q), attese);
+    QCOMPARE(q.recordCount(), intera.recordCount());
 }
 
 void TestServiziScadenziario::filtro_data()
