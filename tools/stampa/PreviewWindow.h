@@ -4,6 +4,7 @@
 // spool on disk; the window reads back only the pages in view. It opens on the first page as
 // soon as that is whole, and the user reads and scrolls the pages laid out while the rest follow.
 #include "Flusso.h"
+#include "Layout.h"
 #include "Request.h"
 #include "Template.h"
 
