@@ -397,6 +397,11 @@ private:
     // Sets the sort of a list read by pages reading its first page again in the sort's order;
     // false (nothing done) when the sort is applied to the rows held.
     bool ordinaRileggendo(const QString &sort, std::vector<std::pair<int, bool>> &keys);
+    // The filter's names bound to the columns read and their types.
+    void legaFiltro(FilterExpr &filtro) const;
+    // The rows read again from the first page, in the order and with the search now in force, the
+    // filter bound to them; a failure closes the dataset.
+    void rileggiDallaPrimaPagina();
     // The page SQL's condition for a filter that is a search (Pagine.h: condizioneRicerca).
     QString condizioneFiltro(const QString &filter, Params &valori) const;
     // The rows after the last one read: `quante` of them, or all (0). The rows added to the view.

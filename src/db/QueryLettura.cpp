@@ -123,12 +123,7 @@ void Query::open()
     if (!m_conn || !m_conn->isOpen()) throw DbError(QStringLiteral("Database non aperto"));
     readRows();
     try {
-        m_filter.bind([this](const QString &n) { return fieldIndex(n); },
-                      [this] {
-                          std::vector<FieldType> t;
-                          for (const Column &c : m_columns) t.push_back(c.type);
-                          return t;
-                      }());
+        legaFiltro(m_filter);
         m_sortKeys = sortKeys(m_sortText);
     } catch (...) {
         m_rows.clear();
@@ -256,11 +251,7 @@ void Query::requery()
     m_state = State::Inactive;
     try {
         readRows();
-        m_filter.bind([this](const QString &n) { return fieldIndex(n); }, [this] {
-            std::vector<FieldType> t;
-            for (const Column &c : m_columns) t.push_back(c.type);
-            return t;
-        }());
+        legaFiltro(m_filter);
     } catch (...) {
         m_state = State::Inactive;
         close();

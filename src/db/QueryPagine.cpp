@@ -153,6 +153,28 @@ bool Query::leggiPrimaPagina()
     return true;
 }
 
+void Query::legaFiltro(FilterExpr &filtro) const
+{
+    std::vector<FieldType> tipi;
+    for (const Column &c : m_columns) tipi.push_back(c.type);
+    filtro.bind([this](const QString &n) { return fieldIndex(n); }, tipi);
+}
+
+void Query::rileggiDallaPrimaPagina()
+{
+    m_view.clear();
+    m_cur = -1;
+    try {
+        m_pagine.reset();
+        m_righeFiltrate = false;
+        if (!leggiPrimaPagina()) leggiRighe(m_conn->translate(m_sql), m_params);
+        legaFiltro(m_filter);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
 bool Query::ordinaRileggendo(const QString &sort, std::vector<std::pair<int, bool>> &keys)
 {
     // Held in the order asked already (all of them, or the first pages of it): nothing to read.
@@ -166,24 +188,9 @@ bool Query::ordinaRileggendo(const QString &sort, std::vector<std::pair<int, boo
     const int colonnaChiave = keyColumn();
     const Row *corrente = currentRow();
     const QVariant chiave = colonnaChiave >= 0 && corrente ? (*corrente)[colonnaChiave] : QVariant();
-    const auto tipi = [this] {
-        std::vector<FieldType> t;
-        for (const Column &c : m_columns) t.push_back(c.type);
-        return t;
-    };
     m_sortText = sort;
-    m_view.clear();
-    m_cur = -1;
-    try {
-        m_pagine.reset();
-        m_righeFiltrate = false;
-        if (!leggiPrimaPagina()) leggiRighe(m_conn->translate(m_sql), m_params);
-        m_filter.bind([this](const QString &n) { return fieldIndex(n); }, tipi());
-        keys = sortKeys(sort);
-    } catch (...) {
-        close();
-        throw;
-    }
+    rileggiDallaPrimaPagina();
+    keys = sortKeys(sort);
     m_sortKeys = keys;
     rebuildView(false);
     for (size_t i = 0; i < m_view.size() && !chiave.isNull(); ++i) {
@@ -290,25 +297,10 @@ bool Query::filtraRileggendo(const QString &filter)
     // Held are the last search's rows only: any other filter, or none, reads the rows again.
     FilterExpr parsed = FilterExpr::parse(filter);
     checkBrowseMode();
-    const auto tipi = [this] {
-        std::vector<FieldType> t;
-        for (const Column &c : m_columns) t.push_back(c.type);
-        return t;
-    };
-    parsed.bind([this](const QString &n) { return fieldIndex(n); }, tipi());
+    legaFiltro(parsed);
     m_filter = std::move(parsed);
     m_filterText = filter;
-    m_view.clear();
-    m_cur = -1;
-    try {
-        m_pagine.reset();
-        m_righeFiltrate = false;
-        if (!leggiPrimaPagina()) leggiRighe(m_conn->translate(m_sql), m_params);
-        m_filter.bind([this](const QString &n) { return fieldIndex(n); }, tipi());
-    } catch (...) {
-        close();
-        throw;
-    }
+    rileggiDallaPrimaPagina();
     rebuildView(false);
     notifyReset();
     return true;

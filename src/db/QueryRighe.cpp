@@ -24,9 +24,7 @@ void Query::setFilter(const QString &filter)
     if (letta && filtraRileggendo(filter)) return;
     if (letta && !filter.isEmpty()) leggiTutte(); // the filter is applied to every row
     if (letta) {
-        std::vector<FieldType> types;
-        for (const Column &c : m_columns) types.push_back(c.type);
-        parsed.bind([this](const QString &n) { return fieldIndex(n); }, types);
+        legaFiltro(parsed);
         checkBrowseMode();
     }
     m_filter = std::move(parsed);
