@@ -246,10 +246,8 @@ QByteArray impronta(const stampa::Page &page)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
-// The pages of the preview read as the rows come (`layoutStream`, as the report program lays
-// them out) against those of a whole read (`layoutPages`): the same pages, or the first that
-// differs. Empty when the same.
-QString confronta(db::Connection &c, const stampe::Richiesta &r, const QString &modelli)
+// The report program's request for a code's request.
+stampa::Request richiestaDi(const stampe::Richiesta &r)
 {
     stampa::Request request;
     request.report = r.nomeReport;
@@ -258,6 +256,15 @@ QString confronta(db::Connection &c, const stampe::Richiesta &r, const QString &
     request.subQuery2 = r.sottoreport2;
     request.parametro = r.parametro ? QVariant(*r.parametro) : QVariant();
     request.header = r.presenzaTestata;
+    return request;
+}
+
+// The pages of the preview read as the rows come (`layoutStream`, as the report program lays
+// them out) against those of a whole read (`layoutPages`): the same pages, or the first that
+// differs. Empty when the same.
+QString confronta(db::Connection &c, const stampe::Richiesta &r, const QString &modelli)
+{
+    const stampa::Request request = richiestaDi(r);
     const stampa::Template t = stampa::loadTemplate(stampa::findTemplate(request.report, modelli));
     if (!stampa::aFlusso(t)) return QStringLiteral("-");
     QPrinter printer(QPrinter::HighResolution);
@@ -295,13 +302,7 @@ double processore()
 // peak memory of this process then. Empty when the code's preview reads its rows whole.
 QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString &modelli, bool tutte, bool intera)
 {
-    stampa::Request request;
-    request.report = r.nomeReport;
-    request.query = r.query;
-    request.subQuery1 = r.sottoreport1;
-    request.subQuery2 = r.sottoreport2;
-    request.parametro = r.parametro ? QVariant(*r.parametro) : QVariant();
-    request.header = r.presenzaTestata;
+    const stampa::Request request = richiestaDi(r);
     const stampa::Template t = stampa::loadTemplate(stampa::findTemplate(request.report, modelli));
     if (!stampa::aFlusso(t)) return QString();
     struct Basta {};

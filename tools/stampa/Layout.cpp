@@ -1011,14 +1011,20 @@ private:
         }
         // One group's total is already the grand total.
         if (!b.totals.isEmpty() && !b.summary && anything && (!grouped || printed > 1)) {
-            m_y += mm(0.5);
-            std::vector<double> totali;
-            for (const common::Decimale &t : grand) totali.push_back(t.toDouble());
-            tableRow(g, totalCells(b, totali, grouped ? QStringLiteral("Totale generale") : QStringLiteral("Totale")), bold,
-                     HeaderFill, true, true);
+            grandTotal(g, b, grand, grouped, bold);
         }
         m_repeat = outerRepeat;
         m_y += mm(4);
+    }
+
+    // The table's last line: its grand total ("Totale" when it has no groups).
+    void grandTotal(const Geometry &g, const Block &b, const std::vector<common::Decimale> &grand, bool grouped, const QFont &bold)
+    {
+        m_y += mm(0.5);
+        std::vector<double> totali;
+        for (const common::Decimale &t : grand) totali.push_back(t.toDouble());
+        tableRow(g, totalCells(b, totali, grouped ? QStringLiteral("Totale generale") : QStringLiteral("Totale")), bold, HeaderFill,
+                 true, true);
     }
 
     // The widths a table's totals take (`totalWidths` of `table`): the grand total's and each
@@ -1176,11 +1182,7 @@ private:
             std::vector<common::Decimale> grand(size_t(b.totals.size()));
             for (const auto &gs : groupSums)
                 for (size_t t = 0; t < gs.size(); ++t) grand[t] += gs[t];
-            m_y += mm(0.5);
-            std::vector<double> totali;
-            for (const common::Decimale &t : grand) totali.push_back(t.toDouble());
-            tableRow(g, totalCells(b, totali, grouped ? QStringLiteral("Totale generale") : QStringLiteral("Totale")), bold,
-                     HeaderFill, true, true);
+            grandTotal(g, b, grand, grouped, bold);
         }
         m_repeat = outerRepeat;
         m_y += mm(4);
