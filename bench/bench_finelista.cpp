@@ -1,0 +1,115 @@
+// Ctrl+End on the customers' list read by pages: every row after the first page read at once,
+// the grid moved to the last row. On the generated archive of a scale and, with --server, on a
+// server database holding the same archive (read only). Each run a fresh process: the list
+// opened (its first page), then Ctrl+End on its grid; wall time, this process's processor time,
+// the rows read, the memory the read added and the peak memory during it.
+// Usage: bench_finelista [--scala X] [--runs N] [--server "host=... dbname=..."]
+#include "BenchData.h"
+
+#include "data/SharedQueries.h"
+#include "db/Connection.h"
+#include "db/DataSource.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "widgets/DBGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+QString sqlElencoClienti()
+{
+    for (const data::SharedQueryDef &d : data::sharedQueryDefs())
+        if (qstrcmp(d.name, "Table7") == 0) return QString::fromUtf8(d.sql);
+    throw db::DbError(QStringLiteral("no shared query Table7"));
+}
+
+// Linux keeps the peak resident memory since the last reset: reset, the peak is this step's.
+void azzeraPicco()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+void misura(db::Connection &conn)
+{
+    using bench::misura;
+    db::Query q(&conn);
+    q.setLetturaAPagine(true);
+    q.setSql(sqlElencoClienti());
+    db::DataSource sorgente(&q);
+    ui::DBGrid griglia;
+    griglia.resize(1200, 800);
+    griglia.setDataSource(&sorgente);
+    griglia.show();
+    QElapsedTimer t;
+    quint64 righe = db::Query::righeLetteInTutto();
+    double cpu = cpuMs();
+    t.start();
+    q.open();
+    QCoreApplication::processEvents();
+    misura(QStringLiteral("list opened (first page)"), double(t.nsecsElapsed()) / 1e6, "ms");
+    misura(QStringLiteral("  cpu"), cpuMs() - cpu, "ms");
+    misura(QStringLiteral("  rows read"), double(db::Query::righeLetteInTutto() - righe), "righe");
+    griglia.setFocus();
+    const double rss = bench::memoryMb("VmRSS");
+    azzeraPicco();
+    righe = db::Query::righeLetteInTutto();
+    cpu = cpuMs();
+    t.restart();
+    QKeyEvent fine(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&griglia, &fine);
+    QCoreApplication::processEvents();
+    misura(QStringLiteral("Ctrl+End (every row read, the last one current)"), double(t.nsecsElapsed()) / 1e6, "ms");
+    misura(QStringLiteral("  cpu "), cpuMs() - cpu, "ms");
+    misura(QStringLiteral("  rows read "), double(db::Query::righeLetteInTutto() - righe), "righe");
+    misura(QStringLiteral("  memory it added"), bench::memoryMb("VmRSS") - rss, "MB");
+    misura(QStringLiteral("  peak memory during it, above before"), bench::memoryMb("VmHWM") - rss, "MB");
+    if (q.currentIndex() != q.recordCount() - 1 || griglia.currentIndex().row() != q.recordCount() - 1)
+        throw db::DbError(QStringLiteral("Ctrl+End left row %1 of %2 current").arg(q.currentIndex()).arg(q.recordCount()));
+    misura(QStringLiteral("  rows in the list"), double(q.recordCount()), "righe");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const double scala = bench::scalaArg(argc, argv, 1);
+    const int runs = bench::runsArg(argc, argv, 5);
+    QString server;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) server = QString::fromLocal8Bit(argv[i + 1]);
+    try {
+        if (server.isEmpty()) (void)bench::database(scala); // generated once, before the runs
+        const int processi = bench::inProcessiNuovi(argc, argv, runs);
+        if (processi >= 0) return processi;
+        db::Connection conn;
+        if (server.isEmpty()) {
+            const QString path = bench::database(scala);
+            if (!conn.open(path)) throw db::DbError(conn.error());
+            std::printf("scale %g, SQLite (%s)\n", scala, qPrintable(path));
+        } else {
+            if (!conn.open(server)) throw db::DbError(conn.error());
+            std::printf("server (%s)\n", qPrintable(db::indirizzoVisibile(server)));
+        }
+        misura(conn);
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
