@@ -2,6 +2,7 @@
 // the rest at once when something needs every row (see Query::setLetturaAPagine).
 
 #include "QueryPagine.h"
+#include "Chiave.h"
 #include "Connection.h"
 #include "DbError.h"
 
@@ -210,6 +211,19 @@ int Query::leggiPagina(int quante)
     const QString dove = ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
     const QString sql = ordine.prima + dove + QStringLiteral(" order by ") + ordine.ordine
                         + (quante > 0 ? QStringLiteral(" limit %1").arg(quante) : QString());
+    // Every remaining row: the engine may read it its own faster way while it lasts.
+    struct Lunga {
+        Engine *e;
+        explicit Lunga(Engine *engine) : e(engine) { if (e) e->letturaLunga(true); }
+        ~Lunga()
+        {
+            try {
+                if (e) e->letturaLunga(false);
+            } catch (const DbError &) {
+                // Left mapped until the next whole read ends: what was read is right all the same.
+            }
+        }
+    } lunga(quante == 0 ? &m_conn->engine() : nullptr);
     const auto st = m_conn->engine().prepare(m_conn->translate(sql));
     st->bindAll(valori);
     const int n = int(m_columns.size());
@@ -225,12 +239,17 @@ int Query::leggiPagina(int quante)
         st->readRow(read.data());
         ++lette;
         for (size_t i = 0; i < m_pagine->colonne.size(); ++i) ultima[qsizetype(i)] = read[size_t(m_pagine->colonne[i])];
-        // A row held already (stored here since the first page) is not added twice.
-        if (m_colonnaIndice >= 0 && rigaConChiave(m_colonnaIndice, read[size_t(m_colonnaIndice)])) continue;
+        // A row held already (stored here since the first page) is not added twice. A whole
+        // key is told and indexed by the hash alone, never by walking the rows.
+        qint64 intera = 0;
+        const bool perChiave = m_colonnaIndice >= 0 && chiaveIntera(read[size_t(m_colonnaIndice)], intera);
+        if (perChiave ? m_perChiave.contains(intera) : m_colonnaIndice >= 0 && rigaConChiave(m_colonnaIndice, read[size_t(m_colonnaIndice)]))
+            continue;
         righe = m_rows.insert(righe, std::make_unique<Row>(read.data(), n));
         Row *r = righe->get();
         ++righe;
-        indiceMetti(r);
+        if (perChiave) m_perChiave.insert(intera, r);
+        else indiceMetti(r);
         if (m_filter.isEmpty() || m_filter.matches(*r)) {
             m_view.insert(m_view.begin() + primaVista + aggiunte, r);
             ++aggiunte;
