@@ -228,10 +228,6 @@ public:
     // After the schema was made or brought up to date: the indexes this engine keeps beside the
     // schema's (on the server, the hashed keys of `schema/server/indici.sql`). Nothing elsewhere.
     virtual void ownIndexes() {}
-    // Around a read of every remaining row of a list through an index, where each row's table
-    // page is met out of order: SQLite reads the file through a mapping while it lasts. Nothing
-    // on the server.
-    virtual void letturaLunga(bool /*inCorso*/) {}
 
     virtual TableDescription describeTable(const QString &table) = 0;
     virtual bool hasAnyTable() = 0;

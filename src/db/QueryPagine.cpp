@@ -211,19 +211,6 @@ int Query::leggiPagina(int quante)
     const QString dove = ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
     const QString sql = ordine.prima + dove + QStringLiteral(" order by ") + ordine.ordine
                         + (quante > 0 ? QStringLiteral(" limit %1").arg(quante) : QString());
-    // Every remaining row: the engine may read it its own faster way while it lasts.
-    struct Lunga {
-        Engine *e;
-        explicit Lunga(Engine *engine) : e(engine) { if (e) e->letturaLunga(true); }
-        ~Lunga()
-        {
-            try {
-                if (e) e->letturaLunga(false);
-            } catch (const DbError &) {
-                // Left mapped until the next whole read ends: what was read is right all the same.
-            }
-        }
-    } lunga(quante == 0 ? &m_conn->engine() : nullptr);
     const auto st = m_conn->engine().prepare(m_conn->translate(sql));
     st->bindAll(valori);
     const int n = int(m_columns.size());

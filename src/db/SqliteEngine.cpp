@@ -366,14 +366,6 @@ public:
         return true;
     }
 
-    void letturaLunga(bool inCorso) override
-    {
-        // Read through the file's mapping rather than a call per page: the rows' table pages are
-        // met out of order, each many times. The mapping only reads (writes go as always) and is
-        // given back when the read ends; the statement holds the file's shared lock meanwhile.
-        executeScript(inCorso ? QStringLiteral("PRAGMA mmap_size = %1").arg(kMappaLetturaLunga) : QStringLiteral("PRAGMA mmap_size = 0"));
-    }
-
     void close() override
     {
         if (!m_handle) return;
@@ -483,8 +475,6 @@ private:
 
     const std::function<QDateTime()> *m_now;
     sqlite3 *m_handle = nullptr;
-    // The most of the file mapped while a list reads its remaining rows (bytes).
-    static constexpr qint64 kMappaLetturaLunga = qint64(4) << 30;
     std::function<bool()> m_interruzione;
     std::chrono::steady_clock::time_point m_ultimoControllo;
 };
