@@ -990,6 +990,13 @@ QString database(double scala, double *seconds)
     return path;
 }
 
+QString testoArg(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+
 double scalaArg(int argc, char **argv, double byDefault)
 {
     for (int i = 1; i + 1 < argc; ++i)

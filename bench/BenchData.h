@@ -47,6 +47,8 @@ QString dataFolder();
 
 // "--scala X" (a positive number) and "--runs N" of a benchmark's command line.
 double scalaArg(int argc, char **argv, double byDefault);
+// The word after `name` on the command line ("--server ADDRESS"), empty when not given.
+QString testoArg(int argc, char **argv, const char *name);
 int runsArg(int argc, char **argv, int byDefault);
 
 double median(std::vector<double> values);

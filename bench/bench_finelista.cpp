@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 namespace {
@@ -90,9 +89,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
-    QString server;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) server = QString::fromLocal8Bit(argv[i + 1]);
+    const QString server = bench::testoArg(argc, argv, "--server");
     try {
         if (server.isEmpty()) (void)bench::database(scala); // generated once, before the runs
         const int processi = bench::inProcessiNuovi(argc, argv, runs);

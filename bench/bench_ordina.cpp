@@ -111,12 +111,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
-    QString server;
+    const QString server = bench::testoArg(argc, argv, "--server");
     bool prima = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) server = QString::fromLocal8Bit(argv[i + 1]);
+    for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--senza-prima") == 0) prima = false;
-    }
     try {
         if (server.isEmpty()) {
             db::Connection conn;

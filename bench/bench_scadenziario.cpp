@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <malloc.h>
 #include <vector>
@@ -68,13 +67,6 @@ Misura apri(db::Connection &c, const QString &sql, bool aPagine, const QString &
     return m;
 }
 
-QString argomento(int argc, char **argv, const char *nome)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], nome) == 0) return QString::fromLocal8Bit(argv[i + 1]);
-    return {};
-}
-
 // A copy of the archive at the program's schema: the shared archive is never written.
 QString copiaAggiornata(const QString &archivio)
 {
@@ -106,8 +98,8 @@ int main(int argc, char **argv)
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
     try {
-        const QString server = argomento(argc, argv, "--server");
-        const QString archivio = argomento(argc, argv, "--archivio");
+        const QString server = bench::testoArg(argc, argv, "--server");
+        const QString archivio = bench::testoArg(argc, argv, "--archivio");
         const QString path = !server.isEmpty() ? server : !archivio.isEmpty() ? copiaAggiornata(archivio) : bench::database(scala);
         db::Connection conn;
         if (!conn.open(path)) throw db::DbError(conn.error());
