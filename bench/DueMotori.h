@@ -1,10 +1,11 @@
-// The round-trip benchmarks' run on both engines: `misura(engine name, connection)` on a new
-// SQLite file, then, with PELLA_PG set, on a new database of the server dropped at the end.
-// Returns the process's exit code: 1 when either run threw, the database's message on stderr.
+// The benchmarks' engines: the round-trip benchmarks' run on both (`suDueMotori`), and the archive
+// a benchmark measures, a generated file or a server named on its command line (`apriArchivio`).
 #pragma once
 
+#include "BenchData.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Schema.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,9 @@
 
 namespace bench {
 
+// `misura(engine name, connection)` on a new SQLite file, then, with PELLA_PG set, on a new
+// database of the server dropped at the end. Returns the process's exit code: 1 when either run
+// threw, the database's message on stderr.
 inline int suDueMotori(const char *nome, const std::function<void(const char *, db::Connection &)> &misura)
 {
     try {
@@ -49,6 +53,21 @@ inline int suDueMotori(const char *nome, const std::function<void(const char *, 
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
+}
+
+// The archive a benchmark measures: the server named by `server` (read as it is) or, without it,
+// the generated file of `scala`; says which on standard output and returns the engine's name.
+inline const char *apriArchivio(db::Connection &c, double scala, const QString &server)
+{
+    if (server.isEmpty()) {
+        const QString path = database(scala);
+        if (!c.open(path)) throw db::DbError(c.error());
+        std::printf("scale %g, SQLite (%s)\n", scala, qPrintable(path));
+        return "SQLite";
+    }
+    if (!c.open(server)) throw db::DbError(c.error());
+    std::printf("server (%s)\n", qPrintable(db::indirizzoVisibile(server)));
+    return "PostgreSQL";
 }
 
 } // namespace bench

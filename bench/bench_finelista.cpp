@@ -5,6 +5,7 @@
 // the rows read, the memory the read added and the peak memory during it.
 // Usage: bench_finelista [--scala X] [--runs N] [--server "host=... dbname=..."]
 #include "BenchData.h"
+#include "DueMotori.h"
 
 #include "data/SharedQueries.h"
 #include "db/Connection.h"
@@ -95,14 +96,7 @@ int main(int argc, char **argv)
         const int processi = bench::inProcessiNuovi(argc, argv, runs);
         if (processi >= 0) return processi;
         db::Connection conn;
-        if (server.isEmpty()) {
-            const QString path = bench::database(scala);
-            if (!conn.open(path)) throw db::DbError(conn.error());
-            std::printf("scale %g, SQLite (%s)\n", scala, qPrintable(path));
-        } else {
-            if (!conn.open(server)) throw db::DbError(conn.error());
-            std::printf("server (%s)\n", qPrintable(db::indirizzoVisibile(server)));
-        }
+        bench::apriArchivio(conn, scala, server);
         misura(conn);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -8,6 +8,7 @@
 // processor time and the rows read, median of --runs runs, each on a list opened anew.
 // Usage: bench_ordina [--scala X] [--runs N] [--server "host=... dbname=..."] [--senza-prima]
 #include "BenchData.h"
+#include "DueMotori.h"
 
 #include "data/SharedQueries.h"
 #include "db/Connection.h"
@@ -116,18 +117,9 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--senza-prima") == 0) prima = false;
     try {
-        if (server.isEmpty()) {
-            db::Connection conn;
-            const QString path = bench::database(scala);
-            if (!conn.open(path)) throw db::DbError(conn.error());
-            std::printf("scale %g, SQLite (%s)\n", scala, qPrintable(path));
-            misura("SQLite", conn, runs, prima);
-        } else {
-            db::Connection conn;
-            if (!conn.open(server)) throw db::DbError(conn.error());
-            std::printf("server (%s)\n", qPrintable(db::indirizzoVisibile(server)));
-            misura("PostgreSQL", conn, runs, prima);
-        }
+        db::Connection conn;
+        const char *motore = bench::apriArchivio(conn, scala, server);
+        misura(motore, conn, runs, prima);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -477,11 +477,34 @@ int main(int argc, char **argv)
     ui::Workstation::setInstance(&ws);
     ui::Dialogs::setInstance(&dialogs);
     int rc = 0;
+    // What a mode does on `archivio` (its own start-up among it), its exit code; an exception is
+    // told on standard error and fails it. The seams are released either way.
+    const auto modo = [&](const std::function<int()> &fai) {
+        int esito;
+        try {
+            esito = fai();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            esito = 1;
+        }
+        ui::Dialogs::setInstance(nullptr);
+        ui::Workstation::setInstance(nullptr);
+        return esito;
+    };
+    // One start-up on `archivio`, then `dopo` with its figures (false: the mode failed).
+    const auto avvioSu = [&](const std::function<bool(const StartUp &)> &dopo) {
+        QTemporaryDir folder;
+        ws.folder = folder.path();
+        prepareFolder(folder.path(), archivio);
+        const bool riuscito = dopo(startUp());
+        DistruggiForms();
+        return riuscito ? 0 : 1;
+    };
     if (soloAvvio) {
         // One start-up and nothing else, in this process: for counting its instructions
         // (valgrind --tool=callgrind --toggle-collect='*startUp*'). On the archive --archivio names
         // (made empty from the schema first when missing), else on the generated one of --scala.
-        try {
+        return modo([&] {
             if (archivio.isEmpty()) archivio = bench::database(scala);
             if (!QFile::exists(archivio)) {
                 // An empty archive, made apart: its creation is not the start-up's.
@@ -489,44 +512,23 @@ int main(int argc, char **argv)
                 if (!c.open(archivio)) throw db::DbError(c.error());
                 db::schema::ensureCurrent(c);
             }
-            QTemporaryDir folder;
-            ws.folder = folder.path();
-            prepareFolder(folder.path(), archivio);
-            const StartUp s = startUp();
-            std::printf("start-up: %.1f ms, of which the forms %.1f ms\n", s.total, s.forms);
-            if (!onlyMainWindowReads(s)) rc = 1;
-            DistruggiForms();
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            rc = 1;
-        }
-        ui::Dialogs::setInstance(nullptr);
-        ui::Workstation::setInstance(nullptr);
-        return rc;
+            return avvioSu([](const StartUp &s) {
+                std::printf("start-up: %.1f ms, of which the forms %.1f ms\n", s.total, s.forms);
+                return onlyMainWindowReads(s);
+            });
+        });
     }
     if (liste) {
-        try {
+        return modo([&] {
             if (archivio.isEmpty()) archivio = bench::database(scala); // made once, before the runs
             const int processi = bench::inProcessiNuovi(argc, argv, runs);
-            if (processi >= 0) {
-                rc = processi;
-            } else {
-                std::printf("lists on %s\n", qPrintable(db::indirizzoVisibile(archivio)));
-                QTemporaryDir folder;
-                ws.folder = folder.path();
-                prepareFolder(folder.path(), archivio);
-                const StartUp s = startUp();
+            if (processi >= 0) return processi;
+            std::printf("lists on %s\n", qPrintable(db::indirizzoVisibile(archivio)));
+            return avvioSu([](const StartUp &s) {
                 bench::misura(QStringLiteral("start-up to the ready main window"), s.total, "ms");
-                if (!primaSchermataEChiusura()) rc = 1;
-                DistruggiForms();
-            }
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            rc = 1;
-        }
-        ui::Dialogs::setInstance(nullptr);
-        ui::Workstation::setInstance(nullptr);
-        return rc;
+                return primaSchermataEChiusura();
+            });
+        });
     }
     try {
         const QString database = bench::database(scala); // made once, before the runs
