@@ -188,6 +188,8 @@ bool FilterExpr::Node::compare(const QVariant &v) const
         return applyCmp(op, compareNoCase(v.toString(), lit.text));
     }
     case LitKind::Date: {
+        // Dates are stored as text: bytes are none, whatever they spell.
+        if (v.typeId() == QMetaType::QByteArray) return false;
         const DateTimeValue dt = readCanonical(v.toString());
         if (!dt.isValid()) return false;
         return applyOp(op, dt, lit.date);

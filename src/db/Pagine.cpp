@@ -1,6 +1,7 @@
 // The incremental read's SQL: see Pagine.h.
 
 #include "Pagine.h"
+#include "DateTimeText.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -150,14 +151,15 @@ QString OrdinePagine::dopo(const QVariantList &ultima, bool nulliPrima, Params &
     return alternative.isEmpty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and (") + alternative.join(QStringLiteral(" or ")) + u')';
 }
 
-QString condizioneRicerca(const QString &filtro, const std::function<QString(const QString &)> &colonna,
-                          const QString &ignoraMaiuscole, Params &valori)
+QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRicerca(const QString &)> &colonna,
+                          const QString &ignoraMaiuscole, bool qualsiasiValore, Params &valori)
 {
     // One term: a column, then a like with its pattern or a comparison with a literal.
     static const QRegularExpression termine(
-        QStringLiteral("\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*(?:(like)\\s*'((?:[^']|'')*)'|(?:<>|<=|>=|=|<|>)\\s*"
-                       "(?:'(?:[^']|'')*'|#[^#']*#|[-+]?[0-9]+(?:\\.[0-9]+)?|true\\b|false\\b|null\\b))\\s*"),
+        QStringLiteral("\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*(?:(like)\\s*'((?:[^']|'')*)'|(<>|<=|>=|=|<|>)\\s*"
+                       "('(?:[^']|'')*'|#[^#']*#|[-+]?[0-9]+(?:\\.[0-9]+)?|true\\b|false\\b|null\\b))\\s*"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression intero(QStringLiteral("^[-+]?[0-9]+$"));
     static const QRegularExpression e(QStringLiteral("and\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression o(QStringLiteral("or\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression apre(QStringLiteral("\\s*\\("));
@@ -170,6 +172,40 @@ QString condizioneRicerca(const QString &filtro, const std::function<QString(con
     Params propri, delGruppo; // the values of the conditions kept, of the alternatives being read
     int numero = 0;
     bool forma = true;
+    const auto valore = [&](const QVariant &v) {
+        const QString nome = QStringLiteral(":pella_ricerca_%1").arg(numero++);
+        setParam(delGruppo, nome, v);
+        return nome;
+    };
+    // A date compared with a day (and time): the filter reads the column's text as a date, midnight
+    // when it has no time, and keeps no row whose text is not one; every date's text begins with
+    // its day, "YYYY-MM-DD". So the rows it keeps are among those whose text is, in the engine's
+    // order of texts (code point), from its day on (>, >=) or before the day after it (<, <=; before
+    // the day itself for < midnight): whatever follows the day in the text (a time, "T", nothing).
+    const auto condizioneData = [&](const QString &sql, const QString &op, const QString &letterale) {
+        const QString corpo = letterale.mid(1, letterale.size() - 2);
+        DateTimeValue d = readDayFirst(corpo);
+        if (!d.isValid()) d = readCanonical(corpo.trimmed());
+        if (!d.isValid()) return QString();
+        const auto giorno = [](const QDate &g) { return g.isValid() && g.year() <= 9999 ? canonicalDate(g).left(10) : QString(); };
+        const bool sotto = op.startsWith(u'<'), sopra = op.startsWith(u'>');
+        const QString da = sotto ? QString() : giorno(d.date);
+        const QString a = sopra ? QString() : giorno(op == QLatin1String("<") && d.time == QTime(0, 0) ? d.date : d.date.addDays(1));
+        QStringList parti;
+        if (!da.isEmpty()) parti << sql + QStringLiteral(" >= ") + valore(da);
+        if (!a.isEmpty()) parti << sql + QStringLiteral(" < ") + valore(a);
+        return parti.size() > 1 ? QString(u'(' + parti.join(QStringLiteral(" and ")) + u')') : parti.value(0);
+    };
+    // A whole number: compared as the filter compares (as numbers: exactly below 2^53, which
+    // doubles hold). A text stored in a number's column the filter compares by its letters or as
+    // the number it reads: any of them is let through (texts sort after numbers on SQLite).
+    const auto condizioneNumero = [&](const QString &sql, const QString &op, const QString &letterale) {
+        bool ok = false;
+        const qint64 n = letterale.toLongLong(&ok);
+        if (!ok || !intero.match(letterale).hasMatch() || n <= -(qint64(1) << 53) || n >= (qint64(1) << 53)) return QString();
+        const QString c = sql + u' ' + op + u' ' + valore(n);
+        return qualsiasiValore ? QString(u'(' + c + QStringLiteral(" or ") + sql + QStringLiteral(" >= '')")) : c;
+    };
     // A term's condition, empty when the page SQL cannot check it (left to the filter in memory).
     const auto condizione = [&](qsizetype &at) {
         const QRegularExpressionMatch m = termine.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
@@ -178,20 +214,27 @@ QString condizioneRicerca(const QString &filtro, const std::function<QString(con
             return QString();
         }
         at = m.capturedEnd();
-        if (m.captured(2).isEmpty()) return QString();
+        QString nome = m.captured(1);
+        if (nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
+        if (m.captured(2).isEmpty()) {
+            const QString op = m.captured(4), letterale = m.captured(5);
+            if (op == QLatin1String("<>")) return QString();
+            const ColonnaRicerca c = colonna(nome);
+            if (c.sql.isEmpty()) return QString();
+            if (c.tipo == ColonnaRicerca::Tipo::Data && letterale.startsWith(u'#')) return condizioneData(c.sql, op, letterale);
+            if (c.tipo == ColonnaRicerca::Tipo::Intero) return condizioneNumero(c.sql, op, letterale);
+            return QString();
+        }
         QString testo = m.captured(3);
         testo.replace(QStringLiteral("''"), QStringLiteral("'"));
         const bool prefisso = (testo.endsWith(u'*') || testo.endsWith(u'%'));
         testo.chop(1);
-        QString nome = m.captured(1);
-        if (nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
-        const QString sql = prefisso && !testo.contains(u'*') && !testo.contains(u'%') ? colonna(nome) : QString();
-        if (sql.isEmpty()) return QString();
+        if (!prefisso || testo.contains(u'*') || testo.contains(u'%')) return QString();
+        const ColonnaRicerca c = colonna(nome);
+        if (c.sql.isEmpty() || c.tipo != ColonnaRicerca::Tipo::Testo) return QString();
         // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
         testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
-        const QString nomeValore = QStringLiteral(":pella_ricerca_%1").arg(numero++);
-        setParam(delGruppo, nomeValore, QString(testo + u'%'));
-        return QString(sql + u' ' + ignoraMaiuscole + u' ' + nomeValore + QStringLiteral(" escape '!'"));
+        return QString(c.sql + u' ' + ignoraMaiuscole + u' ' + valore(QString(testo + u'%')) + QStringLiteral(" escape '!'"));
     };
     // Terms joined by "or": the condition of each, or none when one of them has none (its rows
     // could be any).

@@ -42,15 +42,26 @@ struct OrdinePagine {
     QString dopo(const QVariantList &ultima, bool nulliPrima, Params &valori) const;
 };
 
+// A filter's column as a page SQL can compare it: its name there (empty when it cannot be searched
+// there) and what it holds.
+struct ColonnaRicerca {
+    enum class Tipo { Testo, Data, Intero };
+    QString sql;
+    Tipo tipo = Tipo::Testo;
+};
+
 // The condition (to be and-ed to a page SQL's) implied by a filter of the search boxes' kind: its
-// prefix searches (`Col like 'ab*'`), and-ed or alone, and the "or" of such searches, in
-// parentheses among them or alone (`(Col like 'a''b*' or Col like 'a´b*') and Col2 like 'c*'`); the
-// filter's other simple conditions are left to the filter applied in memory, which still decides
-// (an "or" with one of them adds nothing). `colonna` gives a filter's column as the SQL names it,
-// empty when it cannot be searched there. `ignoraMaiuscole` is the engine's case-insensitive LIKE.
+// prefix searches on text (`Col like 'ab*'`), its comparisons (<, <=, >, >=, =) of a date column with
+// a date (`Col >= #01/03/2026#`) and of a whole-number column with a whole number, and-ed or alone,
+// and the "or" of such terms, in parentheses among them or alone (`(Col like 'a''b*' or Col like
+// 'a´b*') and Col2 like 'c*'`). The filter applied in memory still decides: each condition lets
+// through at least every row the filter keeps (a date by its day, whatever its time and its text's
+// form), the filter's other simple conditions add nothing (an "or" with one of them neither).
+// `colonna` gives a filter's column. `ignoraMaiuscole` is the engine's case-insensitive LIKE;
+// `qualsiasiValore`: a column may hold a value of any kind (SQLite: text in a number's column).
 // Empty when the filter is of another shape (a "not", nested parentheses, a pattern with a
-// wildcard inside). Binds its values.
-QString condizioneRicerca(const QString &filtro, const std::function<QString(const QString &)> &colonna,
-                          const QString &ignoraMaiuscole, Params &valori);
+// wildcard inside) or has no such term. Binds its values.
+QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRicerca(const QString &)> &colonna,
+                          const QString &ignoraMaiuscole, bool qualsiasiValore, Params &valori);
 
 } // namespace db

@@ -23,23 +23,42 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
 {
     // A list joining tables by their keys names each column with its table.
     const QStringList tabelle = tabelleSql(m_sql, [this](const QString &t) { return m_conn->primaryKey(t); });
-    // A column of a table the list reads, holding text: the search compares it there.
-    const auto colonna = [this, &tabelle](const QString &nome) {
+    const bool server = m_conn->onServer();
+    // A column of a table the list reads, holding text, dates or whole numbers: the search
+    // compares it there.
+    const auto colonna = [this, &tabelle, server](const QString &nome) {
         static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         const auto scritto = [](const QString &n) { return semplice.match(n).hasMatch() ? n : QString(u'[' + n + u']'); };
+        ColonnaRicerca r;
         const int i = m_columnIndex.value(nome.toLower(), -1);
-        if (i < 0) return QString();
+        if (i < 0) return r;
         const Column &c = m_columns[size_t(i)];
-        if (c.type != FieldType::Text || c.originColumn.isEmpty()) return QString();
-        if (tabelle.isEmpty())
-            return c.originTable.compare(updateTable(), Qt::CaseInsensitive) == 0 ? scritto(c.originColumn) : QString();
+        switch (c.type) {
+        case FieldType::Text: break;
+        case FieldType::Integer: r.tipo = ColonnaRicerca::Tipo::Intero; break;
+        case FieldType::DateTime:
+            // Dates are compared as texts: on the server in the database's collation, code point
+            // order only where the program's is.
+            if (server && !m_conn->engine().testiInOrdineDelProgramma()) return r;
+            r.tipo = ColonnaRicerca::Tipo::Data;
+            break;
+        default: return r;
+        }
+        if (c.originColumn.isEmpty()) return r;
+        if (tabelle.isEmpty()) {
+            if (c.originTable.compare(updateTable(), Qt::CaseInsensitive) == 0) r.sql = scritto(c.originColumn);
+            return r;
+        }
         for (const QString &t : tabelle)
-            if (c.originTable.compare(t, Qt::CaseInsensitive) == 0) return QString(scritto(t) + u'.' + scritto(c.originColumn));
-        return QString();
+            if (c.originTable.compare(t, Qt::CaseInsensitive) == 0) {
+                r.sql = scritto(t) + u'.' + scritto(c.originColumn);
+                break;
+            }
+        return r;
     };
     // Both ignore case as the filter does, accented letters included: the program's like on
-    // SQLite, ilike in the server's character set.
-    return condizioneRicerca(filter, colonna, m_conn->onServer() ? QStringLiteral("ilike") : QStringLiteral("like"), valori);
+    // SQLite, ilike in the server's character set. A column of the server holds values of its type only.
+    return condizioneRicerca(filter, colonna, server ? QStringLiteral("ilike") : QStringLiteral("like"), !server, valori);
 }
 
 QString Query::ordineDelSort(const QString &sort, Pagine *pagine) const

@@ -1099,6 +1099,128 @@ void TestQuery::searchReadsOnlyWhatItFinds()
     QVERIFY(q.righeComplete());
 }
 
+namespace {
+
+// 900 customers over nine days of May 2026, a hundred a day at four times of day (midnight, a
+// second after it, 10:00, a second before the next day), every thirteenth without a date; numbers
+// 0 to 6, every fifth without one. Besides, dates written otherwise (the day alone, with "T",
+// without seconds, not a date) and, on the file, where a column holds any value: a date's column
+// holding a number and bytes, a number's column holding texts.
+void elencoDate()
+{
+    const QStringList ore{"00:00:00", "00:00:01", "10:00:00", "23:59:59"};
+    db::Transaction t(conn());
+    for (int i = 0; i < 900; ++i) {
+        const QVariant data = i % 13 == 5 ? QVariant() : QVariant(QStringLiteral("2026-05-0%1 %2").arg(i % 9 + 1).arg(ore[i / 9 % 4]));
+        const QVariant numero = i % 5 == 4 ? QVariant() : QVariant(qint64(i % 7));
+        conn().execute("insert into Clienti (Nome, Citta, Data, Numero, Annullato) values (:n, :c, :d, :num, false)",
+                       {{":n", QStringLiteral("Cliente %1").arg(i * 37 % 1000, 3, 10, QLatin1Char('0'))},
+                        {":c", QStringLiteral("Città %1").arg(i, 4, 10, QLatin1Char('0'))}, {":d", data}, {":num", numero}});
+    }
+    const QList<QVariant> altre{QStringLiteral("2026-05-03"), QStringLiteral("2026-05-03T10:00:00"), QStringLiteral("2026-05-03 10:00"),
+                                QStringLiteral("2026-05-04T00:00:00"), QStringLiteral("2026-05-02T23:59:59"), QStringLiteral("mai")};
+    QList<QVariant> qualsiasi;
+    if (!conn().onServer()) qualsiasi << qint64(46000) << QByteArray("2026-05-03 10:00:00") << QByteArray("2026-05-02");
+    int n = 0;
+    for (const QVariant &d : altre + qualsiasi)
+        conn().execute("insert into Clienti (Nome, Citta, Data, Numero, Annullato) values (:n, 'Altrove', :d, 3, false)",
+                       {{":n", QStringLiteral("Altra %1").arg(n++)}, {":d", d}});
+    if (!conn().onServer())
+        for (const QString &numero : {QStringLiteral("0x10"), QStringLiteral("abc"), QStringLiteral("-"), QStringLiteral("1,5")})
+            conn().execute("insert into Clienti (Nome, Citta, Data, Numero, Annullato) values (:n, 'Altrove', '2026-05-03 10:00:00', :num, false)",
+                           {{":n", QStringLiteral("Testo %1").arg(numero)}, {":num", numero}});
+    t.commit();
+}
+
+} // namespace
+
+void TestQuery::datesAndNumbersSearchedByPages_data()
+{
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("ordine"); // the list's SQL order
+    const QString perData = "Data", perNome = "Nome";
+    QTest::newRow("from a day") << "Data >= #03/05/2026#" << perData;
+    QTest::newRow("after a day's midnight") << "Data > #03/05/2026#" << perData;
+    QTest::newRow("before a day") << "Data < #04/05/2026#" << perData;
+    QTest::newRow("up to a day's midnight") << "Data <= #03/05/2026#" << perData;
+    QTest::newRow("on a day's midnight") << "Data = #03/05/2026#" << perData;
+    QTest::newRow("from a time") << "Data >= #03/05/2026 10:00:00#" << perData;
+    QTest::newRow("after a time") << "Data > #03/05/2026 10:00#" << perData;
+    QTest::newRow("before a time") << "Data < #03/05/2026 10:00:00#" << perData;
+    QTest::newRow("up to a time") << "Data <= #03/05/2026 23:59:59#" << perData;
+    QTest::newRow("at a time") << "Data = #03/05/2026 10:00:00#" << perData;
+    QTest::newRow("a range of days") << "Data >= #02/05/2026# and Data < #05/05/2026#" << perData;
+    QTest::newRow("a range of days, by name") << "Data >= #02/05/2026# and Data < #05/05/2026#" << perNome;
+    QTest::newRow("a date written canonical") << "Data < #2026-05-03 00:00:01#" << perData;
+    QTest::newRow("a range and a name") << "Nome like 'cliente 1*' and Data >= #05/05/2026#" << perNome;
+    QTest::newRow("before the first day") << "Data < #01/05/2026#" << perData;
+    QTest::newRow("after the last day") << "Data > #09/05/2026 23:59:59#" << perData;
+    QTest::newRow("the last day there is") << "Data <= #31/12/9999#" << perData;
+    QTest::newRow("a number") << "Numero = 3" << perData;
+    QTest::newRow("a range of numbers") << "Numero >= 2 and Numero < 5" << perNome;
+    QTest::newRow("below a number") << "Numero < 2" << perNome;
+    QTest::newRow("above a number") << "Numero > -1" << perNome;
+    QTest::newRow("up to a number") << "Numero <= +1" << perData;
+    QTest::newRow("a number with decimals") << "Numero < 2.5" << perNome;
+    QTest::newRow("other than a number") << "Numero <> 2" << perNome;
+    QTest::newRow("a date or a number") << "(Data < #02/05/2026# or Numero = 6)" << perData;
+    QTest::newRow("a date and an or of names") << "Data >= #09/05/2026# and (Nome like 'cliente 2*' or Nome like 'cliente 3*')" << perData;
+    QTest::newRow("a number and a date, nulls around") << "Numero = 0 and Data <= #05/05/2026 10:00:00#" << perData;
+}
+
+// A search by dates or numbers on a list read by pages shows the rows, and in the order, a whole
+// read filtered in memory shows: at the day's edges, at times of day, with nulls, with dates
+// written otherwise and values of another kind where the column holds them.
+void TestQuery::datesAndNumbersSearchedByPages()
+{
+    QFETCH(QString, filtro);
+    QFETCH(QString, ordine);
+    elencoDate();
+    const QString sql = "select * from Clienti order by " + ordine;
+    db::Query intera(&conn());
+    intera.setSql(sql);
+    intera.open();
+    db::Query aPagine(&conn());
+    aPagine.setLetturaAPagine(true);
+    aPagine.setSql(sql);
+    aPagine.open();
+    QVERIFY(!aPagine.righeComplete());
+    intera.setFilter(filtro);
+    aPagine.setFilter(filtro);
+    const RigheInOrdine attese = mostrate(intera, ordine);
+    QVERIFY(filtro.contains("9999") || filtro.contains("#01/05") || filtro.contains("> #09") || !attese.isEmpty());
+    const int inVista = aPagine.righeInVista();
+    QCOMPARE(mostrateFinoA(aPagine, ordine, inVista), mostrateFinoA(intera, ordine, inVista));
+    QCOMPARE(mostrate(aPagine, ordine), attese);
+    QCOMPARE(aPagine.recordCount(), intera.recordCount());
+}
+
+// A search by a range of dates on a list in their order reads the rows it finds a page at a time,
+// never the whole table.
+void TestQuery::dateSearchReadsPages()
+{
+    elencoDate();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    db::Query q(&conn());
+    q.setLetturaAPagine(true);
+    q.setSql("select * from Clienti order by Data");
+    q.open();
+    QVERIFY(!q.righeComplete());
+    quint64 prima = db::Query::righeLetteInTutto();
+    q.setFilter("Data >= #04/05/2026# and Data < #07/05/2026#");
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(200)); // its first page
+    QVERIFY(!q.righeComplete());
+    const int trovate = q.recordCount();
+    QVERIFY2(trovate > 200 && trovate < tutte / 2, qPrintable(QString::number(trovate)));
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(trovate));
+    // A number too: only what it finds.
+    prima = db::Query::righeLetteInTutto();
+    q.setFilter("Data >= #04/05/2026# and Data < #07/05/2026# and Numero = 3");
+    const int conNumero = q.recordCount();
+    QVERIFY(conNumero > 0 && conNumero < trovate);
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(conNumero));
+}
+
 // "Aggiungi" on a list read by pages reads no more rows: the new row is shown after those read,
 // stays after every row as the next pages come (as after a whole read), is stored by its post, and
 // after "Ricarica" the list is a whole read's.

@@ -44,5 +44,8 @@ private Q_SLOTS:
     void sortReadsAPageInItsOrder();
     void selectAllWithoutReading();
     void searchReadsOnlyWhatItFinds();
+    void datesAndNumbersSearchedByPages_data();
+    void datesAndNumbersSearchedByPages();
+    void dateSearchReadsPages();
     void appendReadsNoMoreRows();
 };

@@ -220,11 +220,17 @@ void TestServiziScadenziario::vistaAPagine_data()
     QTest::addColumn<QStringList>("caselle"); // as filtro_data
     const QString vuota = "  /  /    ";
     const QStringList nessuna{vuota, vuota, "", "", "", "", "", "", ""};
-    QStringList cliente = nessuna, fornitore = nessuna, data = nessuna, iban = nessuna;
+    QStringList cliente = nessuna, fornitore = nessuna, data = nessuna, iban = nessuna, periodo = nessuna, finoA = nessuna, numero = nessuna;
     cliente[2] = "D'Ang";
     fornitore[3] = "ric";
     data[0] = "10/01/2025";
     iban[6] = "it60";
+    periodo[0] = "10/01/2025";
+    periodo[1] = "20/01/2025";
+    finoA[1] = "05/01/2025";
+    numero[7] = "31";
+    QStringList periodoCliente = periodo;
+    periodoCliente[2] = "bar";
     QTest::newRow("open, customers") << Vista::ScadenzeClienti << nessuna;
     QTest::newRow("paid, customers") << Vista::PagamentiClienti << nessuna;
     QTest::newRow("open, suppliers") << Vista::ScadenzeFornitori << nessuna;
@@ -233,6 +239,11 @@ void TestServiziScadenziario::vistaAPagine_data()
     QTest::newRow("open, suppliers, a supplier searched") << Vista::ScadenzeFornitori << fornitore;
     QTest::newRow("paid, suppliers, from a due date") << Vista::PagamentiFornitori << data;
     QTest::newRow("open, customers, an iban searched") << Vista::ScadenzeClienti << iban;
+    QTest::newRow("paid, customers, from a due date to another") << Vista::PagamentiClienti << periodo;
+    QTest::newRow("open, suppliers, from a due date to another") << Vista::ScadenzeFornitori << periodo;
+    QTest::newRow("open, customers, up to a due date") << Vista::ScadenzeClienti << finoA;
+    QTest::newRow("paid, suppliers, an invoice's number") << Vista::PagamentiFornitori << numero;
+    QTest::newRow("paid, customers, two due dates and a customer") << Vista::PagamentiClienti << periodoCliente;
 }
 
 // Each window's list read by pages shows the rows of a whole read in the same order (ties on the
@@ -288,8 +299,9 @@ void TestServiziScadenziario::vistaAPagine()
     QVERIFY(!q.righeComplete());
     const quint64 primaDellaRicerca = db::Query::righeLetteInTutto();
     if (!filtro.isEmpty()) q.setFilter(filtro);
-    // A search in a name box (of a joined table, too) reads only the instalments it finds.
-    if (filtro.contains(QLatin1String(" like ")) && !filtro.contains(QLatin1String(" and "))) {
+    // A search in a name box (of a joined table, too), by due dates or by number reads only the
+    // instalments it finds.
+    if (!filtro.isEmpty()) {
         q.leggiTutte();
         QCOMPARE(db::Query::righeLetteInTutto() - primaDellaRicerca, quint64(attese.first.size()));
     }
