@@ -3,7 +3,9 @@
 // by pages, as every list of the family) up to its first screen (the first 40 rows' every column):
 // wall and processor time, the rows read from the database and the heap they take; beside it the
 // same list read whole (as before the lists read by pages). Then the customers' list searched
-// for a name with an apostrophe, which the search box writes as an "or" of two prefixes.
+// for a name with an apostrophe, which the search box writes as an "or" of two prefixes; then each
+// window searched by one month of due dates (March 2024, as the two date boxes write it), and the
+// paid customers' one read to its month's last row.
 // Median of --runs runs, the two taking turns.
 // Usage: bench_scadenziario [--scala X] [--runs N] [--archivio FILE | --server CONNINFO]
 //   --archivio: a copy of that SQLite archive (made once beside the cached ones) brought to the
@@ -43,8 +45,8 @@ struct Misura {
 };
 
 // The list opened and its first screen read, as a window of the family does; the search's filter
-// given before it opens, as the search box does on an open list.
-Misura apri(db::Connection &c, const QString &sql, bool aPagine, const QString &filtro = {})
+// given after it opens, as the search box does on an open list; `tutte`: every row found read.
+Misura apri(db::Connection &c, const QString &sql, bool aPagine, const QString &filtro = {}, bool tutte = false)
 {
     Misura m;
     const double heap = double(mallinfo2().uordblks);
@@ -60,6 +62,7 @@ Misura apri(db::Connection &c, const QString &sql, bool aPagine, const QString &
     int n = 0;
     for (q.first(); !q.eof() && n < kSchermo; q.next(), ++n)
         for (int k = 0; k < q.fieldCount(); ++k) (void)q.field(k).value();
+    if (tutte) (void)q.recordCount();
     m.ms = t.nsecsElapsed() / 1e6;
     m.cpu = cpuMs() - cpu;
     m.righe = db::Query::righeLetteInTutto() - lette;
@@ -85,7 +88,7 @@ QString copiaAggiornata(const QString &archivio)
 void riga(const char *nome, const Misura &p, const std::vector<double> &ms, const std::vector<double> &cpu, const Misura &t,
           const std::vector<double> &msT, const std::vector<double> &cpuT)
 {
-    std::printf("%-26s %9llu %9.1f %9.1f %8.2f | %9llu %9.1f %9.1f %8.1f\n", nome, static_cast<unsigned long long>(p.righe),
+    std::printf("%-34s %9llu %9.1f %9.1f %8.2f | %9llu %9.1f %9.1f %8.1f\n", nome, static_cast<unsigned long long>(p.righe),
                 bench::median(ms), bench::median(cpu), p.heapMb, static_cast<unsigned long long>(t.righe), bench::median(msT),
                 bench::median(cpuT), t.heapMb);
 }
@@ -105,7 +108,7 @@ int main(int argc, char **argv)
         if (!conn.open(path)) throw db::DbError(conn.error());
         std::printf("%s, first screen (%d rows) of each window, median of %d runs\n",
                     server.isEmpty() ? qPrintable(QFileInfo(path).fileName()) : "server", kSchermo, runs);
-        std::printf("%-26s %9s %9s %9s %8s | %-38s\n", "window", "read", "ms", "cpu ms", "heap MB",
+        std::printf("%-34s %9s %9s %9s %8s | %-38s\n", "window", "read", "ms", "cpu ms", "heap MB",
                     "read whole: rows, ms, cpu ms, heap MB");
         const struct {
             scadenziario::Vista vista;
@@ -114,14 +117,14 @@ int main(int argc, char **argv)
                      {scadenziario::Vista::ScadenzeFornitori, "Scadenziario Fornitori"},
                      {scadenziario::Vista::PagamentiClienti, "Pagamenti Clienti"},
                      {scadenziario::Vista::PagamentiFornitori, "Pagamenti Fornitori"}};
-        const auto misura = [&](const char *nome, const QString &sql, const QString &filtro) {
+        const auto misura = [&](const char *nome, const QString &sql, const QString &filtro, bool tutte = false) {
             std::vector<double> ms, cpu, msT, cpuT;
             Misura p, t;
             for (int r = 0; r < runs; ++r) {
-                p = apri(conn, sql, true, filtro);
+                p = apri(conn, sql, true, filtro, tutte);
                 ms.push_back(p.ms);
                 cpu.push_back(p.cpu);
-                t = apri(conn, sql, false, filtro);
+                t = apri(conn, sql, false, filtro, tutte);
                 msT.push_back(t.ms);
                 cpuT.push_back(t.cpu);
             }
@@ -132,6 +135,14 @@ int main(int argc, char **argv)
         // hold it without (D'Angelo, D Angelo): an "or" of two prefixes.
         misura("Clienti: D'A (an or)", QStringLiteral("select * from Clienti order by NominativoVisualizzato"),
                QStringLiteral("NominativoVisualizzato like 'D''A*' or NominativoVisualizzato like 'D A*'"));
+        // One month of due dates, as the window's two date boxes write it (the end day whole).
+        scadenziario::CriteriRicerca mese;
+        mese.daScadenza = QStringLiteral("01/03/2024");
+        mese.aScadenza = QStringLiteral("31/03/2024");
+        const QString filtroMese = scadenziario::filtroRicerca(mese).filtro;
+        for (const auto &v : viste)
+            misura(qPrintable(QString::fromLatin1(v.nome) + QStringLiteral(": a month")), scadenziario::sqlVista(v.vista), filtroMese);
+        misura("Pagamenti Clienti: month, all", scadenziario::sqlVista(scadenziario::Vista::PagamentiClienti), filtroMese, true);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
