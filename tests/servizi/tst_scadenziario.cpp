@@ -8,6 +8,7 @@
 #include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -212,6 +213,35 @@ void TestServiziScadenziario::vistePerIndice()
     osservate.ferma();
     const QStringList piani = osservate.piani(db.conn());
     QVERIFY2(piani.join(u'\n').contains(indice, Qt::CaseInsensitive), qPrintable(piani.join(QStringLiteral(" | "))));
+}
+
+void TestServiziScadenziario::periodoPerIndice_data() { vistePerIndice_data(); }
+
+// A window searched by a few days of due dates reads them as a range of its index in its order:
+// the engine starts at the first day and stops after the last, whatever the instalments around.
+void TestServiziScadenziario::periodoPerIndice()
+{
+    QFETCH(Vista, vista);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    archivio(db);
+    archivioLungo(db, 20000);
+    if (suServer()) preparaDati(db.conn(), "analyze FatturaScadenze");
+    db::Query q(&db.conn());
+    q.setLetturaAPagine(true);
+    q.setSql(scadenziario::sqlVista(vista));
+    q.open();
+    scadenziario::CriteriRicerca c;
+    c.daScadenza = "10/01/2025";
+    c.aScadenza = "12/01/2025";
+    IstruzioniOsservate osservate;
+    q.setFilter(scadenziario::filtroRicerca(c).filtro);
+    QVERIFY(!q.isEmpty());
+    osservate.ferma();
+    const QStringList piani = osservate.piani(db.conn());
+    static const QRegularExpression intervallo(QStringLiteral("(Index Cond|USING (COVERING )?INDEX).*\\(+datascadenza(\\)::text)? ?>"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(piani.join(u'\n').contains(intervallo), qPrintable(piani.join(QStringLiteral(" | "))));
 }
 
 void TestServiziScadenziario::vistaAPagine_data()

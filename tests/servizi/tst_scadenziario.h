@@ -10,6 +10,8 @@ private Q_SLOTS:
     void viste();
     void vistePerIndice_data();
     void vistePerIndice();
+    void periodoPerIndice_data();
+    void periodoPerIndice();
     void vistaAPagine_data();
     void vistaAPagine();
     void filtro_data();
