@@ -5,7 +5,8 @@
 // same list read whole (as before the lists read by pages). Then the customers' list searched
 // for a name with an apostrophe, which the search box writes as an "or" of two prefixes; then each
 // window searched by one month of due dates (March 2024, as the two date boxes write it), and the
-// paid customers' one read to its month's last row.
+// paid customers' one read to its month's last row; then that window searched by a customer's
+// name and by an invoice's number.
 // Median of --runs runs, the two taking turns.
 // Usage: bench_scadenziario [--scala X] [--runs N] [--archivio FILE | --server CONNINFO]
 //   --archivio: a copy of that SQLite archive (made once beside the cached ones) brought to the
@@ -143,6 +144,15 @@ int main(int argc, char **argv)
         for (const auto &v : viste)
             misura(qPrintable(QString::fromLatin1(v.nome) + QStringLiteral(": a month")), scadenziario::sqlVista(v.vista), filtroMese);
         misura("Pagamenti Clienti: month, all", scadenziario::sqlVista(scadenziario::Vista::PagamentiClienti), filtroMese, true);
+        // The paid customers' window searched by other boxes, which no index of its order serves:
+        // a customer's name and an invoice's number, each read to its last row.
+        scadenziario::CriteriRicerca cliente, numero;
+        cliente.cliente = QStringLiteral("Ross");
+        numero.numeroDocumento = QStringLiteral("999");
+        misura("Pagamenti Clienti: Ross, all", scadenziario::sqlVista(scadenziario::Vista::PagamentiClienti),
+               scadenziario::filtroRicerca(cliente).filtro, true);
+        misura("Pagamenti Clienti: number, all", scadenziario::sqlVista(scadenziario::Vista::PagamentiClienti),
+               scadenziario::filtroRicerca(numero).filtro, true);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
