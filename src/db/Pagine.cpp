@@ -150,6 +150,23 @@ QString OrdinePagine::dopo(const QVariantList &ultima, bool nulliPrima, Params &
     return alternative.isEmpty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and (") + alternative.join(QStringLiteral(" or ")) + u')';
 }
 
+OrdinePagine OrdinePagine::rovescia(bool nulliPrima, bool nulliEspliciti) const
+{
+    OrdinePagine r = *this;
+    QStringList parti;
+    for (size_t i = 0; i < r.voci.size(); ++i) {
+        Voce &v = r.voci[i];
+        const bool nulliPrimaQui = nulliPrima != v.discendente;
+        v.discendente = !v.discendente;
+        QString parte = v.sql + (v.discendente ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+        // The key is never null: left as the engine puts it, an index of the order serves it backwards.
+        if (nulliEspliciti && i + 1 < r.voci.size()) parte += nulliPrimaQui ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first");
+        parti << parte;
+    }
+    r.ordine = parti.join(QStringLiteral(", "));
+    return r;
+}
+
 QString condizioneRicerca(const QString &filtro, const std::function<QString(const QString &)> &colonna,
                           const QString &ignoraMaiuscole, Params &valori)
 {

@@ -40,6 +40,10 @@ struct OrdinePagine {
     // `voci` are `ultima`: after it by the first column, or tied on it and after it by the next,
     // and so on to the key. Where nulls go follows the engine's own order. Binds its values.
     QString dopo(const QVariantList &ultima, bool nulliPrima, Params &valori) const;
+    // The same order read backwards (the last row first): each column the other way, its nulls at
+    // the other end, said explicitly where the engine would not put them there by itself
+    // (`nulliEspliciti`: the server). Its dopo() gives the rows before a row.
+    OrdinePagine rovescia(bool nulliPrima, bool nulliEspliciti) const;
 };
 
 // The condition (to be and-ed to a page SQL's) implied by a filter of the search boxes' kind: its

@@ -45,4 +45,7 @@ private Q_SLOTS:
     void selectAllWithoutReading();
     void searchReadsOnlyWhatItFinds();
     void appendReadsNoMoreRows();
+    void lastRowsThenBackwards_data();
+    void lastRowsThenBackwards();
+    void lastRowsKeepRowsThatMustStay();
 };
