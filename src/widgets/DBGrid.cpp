@@ -75,13 +75,11 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Ctrl+End goes to the last row of the list, not of the rows read so far, and Ctrl+Home to its
-    // first: read as a page at either end. Extending a selection there reads every row between.
+    // first: read as a page at either end (rows selected keep every row between read).
     const bool salto = (event->key() == Qt::Key_End || event->key() == Qt::Key_Home) && (event->modifiers() & Qt::ControlModifier);
     if (db::Query *q = query(); salto && q && q->isActive() && !q->isArmed()) {
-        const bool estende = m_multiSelect && (event->modifiers() & Qt::ShiftModifier);
         try {
-            if (estende) q->leggiTutte();
-            else if (event->key() == Qt::Key_End) q->leggiUltime();
+            if (event->key() == Qt::Key_End) q->leggiUltime();
             else if (q->restanoInCima()) q->first();
         } catch (const db::DbError &e) {
             reportDbError(e, this);
