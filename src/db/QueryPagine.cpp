@@ -410,6 +410,7 @@ void Query::tornaAllaPrimaPagina()
     rileggiDallaPrimaPagina();
     rebuildView(false);
     notifyReset();
+    notifyCurrent();
 }
 
 bool Query::leggiRighePrecedenti()

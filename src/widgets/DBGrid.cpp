@@ -134,6 +134,9 @@ void DBGrid::modelWasReset()
     if (query()) query()->clearSelection();
     allargaAgliImporti();
     followQuery();
+    // Rows read from a row on (a list read again on the row it stood on): the page before it too,
+    // so that the grid can be scrolled up to it.
+    if (query() && query()->restanoInCima()) QMetaObject::invokeMethod(this, &DBGrid::leggiSopra, Qt::QueuedConnection);
 }
 
 void DBGrid::followQuery()

@@ -382,7 +382,22 @@ void TestDBGrid::ctrlEndReadsTheLastPageAndScrollingUpTheRowsBefore()
     QVERIFY(!veicoli().restanoInCima());
     QCOMPARE(veicoli().fieldByName("Modello").asString(), modelli.first());
 
+    // Given back and shown again on its last row: that row and the page before it, not the list.
+    QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
+    const qint64 ultima = veicoli().fieldByName("Id").asLargeInt();
+    grid().hide();
+    veicoli().riarma();
+    prima = db::Query::righeLetteInTutto();
+    grid().show();
+    QTRY_VERIFY(grid().model()->rowCount() > 1);
+    QVERIFY2(db::Query::righeLetteInTutto() - prima <= 401, qPrintable(QString::number(db::Query::righeLetteInTutto() - prima)));
+    QCOMPARE(veicoli().fieldByName("Id").asLargeInt(), ultima);
+    QCOMPARE(grid().currentIndex().row(), grid().model()->rowCount() - 1);
+    QCOMPARE(modelloInRiga(0), modelli.at(modelli.size() - grid().model()->rowCount()));
+
     // With a row selected, Ctrl+End keeps it: every row between is read.
+    QTest::keyClick(&grid(), Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(!veicoli().restanoInCima());
     grid().setMultiSelect(true);
     click(2);
     const qint64 scelta = veicoli().fieldByName("Id").asLargeInt();
