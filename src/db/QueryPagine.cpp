@@ -288,8 +288,9 @@ int Query::leggiPaginaIndietro(int quante)
 bool Query::puoLasciareRighe() const
 {
     // A row edited, added here, selected one by one or left out of a "select all", or a save of
-    // unknown outcome, is held by its place among the rows: those stay.
-    return !isEditing() && m_inCoda.isEmpty() && m_selected.isEmpty() && !m_tutteSelezionate && !m_incerto.has_value()
+    // unknown outcome, is held by its place among the rows: those stay. A "select all" is of every
+    // row, held or not.
+    return !isEditing() && m_inCoda.isEmpty() && m_selected.isEmpty() && m_esclusi.isEmpty() && !m_incerto.has_value()
            && m_colonnaIndice >= 0;
 }
 
@@ -299,7 +300,9 @@ void Query::tieniSolo(std::vector<std::unique_ptr<Row>> &&righe)
     m_rows = std::move(righe);
     m_perChiave.clear();
     for (const auto &r : m_rows) indiceMetti(r.get());
+    const bool tutte = m_tutteSelezionate;
     rebuildView(false);
+    m_tutteSelezionate = tutte;
 }
 
 void Query::leggiUltime()
@@ -407,8 +410,10 @@ void Query::tornaAllaPrimaPagina()
         if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunteInCima(aggiunte);
         return;
     }
+    const bool tutte = m_tutteSelezionate;
     rileggiDallaPrimaPagina();
     rebuildView(false);
+    m_tutteSelezionate = tutte;
     notifyReset();
     notifyCurrent();
 }

@@ -130,8 +130,14 @@ void DBGrid::attach()
 
 void DBGrid::modelWasReset()
 {
-    // A reset empties the grid's selection; the query's must not outlive it unseen.
-    if (query()) query()->clearSelection();
+    // A reset empties the grid's selection; the query's must not outlive it unseen. A "select all"
+    // kept through it (the list read from its other end) is shown again.
+    if (db::Query *q = query(); q && m_multiSelect && q->tutteSelezionate() && q->isActive() && !q->isArmed()) {
+        m_selezioneDaRifare = false;
+        QTableView::selectAll();
+    } else if (q) {
+        q->clearSelection();
+    }
     allargaAgliImporti();
     followQuery();
     // Rows read from a row on (a list read again on the row it stood on): the page before it too,

@@ -1368,7 +1368,8 @@ void TestQuery::lastRowsThenBackwards()
 }
 
 // Rows held by their place stay: with a row selected, or one added here, Ctrl+End reads every row
-// (as before); a list whose rows all fit in the last page just reads them on.
+// (as before); every row selected stays so; a list whose rows all fit in the last page just reads
+// them on.
 void TestQuery::lastRowsKeepRowsThatMustStay()
 {
     elencoLungo();
@@ -1383,6 +1384,15 @@ void TestQuery::lastRowsKeepRowsThatMustStay()
     QVERIFY(q.righeComplete());
     QCOMPARE(q.selectedIds("Id"), QList<qint64>{scelta});
     QCOMPARE(q.righeInVista(), tutte);
+
+    // Every row selected: still so from the other end, the rows between unread until asked for.
+    q.requery();
+    q.selezionaTutte();
+    q.leggiUltime();
+    QVERIFY(q.restanoInCima());
+    QVERIFY(q.tutteSelezionate());
+    QVERIFY(q.isRowSelected(q.righeInVista() - 1));
+    QCOMPARE(q.selectedCount(), tutte);
 
     q.requery();
     q.append();

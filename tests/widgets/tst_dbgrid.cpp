@@ -395,10 +395,21 @@ void TestDBGrid::ctrlEndReadsTheLastPageAndScrollingUpTheRowsBefore()
     QCOMPARE(grid().currentIndex().row(), grid().model()->rowCount() - 1);
     QCOMPARE(modelloInRiga(0), modelli.at(modelli.size() - grid().model()->rowCount()));
 
-    // With a row selected, Ctrl+End keeps it: every row between is read.
+    // Every row selected: Ctrl+End reads the last page, its rows shown selected too.
     QTest::keyClick(&grid(), Qt::Key_Home, Qt::ControlModifier);
     QVERIFY(!veicoli().restanoInCima());
     grid().setMultiSelect(true);
+    grid().selectAll();
+    prima = db::Query::righeLetteInTutto();
+    QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(db::Query::righeLetteInTutto() - prima <= 200);
+    QVERIFY(grid().selectionModel()->isRowSelected(grid().model()->rowCount() - 1, QModelIndex()));
+    QVERIFY(grid().selectionModel()->isRowSelected(0, QModelIndex()));
+    QCOMPARE(veicoli().selectedCount(), modelli.size());
+
+    // With a row selected, Ctrl+End keeps it: every row between is read.
+    QTest::keyClick(&grid(), Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(!veicoli().restanoInCima());
     click(2);
     const qint64 scelta = veicoli().fieldByName("Id").asLargeInt();
     QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
