@@ -168,7 +168,7 @@ OrdinePagine OrdinePagine::rovescia(bool nulliPrima, bool nulliEspliciti) const
 }
 
 QString condizioneRicerca(const QString &filtro, const std::function<QString(const QString &)> &colonna,
-                          const QString &ignoraMaiuscole, Params &valori)
+                          const QString &ignoraMaiuscole, Params &valori, bool intervallo)
 {
     // One term: a column, then a like with its pattern or a comparison with a literal.
     static const QRegularExpression termine(
@@ -204,11 +204,22 @@ QString condizioneRicerca(const QString &filtro, const std::function<QString(con
         if (nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
         const QString sql = prefisso && !testo.contains(u'*') && !testo.contains(u'%') ? colonna(nome) : QString();
         if (sql.isEmpty()) return QString();
+        const QString inizio = testo;
         // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
         testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
-        const QString nomeValore = QStringLiteral(":pella_ricerca_%1").arg(numero++);
+        const int n = numero++;
+        const QString nomeValore = QStringLiteral(":pella_ricerca_%1").arg(n);
         setParam(delGruppo, nomeValore, QString(testo + u'%'));
-        return QString(sql + u' ' + ignoraMaiuscole + u' ' + nomeValore + QStringLiteral(" escape '!'"));
+        const QString simile = sql + u' ' + ignoraMaiuscole + u' ' + nomeValore + QStringLiteral(" escape '!'");
+        if (!intervallo || inizio.isEmpty()) return simile;
+        // Every text the like lets through folds to the prefix and more: from the prefix up to it
+        // followed by U+FFFF, above every other UTF-16 unit the collation compares.
+        const QString da = QStringLiteral(":pella_da_%1").arg(n), a = QStringLiteral(":pella_a_%1").arg(n);
+        setParam(delGruppo, da, inizio);
+        setParam(delGruppo, a, QString(inizio + QChar(0xFFFF)));
+        const QString colonnaPiegata = sql + QStringLiteral(" collate UNOCASE");
+        return QString(u'(' + colonnaPiegata + QStringLiteral(" >= ") + da + QStringLiteral(" and ") + colonnaPiegata + QStringLiteral(" < ") + a
+                       + QStringLiteral(" and ") + simile + u')');
     };
     // Terms joined by "or": the condition of each, or none when one of them has none (its rows
     // could be any).

@@ -40,7 +40,9 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
     };
     // Both ignore case as the filter does, accented letters included: the program's like on
     // SQLite, ilike in the server's character set.
-    return condizioneRicerca(filter, colonna, m_conn->onServer() ? QStringLiteral("ilike") : QStringLiteral("like"), valori);
+    // On the file each prefix is also a range of its column in the collation the indexes use.
+    const bool server = m_conn->onServer();
+    return condizioneRicerca(filter, colonna, server ? QStringLiteral("ilike") : QStringLiteral("like"), valori, !server);
 }
 
 QString Query::ordineDelSort(const QString &sort, Pagine *pagine) const
