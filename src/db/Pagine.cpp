@@ -168,7 +168,8 @@ OrdinePagine OrdinePagine::rovescia(bool nulliPrima, bool nulliEspliciti) const
 }
 
 QString condizioneRicerca(const QString &filtro, const std::function<QString(const QString &)> &colonna,
-                          const QString &ignoraMaiuscole, Params &valori, bool intervallo)
+                          const QString &ignoraMaiuscole, Params &valori,
+                          const std::function<QString(const QString &)> &piegata, const QString &oltre)
 {
     // One term: a column, then a like with its pattern or a comparison with a literal.
     static const QRegularExpression termine(
@@ -211,13 +212,13 @@ QString condizioneRicerca(const QString &filtro, const std::function<QString(con
         const QString nomeValore = QStringLiteral(":pella_ricerca_%1").arg(n);
         setParam(delGruppo, nomeValore, QString(testo + u'%'));
         const QString simile = sql + u' ' + ignoraMaiuscole + u' ' + nomeValore + QStringLiteral(" escape '!'");
-        if (!intervallo || inizio.isEmpty()) return simile;
+        const QString colonnaPiegata = piegata && !inizio.isEmpty() ? piegata(sql) : QString();
+        if (colonnaPiegata.isEmpty()) return simile;
         // Every text the like lets through folds to the prefix and more: from the prefix up to it
-        // followed by U+FFFF, above every other UTF-16 unit the collation compares.
+        // followed by a character above every other.
         const QString da = QStringLiteral(":pella_da_%1").arg(n), a = QStringLiteral(":pella_a_%1").arg(n);
         setParam(delGruppo, da, inizio);
-        setParam(delGruppo, a, QString(inizio + QChar(0xFFFF)));
-        const QString colonnaPiegata = sql + QStringLiteral(" collate UNOCASE");
+        setParam(delGruppo, a, QString(inizio + oltre));
         return QString(u'(' + colonnaPiegata + QStringLiteral(" >= ") + da + QStringLiteral(" and ") + colonnaPiegata + QStringLiteral(" < ") + a
                        + QStringLiteral(" and ") + simile + u')');
     };

@@ -53,10 +53,12 @@ struct OrdinePagine {
 // (an "or" with one of them adds nothing). `colonna` gives a filter's column as the SQL names it,
 // empty when it cannot be searched there. `ignoraMaiuscole` is the engine's case-insensitive LIKE.
 // Empty when the filter is of another shape (a "not", nested parentheses, a pattern with a
-// wildcard inside). Binds its values. `intervallo`: each prefix also bounds its column between the
-// prefix and the prefix followed by the last character, compared as the file's collation folds case
-// (the same folding as its like), so that an index of the column is read from the prefix on.
+// wildcard inside). Binds its values. `piegata` (when given) gives a column as the engine compares it
+// folding case as its like does, empty when it cannot: each prefix then also bounds that between the
+// prefix and the prefix followed by `oltre` (a character above any other in that comparison), so
+// that an index of the column is read from the prefix on.
 QString condizioneRicerca(const QString &filtro, const std::function<QString(const QString &)> &colonna,
-                          const QString &ignoraMaiuscole, Params &valori, bool intervallo = false);
+                          const QString &ignoraMaiuscole, Params &valori,
+                          const std::function<QString(const QString &)> &piegata = {}, const QString &oltre = {});
 
 } // namespace db

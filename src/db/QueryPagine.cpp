@@ -7,6 +7,7 @@
 #include "DbError.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
@@ -24,25 +25,37 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
 {
     // A list joining tables by their keys names each column with its table.
     const QStringList tabelle = tabelleSql(m_sql, [this](const QString &t) { return m_conn->primaryKey(t); });
-    // A column of a table the list reads, holding text: the search compares it there.
-    const auto colonna = [this, &tabelle](const QString &nome) {
+    // A column of a table the list reads, holding text: the search compares it there. Those the
+    // server declares citext are noted (their order below).
+    QSet<QString> citext;
+    const auto colonna = [this, &tabelle, &citext](const QString &nome) {
         static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         const auto scritto = [](const QString &n) { return semplice.match(n).hasMatch() ? n : QString(u'[' + n + u']'); };
         const int i = m_columnIndex.value(nome.toLower(), -1);
         if (i < 0) return QString();
         const Column &c = m_columns[size_t(i)];
         if (c.type != FieldType::Text || c.originColumn.isEmpty()) return QString();
-        if (tabelle.isEmpty())
-            return c.originTable.compare(updateTable(), Qt::CaseInsensitive) == 0 ? scritto(c.originColumn) : QString();
-        for (const QString &t : tabelle)
-            if (c.originTable.compare(t, Qt::CaseInsensitive) == 0) return QString(scritto(t) + u'.' + scritto(c.originColumn));
-        return QString();
+        QString sql;
+        if (tabelle.isEmpty()) {
+            if (c.originTable.compare(updateTable(), Qt::CaseInsensitive) == 0) sql = scritto(c.originColumn);
+        } else {
+            for (const QString &t : tabelle)
+                if (sql.isEmpty() && c.originTable.compare(t, Qt::CaseInsensitive) == 0) sql = scritto(t) + u'.' + scritto(c.originColumn);
+        }
+        if (!sql.isEmpty() && c.dichiarato == QLatin1String("citext")) citext.insert(sql);
+        return sql;
     };
     // Both ignore case as the filter does, accented letters included: the program's like on
-    // SQLite, ilike in the server's character set.
-    // On the file each prefix is also a range of its column in the collation the indexes use.
-    const bool server = m_conn->onServer();
-    return condizioneRicerca(filter, colonna, server ? QStringLiteral("ilike") : QStringLiteral("like"), valori, !server);
+    // SQLite, ilike in the server's character set. Each prefix is also a range of its column in the
+    // order its index keeps: the file's collation (UTF-16 units, case folded: U+FFFF above all), the
+    // server's citext in a database of C.UTF-8 (code points of the lower case: U+10FFFF above all).
+    if (!m_conn->onServer())
+        return condizioneRicerca(filter, colonna, QStringLiteral("like"), valori,
+                                 [](const QString &sql) { return QString(sql + QStringLiteral(" collate UNOCASE")); }, QString(QChar(0xFFFF)));
+    const bool inOrdine = m_conn->engine().testiInOrdineDelProgramma();
+    const auto piegata = [&citext, inOrdine](const QString &sql) { return inOrdine && citext.contains(sql) ? sql : QString(); };
+    const char32_t ultimo = 0x10FFFF;
+    return condizioneRicerca(filter, colonna, QStringLiteral("ilike"), valori, piegata, QString::fromUcs4(&ultimo, 1));
 }
 
 QString Query::ordineDelSort(const QString &sort, Pagine *pagine) const
