@@ -1,5 +1,5 @@
-// Ctrl+End on the customers' list read by pages: every row after the first page read at once,
-// the grid moved to the last row. On the generated archive of a scale and, with --server, on a
+// Ctrl+End on the customers' list read by pages: its last page read backwards, the grid moved to
+// the last row; then the page before those rows (the grid scrolled up to them) and Ctrl+Home. On the generated archive of a scale and, with --server, on a
 // server database holding the same archive (read only). Each run a fresh process: the list
 // opened (its first page), then Ctrl+End on its grid; wall time, this process's processor time,
 // the rows read, the memory the read added and the peak memory during it.
@@ -73,14 +73,34 @@ void misura(db::Connection &conn)
     QKeyEvent fine(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QApplication::sendEvent(&griglia, &fine);
     QCoreApplication::processEvents();
-    misura(QStringLiteral("Ctrl+End (every row read, the last one current)"), double(t.nsecsElapsed()) / 1e6, "ms");
+    misura(QStringLiteral("Ctrl+End (the last page read, the last row current)"), double(t.nsecsElapsed()) / 1e6, "ms");
     misura(QStringLiteral("  cpu "), cpuMs() - cpu, "ms");
     misura(QStringLiteral("  rows read "), double(db::Query::righeLetteInTutto() - righe), "righe");
     misura(QStringLiteral("  memory it added"), bench::memoryMb("VmRSS") - rss, "MB");
     misura(QStringLiteral("  peak memory during it, above before"), bench::memoryMb("VmHWM") - rss, "MB");
-    if (q.currentIndex() != q.recordCount() - 1 || griglia.currentIndex().row() != q.recordCount() - 1)
-        throw db::DbError(QStringLiteral("Ctrl+End left row %1 of %2 current").arg(q.currentIndex()).arg(q.recordCount()));
-    misura(QStringLiteral("  rows in the list"), double(q.recordCount()), "righe");
+    if (q.restanoInFondo() || q.currentIndex() != q.righeInVista() - 1 || griglia.currentIndex().row() != q.righeInVista() - 1)
+        throw db::DbError(QStringLiteral("Ctrl+End left row %1 of %2 current").arg(q.currentIndex()).arg(q.righeInVista()));
+    misura(QStringLiteral("  rows held"), double(q.righeInVista()), "righe");
+    // Then scrolled up to the first row held: the page before it.
+    righe = db::Query::righeLetteInTutto();
+    cpu = cpuMs();
+    t.restart();
+    q.leggiRighePrecedenti();
+    QCoreApplication::processEvents();
+    misura(QStringLiteral("then the page before the rows held (scrolled up to them)"), double(t.nsecsElapsed()) / 1e6, "ms");
+    misura(QStringLiteral("  cpu  "), cpuMs() - cpu, "ms");
+    misura(QStringLiteral("  rows read  "), double(db::Query::righeLetteInTutto() - righe), "righe");
+    // And Ctrl+Home: the first page again.
+    righe = db::Query::righeLetteInTutto();
+    cpu = cpuMs();
+    t.restart();
+    QKeyEvent inizio(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+    QApplication::sendEvent(&griglia, &inizio);
+    QCoreApplication::processEvents();
+    misura(QStringLiteral("then Ctrl+Home (the first page read again)"), double(t.nsecsElapsed()) / 1e6, "ms");
+    misura(QStringLiteral("  cpu   "), cpuMs() - cpu, "ms");
+    misura(QStringLiteral("  rows read   "), double(db::Query::righeLetteInTutto() - righe), "righe");
+    if (q.restanoInCima() || griglia.currentIndex().row() != 0) throw db::DbError(QStringLiteral("Ctrl+Home left row %1 current").arg(q.currentIndex()));
 }
 
 } // namespace

@@ -151,6 +151,23 @@ QString OrdinePagine::dopo(const QVariantList &ultima, bool nulliPrima, Params &
     return alternative.isEmpty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and (") + alternative.join(QStringLiteral(" or ")) + u')';
 }
 
+OrdinePagine OrdinePagine::rovescia(bool nulliPrima, bool nulliEspliciti) const
+{
+    OrdinePagine r = *this;
+    QStringList parti;
+    for (size_t i = 0; i < r.voci.size(); ++i) {
+        Voce &v = r.voci[i];
+        const bool nulliPrimaQui = nulliPrima != v.discendente;
+        v.discendente = !v.discendente;
+        QString parte = v.sql + (v.discendente ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+        // The key is never null: left as the engine puts it, an index of the order serves it backwards.
+        if (nulliEspliciti && i + 1 < r.voci.size()) parte += nulliPrimaQui ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first");
+        parti << parte;
+    }
+    r.ordine = parti.join(QStringLiteral(", "));
+    return r;
+}
+
 QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRicerca(const QString &)> &colonna,
                           const QString &ignoraMaiuscole, bool qualsiasiValore, Params &valori)
 {
@@ -232,9 +249,16 @@ QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRice
         if (!prefisso || testo.contains(u'*') || testo.contains(u'%')) return QString();
         const ColonnaRicerca c = colonna(nome);
         if (c.sql.isEmpty() || c.tipo != ColonnaRicerca::Tipo::Testo) return QString();
+        const QString inizio = testo;
         // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
         testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
-        return QString(c.sql + u' ' + ignoraMaiuscole + u' ' + valore(QString(testo + u'%')) + QStringLiteral(" escape '!'"));
+        const QString simile = c.sql + u' ' + ignoraMaiuscole + u' ' + valore(QString(testo + u'%')) + QStringLiteral(" escape '!'");
+        if (c.piegata.isEmpty() || inizio.isEmpty()) return simile;
+        // Every text the like lets through folds to the prefix and more: from the prefix up to it
+        // followed by a character above every other.
+        const QString da = valore(inizio), a = valore(QString(inizio + c.oltre));
+        return QString(u'(' + c.piegata + QStringLiteral(" >= ") + da + QStringLiteral(" and ") + c.piegata + QStringLiteral(" < ") + a
+                       + QStringLiteral(" and ") + simile + u')');
     };
     // Terms joined by "or": the condition of each, or none when one of them has none (its rows
     // could be any).

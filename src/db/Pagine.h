@@ -40,6 +40,10 @@ struct OrdinePagine {
     // `voci` are `ultima`: after it by the first column, or tied on it and after it by the next,
     // and so on to the key. Where nulls go follows the engine's own order. Binds its values.
     QString dopo(const QVariantList &ultima, bool nulliPrima, Params &valori) const;
+    // The same order read backwards (the last row first): each column the other way, its nulls at
+    // the other end, said explicitly where the engine would not put them there by itself
+    // (`nulliEspliciti`: the server). Its dopo() gives the rows before a row.
+    OrdinePagine rovescia(bool nulliPrima, bool nulliEspliciti) const;
 };
 
 // A filter's column as a page SQL can compare it: its name there (empty when it cannot be searched
@@ -48,6 +52,12 @@ struct ColonnaRicerca {
     enum class Tipo { Testo, Data, Intero };
     QString sql;
     Tipo tipo = Tipo::Testo;
+    // Text: the column as the engine compares it folding case as its like does (empty when it
+    // cannot), and a character above any other in that comparison. A prefix then also bounds it
+    // between the prefix and the prefix followed by that character, so that an index of the column
+    // is read from the prefix on.
+    QString piegata;
+    QString oltre;
 };
 
 // The condition (to be and-ed to a page SQL's) implied by a filter of the search boxes' kind: its

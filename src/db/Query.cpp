@@ -182,6 +182,7 @@ void Query::first()
 {
     carica();
     checkBrowseMode();
+    if (m_testa) tornaAllaPrimaPagina();
     m_bof = true;
     m_eof = m_view.empty();
     setCurrent(m_view.empty() ? -1 : 0);
@@ -213,6 +214,7 @@ void Query::prior()
 {
     carica();
     checkBrowseMode();
+    if (m_cur <= 0 && m_testa) leggiRighePrecedenti();
     if (m_cur > 0) {
         m_bof = m_eof = false;
         setCurrent(m_cur - 1);
@@ -245,9 +247,10 @@ bool Query::locate(const QString &fieldName, const QVariant &value, int options)
     carica();
     const int col = fieldIndex(fieldName);
     if (col < 0) throw DbError(QStringLiteral("Campo \"%1\" non trovato").arg(fieldName));
-    // A key is read up to its row; any other value among every row.
-    if (m_pagine && col == keyColumn() && !value.isNull()) leggiFinoAChiave(value);
-    if (m_pagine && !(col == keyColumn() && rigaConChiave(col, value))) leggiTutte();
+    // A key is looked for among the rows held, else by itself (leggiFinoAChiave); any other value
+    // among every row.
+    const bool perChiave = col == keyColumn() && !value.isNull();
+    if (!(perChiave && leggiFinoAChiave(value)) && (m_pagine || m_testa)) leggiTutte();
     checkBrowseMode();
     const bool numeric = m_columns[col].type == FieldType::Integer || m_columns[col].type == FieldType::Float
         || m_columns[col].type == FieldType::Boolean;

@@ -72,6 +72,7 @@ namespace db {
 
 class Connection;
 class Query;
+struct OrdinePagine;
 
 // A handle on one column of a query's current row. Cheap to copy; valid while the query
 // keeps the same columns.
@@ -194,13 +195,26 @@ public:
     void setLetturaAPagine(bool aPagine) { m_aPagine = aPagine; }
     bool letturaAPagine() const { return m_aPagine; }
     // Every row of the SQL read (a query not read by pages always is).
-    bool righeComplete() const { return carica(), !m_pagine; }
+    bool righeComplete() const { return carica(), !m_pagine && !m_testa; }
+    // Rows of a query read in part remain unread after the last row held, before the first
+    // (leggiUltime); neither reads an armed query (false).
+    bool restanoInFondo() const { return m_pagine != nullptr; }
+    bool restanoInCima() const { return m_testa != nullptr; }
     // The rows of the view read so far, without reading more.
     int righeInVista() const { return carica(), int(m_view.size()); }
     // The next page read; true when it added rows to the view (said by righeAggiunte).
     bool leggiAltreRighe();
     // Every row not read yet, read now.
     void leggiTutte();
+    // The list's last rows (Ctrl+End): a page read backwards from the end, the last row current.
+    // The rows held before are given up and those between left unread: they are read a page at a
+    // time backwards as the list is scrolled up to them (leggiRighePrecedenti), and first() reads
+    // the first page again. Rows that must stay (a row being edited or added here, rows selected)
+    // make it read every row instead. A key looked for beyond the rows held (locate, a list read
+    // again on its row) is read the same way: its row and the page after it, those before unread.
+    void leggiUltime();
+    // The page before the first row held; true when it added rows (said by righeAggiunteInCima).
+    bool leggiRighePrecedenti();
     void setActive(bool a) { a ? open() : close(); }
 
     // Filter in the dataset filter language; survives requery and a change of SQL.
@@ -354,6 +368,8 @@ Q_SIGNALS:
     void updateRecord();
     // Rows read by a further page, added at the end of the view (view rows primo..ultimo).
     void righeAggiunte(int primo, int ultimo);
+    // Rows read backwards, added before the first row of the view (view rows 0..quante-1).
+    void righeAggiunteInCima(int quante);
 
 private:
     struct Column {
@@ -382,7 +398,7 @@ private:
     void completa() const
     {
         carica();
-        if (m_pagine) const_cast<Query *>(this)->leggiTutte();
+        if (m_pagine || m_testa) const_cast<Query *>(this)->leggiTutte();
     }
     // The first page, when the query reads by pages and its SQL allows; false otherwise.
     bool leggiPrimaPagina();
@@ -406,8 +422,27 @@ private:
     QString condizioneFiltro(const QString &filter, Params &valori) const;
     // The rows after the last one read: `quante` of them, or all (0). The rows added to the view.
     int leggiPagina(int quante);
-    // Reads pages until the row of that key is held (or every row is).
-    void leggiFinoAChiave(const QVariant &chiave);
+    // Makes the row of that key held if the list has it: by itself and the page after it, or
+    // reading pages up to it. False when the list has no key to look for it by.
+    bool leggiFinoAChiave(const QVariant &chiave);
+    // The rows of the pages' SQL under `dove` (its values bound in `valori`) in `ordine`, at most
+    // `quante` (0: every one), each one not held already indexed by its key and given to `metti`;
+    // `ultima` ends with the order's values of the last read. The rows read, held or not.
+    int leggiRigheOrdinate(const Pagine &p, const OrdinePagine &ordine, const QString &dove, const Params &valori, int quante,
+                           QVariantList &ultima, const std::function<void(std::unique_ptr<Row>)> &metti);
+    // The rows before the first held: `quante` of them, or all (0). The rows added to the view.
+    int leggiPaginaIndietro(int quante);
+    // No row is held by its place (being edited or added here, selected, a save of unknown
+    // outcome): the rows held may be given up for others.
+    bool puoLasciareRighe() const;
+    // Holds those rows alone, indexed, the view made again.
+    void tieniSolo(std::vector<std::unique_ptr<Row>> &&righe);
+    // The rows held given up for the row of that key and the page after it; true when the list
+    // was asked for that row (whether or not it has it), false when it could not be.
+    bool finestraSuChiave(const QVariant &chiave);
+    // first() on a list whose first rows are unread: its first page read again (or, when the rows
+    // held must stay, every row before them).
+    void tornaAllaPrimaPagina();
     void caricaOra();
     // Drops the rows, the columns and the edit (no signal).
     void dimenticaRighe();
@@ -457,6 +492,9 @@ private:
     // While rows remain unread: how to read them (Pagine.h) and the order's values of the last
     // row read.
     std::unique_ptr<Pagine> m_pagine;
+    // While rows before the first one held remain unread (leggiUltime): how to read them
+    // backwards, and the order's values of the first row held.
+    std::unique_ptr<Pagine> m_testa;
     // Rows added ("Aggiungi") while rows remained unread: they stay after every row, as after a
     // whole read, the pages read later going before them.
     QSet<const Row *> m_inCoda;

@@ -97,6 +97,7 @@ void Query::dimenticaRighe()
     m_rows.clear(); // moved from
     m_inCoda.clear();
     m_pagine.reset();
+    m_testa.reset();
     m_righeFiltrate = false;
     m_ordineLetto.clear();
     m_perChiave.clear();
@@ -129,6 +130,7 @@ void Query::open()
         m_rows.clear();
         m_inCoda.clear();
         m_pagine.reset();
+        m_testa.reset();
         m_perChiave.clear();
         m_colonnaIndice = -1;
         m_columns.clear();
@@ -146,6 +148,7 @@ void Query::readRows()
 {
     ++s_letture;
     m_pagine.reset();
+    m_testa.reset();
     m_righeFiltrate = false;
     if (leggiPrimaPagina()) return;
     leggiRighe(m_conn->translate(m_sql), m_params);

@@ -7,8 +7,10 @@
 #include "DbError.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace db {
@@ -24,9 +26,15 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
     // A list joining tables by their keys names each column with its table.
     const QStringList tabelle = tabelleSql(m_sql, [this](const QString &t) { return m_conn->primaryKey(t); });
     const bool server = m_conn->onServer();
+    // Each prefix is also a range of its column in the order its index keeps: the file's collation
+    // (UTF-16 units, case folded: U+FFFF above all), the server's citext in a database of C.UTF-8
+    // (code points of the lower case: U+10FFFF above all).
+    const bool testiInOrdine = server && m_conn->engine().testiInOrdineDelProgramma();
+    const char32_t ultimo = 0x10FFFF;
+    const QString oltre = server ? QString::fromUcs4(&ultimo, 1) : QString(QChar(0xFFFF));
     // A column of a table the list reads, holding text, dates or whole numbers: the search
     // compares it there.
-    const auto colonna = [this, &tabelle, server](const QString &nome) {
+    const auto colonna = [this, &tabelle, server, testiInOrdine, &oltre](const QString &nome) {
         static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         const auto scritto = [](const QString &n) { return semplice.match(n).hasMatch() ? n : QString(u'[' + n + u']'); };
         ColonnaRicerca r;
@@ -39,7 +47,7 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
         case FieldType::DateTime:
             // Dates are compared as texts: on the server in the database's collation, code point
             // order only where the program's is.
-            if (server && !m_conn->engine().testiInOrdineDelProgramma()) return r;
+            if (server && !testiInOrdine) return r;
             r.tipo = ColonnaRicerca::Tipo::Data;
             break;
         default: return r;
@@ -47,13 +55,15 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
         if (c.originColumn.isEmpty()) return r;
         if (tabelle.isEmpty()) {
             if (c.originTable.compare(updateTable(), Qt::CaseInsensitive) == 0) r.sql = scritto(c.originColumn);
-            return r;
+        } else {
+            for (const QString &t : tabelle)
+                if (r.sql.isEmpty() && c.originTable.compare(t, Qt::CaseInsensitive) == 0) r.sql = scritto(t) + u'.' + scritto(c.originColumn);
         }
-        for (const QString &t : tabelle)
-            if (c.originTable.compare(t, Qt::CaseInsensitive) == 0) {
-                r.sql = scritto(t) + u'.' + scritto(c.originColumn);
-                break;
-            }
+        if (r.tipo == ColonnaRicerca::Tipo::Testo && !r.sql.isEmpty()) {
+            r.oltre = oltre;
+            if (!server) r.piegata = r.sql + QStringLiteral(" collate UNOCASE");
+            else if (testiInOrdine && c.dichiarato == QLatin1String("citext")) r.piegata = r.sql;
+        }
         return r;
     };
     // Both ignore case as the filter does, accented letters included: the program's like on
@@ -143,6 +153,7 @@ bool Query::leggiPrimaPagina()
     // A search's rows are those it lets through, in the same order: its condition joins the pages'.
     pagine->ordine.prima += ricerca;
     pagine->valori = valoriRicerca;
+    pagine->indietro = pagine->ordine.rovescia(pagine->nulliPrima, m_conn->onServer());
     const QString sql = pagine->ordine.prima + QStringLiteral(" order by ") + pagine->ordine.ordine;
     leggiRighe(m_conn->translate(sql + QStringLiteral(" limit %1").arg(kPrimaPagina)), m_params + valoriRicerca);
     m_righeFiltrate = !ricerca.isEmpty();
@@ -186,6 +197,7 @@ void Query::rileggiDallaPrimaPagina()
     m_cur = -1;
     try {
         m_pagine.reset();
+        m_testa.reset();
         m_righeFiltrate = false;
         if (!leggiPrimaPagina()) leggiRighe(m_conn->translate(m_sql), m_params);
         legaFiltro(m_filter);
@@ -202,7 +214,7 @@ bool Query::ordinaRileggendo(const QString &sort, std::vector<std::pair<int, boo
     // Every row held in the SQL's order: sorted in memory. Rows unread and a sort the SQL cannot
     // give: every row read (by the caller), then sorted in memory.
     const bool inSql = sort.isEmpty() || !ordineDelSort(sort, nullptr).isEmpty();
-    if (m_ordineLetto.isEmpty() && (!m_pagine || !inSql)) return false;
+    if (m_ordineLetto.isEmpty() && ((!m_pagine && !m_testa) || !inSql)) return false;
     // The first page again in the new order (or, held in another sort's order, every row in the
     // SQL's order when the new one cannot be read so); the row current stays so when read.
     const int colonnaChiave = keyColumn();
@@ -223,11 +235,9 @@ bool Query::ordinaRileggendo(const QString &sort, std::vector<std::pair<int, boo
     return true;
 }
 
-int Query::leggiPagina(int quante)
+int Query::leggiRigheOrdinate(const Pagine &p, const OrdinePagine &ordine, const QString &dove, const Params &valori, int quante,
+                              QVariantList &ultima, const std::function<void(std::unique_ptr<Row>)> &metti)
 {
-    Params valori = m_params + m_pagine->valori;
-    const OrdinePagine &ordine = m_pagine->ordine;
-    const QString dove = ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
     const QString sql = ordine.prima + dove + QStringLiteral(" order by ") + ordine.ordine
                         + (quante > 0 ? QStringLiteral(" limit %1").arg(quante) : QString());
     const auto st = m_conn->engine().prepare(m_conn->translate(sql));
@@ -236,37 +246,164 @@ int Query::leggiPagina(int quante)
     if (st->columnCount() != n) throw DbError(QStringLiteral("Le colonne dell'elenco sono cambiate: ricaricare l'elenco"));
     Cells read(static_cast<size_t>(n));
     int lette = 0;
-    int aggiunte = 0;
-    // The rows read go before those added here since the list opened.
-    auto righe = m_rows.begin() + (qsizetype(m_rows.size()) - codaRighe());
-    const int primaVista = int(m_view.size()) - codaVista();
-    QVariantList ultima = m_pagine->ultima;
     while (st->step()) {
         st->readRow(read.data());
         ++lette;
-        for (size_t i = 0; i < m_pagine->colonne.size(); ++i) ultima[qsizetype(i)] = read[size_t(m_pagine->colonne[i])];
+        for (size_t i = 0; i < p.colonne.size(); ++i) ultima[qsizetype(i)] = read[size_t(p.colonne[i])];
         // A row held already (stored here since the first page) is not added twice. A whole
         // key is told and indexed by the hash alone, never by walking the rows.
         qint64 intera = 0;
         const bool perChiave = m_colonnaIndice >= 0 && chiaveIntera(read[size_t(m_colonnaIndice)], intera);
         if (perChiave ? m_perChiave.contains(intera) : m_colonnaIndice >= 0 && rigaConChiave(m_colonnaIndice, read[size_t(m_colonnaIndice)]))
             continue;
-        righe = m_rows.insert(righe, std::make_unique<Row>(read.data(), n));
-        Row *r = righe->get();
+        auto riga = std::make_unique<Row>(read.data(), n);
+        if (perChiave) m_perChiave.insert(intera, riga.get());
+        else indiceMetti(riga.get());
+        metti(std::move(riga));
+    }
+    s_righeLette += quint64(lette);
+    return lette;
+}
+
+int Query::leggiPagina(int quante)
+{
+    Params valori = m_params + m_pagine->valori;
+    const QString dove = m_pagine->ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
+    int aggiunte = 0;
+    // The rows read go before those added here since the list opened.
+    auto righe = m_rows.begin() + (qsizetype(m_rows.size()) - codaRighe());
+    const int primaVista = int(m_view.size()) - codaVista();
+    QVariantList ultima = m_pagine->ultima;
+    const int lette = leggiRigheOrdinate(*m_pagine, m_pagine->ordine, dove, valori, quante, ultima, [&](std::unique_ptr<Row> riga) {
+        Row *r = riga.get();
+        righe = m_rows.insert(righe, std::move(riga));
         ++righe;
-        if (perChiave) m_perChiave.insert(intera, r);
-        else indiceMetti(r);
         if (m_filter.isEmpty() || m_filter.matches(*r)) {
             m_view.insert(m_view.begin() + primaVista + aggiunte, r);
             ++aggiunte;
         }
-    }
+    });
     if (m_cur >= primaVista) m_cur += aggiunte;
-    s_righeLette += quint64(lette);
     m_pagine->ultima = ultima;
     if (quante == 0 || lette < quante || m_colonnaIndice < 0) m_pagine.reset(); // the last page
     if (aggiunte > 0) m_eof = false;
     return aggiunte;
+}
+
+int Query::leggiPaginaIndietro(int quante)
+{
+    Params valori = m_params + m_testa->valori;
+    const QString dove = m_testa->indietro.dopo(m_testa->ultima, m_testa->nulliPrima, valori);
+    std::vector<std::unique_ptr<Row>> lette;
+    QVariantList ultima = m_testa->ultima;
+    const int quanteLette = leggiRigheOrdinate(*m_testa, m_testa->indietro, dove, valori, quante, ultima,
+                                               [&lette](std::unique_ptr<Row> riga) { lette.push_back(std::move(riga)); });
+    // Read from the nearest backwards: held in the list's order, before every row held.
+    std::reverse(lette.begin(), lette.end());
+    std::vector<Row *> vista;
+    for (const auto &r : lette)
+        if (m_filter.isEmpty() || m_filter.matches(*r)) vista.push_back(r.get());
+    m_rows.insert(m_rows.begin(), std::make_move_iterator(lette.begin()), std::make_move_iterator(lette.end()));
+    m_view.insert(m_view.begin(), vista.begin(), vista.end());
+    const int aggiunte = int(vista.size());
+    if (m_cur >= 0) m_cur += aggiunte;
+    m_testa->ultima = ultima;
+    if (quante == 0 || quanteLette < quante || m_colonnaIndice < 0) m_testa.reset(); // the first page
+    if (aggiunte > 0) m_bof = false;
+    return aggiunte;
+}
+
+bool Query::puoLasciareRighe() const
+{
+    // A row edited, added here, selected one by one or left out of a "select all", or a save of
+    // unknown outcome, is held by its place among the rows: those stay. A "select all" is of every
+    // row, held or not.
+    return !isEditing() && m_inCoda.isEmpty() && m_selected.isEmpty() && m_esclusi.isEmpty() && !m_incerto.has_value()
+           && m_colonnaIndice >= 0;
+}
+
+void Query::tieniSolo(std::vector<std::unique_ptr<Row>> &&righe)
+{
+    m_view.clear();
+    m_rows = std::move(righe);
+    m_perChiave.clear();
+    for (const auto &r : m_rows) indiceMetti(r.get());
+    const bool tutte = m_tutteSelezionate;
+    rebuildView(false);
+    m_tutteSelezionate = tutte;
+}
+
+void Query::leggiUltime()
+{
+    carica();
+    if (!m_pagine) return;
+    if (!puoLasciareRighe()) return leggiTutte();
+    // The rows after the last one held, the last first: a page of them.
+    Params valori = m_params + m_pagine->valori;
+    const QString dove = m_pagine->ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
+    std::vector<std::unique_ptr<Row>> ultime;
+    QVariantList prima = m_pagine->ultima;
+    const int lette = leggiRigheOrdinate(*m_pagine, m_pagine->indietro, dove, valori, kPrimaPagina, prima,
+                                         [&ultime](std::unique_ptr<Row> riga) { ultime.push_back(std::move(riga)); });
+    std::reverse(ultime.begin(), ultime.end());
+    if (lette < kPrimaPagina) {
+        // They were all that remained: after those held, as the next pages would have put them.
+        const int primo = int(m_view.size());
+        for (auto &r : ultime) {
+            Row *raw = r.get();
+            m_rows.push_back(std::move(r));
+            if (m_filter.isEmpty() || m_filter.matches(*raw)) m_view.push_back(raw);
+        }
+        m_pagine.reset();
+        const int aggiunte = int(m_view.size()) - primo;
+        if (aggiunte > 0) m_eof = false;
+        if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunte(primo, primo + aggiunte - 1);
+        return;
+    }
+    // The rows held are given up for the last page; those between stay unread, read backwards
+    // as the list is scrolled up to them.
+    auto testa = std::make_unique<Pagine>(*m_pagine);
+    testa->ultima = prima;
+    m_pagine.reset();
+    m_testa = std::move(testa);
+    tieniSolo(std::move(ultime));
+    while (m_view.empty() && m_testa) leggiPaginaIndietro(kPrimaPagina);
+    m_cur = int(m_view.size()) - 1;
+    m_eof = true;
+    m_bof = m_view.empty();
+    notifyReset();
+    notifyCurrent();
+}
+
+bool Query::finestraSuChiave(const QVariant &chiave)
+{
+    Pagine *p = m_pagine ? m_pagine.get() : m_testa.get();
+    qint64 intera = 0;
+    if (!p || !puoLasciareRighe() || !chiaveIntera(chiave, intera)) return false;
+    // The row by its key, through the pages' SQL (a search's condition too).
+    Params valori = m_params + p->valori;
+    setParam(valori, QStringLiteral(":pella_chiave_finestra"), intera);
+    const QString dove = QStringLiteral(" and ") + p->ordine.voci.back().sql + QStringLiteral(" = :pella_chiave_finestra");
+    std::vector<std::unique_ptr<Row>> trovata;
+    QVariantList suoi = p->ultima;
+    leggiRigheOrdinate(*p, p->ordine, dove, valori, 1, suoi, [&trovata](std::unique_ptr<Row> riga) { trovata.push_back(std::move(riga)); });
+    if (trovata.empty() || (!m_filter.isEmpty() && !m_filter.matches(*trovata.front()))) {
+        for (const auto &r : trovata) indiceTogli(r.get());
+        return true; // not among the list's rows: nothing to read for it
+    }
+    // The rows held given up for that row and the page after it; the rows before it unread.
+    auto dopo = std::make_unique<Pagine>(*p);
+    dopo->ultima = suoi;
+    auto testa = std::make_unique<Pagine>(*p);
+    testa->ultima = suoi;
+    m_pagine = std::move(dopo);
+    m_testa = std::move(testa);
+    tieniSolo(std::move(trovata));
+    leggiPagina(kPrimaPagina);
+    m_bof = false; // rows before it remain
+    notifyReset();
+    notifyCurrent();
+    return true;
 }
 
 int Query::codaRighe() const
@@ -294,20 +431,55 @@ bool Query::leggiAltreRighe()
     return true;
 }
 
+void Query::tornaAllaPrimaPagina()
+{
+    if (!puoLasciareRighe()) {
+        const int aggiunte = leggiPaginaIndietro(0);
+        if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunteInCima(aggiunte);
+        return;
+    }
+    const bool tutte = m_tutteSelezionate;
+    rileggiDallaPrimaPagina();
+    rebuildView(false);
+    m_tutteSelezionate = tutte;
+    notifyReset();
+    notifyCurrent();
+}
+
+bool Query::leggiRighePrecedenti()
+{
+    carica();
+    int aggiunte = 0;
+    while (m_testa && aggiunte == 0) aggiunte = leggiPaginaIndietro(std::clamp(int(m_rows.size()), kPrimaPagina, kPaginaMassima));
+    if (aggiunte == 0) return false;
+    if (!m_disabled) Q_EMIT righeAggiunteInCima(aggiunte);
+    return true;
+}
+
 void Query::leggiTutte()
 {
     carica();
-    if (!m_pagine) return;
-    const int primo = int(m_view.size()) - codaVista();
-    const int aggiunte = leggiPagina(0);
-    if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunte(primo, primo + aggiunte - 1);
+    if (m_pagine) {
+        const int primo = int(m_view.size()) - codaVista();
+        const int aggiunte = leggiPagina(0);
+        if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunte(primo, primo + aggiunte - 1);
+    }
+    if (m_testa) {
+        const int aggiunte = leggiPaginaIndietro(0);
+        if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunteInCima(aggiunte);
+    }
 }
 
-void Query::leggiFinoAChiave(const QVariant &chiave)
+bool Query::leggiFinoAChiave(const QVariant &chiave)
 {
     const int col = keyColumn();
-    if (col < 0 || chiave.isNull()) return;
+    if (col < 0 || chiave.isNull()) return false;
+    if (rigaConChiave(col, chiave)) return true;
+    // Not among the rows held: that row and the page after it, not every row before it.
+    if ((m_pagine || m_testa) && finestraSuChiave(chiave)) return true;
     while (m_pagine && !rigaConChiave(col, chiave)) leggiAltreRighe();
+    if (m_testa && !rigaConChiave(col, chiave)) leggiTutte();
+    return true;
 }
 
 bool Query::filtraRileggendo(const QString &filter)
@@ -315,7 +487,7 @@ bool Query::filtraRileggendo(const QString &filter)
     if (!m_righeFiltrate) {
         // Rows remain unread and the new filter is a search: read only what it lets through.
         Params valori;
-        if (!m_aPagine || !m_pagine || (!m_sortText.isEmpty() && ordineDelSort(m_sortText, nullptr).isEmpty()) || filter.isEmpty()
+        if (!m_aPagine || (!m_pagine && !m_testa) || (!m_sortText.isEmpty() && ordineDelSort(m_sortText, nullptr).isEmpty()) || filter.isEmpty()
             || condizioneFiltro(filter, valori).isEmpty())
             return false;
     }
@@ -335,6 +507,7 @@ bool Query::isEmpty() const
 {
     carica();
     while (m_view.empty() && m_pagine) const_cast<Query *>(this)->leggiAltreRighe();
+    while (m_view.empty() && m_testa) const_cast<Query *>(this)->leggiRighePrecedenti();
     return m_view.empty();
 }
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <utility>
 
 namespace ui {
@@ -38,6 +39,12 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new QueryModel(thi
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::followGrid);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DBGrid::mirrorSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
+    connect(m_model, &QueryModel::righeInCima, this, &DBGrid::righeInCima);
+    // Scrolled up to the first row held, the rows before it are read (queued: not inside the scroll).
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valore) {
+        if (valore == verticalScrollBar()->minimum() && query() && query()->restanoInCima())
+            QMetaObject::invokeMethod(this, &DBGrid::leggiSopra, Qt::QueuedConnection);
+    });
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int primo, int ultimo) { righeArrivate(primo, ultimo); });
 }
@@ -67,16 +74,42 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         Q_EMIT doubleClicked();
         return;
     }
-    // Ctrl+End goes to the last row of the list, not of the rows read so far.
-    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier) && query() && !query()->isArmed()) {
+    // Ctrl+End goes to the last row of the list, not of the rows read so far, and Ctrl+Home to its
+    // first: read as a page at either end (rows selected keep every row between read).
+    const bool salto = (event->key() == Qt::Key_End || event->key() == Qt::Key_Home) && (event->modifiers() & Qt::ControlModifier);
+    if (db::Query *q = query(); salto && q && q->isActive() && !q->isArmed()) {
         try {
-            query()->leggiTutte();
+            if (event->key() == Qt::Key_End) q->leggiUltime();
+            else if (q->restanoInCima()) q->first();
         } catch (const db::DbError &e) {
             reportDbError(e, this);
             return;
         }
     }
     QTableView::keyPressEvent(event);
+    // At the top of the rows held with rows before them unread (they may all fit on the screen).
+    if (salto) QMetaObject::invokeMethod(this, &DBGrid::leggiSopra, Qt::QueuedConnection);
+}
+
+void DBGrid::leggiSopra()
+{
+    db::Query *q = query();
+    if (m_leggendoSopra || !q || !q->isActive() || q->isArmed() || !q->restanoInCima() || !isVisible()) return;
+    if (verticalScrollBar()->value() > verticalScrollBar()->minimum()) return;
+    const QScopedValueRollback guard(m_leggendoSopra, true);
+    try {
+        q->leggiRighePrecedenti();
+    } catch (const db::DbError &) {
+        // Not read now: the grid asks again when scrolled up to its top, as at its end.
+    }
+}
+
+void DBGrid::righeInCima(int quante)
+{
+    // The rows on screen stay where they were: the view moves down past the rows put above them.
+    executeDelayedItemsLayout();
+    const int passo = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : verticalHeader()->defaultSectionSize();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + quante * passo);
 }
 
 void DBGrid::setDataSource(db::DataSource *source)
@@ -97,10 +130,19 @@ void DBGrid::attach()
 
 void DBGrid::modelWasReset()
 {
-    // A reset empties the grid's selection; the query's must not outlive it unseen.
-    if (query()) query()->clearSelection();
+    // A reset empties the grid's selection; the query's must not outlive it unseen. A "select all"
+    // kept through it (the list read from its other end) is shown again.
+    if (db::Query *q = query(); q && m_multiSelect && q->tutteSelezionate() && q->isActive() && !q->isArmed()) {
+        m_selezioneDaRifare = false;
+        QTableView::selectAll();
+    } else if (q) {
+        q->clearSelection();
+    }
     allargaAgliImporti();
     followQuery();
+    // Rows read from a row on (a list read again on the row it stood on): the page before it too,
+    // so that the grid can be scrolled up to it.
+    if (query() && query()->restanoInCima()) QMetaObject::invokeMethod(this, &DBGrid::leggiSopra, Qt::QueuedConnection);
 }
 
 void DBGrid::followQuery()

@@ -78,6 +78,9 @@ private:
     void mirrorSelection(const QItemSelection &selected, const QItemSelection &deselected);
     void modelWasReset();
     void righeArrivate(int primo, int ultimo);
+    // Rows read before the first held: the page before them when the grid is scrolled up to its top.
+    void leggiSopra();
+    void righeInCima(int quante);
 
     QueryModel *m_model;
     QPointer<db::DataSource> m_source;
@@ -86,6 +89,7 @@ private:
     bool m_importiInteri = false;
     bool m_syncing = false;
     bool m_geometrieRinviate = false;
+    bool m_leggendoSopra = false;
     // A click or key started the selection over after a "select all": the query's selection is
     // taken from the grid's once its selection has changed.
     mutable bool m_selezioneDaRifare = false;

@@ -121,7 +121,10 @@ void LookupModel::setQuery(db::Query *query, const QString &keyField, const QStr
     if (query != m_query || keyField != m_keyField || listField != m_listField) {
         dimenticaStretta();
         disconnect(m_cambi);
+        disconnect(m_cambiInCima);
         if (query && m_segue) m_cambi = connect(query, &db::Query::layoutReset, this, &LookupModel::reset);
+        // Rows read before the first shift every row: shown again from the top, told or not.
+        if (query) m_cambiInCima = connect(query, &db::Query::righeAggiunteInCima, this, &LookupModel::reset);
     }
     m_query = query;
     m_keyField = keyField;
@@ -441,7 +444,7 @@ bool LookupModel::canFetchMore(const QModelIndex &parent) const
 {
     if (parent.isValid() || m_keyCol < 0) return false;
     if (m_stretta) return m_rows < m_stretta->righe || !m_stretta->finita;
-    return m_query && m_query->isActive() && !m_query->isArmed() && (m_rows < m_query->righeInVista() || !m_query->righeComplete());
+    return m_query && m_query->isActive() && !m_query->isArmed() && (m_rows < m_query->righeInVista() || m_query->restanoInFondo());
 }
 
 void LookupModel::fetchMore(const QModelIndex &parent)

@@ -125,6 +125,7 @@ private:
     std::shared_ptr<Stretta> m_stretta;
     bool m_segue = false;
     QMetaObject::Connection m_cambi;
+    QMetaObject::Connection m_cambiInCima;
     int m_rows = 0;
     int m_keyCol = -1;
     int m_listCol = -1;

@@ -15,6 +15,7 @@ void QueryModel::setQuery(db::Query *query)
         connect(query, &db::Query::layoutReset, this, &QueryModel::reload);
         connect(query, &db::Query::fieldChanged, this, &QueryModel::rowChanged);
         connect(query, &db::Query::righeAggiunte, this, &QueryModel::righeAggiunte);
+        connect(query, &db::Query::righeAggiunteInCima, this, &QueryModel::righeAggiunteInCima);
     }
     reload();
 }
@@ -73,9 +74,18 @@ void QueryModel::righeAggiunte(int primo, int ultimo)
     endInsertRows();
 }
 
+void QueryModel::righeAggiunteInCima(int quante)
+{
+    if (quante <= 0 || m_rows + quante != m_query->righeInVista()) return reload();
+    beginInsertRows(QModelIndex(), 0, quante - 1);
+    m_rows += quante;
+    endInsertRows();
+    Q_EMIT righeInCima(quante);
+}
+
 bool QueryModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_query && m_query->isActive() && !m_query->isArmed() && !m_query->righeComplete();
+    return !parent.isValid() && m_query && m_query->isActive() && !m_query->isArmed() && m_query->restanoInFondo();
 }
 
 void QueryModel::fetchMore(const QModelIndex &parent)

@@ -46,10 +46,16 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+Q_SIGNALS:
+    // Rows inserted before the first (read backwards), after the view was told of them.
+    void righeInCima(int quante);
+
 private:
     void reload();
     void rowChanged();
     void righeAggiunte(int primo, int ultimo);
+    // Rows read backwards, before the first (Query::leggiRighePrecedenti).
+    void righeAggiunteInCima(int quante);
 
     QPointer<db::Query> m_query;
     QList<GridColumn> m_declared;

@@ -254,3 +254,36 @@ void TestIndici::customersSortedByIndex()
     QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));
 }
 
+
+// The customers' list searched by a name's beginning reads the name's index from that beginning on,
+// and read from its end (Ctrl+End, then scrolled up) reads it backwards: never a walk of every name
+// nor a sort of them.
+void TestIndici::customersSearchedAndReadFromTheEndByIndex()
+{
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    {
+        db::Transaction t(c);
+        for (int i = 0; i < 520; ++i)
+            preparaDati(c, "insert into Clienti (NominativoVisualizzato) values (:n)", {{":n", QStringLiteral("Cliente %1").arg(i)}});
+        t.commit();
+    }
+    db::Query q(&c);
+    q.setLetturaAPagine(true);
+    for (const data::SharedQueryDef &def : data::sharedQueryDefs())
+        if (QString(def.name) == "Table7") q.setSql(QString::fromUtf8(def.sql));
+    q.open();
+    QVERIFY(!q.righeComplete());
+    IstruzioniOsservate osservate;
+    q.leggiUltime();
+    QVERIFY(q.restanoInCima());
+    QVERIFY(q.leggiRighePrecedenti());
+    q.setFilter("NominativoVisualizzato like 'cliente 3*'");
+    QCOMPARE(q.recordCount(), 111);
+    osservate.ferma();
+    const QStringList passi = osservate.piani(c);
+    QVERIFY2(passi.size() >= 3 && passi.filter("USING INDEX ix_Clienti_Elenco").size() == passi.size(), qPrintable(passi.join(" | ")));
+    QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));
+    QVERIFY2(passi.filter("NominativoVisualizzato>? AND NominativoVisualizzato<?").size() == 1, qPrintable(passi.join(" | ")));
+}

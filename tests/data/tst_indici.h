@@ -13,6 +13,7 @@ private Q_SLOTS:
     void upgradedDatabaseHasTheNewIndexes();
     void customersSortedByIndex_data();
     void customersSortedByIndex();
+    void customersSearchedAndReadFromTheEndByIndex();
     void cashBookMonthIsADateRange();
     void purchasesListPagesByItsIndex();
 };

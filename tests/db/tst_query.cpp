@@ -1396,3 +1396,149 @@ void TestQuery::selectAllWithoutReading()
     QVERIFY(!q.isRowSelected(0));
     QVERIFY(q.selectedIds("Id").isEmpty());
 }
+
+void TestQuery::lastRowsThenBackwards_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("ordine dell'elenco") << QString() << QString() << "Nome";
+    QTest::newRow("per nome discendente") << "Nome DESC" << QString() << "Nome";
+    QTest::newRow("per citta") << "Citta" << QString() << "Citta";
+    QTest::newRow("per numero, vuoti e pari") << "Numero DESC" << QString() << "Numero";
+    QTest::newRow("ricerca") << QString() << "Nome like 'cliente*'" << "Nome";
+    QTest::newRow("ricerca per nome discendente") << "Nome DESC" << "Nome like 'CLIENTE*'" << "Nome";
+}
+
+// Ctrl+End on a list read by pages reads its last page, not the rows between; read backwards from
+// there (as the grid is scrolled up) and from a row looked for by its key, the list shows each row
+// once, in a whole read's order; its first rows again read the first page alone.
+void TestQuery::lastRowsThenBackwards()
+{
+    QFETCH(QString, ordine);
+    QFETCH(QString, filtro);
+    QFETCH(QString, campo);
+    elencoLungo();
+    preparaDati(conn(), "update Clienti set Numero = Id % 5 where Id % 3 = 0");
+    const auto apri = [&](db::Query &q) {
+        q.setSql(kElenco);
+        q.open();
+        if (!ordine.isEmpty()) q.setSort(ordine);
+        if (!filtro.isEmpty()) q.setFilter(filtro);
+    };
+    db::Query intera(&conn());
+    apri(intera);
+    const RigheInOrdine attese = mostrate(intera, campo);
+    QVERIFY(attese.size() > 400);
+    const auto corrente = [&campo](db::Query &q) { return qMakePair(q.fieldByName(campo).asString(), q.fieldByName("Id").asLargeInt()); };
+
+    db::Query q(&conn());
+    q.setLetturaAPagine(true);
+    apri(q);
+    QVERIFY(!q.righeComplete());
+    quint64 prima = db::Query::righeLetteInTutto();
+    q.leggiUltime();
+    QVERIFY2(db::Query::righeLetteInTutto() - prima <= 200, qPrintable(QString::number(db::Query::righeLetteInTutto() - prima)));
+    QVERIFY(q.restanoInCima());
+    QVERIFY(!q.restanoInFondo());
+    QCOMPARE(q.fieldByName(campo).asString(), attese.last().first);
+    QVERIFY(q.eof());
+    // Backwards to the first row, a page at a time: each row read once.
+    RigheInOrdine viste;
+    do {
+        viste.prepend(corrente(q));
+        q.prior();
+    } while (!q.bof());
+    QCOMPARE(pariPerChiave(viste), attese);
+    QVERIFY(q.righeComplete());
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(attese.size()));
+
+    // From the last rows, the first row is the first page read again.
+    q.requery();
+    q.leggiUltime();
+    prima = db::Query::righeLetteInTutto();
+    q.first();
+    QVERIFY(db::Query::righeLetteInTutto() - prima <= 200);
+    QVERIFY(!q.restanoInCima());
+    QCOMPARE(q.fieldByName(campo).asString(), attese.first().first);
+    // And what needs every row reads the rows before and after those held.
+    q.leggiUltime();
+    QCOMPARE(mostrate(q, campo), attese);
+
+    // A key far down: its row and the page after it; the rows before it read backwards.
+    q.requery();
+    const qint64 lontana = attese.at(attese.size() * 2 / 3).second;
+    prima = db::Query::righeLetteInTutto();
+    QVERIFY(q.locate("Id", lontana));
+    QVERIFY2(db::Query::righeLetteInTutto() - prima <= 201, qPrintable(QString::number(db::Query::righeLetteInTutto() - prima)));
+    QCOMPARE(q.fieldByName("Id").asLargeInt(), lontana);
+    QVERIFY(!q.bof());
+    RigheInOrdine intorno;
+    do {
+        intorno.prepend(corrente(q));
+        q.prior();
+    } while (!q.bof());
+    QVERIFY(q.locate("Id", lontana));
+    for (q.next(); !q.eof(); q.next()) intorno << corrente(q);
+    QCOMPARE(pariPerChiave(intorno), attese);
+    // A key the list has not (left out by the search, or none such): told without reading the list.
+    q.requery();
+    const qint64 fuori = filtro.isEmpty() ? 999999 : conn().scalar("select min(Id) from Clienti where Nome = 'Bianchi'").toLongLong();
+    prima = db::Query::righeLetteInTutto();
+    QVERIFY(!q.locate("Id", fuori));
+    QVERIFY(db::Query::righeLetteInTutto() - prima <= 1);
+}
+
+// Rows held by their place stay: with a row selected, or one added here, Ctrl+End reads every row
+// (as before); every row selected stays so; a list whose rows all fit in the last page just reads
+// them on.
+void TestQuery::lastRowsKeepRowsThatMustStay()
+{
+    elencoLungo();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    db::Query q(&conn());
+    q.setLetturaAPagine(true);
+    q.setSql(kElenco);
+    q.open();
+    q.setRowSelected(2, true);
+    const qint64 scelta = q.valueAt(2, q.fieldIndex("Id")).toLongLong();
+    q.leggiUltime();
+    QVERIFY(q.righeComplete());
+    QCOMPARE(q.selectedIds("Id"), QList<qint64>{scelta});
+    QCOMPARE(q.righeInVista(), tutte);
+
+    // Every row selected: still so from the other end, the rows between unread until asked for.
+    q.requery();
+    q.selezionaTutte();
+    q.leggiUltime();
+    QVERIFY(q.restanoInCima());
+    QVERIFY(q.tutteSelezionate());
+    QVERIFY(q.isRowSelected(q.righeInVista() - 1));
+    QCOMPARE(q.selectedCount(), tutte);
+
+    q.requery();
+    q.append();
+    q.fieldByName("Nome").setAsString("Zzz nuovo");
+    QVERIFY2(q.post(), qPrintable(q.lastError()));
+    q.leggiUltime();
+    QVERIFY(q.righeComplete());
+    QCOMPARE(q.righeInVista(), tutte + 1);
+
+    // Fewer than a page after those held: read on, nothing given up.
+    db::Query intera(&conn());
+    intera.setSql(kElenco);
+    intera.open();
+    intera.setFilter("Nome like 'bianchi*'");
+    const int trovate = intera.recordCount();
+    QVERIFY(trovate > 200 && trovate < 400);
+    q.requery();
+    q.setFilter("Nome like 'bianchi*'");
+    QVERIFY(q.restanoInFondo());
+    const int tenute = q.righeInVista();
+    QSignalSpy aggiunte(&q, &db::Query::righeAggiunte);
+    q.leggiUltime();
+    QCOMPARE(aggiunte.count(), 1);
+    QCOMPARE(aggiunte.first().at(0).toInt(), tenute);
+    QVERIFY(q.righeComplete());
+    QCOMPARE(q.recordCount(), trovate);
+}

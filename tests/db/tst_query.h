@@ -48,4 +48,7 @@ private Q_SLOTS:
     void datesAndNumbersSearchedByPages();
     void dateSearchReadsPages();
     void appendReadsNoMoreRows();
+    void lastRowsThenBackwards_data();
+    void lastRowsThenBackwards();
+    void lastRowsKeepRowsThatMustStay();
 };

@@ -332,3 +332,89 @@ void TestDBGrid::largeQueryReadsOnlyRowsOnScreen()
     QVERIFY2(reads < 500, qPrintable(QString::number(reads)));
     QCOMPARE(cell(199999, 1), QString("T200000"));
 }
+
+// On a list read by pages, Ctrl+End shows its last row reading a page, not the rows between;
+// scrolled up to the first row held, the grid reads the page before it, the rows on screen
+// staying where they were; Ctrl+Home shows the first row reading the first page again. A row
+// selected stays so, every row read.
+void TestDBGrid::ctrlEndReadsTheLastPageAndScrollingUpTheRowsBefore()
+{
+    g->database.exec("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                     " INSERT INTO Veicoli (Targa, Modello, Km) SELECT 'T' || i, CASE WHEN i % 97 = 0 THEN NULL"
+                     " ELSE 'M' || (i % 37) END, i FROM n;");
+    const char *sql = "select * from Veicoli order by Modello";
+    db::Query intera(&g->database.conn());
+    intera.setSql(sql);
+    intera.open();
+    QStringList modelli;
+    for (intera.first(); !intera.eof(); intera.next()) modelli << intera.fieldByName("Modello").asString();
+    veicoli().close();
+    veicoli().setLetturaAPagine(true);
+    veicoli().setSql(sql);
+    veicoli().open();
+    QVERIFY(showGrid());
+    QVERIFY(veicoli().restanoInFondo());
+    const int modello = veicoli().fieldIndex("Modello");
+    const auto modelloInRiga = [modello](int riga) { return veicoli().valueAt(riga, modello).toString(); };
+
+    quint64 prima = db::Query::righeLetteInTutto();
+    QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
+    QVERIFY2(db::Query::righeLetteInTutto() - prima <= 200, qPrintable(QString::number(db::Query::righeLetteInTutto() - prima)));
+    QCOMPARE(grid().currentIndex().row(), grid().model()->rowCount() - 1);
+    QCOMPARE(veicoli().fieldByName("Modello").asString(), modelli.last());
+    QVERIFY(veicoli().restanoInCima());
+
+    // Scrolled up to the top of the rows held: the page before them, the same row at the top.
+    grid().verticalScrollBar()->setValue(grid().verticalScrollBar()->minimum());
+    const qint64 inCima = grid().model()->index(grid().rowAt(0), 0).data().toLongLong();
+    const int righe = grid().model()->rowCount();
+    QTRY_VERIFY(grid().model()->rowCount() > righe);
+    QCOMPARE(grid().model()->index(grid().rowAt(0), 0).data().toLongLong(), inCima);
+    QVERIFY(grid().verticalScrollBar()->value() > grid().verticalScrollBar()->minimum());
+    // The rows held are a whole read's last ones, in its order.
+    const int held = grid().model()->rowCount();
+    for (int i = 0; i < held; ++i) QCOMPARE(modelloInRiga(i), modelli.at(modelli.size() - held + i));
+
+    prima = db::Query::righeLetteInTutto();
+    QTest::keyClick(&grid(), Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(db::Query::righeLetteInTutto() - prima <= 200);
+    QCOMPARE(grid().currentIndex().row(), 0);
+    QVERIFY(!veicoli().restanoInCima());
+    QCOMPARE(veicoli().fieldByName("Modello").asString(), modelli.first());
+
+    // Given back and shown again on its last row: that row and the page before it, not the list.
+    QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
+    const qint64 ultima = veicoli().fieldByName("Id").asLargeInt();
+    grid().hide();
+    veicoli().riarma();
+    prima = db::Query::righeLetteInTutto();
+    grid().show();
+    QTRY_VERIFY(grid().model()->rowCount() > 1);
+    QVERIFY2(db::Query::righeLetteInTutto() - prima <= 401, qPrintable(QString::number(db::Query::righeLetteInTutto() - prima)));
+    QCOMPARE(veicoli().fieldByName("Id").asLargeInt(), ultima);
+    QCOMPARE(grid().currentIndex().row(), grid().model()->rowCount() - 1);
+    QCOMPARE(modelloInRiga(0), modelli.at(modelli.size() - grid().model()->rowCount()));
+
+    // Every row selected: Ctrl+End reads the last page, its rows shown selected too.
+    QTest::keyClick(&grid(), Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(!veicoli().restanoInCima());
+    grid().setMultiSelect(true);
+    grid().selectAll();
+    prima = db::Query::righeLetteInTutto();
+    QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(db::Query::righeLetteInTutto() - prima <= 200);
+    QVERIFY(grid().selectionModel()->isRowSelected(grid().model()->rowCount() - 1, QModelIndex()));
+    QVERIFY(grid().selectionModel()->isRowSelected(0, QModelIndex()));
+    QCOMPARE(veicoli().selectedCount(), modelli.size());
+
+    // With a row selected, Ctrl+End keeps it: every row between is read.
+    QTest::keyClick(&grid(), Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(!veicoli().restanoInCima());
+    click(2);
+    const qint64 scelta = veicoli().fieldByName("Id").asLargeInt();
+    QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(veicoli().righeComplete());
+    QCOMPARE(grid().model()->rowCount(), modelli.size());
+    QCOMPARE(grid().currentIndex().row(), modelli.size() - 1);
+    QCOMPARE(veicoli().selectedIds("Id"), QList<qint64>{scelta});
+}

@@ -16,4 +16,5 @@ private Q_SLOTS:
     void multiSelectGivesSelectedIds();
     void rowColours();
     void largeQueryReadsOnlyRowsOnScreen();
+    void ctrlEndReadsTheLastPageAndScrollingUpTheRowsBefore();
 };
