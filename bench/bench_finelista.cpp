@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <cstdio>
+#include <functional>
 #include <ctime>
 
 namespace {
@@ -55,51 +56,34 @@ void misura(db::Connection &conn)
     griglia.resize(1200, 800);
     griglia.setDataSource(&sorgente);
     griglia.show();
-    QElapsedTimer t;
-    quint64 righe = db::Query::righeLetteInTutto();
-    double cpu = cpuMs();
-    t.start();
-    q.open();
-    QCoreApplication::processEvents();
-    misura(QStringLiteral("list opened (first page)"), double(t.nsecsElapsed()) / 1e6, "ms");
-    misura(QStringLiteral("  cpu"), cpuMs() - cpu, "ms");
-    misura(QStringLiteral("  rows read"), double(db::Query::righeLetteInTutto() - righe), "righe");
+    // One step timed: wall, this process's processor time, the rows read.
+    const auto passo = [](const QString &nome, const std::function<void()> &azione) {
+        const quint64 righe = db::Query::righeLetteInTutto();
+        const double cpu = cpuMs();
+        QElapsedTimer t;
+        t.start();
+        azione();
+        QCoreApplication::processEvents();
+        misura(nome, double(t.nsecsElapsed()) / 1e6, "ms");
+        misura(nome + QStringLiteral(": cpu"), cpuMs() - cpu, "ms");
+        misura(nome + QStringLiteral(": rows read"), double(db::Query::righeLetteInTutto() - righe), "righe");
+    };
+    const auto tasto = [&griglia](Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::ControlModifier);
+        QApplication::sendEvent(&griglia, &e);
+    };
+    passo(QStringLiteral("list opened (first page)"), [&q] { q.open(); });
     griglia.setFocus();
     const double rss = bench::memoryMb("VmRSS");
     azzeraPicco();
-    righe = db::Query::righeLetteInTutto();
-    cpu = cpuMs();
-    t.restart();
-    QKeyEvent fine(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-    QApplication::sendEvent(&griglia, &fine);
-    QCoreApplication::processEvents();
-    misura(QStringLiteral("Ctrl+End (the last page read, the last row current)"), double(t.nsecsElapsed()) / 1e6, "ms");
-    misura(QStringLiteral("  cpu "), cpuMs() - cpu, "ms");
-    misura(QStringLiteral("  rows read "), double(db::Query::righeLetteInTutto() - righe), "righe");
-    misura(QStringLiteral("  memory it added"), bench::memoryMb("VmRSS") - rss, "MB");
-    misura(QStringLiteral("  peak memory during it, above before"), bench::memoryMb("VmHWM") - rss, "MB");
+    passo(QStringLiteral("Ctrl+End"), [&tasto] { tasto(Qt::Key_End); });
+    misura(QStringLiteral("Ctrl+End: memory it added"), bench::memoryMb("VmRSS") - rss, "MB");
+    misura(QStringLiteral("Ctrl+End: peak memory during it, above before"), bench::memoryMb("VmHWM") - rss, "MB");
     if (q.restanoInFondo() || q.currentIndex() != q.righeInVista() - 1 || griglia.currentIndex().row() != q.righeInVista() - 1)
         throw db::DbError(QStringLiteral("Ctrl+End left row %1 of %2 current").arg(q.currentIndex()).arg(q.righeInVista()));
-    misura(QStringLiteral("  rows held"), double(q.righeInVista()), "righe");
-    // Then scrolled up to the first row held: the page before it.
-    righe = db::Query::righeLetteInTutto();
-    cpu = cpuMs();
-    t.restart();
-    q.leggiRighePrecedenti();
-    QCoreApplication::processEvents();
-    misura(QStringLiteral("then the page before the rows held (scrolled up to them)"), double(t.nsecsElapsed()) / 1e6, "ms");
-    misura(QStringLiteral("  cpu  "), cpuMs() - cpu, "ms");
-    misura(QStringLiteral("  rows read  "), double(db::Query::righeLetteInTutto() - righe), "righe");
-    // And Ctrl+Home: the first page again.
-    righe = db::Query::righeLetteInTutto();
-    cpu = cpuMs();
-    t.restart();
-    QKeyEvent inizio(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
-    QApplication::sendEvent(&griglia, &inizio);
-    QCoreApplication::processEvents();
-    misura(QStringLiteral("then Ctrl+Home (the first page read again)"), double(t.nsecsElapsed()) / 1e6, "ms");
-    misura(QStringLiteral("  cpu   "), cpuMs() - cpu, "ms");
-    misura(QStringLiteral("  rows read   "), double(db::Query::righeLetteInTutto() - righe), "righe");
+    misura(QStringLiteral("Ctrl+End: rows held"), double(q.righeInVista()), "righe");
+    passo(QStringLiteral("then the page before the rows held (scrolled up to them)"), [&q] { q.leggiRighePrecedenti(); });
+    passo(QStringLiteral("then Ctrl+Home (the first page read again)"), [&tasto] { tasto(Qt::Key_Home); });
     if (q.restanoInCima() || griglia.currentIndex().row() != 0) throw db::DbError(QStringLiteral("Ctrl+Home left row %1 current").arg(q.currentIndex()));
 }
 

@@ -290,16 +290,24 @@ int Query::leggiPagina(int quante)
     return aggiunte;
 }
 
+std::vector<std::unique_ptr<Query::Row>> Query::leggiAllaRovescia(const Pagine &p, const QString &dove, const Params &valori, int quante,
+                                                                QVariantList &ultima, int &lette)
+{
+    std::vector<std::unique_ptr<Row>> righe;
+    lette = leggiRigheOrdinate(p, p.indietro, dove, valori, quante, ultima, [&righe](std::unique_ptr<Row> riga) { righe.push_back(std::move(riga)); });
+    // Read from the nearest backwards: given in the list's order.
+    std::reverse(righe.begin(), righe.end());
+    return righe;
+}
+
 int Query::leggiPaginaIndietro(int quante)
 {
     Params valori = m_params + m_testa->valori;
     const QString dove = m_testa->indietro.dopo(m_testa->ultima, m_testa->nulliPrima, valori);
-    std::vector<std::unique_ptr<Row>> lette;
     QVariantList ultima = m_testa->ultima;
-    const int quanteLette = leggiRigheOrdinate(*m_testa, m_testa->indietro, dove, valori, quante, ultima,
-                                               [&lette](std::unique_ptr<Row> riga) { lette.push_back(std::move(riga)); });
-    // Read from the nearest backwards: held in the list's order, before every row held.
-    std::reverse(lette.begin(), lette.end());
+    int quanteLette = 0;
+    std::vector<std::unique_ptr<Row>> lette = leggiAllaRovescia(*m_testa, dove, valori, quante, ultima, quanteLette);
+    // Held before every row held.
     std::vector<Row *> vista;
     for (const auto &r : lette)
         if (m_filter.isEmpty() || m_filter.matches(*r)) vista.push_back(r.get());
@@ -341,11 +349,9 @@ void Query::leggiUltime()
     // The rows after the last one held, the last first: a page of them.
     Params valori = m_params + m_pagine->valori;
     const QString dove = m_pagine->ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
-    std::vector<std::unique_ptr<Row>> ultime;
     QVariantList prima = m_pagine->ultima;
-    const int lette = leggiRigheOrdinate(*m_pagine, m_pagine->indietro, dove, valori, kPrimaPagina, prima,
-                                         [&ultime](std::unique_ptr<Row> riga) { ultime.push_back(std::move(riga)); });
-    std::reverse(ultime.begin(), ultime.end());
+    int lette = 0;
+    std::vector<std::unique_ptr<Row>> ultime = leggiAllaRovescia(*m_pagine, dove, valori, kPrimaPagina, prima, lette);
     if (lette < kPrimaPagina) {
         // They were all that remained: after those held, as the next pages would have put them.
         const int primo = int(m_view.size());

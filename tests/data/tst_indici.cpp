@@ -40,6 +40,15 @@ QStringList indexes(db::Connection &c)
     return out;
 }
 
+// The customers' list as its window opens it: read by pages.
+void apriElencoClienti(db::Query &q)
+{
+    q.setLetturaAPagine(true);
+    for (const data::SharedQueryDef &def : data::sharedQueryDefs())
+        if (QString(def.name) == "Table7") q.setSql(QString::fromUtf8(def.sql));
+    q.open();
+}
+
 } // namespace
 
 void TestIndici::rollOverSearchesByIndex_data()
@@ -240,10 +249,7 @@ void TestIndici::customersSortedByIndex()
         t.commit();
     }
     db::Query q(&c);
-    q.setLetturaAPagine(true);
-    for (const data::SharedQueryDef &def : data::sharedQueryDefs())
-        if (QString(def.name) == "Table7") q.setSql(QString::fromUtf8(def.sql));
-    q.open();
+    apriElencoClienti(q);
     QVERIFY(!q.righeComplete());
     IstruzioniOsservate osservate;
     q.setSort(ordine);
@@ -270,10 +276,7 @@ void TestIndici::customersSearchedAndReadFromTheEndByIndex()
         t.commit();
     }
     db::Query q(&c);
-    q.setLetturaAPagine(true);
-    for (const data::SharedQueryDef &def : data::sharedQueryDefs())
-        if (QString(def.name) == "Table7") q.setSql(QString::fromUtf8(def.sql));
-    q.open();
+    apriElencoClienti(q);
     QVERIFY(!q.righeComplete());
     IstruzioniOsservate osservate;
     q.leggiUltime();
