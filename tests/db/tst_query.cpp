@@ -89,6 +89,14 @@ RigheInOrdine mostrateFinoA(db::Query &q, const QString &campo, int quante)
     return pariPerChiave(out);
 }
 
+// Opened as a list whose whole read it is, or as one read by pages.
+void apri(db::Query &q, const QString &sql, bool aPagine = false)
+{
+    q.setLetturaAPagine(aPagine);
+    q.setSql(sql);
+    q.open();
+}
+
 } // namespace
 
 void TestQuery::init()
@@ -994,12 +1002,9 @@ void TestQuery::listByPagesShowsTheSameRows()
                         "('Nome_con', 'Città 2006'), ('Nomexcon', 'Città 2007'), ('D\u00B4Amico', 'Città 2008'), "
                         "('L''Àlfa', 'Città 2009'), ('l\u00B4alfa bis', 'Città 2010'), ('L''Alfa', 'Villa 2011')");
     db::Query intera(&conn());
-    intera.setSql(kElenco);
-    intera.open();
+    apri(intera, kElenco);
     db::Query aPagine(&conn());
-    aPagine.setLetturaAPagine(true);
-    aPagine.setSql(kElenco);
-    aPagine.open();
+    apri(aPagine, kElenco, true);
     QVERIFY(!aPagine.righeComplete());
     if (ricarica) {
         // Written meanwhile: one before the rows read, one after them.
@@ -1178,12 +1183,9 @@ void TestQuery::datesAndNumbersSearchedByPages()
     elencoDate();
     const QString sql = "select * from Clienti order by " + ordine;
     db::Query intera(&conn());
-    intera.setSql(sql);
-    intera.open();
+    apri(intera, sql);
     db::Query aPagine(&conn());
-    aPagine.setLetturaAPagine(true);
-    aPagine.setSql(sql);
-    aPagine.open();
+    apri(aPagine, sql, true);
     QVERIFY(!aPagine.righeComplete());
     intera.setFilter(filtro);
     aPagine.setFilter(filtro);
