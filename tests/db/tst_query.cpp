@@ -1073,9 +1073,7 @@ void TestQuery::searchReadsOnlyWhatItFinds()
     const int trovate = conn().scalar("select count(*) from Clienti where Nome like 'cliente 1%'").toInt();
     QVERIFY(trovate > 10 && trovate < tutte / 4);
     db::Query q(&conn());
-    q.setLetturaAPagine(true);
-    q.setSql(kElenco);
-    q.open();
+    apri(q, kElenco, true);
     QVERIFY(!q.righeComplete());
     quint64 prima = db::Query::righeLetteInTutto();
     q.setFilter("Nome like 'CLIENTE 1*'");
@@ -1231,9 +1229,7 @@ void TestQuery::appendReadsNoMoreRows()
     elencoLungo();
     const int tutte = conn().scalar("select count(*) from Clienti").toInt();
     db::Query q(&conn());
-    q.setLetturaAPagine(true);
-    q.setSql(kElenco);
-    q.open();
+    apri(q, kElenco, true);
     const int lette = q.righeInVista();
     QVERIFY(lette < tutte);
     const quint64 prima = db::Query::righeLetteInTutto();
@@ -1334,9 +1330,7 @@ void TestQuery::sortReadsAPageInItsOrder()
     const RigheInOrdine attese = mostrate(intera, "Nome");
 
     db::Query q(&conn());
-    q.setLetturaAPagine(true);
-    q.setSql(kElenco);
-    q.open();
+    apri(q, kElenco, true);
     const quint64 prima = db::Query::righeLetteInTutto();
     q.setSort("Nome DESC");
     const quint64 pagina = db::Query::righeLetteInTutto() - prima;
@@ -1374,9 +1368,7 @@ void TestQuery::selectAllWithoutReading()
     elencoLungo();
     const int tutte = conn().scalar("select count(*) from Clienti").toInt();
     db::Query q(&conn());
-    q.setLetturaAPagine(true);
-    q.setSql(kElenco);
-    q.open();
+    apri(q, kElenco, true);
     const quint64 prima = db::Query::righeLetteInTutto();
     q.selezionaTutte();
     QCOMPARE(db::Query::righeLetteInTutto(), prima);
@@ -1499,9 +1491,7 @@ void TestQuery::lastRowsKeepRowsThatMustStay()
     elencoLungo();
     const int tutte = conn().scalar("select count(*) from Clienti").toInt();
     db::Query q(&conn());
-    q.setLetturaAPagine(true);
-    q.setSql(kElenco);
-    q.open();
+    apri(q, kElenco, true);
     q.setRowSelected(2, true);
     const qint64 scelta = q.valueAt(2, q.fieldIndex("Id")).toLongLong();
     q.leggiUltime();
