@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace stampa {
@@ -153,24 +154,30 @@ public:
     {
         if (!m_possibile) return false;
         auto esito = std::make_shared<std::atomic<int>>(InCorso);
-        m_esiti.push_back(esito);
-        m_fili.emplace_back([this, esito, lettura = std::move(lettura)] {
-            try {
-                db::Connection c;
-                const QDateTime adesso = m_adesso;
-                c.setNow([adesso] { return adesso; });
-                if (!c.openToRead(m_percorso)) {
+        std::thread filo;
+        try {
+            filo = std::thread([this, esito, lettura = std::move(lettura)] {
+                try {
+                    db::Connection c;
+                    const QDateTime adesso = m_adesso;
+                    c.setNow([adesso] { return adesso; });
+                    if (!c.openToRead(m_percorso)) {
+                        esito->store(DaRifare);
+                        return;
+                    }
+                    c.engine().setAttesaServer(m_attesa);
+                    c.setInterruzione([this] { return m_fermo.load(); });
+                    lettura(c);
+                    esito->store(Fatta);
+                } catch (...) {
                     esito->store(DaRifare);
-                    return;
                 }
-                c.engine().setAttesaServer(m_attesa);
-                c.setInterruzione([this] { return m_fermo.load(); });
-                lettura(c);
-                esito->store(Fatta);
-            } catch (...) {
-                esito->store(DaRifare);
-            }
-        });
+            });
+        } catch (const std::system_error &) {
+            return false; // no thread to be had: the caller reads it
+        }
+        m_esiti.push_back(esito);
+        m_fili.push_back(std::move(filo));
         return true;
     }
 
