@@ -2,7 +2,7 @@
 // The preview of a long listing without waiting for its rows: the main query is read as the layout
 // consumes it (`RigheInArrivo`), and what the layout needs of every row before its first line (the
 // widest totals and values, which size the columns) is asked of the archive first, in one
-// aggregate statement and a few small ones (`Anticipo`). The layout checks that guess against the
+// aggregate statement and a few others read beside it (`Anticipo`). The layout checks that guess against the
 // rows as they come and lays the report out again, with what it found, if it was wrong, so that
 // the pages are always those of a whole read. Only reports that print their rows in the query's
 // order, in one document and one table of the main query, are read this way (`aFlusso`).
@@ -74,7 +74,9 @@ struct Anticipo {
     std::vector<DataSet> candidati;                   // of each column of the table
 };
 
-// Asks the archive. Throws ReportError, Annullata.
+// Asks the archive: the aggregate on `conn`, each text column's distinct values side by side on
+// a connection of its own (the file opened again read-only, a second link to the server), or on
+// `conn` after it when none can be had. Throws ReportError, Annullata.
 Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t);
 
 } // namespace stampa
