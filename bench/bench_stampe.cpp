@@ -310,6 +310,13 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
     orologio.start();
     const double cpu0 = processore();
     double primaS = 0, primaCpu = 0;
+    // Where the wait before page 1 goes: what the archive says of the rows first, then the
+    // query's own first row.
+    double anticipoS = -1, primaRigaS = -1;
+    const auto parti = [&] {
+        return anticipoS < 0 ? QString()
+                             : QStringLiteral(" (anticipo %1 s, prima riga %2 s)").arg(anticipoS, 0, 'f', 2).arg(primaRigaS, 0, 'f', 2);
+    };
     int pagine = 0;
     bool giuste = false;
     QPrinter printer(QPrinter::HighResolution);
@@ -330,7 +337,9 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
         }
         stampa::ReportData resto = stampa::fetchData(c, request, false);
         const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
+        anticipoS = orologio.nsecsElapsed() / 1e9;
         stampa::RigheInArrivo righe(c, request.query);
+        primaRigaS = orologio.nsecsElapsed() / 1e9 - anticipoS;
         stampa::Larghezze trovate;
         stampa::layoutStream(t, resto, righe, &anticipo, nullptr, &printer,
                              [&](const stampa::Page &, int, int) {
@@ -342,10 +351,11 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
                              &trovate, &giuste);
     } catch (const Basta &) {
         if (!tutte)
-            return QStringLiteral("prima pagina %1 s, %2 s di processore, %3 MB di picco")
+            return QStringLiteral("prima pagina %1 s%4, %2 s di processore, %3 MB di picco")
                 .arg(primaS, 0, 'f', 2)
                 .arg(primaCpu, 0, 'f', 2)
-                .arg(piccoMb(QCoreApplication::applicationPid()));
+                .arg(piccoMb(QCoreApplication::applicationPid()))
+                .arg(parti());
     }
     return QStringLiteral("prima pagina %1 s, %2 s di processore; %3 pagine in %4 s, %5 s di processore%6; %7 MB di picco")
         .arg(primaS, 0, 'f', 2)
@@ -381,10 +391,12 @@ int main(int argc, char **argv)
     const QString nome = postazione();
     int rc = 0;
     try {
+        // The connection first: SQLite takes the program's settings only before its first use,
+        // which generating the archive would otherwise be.
+        db::Connection c;
         QString archivio = argomento(argc, argv, "--archivio");
         if (archivio.isEmpty()) archivio = bench::database(scala);
         const bool server = db::isServerAddress(archivio);
-        db::Connection c;
         if (!c.open(archivio)) throw db::DbError(c.error());
 
         // The busiest records, as a user would print them.

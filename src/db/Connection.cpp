@@ -64,7 +64,11 @@ Connection::Connection() : m_engine(createSqliteEngine(&m_now)) {}
 
 Connection::~Connection() { close(); }
 
-bool Connection::open(const QString &path)
+bool Connection::open(const QString &path) { return apri(path, false); }
+
+bool Connection::openToRead(const QString &path) { return apri(path, true); }
+
+bool Connection::apri(const QString &path, bool soloLettura)
 {
     close();
     m_error.clear();
@@ -75,7 +79,7 @@ bool Connection::open(const QString &path)
         m_onServer = server;
         if (m_interruzione) m_engine->setInterruzione(m_interruzione);
     }
-    if (!m_engine->open(path, &m_error)) return false;
+    if (!(soloLettura ? m_engine->openToRead(path, &m_error) : m_engine->open(path, &m_error))) return false;
     m_path = path;
     return true;
 }

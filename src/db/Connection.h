@@ -44,6 +44,9 @@ public:
     // address ("postgresql://..." or "host=... dbname=...") a PostgreSQL database. False with
     // error() on failure.
     bool open(const QString &path);
+    // Opens it for reading alone, beside the program's own connection (reads run side by side on
+    // another thread): a file read-only, never made; a server address as open().
+    bool openToRead(const QString &path);
     void close();
     bool isOpen() const { return m_engine->isOpen(); }
     bool onServer() const { return m_onServer; }
@@ -142,6 +145,7 @@ public:
     Engine &engine() { return *m_engine; }
 
 private:
+    bool apri(const QString &path, bool soloLettura);
     const TableDescription &tableInfo(const QString &table);
     int esegui(const QString &nativeSql, const Params &params);
 

@@ -209,6 +209,9 @@ public:
 
     // Opens the database; false with a message the user can read (Italian) on failure.
     virtual bool open(const QString &location, QString *error) = 0;
+    // Opens it to read alone, beside the program's own connection: a file read-only (never made),
+    // a server's database as open() does.
+    virtual bool openToRead(const QString &location, QString *error) { return open(location, error); }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

@@ -303,9 +303,13 @@ public:
     explicit SqliteEngine(const std::function<QDateTime()> *now) : m_now(now)
     {
         // Each connection is used by one thread only: SQLite's per-call mutex is pure cost
-        // (it doubled the time to read a large list). Must happen before SQLite starts.
+        // (it doubled the time to read a large list). Its count of the memory it holds, which
+        // nothing reads, takes one lock of the whole process at every allocation: reads side by
+        // side on their own connections waited on it (a report's three scans of a ten-year cash
+        // book 8.6 s instead of 4.4). Must happen before SQLite starts.
         static const bool configured = [] {
             sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+            sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
             return true;
         }();
         Q_UNUSED(configured);
@@ -331,18 +335,22 @@ public:
             throw DbError(engineError(m_handle));
     }
 
-    bool open(const QString &path, QString *error) override
+    bool open(const QString &path, QString *error) override { return apri(path, error, false); }
+    bool openToRead(const QString &path, QString *error) override { return apri(path, error, true); }
+
+    bool apri(const QString &path, QString *error, bool soloLettura)
     {
         close();
         // A new archive is its owner's alone (customers, invoices, staff): made here readable and
         // writable by the user only, before SQLite makes it with the umask's rights. Its journal
         // files take the archive's rights from SQLite itself.
-        if (!path.isEmpty() && !path.startsWith(u':') && !path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        if (!soloLettura && !path.isEmpty() && !path.startsWith(u':') && !path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
             const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0) ::close(fd);
         }
         sqlite3 *h = nullptr;
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int modo = soloLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, modo | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             if (error) *error = h ? engineError(h) : engineMessage(rc, QString::fromUtf8(sqlite3_errstr(rc)));
             sqlite3_close(h);

@@ -257,6 +257,32 @@ void TestSchema::upgradeAddsCustomerNameIndex()
     QCOMPARE(d.scalar(conta).toInt(), 1);
 }
 
+// A database of before the cash book's print index gets it from its upgrade, in place of the index
+// of the kind of movement alone, its rows kept; a new one has it.
+void TestSchema::upgradeAddsCashBookIndex()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    const auto conta = [&](const QString &indice) {
+        return d.scalar(testing_support::suServer()
+                            ? QStringLiteral("select count(*) from pg_indexes where indexname = '%1'").arg(indice.toLower())
+                            : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = '%1'").arg(indice))
+            .toInt();
+    };
+    QCOMPARE(conta("ix_finanzia_PrimaNota"), 1);
+    QCOMPARE(conta("ix_finanzia_Tipologia_ID"), 0);
+    d.comeVersione(21);
+    QCOMPARE(conta("ix_finanzia_PrimaNota"), 0);
+    QCOMPARE(conta("ix_finanzia_Tipologia_ID"), 1);
+    d.exec("insert into finanzia (Data, Operazione, Tipologia_ID) values ('2026-03-02 00:00:00', 'Giroconto', 2)");
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    QCOMPARE(conta("ix_finanzia_PrimaNota"), 1);
+    QCOMPARE(conta("ix_finanzia_Tipologia_ID"), 0);
+    QCOMPARE(d.scalar("select Operazione from finanzia where Tipologia_ID = 2").toString(), QStringLiteral("Giroconto"));
+}
+
 // A database of before the suppliers' declared VAT gets its column on both kinds of purchase
 // rows, the rows it holds kept with no difference; a new one has it.
 void TestSchema::upgradeAddsDeclaredVat()

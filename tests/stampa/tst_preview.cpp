@@ -9,6 +9,8 @@
 #include "Request.h"
 #include "Template.h"
 #include "data/services/Stampe.h"
+#include "db/Engine.h"
+#include "db/ViaggiServer.h"
 #include "db/Query.h"
 #include "support/TestSupport.h"
 
@@ -470,6 +472,80 @@ void TestPreview::firstPageBeforeTheRowsAreRead()
     QVERIFY2(alPrimo > 0 && alPrimo < 100, qPrintable(QString::number(alPrimo)));
     // Every row once: the widths the archive gave were the rows'.
     QCOMPARE(stampa::RigheInArrivo::letteInTutto() - primaInArrivo, quint64(3002));
+}
+
+void TestPreview::cashBookRowsComeThroughItsIndex_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::newRow("cash book") << 9;
+    QTest::newRow("its customers' rows") << 10;
+    QTest::newRow("its suppliers' rows") << 11;
+}
+
+// The cash book's prints read their rows in their order through the index of that order, on the
+// file and on the server (from a cursor, planned for its first rows): the preview's first row
+// waits for no sort of every row. A reader ended early ends its read at once: on the server the
+// link is free, out of the read's transaction, the rows not fetched never sent.
+void TestPreview::cashBookRowsComeThroughItsIndex()
+{
+    QFETCH(int, codice);
+    a->cashBook(3000);
+    a->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Tipologia_ID) VALUES "
+                                    "('2026-02-27 00:00:00', 'Versamento', 100, 2), (NULL, 'Senza data', 5, 2)"));
+    if (suServer()) a->database.exec(QStringLiteral("ANALYZE finanzia"));
+    a->ArchivioStampa::request(codice, false);
+    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    db::Connection &conn = a->database.conn();
+    QStringList lette;
+    const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("finanzia"), Qt::CaseInsensitive)) lette << sql;
+    });
+    db::righeTenuteAlServer();
+    {
+        stampa::RigheInArrivo righe(conn, request.query);
+        QVERIFY(righe.leggiFino(9));
+        if (suServer()) QCOMPARE(conn.scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString(), QStringLiteral("on"));
+    }
+    db::osservaIstruzioni(prima);
+    if (suServer()) {
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString(), QStringLiteral("off"));
+        const qint64 tenute = db::righeTenuteAlServer();
+        QVERIFY2(tenute <= 1000, qPrintable(QString::number(tenute)));
+    }
+    QCOMPARE(lette.size(), 1);
+    const auto st = conn.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + lette.front());
+    QStringList piano;
+    while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
+    const QString testo = piano.join(QStringLiteral(" | "));
+    QVERIFY2(testo.contains(QStringLiteral("ix_finanzia_PrimaNota"), Qt::CaseInsensitive), qPrintable(testo));
+    QVERIFY2(!testo.contains(QStringLiteral("TEMP B-TREE")) && !testo.contains(QStringLiteral("Sort")), qPrintable(testo));
+}
+
+// What the archive says of the rows before they are read comes from reads side by side: the
+// sums on the report's own connection, each column's distinct values on a connection of its own,
+// opened to read only; the figures are those of the rows (the operation in one word among the
+// widest candidates, the one with a space not).
+void TestPreview::figuresAreReadSideBySide()
+{
+    const stampa::Request request = cassaDiPiuPagine();
+    db::Connection &conn = a->database.conn();
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    QStringList qui;
+    const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { qui << sql; });
+    const stampa::Anticipo anticipo = stampa::anticipo(conn, request.query, t);
+    db::osservaIstruzioni(prima);
+    QCOMPARE(qui.size(), 1);
+    QVERIFY2(qui.front().contains(QStringLiteral("SUM(")), qPrintable(qui.front()));
+    QCOMPARE(anticipo.righe, qint64(3002));
+    QCOMPARE(int(anticipo.somme.size()), 2); // two kinds of movement
+    QStringList operazioni;
+    for (const stampa::DataSet &cand : anticipo.candidati) {
+        const int c = cand.indexOf(QStringLiteral("Operazione"));
+        if (c < 0) continue;
+        for (int r = 0; r < cand.rowCount(); ++r) operazioni << cand.value(r, c).toString();
+    }
+    QVERIFY(operazioni.contains(QStringLiteral("Giroconto")));
+    QVERIFY(!operazioni.contains(QStringLiteral("Prelievo contanti")));
 }
 
 void TestPreview::widthsGuessedWrongAreLaidOutAgain_data()

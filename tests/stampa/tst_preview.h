@@ -14,6 +14,9 @@ private Q_SLOTS:
     void showsThePagesThePdfPrints();
     void opensOnItsFirstPageWhileTheRestFollow();
     void firstPageBeforeTheRowsAreRead();
+    void cashBookRowsComeThroughItsIndex_data();
+    void cashBookRowsComeThroughItsIndex();
+    void figuresAreReadSideBySide();
     void widthsGuessedWrongAreLaidOutAgain_data();
     void widthsGuessedWrongAreLaidOutAgain();
     void annullaOrClosingStopsThePages_data();

@@ -11,7 +11,13 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace stampa {
 
@@ -56,10 +62,11 @@ struct Ascolto {
     ~Ascolto() { conn.setInterruzione({}); }
 };
 
-std::unique_ptr<db::EngineStatement> esegui(db::Connection &conn, const QString &sql, const QString &cosa)
+std::unique_ptr<db::EngineStatement> esegui(db::Connection &conn, const QString &sql, const QString &cosa, bool ascolta = true)
 {
     try {
-        const Ascolto ascolto(conn);
+        std::optional<Ascolto> ascolto;
+        if (ascolta) ascolto.emplace(conn);
         auto st = conn.engine().prepare(sql);
         st->columnCount();
         return st;
@@ -113,6 +120,111 @@ QString senzaOrdine(const QString &sql)
     return sql.left(last);
 }
 
+// The distinct values of one column's fields, read into `cand` (whose columns are named).
+void leggiDistinti(db::Connection &conn, const QString &sql, DataSet &cand, bool ascolta)
+{
+    auto st = esegui(conn, sql, QStringLiteral("La query del report non può essere eseguita."), ascolta);
+    std::vector<QVariant> cells(size_t(cand.columns.size()));
+    while (passo(conn, *st, ascolta)) {
+        st->readRow(cells.data());
+        cand.rows.emplace_back(cells.data(), int(cells.size()));
+    }
+}
+
+// Statements of the archive read side by side with the one the caller runs, each on a
+// connection of its own opened for reading (a file again, read-only; the server on a link of its
+// own) on a thread of its own: independent scans of millions of rows take the time of the longest
+// rather than their sum. A statement whose connection cannot be had, or that fails there, is
+// left to the caller's connection (`daRifare`), where its failure is the one told. "Annulla"
+// stops them all: the caller hears it on its own connection or while it waits (`attendi`).
+class LettureAccanto {
+public:
+    explicit LettureAccanto(db::Connection &conn) : m_percorso(conn.path()), m_adesso(conn.now()), m_attesa(conn.engine().attesaServer())
+    {
+        // A database in memory is the connection's alone.
+        m_possibile = !m_percorso.isEmpty() && !m_percorso.startsWith(u':') && !m_percorso.contains(QLatin1String("mode=memory"));
+    }
+    ~LettureAccanto() { ferma(); }
+    LettureAccanto(const LettureAccanto &) = delete;
+    LettureAccanto &operator=(const LettureAccanto &) = delete;
+
+    // Runs `lettura` (given a connection, and false: it must not touch the windows) on a thread;
+    // false when it is left to the caller.
+    bool avvia(std::function<void(db::Connection &)> lettura)
+    {
+        if (!m_possibile) return false;
+        auto esito = std::make_shared<std::atomic<int>>(InCorso);
+        std::thread filo;
+        try {
+            filo = std::thread([this, esito, lettura = std::move(lettura)] {
+                try {
+                    db::Connection c;
+                    const QDateTime adesso = m_adesso;
+                    c.setNow([adesso] { return adesso; });
+                    if (!c.openToRead(m_percorso)) {
+                        esito->store(DaRifare);
+                        return;
+                    }
+                    c.engine().setAttesaServer(m_attesa);
+                    c.setInterruzione([this] { return m_fermo.load(); });
+                    lettura(c);
+                    esito->store(Fatta);
+                } catch (...) {
+                    esito->store(DaRifare);
+                }
+            });
+        } catch (const std::system_error &) {
+            return false; // no thread to be had: the caller reads it
+        }
+        m_esiti.push_back(esito);
+        m_fili.push_back(std::move(filo));
+        return true;
+    }
+
+    // Waits for every statement, the window kept alive and "Annulla" heard; throws Annullata
+    // when it was pressed. Returns whether statement i must be run again by the caller.
+    std::vector<bool> attendi()
+    {
+        for (bool finite = false; !finite;) {
+            finite = true;
+            for (const auto &e : m_esiti)
+                if (e->load() == InCorso) finite = false;
+            if (finite) break;
+            const std::function<bool()> senti = avanzamento().interruzione();
+            if (senti && senti()) {
+                ferma();
+                throw Annullata{};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ferma();
+        std::vector<bool> daRifare;
+        for (const auto &e : m_esiti) daRifare.push_back(e->load() != Fatta || m_fermo.load());
+        return daRifare;
+    }
+
+private:
+    enum { InCorso, Fatta, DaRifare };
+
+    void ferma()
+    {
+        bool tutte = true;
+        for (const auto &e : m_esiti)
+            if (e->load() == InCorso) tutte = false;
+        if (!tutte) m_fermo = true;
+        for (std::thread &t : m_fili)
+            if (t.joinable()) t.join();
+    }
+
+    QString m_percorso;
+    QDateTime m_adesso;
+    db::AttesaServer m_attesa;
+    bool m_possibile = false;
+    std::atomic<bool> m_fermo{false};
+    std::vector<std::shared_ptr<std::atomic<int>>> m_esiti;
+    std::vector<std::thread> m_fili;
+};
+
 } // namespace
 
 bool aFlusso(const Template &t)
@@ -148,10 +260,43 @@ bool aFlusso(const Template &t)
     return true;
 }
 
+namespace {
+
+const int RigheDelBlocco = 1000; // a cursor's rows fetched at once
+const QString Cursore = QStringLiteral("pella_righe_report");
+
+QString prossimoBlocco() { return QStringLiteral("FETCH FORWARD %1 FROM %2").arg(RigheDelBlocco).arg(Cursore); }
+
+} // namespace
+
 RigheInArrivo::RigheInArrivo(db::Connection &conn, const QString &accessSql) : m_conn(conn)
 {
     avanzamento().passo(Fase::Lettura);
-    m_st = esegui(conn, conn.translate(accessSql), QStringLiteral("La query del report non può essere eseguita."));
+    const QString cosa = QStringLiteral("La query del report non può essere eseguita.");
+    const QString sql = conn.translate(accessSql);
+    if (conn.onServer() && conn.transactionDepth() == 0) {
+        // Read only and apart from the program's own transactions (no serializable reads of
+        // every row beside the other workstations' writes); no compiling of the plan, which costs
+        // more than a batch of rows.
+        try {
+            conn.engine().executeScript(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL jit = off"));
+        } catch (const db::DbError &e) {
+            throw erroreArchivio(cosa, e);
+        }
+        m_cursore = true;
+        try {
+            esegui(conn, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(Cursore) + sql, cosa)->step();
+            m_st = esegui(conn, prossimoBlocco(), cosa);
+        } catch (...) {
+            try {
+                conn.engine().executeScript(QStringLiteral("ROLLBACK"));
+            } catch (const db::DbError &) {
+            }
+            throw;
+        }
+    } else {
+        m_st = esegui(conn, sql, cosa);
+    }
     m_set.present = true;
     const int n = m_st->columnCount();
     // Named and typed as a whole read (db::Query) names and types them.
@@ -159,7 +304,7 @@ RigheInArrivo::RigheInArrivo(db::Connection &conn, const QString &accessSql) : m
     for (int c = 0; c < n; ++c) m_set.addColumn(m_st->columnName(c).remove(suffix), db::fieldTypeFromDeclared(m_st->declaredType(c)));
     m_cells.resize(size_t(n));
     // The first row, waited for while the archive sorts, "Annulla" heard.
-    if (!passo(conn, *m_st, true)) {
+    if (!passoRiga(true)) {
         m_finite = true;
         return;
     }
@@ -182,12 +327,36 @@ RigheInArrivo::RigheInArrivo(db::Connection &conn, const QString &accessSql) : m
     }
 }
 
-RigheInArrivo::~RigheInArrivo() = default;
+RigheInArrivo::~RigheInArrivo()
+{
+    m_st.reset();
+    if (!m_cursore) return;
+    // Read whole or not, the cursor's transaction goes: what was not fetched never travels.
+    try {
+        m_conn.engine().executeScript(QStringLiteral("ROLLBACK"));
+    } catch (const db::DbError &) {
+        // A link gone took its transaction with it.
+    }
+}
+
+bool RigheInArrivo::passoRiga(bool ascolta)
+{
+    if (passo(m_conn, *m_st, ascolta)) {
+        ++m_nelBlocco;
+        return true;
+    }
+    if (!m_cursore || m_nelBlocco < RigheDelBlocco) return false;
+    m_nelBlocco = 0;
+    m_st = esegui(m_conn, prossimoBlocco(), QStringLiteral("La query del report non può essere eseguita."), ascolta);
+    if (!passo(m_conn, *m_st, ascolta)) return false;
+    ++m_nelBlocco;
+    return true;
+}
 
 bool RigheInArrivo::leggiUna()
 {
     if (m_finite) return false;
-    if (!passo(m_conn, *m_st, false)) {
+    if (!passoRiga(false)) {
         m_finite = true;
         m_st.reset();
         return false;
@@ -265,6 +434,38 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
                             .arg(colonne.join(QStringLiteral(", ")), righe,
                                  gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY %1").arg(gruppo));
     const int primaSomma = gruppo.isEmpty() ? 1 : 2;
+    // The distinct values of the other columns that have no space inside, the only ones that
+    // may be printed unbroken (up to 200.000: past them, a guess that the rows check); each
+    // statement read beside the sums.
+    struct Distinti {
+        size_t colonna;
+        QString sql;
+    };
+    std::vector<Distinti> distinti;
+    for (size_t c = 0; c < main->columns.size(); ++c) {
+        if (estremi[c] >= 0) continue;
+        DataSet &cand = out.candidati[c];
+        cand.present = true;
+        const QStringList f = campi(main->columns[c].value);
+        if (f.isEmpty()) continue; // the same text on every row: one candidate once the rows are counted
+        QStringList senzaSpazi;
+        for (const QString &n : f) {
+            cand.addColumn(n, db::FieldType::Unknown);
+            // Not LIKE: SQLite's is the program's own, with its case folding, slower row by row.
+            senzaSpazi << (conn.onServer() ? QStringLiteral("(%1 IS NULL OR STRPOS(TRIM(CAST(%1 AS TEXT)), ' ') = 0)")
+                                           : QStringLiteral("(%1 IS NULL OR INSTR(TRIM(CAST(%1 AS TEXT)), ' ') = 0)"))
+                              .arg(n);
+        }
+        distinti.push_back({c, QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 200000")
+                                   .arg(f.join(QStringLiteral(", ")), query, (stampate + senzaSpazi).join(QStringLiteral(" AND ")))});
+    }
+    LettureAccanto accanto(conn);
+    std::vector<bool> accantoAvviata;
+    for (const Distinti &d : distinti) {
+        DataSet *cand = &out.candidati[d.colonna];
+        const QString sqlDistinti = d.sql;
+        accantoAvviata.push_back(accanto.avvia([cand, sqlDistinti](db::Connection &c) { leggiDistinti(c, sqlDistinti, *cand, false); }));
+    }
     {
         auto st = esegui(conn, sql, cosa);
         while (passo(conn, *st, true)) {
@@ -291,34 +492,16 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
             }
         }
     }
-    // The distinct values of the other columns that have no space inside, the only ones that
-    // may be printed unbroken (up to 200.000: past them, a guess that the rows check).
-    for (size_t c = 0; c < main->columns.size(); ++c) {
-        if (estremi[c] >= 0) continue;
-        DataSet &cand = out.candidati[c];
-        cand.present = true;
-        const QStringList f = campi(main->columns[c].value);
-        if (f.isEmpty()) {
-            // The same text on every row.
-            if (out.righe > 0) cand.rows.emplace_back(0);
-            continue;
-        }
-        QStringList senzaSpazi;
-        for (const QString &n : f) {
-            cand.addColumn(n, db::FieldType::Unknown);
-            // Not LIKE: SQLite's is the program's own, with its case folding, slower row by row.
-            senzaSpazi << (conn.onServer() ? QStringLiteral("(%1 IS NULL OR STRPOS(TRIM(CAST(%1 AS TEXT)), ' ') = 0)")
-                                           : QStringLiteral("(%1 IS NULL OR INSTR(TRIM(CAST(%1 AS TEXT)), ' ') = 0)"))
-                              .arg(n);
-        }
-        const QString distinti = QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 200000")
-                                     .arg(f.join(QStringLiteral(", ")), query, (stampate + senzaSpazi).join(QStringLiteral(" AND ")));
-        auto st = esegui(conn, distinti, cosa);
-        std::vector<QVariant> cells(size_t(f.size()));
-        while (passo(conn, *st, true)) {
-            st->readRow(cells.data());
-            cand.rows.emplace_back(cells.data(), int(cells.size()));
-        }
+    for (size_t c = 0; c < main->columns.size(); ++c)
+        if (estremi[c] < 0 && campi(main->columns[c].value).isEmpty() && out.righe > 0) out.candidati[c].rows.emplace_back(0);
+    const std::vector<bool> daRifare = accanto.attendi();
+    for (size_t i = 0, avviata = 0; i < distinti.size(); ++i) {
+        const bool fatta = accantoAvviata[i] && !daRifare[avviata];
+        if (accantoAvviata[i]) ++avviata;
+        if (fatta) continue;
+        DataSet &cand = out.candidati[distinti[i].colonna];
+        cand.rows.clear();
+        leggiDistinti(conn, distinti[i].sql, cand, true);
     }
     return out;
 }

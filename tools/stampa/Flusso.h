@@ -2,7 +2,7 @@
 // The preview of a long listing without waiting for its rows: the main query is read as the layout
 // consumes it (`RigheInArrivo`), and what the layout needs of every row before its first line (the
 // widest totals and values, which size the columns) is asked of the archive first, in one
-// aggregate statement and a few small ones (`Anticipo`). The layout checks that guess against the
+// aggregate statement and a few others read beside it (`Anticipo`). The layout checks that guess against the
 // rows as they come and lays the report out again, with what it found, if it was wrong, so that
 // the pages are always those of a whole read. Only reports that print their rows in the query's
 // order, in one document and one table of the main query, are read this way (`aFlusso`).
@@ -30,7 +30,11 @@ bool aFlusso(const Template &t);
 
 // The main query's rows, read from the archive one at a time. `rows()` holds the columns (named
 // and typed as a whole read names and types them) and the rows read so far; a row laid out is
-// given back (`lascia`), the first kept (the title and the boxes read it).
+// given back (`lascia`), the first kept (the title and the boxes read it). On the server the rows
+// come from a cursor, a batch at a time, in a read-only transaction of their own: the server
+// plans the query for its first rows (the report's order read from an index where one serves it,
+// not every row sorted before the first), and a reader ended early rolls back instead of waiting
+// for the rows still on their way.
 class RigheInArrivo {
 public:
     // Runs the query; throws ReportError (the archive's refusal, in Italian) or Annullata.
@@ -49,9 +53,13 @@ public:
 
 private:
     bool leggiUna();
+    // The next row on the statement, a cursor's next batch fetched when one ended full.
+    bool passoRiga(bool ascolta);
 
     db::Connection &m_conn;
     std::unique_ptr<db::EngineStatement> m_st;
+    bool m_cursore = false; // on the server: the rows fetched from a cursor in batches
+    int m_nelBlocco = 0;    // rows of the cursor's current batch stepped to
     std::vector<QVariant> m_cells;
     DataSet m_set;
     bool m_finite = false;
@@ -66,7 +74,9 @@ struct Anticipo {
     std::vector<DataSet> candidati;                   // of each column of the table
 };
 
-// Asks the archive. Throws ReportError, Annullata.
+// Asks the archive: the aggregate on `conn`, each text column's distinct values side by side on
+// a connection of its own (the file opened again read-only, a second link to the server), or on
+// `conn` after it when none can be had. Throws ReportError, Annullata.
 Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t);
 
 } // namespace stampa

@@ -143,7 +143,10 @@ CREATE INDEX "ix_finanzia_Storico_Data" ON "finanzia" ("Storico", "Data");
 -- The year roll-over's: the rows still to move into history, by date.
 CREATE INDEX "ix_finanzia_DaStoricizzare" ON "finanzia" ("Data") WHERE "Storico" = 0 AND "Data" IS NOT NULL;
 CREATE INDEX "ix_finanzia_Data" ON "finanzia" ("Data");
-CREATE INDEX "ix_finanzia_Tipologia_ID" ON "finanzia" ("Tipologia_ID");
+-- The cash book's prints, in their order (kind of movement, date, operation, key): a preview reads
+-- its first page's rows at once instead of waiting for every row sorted. Nulls where each engine's
+-- own ORDER BY puts them, as the prints ask for no other. It serves the kind alone as well.
+CREATE INDEX "ix_finanzia_PrimaNota" ON "finanzia" ("Tipologia_ID", "Data", "Operazione", "ID");
 CREATE INDEX "ix_finanzia_Fattura_ID" ON "finanzia" ("Fattura_ID");
 CREATE INDEX "ix_finanzia_Cliente_id" ON "finanzia" ("Cliente_id");
 CREATE INDEX "ix_finanzia_Fornitore_id" ON "finanzia" ("Fornitore_id");
