@@ -55,6 +55,8 @@ double median(std::vector<double> values);
 
 // Resident memory of this process, from /proc/self/status: "VmRSS" now, "VmHWM" at the peak.
 double memoryMb(const char *field);
+// This process's processor time so far (user and system), in ms.
+double cpuMs();
 
 // Each run of a benchmark in a fresh process, as a user meets each step (a run inside a process
 // that ran before reuses its warm heap and caches). Without "--una" on the command line the

@@ -38,12 +38,7 @@ struct Tempo {
     double wall = 0, cpu = 0;
 };
 
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+using bench::cpuMs;
 
 Tempo ms(const std::function<void()> &work)
 {

@@ -32,12 +32,7 @@
 namespace {
 
 // CPU time of this process (all its threads) and of its children waited for, in ms.
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using bench::cpuMs;
 
 double cpuFigliMs()
 {

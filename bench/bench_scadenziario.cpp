@@ -33,12 +33,7 @@ namespace {
 
 constexpr int kSchermo = 40; // rows of a first screen
 
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using bench::cpuMs;
 
 struct Misura {
     double ms = 0, cpu = 0, heapMb = 0;
