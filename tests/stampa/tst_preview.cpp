@@ -474,6 +474,89 @@ void TestPreview::firstPageBeforeTheRowsAreRead()
     QCOMPARE(stampa::RigheInArrivo::letteInTutto() - primaInArrivo, quint64(3002));
 }
 
+namespace {
+
+// 3,000 invoices of three customers, one a day, each with one instalment: every seventh a credit
+// note, every other one paid on its due date; amounts that grow with the day.
+void rateDiTreClienti(ArchivioStampa &archivio)
+{
+    db::Connection &conn = archivio.database.conn();
+    const QString giorno = conn.onServer() ? QStringLiteral("TIMESTAMP '2018-01-01 00:00:00' + i * INTERVAL '1 day'")
+                                           : QStringLiteral("datetime('2018-01-01', '+' || i || ' days')");
+    archivio.database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES "
+                                          "(1, 'Bianchi Anna'), (2, 'Rossi Mario'), (3, 'Verdi Luca')"));
+    archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                          "INSERT INTO fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, TotFattura) "
+                                          "SELECT i, i, %1, 1 + i % 3, CASE i % 3 WHEN 0 THEN 'Bianchi Anna' WHEN 1 THEN 'Rossi Mario' "
+                                          "ELSE 'Verdi Luca' END, i % 7 = 0, false, i * 1.22 FROM n")
+                               .arg(giorno));
+    archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                          "INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Pagato, DataScadenza, DataPagamento, "
+                                          "Importo, Tipo) SELECT i, 1 + i % 3, i % 2 = 0, %1, CASE WHEN i % 2 = 0 THEN %1 END, "
+                                          "i * 1.01 + 0.07, 'R' FROM n")
+                               .arg(giorno));
+}
+
+} // namespace
+
+void TestPreview::calculationsTotalledBeforeTheRowsAreRead_data()
+{
+    QTest::addColumn<int>("codice"); // of the report
+    QTest::addColumn<int>("righe");  // of its main query
+    QTest::addColumn<QString>("totale"); // printed: of the first customer, or of the table
+    // Instalments less credit notes, by customer; what is still to be paid.
+    QTest::newRow("customers' instalments") << 12 << 3000 << QStringLiteral("1.085.874,86");
+    // The paid ones, one table.
+    QTest::newRow("payments received") << 21 << 1500 << QStringLiteral("1.623.508,64");
+}
+
+// A report that prints and totals a calculation of each row (an instalment less twice itself when
+// it belongs to a credit note) opens on its first page when the archive has given that page's
+// rows, not the others: the archive adds the calculation up first. Every page it shows is the
+// PDF's of a whole read, and every row is read once (the archive's totals were the rows').
+void TestPreview::calculationsTotalledBeforeTheRowsAreRead()
+{
+    QFETCH(int, codice);
+    QFETCH(int, righe);
+    QFETCH(QString, totale);
+    rateDiTreClienti(*a);
+    a->ArchivioStampa::request(codice, false);
+    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    QCOMPARE(data.main.rowCount(), righe);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    QVERIFY(pdfPages(pdf) > 20);
+    VERIFY_TESTO(testoPdf(pdf), totale);
+
+    const auto lette = [] { return stampa::RigheInArrivo::letteInTutto() + db::Query::righeLetteInTutto(); };
+    const quint64 prima = lette(), primaInArrivo = stampa::RigheInArrivo::letteInTutto();
+    qint64 alPrimo = -1;
+    bool confrontate = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            if (alPrimo < 0) alPrimo = qint64(lette() - prima);
+            if (preview->findChild<QLabel *>(QStringLiteral("avanzamento"))->isVisible()) continue;
+            auto *view = preview->findChild<stampa::PageView *>();
+            const int n = view->pageCount();
+            comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
+            confrontate = true;
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = a->run(true);
+    watch.stop();
+    QCOMPARE(code, 0);
+    QVERIFY(confrontate);
+    QVERIFY2(alPrimo > 0 && alPrimo < 200, qPrintable(QString::number(alPrimo)));
+    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - primaInArrivo, quint64(righe));
+}
+
 void TestPreview::cashBookRowsComeThroughItsIndex_data()
 {
     QTest::addColumn<int>("codice");

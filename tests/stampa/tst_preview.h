@@ -14,6 +14,8 @@ private Q_SLOTS:
     void showsThePagesThePdfPrints();
     void opensOnItsFirstPageWhileTheRestFollow();
     void firstPageBeforeTheRowsAreRead();
+    void calculationsTotalledBeforeTheRowsAreRead_data();
+    void calculationsTotalledBeforeTheRowsAreRead();
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();
     void figuresAreReadSideBySide();

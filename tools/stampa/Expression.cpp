@@ -197,6 +197,37 @@ void Expression::addToSums(const Context &ctx, int row, std::unordered_map<const
     if (m_root) addSums(*m_root, ctx, row, sums);
 }
 
+QString Expression::sqlOf(const Node &n, const std::function<QString(const QString &name)> &nome)
+{
+    std::vector<QString> a;
+    for (const auto &arg : n.args) {
+        a.push_back(sqlOf(*arg, nome));
+        if (a.back().isEmpty()) return {};
+    }
+    switch (n.kind) {
+    case Node::Number: {
+        // With a point: an archive divides whole numbers as whole numbers.
+        QString t = QString::number(n.number, 'g', 17);
+        if (!t.contains(u'.') && !t.contains(u'e')) t += QStringLiteral(".0");
+        return t;
+    }
+    case Node::Name: return nome(n.name);
+    case Node::Negate: return QStringLiteral("(-%1)").arg(a[0]);
+    case Node::Add: return QStringLiteral("(%1 + %2)").arg(a[0], a[1]);
+    case Node::Subtract: return QStringLiteral("(%1 - %2)").arg(a[0], a[1]);
+    case Node::Multiply: return QStringLiteral("(%1 * %2)").arg(a[0], a[1]);
+    case Node::Divide: return QStringLiteral("COALESCE(%1 / NULLIF(%2, 0), 0)").arg(a[0], a[1]);
+    case Node::Sum:
+    case Node::Max: return {};
+    }
+    return {};
+}
+
+QString Expression::sql(const std::function<QString(const QString &name)> &nome) const
+{
+    return m_root ? sqlOf(*m_root, nome) : QString();
+}
+
 QStringList Expression::names() const
 {
     QStringList out;

@@ -37,6 +37,10 @@ public:
     // of the expression, in `sums` (keyed as Context::aggregates, which they become once the last
     // row is added). The same exact decimal terms as a whole data set's somma adds.
     void addToSums(const Context &ctx, int row, std::unordered_map<const void *, common::Decimale> &sums) const;
+    // The expression as SQL, each name written by `nome`, for an archive to add it up over
+    // millions of rows: empty when it holds a somma() or a max(), or a name `nome` leaves empty.
+    // An empty divisor gives 0, as it prints.
+    QString sql(const std::function<QString(const QString &name)> &nome) const;
 
 private:
     struct Node {
@@ -50,6 +54,7 @@ private:
     static void collect(const Node &n, QStringList &out);
     static void collectSums(const Node &n, bool inSum, QStringList &out, bool *nested);
     static void addSums(const Node &n, const Context &ctx, int row, std::unordered_map<const void *, common::Decimale> &sums);
+    static QString sqlOf(const Node &n, const std::function<QString(const QString &name)> &nome);
 
     std::shared_ptr<Node> m_root;
 };

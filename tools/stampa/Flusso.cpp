@@ -227,6 +227,37 @@ private:
 
 } // namespace
 
+std::optional<QHash<QString, CalcoloSql>> calcoliSql(const Template &t, bool server)
+{
+    QHash<QString, CalcoloSql> out;
+    for (const Calc &c : t.calcs) {
+        QStringList campi;
+        const QString sql = c.expression.sql([&](const QString &nome) -> QString {
+            const QString n = nome.toLower();
+            // An earlier calculation's value; a later one's (or its own) is not the row's.
+            if (out.contains(n)) {
+                for (const QString &f : out[n].campi)
+                    if (!campi.contains(f, Qt::CaseInsensitive)) campi << f;
+                return out[n].sql;
+            }
+            for (const Calc &d : t.calcs)
+                if (d.name.compare(nome, Qt::CaseInsensitive) == 0) return {};
+            if (n == u"parametro" || n.startsWith(QStringLiteral("ditta."))) return {};
+            if (!campi.contains(nome, Qt::CaseInsensitive)) campi << nome;
+            // As the program reads a field: empty is 0, a yes/no is 1 or 0; in exact decimal
+            // on the server, in floating point on the file (the rows check the sums).
+            if (server)
+                return QStringLiteral("COALESCE(CASE CAST(%1 AS TEXT) WHEN 'true' THEN 1 WHEN 'false' THEN 0 "
+                                      "ELSE CAST(CAST(%1 AS TEXT) AS NUMERIC) END, 0)")
+                    .arg(nome);
+            return QStringLiteral("COALESCE(CAST(%1 AS REAL), 0.0)").arg(nome);
+        });
+        if (sql.isEmpty()) return std::nullopt;
+        out.insert(c.name.toLower(), CalcoloSql{sql, campi});
+    }
+    return out;
+}
+
 bool aFlusso(const Template &t)
 {
     if (t.isLabels() || !t.sortBy.isEmpty() || !t.documentBy.isEmpty()) return false;
@@ -245,9 +276,15 @@ bool aFlusso(const Template &t)
         if (b.kind == Block::Detail || b.kind == Block::Labels) return false;
         if (&b == main) {
             dopo = true;
-            QStringList usati = b.caption.fields() + b.groupBy.fields() + b.groupHeader.fields() + b.totals;
+            QStringList gruppi = b.caption.fields() + b.groupBy.fields() + b.groupHeader.fields();
+            if (!b.onlyIf.isEmpty()) gruppi << b.onlyIf;
+            if (!b.skipIf.isEmpty()) gruppi << b.skipIf;
+            if (nomina(gruppi, calcoli)) return false;
+            // A row's calculation printed or totalled: the archive adds it up when it is plain
+            // arithmetic of the row's fields.
+            QStringList usati = b.totals;
             for (const Column &c : b.columns) usati += c.value.fields();
-            if (nomina(usati, calcoli)) return false;
+            if (nomina(usati, calcoli) && !calcoliSql(t, false)) return false;
             continue;
         }
         // What comes before the table is laid out before the sums are known.
@@ -392,31 +429,42 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     const QString cosa = QStringLiteral("La query del report non può essere eseguita.");
     Anticipo out;
     out.candidati.resize(main->columns.size());
+    // The row's calculations the table prints or totals, written out over the query's fields.
+    const QHash<QString, CalcoloSql> calcoli = calcoliSql(t, conn.onServer()).value_or(QHash<QString, CalcoloSql>());
+    const auto valore = [&](const QString &f) {
+        const auto c = calcoli.find(f.toLower());
+        return c == calcoli.end() ? f : c->sql;
+    };
+    const auto campiLetti = [&](const QString &f) {
+        const auto c = calcoli.find(f.toLower());
+        return c == calcoli.end() ? QStringList(f) : c->campi;
+    };
     // One pass of the archive over the rows: how many, the totals of each group, the extremes of
     // each amount or date printed alone in its column.
     const QString gruppo = main->groupBy.bareField();
     QStringList colonne{QStringLiteral("COUNT(*)")};
     if (!gruppo.isEmpty()) colonne.prepend(gruppo);
-    for (const QString &f : main->totals) colonne << QStringLiteral("SUM(%1)").arg(f);
+    for (const QString &f : main->totals) colonne << QStringLiteral("SUM(%1)").arg(valore(f));
     std::vector<int> estremi(main->columns.size(), -1); // the first of its two columns
     for (size_t c = 0; c < main->columns.size(); ++c) {
         const Column &col = main->columns[c];
         const QStringList f = campi(col.value);
         if (f.size() != 1 || (col.format.kind != Format::Money && col.format.kind != Format::Date)) continue;
         estremi[c] = int(colonne.size());
-        colonne << QStringLiteral("MIN(%1)").arg(f.front()) << QStringLiteral("MAX(%1)").arg(f.front());
+        colonne << QStringLiteral("MIN(%1)").arg(valore(f.front())) << QStringLiteral("MAX(%1)").arg(valore(f.front()));
     }
     // Only the fields summed or compared, read from the query first: SQLite then leaves out the
     // query's joins that give none of them (it keeps every join of an aggregate query), which are
     // most of the work over millions of rows. The server leaves them out by itself.
     QStringList letti;
     if (!gruppo.isEmpty()) letti << gruppo;
-    for (const QString &f : main->totals)
-        if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
+    for (const QString &totale : main->totals)
+        for (const QString &f : campiLetti(totale))
+            if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
     for (size_t c = 0; c < main->columns.size(); ++c) {
         if (estremi[c] < 0) continue;
-        const QString f = campi(main->columns[c].value).front();
-        if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
+        for (const QString &f : campiLetti(campi(main->columns[c].value).front()))
+            if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
     }
     // The rows the table prints ("solo se", "escludi se"): a field set is one neither null, nor
     // blank, nor zero, nor false, as near as the archive can say it (the rows check it).
@@ -448,16 +496,17 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         cand.present = true;
         const QStringList f = campi(main->columns[c].value);
         if (f.isEmpty()) continue; // the same text on every row: one candidate once the rows are counted
-        QStringList senzaSpazi;
+        QStringList senzaSpazi, scelti;
         for (const QString &n : f) {
             cand.addColumn(n, db::FieldType::Unknown);
+            scelti << (valore(n) == n ? n : QStringLiteral("%1 AS %2").arg(valore(n), n));
             // Not LIKE: SQLite's is the program's own, with its case folding, slower row by row.
             senzaSpazi << (conn.onServer() ? QStringLiteral("(%1 IS NULL OR STRPOS(TRIM(CAST(%1 AS TEXT)), ' ') = 0)")
                                            : QStringLiteral("(%1 IS NULL OR INSTR(TRIM(CAST(%1 AS TEXT)), ' ') = 0)"))
-                              .arg(n);
+                              .arg(valore(n));
         }
         distinti.push_back({c, QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 200000")
-                                   .arg(f.join(QStringLiteral(", ")), query, (stampate + senzaSpazi).join(QStringLiteral(" AND ")))});
+                                   .arg(scelti.join(QStringLiteral(", ")), query, (stampate + senzaSpazi).join(QStringLiteral(" AND ")))});
     }
     LettureAccanto accanto(conn);
     std::vector<bool> accantoAvviata;

@@ -11,7 +11,10 @@
 
 #include "common/Decimale.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -22,10 +25,21 @@ class EngineStatement;
 
 namespace stampa {
 
+// A calculation of each row as the archive computes it: its SQL over the main query's fields,
+// and those fields.
+struct CalcoloSql {
+    QString sql;
+    QStringList campi;
+};
+// Every calculation of the template (by lower-case name) when each is plain arithmetic of the
+// row's fields and numbers (+ - * /, no somma or max, no parameter); else none.
+std::optional<QHash<QString, CalcoloSql>> calcoliSql(const Template &t, bool server);
+
 // True when the template's pages can be laid out from the main query's rows as they come: no
 // order or documents of its own, one table of the main query (not a summary, not a VAT summary,
 // no detail, every row printed) whose grouping is one field, and calculations read only by boxes
-// after that table (their sums added up as the rows pass).
+// after that table (their sums added up as the rows pass) or, plain arithmetic of the row
+// (`calcoliSql`), printed and totalled by the table.
 bool aFlusso(const Template &t);
 
 // The main query's rows, read from the archive one at a time. `rows()` holds the columns (named

@@ -1078,7 +1078,34 @@ private:
     {
         DataSet &set = m_in->rows();
         const bool grouped = !b.groupBy.isEmpty();
-        const Larghezze used = m_note ? *m_note : guessed(b, set);
+        // The row with the calculations, as a document holds them: the query's columns, then
+        // each calculation's value at that row (one read after another reads the earlier ones).
+        DataSet riga;
+        riga.present = true;
+        riga.base = &set;
+        for (int c = 0; c < set.columns.size(); ++c) riga.addColumn(set.columns[c], set.types[size_t(c)]);
+        const int proprie = int(set.columns.size());
+        std::vector<Expression::Context> calcola(m_t.calcs.size());
+        for (size_t k = 0; k < m_t.calcs.size(); ++k) {
+            riga.addColumn(m_t.calcs[k].name, db::FieldType::Float);
+            riga.computed.push_back({0.0});
+            calcola[k].rows = 1;
+            calcola[k].value = [&riga, proprie, k, this](const QString &name, int) {
+                const int c = riga.indexOf(name);
+                if (c >= 0 && (c < proprie || size_t(c - proprie) < k)) return toNumber(riga.value(0, c));
+                return toNumber(m_d.parametro);
+            };
+        }
+        riga.pick.push_back(0);
+        const bool conCalcoli = !m_t.calcs.empty();
+        const DataSet &vista = conCalcoli ? riga : set;
+        const auto aRiga = [&](int r) {
+            if (!conCalcoli) return r;
+            riga.pick[0] = r;
+            for (size_t k = 0; k < m_t.calcs.size(); ++k) riga.computed[k][0] = m_t.calcs[k].expression.evaluate(calcola[k], 0);
+            return 0;
+        };
+        const Larghezze used = m_note ? *m_note : guessed(b, vista);
         const bool anyRow = m_in->leggiFino(0);
         const Geometry g = geometry(b, 0, used.totali, used.valori);
         const QFont body = makeFont(8), bold = makeFont(8, true);
@@ -1097,7 +1124,7 @@ private:
         m_repeat = [&] { tableHeader(b, g); };
 
         std::vector<int> totalCols;
-        for (const QString &f : b.totals) totalCols.push_back(set.indexOf(f));
+        for (const QString &f : b.totals) totalCols.push_back(vista.indexOf(f));
         // The calculations' sums, added up row by row as `document` adds them over the rows held.
         Expression::Context ctx;
         ctx.value = [&](const QString &name, int row) {
@@ -1150,8 +1177,9 @@ private:
                     tableRow(g, QStringList(header) + QStringList(int(g.w.size()) - 1, QString()), bold, GroupFill, false, true);
                 }
             }
+            const int rv = aRiga(r);
             QStringList cells;
-            for (const Column &c : b.columns) cells << expand(c.value, scope(set, r), c.format).trimmed();
+            for (const Column &c : b.columns) cells << expand(c.value, scope(vista, rv), c.format).trimmed();
             bool wider = false;
             for (qsizetype c = 0; c < cells.size(); ++c) {
                 if (!unbreakable(cells[c])) continue;
@@ -1163,7 +1191,7 @@ private:
             measuring = measuring || wider;
             if (!measuring) tableRow(g, cells, body, (stripe++ % 2) ? StripeFill : QColor(), false);
             for (size_t t = 0; t < totalCols.size(); ++t) {
-                const double v = toNumber(set.value(r, totalCols[t]));
+                const double v = toNumber(vista.value(rv, totalCols[t]));
                 if (std::isfinite(v) && std::fabs(v) < 1e26) sums[t] += common::Decimale::daDouble(v);
             }
             m_in->lascia(r);
