@@ -477,22 +477,23 @@ void TestPreview::firstPageBeforeTheRowsAreRead()
 namespace {
 
 // 3,000 invoices of three customers, one a day, each with one instalment: every seventh a credit
-// note, every other one paid on its due date; amounts that grow with the day.
+// note, every other one paid by bank transfer on its due date; amounts that grow with the day.
 void rateDiTreClienti(ArchivioStampa &archivio)
 {
     db::Connection &conn = archivio.database.conn();
-    const QString giorno = conn.onServer() ? QStringLiteral("TIMESTAMP '2018-01-01 00:00:00' + i * INTERVAL '1 day'")
+    const QString giorno = conn.onServer() ? QStringLiteral("to_char(TIMESTAMP '2018-01-01 00:00:00' + i * INTERVAL '1 day', 'YYYY-MM-DD HH24:MI:SS')")
                                            : QStringLiteral("datetime('2018-01-01', '+' || i || ' days')");
     archivio.database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES "
                                           "(1, 'Bianchi Anna'), (2, 'Rossi Mario'), (3, 'Verdi Luca')"));
     archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                           "INSERT INTO fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, TotFattura) "
                                           "SELECT i, i, %1, 1 + i % 3, CASE i % 3 WHEN 0 THEN 'Bianchi Anna' WHEN 1 THEN 'Rossi Mario' "
-                                          "ELSE 'Verdi Luca' END, i % 7 = 0, false, i * 1.22 FROM n")
+                                          "ELSE 'Verdi Luca' END, CASE WHEN i % 7 = 0 THEN 1 ELSE 0 END, 0, i * 1.22 FROM n")
                                .arg(giorno));
     archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                           "INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Pagato, DataScadenza, DataPagamento, "
-                                          "Importo, Tipo) SELECT i, 1 + i % 3, i % 2 = 0, %1, CASE WHEN i % 2 = 0 THEN %1 END, "
+                                          "Dettagli, Importo, Tipo) SELECT i, 1 + i % 3, CASE WHEN i % 2 = 0 THEN 1 ELSE 0 END, %1, "
+                                          "CASE WHEN i % 2 = 0 THEN %1 END, CASE WHEN i % 2 = 0 THEN 'Bonifico bancario' END, "
                                           "i * 1.01 + 0.07, 'R' FROM n")
                                .arg(giorno));
 }
