@@ -477,7 +477,8 @@ void TestPreview::firstPageBeforeTheRowsAreRead()
 namespace {
 
 // 3,000 invoices of three customers, one a day, each with one instalment: every seventh a credit
-// note, every other one paid by bank transfer on its due date; amounts that grow with the day.
+// note, every other one paid on its due date (no details: the date alone in its column); amounts
+// that grow with the day.
 void rateDiTreClienti(ArchivioStampa &archivio)
 {
     db::Connection &conn = archivio.database.conn();
@@ -493,7 +494,7 @@ void rateDiTreClienti(ArchivioStampa &archivio)
     archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                           "INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Pagato, DataScadenza, DataPagamento, "
                                           "Dettagli, Importo, Tipo) SELECT i, 1 + i % 3, CASE WHEN i % 2 = 0 THEN 1 ELSE 0 END, %1, "
-                                          "CASE WHEN i % 2 = 0 THEN %1 END, CASE WHEN i % 2 = 0 THEN 'Bonifico bancario' END, "
+                                          "CASE WHEN i % 2 = 0 THEN %1 END, NULL, "
                                           "i * 1.01 + 0.07, 'R' FROM n")
                                .arg(giorno));
 }

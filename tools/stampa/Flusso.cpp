@@ -501,7 +501,9 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
             cand.addColumn(n, db::FieldType::Unknown);
             scelti << (valore(n) == n ? n : QStringLiteral("%1 AS %2").arg(valore(n), n));
             // Not LIKE: SQLite's is the program's own, with its case folding, slower row by row.
-            senzaSpazi << (conn.onServer() ? QStringLiteral("(%1 IS NULL OR STRPOS(TRIM(CAST(%1 AS TEXT)), ' ') = 0)")
+            // On the server a date reads as its canonical text, whose space it never prints.
+            senzaSpazi << (conn.onServer() ? QStringLiteral("(%1 IS NULL OR STRPOS(TRIM(CAST(%1 AS TEXT)), ' ') = 0 "
+                                                            "OR CAST(%1 AS TEXT) ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$')")
                                            : QStringLiteral("(%1 IS NULL OR INSTR(TRIM(CAST(%1 AS TEXT)), ' ') = 0)"))
                               .arg(valore(n));
         }
