@@ -97,6 +97,37 @@ void comparePages(stampa::PageView *view, const stampa::Template &t, const QStri
     }
 }
 
+// The preview opened by the program as a user opens it and, once laid out, its pages compared with
+// the whole read's PDF, then closed: the rows read up to its first page shown (a whole read's or
+// as they come, with the request's) and those read as they came in all.
+void anteprimaConfrontata(const stampa::Template &t, const QString &pdf, qint64 &alPrimo, quint64 &inArrivo)
+{
+    const auto lette = [] { return stampa::RigheInArrivo::letteInTutto() + db::Query::righeLetteInTutto(); };
+    const quint64 prima = lette(), primaInArrivo = stampa::RigheInArrivo::letteInTutto();
+    bool confrontate = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            if (alPrimo < 0) alPrimo = qint64(lette() - prima);
+            if (preview->findChild<QLabel *>(QStringLiteral("avanzamento"))->isVisible()) continue;
+            auto *view = preview->findChild<stampa::PageView *>();
+            const int n = view->pageCount();
+            comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
+            confrontate = true;
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = a->run(true);
+    watch.stop();
+    inArrivo = stampa::RigheInArrivo::letteInTutto() - primaInArrivo;
+    QCOMPARE(code, 0);
+    QVERIFY(confrontate);
+}
+
 // Presses "Annulla" on the progress window the first time it says `phase`; true once pressed.
 class Annulla {
 public:
@@ -443,35 +474,15 @@ void TestPreview::firstPageBeforeTheRowsAreRead()
     VERIFY_TESTO(ultima, QStringLiteral("1.180.652,96"));
 
     // Rows given by the archive, to a whole read or to one as they come.
-    const auto lette = [] { return stampa::RigheInArrivo::letteInTutto() + db::Query::righeLetteInTutto(); };
-    const quint64 prima = lette(), primaInArrivo = stampa::RigheInArrivo::letteInTutto();
     qint64 alPrimo = -1;
-    bool confrontate = false;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
-            if (!preview || !preview->isVisible()) continue;
-            if (alPrimo < 0) alPrimo = qint64(lette() - prima);
-            if (preview->findChild<QLabel *>(QStringLiteral("avanzamento"))->isVisible()) continue;
-            auto *view = preview->findChild<stampa::PageView *>();
-            const int n = view->pageCount();
-            comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
-            confrontate = true;
-            preview->reject();
-        }
-    });
-    watch.start();
-    const int code = a->run(true);
-    watch.stop();
-    QCOMPARE(code, 0);
-    QVERIFY(confrontate);
+    quint64 inArrivo = 0;
+    anteprimaConfrontata(t, pdf, alPrimo, inArrivo);
+    if (QTest::currentTestFailed()) return;
     // The first page's rows and the next one's, which tells the page is full (and the request's
     // and the company's rows).
     QVERIFY2(alPrimo > 0 && alPrimo < 100, qPrintable(QString::number(alPrimo)));
     // Every row once: the widths the archive gave were the rows'.
-    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - primaInArrivo, quint64(3002));
+    QCOMPARE(inArrivo, quint64(3002));
 }
 
 namespace {
@@ -531,32 +542,12 @@ void TestPreview::calculationsTotalledBeforeTheRowsAreRead()
     QVERIFY(pdfPages(pdf) > 20);
     VERIFY_TESTO(testoPdf(pdf), totale);
 
-    const auto lette = [] { return stampa::RigheInArrivo::letteInTutto() + db::Query::righeLetteInTutto(); };
-    const quint64 prima = lette(), primaInArrivo = stampa::RigheInArrivo::letteInTutto();
     qint64 alPrimo = -1;
-    bool confrontate = false;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
-            if (!preview || !preview->isVisible()) continue;
-            if (alPrimo < 0) alPrimo = qint64(lette() - prima);
-            if (preview->findChild<QLabel *>(QStringLiteral("avanzamento"))->isVisible()) continue;
-            auto *view = preview->findChild<stampa::PageView *>();
-            const int n = view->pageCount();
-            comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
-            confrontate = true;
-            preview->reject();
-        }
-    });
-    watch.start();
-    const int code = a->run(true);
-    watch.stop();
-    QCOMPARE(code, 0);
-    QVERIFY(confrontate);
+    quint64 inArrivo = 0;
+    anteprimaConfrontata(t, pdf, alPrimo, inArrivo);
+    if (QTest::currentTestFailed()) return;
     QVERIFY2(alPrimo > 0 && alPrimo < 200, qPrintable(QString::number(alPrimo)));
-    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - primaInArrivo, quint64(righe));
+    QCOMPARE(inArrivo, quint64(righe));
 }
 
 void TestPreview::cashBookRowsComeThroughItsIndex_data()
