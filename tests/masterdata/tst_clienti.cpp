@@ -92,6 +92,19 @@ void dettaglio(qint64 id, const std::function<void()> &azione)
               });
 }
 
+// The addresses "Copia email" shows for the customers selected, its window closed again.
+QString emailCopiate()
+{
+    QString copiati;
+    conModale([] { frmClienti->spdCopyEmail->click(); },
+              [&](QWidget *w) {
+                  QCOMPARE(w, static_cast<QWidget *>(frmIndirizziEmail));
+                  copiati = frmIndirizziEmail->RichEdit1->toPlainText();
+                  frmIndirizziEmail->reject();
+              });
+    return copiati;
+}
+
 } // namespace
 
 void TestClienti::init() { avvia(); }
@@ -305,13 +318,7 @@ void TestClienti::selezionaTuttiSuElencoLungo()
                   QTest::mouseClick(griglia->viewport(), Qt::LeftButton, Qt::ControlModifier, griglia->visualRect(terza).center());
                   QVERIFY(!griglia->selectionModel()->isRowSelected(2, QModelIndex()));
                   QVERIFY(!q->isRowSelected(2));
-                  QString copiati;
-                  conModale([] { frmClienti->spdCopyEmail->click(); },
-                            [&](QWidget *w) {
-                                QCOMPARE(w, static_cast<QWidget *>(frmIndirizziEmail));
-                                copiati = frmIndirizziEmail->RichEdit1->toPlainText();
-                                frmIndirizziEmail->reject();
-                            });
+                  const QString copiati = emailCopiate();
                   QCOMPARE(copiati.count("@example.it"), 449);
                   QVERIFY(!copiati.contains(tolta + ", "));
                   QVERIFY(copiati.contains("c449@example.it, "));
@@ -602,13 +609,7 @@ void TestClienti::email()
                             });
                   destinatari.sort();
                   QCOMPARE(destinatari, QStringList({"rossi@example.it", "zeta@example.it"}));
-                  QString copiati;
-                  conModale([] { frmClienti->spdCopyEmail->click(); },
-                            [&](QWidget *w) {
-                                QCOMPARE(w, static_cast<QWidget *>(frmIndirizziEmail));
-                                copiati = frmIndirizziEmail->RichEdit1->toPlainText();
-                                frmIndirizziEmail->reject();
-                            });
+                  const QString copiati = emailCopiate();
                   QVERIFY(copiati.contains("rossi@example.it, "));
                   QVERIFY(copiati.contains("zeta@example.it, "));
                   QCOMPARE(copiati.count("@"), 2);
