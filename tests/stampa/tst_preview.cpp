@@ -835,3 +835,41 @@ void TestPreview::commandsFitASmallScreen()
     QVERIFY(window.frameGeometry().width() <= 1024);
     QVERIFY(window.frameGeometry().height() <= 768);
 }
+
+// The account statement's title names the account and the period, which only its rows hold: the
+// preview that reads its rows as they come opens all the same, titled by its first row, on the
+// pages a whole read prints.
+void TestPreview::titleNamingAFieldOpensAsRowsCome()
+{
+    a->database.exec(QStringLiteral("INSERT INTO ContabilitaConti (ID, Descrizione) VALUES (7, 'Ricavi soccorso')"));
+    a->database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                    "INSERT INTO TempContabilitaConto (NomeComputer, DescrizioneData, ContabilitaConti_ID, "
+                                    "TotaleImponibile, Descrizione, Tipologia, NumeroDocumento, DataDocumento, "
+                                    "DescrizioneTipologia) SELECT '%1', 'dal 01/01/2025 al 31/12/2025', 7, i * 1.5, "
+                                    "'Soccorso ' || CAST(i AS TEXT), 1, CAST(i AS TEXT), '2025-03-01 00:00:00', "
+                                    "'Fatture di vendita' FROM n")
+                         .arg(a->seams.workstation.name));
+    a->ArchivioStampa::request(28, false);
+    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    QVERIFY(stampa::aFlusso(t));
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    QVERIFY(pdfPages(pdf) > 5);
+
+    QString titolo;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<stampa::PreviewWindow *>(w); preview && preview->isVisible()) titolo = preview->windowTitle();
+    });
+    watch.start();
+    qint64 alPrimo = -1;
+    quint64 inArrivo = 0;
+    anteprimaConfrontata(t, pdf, alPrimo, inArrivo);
+    watch.stop();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(titolo, QStringLiteral("Anteprima di stampa - Situazione del conto Ricavi soccorso dal 01/01/2025 al 31/12/2025"));
+    QCOMPARE(inArrivo, quint64(400));
+}

@@ -28,4 +28,5 @@ private Q_SLOTS:
     void refusedSpoolIsToldInItalianAndLeavesNothing_data();
     void refusedSpoolIsToldInItalianAndLeavesNothing();
     void commandsFitASmallScreen();
+    void titleNamingAFieldOpensAsRowsCome();
 };

@@ -53,7 +53,8 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
                              const QString &installFolder, QWidget *parent)
     : QDialog(parent), m_request(request), m_portrait(portrait), m_data(data), m_installFolder(installFolder)
 {
-    setWindowTitle(QStringLiteral("Anteprima di stampa - ") + reportTitle(m_portrait, m_data));
+    // Rows read as they come are not here yet: their first row titles the window when it comes.
+    if (!m_data.main.columns.isEmpty()) setWindowTitle(QStringLiteral("Anteprima di stampa - ") + reportTitle(m_portrait, m_data));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     fitScreen();
 
