@@ -274,12 +274,12 @@ QString confronta(db::Connection &c, const stampe::Richiesta &r, const QString &
         const stampa::ReportData data = stampa::fetchData(c, request);
         stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int, int) { intere.push_back(impronta(p)); });
     }
-    stampa::ReportData resto = stampa::fetchData(c, request, false);
+    stampa::ReportData resto = stampa::datiAccanto(c, request, t);
     const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
-    stampa::RigheInArrivo righe(c, request.query);
+    const auto righe = stampa::righeInArrivo(c, request, t);
     stampa::Larghezze trovate;
     bool giuste = false;
-    stampa::layoutStream(t, resto, righe, &anticipo, nullptr, &printer,
+    stampa::layoutStream(t, resto, *righe, &anticipo, nullptr, &printer,
                          [&](const stampa::Page &p, int, int) { aFlusso.push_back(impronta(p)); }, &trovate, &giuste);
     if (!giuste) return QStringLiteral("larghezze da rifare");
     if (intere.size() != aFlusso.size()) return QStringLiteral("%1 pagine contro %2").arg(aFlusso.size()).arg(intere.size());
@@ -335,13 +335,13 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
             giuste = true;
             throw Basta{};
         }
-        stampa::ReportData resto = stampa::fetchData(c, request, false);
+        stampa::ReportData resto = stampa::datiAccanto(c, request, t);
         const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
         anticipoS = orologio.nsecsElapsed() / 1e9;
-        stampa::RigheInArrivo righe(c, request.query);
+        const auto righe = stampa::righeInArrivo(c, request, t);
         primaRigaS = orologio.nsecsElapsed() / 1e9 - anticipoS;
         stampa::Larghezze trovate;
-        stampa::layoutStream(t, resto, righe, &anticipo, nullptr, &printer,
+        stampa::layoutStream(t, resto, *righe, &anticipo, nullptr, &printer,
                              [&](const stampa::Page &, int, int) {
                                  if (++pagine > 1) return;
                                  primaS = orologio.nsecsElapsed() / 1e9;
