@@ -461,6 +461,24 @@ int main(int argc, char **argv)
                 piano(c, server, QStringLiteral("query"), e.richiesta.query);
                 piano(c, server, QStringLiteral("sottoreport 1"), e.richiesta.sottoreport1);
                 piano(c, server, QStringLiteral("sottoreport 2"), e.richiesta.sottoreport2);
+                // A preview's detail read by keys: a batch of its parents' keys (the first ones).
+                const stampa::Template t = stampa::loadTemplate(stampa::findTemplate(e.richiesta.nomeReport, modelli));
+                for (const stampa::Block &b : t.blocks) {
+                    const std::vector<stampa::Source> perChiave = stampa::sorgentiPerChiave(t);
+                    if (b.kind != stampa::Block::Detail || std::find(perChiave.begin(), perChiave.end(), b.source) == perChiave.end())
+                        continue;
+                    const QString sql = b.source == stampa::Source::Sub1 ? e.richiesta.sottoreport1 : e.richiesta.sottoreport2;
+                    QVariantList chiavi;
+                    for (int i = 1; i <= 50; ++i) chiavi << i;
+                    const QString perChiavi = stampa::sqlPerChiavi(c, sql, b.linkChild, chiavi);
+                    std::printf("  dettaglio per chiavi (50)\n");
+                    try {
+                        const auto st = c.engine().prepare((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + perChiavi);
+                        while (st->step()) std::printf("    %s\n", st->value(server ? 0 : 3).toString().toUtf8().constData());
+                    } catch (const db::DbError &err) {
+                        std::printf("    (errore: %s)\n", err.message().toUtf8().constData());
+                    }
+                }
             });
             return 0;
         }

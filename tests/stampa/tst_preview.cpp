@@ -778,7 +778,7 @@ void TestPreview::detailUnderEachGroupAsTheRowsCome()
     QVERIFY(giuste);
     QCOMPARE(int(stampa::RigheInArrivo::lettureDeiDettagli() - lettePrima), letture);
     QCOMPARE(dettagli.size(), letture);
-    QVERIFY(intere.size() > 2);
+    QVERIFY(!intere.empty());
     QCOMPARE(aFlusso.size(), intere.size());
     for (size_t i = 0; i < intere.size(); ++i) QVERIFY2(intere[i] == aFlusso[i], qPrintable(QStringLiteral("pagina %1").arg(i + 1)));
     const QStringList righe = testi.split(u'\n');

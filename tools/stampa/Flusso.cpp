@@ -503,8 +503,7 @@ quint64 RigheInArrivo::lettureDeiDettagli()
     return s_lettureDettagli;
 }
 
-DataSet righePerChiavi(db::Connection &conn, const QString &accessSql, const QString &campo, const QVariantList &chiavi,
-                       const QString &cosa)
+QString sqlPerChiavi(db::Connection &conn, const QString &accessSql, const QString &campo, const QVariantList &chiavi)
 {
     // The keys as the layout links them: numbers by value, texts ignoring case (the rows' own
     // link then picks each parent's).
@@ -531,8 +530,13 @@ DataSet righePerChiavi(db::Connection &conn, const QString &accessSql, const QSt
     if (dove.isEmpty()) dove << QStringLiteral("1 = 0");
     // The sub-report's own statement, its order kept (the archive takes the keys into it, and
     // its index of the field).
-    const QString sql = QStringLiteral("SELECT * FROM (%1) AS dettaglio WHERE %2").arg(conn.translate(accessSql), dove.join(QStringLiteral(" OR ")));
-    auto st = esegui(conn, sql, cosa);
+    return QStringLiteral("SELECT * FROM (%1) AS dettaglio WHERE %2").arg(conn.translate(accessSql), dove.join(QStringLiteral(" OR ")));
+}
+
+DataSet righePerChiavi(db::Connection &conn, const QString &accessSql, const QString &campo, const QVariantList &chiavi,
+                       const QString &cosa)
+{
+    auto st = esegui(conn, sqlPerChiavi(conn, accessSql, campo, chiavi), cosa);
     DataSet out;
     colonne(out, *st);
     std::vector<QVariant> cells(size_t(st->columnCount()));
@@ -675,6 +679,15 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         const QString sqlDistinti = d.sql;
         accantoAvviata.push_back(accanto.avvia([cand, sqlDistinti](db::Connection &c) { leggiDistinti(c, sqlDistinti, *cand, false); }));
     }
+    std::vector<QVariant> minimi(estremi.size()), massimi(estremi.size());
+    // Numbers by value, dates (canonical text, or a date of the server) in their order.
+    const auto minore = [](const QVariant &a, const QVariant &b) {
+        bool na = false, nb = false;
+        const double x = a.toDouble(&na), y = b.toDouble(&nb);
+        if (na && nb) return x < y;
+        if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) return a.toDateTime() < b.toDateTime();
+        return a.toString() < b.toString();
+    };
     {
         auto st = esegui(conn, sql, cosa);
         while (passo(conn, *st, true)) {
@@ -689,17 +702,22 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
             out.somme.push_back(std::move(somme));
             for (size_t c = 0; c < estremi.size(); ++c) {
                 if (estremi[c] < 0) continue;
-                // Every group's extremes are candidates.
                 const QVariant lo = st->value(estremi[c]), hi = st->value(estremi[c] + 1);
-                DataSet &cand = out.candidati[c];
-                if (cand.columns.isEmpty()) {
-                    cand.present = true;
-                    cand.addColumn(campi(main->columns[c].value).front(), db::FieldType::Unknown);
-                }
-                cand.rows.emplace_back(&lo, 1);
-                cand.rows.emplace_back(&hi, 1);
+                if (!lo.isNull() && (minimi[c].isNull() || minore(lo, minimi[c]))) minimi[c] = lo;
+                if (!hi.isNull() && (massimi[c].isNull() || minore(massimi[c], hi))) massimi[c] = hi;
             }
         }
+    }
+    // The smallest and the largest of every group's: an amount with more digits, or with a sign,
+    // prints wider (the font's digits are all as wide), a date as wide as any other; a wider value
+    // than these is caught by the rows.
+    for (size_t c = 0; c < estremi.size(); ++c) {
+        if (estremi[c] < 0 || minimi[c].isNull()) continue;
+        DataSet &cand = out.candidati[c];
+        cand.present = true;
+        cand.addColumn(campi(main->columns[c].value).front(), db::FieldType::Unknown);
+        cand.rows.emplace_back(&minimi[c], 1);
+        cand.rows.emplace_back(&massimi[c], 1);
     }
     for (size_t c = 0; c < main->columns.size(); ++c)
         if (estremi[c] < 0 && campi(main->columns[c].value).isEmpty() && out.righe > 0) out.candidati[c].rows.emplace_back(0);

@@ -95,6 +95,8 @@ private:
 
 // The rows of a sub-report (`accessSql`) whose `campo` holds one of `chiavi` (none: no row, its
 // columns only), named and typed as a whole read names and types them. Throws ReportError, Annullata.
+// Its statement, in the archive's dialect.
+QString sqlPerChiavi(db::Connection &conn, const QString &accessSql, const QString &campo, const QVariantList &chiavi);
 DataSet righePerChiavi(db::Connection &conn, const QString &accessSql, const QString &campo, const QVariantList &chiavi,
                        const QString &cosa);
 

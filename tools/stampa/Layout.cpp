@@ -356,17 +356,27 @@ private:
 
     double textHeight(const QString &s, const QFont &f, double width) const
     {
-        const double one = QFontMetricsF(f, m_dev).height();
+        const double one = metrics(f).height();
         if (s.isEmpty()) return one;
         QTextLayout layout(forLayout(s), f, m_dev);
         return std::max(one, layText(layout, width, Qt::AlignLeft));
     }
-    double textWidth(const QString &s, const QFont &f) const { return QFontMetricsF(f, m_dev).horizontalAdvance(s); }
+    double textWidth(const QString &s, const QFont &f) const { return metrics(f).horizontalAdvance(s); }
+    // Every font of the layout is `makeFont`'s, told apart by its size and weight: its metrics
+    // made once (making them, and a font's key, cost more than measuring a total or a code, which
+    // the figures of a long report do hundreds of thousands of times).
+    const QFontMetricsF &metrics(const QFont &f) const
+    {
+        const std::pair<double, bool> k(f.pointSizeF(), f.bold());
+        auto it = m_metrics.find(k);
+        if (it == m_metrics.end()) it = m_metrics.emplace(k, QFontMetricsF(f, m_dev)).first;
+        return it->second;
+    }
     // The widest line's letters' widths added up: never less than the line's width (the fonts
     // are not shaped), and cheap enough for every value of a long list.
     double lettersWidth(const QString &s, const QFont &f)
     {
-        std::vector<double> &letter = m_letters[f.key()];
+        std::vector<double> &letter = m_letters[std::make_pair(f.pointSizeF(), f.bold())];
         if (letter.empty()) letter.assign(256, -1.0);
         double widest = 0, w = 0;
         for (const QChar ch : s) {
@@ -1386,7 +1396,8 @@ private:
     size_t m_docIndex = 0;
     QString m_footer;      // its left part; empty: no footer (labels)
     std::map<const Block *, QHash<QString, std::vector<int>>> m_links; // each detail's rows by link
-    QHash<QString, std::vector<double>> m_letters; // each font's letter widths, Latin-1
+    std::map<std::pair<double, bool>, std::vector<double>> m_letters; // each font's letter widths, Latin-1
+    mutable std::map<std::pair<double, bool>, QFontMetricsF> m_metrics;
     qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
     qint64 m_done = 0;
     std::function<void()> m_repeat;
