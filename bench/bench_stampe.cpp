@@ -310,8 +310,8 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
     orologio.start();
     const double cpu0 = processore();
     double primaS = 0, primaCpu = 0;
-    // Where the wait before page 1 goes: what the archive says of the rows first, then the
-    // query's own first row.
+    // Where the wait before page 1 goes: what the archive says of the rows and the query's own
+    // first row, read side by side (each since the start).
     double anticipoS = -1, primaRigaS = -1;
     const auto parti = [&] {
         return anticipoS < 0 ? QString()
@@ -336,10 +336,14 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
             throw Basta{};
         }
         stampa::ReportData resto = stampa::datiAccanto(c, request, t);
-        const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
+        // As the preview reads them: the rows' own read opened while the archive works out the
+        // figures (the first row then came at `primaRigaS`, both at `anticipoS`).
+        std::unique_ptr<stampa::RigheInArrivo> righe;
+        const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t, [&] {
+            righe = stampa::righeInArrivo(c, request, t);
+            primaRigaS = orologio.nsecsElapsed() / 1e9;
+        });
         anticipoS = orologio.nsecsElapsed() / 1e9;
-        const auto righe = stampa::righeInArrivo(c, request, t);
-        primaRigaS = orologio.nsecsElapsed() / 1e9 - anticipoS;
         stampa::Larghezze trovate;
         stampa::layoutStream(t, resto, *righe, &anticipo, nullptr, &printer,
                              [&](const stampa::Page &, int, int) {

@@ -799,7 +799,7 @@ void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
     stampa::ReportData resto = stampa::datiAccanto(conn, request, t);
     stampa::PreviewWindow window(request, t, resto, a->out.path());
-    window.setFonte({[&] { return stampa::righeInArrivo(conn, request, t); }, [&] { return stampa::Anticipo(); },
+    window.setFonte({[&] { return stampa::righeInArrivo(conn, request, t); }, [&](const std::function<void()> &) { return stampa::Anticipo(); },
                      [&](stampa::ReportData &d) { stampa::leggiIntere(conn, request, t, d); }},
                     &resto);
     const quint64 prima = stampa::RigheInArrivo::letteInTutto(), lettePrima = stampa::RigheInArrivo::lettureDeiDettagli();
@@ -858,7 +858,7 @@ void TestPreview::widthsGuessedWrongAreLaidOutAgain()
     stampa::ReportData resto = stampa::fetchData(conn, request, false);
     stampa::PreviewWindow window(request, t, resto, a->out.path());
     window.setFonte({[&] { return std::make_unique<stampa::RigheInArrivo>(conn, request.query); },
-                     [&] { return anticipo ? stampa::anticipo(conn, request.query, t) : stampa::Anticipo(); },
+                     [&](const std::function<void()> &) { return anticipo ? stampa::anticipo(conn, request.query, t) : stampa::Anticipo(); },
                      [&](stampa::ReportData &d) { d.main = stampa::runQuery(conn, request.query, QStringLiteral("query")); }},
                     &resto);
     const quint64 prima = stampa::RigheInArrivo::letteInTutto();

@@ -583,7 +583,7 @@ void leggiIntere(db::Connection &conn, const Request &request, const Template &t
         if (!sqlDi(request, s).isEmpty()) (s == Source::Sub1 ? d.sub1 : d.sub2) = runQuery(conn, sqlDi(request, s), nomeSorgente(s));
 }
 
-Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t)
+Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t, const std::function<void()> &intanto)
 {
     avanzamento().passo(Fase::Lettura);
     const Block *main = tabellaPrincipale(t);
@@ -672,13 +672,6 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         distinti.push_back({c, QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 200000")
                                    .arg(scelti.join(QStringLiteral(", ")), query, (stampate + senzaSpazi).join(QStringLiteral(" AND ")))});
     }
-    LettureAccanto accanto(conn);
-    std::vector<bool> accantoAvviata;
-    for (const Distinti &d : distinti) {
-        DataSet *cand = &out.candidati[d.colonna];
-        const QString sqlDistinti = d.sql;
-        accantoAvviata.push_back(accanto.avvia([cand, sqlDistinti](db::Connection &c) { leggiDistinti(c, sqlDistinti, *cand, false); }));
-    }
     std::vector<QVariant> minimi(estremi.size()), massimi(estremi.size());
     // Numbers by value, dates (canonical text, or a date of the server) in their order.
     const auto minore = [](const QVariant &a, const QVariant &b) {
@@ -688,9 +681,14 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) return a.toDateTime() < b.toDateTime();
         return a.toString() < b.toString();
     };
-    {
-        auto st = esegui(conn, sql, cosa);
-        while (passo(conn, *st, true)) {
+    // The aggregate, on `c`: `ascolta` false on a thread of its own (the windows not touched).
+    const auto leggiSomme = [&](db::Connection &c, bool ascolta) {
+        out.righe = 0;
+        out.somme.clear();
+        minimi.assign(estremi.size(), QVariant());
+        massimi.assign(estremi.size(), QVariant());
+        auto st = esegui(c, sql, cosa, ascolta);
+        while (passo(c, *st, ascolta)) {
             out.righe += st->value(primaSomma - 1).toLongLong();
             if (gruppo.isEmpty() && st->value(0).toLongLong() == 0) break; // no rows, no group
             std::vector<common::Decimale> somme;
@@ -707,7 +705,24 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
                 if (!hi.isNull() && (massimi[c].isNull() || minore(massimi[c], hi))) massimi[c] = hi;
             }
         }
+    };
+    // Declared after what its readers fill: stopped and waited for before those go.
+    LettureAccanto accanto(conn);
+    std::vector<bool> accantoAvviata;
+    for (const Distinti &d : distinti) {
+        DataSet *cand = &out.candidati[d.colonna];
+        const QString sqlDistinti = d.sql;
+        accantoAvviata.push_back(accanto.avvia([cand, sqlDistinti](db::Connection &c) { leggiDistinti(c, sqlDistinti, *cand, false); }));
     }
+    // With work of the caller's to do meanwhile, the aggregate too is read beside it.
+    bool sommeAccanto = false;
+    if (intanto) {
+        sommeAccanto = accanto.avvia([&leggiSomme](db::Connection &c) { leggiSomme(c, false); });
+        intanto();
+    }
+    if (!sommeAccanto) leggiSomme(conn, true);
+    const std::vector<bool> daRifare = accanto.attendi();
+    if (sommeAccanto && daRifare.back()) leggiSomme(conn, true);
     // The smallest and the largest of every group's: an amount with more digits, or with a sign,
     // prints wider (the font's digits are all as wide), a date as wide as any other; a wider value
     // than these is caught by the rows.
@@ -721,7 +736,6 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     }
     for (size_t c = 0; c < main->columns.size(); ++c)
         if (estremi[c] < 0 && campi(main->columns[c].value).isEmpty() && out.righe > 0) out.candidati[c].rows.emplace_back(0);
-    const std::vector<bool> daRifare = accanto.attendi();
     for (size_t i = 0, avviata = 0; i < distinti.size(); ++i) {
         const bool fatta = accantoAvviata[i] && !daRifare[avviata];
         if (accantoAvviata[i]) ++avviata;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -120,7 +121,9 @@ struct Anticipo {
 
 // Asks the archive: the aggregate on `conn`, each text column's distinct values side by side on
 // a connection of its own (the file opened again read-only, a second link to the server), or on
-// `conn` after it when none can be had. Throws ReportError, Annullata.
-Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t);
+// `conn` after it when none can be had. `intanto`: what the caller does on `conn` meanwhile (the
+// rows' own read opened, which may wait for the archive's sort of them), the aggregate then also
+// read beside it. Throws ReportError, Annullata.
+Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t, const std::function<void()> &intanto = {});
 
 } // namespace stampa

@@ -126,7 +126,7 @@ int run(const QStringList &arguments, bool display, bool ownProcess)
         if (aFlussoDiRighe) {
             attesa.emplace(conn);
             preview.setFonte({[&conn, &request, &t] { return righeInArrivo(conn, request, t); },
-                              [&conn, &request, &t] { return anticipo(conn, request.query, t); },
+                              [&conn, &request, &t](const std::function<void()> &intanto) { return anticipo(conn, request.query, t, intanto); },
                               [&conn, &request, &t](ReportData &d) { leggiIntere(conn, request, t, d); }},
                              data.get());
         }
