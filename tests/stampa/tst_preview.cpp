@@ -29,6 +29,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -748,9 +749,16 @@ void TestPreview::detailUnderEachGroupAsTheRowsCome()
     QPrinter printer(QPrinter::HighResolution);
     stampa::setupDevice(&printer, t);
     std::vector<QByteArray> intere, aFlusso;
+    // The rows a preview must read: the parties' and the cash-book rows of those parties.
+    quint64 daLeggere = 0;
     {
         const stampa::ReportData data = stampa::fetchData(conn, request);
         stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int, int) { intere.push_back(impronta(p)); });
+        QSet<qint64> parti;
+        for (int r = 0; r < data.main.rowCount(); ++r) parti << data.main.value(r, data.main.indexOf(t.blocks.back().linkParent)).toLongLong();
+        daLeggere = quint64(data.main.rowCount());
+        for (int r = 0; r < data.sub1.rowCount(); ++r)
+            if (parti.contains(data.sub1.value(r, data.sub1.indexOf(t.blocks.back().linkChild)).toLongLong())) ++daLeggere;
     }
     // The cash book is not read whole: its columns only.
     const stampa::ReportData resto = stampa::datiAccanto(conn, request, t);
@@ -761,7 +769,7 @@ void TestPreview::detailUnderEachGroupAsTheRowsCome()
     const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
         if (sql.contains(QStringLiteral("finanzia"), Qt::CaseInsensitive)) dettagli << sql;
     });
-    const quint64 lettePrima = stampa::RigheInArrivo::lettureDeiDettagli();
+    const quint64 lettePrima = stampa::RigheInArrivo::lettureDeiDettagli(), righePrima = stampa::RigheInArrivo::letteInTutto();
     QString testi;
     bool giuste = false;
     {
@@ -778,6 +786,8 @@ void TestPreview::detailUnderEachGroupAsTheRowsCome()
     QVERIFY(giuste);
     QCOMPARE(int(stampa::RigheInArrivo::lettureDeiDettagli() - lettePrima), letture);
     QCOMPARE(dettagli.size(), letture);
+    // Every row once: the parties' and their own cash-book rows only.
+    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - righePrima, daLeggere);
     QVERIFY(!intere.empty());
     QCOMPARE(aFlusso.size(), intere.size());
     for (size_t i = 0; i < intere.size(); ++i) QVERIFY2(intere[i] == aFlusso[i], qPrintable(QStringLiteral("pagina %1").arg(i + 1)));
@@ -809,7 +819,8 @@ void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
     QVERIFY(n > 3);
     comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(2 * data.main.rowCount()));
+    // Twice: the parties' rows and the 90 customers' three cash-book rows each.
+    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(2 * (data.main.rowCount() + 3 * 90)));
     QCOMPARE(int(stampa::RigheInArrivo::lettureDeiDettagli() - lettePrima), 2 * 2);
     // Saved from there: the whole read's PDF, the cash-book rows read whole again.
     const QString saved = a->out.filePath(QStringLiteral("salvata.pdf"));

@@ -541,6 +541,7 @@ DataSet righePerChiavi(db::Connection &conn, const QString &accessSql, const QSt
     colonne(out, *st);
     std::vector<QVariant> cells(size_t(st->columnCount()));
     for (bool ascolta = true; passo(conn, *st, ascolta); ascolta = false) {
+        ++s_lette;
         st->readRow(cells.data());
         out.rows.emplace_back(cells.data(), int(cells.size()));
     }

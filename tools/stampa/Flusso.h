@@ -75,8 +75,8 @@ public:
     // Row `row` read (it may be already): false when the query has fewer rows.
     bool leggiFino(int row);
     void lascia(int row);
-    // Rows taken from the archive by every reader of the process: what a preview read before its
-    // first page, counted.
+    // Rows taken from the archive by every reader of the process (and by `righePerChiavi`): what
+    // a preview read before its first page, counted.
     static quint64 letteInTutto();
 
 private:
