@@ -313,9 +313,14 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
     // Where the wait before page 1 goes: what the archive says of the rows and the query's own
     // first row, read side by side (each since the start).
     double anticipoS = -1, primaRigaS = -1;
-    const auto parti = [&] {
-        return anticipoS < 0 ? QString()
-                             : QStringLiteral(" (anticipo %1 s, prima riga %2 s)").arg(anticipoS, 0, 'f', 2).arg(primaRigaS, 0, 'f', 2);
+    // A detail read by keys: its statements and the rows read in all (the main query's too).
+    const quint64 dettagli0 = stampa::RigheInArrivo::lettureDeiDettagli(), righe0 = stampa::RigheInArrivo::letteInTutto();
+    const auto parti = [&]() -> QString {
+        const quint64 dettagli = stampa::RigheInArrivo::lettureDeiDettagli() - dettagli0;
+        return (anticipoS < 0 ? QString()
+                              : QStringLiteral(" (anticipo %1 s, prima riga %2 s)").arg(anticipoS, 0, 'f', 2).arg(primaRigaS, 0, 'f', 2))
+             + (dettagli == 0 ? QString()
+                              : QStringLiteral(" [%1 letture del dettaglio, %2 righe lette]").arg(dettagli).arg(stampa::RigheInArrivo::letteInTutto() - righe0));
     };
     int pagine = 0;
     bool giuste = false;
@@ -361,14 +366,15 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
                 .arg(piccoMb(QCoreApplication::applicationPid()))
                 .arg(parti());
     }
-    return QStringLiteral("prima pagina %1 s, %2 s di processore; %3 pagine in %4 s, %5 s di processore%6; %7 MB di picco")
+    return QStringLiteral("prima pagina %1 s, %2 s di processore; %3 pagine in %4 s, %5 s di processore%6; %7 MB di picco%8")
         .arg(primaS, 0, 'f', 2)
         .arg(primaCpu, 0, 'f', 2)
         .arg(pagine)
         .arg(orologio.nsecsElapsed() / 1e9, 0, 'f', 1)
         .arg(processore() - cpu0, 0, 'f', 1)
         .arg(giuste ? QString() : QStringLiteral(" (larghezze da rifare)"))
-        .arg(piccoMb(QCoreApplication::applicationPid()));
+        .arg(piccoMb(QCoreApplication::applicationPid()))
+        .arg(parti());
 }
 
 int main(int argc, char **argv)
