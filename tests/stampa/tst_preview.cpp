@@ -896,9 +896,12 @@ void TestPreview::annullaOrClosingStopsThePages_data()
 {
     QTest::addColumn<QString>("comando");
     QTest::addColumn<int>("esito");
-    QTest::newRow("Annulla") << "Annulla" << int(stampa::Cancelled);
-    QTest::newRow("Chiudi") << "Chiudi" << 0;
-    QTest::newRow("the window closed") << "" << 0;
+    QTest::addColumn<int>("codice"); // the cash book, or the customers' documents with their cash-book rows
+    QTest::newRow("Annulla") << "Annulla" << int(stampa::Cancelled) << 9;
+    QTest::newRow("Chiudi") << "Chiudi" << 0 << 9;
+    QTest::newRow("the window closed") << "" << 0 << 9;
+    QTest::newRow("Annulla, a detail under each group") << "Annulla" << int(stampa::Cancelled) << 7;
+    QTest::newRow("the window closed, a detail under each group") << "" << 0 << 7;
 }
 
 // While the pages are laid out, "Annulla" in the preview stops the report (the exit code of a
@@ -908,8 +911,14 @@ void TestPreview::annullaOrClosingStopsThePages()
 {
     QFETCH(QString, comando);
     QFETCH(int, esito);
-    a->cashBook(3000);
-    a->request();
+    QFETCH(int, codice);
+    if (codice == 9) {
+        a->cashBook(3000);
+        a->request();
+    } else {
+        situazioniConPrimaNota(*a);
+        richiestaCon(*a, codice, {});
+    }
     QString dopo;
     bool annullaAttivo = true;
     const Visto v = guardaAnteprima([&](stampa::PreviewWindow *w) {
