@@ -5,7 +5,8 @@
 // aggregate statement and a few others read beside it (`Anticipo`). The layout checks that guess against the
 // rows as they come and lays the report out again, with what it found, if it was wrong, so that
 // the pages are always those of a whole read. Only reports that print their rows in the query's
-// order, in one document and one table of the main query, are read this way (`aFlusso`).
+// order, in one document and one table of the main query, are read this way (`aFlusso`); the rows
+// of a detail under that table are read by the keys of the parents about to be laid out.
 #include "Request.h"
 #include "Template.h"
 
