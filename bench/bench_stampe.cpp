@@ -274,12 +274,12 @@ QString confronta(db::Connection &c, const stampe::Richiesta &r, const QString &
         const stampa::ReportData data = stampa::fetchData(c, request);
         stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int, int) { intere.push_back(impronta(p)); });
     }
-    stampa::ReportData resto = stampa::fetchData(c, request, false);
+    stampa::ReportData resto = stampa::datiAccanto(c, request, t);
     const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
-    stampa::RigheInArrivo righe(c, request.query);
+    const auto righe = stampa::righeInArrivo(c, request, t);
     stampa::Larghezze trovate;
     bool giuste = false;
-    stampa::layoutStream(t, resto, righe, &anticipo, nullptr, &printer,
+    stampa::layoutStream(t, resto, *righe, &anticipo, nullptr, &printer,
                          [&](const stampa::Page &p, int, int) { aFlusso.push_back(impronta(p)); }, &trovate, &giuste);
     if (!giuste) return QStringLiteral("larghezze da rifare");
     if (intere.size() != aFlusso.size()) return QStringLiteral("%1 pagine contro %2").arg(aFlusso.size()).arg(intere.size());
@@ -310,12 +310,17 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
     orologio.start();
     const double cpu0 = processore();
     double primaS = 0, primaCpu = 0;
-    // Where the wait before page 1 goes: what the archive says of the rows first, then the
-    // query's own first row.
+    // Where the wait before page 1 goes: what the archive says of the rows and the query's own
+    // first row, read side by side (each since the start).
     double anticipoS = -1, primaRigaS = -1;
-    const auto parti = [&] {
-        return anticipoS < 0 ? QString()
-                             : QStringLiteral(" (anticipo %1 s, prima riga %2 s)").arg(anticipoS, 0, 'f', 2).arg(primaRigaS, 0, 'f', 2);
+    // A detail read by keys: its statements and the rows read in all (the main query's too).
+    const quint64 dettagli0 = stampa::RigheInArrivo::lettureDeiDettagli(), righe0 = stampa::RigheInArrivo::letteInTutto();
+    const auto parti = [&]() -> QString {
+        const quint64 dettagli = stampa::RigheInArrivo::lettureDeiDettagli() - dettagli0;
+        return (anticipoS < 0 ? QString()
+                              : QStringLiteral(" (anticipo %1 s, prima riga %2 s)").arg(anticipoS, 0, 'f', 2).arg(primaRigaS, 0, 'f', 2))
+             + (dettagli == 0 ? QString()
+                              : QStringLiteral(" [%1 letture del dettaglio, %2 righe lette]").arg(dettagli).arg(stampa::RigheInArrivo::letteInTutto() - righe0));
     };
     int pagine = 0;
     bool giuste = false;
@@ -335,13 +340,17 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
             giuste = true;
             throw Basta{};
         }
-        stampa::ReportData resto = stampa::fetchData(c, request, false);
-        const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
+        stampa::ReportData resto = stampa::datiAccanto(c, request, t);
+        // As the preview reads them: the rows' own read opened while the archive works out the
+        // figures (the first row then came at `primaRigaS`, both at `anticipoS`).
+        std::unique_ptr<stampa::RigheInArrivo> righe;
+        const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t, [&] {
+            righe = stampa::righeInArrivo(c, request, t);
+            primaRigaS = orologio.nsecsElapsed() / 1e9;
+        });
         anticipoS = orologio.nsecsElapsed() / 1e9;
-        stampa::RigheInArrivo righe(c, request.query);
-        primaRigaS = orologio.nsecsElapsed() / 1e9 - anticipoS;
         stampa::Larghezze trovate;
-        stampa::layoutStream(t, resto, righe, &anticipo, nullptr, &printer,
+        stampa::layoutStream(t, resto, *righe, &anticipo, nullptr, &printer,
                              [&](const stampa::Page &, int, int) {
                                  if (++pagine > 1) return;
                                  primaS = orologio.nsecsElapsed() / 1e9;
@@ -357,14 +366,15 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
                 .arg(piccoMb(QCoreApplication::applicationPid()))
                 .arg(parti());
     }
-    return QStringLiteral("prima pagina %1 s, %2 s di processore; %3 pagine in %4 s, %5 s di processore%6; %7 MB di picco")
+    return QStringLiteral("prima pagina %1 s, %2 s di processore; %3 pagine in %4 s, %5 s di processore%6; %7 MB di picco%8")
         .arg(primaS, 0, 'f', 2)
         .arg(primaCpu, 0, 'f', 2)
         .arg(pagine)
         .arg(orologio.nsecsElapsed() / 1e9, 0, 'f', 1)
         .arg(processore() - cpu0, 0, 'f', 1)
         .arg(giuste ? QString() : QStringLiteral(" (larghezze da rifare)"))
-        .arg(piccoMb(QCoreApplication::applicationPid()));
+        .arg(piccoMb(QCoreApplication::applicationPid()))
+        .arg(parti());
 }
 
 int main(int argc, char **argv)
@@ -461,6 +471,24 @@ int main(int argc, char **argv)
                 piano(c, server, QStringLiteral("query"), e.richiesta.query);
                 piano(c, server, QStringLiteral("sottoreport 1"), e.richiesta.sottoreport1);
                 piano(c, server, QStringLiteral("sottoreport 2"), e.richiesta.sottoreport2);
+                // A preview's detail read by keys: a batch of its parents' keys (the first ones).
+                const stampa::Template t = stampa::loadTemplate(stampa::findTemplate(e.richiesta.nomeReport, modelli));
+                for (const stampa::Block &b : t.blocks) {
+                    const std::vector<stampa::Source> perChiave = stampa::sorgentiPerChiave(t);
+                    if (b.kind != stampa::Block::Detail || std::find(perChiave.begin(), perChiave.end(), b.source) == perChiave.end())
+                        continue;
+                    const QString sql = b.source == stampa::Source::Sub1 ? e.richiesta.sottoreport1 : e.richiesta.sottoreport2;
+                    QVariantList chiavi;
+                    for (int i = 1; i <= 50; ++i) chiavi << i;
+                    const QString perChiavi = stampa::sqlPerChiavi(c, sql, b.linkChild, chiavi);
+                    std::printf("  dettaglio per chiavi (50)\n");
+                    try {
+                        const auto st = c.engine().prepare((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + perChiavi);
+                        while (st->step()) std::printf("    %s\n", st->value(server ? 0 : 3).toString().toUtf8().constData());
+                    } catch (const db::DbError &err) {
+                        std::printf("    (errore: %s)\n", err.message().toUtf8().constData());
+                    }
+                }
             });
             return 0;
         }

@@ -17,16 +17,19 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -624,6 +627,210 @@ void TestPreview::figuresAreReadSideBySide()
     QVERIFY(!operazioni.contains(QStringLiteral("Prelievo contanti")));
 }
 
+namespace {
+
+// 120 customers and 120 suppliers: every fifth without documents, every fourth without cash-book
+// rows; customers 7 and 8 both "Rossi Mario", suppliers 7 and 8 both "Bianchi Srl"; party 61's
+// cash book takes in 12.345.678,90 (its detail's total the widest) and its documents total
+// 9.876.543,21 (the main table's); ten cash-book rows of nobody. Two documents of each party
+// with documents, three cash-book rows of each with them, spread over 2026.
+void situazioniConPrimaNota(ArchivioStampa &archivio)
+{
+    db::Connection &conn = archivio.database.conn();
+    const auto giorno = [&conn](const QString &i) {
+        return conn.onServer() ? QStringLiteral("to_char(TIMESTAMP '2026-01-01 00:00:00' + (%1) * INTERVAL '1 day', 'YYYY-MM-DD HH24:MI:SS')").arg(i)
+                               : QStringLiteral("datetime('2026-01-01', '+' || (%1) || ' days')").arg(i);
+    };
+    const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+    archivio.database.exec(n.arg(120) + QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) SELECT i, CASE WHEN i IN (7, 8) THEN "
+                                                       "'Rossi Mario' ELSE 'Cliente ' || CAST(100 + i AS TEXT) END FROM n"));
+    archivio.database.exec(n.arg(120) + QStringLiteral("INSERT INTO Fornitor (Id, Fornitore) SELECT i, CASE WHEN i IN (7, 8) THEN "
+                                                       "'Bianchi Srl' ELSE 'Fornitore ' || CAST(100 + i AS TEXT) END FROM n"));
+    const QString parte = QStringLiteral("(1 + (i - 1) / 2)");
+    archivio.database.exec(n.arg(240) + QStringLiteral("INSERT INTO fattura (ID, Num, Data, Cliente_ID, FattNota, Carico, TotImponibile, "
+                                                       "TotImposta, TotFattura) SELECT i, i, %1, %2, 0, 0, i * 10, i * 2.2, "
+                                                       "CASE WHEN %2 = 61 THEN 9876543.21 ELSE i * 12.2 END FROM n WHERE %2 % 5 <> 0")
+                                          .arg(giorno(QStringLiteral("i")), parte));
+    archivio.database.exec(n.arg(240) + QStringLiteral("INSERT INTO fattura (ID, NumeroCarico, Data, DataRegistrazione, Fornitore_ID, FattNota, "
+                                                       "Carico, TotImponibile, TotImposta, TotFattura) SELECT 1000 + i, i, %1, %1, %2, 0, 1, "
+                                                       "i * 10, i * 2.2, CASE WHEN %2 = 61 THEN 9876543.21 ELSE i * 12.2 END FROM n "
+                                                       "WHERE %2 % 5 <> 0")
+                                          .arg(giorno(QStringLiteral("i")), parte));
+    const QString terzo = QStringLiteral("(1 + (i - 1) / 3)");
+    for (const QString &campo : {QStringLiteral("Cliente_id"), QStringLiteral("Fornitore_id")})
+        archivio.database.exec(n.arg(360) + QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, Tipologia_ID, %1) "
+                                                           "SELECT %2, 'Movimento ' || CAST(i AS TEXT), CASE WHEN %3 = 61 AND i % 3 = 1 "
+                                                           "THEN 12345678.9 ELSE i * 1.5 + 0.25 END, CASE WHEN i % 2 = 0 THEN 3.1 ELSE 0 END, "
+                                                           "1, %3 FROM n WHERE %3 % 4 <> 0")
+                                              .arg(campo, giorno(QStringLiteral("(i * 7) % 365")), terzo));
+    archivio.database.exec(n.arg(10) + QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Tipologia_ID) "
+                                                      "SELECT %1, 'Di nessuno ' || CAST(i AS TEXT), i, 1 FROM n")
+                                          .arg(giorno(QStringLiteral("i"))));
+    if (conn.onServer()) archivio.database.exec(QStringLiteral("ANALYZE"));
+}
+
+stampa::Request richiestaCon(ArchivioStampa &archivio, int codice, const CriteriStampa &criteri)
+{
+    const stampe::Esito e = stampe::prepara(codice, {}, criteri, {}, archivio.seams.workstation.name, QStringLiteral(REPORTS_DIR));
+    if (e.tipo != stampe::Esito::Pronta) return {};
+    stampe::Scrittura w;
+    w.file = archivio.pdf();
+    stampe::scriviRichiesta(archivio.database.conn(), archivio.seams.workstation.name, &e.richiesta, w);
+    return stampa::readRequest(archivio.database.conn(), stampa::workstationName());
+}
+
+// Every item of a page.
+QByteArray impronta(const stampa::Page &page)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (const stampa::PageItem &i : page.items)
+        out << int(i.kind) << i.rect << i.text << i.font.key() << i.align << i.color << i.fill << i.pen << i.image.size();
+    return bytes;
+}
+
+} // namespace
+
+void TestPreview::detailUnderEachGroupAsTheRowsCome_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("soggetto");
+    QTest::addColumn<QString>("daData");
+    QTest::addColumn<QString>("aData");
+    QTest::addColumn<QStringList>("stampate"); // cash-book rows printed
+    QTest::addColumn<QStringList>("escluse");  // and left out
+    QTest::addColumn<int>("letture");          // statements of the detail's rows
+    const QString vuota = QStringLiteral("  /  /    ");
+    // 120 groups: a first batch of 50, then the other 70. Customer 5 has no documents, only
+    // cash-book rows (13-15); 4 has no cash-book rows (10-12).
+    const QStringList tutte{QStringLiteral("Movimento 1"), QStringLiteral("Movimento 13"), QStringLiteral("Movimento 181"),
+                            QStringLiteral("Movimento 357")};
+    const QStringList diNessuno{QStringLiteral("Di nessuno 1"), QStringLiteral("Di nessuno 10")};
+    QTest::newRow("customers") << 7 << QString() << vuota << vuota << tutte << diNessuno << 2;
+    QTest::newRow("suppliers") << 17 << QString() << vuota << vuota << tutte << diNessuno << 2;
+    // Customer 7, the first "Rossi Mario": its rows 19-21; the second (8) has none.
+    QTest::newRow("one customer") << 7 << QStringLiteral("7") << vuota << vuota
+                                  << QStringList{QStringLiteral("Movimento 19"), QStringLiteral("Movimento 21")}
+                                  << QStringList{QStringLiteral("Movimento 18"), QStringLiteral("Movimento 25")} << 1;
+    // March to June: the suppliers with documents registered then (30-89), each with its cash-book
+    // rows of those months (row i is dated day 7 i % 365 of the year: 113 and 129 are, 112 and
+    // 183 not).
+    QTest::newRow("suppliers, March to June") << 17 << QString() << QStringLiteral("01/03/2026") << QStringLiteral("30/06/2026")
+                                              << QStringList{QStringLiteral("Movimento 113"), QStringLiteral("Movimento 129")}
+                                              << QStringList{QStringLiteral("Movimento 112"), QStringLiteral("Movimento 183"),
+                                                             QStringLiteral("Movimento 1")}
+                                              << 1;
+}
+
+// A report that prints under each party's documents its cash-book rows lays its pages out from the
+// rows as they come: the parties' rows read as the layout takes them, each batch of parties'
+// cash-book rows read ahead in one statement (not one per party), with the request's criteria.
+// Every page is item by item the whole read's: parties with and without documents, with and
+// without cash-book rows, two of the same name, the widest totals.
+void TestPreview::detailUnderEachGroupAsTheRowsCome()
+{
+    QFETCH(int, codice);
+    QFETCH(QString, soggetto);
+    QFETCH(QString, daData);
+    QFETCH(QString, aData);
+    QFETCH(QStringList, stampate);
+    QFETCH(QStringList, escluse);
+    QFETCH(int, letture);
+    situazioniConPrimaNota(*a);
+    CriteriStampa criteri;
+    criteri.soggetto = soggetto;
+    criteri.daData = daData;
+    criteri.aData = aData;
+    const stampa::Request request = richiestaCon(*a, codice, criteri);
+    QVERIFY(!request.subQuery1.isEmpty());
+    db::Connection &conn = a->database.conn();
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    QVERIFY(stampa::aFlusso(t));
+    QPrinter printer(QPrinter::HighResolution);
+    stampa::setupDevice(&printer, t);
+    std::vector<QByteArray> intere, aFlusso;
+    // The rows a preview must read: the parties' and the cash-book rows of those parties.
+    quint64 daLeggere = 0;
+    {
+        const stampa::ReportData data = stampa::fetchData(conn, request);
+        stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int, int) { intere.push_back(impronta(p)); });
+        QSet<qint64> parti;
+        for (int r = 0; r < data.main.rowCount(); ++r) parti << data.main.value(r, data.main.indexOf(t.blocks.back().linkParent)).toLongLong();
+        daLeggere = quint64(data.main.rowCount());
+        for (int r = 0; r < data.sub1.rowCount(); ++r)
+            if (parti.contains(data.sub1.value(r, data.sub1.indexOf(t.blocks.back().linkChild)).toLongLong())) ++daLeggere;
+    }
+    // The cash book is not read whole: its columns only.
+    const stampa::ReportData resto = stampa::datiAccanto(conn, request, t);
+    QCOMPARE(resto.sub1.rowCount(), 0);
+    QVERIFY(resto.sub1.indexOf(QStringLiteral("Entrata")) >= 0);
+    const stampa::Anticipo anticipo = stampa::anticipo(conn, request.query, t);
+    QStringList dettagli;
+    const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("finanzia"), Qt::CaseInsensitive)) dettagli << sql;
+    });
+    const quint64 lettePrima = stampa::RigheInArrivo::lettureDeiDettagli(), righePrima = stampa::RigheInArrivo::letteInTutto();
+    QString testi;
+    bool giuste = false;
+    {
+        const auto righe = stampa::righeInArrivo(conn, request, t);
+        stampa::Larghezze trovate;
+        stampa::layoutStream(t, resto, *righe, &anticipo, nullptr, &printer,
+                             [&](const stampa::Page &p, int, int) {
+                                 aFlusso.push_back(impronta(p));
+                                 for (const stampa::PageItem &i : p.items) testi += i.text + u'\n';
+                             },
+                             &trovate, &giuste);
+    }
+    db::osservaIstruzioni(prima);
+    QVERIFY(giuste);
+    QCOMPARE(int(stampa::RigheInArrivo::lettureDeiDettagli() - lettePrima), letture);
+    QCOMPARE(dettagli.size(), letture);
+    // Every row once: the parties' and their own cash-book rows only.
+    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - righePrima, daLeggere);
+    QVERIFY(!intere.empty());
+    QCOMPARE(aFlusso.size(), intere.size());
+    for (size_t i = 0; i < intere.size(); ++i) QVERIFY2(intere[i] == aFlusso[i], qPrintable(QStringLiteral("pagina %1").arg(i + 1)));
+    const QStringList righe = testi.split(u'\n');
+    for (const QString &s : stampate) QVERIFY2(righe.contains(s), qPrintable(s));
+    for (const QString &s : escluse) QVERIFY2(!righe.contains(s), qPrintable(s));
+}
+
+// Sized by nothing the archive said, the preview of a report with a detail finds its columns too
+// narrow and lays its pages out again: every page the whole read's PDF's, each row read twice, the
+// detail's rows still a batch of parties at a time.
+void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
+{
+    situazioniConPrimaNota(*a);
+    const stampa::Request request = richiestaCon(*a, 7, {});
+    db::Connection &conn = a->database.conn();
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const stampa::ReportData data = stampa::fetchData(conn, request);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    stampa::ReportData resto = stampa::datiAccanto(conn, request, t);
+    stampa::PreviewWindow window(request, t, resto, a->out.path());
+    window.setFonte({[&] { return stampa::righeInArrivo(conn, request, t); }, [&](const std::function<void()> &) { return stampa::Anticipo(); },
+                     [&](stampa::ReportData &d) { stampa::leggiIntere(conn, request, t, d); }},
+                    &resto);
+    const quint64 prima = stampa::RigheInArrivo::letteInTutto(), lettePrima = stampa::RigheInArrivo::lettureDeiDettagli();
+    QVERIFY(window.prepare());
+    auto *view = window.findChild<stampa::PageView *>();
+    const int n = view->pageCount();
+    QVERIFY(n > 3);
+    comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
+    if (QTest::currentTestFailed()) return;
+    // Twice: the parties' rows and the 90 customers' three cash-book rows each.
+    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(2 * (data.main.rowCount() + 3 * 90)));
+    QCOMPARE(int(stampa::RigheInArrivo::lettureDeiDettagli() - lettePrima), 2 * 2);
+    // Saved from there: the whole read's PDF, the cash-book rows read whole again.
+    const QString saved = a->out.filePath(QStringLiteral("salvata.pdf"));
+    a->seams.dialogs.queueSaveFile(saved);
+    window.savePdf();
+    QCOMPARE(pdfPages(saved), pdfPages(pdf));
+    QCOMPARE(testoPdf(saved, pdfPages(saved)), testoPdf(pdf, pdfPages(pdf)));
+    VERIFY_TESTO(testoPdf(saved), QStringLiteral("12.345.678,90"));
+}
+
 void TestPreview::widthsGuessedWrongAreLaidOutAgain_data()
 {
     QTest::addColumn<int>("codice");    // of the report: the cash book, its customers' rows
@@ -662,7 +869,7 @@ void TestPreview::widthsGuessedWrongAreLaidOutAgain()
     stampa::ReportData resto = stampa::fetchData(conn, request, false);
     stampa::PreviewWindow window(request, t, resto, a->out.path());
     window.setFonte({[&] { return std::make_unique<stampa::RigheInArrivo>(conn, request.query); },
-                     [&] { return anticipo ? stampa::anticipo(conn, request.query, t) : stampa::Anticipo(); },
+                     [&](const std::function<void()> &) { return anticipo ? stampa::anticipo(conn, request.query, t) : stampa::Anticipo(); },
                      [&](stampa::ReportData &d) { d.main = stampa::runQuery(conn, request.query, QStringLiteral("query")); }},
                     &resto);
     const quint64 prima = stampa::RigheInArrivo::letteInTutto();
@@ -689,9 +896,12 @@ void TestPreview::annullaOrClosingStopsThePages_data()
 {
     QTest::addColumn<QString>("comando");
     QTest::addColumn<int>("esito");
-    QTest::newRow("Annulla") << "Annulla" << int(stampa::Cancelled);
-    QTest::newRow("Chiudi") << "Chiudi" << 0;
-    QTest::newRow("the window closed") << "" << 0;
+    QTest::addColumn<int>("codice"); // the cash book, or the customers' documents with their cash-book rows
+    QTest::newRow("Annulla") << "Annulla" << int(stampa::Cancelled) << 9;
+    QTest::newRow("Chiudi") << "Chiudi" << 0 << 9;
+    QTest::newRow("the window closed") << "" << 0 << 9;
+    QTest::newRow("Annulla, a detail under each group") << "Annulla" << int(stampa::Cancelled) << 7;
+    QTest::newRow("the window closed, a detail under each group") << "" << 0 << 7;
 }
 
 // While the pages are laid out, "Annulla" in the preview stops the report (the exit code of a
@@ -701,8 +911,14 @@ void TestPreview::annullaOrClosingStopsThePages()
 {
     QFETCH(QString, comando);
     QFETCH(int, esito);
-    a->cashBook(3000);
-    a->request();
+    QFETCH(int, codice);
+    if (codice == 9) {
+        a->cashBook(3000);
+        a->request();
+    } else {
+        situazioniConPrimaNota(*a);
+        richiestaCon(*a, codice, {});
+    }
     QString dopo;
     bool annullaAttivo = true;
     const Visto v = guardaAnteprima([&](stampa::PreviewWindow *w) {

@@ -19,6 +19,9 @@ private Q_SLOTS:
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();
     void figuresAreReadSideBySide();
+    void detailUnderEachGroupAsTheRowsCome_data();
+    void detailUnderEachGroupAsTheRowsCome();
+    void detailReportGuessedWrongIsLaidOutAgain();
     void widthsGuessedWrongAreLaidOutAgain_data();
     void widthsGuessedWrongAreLaidOutAgain();
     void annullaOrClosingStopsThePages_data();

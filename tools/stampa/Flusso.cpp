@@ -9,6 +9,7 @@
 #include "db/FieldType.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSet>
 #include <atomic>
 #include <chrono>
@@ -272,8 +273,17 @@ bool aFlusso(const Template &t)
     }
     if (nomina(t.title.fields(), calcoli)) return false;
     bool dopo = false;
-    for (const Block &b : t.blocks) {
-        if (b.kind == Block::Detail || b.kind == Block::Labels) return false;
+    for (size_t i = 0; i < t.blocks.size(); ++i) {
+        const Block &b = t.blocks[i];
+        if (b.kind == Block::Labels) return false;
+        if (b.kind == Block::Detail) {
+            // Under the main table's rows or groups only, linked by one field of its rows (not a
+            // calculation): its rows are read by the keys of the parents about to be laid out.
+            if (i == 0 || !(&t.blocks[i - 1] == main || t.blocks[i - 1].kind == Block::Detail) || b.source == Source::Main || b.linkParent.isEmpty()
+                || b.linkChild.isEmpty() || calcoli.contains(b.linkParent.toLower()))
+                return false;
+            continue;
+        }
         if (&b == main) {
             dopo = true;
             QStringList gruppi = b.caption.fields() + b.groupBy.fields() + b.groupHeader.fields();
@@ -300,6 +310,24 @@ bool aFlusso(const Template &t)
 namespace {
 
 const int RigheDelBlocco = 1000; // a cursor's rows fetched at once
+
+// The type of a column without a declared one (an expression), from its first value, as a whole
+// read (db::Query) takes it.
+db::FieldType tipoDelValore(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::LongLong) return db::FieldType::Integer;
+    if (v.typeId() == QMetaType::Double) return db::FieldType::Float;
+    if (v.typeId() == QMetaType::QByteArray) return db::FieldType::Blob;
+    return (db::looksCanonical(v.toString()) && v.toString().size() == 19) ? db::FieldType::DateTime : db::FieldType::Text;
+}
+
+// The statement's columns, named and typed as a whole read names and types them.
+void colonne(DataSet &set, db::EngineStatement &st)
+{
+    set.present = true;
+    static const QRegularExpression suffix(QStringLiteral(":\\d+$"));
+    for (int c = 0; c < st.columnCount(); ++c) set.addColumn(st.columnName(c).remove(suffix), db::fieldTypeFromDeclared(st.declaredType(c)));
+}
 const QString Cursore = QStringLiteral("pella_righe_report");
 
 QString prossimoBlocco() { return QStringLiteral("FETCH FORWARD %1 FROM %2").arg(RigheDelBlocco).arg(Cursore); }
@@ -334,11 +362,8 @@ RigheInArrivo::RigheInArrivo(db::Connection &conn, const QString &accessSql) : m
     } else {
         m_st = esegui(conn, sql, cosa);
     }
-    m_set.present = true;
+    colonne(m_set, *m_st);
     const int n = m_st->columnCount();
-    // Named and typed as a whole read (db::Query) names and types them.
-    static const QRegularExpression suffix(QStringLiteral(":\\d+$"));
-    for (int c = 0; c < n; ++c) m_set.addColumn(m_st->columnName(c).remove(suffix), db::fieldTypeFromDeclared(m_st->declaredType(c)));
     m_cells.resize(size_t(n));
     // The first row, waited for while the archive sorts, "Annulla" heard.
     if (!passoRiga(true)) {
@@ -355,11 +380,7 @@ RigheInArrivo::RigheInArrivo(db::Connection &conn, const QString &accessSql) : m
         for (size_t r = 0; type == db::FieldType::Unknown; ++r) {
             if (r == m_set.rows.size() && !leggiUna()) break;
             const QVariant v = m_set.rows[r][c];
-            if (v.isNull()) continue;
-            if (v.typeId() == QMetaType::LongLong) type = db::FieldType::Integer;
-            else if (v.typeId() == QMetaType::Double) type = db::FieldType::Float;
-            else if (v.typeId() == QMetaType::QByteArray) type = db::FieldType::Blob;
-            else type = (db::looksCanonical(v.toString()) && v.toString().size() == 19) ? db::FieldType::DateTime : db::FieldType::Text;
+            if (!v.isNull()) type = tipoDelValore(v);
         }
     }
 }
@@ -421,7 +442,149 @@ quint64 RigheInArrivo::letteInTutto()
     return s_lette;
 }
 
-Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t)
+namespace {
+
+std::atomic<quint64> s_lettureDettagli{0};
+
+QString nomeSorgente(Source s)
+{
+    return s == Source::Sub1 ? QStringLiteral("query del sottoreport 1") : QStringLiteral("query del sottoreport 2");
+}
+
+const QString &sqlDi(const Request &r, Source s) { return s == Source::Sub1 ? r.subQuery1 : r.subQuery2; }
+
+// A field's name as the archives read it unquoted (a template's may be anything).
+bool nomeSemplice(const QString &campo)
+{
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return nome.match(campo).hasMatch();
+}
+
+} // namespace
+
+std::vector<Source> sorgentiPerChiave(const Template &t)
+{
+    std::vector<Source> out;
+    if (!aFlusso(t)) return out;
+    for (const Block &b : t.blocks) {
+        if (b.kind != Block::Detail || !nomeSemplice(b.linkChild)) continue;
+        // A sub-report some other block prints is read whole.
+        const bool altrove = std::any_of(t.blocks.begin(), t.blocks.end(), [&b](const Block &o) {
+            return o.kind != Block::Detail && o.kind != Block::Box && o.source == b.source;
+        });
+        if (!altrove && std::find(out.begin(), out.end(), b.source) == out.end()) out.push_back(b.source);
+    }
+    return out;
+}
+
+void RigheInArrivo::leggiPerChiave(Source sorgente, const QString &accessSql)
+{
+    m_perChiave.emplace_back(sorgente, accessSql);
+}
+
+bool RigheInArrivo::perChiave(Source sorgente) const
+{
+    return std::any_of(m_perChiave.begin(), m_perChiave.end(), [sorgente](const auto &p) { return p.first == sorgente; });
+}
+
+DataSet RigheInArrivo::dettagli(Source sorgente, const QString &campo, const QVariantList &chiavi)
+{
+    for (const auto &[s, sql] : m_perChiave)
+        if (s == sorgente) {
+            ++s_lettureDettagli;
+            return righePerChiavi(m_conn, sql, campo, chiavi,
+                                  QStringLiteral("La %1 del report non può essere eseguita.").arg(nomeSorgente(sorgente)));
+        }
+    return DataSet();
+}
+
+quint64 RigheInArrivo::lettureDeiDettagli()
+{
+    return s_lettureDettagli;
+}
+
+QString sqlPerChiavi(db::Connection &conn, const QString &accessSql, const QString &campo, const QVariantList &chiavi)
+{
+    // The keys as the layout links them: numbers by value, texts ignoring case (the rows' own
+    // link then picks each parent's).
+    QStringList numeri, testi;
+    QSet<QString> viste;
+    for (const QVariant &k : chiavi) {
+        if (k.isNull()) continue;
+        bool numero = false;
+        const double x = k.toDouble(&numero) + 0.0;
+        if (numero && std::isfinite(x)) {
+            const QString n = QString::number(x, 'g', 17);
+            if (!viste.contains(n)) numeri << n;
+            viste << n;
+            continue;
+        }
+        QString testo = k.toString().toLower();
+        testo.replace(u'\'', QStringLiteral("''"));
+        if (!viste.contains(u't' + testo)) testi << u'\'' + testo + u'\'';
+        viste << u't' + testo;
+    }
+    QStringList dove;
+    if (!numeri.isEmpty()) dove << QStringLiteral("%1 IN (%2)").arg(campo, numeri.join(u','));
+    if (!testi.isEmpty()) dove << QStringLiteral("LOWER(CAST(%1 AS TEXT)) IN (%2)").arg(campo, testi.join(u','));
+    if (dove.isEmpty()) dove << QStringLiteral("1 = 0");
+    // The sub-report's own statement, its order kept (the archive takes the keys into it, and
+    // its index of the field).
+    return QStringLiteral("SELECT * FROM (%1) AS dettaglio WHERE %2").arg(conn.translate(accessSql), dove.join(QStringLiteral(" OR ")));
+}
+
+DataSet righePerChiavi(db::Connection &conn, const QString &accessSql, const QString &campo, const QVariantList &chiavi,
+                       const QString &cosa)
+{
+    auto st = esegui(conn, sqlPerChiavi(conn, accessSql, campo, chiavi), cosa);
+    DataSet out;
+    colonne(out, *st);
+    std::vector<QVariant> cells(size_t(st->columnCount()));
+    for (bool ascolta = true; passo(conn, *st, ascolta); ascolta = false) {
+        ++s_lette;
+        st->readRow(cells.data());
+        out.rows.emplace_back(cells.data(), int(cells.size()));
+    }
+    for (int c = 0; c < out.columns.size(); ++c) {
+        db::FieldType &type = out.types[size_t(c)];
+        for (size_t r = 0; type == db::FieldType::Unknown && r < out.rows.size(); ++r)
+            if (const QVariant v = out.rows[r][c]; !v.isNull()) type = tipoDelValore(v);
+    }
+    return out;
+}
+
+ReportData datiAccanto(db::Connection &conn, const Request &request, const Template &t)
+{
+    const std::vector<Source> perChiave = sorgentiPerChiave(t);
+    Request senza = request;
+    for (Source s : perChiave) (s == Source::Sub1 ? senza.subQuery1 : senza.subQuery2).clear();
+    ReportData d = fetchData(conn, senza, false);
+    const db::AttesaLunga attesa(conn);
+    for (Source s : perChiave) {
+        if (sqlDi(request, s).isEmpty()) continue;
+        (s == Source::Sub1 ? d.sub1 : d.sub2) =
+            righePerChiavi(conn, sqlDi(request, s), QString(), {},
+                           QStringLiteral("La %1 del report non può essere eseguita.").arg(nomeSorgente(s)));
+    }
+    return d;
+}
+
+std::unique_ptr<RigheInArrivo> righeInArrivo(db::Connection &conn, const Request &request, const Template &t)
+{
+    auto righe = std::make_unique<RigheInArrivo>(conn, request.query);
+    for (Source s : sorgentiPerChiave(t))
+        if (!sqlDi(request, s).isEmpty()) righe->leggiPerChiave(s, sqlDi(request, s));
+    return righe;
+}
+
+void leggiIntere(db::Connection &conn, const Request &request, const Template &t, ReportData &d)
+{
+    d.main = runQuery(conn, request.query, QStringLiteral("query"));
+    for (Source s : sorgentiPerChiave(t))
+        if (!sqlDi(request, s).isEmpty()) (s == Source::Sub1 ? d.sub1 : d.sub2) = runQuery(conn, sqlDi(request, s), nomeSorgente(s));
+}
+
+Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t, const std::function<void()> &intanto)
 {
     avanzamento().passo(Fase::Lettura);
     const Block *main = tabellaPrincipale(t);
@@ -510,16 +673,23 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         distinti.push_back({c, QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 200000")
                                    .arg(scelti.join(QStringLiteral(", ")), query, (stampate + senzaSpazi).join(QStringLiteral(" AND ")))});
     }
-    LettureAccanto accanto(conn);
-    std::vector<bool> accantoAvviata;
-    for (const Distinti &d : distinti) {
-        DataSet *cand = &out.candidati[d.colonna];
-        const QString sqlDistinti = d.sql;
-        accantoAvviata.push_back(accanto.avvia([cand, sqlDistinti](db::Connection &c) { leggiDistinti(c, sqlDistinti, *cand, false); }));
-    }
-    {
-        auto st = esegui(conn, sql, cosa);
-        while (passo(conn, *st, true)) {
+    std::vector<QVariant> minimi(estremi.size()), massimi(estremi.size());
+    // Numbers by value, dates (canonical text, or a date of the server) in their order.
+    const auto minore = [](const QVariant &a, const QVariant &b) {
+        bool na = false, nb = false;
+        const double x = a.toDouble(&na), y = b.toDouble(&nb);
+        if (na && nb) return x < y;
+        if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) return a.toDateTime() < b.toDateTime();
+        return a.toString() < b.toString();
+    };
+    // The aggregate, on `c`: `ascolta` false on a thread of its own (the windows not touched).
+    const auto leggiSomme = [&](db::Connection &c, bool ascolta) {
+        out.righe = 0;
+        out.somme.clear();
+        minimi.assign(estremi.size(), QVariant());
+        massimi.assign(estremi.size(), QVariant());
+        auto st = esegui(c, sql, cosa, ascolta);
+        while (passo(c, *st, ascolta)) {
             out.righe += st->value(primaSomma - 1).toLongLong();
             if (gruppo.isEmpty() && st->value(0).toLongLong() == 0) break; // no rows, no group
             std::vector<common::Decimale> somme;
@@ -531,21 +701,42 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
             out.somme.push_back(std::move(somme));
             for (size_t c = 0; c < estremi.size(); ++c) {
                 if (estremi[c] < 0) continue;
-                // Every group's extremes are candidates.
                 const QVariant lo = st->value(estremi[c]), hi = st->value(estremi[c] + 1);
-                DataSet &cand = out.candidati[c];
-                if (cand.columns.isEmpty()) {
-                    cand.present = true;
-                    cand.addColumn(campi(main->columns[c].value).front(), db::FieldType::Unknown);
-                }
-                cand.rows.emplace_back(&lo, 1);
-                cand.rows.emplace_back(&hi, 1);
+                if (!lo.isNull() && (minimi[c].isNull() || minore(lo, minimi[c]))) minimi[c] = lo;
+                if (!hi.isNull() && (massimi[c].isNull() || minore(massimi[c], hi))) massimi[c] = hi;
             }
         }
+    };
+    // Declared after what its readers fill: stopped and waited for before those go.
+    LettureAccanto accanto(conn);
+    std::vector<bool> accantoAvviata;
+    for (const Distinti &d : distinti) {
+        DataSet *cand = &out.candidati[d.colonna];
+        const QString sqlDistinti = d.sql;
+        accantoAvviata.push_back(accanto.avvia([cand, sqlDistinti](db::Connection &c) { leggiDistinti(c, sqlDistinti, *cand, false); }));
+    }
+    // With work of the caller's to do meanwhile, the aggregate too is read beside it.
+    bool sommeAccanto = false;
+    if (intanto) {
+        sommeAccanto = accanto.avvia([&leggiSomme](db::Connection &c) { leggiSomme(c, false); });
+        intanto();
+    }
+    if (!sommeAccanto) leggiSomme(conn, true);
+    const std::vector<bool> daRifare = accanto.attendi();
+    if (sommeAccanto && daRifare.back()) leggiSomme(conn, true);
+    // The smallest and the largest of every group's: an amount with more digits, or with a sign,
+    // prints wider (the font's digits are all as wide), a date as wide as any other; a wider value
+    // than these is caught by the rows.
+    for (size_t c = 0; c < estremi.size(); ++c) {
+        if (estremi[c] < 0 || minimi[c].isNull()) continue;
+        DataSet &cand = out.candidati[c];
+        cand.present = true;
+        cand.addColumn(campi(main->columns[c].value).front(), db::FieldType::Unknown);
+        cand.rows.emplace_back(&minimi[c], 1);
+        cand.rows.emplace_back(&massimi[c], 1);
     }
     for (size_t c = 0; c < main->columns.size(); ++c)
         if (estremi[c] < 0 && campi(main->columns[c].value).isEmpty() && out.righe > 0) out.candidati[c].rows.emplace_back(0);
-    const std::vector<bool> daRifare = accanto.attendi();
     for (size_t i = 0, avviata = 0; i < distinti.size(); ++i) {
         const bool fatta = accantoAvviata[i] && !daRifare[avviata];
         if (accantoAvviata[i]) ++avviata;

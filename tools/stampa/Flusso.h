@@ -5,7 +5,8 @@
 // aggregate statement and a few others read beside it (`Anticipo`). The layout checks that guess against the
 // rows as they come and lays the report out again, with what it found, if it was wrong, so that
 // the pages are always those of a whole read. Only reports that print their rows in the query's
-// order, in one document and one table of the main query, are read this way (`aFlusso`).
+// order, in one document and one table of the main query, are read this way (`aFlusso`); the rows
+// of a detail under that table are read by the keys of the parents about to be laid out.
 #include "Request.h"
 #include "Template.h"
 
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -36,11 +38,15 @@ struct CalcoloSql {
 std::optional<QHash<QString, CalcoloSql>> calcoliSql(const Template &t, bool server);
 
 // True when the template's pages can be laid out from the main query's rows as they come: no
-// order or documents of its own, one table of the main query (not a summary, not a VAT summary,
-// no detail, every row printed) whose grouping is one field, and calculations read only by boxes
-// after that table (their sums added up as the rows pass) or, plain arithmetic of the row
-// (`calcoliSql`), printed and totalled by the table.
+// order or documents of its own, one table of the main query (not a summary, not a VAT summary)
+// whose grouping is one field, any detail blocks right under it linked by one of its fields, and
+// calculations read only by boxes after that table (their sums added up as the rows pass) or,
+// plain arithmetic of the row (`calcoliSql`), printed and totalled by the table.
 bool aFlusso(const Template &t);
+
+// The sub-reports of such a template that the preview reads by keys (`RigheInArrivo::dettagli`),
+// not whole: those read only by its detail blocks, each linked to a field named plainly.
+std::vector<Source> sorgentiPerChiave(const Template &t);
 
 // The main query's rows, read from the archive one at a time. `rows()` holds the columns (named
 // and typed as a whole read names and types them) and the rows read so far; a row laid out is
@@ -58,11 +64,20 @@ public:
     RigheInArrivo &operator=(const RigheInArrivo &) = delete;
 
     DataSet &rows() { return m_set; }
+    // The query of a sub-report to read by keys (`sorgentiPerChiave`).
+    void leggiPerChiave(Source sorgente, const QString &accessSql);
+    bool perChiave(Source sorgente) const;
+    // The rows of that sub-report whose `campo` holds one of `chiavi`, in the sub-report's own
+    // order, with its own criteria: one statement however many keys (on the server inside the
+    // read's transaction, on the same rows). Throws ReportError, Annullata.
+    DataSet dettagli(Source sorgente, const QString &campo, const QVariantList &chiavi);
+    // Statements run by `dettagli` in the process, counted.
+    static quint64 lettureDeiDettagli();
     // Row `row` read (it may be already): false when the query has fewer rows.
     bool leggiFino(int row);
     void lascia(int row);
-    // Rows taken from the archive by every reader of the process: what a preview read before its
-    // first page, counted.
+    // Rows taken from the archive by every reader of the process (and by `righePerChiavi`): what
+    // a preview read before its first page, counted.
     static quint64 letteInTutto();
 
 private:
@@ -77,7 +92,24 @@ private:
     std::vector<QVariant> m_cells;
     DataSet m_set;
     bool m_finite = false;
+    std::vector<std::pair<Source, QString>> m_perChiave;
 };
+
+// The rows of a sub-report (`accessSql`) whose `campo` holds one of `chiavi` (none: no row, its
+// columns only), named and typed as a whole read names and types them. Throws ReportError, Annullata.
+// Its statement, in the archive's dialect.
+QString sqlPerChiavi(db::Connection &conn, const QString &accessSql, const QString &campo, const QVariantList &chiavi);
+DataSet righePerChiavi(db::Connection &conn, const QString &accessSql, const QString &campo, const QVariantList &chiavi,
+                       const QString &cosa);
+
+// What a preview read as it comes needs besides its rows: `fetchData` without the main query's
+// rows and without those of the sub-reports read by keys, whose columns alone are read.
+ReportData datiAccanto(db::Connection &conn, const Request &request, const Template &t);
+// The main query's rows as they come, the sub-reports of `sorgentiPerChiave` read by keys.
+std::unique_ptr<RigheInArrivo> righeInArrivo(db::Connection &conn, const Request &request, const Template &t);
+// Every row into `d`, the main query's and those of the sub-reports read by keys: the whole read
+// that printing or saving lays out.
+void leggiIntere(db::Connection &conn, const Request &request, const Template &t, ReportData &d);
 
 // What the archive says of the main query's rows before they are read: how many, the table's
 // totals of each group and the rows whose values may be the widest of each column (the smallest
@@ -90,7 +122,9 @@ struct Anticipo {
 
 // Asks the archive: the aggregate on `conn`, each text column's distinct values side by side on
 // a connection of its own (the file opened again read-only, a second link to the server), or on
-// `conn` after it when none can be had. Throws ReportError, Annullata.
-Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t);
+// `conn` after it when none can be had. `intanto`: what the caller does on `conn` meanwhile (the
+// rows' own read opened, which may wait for the archive's sort of them), the aggregate then also
+// read beside it. Throws ReportError, Annullata.
+Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t, const std::function<void()> &intanto = {});
 
 } // namespace stampa

@@ -253,6 +253,13 @@ DataSet document(const Template &t, const ReportData &d, const Documenti &docs, 
 // A layout of rows as they come that found its columns too narrow.
 struct Rifare {};
 
+// The details read by keys: the parents (groups, or rows) of the first batch, few so that the
+// first page waits for little, then twice as many each time up to the last; a batch reads its
+// main rows ahead of the layout, up to so many past its first.
+const int PrimoLotto = 50;
+const int UltimoLotto = 800;
+const int RigheAvanti = 5000;
+
 // Lays the report out. Counting (no `sink`): only how many pages each document takes. Else
 // every page is handed to `sink` as soon as it is whole, its footer ("Pagina 2 di 5") told by the
 // counts, or without them (one pass) left for the reader to complete, and dropped: the layout
@@ -349,17 +356,27 @@ private:
 
     double textHeight(const QString &s, const QFont &f, double width) const
     {
-        const double one = QFontMetricsF(f, m_dev).height();
+        const double one = metrics(f).height();
         if (s.isEmpty()) return one;
         QTextLayout layout(forLayout(s), f, m_dev);
         return std::max(one, layText(layout, width, Qt::AlignLeft));
     }
-    double textWidth(const QString &s, const QFont &f) const { return QFontMetricsF(f, m_dev).horizontalAdvance(s); }
+    double textWidth(const QString &s, const QFont &f) const { return metrics(f).horizontalAdvance(s); }
+    // Every font of the layout is `makeFont`'s, told apart by its size and weight: its metrics
+    // made once (making them, and a font's key, cost more than measuring a total or a code, which
+    // the figures of a long report do hundreds of thousands of times).
+    const QFontMetricsF &metrics(const QFont &f) const
+    {
+        const std::pair<double, bool> k(f.pointSizeF(), f.bold());
+        auto it = m_metrics.find(k);
+        if (it == m_metrics.end()) it = m_metrics.emplace(k, QFontMetricsF(f, m_dev)).first;
+        return it->second;
+    }
     // The widest line's letters' widths added up: never less than the line's width (the fonts
     // are not shaped), and cheap enough for every value of a long list.
     double lettersWidth(const QString &s, const QFont &f)
     {
-        std::vector<double> &letter = m_letters[f.key()];
+        std::vector<double> &letter = m_letters[std::make_pair(f.pointSizeF(), f.bold())];
         if (letter.empty()) letter.assign(256, -1.0);
         double widest = 0, w = 0;
         for (const QChar ch : s) {
@@ -541,13 +558,13 @@ private:
                 boxRow(row, *current);
             } else if (bs[i].kind == Block::Table) {
                 const Block &tb = bs[i++];
+                std::vector<const Block *> details;
+                while (i < bs.size() && bs[i].kind == Block::Detail) details.push_back(&bs[i++]);
                 if (m_in && tb.source == Source::Main) {
-                    tableStream(tb);
+                    tableStream(tb, details);
                     current = &m_calcolati;
                     continue;
                 }
-                std::vector<const Block *> details;
-                while (i < bs.size() && bs[i].kind == Block::Detail) details.push_back(&bs[i++]);
                 const DataSet &set = tb.source == Source::Main ? *current : sourceOf(m_d, tb.source);
                 std::vector<int> rows(size_t(set.rowCount()));
                 for (size_t r = 0; r < rows.size(); ++r) rows[r] = int(r);
@@ -1001,13 +1018,13 @@ private:
                 if (grouped) continue;
                 for (const Block *d : details) {
                     const std::vector<int> dr = detailRows(*d, set, r);
-                    if (!dr.empty()) nested(*d, dr, indent);
+                    if (!dr.empty()) nested(*d, sourceOf(m_d, d->source), dr, indent);
                 }
             }
             if (grouped && !b.totals.isEmpty() && !grp.visible.empty())
                 tableRow(g, totalCells(b, sums, QStringLiteral("Totale ") + header), bold, QColor(), true, true);
             for (size_t d = 0; d < grp.details.size(); ++d)
-                if (!grp.details[d].empty()) nested(*details[d], grp.details[d], indent);
+                if (!grp.details[d].empty()) nested(*details[d], sourceOf(m_d, details[d]->source), grp.details[d], indent);
         }
         // One group's total is already the grand total.
         if (!b.totals.isEmpty() && !b.summary && anything && (!grouped || printed > 1)) {
@@ -1072,12 +1089,82 @@ private:
     }
 
     // The main table laid out from its rows as they are read: what `table` prints for a table
-    // of the query's order, grouped by runs of its key, without details. Its columns are sized by the widths known or guessed; those the rows give are
-    // found as they pass, as are the sums of the calculations, which the boxes after it read.
-    void tableStream(const Block &b)
+    // of the query's order, grouped by runs of its key, with its details. Its columns are sized by
+    // the widths known or guessed; those the rows give are found as they pass, as are the sums of
+    // the calculations, which the boxes after it read. A detail read by keys is read a batch of
+    // parents (groups, or rows when not grouped) at a time, ahead of the layout: one statement for
+    // the batch, each parent's rows then laid out as a whole read lays them out (sized by them).
+    void tableStream(const Block &b, const std::vector<const Block *> &details)
     {
         DataSet &set = m_in->rows();
         const bool grouped = !b.groupBy.isEmpty();
+        struct Dettaglio {
+            const Block *blocco;
+            int colonna; // of its link in the main rows
+            bool perChiave;
+            DataSet righe; // of the batch, when read by keys
+            QHash<QString, std::vector<int>> indice;
+        };
+        std::vector<Dettaglio> dettagli;
+        for (const Block *d : details)
+            dettagli.push_back(Dettaglio{d, set.indexOf(d->linkParent), m_in->perChiave(d->source), DataSet(), {}});
+        int coperteFino = -1; // the last main row whose parents' details are read
+        int lotto = PrimoLotto;
+        const auto leggiLotto = [&](int da) {
+            std::vector<QVariantList> chiavi(dettagli.size());
+            int genitori = 0, s = da;
+            QString gruppo;
+            for (; m_in->leggiFino(s); ++s) {
+                if (s - da >= RigheAvanti && genitori > 0) break;
+                bool inizio = false;
+                if (grouped) {
+                    const QString k = expand(b.groupBy, scope(set, s));
+                    inizio = s == da || k != gruppo;
+                    gruppo = k;
+                } else {
+                    inizio = rowVisible(b, set, s);
+                }
+                if (!inizio) continue;
+                if (genitori == lotto) break;
+                ++genitori;
+                for (size_t i = 0; i < dettagli.size(); ++i)
+                    if (dettagli[i].perChiave) chiavi[i] << set.value(s, dettagli[i].colonna);
+            }
+            coperteFino = s - 1;
+            lotto = std::min(2 * lotto, UltimoLotto);
+            for (size_t i = 0; i < dettagli.size(); ++i) {
+                Dettaglio &d = dettagli[i];
+                if (!d.perChiave) continue;
+                d.righe = m_in->dettagli(d.blocco->source, d.blocco->linkChild, chiavi[i]);
+                d.indice.clear();
+                const int cc = d.righe.indexOf(d.blocco->linkChild);
+                for (int r = 0; cc >= 0 && r < d.righe.rowCount(); ++r) d.indice[linkKey(d.righe.value(r, cc))].push_back(r);
+            }
+        };
+        // The rows of each detail under the parent at main row r.
+        const auto righeDi = [&](int r) {
+            if (r > coperteFino && std::any_of(dettagli.begin(), dettagli.end(), [](const Dettaglio &d) { return d.perChiave; }))
+                leggiLotto(r);
+            std::vector<std::vector<int>> out;
+            for (const Dettaglio &d : dettagli) {
+                if (!d.perChiave) {
+                    out.push_back(detailRows(*d.blocco, set, r));
+                    continue;
+                }
+                const QVariant k = d.colonna >= 0 ? set.value(r, d.colonna) : QVariant();
+                out.push_back(k.isNull() ? std::vector<int>() : d.indice.value(linkKey(k)));
+            }
+            return out;
+        };
+        const auto stampaDettagli = [&](const std::vector<std::vector<int>> &righe) {
+            for (size_t i = 0; i < dettagli.size(); ++i)
+                if (!righe[i].empty())
+                    nested(*dettagli[i].blocco, dettagli[i].perChiave ? dettagli[i].righe : sourceOf(m_d, dettagli[i].blocco->source),
+                           righe[i], 0);
+        };
+        const auto qualcuna = [](const std::vector<std::vector<int>> &righe) {
+            return std::any_of(righe.begin(), righe.end(), [](const std::vector<int> &r) { return !r.empty(); });
+        };
         // The row with the calculations, as a document holds them: the query's columns, then
         // each calculation's value at that row (one read after another reads the earlier ones).
         DataSet riga;
@@ -1138,18 +1225,26 @@ private:
         std::vector<double> valueWidths(b.columns.size(), 0.0);
         std::vector<common::Decimale> sums;
         QString key, header;
-        // A group (a run of rows of one key) is printed from its first row printed: its heading
-        // is its first row's, printed or not. No row printed: the table says so.
+        // A group (a run of rows of one key) is printed from its first row printed, or for its
+        // details: its heading is its first row's, printed or not, and so are its details. No row
+        // printed: the table says so.
         bool open = false, measuring = false, groupPrinted = false, anything = false;
+        std::vector<std::vector<int>> groupDetails;
         int stripe = 0;
         const auto closeGroup = [&] {
-            if (!groupPrinted) return;
-            if (grouped && !b.totals.isEmpty() && !measuring) {
+            const bool conDettagli = qualcuna(groupDetails);
+            if (!groupPrinted && !conDettagli) return;
+            if (!groupPrinted && !header.isEmpty() && !measuring) {
+                ensure(lineH * 3);
+                tableRow(g, QStringList(header) + QStringList(int(g.w.size()) - 1, QString()), bold, GroupFill, false, true);
+            }
+            if (grouped && groupPrinted && !b.totals.isEmpty() && !measuring) {
                 std::vector<double> values;
                 for (const common::Decimale &d : sums) values.push_back(d.toDouble());
                 tableRow(g, totalCells(b, values, QStringLiteral("Totale ") + header), bold, QColor(), true, true);
             }
             groupSums.push_back(sums);
+            if (!measuring) stampaDettagli(groupDetails);
         };
         for (int r = 0; m_in->leggiFino(r); ++r) {
             const QString k = grouped ? expand(b.groupBy, scope(set, r)) : QString();
@@ -1161,6 +1256,11 @@ private:
                 stripe = 0;
                 groupPrinted = false;
                 header = grouped ? expand(b.groupHeader.isEmpty() ? b.groupBy : b.groupHeader, scope(set, r)) : QString();
+                groupDetails.clear();
+                if (grouped && !dettagli.empty()) {
+                    groupDetails = righeDi(r);
+                    anything = anything || qualcuna(groupDetails);
+                }
             }
             step();
             ctx.rows = r + 1;
@@ -1190,6 +1290,10 @@ private:
             // of the rows are only measured, for the layout to start again sized by them.
             measuring = measuring || wider;
             if (!measuring) tableRow(g, cells, body, (stripe++ % 2) ? StripeFill : QColor(), false);
+            if (!grouped && !dettagli.empty()) {
+                const std::vector<std::vector<int>> sotto = righeDi(r);
+                if (!measuring) stampaDettagli(sotto);
+            }
             for (size_t t = 0; t < totalCols.size(); ++t) {
                 const double v = toNumber(vista.value(rv, totalCols[t]));
                 if (std::isfinite(v) && std::fabs(v) < 1e26) sums[t] += common::Decimale::daDouble(v);
@@ -1241,11 +1345,11 @@ private:
         }
     }
 
-    // A detail table under a row or group; the parent's header comes back after it.
-    void nested(const Block &d, const std::vector<int> &rows, double indent)
+    // A detail table under a row or group (rows of `set`); the parent's header comes back after it.
+    void nested(const Block &d, const DataSet &set, const std::vector<int> &rows, double indent)
     {
         m_y += mm(1);
-        table(d, {}, sourceOf(m_d, d.source), rows, indent + mm(8));
+        table(d, {}, set, rows, indent + mm(8));
         m_y -= mm(2);
     }
 
@@ -1292,7 +1396,8 @@ private:
     size_t m_docIndex = 0;
     QString m_footer;      // its left part; empty: no footer (labels)
     std::map<const Block *, QHash<QString, std::vector<int>>> m_links; // each detail's rows by link
-    QHash<QString, std::vector<double>> m_letters; // each font's letter widths, Latin-1
+    std::map<std::pair<double, bool>, std::vector<double>> m_letters; // each font's letter widths, Latin-1
+    mutable std::map<std::pair<double, bool>, QFontMetricsF> m_metrics;
     qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
     qint64 m_done = 0;
     std::function<void()> m_repeat;

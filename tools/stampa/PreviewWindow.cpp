@@ -215,14 +215,17 @@ void PreviewWindow::layOutStream(const PageSink &sink)
         // layout): the report is read whole.
         if (volta == 4) return intera();
         Anticipo anticipo;
+        std::unique_ptr<RigheInArrivo> righe;
         try {
-            if (!note) anticipo = m_fonte.anticipo();
+            // The rows' own read opened while the archive works out the figures.
+            if (!note) anticipo = m_fonte.anticipo([&] { righe = m_fonte.apri(); });
         } catch (const ReportError &) {
             // The archive cannot sum the query's rows (a name it reads otherwise): read whole,
             // the way every report was.
+            righe.reset();
             return intera();
         }
-        const std::unique_ptr<RigheInArrivo> righe = m_fonte.apri();
+        if (!righe) righe = m_fonte.apri();
         if (volta == 0) setWindowTitle(QStringLiteral("Anteprima di stampa - ") + reportTitle(m_portrait, m_data, righe->rows()));
         Larghezze trovate;
         bool giuste = true;

@@ -45,11 +45,12 @@ public:
 
     // The main query read as the pages are laid out, for a report that allows it (`aFlusso`), the
     // window's `data` then holding the rest: how to read the rows as they come, what the archive
-    // says of them first, and how to read them whole into `data` (printing, saving and the
-    // landscape pages lay the report out from every row). Before `prepare`.
+    // says of them first (calling its argument, which opens the rows, while it asks: `anticipo`'s
+    // `intanto`), and how to read them whole into `data` (printing, saving and the landscape pages
+    // lay the report out from every row). Before `prepare`.
     struct Fonte {
         std::function<std::unique_ptr<RigheInArrivo>()> apri;
-        std::function<Anticipo()> anticipo;
+        std::function<Anticipo(const std::function<void()> &intanto)> anticipo;
         std::function<void(ReportData &)> leggiTutte;
     };
     void setFonte(Fonte fonte, ReportData *data);

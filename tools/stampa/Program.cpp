@@ -110,7 +110,7 @@ int run(const QStringList &arguments, bool display, bool ownProcess)
         // A preview that can lay its pages out from the rows as they come opens on its first page
         // without waiting for the others: its main rows are read by the layout.
         const bool aFlussoDiRighe = !request.exportMode && display && aFlusso(t);
-        data = std::make_unique<ReportData>(fetchData(conn, request, !aFlussoDiRighe));
+        data = std::make_unique<ReportData>(aFlussoDiRighe ? datiAccanto(conn, request, t) : fetchData(conn, request));
         if (!aFlussoDiRighe) checkFields(t, *data);
 
         if (request.exportMode) {
@@ -125,9 +125,9 @@ int run(const QStringList &arguments, bool display, bool ownProcess)
         std::optional<db::AttesaLunga> attesa;
         if (aFlussoDiRighe) {
             attesa.emplace(conn);
-            preview.setFonte({[&conn, &request] { return std::make_unique<RigheInArrivo>(conn, request.query); },
-                              [&conn, &request, &t] { return anticipo(conn, request.query, t); },
-                              [&conn, &request](ReportData &d) { d.main = runQuery(conn, request.query, QStringLiteral("query")); }},
+            preview.setFonte({[&conn, &request, &t] { return righeInArrivo(conn, request, t); },
+                              [&conn, &request, &t](const std::function<void()> &intanto) { return anticipo(conn, request.query, t, intanto); },
+                              [&conn, &request, &t](ReportData &d) { leggiIntere(conn, request, t, d); }},
                              data.get());
         }
         // The progress window goes as the preview opens on its first page.
