@@ -408,7 +408,8 @@ void TestServiziScadenziario::numeroPerIndice()
     QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(attese.first.size()));
     QCOMPARE(mostrate(q), attese);
     const QStringList piani = osservate.piani(db.conn());
-    QVERIFY2(piani.join(u'\n').contains("ix_fattura_num", Qt::CaseInsensitive), qPrintable(piani.join(QStringLiteral(" | "))));
+    static const QRegularExpression indice(QStringLiteral("\\bix_fattura_num\\b"), QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(piani.join(u'\n').contains(indice), qPrintable(piani.join(QStringLiteral(" | "))));
 }
 
 void TestServiziScadenziario::filtro_data()
