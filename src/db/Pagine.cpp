@@ -230,6 +230,7 @@ QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRice
         // them a quarter of the table and walks the order. And the condition must reject nulls
         // outside the "or", else a joined table's column leaves its left join outer, read after
         // the list's own table: `>= n` is true of n and of every text, which sorts after numbers.
+        // Without statistics a value most rows share (0, the default) is read so too, and sorted.
         const QString da = valore(n);
         return QString(u'(' + sql + QStringLiteral(" >= ") + da + QStringLiteral(" and (") + c + QStringLiteral(" or likelihood(") + sql
                        + QStringLiteral(" >= '', 0.000001)))"));
