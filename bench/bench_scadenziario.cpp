@@ -6,7 +6,8 @@
 // for a name with an apostrophe, which the search box writes as an "or" of two prefixes; then each
 // window searched by one month of due dates (March 2024, as the two date boxes write it), and the
 // paid customers' one read to its month's last row; then that window searched by a customer's
-// name and by an invoice's number.
+// name and by an invoice's number; then every window's number box, and the invoices' and
+// purchases' lists searched by number.
 // Median of --runs runs, the two taking turns.
 // Usage: bench_scadenziario [--scala X] [--runs N] [--archivio FILE | --server CONNINFO]
 //   --archivio: a copy of that SQLite archive (made once beside the cached ones) brought to the
@@ -148,6 +149,27 @@ int main(int argc, char **argv)
                scadenziario::filtroRicerca(cliente).filtro, true);
         misura("Pagamenti Clienti: number, all", scadenziario::sqlVista(scadenziario::Vista::PagamentiClienti),
                scadenziario::filtroRicerca(numero).filtro, true);
+        // The number box of every window (the purchases' documents carry no number of this kind:
+        // their windows find nothing for 999, every instalment for 0), first screen and every row.
+        const QString filtroNumero = scadenziario::filtroRicerca(numero).filtro;
+        for (const auto &v : viste) {
+            misura(qPrintable(QString::fromLatin1(v.nome) + QStringLiteral(": number")), scadenziario::sqlVista(v.vista), filtroNumero);
+            if (v.vista != scadenziario::Vista::PagamentiClienti)
+                misura(qPrintable(QString::fromLatin1(v.nome) + QStringLiteral(": number, all")), scadenziario::sqlVista(v.vista),
+                       filtroNumero, true);
+        }
+        scadenziario::CriteriRicerca zero;
+        zero.numeroDocumento = QStringLiteral("0");
+        misura("Pagamenti Fornitori: number 0", scadenziario::sqlVista(scadenziario::Vista::PagamentiFornitori),
+               scadenziario::filtroRicerca(zero).filtro);
+        // The invoices' and purchases' lists searched by number as their boxes write it: the
+        // invoices' from and to number, the purchases' supplier number as a prefix.
+        misura("Fatture: number 999 to 999, all",
+               QStringLiteral("select * from fattura where Storico = false and Carico = false and FattNota = false order by num"),
+               QStringLiteral("Num >= 999 and Num <= 999"), true);
+        misura("Acquisti: number 999*, all",
+               QStringLiteral("SELECT * FROM Fattura Where Carico = true and FattNota=false and Storico = false Order by DataRegistrazione"),
+               QStringLiteral("NumeroCarico like '999*'"), true);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -221,7 +221,19 @@ QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRice
         const qint64 n = letterale.toLongLong(&ok);
         if (!ok || !intero.match(letterale).hasMatch() || n <= -(qint64(1) << 53) || n >= (qint64(1) << 53)) return QString();
         const QString c = sql + u' ' + op + u' ' + valore(n);
-        return qualsiasiValore ? QString(u'(' + c + QStringLiteral(" or ") + sql + QStringLiteral(" >= '')")) : c;
+        if (!qualsiasiValore) return c;
+        if (op != QLatin1String("=")) return QString(u'(' + c + QStringLiteral(" or ") + sql + QStringLiteral(" >= '')"));
+        // An equality picks a few rows: SQLite reads them from an index of the column, when there
+        // is one, rather than walking the list's order (a joined table's column too: the number
+        // of the schedule windows' documents). Its planner needs two things for it. The texts let
+        // through are told unlikely (a hint, not a condition: they still pass), else it counts
+        // them a quarter of the table and walks the order. And the condition must reject nulls
+        // outside the "or", else a joined table's column leaves its left join outer, read after
+        // the list's own table: `>= n` is true of n and of every text, which sorts after numbers.
+        // Without statistics a value most rows share (0, the default) is read so too, and sorted.
+        const QString da = valore(n);
+        return QString(u'(' + sql + QStringLiteral(" >= ") + da + QStringLiteral(" and (") + c + QStringLiteral(" or likelihood(") + sql
+                       + QStringLiteral(" >= '', 0.000001)))"));
     };
     // A term's condition, empty when the page SQL cannot check it (left to the filter in memory).
     const auto condizione = [&](qsizetype &at) {

@@ -283,6 +283,32 @@ void TestSchema::upgradeAddsCashBookIndex()
     QCOMPARE(d.scalar("select Operazione from finanzia where Tipologia_ID = 2").toString(), QStringLiteral("Giroconto"));
 }
 
+// A database of before the documents' number index gets it from its upgrade, its rows kept, and
+// finds a document by its number there; a new one has it.
+void TestSchema::upgradeAddsDocumentNumberIndex()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    const QString conta = testing_support::suServer()
+                              ? "select count(*) from pg_indexes where indexname = 'ix_fattura_num'"
+                              : "select count(*) from sqlite_master where type = 'index' and name = 'ix_fattura_Num'";
+    QCOMPARE(d.scalar(conta).toInt(), 1);
+    d.comeVersione(23);
+    QCOMPARE(d.scalar(conta).toInt(), 0);
+    d.exec("insert into fattura (ID, Num, Carico, FattNota, Storico) values (40, 17, 0, 0, 0)");
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    QCOMPARE(d.scalar(conta).toInt(), 1);
+    QCOMPARE(d.scalar("select ID from fattura where Num = 17").toInt(), 40);
+    if (!testing_support::suServer()) {
+        db::Query piano(&d.conn());
+        piano.setSql("EXPLAIN QUERY PLAN select ID from fattura where Num = 17");
+        piano.open();
+        QVERIFY2(piano.fieldByName("detail").asString().contains("ix_fattura_Num"), qPrintable(piano.fieldByName("detail").asString()));
+    }
+}
+
 // A database of before the suppliers' declared VAT gets its column on both kinds of purchase
 // rows, the rows it holds kept with no difference; a new one has it.
 void TestSchema::upgradeAddsDeclaredVat()

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void upgradeAddsEInvoiceCodes();
     void upgradeAddsCustomerNameIndex();
     void upgradeAddsCashBookIndex();
+    void upgradeAddsDocumentNumberIndex();
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
     void upgradeMarksSplitRows();

@@ -1108,7 +1108,8 @@ namespace {
 // second after it, 10:00, a second before the next day), every thirteenth without a date; numbers
 // 0 to 6, every fifth without one. Besides, dates written otherwise (the day alone, with "T",
 // without seconds, not a date) and, on the file, where a column holds any value: a date's column
-// holding a number and bytes, a number's column holding texts.
+// holding a number and bytes, a number's column holding texts (one of them read as 3: a no-break
+// space before it, which the file keeps as text).
 void elencoDate()
 {
     const QStringList ore{"00:00:00", "00:00:01", "10:00:00", "23:59:59"};
@@ -1129,7 +1130,8 @@ void elencoDate()
         conn().execute("insert into Clienti (Nome, Citta, Data, Numero, Annullato) values (:n, 'Altrove', :d, 3, false)",
                        {{":n", QStringLiteral("Altra %1").arg(n++)}, {":d", d}});
     if (!conn().onServer())
-        for (const QString &numero : {QStringLiteral("0x10"), QStringLiteral("abc"), QStringLiteral("-"), QStringLiteral("1,5")})
+        for (const QString &numero : {QStringLiteral("0x10"), QStringLiteral("abc"), QStringLiteral("-"), QStringLiteral("1,5"),
+                                      QStringLiteral("\u00A03")})
             conn().execute("insert into Clienti (Nome, Citta, Data, Numero, Annullato) values (:n, 'Altrove', '2026-05-03 10:00:00', :num, false)",
                            {{":n", QStringLiteral("Testo %1").arg(numero)}, {":num", numero}});
     t.commit();

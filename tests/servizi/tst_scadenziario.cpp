@@ -55,7 +55,10 @@ void archivio(TestDatabase &db)
 // `quante` instalments more (keys from 100), a quarter of each kind, half of them paid: each
 // window's list is longer than a page. Due dates and numbers repeat (the key breaks the ties) and a
 // few instalments have no due date. Written a few hundred rows a statement.
-void archivioLungo(TestDatabase &db, int quante = 1000)
+// With `documenti`, each instalment belongs instead to one of 4,000 documents (1000-4999) of its
+// kind, five each, numbered 1 to 333 three times over in each kind: a number's documents have
+// open and paid instalments.
+void archivioLungo(TestDatabase &db, int quante = 1000, bool documenti = false)
 {
     db::Connection &c = db.conn();
     db::Transaction t(c);
@@ -71,7 +74,7 @@ void archivioLungo(TestDatabase &db, int quante = 1000)
                      .arg(100 + i)
                      .arg(i % 3)
                      .arg(QLatin1String(tipi[i % 4]))
-                     .arg(10 + i % 4)
+                     .arg(documenti ? 1000 + i % 4 * 1000 + i / 4 % 1000 : 10 + i % 4)
                      .arg(fornitore ? QStringLiteral("null") : parte, fornitore ? parte : QStringLiteral("null"), scadenza,
                           pagata ? data(QDate(2025, 3, 1).addDays(i % 11)) : QStringLiteral("null"),
                           pagata ? QStringLiteral("true") : QStringLiteral("false"))
@@ -86,7 +89,36 @@ void archivioLungo(TestDatabase &db, int quante = 1000)
             righe.clear();
         }
     }
+    for (int d = 0; documenti && d < 4000; ++d) {
+        righe << QStringLiteral("(%1, %2, %3, false, false)").arg(1000 + d).arg(d % 1000 % 333 + 1).arg(QLatin1String(d >= 2000 ? "true" : "false"));
+        if (righe.size() == 500) {
+            preparaDati(c, "insert into fattura (ID, Num, Carico, FattNota, Storico) values " + righe.join(u','));
+            righe.clear();
+        }
+    }
     t.commit();
+}
+
+// The rows of a window as shown, those tied on due date and number put by key (the engine gives
+// them in any order), and the total of their amounts.
+std::pair<QStringList, QString> mostrate(db::Query &q)
+{
+    QList<std::pair<QString, qint64>> righe;
+    common::Decimale totale;
+    for (q.first(); !q.eof(); q.next()) {
+        righe << std::pair(q.fieldByName("DataScadenza").asString() + u'|' + q.fieldByName("Numero").asString(),
+                           q.fieldByName("Id").asLargeInt());
+        totale = totale + common::Decimale::daVariant(q.fieldByName("Importo").value());
+    }
+    for (qsizetype a = 0; a < righe.size();) {
+        qsizetype b = a + 1;
+        while (b < righe.size() && righe[b].first == righe[a].first) ++b;
+        std::sort(righe.begin() + a, righe.begin() + b, [](const auto &x, const auto &y) { return x.second < y.second; });
+        a = b;
+    }
+    QStringList testo;
+    for (const auto &r : righe) testo << r.first + u' ' + QString::number(r.second);
+    return std::pair(testo, totale.testo());
 }
 
 void opzione(TestDatabase &db, bool duplica)
@@ -259,6 +291,10 @@ void TestServiziScadenziario::vistaAPagine_data()
     periodo[1] = "20/01/2025";
     finoA[1] = "05/01/2025";
     numero[7] = "31";
+    QStringList numeroFattura = nessuna, numeroNota = nessuna, numeroAcquisto = nessuna;
+    numeroFattura[7] = "7";
+    numeroNota[7] = "8";
+    numeroAcquisto[7] = "30";
     QStringList periodoCliente = periodo;
     periodoCliente[2] = "bar";
     QTest::newRow("open, customers") << Vista::ScadenzeClienti << nessuna;
@@ -273,6 +309,9 @@ void TestServiziScadenziario::vistaAPagine_data()
     QTest::newRow("open, suppliers, from a due date to another") << Vista::ScadenzeFornitori << periodo;
     QTest::newRow("open, customers, up to a due date") << Vista::ScadenzeClienti << finoA;
     QTest::newRow("paid, suppliers, an invoice's number") << Vista::PagamentiFornitori << numero;
+    QTest::newRow("open, customers, an invoice's number") << Vista::ScadenzeClienti << numeroFattura;
+    QTest::newRow("paid, customers, a credit note's number") << Vista::PagamentiClienti << numeroNota;
+    QTest::newRow("open, suppliers, a purchase's number") << Vista::ScadenzeFornitori << numeroAcquisto;
     QTest::newRow("paid, customers, two due dates and a customer") << Vista::PagamentiClienti << periodoCliente;
 }
 
@@ -290,26 +329,7 @@ void TestServiziScadenziario::vistaAPagine()
     scadenziario::CriteriRicerca c{caselle[0], caselle[1], caselle[2], caselle[3], caselle[4],
                                    caselle[5], caselle[6], caselle[7], caselle[8]};
     const QString filtro = scadenziario::filtroRicerca(c).filtro;
-    // The rows as shown, those tied on due date and number put by key (the engine gives them in any
-    // order), and the total of their amounts.
-    const auto elenco = [&](db::Query &q) {
-        QList<std::pair<QString, qint64>> righe;
-        common::Decimale totale;
-        for (q.first(); !q.eof(); q.next()) {
-            righe << std::pair(q.fieldByName("DataScadenza").asString() + u'|' + q.fieldByName("Numero").asString(),
-                               q.fieldByName("Id").asLargeInt());
-            totale = totale + common::Decimale::daVariant(q.fieldByName("Importo").value());
-        }
-        for (qsizetype a = 0; a < righe.size();) {
-            qsizetype b = a + 1;
-            while (b < righe.size() && righe[b].first == righe[a].first) ++b;
-            std::sort(righe.begin() + a, righe.begin() + b, [](const auto &x, const auto &y) { return x.second < y.second; });
-            a = b;
-        }
-        QStringList testo;
-        for (const auto &r : righe) testo << r.first + u' ' + QString::number(r.second);
-        return std::pair(testo, totale.testo());
-    };
+    const auto elenco = [](db::Query &q) { return mostrate(q); };
     db::Query intera(&db.conn());
     intera.setSql(scadenziario::sqlVista(vista));
     intera.open();
@@ -337,6 +357,59 @@ void TestServiziScadenziario::vistaAPagine()
     }
     QCOMPARE(elenco(q), attese);
     QCOMPARE(q.recordCount(), intera.recordCount());
+}
+
+void TestServiziScadenziario::numeroPerIndice_data()
+{
+    QTest::addColumn<Vista>("vista");
+    QTest::newRow("open, customers") << Vista::ScadenzeClienti;
+    QTest::newRow("paid, customers") << Vista::PagamentiClienti;
+    QTest::newRow("open, suppliers") << Vista::ScadenzeFornitori;
+    QTest::newRow("paid, suppliers") << Vista::PagamentiFornitori;
+}
+
+// A window searched by its documents' number reads the instalments of the documents of that
+// number, found by the number's index, not every instalment of the window joined to its document;
+// it shows what a whole read filtered by the same box shows, in the same order. On the file a
+// number's column may hold a text the box's number reads (a no-break space before it): shown too.
+void TestServiziScadenziario::numeroPerIndice()
+{
+    QFETCH(Vista, vista);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    archivio(db);
+    archivioLungo(db, 20000, true);
+    if (suServer()) {
+        preparaDati(db.conn(), "analyze fattura");
+        preparaDati(db.conn(), "analyze FatturaScadenze");
+    } else {
+        preparaDati(db.conn(), "update fattura set Num = :n where ID in (1006, 3339)", {{":n", QVariant(QString(QChar(0xA0)) + u'7')}});
+    }
+    scadenziario::CriteriRicerca c;
+    c.numeroDocumento = "7";
+    const QString filtro = scadenziario::filtroRicerca(c).filtro;
+    db::Query intera(&db.conn());
+    intera.setSql(scadenziario::sqlVista(vista));
+    intera.open();
+    intera.setFilter(filtro);
+    const auto attese = mostrate(intera);
+    QVERIFY(attese.first.size() > 1);
+
+    db::Query q(&db.conn());
+    q.setLetturaAPagine(true);
+    q.setSql(scadenziario::sqlVista(vista));
+    q.open();
+    QVERIFY(!q.righeComplete());
+    IstruzioniOsservate osservate;
+    const quint64 prima = db::Query::righeLetteInTutto();
+    q.setFilter(filtro);
+    q.leggiTutte();
+    osservate.ferma();
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(attese.first.size()));
+    QCOMPARE(mostrate(q), attese);
+    const QStringList piani = osservate.piani(db.conn());
+    static const QRegularExpression indice(QStringLiteral("\\bix_fattura_num\\b"), QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(piani.join(u'\n').contains(indice), qPrintable(piani.join(QStringLiteral(" | "))));
 }
 
 void TestServiziScadenziario::filtro_data()

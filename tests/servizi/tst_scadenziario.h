@@ -14,6 +14,8 @@ private Q_SLOTS:
     void periodoPerIndice();
     void vistaAPagine_data();
     void vistaAPagine();
+    void numeroPerIndice_data();
+    void numeroPerIndice();
     void filtro_data();
     void filtro();
     void scaduta_data();

@@ -133,6 +133,9 @@ CREATE INDEX "ix_fattura_Vettore_ID" ON "fattura" ("Vettore_ID");
 CREATE INDEX "ix_fattura_Vettura_ID" ON "fattura" ("Vettura_ID");
 CREATE INDEX "ix_fattura_Finanzia_id" ON "fattura" ("Finanzia_id");
 CREATE INDEX "ix_fattura_Sequestro_ID" ON "fattura" ("Sequestro_ID");
+-- A document found by its number, whatever its kind and year: the schedule windows' number box
+-- reads the few instalments of that number from here, not every instalment in its order (step 024).
+CREATE INDEX "ix_fattura_Num" ON "fattura" ("Num");
 -- The credit notes that name an invoice, read by key when the invoice is deleted (step 009).
 CREATE INDEX "ix_fattura_NCFattIDRif" ON "fattura" ("NCFattIDRif");
 -- The next progressive of a purchase document: the highest of a few rows of the index (step 009).
