@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/ViaggiServer.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -387,4 +388,30 @@ void TestSchema::upgradeMarksSplitRows()
     };
     QCOMPARE(scisse("Movimenti"), (QStringList{"Differenza", "Gru", "Olio"}));
     QCOMPARE(scisse("NotaCreditoCaricoRighe"), (QStringList{"Reso", "Reso scisso"}));
+}
+
+// The purchases' list reads its first page through an index in its order, on both engines, past
+// thousands of sales registered before the first purchase: on the server an index leading with the
+// kind's yes/no columns gave no order there, and the server walked every document by its date.
+void TestSchema::purchasesListReadsItsIndexInItsOrder()
+{
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
+           "INSERT INTO fattura (ID, Num, Data, DataRegistrazione, Storico, Carico, FattNota) "
+           "SELECT i, i, '2025-01-01 00:00:00', CASE WHEN i <= 30000 THEN '2025-02-01 00:00:00' ELSE '2026-03-01 00:00:00' END, "
+           "0, CASE WHEN i <= 30000 THEN 0 ELSE 1 END, 0 FROM n");
+    if (suServer()) d.exec("analyze fattura");
+    IstruzioniOsservate osservate;
+    db::Query q(&c);
+    q.setLetturaAPagine(true);
+    q.setSql("SELECT * FROM Fattura Where Carico = true and FattNota=false and Storico = false Order by DataRegistrazione");
+    q.open();
+    osservate.ferma();
+    QCOMPARE(q.fieldByName("ID").asLargeInt(), 30001); // the first purchase
+    const QString piani = osservate.piani(c).join(QStringLiteral(" | "));
+    QVERIFY2(piani.contains(QStringLiteral("ix_fattura_elencoacquisti"), Qt::CaseInsensitive) && !piani.contains(QStringLiteral("Sort"))
+                 && !piani.contains(QStringLiteral("TEMP B-TREE")),
+             qPrintable(piani));
 }

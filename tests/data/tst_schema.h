@@ -19,6 +19,7 @@ private Q_SLOTS:
     void upgradeAddsCustomerNameIndex();
     void upgradeAddsCashBookIndex();
     void upgradeAddsDocumentNumberIndex();
+    void purchasesListReadsItsIndexInItsOrder();
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
     void upgradeMarksSplitRows();

@@ -21,3 +21,10 @@ CREATE INDEX IF NOT EXISTS ixh_finanzia_fatturascadenze_id ON finanzia USING has
 -- The customers' list sorted by the name's title: nulls first, as the program sorts (the schema's
 -- index of the name keeps the server's nulls last, the list's own order).
 CREATE INDEX IF NOT EXISTS ix_clienti_nominativo_nullprima ON clienti (nominativovisualizzato NULLS FIRST, id) WHERE id IS NOT NULL;
+-- The purchases' list in its order (registration date, key), among this year's purchases alone.
+-- The schema's index leads with the kind's yes/no columns, which the server compares through their
+-- domain as numbers: it never took them as fixed, so that index gave no order and the server walked
+-- every document by registration date before the first purchase (378 ms at ten years, not 0.3).
+-- This one replaces it on the server, so a purchase costs the same indexes to write.
+DROP INDEX IF EXISTS ix_fattura_elencoacquisti;
+CREATE INDEX IF NOT EXISTS ix_fattura_elencoacquisti_server ON fattura (dataregistrazione, id) WHERE storico = 0 AND carico = 1 AND fattnota = 0 AND id IS NOT NULL;
