@@ -18,6 +18,7 @@ private Q_SLOTS:
     void upgradeAddsEInvoiceCodes();
     void upgradeAddsCustomerNameIndex();
     void upgradeAddsCashBookIndex();
+    void upgradeAddsInstalmentPrintIndexes();
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
     void upgradeMarksSplitRows();

@@ -19,6 +19,10 @@ private Q_SLOTS:
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();
     void figuresAreReadSideBySide();
+    void instalmentPrintsReadThroughTheirIndex_data();
+    void instalmentPrintsReadThroughTheirIndex();
+    void columnsNeverUnbrokenAskForNoValues_data();
+    void columnsNeverUnbrokenAskForNoValues();
     void widthsGuessedWrongAreLaidOutAgain_data();
     void widthsGuessedWrongAreLaidOutAgain();
     void annullaOrClosingStopsThePages_data();
