@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -631,7 +632,7 @@ void TestPreview::instalmentPrintsReadThroughTheirIndex_data()
 }
 
 // The customers' and the suppliers' instalment prints read their documents in their order (the
-// party's name and the date) through the index of that order, on the file and on the server (from
+// party's name, the date, the key) through the index of that order, on the file and on the server (from
 // a cursor, planned for its first rows): the first row waits for no sort of every document. The
 // figures that size the columns, read in no order, scan the file's documents as they lie rather
 // than through the index, one document at a time.
@@ -666,7 +667,10 @@ void TestPreview::instalmentPrintsReadThroughTheirIndex()
     QCOMPARE(lette.size(), 1);
     const QString delleRighe = piano(lette.front());
     QVERIFY2(delleRighe.contains(indice, Qt::CaseInsensitive), qPrintable(delleRighe));
-    QVERIFY2(!delleRighe.contains(QStringLiteral("TEMP B-TREE")) && !delleRighe.contains(QStringLiteral("Sort")), qPrintable(delleRighe));
+    // On the server the instalments of one document are put in order as they come (an incremental
+    // sort of each document's few), never every row sorted first.
+    static const QRegularExpression ordinaTutto(QStringLiteral("(?<!Incremental )Sort\\s+\\(cost"));
+    QVERIFY2(!delleRighe.contains(QStringLiteral("TEMP B-TREE")) && !delleRighe.contains(ordinaTutto), qPrintable(delleRighe));
     if (suServer()) return; // the server plans the figures' reads as it sees fit
     lette.clear();
     prima = osserva();
