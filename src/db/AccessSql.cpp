@@ -352,11 +352,25 @@ bool selectsStar(const std::vector<Token> &t)
     return false;
 }
 
+// Where the one table ("t", "t a", "t AS a") that begins at `i` ends (its last token), when an
+// ON follows it; npos otherwise.
+size_t singleTableAt(const std::vector<Token> &t, size_t i)
+{
+    const auto onAt = [&](size_t k) { return k < t.size() && isWord(t[k], "on"); };
+    if (i >= t.size() || !isTableWord(t[i]) || isWord(t[i], "on")) return size_t(-1);
+    if (onAt(i + 1)) return i;
+    if (i + 1 < t.size() && isWord(t[i + 1], "as")) return i + 2 < t.size() && isTableWord(t[i + 2]) && onAt(i + 3) ? i + 2 : size_t(-1);
+    return i + 1 < t.size() && isTableWord(t[i + 1]) && onAt(i + 2) ? i + 1 : size_t(-1);
+}
+
 // `x RIGHT JOIN (nested joins) ON c` -> `(nested joins) LEFT JOIN x ON c`: the same rows. SQLite
 // cannot merge a nested join that is the right side of a RIGHT JOIN into the query: it builds
 // the whole nested join apart and scans it once per row of x, with no index (a supplier report
 // read every document once per instalment). As the left side of a LEFT JOIN the nested join is
-// merged and x is searched by its index for each of its rows.
+// merged and x is searched by its index for each of its rows. `x RIGHT JOIN y ON c` of two tables
+// -> `y LEFT JOIN x ON c` too: SQLite runs a RIGHT JOIN as a loop over x with a second pass for
+// the rows of y that x did not match, so y's rows never come in the order of an index of y (a
+// report ordered by y's columns sorted every row before its first).
 void rewriteRightJoin(std::vector<Token> &t)
 {
     if (selectsStar(t)) return;
@@ -364,11 +378,11 @@ void rewriteRightJoin(std::vector<Token> &t)
         if (!isWord(t[r], "right")) continue;
         size_t j = r + 1;
         if (j < t.size() && isWord(t[j], "outer")) ++j;
-        if (j + 1 >= t.size() || !isWord(t[j], "join") || !isPunct(t[j + 1], "(")) continue;
+        if (j + 1 >= t.size() || !isWord(t[j], "join")) continue;
         const size_t from = singleTableBefore(t, r);
         if (from == size_t(-1)) continue;
-        const size_t close = matchForward(t, j + 1);
-        if (close + 1 >= t.size() || !isWord(t[close + 1], "on")) continue;
+        const size_t close = isPunct(t[j + 1], "(") ? matchForward(t, j + 1) : singleTableAt(t, j + 1);
+        if (close == size_t(-1) || close + 1 >= t.size() || !isWord(t[close + 1], "on")) continue;
         // The condition runs to the next join, the end of its group or of the FROM.
         size_t end = close + 2;
         int depth = 0;

@@ -310,6 +310,31 @@ void TestSchema::upgradeAddsDocumentNumberIndex()
     }
 }
 
+// A database of before the instalment prints' indexes gets both from its upgrade, the documents
+// kept; a new one has them.
+void TestSchema::upgradeAddsInstalmentPrintIndexes()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    const auto conta = [&](const QString &indice) {
+        return d.scalar(testing_support::suServer() ? QStringLiteral("select count(*) from pg_indexes where indexname = '%1'").arg(indice.toLower())
+                               : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = '%1'").arg(indice))
+            .toInt();
+    };
+    const QStringList indici{QStringLiteral("ix_fattura_SituazioneClienti"), QStringLiteral("ix_fattura_SituazioneFornitori")};
+    for (const QString &i : indici) QCOMPARE(conta(i), 1);
+    d.comeVersione(22);
+    for (const QString &i : indici) QCOMPARE(conta(i), 0);
+    d.exec("insert into fattura (ID, Data, Cliente, Carico) values (1, '2026-03-02 00:00:00', 'Rossi Mario', 0)");
+    d.exec("insert into fattura (ID, DataRegistrazione, Fornitore, Carico) values (2, '2026-03-03 00:00:00', 'Gomme Centro', 1)");
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    for (const QString &i : indici) QCOMPARE(conta(i), 1);
+    QCOMPARE(d.scalar("select Cliente from fattura where Carico = 0").toString(), QStringLiteral("Rossi Mario"));
+    QCOMPARE(d.scalar("select Fornitore from fattura where Carico = 1").toString(), QStringLiteral("Gomme Centro"));
+}
+
 // A database of before the suppliers' declared VAT gets its column on both kinds of purchase
 // rows, the rows it holds kept with no difference; a new one has it.
 void TestSchema::upgradeAddsDeclaredVat()

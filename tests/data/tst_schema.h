@@ -20,6 +20,7 @@ private Q_SLOTS:
     void upgradeAddsCashBookIndex();
     void upgradeAddsDocumentNumberIndex();
     void purchasesListReadsItsIndexInItsOrder();
+    void upgradeAddsInstalmentPrintIndexes();
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
     void upgradeMarksSplitRows();

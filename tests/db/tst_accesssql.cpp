@@ -127,8 +127,15 @@ void TestAccessSql::translatesText_data()
            "k.a_id = a.id and k.n > 0) LEFT JOIN d ON k.d_id = d.id) INNER JOIN f ON f.id = d.f_id"
         << "select k.y from ((((a LEFT JOIN b ON a.id = b.a_id) LEFT JOIN e ON (e.id = a.e_id)) LEFT JOIN c AS k ON "
            "k.a_id = a.id and k.n > 0) LEFT JOIN d ON k.d_id = d.id) INNER JOIN f ON f.id = d.f_id";
-    QTest::newRow("right join of two tables stays") << "select a.x from c RIGHT JOIN a ON c.a_id = a.id"
-                                                    << "select a.x from c RIGHT JOIN a ON c.a_id = a.id";
+    QTest::newRow("right join of two tables turns round") << "select a.x from c RIGHT JOIN a ON c.a_id = a.id"
+                                                          << "select a.x from a LEFT JOIN c ON c.a_id = a.id";
+    QTest::newRow("right join of two tables in a group, an alias, joins after")
+        << "select a.x from ((c RIGHT JOIN a AS k ON c.a_id = k.id) LEFT JOIN d ON k.d_id = d.id) LEFT JOIN e ON c.e_id = e.id "
+           "where k.y = false order by k.x, k.z"
+        << "select a.x from ((a AS k LEFT JOIN c ON c.a_id = k.id) LEFT JOIN d ON k.d_id = d.id) LEFT JOIN e ON c.e_id = e.id "
+           "where k.y = 0 order by k.x, k.z";
+    QTest::newRow("right join of a table not first stays") << "select a.x from b, c RIGHT JOIN a ON c.a_id = a.id"
+                                                           << "select a.x from b, c RIGHT JOIN a ON c.a_id = a.id";
     QTest::newRow("right join of a nested join stays")
         << "select a.x from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id"
         << "select a.x from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id";

@@ -194,7 +194,7 @@ inline const Atteso kAttesi[] = {
      "FatturaScadenze.Fattura_ID = fattura.ID) LEFT JOIN Clienti ON fattura.Cliente_ID = Clienti.Id) "
      "LEFT JOIN ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.ID) LEFT JOIN Bank ON "
      "FatturaScadenze.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = "
-     "ModPagamento.id Where Fattura.Carico=false ORDER BY fattura.Cliente, fattura.Data"},
+     "ModPagamento.id Where Fattura.Carico=false ORDER BY fattura.Cliente, fattura.Data, fattura.ID, FatturaScadenze.Id"},
     {13, "Query",
      "SELECT fattura.Fornitore, fattura.DataRegistrazione, fattura.ProgressivoCarico AS "
      "NumeroRegistrazione, fattura.NumeroCarico AS NumeroFattura, fattura.Data AS DataFattura, "
@@ -206,7 +206,8 @@ inline const Atteso kAttesi[] = {
      "fattura.Fornitore_ID = Fornitor.Id) LEFT JOIN FornitorCategoria ON Fornitor.Categoria_ID = "
      "FornitorCategoria.ID) ON FatturaScadenze.Fattura_ID = fattura.ID) LEFT JOIN Bank ON "
      "FatturaScadenze.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = "
-     "ModPagamento.id Where Fattura.Carico=true ORDER BY fattura.Fornitore, fattura.DataRegistrazione"},
+     "ModPagamento.id Where Fattura.Carico=true ORDER BY fattura.Fornitore, fattura.DataRegistrazione, fattura.ID, "
+     "FatturaScadenze.Id"},
     {14, "Query",
      "SELECT fattura.DataRegistrazione, fattura.ProgressivoCarico as Progressivo,fattura.Data, "
      "fattura.NumeroCarico AS Numero, ModPagamento.Descrizione AS ModalitaPagamento, "
@@ -295,7 +296,7 @@ inline const Atteso kAttesi[] = {
      "FatturaScadenze.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = "
      "ModPagamento.id) LEFT JOIN ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.ID WHERE "
      "FatturaScadenze.DataPagamento Is Not Null AND FatturaScadenze.Tipo <> 'C' AND "
-     "FatturaScadenze.Tipo <> 'B' ORDER BY FatturaScadenze.DataScadenza"},
+     "FatturaScadenze.Tipo <> 'B' ORDER BY FatturaScadenze.DataScadenza, FatturaScadenze.Id"},
     {22, "Query",
      "SELECT Cisterne.Descrizione AS Cisterna, Cisterne.Litri, Carburanti.Descrizione AS Carburante, "
      "Carburanti.Prezzo AS PrezzoCarburante, Cisterne.id as Cisterna_ID FROM Cisterne LEFT JOIN "
@@ -473,7 +474,7 @@ inline const Atteso kAttesi[] = {
      "FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN FornitorCategoria ON "
      "Fornitor.Categoria_ID = FornitorCategoria.ID WHERE FatturaScadenze.DataPagamento Is Not Null "
      "AND (FatturaScadenze.Tipo = 'C' or FatturaScadenze.Tipo = 'B') ORDER BY "
-     "FatturaScadenze.DataScadenza"},
+     "FatturaScadenze.DataScadenza, FatturaScadenze.Id"},
     {44, "Query",
      "SELECT VettureCosti.Data, VettureCosti.TipologiaCosto, VettureCosti.Note, Vetture.Targa, "
      "Vetture.NumTelaio, Vetture.Modello AS Marca, Veicoli.Descrizione AS Veicolo, "

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
@@ -513,6 +514,29 @@ void rateDiTreClienti(ArchivioStampa &archivio)
                                .arg(giorno));
 }
 
+// The same of three suppliers: 3,000 purchases, one registered a day, each with one instalment.
+void rateDiTreFornitori(ArchivioStampa &archivio)
+{
+    db::Connection &conn = archivio.database.conn();
+    const QString giorno = conn.onServer() ? QStringLiteral("to_char(TIMESTAMP '2018-01-01 00:00:00' + i * INTERVAL '1 day', 'YYYY-MM-DD HH24:MI:SS')")
+                                           : QStringLiteral("datetime('2018-01-01', '+' || i || ' days')");
+    archivio.database.exec(QStringLiteral("INSERT INTO Fornitor (Id, Fornitore) VALUES "
+                                          "(1, 'Autoricambi Sud'), (2, 'Carburanti Nord'), (3, 'Gomme Centro')"));
+    archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                          "INSERT INTO fattura (ID, NumeroCarico, ProgressivoCarico, Data, DataRegistrazione, Fornitore_ID, "
+                                          "Fornitore, FattNota, Carico, TotFattura) "
+                                          "SELECT i, 'F' || i, i, %1, %1, 1 + i % 3, CASE i % 3 WHEN 0 THEN 'Autoricambi Sud' "
+                                          "WHEN 1 THEN 'Carburanti Nord' ELSE 'Gomme Centro' END, CASE WHEN i % 7 = 0 THEN 1 ELSE 0 END, "
+                                          "1, i * 1.22 FROM n")
+                               .arg(giorno));
+    archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                          "INSERT INTO FatturaScadenze (Fattura_ID, Fornitore_id, Pagato, DataScadenza, DataPagamento, "
+                                          "Dettagli, Importo, Tipo) SELECT i, 1 + i % 3, CASE WHEN i % 2 = 0 THEN 1 ELSE 0 END, %1, "
+                                          "CASE WHEN i % 2 = 0 THEN %1 END, NULL, "
+                                          "i * 1.01 + 0.07, 'C' FROM n")
+                               .arg(giorno));
+}
+
 } // namespace
 
 void TestPreview::calculationsTotalledBeforeTheRowsAreRead_data()
@@ -522,6 +546,7 @@ void TestPreview::calculationsTotalledBeforeTheRowsAreRead_data()
     QTest::addColumn<QString>("totale"); // printed: of the first customer, or of the table
     // Instalments less credit notes, by customer; what is still to be paid.
     QTest::newRow("customers' instalments") << 12 << 3000 << QStringLiteral("1.085.874,86");
+    QTest::newRow("suppliers' instalments") << 13 << 3000 << QStringLiteral("1.085.874,86");
     // The paid ones, one table.
     QTest::newRow("payments received") << 21 << 1500 << QStringLiteral("1.623.508,64");
 }
@@ -535,7 +560,8 @@ void TestPreview::calculationsTotalledBeforeTheRowsAreRead()
     QFETCH(int, codice);
     QFETCH(int, righe);
     QFETCH(QString, totale);
-    rateDiTreClienti(*a);
+    if (codice == 13) rateDiTreFornitori(*a);
+    else rateDiTreClienti(*a);
     a->ArchivioStampa::request(codice, false);
     const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
     const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
@@ -598,6 +624,102 @@ void TestPreview::cashBookRowsComeThroughItsIndex()
     const QString testo = piano.join(QStringLiteral(" | "));
     QVERIFY2(testo.contains(QStringLiteral("ix_finanzia_PrimaNota"), Qt::CaseInsensitive), qPrintable(testo));
     QVERIFY2(!testo.contains(QStringLiteral("TEMP B-TREE")) && !testo.contains(QStringLiteral("Sort")), qPrintable(testo));
+}
+
+void TestPreview::instalmentPrintsReadThroughTheirIndex_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("indice");
+    QTest::newRow("customers' instalments") << 12 << QStringLiteral("ix_fattura_SituazioneClienti");
+    QTest::newRow("suppliers' instalments") << 13 << QStringLiteral("ix_fattura_SituazioneFornitori");
+}
+
+// The customers' and the suppliers' instalment prints read their documents in their order (the
+// party's name, the date, the key) through the index of that order, on the file and on the server (from
+// a cursor, planned for its first rows): the first row waits for no sort of every document. The
+// figures that size the columns, read in no order, scan the file's documents as they lie rather
+// than through the index, one document at a time.
+void TestPreview::instalmentPrintsReadThroughTheirIndex()
+{
+    QFETCH(int, codice);
+    QFETCH(QString, indice);
+    if (codice == 13) rateDiTreFornitori(*a);
+    else rateDiTreClienti(*a);
+    if (suServer()) a->database.exec(QStringLiteral("ANALYZE fattura"));
+    a->ArchivioStampa::request(codice, false);
+    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    db::Connection &conn = a->database.conn();
+    QStringList lette;
+    const auto osserva = [&] {
+        return db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+            if (sql.contains(QStringLiteral("fattura"), Qt::CaseInsensitive)) lette << sql;
+        });
+    };
+    const auto piano = [&](const QString &sql) {
+        const auto st = conn.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+        QStringList passi;
+        while (st->step()) passi << st->value(suServer() ? 0 : 3).toString();
+        return passi.join(QStringLiteral(" | "));
+    };
+    auto prima = osserva();
+    {
+        stampa::RigheInArrivo righe(conn, request.query);
+        QVERIFY(righe.leggiFino(9));
+    }
+    db::osservaIstruzioni(prima);
+    QCOMPARE(lette.size(), 1);
+    const QString delleRighe = piano(lette.front());
+    QVERIFY2(delleRighe.contains(indice, Qt::CaseInsensitive), qPrintable(delleRighe));
+    // On the server the instalments of one document are put in order as they come (an incremental
+    // sort of each document's few), never every row sorted first.
+    static const QRegularExpression ordinaTutto(QStringLiteral("(?<!Incremental )Sort\\s+\\(cost"));
+    QVERIFY2(!delleRighe.contains(QStringLiteral("TEMP B-TREE")) && !delleRighe.contains(ordinaTutto), qPrintable(delleRighe));
+    if (suServer()) return; // the server plans the figures' reads as it sees fit
+    lette.clear();
+    prima = osserva();
+    stampa::anticipo(conn, request.query, stampa::loadTemplate(request.report));
+    db::osservaIstruzioni(prima);
+    QCOMPARE(lette.size(), 1);
+    const QString delleCifre = piano(lette.front());
+    QVERIFY2(delleCifre.contains(QStringLiteral("SCAN fattura")) && !delleCifre.contains(indice, Qt::CaseInsensitive), qPrintable(delleCifre));
+}
+
+void TestPreview::columnsNeverUnbrokenAskForNoValues_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("sempreSpezzata"); // the column whose every cell holds a space
+    QTest::addColumn<QString>("talvoltaIntera"); // one whose cells may be printed unbroken
+    QTest::newRow("customers' instalments") << 12 << QStringLiteral("Documento") << QStringLiteral("Pagamento");
+    QTest::newRow("suppliers' instalments") << 13 << QStringLiteral("Documento") << QStringLiteral("Pagamento");
+    QTest::newRow("payments received") << 21 << QStringLiteral("Documento") << QStringLiteral("Modalità");
+}
+
+// A column whose every cell holds a space between two words ("Fattura n. 12", "Nota di credito
+// n. 7") is never printed unbroken, so its values cannot widen it: the archive is not asked for
+// them (at ten years, a scan of every document's numbers); a column whose cells may be one word
+// still is. The pages stay the whole read's (calculationsTotalledBeforeTheRowsAreRead).
+void TestPreview::columnsNeverUnbrokenAskForNoValues()
+{
+    QFETCH(int, codice);
+    QFETCH(QString, sempreSpezzata);
+    QFETCH(QString, talvoltaIntera);
+    if (codice == 13) rateDiTreFornitori(*a);
+    else rateDiTreClienti(*a);
+    a->ArchivioStampa::request(codice, false);
+    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const stampa::Anticipo anticipo = stampa::anticipo(a->database.conn(), request.query, t);
+    const auto colonna = [&](const QString &titolo) {
+        for (const stampa::Block &b : t.blocks)
+            if (b.kind == stampa::Block::Table)
+                for (size_t c = 0; c < b.columns.size(); ++c)
+                    if (b.columns[c].caption == titolo) return int(c);
+        return -1;
+    };
+    const int spezzata = colonna(sempreSpezzata), intera = colonna(talvoltaIntera);
+    QVERIFY(spezzata >= 0 && intera >= 0);
+    QCOMPARE(anticipo.candidati[size_t(spezzata)].rowCount(), 0);
+    QVERIFY(anticipo.candidati[size_t(intera)].rowCount() > 0);
 }
 
 // What the archive says of the rows before they are read comes from reads side by side: the

@@ -22,6 +22,10 @@ private Q_SLOTS:
     void detailUnderEachGroupAsTheRowsCome_data();
     void detailUnderEachGroupAsTheRowsCome();
     void detailReportGuessedWrongIsLaidOutAgain();
+    void instalmentPrintsReadThroughTheirIndex_data();
+    void instalmentPrintsReadThroughTheirIndex();
+    void columnsNeverUnbrokenAskForNoValues_data();
+    void columnsNeverUnbrokenAskForNoValues();
     void widthsGuessedWrongAreLaidOutAgain_data();
     void widthsGuessedWrongAreLaidOutAgain();
     void annullaOrClosingStopsThePages_data();

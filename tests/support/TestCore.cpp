@@ -210,6 +210,7 @@ void TestDatabase::comeVersione(int versione)
 {
     // The columns and indexes each upgrade adds, by the version it brings.
     if (versione < 24) exec(QStringLiteral("DROP INDEX IF EXISTS ix_fattura_Num"));
+    if (versione < 23) exec(QStringLiteral("DROP INDEX ix_fattura_SituazioneClienti; DROP INDEX ix_fattura_SituazioneFornitori"));
     if (versione < 22)
         exec(QStringLiteral("DROP INDEX ix_finanzia_PrimaNota; CREATE INDEX ix_finanzia_Tipologia_ID ON finanzia (Tipologia_ID)"));
     if (versione < 14)

@@ -56,6 +56,36 @@ QStringList campi(const TextTemplate &t)
     return out;
 }
 
+// True when every cell of the text holds a space between two other letters, whatever its
+// fields hold: its letters outside [[...]] and the yes/no words of its fields, which are never
+// empty, keep one on each side of a space (a newline is not one). Such a cell is never printed
+// unbroken, so no value of its fields can widen its column.
+bool sempreConSpazio(const TextTemplate &t)
+{
+    bool prima = false, spazio = false; // a letter before, and a space after one
+    const auto segue = [&](const QString &testo) {
+        for (const QChar c : testo) {
+            if (c.isSpace()) {
+                if (c != u'\n' && prima) spazio = true;
+            } else if (spazio) {
+                return true;
+            } else {
+                prima = true;
+            }
+        }
+        return false;
+    };
+    for (const TextTemplate::Part &p : t.parts) {
+        if (p.kind == TextTemplate::Part::Literal && segue(p.text)) return true;
+        // A yes/no field prints one of its two words, neither blank: a letter, with its spaces
+        // seen as breaking only inside the word (never counted here).
+        if (p.kind == TextTemplate::Part::Field && p.format.kind == Format::YesNo && !p.format.yes.trimmed().isEmpty()
+            && !p.format.no.trimmed().isEmpty() && segue(QStringLiteral("x")))
+            return true;
+    }
+    return false;
+}
+
 // While the archive works on a statement, "Annulla" on the current window stops it.
 struct Ascolto {
     db::Connection &conn;
@@ -659,6 +689,7 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         cand.present = true;
         const QStringList f = campi(main->columns[c].value);
         if (f.isEmpty()) continue; // the same text on every row: one candidate once the rows are counted
+        if (sempreConSpazio(main->columns[c].value)) continue; // never unbroken: none
         QStringList senzaSpazi, scelti;
         for (const QString &n : f) {
             cand.addColumn(n, db::FieldType::Unknown);

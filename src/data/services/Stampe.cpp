@@ -78,7 +78,9 @@ namespace {
 // The customers' and suppliers' statements (7, 17) group by key: their order puts the key right
 // after the name, so two of one name are two groups, not one split wherever their dates cross.
 // The cash-book prints end their order on the entry's key: rows of one day and description come
-// in the order they were entered, the same on both engines and at every print.
+// in the order they were entered, the same on both engines and at every print. So do the
+// customers' and suppliers' instalment prints (12, 13), on the document's and the instalment's
+// keys, and the payments received and made (21, 43), on the instalment's.
 const std::vector<Voce> kCatalogo = {
     {.codice = 1, .report = "Clienti", .filtro = true,
      .query = "SELECT Clienti.NominativoDocumenti, Clienti.Cliente as RagioneSociale,Clienti.Cognome, "
@@ -236,7 +238,7 @@ const std::vector<Voce> kCatalogo = {
          "fattura.Cliente_ID = Clienti.Id) LEFT JOIN ClientiCategoria ON Clienti.Categoria_ID = "
          "ClientiCategoria.ID) LEFT JOIN Bank ON FatturaScadenze.Banca_ID = Bank.Id) LEFT JOIN "
          "ModPagamento ON FatturaScadenze.ModPagamento_Id = ModPagamento.id Where "
-         "Fattura.Carico=false ORDER BY fattura.Cliente, fattura.Data"},
+         "Fattura.Carico=false ORDER BY fattura.Cliente, fattura.Data, fattura.ID, FatturaScadenze.Id"},
     {.codice = 13, .report = "SituazioneFornitori", .filtro = true,
      .query = "SELECT fattura.Fornitore, fattura.DataRegistrazione, fattura.ProgressivoCarico AS "
          "NumeroRegistrazione, fattura.NumeroCarico AS NumeroFattura, fattura.Data AS DataFattura, "
@@ -249,7 +251,7 @@ const std::vector<Voce> kCatalogo = {
          "Fornitor.Categoria_ID = FornitorCategoria.ID) ON FatturaScadenze.Fattura_ID = fattura.ID) "
          "LEFT JOIN Bank ON FatturaScadenze.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON "
          "FatturaScadenze.ModPagamento_Id = ModPagamento.id Where Fattura.Carico=true ORDER BY "
-         "fattura.Fornitore, fattura.DataRegistrazione"},
+         "fattura.Fornitore, fattura.DataRegistrazione, fattura.ID, FatturaScadenze.Id"},
     {.codice = 14, .report = "NotaCreditoFornitoreLista", .filtro = true,
      .query = "SELECT fattura.DataRegistrazione, fattura.ProgressivoCarico as Progressivo,fattura.Data, "
          "fattura.NumeroCarico AS Numero, ModPagamento.Descrizione AS ModalitaPagamento, "
@@ -332,7 +334,7 @@ const std::vector<Voce> kCatalogo = {
          "FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN ClientiCategoria ON "
          "Clienti.Categoria_ID = ClientiCategoria.ID WHERE FatturaScadenze.DataPagamento Is Not Null "
          "AND FatturaScadenze.Tipo <> 'C' AND FatturaScadenze.Tipo <> 'B' ORDER BY "
-         "FatturaScadenze.DataScadenza"},
+         "FatturaScadenze.DataScadenza, FatturaScadenze.Id"},
     {.codice = 22, .report = "Cisterne", .filtro = true,
      .query = "SELECT Cisterne.Descrizione AS Cisterna, Cisterne.Litri, Carburanti.Descrizione AS "
          "Carburante, Carburanti.Prezzo AS PrezzoCarburante, Cisterne.id as Cisterna_ID FROM "
@@ -504,7 +506,7 @@ const std::vector<Voce> kCatalogo = {
          "FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN FornitorCategoria ON "
          "Fornitor.Categoria_ID = FornitorCategoria.ID WHERE FatturaScadenze.DataPagamento Is Not "
          "Null AND (FatturaScadenze.Tipo = 'C' or FatturaScadenze.Tipo = 'B') ORDER BY "
-         "FatturaScadenze.DataScadenza"},
+         "FatturaScadenze.DataScadenza, FatturaScadenze.Id"},
     {.codice = 44, .report = "VettureCosti",
      .query = "SELECT VettureCosti.Data, VettureCosti.TipologiaCosto, VettureCosti.Note, Vetture.Targa, "
          "Vetture.NumTelaio, Vetture.Modello AS Marca, Veicoli.Descrizione AS Veicolo, "

@@ -150,6 +150,13 @@ CREATE INDEX "ix_fattura_DatiTrasmissione_NumeroInterno" ON "fattura" ("DatiTras
 -- with the columns its condition fixes, or SQLite would rank it below another (step 021).
 CREATE INDEX "ix_fattura_ElencoVendite" ON "fattura" ("Storico", "Carico", "FattNota", "Num", "ID") WHERE "ID" IS NOT NULL;
 CREATE INDEX "ix_fattura_ElencoAcquisti" ON "fattura" ("Storico", "Carico", "FattNota", "DataRegistrazione", "ID") WHERE "Storico" = 0 AND "Carico" = 1 AND "FattNota" = 0 AND "ID" IS NOT NULL;
+-- The customers' and the suppliers' instalment prints, in their order (the document's customer
+-- and date, its supplier and registration date, then its key): a preview reads its first page's
+-- rows at once instead of waiting for every document sorted (step 023). The kind of document
+-- last: the other kind's documents (no customer, no supplier) are passed over in the index alone,
+-- and a read of one kind in no order (the figures that size the columns) scans the table as it lies.
+CREATE INDEX "ix_fattura_SituazioneClienti" ON "fattura" ("Cliente", "Data", "ID", "Carico");
+CREATE INDEX "ix_fattura_SituazioneFornitori" ON "fattura" ("Fornitore", "DataRegistrazione", "ID", "Carico");
 
 CREATE TABLE "Fattura_Allegati" (
     "Id" INTEGER PRIMARY KEY AUTOINCREMENT,
