@@ -16,6 +16,18 @@
 
 using namespace testing_support;
 
+namespace {
+
+// How many indexes of this name the database holds (names fold to lower case on the server).
+int indici(TestDatabase &d, const QString &nome)
+{
+    return d.scalar(suServer() ? QStringLiteral("select count(*) from pg_indexes where indexname = '%1'").arg(nome.toLower())
+                               : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = '%1'").arg(nome))
+        .toInt();
+}
+
+} // namespace
+
 void TestSchema::newDatabaseHasTheTables()
 {
     Seams seams;
@@ -246,16 +258,13 @@ void TestSchema::upgradeAddsCustomerNameIndex()
     Seams seams;
     TestDatabase d;
     db::schema::ensureCurrent(d.conn());
-    const QString conta = testing_support::suServer()
-                              ? "select count(*) from pg_indexes where indexname = 'ix_clienti_elenco'"
-                              : "select count(*) from sqlite_master where type = 'index' and name = 'ix_Clienti_Elenco'";
-    QCOMPARE(d.scalar(conta).toInt(), 1);
+    QCOMPARE(indici(d, "ix_Clienti_Elenco"), 1);
     d.exec("DROP INDEX ix_Clienti_Elenco"); // names fold to lower case on the server
-    QCOMPARE(d.scalar(conta).toInt(), 0);
+    QCOMPARE(indici(d, "ix_Clienti_Elenco"), 0);
     d.comeVersione(6);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
-    QCOMPARE(d.scalar(conta).toInt(), 1);
+    QCOMPARE(indici(d, "ix_Clienti_Elenco"), 1);
 }
 
 // A database of before the cash book's print index gets it from its upgrade, in place of the index
@@ -265,22 +274,16 @@ void TestSchema::upgradeAddsCashBookIndex()
     Seams seams;
     TestDatabase d;
     db::schema::ensureCurrent(d.conn());
-    const auto conta = [&](const QString &indice) {
-        return d.scalar(testing_support::suServer()
-                            ? QStringLiteral("select count(*) from pg_indexes where indexname = '%1'").arg(indice.toLower())
-                            : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = '%1'").arg(indice))
-            .toInt();
-    };
-    QCOMPARE(conta("ix_finanzia_PrimaNota"), 1);
-    QCOMPARE(conta("ix_finanzia_Tipologia_ID"), 0);
+    QCOMPARE(indici(d, "ix_finanzia_PrimaNota"), 1);
+    QCOMPARE(indici(d, "ix_finanzia_Tipologia_ID"), 0);
     d.comeVersione(21);
-    QCOMPARE(conta("ix_finanzia_PrimaNota"), 0);
-    QCOMPARE(conta("ix_finanzia_Tipologia_ID"), 1);
+    QCOMPARE(indici(d, "ix_finanzia_PrimaNota"), 0);
+    QCOMPARE(indici(d, "ix_finanzia_Tipologia_ID"), 1);
     d.exec("insert into finanzia (Data, Operazione, Tipologia_ID) values ('2026-03-02 00:00:00', 'Giroconto', 2)");
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
-    QCOMPARE(conta("ix_finanzia_PrimaNota"), 1);
-    QCOMPARE(conta("ix_finanzia_Tipologia_ID"), 0);
+    QCOMPARE(indici(d, "ix_finanzia_PrimaNota"), 1);
+    QCOMPARE(indici(d, "ix_finanzia_Tipologia_ID"), 0);
     QCOMPARE(d.scalar("select Operazione from finanzia where Tipologia_ID = 2").toString(), QStringLiteral("Giroconto"));
 }
 
@@ -291,16 +294,13 @@ void TestSchema::upgradeAddsDocumentNumberIndex()
     Seams seams;
     TestDatabase d;
     db::schema::ensureCurrent(d.conn());
-    const QString conta = testing_support::suServer()
-                              ? "select count(*) from pg_indexes where indexname = 'ix_fattura_num'"
-                              : "select count(*) from sqlite_master where type = 'index' and name = 'ix_fattura_Num'";
-    QCOMPARE(d.scalar(conta).toInt(), 1);
+    QCOMPARE(indici(d, "ix_fattura_Num"), 1);
     d.comeVersione(23);
-    QCOMPARE(d.scalar(conta).toInt(), 0);
+    QCOMPARE(indici(d, "ix_fattura_Num"), 0);
     d.exec("insert into fattura (ID, Num, Carico, FattNota, Storico) values (40, 17, 0, 0, 0)");
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
-    QCOMPARE(d.scalar(conta).toInt(), 1);
+    QCOMPARE(indici(d, "ix_fattura_Num"), 1);
     QCOMPARE(d.scalar("select ID from fattura where Num = 17").toInt(), 40);
     if (!testing_support::suServer()) {
         db::Query piano(&d.conn());
@@ -317,20 +317,15 @@ void TestSchema::upgradeAddsInstalmentPrintIndexes()
     Seams seams;
     TestDatabase d;
     db::schema::ensureCurrent(d.conn());
-    const auto conta = [&](const QString &indice) {
-        return d.scalar(testing_support::suServer() ? QStringLiteral("select count(*) from pg_indexes where indexname = '%1'").arg(indice.toLower())
-                               : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = '%1'").arg(indice))
-            .toInt();
-    };
-    const QStringList indici{QStringLiteral("ix_fattura_SituazioneClienti"), QStringLiteral("ix_fattura_SituazioneFornitori")};
-    for (const QString &i : indici) QCOMPARE(conta(i), 1);
+    const QStringList nomi{QStringLiteral("ix_fattura_SituazioneClienti"), QStringLiteral("ix_fattura_SituazioneFornitori")};
+    for (const QString &i : nomi) QCOMPARE(indici(d, i), 1);
     d.comeVersione(22);
-    for (const QString &i : indici) QCOMPARE(conta(i), 0);
+    for (const QString &i : nomi) QCOMPARE(indici(d, i), 0);
     d.exec("insert into fattura (ID, Data, Cliente, Carico) values (1, '2026-03-02 00:00:00', 'Rossi Mario', 0)");
     d.exec("insert into fattura (ID, DataRegistrazione, Fornitore, Carico) values (2, '2026-03-03 00:00:00', 'Gomme Centro', 1)");
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
-    for (const QString &i : indici) QCOMPARE(conta(i), 1);
+    for (const QString &i : nomi) QCOMPARE(indici(d, i), 1);
     QCOMPARE(d.scalar("select Cliente from fattura where Carico = 0").toString(), QStringLiteral("Rossi Mario"));
     QCOMPARE(d.scalar("select Fornitore from fattura where Carico = 1").toString(), QStringLiteral("Gomme Centro"));
 }
