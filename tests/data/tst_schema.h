@@ -18,6 +18,7 @@ private Q_SLOTS:
     void upgradeAddsEInvoiceCodes();
     void upgradeAddsCustomerNameIndex();
     void upgradeAddsCashBookIndex();
+    void upgradeAddsSituationIndexes();
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
     void upgradeMarksSplitRows();

@@ -209,6 +209,7 @@ TestDatabase::~TestDatabase()
 void TestDatabase::comeVersione(int versione)
 {
     // The columns and indexes each upgrade adds, by the version it brings.
+    if (versione < 25) exec(QStringLiteral("DROP INDEX ix_Clienti_Situazione; DROP INDEX ix_Fornitor_Situazione"));
     if (versione < 22)
         exec(QStringLiteral("DROP INDEX ix_finanzia_PrimaNota; CREATE INDEX ix_finanzia_Tipologia_ID ON finanzia (Tipologia_ID)"));
     if (versione < 14)
