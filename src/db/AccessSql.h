@@ -12,7 +12,9 @@ namespace db {
 // (either order, literal numbers) becomes the range of that month on the column, so that an
 // index on it is used. "t RIGHT JOIN (nested joins) ON c" becomes "(nested joins) LEFT JOIN t
 // ON c" (the same rows), which SQLite merges into the query and serves by t's index instead of
-// scanning the nested join once per row of t. Throws DbError on a date literal it cannot read.
+// scanning the nested join once per row of t; "(f LEFT JOIN a ON ...) RIGHT JOIN t ON c" becomes
+// "(t LEFT JOIN f ON c LEFT JOIN a ON ...)" when that gives the same rows, so that t's rows come
+// in the order of its index. Throws DbError on a date literal it cannot read.
 class AccessSql {
 public:
     static QString translate(const QString &accessSql);
