@@ -11,6 +11,7 @@
 // code is printed also on a tenth of its main query's rows (the same request, its query cut with
 // LIMIT) and the ratio of the two peaks is printed: memory that follows a page, not the report's
 // length, stays near 1. With --piani, nothing is printed: the engine's plan of every query.
+// On the server the main query's plan is given also as the preview's cursor is planned.
 // --programma runs another build of `stampa`, --cartella keeps the PDFs there (to compare two).
 // --anteprima opens each code's preview instead (offscreen), as a user asking to see it: the
 // preview is taken as shown when its window appears (a module loaded into `stampa` says so,
@@ -221,12 +222,14 @@ qint64 righe(db::Connection &c, const QString &sql)
     return q.recordCount();
 }
 
-void piano(db::Connection &c, bool server, const QString &cosa, const QString &accessSql)
+// `cursore`: on the server, the plan of the cursor a preview reads its rows from.
+void piano(db::Connection &c, bool server, const QString &cosa, const QString &accessSql, bool cursore = false)
 {
     if (accessSql.isEmpty()) return;
     std::printf("  %s\n", cosa.toUtf8().constData());
     try {
         const auto st = c.engine().prepare((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                                           + (cursore ? QStringLiteral("DECLARE pella_righe_report NO SCROLL CURSOR FOR ") : QString())
                                            + db::AccessSql::translate(accessSql));
         while (st->step()) std::printf("    %s\n", st->value(server ? 0 : 3).toString().toUtf8().constData());
     } catch (const db::DbError &e) {
@@ -469,6 +472,7 @@ int main(int argc, char **argv)
             ogniPronta([&](const stampe::Voce &v, const stampe::Esito &e) {
                 std::printf("codice %d (%s)\n", v.codice, v.report);
                 piano(c, server, QStringLiteral("query"), e.richiesta.query);
+                if (server) piano(c, server, QStringLiteral("query, dal cursore dell'anteprima"), e.richiesta.query, true);
                 piano(c, server, QStringLiteral("sottoreport 1"), e.richiesta.sottoreport1);
                 piano(c, server, QStringLiteral("sottoreport 2"), e.richiesta.sottoreport2);
                 // A preview's detail read by keys: a batch of its parents' keys (the first ones).

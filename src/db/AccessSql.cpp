@@ -363,6 +363,27 @@ size_t singleTableAt(const std::vector<Token> &t, size_t i)
     return i + 1 < t.size() && isTableWord(t[i + 1]) && onAt(i + 2) ? i + 1 : size_t(-1);
 }
 
+// Where the join condition that begins at `start` ends: at the next join, the end of its group
+// or of the FROM.
+size_t conditionEnd(const std::vector<Token> &t, size_t start)
+{
+    size_t end = start;
+    int depth = 0;
+    for (; end < t.size(); ++end) {
+        if (isPunct(t[end], "(")) ++depth;
+        else if (isPunct(t[end], ")")) {
+            if (depth == 0) break;
+            --depth;
+        } else if (depth == 0
+                   && (isPunct(t[end], ";") || isWord(t[end], "inner") || isWord(t[end], "left") || isWord(t[end], "right")
+                       || isWord(t[end], "join") || isWord(t[end], "full") || isWord(t[end], "cross")
+                       || isWord(t[end], "where") || isWord(t[end], "order") || isWord(t[end], "group")
+                       || isWord(t[end], "having") || isWord(t[end], "union")))
+            break;
+    }
+    return end;
+}
+
 // `x RIGHT JOIN (nested joins) ON c` -> `(nested joins) LEFT JOIN x ON c`: the same rows. SQLite
 // cannot merge a nested join that is the right side of a RIGHT JOIN into the query: it builds
 // the whole nested join apart and scans it once per row of x, with no index (a supplier report
@@ -383,21 +404,7 @@ void rewriteRightJoin(std::vector<Token> &t)
         if (from == size_t(-1)) continue;
         const size_t close = isPunct(t[j + 1], "(") ? matchForward(t, j + 1) : singleTableAt(t, j + 1);
         if (close == size_t(-1) || close + 1 >= t.size() || !isWord(t[close + 1], "on")) continue;
-        // The condition runs to the next join, the end of its group or of the FROM.
-        size_t end = close + 2;
-        int depth = 0;
-        for (; end < t.size(); ++end) {
-            if (isPunct(t[end], "(")) ++depth;
-            else if (isPunct(t[end], ")")) {
-                if (depth == 0) break;
-                --depth;
-            } else if (depth == 0
-                       && (isPunct(t[end], ";") || isWord(t[end], "inner") || isWord(t[end], "left") || isWord(t[end], "right")
-                           || isWord(t[end], "join") || isWord(t[end], "full") || isWord(t[end], "cross")
-                           || isWord(t[end], "where") || isWord(t[end], "order") || isWord(t[end], "group")
-                           || isWord(t[end], "having") || isWord(t[end], "union")))
-                break;
-        }
+        const size_t end = conditionEnd(t, close + 2);
         std::vector<Token> out(t.begin() + j + 1, t.begin() + close + 1);
         out.front().spaceBefore = t[from].spaceBefore;
         out.push_back(word(QStringLiteral("LEFT")));
@@ -409,6 +416,130 @@ void rewriteRightJoin(std::vector<Token> &t)
         t.erase(t.begin() + from, t.begin() + end);
         t.insert(t.begin() + from, out.begin(), out.end());
         r = from;
+    }
+}
+
+// ---------------------------------------------------------------- RIGHT JOIN of a nested join
+
+QString bare(const QString &name);
+
+bool isClauseWord(const Token &k)
+{
+    for (const char *w : {"on", "left", "right", "inner", "outer", "full", "cross", "join", "where", "order", "group", "having",
+                          "union", "as", "select", "from"})
+        if (isWord(k, w)) return true;
+    return false;
+}
+
+// The table named at `i` ("t", "t a", "t AS a"), before `limit`: where its tokens end and the name
+// its columns are qualified by (the alias when it has one).
+bool tableAt(const std::vector<Token> &t, size_t i, size_t limit, size_t *end, QString *name)
+{
+    if (i >= limit || !isTableWord(t[i]) || isClauseWord(t[i]) || (i + 1 < limit && isPunct(t[i + 1], "."))) return false;
+    *name = bare(t[i].text);
+    size_t p = i + 1;
+    if (p + 1 < limit && isWord(t[p], "as") && isTableWord(t[p + 1]) && !isClauseWord(t[p + 1])) {
+        *name = bare(t[p + 1].text);
+        p += 2;
+    } else if (p < limit && isTableWord(t[p]) && !isClauseWord(t[p])) {
+        *name = bare(t[p].text);
+        ++p;
+    }
+    *end = p;
+    return true;
+}
+
+// True when the condition [from, to) is one or more `q.c = q.c` joined by AND (in parentheses or
+// not), each qualified by one of `names`; with `earlier`, one of them compares a column of an
+// `earlier` table, so the condition is never true where those tables gave no row.
+bool equalitiesOf(const std::vector<Token> &t, size_t from, size_t to, const QStringList &names, const QStringList *earlier)
+{
+    while (from < to && isPunct(t[from], "(") && matchForward(t, from) == to - 1) {
+        ++from;
+        --to;
+    }
+    bool touches = false;
+    const auto column = [&](size_t p) {
+        if (p + 2 >= to || !isTableWord(t[p]) || !isPunct(t[p + 1], ".") || !isTableWord(t[p + 2])) return false;
+        const QString q = bare(t[p].text);
+        if (!names.contains(q, Qt::CaseInsensitive)) return false;
+        if (earlier && earlier->contains(q, Qt::CaseInsensitive)) touches = true;
+        return true;
+    };
+    for (size_t p = from;; p += 8) {
+        if (p + 7 > to || !column(p) || !isPunct(t[p + 3], "=") || !column(p + 4)) return false;
+        if (p + 7 == to) return !earlier || touches;
+        if (!isWord(t[p + 7], "and")) return false;
+    }
+}
+
+// The nested joins [open, close] when they are a first table, perhaps inside more parentheses,
+// then only LEFT JOINs of single tables, each on equalities with a column of a table before it:
+// where the first table's tokens are and its name.
+bool chainOfLeftJoins(const std::vector<Token> &t, size_t open, size_t close, size_t *firstBegin, size_t *firstEnd, QString *firstName)
+{
+    size_t p = open;
+    int depth = 0;
+    while (p < close && isPunct(t[p], "(")) {
+        ++depth;
+        ++p;
+    }
+    if (!tableAt(t, p, close, firstEnd, firstName)) return false;
+    *firstBegin = p;
+    QStringList before{*firstName};
+    p = *firstEnd;
+    while (p <= close) {
+        if (isPunct(t[p], ")")) {
+            ++p;
+            if (--depth == 0) return p == close + 1;
+            continue;
+        }
+        if (!isWord(t[p], "left")) return false;
+        if (++p < close && isWord(t[p], "outer")) ++p;
+        if (p >= close || !isWord(t[p], "join")) return false;
+        QString name;
+        if (!tableAt(t, p + 1, close, &p, &name) || !isWord(t[p], "on")) return false;
+        const size_t end = conditionEnd(t, p + 1);
+        if (end > close || !equalitiesOf(t, p + 1, end, before + QStringList{name}, &before)) return false;
+        before << name;
+        p = end;
+    }
+    return false;
+}
+
+// `(f LEFT JOIN a ON ...) RIGHT JOIN x ON c` -> `(x LEFT JOIN f ON c LEFT JOIN a ON ...)`: the same
+// rows (each later join's condition compares a column of the tables before it, so a row of x
+// that matches no f gets nothing from them either), and the order of x's index. SQLite reads a
+// RIGHT JOIN's right table after the join, its rows unmatched last, so a print ordered by x
+// waited for every row sorted; from x's side it reads x by its index in that order and each
+// row's matches by theirs. Only when c names x and f alone, the nested joins open their FROM or
+// group, and no star.
+void rewriteRightJoinOfGroup(std::vector<Token> &t)
+{
+    if (selectsStar(t)) return;
+    for (size_t r = 1; r < t.size(); ++r) {
+        if (!isWord(t[r], "right") || !isPunct(t[r - 1], ")")) continue;
+        size_t j = r + 1;
+        if (j < t.size() && isWord(t[j], "outer")) ++j;
+        if (j >= t.size() || !isWord(t[j], "join")) continue;
+        const size_t close = r - 1, open = matchBackward(t, close);
+        if (open == 0 || !(isWord(t[open - 1], "from") || isPunct(t[open - 1], "("))) continue;
+        size_t tableEnd = 0, firstBegin = 0, firstEnd = 0;
+        QString name, firstName;
+        if (!tableAt(t, j + 1, t.size(), &tableEnd, &name) || tableEnd >= t.size() || !isWord(t[tableEnd], "on")) continue;
+        const size_t end = conditionEnd(t, tableEnd + 1);
+        if (!chainOfLeftJoins(t, open, close, &firstBegin, &firstEnd, &firstName)) continue;
+        if (!equalitiesOf(t, tableEnd + 1, end, {name, firstName}, nullptr)) continue;
+        std::vector<Token> head(t.begin() + j + 1, t.begin() + tableEnd);
+        const std::vector<Token> on(t.begin() + tableEnd, t.begin() + end);
+        t.erase(t.begin() + r, t.begin() + end);
+        t.insert(t.begin() + firstEnd, on.begin(), on.end());
+        head.front().spaceBefore = t[firstBegin].spaceBefore;
+        head.push_back(word(QStringLiteral("LEFT")));
+        head.push_back(word(QStringLiteral("JOIN")));
+        t[firstBegin].spaceBefore = true;
+        t.insert(t.begin() + firstBegin, head.begin(), head.end());
+        r = open;
     }
 }
 
@@ -760,6 +891,7 @@ QString AccessSql::translate(const QString &accessSql)
     rewriteDdl(t);
     rewriteWords(t);
     rewriteRightJoin(t);
+    rewriteRightJoinOfGroup(t);
     rewriteMonthYear(t);
     rewriteDelete(t);
     rewriteTop(t);

@@ -13,8 +13,9 @@ namespace db {
 // index on it is used. "t RIGHT JOIN (nested joins) ON c" becomes "(nested joins) LEFT JOIN t
 // ON c" (the same rows), which SQLite merges into the query and serves by t's index instead of
 // scanning the nested join once per row of t; "t RIGHT JOIN u ON c" of two tables becomes "u LEFT
-// JOIN t ON c", so that u's rows may come in the order of u's index. Throws DbError on a date
-// literal it cannot read.
+// JOIN t ON c", and "(f LEFT JOIN a ON ...) RIGHT JOIN t ON c" becomes "(t LEFT JOIN f ON c LEFT
+// JOIN a ON ...)" when that gives the same rows, so that the kept side's rows may come in the order
+// of its index. Throws DbError on a date literal it cannot read.
 class AccessSql {
 public:
     static QString translate(const QString &accessSql);

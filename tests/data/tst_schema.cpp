@@ -330,6 +330,26 @@ void TestSchema::upgradeAddsInstalmentPrintIndexes()
     QCOMPARE(d.scalar("select Fornitore from fattura where Carico = 1").toString(), QStringLiteral("Gomme Centro"));
 }
 
+// A database of before the indexes of the customers' and suppliers' situations gets them from its
+// upgrade, its parties kept; a new one has them.
+void TestSchema::upgradeAddsSituationIndexes()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    const QStringList nomi{QStringLiteral("ix_Clienti_Situazione"), QStringLiteral("ix_Fornitor_Situazione")};
+    for (const QString &i : nomi) QCOMPARE(indici(d, i), 1);
+    d.comeVersione(24);
+    for (const QString &i : nomi) QCOMPARE(indici(d, i), 0);
+    d.exec("insert into Clienti (NominativoDocumenti) values ('Rossi Mario')");
+    d.exec("insert into Fornitor (Fornitore) values ('Bianchi Srl')");
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    for (const QString &i : nomi) QCOMPARE(indici(d, i), 1);
+    QCOMPARE(d.scalar("select count(*) from Clienti where NominativoDocumenti = 'Rossi Mario'").toInt(), 1);
+    QCOMPARE(d.scalar("select count(*) from Fornitor where Fornitore = 'Bianchi Srl'").toInt(), 1);
+}
+
 // A database of before the suppliers' declared VAT gets its column on both kinds of purchase
 // rows, the rows it holds kept with no difference; a new one has it.
 void TestSchema::upgradeAddsDeclaredVat()

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void upgradeAddsDocumentNumberIndex();
     void purchasesListReadsItsIndexInItsOrder();
     void upgradeAddsInstalmentPrintIndexes();
+    void upgradeAddsSituationIndexes();
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
     void upgradeMarksSplitRows();

@@ -136,9 +136,33 @@ void TestAccessSql::translatesText_data()
            "where k.y = 0 order by k.x, k.z";
     QTest::newRow("right join of a table not first stays") << "select a.x from b, c RIGHT JOIN a ON c.a_id = a.id"
                                                            << "select a.x from b, c RIGHT JOIN a ON c.a_id = a.id";
-    QTest::newRow("right join of a nested join stays")
+    QTest::newRow("nested join right joined to a table turns round")
         << "select a.x from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id"
-        << "select a.x from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id";
+        << "select a.x from (c LEFT JOIN a ON c.a_id = a.id LEFT JOIN b ON a.id = b.a_id)";
+    QTest::newRow("nested joins right joined, alias, criteria and order after")
+        << "select f.x, k.n from ((f LEFT JOIN b ON f.b_id = b.id) LEFT OUTER JOIN m ON (m.id = f.m_id AND m.t = b.t)) RIGHT JOIN "
+           "kk AS k ON f.k_id = k.id where k.id = 3 order by k.n, k.id, f.d"
+        << "select f.x, k.n from ((kk AS k LEFT JOIN f ON f.k_id = k.id LEFT JOIN b ON f.b_id = b.id) LEFT OUTER JOIN m ON "
+           "(m.id = f.m_id AND m.t = b.t)) where k.id = 3 order by k.n, k.id, f.d";
+    // Each of these would not give the same rows turned round, or is not a FROM's first source.
+    QTest::newRow("right join of an inner join stays")
+        << "select a.x from (a INNER JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id"
+        << "select a.x from (a INNER JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id";
+    QTest::newRow("right join on a later table of the nested join stays")
+        << "select a.x from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.b_id = b.id"
+        << "select a.x from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.b_id = b.id";
+    QTest::newRow("nested join on its own table alone stays")
+        << "select a.x from (a LEFT JOIN b ON b.x = b.y) RIGHT JOIN c ON c.a_id = a.id"
+        << "select a.x from (a LEFT JOIN b ON b.x = b.y) RIGHT JOIN c ON c.a_id = a.id";
+    QTest::newRow("nested join on a value stays")
+        << "select a.x from (a LEFT JOIN b ON a.id = b.a_id or b.k = 1) RIGHT JOIN c ON c.a_id = a.id"
+        << "select a.x from (a LEFT JOIN b ON a.id = b.a_id or b.k = 1) RIGHT JOIN c ON c.a_id = a.id";
+    QTest::newRow("nested join not first stays")
+        << "select a.x from d LEFT JOIN (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id"
+        << "select a.x from d LEFT JOIN (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id";
+    QTest::newRow("nested join right joined under a star stays")
+        << "select * from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id"
+        << "select * from (a LEFT JOIN b ON a.id = b.a_id) RIGHT JOIN c ON c.a_id = a.id";
     QTest::newRow("right join under a star stays")
         << "select * from c RIGHT JOIN (a LEFT JOIN b ON a.id = b.a_id) ON c.a_id = a.id"
         << "select * from c RIGHT JOIN (a LEFT JOIN b ON a.id = b.a_id) ON c.a_id = a.id";

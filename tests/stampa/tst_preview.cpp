@@ -918,6 +918,75 @@ void TestPreview::detailUnderEachGroupAsTheRowsCome()
     for (const QString &s : escluse) QVERIFY2(!righe.contains(s), qPrintable(s));
 }
 
+void TestPreview::situationsReadTheirPartiesThroughTheirIndex_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("chiave");    // the party's key among the query's columns
+    QTest::addColumn<QString>("indice");    // of the parties in the print's order
+    QTest::addColumn<QString>("ordinate");  // on the server, the order the index gives
+    QTest::newRow("customers") << 7 << QStringLiteral("Cliente_ID") << QStringLiteral("ix_Clienti_Situazione")
+                               << QStringLiteral("clienti.nominativodocumenti, clienti.id");
+    QTest::newRow("suppliers") << 17 << QStringLiteral("Fornitore_ID") << QStringLiteral("ix_Fornitor_Situazione")
+                               << QStringLiteral("fornitor.fornitore, fornitor.id");
+}
+
+// The customers' and suppliers' situations read their parties in the print's order through the
+// index of that order and each party's documents by their own index: on the file from the
+// parties' side, on the server from the cursor, whose plan sorts one party's documents at a time,
+// never every row. The rows are those of the query as written, in its order: parties without
+// documents, two of one name.
+void TestPreview::situationsReadTheirPartiesThroughTheirIndex()
+{
+    QFETCH(int, codice);
+    QFETCH(QString, chiave);
+    QFETCH(QString, indice);
+    QFETCH(QString, ordinate);
+    situazioniConPrimaNota(*a);
+    const stampa::Request request = richiestaCon(*a, codice, {});
+    db::Connection &conn = a->database.conn();
+    // The query as written, run by the engine itself.
+    QStringList attese;
+    {
+        const auto st = conn.engine().prepare(request.query);
+        int p = -1, d = -1;
+        for (int c = 0; c < st->columnCount(); ++c) {
+            if (st->columnName(c).compare(chiave, Qt::CaseInsensitive) == 0) p = c;
+            if (st->columnName(c).compare(QStringLiteral("IdeFattura"), Qt::CaseInsensitive) == 0) d = c;
+        }
+        while (st->step()) attese << st->value(p).toString() + u'/' + st->value(d).toString();
+    }
+    QVERIFY(attese.size() > 120);
+    QVERIFY(attese.contains(QStringLiteral("5/"))); // a party without documents
+    QStringList lette, righe;
+    const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("fattura"), Qt::CaseInsensitive)) lette << sql;
+    });
+    {
+        stampa::RigheInArrivo inArrivo(conn, request.query);
+        const int p = inArrivo.rows().indexOf(chiave), d = inArrivo.rows().indexOf(QStringLiteral("IdeFattura"));
+        for (int r = 0; inArrivo.leggiFino(r); ++r)
+            righe << inArrivo.rows().value(r, p).toString() + u'/' + inArrivo.rows().value(r, d).toString();
+    }
+    db::osservaIstruzioni(prima);
+    QCOMPARE(righe, attese);
+    QCOMPARE(lette.size(), 1);
+    const auto st = conn.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + lette.front());
+    QStringList piano;
+    while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
+    const QString testo = piano.join(QStringLiteral(" | "));
+    QVERIFY2(testo.contains(indice, Qt::CaseInsensitive), qPrintable(testo));
+    if (suServer()) {
+        // Sorted by the index, each party's documents sorted as they come (an incremental sort,
+        // never a sort node of every row).
+        QVERIFY2(testo.contains(QStringLiteral("Presorted Key: ") + ordinate), qPrintable(testo));
+        static const QRegularExpression ogniRiga(QStringLiteral("(^|->)\\s*Sort\\s+\\("));
+        for (const QString &passo : piano) QVERIFY2(!ogniRiga.match(passo).hasMatch(), qPrintable(testo));
+    } else {
+        QVERIFY2(!testo.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")) && !testo.contains(QStringLiteral("RIGHT-JOIN")),
+                 qPrintable(testo));
+    }
+}
+
 // Sized by nothing the archive said, the preview of a report with a detail finds its columns too
 // narrow and lays its pages out again: every page the whole read's PDF's, each row read twice, the
 // detail's rows still a batch of parties at a time.

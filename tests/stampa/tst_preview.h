@@ -21,6 +21,8 @@ private Q_SLOTS:
     void figuresAreReadSideBySide();
     void detailUnderEachGroupAsTheRowsCome_data();
     void detailUnderEachGroupAsTheRowsCome();
+    void situationsReadTheirPartiesThroughTheirIndex_data();
+    void situationsReadTheirPartiesThroughTheirIndex();
     void detailReportGuessedWrongIsLaidOutAgain();
     void instalmentPrintsReadThroughTheirIndex_data();
     void instalmentPrintsReadThroughTheirIndex();

@@ -209,6 +209,7 @@ TestDatabase::~TestDatabase()
 void TestDatabase::comeVersione(int versione)
 {
     // The columns and indexes each upgrade adds, by the version it brings.
+    if (versione < 25) exec(QStringLiteral("DROP INDEX ix_Clienti_Situazione; DROP INDEX ix_Fornitor_Situazione"));
     if (versione < 24) exec(QStringLiteral("DROP INDEX IF EXISTS ix_fattura_Num"));
     if (versione < 23) exec(QStringLiteral("DROP INDEX ix_fattura_SituazioneClienti; DROP INDEX ix_fattura_SituazioneFornitori"));
     if (versione < 22)

@@ -102,6 +102,10 @@ CREATE INDEX "ix_Clienti_Elenco" ON "Clienti" ("NominativoVisualizzato", "Id", "
 CREATE INDEX "ix_Clienti_Citta" ON "Clienti" ("Citta" /*NULLS FIRST*/, "Id") WHERE "Id" IS NOT NULL;
 CREATE INDEX "ix_Clienti_Codice" ON "Clienti" ("Codice" /*NULLS FIRST*/, "Id") WHERE "Id" IS NOT NULL;
 CREATE INDEX "ix_Clienti_Provincia" ON "Clienti" ("Provincia" /*NULLS FIRST*/, "Id") WHERE "Id" IS NOT NULL;
+-- The customers' situation prints its customers in this order (name, then key): read through it
+-- from the customers' side, its preview's first page waits for no sort of every document. Plain
+-- columns: the print asks for each engine's own nulls order.
+CREATE INDEX "ix_Clienti_Situazione" ON "Clienti" ("NominativoDocumenti", "Id");
 
 CREATE TABLE "ClientiCategoria" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -191,6 +195,8 @@ CREATE INDEX "ix_Fornitor_Comune_id" ON "Fornitor" ("Comune_id");
 -- writes them, whatever blanks and letter case the archive keeps (step 012).
 CREATE INDEX "ix_Fornitor_Iva_File" ON "Fornitor" (upper(trim("Iva")));
 CREATE INDEX "ix_Fornitor_CodFiscale_File" ON "Fornitor" (upper(trim("CodFiscale")));
+-- The suppliers' situation prints its suppliers in this order, as the customers' one above.
+CREATE INDEX "ix_Fornitor_Situazione" ON "Fornitor" ("Fornitore", "Id");
 
 CREATE TABLE "FornitorCategoria" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
