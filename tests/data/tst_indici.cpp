@@ -9,6 +9,7 @@
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
 #include "sales/services/Fatture.h"
+#include "PrimaPaginaAcquisti.h"
 #include "support/PianiIstruzioni.h"
 #include "support/TestSupport.h"
 
@@ -209,14 +210,9 @@ void TestIndici::purchasesListPagesByItsIndex()
                     {{":id", i}});
     preparaDati(c, "insert into fattura (ID, Num, Data, DataRegistrazione, Storico, Carico, FattNota) values "
                    "(4, 1, '2026-03-15 00:00:00', '2026-03-16 00:00:00', 0, 1, 0)");
-    IstruzioniOsservate osservate;
-    db::Query q(&c);
-    q.setLetturaAPagine(true);
-    q.setSql("SELECT * FROM Fattura Where Carico = true and FattNota=false and Storico = false Order by DataRegistrazione");
-    q.open();
-    osservate.ferma();
-    QCOMPARE(q.fieldByName("ID").asLargeInt(), 4);
-    const QStringList passi = osservate.piani(c);
+    qint64 primo = 0;
+    const QStringList passi = primaPaginaAcquisti(c, &primo);
+    QCOMPARE(primo, qint64(4));
     QVERIFY2(passi.filter("USING INDEX ix_fattura_ElencoAcquisti").size() == passi.size() && !passi.isEmpty(),
              qPrintable(passi.join(" | ")));
 }

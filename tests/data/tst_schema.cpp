@@ -7,7 +7,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/ViaggiServer.h"
-#include "support/PianiIstruzioni.h"
+#include "PrimaPaginaAcquisti.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -443,14 +443,9 @@ void TestSchema::purchasesListReadsItsIndexInItsOrder()
            "SELECT i, i, '2025-01-01 00:00:00', CASE WHEN i <= 30000 THEN '2025-02-01 00:00:00' ELSE '2026-03-01 00:00:00' END, "
            "0, CASE WHEN i <= 30000 THEN 0 ELSE 1 END, 0 FROM n");
     if (suServer()) d.exec("analyze fattura");
-    IstruzioniOsservate osservate;
-    db::Query q(&c);
-    q.setLetturaAPagine(true);
-    q.setSql("SELECT * FROM Fattura Where Carico = true and FattNota=false and Storico = false Order by DataRegistrazione");
-    q.open();
-    osservate.ferma();
-    QCOMPARE(q.fieldByName("ID").asLargeInt(), 30001); // the first purchase
-    const QString piani = osservate.piani(c).join(QStringLiteral(" | "));
+    qint64 primo = 0;
+    const QString piani = primaPaginaAcquisti(c, &primo).join(QStringLiteral(" | "));
+    QCOMPARE(primo, qint64(30001)); // the first purchase
     QVERIFY2(piani.contains(QStringLiteral("ix_fattura_elencoacquisti"), Qt::CaseInsensitive) && !piani.contains(QStringLiteral("Sort"))
                  && !piani.contains(QStringLiteral("TEMP B-TREE")),
              qPrintable(piani));

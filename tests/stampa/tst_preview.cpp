@@ -491,50 +491,46 @@ void TestPreview::firstPageBeforeTheRowsAreRead()
 
 namespace {
 
+// Each of `righe` (SQL over i = 1 .. 3,000, %1 the i-th day from 2018-01-01 as the archive stores
+// dates) inserted.
+void tremila(ArchivioStampa &archivio, const QStringList &righe)
+{
+    const QString giorno = archivio.database.conn().onServer()
+                               ? QStringLiteral("to_char(TIMESTAMP '2018-01-01 00:00:00' + i * INTERVAL '1 day', 'YYYY-MM-DD HH24:MI:SS')")
+                               : QStringLiteral("datetime('2018-01-01', '+' || i || ' days')");
+    for (const QString &sql : righe)
+        archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) ")
+                               + sql.arg(giorno));
+}
+
 // 3,000 invoices of three customers, one a day, each with one instalment: every seventh a credit
 // note, every other one paid on its due date (no details: the date alone in its column); amounts
 // that grow with the day.
 void rateDiTreClienti(ArchivioStampa &archivio)
 {
-    db::Connection &conn = archivio.database.conn();
-    const QString giorno = conn.onServer() ? QStringLiteral("to_char(TIMESTAMP '2018-01-01 00:00:00' + i * INTERVAL '1 day', 'YYYY-MM-DD HH24:MI:SS')")
-                                           : QStringLiteral("datetime('2018-01-01', '+' || i || ' days')");
     archivio.database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES "
                                           "(1, 'Bianchi Anna'), (2, 'Rossi Mario'), (3, 'Verdi Luca')"));
-    archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                          "INSERT INTO fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, TotFattura) "
-                                          "SELECT i, i, %1, 1 + i % 3, CASE i % 3 WHEN 0 THEN 'Bianchi Anna' WHEN 1 THEN 'Rossi Mario' "
-                                          "ELSE 'Verdi Luca' END, CASE WHEN i % 7 = 0 THEN 1 ELSE 0 END, 0, i * 1.22 FROM n")
-                               .arg(giorno));
-    archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                          "INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Pagato, DataScadenza, DataPagamento, "
-                                          "Dettagli, Importo, Tipo) SELECT i, 1 + i % 3, CASE WHEN i % 2 = 0 THEN 1 ELSE 0 END, %1, "
-                                          "CASE WHEN i % 2 = 0 THEN %1 END, NULL, "
-                                          "i * 1.01 + 0.07, 'R' FROM n")
-                               .arg(giorno));
+    tremila(archivio, {QStringLiteral("INSERT INTO fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, TotFattura) "
+                                      "SELECT i, i, %1, 1 + i % 3, CASE i % 3 WHEN 0 THEN 'Bianchi Anna' WHEN 1 THEN 'Rossi Mario' "
+                                      "ELSE 'Verdi Luca' END, CASE WHEN i % 7 = 0 THEN 1 ELSE 0 END, 0, i * 1.22 FROM n"),
+                       QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Pagato, DataScadenza, DataPagamento, "
+                                      "Dettagli, Importo, Tipo) SELECT i, 1 + i % 3, CASE WHEN i % 2 = 0 THEN 1 ELSE 0 END, %1, "
+                                      "CASE WHEN i % 2 = 0 THEN %1 END, NULL, i * 1.01 + 0.07, 'R' FROM n")});
 }
 
 // The same of three suppliers: 3,000 purchases, one registered a day, each with one instalment.
 void rateDiTreFornitori(ArchivioStampa &archivio)
 {
-    db::Connection &conn = archivio.database.conn();
-    const QString giorno = conn.onServer() ? QStringLiteral("to_char(TIMESTAMP '2018-01-01 00:00:00' + i * INTERVAL '1 day', 'YYYY-MM-DD HH24:MI:SS')")
-                                           : QStringLiteral("datetime('2018-01-01', '+' || i || ' days')");
     archivio.database.exec(QStringLiteral("INSERT INTO Fornitor (Id, Fornitore) VALUES "
                                           "(1, 'Autoricambi Sud'), (2, 'Carburanti Nord'), (3, 'Gomme Centro')"));
-    archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                          "INSERT INTO fattura (ID, NumeroCarico, ProgressivoCarico, Data, DataRegistrazione, Fornitore_ID, "
-                                          "Fornitore, FattNota, Carico, TotFattura) "
-                                          "SELECT i, 'F' || i, i, %1, %1, 1 + i % 3, CASE i % 3 WHEN 0 THEN 'Autoricambi Sud' "
-                                          "WHEN 1 THEN 'Carburanti Nord' ELSE 'Gomme Centro' END, CASE WHEN i % 7 = 0 THEN 1 ELSE 0 END, "
-                                          "1, i * 1.22 FROM n")
-                               .arg(giorno));
-    archivio.database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                          "INSERT INTO FatturaScadenze (Fattura_ID, Fornitore_id, Pagato, DataScadenza, DataPagamento, "
-                                          "Dettagli, Importo, Tipo) SELECT i, 1 + i % 3, CASE WHEN i % 2 = 0 THEN 1 ELSE 0 END, %1, "
-                                          "CASE WHEN i % 2 = 0 THEN %1 END, NULL, "
-                                          "i * 1.01 + 0.07, 'C' FROM n")
-                               .arg(giorno));
+    tremila(archivio, {QStringLiteral("INSERT INTO fattura (ID, NumeroCarico, ProgressivoCarico, Data, DataRegistrazione, Fornitore_ID, "
+                                      "Fornitore, FattNota, Carico, TotFattura) "
+                                      "SELECT i, 'F' || i, i, %1, %1, 1 + i % 3, CASE i % 3 WHEN 0 THEN 'Autoricambi Sud' "
+                                      "WHEN 1 THEN 'Carburanti Nord' ELSE 'Gomme Centro' END, CASE WHEN i % 7 = 0 THEN 1 ELSE 0 END, "
+                                      "1, i * 1.22 FROM n"),
+                       QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Fornitore_id, Pagato, DataScadenza, DataPagamento, "
+                                      "Dettagli, Importo, Tipo) SELECT i, 1 + i % 3, CASE WHEN i % 2 = 0 THEN 1 ELSE 0 END, %1, "
+                                      "CASE WHEN i % 2 = 0 THEN %1 END, NULL, i * 1.01 + 0.07, 'C' FROM n")});
 }
 
 } // namespace
