@@ -310,44 +310,44 @@ void TestSchema::upgradeAddsDocumentNumberIndex()
     }
 }
 
-// A database of before the instalment prints' indexes gets both from its upgrade, the documents
-// kept; a new one has them.
-void TestSchema::upgradeAddsInstalmentPrintIndexes()
+void TestSchema::upgradeAddsPrintOrderIndexes_data()
 {
-    Seams seams;
-    TestDatabase d;
-    db::schema::ensureCurrent(d.conn());
-    const QStringList nomi{QStringLiteral("ix_fattura_SituazioneClienti"), QStringLiteral("ix_fattura_SituazioneFornitori")};
-    for (const QString &i : nomi) QCOMPARE(indici(d, i), 1);
-    d.comeVersione(22);
-    for (const QString &i : nomi) QCOMPARE(indici(d, i), 0);
-    d.exec("insert into fattura (ID, Data, Cliente, Carico) values (1, '2026-03-02 00:00:00', 'Rossi Mario', 0)");
-    d.exec("insert into fattura (ID, DataRegistrazione, Fornitore, Carico) values (2, '2026-03-03 00:00:00', 'Gomme Centro', 1)");
-    db::schema::ensureCurrent(d.conn());
-    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
-    for (const QString &i : nomi) QCOMPARE(indici(d, i), 1);
-    QCOMPARE(d.scalar("select Cliente from fattura where Carico = 0").toString(), QStringLiteral("Rossi Mario"));
-    QCOMPARE(d.scalar("select Fornitore from fattura where Carico = 1").toString(), QStringLiteral("Gomme Centro"));
+    QTest::addColumn<int>("prima"); // the version before the step
+    QTest::addColumn<QStringList>("nomi");
+    QTest::addColumn<QStringList>("righe");  // rows the archive holds before
+    QTest::addColumn<QStringList>("ritrovate"); // a query of each, giving 1 after
+    QTest::newRow("instalment prints") << 22
+                                       << QStringList{"ix_fattura_SituazioneClienti", "ix_fattura_SituazioneFornitori"}
+                                       << QStringList{"insert into fattura (ID, Data, Cliente, Carico) values (1, '2026-03-02 00:00:00', 'Rossi Mario', 0)",
+                                                      "insert into fattura (ID, DataRegistrazione, Fornitore, Carico) values (2, '2026-03-03 00:00:00', 'Gomme Centro', 1)"}
+                                       << QStringList{"select count(*) from fattura where Carico = 0 and Cliente = 'Rossi Mario'",
+                                                      "select count(*) from fattura where Carico = 1 and Fornitore = 'Gomme Centro'"};
+    QTest::newRow("customers' and suppliers' situations")
+        << 24 << QStringList{"ix_Clienti_Situazione", "ix_Fornitor_Situazione"}
+        << QStringList{"insert into Clienti (NominativoDocumenti) values ('Rossi Mario')", "insert into Fornitor (Fornitore) values ('Bianchi Srl')"}
+        << QStringList{"select count(*) from Clienti where NominativoDocumenti = 'Rossi Mario'",
+                       "select count(*) from Fornitor where Fornitore = 'Bianchi Srl'"};
 }
 
-// A database of before the indexes of the customers' and suppliers' situations gets them from its
-// upgrade, its parties kept; a new one has them.
-void TestSchema::upgradeAddsSituationIndexes()
+// A database of before a print's indexes in its order gets them from its upgrade, its rows kept;
+// a new one has them.
+void TestSchema::upgradeAddsPrintOrderIndexes()
 {
+    QFETCH(int, prima);
+    QFETCH(QStringList, nomi);
+    QFETCH(QStringList, righe);
+    QFETCH(QStringList, ritrovate);
     Seams seams;
     TestDatabase d;
     db::schema::ensureCurrent(d.conn());
-    const QStringList nomi{QStringLiteral("ix_Clienti_Situazione"), QStringLiteral("ix_Fornitor_Situazione")};
     for (const QString &i : nomi) QCOMPARE(indici(d, i), 1);
-    d.comeVersione(24);
+    d.comeVersione(prima);
     for (const QString &i : nomi) QCOMPARE(indici(d, i), 0);
-    d.exec("insert into Clienti (NominativoDocumenti) values ('Rossi Mario')");
-    d.exec("insert into Fornitor (Fornitore) values ('Bianchi Srl')");
+    for (const QString &r : righe) d.exec(r);
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
     for (const QString &i : nomi) QCOMPARE(indici(d, i), 1);
-    QCOMPARE(d.scalar("select count(*) from Clienti where NominativoDocumenti = 'Rossi Mario'").toInt(), 1);
-    QCOMPARE(d.scalar("select count(*) from Fornitor where Fornitore = 'Bianchi Srl'").toInt(), 1);
+    for (const QString &q : ritrovate) QCOMPARE(d.scalar(q).toInt(), 1);
 }
 
 // A database of before the suppliers' declared VAT gets its column on both kinds of purchase

@@ -20,8 +20,8 @@ private Q_SLOTS:
     void upgradeAddsCashBookIndex();
     void upgradeAddsDocumentNumberIndex();
     void purchasesListReadsItsIndexInItsOrder();
-    void upgradeAddsInstalmentPrintIndexes();
-    void upgradeAddsSituationIndexes();
+    void upgradeAddsPrintOrderIndexes_data();
+    void upgradeAddsPrintOrderIndexes();
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
     void upgradeMarksSplitRows();

@@ -533,6 +533,16 @@ void rateDiTreFornitori(ArchivioStampa &archivio)
                                       "CASE WHEN i % 2 = 0 THEN %1 END, NULL, i * 1.01 + 0.07, 'C' FROM n")});
 }
 
+// The request of print code `codice` over the instalments of three customers (of three suppliers
+// for code 13), as the print dispatcher writes it.
+stampa::Request richiestaSulleRate(ArchivioStampa &archivio, int codice)
+{
+    if (codice == 13) rateDiTreFornitori(archivio);
+    else rateDiTreClienti(archivio);
+    archivio.request(codice, false);
+    return stampa::readRequest(archivio.database.conn(), stampa::workstationName());
+}
+
 } // namespace
 
 void TestPreview::calculationsTotalledBeforeTheRowsAreRead_data()
@@ -556,10 +566,7 @@ void TestPreview::calculationsTotalledBeforeTheRowsAreRead()
     QFETCH(int, codice);
     QFETCH(int, righe);
     QFETCH(QString, totale);
-    if (codice == 13) rateDiTreFornitori(*a);
-    else rateDiTreClienti(*a);
-    a->ArchivioStampa::request(codice, false);
-    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    const stampa::Request request = richiestaSulleRate(*a, codice);
     const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
     QCOMPARE(data.main.rowCount(), righe);
     const stampa::Template t = stampa::loadTemplate(request.report);
@@ -639,11 +646,8 @@ void TestPreview::instalmentPrintsReadThroughTheirIndex()
 {
     QFETCH(int, codice);
     QFETCH(QString, indice);
-    if (codice == 13) rateDiTreFornitori(*a);
-    else rateDiTreClienti(*a);
+    const stampa::Request request = richiestaSulleRate(*a, codice);
     if (suServer()) a->database.exec(QStringLiteral("ANALYZE fattura"));
-    a->ArchivioStampa::request(codice, false);
-    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
     db::Connection &conn = a->database.conn();
     QStringList lette;
     const auto osserva = [&] {
@@ -699,10 +703,7 @@ void TestPreview::columnsNeverUnbrokenAskForNoValues()
     QFETCH(int, codice);
     QFETCH(QString, sempreSpezzata);
     QFETCH(QString, talvoltaIntera);
-    if (codice == 13) rateDiTreFornitori(*a);
-    else rateDiTreClienti(*a);
-    a->ArchivioStampa::request(codice, false);
-    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    const stampa::Request request = richiestaSulleRate(*a, codice);
     const stampa::Template t = stampa::loadTemplate(request.report);
     const stampa::Anticipo anticipo = stampa::anticipo(a->database.conn(), request.query, t);
     const auto colonna = [&](const QString &titolo) {
