@@ -582,6 +582,40 @@ void TestPreview::calculationsTotalledBeforeTheRowsAreRead()
     QCOMPARE(inArrivo, quint64(righe));
 }
 
+// Two customers named alike but for the case ("Rossi Mario", "ROSSI MARIO"), printed one after
+// the other (ties of the name go by date): the first's 1,500 invoices of 600.00, then the
+// other's 1,500 credit notes of 599.00; none paid, their instalments detailed "abc", then "ABC".
+// The layout tells the two apart, as it prints them: their totals and their details are not one
+// group's or one value's, and the archive's figures (its sums by customer, its distinct values)
+// must tell them apart too, or the preview is laid out twice (its first pages replaced).
+void TestPreview::namesDifferingInCaseAreGuessedApart()
+{
+    a->database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES (1, 'Rossi Mario'), (2, 'ROSSI MARIO')"));
+    tremila(*a, {QStringLiteral("INSERT INTO fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, TotFattura) "
+                                "SELECT i, i, %1, CASE WHEN i <= 1500 THEN 1 ELSE 2 END, CASE WHEN i <= 1500 THEN 'Rossi Mario' "
+                                "ELSE 'ROSSI MARIO' END, CASE WHEN i <= 1500 THEN 0 ELSE 1 END, 0, 732 FROM n"),
+                 QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Pagato, DataScadenza, Dettagli, Importo, Tipo) "
+                                "SELECT i, CASE WHEN i <= 1500 THEN 1 ELSE 2 END, 0, %1, CASE WHEN i <= 1500 THEN 'abc' ELSE 'ABC' END, "
+                                "CASE WHEN i <= 1500 THEN 600 ELSE 599 END, 'R' FROM n")});
+    a->ArchivioStampa::request(12, false);
+    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    QCOMPARE(data.main.rowCount(), 3000);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    const QString testo = testoPdf(pdf);
+    for (const QString &atteso : {QStringLiteral("Totale Rossi Mario"), QStringLiteral("900.000,00"), QStringLiteral("Totale ROSSI MARIO"),
+                                  QStringLiteral("-898.500,00"), QStringLiteral("ABC")})
+        VERIFY_TESTO(testo, atteso);
+
+    qint64 alPrimo = -1;
+    quint64 inArrivo = 0;
+    anteprimaConfrontata(t, pdf, alPrimo, inArrivo);
+    if (QTest::currentTestFailed()) return;
+    // Every row read once: the pages were sized right from the start.
+    QCOMPARE(inArrivo, quint64(3000));
+}
+
 void TestPreview::cashBookRowsComeThroughItsIndex_data()
 {
     QTest::addColumn<int>("codice");

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void firstPageBeforeTheRowsAreRead();
     void calculationsTotalledBeforeTheRowsAreRead_data();
     void calculationsTotalledBeforeTheRowsAreRead();
+    void namesDifferingInCaseAreGuessedApart();
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();
     void figuresAreReadSideBySide();

@@ -263,18 +263,21 @@ std::optional<QHash<QString, CalcoloSql>> calcoliSql(const Template &t, bool ser
     QHash<QString, CalcoloSql> out;
     for (const Calc &c : t.calcs) {
         QStringList campi;
+        int letture = 0;
         const QString sql = c.expression.sql([&](const QString &nome) -> QString {
             const QString n = nome.toLower();
             // An earlier calculation's value; a later one's (or its own) is not the row's.
             if (out.contains(n)) {
                 for (const QString &f : out[n].campi)
                     if (!campi.contains(f, Qt::CaseInsensitive)) campi << f;
+                letture += out[n].letture;
                 return out[n].sql;
             }
             for (const Calc &d : t.calcs)
                 if (d.name.compare(nome, Qt::CaseInsensitive) == 0) return {};
             if (n == u"parametro" || n.startsWith(QStringLiteral("ditta."))) return {};
             if (!campi.contains(nome, Qt::CaseInsensitive)) campi << nome;
+            ++letture;
             // As the program reads a field: empty is 0, a yes/no is 1 or 0; in exact decimal
             // on the server, in floating point on the file (the rows check the sums).
             if (server)
@@ -284,7 +287,7 @@ std::optional<QHash<QString, CalcoloSql>> calcoliSql(const Template &t, bool ser
             return QStringLiteral("COALESCE(CAST(%1 AS REAL), 0.0)").arg(nome);
         });
         if (sql.isEmpty()) return std::nullopt;
-        out.insert(c.name.toLower(), CalcoloSql{sql, campi});
+        out.insert(c.name.toLower(), CalcoloSql{sql, campi, letture});
     }
     return out;
 }
@@ -628,36 +631,50 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         const auto c = calcoli.find(f.toLower());
         return c == calcoli.end() ? f : c->sql;
     };
-    const auto campiLetti = [&](const QString &f) {
+    const bool server = conn.onServer();
+    // A value compared by its exact text, as the layout tells its groups and prints its cells
+    // apart (not ignoring case as the column's own collation does, which is also slower to sort;
+    // the server's ucs_basic is its byte order, quoted names being lowered on the way there).
+    const auto testoEsatto = [server](const QString &v) {
+        return server ? QStringLiteral("CAST((%1) AS TEXT) COLLATE ucs_basic").arg(v) : QStringLiteral("(%1) COLLATE BINARY").arg(v);
+    };
+    // What the rows below give the aggregate: the fields it reads, and each calculation worked out
+    // once a row (written in each aggregate naming it, the server would work it out in each).
+    QStringList letti;
+    QHash<QString, QString> nomeDelCalcolo;
+    int inOgniAggregato = 0, unaVolta = 0; // fields read a row by the calculations, written each way
+    const auto letto = [&](const QString &f, int aggregati) -> QString {
         const auto c = calcoli.find(f.toLower());
-        return c == calcoli.end() ? QStringList(f) : c->campi;
+        if (c == calcoli.end()) {
+            if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
+            return f;
+        }
+        inOgniAggregato += aggregati * c->letture;
+        QString &nome = nomeDelCalcolo[f.toLower()];
+        if (nome.isEmpty()) {
+            unaVolta += c->letture;
+            nome = QStringLiteral("pella_calcolo_%1").arg(nomeDelCalcolo.size());
+            letti << QStringLiteral("%1 AS %2").arg(c->sql, nome);
+        }
+        return nome;
     };
     // One pass of the archive over the rows: how many, the totals of each group, the extremes of
     // each amount or date printed alone in its column.
     const QString gruppo = main->groupBy.bareField();
     QStringList colonne{QStringLiteral("COUNT(*)")};
-    if (!gruppo.isEmpty()) colonne.prepend(gruppo);
-    for (const QString &f : main->totals) colonne << QStringLiteral("SUM(%1)").arg(valore(f));
+    if (!gruppo.isEmpty()) {
+        letti << QStringLiteral("%1 AS pella_gruppo").arg(testoEsatto(gruppo));
+        colonne.prepend(QStringLiteral("pella_gruppo"));
+    }
+    for (const QString &f : main->totals) colonne << QStringLiteral("SUM(%1)").arg(letto(f, 1));
     std::vector<int> estremi(main->columns.size(), -1); // the first of its two columns
     for (size_t c = 0; c < main->columns.size(); ++c) {
         const Column &col = main->columns[c];
         const QStringList f = campi(col.value);
         if (f.size() != 1 || (col.format.kind != Format::Money && col.format.kind != Format::Date)) continue;
         estremi[c] = int(colonne.size());
-        colonne << QStringLiteral("MIN(%1)").arg(valore(f.front())) << QStringLiteral("MAX(%1)").arg(valore(f.front()));
-    }
-    // Only the fields summed or compared, read from the query first: SQLite then leaves out the
-    // query's joins that give none of them (it keeps every join of an aggregate query), which are
-    // most of the work over millions of rows. The server leaves them out by itself.
-    QStringList letti;
-    if (!gruppo.isEmpty()) letti << gruppo;
-    for (const QString &totale : main->totals)
-        for (const QString &f : campiLetti(totale))
-            if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
-    for (size_t c = 0; c < main->columns.size(); ++c) {
-        if (estremi[c] < 0) continue;
-        for (const QString &f : campiLetti(campi(main->columns[c].value).front()))
-            if (!letti.contains(f, Qt::CaseInsensitive)) letti << f;
+        const QString v = letto(f.front(), 2);
+        colonne << QStringLiteral("MIN(%1)").arg(v) << QStringLiteral("MAX(%1)").arg(v);
     }
     // The rows the table prints ("solo se", "escludi se"): a field set is one neither null, nor
     // blank, nor zero, nor false, as near as the archive can say it (the rows check it).
@@ -669,11 +686,19 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     if (!main->skipIf.isEmpty()) stampate << QStringLiteral("NOT ") + impostato(main->skipIf);
     const QString dove = stampate.isEmpty() ? QString() : QStringLiteral(" WHERE ") + stampate.join(QStringLiteral(" AND "));
     if (letti.isEmpty()) letti << QStringLiteral("*");
+    // Read from the query first, kept apart by SQLite's LIMIT -1: it then leaves out the query's
+    // joins that give none of them (it keeps every join of an aggregate query), which are most
+    // of the work over millions of rows, and works each calculation out once. The server leaves
+    // the joins out by itself, and adds up in parallel what is not kept apart; kept apart
+    // (OFFSET 0) only where the calculations, written in each aggregate, would read many more
+    // fields a row than once (each read there a conversion through text).
+    const bool aParte = !server || inOgniAggregato - unaVolta > 12;
     const QString righe = QStringLiteral("SELECT %1 FROM (%2) AS righe%3%4")
-                              .arg(letti.join(QStringLiteral(", ")), query, dove, conn.onServer() ? QString() : QStringLiteral(" LIMIT -1"));
+                              .arg(letti.join(QStringLiteral(", ")), query, dove,
+                                   aParte ? (server ? QStringLiteral(" OFFSET 0") : QStringLiteral(" LIMIT -1")) : QString());
     const QString sql = QStringLiteral("SELECT %1 FROM (%2) AS anticipo%3")
                             .arg(colonne.join(QStringLiteral(", ")), righe,
-                                 gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY %1").arg(gruppo));
+                                 gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY pella_gruppo"));
     const int primaSomma = gruppo.isEmpty() ? 1 : 2;
     // The distinct values of the other columns that have no space inside, the only ones that
     // may be printed unbroken (up to 200.000: past them, a guess that the rows check); each
@@ -690,25 +715,41 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         const QStringList f = campi(main->columns[c].value);
         if (f.isEmpty()) continue; // the same text on every row: one candidate once the rows are counted
         if (sempreConSpazio(main->columns[c].value)) continue; // never unbroken: none
-        QStringList senzaSpazi, scelti;
+        QStringList senzaSpazi, scelti, esatti;
         for (const QString &n : f) {
             cand.addColumn(n, db::FieldType::Unknown);
-            scelti << (valore(n) == n ? n : QStringLiteral("%1 AS %2").arg(valore(n), n));
+            // Told apart by their exact text, each variant printed as it is written: the server
+            // keeps each value's own type (one row of each text), SQLite's binary text is its own.
+            scelti << QStringLiteral("%1 AS %2").arg(server ? valore(n) : testoEsatto(valore(n)), n);
+            esatti << testoEsatto(valore(n));
             // Not LIKE: SQLite's is the program's own, with its case folding, slower row by row.
             // On the server a date reads as its canonical text, whose space it never prints.
-            senzaSpazi << (conn.onServer() ? QStringLiteral("(%1 IS NULL OR STRPOS(TRIM(CAST(%1 AS TEXT)), ' ') = 0 "
-                                                            "OR CAST(%1 AS TEXT) ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$')")
-                                           : QStringLiteral("(%1 IS NULL OR INSTR(TRIM(CAST(%1 AS TEXT)), ' ') = 0)"))
+            senzaSpazi << (server ? QStringLiteral("(%1 IS NULL OR STRPOS(TRIM(CAST(%1 AS TEXT)), ' ') = 0 "
+                                                   "OR CAST(%1 AS TEXT) ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$')")
+                                  : QStringLiteral("(%1 IS NULL OR INSTR(TRIM(CAST(%1 AS TEXT)), ' ') = 0)"))
                               .arg(valore(n));
         }
-        distinti.push_back({c, QStringLiteral("SELECT DISTINCT %1 FROM (%2) AS anticipo WHERE %3 LIMIT 200000")
-                                   .arg(scelti.join(QStringLiteral(", ")), query, (stampate + senzaSpazi).join(QStringLiteral(" AND ")))});
+        const QString modo = server ? QStringLiteral("DISTINCT ON (%1)").arg(esatti.join(QStringLiteral(", "))) : QStringLiteral("DISTINCT");
+        distinti.push_back({c, QStringLiteral("SELECT %1 %2 FROM (%3) AS anticipo WHERE %4 LIMIT 200000")
+                                   .arg(modo, scelti.join(QStringLiteral(", ")), query,
+                                        (stampate + senzaSpazi).join(QStringLiteral(" AND ")))});
     }
     std::vector<QVariant> minimi(estremi.size()), massimi(estremi.size());
     // Numbers by value, dates (canonical text, or a date of the server) in their order.
     const auto minore = [](const QVariant &a, const QVariant &b) {
+        // A date's canonical text is no number: told by its dashes, not by parsing it (row by row).
+        const auto numero = [](const QVariant &v, bool *ok) {
+            if (v.typeId() == QMetaType::QString) {
+                const QString *s = static_cast<const QString *>(v.constData());
+                if (s->size() >= 10 && s->at(4) == u'-' && s->at(7) == u'-') {
+                    *ok = false;
+                    return 0.0;
+                }
+            }
+            return v.toDouble(ok);
+        };
         bool na = false, nb = false;
-        const double x = a.toDouble(&na), y = b.toDouble(&nb);
+        const double x = numero(a, &na), y = numero(b, &nb);
         if (na && nb) return x < y;
         if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) return a.toDateTime() < b.toDateTime();
         return a.toString() < b.toString();

@@ -32,6 +32,7 @@ namespace stampa {
 struct CalcoloSql {
     QString sql;
     QStringList campi;
+    int letture = 0; // of fields written in `sql` (an earlier calculation's, each time it is named)
 };
 // Every calculation of the template (by lower-case name) when each is plain arithmetic of the
 // row's fields and numbers (+ - * /, no somma or max, no parameter); else none.
