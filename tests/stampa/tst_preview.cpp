@@ -753,10 +753,13 @@ void TestPreview::columnsNeverUnbrokenAskForNoValues()
     QVERIFY(anticipo.candidati[size_t(intera)].rowCount() > 0);
 }
 
-// What the archive says of the rows before they are read comes from reads side by side: the
-// sums on the report's own connection, each column's distinct values on a connection of its own,
-// opened to read only; the figures are those of the rows (the operation in one word among the
-// widest candidates, the one with a space not).
+// What the archive says of the rows before they are read comes from reads side by side, on
+// connections opened to read only: each column's distinct values; on the file the sums too, the
+// cash book cut into parts by its row ids (the report's own connection asks only where they
+// begin and end), each part's groups added up with the others' of the same key; on the server the
+// sums on the report's own connection, the server sharing out their work itself. The figures are
+// those of the rows: every row counted once, the two kinds of movement two groups, the operation
+// in one word among the widest candidates, the one with a space not.
 void TestPreview::figuresAreReadSideBySide()
 {
     const stampa::Request request = cassaDiPiuPagine();
@@ -767,7 +770,8 @@ void TestPreview::figuresAreReadSideBySide()
     const stampa::Anticipo anticipo = stampa::anticipo(conn, request.query, t);
     db::osservaIstruzioni(prima);
     QCOMPARE(qui.size(), 1);
-    QVERIFY2(qui.front().contains(QStringLiteral("SUM(")), qPrintable(qui.front()));
+    QVERIFY2(qui.front().contains(conn.onServer() ? QStringLiteral("SUM(") : QStringLiteral("MIN(rowid), MAX(rowid) FROM finanzia")),
+             qPrintable(qui.front()));
     QCOMPARE(anticipo.righe, qint64(3002));
     QCOMPARE(int(anticipo.somme.size()), 2); // two kinds of movement
     QStringList operazioni;

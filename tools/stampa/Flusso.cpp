@@ -13,6 +13,8 @@
 #include <QSet>
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -119,14 +121,18 @@ bool passo(db::Connection &conn, db::EngineStatement &st, bool ascolta)
     }
 }
 
-// The statement without its last ORDER BY, when that is outside every parenthesis and nothing
-// follows it but the order itself: the sums and the distinct values need no order, and the
-// archive, not sorting millions of rows first, reads them in one pass. Else unchanged.
-QString senzaOrdine(const QString &sql)
+// The words of a statement outside its quoted names and texts: each with where it starts and
+// inside how many parentheses.
+struct Parola {
+    QString testo; // lower case
+    qsizetype dove;
+    int livello;
+};
+std::vector<Parola> parole(const QString &sql)
 {
+    std::vector<Parola> out;
     int depth = 0;
     QChar quote;
-    qsizetype last = -1;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
         if (!quote.isNull()) {
@@ -139,16 +145,85 @@ QString senzaOrdine(const QString &sql)
         }
         if (c == u'(') ++depth;
         else if (c == u')') --depth;
-        else if (depth == 0 && (i == 0 || !sql[i - 1].isLetterOrNumber()) && QStringView(sql).mid(i, 5).compare(u"order", Qt::CaseInsensitive) == 0
-                 && (i + 5 == sql.size() || !sql[i + 5].isLetterOrNumber()))
-            last = i;
+        else if ((c.isLetter() || c == u'_') && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_' || sql[i - 1] == u'.'))) {
+            qsizetype j = i;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
+            out.push_back({sql.mid(i, j - i).toLower(), i, depth});
+            i = j - 1;
+        }
     }
+    return out;
+}
+
+// The statement without its last ORDER BY, when that is outside every parenthesis and nothing
+// follows it but the order itself: the sums and the distinct values need no order, and the
+// archive, not sorting millions of rows first, reads them in one pass. Else unchanged.
+QString senzaOrdine(const QString &sql)
+{
+    qsizetype last = -1;
+    for (const Parola &p : parole(sql))
+        if (p.livello == 0 && p.testo == u"order") last = p.dove;
     if (last < 0) return sql;
     static const QRegularExpression resto(QStringLiteral("^order\\s+by\\s[^()'\"]*$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression taglio(QStringLiteral("\\b(limit|offset|fetch)\\b"), QRegularExpression::CaseInsensitiveOption);
     const QString coda = sql.mid(last);
     if (!resto.match(coda).hasMatch() || taglio.match(coda).hasMatch()) return sql;
     return sql.left(last);
+}
+
+// A query of the file cut into parts by the rows of the first table of its FROM, each part the
+// query over one range of that table's row ids: when each of its rows comes from one row of that
+// table (no right or full join, no union, no grouping, no distinct rows, no limit, no order), its
+// parts give every row once. Empty when it cannot be cut, or has too few rows to be worth it.
+QStringList partiDellaQuery(db::Connection &conn, const QString &sql, int parti)
+{
+    const std::vector<Parola> p = parole(sql);
+    static const QSet<QString> vietate{QStringLiteral("right"), QStringLiteral("full"), QStringLiteral("union"),
+                                       QStringLiteral("intersect"), QStringLiteral("except"), QStringLiteral("group"),
+                                       QStringLiteral("having"), QStringLiteral("distinct"), QStringLiteral("limit"),
+                                       QStringLiteral("offset"), QStringLiteral("top"), QStringLiteral("order"),
+                                       QStringLiteral("over"), QStringLiteral("window")};
+    qsizetype from = -1, where = -1;
+    for (const Parola &w : p) {
+        if (vietate.contains(w.testo)) return {};
+        if (w.livello != 0) continue;
+        if (w.testo == u"from") {
+            if (from >= 0) return {};
+            from = w.dove;
+        } else if (w.testo == u"where") {
+            if (where >= 0) return {};
+            where = w.dove;
+        }
+    }
+    if (from < 0) return {};
+    // The first table, past the parentheses of the joins: its name, and its alias if it has one.
+    static const QRegularExpression prima(QStringLiteral("^from[\\s(]*([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*))?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = prima.match(QStringView(sql).mid(from));
+    if (!m.hasMatch() || m.captured(1).compare(QStringLiteral("select"), Qt::CaseInsensitive) == 0) return {};
+    static const QSet<QString> nonAlias{QStringLiteral("left"), QStringLiteral("inner"), QStringLiteral("join"), QStringLiteral("cross"),
+                                        QStringLiteral("natural"), QStringLiteral("on"), QStringLiteral("where"), QStringLiteral("outer")};
+    const QString tabella = m.captured(1);
+    const QString alias = m.captured(2).isEmpty() || nonAlias.contains(m.captured(2).toLower()) ? tabella : m.captured(2);
+    qint64 primo = 0, ultimo = -1;
+    try {
+        auto st = conn.engine().prepare(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(tabella));
+        if (!st->step()) return {};
+        primo = st->value(0).toLongLong();
+        ultimo = st->value(1).toLongLong();
+    } catch (const db::DbError &) {
+        return {}; // a view, or a table without row ids
+    }
+    parti = int(std::min<qint64>(parti, (ultimo - primo + 1) / 1000));
+    if (parti < 2) return {};
+    QStringList out;
+    const qint64 passo = (ultimo - primo + 1 + parti - 1) / parti;
+    for (int i = 0; i < parti; ++i) {
+        const QString tra = QStringLiteral("%1.rowid BETWEEN %2 AND %3").arg(alias).arg(primo + i * passo).arg(std::min(ultimo, primo + (i + 1) * passo - 1));
+        out << (where < 0 ? QString(sql + QStringLiteral(" WHERE ") + tra)
+                          : QString(sql.left(where) + QStringLiteral("WHERE ") + tra + QStringLiteral(" AND (") + sql.mid(where + 5) + u')'));
+    }
+    return out;
 }
 
 // The distinct values of one column's fields, read into `cand` (whose columns are named).
@@ -162,15 +237,19 @@ void leggiDistinti(db::Connection &conn, const QString &sql, DataSet &cand, bool
     }
 }
 
-// Statements of the archive read side by side with the one the caller runs, each on a
-// connection of its own opened for reading (a file again, read-only; the server on a link of its
-// own) on a thread of its own: independent scans of millions of rows take the time of the longest
-// rather than their sum. A statement whose connection cannot be had, or that fails there, is
-// left to the caller's connection (`daRifare`), where its failure is the one told. "Annulla"
-// stops them all: the caller hears it on its own connection or while it waits (`attendi`).
+// Statements of the archive read side by side with the one the caller runs, on connections of
+// their own opened for reading (a file again, read-only; the server on a link of its own), one
+// for each of a few readers on threads of their own, each taking the next statement waiting:
+// independent scans of millions of rows take the time of the longest rather than their sum,
+// with no more connections (and their memory) than processors to run them. A statement whose
+// connection cannot be had, or that fails there, is left to the caller's connection
+// (`daRifare`), where its failure is the one told. "Annulla" stops them all: the caller hears it
+// on its own connection or while it waits (`attendi`).
 class LettureAccanto {
 public:
-    explicit LettureAccanto(db::Connection &conn) : m_percorso(conn.path()), m_adesso(conn.now()), m_attesa(conn.engine().attesaServer())
+    explicit LettureAccanto(db::Connection &conn)
+        : m_percorso(conn.path()), m_adesso(conn.now()), m_attesa(conn.engine().attesaServer()),
+          m_lettori(int(std::clamp(std::thread::hardware_concurrency(), 2u, 8u)))
     {
         // A database in memory is the connection's alone.
         m_possibile = !m_percorso.isEmpty() && !m_percorso.startsWith(u':') && !m_percorso.contains(QLatin1String("mode=memory"));
@@ -179,36 +258,26 @@ public:
     LettureAccanto(const LettureAccanto &) = delete;
     LettureAccanto &operator=(const LettureAccanto &) = delete;
 
-    // Runs `lettura` (given a connection, and false: it must not touch the windows) on a thread;
+    // Gives `lettura` (given a connection, and false: it must not touch the windows) to a reader;
     // false when it is left to the caller.
     bool avvia(std::function<void(db::Connection &)> lettura)
     {
         if (!m_possibile) return false;
         auto esito = std::make_shared<std::atomic<int>>(InCorso);
-        std::thread filo;
-        try {
-            filo = std::thread([this, esito, lettura = std::move(lettura)] {
-                try {
-                    db::Connection c;
-                    const QDateTime adesso = m_adesso;
-                    c.setNow([adesso] { return adesso; });
-                    if (!c.openToRead(m_percorso)) {
-                        esito->store(DaRifare);
-                        return;
-                    }
-                    c.engine().setAttesaServer(m_attesa);
-                    c.setInterruzione([this] { return m_fermo.load(); });
-                    lettura(c);
-                    esito->store(Fatta);
-                } catch (...) {
-                    esito->store(DaRifare);
+        std::lock_guard<std::mutex> chiuso(m_mutex);
+        m_attese.push_back({std::move(lettura), esito});
+        if (m_attivi < m_lettori) {
+            try {
+                m_fili.emplace_back([this] { leggi(); });
+                ++m_attivi;
+            } catch (const std::system_error &) {
+                if (m_attivi == 0) {
+                    m_attese.pop_back();
+                    return false; // no thread to be had: the caller reads it
                 }
-            });
-        } catch (const std::system_error &) {
-            return false; // no thread to be had: the caller reads it
+            }
         }
         m_esiti.push_back(esito);
-        m_fili.push_back(std::move(filo));
         return true;
     }
 
@@ -236,6 +305,52 @@ public:
 
 private:
     enum { InCorso, Fatta, DaRifare };
+    struct Attesa {
+        std::function<void(db::Connection &)> lettura;
+        std::shared_ptr<std::atomic<int>> esito;
+    };
+
+    // A reader: its connection, then the statements waiting, one after the other, until none is
+    // left (or, stopped, each left to the caller).
+    void leggi()
+    {
+        std::optional<db::Connection> c;
+        try {
+            c.emplace();
+            const QDateTime adesso = m_adesso;
+            c->setNow([adesso] { return adesso; });
+            if (c->openToRead(m_percorso)) {
+                c->engine().setAttesaServer(m_attesa);
+                c->setInterruzione([this] { return m_fermo.load(); });
+            } else {
+                c.reset();
+            }
+        } catch (...) {
+            c.reset();
+        }
+        for (;;) {
+            Attesa a;
+            {
+                std::lock_guard<std::mutex> chiuso(m_mutex);
+                if (m_attese.empty()) {
+                    --m_attivi;
+                    return;
+                }
+                a = std::move(m_attese.front());
+                m_attese.pop_front();
+            }
+            if (!c || m_fermo.load()) {
+                a.esito->store(DaRifare);
+                continue;
+            }
+            try {
+                a.lettura(*c);
+                a.esito->store(Fatta);
+            } catch (...) {
+                a.esito->store(DaRifare);
+            }
+        }
+    }
 
     void ferma()
     {
@@ -250,8 +365,12 @@ private:
     QString m_percorso;
     QDateTime m_adesso;
     db::AttesaServer m_attesa;
+    const int m_lettori;
     bool m_possibile = false;
     std::atomic<bool> m_fermo{false};
+    std::mutex m_mutex; // over the statements waiting and the readers at work
+    std::deque<Attesa> m_attese;
+    int m_attivi = 0;
     std::vector<std::shared_ptr<std::atomic<int>>> m_esiti;
     std::vector<std::thread> m_fili;
 };
@@ -693,19 +812,30 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     // (OFFSET 0) only where the calculations, written in each aggregate, would read many more
     // fields a row than once (each read there a conversion through text).
     const bool aParte = !server || inOgniAggregato - unaVolta > 12;
-    const QString righe = QStringLiteral("SELECT %1 FROM (%2) AS righe%3%4")
-                              .arg(letti.join(QStringLiteral(", ")), query, dove,
-                                   aParte ? (server ? QStringLiteral(" OFFSET 0") : QStringLiteral(" LIMIT -1")) : QString());
-    const QString sql = QStringLiteral("SELECT %1 FROM (%2) AS anticipo%3")
-                            .arg(colonne.join(QStringLiteral(", ")), righe,
-                                 gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY pella_gruppo"));
+    const auto sommeSu = [&](const QString &q) {
+        const QString righe = QStringLiteral("SELECT %1 FROM (%2) AS righe%3%4")
+                                  .arg(letti.join(QStringLiteral(", ")), q, dove,
+                                       aParte ? (server ? QStringLiteral(" OFFSET 0") : QStringLiteral(" LIMIT -1")) : QString());
+        return QStringLiteral("SELECT %1 FROM (%2) AS anticipo%3")
+            .arg(colonne.join(QStringLiteral(", ")), righe, gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY pella_gruppo"));
+    };
+    // SQLite reads a statement on one processor: on the file the rows are cut into parts read side
+    // by side, each part's groups then added up with the others' of the same key. The server
+    // shares a statement's work among its own processes.
+    QStringList partiQuery;
+    if (!server) partiQuery = partiDellaQuery(conn, query, int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    if (partiQuery.isEmpty()) partiQuery << query;
+    QStringList sqlParti;
+    for (const QString &q : partiQuery) sqlParti << sommeSu(q);
     const int primaSomma = gruppo.isEmpty() ? 1 : 2;
     // The distinct values of the other columns that have no space inside, the only ones that
-    // may be printed unbroken (up to 200.000: past them, a guess that the rows check); each
-    // statement read beside the sums.
+    // may be printed unbroken (up to 200.000, shared among the parts: past them, a guess that the
+    // rows check); each statement read beside the sums.
+    constexpr qsizetype MassimoDistinti = 200000;
     struct Distinti {
         size_t colonna;
-        QString sql;
+        QStringList sql;            // of each part of the rows
+        std::vector<DataSet> parti; // what each read
     };
     std::vector<Distinti> distinti;
     for (size_t c = 0; c < main->columns.size(); ++c) {
@@ -730,11 +860,15 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
                               .arg(valore(n));
         }
         const QString modo = server ? QStringLiteral("DISTINCT ON (%1)").arg(esatti.join(QStringLiteral(", "))) : QStringLiteral("DISTINCT");
-        distinti.push_back({c, QStringLiteral("SELECT %1 %2 FROM (%3) AS anticipo WHERE %4 LIMIT 200000")
-                                   .arg(modo, scelti.join(QStringLiteral(", ")), query,
-                                        (stampate + senzaSpazi).join(QStringLiteral(" AND ")))});
+        Distinti d{c, {}, {}};
+        for (const QString &q : partiQuery) {
+            d.sql << QStringLiteral("SELECT %1 %2 FROM (%3) AS anticipo WHERE %4 LIMIT %5")
+                         .arg(modo, scelti.join(QStringLiteral(", ")), q, (stampate + senzaSpazi).join(QStringLiteral(" AND ")))
+                         .arg((MassimoDistinti + partiQuery.size() - 1) / partiQuery.size());
+            d.parti.push_back(cand);
+        }
+        distinti.push_back(std::move(d));
     }
-    std::vector<QVariant> minimi(estremi.size()), massimi(estremi.size());
     // Numbers by value, dates (canonical text, or a date of the server) in their order.
     const auto minore = [](const QVariant &a, const QVariant &b) {
         // A date's canonical text is no number: told by its dashes, not by parsing it (row by row).
@@ -754,15 +888,22 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) return a.toDateTime() < b.toDateTime();
         return a.toString() < b.toString();
     };
-    // The aggregate, on `c`: `ascolta` false on a thread of its own (the windows not touched).
-    const auto leggiSomme = [&](db::Connection &c, bool ascolta) {
-        out.righe = 0;
-        out.somme.clear();
-        minimi.assign(estremi.size(), QVariant());
-        massimi.assign(estremi.size(), QVariant());
-        auto st = esegui(c, sql, cosa, ascolta);
+    // The aggregate of one part of the rows, on `c`: `ascolta` false on a thread of its own (the
+    // windows not touched). Each group by its exact text.
+    struct Parziale {
+        qint64 righe = 0;
+        std::vector<std::pair<QString, std::vector<common::Decimale>>> somme;
+        std::vector<QVariant> minimi, massimi;
+    };
+    std::vector<Parziale> parziali(size_t(sqlParti.size()));
+    const auto leggiSomme = [&](db::Connection &c, bool ascolta, size_t parte) {
+        Parziale &p = parziali[parte];
+        p = Parziale();
+        p.minimi.assign(estremi.size(), QVariant());
+        p.massimi.assign(estremi.size(), QVariant());
+        auto st = esegui(c, sqlParti[qsizetype(parte)], cosa, ascolta);
         while (passo(c, *st, ascolta)) {
-            out.righe += st->value(primaSomma - 1).toLongLong();
+            p.righe += st->value(primaSomma - 1).toLongLong();
             if (gruppo.isEmpty() && st->value(0).toLongLong() == 0) break; // no rows, no group
             std::vector<common::Decimale> somme;
             for (int i = 0; i < main->totals.size(); ++i) {
@@ -770,32 +911,56 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
                 const double d = toNumber(v);
                 somme.push_back(std::isfinite(d) && std::fabs(d) < 1e26 ? common::Decimale::daDouble(d) : common::Decimale());
             }
-            out.somme.push_back(std::move(somme));
+            p.somme.emplace_back(gruppo.isEmpty() ? QString() : st->value(0).toString(), std::move(somme));
             for (size_t c = 0; c < estremi.size(); ++c) {
                 if (estremi[c] < 0) continue;
                 const QVariant lo = st->value(estremi[c]), hi = st->value(estremi[c] + 1);
-                if (!lo.isNull() && (minimi[c].isNull() || minore(lo, minimi[c]))) minimi[c] = lo;
-                if (!hi.isNull() && (massimi[c].isNull() || minore(massimi[c], hi))) massimi[c] = hi;
+                if (!lo.isNull() && (p.minimi[c].isNull() || minore(lo, p.minimi[c]))) p.minimi[c] = lo;
+                if (!hi.isNull() && (p.massimi[c].isNull() || minore(p.massimi[c], hi))) p.massimi[c] = hi;
             }
         }
     };
     // Declared after what its readers fill: stopped and waited for before those go.
     LettureAccanto accanto(conn);
-    std::vector<bool> accantoAvviata;
-    for (const Distinti &d : distinti) {
-        DataSet *cand = &out.candidati[d.colonna];
-        const QString sqlDistinti = d.sql;
-        accantoAvviata.push_back(accanto.avvia([cand, sqlDistinti](db::Connection &c) { leggiDistinti(c, sqlDistinti, *cand, false); }));
+    int avviate = 0;
+    // Where each statement stands among those started beside the caller's (-1: not started).
+    const auto avvia = [&](std::function<void(db::Connection &)> lettura) { return accanto.avvia(std::move(lettura)) ? avviate++ : -1; };
+    // Cut in parts, or with work of the caller's to do meanwhile, the aggregate too is read beside
+    // it, first (it takes the longest).
+    std::vector<int> partiAccanto(parziali.size(), -1);
+    if (intanto || parziali.size() > 1)
+        for (size_t i = 0; i < parziali.size(); ++i) partiAccanto[i] = avvia([&leggiSomme, i](db::Connection &c) { leggiSomme(c, false, i); });
+    std::vector<std::vector<int>> distintiAccanto;
+    for (Distinti &d : distinti) {
+        distintiAccanto.emplace_back();
+        for (qsizetype i = 0; i < d.sql.size(); ++i)
+            distintiAccanto.back().push_back(avvia([&d, i](db::Connection &c) { leggiDistinti(c, d.sql[i], d.parti[size_t(i)], false); }));
     }
-    // With work of the caller's to do meanwhile, the aggregate too is read beside it.
-    bool sommeAccanto = false;
-    if (intanto) {
-        sommeAccanto = accanto.avvia([&leggiSomme](db::Connection &c) { leggiSomme(c, false); });
-        intanto();
-    }
-    if (!sommeAccanto) leggiSomme(conn, true);
+    if (intanto) intanto();
+    for (size_t i = 0; i < parziali.size(); ++i)
+        if (partiAccanto[i] < 0) leggiSomme(conn, true, i);
     const std::vector<bool> daRifare = accanto.attendi();
-    if (sommeAccanto && daRifare.back()) leggiSomme(conn, true);
+    const auto fatta = [&daRifare](int posto) { return posto >= 0 && !daRifare[size_t(posto)]; };
+    for (size_t i = 0; i < parziali.size(); ++i)
+        if (partiAccanto[i] >= 0 && !fatta(partiAccanto[i])) leggiSomme(conn, true, i);
+    std::vector<QVariant> minimi(estremi.size()), massimi(estremi.size());
+    QHash<QString, size_t> gruppi;
+    for (Parziale &p : parziali) {
+        out.righe += p.righe;
+        for (auto &[chiave, somme] : p.somme) {
+            const auto g = gruppi.constFind(chiave);
+            if (g == gruppi.constEnd()) {
+                gruppi.insert(chiave, out.somme.size());
+                out.somme.push_back(std::move(somme));
+                continue;
+            }
+            for (size_t t = 0; t < somme.size(); ++t) out.somme[*g][t] += somme[t];
+        }
+        for (size_t c = 0; c < estremi.size(); ++c) {
+            if (!p.minimi[c].isNull() && (minimi[c].isNull() || minore(p.minimi[c], minimi[c]))) minimi[c] = p.minimi[c];
+            if (!p.massimi[c].isNull() && (massimi[c].isNull() || minore(massimi[c], p.massimi[c]))) massimi[c] = p.massimi[c];
+        }
+    }
     // The smallest and the largest of every group's: an amount with more digits, or with a sign,
     // prints wider (the font's digits are all as wide), a date as wide as any other; a wider value
     // than these is caught by the rows.
@@ -809,13 +974,32 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     }
     for (size_t c = 0; c < main->columns.size(); ++c)
         if (estremi[c] < 0 && campi(main->columns[c].value).isEmpty() && out.righe > 0) out.candidati[c].rows.emplace_back(0);
-    for (size_t i = 0, avviata = 0; i < distinti.size(); ++i) {
-        const bool fatta = accantoAvviata[i] && !daRifare[avviata];
-        if (accantoAvviata[i]) ++avviata;
-        if (fatta) continue;
-        DataSet &cand = out.candidati[distinti[i].colonna];
-        cand.rows.clear();
-        leggiDistinti(conn, distinti[i].sql, cand, true);
+    // Each part's values, those of another part's text once.
+    for (size_t d = 0; d < distinti.size(); ++d) {
+        Distinti &di = distinti[d];
+        DataSet &cand = out.candidati[di.colonna];
+        QSet<QString> visti;
+        for (size_t i = 0; i < di.parti.size(); ++i) {
+            DataSet &parte = di.parti[i];
+            if (!fatta(distintiAccanto[d][i])) {
+                parte.rows.clear();
+                leggiDistinti(conn, di.sql[qsizetype(i)], parte, true);
+            }
+            for (int r = 0; r < parte.rowCount(); ++r) {
+                if (di.parti.size() > 1) {
+                    QString chiave;
+                    for (int k = 0; k < parte.columns.size(); ++k) {
+                        const QVariant v = parte.value(r, k);
+                        chiave += v.isNull() ? QStringLiteral("\x01") : v.toString();
+                        chiave += u'\0';
+                    }
+                    if (visti.contains(chiave)) continue;
+                    visti.insert(chiave);
+                }
+                cand.rows.push_back(std::move(parte.rows[size_t(r)]));
+            }
+            parte = DataSet();
+        }
     }
     return out;
 }
