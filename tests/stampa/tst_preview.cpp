@@ -784,6 +784,42 @@ void TestPreview::figuresAreReadSideBySide()
     QVERIFY(!operazioni.contains(QStringLiteral("Prelievo contanti")));
 }
 
+void TestPreview::figuresCutIntoPartsOnlyWhereEachRowIsOneRow_data()
+{
+    QTest::addColumn<QString>("coda");     // after the cash book's query, its order left out
+    QTest::addColumn<QString>("distinte"); // "DISTINCT " after its SELECT, or nothing
+    QTest::addColumn<bool>("aParti");      // cut into parts by the cash book's row ids (on the file)
+    QTest::newRow("the cash book") << QString() << QString() << true;
+    QTest::newRow("a condition with an or") << QStringLiteral(" WHERE finanzia.Entrata > 1000 OR finanzia.Uscita > 500")
+                                            << QString() << true;
+    QTest::newRow("its rows twice") << QStringLiteral(" UNION ALL %1") << QString() << false;
+    QTest::newRow("its distinct rows") << QString() << QStringLiteral("DISTINCT ") << false;
+}
+
+// On the file the figures are read in parts only where every row the query gives comes from one
+// row of the first table of its FROM: a condition stays whole within each part; a union or
+// distinct rows are read in one statement. Either way the figures count each of the query's rows
+// once.
+void TestPreview::figuresCutIntoPartsOnlyWhereEachRowIsOneRow()
+{
+    QFETCH(QString, coda);
+    QFETCH(QString, distinte);
+    QFETCH(bool, aParti);
+    stampa::Request request = cassaDiPiuPagine();
+    db::Connection &conn = a->database.conn();
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    QString query = request.query.left(request.query.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive));
+    query = QString(query + (coda.contains(QStringLiteral("%1")) ? coda.arg(query) : coda)).replace(0, 7, QStringLiteral("SELECT ") + distinte);
+    const int righe = stampa::runQuery(conn, query, QStringLiteral("query")).rowCount();
+    QStringList qui;
+    const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { qui << sql; });
+    const stampa::Anticipo anticipo = stampa::anticipo(conn, query, t);
+    db::osservaIstruzioni(prima);
+    QCOMPARE(anticipo.righe, qint64(righe));
+    QCOMPARE(qui.size(), 1);
+    QVERIFY2(qui.front().contains(QStringLiteral("MIN(rowid)")) == (aParti && !conn.onServer()), qPrintable(qui.front()));
+}
+
 namespace {
 
 // 120 customers and 120 suppliers: every fifth without documents, every fourth without cash-book

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();
     void figuresAreReadSideBySide();
+    void figuresCutIntoPartsOnlyWhereEachRowIsOneRow_data();
+    void figuresCutIntoPartsOnlyWhereEachRowIsOneRow();
     void detailUnderEachGroupAsTheRowsCome_data();
     void detailUnderEachGroupAsTheRowsCome();
     void situationsReadTheirPartiesThroughTheirIndex_data();
