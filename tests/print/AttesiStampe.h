@@ -214,7 +214,7 @@ inline const Atteso kAttesi[] = {
      "fattura.TotImposta, fattura.TotImponibile, fattura.TotFattura, Bank.Banca, fattura.Fornitore "
      "FROM (fattura LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON "
      "fattura.ModPagamento_Id = ModPagamento.id WHERE fattura.Carico=True and fattura.FattNota=true "
-     "ORDER BY fattura.Data, fattura.NumeroCarico"},
+     "ORDER BY fattura.Data, fattura.NumeroCarico, fattura.ID"},
     {15, "Query",
      "SELECT TempBilancio.DescrizioneData,TempBilancio.Carico, TempBilancio.Corrispettivi, "
      "TempBilancio.TotaleIva, TempBilancio.TotaleImponibile, ContabilitaConti.Descrizione as Conto, "
@@ -284,7 +284,7 @@ inline const Atteso kAttesi[] = {
      "LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN "
      "ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.ID WHERE "
      "FatturaScadenze.DataPagamento Is Null AND FatturaScadenze.Tipo <> 'C' AND FatturaScadenze.Tipo "
-     "<> 'B' ORDER BY FatturaScadenze.DataScadenza"},
+     "<> 'B' ORDER BY FatturaScadenze.DataScadenza, FatturaScadenze.Id"},
     {21, "Query",
      "SELECT FatturaScadenze.DataScadenza, Clienti.NominativoDocumenti as Cliente, "
      "ClientiCategoria.Descrizione AS CategoriaCliente, ModPagamento.Descrizione AS "
@@ -402,7 +402,7 @@ inline const Atteso kAttesi[] = {
      "ModPagamento.id) LEFT JOIN (Fornitor LEFT JOIN FornitorCategoria ON Fornitor.Categoria_ID = "
      "FornitorCategoria.ID) ON fattura.Fornitore_ID = Fornitor.Id) LEFT JOIN Personale ON "
      "fattura.Personale_ID = Personale.Id) LEFT JOIN Vetture ON fattura.Vettura_ID = Vetture.ID WHERE "
-     "fattura.Carico=True and fattura.FattNota=false ORDER BY fattura.Data, fattura.NumeroCarico"},
+     "fattura.Carico=True and fattura.FattNota=false ORDER BY fattura.Data, fattura.NumeroCarico, fattura.ID"},
     // Only this workstation's notices and customers.
     {32, "Query",
      "SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Via AS AssociatoIndirizzo, "
@@ -462,7 +462,7 @@ inline const Atteso kAttesi[] = {
      "Bank.Id) LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN "
      "FornitorCategoria ON Fornitor.Categoria_ID = FornitorCategoria.ID WHERE "
      "FatturaScadenze.DataPagamento Is Null AND (FatturaScadenze.Tipo = 'C' or FatturaScadenze.Tipo = "
-     "'B') ORDER BY FatturaScadenze.DataScadenza"},
+     "'B') ORDER BY FatturaScadenze.DataScadenza, FatturaScadenze.Id"},
     {43, "Query",
      "SELECT FatturaScadenze.DataScadenza, Fornitor.Fornitore, FornitorCategoria.Descrizione as "
      "CategoriaFornitore, ModPagamento.Descrizione AS ModalitaPagamento, FatturaScadenze.Importo, "

@@ -80,7 +80,8 @@ namespace {
 // The cash-book prints end their order on the entry's key: rows of one day and description come
 // in the order they were entered, the same on both engines and at every print. So do the
 // customers' and suppliers' instalment prints (12, 13), on the document's and the instalment's
-// keys, and the payments received and made (21, 43), on the instalment's.
+// keys, the payments received and made (21, 43) and the schedules (20, 42) on the instalment's,
+// the purchases' and suppliers' credit notes' lists (31, 14) on the document's.
 const std::vector<Voce> kCatalogo = {
     {.codice = 1, .report = "Clienti", .filtro = true,
      .query = "SELECT Clienti.NominativoDocumenti, Clienti.Cliente as RagioneSociale,Clienti.Cognome, "
@@ -258,7 +259,7 @@ const std::vector<Voce> kCatalogo = {
          "fattura.TotImposta, fattura.TotImponibile, fattura.TotFattura, Bank.Banca, "
          "fattura.Fornitore FROM (fattura LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN "
          "ModPagamento ON fattura.ModPagamento_Id = ModPagamento.id WHERE fattura.Carico=True and "
-         "fattura.FattNota=true ORDER BY fattura.Data, fattura.NumeroCarico"},
+         "fattura.FattNota=true ORDER BY fattura.Data, fattura.NumeroCarico, fattura.ID"},
     {.codice = 15, .report = "Bilancio", .filtro = true,
      .query = "SELECT TempBilancio.DescrizioneData,TempBilancio.Carico, TempBilancio.Corrispettivi, "
          "TempBilancio.TotaleIva, TempBilancio.TotaleImponibile, ContabilitaConti.Descrizione as "
@@ -321,7 +322,7 @@ const std::vector<Voce> kCatalogo = {
          "Bank.Id) LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT "
          "JOIN ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.ID WHERE "
          "FatturaScadenze.DataPagamento Is Null AND FatturaScadenze.Tipo <> 'C' AND "
-         "FatturaScadenze.Tipo <> 'B' ORDER BY FatturaScadenze.DataScadenza"},
+         "FatturaScadenze.Tipo <> 'B' ORDER BY FatturaScadenze.DataScadenza, FatturaScadenze.Id"},
     {.codice = 21, .report = "Pagamenti", .filtro = true,
      .query = "SELECT FatturaScadenze.DataScadenza, Clienti.NominativoDocumenti as Cliente, "
          "ClientiCategoria.Descrizione AS CategoriaCliente, ModPagamento.Descrizione AS "
@@ -428,7 +429,7 @@ const std::vector<Voce> kCatalogo = {
          "ON Fornitor.Categoria_ID = FornitorCategoria.ID) ON fattura.Fornitore_ID = Fornitor.Id) "
          "LEFT JOIN Personale ON fattura.Personale_ID = Personale.Id) LEFT JOIN Vetture ON "
          "fattura.Vettura_ID = Vetture.ID WHERE fattura.Carico=True and fattura.FattNota=false ORDER "
-         "BY fattura.Data, fattura.NumeroCarico"},
+         "BY fattura.Data, fattura.NumeroCarico, fattura.ID"},
     {.codice = 32, .report = "Avvisi",
      .query = "SELECT Clienti.NominativoDocumenti as Cliente, Clienti.Via AS AssociatoIndirizzo, "
          "Clienti.Telefono AS AssociatoTelefono, Clienti.Cellulare AS AssociatoCellulare, "
@@ -493,7 +494,7 @@ const std::vector<Voce> kCatalogo = {
          "Bank.Id) LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT "
          "JOIN FornitorCategoria ON Fornitor.Categoria_ID = FornitorCategoria.ID WHERE "
          "FatturaScadenze.DataPagamento Is Null AND (FatturaScadenze.Tipo = 'C' or "
-         "FatturaScadenze.Tipo = 'B') ORDER BY FatturaScadenze.DataScadenza"},
+         "FatturaScadenze.Tipo = 'B') ORDER BY FatturaScadenze.DataScadenza, FatturaScadenze.Id"},
     {.codice = 43, .report = "PagamentiFornitori", .filtro = true,
      .query = "SELECT FatturaScadenze.DataScadenza, Fornitor.Fornitore, FornitorCategoria.Descrizione as "
          "CategoriaFornitore, ModPagamento.Descrizione AS ModalitaPagamento, "
