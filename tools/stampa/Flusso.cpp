@@ -828,6 +828,24 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     QStringList sqlParti;
     for (const QString &q : partiQuery) sqlParti << sommeSu(q);
     const int primaSomma = gruppo.isEmpty() ? 1 : 2;
+    // Read whole, the groups are brought down to one row by the archive: the rows, the groups,
+    // each total's sum, smallest and largest (an amount, whose text grows as it goes away from
+    // zero: the widest sums are these), the extremes of the extremes. Tens of thousands of
+    // groups then never travel.
+    bool ridotta = !gruppo.isEmpty() && sqlParti.size() == 1;
+    for (const QString &t : main->totals)
+        for (const Column &col : main->columns)
+            if (col.value.bareField().compare(t, Qt::CaseInsensitive) == 0 && col.format.kind != Format::Money) ridotta = false;
+    if (ridotta) {
+        QStringList nomi, sopra{QStringLiteral("SUM(pella_a1)"), QStringLiteral("COUNT(*)")};
+        for (qsizetype i = 0; i < colonne.size(); ++i) nomi << QStringLiteral("%1 AS pella_a%2").arg(colonne[i]).arg(i);
+        for (int t = 0; t < main->totals.size(); ++t)
+            sopra << QStringLiteral("SUM(pella_a%1), MIN(pella_a%1), MAX(pella_a%1)").arg(primaSomma + t);
+        for (int e : estremi)
+            if (e >= 0) sopra << QStringLiteral("MIN(pella_a%1), MAX(pella_a%2)").arg(e).arg(e + 1);
+        colonne = nomi;
+        sqlParti = QStringList{QStringLiteral("SELECT %1 FROM (%2) AS gruppi").arg(sopra.join(QStringLiteral(", ")), sommeSu(query))};
+    }
     // The distinct values of the other columns that have no space inside, the only ones that
     // may be printed unbroken (up to 200.000, shared among the parts: past them, a guess that the
     // rows check); each statement read beside the sums.
@@ -893,24 +911,45 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     struct Parziale {
         qint64 righe = 0;
         std::vector<std::pair<QString, std::vector<common::Decimale>>> somme;
+        std::vector<common::Decimale> totale; // brought down to one row: the table's
         std::vector<QVariant> minimi, massimi;
     };
     std::vector<Parziale> parziali(size_t(sqlParti.size()));
+    const auto decimale = [](const QVariant &v) {
+        const double d = toNumber(v);
+        return std::isfinite(d) && std::fabs(d) < 1e26 ? common::Decimale::daDouble(d) : common::Decimale();
+    };
     const auto leggiSomme = [&](db::Connection &c, bool ascolta, size_t parte) {
         Parziale &p = parziali[parte];
         p = Parziale();
         p.minimi.assign(estremi.size(), QVariant());
         p.massimi.assign(estremi.size(), QVariant());
         auto st = esegui(c, sqlParti[qsizetype(parte)], cosa, ascolta);
+        if (ridotta) {
+            if (!passo(c, *st, ascolta)) return;
+            p.righe = st->value(0).toLongLong();
+            if (st->value(1).toLongLong() == 0) return; // no groups
+            std::vector<common::Decimale> minime, massime;
+            int i = 2;
+            for (int t = 0; t < main->totals.size(); ++t, i += 3) {
+                p.totale.push_back(decimale(st->value(i)));
+                minime.push_back(decimale(st->value(i + 1)));
+                massime.push_back(decimale(st->value(i + 2)));
+            }
+            p.somme = {{QStringLiteral("minime"), minime}, {QStringLiteral("massime"), massime}};
+            for (size_t c = 0; c < estremi.size(); ++c) {
+                if (estremi[c] < 0) continue;
+                p.minimi[c] = st->value(i);
+                p.massimi[c] = st->value(i + 1);
+                i += 2;
+            }
+            return;
+        }
         while (passo(c, *st, ascolta)) {
             p.righe += st->value(primaSomma - 1).toLongLong();
             if (gruppo.isEmpty() && st->value(0).toLongLong() == 0) break; // no rows, no group
             std::vector<common::Decimale> somme;
-            for (int i = 0; i < main->totals.size(); ++i) {
-                const QVariant v = st->value(primaSomma + i);
-                const double d = toNumber(v);
-                somme.push_back(std::isfinite(d) && std::fabs(d) < 1e26 ? common::Decimale::daDouble(d) : common::Decimale());
-            }
+            for (int i = 0; i < main->totals.size(); ++i) somme.push_back(decimale(st->value(primaSomma + i)));
             p.somme.emplace_back(gruppo.isEmpty() ? QString() : st->value(0).toString(), std::move(somme));
             for (size_t c = 0; c < estremi.size(); ++c) {
                 if (estremi[c] < 0) continue;
@@ -947,6 +986,7 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     QHash<QString, size_t> gruppi;
     for (Parziale &p : parziali) {
         out.righe += p.righe;
+        out.totale = std::move(p.totale);
         for (auto &[chiave, somme] : p.somme) {
             const auto g = gruppi.constFind(chiave);
             if (g == gruppi.constEnd()) {

@@ -117,8 +117,12 @@ void leggiIntere(db::Connection &conn, const Request &request, const Template &t
 // and largest of an amount or a date, the distinct values without a space of a text).
 struct Anticipo {
     qint64 righe = 0;
-    std::vector<std::vector<common::Decimale>> somme; // of each group (one when not grouped)
-    std::vector<DataSet> candidati;                   // of each column of the table
+    // Of each group (one when not grouped); or, with `totale`, of those that may print widest:
+    // the smallest of each total among the groups', and the largest (an amount prints wider as
+    // it grows away from zero).
+    std::vector<std::vector<common::Decimale>> somme;
+    std::vector<common::Decimale> totale; // of the table, when `somme` holds no more
+    std::vector<DataSet> candidati;       // of each column of the table
 };
 
 // Asks the archive: the aggregate on `conn`, each text column's distinct values side by side on

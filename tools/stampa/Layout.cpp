@@ -1045,8 +1045,9 @@ private:
     }
 
     // The widths a table's totals take (`totalWidths` of `table`): the grand total's and each
-    // group's.
-    std::vector<double> totalWidthsOf(const Block &b, const std::vector<std::vector<common::Decimale>> &groupSums)
+    // group's (or of those groups' sums that may print widest, with the grand total given).
+    std::vector<double> totalWidthsOf(const Block &b, const std::vector<std::vector<common::Decimale>> &groupSums,
+                                      const std::vector<common::Decimale> *grandGiven = nullptr)
     {
         std::vector<double> widths(b.columns.size(), 0.0);
         if (b.totals.isEmpty()) return widths;
@@ -1058,8 +1059,10 @@ private:
             for (int i = 0; i < cells.size(); ++i) widths[size_t(i)] = std::max(widths[size_t(i)], textWidth(cells[i], bold));
         };
         std::vector<common::Decimale> grand(size_t(b.totals.size()));
-        for (const auto &sums : groupSums)
-            for (size_t t = 0; t < sums.size(); ++t) grand[t] += sums[t];
+        if (grandGiven) grand = *grandGiven;
+        else
+            for (const auto &sums : groupSums)
+                for (size_t t = 0; t < sums.size(); ++t) grand[t] += sums[t];
         widen(grand);
         for (const auto &sums : groupSums) widen(sums);
         return widths;
@@ -1070,7 +1073,7 @@ private:
     Larghezze guessed(const Block &b, const DataSet &set)
     {
         Larghezze out;
-        out.totali = totalWidthsOf(b, m_anticipo->somme);
+        out.totali = totalWidthsOf(b, m_anticipo->somme, m_anticipo->totale.empty() ? nullptr : &m_anticipo->totale);
         out.valori.assign(b.columns.size(), 0.0);
         const QFont body = makeFont(8);
         for (size_t c = 0; c < b.columns.size() && c < m_anticipo->candidati.size(); ++c) {
