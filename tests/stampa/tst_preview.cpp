@@ -757,8 +757,7 @@ void TestPreview::columnsNeverUnbrokenAskForNoValues()
 // connections opened to read only: each column's distinct values; on the file the sums too, the
 // cash book cut into parts by its row ids (the report's own connection asks only where they
 // begin and end), each part's groups added up with the others' of the same key; on the server the
-// sums on the report's own connection, the server sharing out their work itself and bringing the
-// groups down to one row. The figures are
+// sums on the report's own connection, the server sharing out their work itself. The figures are
 // those of the rows: every row counted once, the two kinds of movement two groups, the operation
 // in one word among the widest candidates, the one with a space not.
 void TestPreview::figuresAreReadSideBySide()
@@ -774,10 +773,14 @@ void TestPreview::figuresAreReadSideBySide()
     QVERIFY2(qui.front().contains(conn.onServer() ? QStringLiteral("SUM(") : QStringLiteral("MIN(rowid), MAX(rowid) FROM finanzia")),
              qPrintable(qui.front()));
     QCOMPARE(anticipo.righe, qint64(3002));
-    // Two kinds of movement: two groups added up from the parts on the file; on the server,
-    // brought down to one row, the smallest and the largest of their sums beside the table's.
+    // Two kinds of movement, their sums brought down to the smallest and the largest beside the
+    // table's total (by the server; on the file once the parts' groups are added up).
     QCOMPARE(int(anticipo.somme.size()), 2);
-    QCOMPARE(anticipo.totale.empty(), !conn.onServer());
+    QCOMPARE(int(anticipo.totale.size()), 2); // Entrata, Uscita
+    for (size_t t = 0; t < 2; ++t) {
+        QVERIFY(anticipo.somme[0][t] <= anticipo.somme[1][t]);
+        QVERIFY(anticipo.somme[1][t] <= anticipo.totale[t]);
+    }
     QStringList operazioni;
     for (const stampa::DataSet &cand : anticipo.candidati) {
         const int c = cand.indexOf(QStringLiteral("Operazione"));

@@ -832,10 +832,11 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     // each total's sum, smallest and largest (an amount, whose text grows as it goes away from
     // zero: the widest sums are these), the extremes of the extremes. Tens of thousands of
     // groups then never travel.
-    bool ridotta = !gruppo.isEmpty() && sqlParti.size() == 1;
+    bool ammontari = !gruppo.isEmpty();
     for (const QString &t : main->totals)
         for (const Column &col : main->columns)
-            if (col.value.bareField().compare(t, Qt::CaseInsensitive) == 0 && col.format.kind != Format::Money) ridotta = false;
+            if (col.value.bareField().compare(t, Qt::CaseInsensitive) == 0 && col.format.kind != Format::Money) ammontari = false;
+    const bool ridotta = ammontari && sqlParti.size() == 1;
     if (ridotta) {
         QStringList nomi, sopra{QStringLiteral("SUM(pella_a1)"), QStringLiteral("COUNT(*)")};
         for (qsizetype i = 0; i < colonne.size(); ++i) nomi << QStringLiteral("%1 AS pella_a%2").arg(colonne[i]).arg(i);
@@ -1000,6 +1001,18 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
             if (!p.minimi[c].isNull() && (minimi[c].isNull() || minore(p.minimi[c], minimi[c]))) minimi[c] = p.minimi[c];
             if (!p.massimi[c].isNull() && (massimi[c].isNull() || minore(massimi[c], p.massimi[c]))) massimi[c] = p.massimi[c];
         }
+    }
+    // Read in parts, the groups added up are brought down the same way.
+    if (ammontari && !ridotta && !out.somme.empty()) {
+        std::vector<common::Decimale> totale(size_t(main->totals.size())), minime = out.somme.front(), massime = out.somme.front();
+        for (const auto &somme : out.somme)
+            for (size_t t = 0; t < somme.size(); ++t) {
+                totale[t] += somme[t];
+                minime[t] = std::min(minime[t], somme[t]);
+                massime[t] = std::max(massime[t], somme[t]);
+            }
+        out.somme = {minime, massime};
+        out.totale = totale;
     }
     // The smallest and the largest of every group's: an amount with more digits, or with a sign,
     // prints wider (the font's digits are all as wide), a date as wide as any other; a wider value
