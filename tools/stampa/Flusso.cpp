@@ -816,8 +816,10 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
         const QString righe = QStringLiteral("SELECT %1 FROM (%2) AS righe%3%4")
                                   .arg(letti.join(QStringLiteral(", ")), q, dove,
                                        aParte ? (server ? QStringLiteral(" OFFSET 0") : QStringLiteral(" LIMIT -1")) : QString());
+        QStringList nominate; // named, for the row the groups are brought down to
+        for (qsizetype i = 0; i < colonne.size(); ++i) nominate << QStringLiteral("%1 AS pella_a%2").arg(colonne[i]).arg(i);
         return QStringLiteral("SELECT %1 FROM (%2) AS anticipo%3")
-            .arg(colonne.join(QStringLiteral(", ")), righe, gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY pella_gruppo"));
+            .arg(nominate.join(QStringLiteral(", ")), righe, gruppo.isEmpty() ? QString() : QStringLiteral(" GROUP BY pella_gruppo"));
     };
     // SQLite reads a statement on one processor: on the file the rows are cut into parts read side
     // by side, each part's groups then added up with the others' of the same key. The server
@@ -825,8 +827,6 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     QStringList partiQuery;
     if (!server) partiQuery = partiDellaQuery(conn, query, int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
     if (partiQuery.isEmpty()) partiQuery << query;
-    QStringList sqlParti;
-    for (const QString &q : partiQuery) sqlParti << sommeSu(q);
     const int primaSomma = gruppo.isEmpty() ? 1 : 2;
     // Read whole, the groups are brought down to one row by the archive: the rows, the groups,
     // each total's sum, smallest and largest (an amount, whose text grows as it goes away from
@@ -836,17 +836,14 @@ Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template
     for (const QString &t : main->totals)
         for (const Column &col : main->columns)
             if (col.value.bareField().compare(t, Qt::CaseInsensitive) == 0 && col.format.kind != Format::Money) ammontari = false;
-    const bool ridotta = ammontari && sqlParti.size() == 1;
-    if (ridotta) {
-        QStringList nomi, sopra{QStringLiteral("SUM(pella_a1)"), QStringLiteral("COUNT(*)")};
-        for (qsizetype i = 0; i < colonne.size(); ++i) nomi << QStringLiteral("%1 AS pella_a%2").arg(colonne[i]).arg(i);
-        for (int t = 0; t < main->totals.size(); ++t)
-            sopra << QStringLiteral("SUM(pella_a%1), MIN(pella_a%1), MAX(pella_a%1)").arg(primaSomma + t);
-        for (int e : estremi)
-            if (e >= 0) sopra << QStringLiteral("MIN(pella_a%1), MAX(pella_a%2)").arg(e).arg(e + 1);
-        colonne = nomi;
-        sqlParti = QStringList{QStringLiteral("SELECT %1 FROM (%2) AS gruppi").arg(sopra.join(QStringLiteral(", ")), sommeSu(query))};
-    }
+    const bool ridotta = ammontari && partiQuery.size() == 1;
+    QStringList sopra{QStringLiteral("SUM(pella_a1)"), QStringLiteral("COUNT(*)")};
+    for (int t = 0; t < main->totals.size(); ++t) sopra << QStringLiteral("SUM(pella_a%1), MIN(pella_a%1), MAX(pella_a%1)").arg(primaSomma + t);
+    for (int e : estremi)
+        if (e >= 0) sopra << QStringLiteral("MIN(pella_a%1), MAX(pella_a%2)").arg(e).arg(e + 1);
+    QStringList sqlParti;
+    for (const QString &q : partiQuery)
+        sqlParti << (ridotta ? QStringLiteral("SELECT %1 FROM (%2) AS gruppi").arg(sopra.join(QStringLiteral(", ")), sommeSu(q)) : sommeSu(q));
     // The distinct values of the other columns that have no space inside, the only ones that
     // may be printed unbroken (up to 200.000, shared among the parts: past them, a guess that the
     // rows check); each statement read beside the sums.
