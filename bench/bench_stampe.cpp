@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -291,18 +292,34 @@ QString confronta(db::Connection &c, const stampe::Richiesta &r, const QString &
     return QStringLiteral("uguali, %1 pagine").arg(intere.size());
 }
 
-// Processor time of this process so far, in seconds.
-double processore()
+// Processor time of this process so far, in seconds: in all, in the program and in the kernel.
+struct Processore {
+    double tutto = 0, utente = 0, sistema = 0;
+};
+Processore processore()
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    Processore p;
+    p.utente = double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) / 1e6;
+    p.sistema = double(u.ru_stime.tv_sec) + double(u.ru_stime.tv_usec) / 1e6;
+    p.tutto = p.utente + p.sistema;
+    return p;
+}
+QString testoProcessore(const Processore &da, const Processore &a)
+{
+    return QStringLiteral("%1 s di processore (%2 utente, %3 sistema)")
+        .arg(a.tutto - da.tutto, 0, 'f', 2)
+        .arg(a.utente - da.utente, 0, 'f', 2)
+        .arg(a.sistema - da.sistema, 0, 'f', 2);
 }
 
 // The preview of a code whose rows are read as they come, laid out in this process as the report
 // program lays it out (reading only: a server database of others can be measured): the seconds
-// and processor seconds until its first page is whole, and with `tutte` until the last, and the
-// peak memory of this process then. Empty when the code's preview reads its rows whole.
+// and processor seconds until its first page is shown (laid out from the first rows, before the
+// archive's figures), until the first page laid out with the figures (and whether it is the
+// same), with `tutte` until the last, and the peak memory of this process then. Empty when the
+// code's preview reads its rows whole.
 QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString &modelli, bool tutte, bool intera)
 {
     const stampa::Request request = richiestaDi(r);
@@ -311,17 +328,19 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
     struct Basta {};
     QElapsedTimer orologio;
     orologio.start();
-    const double cpu0 = processore();
-    double primaS = 0, primaCpu = 0;
-    // Where the wait before page 1 goes: what the archive says of the rows and the query's own
-    // first row, read side by side (each since the start).
-    double anticipoS = -1, primaRigaS = -1;
+    const Processore cpu0 = processore();
+    double primaS = 0;
+    Processore primaCpu;
+    // The first page with the figures: when, and whether it is the one shown before them.
+    double conCifreS = -1;
+    QString uguale;
+    QByteArray mostrata;
     // A detail read by keys: its statements and the rows read in all (the main query's too).
     const quint64 dettagli0 = stampa::RigheInArrivo::lettureDeiDettagli(), righe0 = stampa::RigheInArrivo::letteInTutto();
     const auto parti = [&]() -> QString {
         const quint64 dettagli = stampa::RigheInArrivo::lettureDeiDettagli() - dettagli0;
-        return (anticipoS < 0 ? QString()
-                              : QStringLiteral(" (anticipo %1 s, prima riga %2 s)").arg(anticipoS, 0, 'f', 2).arg(primaRigaS, 0, 'f', 2))
+        return (conCifreS < 0 ? QString()
+                              : QStringLiteral(" (con le cifre %1 s, %2)").arg(conCifreS, 0, 'f', 2).arg(uguale))
              + (dettagli == 0 ? QString()
                               : QStringLiteral(" [%1 letture del dettaglio, %2 righe lette]").arg(dettagli).arg(stampa::RigheInArrivo::letteInTutto() - righe0));
     };
@@ -329,6 +348,10 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
     bool giuste = false;
     QPrinter printer(QPrinter::HighResolution);
     stampa::setupDevice(&printer, t);
+    const auto prima = [&] {
+        primaS = orologio.nsecsElapsed() / 1e9;
+        primaCpu = processore();
+    };
     try {
         const db::AttesaLunga attesa(c);
         if (intera) {
@@ -336,45 +359,50 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
             const stampa::ReportData data = stampa::fetchData(c, request);
             stampa::layoutPages(t, data, &printer, [&](const stampa::Page &, int, int) {
                 if (++pagine > 1) return;
-                primaS = orologio.nsecsElapsed() / 1e9;
-                primaCpu = processore() - cpu0;
+                prima();
                 if (!tutte) throw Basta{};
             });
             giuste = true;
             throw Basta{};
         }
         stampa::ReportData resto = stampa::datiAccanto(c, request, t);
-        // As the preview reads them: the rows' own read opened while the archive works out the
-        // figures (the first row then came at `primaRigaS`, both at `anticipoS`).
-        std::unique_ptr<stampa::RigheInArrivo> righe;
-        const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t, [&] {
-            righe = stampa::righeInArrivo(c, request, t);
-            primaRigaS = orologio.nsecsElapsed() / 1e9;
+        // As the preview reads them: the rows opened, the first page laid out from the first
+        // rows, then the archive's figures and the pages again from the first.
+        std::unique_ptr<stampa::RigheInArrivo> righe = stampa::righeInArrivo(c, request, t);
+        const bool provvisoria = stampa::primaPagina(t, resto, *righe, &printer, [&](const stampa::Page &p, int, int) {
+            prima();
+            mostrata = impronta(p);
         });
-        anticipoS = orologio.nsecsElapsed() / 1e9;
+        const stampa::Anticipo anticipo = stampa::anticipo(c, request.query, t);
         stampa::Larghezze trovate;
         stampa::layoutStream(t, resto, *righe, &anticipo, nullptr, &printer,
-                             [&](const stampa::Page &, int, int) {
+                             [&](const stampa::Page &p, int, int) {
                                  if (++pagine > 1) return;
-                                 primaS = orologio.nsecsElapsed() / 1e9;
-                                 primaCpu = processore() - cpu0;
+                                 conCifreS = orologio.nsecsElapsed() / 1e9;
+                                 if (!provvisoria) {
+                                     prima();
+                                     uguale = QStringLiteral("nessuna pagina prima delle cifre");
+                                 } else {
+                                     uguale = impronta(p) == mostrata ? QStringLiteral("la stessa pagina")
+                                                                      : QStringLiteral("pagina 1 rifatta");
+                                 }
                                  if (!tutte) throw Basta{};
                              },
                              &trovate, &giuste);
     } catch (const Basta &) {
         if (!tutte)
-            return QStringLiteral("prima pagina %1 s%4, %2 s di processore, %3 MB di picco")
+            return QStringLiteral("prima pagina %1 s, %2%4; %3 MB di picco")
                 .arg(primaS, 0, 'f', 2)
-                .arg(primaCpu, 0, 'f', 2)
+                .arg(testoProcessore(cpu0, primaCpu))
                 .arg(piccoMb(QCoreApplication::applicationPid()))
                 .arg(parti());
     }
-    return QStringLiteral("prima pagina %1 s, %2 s di processore; %3 pagine in %4 s, %5 s di processore%6; %7 MB di picco%8")
+    return QStringLiteral("prima pagina %1 s, %2; %3 pagine in %4 s, %5%6; %7 MB di picco%8")
         .arg(primaS, 0, 'f', 2)
-        .arg(primaCpu, 0, 'f', 2)
+        .arg(testoProcessore(cpu0, primaCpu))
         .arg(pagine)
         .arg(orologio.nsecsElapsed() / 1e9, 0, 'f', 1)
-        .arg(processore() - cpu0, 0, 'f', 1)
+        .arg(testoProcessore(cpu0, processore()))
         .arg(giuste ? QString() : QStringLiteral(" (larghezze da rifare)"))
         .arg(piccoMb(QCoreApplication::applicationPid()))
         .arg(parti());

@@ -3,6 +3,7 @@
 #include "ArchivioStampa.h"
 #include "Flusso.h"
 #include "Layout.h"
+#include "Lettori.h"
 #include "PageView.h"
 #include "PreviewWindow.h"
 #include "Program.h"
@@ -37,6 +38,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <atomic>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -602,6 +604,17 @@ void TestPreview::namesDifferingInCaseAreGuessedApart()
     const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
     QCOMPARE(data.main.rowCount(), 3000);
     const stampa::Template t = stampa::loadTemplate(request.report);
+    // The archive's figures tell the two apart, whole on the server, cut into parts on the file:
+    // the widest sums of the groups are each name's own (1,500 x 600,00, and 1,500 credit notes
+    // of 599,00), not those of one group of both or of a part's mixture.
+    const stampa::Anticipo figure = stampa::anticipo(a->database.conn(), request.query, t);
+    QCOMPARE(figure.righe, qint64(3000));
+    QCOMPARE(int(figure.somme.size()), 2); // the smallest and the largest of each total
+    for (size_t totale = 0; totale < 2; ++totale) {
+        QCOMPARE(figure.somme[0][totale].toDouble(), -898500.0);
+        QCOMPARE(figure.somme[1][totale].toDouble(), 900000.0);
+        QCOMPARE(figure.totale[totale].toDouble(), 1500.0);
+    }
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
     const QString testo = testoPdf(pdf);
     for (const QString &atteso : {QStringLiteral("Totale Rossi Mario"), QStringLiteral("900.000,00"), QStringLiteral("Totale ROSSI MARIO"),
@@ -614,6 +627,81 @@ void TestPreview::namesDifferingInCaseAreGuessedApart()
     if (QTest::currentTestFailed()) return;
     // Every row read once: the pages were sized right from the start.
     QCOMPARE(inArrivo, quint64(3000));
+}
+
+// The figures are read beside the preview on connections of their own only on the file, where
+// SQLite reads a statement on one processor; on the server the preview uses its own connection
+// alone (twelve workstations previewing at once must not take a default server's 100). A reader
+// whose connection is refused (the file's or a server's limit) leaves its statements to the
+// preview's own connection: the preview opens all the same, every page a whole read's, every row
+// read once.
+void TestPreview::figuresReadWithTheirConnectionsRefused()
+{
+    const stampa::Request request = richiestaSulleRate(*a, 12);
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    QCOMPARE(data.main.rowCount(), 3000);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+
+    std::atomic<int> rifiutate{0};
+    struct Rifiuto {
+        explicit Rifiuto(std::atomic<int> &n)
+        {
+            stampa::LettureAccanto::setApertura([&n](db::Connection &, const QString &) {
+                ++n;
+                return false;
+            });
+        }
+        ~Rifiuto() { stampa::LettureAccanto::setApertura({}); }
+    };
+    const int chiestePrima = stampa::LettureAccanto::aperture();
+    qint64 alPrimo = -1;
+    quint64 inArrivo = 0;
+    {
+        const Rifiuto rifiuto(rifiutate);
+        anteprimaConfrontata(t, pdf, alPrimo, inArrivo);
+    }
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(inArrivo, quint64(3000));
+    if (suServer()) QCOMPARE(stampa::LettureAccanto::aperture() - chiestePrima, 0);
+    else QVERIFY(rifiutate.load() > 0);
+}
+
+// The preview's first page is shown before the archive is asked for the figures that size the
+// columns (a pass over every row, seconds of both processors of an office computer at ten years
+// of data): sized by the first rows read. Then the pages are laid out again with the figures,
+// every one the PDF's of a whole read, every row read once.
+void TestPreview::firstPageShownBeforeTheFiguresAreAsked()
+{
+    const stampa::Request request = cassaDiPiuPagine();
+    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    QVERIFY(pdfPages(pdf) > 50);
+
+    // The figures' statements on this thread's connection: the rows' range cut in parts on the
+    // file, the aggregate and the distinct values on the server.
+    int cifre = 0, cifrePrimaDellaPagina = -1;
+    const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("MIN(rowid)")) || sql.contains(QStringLiteral("AS anticipo"))) ++cifre;
+    });
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<stampa::PreviewWindow *>(w) && w->isVisible() && cifrePrimaDellaPagina < 0) cifrePrimaDellaPagina = cifre;
+    });
+    watch.start();
+    qint64 alPrimo = -1;
+    quint64 inArrivo = 0;
+    anteprimaConfrontata(t, pdf, alPrimo, inArrivo);
+    watch.stop();
+    db::osservaIstruzioni(prima);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(cifrePrimaDellaPagina, 0);
+    QVERIFY(cifre > 0);
+    QVERIFY2(alPrimo > 0 && alPrimo < 100, qPrintable(QString::number(alPrimo)));
+    QCOMPARE(inArrivo, quint64(3002));
 }
 
 void TestPreview::cashBookRowsComeThroughItsIndex_data()
@@ -753,11 +841,11 @@ void TestPreview::columnsNeverUnbrokenAskForNoValues()
     QVERIFY(anticipo.candidati[size_t(intera)].rowCount() > 0);
 }
 
-// What the archive says of the rows before they are read comes from reads side by side, on
-// connections opened to read only: each column's distinct values; on the file the sums too, the
+// What the archive says of the rows before they are read comes, on the file, from reads side by
+// side on connections opened to read only: each column's distinct values and the sums, the
 // cash book cut into parts by its row ids (the report's own connection asks only where they
-// begin and end), each part's groups added up with the others' of the same key; on the server the
-// sums on the report's own connection, the server sharing out their work itself. The figures are
+// begin and end), each part's groups added up with the others' of the same key; on the server
+// everything on the report's own connection, the server sharing out their work itself. The figures are
 // those of the rows: every row counted once, the two kinds of movement two groups, the operation
 // in one word among the widest candidates, the one with a space not.
 void TestPreview::figuresAreReadSideBySide()
@@ -769,9 +857,15 @@ void TestPreview::figuresAreReadSideBySide()
     const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { qui << sql; });
     const stampa::Anticipo anticipo = stampa::anticipo(conn, request.query, t);
     db::osservaIstruzioni(prima);
-    QCOMPARE(qui.size(), 1);
-    QVERIFY2(qui.front().contains(conn.onServer() ? QStringLiteral("SUM(") : QStringLiteral("MIN(rowid), MAX(rowid) FROM finanzia")),
-             qPrintable(qui.front()));
+    if (conn.onServer()) {
+        // No connection of its own: the sums, then each column's distinct values.
+        QVERIFY(qui.size() > 1);
+        QVERIFY2(qui.front().contains(QStringLiteral("SUM(")), qPrintable(qui.front()));
+        for (const QString &sql : qui.mid(1)) QVERIFY2(sql.contains(QStringLiteral("DISTINCT ON")), qPrintable(sql));
+    } else {
+        QCOMPARE(qui.size(), 1);
+        QVERIFY2(qui.front().contains(QStringLiteral("MIN(rowid), MAX(rowid) FROM finanzia")), qPrintable(qui.front()));
+    }
     QCOMPARE(anticipo.righe, qint64(3002));
     // Two kinds of movement, their sums brought down to the smallest and the largest beside the
     // table's total (by the server; on the file once the parts' groups are added up).
@@ -823,7 +917,8 @@ void TestPreview::figuresCutIntoPartsOnlyWhereEachRowIsOneRow()
     const stampa::Anticipo anticipo = stampa::anticipo(conn, query, t);
     db::osservaIstruzioni(prima);
     QCOMPARE(anticipo.righe, qint64(righe));
-    QCOMPARE(qui.size(), 1);
+    // On the server every statement on the report's own connection, the sums first.
+    QCOMPARE(qui.size() == 1, !conn.onServer());
     QVERIFY2(qui.front().contains(QStringLiteral("MIN(rowid)")) == (aParti && !conn.onServer()), qPrintable(qui.front()));
 }
 
@@ -1077,6 +1172,20 @@ void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
     const stampa::ReportData data = stampa::fetchData(conn, request);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
     stampa::ReportData resto = stampa::datiAccanto(conn, request, t);
+    // The first page shown before the figures reads its customers' cash-book rows (a statement)
+    // once more than the others: how many, laid out alone.
+    quint64 dettagliDellaPrima = 0, lettureDellaPrima = 0;
+    {
+        const auto righe = stampa::righeInArrivo(conn, request, t);
+        const quint64 da = stampa::RigheInArrivo::letteInTutto(), lettureDa = stampa::RigheInArrivo::lettureDeiDettagli();
+        const int principaliDa = righe->rows().rowCount();
+        QPrinter printer(QPrinter::HighResolution);
+        stampa::setupDevice(&printer, t);
+        QVERIFY(stampa::primaPagina(t, resto, *righe, &printer, [](const stampa::Page &, int, int) {}));
+        dettagliDellaPrima = stampa::RigheInArrivo::letteInTutto() - da - quint64(righe->rows().rowCount() - principaliDa);
+        lettureDellaPrima = stampa::RigheInArrivo::lettureDeiDettagli() - lettureDa;
+    }
+    QVERIFY(dettagliDellaPrima > 0);
     stampa::PreviewWindow window(request, t, resto, a->out.path());
     window.setFonte({[&] { return stampa::righeInArrivo(conn, request, t); }, [&](const std::function<void()> &) { return stampa::Anticipo(); },
                      [&](stampa::ReportData &d) { stampa::leggiIntere(conn, request, t, d); }},
@@ -1088,9 +1197,10 @@ void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
     QVERIFY(n > 3);
     comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
     if (QTest::currentTestFailed()) return;
-    // Twice: the parties' rows and the 90 customers' three cash-book rows each.
-    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(2 * (data.main.rowCount() + 3 * 90)));
-    QCOMPARE(int(stampa::RigheInArrivo::lettureDeiDettagli() - lettePrima), 2 * 2);
+    // Twice: the parties' rows and the 90 customers' three cash-book rows each (and those of the
+    // first page's customers once more).
+    QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(2 * (data.main.rowCount() + 3 * 90)) + dettagliDellaPrima);
+    QCOMPARE(stampa::RigheInArrivo::lettureDeiDettagli() - lettePrima, 2 * 2 + lettureDellaPrima);
     // Saved from there: the whole read's PDF, the cash-book rows read whole again.
     const QString saved = a->out.filePath(QStringLiteral("salvata.pdf"));
     a->seams.dialogs.queueSaveFile(saved);

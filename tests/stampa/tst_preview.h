@@ -17,6 +17,8 @@ private Q_SLOTS:
     void calculationsTotalledBeforeTheRowsAreRead_data();
     void calculationsTotalledBeforeTheRowsAreRead();
     void namesDifferingInCaseAreGuessedApart();
+    void figuresReadWithTheirConnectionsRefused();
+    void firstPageShownBeforeTheFiguresAreAsked();
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();
     void figuresAreReadSideBySide();

@@ -7,6 +7,7 @@
 // the pages are always those of a whole read. Only reports that print their rows in the query's
 // order, in one document and one table of the main query, are read this way (`aFlusso`); the rows
 // of a detail under that table are read by the keys of the parents about to be laid out.
+#include "Anticipo.h"
 #include "Request.h"
 #include "Template.h"
 
@@ -26,6 +27,10 @@ class EngineStatement;
 }
 
 namespace stampa {
+
+// The one table of the main query a template read as it comes lays out (`aFlusso`); null when
+// it has none, or several.
+const Block *tabellaPrincipale(const Template &t);
 
 // A calculation of each row as the archive computes it: its SQL over the main query's fields,
 // and those fields.
@@ -74,9 +79,18 @@ public:
     DataSet dettagli(Source sorgente, const QString &campo, const QVariantList &chiavi);
     // Statements run by `dettagli` in the process, counted.
     static quint64 lettureDeiDettagli();
-    // Row `row` read (it may be already): false when the query has fewer rows.
+    // Row `row` read (it may be already): false when the query has fewer rows, or the row is
+    // past the limit.
     bool leggiFino(int row);
     void lascia(int row);
+    // Rows from `righe` on read as if the query ended there (-1: no limit). `finitaAlLimite()`:
+    // the last row before the limit was given back while the query has more, so that what a
+    // layout did after it is not the report's.
+    void limita(int righe);
+    bool finitaAlLimite() const { return m_oltre && m_limite >= 0 && m_lasciataFino >= m_limite - 1; }
+    // While held, the rows given back are kept: a layout stopped early can start again from the
+    // first row without reading them again.
+    void tieni(bool tieni) { m_tieni = tieni; }
     // Rows taken from the archive by every reader of the process (and by `righePerChiavi`): what
     // a preview read before its first page, counted.
     static quint64 letteInTutto();
@@ -93,6 +107,9 @@ private:
     std::vector<QVariant> m_cells;
     DataSet m_set;
     bool m_finite = false;
+    int m_limite = -1;
+    int m_lasciataFino = -1; // the last row given back
+    bool m_oltre = false, m_tieni = false;
     std::vector<std::pair<Source, QString>> m_perChiave;
 };
 
@@ -111,25 +128,5 @@ std::unique_ptr<RigheInArrivo> righeInArrivo(db::Connection &conn, const Request
 // Every row into `d`, the main query's and those of the sub-reports read by keys: the whole read
 // that printing or saving lays out.
 void leggiIntere(db::Connection &conn, const Request &request, const Template &t, ReportData &d);
-
-// What the archive says of the main query's rows before they are read: how many, the table's
-// totals of each group and the rows whose values may be the widest of each column (the smallest
-// and largest of an amount or a date, the distinct values without a space of a text).
-struct Anticipo {
-    qint64 righe = 0;
-    // Of each group (one when not grouped); or, with `totale`, of those that may print widest:
-    // the smallest of each total among the groups', and the largest (an amount prints wider as
-    // it grows away from zero).
-    std::vector<std::vector<common::Decimale>> somme;
-    std::vector<common::Decimale> totale; // of the table, when `somme` holds no more
-    std::vector<DataSet> candidati;       // of each column of the table
-};
-
-// Asks the archive: the aggregate on `conn`, each text column's distinct values side by side on
-// a connection of its own (the file opened again read-only, a second link to the server), or on
-// `conn` after it when none can be had. `intanto`: what the caller does on `conn` meanwhile (the
-// rows' own read opened, which may wait for the archive's sort of them), the aggregate then also
-// read beside it. Throws ReportError, Annullata.
-Anticipo anticipo(db::Connection &conn, const QString &accessSql, const Template &t, const std::function<void()> &intanto = {});
 
 } // namespace stampa

@@ -1470,6 +1470,39 @@ int layoutStream(const Template &t, const ReportData &data, RigheInArrivo &righe
     return pages;
 }
 
+bool primaPagina(const Template &t, const ReportData &data, RigheInArrivo &righe, QPagedPaintDevice *device, const PageSink &sink)
+{
+    // A page's rows and a few more: the guess of the widths is those rows', and a page that needs
+    // more is not shown before the figures.
+    constexpr int PrimeRighe = 80;
+    struct Basta {};
+    bool mostrata = false;
+    // Whatever happens, the rows go on from the first, unlimited, given back as laid out.
+    struct Ripristino {
+        RigheInArrivo &righe;
+        ~Ripristino()
+        {
+            righe.limita(-1);
+            righe.tieni(false);
+        }
+    } ripristino{righe};
+    righe.tieni(true);
+    const Anticipo prime = anticipoDallePrime(righe, t, PrimeRighe);
+    righe.limita(PrimeRighe);
+    try {
+        layoutStream(t, data, righe, &prime, nullptr, device, [&](const Page &p, int number, int count) {
+            // Laid out from rows cut short by the limit: not the report's page.
+            if (!righe.finitaAlLimite()) {
+                sink(p, number, count);
+                mostrata = true;
+            }
+            throw Basta{};
+        }, nullptr, nullptr);
+    } catch (const Basta &) {
+    }
+    return mostrata;
+}
+
 QString testoPagina(int number, int count)
 {
     return count > 0 ? QStringLiteral("Pagina %1 di %2").arg(number).arg(count) : QStringLiteral("Pagina %1 di ...").arg(number);

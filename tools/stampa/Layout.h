@@ -81,6 +81,13 @@ struct Larghezze {
 // laid out. Throws ReportError, Annullata.
 int layoutStream(const Template &t, const ReportData &data, RigheInArrivo &righe, const Anticipo *anticipo, const Larghezze *note,
                  QPagedPaintDevice *device, const PageSink &sink, Larghezze *trovate, bool *giuste);
+// The first page of such a report laid out before the archive's figures are asked, its columns
+// sized by its first rows (`anticipoDallePrime`): when no later row or total is wider, the page
+// a whole read gives, else the caller lays the report out again once it has the figures (as it
+// does when the figures prove wrong). Given to `sink` unless its rows would not fit in those
+// read first (then nothing is given). `righe` is left at its first row, its rows read kept.
+// Returns whether the page was given. Throws ReportError, Annullata.
+bool primaPagina(const Template &t, const ReportData &data, RigheInArrivo &righe, QPagedPaintDevice *device, const PageSink &sink);
 // Paints a page laid out for `device` (its texts are measured on it) with `p`, wherever `p` paints.
 void paintPage(QPainter &p, const Page &page, QPaintDevice *device);
 // Lays the report out and paints it on the device page by page. `job`: a printer's job, given up

@@ -43,6 +43,19 @@ public:
         m_window.m_totale = totale;
         m_window.avanza(fatti, totale, pagine);
     }
+    // While the archive works out the figures after the first page: the window answers a few
+    // times a second, and the statement stops on "Annulla" or when the window is closed.
+    std::function<bool()> interruzione() override
+    {
+        return [this] {
+            PreviewWindow &w = m_window;
+            if (!w.m_lastStep.isValid() || w.m_lastStep.elapsed() >= IntervalloPagineMs) {
+                w.m_lastStep.start();
+                QApplication::processEvents();
+            }
+            return w.m_annullata || !w.isVisible();
+        };
+    }
 
 private:
     PreviewWindow &m_window;
@@ -210,23 +223,38 @@ void PreviewWindow::layOutStream(const PageSink &sink)
         layoutPages(current(), m_data, &m_printer, sink);
     };
     std::optional<Larghezze> note;
+    // The first page is shown before the archive is asked for its figures, sized by the first
+    // rows (a pass over millions of rows would keep an office's two processors busy for
+    // seconds); the pages are then laid out from the first again with the figures, that page
+    // the same unless a later row or total is wider.
+    std::unique_ptr<RigheInArrivo> prime = m_fonte.apri();
+    setWindowTitle(QStringLiteral("Anteprima di stampa - ") + reportTitle(m_portrait, m_data, prime->rows()));
+    const bool provvisoria = primaPagina(current(), m_data, *prime, &m_printer, sink);
     for (int volta = 0;; ++volta) {
         // The rows keep giving wider values (or the archive's rows keep changing under the
         // layout): the report is read whole.
         if (volta == 4) return intera();
         Anticipo anticipo;
-        std::unique_ptr<RigheInArrivo> righe;
+        std::unique_ptr<RigheInArrivo> righe = std::move(prime);
         try {
             // The rows' own read opened while the archive works out the figures.
-            if (!note) anticipo = m_fonte.anticipo([&] { righe = m_fonte.apri(); });
+            if (!note) anticipo = m_fonte.anticipo(righe ? std::function<void()>() : [&] { righe = m_fonte.apri(); });
         } catch (const ReportError &) {
             // The archive cannot sum the query's rows (a name it reads otherwise): read whole,
             // the way every report was.
             righe.reset();
             return intera();
+        } catch (const Annullata &) {
+            // While the window showed the first page: closed, or "Annulla" pressed there.
+            if (provvisoria && !m_annullata && !isVisible()) throw Chiusa{};
+            if (provvisoria && m_fine) m_fine();
+            throw;
         }
         if (!righe) righe = m_fonte.apri();
-        if (volta == 0) setWindowTitle(QStringLiteral("Anteprima di stampa - ") + reportTitle(m_portrait, m_data, righe->rows()));
+        if (volta == 0 && provvisoria) {
+            m_spool = newSpool();
+            m_view->setSpool(m_spool.get(), &m_printer);
+        }
         Larghezze trovate;
         bool giuste = true;
         layoutStream(current(), m_data, *righe, note ? nullptr : &anticipo, note ? &*note : nullptr, &m_printer, sink, &trovate,
