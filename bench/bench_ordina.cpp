@@ -2,10 +2,13 @@
 // generated archive of a scale and, with --server, on a server database holding the same archive
 // (read only): the list opened (its first page), a click on the city's title, a second click
 // (descending), a click on the name's title (descending), on the code's and on the mobile
-// phone's (no index), with the next page a scroll reads after some; "Seleziona tutti" on the
-// grid, then what an action on the selection reads (the selected ids); and, for comparison, the
-// sort as it was before, every row read and sorted in memory. Wall time, this process's
-// processor time and the rows read, median of --runs runs, each on a list opened anew.
+// phone's and on the fax's (no index), with the next page a scroll reads after some, Ctrl+End
+// and the first row again (Ctrl+Home) after a sort; "Seleziona tutti" on the grid, then what an
+// action on the selection reads (the selected ids); the sales invoices' list sorted by the
+// sending number (no index), Ctrl+End, Ctrl+Home; and, for comparison, the sort as it was
+// before, every row read and sorted in memory. Wall time, this process's processor time, the
+// rows read and the keys a sort read to order them, median of --runs runs, each on a list opened
+// anew.
 // Usage: bench_ordina [--scala X] [--runs N] [--server "host=... dbname=..."] [--senza-prima]
 #include "BenchData.h"
 #include "DueMotori.h"
@@ -31,14 +34,14 @@ namespace {
 using bench::cpuMs;
 
 struct Figure {
-    std::vector<double> wall, cpu, righe;
+    std::vector<double> wall, cpu, righe, chiavi;
 };
 
-QString sqlElencoClienti()
+QString sqlCondivisa(const char *nome)
 {
     for (const data::SharedQueryDef &d : data::sharedQueryDefs())
-        if (qstrcmp(d.name, "Table7") == 0) return QString::fromUtf8(d.sql);
-    throw db::DbError(QStringLiteral("no shared query Table7"));
+        if (qstrcmp(d.name, nome) == 0) return QString::fromUtf8(d.sql);
+    throw db::DbError(QStringLiteral("no shared query %1").arg(QLatin1String(nome)));
 }
 
 void misura(const char *motore, db::Connection &conn, int runs, bool prima)
@@ -48,6 +51,7 @@ void misura(const char *motore, db::Connection &conn, int runs, bool prima)
     const auto passo = [&](const QString &nome, const std::function<void()> &fai) {
         if (!figure.count(nome)) ordine.push_back(nome);
         const quint64 righe = db::Query::righeLetteInTutto();
+        const quint64 chiavi = db::Query::chiaviLetteInTutto();
         const double cpu = cpuMs();
         QElapsedTimer t;
         t.start();
@@ -57,8 +61,9 @@ void misura(const char *motore, db::Connection &conn, int runs, bool prima)
         f.wall.push_back(t.nsecsElapsed() / 1e6);
         f.cpu.push_back(cpuMs() - cpu);
         f.righe.push_back(double(db::Query::righeLetteInTutto() - righe));
+        f.chiavi.push_back(double(db::Query::chiaviLetteInTutto() - chiavi));
     };
-    const QString sql = sqlElencoClienti();
+    const QString sql = sqlCondivisa("Table7");
     for (int run = 0; run < runs; ++run) {
         db::Query q(&conn);
         q.setLetturaAPagine(true);
@@ -78,11 +83,24 @@ void misura(const char *motore, db::Connection &conn, int runs, bool prima)
         passo(QStringLiteral("sort: code (ascending)"), [&] { q.setSort(QStringLiteral("Codice ASC")); });
         passo(QStringLiteral("sort: mobile phone (no index)"), [&] { q.setSort(QStringLiteral("Cellulare ASC")); });
         passo(QStringLiteral("  next page scrolled to  "), [&] { q.leggiAltreRighe(); });
+        passo(QStringLiteral("sort: fax (no index)"), [&] { q.setSort(QStringLiteral("Fax ASC")); });
+        passo(QStringLiteral("  Ctrl+End"), [&] { q.leggiUltime(); });
+        passo(QStringLiteral("  Ctrl+Home"), [&] { q.first(); });
         passo(QStringLiteral("sort cleared"), [&] { q.setSort(QString()); });
         passo(QStringLiteral("\"Seleziona tutti\" (the grid's)"), [&] { griglia.selectAll(); });
         int scelti = 0;
         passo(QStringLiteral("  the selection's ids (an action on it)"), [&] { scelti = int(q.selectedIds(QStringLiteral("Id")).size()); });
         if (scelti != q.recordCount()) throw db::DbError(QStringLiteral("selected %1 of %2").arg(scelti).arg(q.recordCount()));
+        {
+            db::Query fatture(&conn);
+            fatture.setLetturaAPagine(true);
+            fatture.setSql(sqlCondivisa("Table3"));
+            passo(QStringLiteral("invoices' list opened"), [&] { fatture.open(); });
+            passo(QStringLiteral("sort: sending number (no index)"), [&] { fatture.setSort(QStringLiteral("DatiTrasmissione_ProgressivoInvio ASC")); });
+            passo(QStringLiteral("  Ctrl+End "), [&] { fatture.leggiUltime(); });
+            passo(QStringLiteral("  Ctrl+Home "), [&] { fatture.first(); });
+            passo(QStringLiteral("sort: number descending"), [&] { fatture.setSort(QStringLiteral("Num DESC")); });
+        }
         if (prima) {
             // As before: every row read, then sorted in memory.
             q.close();
@@ -95,8 +113,8 @@ void misura(const char *motore, db::Connection &conn, int runs, bool prima)
     }
     for (const QString &nome : ordine) {
         const Figure &f = figure[nome];
-        std::printf("%-11s %-44s %9.1f ms  cpu %9.1f ms  rows read %9.0f\n", motore, qPrintable(nome), bench::median(f.wall),
-                    bench::median(f.cpu), bench::median(f.righe));
+        std::printf("%-11s %-44s %9.1f ms  cpu %9.1f ms  rows read %9.0f  keys read %9.0f\n", motore, qPrintable(nome),
+                    bench::median(f.wall), bench::median(f.cpu), bench::median(f.righe), bench::median(f.chiavi));
     }
 }
 

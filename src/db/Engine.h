@@ -303,6 +303,10 @@ public:
     // sort does: by code point of the lower-case letters. The file always does (its collation is
     // the program's); the server only in a database made with the C.UTF-8 locale.
     virtual bool testiInOrdineDelProgramma() { return true; }
+    // Whether the engine's case-blind LIKE (the server's ilike) folds the case of ASCII letters
+    // alone: a server database of character type C or POSIX, which the README's createdb gives
+    // on a cluster made under such a locale. The file's like folds every letter.
+    virtual bool likePiegaSoloAscii() { return false; }
     // Whether a range of a flag and a date is better written on the pair, `(f, d) >= (x, y) AND
     // (f, d) < (x, z)`: the server's planner takes a date's own index for `f = x AND d < z` even
     // where the index of both would find nothing at once; SQLite serves the plain conditions by

@@ -4,6 +4,7 @@
 #include "DateTimeText.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 namespace db {
@@ -13,6 +14,36 @@ namespace {
 const QRegularExpression::PatternOptions kOpzioni =
     QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
 const QString kNome = QStringLiteral("(?:\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)");
+
+// A like pattern (escaped with "!") for an engine folding ASCII letters alone: every other
+// character, and each letter some other character folds to as the filter folds (the Kelvin sign
+// to k), becomes "_", one character whatever it is; so it lets through every text the filter's
+// fold matches, one code point for one.
+QString lettereAscii(const QString &pattern)
+{
+    static const QSet<char32_t> piegateDaAltre = [] {
+        QSet<char32_t> s;
+        for (char32_t u = 0x80; u <= 0x10FFFF; ++u) {
+            const char32_t f = QChar::toCaseFolded(u);
+            if (f < 0x80) s.insert(f);
+        }
+        return s;
+    }();
+    QString out;
+    const QList<uint> punti = pattern.toUcs4();
+    for (qsizetype i = 0; i < punti.size(); ++i) {
+        const char32_t u = punti[i];
+        if (u == u'!' && i + 1 < punti.size()) { // an escaped character stays as it is
+            out += u'!';
+            out += QChar(char16_t(punti[++i]));
+        } else if (u >= 0x80 || piegateDaAltre.contains(QChar::toCaseFolded(u))) {
+            out += u'_';
+        } else {
+            out += QChar(char16_t(u));
+        }
+    }
+    return out;
+}
 
 QString senzaParentesi(QString nome)
 {
@@ -264,6 +295,7 @@ QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRice
         const QString inizio = testo;
         // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
         testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
+        if (c.soloAscii) testo = lettereAscii(testo);
         const QString simile = c.sql + u' ' + ignoraMaiuscole + u' ' + valore(QString(testo + u'%')) + QStringLiteral(" escape '!'");
         if (c.piegata.isEmpty() || inizio.isEmpty()) return simile;
         // Every text the like lets through folds to the prefix and more: from the prefix up to it

@@ -58,6 +58,10 @@ struct ColonnaRicerca {
     // is read from the prefix on.
     QString piegata;
     QString oltre;
+    // Text: the engine's like folds the case of ASCII letters alone (Engine::likePiegaSoloAscii).
+    // A prefix's other letters, and those some other letter folds to as the filter folds them,
+    // are then let through by a wildcard of one character: the filter in memory decides.
+    bool soloAscii = false;
 };
 
 // The condition (to be and-ed to a page SQL's) implied by a filter of the search boxes' kind: its

@@ -1639,6 +1639,15 @@ public:
         }
         return *m_testiInOrdine;
     }
+    bool likePiegaSoloAscii() override
+    {
+        // What ilike does in this database, asked of it once: its character type decides.
+        if (!m_likeSoloAscii) {
+            const auto st = prepare(QStringLiteral("SELECT CASE WHEN 'ÀÈÉÌÒÙ' ILIKE 'àèéìòù' THEN 1 ELSE 0 END"));
+            m_likeSoloAscii = !(st->step() && st->value(0).toInt() == 1);
+        }
+        return *m_likeSoloAscii;
+    }
     bool pairRanges() const override { return true; }
 
     void setInterruzione(std::function<bool()> interruzione) override { m_session.interruzione = std::move(interruzione); }
@@ -1730,6 +1739,7 @@ private:
     mutable Session m_session; // mutable: a lost link is found by const look-ups too (lastInsertId)
     QString m_numerazioneOccupata; // the numbering lock a transaction found held
     std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
+    std::optional<bool> m_likeSoloAscii; // likePiegaSoloAscii(), asked once
 };
 
 } // namespace

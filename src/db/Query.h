@@ -10,8 +10,8 @@
 // one node with all its terms (any length, one level deep); parentheses and `not` may nest 100
 // deep, deeper input is an invalid filter. - Sort: `Col ASC, Col2 DESC`, in memory; nulls first;
 // texts case-folded once into one buffer and sorted eight units at a time, runs of ties going on to
-// the next eight; empty sort = SQL order. A list read by pages reads its first page again in the
-// sort's order where the SQL orders its columns as the memory does (QueryPagine.cpp). - Editing: `edit/insert/append/post/cancel/deleteRecord`.
+// the next eight; empty sort = SQL order. A list read by pages reads its keys once in the sort's
+// order (sorted in memory as the rows held are), then its pages by them (QueryChiavi.cpp). - Editing: `edit/insert/append/post/cancel/deleteRecord`.
 // Writes go to the update table (first table after FROM, or `setUpdateTable`) by its primary key,
 // found through SQLite's column origin metadata; only changed columns of that table are written;
 // after an insert the new id and the table's defaults are read back into the row. `post` returns
@@ -181,15 +181,19 @@ public:
     // The rows the queries of the process have read from the database, a page's or a whole
     // read's: what a window costs in rows, counted.
     static quint64 righeLetteInTutto() { return s_righeLette; }
+    // The keys (with the sort's values) a sort of a list read by pages has read to order it.
+    static quint64 chiaviLetteInTutto() { return s_chiaviLette; }
 
     // The incremental read (QueryPagine.cpp, Pagine.h). A query read by pages whose SQL is a
     // list of one table ("select ... from T [where ...] order by ...") reads, when it opens, only
     // its first rows in that order (the table's key breaking ties), and the next ones as they are
     // needed: a grid scrolled to the end of those read, next() past them, or anything that needs
     // every row (recordCount(), last(), locate(), a filter other than a prefix search, a sort on a
-    // column the SQL cannot order as the memory does, the rows handed over) reads the rest first.
-    // A prefix search and a sort of the table's columns read their first page again, with the
-    // search's condition, in the sort's order. A row added (append(), aggiungiRigaSalvata()) reads
+    // column of no table the list reads, the rows handed over) reads the rest first. A prefix
+    // search reads its first page again with the search's condition; a sort of the tables'
+    // columns reads the list's keys (the search's) with the sort's values once, sorts them in
+    // memory as the rows held are sorted (ties in the list's own order, then the key's), and
+    // reads each page by its keys. A row added (append(), aggiungiRigaSalvata()) reads
     // nothing: it is shown after the rows read and stays after every row as the next pages come.
     // Each page starts after the last row read, by its values. Any other SQL is read whole.
     void setLetturaAPagine(bool aPagine) { m_aPagine = aPagine; }
@@ -406,10 +410,16 @@ private:
     // when it is a prefix search; false (nothing done) when the filter is applied to the rows held.
     bool filtraRileggendo(const QString &filter);
     struct Pagine; // the state of a read by pages (QueryPagine.h)
-    // The ORDER BY (without the key) that gives the rows in the order the sort in memory gives
-    // them, its columns put into `pagine` (when given); empty when some column of the sort cannot
-    // be so ordered by the SQL (see QueryPagine.cpp).
-    QString ordineDelSort(const QString &sort, Pagine *pagine) const;
+    // A sort of a list read by pages (QueryChiavi.cpp): the columns of `sort` as the pages' SQL
+    // names them (with their table in a join); empty when one of them is no column of a table the
+    // list reads (the rows are then read whole and sorted in memory).
+    QStringList colonneDelSort(const QString &sort) const;
+    // The keys of the list (of the search in `pagine`) read once in the sort's order, then its
+    // first page by them; false when they cannot be read so.
+    bool leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine);
+    // The rows of the sorted keys `da` to `a` (excluded) of `p`, in that order, each one not held
+    // already indexed by its key and given to `metti`. The rows read, held or not.
+    int leggiPerChiavi(const Pagine &p, qsizetype da, qsizetype a, const std::function<void(std::unique_ptr<Row>)> &metti);
     // Sets the sort of a list read by pages reading its first page again in the sort's order;
     // false (nothing done) when the sort is applied to the rows held.
     bool ordinaRileggendo(const QString &sort, std::vector<std::pair<int, bool>> &keys);
@@ -452,6 +462,10 @@ private:
     void dimenticaRighe();
     void rebuildView(bool keepCurrent);
     void applySort();
+    // Sorts `righe` by `chiavi` (a column of the rows, descending) as the view is sorted (nulls
+    // first, numbers as numbers, texts by their letters' case folded), `tipi` the columns' types;
+    // rows that tie keep the order they had.
+    static void ordinaRighe(std::vector<Row *> &righe, const std::vector<std::pair<int, bool>> &chiavi, const std::vector<FieldType> &tipi);
     std::vector<std::pair<int, bool>> sortKeys(const QString &sort) const; // throws on unknown columns
     void setCurrent(int idx);
     void ensureBrowse(const char *what) const;
@@ -492,6 +506,7 @@ private:
     Params m_params;
     static inline quint64 s_letture = 0;
     static inline quint64 s_righeLette = 0;
+    static inline quint64 s_chiaviLette = 0;
     bool m_aPagine = false;
     // While rows remain unread: how to read them (Pagine.h) and the order's values of the last
     // row read.

@@ -60,6 +60,7 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
                 if (r.sql.isEmpty() && c.originTable.compare(t, Qt::CaseInsensitive) == 0) r.sql = scritto(t) + u'.' + scritto(c.originColumn);
         }
         if (r.tipo == ColonnaRicerca::Tipo::Testo && !r.sql.isEmpty()) {
+            r.soloAscii = server && m_conn->engine().likePiegaSoloAscii();
             r.oltre = oltre;
             if (!server) r.piegata = r.sql + QStringLiteral(" collate UNOCASE");
             else if (testiInOrdine && c.dichiarato == QLatin1String("citext")) r.piegata = r.sql;
@@ -69,50 +70,6 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
     // Both ignore case as the filter does, accented letters included: the program's like on
     // SQLite, ilike in the server's character set. A column of the server holds values of its type only.
     return condizioneRicerca(filter, colonna, server ? QStringLiteral("ilike") : QStringLiteral("like"), !server, valori);
-}
-
-QString Query::ordineDelSort(const QString &sort, Pagine *pagine) const
-{
-    if (sort.trimmed().isEmpty() || m_columns.empty()) return QString();
-    std::vector<std::pair<int, bool>> chiavi;
-    try {
-        chiavi = sortKeys(sort);
-    } catch (const DbError &) {
-        return QString();
-    }
-    static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const bool server = m_conn->onServer();
-    QStringList voci;
-    for (const auto &[col, discendente] : chiavi) {
-        const Column &c = m_columns[size_t(col)];
-        if (c.originColumn.isEmpty() || c.originTable.compare(updateTable(), Qt::CaseInsensitive) != 0
-            || !semplice.match(c.originColumn).hasMatch())
-            return QString();
-        // In memory numbers (yes/no too) compare as numbers, texts by their letters' case folded,
-        // dates by their canonical text, nulls before every value. The file's collation is that
-        // comparison; the server's citext is it only in a database of C.UTF-8 (lower case by code
-        // point): elsewhere, or on a text column that tells case apart, the rows are sorted in memory.
-        QString sql = c.originColumn;
-        switch (c.type) {
-        case FieldType::Integer:
-        case FieldType::Float:
-        case FieldType::Boolean:
-            break;
-        case FieldType::DateTime:
-            if (server && !m_conn->engine().testiInOrdineDelProgramma()) return QString();
-            break;
-        case FieldType::Text:
-            if (!server) sql += QStringLiteral(" collate UNOCASE");
-            else if (c.dichiarato != QLatin1String("citext") || !m_conn->engine().testiInOrdineDelProgramma()) return QString();
-            break;
-        default:
-            return QString();
-        }
-        if (pagine) pagine->ordine.voci.push_back({sql, c.name, discendente});
-        voci << sql + (discendente ? QStringLiteral(" desc") : QStringLiteral(" asc"))
-                    + (!server ? QString() : discendente ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first"));
-    }
-    return voci.join(QStringLiteral(", "));
 }
 
 bool Query::leggiPrimaPagina()
@@ -127,10 +84,6 @@ bool Query::leggiPrimaPagina()
         if (!letta || !m_pagine) return letta; // every row read: sorted in memory
         m_pagine.reset(); // read again below, in the sort's order
     }
-    // Sorted: the rows in the sort's order (the key breaking ties), read as the SQL's are.
-    Pagine delSort;
-    const QString ordineSort = m_sortText.isEmpty() ? QString() : ordineDelSort(m_sortText, &delSort);
-    if (!m_sortText.isEmpty() && ordineSort.isEmpty()) return false;
     Params valoriRicerca;
     const QString ricerca = m_filterText.isEmpty() ? QString() : condizioneFiltro(m_filterText, valoriRicerca);
     if (!m_filterText.isEmpty() && ricerca.isEmpty()) return false;
@@ -140,19 +93,15 @@ bool Query::leggiPrimaPagina()
     auto pagine = std::make_unique<Pagine>();
     if (!pagine->ordine.prepara(sqlIntero, chiave)) return false;
     pagine->nulliPrima = m_conn->engine().nullsSortFirst();
-    if (!ordineSort.isEmpty()) {
-        // The key last, in the direction of the sort's last column: an index of a column and the
-        // key serves either direction, read forwards or backwards.
-        OrdinePagine::Voce chiaveVoce = pagine->ordine.voci.back();
-        chiaveVoce.discendente = delSort.ordine.voci.back().discendente;
-        delSort.ordine.voci.push_back(chiaveVoce);
-        pagine->ordine.voci = std::move(delSort.ordine.voci);
-        pagine->ordine.ordine = ordineSort + QStringLiteral(", ") + chiaveVoce.sql + (chiaveVoce.discendente ? QStringLiteral(" desc") : QString());
-        pagine->nulliPrima = true; // the sort's ORDER BY puts them where the sort in memory does
-    }
     // A search's rows are those it lets through, in the same order: its condition joins the pages'.
     pagine->ordine.prima += ricerca;
     pagine->valori = valoriRicerca;
+    // Sorted: the list's keys in the sort's order, then its pages by them (QueryChiavi.cpp).
+    if (!m_sortText.isEmpty()) {
+        if (!leggiPrimaPaginaPerChiavi(std::move(pagine))) return false;
+        m_righeFiltrate = !ricerca.isEmpty() && m_ordineLetto == m_sortText;
+        return true;
+    }
     pagine->indietro = pagine->ordine.rovescia(pagine->nulliPrima, m_conn->onServer());
     const QString sql = pagine->ordine.prima + QStringLiteral(" order by ") + pagine->ordine.ordine;
     leggiRighe(m_conn->translate(sql + QStringLiteral(" limit %1").arg(kPrimaPagina)), m_params + valoriRicerca);
@@ -213,7 +162,7 @@ bool Query::ordinaRileggendo(const QString &sort, std::vector<std::pair<int, boo
     if (!m_aPagine || sort == m_ordineLetto) return false;
     // Every row held in the SQL's order: sorted in memory. Rows unread and a sort the SQL cannot
     // give: every row read (by the caller), then sorted in memory.
-    const bool inSql = sort.isEmpty() || !ordineDelSort(sort, nullptr).isEmpty();
+    const bool inSql = sort.isEmpty() || !colonneDelSort(sort).isEmpty();
     if (m_ordineLetto.isEmpty() && ((!m_pagine && !m_testa) || !inSql)) return false;
     // The first page again in the new order (or, held in another sort's order, every row in the
     // SQL's order when the new one cannot be read so); the row current stays so when read.
@@ -267,14 +216,11 @@ int Query::leggiRigheOrdinate(const Pagine &p, const OrdinePagine &ordine, const
 
 int Query::leggiPagina(int quante)
 {
-    Params valori = m_params + m_pagine->valori;
-    const QString dove = m_pagine->ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
     int aggiunte = 0;
     // The rows read go before those added here since the list opened.
     auto righe = m_rows.begin() + (qsizetype(m_rows.size()) - codaRighe());
     const int primaVista = int(m_view.size()) - codaVista();
-    QVariantList ultima = m_pagine->ultima;
-    const int lette = leggiRigheOrdinate(*m_pagine, m_pagine->ordine, dove, valori, quante, ultima, [&](std::unique_ptr<Row> riga) {
+    const auto metti = [&](std::unique_ptr<Row> riga) {
         Row *r = riga.get();
         righe = m_rows.insert(righe, std::move(riga));
         ++righe;
@@ -282,10 +228,22 @@ int Query::leggiPagina(int quante)
             m_view.insert(m_view.begin() + primaVista + aggiunte, r);
             ++aggiunte;
         }
-    });
+    };
+    if (m_pagine->elenco) {
+        const qsizetype tutte = qsizetype(m_pagine->elenco->size());
+        const qsizetype fine = quante == 0 ? tutte : std::min(tutte, m_pagine->posto + quante);
+        leggiPerChiavi(*m_pagine, m_pagine->posto, fine, metti);
+        m_pagine->posto = fine;
+        if (fine >= tutte) m_pagine.reset(); // the last page
+    } else {
+        Params valori = m_params + m_pagine->valori;
+        const QString dove = m_pagine->ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
+        QVariantList ultima = m_pagine->ultima;
+        const int lette = leggiRigheOrdinate(*m_pagine, m_pagine->ordine, dove, valori, quante, ultima, metti);
+        m_pagine->ultima = ultima;
+        if (quante == 0 || lette < quante || m_colonnaIndice < 0) m_pagine.reset(); // the last page
+    }
     if (m_cur >= primaVista) m_cur += aggiunte;
-    m_pagine->ultima = ultima;
-    if (quante == 0 || lette < quante || m_colonnaIndice < 0) m_pagine.reset(); // the last page
     if (aggiunte > 0) m_eof = false;
     return aggiunte;
 }
@@ -302,11 +260,22 @@ std::vector<std::unique_ptr<Query::Row>> Query::leggiAllaRovescia(const Pagine &
 
 int Query::leggiPaginaIndietro(int quante)
 {
-    Params valori = m_params + m_testa->valori;
-    const QString dove = m_testa->indietro.dopo(m_testa->ultima, m_testa->nulliPrima, valori);
-    QVariantList ultima = m_testa->ultima;
-    int quanteLette = 0;
-    std::vector<std::unique_ptr<Row>> lette = leggiAllaRovescia(*m_testa, dove, valori, quante, ultima, quanteLette);
+    std::vector<std::unique_ptr<Row>> lette;
+    bool prima = false; // the first page read
+    if (m_testa->elenco) {
+        const qsizetype da = quante == 0 ? 0 : std::max<qsizetype>(0, m_testa->posto - quante);
+        leggiPerChiavi(*m_testa, da, m_testa->posto, [&lette](std::unique_ptr<Row> riga) { lette.push_back(std::move(riga)); });
+        m_testa->posto = da;
+        prima = da == 0;
+    } else {
+        Params valori = m_params + m_testa->valori;
+        const QString dove = m_testa->indietro.dopo(m_testa->ultima, m_testa->nulliPrima, valori);
+        QVariantList ultima = m_testa->ultima;
+        int quanteLette = 0;
+        lette = leggiAllaRovescia(*m_testa, dove, valori, quante, ultima, quanteLette);
+        m_testa->ultima = ultima;
+        prima = quante == 0 || quanteLette < quante || m_colonnaIndice < 0;
+    }
     // Held before every row held.
     std::vector<Row *> vista;
     for (const auto &r : lette)
@@ -315,8 +284,7 @@ int Query::leggiPaginaIndietro(int quante)
     m_view.insert(m_view.begin(), vista.begin(), vista.end());
     const int aggiunte = int(vista.size());
     if (m_cur >= 0) m_cur += aggiunte;
-    m_testa->ultima = ultima;
-    if (quante == 0 || quanteLette < quante || m_colonnaIndice < 0) m_testa.reset(); // the first page
+    if (prima) m_testa.reset(); // the first page
     if (aggiunte > 0) m_bof = false;
     return aggiunte;
 }
@@ -347,12 +315,22 @@ void Query::leggiUltime()
     if (!m_pagine) return;
     if (!puoLasciareRighe()) return leggiTutte();
     // The rows after the last one held, the last first: a page of them.
-    Params valori = m_params + m_pagine->valori;
-    const QString dove = m_pagine->ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
-    QVariantList prima = m_pagine->ultima;
-    int lette = 0;
-    std::vector<std::unique_ptr<Row>> ultime = leggiAllaRovescia(*m_pagine, dove, valori, kPrimaPagina, prima, lette);
-    if (lette < kPrimaPagina) {
+    std::vector<std::unique_ptr<Row>> ultime;
+    auto testa = std::make_unique<Pagine>(*m_pagine); // reading back from them
+    bool tutte = false; // they were all that remained
+    if (m_pagine->elenco) {
+        const qsizetype fine = qsizetype(m_pagine->elenco->size());
+        testa->posto = std::max(m_pagine->posto, fine - kPrimaPagina);
+        leggiPerChiavi(*m_pagine, testa->posto, fine, [&ultime](std::unique_ptr<Row> riga) { ultime.push_back(std::move(riga)); });
+        tutte = testa->posto == m_pagine->posto;
+    } else {
+        Params valori = m_params + m_pagine->valori;
+        const QString dove = m_pagine->ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
+        int lette = 0;
+        ultime = leggiAllaRovescia(*m_pagine, dove, valori, kPrimaPagina, testa->ultima, lette);
+        tutte = lette < kPrimaPagina;
+    }
+    if (tutte) {
         // They were all that remained: after those held, as the next pages would have put them.
         const int primo = int(m_view.size());
         for (auto &r : ultime) {
@@ -368,8 +346,6 @@ void Query::leggiUltime()
     }
     // The rows held are given up for the last page; those between stay unread, read backwards
     // as the list is scrolled up to them.
-    auto testa = std::make_unique<Pagine>(*m_pagine);
-    testa->ultima = prima;
     m_pagine.reset();
     m_testa = std::move(testa);
     tieniSolo(std::move(ultime));
@@ -386,22 +362,32 @@ bool Query::finestraSuChiave(const QVariant &chiave)
     Pagine *p = m_pagine ? m_pagine.get() : m_testa.get();
     qint64 intera = 0;
     if (!p || !puoLasciareRighe() || !chiaveIntera(chiave, intera)) return false;
-    // The row by its key, through the pages' SQL (a search's condition too).
-    Params valori = m_params + p->valori;
-    setParam(valori, QStringLiteral(":pella_chiave_finestra"), intera);
-    const QString dove = QStringLiteral(" and ") + p->ordine.voci.back().sql + QStringLiteral(" = :pella_chiave_finestra");
     std::vector<std::unique_ptr<Row>> trovata;
-    QVariantList suoi = p->ultima;
-    leggiRigheOrdinate(*p, p->ordine, dove, valori, 1, suoi, [&trovata](std::unique_ptr<Row> riga) { trovata.push_back(std::move(riga)); });
+    const auto metti = [&trovata](std::unique_ptr<Row> riga) { trovata.push_back(std::move(riga)); };
+    auto dopo = std::make_unique<Pagine>(*p);
+    auto testa = std::make_unique<Pagine>(*p);
+    if (p->elenco) {
+        // Its place among the sorted keys (none: not among the list's rows).
+        const auto at = std::find(p->elenco->begin(), p->elenco->end(), intera);
+        const qsizetype i = at - p->elenco->begin();
+        if (at != p->elenco->end()) leggiPerChiavi(*p, i, i + 1, metti);
+        dopo->posto = i + 1;
+        testa->posto = i;
+    } else {
+        // The row by its key, through the pages' SQL (a search's condition too).
+        Params valori = m_params + p->valori;
+        setParam(valori, QStringLiteral(":pella_chiave_finestra"), intera);
+        const QString dove = QStringLiteral(" and ") + p->ordine.voci.back().sql + QStringLiteral(" = :pella_chiave_finestra");
+        QVariantList suoi = p->ultima;
+        leggiRigheOrdinate(*p, p->ordine, dove, valori, 1, suoi, metti);
+        dopo->ultima = suoi;
+        testa->ultima = suoi;
+    }
     if (trovata.empty() || (!m_filter.isEmpty() && !m_filter.matches(*trovata.front()))) {
         for (const auto &r : trovata) indiceTogli(r.get());
         return true; // not among the list's rows: nothing to read for it
     }
     // The rows held given up for that row and the page after it; the rows before it unread.
-    auto dopo = std::make_unique<Pagine>(*p);
-    dopo->ultima = suoi;
-    auto testa = std::make_unique<Pagine>(*p);
-    testa->ultima = suoi;
     m_pagine = std::move(dopo);
     m_testa = std::move(testa);
     tieniSolo(std::move(trovata));
@@ -445,8 +431,21 @@ void Query::tornaAllaPrimaPagina()
         return;
     }
     const bool tutte = m_tutteSelezionate;
-    rileggiDallaPrimaPagina();
-    rebuildView(false);
+    if (m_testa->elenco) {
+        // Sorted by keys: the first page of those read already.
+        auto pagine = std::make_unique<Pagine>(*m_testa);
+        pagine->posto = 0;
+        m_testa.reset();
+        m_pagine = std::move(pagine);
+        tieniSolo({});
+        leggiPagina(kPrimaPagina);
+        m_cur = m_view.empty() ? -1 : 0;
+        m_bof = true;
+        m_eof = m_view.empty();
+    } else {
+        rileggiDallaPrimaPagina();
+        rebuildView(false);
+    }
     m_tutteSelezionate = tutte;
     notifyReset();
     notifyCurrent();
@@ -493,7 +492,7 @@ bool Query::filtraRileggendo(const QString &filter)
     if (!m_righeFiltrate) {
         // Rows remain unread and the new filter is a search: read only what it lets through.
         Params valori;
-        if (!m_aPagine || (!m_pagine && !m_testa) || (!m_sortText.isEmpty() && ordineDelSort(m_sortText, nullptr).isEmpty()) || filter.isEmpty()
+        if (!m_aPagine || (!m_pagine && !m_testa) || (!m_sortText.isEmpty() && colonneDelSort(m_sortText).isEmpty()) || filter.isEmpty()
             || condizioneFiltro(filter, valori).isEmpty())
             return false;
     }

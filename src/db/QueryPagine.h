@@ -4,6 +4,9 @@
 #include "Pagine.h"
 #include "Query.h"
 
+#include <memory>
+#include <vector>
+
 namespace db {
 
 struct Query::Pagine {
@@ -15,6 +18,11 @@ struct Query::Pagine {
     QVariantList ultima;
     Params valori;            // those of a search's condition in ordine.prima
     bool nulliPrima = true;   // where an ascending column's nulls are (OrdinePagine::dopo)
+    // A sort read by keys (QueryChiavi.cpp): every key of the list in the sort's order, read once
+    // and shared by the reads on and back; the pages are then read by key, at `posto` (the next
+    // key to read on, or the first key held reading back). Null: pages follow `ordine`'s values.
+    std::shared_ptr<const std::vector<qint64>> elenco;
+    qsizetype posto = 0;
 };
 
 } // namespace db

@@ -3,6 +3,7 @@
 // others again; the rows handed over whole to a reader that keeps them (a report).
 
 #include "Query.h"
+#include "Ordina.h"
 #include "QueryPagine.h"
 #include "Connection.h"
 #include "DbError.h"
@@ -181,15 +182,34 @@ struct TextSorter {
 
 void Query::applySort()
 {
-    if (m_sortKeys.empty() || m_view.size() < 2) return;
-    const size_t n = m_view.size();
-    const int firstCol = m_sortKeys.front().first;
-    const bool firstNumeric = isNumeric(m_columns[firstCol].type);
+    std::vector<FieldType> tipi;
+    tipi.reserve(m_columns.size());
+    for (const Column &c : m_columns) tipi.push_back(c.type);
+    ordinaRighe(m_view, m_sortKeys, tipi);
+}
+
+void Query::ordinaRighe(std::vector<Row *> &righe, const std::vector<std::pair<int, bool>> &chiavi, const std::vector<FieldType> &tipi)
+{
+    if (chiavi.empty() || righe.size() < 2) return;
+    const std::vector<int> ordine = ordineDeiValori(righe.size(), [&righe](size_t i, int col) { return (*righe[i])[col]; }, chiavi, tipi);
+    std::vector<Row *> sorted(righe.size());
+    for (size_t i = 0; i < righe.size(); ++i) sorted[i] = righe[size_t(ordine[i])];
+    righe = std::move(sorted);
+}
+
+std::vector<int> ordineDeiValori(size_t n, const std::function<QVariant(size_t, int)> &valore, const std::vector<std::pair<int, bool>> &chiavi,
+                                 const std::vector<FieldType> &tipi)
+{
+    std::vector<int> ordine(n);
+    for (size_t i = 0; i < n; ++i) ordine[i] = int(i);
+    if (chiavi.empty() || n < 2) return ordine;
+    const int firstCol = chiavi.front().first;
+    const bool firstNumeric = isNumeric(tipi[size_t(firstCol)]);
     std::vector<SortItem> items(n);
     std::u16string folded;
     if (!firstNumeric) folded.reserve(n * 16);
     for (size_t i = 0; i < n; ++i) {
-        const QVariant &v = (*m_view[i])[firstCol];
+        const QVariant v = valore(i, firstCol);
         SortItem &it = items[i];
         it = SortItem{0, 0, 0, 0, int(i), !v.isNull()};
         if (v.isNull()) continue;
@@ -208,22 +228,20 @@ void Query::applySort()
             folded.push_back(u < 128 ? ((u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u) : ch.toCaseFolded().unicode());
         }
     }
-    TextSorter sorter{folded.data(), m_sortKeys.front().second, {}};
-    if (m_sortKeys.size() > 1) {
-        const std::vector<Row *> &rows = m_view;
-        sorter.tieBreak = [this, &rows](const SortItem &a, const SortItem &b) {
-            for (size_t k = 1; k < m_sortKeys.size(); ++k) {
-                const auto [col, desc] = m_sortKeys[k];
-                const int c = compareValues((*rows[a.index])[col], (*rows[b.index])[col], isNumeric(m_columns[col].type));
+    TextSorter sorter{folded.data(), chiavi.front().second, {}};
+    if (chiavi.size() > 1) {
+        sorter.tieBreak = [&chiavi, &tipi, &valore](const SortItem &a, const SortItem &b) {
+            for (size_t k = 1; k < chiavi.size(); ++k) {
+                const auto [col, desc] = chiavi[k];
+                const int c = compareValues(valore(size_t(a.index), col), valore(size_t(b.index), col), isNumeric(tipi[size_t(col)]));
                 if (c != 0) return desc ? c > 0 : c < 0;
             }
             return a.index < b.index; // equal keys keep the order they had
         };
     }
     sorter.sort(items.data(), items.data() + n, 0, !firstNumeric);
-    std::vector<Row *> sorted(n);
-    for (size_t i = 0; i < n; ++i) sorted[i] = m_view[items[i].index];
-    m_view = std::move(sorted);
+    for (size_t i = 0; i < n; ++i) ordine[i] = items[i].index;
+    return ordine;
 }
 
 bool Query::aggiungiRigaSalvata(const QVariant &key)

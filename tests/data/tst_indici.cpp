@@ -218,30 +218,31 @@ void TestIndici::purchasesListPagesByItsIndex()
 }
 void TestIndici::customersSortedByIndex_data()
 {
-    // A title click on the customers' list reads its pages in the sort's order through an index,
-    // never sorting every customer (in either direction: the index read backwards).
+    // A title click on the customers' list reads the customers' keys in the list's order through
+    // its index and with the sort's values in the table's order, then its pages by key: never a
+    // sort of every customer by the engine, in either direction, on a column an index serves or not.
     QTest::addColumn<QString>("ordine");
-    QTest::addColumn<QString>("indice");
-    QTest::newRow("city") << "Citta ASC" << "ix_Clienti_Citta";
-    QTest::newRow("city, descending") << "Citta DESC" << "ix_Clienti_Citta";
-    QTest::newRow("code") << "Codice ASC" << "ix_Clienti_Codice";
-    QTest::newRow("province, descending") << "Provincia DESC" << "ix_Clienti_Provincia";
-    QTest::newRow("name, descending") << "NominativoVisualizzato DESC" << "ix_Clienti_Elenco";
+    QTest::newRow("city") << "Citta ASC";
+    QTest::newRow("city, descending") << "Citta DESC";
+    QTest::newRow("code") << "Codice ASC";
+    QTest::newRow("province, descending") << "Provincia DESC";
+    QTest::newRow("name, descending") << "NominativoVisualizzato DESC";
+    QTest::newRow("fax (no index)") << "Fax ASC";
 }
 
 void TestIndici::customersSortedByIndex()
 {
     QFETCH(QString, ordine);
-    QFETCH(QString, indice);
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
     {
         db::Transaction t(c);
         for (int i = 0; i < 260; ++i)
-            preparaDati(c, "insert into Clienti (NominativoVisualizzato, Citta, Codice, Provincia) values (:n, :c, :k, :p)",
+            preparaDati(c, "insert into Clienti (NominativoVisualizzato, Citta, Codice, Provincia, Fax) values (:n, :c, :k, :p, :f)",
                         {{":n", QStringLiteral("Cliente %1").arg(i)}, {":c", QStringLiteral("Città %1").arg(i % 37)},
-                         {":k", QString::number(i * 7 % 260)}, {":p", i % 5 ? QVariant("FC") : QVariant()}});
+                         {":k", QString::number(i * 7 % 260)}, {":p", i % 5 ? QVariant("FC") : QVariant()},
+                         {":f", QString::number(i * 13 % 260)}});
         t.commit();
     }
     db::Query q(&c);
@@ -252,7 +253,12 @@ void TestIndici::customersSortedByIndex()
     q.leggiAltreRighe();
     osservate.ferma();
     const QStringList passi = osservate.piani(c);
-    QVERIFY2(passi.filter(indice).size() == 2, qPrintable(passi.join(" | ")));
+    // The keys: one walk of the list's index alone, one of the table in the key's order (never a
+    // look-up of each row); the first page and the next: by the key.
+    QVERIFY2(passi.filter("SCAN Clienti").size() == 2 && passi.contains("SCAN Clienti USING COVERING INDEX ix_Clienti_Elenco")
+                 && passi.contains("SCAN Clienti"),
+             qPrintable(passi.join(" | ")));
+    QVERIFY2(passi.filter("SEARCH Clienti USING INTEGER PRIMARY KEY (rowid=?)").size() == 2, qPrintable(passi.join(" | ")));
     QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));
 }
 

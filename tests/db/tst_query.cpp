@@ -1536,3 +1536,192 @@ void TestQuery::lastRowsKeepRowsThatMustStay()
     QVERIFY(q.righeComplete());
     QCOMPARE(q.recordCount(), trovate);
 }
+
+namespace {
+
+// The rows shown, as the value of `campo` and the key, in their order, ties as they are.
+RigheInOrdine inOrdine(db::Query &q, const QString &campo)
+{
+    RigheInOrdine out;
+    const int c = q.fieldIndex(campo), k = q.fieldIndex("Id");
+    for (int i = 0; i < q.recordCount(); ++i) out << qMakePair(q.valueAt(i, c).toString(), q.valueAt(i, k).toLongLong());
+    return out;
+}
+
+// 450 customers of five towns (two of them differing only in case), a name each in an order
+// unlike their keys', a few names shared.
+void elencoDiCitta(db::Connection &c)
+{
+    const char *citta[] = {"Forlì", "Cesena", "CESENA", "Rimini", "Àlfa"};
+    const PreparazioneDati preparazione;
+    db::Transaction t(c);
+    for (int i = 0; i < 450; ++i)
+        c.execute("insert into Clienti (Nome, Citta, Numero, Note) values (:n, :c, :k, :o)",
+                  {{":n", i % 40 == 7 ? QStringLiteral("Uguale") : QStringLiteral("Nome %1").arg(i * 211 % 1000, 3, 10, QLatin1Char('0'))},
+                   {":c", QString::fromUtf8(citta[i * 7 % 5])},
+                   {":k", i % 9},
+                   {":o", i % 11 == 0 ? QVariant() : QVariant(QStringLiteral("nota %1").arg(i * 53 % 97))}});
+    t.commit();
+}
+
+} // namespace
+
+void TestQuery::sortReadsItsKeysOnceThenPages_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("text, no index, nulls") << "Note" << QString() << "Note";
+    QTest::newRow("text descending, search") << "Note DESC" << "Nome like 'nome*'" << "Note";
+    QTest::newRow("number, then text") << "Numero DESC, Citta" << QString() << "Numero";
+    QTest::newRow("town, accents and case") << "Citta" << QString() << "Citta";
+}
+
+// A sort of a list read by pages, on a column no index serves or on several, reads the list's keys
+// once with the sort's values, then every page by its keys: a page at the start, at the end
+// (Ctrl+End), back from there and from a row looked for; in a whole read's order, ties included.
+void TestQuery::sortReadsItsKeysOnceThenPages()
+{
+    QFETCH(QString, ordine);
+    QFETCH(QString, filtro);
+    QFETCH(QString, campo);
+    elencoDiCitta(conn());
+    const auto apri = [&](db::Query &q, bool aPagine) {
+        // The list's own order, ties by key: as the pages read it.
+        ::apri(q, aPagine ? "select * from Clienti order by Nome" : "select * from Clienti order by Nome, Id", aPagine);
+        if (!filtro.isEmpty()) q.setFilter(filtro);
+        q.setSort(ordine);
+    };
+    db::Query intera(&conn());
+    apri(intera, false);
+    const RigheInOrdine attese = inOrdine(intera, campo);
+    QVERIFY(attese.size() > 400);
+
+    db::Query q(&conn());
+    const quint64 chiavi = db::Query::chiaviLetteInTutto();
+    quint64 prima = db::Query::righeLetteInTutto();
+    apri(q, true);
+    // The first page in the list's order (and the search's), the first page in the sort's: a
+    // few pages; every key twice (in the list's order, then with the sort's values).
+    QVERIFY2(db::Query::righeLetteInTutto() - prima <= 600, qPrintable(QString::number(db::Query::righeLetteInTutto() - prima)));
+    QCOMPARE(db::Query::chiaviLetteInTutto() - chiavi, quint64(2 * attese.size()));
+    QVERIFY(q.restanoInFondo());
+    prima = db::Query::righeLetteInTutto();
+    q.leggiUltime();
+    QVERIFY(db::Query::righeLetteInTutto() - prima <= 200);
+    QCOMPARE(q.fieldByName("Id").asLargeInt(), attese.last().second);
+    QVERIFY(q.restanoInCima());
+    while (q.leggiRighePrecedenti()) {}
+    QCOMPARE(inOrdine(q, campo), attese);
+    // The first row again: its first page, the keys kept.
+    q.leggiUltime();
+    prima = db::Query::righeLetteInTutto();
+    q.first();
+    QVERIFY(db::Query::righeLetteInTutto() - prima <= 200);
+    QCOMPARE(q.fieldByName("Id").asLargeInt(), attese.first().second);
+    // A row in the middle looked for by its key: that row and the page after it.
+    const qint64 mezzo = attese[attese.size() / 2].second;
+    q.leggiUltime();
+    prima = db::Query::righeLetteInTutto();
+    QVERIFY(q.locate("Id", mezzo));
+    QVERIFY(db::Query::righeLetteInTutto() - prima <= 201);
+    q.next();
+    QCOMPARE(q.fieldByName("Id").asLargeInt(), attese[attese.size() / 2 + 1].second);
+    QCOMPARE(db::Query::chiaviLetteInTutto() - chiavi, quint64(2 * attese.size()));
+    QCOMPARE(inOrdine(q, campo), attese);
+}
+
+void TestQuery::tiesUnderASortFollowTheList_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<QString>("attese"); // the SQL's order of the rows the sort shows
+    QTest::newRow("town") << "Citta" << "Citta, Nome, Id";
+    QTest::newRow("town descending") << "Citta DESC" << "Citta desc, Nome, Id";
+    QTest::newRow("number, town") << "Numero, Citta DESC" << "Numero, Citta desc, Nome, Id";
+}
+
+// Rows that tie under a title-click sort follow the list's own order, then the key, whether the
+// list is shorter than a page (sorted in memory) or longer (read by pages in the sort's order).
+void TestQuery::tiesUnderASortFollowTheList()
+{
+    QFETCH(QString, ordine);
+    QFETCH(QString, attese);
+    preparaDati(conn(), "delete from Clienti"); // no town left empty: the engines put nulls apart
+    elencoDiCitta(conn());
+    for (const QString &dove : {QStringLiteral(""), QStringLiteral(" where Id <= 150")}) {
+        db::Query esatta(&conn());
+        esatta.setSql("select * from Clienti" + dove + " order by " + attese);
+        esatta.open();
+        db::Query q(&conn());
+        apri(q, "select * from Clienti" + dove + " order by Nome", true);
+        QCOMPARE(q.righeComplete(), !dove.isEmpty());
+        q.setSort(ordine);
+        QCOMPARE(inOrdine(q, "Citta"), inOrdine(esatta, "Citta"));
+    }
+}
+
+// A list joining a table by its key, read by pages, sorted on a column whose name both tables
+// have and on the joined table's: each column named with its table, in a whole read's order.
+void TestQuery::sortOfAJoinedListByPages()
+{
+    elencoDiCitta(conn());
+    preparaDati(conn(), "insert into Vincoli (Nome, Codice) values ('tre', 'C'), ('Àncora', 'D'), ('zeta', 'E')");
+    const QString sql = "select Clienti.Id, Clienti.Nome, Clienti.Citta, Vincoli.Nome as VNome from Clienti "
+                        "left join Vincoli on Clienti.Numero = Vincoli.Id order by Clienti.Nome";
+    for (const QString &ordine : {QStringLiteral("Nome DESC"), QStringLiteral("VNome, Citta"), QStringLiteral("Id DESC")}) {
+        db::Query intera(&conn());
+        apri(intera, sql + ", Clienti.Id");
+        intera.setSort(ordine);
+        db::Query q(&conn());
+        apri(q, sql, true);
+        QVERIFY(!q.righeComplete());
+        const quint64 prima = db::Query::righeLetteInTutto();
+        q.setSort(ordine);
+        QVERIFY2(!q.righeComplete() && db::Query::righeLetteInTutto() - prima <= 200, qPrintable(ordine));
+        q.leggiUltime();
+        QCOMPARE(q.fieldByName("Id").asLargeInt(), intera.valueAt(intera.recordCount() - 1, intera.fieldIndex("Id")).toLongLong());
+        q.first();
+        QCOMPARE(inOrdine(q, "VNome"), inOrdine(intera, "VNome"));
+    }
+}
+
+void TestQuery::searchesOnAServerOfCharacterTypeC_data()
+{
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<int>("almeno"); // rows a whole read finds, at least
+    QTest::newRow("accented, lower case") << "Nome like 'àlfa*'" << 3;
+    QTest::newRow("accented, capitals") << "Nome like 'ÀLFA É*'" << 1;
+    QTest::newRow("town, accent last") << "Citta like 'forlì*'" << 90;
+    QTest::newRow("town, capitals") << "Citta like 'FORLÌ*'" << 90;
+    QTest::newRow("a letter others fold to") << "Nome like 'k*'" << 2;
+    QTest::newRow("plain letters") << "Nome like 'nome 1*'" << 30;
+    QTest::newRow("underscore and quote") << "Nome like 'l''_*'" << 1;
+}
+
+// On a server database of character type C (ilike folds ASCII letters alone) a search read by
+// pages finds what a whole read filtered in memory finds, accented letters of any case included.
+void TestQuery::searchesOnAServerOfCharacterTypeC()
+{
+    QFETCH(QString, filtro);
+    QFETCH(int, almeno);
+    TestDatabase c(TestDatabase::EmptyCaratteriC);
+    c.exec("CREATE TABLE Clienti (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT COLLATE UNOCASE, Citta TEXT COLLATE UNOCASE,"
+           " Importo REAL, Data DATETIME, Annullato BOOLEAN NOT NULL DEFAULT 0, Numero INTEGER, Note TEXT COLLATE UNOCASE)");
+    if (suServer()) QVERIFY(c.conn().engine().likePiegaSoloAscii());
+    elencoDiCitta(c.conn());
+    preparaDati(c.conn(), QString::fromUtf8("insert into Clienti (Nome, Citta) values ('Àlfa Élite', 'FORLÌ'), ('àlfa élan', 'forlì'), "
+                                            "('ÀLFA', 'Forlì'), ('Alfa', 'Forli'), ('\u212Aelvin', 'Kassel'), ('kappa', 'Kassel'), "
+                                            "('l_uno', 'x'), ('l''uno', 'x'), ('l''_uno', 'x'), ('lxuno', 'x')"));
+    db::Query intera(&c.conn());
+    intera.setSql("select * from Clienti order by Nome");
+    intera.open();
+    intera.setFilter(filtro);
+    QVERIFY2(intera.recordCount() >= almeno, qPrintable(QString::number(intera.recordCount())));
+    db::Query q(&c.conn());
+    q.setLetturaAPagine(true);
+    q.setSql("select * from Clienti order by Nome");
+    q.open();
+    QVERIFY(!q.righeComplete());
+    q.setFilter(filtro);
+    QCOMPARE(pariPerChiave(inOrdine(q, "Nome")), pariPerChiave(inOrdine(intera, "Nome")));
+}

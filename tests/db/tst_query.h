@@ -51,4 +51,11 @@ private Q_SLOTS:
     void lastRowsThenBackwards_data();
     void lastRowsThenBackwards();
     void lastRowsKeepRowsThatMustStay();
+    void sortReadsItsKeysOnceThenPages_data();
+    void sortReadsItsKeysOnceThenPages();
+    void tiesUnderASortFollowTheList_data();
+    void tiesUnderASortFollowTheList();
+    void sortOfAJoinedListByPages();
+    void searchesOnAServerOfCharacterTypeC_data();
+    void searchesOnAServerOfCharacterTypeC();
 };

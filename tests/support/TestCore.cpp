@@ -63,12 +63,13 @@ void amministra(const QString &sql)
 // Creates a database on the tests' server, optionally as a copy of another: copied file by file,
 // not through the write-ahead log (the default since PostgreSQL 15, several times slower for a
 // schema of this size).
-QString newServerDatabase(const QString &copyOf = {})
+QString newServerDatabase(const QString &copyOf = {}, bool caratteriC = false)
 {
     static int counter = 0;
     const QString name = QStringLiteral("pella_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    amministra(copyOf.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(name)
-                                : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, copyOf));
+    if (caratteriC) amministra(QStringLiteral("CREATE DATABASE %1 LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(name));
+    else amministra(copyOf.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(name)
+                                     : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, copyOf));
     return name;
 }
 
@@ -188,7 +189,7 @@ TestDatabase::TestDatabase(Kind kind) : m_conn(std::make_unique<db::Connection>(
 {
     if (!m_dir.isValid()) throw db::DbError(QStringLiteral("cannot create a temporary folder"));
     if (suServer())
-        m_serverDb = newServerDatabase(kind == WithSchema ? percorsoModello() : QString());
+        m_serverDb = newServerDatabase(kind == WithSchema ? percorsoModello() : QString(), kind == EmptyCaratteriC);
     else if (kind == WithSchema && !QFile::copy(percorsoModello(), path()))
         throw db::DbError(QStringLiteral("cannot copy the template database"));
     m_conn->setNow([] { return core::Clock::instance().now(); });

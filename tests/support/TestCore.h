@@ -76,9 +76,11 @@ int preparaDati(db::Connection &c, const QString &accessSql, const db::Params &p
 // A fresh database, opened, with Date() answered by the clock: with the program's schema and
 // reference rows (a copy of one built once per test process), or empty for tests of the
 // database layer. A file in a temporary folder, or a database of its own on the tests' server.
+// EmptyCaratteriC: empty, on the server of character type and collation C, as createdb makes it
+// on a cluster made under a C or POSIX locale (on a file, as Empty).
 class TestDatabase {
 public:
-    enum Kind { WithSchema, Empty };
+    enum Kind { WithSchema, Empty, EmptyCaratteriC };
     explicit TestDatabase(Kind kind = Empty);
     ~TestDatabase();
     QString folder() const { return m_dir.path(); }
