@@ -554,7 +554,7 @@ void TForm1::CaricaTutteLeGriglie()
     QList<std::pair<QString, ui::DBGrid *>> griglie;
     for (const forms::Registro::Griglia &g : forms::Registro::istanza().griglieCreate())
         if (auto *griglia = qobject_cast<ui::DBGrid *>(g.griglia)) griglie.append({g.chiave, griglia});
-    common::CaricaGriglie(griglie, *form_DB->griglie(), NomeComputerLocale);
+    common::CaricaGriglie(griglie, *form_DB->griglie(), NomeComputerLocale, postazione::scriviGriglie);
 }
 
 bool TForm1::chiediPassword()

@@ -3,8 +3,6 @@
 #include "SqlText.h"
 #include "TextUtils.h"
 
-#include "data/services/Postazione.h"
-
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -159,10 +157,10 @@ void CaricaGriglia(const QString &nomeGriglia, ui::DBGrid &griglia, db::Query &g
 namespace {
 
 // The three lists of a grid's columns ("|"-terminated), as SalvaGriglia stores them.
-postazione::ColonneGriglia colonneDi(const QString &chiave, ui::DBGrid &griglia)
+ColonneGriglia colonneDi(const QString &chiave, ui::DBGrid &griglia)
 {
     colonneDelForm(griglia);
-    postazione::ColonneGriglia e;
+    ColonneGriglia e;
     e.chiave = chiave;
     const QList<ui::GridColumn> colonne = griglia.columns();
     for (const ui::GridColumn &c : colonne) {
@@ -176,12 +174,13 @@ postazione::ColonneGriglia colonneDi(const QString &chiave, ui::DBGrid &griglia)
 
 } // namespace
 
-void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Query &griglie, const QString &nomeComputer)
+void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Query &griglie, const QString &nomeComputer,
+                   const ScrittoreGriglie &scrivi)
 {
     if (!griglie.connection()) return;
     try {
         db::inTransaction(*griglie.connection(), [&] {
-            QList<postazione::ColonneGriglia> nuove;
+            QList<ColonneGriglia> nuove;
             QSet<QString> chiaviNuove;
             for (const auto &[chiave, griglia] : elenco) {
                 if (!griglia) continue;
@@ -195,13 +194,13 @@ void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Qu
                     continue;
                 }
                 // No row: the grid keeps its columns, stored as both layouts with the others'.
-                const postazione::ColonneGriglia e = colonneDi(chiave, *griglia);
+                const ColonneGriglia e = colonneDi(chiave, *griglia);
                 if (e.colonne == 0 || chiaviNuove.contains(chiave.toCaseFolded())) continue;
                 chiaviNuove.insert(chiave.toCaseFolded());
                 nuove.append(e);
             }
             if (nuove.isEmpty()) return;
-            postazione::scriviGriglie(*griglie.connection(), nuove, nomeComputer);
+            scrivi(*griglie.connection(), nuove, nomeComputer);
             griglie.riarma(); // the rows written are read with the others at the next use
         });
     } catch (const db::DbError &) {

@@ -1,9 +1,13 @@
 #pragma once
+#include "common/ColonneGriglia.h"
+
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
 
 namespace db {
+class Connection;
 class Query;
 }
 namespace ui {
@@ -31,12 +35,17 @@ void SalvaGriglia(const QString &nomeGriglia, ui::DBGrid &griglia, db::Query &gr
 void CaricaGriglia(const QString &nomeGriglia, ui::DBGrid &griglia, db::Query &griglie, bool usaPredefinita,
                    bool coloraGiacenza, const QString &nomeComputer);
 
+// Writes the rows of the grids that have none yet for workstation `nomeComputer`, inside the
+// caller's transaction; throws db::DbError. The layer that knows the workstation's rows hands it
+// over (`postazione::scriviGriglie`).
+using ScrittoreGriglie = std::function<void(db::Connection &, const QList<ColonneGriglia> &, const QString &nomeComputer)>;
+
 // CaricaGriglia for each grid (its key, the grid) in one transaction: a new workstation stores
 // the layouts of every grid at its first start, and one commit writes them all (nothing of them
-// when one fails). The grids without a row are written together, by multi-row inserts (on the
-// server a statement is a round trip), the dataset then read again at its next use. Throws
-// db::DbError.
-void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Query &griglie, const QString &nomeComputer);
+// when one fails). The grids without a row are handed together to `scrivi`, the dataset then
+// read again at its next use. Throws db::DbError.
+void CaricaGriglie(const QList<std::pair<QString, ui::DBGrid *>> &elenco, db::Query &griglie, const QString &nomeComputer,
+                   const ScrittoreGriglie &scrivi);
 
 // Hide or show the first column bound to the field (exact name); nothing when there is none.
 void NascondiColonna(const QString &campo, ui::DBGrid &griglia);

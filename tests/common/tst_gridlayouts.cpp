@@ -1,6 +1,7 @@
 #include "tst_gridlayouts.h"
 
 #include "common/GridLayouts.h"
+#include "data/services/Postazione.h"
 #include "db/DataSource.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
@@ -241,12 +242,12 @@ void TestGridLayouts::firstStartStoresEveryGridInOneTransaction()
     b->database.exec("CREATE TRIGGER rifiuta BEFORE INSERT ON griglie WHEN NEW.NomeGriglia = 'terza'"
                      " BEGIN SELECT RAISE(ABORT, 'rifiutata'); END");
     QVERIFY_THROWS_EXCEPTION(db::DbError, CaricaGriglie({{chiave, &b->griglia}, {"seconda", &seconda}, {"terza", &terza}}, b->griglie,
-                                                        "POSTAZIONE1"));
+                                                        "POSTAZIONE1", postazione::scriviGriglie));
     // One transaction: the layouts stored before the refused one are not kept either.
     QCOMPARE(b->database.scalar("select count(*) from griglie").toInt(), 0);
 
     b->database.exec("DROP TRIGGER rifiuta");
-    CaricaGriglie({{chiave, &b->griglia}, {"seconda", &seconda}, {"terza", &terza}}, b->griglie, "POSTAZIONE1");
+    CaricaGriglie({{chiave, &b->griglia}, {"seconda", &seconda}, {"terza", &terza}}, b->griglie, "POSTAZIONE1", postazione::scriviGriglie);
     QCOMPARE(b->database.scalar("select count(*) from griglie where NomeComputer = 'POSTAZIONE1'").toInt(), 3);
     QCOMPARE(b->salvato(), salvatoForm);
     QCOMPARE(b->colonne(), colonneForm);
@@ -269,7 +270,7 @@ void TestGridLayouts::firstStartStatementsDoNotGrowWithTheGrids()
         b->griglie.recordCount(); // the layouts read before, as at a start (the last call armed them again)
         int n = 0;
         const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
-        CaricaGriglie(elenco, b->griglie, computer);
+        CaricaGriglie(elenco, b->griglie, computer, postazione::scriviGriglie);
         db::osservaIstruzioni(prima);
         [&] {
             QCOMPARE(b->database.scalar("select count(*) from griglie where NomeComputer = '" + computer + "'").toInt(), quante);
@@ -285,7 +286,7 @@ void TestGridLayouts::firstStartStatementsDoNotGrowWithTheGrids()
     QVERIFY(poche > 0);
     QCOMPARE(istruzioni(40), poche);
     // Loaded again, the stored rows apply and nothing is written.
-    CaricaGriglie({{chiave, &b->griglia}}, b->griglie, "NUOVA3");
+    CaricaGriglie({{chiave, &b->griglia}}, b->griglie, "NUOVA3", postazione::scriviGriglie);
     QCOMPARE(b->colonne(), colonneForm);
     QCOMPARE(b->database.scalar("select count(*) from griglie").toInt(), 43);
 }

@@ -4,6 +4,8 @@
 #pragma once
 // What belongs to one workstation in a database that several share: its temporary rows and
 // the SQL of the shared queries that show only its rows.
+#include "common/ColonneGriglia.h"
+
 #include <QList>
 #include <QString>
 #include <utility>
@@ -18,12 +20,8 @@ namespace postazione {
 // TempStampa, TempAvvisi, TempAvvisiClienti); other workstations' rows stay. Throws DbError.
 void cancellaTemporanei(db::Connection &c, const QString &nomeComputer);
 
-// One grid's columns as the layouts' table keeps them ("|"-terminated lists) and their number.
-struct ColonneGriglia {
-    QString chiave; // the grid's key (NomeGriglia)
-    QString campi, larghezze, titoli;
-    int colonne = 0;
-};
+using common::ColonneGriglia;
+
 // Stores the layouts of grids that have no row yet for the workstation, each its columns as both
 // the user's and the default layout, by multi-row inserts (on the server a statement is a round
 // trip), in one transaction (a savepoint inside the caller's). Throws DbError (nothing stored).
