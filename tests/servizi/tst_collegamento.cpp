@@ -967,7 +967,7 @@ void eseguiServizio(db::Connection &c, Servizio s)
     case Servizio::CollegaFattura: {
         RigaDelModulo r(c, "Sequestri", 6, "Note", "in deposito");
         const auto tipo = s == Servizio::CollegaPreventivo ? sequestri::Collegamento::Preventivo : sequestri::Collegamento::Fattura;
-        if (!sequestri::salvaECollega(c, tipo, 6, "ZZ999ZZ", [&] { return r.posta().has_value(); }).salvato)
+        if (!sequestri::salvaECollega(c, tipo, 6, [&] { return r.posta().has_value(); }).salvato)
             throw db::DbError(r.q.lastError());
         return;
     }
