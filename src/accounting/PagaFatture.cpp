@@ -395,14 +395,13 @@ void TfrmPagaFattureModPagamento::SpeedButton1Click()
     p.modPagamento = DBLookupComboBox1->currentData().toLongLong();
     p.banca = DBLookupComboBox2->currentData().toLongLong();
     p.dettagli = Edit1->text();
-    bool ritrovato = false;
+    pagamenti::Esito esito;
     try {
-        const auto esito = pagamenti::paga(form_DB->Connessione, NomeComputerLocale, p);
+        esito = pagamenti::paga(form_DB->Connessione, NomeComputerLocale, p);
         if (!esito.giaPagate.isEmpty()) {
-            forms::avvisa(this, pagamenti::messaggioGiaPagate(int(esito.giaPagate.size())), QStringLiteral("Messaggio di avviso!!"));
+            forms::avvisa(this, pagamenti::messaggioEsito(esito), QStringLiteral("Messaggio di avviso!!"));
             return;
         }
-        ritrovato = esito.ritrovato;
     } catch (const db::DbError &e) {
         // Nothing was written: the form stays open on the same data and the same selection.
         ui::reportDbError(e, this);
@@ -421,9 +420,10 @@ void TfrmPagaFattureModPagamento::SpeedButton1Click()
             ui::reportDbError(e, this);
         }
     }
+    // Paid or not, the selection the archive holds is empty: both forms show what it holds, and
+    // the message says what happened (success only for instalments paid now).
     if (frmPagaFatture) frmPagaFatture->pagamentoRegistrato();
-    forms::avvisa(this, ritrovato ? pagamenti::messaggioPagamentoRitrovato() : QStringLiteral("pagamenti registrati con successo!"),
-                  forms::kAvviso);
+    forms::avvisa(this, pagamenti::messaggioEsito(esito), forms::kAvviso);
     accept();
 }
 

@@ -94,6 +94,9 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(QWidget *parent)
     LookFornitori = nuovoLookup(parte, "LookFornitori", "Fornitore_id", form_DB->Source9, "Id", "Fornitore");
     h->addWidget(LookClienti, 1);
     h->addWidget(LookFornitori, 1);
+    // The row's label names the one shown; each field has its own caption.
+    LookClienti->setAccessibleName(QStringLiteral("Cliente"));
+    LookFornitori->setAccessibleName(QStringLiteral("Fornitore"));
     aggiungiRiga(QStringLiteral("Cliente"), parte);
     Label2 = nullptr;
     for (QFormLayout *f : findChildren<QFormLayout *>())

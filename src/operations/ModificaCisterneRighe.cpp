@@ -45,6 +45,7 @@ TfrmModificaCisterneRighe::TfrmModificaCisterneRighe(QWidget *parent)
     DBText1->setDataSource(form_DB->SourceCisterneCarico);
     DBText1->setDataField(QStringLiteral("FatturaDescrizione"));
     DBText1->setMinimumWidth(360);
+    Label4->setBuddy(DBText1); // the caption of the invoice's field, on the row above it
     SpeedButton1 = ui::toolButton(riga, QStringLiteral("SpeedButton1"), QString(), QStringLiteral("Cerca l'immagine della fattura"),
                                   "edit-find", QStyle::SP_FileDialogContentsView);
     SpeedButton2 = ui::toolButton(riga, QStringLiteral("SpeedButton2"), QString(), QStringLiteral("Apre la fattura di acquisto"),

@@ -341,11 +341,11 @@ std::optional<sequestri::Documento> TfrmSequestri_Dettaglio::collegaDocumento(co
 {
     if (!controllaTarga()) return std::nullopt;
     const qint64 id = idSequestro();
-    const QString targa = dataset()->isEmpty() ? QString() : dataset()->fieldByName(QStringLiteral("AutoTarga")).asString();
-    // The save's checks first; then the seizure and its link are stored together.
+    // The save's checks first; then the seizure and its link are stored together, the quote
+    // looked up by the plate the save stored.
     std::optional<sequestri::EsitoCollegamento> esito;
     m_collega = [&](const std::function<bool()> &posta) {
-        esito = sequestri::salvaECollega(form_DB->Connessione, tipo, id, targa, posta);
+        esito = sequestri::salvaECollega(form_DB->Connessione, tipo, id, posta);
         return esito->salvato;
     };
     spdSalvaClick();

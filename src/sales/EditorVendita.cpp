@@ -387,6 +387,7 @@ ui::DBText *EditorVendita::rigaTotale(const Righe &righe, int posizione, const Q
     testo->setDataField(campo);
     testo->setMinimumWidth(larghezza);
     auto *l = new QLabel(etichetta, righe.gruppo);
+    l->setBuddy(testo); // the caption of the total's field
     if (didascalia) *didascalia = l;
     riga->addWidget(l);
     riga->addWidget(testo);

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace ui {
 
@@ -52,21 +54,70 @@ QWidget *fieldOf(QObject *watched)
     return memo && memo->viewport() == w ? memo : w;
 }
 
-// The caption a form shows its field `control` with: its label (the one whose buddy it is, as a
-// form layout's row sets it), or a check box's own text; without mnemonic and final colon.
-QString captionOf(QWidget *form, QWidget *control)
+// The caption a form shows its field `control` with, without mnemonic and final colon: its
+// accessible name when the form gives one, a check box's own text, or its label (the one whose
+// buddy it is, as a form layout's row sets it). A row holding the field with its buttons has the
+// label for the whole row, or a group box its title: the caption of the one bound field in it. A
+// row of several fields gives each the label just before it in the row, else the row's label,
+// numbered from the second field on ("Sconto 2"). `legati` are the form's bound controls.
+QString pulita(QString testo)
 {
-    QString testo;
-    if (auto *box = qobject_cast<QCheckBox *>(control)) testo = box->text();
-    for (QLabel *l : form->findChildren<QLabel *>())
-        if (testo.isEmpty() && l->buddy() == control) testo = l->text();
     testo.remove(u'&');
     testo = testo.trimmed();
     while (testo.endsWith(u':')) testo = testo.chopped(1).trimmed();
     return testo;
 }
 
+QString captionOf(QWidget *form, QWidget *control, const QList<QWidget *> &legati)
+{
+    QString testo = control->accessibleName();
+    if (auto *box = qobject_cast<QCheckBox *>(control); box && testo.isEmpty()) testo = box->text();
+    const QList<QLabel *> etichette = form->findChildren<QLabel *>();
+    const auto etichettaDi = [&](const QWidget *w) {
+        for (QLabel *l : etichette)
+            if (l->buddy() == w) return l->text();
+        return QString();
+    };
+    const auto conLettere = [](const QString &t) { return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }); };
+    if (testo.isEmpty()) testo = etichettaDi(control);
+    for (QWidget *riga = control->parentWidget(); testo.isEmpty() && riga && riga != form; riga = riga->parentWidget()) {
+        QList<QWidget *> dentro;
+        for (QWidget *w : legati)
+            if (riga->isAncestorOf(w)) dentro.append(w);
+        if (dentro.size() == 1) {
+            testo = etichettaDi(riga);
+            if (auto *gruppo = qobject_cast<QGroupBox *>(riga); gruppo && testo.isEmpty()) testo = gruppo->title();
+            continue;
+        }
+        // The label before it in the row, up to the field before it.
+        if (QLayout *l = riga->layout(); l && control->parentWidget() == riga)
+            for (int i = l->indexOf(control) - 1; i >= 0 && testo.isEmpty(); --i) {
+                QWidget *w = l->itemAt(i)->widget();
+                if (dentro.contains(w)) break;
+                if (auto *e = qobject_cast<QLabel *>(w); e && !e->buddy() && conLettere(e->text())) testo = e->text();
+            }
+        if (testo.isEmpty()) {
+            testo = pulita(etichettaDi(riga));
+            const auto n = dentro.indexOf(control);
+            if (!testo.isEmpty() && n > 0) testo += QStringLiteral(" %1").arg(n + 1);
+        }
+        break;
+    }
+    return pulita(testo);
+}
+
+// The form's bound controls.
+QList<QWidget *> controlliLegati(QWidget *form)
+{
+    QList<QWidget *> legati;
+    for (FieldLink *link : form->findChildren<FieldLink *>())
+        if (auto *control = qobject_cast<QWidget *>(link->parent())) legati.append(control);
+    return legati;
+}
+
 } // namespace
+
+QString didascaliaCampo(QWidget *form, QWidget *control) { return captionOf(form, control, controlliLegati(form)); }
 
 bool uscitaUtente(const QEvent *e)
 {
@@ -91,11 +142,12 @@ EditingHelper::EditingHelper(QWidget *form) : QObject(form)
     }
     // The captions of the form's fields, learned once here, so that a message about a column
     // (another workstation changed it) names it as the user sees it.
+    const QList<QWidget *> legati = controlliLegati(form);
     for (FieldLink *link : form->findChildren<FieldLink *>()) {
         auto *control = qobject_cast<QWidget *>(link->parent());
         db::Query *q = link->dataSource() ? link->dataSource()->dataset() : nullptr;
         if (!control || !q || link->dataField().isEmpty()) continue;
-        const QString caption = captionOf(form, control);
+        const QString caption = captionOf(form, control, legati);
         if (!caption.isEmpty()) q->setEtichetta(link->dataField(), caption);
     }
 }

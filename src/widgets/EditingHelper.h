@@ -29,6 +29,10 @@ namespace ui {
 // test of every "on leaving the field" check.
 bool uscitaUtente(const QEvent *e);
 
+// The caption form `form` shows its bound field `control` with (the label of its row, a check
+// box's own text), by which the editing helper names the field's column; empty when none.
+QString didascaliaCampo(QWidget *form, QWidget *control);
+
 class EditingHelper : public QObject {
     Q_OBJECT
 public:

@@ -13,6 +13,8 @@
 #include "settings/Password.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
+#include "widgets/EditingHelper.h"
+#include "widgets/FieldLink.h"
 
 #include <QApplication>
 #include <QSet>
@@ -169,3 +171,54 @@ void TestRegistro::aggiungiSenzaListaCreata()
     QCOMPARE(b.valore("select count(*) from Modelli").toInt(), 0);
 }
 
+
+void TestRegistro::didascalieDeiCampi()
+{
+    QStringList nomi;
+    for (const forms::VoceForm &v : Registro::istanza().voci())
+        if (v.nome != u"Form1" && v.nome != u"form_DB") nomi << v.nome;
+    banco::Banco b(nomi);
+    QStringList senza;
+    int campi = 0;
+    for (const forms::VoceForm &v : Registro::istanza().voci()) {
+        QWidget *form = v.nome != u"form_DB" && v.corrente ? v.corrente() : nullptr;
+        if (!form) continue;
+        for (ui::FieldLink *link : form->findChildren<ui::FieldLink *>()) {
+            auto *campo = qobject_cast<QWidget *>(link->parent());
+            if (!campo || !link->dataSource() || link->dataField().isEmpty()) continue;
+            ++campi;
+            if (ui::didascaliaCampo(form, campo).isEmpty())
+                senza << QStringLiteral("%1.%2 (%3)").arg(v.nome, campo->objectName(), link->dataField());
+        }
+    }
+    QVERIFY(campi > 500);
+    QVERIFY2(senza.isEmpty(), qPrintable(QString::number(senza.size()) + " senza didascalia: " + senza.join(", ")));
+    // Fields whose row holds buttons or other fields beside them, as their forms' editing helper
+    // tells their dataset: what a conflict's message names them by.
+    const struct {
+        const char *form, *campo, *didascalia;
+    } attese[] = {{"Form7", "DBLookupComboBox7", "Porto"},
+                  {"Form7", "DBLookupComboBox9", "Aspetto esteriore"},
+                  {"Form7", "DBLookupComboBox10", "Vettore"},
+                  {"frmClientiDett", "DBEdit27", "Cap"},
+                  {"frmOpzioni", "DBEdit3", "Cartella Esp. Documenti"},
+                  {"frmOpzioni", "DBEdit5", "Cartella predefinita Sequestri"},
+                  {"frmOpzioni", "DBEdit14", "Cartella Esp. Fatture Elett."},
+                  {"frmSequestri_Dettaglio", "DBEdit4", "Lettera"},
+                  {"frmSequestri_Dettaglio", "DBText1", "Preventivo"},
+                  {"frmModificaCaricoRighe", "DBEdit14", "Sconto 2"},
+                  {"frmScadenziarioDettaglio", "LookFornitori", "Fornitore"},
+                  {"frmNotaCredito", "DBText2", "Serie"}};
+    for (const auto &a : attese) {
+        QWidget *form = forms::creata(a.form);
+        QVERIFY2(form, a.form);
+        auto *campo = form->findChild<QWidget *>(a.campo);
+        QVERIFY2(campo, a.campo);
+        auto *link = campo->findChild<ui::FieldLink *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY2(link && link->dataSource() && link->dataSource()->dataset(), a.campo);
+        db::Query *q = link->dataSource()->dataset();
+        QVERIFY2(q->isActive(), a.campo);
+        new ui::EditingHelper(form);
+        QCOMPARE(q->etichetta(q->fieldIndex(link->dataField())), QString(a.didascalia));
+    }
+}

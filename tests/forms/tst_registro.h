@@ -11,4 +11,7 @@ private Q_SLOTS:
     void pulsantiLookup_data();
     void pulsantiLookup();
     void aggiungiSenzaListaCreata();
+    // Every bound field of every form has the caption it is shown with, by which a message about
+    // its column names it.
+    void didascalieDeiCampi();
 };

@@ -12,6 +12,7 @@
 #include "operations/GrigliaSequestri.h"
 #include "operations/Sequestri_Dettaglio.h"
 #include "sales/EditorFattura.h"
+#include "sales/EditorPreventivo.h"
 #include "sales/GrigliaFatture.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBLookupComboBox.h"
@@ -367,6 +368,57 @@ void TestSequestri::collegamentiDocumenti()
     });
     QCOMPARE(valore("select Preventivo_Id from Sequestri where Id = 12").toInt(), 0);
     QCOMPARE(valore("select count(*) from PreventiTestata where ID = 91").toInt(), 1);
+}
+
+void TestSequestri::preventivoDellaTargaScritta_data()
+{
+    QTest::addColumn<qint64>("sequestro");
+    QTest::addColumn<QString>("targa");
+    QTest::addColumn<qint64>("collegato"); // the quote linked, 0: one made for the plate typed
+    // Seizure 10's plate has no quote, the one typed has quote 92.
+    QTest::newRow("the plate typed has a quote: linked") << qint64(10) << "AB999ZZ" << qint64(92);
+    // Seizure 11's plate has quote 92, the one typed none.
+    QTest::newRow("the plate typed has none: one made with it") << qint64(11) << "FF321GG" << qint64(0);
+}
+
+void TestSequestri::preventivoDellaTargaScritta()
+{
+    QFETCH(qint64, sequestro);
+    QFETCH(QString, targa);
+    QFETCH(qint64, collegato);
+    // The quote list makes the quote when the plate has none.
+    g_banco.reset();
+    g_banco = std::make_unique<banco::Banco>(
+        QStringList{"frmGrigliaSequestri", "frmGrigliaFatture", "Form7", "frmGrigliaEntiSequestratori", "frmGrigliaPreventivi"}, kFixture);
+    const int preventivi = valore("select count(*) from PreventiTestata").toInt();
+    qint64 fatto = 0;
+    QString targaFatto;
+    nellEditore(sequestro, [&](TfrmSequestri_Dettaglio *d) {
+        scrivi(d->DBEdit6, targa);
+        if (collegato) {
+            dialoghi().expectMessage("Attenzione il preventivo è stato già realizzato");
+            d->SpeedButton4->click();
+            return;
+        }
+        conModale([d] { d->SpeedButton4->click(); },
+                  [&](QWidget *w) {
+                      QCOMPARE(w, static_cast<QWidget *>(frmPreventivi));
+                      fatto = frmPreventivi->idDocumento();
+                      targaFatto = valore(QString("select Targa1 from PreventiTestata where ID = %1").arg(fatto)).toString();
+                      dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
+                      frmPreventivi->spdAnnulla->click();
+                  });
+    });
+    QCOMPARE(valore(QString("select AutoTarga from Sequestri where Id = %1").arg(sequestro)).toString(), targa);
+    if (collegato) {
+        QCOMPARE(valore(QString("select Preventivo_Id from Sequestri where Id = %1").arg(sequestro)).toLongLong(), collegato);
+        QCOMPARE(valore("select count(*) from PreventiTestata").toInt(), preventivi);
+        return;
+    }
+    // The quote was made for the plate typed, not linked to the earlier plate's.
+    QVERIFY(fatto > 0);
+    QCOMPARE(targaFatto, targa);
+    QVERIFY(valore(QString("select Preventivo_Id from Sequestri where Id = %1").arg(sequestro)).toLongLong() != 92);
 }
 
 void TestSequestri::campiObbligatori()

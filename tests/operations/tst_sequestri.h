@@ -19,6 +19,10 @@ private Q_SLOTS:
     void tastiRicerca();
     void sceltaDallaFattura();
     void collegamentiDocumenti();
+    // A plate typed and "Preventivo" pressed at once (the toolbar takes no focus): the quote of
+    // the plate typed is linked, or made with it.
+    void preventivoDellaTargaScritta_data();
+    void preventivoDellaTargaScritta();
     void campiObbligatori();
     void salvataggioEnteNonSalvaIlSequestro();
     // The authority's new name refused in its seizures: told, and the name not stored either.

@@ -294,6 +294,35 @@ void TestPagaFatture::pagamentoFallito()
     QCOMPARE(righeScelte(), 3);
 }
 
+void TestPagaFatture::nienteDaPagare_data()
+{
+    QTest::addColumn<QString>("altrove"); // what the archive lost after the selection was shown
+    QTest::newRow("the selection emptied") << "delete from TempFatturaScadenzeCumulativo";
+    QTest::newRow("its instalments deleted with their invoice") << "delete from FatturaScadenze where Fattura_ID = 50";
+}
+
+void TestPagaFatture::nienteDaPagare()
+{
+    QFETCH(QString, altrove);
+    QVERIFY(frmPagaFatture->prepara(Parte::Cliente, 7));
+    frmPagaFatture->SpeedButton5->click();
+    QCOMPARE(righeScelte(), 3);
+    g_banco->esegui(altrove);
+    compila("05032026", "x");
+    dialoghi().expectMessage(kDomanda, QMessageBox::Yes);
+    dialoghi().expectMessage("Non c'è nessuna scadenza da pagare: nell'archivio le scadenze scelte da questa postazione non sono più "
+                             "in pagamento. Nessun pagamento è stato registrato: aggiornare l'elenco e scegliere di nuovo le scadenze "
+                             "da pagare.");
+    frmPagaFattureModPagamento->SpeedButton1->click();
+    QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
+    QVERIFY(!dialoghi().messageTexts().contains(kSuccesso));
+    QCOMPARE(pagate(), 0);
+    QCOMPARE(conta("select count(*) from finanzia"), 0);
+    // The selection form shows what the archive holds.
+    QCOMPARE(righeScelte(), 0);
+    QCOMPARE(etichette()[1], QString("0,00"));
+}
+
 // What the customer detail's button does: the form opens on the customer's open instalments.
 void TestPagaFatture::apertaDalCliente()
 {

@@ -20,5 +20,8 @@ private Q_SLOTS:
     void dataRifiutata();
     void rispostaNo();
     void pagamentoFallito();
+    // The selection shown holds nothing to pay any more in the archive: said so, never success.
+    void nienteDaPagare_data();
+    void nienteDaPagare();
     void apertaDalCliente();
 };

@@ -767,6 +767,7 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto_data()
     QTest::newRow("an edit another workstation changed after it: a conflict, named") << Scrittura::Modifica << false << true;
     QTest::newRow("a single-table form's delete: done here, said so") << Scrittura::Eliminazione << false << false;
     QTest::newRow("a payment: registered here, said so") << Scrittura::Pagamento << false << false;
+    QTest::newRow("a payment another workstation then undid: said so, nothing paid") << Scrittura::Pagamento << false << true;
     QTest::newRow("a document's delete: done here, said so") << Scrittura::EliminaDocumento << false << false;
 }
 
@@ -782,6 +783,17 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
     Inoltro inoltro(d.path());
     auto c = apri(inoltro.indirizzo(), 3000);
     ScritturaFinestra s(*c, tipo);
+    // The payment undone afterwards pays all three instalments of the invoice.
+    QList<qint64> tutte;
+    if (tipo == Scrittura::Pagamento && altrove) {
+        db::Query q(&d.conn());
+        q.setSql("select Id from FatturaScadenze where Fattura_ID = :f order by Id");
+        q.bind(":f", s.cassa->fattura);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) tutte << q.field(0).asLargeInt();
+        QCOMPARE(tutte.size(), 3);
+        QCOMPARE(pagamenti::aggiungi(*c, "POSTAZIONE1", tutte), 2);
+    }
     const QString prima = s.stato(d.conn());
     const qint64 pid = nativo(*c, "select pg_backend_pid()").toLongLong();
     // The COMMIT takes the server a moment (a deferred rule); while it runs the path goes silent:
@@ -848,6 +860,31 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
         // ... and the list's delete pressed again finds it done.
         QVERIFY(documenti::eliminazioneRitrovata(*c, "fattura", s.fattura));
         QCOMPARE(s.stato(d.conn()), salvato);
+        return;
+    }
+    if (tipo == Scrittura::Pagamento && altrove) {
+        const QString pagate = "select count(*) from FatturaScadenze where Fattura_ID = :f and Pagato = true";
+        QCOMPARE(d.conn().scalar(pagate, {{":f", s.cassa->fattura}}).toInt(), 3);
+        // Before "Paga" is pressed again, another workstation takes the three out of payment.
+        preparaDati(d.conn(), "update FatturaScadenze set Pagato = false, DataPagamento = null where Fattura_ID = :f",
+                    {{":f", s.cassa->fattura}});
+        QVERIFY(!s.esegui(messaggio));
+        QVERIFY(!s.pagamento.eseguito);
+        QVERIFY(!s.pagamento.ritrovato);
+        QCOMPARE(s.pagamento.pagamentoTolto, tutte);
+        // The window's words: what the archive holds, no success.
+        QCOMPARE(pagamenti::messaggioEsito(s.pagamento),
+                 QString("Il collegamento con il server dell'archivio si era interrotto mentre il pagamento veniva registrato da "
+                         "questa postazione: riletto l'archivio, quel pagamento era stato registrato, ma da allora le sue 3 scadenze "
+                         "non risultano più pagate. Nessun pagamento è stato registrato ora: aggiornare l'elenco e scegliere di nuovo "
+                         "le scadenze da pagare."));
+        QCOMPARE(d.conn().scalar(pagate, {{":f", s.cassa->fattura}}).toInt(), 0);
+        // Told once: the next try finds an empty selection, and says so.
+        QVERIFY(!s.esegui(messaggio));
+        QVERIFY(s.pagamento.nienteDaPagare);
+        QVERIFY(s.pagamento.pagamentoTolto.isEmpty());
+        QVERIFY(pagamenti::messaggioEsito(s.pagamento).startsWith("Non c'è nessuna scadenza da pagare"));
+        QCOMPARE(d.conn().scalar(pagate, {{":f", s.cassa->fattura}}).toInt(), 0);
         return;
     }
     if (tipo == Scrittura::Pagamento) {
@@ -967,7 +1004,7 @@ void eseguiServizio(db::Connection &c, Servizio s)
     case Servizio::CollegaFattura: {
         RigaDelModulo r(c, "Sequestri", 6, "Note", "in deposito");
         const auto tipo = s == Servizio::CollegaPreventivo ? sequestri::Collegamento::Preventivo : sequestri::Collegamento::Fattura;
-        if (!sequestri::salvaECollega(c, tipo, 6, "ZZ999ZZ", [&] { return r.posta().has_value(); }).salvato)
+        if (!sequestri::salvaECollega(c, tipo, 6, [&] { return r.posta().has_value(); }).salvato)
             throw db::DbError(r.q.lastError());
         return;
     }

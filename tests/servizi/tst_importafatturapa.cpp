@@ -2129,6 +2129,116 @@ void TestServiziImportaFatturaPA::conservataFinoAllaNuovaImportazione()
     QCOMPARE(dovuto(), QString("2405.8"));
 }
 
+void TestServiziImportaFatturaPA::scissioneCondivisaRegistrataDopo_data()
+{
+    QTest::addColumn<bool>("conservata"); // the upgrade kept its split VAT on two rows of its own
+    QTest::addColumn<bool>("risposta");
+    QTest::addColumn<int>("pagate");
+    QTest::newRow("no split VAT, yes") << false << true << 0;
+    QTest::newRow("no split VAT, no") << false << false << 0;
+    QTest::newRow("kept by the upgrade, yes") << true << true << 0;
+    QTest::newRow("no split VAT, an instalment paid") << false << true << 1;
+    QTest::newRow("kept by the upgrade, an instalment paid") << true << true << 1;
+}
+
+void TestServiziImportaFatturaPA::scissioneCondivisaRegistrataDopo()
+{
+    QFETCH(bool, conservata);
+    QFETCH(bool, risposta);
+    QFETCH(int, pagate);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    auto &c = db.conn();
+    archivioDeiFile(c);
+    // A real supplier's shape: three blocks at 22%, one of them split (147,40).
+    const QByteArray xml = fileConBlocchi({"22.00|400.00", "22.00|305.20", "22.00|292.03", "22.00|370.00", "22.00|300.00"},
+                                          {"22.00|705.20|149.41|I", "22.00|292.03|61.87|D", "22.00|670.00|147.40|S"}, "4.41");
+    Domande domande;
+    const qint64 id = importa(c, xml, domande.funzione()).documentiCreati.value(0);
+    QVERIFY(id > 0);
+    const documenti::TipoDocumento &tipo = documenti::tipoDocumento(documenti::Documento::FatturaAcquisto);
+    // What the user sees of the document: totals, split VAT and what is owed, rows, instalments' sum.
+    const auto documento = [&] {
+        QStringList l;
+        db::Query q(&c);
+        q.setSql("select TotImponibile, TotImposta, TotFattura, IvaScissione, RitenutaAcconto from fattura where ID = :id");
+        q.bind(":id", id);
+        q.open();
+        for (int i = 0; i < 5; ++i) l << numDb(q.field(i).value());
+        l << num(documenti::dovuto(c, tipo, id)) << sommaCentesimi(c, "select Importo from FatturaScadenze where Fattura_ID = :id", id);
+        db::Query r(&c);
+        r.setSql("select NumeroRiga, Descrizione, TotaleImponibile, AliquotaIva, RettificaIva, IvaInScissione from Movimenti "
+                 "where Fattura_ID = :id order by NumeroRiga");
+        r.bind(":id", id);
+        r.open();
+        for (r.first(); !r.eof(); r.next())
+            l << QStringList{r.field(0).asString(), r.field(1).asString(), numDb(r.field(2).value()), numDb(r.field(3).value()),
+                             numDb(r.field(4).value()), r.field(5).asBoolean() ? "S" : "-"}
+                     .join(u'|');
+        return l;
+    };
+    const QStringList intero = documento();
+    QCOMPARE(intero.mid(0, 7), (QStringList{"1667.23", "358.68", "2021.5", "147.4", "4.41", "1874.1", "1874.1"}));
+    // As booked before its rows told their split VAT: without the two rows that keep it, no row
+    // split, three instalments of what it owed then.
+    preparaDati(c, "delete from Movimenti where Fattura_ID = :id and (Descrizione like 'IVA in scissione%' or "
+                   "Descrizione like 'La stessa IVA in scissione%')",
+                {{":id", id}});
+    QCOMPARE(documento().size(), intero.size() - 2);
+    preparaDati(c, "update Movimenti set IvaInScissione = false where Fattura_ID = :id", {{":id", id}});
+    preparaDati(c, "update fattura set ModPagamento_Id = 61 where ID = :id", {{":id", id}});
+    if (conservata) {
+        // Its split VAT kept, then upgraded: two rows of their own carry it.
+        db.comeVersione(13);
+        db::schema::ensureCurrent(c);
+        QCOMPARE(c.scalar("select count(*) from Movimenti where Fattura_ID = :id and NumeroRiga >= 20001", {{":id", id}}).toInt(), 2);
+    } else {
+        preparaDati(c, "update fattura set IvaScissione = 0 where ID = :id", {{":id", id}});
+    }
+    scadenze::generaScadenze(c, id, documenti::Documento::FatturaAcquisto, false, true);
+    preparaDati(c, "update FatturaScadenze set DataPagamento = '2026-04-01 00:00:00', Pagato = true where Fattura_ID = :id and Numero <= :n",
+                {{":id", id}, {":n", pagate}});
+    const QStringList prima = documento();
+
+    Domande seconda;
+    seconda.risposta = risposta;
+    const Risultato r = importa(c, xml, seconda.funzione());
+    QVERIFY2(r.riuscito, qPrintable(r.messaggio));
+    QVERIFY(r.documentiCreati.isEmpty());
+    const QString documentoFile = "N° 67/2026 del 17/03/2026";
+    if (pagate > 0) {
+        // Rows are not added to a document being paid: the user is told which and how much.
+        QVERIFY2(seconda.fatte.isEmpty(), qPrintable(seconda.fatte.join(u'\n')));
+        QCOMPARE(documento(), prima);
+        QCOMPARE(r.avvisi, QStringList{"Il file importato ha righe che il documento " + documentoFile
+                                       + " già registrato non ha (2: le righe che portano l'IVA in scissione dei pagamenti di 147,40), "
+                                         "ma il documento ha rate pagate: nessuna riga aggiunta. Confronta il "
+                                         "documento con il file e correggilo a mano."});
+        return;
+    }
+    // The same question as the shape whose rows lack only their mark.
+    QCOMPARE(seconda.fatte, QStringList{domandaScissione({documentoFile + " (IVA in scissione 147,40)"})});
+    QVERIFY(seconda.fatte[0].contains("Vuoi registrarla?"));
+    if (!risposta) {
+        QCOMPARE(documento(), prima);
+        QCOMPARE(messaggioChiusura(r), "Termine importazione documento\nDocumenti registrati: 0.\nGià presenti in archivio, non registrati "
+                                       "di nuovo: 1 (" + documentoFile + ").");
+        return;
+    }
+    // Booked as the whole file: its rows, totals, split VAT and what is owed, the instalments
+    // sharing it.
+    QCOMPARE(documento(), intero);
+    QCOMPARE(r.documentiScissione, QList<qint64>{id});
+    QCOMPARE(messaggioChiusura(r), "Termine importazione documento\nDocumenti registrati: 0.\nGià presenti, con l'IVA in scissione dei "
+                                   "pagamenti registrata e le rate non pagate ricalcolate: 1 (" + documentoFile + ").");
+    // A third import finds nothing left to record and asks nothing.
+    Domande terza;
+    const Risultato ancora = importa(c, xml, terza.funzione());
+    QVERIFY(terza.fatte.isEmpty());
+    QCOMPARE(ancora.documentiGiaPresenti, QList<qint64>{id});
+    QCOMPARE(documento(), intero);
+}
+
 void TestServiziImportaFatturaPA::scissioneCorrettaDalFile_data()
 {
     QTest::addColumn<bool>("risposta");

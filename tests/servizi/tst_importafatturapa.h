@@ -56,6 +56,11 @@ private Q_SLOTS:
     void conservataFinoAllaNuovaImportazione();
     void scissioneCorrettaDalFile_data();
     void scissioneCorrettaDalFile();
+    // A file whose split block shares its rate with ordinary blocks, booked before the rows told
+    // their split VAT and imported again: asked as the other shape, booked as the whole file; a
+    // paid document told what it lacks and how much.
+    void scissioneCondivisaRegistrataDopo_data();
+    void scissioneCondivisaRegistrataDopo();
     void blocchiScissiEOrdinari_data();
     void blocchiScissiEOrdinari();
     void istruzioniNonCresconoConLeRighe();

@@ -274,7 +274,7 @@ void TestServiziSequestri::salvaECollega()
     std::optional<db::DbError> errore;
     try {
         esito = sequestri::salvaECollega(c, fattura ? sequestri::Collegamento::Fattura : sequestri::Collegamento::Preventivo, 1,
-                                         "AB123CD", [&] { return q.post(); });
+                                         [&] { return q.post(); });
     } catch (const db::DbError &e) {
         errore = e;
     }

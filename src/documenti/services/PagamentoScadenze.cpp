@@ -61,6 +61,23 @@ bool pagamentoRegistrato(db::Connection &c, const QString &postazione, const QLi
         == int(pagate.size());
 }
 
+// Those of `scadenze` that are not paid (an instalment deleted since is not counted).
+QList<qint64> nonPagate(db::Connection &c, const QList<qint64> &scadenze)
+{
+    db::Params valori;
+    const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":scadenze"), scadenze, valori);
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select Id from FatturaScadenze where ") + dove + QStringLiteral(" and Pagato = 0"));
+    for (const db::Param &v : std::as_const(valori)) q.bind(v.name, v.value);
+    q.open();
+    QSet<qint64> aperte;
+    for (q.first(); !q.eof(); q.next()) aperte.insert(q.field(0).asLargeInt());
+    QList<qint64> l;
+    for (qint64 id : scadenze)
+        if (aperte.contains(id)) l.append(id);
+    return l;
+}
+
 // Rows by the hundred to a statement.
 constexpr int kRighePerIstruzione = 100;
 
@@ -180,11 +197,22 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
                 e.scadenzePagate = pagate;
                 return e;
             }
+            // Its selection emptied says it was stored; those of its instalments not paid now
+            // were taken out of payment since.
+            if (!pagate.isEmpty() && selezionate(c, postazione).isEmpty()) {
+                e.pagamentoPrecedente = pagate;
+                e.pagamentoTolto = nonPagate(c, pagate);
+                if (e.pagamentoTolto.isEmpty()) e.nienteDaPagare = true;
+                return e;
+            }
         }
         // The selection, then its instalments by their own keys: a join would read them through
         // the ordered key's index, whose page the other desk paying the same customer writes.
         const QList<qint64> scelte = selezionate(c, postazione);
-        if (scelte.isEmpty()) return e;
+        if (scelte.isEmpty()) {
+            e.nienteDaPagare = true;
+            return e;
+        }
         QList<qint64> uniche;
         for (qint64 id : scelte)
             if (!uniche.contains(id)) uniche.append(id);
@@ -219,7 +247,10 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
                 lette.insert(l.riga.idScadenza, l);
             }
         }
-        if (lette.isEmpty()) return e;
+        if (lette.isEmpty()) {
+            e.nienteDaPagare = true;
+            return e;
+        }
         // Read in the transaction that writes: an instalment another workstation paid since it
         // was chosen is not paid twice, and nothing of this payment is written.
         for (qint64 id : scelte)
@@ -274,6 +305,31 @@ QString messaggioPagamentoRitrovato()
 {
     return QStringLiteral("Il collegamento con il server dell'archivio si era interrotto mentre il pagamento veniva registrato "
                           "da questa postazione: riletto l'archivio, il pagamento risulta registrato.");
+}
+
+QString messaggioEsito(const Esito &e)
+{
+    if (e.dataNonValida) return QStringLiteral("Attenzione E' necessario definire la data pagamento...");
+    if (!e.giaPagate.isEmpty()) return messaggioGiaPagate(int(e.giaPagate.size()));
+    if (e.ritrovato) return messaggioPagamentoRitrovato();
+    if (!e.pagamentoTolto.isEmpty()) {
+        const int tolte = int(e.pagamentoTolto.size()), tutte = int(e.pagamentoPrecedente.size());
+        const QString quali = tolte == tutte ? (tutte == 1 ? QStringLiteral("la sua scadenza non risulta più pagata")
+                                                           : QStringLiteral("le sue %1 scadenze non risultano più pagate").arg(tutte))
+                                             : tolte == 1 ? QStringLiteral("una delle sue %1 scadenze non risulta più pagata").arg(tutte)
+                                                          : QStringLiteral("%1 delle sue %2 scadenze non risultano più pagate")
+                                                                .arg(tolte)
+                                                                .arg(tutte);
+        return QStringLiteral("Il collegamento con il server dell'archivio si era interrotto mentre il pagamento veniva registrato da "
+                              "questa postazione: riletto l'archivio, quel pagamento era stato registrato, ma da allora %1. Nessun "
+                              "pagamento è stato registrato ora: aggiornare l'elenco e scegliere di nuovo le scadenze da pagare.")
+            .arg(quali);
+    }
+    if (e.nienteDaPagare || !e.eseguito)
+        return QStringLiteral("Non c'è nessuna scadenza da pagare: nell'archivio le scadenze scelte da questa postazione non sono più in "
+                              "pagamento. Nessun pagamento è stato registrato: aggiornare l'elenco e scegliere di nuovo le scadenze da "
+                              "pagare.");
+    return QStringLiteral("pagamenti registrati con successo!");
 }
 
 QString messaggioGiaPagate(int quante)

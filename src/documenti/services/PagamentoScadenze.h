@@ -58,19 +58,32 @@ struct Esito {
     // This workstation's payment whose COMMIT went unanswered, found stored: nothing written now
     // (`scadenzePagate` are its instalments; tell the user messaggioPagamentoRitrovato()).
     bool ritrovato = false;
+    // Nothing paid: the workstation's selection holds no instalment to pay in the archive (emptied,
+    // or its instalments gone). Refused too; the selection is to be made again.
+    bool nienteDaPagare = false;
+    // That payment left of unknown outcome was stored (its selection is emptied), but these of its
+    // instalments are no longer paid: another workstation took them out of payment since. Nothing
+    // is paid now; `pagamentoPrecedente` are all the instalments it paid.
+    QList<qint64> pagamentoTolto;
+    QList<qint64> pagamentoPrecedente;
 };
 
 // Pays every instalment of the workstation's selection, in one transaction: DataPagamento,
 // Pagato, Dettagli, the method and bank when given, the mark cleared; with the option each gets
 // its cash-book row (rewritten when it has one), linked both ways; the selection is emptied.
-// Nothing is written when the date is not valid or the selection is empty, nor when an
-// instalment of the selection is already paid (read again in the transaction: `giaPagate`).
+// Nothing is written when the date is not valid or the selection holds nothing to pay
+// (`nienteDaPagare`), nor when an instalment of the selection is already paid (read again in the
+// transaction: `giaPagate`).
 // On the server run again when another workstation's payment collides with it. Throws DbError
 // (nothing written). A payment whose COMMIT was left unanswered is read again at the next call:
 // found stored, it is this workstation's payment done (`ritrovato`), not paid a second time nor
-// refused as paid by another workstation.
+// refused as paid by another workstation; found stored but since taken out of payment, it is
+// told so (`pagamentoTolto`) and nothing is paid.
 Esito paga(db::Connection &c, const QString &postazione, const Pagamento &pagamento);
 QString messaggioPagamentoRitrovato();
+// The words the payment's window shows for what `paga` answered, as the archive holds it: the
+// success only when instalments were paid now.
+QString messaggioEsito(const Esito &esito);
 // The message of a payment refused because `quante` instalments were paid meanwhile.
 QString messaggioGiaPagate(int quante);
 

@@ -346,6 +346,26 @@ QList<const Linea *> righeNuove(db::Connection &c, qint64 id, const Corpo &b)
     return nuove;
 }
 
+// The rows that keep the split VAT of a rate whose blocks are part split, part not (a pair for
+// each such rate): a document booked before its rows knew their split VAT lacks them.
+bool rigaDellaScissione(const Linea *l) { return l->ivaScissa.has_value(); }
+
+// The split VAT those rows of `righe` carry.
+Decimale ivaDelleRigheScisse(const QList<const Linea *> &righe)
+{
+    Decimale t;
+    for (const Linea *l : righe)
+        if (rigaDellaScissione(l) && *l->ivaScissa) t += l->rettificaIva;
+    return t;
+}
+
+// `righe` without the rows that keep the split VAT.
+QList<const Linea *> senzaScissione(QList<const Linea *> righe)
+{
+    righe.removeIf(rigaDellaScissione);
+    return righe;
+}
+
 // True when the file's VAT of a line is split: its rate and nature have a summary block, and
 // every such block says EsigibilitaIVA "S".
 bool lineaScissa(const Corpo &b, const Linea &l)
@@ -435,12 +455,15 @@ QString motivoSaltato(const Corpo &b)
 }
 
 // True when a body booked now writes something: a new document, or rows a document already
-// booked lacks while none of its instalments is paid. Reads only.
-bool scrive(db::Connection &c, const Documento &d, const Corpo &b)
+// booked lacks while none of its instalments is paid (those that keep the split VAT only with
+// the user's leave, `scindi`). Reads only.
+bool scrive(db::Connection &c, const Documento &d, const Corpo &b, bool scindi)
 {
     if (!motivoSaltato(b).isEmpty()) return false;
     const qint64 id = documentoGiaImportato(c, d.intestazione.cedente, *b.documento, b.numero, b.data);
-    return id == 0 || (!righeNuove(c, id, b).isEmpty() && !scadenze::haScadenzePagate(c, id));
+    if (id == 0) return true;
+    const QList<const Linea *> nuove = righeNuove(c, id, b);
+    return !(scindi ? nuove : senzaScissione(nuove)).isEmpty() && !scadenze::haScadenzePagate(c, id);
 }
 
 // One body booked: found again (only its missing imported rows added) or created whole.
@@ -497,9 +520,29 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
         }
     }
 
-    const QList<const Linea *> nuove = righeNuove(c, giaPresente ? id : 0, b);
+    const QList<const Linea *> tutteNuove = righeNuove(c, giaPresente ? id : 0, b);
+    // The rows that keep the split VAT go to a document booked before only with the user's leave.
+    const QList<const Linea *> nuove = giaPresente && !scindi ? senzaScissione(tutteNuove) : tutteNuove;
+    const QList<const Linea *> soloScissione = senzaScissione(tutteNuove).isEmpty() ? tutteNuove : QList<const Linea *>{};
+    // The rows written, each with its rate's VAT code.
+    const auto scriviRighe = [&](const QList<const Linea *> &linee) {
+        const QHash<QString, qint64> codici = codiciIva(c, linee, o.aggiorna);
+        QList<Colonne> righe;
+        for (const Linea *l : linee)
+            righe << rigaDi(id, tipo, *l, codici.value(chiaveIva(l->aliquotaIva, l->natura)), o.conti.value(tipo.righe.contoImportate),
+                            oggi, lineaScissa(b, *l));
+        inserisciRighe(c, tipo.righe.tabella, righe);
+    };
     if (giaPresente) {
-        if (nuove.isEmpty() && scindi && righeDaScindere(c, id, b, true, true).quanti() > 0) {
+        // Its split VAT recorded as the user agreed (asked only while no instalment is paid when
+        // rows are missing): the rows that keep it, when it lacks only those, and the marks of
+        // its rows as the file says.
+        bool scissa = false;
+        if (scindi && (tutteNuove.isEmpty() || !soloScissione.isEmpty())) {
+            if (!soloScissione.isEmpty()) scriviRighe(soloScissione);
+            scissa = righeDaScindere(c, id, b, true, true).quanti() > 0 || !soloScissione.isEmpty();
+        }
+        if (scissa) {
             togliIvaScissaConservata(c, id, b);
             // The split VAT the document lacked, as the user agreed: what is owed follows, the
             // unpaid instalments share it, the paid ones stay.
@@ -516,32 +559,42 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
             }
             return;
         }
+        // Rows added to a document whose instalments are being paid would leave its total and
+        // schedule apart from its payments: nothing is added, the user is told what is missing
+        // (the rows that keep its split VAT named, with that VAT).
+        if (!tutteNuove.isEmpty() && scadenze::haScadenzePagate(c, id)) {
+            r.documentiGiaPresenti << id;
+            r.giaPresenti << descrizione(b);
+            QString mancano = QString::number(tutteNuove.size());
+            const int scisse = int(tutteNuove.size() - senzaScissione(tutteNuove).size());
+            if (scisse > 0) {
+                const QString quali = QStringLiteral("le righe che portano l'IVA in scissione dei pagamenti di %1")
+                                          .arg(importo(ivaDelleRigheScisse(tutteNuove)));
+                mancano += scisse == tutteNuove.size() ? QStringLiteral(": ") + quali
+                                                       : QStringLiteral(", di cui %1 sono ").arg(scisse) + quali;
+            }
+            r.avvisi << QStringLiteral("Il file %1 ha righe che il documento %2 già registrato non ha (%3), ma il documento ha rate "
+                                       "pagate: nessuna riga aggiunta. Confronta il documento con il file e correggilo a mano.")
+                            .arg(d.file.isEmpty() ? QStringLiteral("importato") : QStringLiteral("\"%1\"").arg(d.file), descrizione(b),
+                                 mancano);
+            return;
+        }
         if (nuove.isEmpty()) {
             r.documentiGiaPresenti << id;
             r.giaPresenti << descrizione(b);
             return;
         }
-        // Rows added to a document whose instalments are being paid would leave its total and
-        // schedule apart from its payments: nothing is added, the user is told.
-        if (scadenze::haScadenzePagate(c, id)) {
-            r.documentiGiaPresenti << id;
-            r.giaPresenti << descrizione(b);
-            r.avvisi << QStringLiteral("Il file %1 ha righe che il documento %2 già registrato non ha (%3), ma il documento ha rate "
-                                       "pagate: nessuna riga aggiunta. Confronta il documento con il file e correggilo a mano.")
-                            .arg(d.file.isEmpty() ? QStringLiteral("importato") : QStringLiteral("\"%1\"").arg(d.file), descrizione(b))
-                            .arg(nuove.size());
-            return;
-        }
         r.documentiAggiornati << id;
-        r.aggiornati << descrizione(b);
-        togliIvaScissaConservata(c, id, b);
+        // With its split VAT too, when the user agreed to it.
+        const bool conScissione = nuove.size() != senzaScissione(nuove).size();
+        if (conScissione) r.documentiScissione << id;
+        r.aggiornati << descrizione(b)
+                + (conScissione ? QStringLiteral(" con l'IVA in scissione dei pagamenti di %1").arg(importo(ivaDelleRigheScisse(nuove)))
+                                : QString());
+        // The split VAT kept apart goes once the file's rows carry it.
+        if (nuove.size() == tutteNuove.size()) togliIvaScissaConservata(c, id, b);
     }
-    const QHash<QString, qint64> codici = codiciIva(c, nuove, o.aggiorna);
-    QList<Colonne> righe;
-    for (const Linea *l : nuove)
-        righe << rigaDi(id, tipo, *l, codici.value(chiaveIva(l->aliquotaIva, l->natura)), o.conti.value(tipo.righe.contoImportate), oggi,
-                        lineaScissa(b, *l));
-    inserisciRighe(c, tipo.righe.tabella, righe);
+    scriviRighe(nuove);
     // A document found again takes the file's split VAT on the rows it already had, as on the
     // rows it gains.
     if (giaPresente) righeDaScindere(c, id, b, true, false);
@@ -831,7 +884,9 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
         return esito;
     }
     // A document booked before without the split VAT its file declares (its rows not marked
-    // split): the user is offered to record it, one question for the file.
+    // split, or without the rows that keep the split VAT of a rate whose blocks are part split,
+    // part not): the user is offered to record it, one question for the file. Rows missing from
+    // a document with paid instalments are not added: the closing message names them.
     QList<int> daScindere;
     QStringList scindere;
     bool diverse = false; // some document has rows marked split that the file does not split
@@ -839,9 +894,12 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
         const Corpo &b = d.corpi[n];
         if (!motivoSaltato(b).isEmpty() || ivaScissaDelFile(b).isZero()) continue;
         const qint64 id = documentoGiaImportato(c, h.cedente, *b.documento, b.numero, b.data);
-        if (id == 0 || !righeNuove(c, id, b).isEmpty()) continue;
+        if (id == 0) continue;
+        const QList<const Linea *> nuove = righeNuove(c, id, b);
+        const bool righeScisse = nuove.size() != senzaScissione(nuove).size();
+        if (!nuove.isEmpty() && (!righeScisse || scadenze::haScadenzePagate(c, id))) continue;
         const SegniDaCorreggere segni = righeDaScindere(c, id, b, false, true);
-        if (segni.quanti() == 0) continue;
+        if (segni.quanti() == 0 && !righeScisse) continue;
         diverse = diverse || segni.daTogliere > 0;
         daScindere << n;
         scindere << QStringLiteral("%1 (IVA in scissione %2)").arg(descrizione(b), importo(ivaScissaDelFile(b)));
@@ -850,7 +908,7 @@ Risultato registra(db::Connection &c, const Documento &d, const Domanda &chiedi)
     // What the file will book is decided first: a file that books nothing (only kinds the
     // program does not book, or documents already booked whole) asks nothing and writes nothing.
     bool scrivera = !daScindere.isEmpty();
-    for (const Corpo &b : d.corpi) scrivera = scrivera || scrive(c, d, b);
+    for (int n = 0; n < d.corpi.size(); ++n) scrivera = scrivera || scrive(c, d, d.corpi[n], daScindere.contains(n));
     // The questions come before any write: a No to the addressee leaves the archive untouched.
     if (scrivera && conFornitore && !indirizzataAllaDitta(c, h)) {
         if (!chiedi || !chiedi(domandaDestinatario())) {

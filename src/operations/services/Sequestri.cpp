@@ -175,15 +175,19 @@ void collegaFattura(db::Connection &c, qint64 idSequestro, const Documento &d)
               {{QStringLiteral(":doc"), d.id}, {QStringLiteral(":descr"), d.descrizione}, {QStringLiteral(":id"), idSequestro}});
 }
 
-EsitoCollegamento salvaECollega(db::Connection &c, Collegamento tipo, qint64 idSequestro, const QString &targa,
-                                const std::function<bool()> &posta)
+EsitoCollegamento salvaECollega(db::Connection &c, Collegamento tipo, qint64 idSequestro, const std::function<bool()> &posta)
 {
     const bool preventivo = tipo == Collegamento::Preventivo;
     return db::inTransaction(c, [&] {
         EsitoCollegamento e;
         if (!posta()) throw db::Annulla<EsitoCollegamento>{e};
         e.salvato = true;
-        e.esistente = preventivo ? preventivoDellaTarga(c, targa) : fatturaDelSequestro(c, idSequestro);
+        // The plate as the save stored it: one just typed reaches the row only in the save.
+        const auto targa = [&] {
+            return c.scalar(QStringLiteral("select AutoTarga from Sequestri where Id = :id"), {{QStringLiteral(":id"), idSequestro}})
+                .toString();
+        };
+        e.esistente = preventivo ? preventivoDellaTarga(c, targa()) : fatturaDelSequestro(c, idSequestro);
         if (!e.esistente) return e;
         // The link as stored, not as a window last read it.
         const QVariant link = c.scalar(preventivo ? QStringLiteral("select Preventivo_Id from Sequestri where Id = :id")

@@ -112,10 +112,10 @@ struct EsitoCollegamento {
 };
 // The make-or-link button's store, one transaction: the seizure's edit (`posta`, the editor's
 // post of the seizure `idSequestro`; false when refused, the refusal shown by it), the document
-// looked for (by `targa` for a quote) and, when the seizure as stored has no link of that kind,
-// the link to it. A seizure that has its document keeps it. Throws DbError (nothing stored).
-EsitoCollegamento salvaECollega(db::Connection &c, Collegamento tipo, qint64 idSequestro, const QString &targa,
-                                const std::function<bool()> &posta);
+// looked for (a quote by the seizure's plate as that post stored it) and, when the seizure as
+// stored has no link of that kind, the link to it. A seizure that has its document keeps it.
+// Throws DbError (nothing stored).
+EsitoCollegamento salvaECollega(db::Connection &c, Collegamento tipo, qint64 idSequestro, const std::function<bool()> &posta);
 
 struct Abbinamento {
     int preventivi = 0; // seizures given a quote
