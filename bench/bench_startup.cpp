@@ -18,8 +18,11 @@
 // process: the start-up, then the customers', the invoices' and the purchases' lists each shown
 // and closed with Esc; for each, the time, this process's processor time, the rows read and (on a
 // server) the round trips, to the first screen and to the main window ready again.
+// With --giornata, the same way, a working day (giornata(): every list and its actions, every
+// other list after them, two picks in a new invoice, the cash book's totals), each step's time,
+// rows read and statements.
 // Usage: bench_startup [--scala X] [--runs N] [--dettagli] [--solo-avvio [--archivio PATH]]
-//                      [--liste [--archivio PATH]]
+//                      [--liste [--archivio PATH]] [--giornata [--archivio PATH]]
 #include "BenchData.h"
 #include "BenchSeams.h"
 
@@ -28,12 +31,18 @@
 #include "data/DB.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/ViaggiServer.h"
+#include "accounting/CassaPrimaNota.h"
 #include "masterdata/Clienti.h"
+#include "masterdata/Fornitori.h"
 #include "masterdata/services/Clienti.h"
 #include "purchases/GrigliaCarico.h"
+#include "purchases/GrigliaNoteCreditoFornitori.h"
+#include "sales/GrigliaNoteCredito.h"
+#include "sales/GrigliaPreventivi.h"
 #include "widgets/DBGrid.h"
 #include "sales/EditorFattura.h"
 #include "sales/GrigliaFatture.h"
@@ -58,6 +67,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <malloc.h>
 #include <sqlite3.h>
 
@@ -442,6 +452,177 @@ bool primaSchermataEChiusura()
     return tutte;
 }
 
+// A working day: every list opened, then each of its actions (searches, a title sort on a column
+// an index serves and on one none does, "Seleziona tutti", Ctrl+End, "Ricarica", close), and
+// after them every other list opened and closed; two customers picked in a new invoice; the cash
+// book's totals. Each step's time, rows read and statements, and the largest step of each kind.
+bool giornata()
+{
+    using bench::misura;
+    struct Lista {
+        QString nome;
+        std::function<void()> apri;
+        forms::ListForm *finestra;
+        bool modale;
+        QString ordinata, nonOrdinata; // title-click sorts: a column an index serves, one none does
+        std::function<void()> cerca;  // its search, empty where the day does none
+    };
+    const std::vector<Lista> liste = {
+        {QStringLiteral("customers"), [] { Form1->btnClientiClick(); }, frmClienti, true, QStringLiteral("Citta"), QStringLiteral("Fax"),
+         [] {
+             frmClienti->Edit1->setText(QStringLiteral("ross"));
+             frmClienti->Filtra->click();
+         }},
+        {QStringLiteral("suppliers"), [] { Form1->btnFornitoriClick(); }, Fornitori, true, QStringLiteral("Fornitore"), QStringLiteral("Fax"), {}},
+        {QStringLiteral("invoices"), [] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, true, QStringLiteral("Data"),
+         QStringLiteral("DatiTrasmissione_ProgressivoInvio"), {}},
+        {QStringLiteral("credit notes"), [] { Form1->btnNoteCreditoClientiClick(); }, frmGrigliaNoteCredito, true, QStringLiteral("Data"),
+         QStringLiteral("DatiTrasmissione_ProgressivoInvio"), {}},
+        {QStringLiteral("quotes"), [] { Form1->btnPreventiviClick(); }, frmGrigliaPreventivi, true, QStringLiteral("Numero"),
+         QStringLiteral("Cliente"), {}},
+        {QStringLiteral("purchases"), [] { Form1->btnFattureFornitoriClick(); }, frmGrigliaCarico, true, QStringLiteral("DataRegistrazione"),
+         QStringLiteral("NumeroCarico"),
+         [] {
+             frmGrigliaCarico->Edit1->setText(QStringLiteral("Forn"));
+             frmGrigliaCarico->Edit1Change();
+         }},
+        {QStringLiteral("supplier credit notes"), [] { Form1->btnNoteCreditoFornitoriClick(); }, frmGrigliaNoteCreditoFornitori, false,
+         QStringLiteral("DataRegistrazione"), QStringLiteral("NumeroCarico"), {}},
+    };
+    struct Peggiore {
+        double ms = 0;
+        quint64 righe = 0;
+        QString dove;
+    };
+    std::map<QString, Peggiore> peggiori;
+    int passi = 0;
+    bool riuscito = true;
+    // One step: its time with the events it causes handled, its rows read and statements run.
+    const auto passo = [&](const QString &tipo, const QString &nome, const std::function<void()> &azione) {
+        int istruzioni = 0;
+        const auto prima = db::osservaIstruzioni([&istruzioni](const QString &, const QVariantList &) { ++istruzioni; });
+        const quint64 righe = db::Query::righeLetteInTutto();
+        QElapsedTimer t;
+        t.start();
+        try {
+            azione();
+            QCoreApplication::processEvents();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(nome), e.what());
+            riuscito = false;
+        }
+        const double ms = t.nsecsElapsed() / 1e6;
+        db::osservaIstruzioni(prima);
+        const quint64 lette = db::Query::righeLetteInTutto() - righe;
+        std::printf("  %-70s %9.1f ms %8llu rows %5d statements\n", qPrintable(nome), ms, (unsigned long long)lette, istruzioni);
+        Peggiore &p = peggiori[tipo];
+        if (ms > p.ms) p.ms = ms, p.dove = nome;
+        p.righe = std::max(p.righe, lette);
+        ++passi;
+    };
+    // A list shown, `dentro` run in it, closed (Esc on a modal one) and the main window ready.
+    const auto inLista = [&](const Lista &l, const std::function<void()> &dentro) {
+        if (l.modale) {
+            timeToModal(l.apri, l.finestra, [&] {
+                dentro();
+                chiudiConEsc(l.finestra);
+                if (l.finestra->isVisible()) l.finestra->close();
+            });
+        } else {
+            l.apri();
+            QCoreApplication::processEvents();
+            dentro();
+            l.finestra->close();
+        }
+        returnToMainWindow();
+    };
+    const auto tasto = [](forms::ListForm *f, Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::ControlModifier);
+        QApplication::sendEvent(f->DBGrid1, &e);
+    };
+    for (const Lista &l : liste) {
+        QElapsedTimer aperta;
+        // Opening is timed to the first screen; the actions inside.
+        int istruzioni = 0;
+        const auto prima = db::osservaIstruzioni([&istruzioni](const QString &, const QVariantList &) { ++istruzioni; });
+        const quint64 righe = db::Query::righeLetteInTutto();
+        aperta.start();
+        bool contato = false;
+        const auto primaSchermata = [&] {
+            if (contato) return;
+            contato = true;
+            const double ms = aperta.nsecsElapsed() / 1e6;
+            db::osservaIstruzioni(prima);
+            const quint64 lette = db::Query::righeLetteInTutto() - righe;
+            std::printf("  %-70s %9.1f ms %8llu rows %5d statements\n", qPrintable(l.nome + QStringLiteral(": opened")), ms,
+                        (unsigned long long)lette, istruzioni);
+            Peggiore &p = peggiori[QStringLiteral("a list opened")];
+            if (ms > p.ms) p.ms = ms, p.dove = l.nome;
+            p.righe = std::max(p.righe, lette);
+            ++passi;
+        };
+        inLista(l, [&] {
+            primaSchermata();
+            db::Query *q = l.finestra->dataset();
+            if (l.cerca) {
+                passo(QStringLiteral("a search"), l.nome + QStringLiteral(": search"), l.cerca);
+                passo(QStringLiteral("a search"), l.nome + QStringLiteral(": search cleared"), [&l] { l.finestra->BitBtn3Click(); });
+            }
+            if (q->fieldIndex(l.ordinata) >= 0)
+                passo(QStringLiteral("a sort"), l.nome + QStringLiteral(": sorted by ") + l.ordinata,
+                      [&l] { l.finestra->DBGrid1TitleClick(l.ordinata); });
+            if (q->fieldIndex(l.nonOrdinata) >= 0)
+                passo(QStringLiteral("a sort"), l.nome + QStringLiteral(": sorted by ") + l.nonOrdinata + QStringLiteral(" (no index)"),
+                      [&l] { l.finestra->DBGrid1TitleClick(l.nonOrdinata); });
+            if (l.finestra->SelezionaTutti1)
+                passo(QStringLiteral("Seleziona tutti"), l.nome + QStringLiteral(": \"Seleziona tutti\""), [&l] { l.finestra->SelezionaTutti1Click(); });
+            passo(QStringLiteral("Ctrl+End"), l.nome + QStringLiteral(": Ctrl+End"), [&] { tasto(l.finestra, Qt::Key_End); });
+            passo(QStringLiteral("Ricarica"), l.nome + QStringLiteral(": \"Ricarica\""), [&l] { l.finestra->spdAggiorna->click(); });
+        });
+        // Every other list after what this one did.
+        for (const Lista &altra : liste) {
+            if (&altra == &l) continue;
+            passo(QStringLiteral("a list opened after another"), altra.nome + QStringLiteral(" opened and closed after ") + l.nome,
+                  [&] { inLista(altra, [] {}); });
+        }
+    }
+    // Two customers picked in a new invoice: one far down the list, then one near its top.
+    const qint64 lontano = form_DB->Connessione
+                               .scalar(QStringLiteral("select top 1 Id from Clienti where Annullato = false order by NominativoVisualizzato desc, Id desc"))
+                               .toLongLong();
+    const qint64 vicino = form_DB->Connessione.scalar(QStringLiteral("select top 1 Id from Clienti order by NominativoVisualizzato, Id")).toLongLong();
+    timeToModal([] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, [&] {
+        timeToModal([] { frmGrigliaFatture->spdInserisciClick(); }, Form7, [&] {
+            passo(QStringLiteral("a pick"), QStringLiteral("new invoice: first customer picked (far down)"),
+                  [&] { Form7->DBLookupComboBox2->scegliChiave(lontano); });
+            passo(QStringLiteral("a pick"), QStringLiteral("new invoice: second customer picked"),
+                  [&] { Form7->DBLookupComboBox2->scegliChiave(vicino); });
+            Form7->DatiModificati = false;
+            Form7->SalvataggioFallito = false;
+            Form7->spdIndietroClick();
+        });
+        const qint64 id = frmGrigliaFatture->ultimaAggiunta();
+        if (id > 0) {
+            vendite::eliminaFattura(form_DB->Connessione, id);
+            form_DB->Table3->dimenticaRiga(id);
+        }
+        chiudiConEsc(frmGrigliaFatture);
+    });
+    returnToMainWindow();
+    // The cash book of this year and its totals.
+    passo(QStringLiteral("the cash book"), QStringLiteral("cash book opened"), [] { Form1->btnAttivitaPrimaNotaClick(); });
+    passo(QStringLiteral("the cash book"), QStringLiteral("cash book: totals"), [] { Form5->TotalizzaClick(); });
+    Form5->close();
+    returnToMainWindow();
+    for (const auto &[tipo, p] : peggiori) {
+        misura(QStringLiteral("slowest ") + tipo + QStringLiteral(" (ms)"), p.ms, "ms");
+        misura(QStringLiteral("most rows read by ") + tipo, double(p.righe), "righe");
+        std::printf("  slowest %s: %s\n", qPrintable(tipo), qPrintable(p.dove));
+    }
+    misura(QStringLiteral("steps"), passi, "passi");
+    return riuscito;
+}
+
 // The datasets a start-up read beyond the main window's own: none may be (the smoke run fails).
 bool onlyMainWindowReads(const StartUp &s)
 {
@@ -464,12 +645,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double scala = bench::scalaArg(argc, argv, 1);
     const int runs = bench::runsArg(argc, argv, 5);
-    bool dettagli = false, soloAvvio = false, liste = false;
+    bool dettagli = false, soloAvvio = false, liste = false, giornataArg = false;
     QString archivio;
     for (int i = 1; i < argc; ++i) {
         dettagli = dettagli || std::strcmp(argv[i], "--dettagli") == 0;
         soloAvvio = soloAvvio || std::strcmp(argv[i], "--solo-avvio") == 0;
         liste = liste || std::strcmp(argv[i], "--liste") == 0;
+        giornataArg = giornataArg || std::strcmp(argv[i], "--giornata") == 0;
         if (std::strcmp(argv[i], "--archivio") == 0 && i + 1 < argc) archivio = QString::fromLocal8Bit(argv[i + 1]);
     }
     BenchWorkstation ws;
@@ -516,6 +698,15 @@ int main(int argc, char **argv)
                 std::printf("start-up: %.1f ms, of which the forms %.1f ms\n", s.total, s.forms);
                 return onlyMainWindowReads(s);
             });
+        });
+    }
+    if (giornataArg) {
+        return modo([&] {
+            if (archivio.isEmpty()) archivio = bench::database(scala); // made once, before the runs
+            const int processi = bench::inProcessiNuovi(argc, argv, runs);
+            if (processi >= 0) return processi;
+            std::printf("a working day on %s\n", qPrintable(db::indirizzoVisibile(archivio)));
+            return avvioSu([](const StartUp &) { return giornata(); });
         });
     }
     if (liste) {

@@ -105,7 +105,7 @@ QStringList tabelleSql(const QString &sql, const std::function<QString(const QSt
     return m.hasMatch() ? tabelleUnite(m.captured(2), chiaveDi) : QStringList();
 }
 
-QString sqlPagine(const QString &sql, const QString &chiave, const std::function<QString(const QString &)> &chiaveDi)
+QString sqlPagine(const QString &sql, const QString &chiave, const std::function<QString(const QString &)> &chiaveDi, bool chiaveSenzaOrdine)
 {
     static const QRegularExpression unaTabella(QStringLiteral("^[A-Za-z_\\[\\]\"][^\\s,()]*$"));
     static const QRegularExpression altro(QStringLiteral("\\b(join|group|having|union|limit|top|distinct|select)\\b|\\bfrom\\b.*\\bfrom\\b"),
@@ -113,11 +113,16 @@ QString sqlPagine(const QString &sql, const QString &chiave, const std::function
     static const QRegularExpression unisce(QStringLiteral("\\bjoin\\b"), kOpzioni);
     static const QRegularExpression qualificata(QStringLiteral("^(") + kNome + QStringLiteral(")\\.(") + kNome + QStringLiteral(")(?:\\s+(?:asc|desc))?$"), kOpzioni);
     static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const QRegularExpressionMatch m = formaElenco(sql);
+    static const QRegularExpression senzaOrdine(QStringLiteral("^\\s*(select\\s.+?\\sfrom\\s+(.+?))(?:\\s+where\\s+(.+?))?\\s*;?\\s*$"), kOpzioni);
+    static const QRegularExpression ordina(QStringLiteral("\\border\\s+by\\b"), kOpzioni);
+    QRegularExpressionMatch m = formaElenco(sql);
+    const bool conOrdine = m.hasMatch();
+    if (!conOrdine && chiaveSenzaOrdine && !ordina.match(sql).hasMatch()) m = senzaOrdine.match(sql);
     if (!m.hasMatch() || chiave.isEmpty()) return QString();
     const QString from = m.captured(2).trimmed();
     const QString dove = m.captured(3);
-    const QString ordine = m.captured(4);
+    const QString ordine = conOrdine ? m.captured(4) : QString();
+    if (!conOrdine && unisce.match(from).hasMatch()) return QString();
     const QString elenco = m.captured(1).mid(6, m.capturedStart(2) - m.capturedStart(1) - 6);
     if (altro.match(elenco).hasMatch() || altro.match(dove).hasMatch() || altro.match(ordine).hasMatch()) return QString();
     QString k = semplice.match(chiave).hasMatch() ? chiave : u'[' + chiave + u']';
@@ -135,7 +140,7 @@ QString sqlPagine(const QString &sql, const QString &chiave, const std::function
         return QString();
     }
     return m.captured(1) + QStringLiteral(" where ") + (dove.isEmpty() ? QString() : u'(' + dove + QStringLiteral(") and ")) + k
-           + QStringLiteral(" is not null order by ") + ordine + QStringLiteral(", ") + k;
+           + QStringLiteral(" is not null order by ") + (ordine.isEmpty() ? QString() : ordine + QStringLiteral(", ")) + k;
 }
 
 bool OrdinePagine::prepara(const QString &sql, const QString &chiave)
@@ -266,6 +271,18 @@ QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRice
         return QString(u'(' + sql + QStringLiteral(" >= ") + da + QStringLiteral(" and (") + c + QStringLiteral(" or likelihood(") + sql
                        + QStringLiteral(" >= '', 0.000001)))"));
     };
+    // A yes/no column held as a number: equal to a whole number as numbers compare, to true or
+    // false by being other than 0 or 0. A text stored in it (SQLite) the filter reads as false
+    // unless it says "true": any text is let through.
+    const auto condizioneSiNo = [&](const QString &sql, const QString &op, const QString &letterale) {
+        if (op != QLatin1String("=")) return QString();
+        QString c;
+        if (letterale.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) c = sql + QStringLiteral(" <> 0");
+        else if (letterale.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) c = sql + QStringLiteral(" = 0");
+        else if (intero.match(letterale).hasMatch() && letterale.size() < 10) c = sql + QStringLiteral(" = ") + valore(letterale.toLongLong());
+        else return QString();
+        return qualsiasiValore ? QString(u'(' + c + QStringLiteral(" or ") + sql + QStringLiteral(" >= '')")) : c;
+    };
     // A term's condition, empty when the page SQL cannot check it (left to the filter in memory).
     const auto condizione = [&](qsizetype &at) {
         const QRegularExpressionMatch m = termine.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
@@ -283,6 +300,7 @@ QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRice
             if (c.sql.isEmpty()) return QString();
             if (c.tipo == ColonnaRicerca::Tipo::Data && letterale.startsWith(u'#')) return condizioneData(c.sql, op, letterale);
             if (c.tipo == ColonnaRicerca::Tipo::Intero) return condizioneNumero(c.sql, op, letterale);
+            if (c.tipo == ColonnaRicerca::Tipo::SiNo) return condizioneSiNo(c.sql, op, letterale);
             return QString();
         }
         QString testo = m.captured(3);

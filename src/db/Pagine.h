@@ -17,8 +17,10 @@ namespace db {
 // ordered by O then the key, to be followed by " limit n". T may join other tables, each by its own
 // key (`chiaveDi` gives a table's), so that the list has one row per row of its first table; O then
 // names each column with its table, and the first table's key closes it. Empty when the SQL is of
-// another shape (another join, a grouping, a limit of its own).
-QString sqlPagine(const QString &sql, const QString &chiave, const std::function<QString(const QString &)> &chiaveDi = {});
+// another shape (another join, a grouping, a limit of its own). With `chiaveSenzaOrdine`, a list of
+// one table naming no order is read in its key's (a whole read's order is then the engine's choice).
+QString sqlPagine(const QString &sql, const QString &chiave, const std::function<QString(const QString &)> &chiaveDi = {},
+                  bool chiaveSenzaOrdine = false);
 // The tables of such a join (its FROM, or the list's whole SQL), its first table first; empty
 // when it is not one.
 QStringList tabelleUnite(const QString &from, const std::function<QString(const QString &)> &chiaveDi);
@@ -49,7 +51,7 @@ struct OrdinePagine {
 // A filter's column as a page SQL can compare it: its name there (empty when it cannot be searched
 // there) and what it holds.
 struct ColonnaRicerca {
-    enum class Tipo { Testo, Data, Intero };
+    enum class Tipo { Testo, Data, Intero, SiNo };
     QString sql;
     Tipo tipo = Tipo::Testo;
     // Text: the column as the engine compares it folding case as its like does (empty when it
@@ -66,7 +68,8 @@ struct ColonnaRicerca {
 
 // The condition (to be and-ed to a page SQL's) implied by a filter of the search boxes' kind: its
 // prefix searches on text (`Col like 'ab*'`), its comparisons (<, <=, >, >=, =) of a date column with
-// a date (`Col >= #01/03/2026#`) and of a whole-number column with a whole number, and-ed or alone,
+// a date (`Col >= #01/03/2026#`), of a whole-number column with a whole number, and the equality of a
+// yes/no column with a whole number, true or false (`Annullato = 0`), and-ed or alone,
 // and the "or" of such terms, in parentheses among them or alone (`(Col like 'a''b*' or Col like
 // 'a´b*') and Col2 like 'c*'`). The filter applied in memory still decides: each condition lets
 // through at least every row the filter keeps (a date by its day, whatever its time and its text's

@@ -204,6 +204,8 @@ public:
     // (leggiUltime); neither reads an armed query (false).
     bool restanoInFondo() const { return m_pagine != nullptr; }
     bool restanoInCima() const { return m_testa != nullptr; }
+    // The current row is one added here while rows remained unread (shown after those read).
+    bool correnteInCoda() const { return !m_inCoda.isEmpty() && m_inCoda.contains(currentRow()); }
     // The rows of the view read so far, without reading more.
     int righeInVista() const { return carica(), int(m_view.size()); }
     // The next page read; true when it added rows to the view (said by righeAggiunte).

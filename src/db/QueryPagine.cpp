@@ -44,6 +44,7 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
         switch (c.type) {
         case FieldType::Text: break;
         case FieldType::Integer: r.tipo = ColonnaRicerca::Tipo::Intero; break;
+        case FieldType::Boolean: r.tipo = ColonnaRicerca::Tipo::SiNo; break;
         case FieldType::DateTime:
             // Dates are compared as texts: on the server in the database's collation, code point
             // order only where the program's is.
@@ -76,6 +77,12 @@ bool Query::leggiPrimaPagina()
 {
     m_ordineLetto.clear();
     if (!m_aPagine) return false;
+    if (!m_filterText.isEmpty() && m_columns.empty()) {
+        // A search's columns are known once the statement's are: read first for no row.
+        const QString perColonne = sqlPagine(m_sql, m_conn->primaryKey(updateTable()), [this](const QString &t) { return m_conn->primaryKey(t); }, true);
+        if (perColonne.isEmpty()) return false;
+        leggiRighe(m_conn->translate(perColonne + QStringLiteral(" limit 0")), m_params);
+    }
     if (!m_sortText.isEmpty() && m_columns.empty()) {
         // The sort's columns are known once the rows are: a first page in the SQL's order tells them.
         const QString sort = std::exchange(m_sortText, QString());
@@ -88,7 +95,8 @@ bool Query::leggiPrimaPagina()
     const QString ricerca = m_filterText.isEmpty() ? QString() : condizioneFiltro(m_filterText, valoriRicerca);
     if (!m_filterText.isEmpty() && ricerca.isEmpty()) return false;
     const QString chiave = m_conn->primaryKey(updateTable());
-    const QString sqlIntero = sqlPagine(m_sql, chiave, [this](const QString &t) { return m_conn->primaryKey(t); });
+    // A list naming no order is read in its key's.
+    const QString sqlIntero = sqlPagine(m_sql, chiave, [this](const QString &t) { return m_conn->primaryKey(t); }, true);
     if (sqlIntero.isEmpty()) return false;
     auto pagine = std::make_unique<Pagine>();
     if (!pagine->ordine.prepara(sqlIntero, chiave)) return false;

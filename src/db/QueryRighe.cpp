@@ -254,11 +254,18 @@ bool Query::aggiungiRigaSalvata(const QVariant &key)
     // While rows remain unread, a row not held is shown after those read and stays after every
     // row as the next pages come, as a whole read shows it until read again: nothing more is read.
     const bool inCoda = m_pagine && !rigaConChiave(col, key);
-    // The query's own SQL narrowed to the key: a row its conditions leave out is not added.
+    // The query's own SQL narrowed to the key: a row its conditions leave out is not added. A
+    // list read by pages names its key in its own conditions (one row read by the key's index);
+    // any other SQL is narrowed from outside (the engine may then read the list to find it).
     Params params = m_params;
     setParam(params, QStringLiteral(":pella_chiave_riga"), key);
-    const auto st = m_conn->engine().prepare(QStringLiteral("SELECT * FROM (%1) pella_riga WHERE pella_riga.%2 = :pella_chiave_riga")
-                                                 .arg(m_conn->translate(m_sql), m_conn->engine().quoteName(m_columns[col].name)));
+    const QString chiave = m_conn->primaryKey(updateTable());
+    OrdinePagine pagine;
+    const bool perPagine = pagine.prepara(sqlPagine(m_sql, chiave, [this](const QString &t) { return m_conn->primaryKey(t); }, true), chiave);
+    const auto st = m_conn->engine().prepare(
+        perPagine ? m_conn->translate(pagine.prima + QStringLiteral(" and ") + pagine.voci.back().sql + QStringLiteral(" = :pella_chiave_riga"))
+                  : QStringLiteral("SELECT * FROM (%1) pella_riga WHERE pella_riga.%2 = :pella_chiave_riga")
+                        .arg(m_conn->translate(m_sql), m_conn->engine().quoteName(m_columns[col].name)));
     st->bindAll(params);
     if (st->columnCount() != fieldCount() || !st->step()) return false;
     Cells read(static_cast<size_t>(fieldCount()));

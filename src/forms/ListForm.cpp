@@ -314,8 +314,12 @@ void ListForm::liberaRighe()
 void ListForm::rilasciaRighe()
 {
     db::Query *q = m_cfg.dataset;
-    if (!q->isActive() || q->isArmed() || q->isEditing()) return;
-    q->riarma();
+    if (!q->isActive() || q->isEditing()) return;
+    if (!q->isArmed()) q->riarma();
+    // A title click orders the rows for this window alone: the next reader of the shared rows (a
+    // lookup, another window, this list opened again) finds them in their own order and reads a
+    // page of them, not every row sorted. Given to the armed rows, it reads nothing now.
+    if (!q->sort().isEmpty()) q->setSort(QString());
 }
 
 void ListForm::spdIndietroClick() { accept(); }
@@ -352,10 +356,16 @@ void ListForm::EliminaColonna1Click()
 void ListForm::SelezionaTutti1Click()
 {
     // Every row selected at once, those not read yet too: what acts on the selection reads them.
-    // The cursor ends on the last row when every row is held; going there on a list read in
-    // part would read the rest, so it then stays where it is.
+    // The cursor ends on the last row: a list read in part reads its last page for it (as
+    // Ctrl+End does), the rows between left unread and selected as they are read.
     DBGrid1->selectAll();
-    if (m_cfg.dataset->isActive() && !m_cfg.dataset->isArmed() && m_cfg.dataset->righeComplete()) m_cfg.dataset->last();
+    db::Query *q = m_cfg.dataset;
+    if (!q->isActive() || q->isArmed()) return;
+    if (q->righeComplete()) q->last();
+    else {
+        q->leggiUltime();
+        q->setCurrentIndex(q->righeInVista() - 1);
+    }
 }
 
 ListForm::Config ListForm::elenco(const QString &nome, const QString &titolo, int helpContext, db::Query *dataset,

@@ -10,6 +10,7 @@
 #include "forms/Family.h"
 #include "forms/Registro.h"
 #include "purchases/services/NoteCredito.h"
+#include "widgets/LookupModel.h"
 #include "widgets/MaskedDateEdit.h"
 #include "widgets/Seams.h"
 
@@ -54,16 +55,8 @@ TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(QWidget *parent
 
 void TfrmGrigliaNoteCreditoFornitori::riempiFornitori()
 {
-    QComboBox *c = DBLookupComboBox1;
-    const QVariant scelta = c->currentIndex() >= 0 ? c->currentData() : QVariant();
-    const QSignalBlocker quiet(c);
-    c->clear();
-    db::Query *q = form_DB->Table9;
-    if (!q->isActive()) q->open();
-    const int k = q->fieldIndex(QStringLiteral("Id"));
-    const int t = q->fieldIndex(QStringLiteral("Fornitore"));
-    for (int r = 0; r < q->recordCount(); ++r) c->addItem(q->valueAt(r, t).toString(), q->valueAt(r, k));
-    c->setCurrentIndex(scelta.isValid() ? c->findData(scelta) : -1);
+    // The suppliers' rows as they are read (a page, more as the box scrolls), the choice kept by its key.
+    ui::offriRighe(DBLookupComboBox1, form_DB->Table9, QStringLiteral("Id"), QStringLiteral("Fornitore"));
 }
 
 void TfrmGrigliaNoteCreditoFornitori::showEvent(QShowEvent *e)

@@ -40,6 +40,10 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new QueryModel(thi
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DBGrid::mirrorSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
     connect(m_model, &QueryModel::righeInCima, this, &DBGrid::righeInCima);
+    connect(m_model, &QueryModel::letturaNonRiuscita, this, &DBGrid::letturaNonRiuscita);
+    // Rows read again: a later failure is said again.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_letturaFallitaDetta = false; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_letturaFallitaDetta = false; });
     // Scrolled up to the first row held, the rows before it are read (queued: not inside the scroll).
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valore) {
         if (valore == verticalScrollBar()->minimum() && query() && query()->restanoInCima())
@@ -99,9 +103,25 @@ void DBGrid::leggiSopra()
     const QScopedValueRollback guard(m_leggendoSopra, true);
     try {
         q->leggiRighePrecedenti();
-    } catch (const db::DbError &) {
-        // Not read now: the grid asks again when scrolled up to its top, as at its end.
+    } catch (const db::DbError &e) {
+        // Not read now: said; the grid asks again when scrolled up to its top, as at its end.
+        letturaNonRiuscita(e.message());
     }
+}
+
+void DBGrid::letturaNonRiuscita(const QString &messaggio)
+{
+    if (m_letturaFallitaDetta) return;
+    m_letturaFallitaDetta = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, messaggio] {
+            reportDbError(db::DbError(QStringLiteral("Le righe seguenti dell'elenco non si possono leggere ora: riprovare scorrendo "
+                                                     "l'elenco fino in fondo o con \"Ricarica\".\n")
+                                      + messaggio),
+                          this);
+        },
+        Qt::QueuedConnection);
 }
 
 void DBGrid::righeInCima(int quante)

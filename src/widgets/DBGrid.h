@@ -81,6 +81,10 @@ private:
     // Rows read before the first held: the page before them when the grid is scrolled up to its top.
     void leggiSopra();
     void righeInCima(int quante);
+    // A page that could not be read is said once (not again at every scroll while reads keep
+    // failing), after the scroll or layout that asked for it.
+    void letturaNonRiuscita(const QString &messaggio);
+    bool m_letturaFallitaDetta = false;
 
     QueryModel *m_model;
     QPointer<db::DataSource> m_source;

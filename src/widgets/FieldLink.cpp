@@ -25,7 +25,7 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
         db::Query *q = m_source ? m_source->dataset() : nullptr;
         if (q && q->isArmed()) {
             try {
-                q->recordCount();
+                q->righeInVista(); // its first page (on its row), not every row
             } catch (const db::DbError &e) {
                 reportDbError(e, m_control);
             }

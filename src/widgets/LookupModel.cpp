@@ -334,13 +334,20 @@ std::unique_ptr<db::Query> LookupModel::Stretta::rigaPerChiave(db::Connection *c
 
 db::Query *LookupModel::righe(int &row) const
 {
-    if (!m_stretta) return m_query.data();
     if (row >= m_rows) {
         const size_t fuori = size_t(row - m_rows);
         row = 0;
         return fuori < m_fuori.size() ? m_fuori[fuori].get() : nullptr;
     }
+    if (!m_stretta) return m_query.data();
     return paginaDi(row);
+}
+
+bool LookupModel::datasetPerChiave() const
+{
+    if (m_stretta || !m_query || !m_query->isActive() || m_query->isArmed() || m_query->righeComplete()) return false;
+    const QString chiave = m_query->connection()->primaryKey(m_query->updateTable());
+    return !chiave.isEmpty() && chiave.compare(m_keyField, Qt::CaseInsensitive) == 0;
 }
 
 db::Query *LookupModel::paginaDi(int &row) const
@@ -422,10 +429,28 @@ int LookupModel::leggiFinoA(int row)
 
 int LookupModel::trovaPerChiave(const QVariant &key)
 {
-    if (!m_stretta || !m_stretta->perChiave || m_stretta->finita || m_assenti.contains(testoChiave(key))) return -1;
+    const bool delDataset = datasetPerChiave();
+    if (!delDataset && (!m_stretta || !m_stretta->perChiave || m_stretta->finita)) return -1;
+    if (m_assenti.contains(testoChiave(key))) return -1;
     std::unique_ptr<db::Query> riga;
     try {
-        riga = m_stretta->rigaPerChiave(m_query->connection(), m_query->params(), m_query->filter(), m_keyField, key);
+        if (delDataset) {
+            // The dataset read in part: its row by the key, through its pages' SQL and filter.
+            db::Connection *conn = m_query->connection();
+            const QString chiave = conn->primaryKey(m_query->updateTable());
+            db::OrdinePagine o;
+            if (!o.prepara(db::sqlPagine(m_query->sql(), chiave, [conn](const QString &t) { return conn->primaryKey(t); }, true), chiave))
+                return -1;
+            riga = std::make_unique<db::Query>(conn);
+            riga->setSql(o.prima + QStringLiteral(" and ") + o.voci.back().sql + QStringLiteral(" = :pella_chiave"));
+            for (const db::Param &p : m_query->params()) riga->bind(p.name, p.value);
+            riga->bind(QStringLiteral(":pella_chiave"), key);
+            riga->setFilter(m_query->filter());
+            riga->open();
+            if (riga->recordCount() == 0) riga.reset();
+        } else {
+            riga = m_stretta->rigaPerChiave(m_query->connection(), m_query->params(), m_query->filter(), m_keyField, key);
+        }
     } catch (const db::DbError &) {
         return -1; // not shown now; the next search tries again
     }
@@ -501,7 +526,7 @@ int LookupModel::rowOfKey(const QVariant &key) const
         }
         for (int fuori = m_rows; fuori < rowCount(); ++fuori)
             if (rowHasKey(fuori, key)) return fuori;
-        if (m_stretta && m_stretta->perChiave) return const_cast<LookupModel *>(this)->trovaPerChiave(key);
+        if ((m_stretta && m_stretta->perChiave) || datasetPerChiave()) return const_cast<LookupModel *>(this)->trovaPerChiave(key);
         // A key that is not the table's own may be in a page not read yet.
         if (!canFetchMore(QModelIndex()) || !const_cast<LookupModel *>(this)->altreRighe()) return -1;
     }

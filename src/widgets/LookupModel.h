@@ -28,8 +28,9 @@ namespace ui {
 // page starts after the last row read (by its values, not by counting the rows before it). A key
 // beyond the pages read is found by itself, one row read by key, and offered after the rows read
 // until the pages reach it (a box showing a customer far down the list reads no other name); the
-// popup reads the pages up to it, so that it opens on its place in the list. Rows without a key
-// are not offered.
+// popup reads the pages up to it, so that it opens on its place in the list. The same for a
+// dataset shown itself while read in part (a list's, open): a key beyond its rows is read alone.
+// Rows without a key are not offered.
 class LookupModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -121,6 +122,9 @@ private:
     // A key not among the rows shown: found by itself and offered after them; -1 when the list
     // does not offer it.
     int trovaPerChiave(const QVariant &key);
+    // The dataset itself is shown, read in part, and the lookup's key is its table's: a key
+    // beyond its rows read is found by itself too, not by reading the pages up to it.
+    bool datasetPerChiave() const;
     bool stessoElenco(const LookupModel &altro) const;
     std::shared_ptr<Stretta> m_stretta;
     bool m_segue = false;

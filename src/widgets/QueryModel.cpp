@@ -85,7 +85,11 @@ void QueryModel::righeAggiunteInCima(int quante)
 
 bool QueryModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_query && m_query->isActive() && !m_query->isArmed() && m_query->restanoInFondo();
+    // A row just added here stands after the rows read: shown at the end as a whole read shows
+    // it, it asks for no page by itself (each would put rows before it, and the view, following
+    // it, would ask again until every row was read). The user's next move reads on.
+    return !parent.isValid() && m_query && m_query->isActive() && !m_query->isArmed() && m_query->restanoInFondo()
+           && !m_query->correnteInCoda();
 }
 
 void QueryModel::fetchMore(const QModelIndex &parent)
@@ -93,8 +97,10 @@ void QueryModel::fetchMore(const QModelIndex &parent)
     if (parent.isValid() || !m_query) return;
     try {
         m_query->leggiAltreRighe();
-    } catch (const db::DbError &) {
-        // Not read now: the grid asks again when scrolled to its end.
+    } catch (const db::DbError &e) {
+        // Not read now: said (the list would otherwise just end early); the grid asks again when
+        // scrolled to its end.
+        Q_EMIT letturaNonRiuscita(e.message());
     }
 }
 

@@ -49,6 +49,8 @@ public:
 Q_SIGNALS:
     // Rows inserted before the first (read backwards), after the view was told of them.
     void righeInCima(int quante);
+    // A further page could not be read (the list then ends early on screen): its message.
+    void letturaNonRiuscita(const QString &messaggio);
 
 private:
     void reload();

@@ -29,6 +29,7 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> g_cartella;
 std::unique_ptr<Seams> g_seams;
+std::unique_ptr<TestDatabase> g_server; // the program's database on the tests' server
 int g_chiusureForzate = 0;
 
 void chiudiModali()
@@ -55,8 +56,18 @@ void avvia()
     QVERIFY(pagina.open(QIODevice::WriteOnly));
     pagina.close();
     // The program's own database is there already, as the user finds it after the first start:
-    // a copy of the template, not a new schema per test.
-    QVERIFY(QFile::copy(percorsoModello(), QDir(g_cartella->path()).filePath(QStringLiteral("archivio.db"))));
+    // a copy of the template, not a new schema per test. On the server, a database made from it
+    // that percorso.txt names, as "Lavora in Rete" leaves it.
+    g_server.reset();
+    if (suServer()) {
+        g_server = std::make_unique<TestDatabase>(TestDatabase::WithSchema);
+        g_server->conn().close();
+        QFile percorso(QDir(g_cartella->path()).filePath(QStringLiteral("percorso.txt")));
+        QVERIFY(percorso.open(QIODevice::WriteOnly));
+        percorso.write(g_server->path().toUtf8() + '\n');
+    } else {
+        QVERIFY(QFile::copy(percorsoModello(), QDir(g_cartella->path()).filePath(QStringLiteral("archivio.db"))));
+    }
     AvvioCompletato = false;
     CreaForms();
     Form1->terminaApplicazione = [] {};
@@ -71,6 +82,7 @@ void chiudi()
     const QString resoconto = g_seams->dialogs.report();
     g_seams.reset();
     g_cartella.reset();
+    g_server.reset();
     QVERIFY2(pulito, qPrintable(resoconto));
     QCOMPARE(g_chiusureForzate, 0);
 }

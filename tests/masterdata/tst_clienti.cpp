@@ -284,8 +284,8 @@ void TestClienti::elencoLungo()
     QCOMPARE(db::Query::lettureEseguite(), letture);
 }
 
-// "Seleziona tutti" on a list longer than what it has read answers without reading the rest: the
-// rows read later show selected, "Copia email" gets every customer, one unselected with Ctrl is
+// "Seleziona tutti" on a list longer than what it has read reads only its last page, where the
+// cursor ends, not the rest: the rows read later show selected, "Copia email" gets every customer, one unselected with Ctrl is
 // left out alone, and a plain click starts the selection over.
 void TestClienti::selezionaTuttiSuElencoLungo()
 {
@@ -302,16 +302,23 @@ void TestClienti::selezionaTuttiSuElencoLungo()
                   QVERIFY(!q->righeComplete());
                   const quint64 prima = db::Query::righeLetteInTutto();
                   frmClienti->SelezionaTutti1->trigger();
-                  QCOMPARE(db::Query::righeLetteInTutto(), prima);
+                  // The cursor ends on the last customer: the last page read for it, not the rest.
+                  QVERIFY(db::Query::righeLetteInTutto() - prima <= 200);
                   QVERIFY(!q->righeComplete());
                   const int lette = griglia->model()->rowCount();
                   QVERIFY(lette < 450);
+                  QCOMPARE(q->fieldByName("NominativoVisualizzato").asString(), QStringLiteral("Cliente 449"));
+                  QCOMPARE(griglia->currentIndex().row(), lette - 1);
                   QVERIFY(griglia->selectionModel()->isRowSelected(0, QModelIndex()));
                   QVERIFY(griglia->selectionModel()->isRowSelected(lette - 1, QModelIndex()));
-                  // Scrolled to the end of what is read: the next page comes in selected.
-                  griglia->queryModel()->fetchMore(QModelIndex());
+                  // Scrolled up past what is read: the page before comes in selected.
+                  QVERIFY(q->leggiRighePrecedenti());
                   QVERIFY(griglia->model()->rowCount() > lette);
-                  QVERIFY(griglia->selectionModel()->isRowSelected(griglia->model()->rowCount() - 1, QModelIndex()));
+                  QVERIFY(griglia->selectionModel()->isRowSelected(0, QModelIndex()));
+                  while (q->leggiRighePrecedenti()) {
+                  }
+                  griglia->scrollToTop();
+                  QCoreApplication::processEvents();
                   // Ctrl+click leaves one customer out.
                   const QModelIndex terza = griglia->model()->index(2, 0);
                   const QString tolta = q->valueAt(2, q->fieldIndex("EMail")).toString();

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace primanota {
@@ -105,10 +106,42 @@ FiltroRicerca filtroRicerca(const CriteriRicerca &c)
     return f;
 }
 
+namespace {
+
+// The totals of every row of the list's SQL added up by the archive, without reading them: each
+// amount in whole cents (what `centesimi` makes of it, whatever the engine's rounding of halves,
+// since a whole cent has none). Nothing when some amount is not whole cents (its cent is then
+// rounded here, from the rows). Throws DbError.
+std::optional<Totali> sommeDellArchivio(db::Query &elenco)
+{
+    const auto cent = [](const char *c) { return QStringLiteral("round(pella_somme.%1 * 100)").arg(QLatin1String(c)); };
+    const auto frazione = [&cent](const char *c) {
+        return QStringLiteral("abs(pella_somme.%1 * 100 - %2) > 0.000001").arg(QLatin1String(c), cent(c));
+    };
+    db::Query somme(elenco.connection());
+    somme.setSql(QStringLiteral("select sum(%1), sum(%2), sum(case when %3 or %4 then 1 else 0 end) from (%5) pella_somme")
+                     .arg(cent("Entrata"), cent("Uscita"), frazione("Entrata"), frazione("Uscita"), elenco.sql()));
+    for (const db::Param &p : elenco.params()) somme.bind(p.name, p.value);
+    somme.open();
+    if (somme.eof() || somme.value(2).toLongLong() != 0) return std::nullopt;
+    const qint64 entrate = qint64(somme.value(0).toDouble());
+    const qint64 uscite = qint64(somme.value(1).toDouble());
+    Totali t;
+    t.entrate = double(entrate) / 100.0;
+    t.uscite = double(uscite) / 100.0;
+    t.saldo = double(entrate - uscite) / 100.0;
+    return t;
+}
+
+} // namespace
+
 Totali totaliElenco(db::Query &elenco)
 {
     Sommatore s;
     if (!elenco.isActive()) return s.totali();
+    // A list read in part and not filtered: its rows are the SQL's, added up where they are.
+    if (elenco.filter().isEmpty() && !elenco.righeComplete())
+        if (const std::optional<Totali> t = sommeDellArchivio(elenco)) return *t;
     const int entrata = elenco.fieldIndex(QStringLiteral("Entrata"));
     const int uscita = elenco.fieldIndex(QStringLiteral("Uscita"));
     const int righe = elenco.recordCount();

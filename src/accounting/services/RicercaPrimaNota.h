@@ -48,7 +48,9 @@ struct FiltroRicerca {
 // (empty, or only the mask's blanks and slashes) and a text box empty or "*" add nothing.
 FiltroRicerca filtroRicerca(const CriteriRicerca &c);
 
-// The totals of the rows the list shows (its filter applied), without moving its current row.
+// The totals of the rows the list shows (its filter applied), without moving its current row: a
+// list read in part and not filtered is added up by the archive (its rows stay unread); otherwise
+// from its rows. Throws DbError.
 Totali totaliElenco(db::Query &elenco);
 
 // The message that refuses to delete a row tied to a document.
