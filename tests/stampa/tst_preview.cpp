@@ -1271,6 +1271,35 @@ void TestPreview::widthsGuessedWrongAreLaidOutAgain()
     QCOMPARE(testoPdf(saved, pdfPages(saved)), testoPdf(pdf, pdfPages(pdf)));
 }
 
+// The archive refuses the figures once the first page is shown (a name it reads otherwise): the
+// report is read whole and laid out from it, the first page shown before among the others once,
+// every page the whole read's.
+void TestPreview::figuresRefusedAfterTheFirstPageAreReadWhole()
+{
+    const stampa::Request request = cassaDiPiuPagine();
+    db::Connection &conn = a->database.conn();
+    const stampa::ReportData data = stampa::fetchData(conn, request);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    stampa::ReportData resto = stampa::fetchData(conn, request, false);
+    stampa::PreviewWindow window(request, t, resto, a->out.path());
+    bool chieste = false, mostrata = false;
+    window.setFonte({[&] { return std::make_unique<stampa::RigheInArrivo>(conn, request.query); },
+                     [&](const std::function<void()> &) -> stampa::Anticipo {
+                         chieste = true;
+                         mostrata = window.isVisible(); // the first page shown before the figures
+                         throw stampa::ReportError(QStringLiteral("La query del report non può essere eseguita."));
+                     },
+                     [&](stampa::ReportData &d) { d.main = stampa::runQuery(conn, request.query, QStringLiteral("query")); }},
+                    &resto);
+    QVERIFY(window.prepare());
+    QVERIFY(chieste && mostrata);
+    auto *view = window.findChild<stampa::PageView *>();
+    const int n = view->pageCount();
+    QCOMPARE(n, pdfPages(pdf));
+    comparePages(view, t, pdf, {1, 2, n / 2, n - 1, n});
+}
+
 void TestPreview::annullaOrClosingStopsThePages_data()
 {
     QTest::addColumn<QString>("comando");

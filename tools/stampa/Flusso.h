@@ -1,10 +1,11 @@
 #pragma once
 // The preview of a long listing without waiting for its rows: the main query is read as the layout
 // consumes it (`RigheInArrivo`), and what the layout needs of every row before its first line (the
-// widest totals and values, which size the columns) is asked of the archive first, in one
-// aggregate statement and a few others read beside it (`Anticipo`). The layout checks that guess against the
-// rows as they come and lays the report out again, with what it found, if it was wrong, so that
-// the pages are always those of a whole read. Only reports that print their rows in the query's
+// widest totals and values, which size the columns) is asked of the archive, in one aggregate
+// statement and a few others read beside it (`Anticipo.h`), once the first page is shown, sized by
+// the first rows (`Layout.h`, `primaPagina`). The layout checks that guess against the rows as
+// they come and lays the report out again, with what it found, if it was wrong, so that the
+// pages are always those of a whole read. Only reports that print their rows in the query's
 // order, in one document and one table of the main query, are read this way (`aFlusso`); the rows
 // of a detail under that table are read by the keys of the parents about to be laid out.
 #include "Anticipo.h"

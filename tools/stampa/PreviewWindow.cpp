@@ -220,6 +220,11 @@ void PreviewWindow::layOutStream(const PageSink &sink)
     const auto intera = [&] {
         m_fonte.leggiTutte(*m_daLeggere);
         m_fonte = {};
+        // The first page shown before the figures goes with the rest.
+        if (m_spool->count() > 0) {
+            m_spool = newSpool();
+            m_view->setSpool(m_spool.get(), &m_printer);
+        }
         layoutPages(current(), m_data, &m_printer, sink);
     };
     std::optional<Larghezze> note;
