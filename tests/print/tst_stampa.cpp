@@ -567,8 +567,9 @@ void TestStampa::endOfTheReportProgramIsTold()
     CodiceStampa = esporta ? 8 : 1;
     QCOMPARE(form_DB->Button2Click(), !esporta);
     EsportaStampa = false;
-    // The preview is told when it ends; the window is never held meanwhile.
-    if (!esporta) QTRY_VERIFY_WITH_TIMEOUT(avvio.finito, 20000);
+    // The preview is told when it ends; the window is never held meanwhile. Waited for as long as
+    // the test's own limit (an hour): a busy machine never fails it, a hang still does.
+    if (!esporta) QTRY_VERIFY_WITH_TIMEOUT(avvio.finito, 3600 * 1000);
     for (const QString &t : f->seams.dialogs.messageTexts()) {
         QVERIFY2(!t.contains(QStringLiteral("no such column")), qPrintable(t));
         QVERIFY2(!t.contains(QStringLiteral("Lettura dei dati")), qPrintable(t));

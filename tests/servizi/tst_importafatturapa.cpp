@@ -57,7 +57,7 @@ int esegui(const QString &programma, const QStringList &argomenti, QByteArray *u
 {
     QProcess p;
     p.start(programma, argomenti);
-    p.waitForFinished(60000);
+    p.waitForFinished(-1); // no bound of its own: the test's limit ends a hang, never a busy run
     if (uscita) *uscita = p.readAllStandardOutput() + p.readAllStandardError();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }

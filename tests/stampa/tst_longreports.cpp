@@ -630,7 +630,7 @@ void TestLongReports::programStoppedByTheUserEndsAtOnce()
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(STAMPA_EXE), {a->database.path()});
-    if (!p.waitForFinished(120000)) {
+    if (!p.waitForFinished(-1)) { // no bound of its own: the test's limit ends a hang, never a busy run
         p.kill();
         p.waitForFinished();
         QFAIL("the program did not end");

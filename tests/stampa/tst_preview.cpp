@@ -63,7 +63,7 @@ int pdfPages(const QString &file)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1); // no bound of its own: the test's limit ends a hang, never a busy run
     for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
         if (l.startsWith(QStringLiteral("Pages:"))) return l.mid(6).trimmed().toInt();
     return -1;

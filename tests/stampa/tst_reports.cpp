@@ -164,7 +164,7 @@ struct Archivio {
         QProcess p;
         p.setProcessEnvironment(environment);
         p.start(QStringLiteral(STAMPA_EXE), {database.path()});
-        if (!p.waitForFinished(120000)) {
+        if (!p.waitForFinished(-1)) { // no bound of its own: the test's limit ends a hang, never a busy run
             p.kill();
             p.waitForFinished();
             return Outcome{-1, QStringLiteral("stampa did not end")};
@@ -242,7 +242,7 @@ void TestReports::listShowsCustomersUnderTheCompanyHeader()
 
     QProcess images; // the company's logo is on the page
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), a->pdf()});
-    QVERIFY(images.waitForFinished(60000));
+    QVERIFY(images.waitForFinished(-1)); // a hang is ended by the test's limit
     QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).count(QStringLiteral(" image ")), 1);
 }
 

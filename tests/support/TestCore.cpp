@@ -135,10 +135,13 @@ void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &
     }
 }
 
-// A database with the schema and the reference rows, made once per test process: every
-// test database is a copy of it, which is much faster than creating the schema again.
+// A database with the schema and the reference rows: every test database is a copy of it, which
+// is much faster than creating the schema again. CTest's run makes it once for every test process
+// (PELLA_MODELLO); a test started by hand makes its own, once per process.
 QString percorsoModello()
 {
+    static const QString dellaCorsa = qEnvironmentVariable("PELLA_MODELLO");
+    if (!dellaCorsa.isEmpty()) return dellaCorsa;
     if (suServer()) {
         static ServerModel model;
         return model.name;
@@ -154,6 +157,36 @@ QString percorsoModello()
         return p;
     }();
     return path;
+}
+
+void creaModello(const QString &destinazione)
+{
+    if (suServer()) {
+        amministra(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(destinazione));
+        amministra(QStringLiteral("CREATE DATABASE %1").arg(destinazione));
+        db::Connection c;
+        if (!c.open(onServer(destinazione))) throw db::DbError(c.error());
+        db::schema::createNew(c);
+        return;
+    }
+    // Made beside and renamed over the old one: a file half made is never a model.
+    const QString nuovo = destinazione + QStringLiteral(".nuovo");
+    QFile::remove(nuovo);
+    {
+        db::Connection c;
+        if (!c.open(nuovo)) throw db::DbError(c.error());
+        db::schema::createNew(c);
+    }
+    QFile::remove(destinazione);
+    if (!QFile::rename(nuovo, destinazione)) throw db::DbError(QStringLiteral("cannot rename %1 to %2").arg(nuovo, destinazione));
+}
+
+void eliminaModello(const QString &destinazione)
+{
+    if (suServer())
+        dropServerDatabase(destinazione);
+    else
+        QFile::remove(destinazione);
 }
 
 QString primaDifferenza(db::Connection &a, db::Connection &b)

@@ -43,10 +43,15 @@ public:
     FakeWorkstation workstation;
 };
 
-// The database with the program's schema and reference rows, built once per test process:
-// tests copy it rather than create the schema again. On the server, the name of a database
-// to copy.
+// The database with the program's schema and reference rows, made once for a CTest run (the
+// fixtures modello_sqlite and modello_postgres, named by PELLA_MODELLO), else once per test
+// process: tests copy it rather than create the schema again. On the server, the name of a
+// database to copy.
 QString percorsoModello();
+// The run's model made again at `destinazione` (a file, or on the server a database name),
+// and removed; creaModello throws db::DbError.
+void creaModello(const QString &destinazione);
+void eliminaModello(const QString &destinazione);
 
 // True when the tests run on the PostgreSQL server (PELLA_ENGINE=postgres); its address is
 // PELLA_PG, and a missing address fails the test rather than skip it.

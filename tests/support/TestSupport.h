@@ -1,8 +1,8 @@
 // `tests/support` holds, for tests without windows (`pella_testcore`, `PELLA_TEST_MAIN_CORE`),
 // `TestDatabase` (a fresh SQLite file in a temporary folder with the clock wired; with the schema
-// it is a copy of one template database built once per test process, `percorsoModello()`; with
-// `PELLA_ENGINE=postgres` a database of its own on the server at `PELLA_PG`, created empty or as
-// `CREATE DATABASE ... TEMPLATE` of a model built once per process, dropped at the end; without
+// it is a copy of one model database made once per CTest run, else once per process,
+// `percorsoModello()`; with `PELLA_ENGINE=postgres` a database of its own on the server at
+// `PELLA_PG`, created empty or as `CREATE DATABASE ... TEMPLATE` of that model, dropped at the end; without
 // `PELLA_PG` it throws, so the test fails rather than skip), `FixedClock`, `FakeWorkstation` and
 // `CoreSeams`; and for tests of windows (`pella_testsupport`) `Seams` (installs `ScriptedDialogs`,
 // which answers message boxes from a queue, records every box asked and reports unexpected ones;
