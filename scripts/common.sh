@@ -56,6 +56,8 @@ pella_install_packages() {
 pella_archivio_utente() {
   local percorso="$PELLA_BUILD/bin/percorso.txt"
   if [ -e "$percorso" ]; then
+    # The address it names may hold the server's password: the file is its owner's alone.
+    chmod go-rwx "$percorso" 2>/dev/null || true
     local archivio
     archivio="$(head -n 1 "$percorso")"
     case "$archivio" in
@@ -74,7 +76,7 @@ pella_archivio_utente() {
   mkdir -p "$PELLA_BUILD/bin" "$dati"
   # The folder of the company's archive is its owner's alone.
   [ -d "$dati/Pellavantoria" ] || mkdir -m 700 "$dati/Pellavantoria"
-  printf '%s\n' "$dati/Pellavantoria/archivio.db" >"$percorso"
+  (umask 077 && printf '%s\n' "$dati/Pellavantoria/archivio.db" >"$percorso")
 }
 
 # The program refuses to start without a print destination: on a machine that has none, a

@@ -376,6 +376,11 @@ QString TForm1::individuaArchivio()
     QString path;
     QFile file(f);
     if (file.exists() && file.open(QIODevice::ReadOnly)) path = QString::fromUtf8(file.readAll()).trimmed();
+    // Written readable by others (by hand, or by an earlier version), it is closed to them: the
+    // address it holds may carry the server's password. Its text stays as it is.
+    constexpr QFile::Permissions altri = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                       | QFile::WriteOther | QFile::ExeOther;
+    if (file.exists() && (file.permissions() & altri)) file.setPermissions(file.permissions() & ~altri);
     if (path.isEmpty()) {
         path = QDir(folder).filePath(QStringLiteral("archivio.db"));
         scriviPercorso(path);
@@ -386,8 +391,10 @@ QString TForm1::individuaArchivio()
 
 void TForm1::scriviPercorso(const QString &path)
 {
+    // The address may hold the server's password: the file is its owner's alone.
     QSaveFile out(QDir(ui::Workstation::instance().programFolder()).filePath(QStringLiteral("percorso.txt")));
-    if (!out.open(QIODevice::WriteOnly) || out.write((path + u'\n').toUtf8()) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write((path + u'\n').toUtf8()) < 0 || !out.commit())
         throw db::DbError(QStringLiteral("Impossibile scrivere il file percorso.txt: ") + out.errorString());
 }
 

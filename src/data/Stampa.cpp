@@ -79,11 +79,11 @@ QString comeEFinito(const ui::FineProgramma &fine, const QString &esito, bool pr
 
 // Exporting, the caller attaches the file: it must be this run's, whole. The user's "Annulla"
 // is no error, and leaves no file.
-bool esportazioneRiuscita(const QString &programma, const QStringList &argomenti, const QString &file)
+bool esportazioneRiuscita(const QString &programma, const QStringList &argomenti, const QByteArray &ingresso, const QString &file)
 {
     if (QFileInfo::exists(file) && !QFile::remove(file))
         return avvisa(QStringLiteral("Attenzione impossibile sostituire il file %1").arg(file));
-    const ui::FineProgramma fine = ui::Launcher::instance().esegui(programma, argomenti);
+    const ui::FineProgramma fine = ui::Launcher::instance().esegui(programma, argomenti, ingresso);
     const QString esito = QStringLiteral("l'esportazione nel file %1 non è riuscita").arg(file);
     if (!fine.avviato)
         return avvisa(QStringLiteral("Attenzione il programma di stampa %1 non si è avviato: %2.").arg(programma, esito));
@@ -97,9 +97,9 @@ bool esportazioneRiuscita(const QString &programma, const QStringList &argomenti
 
 // The preview runs on its own; its end is heard later: an error it showed itself, or a stop by
 // the user, needs no word, any other end is told (never a window that just vanishes).
-bool anteprimaAvviata(const QString &programma, const QStringList &argomenti)
+bool anteprimaAvviata(const QString &programma, const QStringList &argomenti, const QByteArray &ingresso)
 {
-    return ui::Launcher::instance().avvia(programma, argomenti, [](const ui::FineProgramma &fine) {
+    return ui::Launcher::instance().avvia(programma, argomenti, ingresso, [](const ui::FineProgramma &fine) {
         const QString messaggio = comeEFinito(fine, QStringLiteral("la stampa si è interrotta"), true);
         if (!messaggio.isEmpty()) avvisa(messaggio);
     });
@@ -132,10 +132,13 @@ bool Tform_DB::Button2Click()
     if (!stampa) return false;
 
     PercorsoProgrammaStampa = QDir(cartella).filePath(QStringLiteral("stampa"));
-    // The report program reads the request from the database this program works on.
-    const QStringList argomenti = {Connessione.path()};
-    if (EsportaStampa) return esportazioneRiuscita(PercorsoProgrammaStampa, argomenti, FileEsportazioneStampa);
-    if (!anteprimaAvviata(PercorsoProgrammaStampa, argomenti))
+    // The report program reads the request from the database this program works on. Its address
+    // may hold the server's password: it goes through the program's standard input, never on
+    // its command line (every account of the computer reads the list of processes).
+    const QStringList argomenti = {QStringLiteral("-")};
+    const QByteArray ingresso = Connessione.path().toUtf8() + '\n';
+    if (EsportaStampa) return esportazioneRiuscita(PercorsoProgrammaStampa, argomenti, ingresso, FileEsportazioneStampa);
+    if (!anteprimaAvviata(PercorsoProgrammaStampa, argomenti, ingresso))
         return avvisa(QStringLiteral("Attenzione impossibile avviare il programma di stampa %1").arg(PercorsoProgrammaStampa));
     return true;
 }

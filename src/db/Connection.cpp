@@ -81,6 +81,12 @@ bool Connection::apri(const QString &path, bool soloLettura)
     }
     if (!(soloLettura ? m_engine->openToRead(path, &m_error) : m_engine->open(path, &m_error))) return false;
     m_path = path;
+    // What another archive may hold tells nothing of this one: the same record's key here is
+    // another record.
+    if (path != m_archivioEsiti) {
+        m_esitiIncerti.clear();
+        m_archivioEsiti = path;
+    }
     return true;
 }
 

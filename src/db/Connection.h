@@ -136,7 +136,8 @@ public:
     // keeps them should that COMMIT go so; the next action on the same record (`azione` names
     // what was done, `chiave` the record) asks `esitoIncerto` and reads what is stored, telling
     // what it finds as this workstation's own result, never as another workstation's doing;
-    // `dimenticaEsitoIncerto` once it is known. Kept while the connection lives, across links.
+    // `dimenticaEsitoIncerto` once it is known. Kept while the connection lives, across links and
+    // reopenings of the same archive; forgotten when it opens another.
     void ricordaSeIncerto(const QString &azione, const QVariant &chiave, const QVariant &dati = {});
     std::optional<QVariant> esitoIncerto(const QString &azione, const QVariant &chiave) const;
     void dimenticaEsitoIncerto(const QString &azione, const QVariant &chiave);
@@ -161,6 +162,7 @@ private:
     QList<QPair<int, std::function<void()>>> m_undo; // depth when registered, what to do
     bool m_annullamentoIncerto = false;
     QHash<QString, QVariant> m_esitiIncerti; // by action and record (ricordaSeIncerto)
+    QString m_archivioEsiti;                  // the archive they belong to
 };
 
 // Why the archive at `path` did not open, as the user reads it: "Impossibile aprire il database

@@ -30,11 +30,111 @@ struct PasswordScritta {
     QStringList valori;
 };
 
+// One value of a keyword/value text as the client library reads it: its stretch in the text
+// (quotes included), and the value itself with the stretch each of its characters takes there
+// (two characters for one escaped with a backslash).
+struct ValoreScritto {
+    QString chiave;
+    qsizetype inizio = 0, fine = 0;
+    QString testo;
+    QList<std::pair<qsizetype, qsizetype>> posti;
+};
+
+// The values of `testo`, read as libpq reads "keyword=value ...": a value in single quotes up to
+// the next quote not escaped (to the end when never closed), or up to the next blank; a backslash
+// escapes the character after it in both. An unquoted password is taken up to the next
+// "keyword=", so that a password with a space (which the library refuses, quoting its second
+// word) is hidden whole.
+QList<ValoreScritto> valoriScritti(const QString &testo)
+{
+    static const QRegularExpression prossimaChiave(QStringLiteral("\\s+[A-Za-z_]+\\s*="));
+    QList<ValoreScritto> out;
+    const qsizetype n = testo.size();
+    qsizetype i = 0;
+    // One character of the value, escaped or not, up to `limite`.
+    const auto prendi = [&testo, &i](ValoreScritto &v, qsizetype limite) {
+        const qsizetype da = i;
+        if (testo[i] == u'\\' && i + 1 < limite) ++i;
+        v.testo += testo[i++];
+        v.posti.append({da, i});
+    };
+    while (i < n) {
+        while (i < n && testo[i].isSpace()) ++i;
+        const qsizetype k = i;
+        while (i < n && testo[i] != u'=' && !testo[i].isSpace()) ++i;
+        ValoreScritto v;
+        v.chiave = testo.mid(k, i - k);
+        while (i < n && testo[i].isSpace()) ++i;
+        if (i >= n || testo[i] != u'=') continue; // a word without a value: the library refuses it
+        ++i;
+        while (i < n && testo[i].isSpace()) ++i;
+        v.inizio = i;
+        const bool password = v.chiave.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+        if (i < n && testo[i] == u'\'') {
+            ++i;
+            while (i < n && testo[i] != u'\'') prendi(v, n);
+            if (i < n) ++i; // the closing quote
+            v.fine = i;
+        } else if (password) {
+            const QRegularExpressionMatch m = prossimaChiave.match(testo, i);
+            const qsizetype limite = m.hasMatch() ? m.capturedStart() : n;
+            while (i < limite) prendi(v, limite);
+            while (!v.testo.isEmpty() && v.testo.back().isSpace()) {
+                v.testo.chop(1);
+                v.posti.removeLast();
+            }
+            v.fine = v.posti.isEmpty() ? v.inizio : v.posti.back().second;
+        } else {
+            while (i < n && !testo[i].isSpace()) prendi(v, n);
+            v.fine = i;
+        }
+        out << v;
+    }
+    return out;
+}
+
+void aggiungiValore(PasswordScritta &p, const QString &v)
+{
+    if (!v.isEmpty() && !p.valori.contains(v)) p.valori << v;
+}
+
+// The passwords of a keyword/value text (`posti`: the stretch of the address each character of
+// `testo` takes; null when `testo` is the address): each "password=" value's stretch and text,
+// and those of every value that holds "password=" itself, read again: a password typed into
+// another field (the user's name, the server's) reaches the library's words inside that value.
+void aggiungiChiavi(PasswordScritta &p, const QString &testo, const QList<std::pair<qsizetype, qsizetype>> *posti)
+{
+    const auto nellIndirizzo = [posti](qsizetype da, qsizetype a) -> std::pair<qsizetype, qsizetype> {
+        if (!posti) return {da, a};
+        return {(*posti)[da].first, (*posti)[a - 1].second};
+    };
+    for (const ValoreScritto &v : valoriScritti(testo)) {
+        if (v.chiave.compare(QLatin1String("password"), Qt::CaseInsensitive) != 0) {
+            if (!v.testo.contains(QLatin1String("password"), Qt::CaseInsensitive)) continue;
+            QList<std::pair<qsizetype, qsizetype>> dentro;
+            for (const auto &c : v.posti) dentro << nellIndirizzo(c.first, c.second);
+            aggiungiChiavi(p, v.testo, &dentro);
+            continue;
+        }
+        if (v.fine <= v.inizio) continue;
+        const auto tratto = nellIndirizzo(v.inizio, v.fine);
+        p.tratti.append({tratto.first, tratto.second - tratto.first});
+        aggiungiValore(p, testo.mid(v.inizio, v.fine - v.inizio));
+        aggiungiValore(p, v.testo);
+        // The library quotes the words of a value it could not read one by one.
+        for (const QString &parola : v.testo.split(u' ', Qt::SkipEmptyParts))
+            if (parola.size() >= 3) aggiungiValore(p, parola);
+    }
+}
+
 PasswordScritta passwordScritta(const QString &address)
 {
     PasswordScritta p;
+    // In an address of this form quotes are the password's own characters: with them and
+    // without, it is hidden.
     auto aggiungi = [&p](const QString &v) {
-        if (!v.isEmpty() && !p.valori.contains(v)) p.valori << v;
+        aggiungiValore(p, v);
+        if (v.size() > 2 && v.startsWith(u'\'') && v.endsWith(u'\'')) aggiungiValore(p, v.mid(1, v.size() - 2));
     };
     static const QRegularExpression uri(QStringLiteral("^\\s*postgres(ql)?://"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch schema = uri.match(address);
@@ -63,30 +163,7 @@ PasswordScritta passwordScritta(const QString &address)
         }
         return p;
     }
-    // password=value: quoted (with backslash escapes, perhaps never closed) or not; an unquoted
-    // value is taken up to the next "keyword=", so that a password with a space (which the
-    // library would refuse, quoting its second word) is hidden whole.
-    static const QRegularExpression chiave(
-        QStringLiteral("(?:^|\\s)password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*(?:'|\\\\?$)|.*?(?=\\s+[A-Za-z_]+\\s*=|\\s*$))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    for (auto it = chiave.globalMatch(address); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString scritto = m.captured(1);
-        if (scritto.isEmpty()) continue;
-        p.tratti.append({m.capturedStart(1), m.capturedLength(1)});
-        aggiungi(scritto);
-        QString v = scritto;
-        if (v.startsWith(u'\'')) {
-            v = v.mid(1);
-            if (v.endsWith(u'\'') && !v.endsWith(QLatin1String("\\'"))) v.chop(1);
-            static const QRegularExpression escape(QStringLiteral("\\\\(.)"));
-            v.replace(escape, QStringLiteral("\\1"));
-        }
-        aggiungi(v);
-        // The library quotes the words of a value it could not read one by one.
-        for (const QString &parola : v.split(u' ', Qt::SkipEmptyParts))
-            if (parola.size() >= 3) aggiungi(parola);
-    }
+    aggiungiChiavi(p, address, nullptr);
     return p;
 }
 

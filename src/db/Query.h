@@ -1,6 +1,8 @@
-// `Query` (the dataset): reads every row at `open` (straight from the statement, reusing the
-// previous row's string when a column repeats a value), keeps them in memory, and exposes a
-// filtered and sorted view with a current row
+// `Query` (the dataset): reads its rows at `open`, or an armed query at its first use (below),
+// straight from the statement, reusing the previous row's string when a column repeats a value:
+// every row, or, for a list read by pages, its first page and the others as they are needed (the
+// incremental read, below). It keeps the rows read in memory and exposes a filtered and sorted
+// view with a current row
 // (`first/next/prior/last/eof/bof/recNo/setRecNo/locate`), fields by name (case-insensitive) or
 // position (`Field`: `asString` shows dates day first, floats with a decimal comma, yes/no as
 // True/False; `asInteger`/`asFloat` of null read 0), a display hook per field name,
@@ -188,13 +190,13 @@ public:
     // list of one table ("select ... from T [where ...] order by ...") reads, when it opens, only
     // its first rows in that order (the table's key breaking ties), and the next ones as they are
     // needed: a grid scrolled to the end of those read, next() past them, or anything that needs
-    // every row (recordCount(), last(), locate(), a filter other than a prefix search, a sort on a
-    // column of no table the list reads, the rows handed over) reads the rest first. A prefix
-    // search reads its first page again with the search's condition; a sort of the tables'
-    // columns reads the list's keys (the search's) with the sort's values once, sorts them in
-    // memory as the rows held are sorted (ties in the list's own order, then the key's), and
-    // reads each page by its keys. A row added (append(), aggiungiRigaSalvata()) reads
-    // nothing: it is shown after the rows read and stays after every row as the next pages come.
+    // every row (recordCount(), last(), locate() of anything but the update table's key, a filter
+    // other than a prefix search, a sort on a column of no table the list reads, the rows handed
+    // over) reads the rest first. A prefix search reads its first page again with the search's
+    // condition; a sort of the tables' columns reads the list's keys (the search's) with the sort's
+    // values once, sorts them in memory as the rows held are sorted (ties in the list's own order,
+    // then the key's), and reads each page by its keys. A row added (append(),
+    // aggiungiRigaSalvata()) reads nothing: it is shown after the rows read and stays after every row as the next pages come.
     // Each page starts after the last row read, by its values. Any other SQL is read whole.
     void setLetturaAPagine(bool aPagine) { m_aPagine = aPagine; }
     bool letturaAPagine() const { return m_aPagine; }
@@ -216,8 +218,10 @@ public:
     // The rows held before are given up and those between left unread: they are read a page at a
     // time backwards as the list is scrolled up to them (leggiRighePrecedenti), and first() reads
     // the first page again. Rows that must stay (a row being edited or added here, rows selected)
-    // make it read every row instead. A key looked for beyond the rows held (locate, a list read
-    // again on its row) is read the same way: its row and the page after it, those before unread.
+    // make it read every row instead. A key looked for beyond the rows held (locate() of the update
+    // table's key, a list read again on its row) is read the same way: its row and the page after
+    // it, those before unread (the pages up to it when the rows held must stay); a key the list
+    // does not have reads nothing more.
     void leggiUltime();
     // The page before the first row held; true when it added rows (said by righeAggiunteInCima).
     bool leggiRighePrecedenti();
@@ -267,7 +271,8 @@ public:
 
     enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
     // Finds the first row (from the top) whose field equals the value; the current row
-    // stays where it was when none does.
+    // stays where it was when none does. A list read by pages finds its update table's key as
+    // the incremental read says (leggiUltime), any other value among every row.
     bool locate(const QString &fieldName, const QVariant &value, int options = 0);
 
     // Columns.

@@ -200,7 +200,7 @@ int Query::leggiRigheOrdinate(const Pagine &p, const OrdinePagine &ordine, const
     const auto st = m_conn->engine().prepare(m_conn->translate(sql));
     st->bindAll(valori);
     const int n = int(m_columns.size());
-    if (st->columnCount() != n) throw DbError(QStringLiteral("Le colonne dell'elenco sono cambiate: ricaricare l'elenco"));
+    if (st->columnCount() != n) throw DbError(QStringLiteral("Le colonne dell'elenco sono cambiate: ricaricare l'elenco."));
     Cells read(static_cast<size_t>(n));
     int lette = 0;
     while (st->step()) {

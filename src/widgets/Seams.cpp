@@ -174,15 +174,17 @@ public:
         if (exitCode) *exitCode = p.exitCode();
         return p.exitStatus() == QProcess::NormalExit;
     }
-    FineProgramma esegui(const QString &program, const QStringList &args) override
+    FineProgramma esegui(const QString &program, const QStringList &args, const QByteArray &ingresso) override
     {
         QProcess p;
         p.start(program, args);
         if (!p.waitForStarted()) return {};
+        dai(p, ingresso);
         p.waitForFinished(-1);
         return fine(p);
     }
-    bool avvia(const QString &program, const QStringList &args, std::function<void(const FineProgramma &)> allaFine) override
+    bool avvia(const QString &program, const QStringList &args, const QByteArray &ingresso,
+               std::function<void(const FineProgramma &)> allaFine) override
     {
         // Kept, not detached, to learn how it ends; without a parent and never destroyed while it
         // runs, so that it outlives this program as a detached one would.
@@ -194,9 +196,12 @@ public:
             if (allaFine) allaFine(f);
         });
         p->start(program, args);
-        if (p->waitForStarted()) return true;
-        delete p;
-        return false;
+        if (!p->waitForStarted()) {
+            delete p;
+            return false;
+        }
+        dai(*p, ingresso);
+        return true;
     }
     bool open(const QString &pathOrUrl) override
     {
@@ -207,6 +212,16 @@ public:
         return QDesktopServices::openUrl(url);
     }
 private:
+    // Its standard input: `ingresso`, then its end. A few hundred bytes fit the pipe whether
+    // or not the program has begun reading.
+    static void dai(QProcess &p, const QByteArray &ingresso)
+    {
+        if (!ingresso.isEmpty()) {
+            p.write(ingresso);
+            p.waitForBytesWritten();
+        }
+        p.closeWriteChannel();
+    }
     static FineProgramma fine(QProcess &p)
     {
         FineProgramma f;

@@ -88,12 +88,15 @@ public:
     // Starts a program; with `wait` blocks until it ends and gives its exit code.
     // False when it could not be started (or, waiting, when it crashed).
     virtual bool start(const QString &program, const QStringList &args, bool wait, int *exitCode = nullptr) = 0;
-    // Starts a program and waits for its end: how it ended.
-    virtual FineProgramma esegui(const QString &program, const QStringList &args) = 0;
-    // Starts a program without waiting for it; `allaFine` runs on this thread, from the event
-    // loop, when it ends. False when it could not be started. A program still running when this
-    // one ends goes on by itself.
-    virtual bool avvia(const QString &program, const QStringList &args, std::function<void(const FineProgramma &)> allaFine) = 0;
+    // Starts a program and waits for its end: how it ended. `ingresso` is what it reads on its
+    // standard input (then closed): what must not be on its command line, which every account of
+    // the computer can read.
+    virtual FineProgramma esegui(const QString &program, const QStringList &args, const QByteArray &ingresso) = 0;
+    // Starts a program without waiting for it, `ingresso` on its standard input as `esegui`;
+    // `allaFine` runs on this thread, from the event loop, when it ends. False when it could not
+    // be started. A program still running when this one ends goes on by itself.
+    virtual bool avvia(const QString &program, const QStringList &args, const QByteArray &ingresso,
+                       std::function<void(const FineProgramma &)> allaFine) = 0;
     // Opens a file, folder or web address with the desktop's handler.
     virtual bool open(const QString &pathOrUrl) = 0;
 

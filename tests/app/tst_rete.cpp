@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "db/ViaggiServer.h"
+#include "widgets/Seams.h"
 #include "support/TestCore.h"
 #include "support/TestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -271,6 +273,72 @@ void TestLavoraInRete::passwordInTheAddressNotShown()
     QVERIFY(!messaggio.contains("Segreto"));
     // The address itself is kept as written.
     QCOMPARE(readFile(percorso()), address + "\n");
+}
+
+void TestLavoraInRete::reportProgramStartedWithoutThePassword_data()
+{
+    QTest::addColumn<bool>("esporta");
+    QTest::newRow("preview") << false;
+    QTest::newRow("export") << true;
+}
+
+// The report program is started on the server's address, password and all, but nothing secret is
+// on its command line or in its environment, which every account of the computer reads (`ps`,
+// /proc/PID/cmdline): it reads the address on its standard input. A stand-in for it writes down
+// what it was started with, as the system shows it, and what it read.
+void TestLavoraInRete::reportProgramStartedWithoutThePassword()
+{
+    if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestLavoraInRete.postgres");
+    QFETCH(bool, esporta);
+    TestDatabase server(TestDatabase::WithSchema);
+    // The tests' server asks no password: the one written is only carried.
+    const QString address = server.path() + " password='Se greto\\'42'";
+    {
+        QFile f(percorso());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write((address + "\n").toUtf8());
+    }
+    CreaForms();
+    Form1->terminaApplicazione = [] {};
+    Form1->FormActivate();
+    QVERIFY(AvvioCompletato);
+    QVERIFY(conn().onServer());
+
+    const QString programma = QDir(folder()).filePath("stampa");
+    const QString file = QDir(folder()).filePath("esportata.pdf");
+    {
+        QFile f(programma);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString("#!/bin/sh\n"
+                        "d=\"$(dirname \"$0\")\"\n"
+                        "cat /proc/$$/environ >\"$d/ambiente\"\n"
+                        "cat >\"$d/ingresso\"\n"
+                        "echo '%PDF-1.4' >'%1'\n"
+                        "cat /proc/$$/cmdline >\"$d/argomenti.tmp\" && mv \"$d/argomenti.tmp\" \"$d/argomenti\"\n")
+                    .arg(file)
+                    .toUtf8());
+    }
+    QVERIFY(QFile::setPermissions(programma, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // The program's own launcher.
+    ui::Launcher::setInstance(nullptr);
+    const auto ripristina = qScopeGuard([] { ui::Launcher::setInstance(&g_seams->launcher); });
+    CodiceStampa = 1;
+    EsportaStampa = esporta;
+    FileEsportazioneStampa = file;
+    const bool avviata = form_DB->Button2Click();
+    EsportaStampa = false;
+    QVERIFY(avviata);
+    const QString argomenti = QDir(folder()).filePath("argomenti");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argomenti), 20000);
+    const QStringList comando = readFile(argomenti).split(QChar(0), Qt::SkipEmptyParts);
+    QCOMPARE(comando.mid(1), QStringList({programma, "-"})); // after the shell that runs it
+    const QString ambiente = readFile(QDir(folder()).filePath("ambiente"));
+    QVERIFY(ambiente.contains("PATH="));
+    for (const QString &visto : {comando.join(' '), ambiente})
+        for (const QString &segreto : QStringList{"greto", "password", server.path()})
+            QVERIFY2(!visto.contains(segreto), qPrintable(segreto + " in: " + visto));
+    // What it read on its standard input, which no other account reads: the whole address.
+    QCOMPARE(readFile(QDir(folder()).filePath("ingresso")), address + "\n");
 }
 
 void TestLavoraInRete::wrongFormChangesNothing_data()

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void serverChosenAndOpenedAtNextStart();
     void unreachableServerKeepsTheDatabase();
     void passwordInTheAddressNotShown();
+    void reportProgramStartedWithoutThePassword_data();
+    void reportProgramStartedWithoutThePassword();
     void wrongFormChangesNothing_data();
     void wrongFormChangesNothing();
     void readmeOrderConnectThenCopy();

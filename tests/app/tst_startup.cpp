@@ -52,6 +52,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace testing_support;
 
@@ -69,6 +70,13 @@ void writeFile(const QString &path, const QByteArray &text)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text);
+}
+
+// A file's rights as `chmod` writes them (0644).
+int diritti(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 QString readFile(const QString &path)
@@ -254,6 +262,7 @@ void TestStartup::firstStartCreatesDatabaseAndPath()
     start();
     QVERIFY(AvvioCompletato);
     QCOMPARE(readFile(QDir(folder()).filePath("percorso.txt")), defaultDb() + "\n");
+    QCOMPARE(diritti(QDir(folder()).filePath("percorso.txt")), 0600); // an address may hold a password
     QVERIFY(QFile::exists(defaultDb()));
     QCOMPARE(Form1->Memo1->toPlainText(), defaultDb());
     QCOMPARE(conn().path(), defaultDb());
@@ -282,10 +291,13 @@ void TestStartup::pathFileIsTrimmedOrRewritten()
     prepareDb(other, {"update ditta set RagSoc = 'Soccorso Rossi Srl'"});
     const QString text = QString::fromUtf8(content).arg(other);
     writeFile(QDir(folder()).filePath("percorso.txt"), text.toUtf8());
+    QVERIFY(::chmod(QFile::encodeName(QDir(folder()).filePath("percorso.txt")).constData(), 0664) == 0);
     start();
     QVERIFY(AvvioCompletato);
     QCOMPARE(conn().path(), useOther ? other : defaultDb());
     QCOMPARE(readFile(QDir(folder()).filePath("percorso.txt")), rewritten ? defaultDb() + "\n" : text);
+    // Rewritten or kept, it is closed to the others.
+    QCOMPARE(diritti(QDir(folder()).filePath("percorso.txt")), 0600);
     QCOMPARE(Form1->Label1->text(), useOther ? QString("Soccorso Rossi Srl") : QString());
 }
 
@@ -729,10 +741,12 @@ void TestStartup::workOnAnotherDatabase()
     prepareDb(other, {"update ditta set RagSoc = 'Sede Centrale'", "insert into TempStampa (NomeComputer) values ('POSTAZIONE1')"});
     g_seams->dialogs.queueChoice(0);
     g_seams->dialogs.queueOpenFile(other);
+    QVERIFY(::chmod(QFile::encodeName(QDir(folder()).filePath("percorso.txt")).constData(), 0644) == 0);
     Form1->btnLavoraReteClick();
     QCOMPARE(conn().path(), other);
     QCOMPARE(Form1->Label1->text(), QString("Sede Centrale"));
     QCOMPARE(readFile(QDir(folder()).filePath("percorso.txt")), other + "\n");
+    QCOMPARE(diritti(QDir(folder()).filePath("percorso.txt")), 0600);
     QCOMPARE(Form1->Memo1->toPlainText(), other);
     QCOMPARE(form_DB->TableTempStampa->recordCount(), 1); // bound again, nothing else of the start-up
     // Back to a database without a company name: the label empties.

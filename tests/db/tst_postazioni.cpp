@@ -307,6 +307,36 @@ void TestPostazioni::addressChoosesTheEngine()
     QCOMPARE(valore("Nome", 2).toString(), QString("Bianchi"));
 }
 
+// An action whose COMMIT went unanswered is remembered for the next action on its record, on its
+// own archive only: the same archive opened again (after a server that could not be reached, as
+// "Lavora in Rete" goes back) still knows it; another archive opened on the connection does not,
+// nor does the first when opened again after it (its record of that key may be another by then).
+void TestPostazioni::unknownOutcomesBelongToTheirArchive()
+{
+    db::Connection c;
+    QVERIFY(c.open(g_db->path()));
+    // What a transaction does when its COMMIT is sent and left unanswered.
+    const auto senzaRisposta = [&c] {
+        c.setTransactionDepth(1);
+        c.ricordaSeIncerto("pagamento", 7, 3);
+        c.setTransactionDepth(0);
+        c.rolledBack(0, true);
+    };
+    senzaRisposta();
+    QCOMPARE(c.esitoIncerto("pagamento", 7), std::optional<QVariant>(3));
+    QVERIFY(!c.open(QString("host=%1 port=1 dbname=archivio connect_timeout=2").arg(g_db->folder())));
+    QVERIFY(c.open(g_db->path()));
+    QCOMPARE(c.esitoIncerto("pagamento", 7), std::optional<QVariant>(3));
+    TestDatabase altro(TestDatabase::Empty);
+    QVERIFY(c.open(altro.path()));
+    QVERIFY(!c.esitoIncerto("pagamento", 7));
+    QVERIFY(c.open(g_db->path()));
+    QVERIFY(!c.esitoIncerto("pagamento", 7));
+    // Remembered again, on the archive in use.
+    senzaRisposta();
+    QVERIFY(c.esitoIncerto("pagamento", 7));
+}
+
 void TestPostazioni::passwordNeverShown_data()
 {
     QTest::addColumn<QString>("address");    // {dir}: a folder with no server's socket in it
@@ -335,6 +365,37 @@ void TestPostazioni::passwordNeverShown_data()
                                           << QStringList{"Se%40greto", "Se@greto", "greto%2F42", "greto/42"};
     QTest::newRow("URI parameter") << "postgresql://127.0.0.1:1/archivio?user=ufficio&password=Segreto42&connect_timeout=2"
                                    << "postgresql://127.0.0.1:1/archivio?user=ufficio&password=***&connect_timeout=2" << segreto;
+    // Quoted, in every shape an address takes.
+    QTest::newRow("quoted") << "host={dir} port=1 dbname=archivio user=ufficio password='Segreto42'"
+                            << "host={dir} port=1 dbname=archivio user=ufficio password=***" << segreto;
+    QTest::newRow("quoted, then another keyword") << "host={dir} port=1 password='Segreto42' dbname=archivio"
+                                                  << "host={dir} port=1 password=*** dbname=archivio" << segreto;
+    QTest::newRow("quoted, spaces around the equals sign") << "host={dir} port=1 password = 'Segreto42' dbname=archivio"
+                                                           << "host={dir} port=1 password = *** dbname=archivio" << segreto;
+    QTest::newRow("quoted, ending in an escaped backslash") << "host={dir} port=1 password='Segreto42\\\\' dbname=archivio"
+                                                            << "host={dir} port=1 password=*** dbname=archivio" << segreto;
+    QTest::newRow("quoted, escaped quotes inside") << "host={dir} port=1 password='\\'Segreto42\\'' dbname=archivio"
+                                                   << "host={dir} port=1 password=*** dbname=archivio" << segreto;
+    // "Lavora in Rete" quotes each field: a password typed into one is inside its value, its
+    // quotes escaped; the library names the value in its words.
+    QTest::newRow("typed into the server's field") << "host='{dir} password=\\'Segreto42\\'' port=1 dbname='archivio'"
+                                                   << "host='{dir} password=***' port=1 dbname='archivio'" << segreto;
+    QTest::newRow("typed into the server's field, unquoted") << "host='{dir} password=Segreto42' port=1 dbname='archivio'"
+                                                             << "host='{dir} password=***' port=1 dbname='archivio'" << segreto;
+    // Refused by the tests' server, which names the role or the database it does not know.
+    QTest::newRow("refused: quoted, unknown user") << "host={host} port={port} dbname=postgres user=nessuno password='Segreto42'"
+                                                   << "host={host} port={port} dbname=postgres user=nessuno password=***" << segreto;
+    QTest::newRow("refused: typed into the user's field")
+        << "host='{host}' port={port} dbname='postgres' user='nessuno password=\\'Segreto42\\'' connect_timeout=10"
+        << "host='{host}' port={port} dbname='postgres' user='nessuno password=***' connect_timeout=10" << segreto;
+    QTest::newRow("refused: typed into the database's field")
+        << "host='{host}' port={port} dbname='nessuno password=\\'Se greto42\\'' user='{user}' connect_timeout=10"
+        << "host='{host}' port={port} dbname='nessuno password=***' user='{user}' connect_timeout=10"
+        << QStringList{"Se greto", "greto42"};
+    QTest::newRow("URI, quoted") << "postgresql://ufficio:'Segreto42'@127.0.0.1:1/archivio?connect_timeout=2"
+                                 << "postgresql://ufficio:***@127.0.0.1:1/archivio?connect_timeout=2" << segreto;
+    QTest::newRow("URI parameter, quoted") << "postgresql://127.0.0.1:1/archivio?password='Segreto42'&connect_timeout=2"
+                                           << "postgresql://127.0.0.1:1/archivio?password=***&connect_timeout=2" << segreto;
 }
 
 // A password written in a server's address appears neither in the message the user reads nor in
@@ -346,6 +407,13 @@ void TestPostazioni::passwordNeverShown()
     QFETCH(QStringList, secrets);
     address.replace("{dir}", g_db->folder());
     shown.replace("{dir}", g_db->folder());
+    if (address.contains("{host}")) {
+        const QString pg = qEnvironmentVariable("PELLA_PG");
+        if (pg.isEmpty()) QSKIP("needs the tests' PostgreSQL server (PELLA_PG)");
+        const db::ServerAddress server = db::parseServerAddress(pg);
+        for (QString *t : {&address, &shown})
+            t->replace("{host}", server.host).replace("{port}", QString::number(server.port)).replace("{user}", server.user);
+    }
     {
         std::lock_guard lock(g_registroMutex);
         g_registro.clear();

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void dynamicCursorSeesOtherWorkstations();
     void addressChoosesTheEngine_data();
     void addressChoosesTheEngine();
+    void unknownOutcomesBelongToTheirArchive();
     void passwordNeverShown_data();
     void passwordNeverShown();
 };

@@ -1223,6 +1223,26 @@ void TestQuery::dateSearchReadsPages()
     QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(conNumero));
 }
 
+// A list read by pages whose table gained a column meanwhile (another workstation's program
+// brought the archive up to date) is not given rows of another shape: the next page is refused
+// with what to do.
+void TestQuery::columnsChangedUnderThePagesAreTold()
+{
+    elencoLungo();
+    db::Query q(&conn());
+    apri(q, kElenco, true);
+    const int lette = q.righeInVista();
+    QVERIFY(!q.righeComplete());
+    conn().execute("alter table Clienti add column Nuova integer");
+    try {
+        q.leggiAltreRighe();
+        QFAIL("the next page was read");
+    } catch (const db::DbError &e) {
+        QCOMPARE(e.message(), QString("Le colonne dell'elenco sono cambiate: ricaricare l'elenco."));
+    }
+    QCOMPARE(q.righeInVista(), lette);
+}
+
 // "Aggiungi" on a list read by pages reads no more rows: the new row is shown after those read,
 // stays after every row as the next pages come (as after a whole read), is stored by its post, and
 // after "Ricarica" the list is a whole read's.

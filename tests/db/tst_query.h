@@ -47,6 +47,7 @@ private Q_SLOTS:
     void datesAndNumbersSearchedByPages_data();
     void datesAndNumbersSearchedByPages();
     void dateSearchReadsPages();
+    void columnsChangedUnderThePagesAreTold();
     void appendReadsNoMoreRows();
     void lastRowsThenBackwards_data();
     void lastRowsThenBackwards();

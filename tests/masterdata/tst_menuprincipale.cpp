@@ -156,7 +156,9 @@ QString premi(QToolButton *b)
     for (int i = inattesi; i < dialoghi().unexpected().size(); ++i) visto << "richiesta " + dialoghi().unexpected()[i];
     for (int i = avviati; i < l.started.size(); ++i) {
         QStringList riga{"avvia " + QFileInfo(l.started[i].program).fileName()};
-        for (const QString &a : l.started[i].args) riga << QFileInfo(a).fileName();
+        // "-": the archive read on its standard input.
+        for (const QString &a : l.started[i].args)
+            riga << QFileInfo(a == "-" ? QString::fromUtf8(l.started[i].ingresso).trimmed() : a).fileName();
         if (l.started[i].wait) riga << "(attende)";
         visto << riga.join(' ');
     }

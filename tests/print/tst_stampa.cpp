@@ -56,10 +56,14 @@ public:
     {
         return m_reale->start(program, args, wait, exitCode);
     }
-    ui::FineProgramma esegui(const QString &program, const QStringList &args) override { return m_reale->esegui(program, args); }
-    bool avvia(const QString &program, const QStringList &args, std::function<void(const ui::FineProgramma &)> allaFine) override
+    ui::FineProgramma esegui(const QString &program, const QStringList &args, const QByteArray &ingresso) override
     {
-        return m_reale->avvia(program, args, [this, allaFine](const ui::FineProgramma &fine) {
+        return m_reale->esegui(program, args, ingresso);
+    }
+    bool avvia(const QString &program, const QStringList &args, const QByteArray &ingresso,
+               std::function<void(const ui::FineProgramma &)> allaFine) override
+    {
+        return m_reale->avvia(program, args, ingresso, [this, allaFine](const ui::FineProgramma &fine) {
             allaFine(fine);
             finito = true;
         });
@@ -213,7 +217,9 @@ void TestStampa::everyCode()
 
     QCOMPARE(f->seams.launcher.started.size(), 1);
     QCOMPARE(f->seams.launcher.started[0].program, f->programma());
-    QCOMPARE(f->seams.launcher.started[0].args, QStringList({f->db.path()})); // the database it reads
+    // The database it reads, on its standard input.
+    QCOMPARE(f->seams.launcher.started[0].args, QStringList({"-"}));
+    QCOMPARE(f->seams.launcher.started[0].ingresso, f->db.path().toUtf8() + '\n');
     QCOMPARE(f->seams.launcher.started[0].wait, false);
     QCOMPARE(PercorsoProgrammaStampa, f->programma());
     QCOMPARE(letta, r);

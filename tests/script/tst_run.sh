@@ -56,6 +56,7 @@ verifica "first start: the archive in the user's data folder" "$casa/.local/shar
 [ -d "$casa/.local/share/Pellavantoria" ] || fallisce "the data folder was not made"
 verifica "the data folder is its owner's alone" 700 "$(stat -c %a "$casa/.local/share/Pellavantoria")"
 case "$primo" in "$prova/build"/*) fallisce "the archive is inside the build folder: $primo" ;; esac
+verifica "percorso.txt is its owner's alone" 600 "$(stat -c %a "$prova/build/bin/percorso.txt")"
 
 # The build folder removed and built again: the same archive, with what was written in it.
 echo "cliente Rossi" >>"$primo"
@@ -72,7 +73,9 @@ verifica "the folder under XDG_DATA_HOME is its owner's alone" 700 "$(stat -c %a
 # What percorso.txt names already (a server chosen with "Lavora in Rete") is kept.
 server="host='server-ufficio' port=5432 dbname='pellavantoria' user='ufficio' connect_timeout=10"
 printf '%s\n' "$server" >"$prova/build/bin/percorso.txt"
+chmod 644 "$prova/build/bin/percorso.txt"
 verifica "a path already written is kept" "$server" "$(avvia "$casa" "")"
+verifica "a percorso.txt readable by others is closed to them" 600 "$(stat -c %a "$prova/build/bin/percorso.txt")"
 
 # An archive beside the program without its percorso.txt is the one in use: not replaced.
 rm "$prova/build/bin/percorso.txt"

@@ -1210,6 +1210,112 @@ void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
     VERIFY_TESTO(testoPdf(saved), QStringLiteral("12.345.678,90"));
 }
 
+namespace {
+
+// 40 fuel tanks of two fuels, each with its loads and its refuellings of five vehicles; tank 13's
+// amounts the widest. The customers given codes and e-mail addresses of different widths.
+void cisterne(ArchivioStampa &archivio)
+{
+    archivio.database.exec(QStringLiteral("UPDATE Clienti SET Codice = 'C' || CAST(Id * Id * 37 AS TEXT), "
+                                          "EMail = 'cliente' || CAST(Id AS TEXT) || '@posta.example.it'"));
+    const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+    archivio.database.exec(QStringLiteral("INSERT INTO Carburanti (ID, Descrizione, Prezzo) VALUES (1, 'Gasolio', 1.789), (2, 'Benzina', 1.899);"
+                                          "INSERT INTO Vetture (ID, Targa) VALUES (1, 'AB123CD'), (2, 'EF456GH'), (3, 'IL789MN'), "
+                                          "(4, 'OP012QR'), (5, 'ST345UV')"));
+    archivio.database.exec(n.arg(40) + QStringLiteral("INSERT INTO Cisterne (ID, Descrizione, Carburante_ID, Litri) SELECT i, 'Cisterna ' || "
+                                                      "CAST(100 + i AS TEXT), 1 + i % 2, CASE WHEN i = 13 THEN 1234567.5 ELSE i * 100 END FROM n"));
+    archivio.database.exec(n.arg(120) + QStringLiteral("INSERT INTO CisterneCarico (Data, Cisterna_ID, Litri, Importo) SELECT "
+                                                       "'2026-02-' || CAST(10 + i % 18 AS TEXT) || ' 00:00:00', 1 + (i - 1) / 3, i * 10, "
+                                                       "CASE WHEN i = 37 THEN 9876543.21 ELSE i * 17.5 END FROM n"));
+    archivio.database.exec(n.arg(160) + QStringLiteral("INSERT INTO VettureCarburante (Data, Cisterna_ID, Vettura_ID, Litri, Importo, Note) SELECT "
+                                                       "'2026-03-' || CAST(10 + i % 18 AS TEXT) || ' 00:00:00', 1 + (i - 1) / 4, 1 + i % 5, "
+                                                       "i * 2.5, CASE WHEN i = 50 THEN 7654321.09 ELSE i * 4.25 END, 'Viaggio ' || "
+                                                       "CAST(i AS TEXT) FROM n"));
+}
+
+} // namespace
+
+void TestPreview::layoutStartedAgainAfterWrongWidths_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::newRow("customers: a plain list") << 1;
+    QTest::newRow("cash book: groups and calculations") << 9;
+    QTest::newRow("customers' cash book: rows left out") << 10;
+    QTest::newRow("customers' situation: a detail under each group") << 7;
+    QTest::newRow("fuel tanks: two details under each row") << 22;
+}
+
+// A layout from the rows as they come, sized by widths that are not the rows' (too narrow: given
+// up at the first wider value; too wide: laid out to its end), started again and again: each time
+// it finds the rows' own widths and says its pages are not the report's, and sized by those its
+// pages are item by item a whole read's. Every kind of table the templates lay out this way.
+void TestPreview::layoutStartedAgainAfterWrongWidths()
+{
+    QFETCH(int, codice);
+    situazioniConPrimaNota(*a);
+    cisterne(*a);
+    const stampa::Request request = richiestaCon(*a, codice, {});
+    QVERIFY(!request.query.isEmpty());
+    db::Connection &conn = a->database.conn();
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    QVERIFY(stampa::aFlusso(t));
+    QPrinter printer(QPrinter::HighResolution);
+    stampa::setupDevice(&printer, t);
+    std::vector<QByteArray> intere;
+    {
+        const stampa::ReportData data = stampa::fetchData(conn, request);
+        stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int, int) { intere.push_back(impronta(p)); });
+    }
+    QVERIFY(intere.size() > 1);
+    const stampa::ReportData resto = stampa::datiAccanto(conn, request, t);
+    // One layout sized by `note` (by nothing the archive said when null): its pages, whether it
+    // took them for the report's, the widths the rows gave.
+    const auto impagina = [&](const stampa::Larghezze *note, std::vector<QByteArray> &pagine, stampa::Larghezze &trovate) {
+        const auto righe = stampa::righeInArrivo(conn, request, t);
+        stampa::Anticipo nulla;
+        bool giuste = false;
+        stampa::layoutStream(t, resto, *righe, note ? nullptr : &nulla, note, &printer,
+                             [&](const stampa::Page &p, int, int) { pagine.push_back(impronta(p)); }, &trovate, &giuste);
+        return giuste;
+    };
+    stampa::Larghezze proprie;
+    {
+        std::vector<QByteArray> pagine;
+        impagina(nullptr, pagine, proprie);
+    }
+    const auto larghe = [](const std::vector<double> &w) { return std::any_of(w.begin(), w.end(), [](double x) { return x > 0; }); };
+    QVERIFY(larghe(proprie.valori) || larghe(proprie.totali));
+    // Wrong guesses, one after the other: nothing, half, one point short on the widest column, twice.
+    std::vector<stampa::Larghezze> sbagliate;
+    const auto scala = [&proprie](double f) {
+        stampa::Larghezze l = proprie;
+        for (double &w : l.valori) w *= f;
+        for (double &w : l.totali) w *= f;
+        return l;
+    };
+    sbagliate.push_back(scala(0));
+    sbagliate.push_back(scala(0.5));
+    {
+        stampa::Larghezze l = proprie;
+        std::vector<double> &w = larghe(l.valori) ? l.valori : l.totali;
+        *std::max_element(w.begin(), w.end()) -= 1;
+        sbagliate.push_back(l);
+    }
+    sbagliate.push_back(scala(2));
+    for (size_t i = 0; i < sbagliate.size(); ++i) {
+        std::vector<QByteArray> pagine;
+        stampa::Larghezze trovate;
+        QVERIFY2(!impagina(&sbagliate[i], pagine, trovate), qPrintable(QStringLiteral("guess %1").arg(i)));
+        QVERIFY2(trovate == proprie, qPrintable(QStringLiteral("guess %1").arg(i)));
+    }
+    std::vector<QByteArray> pagine;
+    stampa::Larghezze trovate;
+    QVERIFY(impagina(&proprie, pagine, trovate));
+    QVERIFY(trovate == proprie);
+    QCOMPARE(pagine.size(), intere.size());
+    for (size_t i = 0; i < intere.size(); ++i) QVERIFY2(intere[i] == pagine[i], qPrintable(QStringLiteral("pagina %1").arg(i + 1)));
+}
+
 void TestPreview::widthsGuessedWrongAreLaidOutAgain_data()
 {
     QTest::addColumn<int>("codice");    // of the report: the cash book, its customers' rows

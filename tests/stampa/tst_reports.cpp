@@ -158,12 +158,22 @@ struct Archivio {
 
     int runInProcess() { return stampa::run({QStringLiteral("stampa"), database.path()}); }
 
-    // The program itself, started as the print dispatcher starts it, on this machine's name.
+    // The program itself, started as the print dispatcher starts it (the archive on its standard
+    // input), on this machine's name.
     Outcome runProgram(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    {
+        return runProgram({QStringLiteral("-")}, database.path().toUtf8() + '\n', environment);
+    }
+    Outcome runProgram(const QStringList &arguments, const QByteArray &input,
+                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess p;
         p.setProcessEnvironment(environment);
-        p.start(QStringLiteral(STAMPA_EXE), {database.path()});
+        p.start(QStringLiteral(STAMPA_EXE), arguments);
+        if (p.waitForStarted()) {
+            p.write(input);
+            p.closeWriteChannel();
+        }
         if (!p.waitForFinished(-1)) { // no bound of its own: the test's limit ends a hang, never a busy run
             p.kill();
             p.waitForFinished();
@@ -897,6 +907,50 @@ void TestReports::previewFitsTheScreen()
     QVERIFY(window.width() >= screen.width() / 2); // still a useful size
 }
 
+// As on a server or in a service: no display, and no platform chosen.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) e.remove(QString::fromLatin1(name));
+    return e;
+}
+
+void TestReports::programReadsTheArchiveItIsGiven_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input"); // {db}: the archive's path
+    QTest::addColumn<QString>("error"); // its message; empty: the PDF written
+    QTest::newRow("on its standard input, as the program gives it") << QStringList{"-"} << "{db}\n" << "";
+    QTest::newRow("on its standard input, with blanks") << QStringList{"-"} << "  {db}  \r\naltro\n" << "";
+    QTest::newRow("as its argument, by hand") << QStringList{"{db}"} << "" << "";
+    QTest::newRow("nothing on its standard input") << QStringList{"-"} << ""
+                                                   << "stampa: Il programma di stampa non ha ricevuto l'indirizzo dell'archivio: "
+                                                      "ripetere la stampa.";
+}
+
+// The archive the program reads: the first line of its standard input after "-" (the print
+// dispatcher's way: an address may carry a password, which a command line shows every account of
+// the computer), or named on its command line when started by hand.
+void TestReports::programReadsTheArchiveItIsGiven()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    QFETCH(QString, error);
+    for (QString &argument : arguments) argument.replace("{db}", a->database.path());
+    input.replace("{db}", a->database.path());
+    a->request(reportPath("Clienti.rpt"), CustomersQuery, QString(), QString(), true, 1, a->realComputerName());
+    // No display: a message the program could not place would wait for a click.
+    const Outcome o = a->runProgram(arguments, input.toUtf8(), withoutDisplay());
+    if (!error.isEmpty()) {
+        QCOMPARE(o.exitCode, 1);
+        VERIFY_TEXT(o.errors, error);
+        QVERIFY(!QFile::exists(a->pdf()));
+        return;
+    }
+    QVERIFY2(o.exitCode == 0, qPrintable(o.errors));
+    VERIFY_TEXT(testoPdf(a->pdf()), "Carrozzeria Verdi");
+}
+
 void TestReports::programExportsThePdf()
 {
     a->invoice();
@@ -908,14 +962,6 @@ void TestReports::programExportsThePdf()
     const QString text = testoPdf(a->pdf());
     VERIFY_TEXT(text, "Autofficina Bianchi S.r.l.");
     VERIFY_TEXT(text, "1.261,25");
-}
-
-// As on a server or in a service: no display, and no platform chosen.
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) e.remove(QString::fromLatin1(name));
-    return e;
 }
 
 void TestReports::programExportsWithoutADisplay()

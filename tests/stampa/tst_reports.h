@@ -38,6 +38,8 @@ private Q_SLOTS:
     void previewShowsTheReportAndSavesItAsPdf();
     void previewFitsTheScreen();
 
+    void programReadsTheArchiveItIsGiven_data();
+    void programReadsTheArchiveItIsGiven();
     void programExportsThePdf();
     void programExportsWithoutADisplay();
     void previewWithoutADisplayIsReported();

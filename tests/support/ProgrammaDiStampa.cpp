@@ -2,6 +2,7 @@
 
 #include "Program.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
@@ -23,8 +24,12 @@ bool copiaModelli(const QString &cartella, const QStringList &modelli)
 
 void stampaInProcesso(ScriptedLauncher &avvio)
 {
-    avvio.behaviour = [](const QString &, const QStringList &args) {
-        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false);
+    // What it reads on its standard input is what it was given.
+    avvio.behaviour = [lanciatore = &avvio](const QString &, const QStringList &args) {
+        QByteArray dato = lanciatore->started.constLast().ingresso;
+        QBuffer ingresso(&dato);
+        ingresso.open(QIODevice::ReadOnly);
+        return stampa::run(QStringList{QStringLiteral("stampa")} + args, false, false, &ingresso);
     };
 }
 

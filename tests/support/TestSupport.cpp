@@ -100,16 +100,16 @@ QString ScriptedDialogs::nextFile()
 
 bool ScriptedLauncher::start(const QString &program, const QStringList &args, bool wait, int *exitCode)
 {
-    started << Started{program, args, wait};
+    started << Started{program, args, wait, {}};
     if (!startable) return false;
     const int code = behaviour ? behaviour(program, args) : 0;
     if (exitCode) *exitCode = code;
     return true;
 }
 
-ui::FineProgramma ScriptedLauncher::esegui(const QString &program, const QStringList &args)
+ui::FineProgramma ScriptedLauncher::esegui(const QString &program, const QStringList &args, const QByteArray &ingresso)
 {
-    started << Started{program, args, true};
+    started << Started{program, args, true, ingresso};
     if (!startable) return {};
     if (fine) return fine(program, args);
     ui::FineProgramma f;
@@ -118,10 +118,10 @@ ui::FineProgramma ScriptedLauncher::esegui(const QString &program, const QString
     return f;
 }
 
-bool ScriptedLauncher::avvia(const QString &program, const QStringList &args,
+bool ScriptedLauncher::avvia(const QString &program, const QStringList &args, const QByteArray &ingresso,
                              std::function<void(const ui::FineProgramma &)> allaFine)
 {
-    started << Started{program, args, false};
+    started << Started{program, args, false, ingresso};
     if (!startable) return false;
     ui::FineProgramma f;
     if (fine) {

@@ -134,6 +134,7 @@ public:
         QString program;
         QStringList args;
         bool wait;
+        QByteArray ingresso; // what it was given on its standard input
     };
     // What a started program "does": may write files; returns its exit code.
     std::function<int(const QString &program, const QStringList &args)> behaviour;
@@ -146,9 +147,10 @@ public:
     std::function<ui::FineProgramma(const QString &program, const QStringList &args)> fine;
 
     bool start(const QString &program, const QStringList &args, bool wait, int *exitCode) override;
-    ui::FineProgramma esegui(const QString &program, const QStringList &args) override;
+    ui::FineProgramma esegui(const QString &program, const QStringList &args, const QByteArray &ingresso) override;
     // Runs the program at once and tells its end before returning.
-    bool avvia(const QString &program, const QStringList &args, std::function<void(const ui::FineProgramma &)> allaFine) override;
+    bool avvia(const QString &program, const QStringList &args, const QByteArray &ingresso,
+               std::function<void(const ui::FineProgramma &)> allaFine) override;
     bool open(const QString &pathOrUrl) override
     {
         opened << pathOrUrl;

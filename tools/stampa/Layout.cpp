@@ -491,7 +491,10 @@ private:
     {
         if (m_y + h <= m_bottom || m_y == 0) return;
         newPage();
-        if (m_repeat) m_repeat();
+        if (m_repeat.blocco) {
+            const Ripetuta r = m_repeat;
+            tableHeader(*r.blocco, r.g);
+        }
     }
 
     void companyHeader()
@@ -975,10 +978,9 @@ private:
             text(QRectF(indent, m_y, m_width - indent, h), caption, f, Qt::AlignLeft);
             m_y += h + mm(1);
         }
-        const auto outerRepeat = m_repeat;
         ensure(lineH * 4);
         tableHeader(b, g);
-        m_repeat = [&] { tableHeader(b, g); };
+        const Ripeti ripeti(*this, b, g);
         if (!anything) {
             tableRow(g, QStringList(QStringLiteral("Nessun dato da stampare.")) + QStringList(int(g.w.size()) - 1, QString()),
                      body, QColor(), false, true);
@@ -1030,7 +1032,6 @@ private:
         if (!b.totals.isEmpty() && !b.summary && anything && (!grouped || printed > 1)) {
             grandTotal(g, b, grand, grouped, bold);
         }
-        m_repeat = outerRepeat;
         m_y += mm(4);
     }
 
@@ -1159,8 +1160,9 @@ private:
             }
             return out;
         };
+        // `righe` holds a list per detail, or none (a table not grouped has no group's details).
         const auto stampaDettagli = [&](const std::vector<std::vector<int>> &righe) {
-            for (size_t i = 0; i < dettagli.size(); ++i)
+            for (size_t i = 0; i < righe.size() && i < dettagli.size(); ++i)
                 if (!righe[i].empty())
                     nested(*dettagli[i].blocco, dettagli[i].perChiave ? dettagli[i].righe : sourceOf(m_d, dettagli[i].blocco->source),
                            righe[i], 0);
@@ -1208,10 +1210,9 @@ private:
             text(QRectF(0, m_y, m_width, h), caption, f, Qt::AlignLeft);
             m_y += h + mm(1);
         }
-        const auto outerRepeat = m_repeat;
         ensure(lineH * 4);
         tableHeader(b, g);
-        m_repeat = [&] { tableHeader(b, g); };
+        const Ripeti ripeti(*this, b, g);
 
         std::vector<int> totalCols;
         for (const QString &f : b.totals) totalCols.push_back(vista.indexOf(f));
@@ -1319,7 +1320,6 @@ private:
                 for (size_t t = 0; t < gs.size(); ++t) grand[t] += gs[t];
             grandTotal(g, b, grand, grouped, bold);
         }
-        m_repeat = outerRepeat;
         m_y += mm(4);
         const Larghezze found{totalWidthsOf(b, groupSums), valueWidths};
         if (m_trovate) *m_trovate = found;
@@ -1403,7 +1403,27 @@ private:
     mutable std::map<std::pair<double, bool>, QFontMetricsF> m_metrics;
     qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
     qint64 m_done = 0;
-    std::function<void()> m_repeat;
+    // The header of the table being laid out, repeated at the top of each page it goes on to: its
+    // block (the template's) and its columns held by value, so that nothing of a table's frame is
+    // reached once it is left, even by a throw (a layout started again, "Annulla").
+    struct Ripetuta {
+        const Block *blocco = nullptr;
+        Geometry g;
+    };
+    Ripetuta m_repeat;
+    // A table's header repeated while the table is laid out; the one before it (the parent's of a
+    // detail, or none) back however the table's layout ends.
+    class Ripeti {
+    public:
+        Ripeti(Layouter &l, const Block &b, const Geometry &g) : m_l(l), m_prima(std::move(l.m_repeat)) { l.m_repeat = Ripetuta{&b, g}; }
+        ~Ripeti() { m_l.m_repeat = std::move(m_prima); }
+        Ripeti(const Ripeti &) = delete;
+        Ripeti &operator=(const Ripeti &) = delete;
+
+    private:
+        Layouter &m_l;
+        Ripetuta m_prima;
+    };
     // A report whose main rows come as they are read: them, what the archive said of them, the
     // widths known (null: guessed), where the widths they gave go, and the first row with the
     // calculations.

@@ -66,7 +66,21 @@ void setupApplication()
     ui::caricaTraduzioniItaliane();
 }
 
-int run(const QStringList &arguments, bool display, bool ownProcess)
+QString archivioDa(const QStringList &arguments, QIODevice *ingresso)
+{
+    if (arguments.size() < 2) return defaultDatabase();
+    if (arguments.at(1) != QLatin1String("-")) return arguments.at(1);
+    // The address on the first line of the standard input, where the program that started this
+    // one put it (a server's address may hold its password).
+    QFile standard;
+    if (!ingresso) {
+        if (!standard.open(stdin, QIODevice::ReadOnly)) return QString();
+        ingresso = &standard;
+    }
+    return QString::fromUtf8(ingresso->readLine()).trimmed();
+}
+
+int run(const QStringList &arguments, bool display, bool ownProcess, QIODevice *ingresso)
 {
     Mode mode = Mode::Unknown;
     // Stopped by the user, the program ends at once, without giving back piece by piece what it
@@ -83,7 +97,9 @@ int run(const QStringList &arguments, bool display, bool ownProcess)
     try {
         // Shown at once, before the archive is opened, and closed before any message.
         if (display) finestra = std::make_unique<FinestraAvanzamento>(ownProcess ? std::function<void()>(end) : std::function<void()>());
-        const QString path = arguments.size() > 1 ? arguments.at(1) : defaultDatabase();
+        const QString path = archivioDa(arguments, ingresso);
+        if (path.isEmpty())
+            throw ReportError(QStringLiteral("Il programma di stampa non ha ricevuto l'indirizzo dell'archivio: ripetere la stampa."));
         // Opening would create an empty file: a wrong path must say so instead. A server
         // address (the shared database) is opened as it is.
         if (!db::isServerAddress(path) && !QFileInfo(path).isFile()) throw ReportError(QStringLiteral("Database non trovato: %1").arg(QDir::toNativeSeparators(db::indirizzoVisibile(path))));

@@ -24,13 +24,16 @@
 #pragma once
 #include "data/services/Stampe.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
 namespace stampa {
 
-// The report program: `stampa [database file]`. Without an argument the database is the one
-// percorso.txt names beside the program (archivio.db there when it names none). Reads this
+// The report program: `stampa [database file | -]`. Without an argument the database is the one
+// percorso.txt names beside the program (archivio.db there when it names none); with "-" the
+// first line of `ingresso` (standard input when null) names it, the way the program starts it: a
+// server's address may hold its password, which a command line shows every account. Reads this
 // workstation's print request and either shows the preview or, for an export, writes the PDF.
 // Returns the exit code (`stampe::Uscita...`): 0 only when the report was shown or the file
 // written, `Cancelled` when the user stopped it while it was prepared ("Annulla"), 1 on an
@@ -43,7 +46,7 @@ namespace stampa {
 // (`db::AttesaLunga`). `ownProcess` (main's, never a test's): stopped by the user, the program
 // ends on the spot with `Cancelled`, a file being written discarded first.
 constexpr int Cancelled = stampe::UscitaAnnullata;
-int run(const QStringList &arguments, bool display = true, bool ownProcess = false);
+int run(const QStringList &arguments, bool display = true, bool ownProcess = false, QIODevice *ingresso = nullptr);
 
 // Before the application object is built: with no display (no DISPLAY nor WAYLAND_DISPLAY) and
 // no platform chosen, the offscreen platform, so that an export never needs a screen. Returns
@@ -56,5 +59,8 @@ void setupApplication();
 
 // The database the program would open without an argument.
 QString defaultDatabase();
+
+// The database `arguments` name (`run`'s); empty when "-" finds no line on `ingresso`.
+QString archivioDa(const QStringList &arguments, QIODevice *ingresso = nullptr);
 
 } // namespace stampa
