@@ -100,6 +100,7 @@ const char *const kNomi[kAzioni] = {"fattura nuova",   "fattura salvata", "pagam
 struct Conteggio {
     qint64 fatte = 0, rifiutate = 0, connessione = 0, esaurite = 0, errori = 0;
     double ms = 0;
+    double massimo = 0; // the longest one, ms
 };
 
 // Whether an error is the refusal of an action whose connection to the server was found broken.
@@ -291,6 +292,7 @@ int postazione(const QStringList &a)
                 perse << QStringLiteral("%1|%2|%3").arg(partita).arg(QDateTime::currentMSecsSinceEpoch()).arg(e.message().simplified());
         }
         n.ms += t.nsecsElapsed() / 1e6;
+        n.massimo = std::max(n.massimo, t.nsecsElapsed() / 1e6);
     };
 
     // A refuelling of vehicle `v` from one of the tanks: the new row stored, then its litres;
@@ -554,8 +556,8 @@ int postazione(const QStringList &a)
         }
     }
     for (int i = 0; i < kAzioni; ++i)
-        std::printf("azione|%d|%lld|%lld|%lld|%lld|%lld|%.1f\n", i, conti[i].fatte, conti[i].rifiutate, conti[i].connessione,
-                    conti[i].esaurite, conti[i].errori, conti[i].ms);
+        std::printf("azione|%d|%lld|%lld|%lld|%lld|%lld|%.1f|%.1f\n", i, conti[i].fatte, conti[i].rifiutate, conti[i].connessione,
+                    conti[i].esaurite, conti[i].errori, conti[i].ms, conti[i].massimo);
     std::printf("ripresa|%d|%lld|%d\n", k, perseDiFilaMassimo, fattaDopoPersa ? 1 : 0);
     for (const QString &m : messaggi) std::printf("messaggio|%d|%s\n", k, qPrintable(m.simplified()));
     for (const QString &m : inglesi) std::printf("inglese|%d|%s\n", k, qPrintable(m.simplified()));
@@ -997,7 +999,7 @@ int ufficio(const QStringList &a)
             }
             for (const QByteArray &riga : f->readAllStandardOutput().split('\n')) {
                 const QList<QByteArray> parti = riga.split('|');
-                if (parti.value(0) == "azione" && parti.size() == 8) {
+                if (parti.value(0) == "azione" && parti.size() == 9) {
                     Conteggio &t = totale[parti[1].toInt()];
                     t.fatte += parti[2].toLongLong();
                     t.rifiutate += parti[3].toLongLong();
@@ -1005,6 +1007,7 @@ int ufficio(const QStringList &a)
                     t.esaurite += parti[5].toLongLong();
                     t.errori += parti[6].toLongLong();
                     t.ms += parti[7].toDouble();
+                    t.massimo = std::max(t.massimo, parti[8].toDouble());
                 } else if (parti.value(0) == "ripresa" && parti.size() == 4) {
                     perseDiFila = std::max(perseDiFila, parti[2].toLongLong());
                     if (parti[3].toInt()) ++ripartite;
@@ -1022,15 +1025,16 @@ int ufficio(const QStringList &a)
             delete f;
         }
 
-        std::printf("\n%-24s %8s %10s %11s %9s %7s %10s\n", "azione", "fatte", "rifiutate", "connessione", "esaurite", "errori",
-                    "media");
+        std::printf("\n%-24s %8s %10s %11s %9s %7s %10s %10s\n", "azione", "fatte", "rifiutate", "connessione", "esaurite", "errori",
+                    "media", "massimo");
         Conteggio somma;
         for (int i = 0; i < kAzioni; ++i) {
             const Conteggio &t = totale[i];
             const qint64 tutte = t.fatte + t.rifiutate + t.connessione + t.esaurite + t.errori;
             if (i == Scelta && tutte == 0) continue;
-            std::printf("%-24s %8lld %10lld %11lld %9lld %7lld %7.1f ms\n", kNomi[i], t.fatte, t.rifiutate, t.connessione, t.esaurite,
-                        t.errori, tutte ? t.ms / tutte : 0.0);
+            std::printf("%-24s %8lld %10lld %11lld %9lld %7lld %7.1f ms %7.0f ms\n", kNomi[i], t.fatte, t.rifiutate, t.connessione,
+                        t.esaurite, t.errori, tutte ? t.ms / tutte : 0.0, t.massimo);
+            somma.massimo = i == Scelta ? somma.massimo : std::max(somma.massimo, t.massimo);
             somma.fatte += t.fatte;
             somma.rifiutate += t.rifiutate;
             somma.connessione += t.connessione;
@@ -1042,10 +1046,12 @@ int ufficio(const QStringList &a)
                     somma.esaurite, somma.errori);
         std::printf("(rifiutate: il documento o la vettura eliminati, la scadenza pagata da un'altra postazione, la fattura nominata da "
                     "una nota: risposte giuste; connessione: la connessione al server persa e l'azione rifiutata tutta, giusta "
-                    "durante un guasto; esaurite: annullate dopo %d tentativi, un difetto; errori: un difetto)\n",
-                    db::kTentativiTransazione);
+                    "durante un guasto; esaurite: annullate perché altre postazioni modificavano gli stessi dati, ripetute per "
+                    "%d s, un difetto; errori: un difetto)\n",
+                    db::AttesaServer{}.ripetizioni / 1000);
         const double quota = azioni ? 100.0 * somma.esaurite / azioni : 0;
         std::printf("tentativi esauriti: %lld di %lld azioni (%.3f%%)\n", somma.esaurite, azioni, quota);
+        std::printf("attesa più lunga di un'azione: %.0f ms\n", somma.massimo);
         if (termina > 0 || !riavvio.isEmpty() || somma.connessione > 0) {
             std::printf("postazioni che hanno lavorato dopo l'ultima connessione persa: %d di %d (rifiuti di fila al più: %lld)\n",
                         ripartite, ripartite + mai, perseDiFila);

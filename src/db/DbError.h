@@ -66,6 +66,11 @@ public:
     // query that posted re-reads its row at its next action (`Query::esitoIncerto`).
     bool esitoIncerto() const { return m_esitoIncerto; }
     void setEsitoIncerto(bool v) { m_esitoIncerto = v; }
+    // A Conflict thrown because a lock another workstation holds was found taken (a numbering,
+    // the turn of one running alone): nothing collided, and the next attempt waits for that lock
+    // before it begins instead of waiting a while at random.
+    bool attesaBlocco() const { return m_attesaBlocco; }
+    void setAttesaBlocco(bool v) { m_attesaBlocco = v; }
 
 private:
     QString m_message;
@@ -73,6 +78,7 @@ private:
     Kind m_kind;
     bool m_nothingWritten = false;
     bool m_esitoIncerto = false;
+    bool m_attesaBlocco = false;
 };
 
 // The message of an action refused because the server could not be reached.

@@ -195,9 +195,13 @@ public:
 // program's next statement, so that a workstation gone silent in the middle of an action holds
 // nothing of the others' past it. The defaults and why: docs/ARCHITECTURE.md, "Several
 // workstations".
+// `ripetizioni`: how long an action that other workstations' work keeps cancelling
+// (`db::inTransaction`) is run again before it is refused: as long as one statement's answer is
+// waited for; it holds on a file too, where no conflict arises.
 struct AttesaServer {
     int risposta = 30000;
     int transazioneInattiva = 10000;
+    int ripetizioni = 30000;
 };
 
 // The one boundary between the database layer and a database engine. Everything that is
@@ -246,6 +250,22 @@ public:
     // Inside a transaction that reads by key (`Letture::PerChiave`, `Transaction.h`): what makes
     // the engine read through an index wherever one serves; empty where nothing is needed.
     virtual QString perChiaveSql() const { return {}; }
+    // As the first statement of a transaction that reads by key: perChiaveSql, and with `turno`
+    // (an outermost transaction that `db::inTransaction` runs again) its turn among the others,
+    // shared and not waited for. On the server a transaction asked to run alone
+    // (`prossimaDaSola`) holds the turn whole: one that finds it so gives way at once (a Conflict
+    // with `DbError::attesaBlocco`) and the BEGIN of its next attempt waits for it, outside any
+    // transaction. Nothing to take where the write transaction already keeps every other out.
+    virtual void entraPerChiave(bool /*turno*/)
+    {
+        const QString sql = perChiaveSql();
+        if (!sql.isEmpty()) executeScript(sql);
+    }
+    // The next transaction begun runs alone among the key-reading ones: its BEGIN first waits
+    // until those running have ended (at most the server's lock bound, then it goes without), and
+    // those that come meanwhile wait for it. For an action others' work has cancelled again and
+    // again, so that its next attempt finds nobody to collide with. Nothing on a file.
+    virtual void prossimaDaSola() {}
     // Inside the write transaction: holds the lock named `name` until the transaction ends, so
     // that two workstations taking the next number of one numbering never read the same highest
     // number. The server engine does not wait for it inside the transaction: held by another
@@ -289,8 +309,8 @@ public:
 
     // The bounds of the waits on the server (see AttesaServer); nothing on a file, where a wait
     // is the busy timeout's.
-    virtual AttesaServer attesaServer() const { return {}; }
-    virtual void setAttesaServer(const AttesaServer &) {}
+    virtual AttesaServer attesaServer() const { return m_attesa; }
+    virtual void setAttesaServer(const AttesaServer &attesa) { m_attesa = attesa; }
 
     // While a statement runs, `interruzione` is called every 50-100 ms or so; when it returns
     // true the statement stops and throws DbError of kind Interrotta, the connection still
@@ -315,6 +335,9 @@ public:
 
     // A table or column name quoted for the engine.
     virtual QString quoteName(const QString &name) const;
+
+private:
+    AttesaServer m_attesa; // an engine without a server keeps only the retries' bound of it
 };
 
 // Tests only: every statement an engine runs on this thread, as prepared (engine SQL, its

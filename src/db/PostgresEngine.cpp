@@ -183,6 +183,7 @@ struct Session {
     bool wrote = false;         // a statement of that transaction changed data
     bool broken = false;        // the link was found broken
     QString numberingHeld;      // the numbering lock this session waited for and keeps
+    int turnoTenuto = 0;        // the turn it waited for before its transaction: 1 shared, 2 alone
     AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
     std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
     mutable QElapsedTimer ultimaInterruzione; // since the callback was last asked
@@ -454,6 +455,7 @@ struct Session {
         broken = false;
         sequenceUsed = false;
         numberingHeld.clear();
+        turnoTenuto = 0;
         forgetOrigins();
         configure();
     }
@@ -1384,6 +1386,7 @@ public:
         m_session.sequenceUsed = false;
         m_session.inTransaction = m_session.wrote = m_session.broken = false;
         m_session.numberingHeld.clear();
+        m_session.turnoTenuto = 0;
         m_session.forgetOrigins();
     }
 
@@ -1420,6 +1423,12 @@ public:
             if (sql == QLatin1String("ROLLBACK")) m_session.inTransaction = m_session.wrote = false;
             return;
         }
+        // The turn before the numbering: a lock waited for outside a transaction is always taken
+        // in that order, so two workstations never wait for each other crosswise.
+        if (inizio && (m_daSola || m_attendiTurno)) {
+            m_attendiTurno = false;
+            attendiTurno(std::exchange(m_daSola, false));
+        }
         if (inizio && !m_numerazioneOccupata.isEmpty()) {
             const auto st = prepare(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"));
             st->bind(1, m_numerazioneOccupata);
@@ -1440,6 +1449,17 @@ public:
             m_session.inTransaction = m_session.wrote = false;
         } else if (m_session.inTransaction && (sql.contains(u';') || !writesNothing(sql.trimmed().toUpper().toUtf8().constData()))) {
             m_session.wrote = true;
+        }
+        if (fine && m_session.turnoTenuto) {
+            try {
+                const auto st = prepare(m_session.turnoTenuto == 2 ? QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))")
+                                                                   : QStringLiteral("SELECT pg_advisory_unlock_shared(hashtext(?))"));
+                m_session.turnoTenuto = 0;
+                st->bind(1, QString::fromLatin1(kTurno));
+                st->step();
+            } catch (const DbError &) {
+                // As the numbering's below.
+            }
         }
         if (fine && !m_session.numberingHeld.isEmpty()) {
             try {
@@ -1595,6 +1615,49 @@ public:
     // the planner then takes for huge (hence no compiling, above).
     QString perChiaveSql() const override { return QStringLiteral("SET LOCAL enable_seqscan = off"); }
 
+    // The key-reading transactions that inTransaction runs again take turns on one advisory lock,
+    // all of them shared as their first statement, in the same round trip as the planner's
+    // setting: none waits for another. One that others' work cancelled again and again
+    // (`prossimaDaSola`) waits before its BEGIN until it holds the lock alone, so that its attempt
+    // has no serializable transaction beside it to collide with; meanwhile the others find the
+    // lock not free (the server puts a shared request behind a waiting one alone) and give way
+    // before they read anything, their next BEGIN waiting for their turn. Not waited for inside a
+    // transaction: its snapshot would predate the commit it waited for.
+    void entraPerChiave(bool turno) override
+    {
+        if (!turno || m_session.turnoTenuto) {
+            executeScript(perChiaveSql());
+            return;
+        }
+        const auto st = prepare(QStringLiteral("SELECT set_config('enable_seqscan', 'off', true), pg_try_advisory_xact_lock_shared(hashtext(?))"));
+        st->bind(1, QString::fromLatin1(kTurno));
+        if (st->step() && st->value(1).toBool()) return;
+        m_attendiTurno = true;
+        DbError e(QStringLiteral("Un'altra postazione sta completando un'operazione che aveva dovuto ripetere: l'operazione è stata "
+                                 "annullata e nulla è stato salvato. Riprovare."),
+                  DbError::Kind::Conflict);
+        e.setAttesaBlocco(true);
+        throw e;
+    }
+
+    void prossimaDaSola() override { m_daSola = true; }
+
+    // Before a BEGIN, outside any transaction: the turn, alone or shared, held by the session
+    // until that transaction ends. Waited for up to the lock bound (`lock_timeout`): past it (a
+    // long transaction of another workstation) the attempt goes without, as any other.
+    void attendiTurno(bool sola)
+    {
+        try {
+            const auto st = prepare(sola ? QStringLiteral("SELECT pg_advisory_lock(hashtext(?))")
+                                         : QStringLiteral("SELECT pg_advisory_lock_shared(hashtext(?))"));
+            st->bind(1, QString::fromLatin1(kTurno));
+            st->step();
+            m_session.turnoTenuto = sola ? 2 : 1;
+        } catch (const DbError &e) {
+            if (e.kind() != DbError::Kind::Busy) throw;
+        }
+    }
+
     // Two workstations numbering at once queue on the numbering's own lock, an advisory one
     // released with the transaction. A transaction that finds it held does not wait inside
     // itself: its snapshot, taken at its first statement, would predate the holder's commit, so
@@ -1611,9 +1674,11 @@ public:
         st->bind(1, chiave);
         if (st->step() && st->value(0).toBool()) return;
         m_numerazioneOccupata = chiave;
-        throw DbError(QStringLiteral("Un'altra postazione sta numerando un documento nello stesso momento: l'operazione è stata "
-                                     "annullata e nulla è stato salvato. Riprovare."),
-                      DbError::Kind::Conflict);
+        DbError e(QStringLiteral("Un'altra postazione sta numerando un documento nello stesso momento: l'operazione è stata "
+                                 "annullata e nulla è stato salvato. Riprovare."),
+                  DbError::Kind::Conflict);
+        e.setAttesaBlocco(true);
+        throw e;
     }
 
     // A row held so is locked as a key a foreign row names: a delete waits for it (and is then
@@ -1738,6 +1803,9 @@ public:
 private:
     mutable Session m_session; // mutable: a lost link is found by const look-ups too (lastInsertId)
     QString m_numerazioneOccupata; // the numbering lock a transaction found held
+    static constexpr const char *kTurno = "pellavantoria.turno"; // the turns' advisory lock
+    bool m_daSola = false;      // the next transaction waits to hold the turn alone
+    bool m_attendiTurno = false; // the last one found the turn held alone: the next waits for it
     std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
     std::optional<bool> m_likeSoloAscii; // likePiegaSoloAscii(), asked once
 };

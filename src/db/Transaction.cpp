@@ -5,9 +5,11 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
+
 namespace db {
 
-Transaction::Transaction(Connection &c, Letture letture) : m_conn(c), m_level(c.transactionDepth())
+Transaction::Transaction(Connection &c, Letture letture, bool turno) : m_conn(c), m_level(c.transactionDepth())
 {
     c.executeNative(m_level == 0 ? c.engine().beginTransactionSql() : QStringLiteral("SAVEPOINT sp%1").arg(m_level));
     c.setTransactionDepth(m_level + 1);
@@ -15,10 +17,8 @@ Transaction::Transaction(Connection &c, Letture letture) : m_conn(c), m_level(c.
     if (letture == Letture::PerChiave) {
         m_perChiave = true;
         detail::lettureAChiave(1);
-        const QString sql = c.engine().perChiaveSql();
-        if (sql.isEmpty()) return;
         try {
-            c.executeNative(sql);
+            c.engine().entraPerChiave(turno && m_level == 0);
         } catch (...) {
             // A constructor that throws gets no destructor: the transaction just begun ends here,
             // or the connection would stay inside it (a lost link then refused every later action).
@@ -80,20 +80,30 @@ void Transaction::rollback()
 
 namespace detail {
 
-void attendiPrimaDiRiprovare(int tentativo)
+Ripetizioni::Ripetizioni(Connection &c) : m_conn(c), m_limite(c.engine().attesaServer().ripetizioni) { m_tempo.start(); }
+
+bool Ripetizioni::ancora(const DbError &e)
 {
-    // 5-20 ms at the first retry, doubling: the other workstation finishes meanwhile, and two
-    // that collided do not start again in step.
-    const int base = 5 << qMin(tentativo - 1, 5);
+    if (m_tempo.elapsed() >= m_limite) return false;
+    // A lock found held: the next BEGIN waits for it, nothing to wait for here.
+    if (e.attesaBlocco()) return true;
+    // Cancelled again and again by others' work: the next attempt runs alone, waited for.
+    if (++m_annullate >= kAnnullamentiPrimaDiSola) m_conn.engine().prossimaDaSola();
+    // 5-20 ms at the first retry, doubling up to 80-320 ms: the other workstation finishes
+    // meanwhile, and two that collided do not start again in step.
+    const int base = 5 << qMin(m_annullate - 1, 4);
     QThread::msleep(base + QRandomGenerator::global()->bounded(base * 3));
+    return true;
 }
 
-DbError conflittoPersistente(const DbError &ultimo)
+DbError Ripetizioni::rinuncia(const DbError &ultimo) const
 {
     // The last attempt's own words (the server's, in English) are the detail: never shown.
+    const qint64 secondi = std::max<qint64>(1, (m_tempo.elapsed() + 500) / 1000);
     return DbError(QStringLiteral("Altre postazioni stanno modificando gli stessi dati: l'operazione è stata "
-                                  "tentata %1 volte e annullata, nulla è stato salvato. Riprovare tra qualche istante.")
-                       .arg(kTentativiTransazione),
+                                  "ripetuta per %1 %2 e annullata, nulla è stato salvato. Riprovare tra qualche istante.")
+                       .arg(secondi)
+                       .arg(secondi == 1 ? QStringLiteral("secondo") : QStringLiteral("secondi")),
                    DbError::Kind::Conflict, ultimo.detail().isEmpty() ? ultimo.message() : ultimo.detail());
 }
 

@@ -3,9 +3,17 @@
 // workstations read and write the same data at once the server cancels one (serialization failure
 // 40001 or deadlock 40P01: `DbError::Kind::Conflict`). `db::inTransaction(conn, work)` is how a
 // service runs: it begins, runs the lambda, commits; on a Conflict everything is rolled back and
-// the whole lambda runs again (at most `kTentativiTransazione`, 8, with a short random wait growing
-// at each attempt), then the Italian "Altre postazioni stanno modificando gli stessi dati..." is
-// thrown and nothing is written (the server's words only as its detail). A link the engine finds
+// the whole lambda runs again, bounded by time and not by a count: for as long as one statement's
+// answer is waited for (`AttesaServer::ripetizioni`, 30 s), with a short random wait growing at
+// each attempt; then the Italian "Altre postazioni stanno modificando gli stessi dati..." is
+// thrown and nothing is written (the server's words only as its detail). So that no action waits
+// long for its turn on a slow or busy server, the key-reading transactions take turns on the
+// server (`Engine::entraPerChiave`): all of them share the turn, taken without waiting with their
+// first statement; once others' work has cancelled an action twice
+// (`kAnnullamentiPrimaDiSola`), its next attempt waits before its BEGIN until it holds the turn
+// alone, and the others wait for it before theirs: it then has nobody to collide with, and a
+// conflict costs the office a short queue instead of a refusal (`bench_postazioni --lento`).
+// Test: `TestGuardiePostazioni::acquistiEPagamentiSuServerLento`. A link the engine finds
 // closed before the BEGIN is sent (the server restarted, the backend terminated) is opened again
 // unseen; one found broken (`DbError::Kind::ConnectionLost`) before the lambda wrote anything
 // runs it once more on a link opened again, counted apart from the conflicts
@@ -77,6 +85,8 @@
 #include "Connection.h"
 #include "DbError.h"
 
+#include <QElapsedTimer>
+
 #include <type_traits>
 #include <utility>
 
@@ -94,7 +104,9 @@ enum class Letture { Libere, PerChiave };
 // the server cancels it.
 class Transaction {
 public:
-    explicit Transaction(Connection &c, Letture letture = Letture::Libere);
+    // `turno`: an outermost transaction reading by key that inTransaction runs again takes its
+    // turn among the others (`Engine::entraPerChiave`).
+    explicit Transaction(Connection &c, Letture letture = Letture::Libere, bool turno = false);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -110,17 +122,30 @@ private:
     bool m_perChiave = false; // counted open in detail::lettureAChiave until it ends
 };
 
-// How many times inTransaction runs an operation the server keeps cancelling before it gives up.
-constexpr int kTentativiTransazione = 8;
+// How many times others' work cancels an operation before its next attempt runs alone
+// (`Engine::prossimaDaSola`).
+constexpr int kAnnullamentiPrimaDiSola = 2;
 // How many times, apart from those, it runs again an operation whose link broke before it wrote,
 // on a link opened again: once, so that a server still down is told within one connect timeout.
 constexpr int kRicollegamentiTransazione = 1;
 
 namespace detail {
-// Waits a little, longer at each attempt and not the same on two workstations, before a retry.
-void attendiPrimaDiRiprovare(int tentativo);
-// The message of the last attempt given up.
-DbError conflittoPersistente(const DbError &ultimo);
+// The retries of one operation, bounded by time (`AttesaServer::ripetizioni`), not by a count.
+class Ripetizioni {
+public:
+    explicit Ripetizioni(Connection &c);
+    // After a Conflict: false when the time is up; else true, having waited a little (longer at
+    // each attempt and not the same on two workstations) or asked the next attempt to run alone.
+    bool ancora(const DbError &e);
+    // The message of the operation given up.
+    DbError rinuncia(const DbError &ultimo) const;
+
+private:
+    Connection &m_conn;
+    QElapsedTimer m_tempo;
+    qint64 m_limite;
+    int m_annullate = 0; // conflicts, not counting the locks found held
+};
 } // namespace detail
 
 // Thrown by the work of inTransaction to roll back everything it wrote and answer `esito`
@@ -134,8 +159,9 @@ struct Annulla {
 // returns. When the server cancels the transaction because another workstation's one read or
 // wrote the same data at once (DbError::Kind::Conflict: a serialization failure or a deadlock),
 // everything is rolled back, queries that posted inside are put back as they were before the
-// post, and `work` runs again from the start, up to kTentativiTransazione times; then the
-// Conflict is thrown with its Italian message and nothing is written. When the link with the
+// post, and `work` runs again from the start, for up to `AttesaServer::ripetizioni` (the
+// third attempt on running alone); then the Conflict is thrown with its Italian message and
+// nothing is written. When the link with the
 // server broke (DbError::Kind::ConnectionLost) the server rolled the transaction back: before
 // `work` wrote anything it runs again on a link opened anew (kRicollegamentiTransazione times,
 // counted apart from the conflicts); after, the action is refused whole and the next one opens
@@ -162,9 +188,10 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
             }
         }
     } else {
-        for (int tentativo = 1, ricollegamenti = 0;;) {
+        detail::Ripetizioni ripetizioni(c);
+        for (int ricollegamenti = 0;;) {
             try {
-                Transaction t(c, letture);
+                Transaction t(c, letture, true);
                 if constexpr (std::is_void_v<R>) {
                     work();
                     t.commit();
@@ -184,8 +211,7 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
                     continue;
                 }
                 if (e.kind() != DbError::Kind::Conflict) throw;
-                if (tentativo >= kTentativiTransazione) throw detail::conflittoPersistente(e);
-                detail::attendiPrimaDiRiprovare(tentativo++);
+                if (!ripetizioni.ancora(e)) throw ripetizioni.rinuncia(e);
             }
         }
     }

@@ -272,13 +272,16 @@ void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso_data()
     QTest::addColumn<QString>("esiti");
     QTest::addColumn<int>("esecuzioni");
     QTest::addColumn<int>("tipoFinale"); // -1 committed, else the DbError::Kind thrown
+    QTest::addColumn<int>("limite");     // how long conflicts are run again (ms; -1 the default)
     const int perso = int(db::DbError::Kind::ConnectionLost), conflitto = int(db::DbError::Kind::Conflict);
-    QTest::newRow("lost before it wrote: run again on a new link") << "P0" << 2 << -1;
-    QTest::newRow("lost before it wrote, twice: refused") << "PP" << 2 << perso;
-    QTest::newRow("lost after it wrote: refused at once") << "S" << 1 << perso;
-    QTest::newRow("seven conflicts, then a lost link: counted apart") << "CCCCCCCP0" << 9 << -1;
-    QTest::newRow("a lost link spends none of the conflicts' attempts") << "PCCCCCCC0" << 9 << -1;
-    QTest::newRow("eight conflicts still give up") << "CCCCCCCC" << 8 << conflitto;
+    QTest::newRow("lost before it wrote: run again on a new link") << "P0" << 2 << -1 << -1;
+    QTest::newRow("lost before it wrote, twice: refused") << "PP" << 2 << perso << -1;
+    QTest::newRow("lost after it wrote: refused at once") << "S" << 1 << perso << -1;
+    QTest::newRow("seven conflicts, then a lost link: counted apart") << "CCCCCCCP0" << 9 << -1 << -1;
+    QTest::newRow("a lost link spends none of the conflicts' retries") << "PCCCCCCC0" << 9 << -1 << -1;
+    // Bounded by time, not by a count of quick tries.
+    QTest::newRow("twelve conflicts: still run again") << "CCCCCCCCCCCC0" << 13 << -1 << -1;
+    QTest::newRow("a conflict past the bound gives up") << "C" << 1 << conflitto << 0;
 }
 
 void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso()
@@ -286,9 +289,15 @@ void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso()
     QFETCH(QString, esiti);
     QFETCH(int, esecuzioni);
     QFETCH(int, tipoFinale);
+    QFETCH(int, limite);
     CoreSeams seams;
     TestDatabase d;
     d.exec("create table prova (n integer)");
+    if (limite >= 0) {
+        db::AttesaServer attesa = d.conn().engine().attesaServer();
+        attesa.ripetizioni = limite;
+        d.conn().engine().setAttesaServer(attesa);
+    }
     int corse = 0;
     std::optional<db::DbError> errore;
     try {
@@ -313,7 +322,9 @@ void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso()
     if (!errore) QCOMPARE(d.scalar("select n from prova").toInt(), esecuzioni);
     else if (errore->kind() == db::DbError::Kind::ConnectionLost) verificaRifiuto(*errore, db::messaggioServerIrraggiungibile());
     else {
-        QVERIFY2(errore->message().contains("tentata 8 volte e annullata"), qPrintable(errore->message()));
+        QVERIFY2(errore->message().startsWith("Altre postazioni stanno modificando gli stessi dati: l'operazione è stata "
+                                              "ripetuta per 1 secondo e annullata, nulla è stato salvato."),
+                 qPrintable(errore->message()));
         QVERIFY2(!errore->message().contains("could not"), qPrintable(errore->message()));
     }
 }

@@ -11,6 +11,7 @@
 #include "operations/services/Vetture.h"
 #include "purchases/services/Fatture.h"
 #include "purchases/services/Numerazione.h"
+#include "purchases/services/NoteCredito.h"
 #include "documenti/services/Riferimento.h"
 #include "sales/services/Fatture.h"
 #include "sales/services/NoteCredito.h"
@@ -20,16 +21,19 @@
 #include "documenti/services/SalvaRighe.h"
 #include "documenti/services/Scadenze.h"
 #include "documenti/services/Totali.h"
+#include "support/DuePostazioni.h"
 #include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 using namespace testing_support;
@@ -910,9 +914,27 @@ void TestGuardiePostazioni::conflittoRipetuto()
     QCOMPARE(giri, 2);
     QCOMPARE(scritto, 890.0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 890.0);
-    // Cancelled every time: a clear message, nothing written.
+    // Cancelled twelve times, far more than a few quick tries: run again until it goes through
+    // (from the third attempt on, alone among the key-reading transactions).
+    giri = 0;
+    const double ultimo = db::inTransaction(d.conn(), db::Letture::PerChiave, [&] {
+        ++giri;
+        const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
+        if (giri <= 12) preparaDati(*b, "update Cisterne set Litri = Litri - 1 where ID = 1");
+        preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
+        return litri - 10;
+    });
+    QCOMPARE(giri, 13);
+    QCOMPARE(ultimo, 868.0);
+    QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 868.0);
+    // Cancelled every time until the bound: a clear message, nothing written.
+    db::AttesaServer attesa = d.conn().engine().attesaServer();
+    attesa.ripetizioni = 1000;
+    d.conn().engine().setAttesaServer(attesa);
+    giri = 0;
     try {
         db::inTransaction(d.conn(), [&] {
+            ++giri;
             const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
             preparaDati(*b, "update Cisterne set Litri = Litri - 1 where ID = 1");
             preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri + 500}});
@@ -923,7 +945,7 @@ void TestGuardiePostazioni::conflittoRipetuto()
         QVERIFY2(e.message().startsWith("Altre postazioni stanno modificando gli stessi dati"), qPrintable(e.message()));
         QVERIFY(!e.message().contains("set Litri", Qt::CaseInsensitive));
     }
-    QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 890.0 - db::kTentativiTransazione);
+    QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 868.0 - giri);
 }
 
 void TestGuardiePostazioni::postAnnullatoTornaInModifica()
@@ -1108,6 +1130,112 @@ void TestGuardiePostazioni::operazioneRipetutaDopoScritturaAltrui()
         }
     });
     QCOMPARE(conta(c, verifica), 1);
+}
+
+// Two workstations at once, over and over, on a server made slow on purpose (every write to the
+// documents', cash book's, selections' and tanks' tables waits there a few milliseconds, so that
+// every transaction lasts long and overlaps the other's): purchase invoices and supplier credit
+// notes numbered and saved with their schedules and rows, refuellings from the one tank,
+// payments of each one's own customer. None is refused, whatever the server's pace: each action
+// waits for its turn instead of giving up after some quick tries.
+void TestGuardiePostazioni::acquistiEPagamentiSuServerLento()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: its transactions never collide");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivio(d);
+    db::Connection &c = d.conn();
+    preparaDati(c, "update opzioni set Carico_ModPagamento_Id = 7");
+    preparaDati(c, "insert into Clienti (Id, Cognome) values (2, 'Bianchi')");
+    constexpr int kGiri = 12;
+    // Each workstation's customer with kGiri open instalments of an invoice of its own.
+    QList<qint64> rate[2];
+    for (int k = 0; k < 2; ++k) {
+        const qint64 f = fattura(c);
+        preparaDati(c, "update fattura set Cliente_ID = :k where ID = :id", {{":k", k + 1}, {":id", f}});
+        for (int i = 0; i < kGiri; ++i) {
+            preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Cliente_id, Tipo, Importo, DataScadenza, Numero) "
+                           "values (:f, :k, 'F', 10, #4/30/2026#, :n)",
+                        {{":f", f}, {":k", k + 1}, {":n", 10 + i}});
+            rate[k] << c.lastInsertId();
+        }
+    }
+    const qint64 pagateAllInizio = conta(c, "select count(*) from FatturaScadenze where Pagato <> 0");
+    d.exec("create function pella_lenta() returns trigger language plpgsql as $$ begin perform pg_sleep(0.004); return null; end $$");
+    for (const char *tabella : {"fattura", "fatturascadenze", "finanzia", "movimenti", "notacreditocaricorighe", "vetturecarburante",
+                                "cisterne", "tempfatturascadenzecumulativo"})
+        d.exec(QStringLiteral("create trigger lenta after insert or update or delete on %1 for each statement execute function pella_lenta()")
+                   .arg(QLatin1String(tabella)));
+
+    QList<qint64> progressivi[2], progressiviNote[2];
+    const QStringList errori = suDuePostazioni(d, [&](int k, db::Connection &p) {
+        const QString nome = QStringLiteral("POSTAZIONE%1").arg(k);
+        const auto fatto = [](bool ok, const char *cosa) {
+            if (!ok) throw std::runtime_error(cosa);
+        };
+        const auto intesta = [&](qint64 id) {
+            p.execute("update fattura set Fornitore_ID = 5, ModPagamento_Id = 7 where ID = :id", {{":id", id}});
+            return true;
+        };
+        for (int i = 0; i < kGiri; ++i) {
+            acquisti::NuovaFattura n;
+            n.oggi = QDate(2026, 3, 15);
+            n.conScadenze = true;
+            const acquisti::FatturaCreata f = acquisti::nuovaFattura(p, n);
+            progressivi[k] << f.progressivo;
+            fatto(acquisti::salvaTestata(p, f.id, [&] { return intesta(f.id); }, true).salvato, "testata dell'acquisto");
+            fatto(acquisti::salvaRighe(p, f.id, [&] {
+                      p.execute("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TotaleImponibile, "
+                                "Descrizione) values (:f, 1, 1, 100, 22, 100, 'Ricambi')",
+                                {{":f", f.id}});
+                      return true;
+                  }).salvato,
+                  "righe dell'acquisto");
+
+            const acquisti::NotaCreditoCreata nota = acquisti::nuovaNotaCredito(p, {.oggi = QDate(2026, 3, 16)});
+            progressiviNote[k] << nota.progressivo;
+            fatto(acquisti::salvaTestataNotaCredito(p, nota.id, [&] { return intesta(nota.id); }, true).salvato,
+                  "testata della nota di credito");
+            fatto(acquisti::salvaRigheNotaCredito(p, nota.id, [&] {
+                      return acquisti::nuovaRigaNotaCredito(p, nota.id, acquisti::RigaNotaCredito::Articolo) > 0;
+                  }).salvato,
+                  "righe della nota di credito");
+
+            qint64 riga = 0;
+            fatto(sottorighe::salva(p, sottorighe::Titolare::Vettura, 1 + k, [&] {
+                      p.execute("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (:v, #3/15/2026#, 0, 1)",
+                                {{":v", 1 + k}});
+                      riga = p.lastInsertId();
+                      return true;
+                  }) == sottorighe::Esito::Salvato,
+                  "rifornimento");
+            fatto(rifornimenti::salva(p, riga, true, [&] {
+                      p.execute("update VettureCarburante set Litri = 10 where ID = :id", {{":id", riga}});
+                      return true;
+                  }).salvato,
+                  "litri del rifornimento");
+
+            fatto(pagamenti::aggiungi(p, nome, {rate[k][i]}) == 1, "scadenza scelta");
+            fatto(pagamenti::paga(p, nome, {QDate(2026, 4, 1), 0, 0, nome}).eseguito, "pagamento");
+        }
+    });
+    QVERIFY2(errori.isEmpty(), qPrintable(errori.join("\n")));
+    // Everything stored once: every progressive its own, every litre moved, every payment booked.
+    QSet<qint64> numeriAcquisti, numeriNote;
+    for (int k = 0; k < 2; ++k) {
+        for (qint64 n : std::as_const(progressivi[k])) numeriAcquisti << n;
+        for (qint64 n : std::as_const(progressiviNote[k])) numeriNote << n;
+    }
+    QCOMPARE(int(numeriAcquisti.size()), 2 * kGiri);
+    QCOMPARE(int(numeriNote.size()), 2 * kGiri);
+    QCOMPARE(conta(c, "select count(*) from fattura where Carico <> 0"), 4 * kGiri);
+    QCOMPARE(conta(c, "select count(*) from Movimenti"), 2 * kGiri);
+    QCOMPARE(conta(c, "select count(*) from VettureCarburante where Litri = 10"), 2 * kGiri);
+    QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0 - 20 * kGiri);
+    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Pagato <> 0") - pagateAllInizio, 2 * kGiri);
+    for (int k = 0; k < 2; ++k)
+        for (qint64 rata : std::as_const(rate[k]))
+            QCOMPARE(conta(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", {{":id", rata}}), 1);
 }
 
 void TestStressPostazioni::operazioniMiste()

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void azioniLeggonoPerChiave();
     void salvataggioEdEliminazioneDelloStessoDocumento_data();
     void salvataggioEdEliminazioneDelloStessoDocumento();
+    void acquistiEPagamentiSuServerLento();
 };
 
 // Several workstations at once, a few hundred mixed operations, then the archive's invariants.
