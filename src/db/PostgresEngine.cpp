@@ -1633,14 +1633,20 @@ public:
         st->bind(1, QString::fromLatin1(kTurno));
         if (st->step() && st->value(1).toBool()) return;
         m_attendiTurno = true;
-        DbError e(QStringLiteral("Un'altra postazione sta completando un'operazione che aveva dovuto ripetere: l'operazione è stata "
-                                 "annullata e nulla è stato salvato. Riprovare."),
-                  DbError::Kind::Conflict);
-        e.setAttesaBlocco(true);
-        throw e;
+        throw bloccoOccupato(QStringLiteral("Un'altra postazione sta completando un'operazione che aveva dovuto ripetere"));
     }
 
     void prossimaDaSola() override { m_daSola = true; }
+
+    // A lock another workstation holds: the attempt ends as a conflict, and the next one waits
+    // for that lock at its BEGIN instead of pausing at random.
+    static DbError bloccoOccupato(const QString &chi)
+    {
+        DbError e(chi + QStringLiteral(": l'operazione è stata annullata e nulla è stato salvato. Riprovare."),
+                  DbError::Kind::Conflict);
+        e.setAttesaBlocco(true);
+        return e;
+    }
 
     // Before a BEGIN, outside any transaction: the turn, alone or shared, held by the session
     // until that transaction ends. Waited for up to the lock bound (`lock_timeout`): past it (a
@@ -1674,11 +1680,7 @@ public:
         st->bind(1, chiave);
         if (st->step() && st->value(0).toBool()) return;
         m_numerazioneOccupata = chiave;
-        DbError e(QStringLiteral("Un'altra postazione sta numerando un documento nello stesso momento: l'operazione è stata "
-                                 "annullata e nulla è stato salvato. Riprovare."),
-                  DbError::Kind::Conflict);
-        e.setAttesaBlocco(true);
-        throw e;
+        throw bloccoOccupato(QStringLiteral("Un'altra postazione sta numerando un documento nello stesso momento"));
     }
 
     // A row held so is locked as a key a foreign row names: a delete waits for it (and is then
