@@ -700,25 +700,21 @@ int main(int argc, char **argv)
             });
         });
     }
-    if (giornataArg) {
+    // A mode measured in fresh processes (--runs), each one start-up on the archive, then `dopo`.
+    const auto inProcessiNuovi = [&](const char *titolo, const std::function<bool(const StartUp &)> &dopo) {
         return modo([&] {
             if (archivio.isEmpty()) archivio = bench::database(scala); // made once, before the runs
             const int processi = bench::inProcessiNuovi(argc, argv, runs);
             if (processi >= 0) return processi;
-            std::printf("a working day on %s\n", qPrintable(db::indirizzoVisibile(archivio)));
-            return avvioSu([](const StartUp &) { return giornata(); });
+            std::printf("%s on %s\n", titolo, qPrintable(db::indirizzoVisibile(archivio)));
+            return avvioSu(dopo);
         });
-    }
+    };
+    if (giornataArg) return inProcessiNuovi("a working day", [](const StartUp &) { return giornata(); });
     if (liste) {
-        return modo([&] {
-            if (archivio.isEmpty()) archivio = bench::database(scala); // made once, before the runs
-            const int processi = bench::inProcessiNuovi(argc, argv, runs);
-            if (processi >= 0) return processi;
-            std::printf("lists on %s\n", qPrintable(db::indirizzoVisibile(archivio)));
-            return avvioSu([](const StartUp &s) {
-                bench::misura(QStringLiteral("start-up to the ready main window"), s.total, "ms");
-                return primaSchermataEChiusura();
-            });
+        return inProcessiNuovi("lists", [](const StartUp &s) {
+            bench::misura(QStringLiteral("start-up to the ready main window"), s.total, "ms");
+            return primaSchermataEChiusura();
         });
     }
     try {
