@@ -164,25 +164,63 @@ bool OrdinePagine::prepara(const QString &sql, const QString &chiave)
     return !voci.empty() && voci.back().campo.compare(chiave, Qt::CaseInsensitive) == 0;
 }
 
-QString OrdinePagine::dopo(const QVariantList &ultima, bool nulliPrima, Params &valori) const
+std::vector<OrdinePagine::Parte> OrdinePagine::dopoInParti(const QVariantList &ultima, bool nulliPrima) const
 {
-    QStringList alternative, uguali;
+    // The rows tied with it on the first column and after it by a later one: tied on every column
+    // before that one, after it on that one (its nulls where the engine puts them).
+    QStringList legate, uguali;
+    Params valoriLegate;
     for (size_t i = 0; i < voci.size(); ++i) {
         const Voce &o = voci[i];
         const QVariant &v = ultima[qsizetype(i)];
         const QString oltreValore = QStringLiteral(":pella_dopo_%1").arg(i);
         const QString pari = QStringLiteral(":pella_pari_%1").arg(i);
-        const bool nulliPrimaQui = nulliPrima != o.discendente;
-        const QString segno = o.discendente ? QStringLiteral(" < ") : QStringLiteral(" > ");
-        QString oltre;
-        if (v.isNull()) oltre = nulliPrimaQui ? o.sql + QStringLiteral(" is not null") : QString();
-        else if (nulliPrimaQui) oltre = o.sql + segno + oltreValore;
-        else oltre = u'(' + o.sql + segno + oltreValore + QStringLiteral(" or ") + o.sql + QStringLiteral(" is null)");
-        if (!oltre.isEmpty()) alternative << u'(' + QStringList(uguali + QStringList{oltre}).join(QStringLiteral(" and ")) + u')';
-        if (!v.isNull() && !oltre.isEmpty()) setParam(valori, oltreValore, v);
+        if (i > 0) {
+            const bool nulliPrimaQui = nulliPrima != o.discendente;
+            const QString segno = o.discendente ? QStringLiteral(" < ") : QStringLiteral(" > ");
+            QString oltre;
+            if (v.isNull()) oltre = nulliPrimaQui ? o.sql + QStringLiteral(" is not null") : QString();
+            else if (nulliPrimaQui) oltre = o.sql + segno + oltreValore;
+            else oltre = u'(' + o.sql + segno + oltreValore + QStringLiteral(" or ") + o.sql + QStringLiteral(" is null)");
+            if (!oltre.isEmpty()) legate << u'(' + QStringList(uguali + QStringList{oltre}).join(QStringLiteral(" and ")) + u')';
+            if (!v.isNull() && !oltre.isEmpty()) setParam(valoriLegate, oltreValore, v);
+        }
         if (i + 1 == voci.size()) break; // the key: no tie after it
         uguali << (v.isNull() ? QString(o.sql + QStringLiteral(" is null")) : QString(o.sql + QStringLiteral(" = ") + pari));
-        if (!v.isNull()) setParam(valori, pari, v);
+        if (!v.isNull()) setParam(valoriLegate, pari, v);
+    }
+    // The first column parts them: the rows from its value on (the tied ones and those beyond it),
+    // and the nulls where they come after it; or, after a null, the nulls tied with it and the
+    // values where they come after. Each part bounds the column from where an index of the order
+    // starts; one "or" of them the server's planner walks from the index's first row instead.
+    const Voce &o = voci.front();
+    const QVariant &v = ultima.front();
+    const bool nulliPrimaQui = nulliPrima != o.discendente;
+    const QString valore = QStringLiteral(":pella_dopo_0");
+    std::vector<Parte> parti;
+    if (!v.isNull()) {
+        Params valori = valoriLegate;
+        setParam(valori, valore, v);
+        QString oltre = o.sql + (o.discendente ? QStringLiteral(" < ") : QStringLiteral(" > ")) + valore;
+        if (!legate.isEmpty()) oltre = u'(' + oltre + QStringLiteral(" or ") + legate.join(QStringLiteral(" or ")) + u')';
+        // The key alone (never null) needs no bound beside its own comparison.
+        parti.push_back({voci.size() == 1 ? oltre : o.sql + (o.discendente ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) + valore
+                                                        + QStringLiteral(" and ") + oltre,
+                         valori});
+        if (!nulliPrimaQui) parti.push_back({o.sql + QStringLiteral(" is null"), {}});
+    } else {
+        if (!legate.isEmpty()) parti.push_back({legate.size() == 1 ? legate.first() : u'(' + legate.join(QStringLiteral(" or ")) + u')', valoriLegate});
+        if (nulliPrimaQui) parti.push_back({o.sql + QStringLiteral(" is not null"), {}});
+    }
+    return parti;
+}
+
+QString OrdinePagine::dopo(const QVariantList &ultima, bool nulliPrima, Params &valori) const
+{
+    QStringList alternative;
+    for (const Parte &p : dopoInParti(ultima, nulliPrima)) {
+        alternative << u'(' + p.dove + u')';
+        for (const Param &v : p.valori) setParam(valori, v.name, v.value);
     }
     return alternative.isEmpty() ? QStringLiteral(" and 1 = 0") : QStringLiteral(" and (") + alternative.join(QStringLiteral(" or ")) + u')';
 }

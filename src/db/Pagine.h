@@ -42,6 +42,14 @@ struct OrdinePagine {
     // `voci` are `ultima`: after it by the first column, or tied on it and after it by the next,
     // and so on to the key. Where nulls go follows the engine's own order. Binds its values.
     QString dopo(const QVariantList &ultima, bool nulliPrima, Params &valori) const;
+    // The same rows as conditions (each to be and-ed to `prima` with its own values) read one
+    // after the other in the order, at most two: the first column bounded in each, so that an
+    // index of the order is entered at the row rather than walked from its first one.
+    struct Parte {
+        QString dove;
+        Params valori;
+    };
+    std::vector<Parte> dopoInParti(const QVariantList &ultima, bool nulliPrima) const;
     // The same order read backwards (the last row first): each column the other way, its nulls at
     // the other end, said explicitly where the engine would not put them there by itself
     // (`nulliEspliciti`: the server). Its dopo() gives the rows before a row.

@@ -447,10 +447,15 @@ private:
     // `ultima` ends with the order's values of the last read. The rows read, held or not.
     int leggiRigheOrdinate(const Pagine &p, const OrdinePagine &ordine, const QString &dove, const Params &valori, int quante,
                            QVariantList &ultima, const std::function<void(std::unique_ptr<Row>)> &metti);
-    // leggiRigheOrdinate in `p`'s order read backwards, the rows given in the list's order; `lette`
-    // the rows read, held or not.
-    std::vector<std::unique_ptr<Row>> leggiAllaRovescia(const Pagine &p, const QString &dove, const Params &valori, int quante,
-                                                       QVariantList &ultima, int &lette);
+    // The rows after `da` in `condizione`'s order read in `lettura`'s, at most `quante` (0: every
+    // one), as leggiRigheOrdinate reads them: part after part (OrdinePagine::dopoInParti), the last
+    // part first when `lettura` is that order read from the list's end (`dallaFine`).
+    int leggiDopo(const Pagine &p, const OrdinePagine &condizione, const QVariantList &da, const OrdinePagine &lettura, bool dallaFine,
+                  int quante, QVariantList &ultima, const std::function<void(std::unique_ptr<Row>)> &metti);
+    // leggiDopo in `p`'s order read backwards, the rows given in the list's order; `lette` the
+    // rows read, held or not.
+    std::vector<std::unique_ptr<Row>> leggiAllaRovescia(const Pagine &p, const OrdinePagine &condizione, const QVariantList &da, bool dallaFine,
+                                                       int quante, QVariantList &ultima, int &lette);
     // The rows before the first held: `quante` of them, or all (0). The rows added to the view.
     int leggiPaginaIndietro(int quante);
     // No row is held by its place (being edited or added here, selected, a save of unknown

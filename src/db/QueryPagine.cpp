@@ -244,10 +244,8 @@ int Query::leggiPagina(int quante)
         m_pagine->posto = fine;
         if (fine >= tutte) m_pagine.reset(); // the last page
     } else {
-        Params valori = m_params + m_pagine->valori;
-        const QString dove = m_pagine->ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
         QVariantList ultima = m_pagine->ultima;
-        const int lette = leggiRigheOrdinate(*m_pagine, m_pagine->ordine, dove, valori, quante, ultima, metti);
+        const int lette = leggiDopo(*m_pagine, m_pagine->ordine, m_pagine->ultima, m_pagine->ordine, false, quante, ultima, metti);
         m_pagine->ultima = ultima;
         if (quante == 0 || lette < quante || m_colonnaIndice < 0) m_pagine.reset(); // the last page
     }
@@ -256,11 +254,26 @@ int Query::leggiPagina(int quante)
     return aggiunte;
 }
 
-std::vector<std::unique_ptr<Query::Row>> Query::leggiAllaRovescia(const Pagine &p, const QString &dove, const Params &valori, int quante,
-                                                                QVariantList &ultima, int &lette)
+int Query::leggiDopo(const Pagine &p, const OrdinePagine &condizione, const QVariantList &da, const OrdinePagine &lettura, bool dallaFine,
+                     int quante, QVariantList &ultima, const std::function<void(std::unique_ptr<Row>)> &metti)
+{
+    std::vector<OrdinePagine::Parte> parti = condizione.dopoInParti(da, p.nulliPrima);
+    if (dallaFine) std::reverse(parti.begin(), parti.end());
+    int lette = 0;
+    for (const OrdinePagine::Parte &parte : parti) {
+        if (quante > 0 && lette >= quante) break;
+        lette += leggiRigheOrdinate(p, lettura, QStringLiteral(" and (") + parte.dove + u')', m_params + p.valori + parte.valori,
+                                    quante > 0 ? quante - lette : 0, ultima, metti);
+    }
+    return lette;
+}
+
+std::vector<std::unique_ptr<Query::Row>> Query::leggiAllaRovescia(const Pagine &p, const OrdinePagine &condizione, const QVariantList &da,
+                                                                bool dallaFine, int quante, QVariantList &ultima, int &lette)
 {
     std::vector<std::unique_ptr<Row>> righe;
-    lette = leggiRigheOrdinate(p, p.indietro, dove, valori, quante, ultima, [&righe](std::unique_ptr<Row> riga) { righe.push_back(std::move(riga)); });
+    lette = leggiDopo(p, condizione, da, p.indietro, dallaFine, quante, ultima,
+                      [&righe](std::unique_ptr<Row> riga) { righe.push_back(std::move(riga)); });
     // Read from the nearest backwards: given in the list's order.
     std::reverse(righe.begin(), righe.end());
     return righe;
@@ -276,11 +289,9 @@ int Query::leggiPaginaIndietro(int quante)
         m_testa->posto = da;
         prima = da == 0;
     } else {
-        Params valori = m_params + m_testa->valori;
-        const QString dove = m_testa->indietro.dopo(m_testa->ultima, m_testa->nulliPrima, valori);
         QVariantList ultima = m_testa->ultima;
         int quanteLette = 0;
-        lette = leggiAllaRovescia(*m_testa, dove, valori, quante, ultima, quanteLette);
+        lette = leggiAllaRovescia(*m_testa, m_testa->indietro, m_testa->ultima, false, quante, ultima, quanteLette);
         m_testa->ultima = ultima;
         prima = quante == 0 || quanteLette < quante || m_colonnaIndice < 0;
     }
@@ -332,10 +343,8 @@ void Query::leggiUltime()
         leggiPerChiavi(*m_pagine, testa->posto, fine, [&ultime](std::unique_ptr<Row> riga) { ultime.push_back(std::move(riga)); });
         tutte = testa->posto == m_pagine->posto;
     } else {
-        Params valori = m_params + m_pagine->valori;
-        const QString dove = m_pagine->ordine.dopo(m_pagine->ultima, m_pagine->nulliPrima, valori);
         int lette = 0;
-        ultime = leggiAllaRovescia(*m_pagine, dove, valori, kPrimaPagina, testa->ultima, lette);
+        ultime = leggiAllaRovescia(*m_pagine, m_pagine->ordine, m_pagine->ultima, true, kPrimaPagina, testa->ultima, lette);
         tutte = lette < kPrimaPagina;
     }
     if (tutte) {

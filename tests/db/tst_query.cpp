@@ -4,8 +4,10 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -1508,6 +1510,52 @@ void TestQuery::lastRowsThenBackwards()
 // Rows held by their place stay: with a row selected, or one added here, Ctrl+End reads every row
 // (as before); every row selected stays so; a list whose rows all fit in the last page just reads
 // them on.
+// The page after a row, or before it, enters the order's index at that row on both engines,
+// across the names left empty too (after the others on the server, before them on SQLite): one
+// "or" of the cases made the server's planner walk the index from its first entry, so that a
+// page far down a long list cost every row before it.
+void TestQuery::pagesAroundARowEnterTheIndexThere()
+{
+    elencoLungo();
+    {
+        db::Transaction t(conn());
+        conn().execute("create index ix_Clienti_Nome on Clienti (Nome, Id)");
+        t.commit();
+    }
+    IstruzioniOsservate osservate;
+    db::Query avanti(&conn());
+    apri(avanti, kElenco, true);
+    while (avanti.leggiAltreRighe()) {
+    }
+    db::Query indietro(&conn());
+    apri(indietro, kElenco, true);
+    indietro.leggiUltime();
+    while (indietro.leggiRighePrecedenti()) {
+    }
+    osservate.ferma();
+    QCOMPARE(avanti.recordCount(), 698 + 5);
+    QCOMPARE(indietro.recordCount(), 698 + 5);
+    // The pages read from a row on: those naming the order's column in their condition.
+    static const QRegularExpression dopoUnaRiga(QStringLiteral("\\bwhere\\b.*\\bNome\\s*(<|>|=|is\\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    qsizetype pagine = 0;
+    for (const QString &sql : osservate.istruzioni()) pagine += dopoUnaRiga.match(sql).hasMatch() ? 1 : 0;
+    QVERIFY2(pagine >= 4, qPrintable(QString::number(pagine) + QStringLiteral(": ") + osservate.istruzioni().join(" | ")));
+    const QStringList piani = osservate.piani(conn());
+    // Each enters the index by the column (SQLite: a search of it; the server: an index condition
+    // on it, its sequential scans left out as the actions' reads leave them).
+    static const QRegularExpression entra(suServer() ? QStringLiteral("Index Cond: .*\\bnome\\b")
+                                                     : QStringLiteral("^SEARCH Clienti USING (COVERING )?INDEX ix_Clienti_Nome \\(Nome[<>=]"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    qsizetype entrate = 0;
+    for (const QString &riga : piani) entrate += entra.match(riga.trimmed()).hasMatch() ? 1 : 0;
+    QVERIFY2(entrate == pagine, qPrintable(QStringLiteral("%1 of %2: ").arg(entrate).arg(pagine) + piani.join(" | ")));
+    // One entry each: no union of the cases' entries (a small table's page may be sorted on the
+    // server once found, as its planner likes).
+    QVERIFY2(piani.filter(QRegularExpression(suServer() ? QStringLiteral("BitmapOr") : QStringLiteral("TEMP B-TREE|MULTI-INDEX"))).isEmpty(),
+             qPrintable(piani.join(" | ")));
+}
+
 void TestQuery::lastRowsKeepRowsThatMustStay()
 {
     elencoLungo();

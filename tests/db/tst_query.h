@@ -52,6 +52,7 @@ private Q_SLOTS:
     void lastRowsThenBackwards_data();
     void lastRowsThenBackwards();
     void lastRowsKeepRowsThatMustStay();
+    void pagesAroundARowEnterTheIndexThere();
     void sortReadsItsKeysOnceThenPages_data();
     void sortReadsItsKeysOnceThenPages();
     void tiesUnderASortFollowTheList_data();
