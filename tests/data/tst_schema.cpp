@@ -450,3 +450,28 @@ void TestSchema::purchasesListReadsItsIndexInItsOrder()
                  && !piani.contains(QStringLiteral("TEMP B-TREE")),
              qPrintable(piani));
 }
+
+// The sales credit notes' list (no order of its own: read in its key's) reads this year's credit
+// notes through an index of them in that order. On the server the schema's index leads with the
+// kind's yes/no columns, which it compares as numbers: it walked every document by key, the
+// years before and the invoices, up to the first credit note of the year.
+void TestSchema::creditNotesListReadsItsIndexInItsOrder()
+{
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
+           "INSERT INTO fattura (ID, Num, Data, Storico, Carico, FattNota) "
+           "SELECT i, i, '2025-01-01 00:00:00', CASE WHEN i <= 20000 THEN 1 ELSE 0 END, 0, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM n");
+    if (suServer()) d.exec("analyze fattura");
+    QString elenco;
+    for (const data::SharedQueryDef &def : data::sharedQueryDefs())
+        if (QString(def.name) == "TableNotaCredito") elenco = QString::fromUtf8(def.sql);
+    qint64 primo = 0;
+    const QString piani = primaPaginaElenco(c, elenco, &primo).join(QStringLiteral(" | "));
+    QCOMPARE(primo, qint64(20010)); // the year's first credit note
+    QVERIFY2(suServer() ? piani.contains(QStringLiteral("ix_fattura_elenconotecredito_server")) && !piani.contains(QStringLiteral("Sort"))
+                        : piani.contains(QStringLiteral("SEARCH fattura USING INDEX ix_fattura_ElencoVendite"), Qt::CaseInsensitive),
+             qPrintable(piani));
+}
+

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void upgradeAddsCashBookIndex();
     void upgradeAddsDocumentNumberIndex();
     void purchasesListReadsItsIndexInItsOrder();
+    void creditNotesListReadsItsIndexInItsOrder();
     void upgradeAddsPrintOrderIndexes_data();
     void upgradeAddsPrintOrderIndexes();
     void upgradeAddsDeclaredVat();

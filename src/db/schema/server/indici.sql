@@ -28,3 +28,7 @@ CREATE INDEX IF NOT EXISTS ix_clienti_nominativo_nullprima ON clienti (nominativ
 -- This one replaces it on the server, so a purchase costs the same indexes to write.
 DROP INDEX IF EXISTS ix_fattura_elencoacquisti;
 CREATE INDEX IF NOT EXISTS ix_fattura_elencoacquisti_server ON fattura (dataregistrazione, id) WHERE storico = 0 AND carico = 1 AND fattnota = 0 AND id IS NOT NULL;
+-- The sales credit notes' list in its order (the key's: its SQL names none), among this year's
+-- credit notes alone, for the same reason: the server walked every document by key, the years
+-- before and the invoices, up to the first credit note of the year (1.3 s at ten years).
+-- CREATE INDEX IF NOT EXISTS ix_fattura_elenconotecredito_server ON fattura (id) WHERE storico = 0 AND carico = 0 AND fattnota = 1 AND id IS NOT NULL;
