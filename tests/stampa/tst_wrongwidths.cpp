@@ -3,6 +3,8 @@
 #include "ArchivioStampa.h"
 #include "Flusso.h"
 #include "Layout.h"
+#include "PageView.h"
+#include "PreviewWindow.h"
 #include "Request.h"
 #include "StampeDiProva.h"
 #include "Template.h"
@@ -187,4 +189,47 @@ void TestWrongWidths::layoutStartedAgainAfterWrongWidths()
     QVERIFY(trovate == proprie);
     QCOMPARE(pagine.size(), intere.size());
     for (size_t i = 0; i < intere.size(); ++i) QVERIFY2(intere[i] == pagine[i], qPrintable(QStringLiteral("pagina %1").arg(i + 1)));
+}
+
+// The rows keep getting wider under the preview (each read of them gives a customer's code, pages
+// after the first, longer than the read before): laid out again and again, each time sized by the rows the last
+// layout found, then, the fourth time, read whole. Every page the preview ends with is the whole
+// read's of the rows as they ended; the spools and pages dropped on the way are the sanitizers'.
+void TestWrongWidths::previewLaidOutAgainWhileTheRowsWiden()
+{
+    situazioniConPrimaNota(*a);
+    cisterne(*a);
+    stampa::Request request = richiestaCon(*a, 1, {});
+    db::Connection &conn = a->database.conn();
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    QVERIFY(stampa::aFlusso(t));
+    const QString codice = QStringLiteral("Clienti.Codice,");
+    QVERIFY(request.query.contains(codice));
+    // The main query of read `n`: the code of customer 100, pages after the first, `n` letters longer.
+    const auto query = [&](int n) {
+        return QString(request.query)
+            .replace(codice, QStringLiteral("IIf(Clienti.Id = 100, Clienti.Codice & '%1', Clienti.Codice) AS Codice,").arg(QString(n, u'W')));
+    };
+    stampa::ReportData resto = stampa::fetchData(conn, request, false);
+    int letture = 0;
+    stampa::PreviewWindow window(request, t, resto, a->out.path());
+    window.setFonte({[&] { return std::make_unique<stampa::RigheInArrivo>(conn, query(++letture)); },
+                     // Nothing said of the rows: the first layout guesses them.
+                     [&](const std::function<void()> &) { return stampa::Anticipo(); },
+                     [&](stampa::ReportData &d) { d.main = stampa::runQuery(conn, query(++letture), QStringLiteral("query")); }},
+                    &resto);
+    QVERIFY(window.prepare());
+    // The first page's rows, three more reads laid out again, the whole read.
+    QCOMPARE(letture, 5);
+    request.query = query(letture);
+    const stampa::ReportData data = stampa::fetchData(conn, request);
+    QPrinter printer(QPrinter::HighResolution);
+    stampa::setupDevice(&printer, t);
+    std::vector<QByteArray> intere;
+    stampa::layoutReport(t, data, &printer, [&](const stampa::Page &p, int, int) { intere.push_back(impronta(p)); });
+    QVERIFY(intere.size() > 1);
+    auto *view = window.findChild<stampa::PageView *>();
+    QCOMPARE(size_t(view->pageCount()), intere.size());
+    for (size_t i = 0; i < intere.size(); ++i)
+        QVERIFY2(impronta(view->page(int(i) + 1)) == intere[i], qPrintable(QStringLiteral("pagina %1").arg(i + 1)));
 }

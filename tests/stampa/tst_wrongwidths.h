@@ -14,4 +14,5 @@ private Q_SLOTS:
 
     void layoutStartedAgainAfterWrongWidths_data();
     void layoutStartedAgainAfterWrongWidths();
+    void previewLaidOutAgainWhileTheRowsWiden();
 };
