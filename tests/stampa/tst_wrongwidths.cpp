@@ -74,7 +74,7 @@ void TestWrongWidths::layoutStartedAgainAfterWrongWidths_data()
 {
     QTest::addColumn<int>("codice");
     QTest::addColumn<qint64>("vettura"); // the current vehicle, 0: none
-    QTest::newRow("customers: a plain list, codes and addresses cut") << 1 << qint64(0);
+    QTest::newRow("customers: a plain list, codes and e-mail addresses without spaces") << 1 << qint64(0);
     QTest::newRow("cash book: groups and calculations, a box after") << 9 << qint64(0);
     QTest::newRow("customers' cash book: rows left out") << 10 << qint64(0);
     QTest::newRow("customers' situation: a detail under each group") << 7 << qint64(0);
