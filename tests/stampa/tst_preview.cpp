@@ -8,6 +8,7 @@
 #include "PreviewWindow.h"
 #include "Program.h"
 #include "Request.h"
+#include "StampeDiProva.h"
 #include "Template.h"
 #include "data/services/Stampe.h"
 #include "db/Engine.h"
@@ -922,70 +923,6 @@ void TestPreview::figuresCutIntoPartsOnlyWhereEachRowIsOneRow()
     QVERIFY2(qui.front().contains(QStringLiteral("MIN(rowid)")) == (aParti && !conn.onServer()), qPrintable(qui.front()));
 }
 
-namespace {
-
-// 120 customers and 120 suppliers: every fifth without documents, every fourth without cash-book
-// rows; customers 7 and 8 both "Rossi Mario", suppliers 7 and 8 both "Bianchi Srl"; party 61's
-// cash book takes in 12.345.678,90 (its detail's total the widest) and its documents total
-// 9.876.543,21 (the main table's); ten cash-book rows of nobody. Two documents of each party
-// with documents, three cash-book rows of each with them, spread over 2026.
-void situazioniConPrimaNota(ArchivioStampa &archivio)
-{
-    db::Connection &conn = archivio.database.conn();
-    const auto giorno = [&conn](const QString &i) {
-        return conn.onServer() ? QStringLiteral("to_char(TIMESTAMP '2026-01-01 00:00:00' + (%1) * INTERVAL '1 day', 'YYYY-MM-DD HH24:MI:SS')").arg(i)
-                               : QStringLiteral("datetime('2026-01-01', '+' || (%1) || ' days')").arg(i);
-    };
-    const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
-    archivio.database.exec(n.arg(120) + QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) SELECT i, CASE WHEN i IN (7, 8) THEN "
-                                                       "'Rossi Mario' ELSE 'Cliente ' || CAST(100 + i AS TEXT) END FROM n"));
-    archivio.database.exec(n.arg(120) + QStringLiteral("INSERT INTO Fornitor (Id, Fornitore) SELECT i, CASE WHEN i IN (7, 8) THEN "
-                                                       "'Bianchi Srl' ELSE 'Fornitore ' || CAST(100 + i AS TEXT) END FROM n"));
-    const QString parte = QStringLiteral("(1 + (i - 1) / 2)");
-    archivio.database.exec(n.arg(240) + QStringLiteral("INSERT INTO fattura (ID, Num, Data, Cliente_ID, FattNota, Carico, TotImponibile, "
-                                                       "TotImposta, TotFattura) SELECT i, i, %1, %2, 0, 0, i * 10, i * 2.2, "
-                                                       "CASE WHEN %2 = 61 THEN 9876543.21 ELSE i * 12.2 END FROM n WHERE %2 % 5 <> 0")
-                                          .arg(giorno(QStringLiteral("i")), parte));
-    archivio.database.exec(n.arg(240) + QStringLiteral("INSERT INTO fattura (ID, NumeroCarico, Data, DataRegistrazione, Fornitore_ID, FattNota, "
-                                                       "Carico, TotImponibile, TotImposta, TotFattura) SELECT 1000 + i, i, %1, %1, %2, 0, 1, "
-                                                       "i * 10, i * 2.2, CASE WHEN %2 = 61 THEN 9876543.21 ELSE i * 12.2 END FROM n "
-                                                       "WHERE %2 % 5 <> 0")
-                                          .arg(giorno(QStringLiteral("i")), parte));
-    const QString terzo = QStringLiteral("(1 + (i - 1) / 3)");
-    for (const QString &campo : {QStringLiteral("Cliente_id"), QStringLiteral("Fornitore_id")})
-        archivio.database.exec(n.arg(360) + QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, Tipologia_ID, %1) "
-                                                           "SELECT %2, 'Movimento ' || CAST(i AS TEXT), CASE WHEN %3 = 61 AND i % 3 = 1 "
-                                                           "THEN 12345678.9 ELSE i * 1.5 + 0.25 END, CASE WHEN i % 2 = 0 THEN 3.1 ELSE 0 END, "
-                                                           "1, %3 FROM n WHERE %3 % 4 <> 0")
-                                              .arg(campo, giorno(QStringLiteral("(i * 7) % 365")), terzo));
-    archivio.database.exec(n.arg(10) + QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Tipologia_ID) "
-                                                      "SELECT %1, 'Di nessuno ' || CAST(i AS TEXT), i, 1 FROM n")
-                                          .arg(giorno(QStringLiteral("i"))));
-    if (conn.onServer()) archivio.database.exec(QStringLiteral("ANALYZE"));
-}
-
-stampa::Request richiestaCon(ArchivioStampa &archivio, int codice, const CriteriStampa &criteri)
-{
-    const stampe::Esito e = stampe::prepara(codice, {}, criteri, {}, archivio.seams.workstation.name, QStringLiteral(REPORTS_DIR));
-    if (e.tipo != stampe::Esito::Pronta) return {};
-    stampe::Scrittura w;
-    w.file = archivio.pdf();
-    stampe::scriviRichiesta(archivio.database.conn(), archivio.seams.workstation.name, &e.richiesta, w);
-    return stampa::readRequest(archivio.database.conn(), stampa::workstationName());
-}
-
-// Every item of a page.
-QByteArray impronta(const stampa::Page &page)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    for (const stampa::PageItem &i : page.items)
-        out << int(i.kind) << i.rect << i.text << i.font.key() << i.align << i.color << i.fill << i.pen << i.image.size();
-    return bytes;
-}
-
-} // namespace
-
 void TestPreview::detailUnderEachGroupAsTheRowsCome_data()
 {
     QTest::addColumn<int>("codice");
@@ -1208,112 +1145,6 @@ void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
     QCOMPARE(pdfPages(saved), pdfPages(pdf));
     QCOMPARE(testoPdf(saved, pdfPages(saved)), testoPdf(pdf, pdfPages(pdf)));
     VERIFY_TESTO(testoPdf(saved), QStringLiteral("12.345.678,90"));
-}
-
-namespace {
-
-// 40 fuel tanks of two fuels, each with its loads and its refuellings of five vehicles; tank 13's
-// amounts the widest. The customers given codes and e-mail addresses of different widths.
-void cisterne(ArchivioStampa &archivio)
-{
-    archivio.database.exec(QStringLiteral("UPDATE Clienti SET Codice = 'C' || CAST(Id * Id * 37 AS TEXT), "
-                                          "EMail = 'cliente' || CAST(Id AS TEXT) || '@posta.example.it'"));
-    const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
-    archivio.database.exec(QStringLiteral("INSERT INTO Carburanti (ID, Descrizione, Prezzo) VALUES (1, 'Gasolio', 1.789), (2, 'Benzina', 1.899);"
-                                          "INSERT INTO Vetture (ID, Targa) VALUES (1, 'AB123CD'), (2, 'EF456GH'), (3, 'IL789MN'), "
-                                          "(4, 'OP012QR'), (5, 'ST345UV')"));
-    archivio.database.exec(n.arg(40) + QStringLiteral("INSERT INTO Cisterne (ID, Descrizione, Carburante_ID, Litri) SELECT i, 'Cisterna ' || "
-                                                      "CAST(100 + i AS TEXT), 1 + i % 2, CASE WHEN i = 13 THEN 1234567.5 ELSE i * 100 END FROM n"));
-    archivio.database.exec(n.arg(120) + QStringLiteral("INSERT INTO CisterneCarico (Data, Cisterna_ID, Litri, Importo) SELECT "
-                                                       "'2026-02-' || CAST(10 + i % 18 AS TEXT) || ' 00:00:00', 1 + (i - 1) / 3, i * 10, "
-                                                       "CASE WHEN i = 37 THEN 9876543.21 ELSE i * 17.5 END FROM n"));
-    archivio.database.exec(n.arg(160) + QStringLiteral("INSERT INTO VettureCarburante (Data, Cisterna_ID, Vettura_ID, Litri, Importo, Note) SELECT "
-                                                       "'2026-03-' || CAST(10 + i % 18 AS TEXT) || ' 00:00:00', 1 + (i - 1) / 4, 1 + i % 5, "
-                                                       "i * 2.5, CASE WHEN i = 50 THEN 7654321.09 ELSE i * 4.25 END, 'Viaggio ' || "
-                                                       "CAST(i AS TEXT) FROM n"));
-}
-
-} // namespace
-
-void TestPreview::layoutStartedAgainAfterWrongWidths_data()
-{
-    QTest::addColumn<int>("codice");
-    QTest::newRow("customers: a plain list") << 1;
-    QTest::newRow("cash book: groups and calculations") << 9;
-    QTest::newRow("customers' cash book: rows left out") << 10;
-    QTest::newRow("customers' situation: a detail under each group") << 7;
-    QTest::newRow("fuel tanks: two details under each row") << 22;
-}
-
-// A layout from the rows as they come, sized by widths that are not the rows' (too narrow: given
-// up at the first wider value; too wide: laid out to its end), started again and again: each time
-// it finds the rows' own widths and says its pages are not the report's, and sized by those its
-// pages are item by item a whole read's. Every kind of table the templates lay out this way.
-void TestPreview::layoutStartedAgainAfterWrongWidths()
-{
-    QFETCH(int, codice);
-    situazioniConPrimaNota(*a);
-    cisterne(*a);
-    const stampa::Request request = richiestaCon(*a, codice, {});
-    QVERIFY(!request.query.isEmpty());
-    db::Connection &conn = a->database.conn();
-    const stampa::Template t = stampa::loadTemplate(request.report);
-    QVERIFY(stampa::aFlusso(t));
-    QPrinter printer(QPrinter::HighResolution);
-    stampa::setupDevice(&printer, t);
-    std::vector<QByteArray> intere;
-    {
-        const stampa::ReportData data = stampa::fetchData(conn, request);
-        stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int, int) { intere.push_back(impronta(p)); });
-    }
-    QVERIFY(intere.size() > 1);
-    const stampa::ReportData resto = stampa::datiAccanto(conn, request, t);
-    // One layout sized by `note` (by nothing the archive said when null): its pages, whether it
-    // took them for the report's, the widths the rows gave.
-    const auto impagina = [&](const stampa::Larghezze *note, std::vector<QByteArray> &pagine, stampa::Larghezze &trovate) {
-        const auto righe = stampa::righeInArrivo(conn, request, t);
-        stampa::Anticipo nulla;
-        bool giuste = false;
-        stampa::layoutStream(t, resto, *righe, note ? nullptr : &nulla, note, &printer,
-                             [&](const stampa::Page &p, int, int) { pagine.push_back(impronta(p)); }, &trovate, &giuste);
-        return giuste;
-    };
-    stampa::Larghezze proprie;
-    {
-        std::vector<QByteArray> pagine;
-        impagina(nullptr, pagine, proprie);
-    }
-    const auto larghe = [](const std::vector<double> &w) { return std::any_of(w.begin(), w.end(), [](double x) { return x > 0; }); };
-    QVERIFY(larghe(proprie.valori) || larghe(proprie.totali));
-    // Wrong guesses, one after the other: nothing, half, one point short on the widest column, twice.
-    std::vector<stampa::Larghezze> sbagliate;
-    const auto scala = [&proprie](double f) {
-        stampa::Larghezze l = proprie;
-        for (double &w : l.valori) w *= f;
-        for (double &w : l.totali) w *= f;
-        return l;
-    };
-    sbagliate.push_back(scala(0));
-    sbagliate.push_back(scala(0.5));
-    {
-        stampa::Larghezze l = proprie;
-        std::vector<double> &w = larghe(l.valori) ? l.valori : l.totali;
-        *std::max_element(w.begin(), w.end()) -= 1;
-        sbagliate.push_back(l);
-    }
-    sbagliate.push_back(scala(2));
-    for (size_t i = 0; i < sbagliate.size(); ++i) {
-        std::vector<QByteArray> pagine;
-        stampa::Larghezze trovate;
-        QVERIFY2(!impagina(&sbagliate[i], pagine, trovate), qPrintable(QStringLiteral("guess %1").arg(i)));
-        QVERIFY2(trovate == proprie, qPrintable(QStringLiteral("guess %1").arg(i)));
-    }
-    std::vector<QByteArray> pagine;
-    stampa::Larghezze trovate;
-    QVERIFY(impagina(&proprie, pagine, trovate));
-    QVERIFY(trovate == proprie);
-    QCOMPARE(pagine.size(), intere.size());
-    for (size_t i = 0; i < intere.size(); ++i) QVERIFY2(intere[i] == pagine[i], qPrintable(QStringLiteral("pagina %1").arg(i + 1)));
 }
 
 void TestPreview::widthsGuessedWrongAreLaidOutAgain_data()

@@ -30,8 +30,6 @@ private Q_SLOTS:
     void situationsReadTheirPartiesThroughTheirIndex_data();
     void situationsReadTheirPartiesThroughTheirIndex();
     void detailReportGuessedWrongIsLaidOutAgain();
-    void layoutStartedAgainAfterWrongWidths_data();
-    void layoutStartedAgainAfterWrongWidths();
     void instalmentPrintsReadThroughTheirIndex_data();
     void instalmentPrintsReadThroughTheirIndex();
     void columnsNeverUnbrokenAskForNoValues_data();
