@@ -28,3 +28,8 @@ CREATE INDEX IF NOT EXISTS ix_clienti_nominativo_nullprima ON clienti (nominativ
 -- This one replaces it on the server, so a purchase costs the same indexes to write.
 DROP INDEX IF EXISTS ix_fattura_elencoacquisti;
 CREATE INDEX IF NOT EXISTS ix_fattura_elencoacquisti_server ON fattura (dataregistrazione, id) WHERE storico = 0 AND carico = 1 AND fattnota = 0 AND id IS NOT NULL;
+-- The cash book's totals of the year: the server reads the year by the rows not yet in history
+-- (ix_finanzia_dastoricizzare), whose rows it must then visit for their amounts (200,000 at ten
+-- years). This index of the same rows holds the amounts, so the sum reads the index alone; the
+-- year roll-over keeps the narrower one.
+CREATE INDEX IF NOT EXISTS ix_finanzia_importianno ON finanzia (data, entrata, uscita) WHERE storico = 0 AND data IS NOT NULL;
