@@ -26,6 +26,14 @@ int indici(TestDatabase &d, const QString &nome)
         .toInt();
 }
 
+// The definition of an index, as the engine keeps it (names fold to lower case on the server).
+QString definizione(TestDatabase &d, const QString &nome)
+{
+    return d.scalar(suServer() ? QStringLiteral("select indexdef from pg_indexes where indexname = '%1'").arg(nome.toLower())
+                               : QStringLiteral("select sql from sqlite_master where type = 'index' and name = '%1'").arg(nome))
+        .toString();
+}
+
 } // namespace
 
 void TestSchema::newDatabaseHasTheTables()
@@ -285,6 +293,32 @@ void TestSchema::upgradeAddsCashBookIndex()
     QCOMPARE(indici(d, "ix_finanzia_PrimaNota"), 1);
     QCOMPARE(indici(d, "ix_finanzia_Tipologia_ID"), 0);
     QCOMPARE(d.scalar("select Operazione from finanzia where Tipologia_ID = 2").toString(), QStringLiteral("Giroconto"));
+}
+
+// A database of before the amounts in the cash book's index of the history flag and the date gets
+// them from its upgrade (on the server, its own index of this year's amounts too), its rows kept;
+// a new one has them.
+void TestSchema::upgradeAddsCashBookAmountsToIndexes()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    QStringList nomi = {"ix_finanzia_Storico_Data"};
+    if (suServer()) nomi << "ix_finanzia_ImportiAnno";
+    for (const QString &i : nomi) QVERIFY2(definizione(d, i).contains("uscita", Qt::CaseInsensitive), qPrintable(definizione(d, i)));
+    d.comeVersione(25);
+    if (suServer()) d.exec("DROP INDEX ix_finanzia_importianno");
+    QVERIFY2(!definizione(d, nomi.first()).contains("entrata", Qt::CaseInsensitive), qPrintable(definizione(d, nomi.first())));
+    d.exec("insert into finanzia (Data, Operazione, Entrata, Uscita) values ('2026-03-02 00:00:00', 'Incasso', 12.5, 0)");
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    for (const QString &i : nomi) {
+        QCOMPARE(indici(d, i), 1);
+        QVERIFY2(definizione(d, i).contains("entrata", Qt::CaseInsensitive), qPrintable(definizione(d, i)));
+        QVERIFY2(definizione(d, i).contains("uscita", Qt::CaseInsensitive), qPrintable(definizione(d, i)));
+    }
+    QVERIFY(!definizione(d, "ix_finanzia_DaStoricizzare").contains("entrata", Qt::CaseInsensitive));
+    QCOMPARE(d.scalar("select Entrata from finanzia where Operazione = 'Incasso' and Storico = false").toDouble(), 12.5);
 }
 
 // A database of before the documents' number index gets it from its upgrade, its rows kept, and

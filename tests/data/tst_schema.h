@@ -18,6 +18,7 @@ private Q_SLOTS:
     void upgradeAddsEInvoiceCodes();
     void upgradeAddsCustomerNameIndex();
     void upgradeAddsCashBookIndex();
+    void upgradeAddsCashBookAmountsToIndexes();
     void upgradeAddsDocumentNumberIndex();
     void purchasesListReadsItsIndexInItsOrder();
     void creditNotesListReadsItsIndexInItsOrder();

@@ -2,9 +2,11 @@
 
 #include "accounting/services/RicercaPrimaNota.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "support/TestCore.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -58,6 +60,36 @@ void popola(TestDatabase &db)
                    {QStringLiteral(":op"), QString::fromUtf8(r.operazione)},
                    {QStringLiteral(":note"), QString::fromUtf8(r.note)},
                    {QStringLiteral(":storico"), r.storico}});
+}
+
+// Several pages of the cash book: rows of this year (ties on the day and on the operation; of a
+// customer, of none, of one since deleted; empty amounts), rows of this year already in history,
+// of last year and of next year. With `frazione` one row of this year holds half a cent.
+void popolaPagine(TestDatabase &db, bool frazione)
+{
+    db::Connection &c = db.conn();
+    preparaDati(c, QStringLiteral("insert into Clienti (Id, NominativoVisualizzato) values (1, 'Bar Roma'), (2, 'D''Angelo Mario')"));
+    QStringList righe;
+    for (int i = 0; i < 640; ++i) {
+        const int anno = i % 10 == 7 ? 2025 : i % 31 == 5 ? 2027 : 2026;
+        const bool storico = i % 13 == 4 || (anno == 2025 && i % 2 == 1);
+        const QString entrata = frazione && i == 100 ? QStringLiteral("0.005")
+                                : i % 11 == 0        ? QStringLiteral("null")
+                                                     : QStringLiteral("%1.%2").arg(i * 37 % 1000).arg(i % 100, 2, 10, QLatin1Char('0'));
+        const QString uscita = i % 4 == 0 ? QStringLiteral("%1.%2").arg(i * 13 % 500).arg(i * 7 % 100, 2, 10, QLatin1Char('0'))
+                                          : QStringLiteral("0");
+        const int cliente = i % 4 == 3 ? 0 : i % 4 == 2 ? 999 : i % 9 == 0 ? 2 : 1;
+        righe << QStringLiteral("(#%1/%2/%3 %4:00:00#, 'Operazione %5', %6, %7, %8, %9)")
+                     .arg(i % 2 + 1)
+                     .arg(i % 3 + 1)
+                     .arg(anno)
+                     .arg(i % 5 == 0 ? 10 : 0)
+                     .arg(i / 7 % 3)
+                     .arg(entrata, uscita)
+                     .arg(cliente)
+                     .arg(storico ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+    preparaDati(c, QStringLiteral("insert into finanzia (Data, Operazione, Entrata, Uscita, Cliente_id, Storico) values ") + righe.join(u','));
 }
 
 QList<int> ids(db::Query &q)
@@ -180,6 +212,118 @@ void TestServiziRicercaPrimaNota::elencoAnnoEPeriodo()
     q.open();
     QCOMPARE(ids(q), QList<int>({1, 2, 7}));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, primanota::sqlElencoPeriodo("31/02/2025", "31/01/2026"));
+}
+
+void TestServiziRicercaPrimaNota::totaliDellArchivio_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("frazione");    // a row of half a cent: the totals come from the rows
+    QTest::addColumn<bool>("senzaGiunte"); // summed over the cash book's table alone
+    const QString ordine = QStringLiteral(" order by finanzia.Data desc, finanzia.Operazione");
+    QTest::newRow("the year") << primanota::sqlElencoAnno(2026) << false << true;
+    QTest::newRow("a range of days") << primanota::sqlElencoPeriodo("01/02/2025", "31/01/2026") << false << true;
+    QTest::newRow("every row") << primanota::sqlElenco() + ordine << false << true;
+    QTest::newRow("a customer's name: through the joins")
+        << primanota::sqlElenco() + " where Clienti.NominativoVisualizzato = 'Bar Roma'" + ordine << false << false;
+    QTest::newRow("the year, half a cent") << primanota::sqlElencoAnno(2026) << true << true;
+}
+
+// The totals of a list read in part are those of a whole read of its SQL, cent by cent: rows of
+// other years and in history left out, rows of no customer or of one since deleted counted once.
+void TestServiziRicercaPrimaNota::totaliDellArchivio()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, frazione);
+    QFETCH(bool, senzaGiunte);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    popolaPagine(db, frazione);
+    db::Query tutte(&db.conn());
+    tutte.setSql(sql);
+    tutte.open();
+    QVERIFY(tutte.recordCount() > 200);
+    primanota::Sommatore atteso;
+    for (int r = 0; r < tutte.recordCount(); ++r)
+        atteso.aggiungi(tutte.valueAt(r, tutte.fieldIndex("Entrata")), tutte.valueAt(r, tutte.fieldIndex("Uscita")));
+
+    db::Query q(&db.conn());
+    q.setLetturaAPagine(true);
+    q.setSql(sql);
+    q.open();
+    QVERIFY(!q.righeComplete());
+    const int corrente = q.fieldByName("ID").asInteger();
+    QStringList somme;
+    const auto prima = db::osservaIstruzioni([&somme](const QString &s, const QVariantList &) {
+        if (s.startsWith("select sum(")) somme << s;
+    });
+    const quint64 righe = db::Query::righeLetteInTutto();
+    const primanota::Totali t = primanota::totaliElenco(q);
+    const quint64 lette = db::Query::righeLetteInTutto() - righe;
+    db::osservaIstruzioni(prima);
+    QCOMPARE(t.entrate, atteso.totali().entrate);
+    QCOMPARE(t.uscite, atteso.totali().uscite);
+    QCOMPARE(t.saldo, atteso.totali().saldo);
+    QCOMPARE(q.fieldByName("ID").asInteger(), corrente);
+    // Summed where the rows are, or (a fraction of a cent) from the rows themselves.
+    QCOMPARE(somme.size(), 1);
+    QCOMPARE(!somme.first().contains("join", Qt::CaseInsensitive), senzaGiunte);
+    if (frazione) QVERIFY(q.righeComplete());
+    else QCOMPARE(lette, quint64(1));
+}
+
+// Read by pages to its end, the year's list holds its rows in its order: the day newest first,
+// then the operation, then the key among rows of the same day and operation.
+void TestServiziRicercaPrimaNota::elencoAPagineNelSuoOrdine()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    popolaPagine(db, false);
+    db::Query righe(&db.conn());
+    righe.setSql("select ID, Data, Operazione from finanzia where Storico = false and Data >= #01/01/2026#");
+    righe.open();
+    struct Riga {
+        QDateTime data;
+        QString operazione;
+        int id;
+    };
+    std::vector<Riga> attese;
+    for (int r = 0; r < righe.recordCount(); ++r)
+        attese.push_back({righe.valueAt(r, 1).toDateTime(), righe.valueAt(r, 2).toString(), righe.valueAt(r, 0).toInt()});
+    std::sort(attese.begin(), attese.end(), [](const Riga &a, const Riga &b) {
+        if (a.data != b.data) return a.data > b.data;
+        if (a.operazione != b.operazione) return a.operazione < b.operazione;
+        return a.id < b.id;
+    });
+    QList<int> ordine;
+    for (const Riga &r : attese) ordine << r.id;
+
+    db::Query q(&db.conn());
+    q.setLetturaAPagine(true);
+    q.setSql(primanota::sqlElencoAnno(2026));
+    q.open();
+    QVERIFY(!q.righeComplete());
+    QList<int> lette;
+    for (q.first(); !q.eof(); q.next()) lette << q.fieldByName("ID").asInteger();
+    QVERIFY(q.righeComplete());
+    QCOMPARE(lette, ordine);
+}
+
+// The list's joins are each on the joined table's key: a cash-book row is one row of the list,
+// whatever it points to, so its totals may be summed over the cash book's table alone.
+void TestServiziRicercaPrimaNota::giunteSulleChiavi()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    const QString sql = primanota::sqlElenco();
+    static const QRegularExpression giunta("LEFT JOIN (\\w+) ON finanzia\\.\\w+=(\\w+)\\.(\\w+)");
+    int giunte = 0;
+    for (auto it = giunta.globalMatch(sql); it.hasNext(); ++giunte) {
+        const QRegularExpressionMatch m = it.next();
+        QCOMPARE(m.captured(2), m.captured(1));
+        QCOMPARE(db.conn().primaryKey(m.captured(1)).toLower(), m.captured(3).toLower());
+    }
+    QCOMPARE(giunte, 5);
+    QCOMPARE(sql.count(QRegularExpression("\\bjoin\\b", QRegularExpression::CaseInsensitiveOption)), 5);
 }
 
 void TestServiziRicercaPrimaNota::legataADocumento_data()

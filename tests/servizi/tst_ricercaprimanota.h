@@ -10,6 +10,10 @@ private Q_SLOTS:
     void dataNonValida_data();
     void dataNonValida();
     void elencoAnnoEPeriodo();
+    void totaliDellArchivio_data();
+    void totaliDellArchivio();
+    void elencoAPagineNelSuoOrdine();
+    void giunteSulleChiavi();
     void legataADocumento_data();
     void legataADocumento();
     void eliminaRiga_data();

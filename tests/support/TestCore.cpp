@@ -243,6 +243,11 @@ TestDatabase::~TestDatabase()
 void TestDatabase::comeVersione(int versione)
 {
     // The columns and indexes each upgrade adds, by the version it brings.
+    if (versione < 26) {
+        // The flag's and date's index without the amounts (an archive of before 3 had none).
+        exec(QStringLiteral("DROP INDEX IF EXISTS ix_finanzia_Storico_Data"));
+        if (versione >= 3) exec(QStringLiteral("CREATE INDEX ix_finanzia_Storico_Data ON finanzia (Storico, Data)"));
+    }
     if (versione < 25) exec(QStringLiteral("DROP INDEX ix_Clienti_Situazione; DROP INDEX ix_Fornitor_Situazione"));
     if (versione < 24) exec(QStringLiteral("DROP INDEX IF EXISTS ix_fattura_Num"));
     if (versione < 23) exec(QStringLiteral("DROP INDEX ix_fattura_SituazioneClienti; DROP INDEX ix_fattura_SituazioneFornitori"));

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
 #include <optional>
 #include <stdexcept>
@@ -108,19 +109,58 @@ FiltroRicerca filtroRicerca(const CriteriRicerca &c)
 
 namespace {
 
+// The condition of a list of the cash book whose rows are finanzia's own, one each: its SQL is
+// sqlElenco()'s, each join a left join on the joined table's key (a row of finanzia is one row of
+// the list, whatever it points to or fails to), then a condition naming finanzia's columns alone
+// and an order. "" for no condition; nothing for any other SQL.
+std::optional<QString> condizioneDiFinanzia(const QString &sql)
+{
+    static const QRegularExpression coda(QStringLiteral("^\\s*(?:where\\s+(.+?))?(?:\\s*\\border\\s+by\\s+[A-Za-z_.,\\s]+)?\\s*;?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    // Texts, dates, numbers, parameters, names (with their table), any other character alone.
+    static const QRegularExpression voce(QStringLiteral("'(?:[^']|'')*'|#[^#]*#|\\d+(?:\\.\\d+)?(?:[eE][-+]?\\d+)?|:[A-Za-z_]\\w*|"
+                                                        "([A-Za-z_]\\w*)(?:\\.([A-Za-z_]\\w*))?|\\S"));
+    static const QStringList parole = {QStringLiteral("and"),   QStringLiteral("or"),   QStringLiteral("not"),
+                                       QStringLiteral("is"),    QStringLiteral("null"), QStringLiteral("like"),
+                                       QStringLiteral("true"),  QStringLiteral("false"), QStringLiteral("between"),
+                                       QStringLiteral("in")};
+    const QString elenco = sqlElenco();
+    if (!sql.startsWith(elenco)) return std::nullopt;
+    const QRegularExpressionMatch m = coda.match(sql.mid(elenco.size()));
+    if (!m.hasMatch()) return std::nullopt;
+    const QString condizione = m.captured(1).trimmed();
+    for (auto it = voce.globalMatch(condizione); it.hasNext();) {
+        const QRegularExpressionMatch v = it.next();
+        if (v.captured(1).isEmpty()) {
+            if (v.captured(0) == QLatin1String("[") || v.captured(0) == QLatin1String("\"")) return std::nullopt;
+            continue;
+        }
+        const bool diFinanzia = !v.captured(2).isEmpty() && v.captured(1).compare(QLatin1String("finanzia"), Qt::CaseInsensitive) == 0;
+        if (!diFinanzia && (!v.captured(2).isEmpty() || !parole.contains(v.captured(1), Qt::CaseInsensitive))) return std::nullopt;
+    }
+    return condizione;
+}
+
 // The totals of every row of the list's SQL added up by the archive, without reading them: each
 // amount in whole cents (what `centesimi` makes of it, whatever the engine's rounding of halves,
 // since a whole cent has none). Nothing when some amount is not whole cents (its cent is then
-// rounded here, from the rows). Throws DbError.
+// rounded here, from the rows). The cash book's own list is summed over finanzia alone, through
+// the index of its condition: neither its joins nor its order change which rows are summed, and
+// the year's rows joined and sorted cost ten times the sum. Throws DbError.
 std::optional<Totali> sommeDellArchivio(db::Query &elenco)
 {
-    const auto cent = [](const char *c) { return QStringLiteral("round(pella_somme.%1 * 100)").arg(QLatin1String(c)); };
-    const auto frazione = [&cent](const char *c) {
-        return QStringLiteral("abs(pella_somme.%1 * 100 - %2) > 0.000001").arg(QLatin1String(c), cent(c));
+    const std::optional<QString> condizione = condizioneDiFinanzia(elenco.sql());
+    const QString tabella = condizione ? QStringLiteral("finanzia") : QStringLiteral("pella_somme");
+    const auto cent = [&tabella](const char *c) { return QStringLiteral("round(%1.%2 * 100)").arg(tabella, QLatin1String(c)); };
+    const auto frazione = [&tabella, &cent](const char *c) {
+        return QStringLiteral("abs(%1.%2 * 100 - %3) > 0.000001").arg(tabella, QLatin1String(c), cent(c));
     };
+    const QString da = !condizione ? QStringLiteral("(%1) pella_somme").arg(elenco.sql())
+                       : condizione->isEmpty() ? QStringLiteral("finanzia")
+                                               : QStringLiteral("finanzia where ") + *condizione;
     db::Query somme(elenco.connection());
-    somme.setSql(QStringLiteral("select sum(%1), sum(%2), sum(case when %3 or %4 then 1 else 0 end) from (%5) pella_somme")
-                     .arg(cent("Entrata"), cent("Uscita"), frazione("Entrata"), frazione("Uscita"), elenco.sql()));
+    somme.setSql(QStringLiteral("select sum(%1), sum(%2), sum(case when %3 or %4 then 1 else 0 end) from %5")
+                     .arg(cent("Entrata"), cent("Uscita"), frazione("Entrata"), frazione("Uscita"), da));
     for (const db::Param &p : elenco.params()) somme.bind(p.name, p.value);
     somme.open();
     if (somme.eof() || somme.value(2).toLongLong() != 0) return std::nullopt;

@@ -31,4 +31,9 @@ CREATE INDEX IF NOT EXISTS ix_fattura_elencoacquisti_server ON fattura (dataregi
 -- The sales credit notes' list in its order (the key's: its SQL names none), among this year's
 -- credit notes alone, for the same reason: the server walked every document by key, the years
 -- before and the invoices, up to the first credit note of the year (1.3 s at ten years).
--- CREATE INDEX IF NOT EXISTS ix_fattura_elenconotecredito_server ON fattura (id) WHERE storico = 0 AND carico = 0 AND fattnota = 1 AND id IS NOT NULL;
+CREATE INDEX IF NOT EXISTS ix_fattura_elenconotecredito_server ON fattura (id) WHERE storico = 0 AND carico = 0 AND fattnota = 1 AND id IS NOT NULL;
+-- The cash book's totals of the year: the server reads the year by the rows not yet in history
+-- (ix_finanzia_dastoricizzare), whose rows it must then visit for their amounts (200,000 at ten
+-- years). This index of the same rows holds the amounts, so the sum reads the index alone; the
+-- year roll-over keeps the narrower one.
+CREATE INDEX IF NOT EXISTS ix_finanzia_importianno ON finanzia (data, entrata, uscita) WHERE storico = 0 AND data IS NOT NULL;
