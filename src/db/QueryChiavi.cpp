@@ -1,6 +1,7 @@
 // A title-click sort of a list read by pages: the list's keys read once in its own order (through
-// its index) and once with the sort's values in the key's order (a walk of the table), sorted in
-// memory as the rows held are, ties in the list's order; the pages then read by key. No index of
+// its index; not at all for a list in its key's order) and once with the sort's values (a walk of
+// the table in the key's order, or as the engine likes where that costs less), sorted in memory as
+// the rows held are, ties in the list's order; the pages then read by key. No index of
 // the sort's columns is needed and none is sorted by the engine, every page (the last too) costs
 // a page, and the order is the memory's on every engine and at every size: ties in the list's own
 // order, then the key's, as a list held whole and sorted in memory gives them.
