@@ -178,6 +178,10 @@ public:
     // Columns 0 .. count-1 of the current row as number(col) gives each, in one call: a loop over
     // a year of rows reads each of its columns once.
     virtual void numbers(int count, Number *out) const;
+    // A text of the current row as its UTF-8 bytes, valid until the next step: true only where
+    // value(col) is exactly QString::fromUtf8(t, len); false for a null, a number, bytes (read
+    // those by value()). A loop over every row of a list reads its texts without a QString.
+    virtual bool testoUtf8(int /*col*/, const char *& /*t*/, int & /*len*/) const { return false; }
     // The whole current row into row[0 .. columnCount()). A text equal to the one the previous
     // call gave in the same column is shared, not converted again (lists repeat values).
     virtual void readRow(QVariant *row) = 0;
@@ -332,6 +336,10 @@ public:
     // where the index of both would find nothing at once; SQLite serves the plain conditions by
     // the index of both, and a range of pairs worse.
     virtual bool pairRanges() const { return false; }
+    // Whether every row of `sql` (a select of a list's key and columns) is read at least as
+    // cheaply in the order the engine likes as in the key's: a walk that orders its rows itself
+    // then leaves the order to the engine, which may read a smaller index holding the columns.
+    virtual bool senzaOrdineConviene(const QString & /*sql*/) { return true; }
 
     // A table or column name quoted for the engine.
     virtual QString quoteName(const QString &name) const;

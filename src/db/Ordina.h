@@ -5,6 +5,7 @@
 
 #include <QVariant>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,5 +16,49 @@ namespace db {
 // letters' case folded; items that tie keep their order. The items' indices, in that order.
 std::vector<int> ordineDeiValori(size_t n, const std::function<QVariant(size_t, int)> &valore, const std::vector<std::pair<int, bool>> &chiavi,
                                  const std::vector<FieldType> &tipi);
+
+// Whether a column of this type is sorted as numbers.
+bool ordinataComeNumeri(FieldType t);
+// Two values of one column as the sort compares them: -1, 0, 1.
+int confrontaPerOrdine(const QVariant &a, const QVariant &b, bool numeri);
+
+// The values of a sort's first column gathered one by one, each with its item's index (its place
+// in the order ties keep), then ordered as ordineDeiValori orders them: numbers as an
+// order-keeping image, texts case-folded into one buffer. A reader of many rows gives each value
+// as it reads it, without a QVariant where the engine hands over a number or a text's bytes.
+class ValoriDaOrdinare {
+public:
+    ValoriDaOrdinare(bool numeri, size_t attesi);
+    bool numeri() const { return m_numeri; }
+    void nullo(int indice);
+    void numero(int indice, double d);
+    // A text as its UTF-8 bytes (what QString::fromUtf8 makes of them).
+    void testoUtf8(int indice, const char *t, qsizetype len);
+    // Any value, as the sort in memory takes it.
+    void valore(int indice, const QVariant &v);
+    size_t size() const { return m_voci.size(); }
+    // Each value's index replaced by the one `nuovi` gives at it: values gathered in the order
+    // they were read, ordered by the places they hold elsewhere.
+    void ponIndici(const std::vector<int> &nuovi);
+    // The indices in the order; `altre(a, b)` compares two indices by the sort's further columns
+    // (-1, 0, 1), null when there are none; ties then by index.
+    std::vector<int> ordina(bool discendente, const std::function<int(int, int)> &altre);
+
+    struct Voce {
+        quint64 h0;
+        quint64 h1;
+        quint32 inizio; // of the folded text in the buffer
+        quint32 lunghezza;
+        int indice;
+        bool presente; // false for null: nulls come first
+    };
+
+private:
+    void testo(int indice, const QString &s);
+
+    bool m_numeri;
+    std::vector<Voce> m_voci;
+    std::u16string m_piegati;
+};
 
 } // namespace db

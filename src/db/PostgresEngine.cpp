@@ -813,6 +813,51 @@ public:
         }
     }
 
+    Number number(int col) const override
+    {
+        const char *t = nullptr;
+        int len = 0;
+        if (!cella(col, t, len)) return {};
+        switch (PQftype(forma(), col)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            return {Number::Integer, qint64(strtoll(t, nullptr, 10)), 0};
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            return {Number::Real, 0, QByteArray::fromRawData(t, len).toDouble()};
+        case kBool:
+            return {Number::Integer, t[0] == 't' ? 1 : 0, 0};
+        default:
+            return {Number::Other, 0, 0};
+        }
+    }
+
+    bool testoUtf8(int col, const char *&t, int &len) const override
+    {
+        if (!cella(col, t, len)) return false;
+        switch (PQftype(forma(), col)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+        case kBool:
+        case kBytea:
+            return false;
+        case kTimestamp:
+        case kTimestampTz:
+            len = std::min(len, 19); // as value() gives it
+            return true;
+        default:
+            return true;
+        }
+    }
+
     void readRow(QVariant *row) override
     {
         const int n = columnCount();

@@ -1,6 +1,7 @@
 // A title-click sort of a list read by pages: the list's keys read once in its own order (through
-// its index) and once with the sort's values in the key's order (a walk of the table), sorted in
-// memory as the rows held are, ties in the list's order; the pages then read by key. No index of
+// its index; not at all for a list in its key's order) and once with the sort's values (a walk of
+// the table in the key's order, or as the engine likes where that costs less), sorted in memory as
+// the rows held are, ties in the list's order; the pages then read by key. No index of
 // the sort's columns is needed and none is sorted by the engine, every page (the last too) costs
 // a page, and the order is the memory's on every engine and at every size: ties in the list's own
 // order, then the key's, as a list held whole and sorted in memory gives them.
@@ -9,6 +10,7 @@
 #include "Chiave.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "Engine.h"
 #include "Ordina.h"
 
 #include <QRegularExpression>
@@ -23,6 +25,43 @@ constexpr int kPrimaPagina = 200;
 constexpr qsizetype kChiaviPerLettura = 10000;
 
 const QString kParametroChiavi = QStringLiteral(":pella_chiavi_ordine");
+
+// Each key's first place in a list of keys. Keys given by the archive run with few gaps: an
+// array over their range finds a place at once; keys spread wider are sorted and searched.
+class PostiDelleChiavi {
+public:
+    explicit PostiDelleChiavi(const std::vector<qint64> &chiavi)
+    {
+        if (chiavi.empty()) return;
+        const auto [lo, hi] = std::minmax_element(chiavi.begin(), chiavi.end());
+        m_minima = *lo;
+        const quint64 ampiezza = quint64(*hi) - quint64(*lo);
+        if (ampiezza < 4 * quint64(chiavi.size()) + 1024) {
+            m_posti.assign(size_t(ampiezza) + 1, -1);
+            for (size_t i = chiavi.size(); i-- > 0;) m_posti[size_t(quint64(chiavi[i]) - quint64(m_minima))] = int(i);
+            return;
+        }
+        m_ordinate.reserve(chiavi.size());
+        for (size_t i = 0; i < chiavi.size(); ++i) m_ordinate.emplace_back(chiavi[i], int(i));
+        std::sort(m_ordinate.begin(), m_ordinate.end());
+    }
+    // -1 for a key not in the list.
+    int di(qint64 k) const
+    {
+        if (!m_posti.empty()) {
+            if (k < m_minima) return -1;
+            const quint64 at = quint64(k) - quint64(m_minima);
+            return at < m_posti.size() ? m_posti[size_t(at)] : -1;
+        }
+        const auto at = std::lower_bound(m_ordinate.begin(), m_ordinate.end(), std::pair<qint64, int>(k, -1));
+        return at != m_ordinate.end() && at->first == k ? at->second : -1;
+    }
+
+private:
+    qint64 m_minima = 0;
+    std::vector<int> m_posti;
+    std::vector<std::pair<qint64, int>> m_ordinate;
+};
 } // namespace
 
 QStringList Query::colonneDelSort(const QString &sort) const
@@ -70,66 +109,104 @@ bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
     };
     const QString chiaveSql = pagine->ordine.voci.back().sql;
     const Params parametri = m_params + pagine->valori;
+    // A key as read: an integer straight from the engine, anything else by its value.
+    const auto chiaveLetta = [](const EngineStatement &st, qint64 &k) {
+        const EngineStatement::Number numero = st.number(0);
+        if (numero.kind == EngineStatement::Number::Integer) {
+            k = numero.integer;
+            return true;
+        }
+        return chiaveIntera(st.value(0), k);
+    };
     // The keys in the list's own order (its index, when it has one, holds them): their places
-    // break the sort's ties. Kept by key, to be found by it.
-    std::vector<std::pair<qint64, qsizetype>> posto;
-    {
+    // break the sort's ties. A list in its key's order has them from the second read.
+    std::vector<qint64> inLista;
+    bool perChiave = !pagine->ordine.voci.front().discendente;
+    for (const OrdinePagine::Voce &v : pagine->ordine.voci) perChiave = perChiave && v.sql.compare(chiaveSql, Qt::CaseInsensitive) == 0;
+    if (!perChiave) {
         const auto st = m_conn->engine().prepare(m_conn->translate(conColonne({chiaveSql}) + QStringLiteral(" order by ") + pagine->ordine.ordine));
         st->bindAll(parametri);
         if (st->columnCount() != 1) return false;
-        Cells letta(1);
         while (st->step()) {
-            st->readRow(letta.data());
             qint64 k = 0;
-            if (!chiaveIntera(letta[0], k)) return false;
-            posto.emplace_back(k, qsizetype(posto.size()));
+            if (!chiaveLetta(*st, k)) return false;
+            inLista.push_back(k);
         }
     }
-    std::sort(posto.begin(), posto.end());
-    // The keys with the sort's values, in the key's order: a walk of the table (or of an index
-    // holding them), never a sort by the engine nor a look-up of each row.
+    const PostiDelleChiavi posti(inLista);
+    // The keys with the sort's values, in the order the engine likes (the table's walk, or an
+    // index holding the columns), never a sort by the engine nor a look-up of each row. Each row
+    // is taken at its place in the list; a row stored between the two reads comes after every
+    // other, in the key's order.
     const std::vector<std::pair<int, bool>> sort = sortKeys(m_sortText);
     const size_t n = size_t(colonne.size());
-    std::vector<qint64> chiavi;
-    std::vector<QVariant> valori; // n a key
+    const bool numeri = ordinataComeNumeri(m_columns[size_t(sort[0].first)].type);
+    ValoriDaOrdinare valori(numeri, inLista.size());
+    std::vector<QVariant> altri;                   // the further columns' values, n - 1 a row read
+    std::vector<int> postoDelLetto;                // each row read: its place in the list, -1 when not in it
+    std::vector<std::pair<qint64, int>> aggiunte;  // the key and row of each row not in the list
     {
-        const auto st = m_conn->engine().prepare(m_conn->translate(conColonne(QStringList{chiaveSql} + colonne) + QStringLiteral(" order by ") + chiaveSql));
+        const QString tutte = conColonne(QStringList{chiaveSql} + colonne);
+        QString sql = m_conn->translate(tutte);
+        if (!m_conn->engine().senzaOrdineConviene(sql)) sql = m_conn->translate(tutte + QStringLiteral(" order by ") + chiaveSql);
+        const auto st = m_conn->engine().prepare(sql);
         st->bindAll(parametri);
         if (st->columnCount() != int(n) + 1) return false;
-        chiavi.reserve(posto.size());
-        valori.reserve(posto.size() * n);
-        Cells letti(n + 1);
+        postoDelLetto.reserve(inLista.size());
+        if (n > 1) altri.reserve(inLista.size() * (n - 1));
         while (st->step()) {
-            st->readRow(letti.data());
             qint64 k = 0;
-            if (!chiaveIntera(letti[0], k)) return false;
-            chiavi.push_back(k);
-            for (size_t c = 1; c <= n; ++c) valori.push_back(std::move(letti[c]));
+            if (!chiaveLetta(*st, k)) return false;
+            const int riga = int(postoDelLetto.size());
+            const int posto = posti.di(k);
+            postoDelLetto.push_back(posto);
+            if (posto < 0) aggiunte.emplace_back(k, riga);
+            // Held by the row read, put in the list's places below.
+            const char *t = nullptr;
+            int len = 0;
+            if (numeri) {
+                const EngineStatement::Number v = st->number(1);
+                if (v.kind == EngineStatement::Number::Null) valori.nullo(riga);
+                else if (v.kind == EngineStatement::Number::Integer) valori.numero(riga, double(v.integer));
+                else if (v.kind == EngineStatement::Number::Real) valori.numero(riga, v.real);
+                else valori.valore(riga, st->value(1));
+            } else if (st->testoUtf8(1, t, len)) {
+                valori.testoUtf8(riga, t, len);
+            } else {
+                valori.valore(riga, st->value(1));
+            }
+            for (size_t c = 2; c <= n; ++c) altri.push_back(st->value(int(c)));
         }
     }
-    s_chiaviLette += quint64(posto.size()) + quint64(chiavi.size());
-    // In the list's order (a row stored between the two reads after every other), then sorted
-    // as the rows held are: ties keep that order.
-    std::vector<std::pair<qsizetype, size_t>> inLista;
-    inLista.reserve(chiavi.size());
-    for (size_t i = 0; i < chiavi.size(); ++i) {
-        const auto at = std::lower_bound(posto.begin(), posto.end(), std::pair<qint64, qsizetype>(chiavi[i], 0));
-        inLista.emplace_back(at != posto.end() && at->first == chiavi[i] ? at->second : qsizetype(posto.size() + i), i);
+    s_chiaviLette += quint64(inLista.size()) + quint64(postoDelLetto.size());
+    // The places: the list's, then the rows not in it by key.
+    std::sort(aggiunte.begin(), aggiunte.end());
+    for (size_t i = 0; i < aggiunte.size(); ++i) postoDelLetto[size_t(aggiunte[i].second)] = int(inLista.size() + i);
+    std::vector<qint64> chiaveAlPosto(std::move(inLista));
+    for (const auto &[k, riga] : aggiunte) chiaveAlPosto.push_back(k);
+    std::vector<int> rigaAlPosto;
+    if (n > 1) {
+        rigaAlPosto.assign(chiaveAlPosto.size(), -1);
+        for (size_t r = 0; r < postoDelLetto.size(); ++r) rigaAlPosto[size_t(postoDelLetto[r])] = int(r);
     }
-    std::vector<std::pair<qint64, qsizetype>>().swap(posto);
-    std::sort(inLista.begin(), inLista.end());
-    std::vector<std::pair<int, bool>> perColonna;
-    std::vector<FieldType> tipi;
-    for (size_t i = 0; i < n; ++i) {
-        perColonna.emplace_back(int(i), sort[i].second);
-        tipi.push_back(m_columns[size_t(sort[i].first)].type);
+    valori.ponIndici(postoDelLetto);
+    // Sorted as the rows held are: ties keep the list's order.
+    std::function<int(int, int)> perAltre;
+    if (n > 1) {
+        perAltre = [&](int a, int b) {
+            const size_t ra = size_t(rigaAlPosto[size_t(a)]), rb = size_t(rigaAlPosto[size_t(b)]);
+            for (size_t c = 1; c < n; ++c) {
+                const int r = confrontaPerOrdine(altri[ra * (n - 1) + c - 1], altri[rb * (n - 1) + c - 1],
+                                                 ordinataComeNumeri(m_columns[size_t(sort[c].first)].type));
+                if (r != 0) return sort[c].second ? -r : r;
+            }
+            return 0;
+        };
     }
-    const std::vector<int> ordine = ordineDeiValori(
-        inLista.size(), [&](size_t i, int col) { return valori[inLista[i].second * n + size_t(col)]; }, perColonna, tipi);
+    const std::vector<int> ordine = valori.ordina(sort[0].second, perAltre);
     auto inOrdine = std::make_shared<std::vector<qint64>>();
     inOrdine->reserve(ordine.size());
-    for (const int i : ordine) inOrdine->push_back(chiavi[inLista[size_t(i)].second]);
-    std::vector<QVariant>().swap(valori);
+    for (const int posto : ordine) inOrdine->push_back(chiaveAlPosto[size_t(posto)]);
     pagine->elenco = inOrdine;
     // The first page by its keys, its columns read anew with it.
     const qsizetype prima = std::min<qsizetype>(qsizetype(inOrdine->size()), kPrimaPagina);

@@ -106,80 +106,6 @@ void Query::rebuildView(bool keepCurrent)
     if (keepCurrent && idx > 0) m_bof = false;
 }
 
-namespace {
-
-bool isNumeric(FieldType t) { return t == FieldType::Integer || t == FieldType::Float || t == FieldType::Boolean; }
-
-// Order of two values of one column: nulls first, numbers as numbers, text ignoring case.
-int compareValues(const QVariant &a, const QVariant &b, bool numeric)
-{
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-    if (numeric) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    return compareNoCase(a.toString(), b.toString());
-}
-
-// A row's place in a sort. Texts are case-folded once into one shared buffer and sorted
-// eight units at a time (packed into two integers, compared on contiguous memory); only runs
-// that tie on those eight go on to the next eight. Numbers use an order-preserving image.
-struct SortItem {
-    quint64 h0;
-    quint64 h1;
-    quint32 offset; // of the folded text in the buffer
-    quint32 length;
-    int index;
-    bool present; // false for null: nulls come first
-};
-
-struct TextSorter {
-    const char16_t *buf;
-    bool desc;
-    std::function<bool(const SortItem &, const SortItem &)> tieBreak; // further keys, then index
-
-    static bool sameHead(const SortItem &a, const SortItem &b)
-    {
-        return a.present == b.present && a.h0 == b.h0 && a.h1 == b.h1;
-    }
-    void fillHead(SortItem &it, size_t from) const
-    {
-        quint64 k[2] = {0, 0};
-        for (size_t c = 0; c < 8; ++c) {
-            const size_t p = from + c;
-            const quint64 u = p < it.length ? buf[it.offset + p] : 0;
-            k[c / 4] |= u << (16 * (3 - c % 4));
-        }
-        it.h0 = k[0];
-        it.h1 = k[1];
-    }
-    void sort(SortItem *begin, SortItem *end, size_t depth, bool text) const
-    {
-        if (text)
-            for (SortItem *it = begin; it != end; ++it) fillHead(*it, depth * 8);
-        const bool d = desc;
-        std::sort(begin, end, [d](const SortItem &a, const SortItem &b) {
-            if (a.present != b.present) return d ? a.present : b.present;
-            if (a.h0 != b.h0) return d ? a.h0 > b.h0 : a.h0 < b.h0;
-            if (a.h1 != b.h1) return d ? a.h1 > b.h1 : a.h1 < b.h1;
-            return a.index < b.index;
-        });
-        for (SortItem *run = begin; run != end;) {
-            SortItem *next = run + 1;
-            while (next != end && sameHead(*next, *run)) ++next;
-            if (next - run > 1) {
-                bool longer = false;
-                for (SortItem *it = run; text && it != next; ++it) longer = longer || it->length > (depth + 1) * 8;
-                if (longer) sort(run, next, depth + 1, true);
-                else if (tieBreak) std::sort(run, next, tieBreak);
-            }
-            run = next;
-        }
-    }
-};
-
-} // namespace
-
 void Query::applySort()
 {
     std::vector<FieldType> tipi;
@@ -195,53 +121,6 @@ void Query::ordinaRighe(std::vector<Row *> &righe, const std::vector<std::pair<i
     std::vector<Row *> sorted(righe.size());
     for (size_t i = 0; i < righe.size(); ++i) sorted[i] = righe[size_t(ordine[i])];
     righe = std::move(sorted);
-}
-
-std::vector<int> ordineDeiValori(size_t n, const std::function<QVariant(size_t, int)> &valore, const std::vector<std::pair<int, bool>> &chiavi,
-                                 const std::vector<FieldType> &tipi)
-{
-    std::vector<int> ordine(n);
-    for (size_t i = 0; i < n; ++i) ordine[i] = int(i);
-    if (chiavi.empty() || n < 2) return ordine;
-    const int firstCol = chiavi.front().first;
-    const bool firstNumeric = isNumeric(tipi[size_t(firstCol)]);
-    std::vector<SortItem> items(n);
-    std::u16string folded;
-    if (!firstNumeric) folded.reserve(n * 16);
-    for (size_t i = 0; i < n; ++i) {
-        const QVariant v = valore(i, firstCol);
-        SortItem &it = items[i];
-        it = SortItem{0, 0, 0, 0, int(i), !v.isNull()};
-        if (v.isNull()) continue;
-        if (firstNumeric) {
-            quint64 bits;
-            const double d = v.toDouble();
-            std::memcpy(&bits, &d, sizeof bits);
-            it.h0 = (bits & (quint64(1) << 63)) ? ~bits : (bits | (quint64(1) << 63));
-            continue;
-        }
-        const QString text = v.toString();
-        it.offset = quint32(folded.size());
-        it.length = quint32(text.size());
-        for (QChar ch : text) {
-            const char16_t u = ch.unicode();
-            folded.push_back(u < 128 ? ((u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u) : ch.toCaseFolded().unicode());
-        }
-    }
-    TextSorter sorter{folded.data(), chiavi.front().second, {}};
-    if (chiavi.size() > 1) {
-        sorter.tieBreak = [&chiavi, &tipi, &valore](const SortItem &a, const SortItem &b) {
-            for (size_t k = 1; k < chiavi.size(); ++k) {
-                const auto [col, desc] = chiavi[k];
-                const int c = compareValues(valore(size_t(a.index), col), valore(size_t(b.index), col), isNumeric(tipi[size_t(col)]));
-                if (c != 0) return desc ? c > 0 : c < 0;
-            }
-            return a.index < b.index; // equal keys keep the order they had
-        };
-    }
-    sorter.sort(items.data(), items.data() + n, 0, !firstNumeric);
-    for (size_t i = 0; i < n; ++i) ordine[i] = items[i].index;
-    return ordine;
 }
 
 bool Query::aggiungiRigaSalvata(const QVariant &key)

@@ -239,6 +239,14 @@ public:
         for (int i = 0; i < count; ++i) out[i] = SqliteStatement::number(i);
     }
 
+    bool testoUtf8(int col, const char *&t, int &len) const override
+    {
+        if (sqlite3_column_type(m_stmt, col) != SQLITE_TEXT) return false;
+        t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+        len = sqlite3_column_bytes(m_stmt, col);
+        return true;
+    }
+
     void readRow(QVariant *row) override
     {
         const int n = columnCount();
@@ -389,6 +397,11 @@ public:
         if (!m_handle) throw DbError(QStringLiteral("Database non aperto"));
         return std::make_unique<SqliteStatement>(m_handle, sql);
     }
+
+    // The table's walk in its key's order: one pass over its pages, whatever the planner would
+    // take for a read in no order (a partial index on the key's condition, for a column no index
+    // holds, then a look-up of each row: several times slower).
+    bool senzaOrdineConviene(const QString &) override { return false; }
 
     void executeScript(const QString &sql) override
     {

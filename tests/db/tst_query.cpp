@@ -1753,6 +1753,51 @@ void TestQuery::sortOfAJoinedListByPages()
     }
 }
 
+void TestQuery::sortByKeysOfAnyList_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("intera"); // the same list in a whole read, ties by key
+    QTest::addColumn<bool>("sparse");    // keys far apart
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<int>("letture");    // how many times every key is read
+    QTest::newRow("list in its key's order, town") << "select * from Clienti order by Id" << "select * from Clienti order by Id" << false << "Citta DESC" << 1;
+    QTest::newRow("list in its key's order, amounts") << "select * from Clienti order by Id" << "select * from Clienti order by Id" << false << "Importo DESC" << 1;
+    QTest::newRow("keys far apart, town") << "select * from Clienti order by Nome" << "select * from Clienti order by Nome, Id" << true << "Citta" << 2;
+    QTest::newRow("keys far apart, dates then notes") << "select * from Clienti order by Nome" << "select * from Clienti order by Nome, Id" << true << "Data DESC, Note" << 2;
+    QTest::newRow("keys far apart, in their order") << "select * from Clienti order by Id" << "select * from Clienti order by Id" << true << "Numero" << 1;
+}
+
+// A sort of a list read by pages gives a whole read's order whatever its keys: a list in its
+// key's order reads them once (their order is the list's), keys far apart are placed as well as
+// keys in a run; amounts, dates and nulls as the sort in memory orders them.
+void TestQuery::sortByKeysOfAnyList()
+{
+    QFETCH(QString, lista);
+    QFETCH(QString, intera);
+    QFETCH(bool, sparse);
+    QFETCH(QString, ordine);
+    QFETCH(int, letture);
+    elencoDiCitta(conn());
+    if (sparse) preparaDati(conn(), "update Clienti set Id = Id * 7919 + 3");
+    preparaDati(conn(), "update Clienti set Importo = (Id * 37) % 101 - 50, Data = '2026-01-0' || ((Id % 9) + 1) || ' 08:00:00' where Id % 7 <> 0");
+    const QString campo = ordine.section(u' ', 0, 0).remove(u',');
+    db::Query whole(&conn());
+    apri(whole, intera);
+    whole.setSort(ordine);
+    const RigheInOrdine attese = inOrdine(whole, campo);
+    QVERIFY(attese.size() > 400);
+    db::Query q(&conn());
+    apri(q, lista, true);
+    QVERIFY(!q.righeComplete());
+    const quint64 chiavi = db::Query::chiaviLetteInTutto();
+    q.setSort(ordine);
+    QCOMPARE(db::Query::chiaviLetteInTutto() - chiavi, quint64(letture) * quint64(attese.size()));
+    QVERIFY(!q.righeComplete());
+    q.leggiUltime();
+    while (q.leggiRighePrecedenti()) {}
+    QCOMPARE(inOrdine(q, campo), attese);
+}
+
 void TestQuery::searchesOnAServerOfCharacterTypeC_data()
 {
     QTest::addColumn<QString>("filtro");

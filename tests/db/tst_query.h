@@ -58,6 +58,8 @@ private Q_SLOTS:
     void tiesUnderASortFollowTheList_data();
     void tiesUnderASortFollowTheList();
     void sortOfAJoinedListByPages();
+    void sortByKeysOfAnyList_data();
+    void sortByKeysOfAnyList();
     void searchesOnAServerOfCharacterTypeC_data();
     void searchesOnAServerOfCharacterTypeC();
 };
