@@ -4,6 +4,7 @@
 #include "Request.h"
 #include "Template.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,10 @@ void TestTemplates::formatsValuesInItalian_data()
     QTest::newRow("date drops the time") << QVariant("2026-03-05 14:30:00") << date << "data" << "05/03/2026";
     QTest::newRow("automatic date keeps the time") << QVariant("2026-03-05 14:30:00") << date << "" << "05/03/2026 14:30:00";
     QTest::newRow("automatic midnight") << QVariant("2026-03-05 00:00:00") << date << "" << "05/03/2026";
+    QTest::newRow("date of a bare stored day") << QVariant("2026-03-05") << date << "data" << "05/03/2026";
+    QTest::newRow("date of a day") << QVariant(QDate(2026, 3, 5)) << date << "data" << "05/03/2026";
+    QTest::newRow("date of a date and time") << QVariant(QDateTime(QDate(2026, 3, 5), QTime(23, 59))) << date << "data" << "05/03/2026";
+    QTest::newRow("date not a date is printed as it is") << QVariant("31/02/2026") << date << "data" << "31/02/2026";
     QTest::newRow("automatic real") << QVariant(2.25) << real << "" << "2,25";
     QTest::newRow("automatic integer has no separator") << QVariant(2026) << integer << "" << "2026";
     QTest::newRow("yes") << QVariant(1) << yesNo << "sino" << "Sì";
