@@ -238,6 +238,21 @@ void TestTemplates::optionalPartsVanishWhenEmpty()
     }
 }
 
+void TestTemplates::fieldsFoundWhateverTheirCase()
+{
+    // Two columns whose names differ only in case: the first is the field's, however it is written.
+    DataSet s;
+    s.addColumn(QStringLiteral("Data"), db::FieldType::DateTime);
+    s.addColumn(QStringLiteral("Importo"), db::FieldType::Float);
+    s.addColumn(QStringLiteral("DATA"), db::FieldType::DateTime);
+    QCOMPARE(s.indexOf(QStringLiteral("Data")), 0);
+    QCOMPARE(s.indexOf(QStringLiteral("DATA")), 0);
+    QCOMPARE(s.indexOf(QStringLiteral("data")), 0);
+    QCOMPARE(s.indexOf(QStringLiteral("importo")), 1);
+    QCOMPARE(s.indexOf(QStringLiteral("Importo")), 1);
+    QCOMPARE(s.indexOf(QStringLiteral("Totale")), -1);
+}
+
 void TestTemplates::computesExpressions_data()
 {
     QTest::addColumn<QString>("text");

@@ -116,6 +116,8 @@ QVariant DataSet::value(int row, int col) const
 
 int DataSet::indexOf(const QString &name) const
 {
+    const auto given = m_asGiven.constFind(name);
+    if (given != m_asGiven.constEnd()) return *given;
     return m_index.value(name.toLower(), -1);
 }
 
@@ -124,7 +126,10 @@ int DataSet::addColumn(const QString &name, db::FieldType type)
     columns << name;
     types.push_back(type);
     const int col = int(columns.size()) - 1;
-    if (!m_index.contains(name.toLower())) m_index.insert(name.toLower(), col);
+    if (!m_index.contains(name.toLower())) {
+        m_index.insert(name.toLower(), col);
+        m_asGiven.insert(name, col);
+    }
     return col;
 }
 
