@@ -22,8 +22,13 @@
 // prints nothing either: for each such code, that preview laid out in this process up to its first
 // page (with --tutte, to its last), timed, reading only (a server database of others can be
 // measured); --intera does the same reading every row first, as the preview did before.
+// --accanto prints, for each code whose preview reads its rows as they come, its export (`stampa`,
+// as above) beside its whole preview laid out in this process, one after the other: seconds,
+// processor seconds of each (the export's those of its process) and their ratio; --altro PATH
+// runs the export of another build of `stampa` too, right after (two builds in the same minutes).
 // Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--rapporto] [--piani]
 //                     [--programma PATH] [--cartella DIR] [--anteprima] [--confronta] [--primapagina [--tutte] [--intera]]
+//                     [--accanto [--altro PATH]]
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
@@ -145,8 +150,17 @@ double processoreDi(qint64 pid)
     return double(campi[11].toLongLong() + campi[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Processor seconds (user, system) of the children of this process ended and waited for.
+std::pair<double, double> processoreDeiFigli()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return {double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) / 1e6, double(u.ru_stime.tv_sec) + double(u.ru_stime.tv_usec) / 1e6};
+}
+
 struct Corsa {
-    double processore = 0; // of the program when its preview was shown
+    double processore = 0; // of the program when its preview was shown; of the whole export
+    double utente = 0, sistema = 0; // of the whole export
     double secondi = 0;
     qint64 piccoMb = 0;
     QString stato; // empty when the file was written (the preview shown)
@@ -176,6 +190,7 @@ Corsa esegui(const QString &programma, const QString &archivio, const QString &f
     }
     QElapsedTimer t;
     t.start();
+    const auto figli0 = processoreDeiFigli();
     p.start(programma, {archivio});
     if (!p.waitForStarted()) throw db::DbError(QStringLiteral("%1 non si avvia").arg(programma));
     const qint64 pid = p.processId();
@@ -204,6 +219,12 @@ Corsa esegui(const QString &programma, const QString &archivio, const QString &f
         return r;
     }
     r.secondi = t.nsecsElapsed() / 1e9;
+    if (finito) {
+        const auto figli = processoreDeiFigli();
+        r.utente = figli.first - figli0.first;
+        r.sistema = figli.second - figli0.second;
+        r.processore = r.utente + r.sistema;
+    }
     if (!finito) {
         p.kill();
         p.waitForFinished();
@@ -320,7 +341,8 @@ QString testoProcessore(const Processore &da, const Processore &a)
 // archive's figures), until the first page laid out with the figures (and whether it is the
 // same), with `tutte` until the last, and the peak memory of this process then. Empty when the
 // code's preview reads its rows whole.
-QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString &modelli, bool tutte, bool intera)
+QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString &modelli, bool tutte, bool intera,
+                    Processore *speso = nullptr)
 {
     const stampa::Request request = richiestaDi(r);
     const stampa::Template t = stampa::loadTemplate(stampa::findTemplate(request.report, modelli));
@@ -397,6 +419,12 @@ QString primaPagina(db::Connection &c, const stampe::Richiesta &r, const QString
                 .arg(piccoMb(QCoreApplication::applicationPid()))
                 .arg(parti());
     }
+    if (speso) {
+        const Processore fine = processore();
+        speso->tutto = fine.tutto - cpu0.tutto;
+        speso->utente = fine.utente - cpu0.utente;
+        speso->sistema = fine.sistema - cpu0.sistema;
+    }
     return QStringLiteral("prima pagina %1 s, %2; %3 pagine in %4 s, %5%6; %7 MB di picco%8")
         .arg(primaS, 0, 'f', 2)
         .arg(testoProcessore(cpu0, primaCpu))
@@ -423,6 +451,8 @@ int main(int argc, char **argv)
     const bool soloPiani = opzione(argc, argv, "--piani");
     const bool rapporto = opzione(argc, argv, "--rapporto");
     const bool anteprima = opzione(argc, argv, "--anteprima");
+    const bool accanto = opzione(argc, argv, "--accanto");
+    const QString altro = argomento(argc, argv, "--altro");
     QSet<int> codici;
     for (const QString &c : argomento(argc, argv, "--codici").split(u',', Qt::SkipEmptyParts)) codici << c.toInt();
     QString programma = argomento(argc, argv, "--programma");
@@ -574,6 +604,28 @@ int main(int argc, char **argv)
                         r.piccoDecimoMb = d.piccoMb;
                     }
                 }
+            }
+            if (accanto && r.stato.isEmpty()) {
+                // The other build's export right after, then the whole preview, in the same minutes.
+                QString daltro;
+                if (!altro.isEmpty()) {
+                    const Corsa a = esegui(altro, archivio, w.file, limite); // the request's file, written again
+                    daltro = a.stato.isEmpty() ? QStringLiteral("; l'altro programma %1 s, %2 s di processore (%3 utente, %4 sistema)")
+                                                     .arg(a.secondi, 0, 'f', 1)
+                                                     .arg(a.processore, 0, 'f', 2)
+                                                     .arg(a.utente, 0, 'f', 2)
+                                                     .arg(a.sistema, 0, 'f', 2)
+                                               : QStringLiteral("; l'altro programma: %1").arg(a.stato);
+                }
+                Processore speso;
+                const QString intera = primaPagina(c, e.richiesta, modelli, true, false, &speso);
+                std::printf("codice %d (%s), carico %s: esportazione %.1f s, %.2f s di processore (%.2f utente, %.2f sistema), %d pagine, "
+                            "%lld MB di picco%s; anteprima intera %s; processore dell'esportazione su quello dell'anteprima %s\n",
+                            v.codice, v.report, carico().toUtf8().constData(), r.secondi, corsa.processore, corsa.utente, corsa.sistema,
+                            r.pagine, r.piccoMb, daltro.toUtf8().constData(),
+                            intera.isEmpty() ? "non letta man mano" : intera.toUtf8().constData(),
+                            speso.tutto > 0 ? QByteArray::number(corsa.processore / speso.tutto, 'f', 2).constData() : "-");
+                std::fflush(stdout);
             }
             if (anteprima)
                 std::fprintf(stderr, "codice %d: %.1f s, %.1f s di processore, carico %s %s\n", v.codice, r.secondi, corsa.processore,

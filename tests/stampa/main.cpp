@@ -3,5 +3,6 @@
 #include "tst_preview.h"
 #include "tst_reports.h"
 #include "tst_templates.h"
+#include "tst_export.h"
 
-PELLA_TEST_MAIN(TestTemplates, TestReports, TestLongReports, TestPreview)
+PELLA_TEST_MAIN(TestTemplates, TestReports, TestLongReports, TestPreview, TestExport)

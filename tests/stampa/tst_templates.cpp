@@ -4,6 +4,7 @@
 #include "Request.h"
 #include "Template.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,10 @@ void TestTemplates::formatsValuesInItalian_data()
     QTest::newRow("date drops the time") << QVariant("2026-03-05 14:30:00") << date << "data" << "05/03/2026";
     QTest::newRow("automatic date keeps the time") << QVariant("2026-03-05 14:30:00") << date << "" << "05/03/2026 14:30:00";
     QTest::newRow("automatic midnight") << QVariant("2026-03-05 00:00:00") << date << "" << "05/03/2026";
+    QTest::newRow("date of a bare stored day") << QVariant("2026-03-05") << date << "data" << "05/03/2026";
+    QTest::newRow("date of a day") << QVariant(QDate(2026, 3, 5)) << date << "data" << "05/03/2026";
+    QTest::newRow("date of a date and time") << QVariant(QDateTime(QDate(2026, 3, 5), QTime(23, 59))) << date << "data" << "05/03/2026";
+    QTest::newRow("date not a date is printed as it is") << QVariant("31/02/2026") << date << "data" << "31/02/2026";
     QTest::newRow("automatic real") << QVariant(2.25) << real << "" << "2,25";
     QTest::newRow("automatic integer has no separator") << QVariant(2026) << integer << "" << "2026";
     QTest::newRow("yes") << QVariant(1) << yesNo << "sino" << "Sì";
@@ -231,6 +236,21 @@ void TestTemplates::optionalPartsVanishWhenEmpty()
     } catch (const ReportError &e) {
         QVERIFY(e.message().contains(QStringLiteral("\"Telefono\"")));
     }
+}
+
+void TestTemplates::fieldsFoundWhateverTheirCase()
+{
+    // Two columns whose names differ only in case: the first is the field's, however it is written.
+    DataSet s;
+    s.addColumn(QStringLiteral("Data"), db::FieldType::DateTime);
+    s.addColumn(QStringLiteral("Importo"), db::FieldType::Float);
+    s.addColumn(QStringLiteral("DATA"), db::FieldType::DateTime);
+    QCOMPARE(s.indexOf(QStringLiteral("Data")), 0);
+    QCOMPARE(s.indexOf(QStringLiteral("DATA")), 0);
+    QCOMPARE(s.indexOf(QStringLiteral("data")), 0);
+    QCOMPARE(s.indexOf(QStringLiteral("importo")), 1);
+    QCOMPARE(s.indexOf(QStringLiteral("Importo")), 1);
+    QCOMPARE(s.indexOf(QStringLiteral("Totale")), -1);
 }
 
 void TestTemplates::computesExpressions_data()

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void formatsValuesInItalian_data();
     void formatsValuesInItalian();
     void optionalPartsVanishWhenEmpty();
+    void fieldsFoundWhateverTheirCase();
     void computesExpressions_data();
     void computesExpressions();
     void rejectsBadExpressions_data();

@@ -40,11 +40,14 @@ bool truthy(const QVariant &v)
     return s == u"true" || s == u"vero" || s == u"si" || s == u"sì" || (s.toDouble() != 0);
 }
 
-QDateTime asDateTime(const QVariant &v)
+// The day a value names. Stored text is read arithmetically: a local-time QDateTime consults the
+// system's zone rules (on Linux a look at /etc/localtime each time), which every date of a long
+// report paid, twice over in an export.
+QDate asDate(const QVariant &v)
 {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
-    return db::parseCanonical(v.toString());
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    return db::readCanonical(v.toString()).date;
 }
 
 QString number(double d, int decimals, bool trim)
@@ -113,6 +116,8 @@ QVariant DataSet::value(int row, int col) const
 
 int DataSet::indexOf(const QString &name) const
 {
+    const auto given = m_asGiven.constFind(name);
+    if (given != m_asGiven.constEnd()) return *given;
     return m_index.value(name.toLower(), -1);
 }
 
@@ -121,7 +126,10 @@ int DataSet::addColumn(const QString &name, db::FieldType type)
     columns << name;
     types.push_back(type);
     const int col = int(columns.size()) - 1;
-    if (!m_index.contains(name.toLower())) m_index.insert(name.toLower(), col);
+    if (!m_index.contains(name.toLower())) {
+        m_index.insert(name.toLower(), col);
+        m_asGiven.insert(name, col);
+    }
     return col;
 }
 
@@ -175,8 +183,8 @@ QString formatValue(const QVariant &v, db::FieldType type, const FieldFormat &fo
     case Format::Number: return number(toNumber(v), 3, true);
     case Format::YesNo: return truthy(v) ? format.yes : format.no;
     case Format::Date: {
-        const QDateTime dt = asDateTime(v);
-        return dt.isValid() ? dt.date().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+        const QDate d = asDate(v);
+        return d.isValid() ? db::displayText(db::DateTimeValue{d}) : v.toString();
     }
     case Format::Text:
         if (v.typeId() == QMetaType::QString) return v.toString();
@@ -193,7 +201,7 @@ QString formatValue(const QVariant &v, db::FieldType type, const FieldFormat &fo
     if (v.typeId() == QMetaType::Double) return number(v.toDouble(), 3, true);
     if (isNumber(v)) return v.toString();
     const QString s = v.toString();
-    if (db::looksCanonical(s) && s.size() == 19) return db::displayDateTime(db::parseCanonical(s));
+    if (db::looksCanonical(s) && s.size() == 19) return db::displayText(db::readCanonical(s));
     return s;
 }
 

@@ -36,6 +36,9 @@ struct DataSet {
 
 private:
     QHash<QString, int> m_index; // lower-case name -> first column of that name
+    // The same, by the name as that column gives it: the templates name a field as its query
+    // does, and every value of a long report looks its field up (lowering a name costs a copy).
+    QHash<QString, int> m_asGiven;
 };
 
 // What a placeholder can see: one row of a data set, the company row ({ditta.Campo}) and

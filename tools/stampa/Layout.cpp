@@ -358,8 +358,44 @@ private:
     {
         const double one = metrics(f).height();
         if (s.isEmpty()) return one;
+        // Counting pages, a text plainly narrower than its room is one line: not broken to know it.
+        if (counting() && plainlyOneLine(s, f, width)) return lineHeight(f);
         QTextLayout layout(forLayout(s), f, m_dev);
         return std::max(one, layText(layout, width, Qt::AlignLeft));
+    }
+    // Latin-1 letters (the font's own), no line break, one letter at least not a space, and the
+    // letters' widths added up (never less than the line's) leave a twentieth of `width` spare.
+    bool plainlyOneLine(const QString &s, const QFont &f, double width) const
+    {
+        bool letter = false;
+        for (const QChar ch : s) {
+            const char16_t c = ch.unicode();
+            if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c > 0xff) return false;
+            letter = letter || (c != u' ' && c != 0xa0);
+        }
+        return letter && lettersWidth(s, f) <= width * 0.95;
+    }
+    // The height of one line of the font's own letters (the same whatever the letters).
+    double lineHeight(const QFont &f) const
+    {
+        const std::pair<double, bool> k(f.pointSizeF(), f.bold());
+        auto it = m_lineHeights.find(k);
+        if (it == m_lineHeights.end()) {
+            QTextLayout layout(QStringLiteral("0"), f, m_dev);
+            it = m_lineHeights.emplace(k, std::max(metrics(f).height(), layText(layout, m_width, Qt::AlignLeft))).first;
+        }
+        return it->second;
+    }
+    // The same, the text's lines kept in `lines` to be painted as they are (`PageItem::lines`),
+    // aligned by `align`, which does not move a break.
+    double textHeight(const QString &s, const QFont &f, double width, int align, std::shared_ptr<const QTextLayout> *lines) const
+    {
+        const double one = metrics(f).height();
+        if (s.isEmpty()) return one;
+        auto layout = std::make_shared<QTextLayout>(forLayout(s), f, m_dev);
+        const double h = layText(*layout, width, Qt::Alignment(align));
+        *lines = std::move(layout);
+        return std::max(one, h);
     }
     double textWidth(const QString &s, const QFont &f) const { return metrics(f).horizontalAdvance(s); }
     // Every font of the layout is `makeFont`'s, told apart by its size and weight: its metrics
@@ -374,7 +410,7 @@ private:
     }
     // The widest line's letters' widths added up: never less than the line's width (the fonts
     // are not shaped), and cheap enough for every value of a long list.
-    double lettersWidth(const QString &s, const QFont &f)
+    double lettersWidth(const QString &s, const QFont &f) const
     {
         std::vector<double> &letter = m_letters[std::make_pair(f.pointSizeF(), f.bold())];
         if (letter.empty()) letter.assign(256, -1.0);
@@ -415,7 +451,8 @@ private:
     bool counting() const { return m_sink == nullptr; }
     bool onePass() const { return m_sink && !m_counts; }
 
-    void text(const QRectF &r, const QString &s, const QFont &f, int align, const QColor &color = Qt::black)
+    void text(const QRectF &r, const QString &s, const QFont &f, int align, const QColor &color = Qt::black,
+              std::shared_ptr<const QTextLayout> lines = {})
     {
         if (s.isEmpty() || counting()) return;
         PageItem i;
@@ -425,7 +462,8 @@ private:
         i.font = f;
         i.align = align;
         i.color = color;
-        m_page.items.push_back(i);
+        i.lines = std::move(lines);
+        m_page.items.push_back(std::move(i));
     }
     void line(const QPointF &a, const QPointF &b, double penMm, const QColor &color = RuleColor)
     {
@@ -772,9 +810,14 @@ private:
                 && (g.align[i] == Qt::AlignRight
                     || (unbreakable(cells[int(i)]) && lettersWidth(cells[int(i)], f) > (widths[i] - 2 * padX) * 0.97)))
                 fonts[i] = fitting(cells[int(i)], f, widths[i] - 2 * padX, g.align[i] == Qt::AlignRight ? 0.0 : leggibile(f));
+        // Printing, measured once: the lines found are those the cell is painted with. (The
+        // preview's pages are kept without them, and broken again when shown.)
+        const bool keep = !counting() && !onePass();
+        std::vector<std::shared_ptr<const QTextLayout>> lines(keep ? widths.size() : 0);
         double h = 0;
         for (size_t i = 0; i < widths.size(); ++i)
-            h = std::max(h, textHeight(cells[int(i)], fonts[i], widths[i] - 2 * padX));
+            h = std::max(h, keep ? textHeight(cells[int(i)], fonts[i], widths[i] - 2 * padX, g.align[i], &lines[i])
+                                 : textHeight(cells[int(i)], fonts[i], widths[i] - 2 * padX));
         h += 2 * padY;
         ensure(h);
         const double left = g.x.front(), right = g.x.back() + g.w.back();
@@ -782,7 +825,7 @@ private:
         if (ruleAbove) line(QPointF(left, m_y), QPointF(right, m_y), 0.25);
         for (size_t i = 0; i < widths.size(); ++i)
             text(QRectF(g.x[i] + padX, m_y + padY, widths[i] - 2 * padX, h - 2 * padY), cells[int(i)], fonts[i],
-                 g.align[i]);
+                 g.align[i], Qt::black, keep ? std::move(lines[i]) : nullptr);
         m_y += h;
     }
 
@@ -1399,7 +1442,8 @@ private:
     size_t m_docIndex = 0;
     QString m_footer;      // its left part; empty: no footer (labels)
     std::map<const Block *, QHash<QString, std::vector<int>>> m_links; // each detail's rows by link
-    std::map<std::pair<double, bool>, std::vector<double>> m_letters; // each font's letter widths, Latin-1
+    mutable std::map<std::pair<double, bool>, std::vector<double>> m_letters; // each font's letter widths, Latin-1
+    mutable std::map<std::pair<double, bool>, double> m_lineHeights;
     mutable std::map<std::pair<double, bool>, QFontMetricsF> m_metrics;
     qint64 m_rows = 0;   // of every query, and how many are laid out: how far the layout is
     qint64 m_done = 0;
@@ -1533,9 +1577,13 @@ void paintPage(QPainter &p, const Page &page, QPaintDevice *device)
     for (const PageItem &i : page.items) {
         switch (i.kind) {
         case PageItem::Text: {
+            p.setPen(i.color);
+            if (i.lines) {
+                i.lines->draw(&p, i.rect.topLeft());
+                break;
+            }
             QTextLayout layout(forLayout(i.text), i.font, device);
             layText(layout, i.rect.width(), Qt::Alignment(i.align));
-            p.setPen(i.color);
             layout.draw(&p, i.rect.topLeft());
             break;
         }

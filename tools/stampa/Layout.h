@@ -15,9 +15,11 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPaintDevice;
+class QTextLayout;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -34,6 +36,10 @@ struct PageItem {
     QColor fill; // of a rectangle; invalid: none
     double pen = 0;
     QImage image;
+    // A text's lines as the layout broke them when it measured the text, on the device the page is
+    // laid out for: painted as they are, not broken again (none: `paintPage` breaks the text).
+    // Kept only while the page is handed over; the pages the preview keeps have none.
+    std::shared_ptr<const QTextLayout> lines;
 };
 
 struct Page {

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <new>
@@ -130,6 +131,12 @@ int run(const QStringList &arguments, bool display, bool ownProcess, QIODevice *
         if (!aFlussoDiRighe) checkFields(t, *data);
 
         if (request.exportMode) {
+            // The PDF writer compresses each page through buffers of 10 MB that it takes and gives
+            // back: the C library returned them to the system after every page and had them mapped
+            // again, page by page, for the next (a third of an export's processor went in that).
+            // Kept instead for the next page: what the export holds at its peak does not change.
+            mallopt(M_MMAP_THRESHOLD, 64 << 20);
+            mallopt(M_TRIM_THRESHOLD, 128 << 20);
             QString error;
             if (finestra) finestra->setPuoFinire(false);
             if (!writePdf(t, *data, request.exportFile, &error)) throw ReportError(error);
