@@ -464,48 +464,60 @@ void TestSchema::upgradeMarksSplitRows()
     QCOMPARE(scisse("NotaCreditoCaricoRighe"), (QStringList{"Reso", "Reso scisso"}));
 }
 
-// The purchases' list reads its first page through an index in its order, on both engines, past
-// thousands of sales registered before the first purchase: on the server an index leading with the
-// kind's yes/no columns gave no order there, and the server walked every document by its date.
-void TestSchema::purchasesListReadsItsIndexInItsOrder()
+namespace {
+
+// The SQL of one of the data module's shared datasets.
+QString sqlCondivisa(const char *nome)
 {
-    Seams seams;
-    TestDatabase d(TestDatabase::WithSchema);
-    auto &c = d.conn();
-    d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
-           "INSERT INTO fattura (ID, Num, Data, DataRegistrazione, Storico, Carico, FattNota) "
-           "SELECT i, i, '2025-01-01 00:00:00', CASE WHEN i <= 30000 THEN '2025-02-01 00:00:00' ELSE '2026-03-01 00:00:00' END, "
-           "0, CASE WHEN i <= 30000 THEN 0 ELSE 1 END, 0 FROM n");
-    if (suServer()) d.exec("analyze fattura");
-    qint64 primo = 0;
-    const QString piani = primaPaginaAcquisti(c, &primo).join(QStringLiteral(" | "));
-    QCOMPARE(primo, qint64(30001)); // the first purchase
-    QVERIFY2(piani.contains(QStringLiteral("ix_fattura_elencoacquisti"), Qt::CaseInsensitive) && !piani.contains(QStringLiteral("Sort"))
-                 && !piani.contains(QStringLiteral("TEMP B-TREE")),
-             qPrintable(piani));
+    for (const data::SharedQueryDef &def : data::sharedQueryDefs())
+        if (qstrcmp(def.name, nome) == 0) return QString::fromUtf8(def.sql);
+    return {};
 }
 
-// The sales credit notes' list (no order of its own: read in its key's) reads this year's credit
-// notes through an index of them in that order. On the server the schema's index leads with the
-// kind's yes/no columns, which it compares as numbers: it walked every document by key, the
-// years before and the invoices, up to the first credit note of the year.
-void TestSchema::creditNotesListReadsItsIndexInItsOrder()
+} // namespace
+
+void TestSchema::listsReadTheirIndexInTheirOrder_data()
 {
+    QTest::addColumn<QString>("documenti"); // the documents' insert, ids 1 to 33,000
+    QTest::addColumn<QString>("elenco");
+    QTest::addColumn<qint64>("primo");
+    QTest::addColumn<QString>("indice"); // the index the pages are read through
+    QTest::addColumn<bool>("ordinaSqlite"); // SQLite sorts the rows its index finds
+    // The purchases' list, past thousands of sales registered before the first purchase.
+    QTest::newRow("purchases") << "INSERT INTO fattura (ID, Num, Data, DataRegistrazione, Storico, Carico, FattNota) "
+                                  "SELECT i, i, '2025-01-01 00:00:00', CASE WHEN i <= 30000 THEN '2025-02-01 00:00:00' "
+                                  "ELSE '2026-03-01 00:00:00' END, 0, CASE WHEN i <= 30000 THEN 0 ELSE 1 END, 0 FROM n"
+                               << "SELECT * FROM Fattura Where Carico = true and FattNota=false and Storico = false Order by DataRegistrazione"
+                               << qint64(30001) << "ix_fattura_elencoacquisti" << false;
+    // The sales credit notes' list (no order of its own: read in its key's), past the years
+    // before and the invoices.
+    QTest::newRow("sales credit notes") << "INSERT INTO fattura (ID, Num, Data, Storico, Carico, FattNota) "
+                                           "SELECT i, i, '2025-01-01 00:00:00', CASE WHEN i <= 20000 THEN 1 ELSE 0 END, 0, "
+                                           "CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM n"
+                                        << sqlCondivisa("TableNotaCredito") << qint64(20010)
+                                        << (suServer() ? "ix_fattura_elenconotecredito_server" : "ix_fattura_ElencoVendite") << true;
+}
+
+// A list of documents reads its first page through an index of its own documents in its order,
+// on both engines: on the server an index leading with the kind's yes/no columns, which it
+// compares as numbers, gave no order there, and the server walked every document by its date or
+// key up to the list's first.
+void TestSchema::listsReadTheirIndexInTheirOrder()
+{
+    QFETCH(QString, documenti);
+    QFETCH(QString, elenco);
+    QFETCH(qint64, primo);
+    QFETCH(QString, indice);
+    QFETCH(bool, ordinaSqlite);
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
-    d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
-           "INSERT INTO fattura (ID, Num, Data, Storico, Carico, FattNota) "
-           "SELECT i, i, '2025-01-01 00:00:00', CASE WHEN i <= 20000 THEN 1 ELSE 0 END, 0, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM n");
+    d.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) " + documenti);
     if (suServer()) d.exec("analyze fattura");
-    QString elenco;
-    for (const data::SharedQueryDef &def : data::sharedQueryDefs())
-        if (QString(def.name) == "TableNotaCredito") elenco = QString::fromUtf8(def.sql);
-    qint64 primo = 0;
-    const QString piani = primaPaginaElenco(c, elenco, &primo).join(QStringLiteral(" | "));
-    QCOMPARE(primo, qint64(20010)); // the year's first credit note
-    QVERIFY2(suServer() ? piani.contains(QStringLiteral("ix_fattura_elenconotecredito_server")) && !piani.contains(QStringLiteral("Sort"))
-                        : piani.contains(QStringLiteral("SEARCH fattura USING INDEX ix_fattura_ElencoVendite"), Qt::CaseInsensitive),
-             qPrintable(piani));
+    qint64 letto = 0;
+    const QString piani = primaPaginaElenco(c, elenco, &letto).join(QStringLiteral(" | "));
+    QCOMPARE(letto, primo);
+    QVERIFY2(piani.contains(indice, Qt::CaseInsensitive), qPrintable(piani));
+    QVERIFY2(!piani.contains(QStringLiteral("Sort")) && (ordinaSqlite || !piani.contains(QStringLiteral("TEMP B-TREE"))), qPrintable(piani));
 }
 

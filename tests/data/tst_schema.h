@@ -20,8 +20,8 @@ private Q_SLOTS:
     void upgradeAddsCashBookIndex();
     void upgradeAddsCashBookAmountsToIndexes();
     void upgradeAddsDocumentNumberIndex();
-    void purchasesListReadsItsIndexInItsOrder();
-    void creditNotesListReadsItsIndexInItsOrder();
+    void listsReadTheirIndexInTheirOrder_data();
+    void listsReadTheirIndexInTheirOrder();
     void upgradeAddsPrintOrderIndexes_data();
     void upgradeAddsPrintOrderIndexes();
     void upgradeAddsDeclaredVat();
