@@ -398,10 +398,22 @@ public:
         return std::make_unique<SqliteStatement>(m_handle, sql);
     }
 
-    // The table's walk in its key's order: one pass over its pages, whatever the planner would
-    // take for a read in no order (a partial index on the key's condition, for a column no index
-    // holds, then a look-up of each row: several times slower).
-    bool senzaOrdineConviene(const QString &) override { return false; }
+    // In no order only where the planner walks an index holding every column read (smaller than
+    // the table: the sort's column's own index, half the pages or fewer). Otherwise the table's
+    // walk in its key's order: for a column no index holds the planner would take a partial index
+    // on the key's condition and look each row up, several times slower.
+    bool senzaOrdineConviene(const QString &sql) override
+    {
+        const auto piano = prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        int passi = 0;
+        bool indiceCoprente = true;
+        while (piano->step()) {
+            const QString passo = piano->value(3).toString(); // id, parent, notused, detail
+            indiceCoprente = indiceCoprente && passo.startsWith(QLatin1String("SCAN ")) && passo.contains(QLatin1String(" USING COVERING INDEX "));
+            ++passi;
+        }
+        return passi == 1 && indiceCoprente;
+    }
 
     void executeScript(const QString &sql) override
     {

@@ -219,20 +219,24 @@ void TestIndici::purchasesListPagesByItsIndex()
 void TestIndici::customersSortedByIndex_data()
 {
     // A title click on the customers' list reads the customers' keys in the list's order through
-    // its index and with the sort's values in the table's order, then its pages by key: never a
-    // sort of every customer by the engine, in either direction, on a column an index serves or not.
+    // its index and with the sort's values through the smallest walk that holds them (the sort
+    // column's own index, else the table in the key's order), then its pages by key: never a sort
+    // of every customer by the engine, in either direction, on a column an index serves or not,
+    // nor a look-up of each customer.
     QTest::addColumn<QString>("ordine");
-    QTest::newRow("city") << "Citta ASC";
-    QTest::newRow("city, descending") << "Citta DESC";
-    QTest::newRow("code") << "Codice ASC";
-    QTest::newRow("province, descending") << "Provincia DESC";
-    QTest::newRow("name, descending") << "NominativoVisualizzato DESC";
-    QTest::newRow("fax (no index)") << "Fax ASC";
+    QTest::addColumn<QString>("valori"); // the walk that reads the sort's values
+    QTest::newRow("city") << "Citta ASC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Citta";
+    QTest::newRow("city, descending") << "Citta DESC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Citta";
+    QTest::newRow("code") << "Codice ASC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Codice";
+    QTest::newRow("province, descending") << "Provincia DESC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Provincia";
+    QTest::newRow("name, descending") << "NominativoVisualizzato DESC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Elenco";
+    QTest::newRow("fax (no index)") << "Fax ASC" << "SCAN Clienti";
 }
 
 void TestIndici::customersSortedByIndex()
 {
     QFETCH(QString, ordine);
+    QFETCH(QString, valori);
     Seams seams;
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
@@ -253,10 +257,10 @@ void TestIndici::customersSortedByIndex()
     q.leggiAltreRighe();
     osservate.ferma();
     const QStringList passi = osservate.piani(c);
-    // The keys: one walk of the list's index alone, one of the table in the key's order (never a
-    // look-up of each row); the first page and the next: by the key.
-    QVERIFY2(passi.filter("SCAN Clienti").size() == 2 && passi.contains("SCAN Clienti USING COVERING INDEX ix_Clienti_Elenco")
-                 && passi.contains("SCAN Clienti"),
+    // The keys: one walk of the list's index alone, one of the values' (never a look-up of each
+    // row); the first page and the next: by the key.
+    QVERIFY2(passi.filter("SCAN Clienti").size() == 2 && passi.first() == "SCAN Clienti USING COVERING INDEX ix_Clienti_Elenco"
+                 && passi.at(1) == valori,
              qPrintable(passi.join(" | ")));
     QVERIFY2(passi.filter("SEARCH Clienti USING INTEGER PRIMARY KEY (rowid=?)").size() == 2, qPrintable(passi.join(" | ")));
     QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));
