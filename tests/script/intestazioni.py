@@ -23,7 +23,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 sorgenti = os.path.realpath(sys.argv[1])
 build = os.path.realpath(sys.argv[2])
-lavori = int(sys.argv[3]) if len(sys.argv) > 3 else max(1, min(4, (os.cpu_count() or 2) // 2))
+# Half the processors this run may use (a run pinned to two of eight has two, not eight).
+lavori = int(sys.argv[3]) if len(sys.argv) > 3 else max(1, min(4, len(os.sched_getaffinity(0)) // 2))
 archivio = os.path.join(build, "intestazioni")
 os.makedirs(archivio, exist_ok=True)
 
