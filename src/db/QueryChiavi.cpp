@@ -249,7 +249,7 @@ int Query::leggiPerChiavi(const Pagine &p, qsizetype da, qsizetype a, const std:
         setParam(valori, kParametroChiavi, m_conn->listaChiavi(chiavi));
         const auto st = m_conn->engine().prepare(sql);
         st->bindAll(valori);
-        if (st->columnCount() != n) throw DbError(QStringLiteral("Le colonne dell'elenco sono cambiate: ricaricare l'elenco"));
+        controllaColonneElenco(st->columnCount(), n);
         std::unordered_map<qint64, std::unique_ptr<Row>> trovate;
         Cells read(static_cast<size_t>(n));
         while (st->step()) {

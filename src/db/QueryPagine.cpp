@@ -192,6 +192,11 @@ bool Query::ordinaRileggendo(const QString &sort, std::vector<std::pair<int, boo
     return true;
 }
 
+void controllaColonneElenco(int trovate, int attese)
+{
+    if (trovate != attese) throw DbError(QStringLiteral("Le colonne dell'elenco sono cambiate: ricaricare l'elenco."));
+}
+
 int Query::leggiRigheOrdinate(const Pagine &p, const OrdinePagine &ordine, const QString &dove, const Params &valori, int quante,
                               QVariantList &ultima, const std::function<void(std::unique_ptr<Row>)> &metti)
 {
@@ -200,7 +205,7 @@ int Query::leggiRigheOrdinate(const Pagine &p, const OrdinePagine &ordine, const
     const auto st = m_conn->engine().prepare(m_conn->translate(sql));
     st->bindAll(valori);
     const int n = int(m_columns.size());
-    if (st->columnCount() != n) throw DbError(QStringLiteral("Le colonne dell'elenco sono cambiate: ricaricare l'elenco."));
+    controllaColonneElenco(st->columnCount(), n);
     Cells read(static_cast<size_t>(n));
     int lette = 0;
     while (st->step()) {

@@ -25,4 +25,8 @@ struct Query::Pagine {
     qsizetype posto = 0;
 };
 
+// A page's statement gives `trovate` columns where the list holds `attese`: what its SQL reads
+// changed since the list was opened. Throws DbError telling to reload the list.
+void controllaColonneElenco(int trovate, int attese);
+
 } // namespace db
