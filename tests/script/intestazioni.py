@@ -7,15 +7,21 @@ name without including what declares it; this finds it.
 A header is checked again only when it or a file it includes changed since it last passed (the
 dependencies the compiler wrote then), so a test run after a small change checks a few headers.
 
-The standard headers that every Qt header brings (through qglobal.h) are parsed once per set of
-flags, into a precompiled header each unit starts from: a third of each unit's time on a fresh
-build. A header that includes a Qt header sees them all anyway, so this hides nothing there; only a
-header including no Qt header could lean on one of them unseen.
+The standard headers that every Qt header brings (through qglobal.h) are parsed once, into a
+precompiled header each unit starts from: a third of each unit's time on a fresh build. A header
+that includes a Qt header sees them all anyway, so this hides nothing there; only a header including
+no Qt header could lean on one of them unseen. A header that includes, itself or through the
+program's headers it includes, one of a few heavy Qt headers (<QDialog>, <QWidget>, <QObject>,
+<QVariant>, <QString>) starts from a precompiled header holding the standard ones and the heaviest
+of those: it reads that header anyway, and every header it includes is checked alone too, so a
+missing include is still found in the header that lacks it. A precompiled header is made once for
+the flags that decide whether it may be used (not the folders searched), not once per target.
 
 Usage: intestazioni.py <source folder> <build folder> [jobs]
 """
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -72,19 +78,84 @@ cwchar exception initializer_list iosfwd limits new numbers optional stdexcept s
 system_error tuple type_traits typeinfo utility variant version""".split()
 
 
-def precompilato(compilatore, flag):
-    """The precompiled standard headers for these flags (made once, kept in the build folder), or
-    None when the compiler cannot make it: the units are then checked without it."""
+# The Qt headers a unit may start from, heaviest first: each brings most of the next ones.
+QT_PESANTI = ["QDialog", "QWidget", "QObject", "QVariant", "QString"]
+# A precompiled Qt header is made only for as many units as repay its making (about three units'
+# parse).
+USI_MINIMI = 4
+
+
+def chiave_flag(compilatore, flag):
+    """What decides whether a precompiled header may be used: the compiler and its flags without
+    the folders searched for headers (a standard or Qt header is the same file from every target)."""
+    tenute = []
+    salta = False
+    for p in flag:
+        if salta:
+            salta = False
+            continue
+        if p in ("-I", "-isystem", "-iquote", "-idirafter"):
+            salta = True
+            continue
+        if p.startswith(("-I", "-isystem", "-iquote", "-idirafter")):
+            continue
+        tenute.append(p)
+    return " ".join([compilatore] + tenute)
+
+
+def cartelle_di(flag):
+    """The folders a unit searches for the program's headers (its -I flags)."""
+    cartelle = []
+    for i, p in enumerate(flag):
+        if p == "-I" and i + 1 < len(flag):
+            cartelle.append(flag[i + 1])
+        elif p.startswith("-I") and len(p) > 2:
+            cartelle.append(p[2:])
+    return cartelle
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+inclusi_diretti = {}
+
+
+def qt_inclusi(intestazione, cartelle):
+    """The Qt and standard headers a header includes, itself or through the program's headers it
+    includes (found as the compiler finds them: beside the including file, then in its folders)."""
+    visti = set()
+    esterni = set()
+    da_leggere = [intestazione]
+    while da_leggere:
+        p = da_leggere.pop()
+        if p in visti:
+            continue
+        visti.add(p)
+        if p not in inclusi_diretti:
+            with open(p, errors="replace") as f:
+                inclusi_diretti[p] = INCLUDE.findall(f.read())
+        for tipo, nome in inclusi_diretti[p]:
+            basi = ([os.path.dirname(p)] if tipo == '"' else []) + cartelle
+            trovato = next((os.path.realpath(os.path.join(b, nome)) for b in basi if os.path.isfile(os.path.join(b, nome))), None)
+            if trovato and trovato.startswith(sorgenti + os.sep):
+                da_leggere.append(trovato)
+            else:
+                esterni.add(nome)
+    return esterni
+
+
+def precompilato(compilatore, flag, qt=None):
+    """The precompiled standard headers, then the Qt header `qt` if given, for these flags (made
+    once, kept in the build folder), or None when the compiler cannot make it: the units are then
+    checked without it."""
     import hashlib
-    chiave = hashlib.sha1(" ".join([compilatore] + flag).encode()).hexdigest()[:16]
+    chiave = hashlib.sha1(chiave_flag(compilatore, flag).encode()).hexdigest()[:16]
     cartella = os.path.join(archivio, "std-" + chiave)
-    testata = os.path.join(cartella, "standard.hpp")
+    testata = os.path.join(cartella, (qt or "standard") + ".hpp")
     if os.path.exists(testata + ".gch"):
         return testata
     os.makedirs(cartella, exist_ok=True)
-    provvisorio = os.path.join(cartella, "standard.hpp.gch.%d" % os.getpid())
+    provvisorio = testata + ".gch.%d" % os.getpid()
     with open(testata, "w") as f:
-        f.write("".join("#include <%s>\n" % h for h in STANDARD_DI_QT))
+        f.write("".join("#include <%s>\n" % h for h in STANDARD_DI_QT + ([qt] if qt else [])))
     esito = subprocess.run([compilatore] + flag + ["-x", "c++-header", testata, "-o", provvisorio], capture_output=True)
     if esito.returncode != 0:
         return None
@@ -127,7 +198,7 @@ def controlla(intestazione):
                 letti = f.read().replace("\\\n", " ").split(":", 1)[-1].split()
             if letti and all(os.path.exists(p) and os.path.getmtime(p) <= quando for p in letti):
                 return intestazione, None
-    testata = precompilati.get(testo_flag)
+    testata = precompilati.get((chiave_flag(compilatore, flag), qt_di.get(intestazione)))
     prima = ["-include", testata, "-Winvalid-pch"] if testata else []
     esito = subprocess.run([compilatore] + flag + prima + ["-fsyntax-only", "-MD", "-MF", dipendenze, "-MT", "x", "-x", "c++", "-"],
                            input='#include "%s"\n' % intestazione, capture_output=True, text=True)
@@ -142,14 +213,30 @@ def controlla(intestazione):
     return intestazione, None
 
 
+# Each header's starting point: the heaviest Qt header it reads, where enough headers of the same
+# flags share it; else the standard headers alone.
+qt_di = {}
 with ThreadPoolExecutor(max_workers=lavori) as pool:
     insiemi = {}
+    usi = {}
     for i in intestazioni:
         comando = comando_per(i)
-        if comando is not None:
-            compilatore, flag = opzioni(comando)
-            insiemi[" ".join([compilatore] + flag)] = (compilatore, flag)
-    chiavi = list(insiemi)
+        if comando is None:
+            continue
+        compilatore, flag = opzioni(comando)
+        chiave = chiave_flag(compilatore, flag)
+        insiemi.setdefault((chiave, None), (compilatore, flag, None))
+        esterni = qt_inclusi(i, cartelle_di(flag))
+        qt = next((q for q in QT_PESANTI if q in esterni), None)
+        if qt:
+            qt_di[i] = qt
+            usi[(chiave, qt)] = usi.get((chiave, qt), 0) + 1
+            insiemi.setdefault((chiave, qt), (compilatore, flag, qt))
+    for i, qt in list(qt_di.items()):
+        compilatore, flag = opzioni(comando_per(i))
+        if usi[(chiave_flag(compilatore, flag), qt)] < USI_MINIMI:
+            del qt_di[i]
+    chiavi = [k for k in insiemi if k[1] is None or usi[k] >= USI_MINIMI]
     precompilati = dict(zip(chiavi, pool.map(lambda k: precompilato(*insiemi[k]), chiavi)))
     esiti = list(pool.map(controlla, intestazioni))
 falliti = [(i, e) for i, e in esiti if e]
