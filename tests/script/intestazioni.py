@@ -17,8 +17,14 @@ of those: it reads that header anyway, and every header it includes is checked a
 missing include is still found in the header that lacks it. A precompiled header is made once for
 the flags that decide whether it may be used (not the folders searched), not once per target.
 
-Usage: intestazioni.py <source folder> <build folder> [jobs]
+The run checks its headers in parts (--parte K/N: every N-th header from the K-th), each part one
+compiler at a time, so that CTest spreads them over the processors as it spreads the other tests,
+without waiting for several free at once. The parts make the precompiled headers they need once
+between them: a part finding one being made waits for it.
+
+Usage: intestazioni.py <source folder> <build folder> [jobs] [--parte K/N]
 """
+import fcntl
 import json
 import os
 import re
@@ -27,10 +33,16 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-sorgenti = os.path.realpath(sys.argv[1])
-build = os.path.realpath(sys.argv[2])
+argomenti = sys.argv[1:]
+parte, parti = 0, 1
+if "--parte" in argomenti:
+    i = argomenti.index("--parte")
+    parte, parti = (int(x) for x in argomenti[i + 1].split("/"))
+    del argomenti[i:i + 2]
+sorgenti = os.path.realpath(argomenti[0])
+build = os.path.realpath(argomenti[1])
 # Half the processors this run may use (a run pinned to two of eight has two, not eight).
-lavori = int(sys.argv[3]) if len(sys.argv) > 3 else max(1, min(4, len(os.sched_getaffinity(0)) // 2))
+lavori = int(argomenti[2]) if len(argomenti) > 2 else 1 if parti > 1 else max(1, min(4, len(os.sched_getaffinity(0)) // 2))
 archivio = os.path.join(build, "intestazioni")
 os.makedirs(archivio, exist_ok=True)
 
@@ -153,13 +165,18 @@ def precompilato(compilatore, flag, qt=None):
     if os.path.exists(testata + ".gch"):
         return testata
     os.makedirs(cartella, exist_ok=True)
-    provvisorio = testata + ".gch.%d" % os.getpid()
-    with open(testata, "w") as f:
-        f.write("".join("#include <%s>\n" % h for h in STANDARD_DI_QT + ([qt] if qt else [])))
-    esito = subprocess.run([compilatore] + flag + ["-x", "c++-header", testata, "-o", provvisorio], capture_output=True)
-    if esito.returncode != 0:
-        return None
-    os.replace(provvisorio, testata + ".gch")
+    # One part makes it; the others wait for it rather than make it again beside it.
+    with open(testata + ".lock", "w") as serratura:
+        fcntl.flock(serratura, fcntl.LOCK_EX)
+        if os.path.exists(testata + ".gch"):
+            return testata
+        provvisorio = testata + ".gch.%d" % os.getpid()
+        with open(testata, "w") as f:
+            f.write("".join("#include <%s>\n" % h for h in STANDARD_DI_QT + ([qt] if qt else [])))
+        esito = subprocess.run([compilatore] + flag + ["-x", "c++-header", testata, "-o", provvisorio], capture_output=True)
+        if esito.returncode != 0:
+            return None
+        os.replace(provvisorio, testata + ".gch")
     return testata
 
 
@@ -236,11 +253,20 @@ with ThreadPoolExecutor(max_workers=lavori) as pool:
         compilatore, flag = opzioni(comando_per(i))
         if usi[(chiave_flag(compilatore, flag), qt)] < USI_MINIMI:
             del qt_di[i]
-    chiavi = [k for k in insiemi if k[1] is None or usi[k] >= USI_MINIMI]
+    # Which starting point each header has is decided over all the headers, the same in every part;
+    # a part makes only those of its own headers.
+    mie = intestazioni[parte::parti]
+    servono = set()
+    for i in mie:
+        comando = comando_per(i)
+        if comando is not None:
+            compilatore, flag = opzioni(comando)
+            servono.add((chiave_flag(compilatore, flag), qt_di.get(i)))
+    chiavi = [k for k in insiemi if k in servono]
     precompilati = dict(zip(chiavi, pool.map(lambda k: precompilato(*insiemi[k]), chiavi)))
-    esiti = list(pool.map(controlla, intestazioni))
+    esiti = list(pool.map(controlla, mie))
 falliti = [(i, e) for i, e in esiti if e]
 for i, e in falliti:
     print("FAIL: %s\n%s\n" % (os.path.relpath(i, sorgenti), e))
-print("%d intestazioni, %d non compilano da sole" % (len(intestazioni), len(falliti)))
+print("%d intestazioni, %d non compilano da sole" % (len(esiti), len(falliti)))
 sys.exit(1 if falliti else 0)
