@@ -41,7 +41,8 @@ if "--parte" in argomenti:
     del argomenti[i:i + 2]
 sorgenti = os.path.realpath(argomenti[0])
 build = os.path.realpath(argomenti[1])
-# Half the processors this run may use (a run pinned to two of eight has two, not eight).
+# One compiler for a part; for the whole check, half the processors this run may use (a run pinned
+# to two of eight has two, not eight).
 lavori = int(argomenti[2]) if len(argomenti) > 2 else 1 if parti > 1 else max(1, min(4, len(os.sched_getaffinity(0)) // 2))
 archivio = os.path.join(build, "intestazioni")
 os.makedirs(archivio, exist_ok=True)
