@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -290,8 +291,10 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
            [&](int, const QString &g, bool) { return QStringLiteral("('%1', '%1', true)").arg(g); });
     riempi("insert into Calendario (Data, Conclusa, Storico) values ",
            [&](int, const QString &g, bool st) { return QStringLiteral("('%1', %2, %3)").arg(g, si(st), si(st)); });
+    // The server's statistics, and its pages marked as its upkeep leaves them, so that whether it
+    // runs before the plans are asked does not change them.
     if (suServer()) {
-        const auto analizza = c.engine().prepare(QStringLiteral("ANALYZE"));
+        const auto analizza = c.engine().prepare(QStringLiteral("VACUUM ANALYZE"));
         while (analizza->step()) {
         }
     }
@@ -303,38 +306,62 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
     // The statements the roll-over runs when due, as the engine runs them.
     QStringList s;
     for (const QString &i : storico::istruzioni(kOggi, c.engine().pairRanges())) s << c.translate(i);
-    // On the server the moves into history and the purchases' way back go by the partial indexes
-    // (a range of the flag and the date would walk on through every entry of the flag); SQLite
-    // serves the same plain conditions by the indexes of the flag and the date.
-    const QStringList indici = suServer()
-        ? QStringList{"ix_finanzia_dastoricizzare", "ix_finanzia_storico_data", "ix_calendario_storico_conclusa_data",
-                      "ix_calendario_storico_conclusa_data", "ix_fattura_storico_data", "ix_fattura_acquististorici",
-                      "ix_preventitestata_storico_data", "ix_fattura_dastoricizzare_data", "ix_fattura_dastoricizzare_dataregistrazione",
-                      "ix_preventitestata_storico_data", "ix_sequestri_storico_data"}
-        : QStringList{"ix_finanzia_storico_data", "ix_finanzia_storico_data", "ix_calendario_storico_conclusa_data",
-                      "ix_calendario_storico_conclusa_data", "ix_fattura_storico_data", "ix_fattura_storico_dataregistrazione",
-                      "ix_preventitestata_storico_data", "ix_fattura_storico_data", "ix_fattura_storico_dataregistrazione",
-                      "ix_preventitestata_storico_data", "ix_sequestri_storico_data"};
+    // On the server the moves into history and the purchases' way back are asked plainly, and an
+    // equality on the flag with a range of the date is one descent in the index of both as in the
+    // partial index of the flag's rows: the planner takes either, by what the engine's upkeep last
+    // recorded of the table (an index read alone once the table's pages are marked all visible).
+    // Any other index of the statement's table fails it. SQLite serves the same plain conditions
+    // by the indexes of the flag and the date.
+    const QList<QStringList> indici = suServer()
+        ? QList<QStringList>{{"ix_finanzia_dastoricizzare", "ix_finanzia_storico_data"},
+                             {"ix_finanzia_storico_data"},
+                             {"ix_calendario_storico_conclusa_data"},
+                             {"ix_calendario_storico_conclusa_data"},
+                             {"ix_fattura_storico_data"},
+                             {"ix_fattura_acquististorici", "ix_fattura_storico_dataregistrazione"},
+                             {"ix_preventitestata_storico_data"},
+                             {"ix_fattura_dastoricizzare_data", "ix_fattura_storico_data"},
+                             {"ix_fattura_dastoricizzare_dataregistrazione", "ix_fattura_storico_dataregistrazione"},
+                             {"ix_preventitestata_storico_data"},
+                             {"ix_sequestri_storico_data"}}
+        : QList<QStringList>{{"ix_finanzia_storico_data"},
+                             {"ix_finanzia_storico_data"},
+                             {"ix_calendario_storico_conclusa_data"},
+                             {"ix_calendario_storico_conclusa_data"},
+                             {"ix_fattura_storico_data"},
+                             {"ix_fattura_storico_dataregistrazione"},
+                             {"ix_preventitestata_storico_data"},
+                             {"ix_fattura_storico_data"},
+                             {"ix_fattura_storico_dataregistrazione"},
+                             {"ix_preventitestata_storico_data"},
+                             {"ix_sequestri_storico_data"}};
+    static const QRegularExpression parola(QStringLiteral("[^a-z_]"));
+    const auto piano = [&](const QString &sql) {
+        const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+        QStringList righe;
+        while (st->step()) righe << st->value(suServer() ? 0 : 3).toString();
+        return righe;
+    };
     db::Transaction t(c);
     for (int i = 0; i < indici.size(); ++i) {
-        const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + s[i]);
-        QStringList piano;
-        while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
-        QVERIFY2(piano.join(u'\n').toLower().contains(indici[i]), qPrintable(s[i] + QStringLiteral("\n") + piano.join(u'\n')));
+        const QStringList righe = piano(s[i]);
+        const QStringList parole = righe.join(u'\n').toLower().split(parola);
+        const bool servita = std::any_of(indici[i].cbegin(), indici[i].cend(), [&](const QString &x) { return parole.contains(x); });
+        QVERIFY2(servita, qPrintable(s[i] + QStringLiteral("\n") + righe.join(u'\n')));
     }
     // The read that asks whether anything is due reads no table whole either, and reads each
-    // statement's rows by that statement's own index.
-    const QString domanda = osservate.istruzioni().constFirst();
-    const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + domanda);
-    QStringList piano;
-    while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
+    // statement's rows by that statement's own index: each statement takes one use of an index it
+    // accepts, those that accept only one first.
+    const QStringList righe = piano(osservate.istruzioni().constFirst());
     static const QRegularExpression intera(QStringLiteral("Seq Scan|^SCAN (?!CONSTANT ROW)"));
-    for (const QString &riga : piano) QVERIFY2(!intera.match(riga).hasMatch(), qPrintable(riga));
-    const QString testo = piano.join(u'\n').toLower();
-    for (const QString &indice : std::as_const(indici)) {
-        static const QRegularExpression parola(QStringLiteral("[^a-z_]"));
-        const qsizetype volte = testo.split(parola).count(indice);
-        QVERIFY2(volte >= indici.count(indice), qPrintable(indice + QStringLiteral(":\n") + piano.join(u'\n')));
+    for (const QString &riga : righe) QVERIFY2(!intera.match(riga).hasMatch(), qPrintable(riga));
+    QStringList usi = righe.join(u'\n').toLower().split(parola);
+    QList<QStringList> perScelte = indici;
+    std::stable_sort(perScelte.begin(), perScelte.end(), [](const QStringList &a, const QStringList &b) { return a.size() < b.size(); });
+    for (const QStringList &scelte : std::as_const(perScelte)) {
+        const auto uso = std::find_if(usi.begin(), usi.end(), [&](const QString &x) { return scelte.contains(x); });
+        QVERIFY2(uso != usi.end(), qPrintable(scelte.join(u'|') + QStringLiteral(":\n") + righe.join(u'\n')));
+        usi.erase(uso);
     }
     t.rollback();
 }

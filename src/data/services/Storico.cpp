@@ -75,7 +75,7 @@ QStringList istruzioni(const QDate &oggi, bool perCoppie)
 QString domanda(db::Connection &c, const QStringList &istruzioni)
 {
     // Each statement's own condition on its own table, in the engine's SQL, counted: a count is
-    // planned for all its rows, as the statement is, and read through the same partial index (no
+    // planned for all its rows, as the statement is, and read through the same indexes (no
     // row when nothing is due). An EXISTS is planned for its first row instead, and the server,
     // expecting one soon among the many rows of the flag, walked the table to find none.
     static const QRegularExpression forma(QStringLiteral("^UPDATE\\s+(\\S+)\\s+SET\\s.*?\\swhere\\s(.*)$"),
