@@ -220,15 +220,16 @@ struct Session {
         PQsetnonblocking(conn, 0);
         PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
         // One text, one round trip: the server answers each statement in turn and stops at the
-        // first that fails, whose refusal is then the last answer.
+        // first that fails, whose refusal is then the last answer. A setting is asked of
+        // current_setting, not of the pg_settings view, which lists every setting first (7 ms of
+        // the server's time on a new link, against half a millisecond).
         const QByteArray quando = QByteArray::number(attesa.transazioneInattiva);
         const QByteArray impostazioni = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
                           "SET client_min_messages = warning; SET standard_conforming_strings = on; "
                           "SET lock_timeout = '10s'; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
                           "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000; "
-                          "SELECT set_config(name, '" + quando + "', false) FROM pg_settings "
-                          "WHERE name = 'idle_in_transaction_session_timeout' "
-                          "UNION ALL SELECT set_config(name, '5000', false) FROM pg_settings WHERE name = 'client_connection_check_interval'; "
+                          "SELECT set_config(n, v, false) FROM (VALUES ('idle_in_transaction_session_timeout', '" + quando + "'), "
+                          "('client_connection_check_interval', '5000')) s(n, v) WHERE current_setting(n, true) IS NOT NULL; "
                           + QByteArray(origini);
         // The schema's columns come last, in the same round trip: a read taken row by row asks
         // for them (and for its table's key) while its rows are coming, when nothing else may be
@@ -1773,8 +1774,8 @@ public:
         const bool cambiaServer = attesa.transazioneInattiva != m_session.attesa.transazioneInattiva;
         m_session.attesa = attesa;
         if (!cambiaServer || !m_session.conn || m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK) return;
-        const auto st = prepare(QStringLiteral("SELECT set_config(name, ?, false) FROM pg_settings "
-                                               "WHERE name = 'idle_in_transaction_session_timeout'"));
+        const auto st = prepare(QStringLiteral("SELECT set_config('idle_in_transaction_session_timeout', ?, false) "
+                                               "WHERE current_setting('idle_in_transaction_session_timeout', true) IS NOT NULL"));
         st->bind(1, QString::number(attesa.transazioneInattiva));
         st->step();
     }
