@@ -338,6 +338,12 @@ bool disattivaRete(Rete rete, bool disattivata) { return g_reteSpenta[int(rete)]
 
 bool detail::reteAttiva(Rete rete) { return !g_reteSpenta[int(rete)].load(std::memory_order_relaxed); }
 
+quint64 Engine::nuovaApertura()
+{
+    static std::atomic<quint64> aperture{0};
+    return ++aperture;
+}
+
 QString Engine::quoteName(const QString &name) const { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 
 QVariant Engine::keyList(const QList<qint64> &keys) const

@@ -341,8 +341,17 @@ public:
     // then leaves the order to the engine, which may read a smaller index holding the columns.
     virtual bool senzaOrdineConviene(const QString & /*sql*/) { return true; }
 
+    // A text equal at two calls only if nothing was stored in the archive between them, by this
+    // link or another, and the archive is the same one: what was read of it then holds still.
+    // Empty where the engine cannot tell; then nothing is taken as unchanged.
+    virtual QByteArray statoDati() { return {}; }
+
     // A table or column name quoted for the engine.
     virtual QString quoteName(const QString &name) const;
+
+protected:
+    // A number no other opening of an archive in this program had (statoDati).
+    static quint64 nuovaApertura();
 
 private:
     AttesaServer m_attesa; // an engine without a server keeps only the retries' bound of it

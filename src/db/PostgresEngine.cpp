@@ -1376,6 +1376,7 @@ public:
         }
         m_session.conn = c;
         m_session.broken = false;
+        m_apertura = nuovaApertura();
         try {
             m_session.configure();
             provideSchemaTypes();
@@ -1546,6 +1547,17 @@ public:
     }
 
     int changes() const override { return m_session.changes; }
+
+    // The server's snapshot: any transaction that wrote and ended since, anywhere on the server,
+    // changed it. Within a transaction of this link nothing is taken as unchanged: its own writes
+    // leave the snapshot as it was, and may yet be rolled back.
+    QByteArray statoDati() override
+    {
+        if (!m_session.conn || m_session.inTransaction) return {};
+        const auto st = prepare(QStringLiteral("SELECT txid_current_snapshot()::text"));
+        if (!st->step()) return {};
+        return QByteArray::number(m_apertura) + ':' + st->value(0).toString().toLatin1();
+    }
 
     void keysFollowRows() override
     {
@@ -1849,6 +1861,7 @@ public:
     }
 
 private:
+    quint64 m_apertura = 0;
     mutable Session m_session; // mutable: a lost link is found by const look-ups too (lastInsertId)
     QString m_numerazioneOccupata; // the numbering lock a transaction found held
     static constexpr const char *kTurno = "pellavantoria.turno"; // the turns' advisory lock

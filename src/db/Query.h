@@ -537,6 +537,16 @@ private:
     bool m_righeFiltrate = false;
     // The sort whose order the rows held were read in (by pages); empty: the SQL's order.
     QString m_ordineLetto;
+    // The last title-click sort of a list read by pages: its keys in order, and the list, sort,
+    // values and archive's state they were read with (QueryChiavi.cpp). Gone with the sort.
+    struct OrdineRicordato {
+        QByteArray stato;
+        QString sql;
+        QString ordine;
+        Params valori;
+        std::shared_ptr<const std::vector<qint64>> chiavi;
+    };
+    std::optional<OrdineRicordato> m_ordineRicordato;
     bool m_dynamic = false;
     bool m_lazy = false; // armed: reads at first use
     bool m_sceltaPerChiave = false;

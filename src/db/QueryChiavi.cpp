@@ -118,95 +118,118 @@ bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
         }
         return chiaveIntera(st.value(0), k);
     };
-    // The keys in the list's own order (its index, when it has one, holds them): their places
-    // break the sort's ties. A list in its key's order has them from the second read.
-    std::vector<qint64> inLista;
-    bool perChiave = !pagine->ordine.voci.front().discendente;
-    for (const OrdinePagine::Voce &v : pagine->ordine.voci) perChiave = perChiave && v.sql.compare(chiaveSql, Qt::CaseInsensitive) == 0;
-    if (!perChiave) {
-        const auto st = m_conn->engine().prepare(m_conn->translate(conColonne({chiaveSql}) + QStringLiteral(" order by ") + pagine->ordine.ordine));
-        st->bindAll(parametri);
-        if (st->columnCount() != 1) return false;
-        while (st->step()) {
-            qint64 k = 0;
-            if (!chiaveLetta(*st, k)) return false;
-            inLista.push_back(k);
-        }
-    }
-    const PostiDelleChiavi posti(inLista);
-    // The keys with the sort's values, in the order the engine likes (the table's walk, or an
-    // index holding the columns), never a sort by the engine nor a look-up of each row. Each row
-    // is taken at its place in the list; a row stored between the two reads comes after every
-    // other, in the key's order.
-    const std::vector<std::pair<int, bool>> sort = sortKeys(m_sortText);
-    const size_t n = size_t(colonne.size());
-    const bool numeri = ordinataComeNumeri(m_columns[size_t(sort[0].first)].type);
-    ValoriDaOrdinare valori(numeri, inLista.size());
-    std::vector<QVariant> altri;                   // the further columns' values, n - 1 a row read
-    std::vector<int> postoDelLetto;                // each row read: its place in the list, -1 when not in it
-    std::vector<std::pair<qint64, int>> aggiunte;  // the key and row of each row not in the list
-    {
-        const QString tutte = conColonne(QStringList{chiaveSql} + colonne);
-        QString sql = m_conn->translate(tutte);
-        if (!m_conn->engine().senzaOrdineConviene(sql)) sql = m_conn->translate(tutte + QStringLiteral(" order by ") + chiaveSql);
-        const auto st = m_conn->engine().prepare(sql);
-        st->bindAll(parametri);
-        if (st->columnCount() != int(n) + 1) return false;
-        postoDelLetto.reserve(inLista.size());
-        if (n > 1) altri.reserve(inLista.size() * (n - 1));
-        while (st->step()) {
-            qint64 k = 0;
-            if (!chiaveLetta(*st, k)) return false;
-            const int riga = int(postoDelLetto.size());
-            const int posto = posti.di(k);
-            postoDelLetto.push_back(posto);
-            if (posto < 0) aggiunte.emplace_back(k, riga);
-            // Held by the row read, put in the list's places below.
-            const char *t = nullptr;
-            int len = 0;
-            if (numeri) {
-                const EngineStatement::Number v = st->number(1);
-                if (v.kind == EngineStatement::Number::Null) valori.nullo(riga);
-                else if (v.kind == EngineStatement::Number::Integer) valori.numero(riga, double(v.integer));
-                else if (v.kind == EngineStatement::Number::Real) valori.numero(riga, v.real);
-                else valori.valore(riga, st->value(1));
-            } else if (st->testoUtf8(1, t, len)) {
-                valori.testoUtf8(riga, t, len);
-            } else {
-                valori.valore(riga, st->value(1));
+    // The same list sorted alike, the archive unchanged since: its keys' order is what it was (a
+    // "Ricarica" in a quiet moment). Whatever was stored meanwhile, here or at another
+    // workstation, sorts again.
+    const QByteArray stato = m_conn->engine().statoDati();
+    const auto stessa = [&](const OrdineRicordato &r) {
+        if (stato.isEmpty() || r.stato != stato || r.sql != pagine->ordine.prima || r.ordine != m_sortText || r.valori.size() != parametri.size())
+            return false;
+        for (qsizetype i = 0; i < parametri.size(); ++i)
+            if (r.valori[i].name != parametri[i].name || r.valori[i].value != parametri[i].value) return false;
+        return true;
+    };
+    const auto ordina = [&]() -> std::shared_ptr<const std::vector<qint64>> {
+        // The keys in the list's own order (its index, when it has one, holds them): their places
+        // break the sort's ties. A list in its key's order has them from the second read.
+        std::vector<qint64> inLista;
+        bool perChiave = !pagine->ordine.voci.front().discendente;
+        for (const OrdinePagine::Voce &v : pagine->ordine.voci) perChiave = perChiave && v.sql.compare(chiaveSql, Qt::CaseInsensitive) == 0;
+        if (!perChiave) {
+            const auto st = m_conn->engine().prepare(m_conn->translate(conColonne({chiaveSql}) + QStringLiteral(" order by ") + pagine->ordine.ordine));
+            st->bindAll(parametri);
+            if (st->columnCount() != 1) return nullptr;
+            while (st->step()) {
+                qint64 k = 0;
+                if (!chiaveLetta(*st, k)) return nullptr;
+                inLista.push_back(k);
             }
-            for (size_t c = 2; c <= n; ++c) altri.push_back(st->value(int(c)));
         }
-    }
-    s_chiaviLette += quint64(inLista.size()) + quint64(postoDelLetto.size());
-    // The places: the list's, then the rows not in it by key.
-    std::sort(aggiunte.begin(), aggiunte.end());
-    for (size_t i = 0; i < aggiunte.size(); ++i) postoDelLetto[size_t(aggiunte[i].second)] = int(inLista.size() + i);
-    std::vector<qint64> chiaveAlPosto(std::move(inLista));
-    for (const auto &[k, riga] : aggiunte) chiaveAlPosto.push_back(k);
-    std::vector<int> rigaAlPosto;
-    if (n > 1) {
-        rigaAlPosto.assign(chiaveAlPosto.size(), -1);
-        for (size_t r = 0; r < postoDelLetto.size(); ++r) rigaAlPosto[size_t(postoDelLetto[r])] = int(r);
-    }
-    valori.ponIndici(postoDelLetto);
-    // Sorted as the rows held are: ties keep the list's order.
-    std::function<int(int, int)> perAltre;
-    if (n > 1) {
-        perAltre = [&](int a, int b) {
-            const size_t ra = size_t(rigaAlPosto[size_t(a)]), rb = size_t(rigaAlPosto[size_t(b)]);
-            for (size_t c = 1; c < n; ++c) {
-                const int r = confrontaPerOrdine(altri[ra * (n - 1) + c - 1], altri[rb * (n - 1) + c - 1],
-                                                 ordinataComeNumeri(m_columns[size_t(sort[c].first)].type));
-                if (r != 0) return sort[c].second ? -r : r;
+        const PostiDelleChiavi posti(inLista);
+        // The keys with the sort's values, in the order the engine likes (the table's walk, or an
+        // index holding the columns), never a sort by the engine nor a look-up of each row. Each row
+        // is taken at its place in the list; a row stored between the two reads comes after every
+        // other, in the key's order.
+        const std::vector<std::pair<int, bool>> sort = sortKeys(m_sortText);
+        const size_t n = size_t(colonne.size());
+        const bool numeri = ordinataComeNumeri(m_columns[size_t(sort[0].first)].type);
+        ValoriDaOrdinare valori(numeri, inLista.size());
+        std::vector<QVariant> altri;                   // the further columns' values, n - 1 a row read
+        std::vector<int> postoDelLetto;                // each row read: its place in the list, -1 when not in it
+        std::vector<std::pair<qint64, int>> aggiunte;  // the key and row of each row not in the list
+        {
+            const QString tutte = conColonne(QStringList{chiaveSql} + colonne);
+            QString sql = m_conn->translate(tutte);
+            if (!m_conn->engine().senzaOrdineConviene(sql)) sql = m_conn->translate(tutte + QStringLiteral(" order by ") + chiaveSql);
+            const auto st = m_conn->engine().prepare(sql);
+            st->bindAll(parametri);
+            if (st->columnCount() != int(n) + 1) return nullptr;
+            postoDelLetto.reserve(inLista.size());
+            if (n > 1) altri.reserve(inLista.size() * (n - 1));
+            while (st->step()) {
+                qint64 k = 0;
+                if (!chiaveLetta(*st, k)) return nullptr;
+                const int riga = int(postoDelLetto.size());
+                const int posto = posti.di(k);
+                postoDelLetto.push_back(posto);
+                if (posto < 0) aggiunte.emplace_back(k, riga);
+                // Held by the row read, put in the list's places below.
+                const char *t = nullptr;
+                int len = 0;
+                if (numeri) {
+                    const EngineStatement::Number v = st->number(1);
+                    if (v.kind == EngineStatement::Number::Null) valori.nullo(riga);
+                    else if (v.kind == EngineStatement::Number::Integer) valori.numero(riga, double(v.integer));
+                    else if (v.kind == EngineStatement::Number::Real) valori.numero(riga, v.real);
+                    else valori.valore(riga, st->value(1));
+                } else if (st->testoUtf8(1, t, len)) {
+                    valori.testoUtf8(riga, t, len);
+                } else {
+                    valori.valore(riga, st->value(1));
+                }
+                for (size_t c = 2; c <= n; ++c) altri.push_back(st->value(int(c)));
             }
-            return 0;
-        };
+        }
+        s_chiaviLette += quint64(inLista.size()) + quint64(postoDelLetto.size());
+        // The places: the list's, then the rows not in it by key.
+        std::sort(aggiunte.begin(), aggiunte.end());
+        for (size_t i = 0; i < aggiunte.size(); ++i) postoDelLetto[size_t(aggiunte[i].second)] = int(inLista.size() + i);
+        std::vector<qint64> chiaveAlPosto(std::move(inLista));
+        for (const auto &[k, riga] : aggiunte) chiaveAlPosto.push_back(k);
+        std::vector<int> rigaAlPosto;
+        if (n > 1) {
+            rigaAlPosto.assign(chiaveAlPosto.size(), -1);
+            for (size_t r = 0; r < postoDelLetto.size(); ++r) rigaAlPosto[size_t(postoDelLetto[r])] = int(r);
+        }
+        valori.ponIndici(postoDelLetto);
+        // Sorted as the rows held are: ties keep the list's order.
+        std::function<int(int, int)> perAltre;
+        if (n > 1) {
+            perAltre = [&](int a, int b) {
+                const size_t ra = size_t(rigaAlPosto[size_t(a)]), rb = size_t(rigaAlPosto[size_t(b)]);
+                for (size_t c = 1; c < n; ++c) {
+                    const int r = confrontaPerOrdine(altri[ra * (n - 1) + c - 1], altri[rb * (n - 1) + c - 1],
+                                                     ordinataComeNumeri(m_columns[size_t(sort[c].first)].type));
+                    if (r != 0) return sort[c].second ? -r : r;
+                }
+                return 0;
+            };
+        }
+        const std::vector<int> ordine = valori.ordina(sort[0].second, perAltre);
+        auto inOrdine = std::make_shared<std::vector<qint64>>();
+        inOrdine->reserve(ordine.size());
+        for (const int posto : ordine) inOrdine->push_back(chiaveAlPosto[size_t(posto)]);
+        return inOrdine;
+    };
+    std::shared_ptr<const std::vector<qint64>> inOrdine;
+    if (m_ordineRicordato && stessa(*m_ordineRicordato)) {
+        inOrdine = m_ordineRicordato->chiavi;
+    } else {
+        m_ordineRicordato.reset();
+        inOrdine = ordina();
+        if (!inOrdine) return false;
+        if (!stato.isEmpty()) m_ordineRicordato = OrdineRicordato{stato, pagine->ordine.prima, m_sortText, parametri, inOrdine};
     }
-    const std::vector<int> ordine = valori.ordina(sort[0].second, perAltre);
-    auto inOrdine = std::make_shared<std::vector<qint64>>();
-    inOrdine->reserve(ordine.size());
-    for (const int posto : ordine) inOrdine->push_back(chiaveAlPosto[size_t(posto)]);
     pagine->elenco = inOrdine;
     // The first page by its keys, its columns read anew with it.
     const qsizetype prima = std::min<qsizetype>(qsizetype(inOrdine->size()), kPrimaPagina);

@@ -100,6 +100,7 @@ void Query::dimenticaRighe()
     m_testa.reset();
     m_righeFiltrate = false;
     m_ordineLetto.clear();
+    m_ordineRicordato.reset();
     m_perChiave.clear();
     m_colonnaIndice = -1;
     m_view.clear();

@@ -365,6 +365,7 @@ public:
             return false;
         }
         m_handle = h;
+        m_apertura = nuovaApertura();
         sqlite3_extended_result_codes(h, 1);
         installaInterruzione();
         try {
@@ -420,6 +421,18 @@ public:
         if (!m_handle) throw DbError(QStringLiteral("Database non aperto"));
         if (sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw engineFailure(m_handle);
+    }
+
+    // The other links' commits (data_version, read in a read transaction of its own) and this
+    // link's writes (total_changes), in this opening of the archive. Within a transaction of this
+    // link nothing is taken as unchanged: what it wrote may yet be rolled back.
+    QByteArray statoDati() override
+    {
+        if (!m_handle || !sqlite3_get_autocommit(m_handle)) return {};
+        const auto st = prepare(QStringLiteral("PRAGMA data_version"));
+        if (!st->step()) return {};
+        return QByteArray::number(m_apertura) + ':' + QByteArray::number(st->value(0).toLongLong()) + ':'
+            + QByteArray::number(sqlite3_total_changes64(m_handle));
     }
 
     int changes() const override { return m_handle ? sqlite3_changes(m_handle) : 0; }
@@ -508,6 +521,7 @@ private:
 
     const std::function<QDateTime()> *m_now;
     sqlite3 *m_handle = nullptr;
+    quint64 m_apertura = 0;
     std::function<bool()> m_interruzione;
     std::chrono::steady_clock::time_point m_ultimoControllo;
 };

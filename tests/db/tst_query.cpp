@@ -1798,6 +1798,68 @@ void TestQuery::sortByKeysOfAnyList()
     QCOMPARE(inOrdine(q, campo), attese);
 }
 
+// "Ricarica" of a sorted list read by pages: with nothing stored since, the sort's keys are those
+// read (no key read again) and the rows the same; after a row stored at another workstation, by
+// this link, within a transaction of this link or by its rollback, every key is read again and
+// the list shows what the archive holds, in a whole read's order.
+void TestQuery::sortReadAgainOnlyWhenTheArchiveChanged()
+{
+    elencoDiCitta(conn());
+    const QString lista = QStringLiteral("select * from Clienti order by Nome");
+    const auto attese = [&] {
+        db::Query whole(&conn());
+        apri(whole, lista + QStringLiteral(", Id"));
+        whole.setSort(QStringLiteral("Citta"));
+        return inOrdine(whole, QStringLiteral("Citta"));
+    };
+    const auto tutte = [](db::Query &q) {
+        q.leggiUltime();
+        while (q.leggiRighePrecedenti()) {}
+        return inOrdine(q, QStringLiteral("Citta"));
+    };
+    db::Query q(&conn());
+    apri(q, lista, true);
+    // The first town in the list's order (rows with none come first).
+    const auto primaCitta = [&q] {
+        for (int i = 0; i < q.recordCount(); ++i)
+            if (!q.valueAt(i, q.fieldIndex("Citta")).toString().isEmpty()) return q.valueAt(i, q.fieldIndex("Citta")).toString();
+        return QString();
+    };
+    q.setSort(QStringLiteral("Citta"));
+    QVERIFY(!q.righeComplete());
+    const qsizetype righe = attese().size();
+    QCOMPARE(tutte(q), attese());
+    const auto ricarica = [&] {
+        const quint64 chiavi = db::Query::chiaviLetteInTutto();
+        q.requery();
+        return db::Query::chiaviLetteInTutto() - chiavi;
+    };
+    QCOMPARE(ricarica(), quint64(0));
+    QVERIFY(!q.righeComplete());
+    QCOMPARE(tutte(q), attese());
+    db::Connection altra;
+    QVERIFY(altra.open(g_db->path()));
+    preparaDati(altra, "insert into Clienti (Nome, Citta) values ('Altrove', 'Abano')");
+    QCOMPARE(ricarica(), quint64(2 * (righe + 1)));
+    QCOMPARE(primaCitta(), QStringLiteral("Abano"));
+    QCOMPARE(tutte(q), attese());
+    QCOMPARE(ricarica(), quint64(0));
+    preparaDati(conn(), "update Clienti set Citta = 'Aa' where Nome = 'Nome 211'");
+    QCOMPARE(ricarica(), quint64(2 * (righe + 1)));
+    QCOMPARE(primaCitta(), QStringLiteral("Aa"));
+    {
+        db::Transaction t(conn());
+        conn().execute("update Clienti set Citta = 'A' where Nome = 'Altrove'");
+        QVERIFY(ricarica() > 0);
+        QCOMPARE(primaCitta(), QStringLiteral("A"));
+        QCOMPARE(tutte(q), attese());
+        t.rollback();
+    }
+    QVERIFY(ricarica() > 0);
+    QCOMPARE(primaCitta(), QStringLiteral("Aa"));
+    QCOMPARE(tutte(q), attese());
+}
+
 void TestQuery::searchesOnAServerOfCharacterTypeC_data()
 {
     QTest::addColumn<QString>("filtro");

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void sortOfAJoinedListByPages();
     void sortByKeysOfAnyList_data();
     void sortByKeysOfAnyList();
+    void sortReadAgainOnlyWhenTheArchiveChanged();
     void searchesOnAServerOfCharacterTypeC_data();
     void searchesOnAServerOfCharacterTypeC();
 };
