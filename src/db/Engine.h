@@ -11,7 +11,7 @@
 // to lower case, as the server folds unquoted names). `SqliteEngine.cpp` is the SQLite
 // implementation and, with `SqliteFunctions.cpp` and `SqliteExtension.cpp`, the only file that
 // includes `sqlite3.h`; the raw handle is not public. It opens the file with `sqlite3_open_v2`
-// (busy timeout 10 s, `synchronous = FULL`, a read of the schema to refuse a file that is not a
+// (a lock's wait bounded as `attesaServer` says, `synchronous = FULL`, a read of the schema to refuse a file that is not a
 // database). On the handle `SqliteFunctions` registers: - the collation `UNOCASE` (Unicode,
 // case-insensitive; ASCII fast path, otherwise Qt's case folding). Every text column of the schema
 // is declared `COLLATE UNOCASE`, so `=`, `<`, `ORDER BY` and indexes ignore case, accented letters
@@ -311,8 +311,9 @@ public:
     // By default multi-row INSERTs of about 4,000 values each.
     virtual std::unique_ptr<BulkWriter> bulkWriter(const QString &table, const QStringList &columns);
 
-    // The bounds of the waits on the server (see AttesaServer); nothing on a file, where a wait
-    // is the busy timeout's.
+    // The bounds of the waits on the server (see AttesaServer). On a file, a lock another
+    // connection holds is waited for while the file changes, up to `transazioneInattiva` without
+    // a change and `risposta` in all.
     virtual AttesaServer attesaServer() const { return m_attesa; }
     virtual void setAttesaServer(const AttesaServer &attesa) { m_attesa = attesa; }
 
@@ -354,7 +355,7 @@ protected:
     static quint64 nuovaApertura();
 
 private:
-    AttesaServer m_attesa; // an engine without a server keeps only the retries' bound of it
+    AttesaServer m_attesa; // an engine without a server keeps its bounds here
 };
 
 // Tests only: every statement an engine runs on this thread, as prepared (engine SQL, its

@@ -8,12 +8,16 @@
 #include "SqliteFunctions.h"
 
 #include <QFile>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace db {
@@ -85,7 +89,7 @@ QString engineError(sqlite3 *handle)
     return engineMessage(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
-// The handle's last failure as the error thrown: a lock held past the busy timeout is Busy; a
+// The handle's last failure as the error thrown: a lock waited for past its bound is Busy; a
 // statement the progress handler stopped was interrupted on request. The engine's own words are
 // also the detail, so that a caller can tell them from the sentence.
 DbError engineFailure(sqlite3 *handle)
@@ -371,7 +375,7 @@ public:
         try {
             if (registerAccessFunctions(h, m_now) != SQLITE_OK) throw DbError(engineError(h));
             // Another workstation may hold the file for a moment; never lose a write to a crash.
-            sqlite3_busy_timeout(h, 10000);
+            preparaAttesaBlocco();
             executeScript(QStringLiteral("PRAGMA synchronous = FULL"));
             // Reading the schema catches a file that is not a database at all.
             hasAnyTable();
@@ -519,11 +523,67 @@ private:
         return e->m_interruzione && e->m_interruzione() ? 1 : 0;
     }
 
+    // A lock another workstation holds is waited for while the archive moves on (a commit changes
+    // the file or makes and drops its journal) and refused as busy only when nothing has changed
+    // for `transazioneInattiva` (a holder that stopped: the server's bound on an idle
+    // transaction), or once the whole wait has passed `risposta`. SQLite's own timeout looked
+    // only every 100 ms after a while, so in a busy office the workstations that had just begun
+    // waiting took the lock each time, and one could wait out its 10 s while the others saved.
+    void preparaAttesaBlocco()
+    {
+        m_fileArchivio.clear();
+        if (const char *db = sqlite3_db_filename(m_handle, "main"); db && *db) {
+            m_fileArchivio = {db, fromC(sqlite3_filename_journal(db)).toStdString(),
+                              fromC(sqlite3_filename_wal(db)).toStdString()};
+        }
+        sqlite3_busy_handler(m_handle, &SqliteEngine::attendiBlocco, this);
+    }
+
+    // What changes when another connection commits: each file's identity, size and time.
+    using StatoFile = std::array<long long, 5>;
+    std::vector<StatoFile> statoArchivio() const
+    {
+        std::vector<StatoFile> stato;
+        stato.reserve(m_fileArchivio.size());
+        for (const std::string &nome : m_fileArchivio) {
+            struct stat st {};
+            if (nome.empty() || ::stat(nome.c_str(), &st) != 0) stato.push_back({});
+            else stato.push_back({static_cast<long long>(st.st_ino), st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, 1});
+        }
+        return stato;
+    }
+
+    // Nonzero tries the lock again. `volte` is 0 at the first refusal of each wait.
+    static int attendiBlocco(void *self, int volte)
+    {
+        auto *e = static_cast<SqliteEngine *>(self);
+        const auto adesso = std::chrono::steady_clock::now();
+        auto stato = e->statoArchivio();
+        if (volte == 0 || stato != e->m_statoAttesa) {
+            if (volte == 0) e->m_inizioAttesa = adesso;
+            e->m_ultimoMovimento = adesso;
+            e->m_statoAttesa = std::move(stato);
+        }
+        using std::chrono::milliseconds;
+        const AttesaServer limiti = e->attesaServer();
+        if (adesso - e->m_ultimoMovimento >= milliseconds(limiti.transazioneInattiva) ||
+            adesso - e->m_inizioAttesa >= milliseconds(limiti.risposta))
+            return 0;
+        // Short, even steps: every waiter looks as often, so the lock goes round.
+        static constexpr int passi[] = {1, 2, 5, 10};
+        std::this_thread::sleep_for(milliseconds(passi[std::min(volte, 3)]));
+        return 1;
+    }
+
     const std::function<QDateTime()> *m_now;
     sqlite3 *m_handle = nullptr;
     quint64 m_apertura = 0;
     std::function<bool()> m_interruzione;
     std::chrono::steady_clock::time_point m_ultimoControllo;
+    std::vector<std::string> m_fileArchivio; // the file, its journal and its write-ahead log
+    std::vector<StatoFile> m_statoAttesa;
+    std::chrono::steady_clock::time_point m_inizioAttesa;
+    std::chrono::steady_clock::time_point m_ultimoMovimento;
 };
 
 } // namespace

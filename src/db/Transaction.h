@@ -52,7 +52,8 @@
 // when the transaction rolls back, its row and its edit come back as before the post, so a retried
 // lambda posts again and a rolled-back save keeps what the user typed. A Conflict inside
 // `Query::post` in a transaction is thrown, not turned into a refused post, so that it reaches the
-// retry. Lock waits are bounded on both engines: SQLite's busy timeout (10 s) and the server
+// retry. Lock waits are bounded on both engines: on SQLite 10 s in which the file does not change
+// (another's commit resets it; 30 s in all) and the server
 // session's `lock_timeout = '10s'` (55P03), both `DbError::Kind::Busy` with "L'archivio è
 // occupato...". The session also sets `standard_conforming_strings = on`: a backslash in a literal
 // is a backslash. On the server a COMMIT that the server turned into a rollback (a statement had

@@ -2,15 +2,21 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <atomic>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace testing_support;
 
@@ -26,6 +32,15 @@ void fillArchive(db::Connection &c)
     for (int i = 0; i < 600; ++i)
         preparaDati(c, QString("insert into Colori (Descrizione, Codice) values ('colore numero %1 della tabella', 'C%1')").arg(i));
     tx.commit();
+}
+
+// The bounds of `c`'s wait for a lock: without a change of the file, and in all.
+void limitaAttesa(db::Connection &c, int senzaMovimento, int inTutto)
+{
+    db::AttesaServer limiti = c.engine().attesaServer();
+    limiti.transazioneInattiva = senzaMovimento;
+    limiti.risposta = inTutto;
+    c.engine().setAttesaServer(limiti);
 }
 
 void overwrite(const QString &path, qint64 at, const QByteArray &bytes)
@@ -54,7 +69,7 @@ QString provoke(const QString &condition, const QString &folder)
             other.open(path);
             db::Transaction holding(other);
             preparaDati(other, "update Colori set Descrizione = 'altro' where Id = 1");
-            c->executeNative("PRAGMA busy_timeout = 50");
+            limitaAttesa(*c, 50, 60000);
             preparaDati(*c, insert);
         } else if (condition == "moved") {
             QFile::rename(path, folder + "/spostato.db");
@@ -171,4 +186,89 @@ void TestArchiveFile::sqliteToolLoadsTheFunctions()
     db::Connection reopened;
     QVERIFY2(reopened.open(copy), qPrintable(reopened.error()));
     QCOMPARE(db::schema::version(reopened), db::schema::currentVersion());
+}
+
+namespace {
+
+struct DueConnessioni {
+    QTemporaryDir dir;
+    QString path = dir.path() + "/archivio.db";
+    db::Connection chi;      // the workstation that holds the lock
+    db::Connection attende;  // the one that waits for it
+    DueConnessioni()
+    {
+        if (!chi.open(path) || !attende.open(path)) qFatal("archive not opened");
+        chi.executeNative("CREATE TABLE Voci (Id INTEGER PRIMARY KEY, Chi TEXT)");
+    }
+};
+
+// A save of `c` in a transaction of its own: empty, or the message the user would read.
+QString salva(db::Connection &c, const QString &chi)
+{
+    try {
+        db::Transaction tx(c);
+        c.execute("insert into Voci (Chi) values (:c)", {{":c", chi}});
+        tx.commit();
+        return {};
+    } catch (const db::DbError &e) {
+        return e.message();
+    }
+}
+
+} // namespace
+
+void TestArchiveFile::lockWaitedWhileOthersSave()
+{
+    using namespace std::chrono_literals;
+    DueConnessioni d;
+    limitaAttesa(d.attende, 3000, 60000);
+    // The other workstation saves again and again, each save holding the lock a tenth of a
+    // second and the next one taken at once: for twice the bound, never idle within it.
+    constexpr int kSalvataggi = 60;
+    std::atomic<bool> tiene{false};
+    std::thread altro([&] {
+        for (int i = 0; i < kSalvataggi; ++i) {
+            db::Transaction tx(d.chi);
+            d.chi.execute("insert into Voci (Chi) values ('altro')");
+            tiene = true;
+            std::this_thread::sleep_for(100ms);
+            tx.commit();
+        }
+    });
+    while (!tiene) std::this_thread::yield();
+    const QString errore = salva(d.attende, "attende");
+    altro.join();
+    QCOMPARE(errore, QString());
+    QCOMPARE(d.attende.scalar("select count(*) from Voci where Chi = 'attende'").toInt(), 1);
+    QCOMPARE(d.attende.scalar("select count(*) from Voci where Chi = 'altro'").toInt(), kSalvataggi);
+}
+
+void TestArchiveFile::lockWaitBoundedWhileTheHolderKeepsIt()
+{
+    using namespace std::chrono_literals;
+    DueConnessioni d;
+    limitaAttesa(d.attende, 2000, 3000);
+    db::Transaction tiene(d.chi);
+    d.chi.execute("insert into Voci (Chi) values ('altro')");
+    // The file keeps changing (its time touched, as a commit would) while the lock stays held.
+    std::atomic<bool> finito{false};
+    QString errore;
+    QElapsedTimer attesa;
+    attesa.start();
+    std::thread aspetta([&] {
+        errore = salva(d.attende, "attende");
+        finito = true;
+    });
+    const QByteArray file = QFile::encodeName(d.path);
+    while (!finito) {
+        ::utimensat(AT_FDCWD, file.constData(), nullptr, 0);
+        std::this_thread::sleep_for(50ms);
+    }
+    aspetta.join();
+    const qint64 atteso = attesa.elapsed();
+    tiene.rollback();
+    QVERIFY2(errore.startsWith("L'archivio è occupato da un'altra postazione"), qPrintable(errore));
+    // Past the bound without a change, up to the whole wait's.
+    QVERIFY2(atteso >= 3000, qPrintable(QString::number(atteso)));
+    QCOMPARE(d.chi.scalar("select count(*) from Voci").toInt(), 0);
 }

@@ -8,4 +8,8 @@ private Q_SLOTS:
     void engineFailuresSpeakItalian_data();
     void engineFailuresSpeakItalian();
     void sqliteToolLoadsTheFunctions();
+    // A lock another workstation holds is waited for while that one saves, and refused only
+    // when the archive stops moving or the whole wait runs out.
+    void lockWaitedWhileOthersSave();
+    void lockWaitBoundedWhileTheHolderKeepsIt();
 };
