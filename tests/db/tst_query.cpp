@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/PianiIstruzioni.h"
+#include "support/ServerProprio.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace testing_support;
 
@@ -99,13 +101,10 @@ void apri(db::Query &q, const QString &sql, bool aPagine = false)
     q.open();
 }
 
-} // namespace
-
-void TestQuery::init()
+// The tables every case starts from (a second cluster's too).
+void creaTabelle(db::Connection &c)
 {
-    g_seams = std::make_unique<Seams>();
-    g_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
-    g_db->exec(
+    c.executeNative(
         "CREATE TABLE Clienti (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT COLLATE UNOCASE, Citta TEXT COLLATE UNOCASE,"
         " Importo REAL, Data DATETIME, Annullato BOOLEAN NOT NULL DEFAULT 0, Numero INTEGER, Note TEXT COLLATE UNOCASE);"
         "INSERT INTO Clienti (Nome, Citta, Importo, Data, Annullato, Numero) VALUES"
@@ -116,6 +115,15 @@ void TestQuery::init()
         " ('Àlba', 'Rimini', 7.25, '2026-03-01 08:00:00', 1, 2);"
         "CREATE TABLE Vincoli (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT NOT NULL, Codice TEXT UNIQUE);"
         "INSERT INTO Vincoli (Nome, Codice) VALUES ('uno', 'A'), ('due', 'B');");
+}
+
+} // namespace
+
+void TestQuery::init()
+{
+    g_seams = std::make_unique<Seams>();
+    g_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
+    creaTabelle(g_db->conn());
 }
 
 void TestQuery::cleanup()
@@ -1804,10 +1812,28 @@ void TestQuery::sortByKeysOfAnyList()
 // the list shows what the archive holds, in a whole read's order.
 void TestQuery::sortReadAgainOnlyWhenTheArchiveChanged()
 {
-    elencoDiCitta(conn());
+    // On the server what tells a change is the cluster's snapshot, which any database's write
+    // moves: the tests beside this one would make the list sort again at any moment. Its server
+    // half runs on a cluster of its own, where nothing else writes.
+    std::optional<ServerProprio> server;
+    std::unique_ptr<db::Connection> propria;
+    db::Connection *archivio = &conn();
+    QString indirizzo = g_db->path();
+    if (suServer()) {
+        server.emplace();
+        indirizzo = server->indirizzo();
+        propria = std::make_unique<db::Connection>();
+        QVERIFY2(propria->open(indirizzo), qPrintable(propria->error()));
+        creaTabelle(*propria);
+        // Nor does the server's own upkeep write there during the test.
+        propria->executeNative("ALTER TABLE clienti SET (autovacuum_enabled = false)");
+        archivio = propria.get();
+    }
+    db::Connection &c = *archivio;
+    elencoDiCitta(c);
     const QString lista = QStringLiteral("select * from Clienti order by Nome");
     const auto attese = [&] {
-        db::Query whole(&conn());
+        db::Query whole(&c);
         apri(whole, lista + QStringLiteral(", Id"));
         whole.setSort(QStringLiteral("Citta"));
         return inOrdine(whole, QStringLiteral("Citta"));
@@ -1817,7 +1843,7 @@ void TestQuery::sortReadAgainOnlyWhenTheArchiveChanged()
         while (q.leggiRighePrecedenti()) {}
         return inOrdine(q, QStringLiteral("Citta"));
     };
-    db::Query q(&conn());
+    db::Query q(&c);
     apri(q, lista, true);
     // The first town in the list's order (rows with none come first).
     const auto primaCitta = [&q] {
@@ -1838,18 +1864,18 @@ void TestQuery::sortReadAgainOnlyWhenTheArchiveChanged()
     QVERIFY(!q.righeComplete());
     QCOMPARE(tutte(q), attese());
     db::Connection altra;
-    QVERIFY(altra.open(g_db->path()));
+    QVERIFY(altra.open(indirizzo));
     preparaDati(altra, "insert into Clienti (Nome, Citta) values ('Altrove', 'Abano')");
     QCOMPARE(ricarica(), quint64(2 * (righe + 1)));
     QCOMPARE(primaCitta(), QStringLiteral("Abano"));
     QCOMPARE(tutte(q), attese());
     QCOMPARE(ricarica(), quint64(0));
-    preparaDati(conn(), "update Clienti set Citta = 'Aa' where Nome = 'Nome 211'");
+    preparaDati(c, "update Clienti set Citta = 'Aa' where Nome = 'Nome 211'");
     QCOMPARE(ricarica(), quint64(2 * (righe + 1)));
     QCOMPARE(primaCitta(), QStringLiteral("Aa"));
     {
-        db::Transaction t(conn());
-        conn().execute("update Clienti set Citta = 'A' where Nome = 'Altrove'");
+        db::Transaction t(c);
+        c.execute("update Clienti set Citta = 'A' where Nome = 'Altrove'");
         QVERIFY(ricarica() > 0);
         QCOMPARE(primaCitta(), QStringLiteral("A"));
         QCOMPARE(tutte(q), attese());
