@@ -297,6 +297,11 @@ public:
         return column + QStringLiteral(" in (select value from json_each(") + parameter + QStringLiteral("))");
     }
     virtual QVariant keyList(const QList<qint64> &keys) const;
+    // `sql` (engine SQL: rows of `table`, its first table, chosen by inKeysCondition) as the engine
+    // reads it best. SQLite keeps no statistics of the values: for the few keys asked it would walk
+    // an index of a list's own condition (three flags, which it guesses few rows share), the whole
+    // list. There the table is read by its key alone (`NOT INDEXED`; a table joined keeps its indexes).
+    virtual QString perChiavi(const QString &sql, const QString & /*table*/) const { return sql; }
 
     // Writes rows into `table` (its `columns`, in that order) at the engine's fastest, inside the
     // caller's transaction: `row` takes one row's values (typed as a statement binds them), `finish`
@@ -341,6 +346,12 @@ public:
     // cheaply in the order the engine likes as in the key's: a walk that orders its rows itself
     // then leaves the order to the engine, which may read a smaller index holding the columns.
     virtual bool senzaOrdineConviene(const QString & /*sql*/) { return true; }
+    // Whether the engine reads the keys of `chiavi` (a key read under a search's condition)
+    // through an index of the condition's column where `pagina` (the search's page of a list)
+    // walks the list's own index without the search narrowing it: SQLite, which has no
+    // statistics of the values, walks the whole list to fill a page with the few rows a search
+    // lets through. The server's planner weighs the two itself.
+    virtual bool ricercaPerIndice(const QString & /*chiavi*/, const QString & /*pagina*/) { return false; }
 
     // A text equal at two calls only if nothing was stored in the archive between them, by this
     // link or another, and the archive is the same one: what was read of it then holds still.

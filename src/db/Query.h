@@ -424,6 +424,15 @@ private:
     // The keys of the list (of the search in `pagine`) read once in the sort's order, then its
     // first page by them; false when they cannot be read so.
     bool leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine);
+    // Every row of a search of a list of one table that few rows pass (a page at most), read by
+    // the keys its condition `ricerca` (values `valori`) finds through an index of its column, in
+    // the order of `p`; false (nothing read) where the engine would not serve it so or it finds more.
+    bool leggiRicercaPerChiavi(const Pagine &p, const QString &ricerca, const Params &valori);
+    // The rows of the first `quante` keys of `chiavi` (of `p`'s SQL, with `valori`), held in the
+    // keys' order; false where rows cannot be told by their key (held as read).
+    bool leggiRighePerChiavi(const Pagine &p, const Params &valori, const std::vector<qint64> &chiavi, qsizetype quante);
+    // The engine SQL of `p`'s rows of the keys bound as the keys' parameter.
+    QString sqlPerChiavi(const Pagine &p) const;
     // The rows of the sorted keys `da` to `a` (excluded) of `p`, in that order, each one not held
     // already indexed by its key and given to `metti`. The rows read, held or not.
     int leggiPerChiavi(const Pagine &p, qsizetype da, qsizetype a, const std::function<void(std::unique_ptr<Row>)> &metti);

@@ -5,6 +5,8 @@
 // the sort's columns is needed and none is sorted by the engine, every page (the last too) costs
 // a page, and the order is the memory's on every engine and at every size: ties in the list's own
 // order, then the key's, as a list held whole and sorted in memory gives them.
+// A search few rows pass is read by keys too, found through its column's index where the list's
+// order would walk the whole list for them (`leggiRicercaPerChiavi`).
 
 #include "QueryPagine.h"
 #include "Chiave.h"
@@ -92,6 +94,57 @@ QStringList Query::colonneDelSort(const QString &sort) const
         nomi << nome;
     }
     return nomi;
+}
+
+bool Query::leggiRicercaPerChiavi(const Pagine &p, const QString &ricerca, const Params &valori)
+{
+    const QString tabella = updateTable();
+    const QString chiave = m_conn->primaryKey(tabella);
+    const auto diChiave = [this](const QString &t) { return m_conn->primaryKey(t); };
+    if (chiave.isEmpty() || m_colonnaIndice < 0 || !tabelleSql(m_sql, diChiave).isEmpty()) return false;
+    // The search's keys in the list's order, whatever else the list asks of its rows.
+    const QString perChiavi = m_conn->translate(QStringLiteral("select [%1] from [%2] where [%1] is not null").arg(chiave, tabella) + ricerca +
+                                                QStringLiteral(" order by ") + p.ordine.ordine);
+    const QString pagina = m_conn->translate(p.ordine.prima + QStringLiteral(" order by ") + p.ordine.ordine);
+    if (!m_conn->engine().ricercaPerIndice(perChiavi, pagina)) return false;
+    std::vector<qint64> chiavi;
+    {
+        const auto st = m_conn->engine().prepare(perChiavi + QStringLiteral(" limit %1").arg(kPrimaPagina + 1));
+        st->bindAll(valori);
+        while (st->step()) {
+            qint64 k = 0;
+            if (!chiaveIntera(st->value(0), k)) return false;
+            chiavi.push_back(k);
+        }
+    }
+    if (chiavi.size() > size_t(kPrimaPagina)) return false;
+    m_righeFiltrate = leggiRighePerChiavi(p, m_params + valori, chiavi, qsizetype(chiavi.size()));
+    if (!m_righeFiltrate) leggiRighe(m_conn->translate(m_sql), m_params);
+    return true;
+}
+
+QString Query::sqlPerChiavi(const Pagine &p) const
+{
+    const QString sql = m_conn->translate(p.ordine.prima + QStringLiteral(" and ") + m_conn->inChiavi(p.ordine.voci.back().sql, kParametroChiavi));
+    return m_conn->engine().perChiavi(sql, updateTable());
+}
+
+bool Query::leggiRighePerChiavi(const Pagine &p, const Params &valori, const std::vector<qint64> &chiavi, qsizetype quante)
+{
+    Params perPagina = valori;
+    setParam(perPagina, kParametroChiavi, m_conn->listaChiavi(QList<qint64>(chiavi.begin(), chiavi.begin() + quante)));
+    leggiRighe(sqlPerChiavi(p), perPagina);
+    if (m_colonnaIndice < 0) return false;
+    std::unordered_map<qint64, qsizetype> suoPosto;
+    for (qsizetype i = 0; i < quante; ++i) suoPosto.emplace(chiavi[size_t(i)], i);
+    const auto postoDi = [this, &suoPosto](const std::unique_ptr<Row> &r) {
+        qint64 k = 0;
+        chiaveIntera((*r)[m_colonnaIndice], k);
+        const auto it = suoPosto.find(k);
+        return it == suoPosto.end() ? qsizetype(-1) : it->second;
+    };
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&postoDi](const auto &a, const auto &b) { return postoDi(a) < postoDi(b); });
+    return true;
 }
 
 bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
@@ -233,23 +286,11 @@ bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
     pagine->elenco = inOrdine;
     // The first page by its keys, its columns read anew with it.
     const qsizetype prima = std::min<qsizetype>(qsizetype(inOrdine->size()), kPrimaPagina);
-    Params perPagina = parametri;
-    setParam(perPagina, kParametroChiavi, m_conn->listaChiavi(QList<qint64>(inOrdine->begin(), inOrdine->begin() + prima)));
-    leggiRighe(m_conn->translate(pagine->ordine.prima + QStringLiteral(" and ") + m_conn->inChiavi(chiaveSql, kParametroChiavi)), perPagina);
-    if (m_colonnaIndice < 0) {
+    if (!leggiRighePerChiavi(*pagine, parametri, *inOrdine, prima)) {
         // The rows cannot be told by their key: read whole.
         leggiRighe(m_conn->translate(m_sql), m_params);
         return true;
     }
-    std::unordered_map<qint64, qsizetype> suoPosto;
-    for (qsizetype i = 0; i < prima; ++i) suoPosto.emplace((*inOrdine)[size_t(i)], i);
-    const auto postoDi = [this, &suoPosto](const std::unique_ptr<Row> &r) {
-        qint64 k = 0;
-        chiaveIntera((*r)[m_colonnaIndice], k);
-        const auto it = suoPosto.find(k);
-        return it == suoPosto.end() ? qsizetype(-1) : it->second;
-    };
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&postoDi](const auto &a, const auto &b) { return postoDi(a) < postoDi(b); });
     m_ordineLetto = m_sortText;
     if (prima < qsizetype(inOrdine->size())) {
         pagine->posto = prima;
@@ -263,7 +304,7 @@ int Query::leggiPerChiavi(const Pagine &p, qsizetype da, qsizetype a, const std:
     const int colonnaChiave = keyColumn();
     const int n = int(m_columns.size());
     if (colonnaChiave < 0 || da >= a) return 0;
-    const QString sql = m_conn->translate(p.ordine.prima + QStringLiteral(" and ") + m_conn->inChiavi(p.ordine.voci.back().sql, kParametroChiavi));
+    const QString sql = sqlPerChiavi(p);
     int lette = 0;
     for (qsizetype inizio = da; inizio < a; inizio += kChiaviPerLettura) {
         const qsizetype fine = std::min(a, inizio + kChiaviPerLettura);

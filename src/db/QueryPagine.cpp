@@ -110,6 +110,7 @@ bool Query::leggiPrimaPagina()
         m_righeFiltrate = !ricerca.isEmpty() && m_ordineLetto == m_sortText;
         return true;
     }
+    if (!ricerca.isEmpty() && leggiRicercaPerChiavi(*pagine, ricerca, valoriRicerca)) return true; // every row read
     pagine->indietro = pagine->ordine.rovescia(pagine->nulliPrima, m_conn->onServer());
     const QString sql = pagine->ordine.prima + QStringLiteral(" order by ") + pagine->ordine.ordine;
     leggiRighe(m_conn->translate(sql + QStringLiteral(" limit %1").arg(kPrimaPagina)), m_params + valoriRicerca);

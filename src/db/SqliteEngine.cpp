@@ -8,6 +8,7 @@
 #include "SqliteFunctions.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -418,6 +419,48 @@ public:
             ++passi;
         }
         return passi == 1 && indiceCoprente;
+    }
+
+    QString perChiavi(const QString &sql, const QString &table) const override
+    {
+        // The first FROM's table (quoted or not), its alias if any.
+        static const QRegularExpression da(
+            QStringLiteral("\\bfrom\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)"
+                           "(\\s+as\\s+[A-Za-z_][A-Za-z0-9_]*|\\s+(?!(?:where|left|right|inner|outer|cross|natural|join|order|group|having|limit|union|except|intersect|window)\\b)"
+                           "[A-Za-z_][A-Za-z0-9_]*)?"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = da.match(sql);
+        if (!m.hasMatch()) return sql;
+        QString nome = m.captured(1);
+        if (nome.startsWith(u'"') || nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
+        if (nome.compare(table, Qt::CaseInsensitive) != 0) return sql;
+        QString r = sql;
+        return r.insert(m.capturedEnd(), QStringLiteral(" NOT INDEXED"));
+    }
+
+    // The key read one search of an index (a range or an equality of its column), its rows then
+    // sorted, no walk of a table or an index whole and no union of several; the page's read no
+    // range of an index (a search of the order's own column already starts where it should).
+    bool ricercaPerIndice(const QString &chiavi, const QString &pagina) override
+    {
+        const auto passi = [this](const QString &sql) {
+            QStringList out;
+            const auto piano = prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            while (piano->step()) {
+                const QString passo = piano->value(3).toString(); // id, parent, notused, detail
+                if (!passo.startsWith(QLatin1String("USE TEMP B-TREE FOR "))) out << passo;
+            }
+            return out;
+        };
+        static const QRegularExpression intervallo(QStringLiteral("[<>]\\?"));
+        try {
+            if (!passi(pagina).filter(intervallo).isEmpty()) return false;
+            const QStringList perChiavi = passi(chiavi);
+            return perChiavi.size() == 1 && perChiavi.first().startsWith(QLatin1String("SEARCH ")) &&
+                   perChiavi.first().contains(QLatin1String(" USING "));
+        } catch (const DbError &) {
+            return false; // an order by a name the list's select gives (not the table's): read by pages
+        }
     }
 
     void executeScript(const QString &sql) override

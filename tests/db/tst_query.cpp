@@ -1886,6 +1886,54 @@ void TestQuery::sortReadAgainOnlyWhenTheArchiveChanged()
     QCOMPARE(tutte(q), attese());
 }
 
+void TestQuery::fewRowsReadByTheirKeys_data()
+{
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<bool>("lungoLElenco"); // the rows found along the list's index (SQLite)
+    QTest::newRow("search finding none") << "Citta like 'Abano*'" << "" << false;
+    QTest::newRow("search finding one town") << "Citta like 'rim*'" << "" << false;
+    QTest::newRow("search finding two towns alike") << "Citta like 'ces*'" << "" << false;
+    QTest::newRow("search finding more than a page") << "Nome like 'nome*'" << "" << true;
+    QTest::newRow("sorted, the pages after the first") << "" << "Citta" << false;
+    QTest::newRow("sorted search, the pages after the first") << "Nome like 'nome*'" << "Note DESC" << false;
+}
+
+void TestQuery::fewRowsReadByTheirKeys()
+{
+    QFETCH(QString, filtro);
+    QFETCH(QString, ordine);
+    QFETCH(bool, lungoLElenco);
+    elencoDiCitta(conn());
+    // A list whose own condition the index of its order serves. SQLite, without statistics of
+    // the values, takes that index for the list's condition whatever else a read asks.
+    preparaDati(conn(), "update Clienti set Annullato = 1 where Numero = 4");
+    g_db->exec("CREATE INDEX ix_clienti_elenco ON Clienti (Annullato, Nome, Id) WHERE Annullato = 0;"
+               "CREATE INDEX ix_clienti_citta ON Clienti (Citta)");
+    const QString lista = QStringLiteral("select * from Clienti where Annullato = 0 order by Nome");
+    db::Query intera(&conn());
+    apri(intera, lista + QStringLiteral(", Id"));
+    db::Query q(&conn());
+    apri(q, lista, true);
+    QVERIFY(!q.righeComplete());
+    std::optional<IstruzioniOsservate> osservate;
+    if (ordine.isEmpty()) osservate.emplace();
+    for (db::Query *d : {&intera, &q}) {
+        if (!filtro.isEmpty()) d->setFilter(filtro);
+        if (!ordine.isEmpty()) d->setSort(ordine);
+    }
+    // A sort reads the list's keys along its index, once; its pages are then read by key.
+    if (!ordine.isEmpty()) osservate.emplace();
+    while (q.leggiAltreRighe()) {}
+    osservate->ferma();
+    const QString campo = ordine.isEmpty() ? QStringLiteral("Nome") : ordine.section(u' ', 0, 0);
+    QCOMPARE(pariPerChiave(inOrdine(q, campo)), pariPerChiave(inOrdine(intera, campo)));
+    if (suServer()) return; // its planner weighs the indexes by the values' statistics
+    const QStringList piani = osservate->piani(conn());
+    QVERIFY2(!piani.isEmpty(), "no statement read the rows");
+    QVERIFY2(!piani.filter(QStringLiteral("ix_clienti_elenco")).isEmpty() == lungoLElenco, qPrintable(piani.join(" | ")));
+}
+
 void TestQuery::searchesOnAServerOfCharacterTypeC_data()
 {
     QTest::addColumn<QString>("filtro");

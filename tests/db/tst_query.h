@@ -61,6 +61,10 @@ private Q_SLOTS:
     void sortByKeysOfAnyList_data();
     void sortByKeysOfAnyList();
     void sortReadAgainOnlyWhenTheArchiveChanged();
+    // Rows asked for by their keys (a search few rows pass, a sorted list's pages) are read by
+    // the keys, not along the index of the list's own condition and order.
+    void fewRowsReadByTheirKeys_data();
+    void fewRowsReadByTheirKeys();
     void searchesOnAServerOfCharacterTypeC_data();
     void searchesOnAServerOfCharacterTypeC();
 };
