@@ -226,18 +226,25 @@ void TestArchiveFile::lockWaitedWhileOthersSave()
     // second and the next one taken at once: for twice the bound, never idle within it.
     constexpr int kSalvataggi = 60;
     std::atomic<bool> tiene{false};
+    QString erroreAltro;
     std::thread altro([&] {
-        for (int i = 0; i < kSalvataggi; ++i) {
-            db::Transaction tx(d.chi);
-            d.chi.execute("insert into Voci (Chi) values ('altro')");
+        try {
+            for (int i = 0; i < kSalvataggi; ++i) {
+                db::Transaction tx(d.chi);
+                d.chi.execute("insert into Voci (Chi) values ('altro')");
+                tiene = true;
+                std::this_thread::sleep_for(100ms);
+                tx.commit();
+            }
+        } catch (const db::DbError &e) {
+            erroreAltro = e.message();
             tiene = true;
-            std::this_thread::sleep_for(100ms);
-            tx.commit();
         }
     });
     while (!tiene) std::this_thread::yield();
     const QString errore = salva(d.attende, "attende");
     altro.join();
+    QCOMPARE(erroreAltro, QString());
     QCOMPARE(errore, QString());
     QCOMPARE(d.attende.scalar("select count(*) from Voci where Chi = 'attende'").toInt(), 1);
     QCOMPARE(d.attende.scalar("select count(*) from Voci where Chi = 'altro'").toInt(), kSalvataggi);
