@@ -410,15 +410,9 @@ public:
     // on the key's condition and look each row up, several times slower.
     bool senzaOrdineConviene(const QString &sql) override
     {
-        const auto piano = prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        int passi = 0;
-        bool indiceCoprente = true;
-        while (piano->step()) {
-            const QString passo = piano->value(3).toString(); // id, parent, notused, detail
-            indiceCoprente = indiceCoprente && passo.startsWith(QLatin1String("SCAN ")) && passo.contains(QLatin1String(" USING COVERING INDEX "));
-            ++passi;
-        }
-        return passi == 1 && indiceCoprente;
+        const QStringList passi = piano(sql);
+        return passi.size() == 1 && passi.first().startsWith(QLatin1String("SCAN ")) &&
+               passi.first().contains(QLatin1String(" USING COVERING INDEX "));
     }
 
     QString perChiavi(const QString &sql, const QString &table) const override
@@ -443,19 +437,11 @@ public:
     // range of an index (a search of the order's own column already starts where it should).
     bool ricercaPerIndice(const QString &chiavi, const QString &pagina) override
     {
-        const auto passi = [this](const QString &sql) {
-            QStringList out;
-            const auto piano = prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-            while (piano->step()) {
-                const QString passo = piano->value(3).toString(); // id, parent, notused, detail
-                if (!passo.startsWith(QLatin1String("USE TEMP B-TREE FOR "))) out << passo;
-            }
-            return out;
-        };
         static const QRegularExpression intervallo(QStringLiteral("[<>]\\?"));
         try {
-            if (!passi(pagina).filter(intervallo).isEmpty()) return false;
-            const QStringList perChiavi = passi(chiavi);
+            if (!piano(pagina).filter(intervallo).isEmpty()) return false;
+            QStringList perChiavi = piano(chiavi);
+            perChiavi.removeIf([](const QString &passo) { return passo.startsWith(QLatin1String("USE TEMP B-TREE FOR ")); });
             return perChiavi.size() == 1 && perChiavi.first().startsWith(QLatin1String("SEARCH ")) &&
                    perChiavi.first().contains(QLatin1String(" USING "));
         } catch (const DbError &) {
@@ -543,6 +529,15 @@ private:
     // so the look costs nothing beside it and a stop is heard within the interval below.
     static constexpr int IstruzioniTraControlli = 10000;
     static constexpr std::chrono::milliseconds IntervalloInterruzione{50};
+
+    // SQLite's plan of `sql`: each step's detail, in order.
+    QStringList piano(const QString &sql)
+    {
+        QStringList passi;
+        const auto st = prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        while (st->step()) passi << st->value(3).toString(); // id, parent, notused, detail
+        return passi;
+    }
 
     // The progress handler while an interruption callback is set, none otherwise.
     void installaInterruzione()
