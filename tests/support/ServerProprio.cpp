@@ -17,6 +17,8 @@ namespace {
 const QString kProgrammi = QStringLiteral("/usr/lib/postgresql/15/bin/");
 // Only the socket in the cluster's own folder listens: the port just names it.
 constexpr int kPorta = 5432;
+// Seconds pg_ctl waits for the server to start or stop.
+constexpr int kAttesaPgCtl = 600;
 
 } // namespace
 
@@ -83,8 +85,13 @@ void ServerProprio::riavvia(const QString &modo)
 void ServerProprio::pgCtl(const QStringList &argomenti)
 {
     bool ok = false;
+    // pg_ctl gives up waiting for the server after a minute unless told: a restart's recovery on a
+    // busy machine can take longer, and the test's own limit is what catches a server that hangs.
     const QString uscita = esegui(kProgrammi + QStringLiteral("pg_ctl"),
-                                  QStringList{QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-w")} + argomenti, &ok);
+                                  QStringList{QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-w"),
+                                              QStringLiteral("-t"), QString::number(kAttesaPgCtl)}
+                                      + argomenti,
+                                  &ok);
     if (ok) return;
     QFile log(m_dir.filePath(QStringLiteral("server.log")));
     const QString registro = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
@@ -99,7 +106,7 @@ QString ServerProprio::esegui(const QString &programma, const QStringList &argom
         p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), programma} + argomenti);
     else
         p.start(programma, argomenti);
-    *riuscito = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    *riuscito = p.waitForFinished((kAttesaPgCtl + 60) * 1000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return QString::fromUtf8(p.readAll());
 }
 
