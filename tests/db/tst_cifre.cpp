@@ -13,21 +13,21 @@ using namespace testing_support;
 
 namespace {
 
-std::unique_ptr<Seams> g_seams;
-std::unique_ptr<TestDatabase> g_db;
+std::unique_ptr<Seams> g_seamsCifre;
+std::unique_ptr<TestDatabase> g_dbCifre;
 
 } // namespace
 
 void TestCifre::init()
 {
-    g_seams = std::make_unique<Seams>();
-    g_db = std::make_unique<TestDatabase>(TestDatabase::WithSchema);
+    g_seamsCifre = std::make_unique<Seams>();
+    g_dbCifre = std::make_unique<TestDatabase>(TestDatabase::WithSchema);
 }
 
 void TestCifre::cleanup()
 {
-    g_db.reset();
-    g_seams.reset();
+    g_dbCifre.reset();
+    g_seamsCifre.reset();
 }
 
 void TestCifre::testiDelleCifre_data()
@@ -82,7 +82,7 @@ void TestCifre::ogniColonnaDichiarataSiMostraConLeSueCifre()
     QFETCH(QString, colonna);
     QFETCH(QString, atteso);
     const QString tabella = colonna.section(u'.', 0, 0), campo = colonna.section(u'.', 1);
-    db::Query q(&g_db->conn());
+    db::Query q(&g_dbCifre->conn());
     q.setSql(QStringLiteral("select %1.%2 from %1").arg(tabella, campo));
     q.open();
     const db::Field f = q.fieldByName(campo);
@@ -99,7 +99,7 @@ void TestCifre::ogniColonnaDichiarataSiMostraConLeSueCifre()
 // added without saying so shows its cents no more: it fails here, named.
 void TestCifre::ogniColonnaRealeDichiaraLeSueCifre()
 {
-    auto &c = g_db->conn();
+    auto &c = g_dbCifre->conn();
     QStringList dichiarate;
     for (const db::Cifre k : {db::Cifre::Importo, db::Cifre::Prezzo, db::Cifre::Libere})
         for (const QString &col : db::colonneDichiarate(k)) dichiarate << col.toLower();
@@ -132,7 +132,7 @@ void TestCifre::ogniColonnaRealeDichiaraLeSueCifre()
 // A form that shows a column its own way keeps doing so; what is stored is untouched.
 void TestCifre::unGancioDelFormVinceEIlValoreResta()
 {
-    db::Query q(&g_db->conn());
+    db::Query q(&g_dbCifre->conn());
     q.setSql("select * from FatturaScadenze");
     q.open();
     q.append();

@@ -18,7 +18,7 @@ using namespace testing_support;
 
 namespace {
 
-std::unique_ptr<CoreSeams> g_seams;
+std::unique_ptr<CoreSeams> g_seamsCopia;
 std::unique_ptr<QTemporaryDir> g_dir;
 
 QString archivio() { return g_dir->filePath("archivio.db"); }
@@ -101,7 +101,7 @@ copia::Esito copiaIn(const QString &server) { return copia::esegui({"pellavantor
 
 void TestCopia::init()
 {
-    g_seams = std::make_unique<CoreSeams>();
+    g_seamsCopia = std::make_unique<CoreSeams>();
     g_dir = std::make_unique<QTemporaryDir>();
     db::Connection c;
     QVERIFY(c.open(archivio()));
@@ -112,7 +112,7 @@ void TestCopia::init()
 void TestCopia::cleanup()
 {
     g_dir.reset();
-    g_seams.reset();
+    g_seamsCopia.reset();
 }
 
 void TestCopia::everyTableCopiedRowByRow()

@@ -18,8 +18,8 @@ using namespace testing_support;
 
 namespace {
 
-std::unique_ptr<Seams> g_seams;
-std::unique_ptr<TestDatabase> g_db;
+std::unique_ptr<Seams> g_seamsInterruzione;
+std::unique_ptr<TestDatabase> g_dbInterruzione;
 std::unique_ptr<Sentinella> g_sentinella;
 
 // Rows of the table `numeri`: three of them crossed are billions of combinations, hours of work
@@ -30,8 +30,8 @@ constexpr int Numeri = 1500;
 // SQL run as a script.
 void esegui(const QString &via, const QString &sql)
 {
-    if (via == u"lettura") g_db->conn().scalar(sql);
-    else g_db->conn().executeNative(sql);
+    if (via == u"lettura") g_dbInterruzione->conn().scalar(sql);
+    else g_dbInterruzione->conn().executeNative(sql);
 }
 
 } // namespace
@@ -40,18 +40,18 @@ void TestInterruzione::init()
 {
     // A statement that stops only when asked: were the asking broken, the row is failed by name.
     g_sentinella = std::make_unique<Sentinella>();
-    g_seams = std::make_unique<Seams>();
-    g_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
-    g_db->exec(QStringLiteral("CREATE TABLE numeri (n INTEGER)"));
-    g_db->exec(QStringLiteral("INSERT INTO numeri (n) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+    g_seamsInterruzione = std::make_unique<Seams>();
+    g_dbInterruzione = std::make_unique<TestDatabase>(TestDatabase::Empty);
+    g_dbInterruzione->exec(QStringLiteral("CREATE TABLE numeri (n INTEGER)"));
+    g_dbInterruzione->exec(QStringLiteral("INSERT INTO numeri (n) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
                               "SELECT i FROM s")
                    .arg(Numeri));
 }
 
 void TestInterruzione::cleanup()
 {
-    g_db.reset();
-    g_seams.reset();
+    g_dbInterruzione.reset();
+    g_seamsInterruzione.reset();
     g_sentinella.reset();
 }
 
@@ -67,7 +67,7 @@ void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta_data()
 void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta()
 {
     QFETCH(QString, via);
-    db::Connection &c = g_db->conn();
+    db::Connection &c = g_dbInterruzione->conn();
     // A table of this connection's own: gone if the link were opened anew.
     c.executeNative(QStringLiteral("CREATE TEMPORARY TABLE sessione (x INTEGER)"));
     preparaDati(c, QStringLiteral("INSERT INTO sessione (x) VALUES (7)"));
@@ -108,7 +108,7 @@ void TestInterruzione::senzaRichiestaDiFermarsiNullaCambia()
 {
     QFETCH(QString, via);
     QFETCH(bool, richiamo);
-    db::Connection &c = g_db->conn();
+    db::Connection &c = g_dbInterruzione->conn();
     if (richiamo) c.setInterruzione([] { return false; });
     const QString conta = QStringLiteral("SELECT count(*) FROM numeri a, numeri b, numeri c WHERE c.n <= 20");
     if (via == u"lettura") {
@@ -126,7 +126,7 @@ void TestInterruzione::senzaRichiestaDiFermarsiNullaCambia()
 void TestInterruzione::unoStopSuUnPercorsoMutoNonTrattieneChiAttende()
 {
     if (!suServer()) QSKIP("a file has no path to the server: runs as TestInterruzione.postgres");
-    Inoltro inoltro(g_db->path());
+    Inoltro inoltro(g_dbInterruzione->path());
     db::Connection c;
     QVERIFY2(c.open(inoltro.indirizzo()), qPrintable(c.error()));
     db::AttesaServer attesa = c.engine().attesaServer();
@@ -170,7 +170,7 @@ void TestInterruzione::unoStopSuUnPercorsoMutoNonTrattieneChiAttende()
 void TestInterruzione::unAnnullamentoInViaggioNonFermaLaProssima()
 {
     if (!suServer()) QSKIP("a file has no cancel request: runs as TestInterruzione.postgres");
-    Inoltro inoltro(g_db->path());
+    Inoltro inoltro(g_dbInterruzione->path());
     db::Connection c;
     QVERIFY2(c.open(inoltro.indirizzo()), qPrintable(c.error()));
     // At the stop the proxy takes no new connection: the cancel, which goes on one of its own,

@@ -15,8 +15,8 @@ using namespace testing_support;
 
 namespace {
 
-std::unique_ptr<Seams> g_seams;
-std::unique_ptr<TestDatabase> g_db;
+std::unique_ptr<Seams> g_seamsLetture;
+std::unique_ptr<TestDatabase> g_dbLetture;
 
 constexpr int Righe = 3000;
 
@@ -34,19 +34,19 @@ void leggiFinoAllaFine(db::EngineStatement &st, int &atteso)
 
 void TestLetture::init()
 {
-    g_seams = std::make_unique<Seams>();
-    g_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
-    g_db->exec(QStringLiteral("CREATE TABLE numeri (n INTEGER PRIMARY KEY, testo TEXT)"));
-    g_db->exec(QStringLiteral("CREATE TABLE altri (x INTEGER)"));
-    g_db->exec(QStringLiteral("INSERT INTO numeri (n, testo) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
+    g_seamsLetture = std::make_unique<Seams>();
+    g_dbLetture = std::make_unique<TestDatabase>(TestDatabase::Empty);
+    g_dbLetture->exec(QStringLiteral("CREATE TABLE numeri (n INTEGER PRIMARY KEY, testo TEXT)"));
+    g_dbLetture->exec(QStringLiteral("CREATE TABLE altri (x INTEGER)"));
+    g_dbLetture->exec(QStringLiteral("INSERT INTO numeri (n, testo) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
                               "WHERE i < %1) SELECT i, 'riga ' || CAST(i AS TEXT) FROM s")
                    .arg(Righe));
 }
 
 void TestLetture::cleanup()
 {
-    g_db.reset();
-    g_seams.reset();
+    g_dbLetture.reset();
+    g_seamsLetture.reset();
 }
 
 // A list of every row, read as the program reads one (its columns described, its table's key
@@ -55,7 +55,7 @@ void TestLetture::cleanup()
 void TestLetture::unaLetturaNonTieneMaiTutteLeRighe()
 {
     db::Connection c;
-    QVERIFY(c.open(g_db->path()));
+    QVERIFY(c.open(g_dbLetture->path()));
     db::righeTenuteAlServer();
     db::Query q(&c);
     q.setSql(QStringLiteral("SELECT n, testo FROM numeri ORDER BY n"));
@@ -78,7 +78,7 @@ void TestLetture::unAltraIstruzioneInMezzoNonToglieRighe_data()
 void TestLetture::unAltraIstruzioneInMezzoNonToglieRighe()
 {
     QFETCH(bool, inTransazione);
-    db::Connection &c = g_db->conn();
+    db::Connection &c = g_dbLetture->conn();
     int letta = 0;
     auto lavora = [&] {
         const auto st = c.engine().prepare(QStringLiteral("SELECT n, testo FROM numeri ORDER BY n"));
@@ -102,7 +102,7 @@ void TestLetture::unAltraIstruzioneInMezzoNonToglieRighe()
 // the next statement, and read again gives every row from the first.
 void TestLetture::unaLetturaLasciataAMetaLasciaLaConnessionePronta()
 {
-    db::Connection &c = g_db->conn();
+    db::Connection &c = g_dbLetture->conn();
     {
         const auto st = c.engine().prepare(QStringLiteral("SELECT n, testo FROM numeri ORDER BY n"));
         QVERIFY(st->step());
@@ -126,7 +126,7 @@ void TestLetture::unaLetturaLasciataAMetaLasciaLaConnessionePronta()
 void TestLetture::unErroreDopoAlcuneRigheVieneDettoEPoiSiProsegue()
 {
     if (!suServer()) QSKIP("a file divides by zero into a null: runs as TestLetture.postgres");
-    db::Connection &c = g_db->conn();
+    db::Connection &c = g_dbLetture->conn();
     const auto st = c.engine().prepare(QStringLiteral("SELECT n, 1 / (n - 300) FROM numeri ORDER BY n"));
     int letta = 0;
     bool rifiutata = false;

@@ -12,26 +12,26 @@ using namespace testing_support;
 
 namespace {
 
-std::unique_ptr<Seams> g_seams;
-std::unique_ptr<TestDatabase> g_db;
+std::unique_ptr<Seams> g_seamsParams;
+std::unique_ptr<TestDatabase> g_dbParams;
 
-db::Connection &conn() { return g_db->conn(); }
+db::Connection &connParams() { return g_dbParams->conn(); }
 
 } // namespace
 
 void TestParams::init()
 {
-    g_seams = std::make_unique<Seams>();
-    g_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
-    g_db->exec("CREATE TABLE P (Id INTEGER PRIMARY KEY AUTOINCREMENT, Testo TEXT COLLATE UNOCASE, Data DATETIME,"
+    g_seamsParams = std::make_unique<Seams>();
+    g_dbParams = std::make_unique<TestDatabase>(TestDatabase::Empty);
+    g_dbParams->exec("CREATE TABLE P (Id INTEGER PRIMARY KEY AUTOINCREMENT, Testo TEXT COLLATE UNOCASE, Data DATETIME,"
                " Flag BOOLEAN NOT NULL DEFAULT 0, Numero INTEGER, Importo REAL);"
                "INSERT INTO P (Testo) VALUES ('L''Officina'), ('50%'), ('500'), ('*'), ('a'), (NULL);");
 }
 
 void TestParams::cleanup()
 {
-    g_db.reset();
-    g_seams.reset();
+    g_dbParams.reset();
+    g_seamsParams.reset();
 }
 
 void TestParams::valuesAreStoredTyped_data()
@@ -62,13 +62,13 @@ void TestParams::valuesAreStoredTyped()
     QFETCH(QString, column);
     QFETCH(QVariant, value);
     QFETCH(QString, stored);
-    QCOMPARE(preparaDati(conn(), QString("insert into P (%1) values (:valore)").arg(column), {{":valore", value}}), 1);
-    const qint64 id = conn().lastInsertId();
+    QCOMPARE(preparaDati(connParams(), QString("insert into P (%1) values (:valore)").arg(column), {{":valore", value}}), 1);
+    const qint64 id = connParams().lastInsertId();
     // On the file, the engine's own literal of what it holds; on the server the column's type
     // decides, and the value read back says it.
     if (!suServer())
-        QCOMPARE(conn().scalar(QString("select quote(%1) from P where Id = :id").arg(column), {{":id", id}}).toString(), stored);
-    const QVariant back = conn().scalar(QString("select %1 from P where Id = :id").arg(column), {{":id", id}});
+        QCOMPARE(connParams().scalar(QString("select quote(%1) from P where Id = :id").arg(column), {{":id", id}}).toString(), stored);
+    const QVariant back = connParams().scalar(QString("select %1 from P where Id = :id").arg(column), {{":id", id}});
     if (stored == "NULL") {
         QVERIFY(back.isNull());
     } else if (column == "Data") {
@@ -84,7 +84,7 @@ void TestParams::valuesAreStoredTyped()
     }
     // The value found again by the same parameter is the one stored.
     if (!value.isNull())
-        QCOMPARE(conn().scalar(QString("select count(*) from P where Id = :id and %1 = :valore").arg(column),
+        QCOMPARE(connParams().scalar(QString("select count(*) from P where Id = :id and %1 = :valore").arg(column),
                                {{":id", id}, {"valore", value}})
                      .toInt(),
                  1);
@@ -105,45 +105,45 @@ void TestParams::valuesAreNeverReadAsSql()
 {
     QFETCH(QString, wanted);
     QFETCH(QStringList, found);
-    db::Query q(&conn());
+    db::Query q(&connParams());
     q.setSql("select Testo from P where Testo = :testo order by Id");
     q.bind(":testo", wanted.isNull() ? QVariant() : QVariant(wanted));
     q.open();
     QStringList seen;
     for (q.first(); !q.eof(); q.next()) seen << q.fieldByName("Testo").asString();
     QCOMPARE(seen, found);
-    QCOMPARE(conn().scalar("select count(*) from P").toInt(), 6);
+    QCOMPARE(connParams().scalar("select count(*) from P").toInt(), 6);
 }
 
 void TestParams::namesAreCheckedBothWays()
 {
     // A value for a parameter the statement does not have is a mistake, not ignored.
     try {
-        conn().scalar("select count(*) from P where Id = :id", {{":id", 1}, {":idd", 2}});
+        connParams().scalar("select count(*) from P where Id = :id", {{":id", 1}, {":idd", 2}});
         QFAIL("an unknown parameter was accepted");
     } catch (const db::DbError &e) {
         QVERIFY2(e.message().contains(":idd"), qPrintable(e.message()));
     }
     // A parameter left without a value is not silently null.
     try {
-        preparaDati(conn(), "update P set Testo = :testo where Id = :id", {{":testo", "x"}});
+        preparaDati(connParams(), "update P set Testo = :testo where Id = :id", {{":testo", "x"}});
         QFAIL("a missing parameter was accepted");
     } catch (const db::DbError &e) {
         QVERIFY2(e.message().contains(":id"), qPrintable(e.message()));
     }
-    QCOMPARE(conn().scalar("select count(*) from P where Testo = 'x'").toInt(), 0);
+    QCOMPARE(connParams().scalar("select count(*) from P where Testo = 'x'").toInt(), 0);
     // Names ignore case and the colon; a name used twice takes one value.
-    QCOMPARE(conn().scalar("select count(*) from P where Id >= :ID and Id <= :id + 1", {{"id", 2}}).toInt(), 2);
+    QCOMPARE(connParams().scalar("select count(*) from P where Id >= :ID and Id <= :id + 1", {{"id", 2}}).toInt(), 2);
 }
 
 void TestParams::queryKeepsItsValuesAcrossRequery()
 {
-    db::Query q(&conn());
+    db::Query q(&connParams());
     q.setSql("select * from P where Testo like :inizio order by Id");
     q.bind(":inizio", "5%");
     q.open();
     QCOMPARE(q.recordCount(), 2);
-    preparaDati(conn(), "insert into P (Testo) values (:t)", {{":t", "5 stelle"}});
+    preparaDati(connParams(), "insert into P (Testo) values (:t)", {{":t", "5 stelle"}});
     q.requery();
     QCOMPARE(q.recordCount(), 3);
     q.bind(":inizio", "l'%");
@@ -160,12 +160,12 @@ void TestParams::commandRunsAgainWithNewValues()
 {
     // The fixture's statements, sent alone.
     const PreparazioneDati preparazione;
-    db::Command cmd(&conn(), "update P set Numero = :n, Data = :d where Testo = :t");
+    db::Command cmd(&connParams(), "update P set Numero = :n, Data = :d where Testo = :t");
     cmd.bind(":n", 1).bind(":d", QDate(2025, 1, 31)).bind(":t", "a");
     QCOMPARE(cmd.execute(), 1);
     cmd.bind(":n", 2).bind(":t", "500");
     QCOMPARE(cmd.execute(), 1);
-    QCOMPARE(conn().scalar("select Numero & ' ' & Data from P where Testo = 'a'").toString(), QString("1 31/01/2025"));
-    QCOMPARE(conn().scalar("select Numero & ' ' & Data from P where Testo = '500'").toString(), QString("2 31/01/2025"));
-    QCOMPARE(db::Command::execute(&conn(), "delete * from P where Numero = :n", {{":n", 2}}), 1);
+    QCOMPARE(connParams().scalar("select Numero & ' ' & Data from P where Testo = 'a'").toString(), QString("1 31/01/2025"));
+    QCOMPARE(connParams().scalar("select Numero & ' ' & Data from P where Testo = '500'").toString(), QString("2 31/01/2025"));
+    QCOMPARE(db::Command::execute(&connParams(), "delete * from P where Numero = :n", {{":n", 2}}), 1);
 }

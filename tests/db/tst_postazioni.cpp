@@ -20,11 +20,11 @@ using namespace testing_support;
 
 namespace {
 
-std::unique_ptr<Seams> g_seams;
-std::unique_ptr<TestDatabase> g_db;
+std::unique_ptr<Seams> g_seamsPostazioni;
+std::unique_ptr<TestDatabase> g_dbPostazioni;
 std::unique_ptr<db::Connection> g_other; // the second workstation, on the same file
 
-db::Connection &prima() { return g_db->conn(); }
+db::Connection &prima() { return g_dbPostazioni->conn(); }
 db::Connection &seconda() { return *g_other; }
 
 std::unique_ptr<db::Query> leggi(db::Connection &c, int id)
@@ -49,9 +49,9 @@ std::mutex g_registroMutex;
 
 void TestPostazioni::init()
 {
-    g_seams = std::make_unique<Seams>();
-    g_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
-    g_db->exec("CREATE TABLE Clienti (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT COLLATE UNOCASE, Citta TEXT COLLATE UNOCASE,"
+    g_seamsPostazioni = std::make_unique<Seams>();
+    g_dbPostazioni = std::make_unique<TestDatabase>(TestDatabase::Empty);
+    g_dbPostazioni->exec("CREATE TABLE Clienti (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT COLLATE UNOCASE, Citta TEXT COLLATE UNOCASE,"
                " Importo REAL, Data DATETIME, Annullato BOOLEAN NOT NULL DEFAULT 0, Numero INTEGER);"
                "INSERT INTO Clienti (Nome, Citta, Importo, Data, Numero) VALUES"
                " ('Rossi', 'Forlì', 0.1, '2026-01-10 00:00:00', NULL),"
@@ -59,14 +59,14 @@ void TestPostazioni::init()
                " ('Verdi', 'Rimini', 7.25, '2026-03-01 08:00:00', 3);"
                "UPDATE Clienti SET Importo = Importo + 0.2 WHERE Id = 1;"); // 0.30000000000000004
     g_other = std::make_unique<db::Connection>();
-    QVERIFY(g_other->open(g_db->path()));
+    QVERIFY(g_other->open(g_dbPostazioni->path()));
 }
 
 void TestPostazioni::cleanup()
 {
     g_other.reset();
-    g_db.reset();
-    g_seams.reset();
+    g_dbPostazioni.reset();
+    g_seamsPostazioni.reset();
 }
 
 void TestPostazioni::secondPostOfSameRowFailsAndLosesNothing()
@@ -297,7 +297,7 @@ void TestPostazioni::addressChoosesTheEngine()
     QFETCH(bool, opens);
     QFETCH(bool, onServer);
     QFETCH(QString, error);
-    address.replace("{dir}", g_db->folder());
+    address.replace("{dir}", g_dbPostazioni->folder());
     db::Connection c;
     QCOMPARE(c.open(address), opens);
     QCOMPARE(c.onServer(), onServer);
@@ -314,7 +314,7 @@ void TestPostazioni::addressChoosesTheEngine()
 void TestPostazioni::unknownOutcomesBelongToTheirArchive()
 {
     db::Connection c;
-    QVERIFY(c.open(g_db->path()));
+    QVERIFY(c.open(g_dbPostazioni->path()));
     // What a transaction does when its COMMIT is sent and left unanswered.
     const auto senzaRisposta = [&c] {
         c.setTransactionDepth(1);
@@ -324,13 +324,13 @@ void TestPostazioni::unknownOutcomesBelongToTheirArchive()
     };
     senzaRisposta();
     QCOMPARE(c.esitoIncerto("pagamento", 7), std::optional<QVariant>(3));
-    QVERIFY(!c.open(QString("host=%1 port=1 dbname=archivio connect_timeout=2").arg(g_db->folder())));
-    QVERIFY(c.open(g_db->path()));
+    QVERIFY(!c.open(QString("host=%1 port=1 dbname=archivio connect_timeout=2").arg(g_dbPostazioni->folder())));
+    QVERIFY(c.open(g_dbPostazioni->path()));
     QCOMPARE(c.esitoIncerto("pagamento", 7), std::optional<QVariant>(3));
     TestDatabase altro(TestDatabase::Empty);
     QVERIFY(c.open(altro.path()));
     QVERIFY(!c.esitoIncerto("pagamento", 7));
-    QVERIFY(c.open(g_db->path()));
+    QVERIFY(c.open(g_dbPostazioni->path()));
     QVERIFY(!c.esitoIncerto("pagamento", 7));
     // Remembered again, on the archive in use.
     senzaRisposta();
@@ -405,8 +405,8 @@ void TestPostazioni::passwordNeverShown()
     QFETCH(QString, address);
     QFETCH(QString, shown);
     QFETCH(QStringList, secrets);
-    address.replace("{dir}", g_db->folder());
-    shown.replace("{dir}", g_db->folder());
+    address.replace("{dir}", g_dbPostazioni->folder());
+    shown.replace("{dir}", g_dbPostazioni->folder());
     if (address.contains("{host}")) {
         const QString pg = qEnvironmentVariable("PELLA_PG");
         if (pg.isEmpty()) QSKIP("needs the tests' PostgreSQL server (PELLA_PG)");
