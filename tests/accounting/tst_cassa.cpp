@@ -30,9 +30,6 @@ using namespace prova;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 const QString kElimina = QStringLiteral("Sei sicuro di voler eliminare l'operazione?");
 
 // Six rows of 2026 (the tests' clock is 15 March 2026) and one of 2025 in history; amounts
@@ -177,7 +174,7 @@ void TestCassa::salvataggio()
     QFETCH(bool, corrispettivi);
     QFETCH(QString, iva);
     QFETCH(QString, messaggio);
-    const int prima = scalar("select count(*) from finanzia").toInt();
+    const int prima = valore("select count(*) from finanzia").toInt();
     if (!messaggio.isEmpty()) {
         dialoghi().expectMessage(messaggio);
         dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
@@ -203,23 +200,23 @@ void TestCassa::salvataggio()
               });
     QVERIFY(!CassaDettaglio->isVisible());
     if (!messaggio.isEmpty()) {
-        QCOMPARE(scalar("select count(*) from finanzia").toInt(), prima);
+        QCOMPARE(valore("select count(*) from finanzia").toInt(), prima);
         return;
     }
-    QCOMPARE(scalar("select count(*) from finanzia").toInt(), prima + 1);
+    QCOMPARE(valore("select count(*) from finanzia").toInt(), prima + 1);
     const QString ultima = "select %1 from finanzia order by ID desc limit 1";
-    QCOMPARE(scalar(ultima.arg("Operazione")).toString(), operazione);
-    QCOMPARE(scalar(ultima.arg("Tipo")).toString(), QString("A"));
-    QCOMPARE(scalar(ultima.arg("Entrata")).toDouble(), 12.5);
-    QCOMPARE(scalar(ultima.arg("Corrispettivi")).toBool(), corrispettivi);
+    QCOMPARE(valore(ultima.arg("Operazione")).toString(), operazione);
+    QCOMPARE(valore(ultima.arg("Tipo")).toString(), QString("A"));
+    QCOMPARE(valore(ultima.arg("Entrata")).toDouble(), 12.5);
+    QCOMPARE(valore(ultima.arg("Corrispettivi")).toBool(), corrispettivi);
     if (iva.isEmpty()) {
-        QVERIFY(scalar(ultima.arg("Nz(Iva_id, 0)")).toInt() == 0);
+        QVERIFY(valore(ultima.arg("Nz(Iva_id, 0)")).toInt() == 0);
     } else {
-        QCOMPARE(scalar(ultima.arg("Iva_id")).toInt(), scalar("select Id from Iva where Descrizione = '" + iva + "'").toInt());
-        QCOMPARE(scalar(ultima.arg("AliquotaIva")).toDouble(), scalar("select Iva from Iva where Descrizione = '" + iva + "'").toDouble());
+        QCOMPARE(valore(ultima.arg("Iva_id")).toInt(), valore("select Id from Iva where Descrizione = '" + iva + "'").toInt());
+        QCOMPARE(valore(ultima.arg("AliquotaIva")).toDouble(), valore("select Iva from Iva where Descrizione = '" + iva + "'").toDouble());
     }
     // The list shows the new row, and the totals count it.
-    QVERIFY(idMostrati().contains(scalar(ultima.arg("ID")).toInt()));
+    QVERIFY(idMostrati().contains(valore(ultima.arg("ID")).toInt()));
     QCOMPARE(Form5->lblEntrate->text(), QString("2.526,99"));
 }
 
@@ -235,16 +232,16 @@ void TestCassa::aggiuntaNascostaDalFiltro()
                   scrivi(CassaDettaglio->DBEdit2, "Prelievo");
                   CassaDettaglio->spdIndietro->click();
               });
-    QCOMPARE(scalar("select Operazione from finanzia where ID = 6").toString(), QString("Giroconto"));
-    QCOMPARE(scalar("select count(*) from finanzia where Operazione = 'Prelievo'").toInt(), 1);
+    QCOMPARE(valore("select Operazione from finanzia where ID = 6").toString(), QString("Giroconto"));
+    QCOMPARE(valore("select count(*) from finanzia where Operazione = 'Prelievo'").toInt(), 1);
 }
 
 void TestCassa::annullaEliminaLaNuova()
 {
-    const int prima = scalar("select count(*) from finanzia").toInt();
+    const int prima = valore("select count(*) from finanzia").toInt();
     dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
     conModale([] { Form5->spdInserisciClick(); }, [&](QWidget *) { CassaDettaglio->spdAnnulla->click(); });
-    QCOMPARE(scalar("select count(*) from finanzia").toInt(), prima);
+    QCOMPARE(valore("select count(*) from finanzia").toInt(), prima);
     QCOMPARE(idMostrati(), QList<int>({1, 2, 3, 4, 5, 6}));
     // An existing row opened afterwards shows no "Annulla".
     conModale([] { Form5->spdAvantiClick(); }, [&](QWidget *) {
@@ -272,7 +269,7 @@ void TestCassa::rigaDiDocumento()
     QVERIFY(form_DB->TableCercaPrimaNota->locate("ID", id));
     conModale([] { Form5->spdAvantiClick(); },
               [&](QWidget *) {
-                  QCOMPARE(CassaDettaglio->DBEdit2->text(), scalar(QString("select Operazione from finanzia where ID = %1").arg(id)).toString());
+                  QCOMPARE(CassaDettaglio->DBEdit2->text(), valore(QString("select Operazione from finanzia where ID = %1").arg(id)).toString());
                   for (QWidget *w : std::initializer_list<QWidget *>{CassaDettaglio->DBEdit1, CassaDettaglio->DBEdit2, CassaDettaglio->DBEdit3,
                                                                     CassaDettaglio->DBEdit4, CassaDettaglio->DBLookupComboBox2,
                                                                     CassaDettaglio->DBLookupComboBox1, CassaDettaglio->SpeedButton2,
@@ -283,7 +280,7 @@ void TestCassa::rigaDiDocumento()
                   scrivi(CassaDettaglio->DBEdit5, "vista");
                   CassaDettaglio->spdIndietro->click();
               });
-    QCOMPARE(scalar(QString("select Note from finanzia where ID = %1").arg(id)).toString(), QString("vista"));
+    QCOMPARE(valore(QString("select Note from finanzia where ID = %1").arg(id)).toString(), QString("vista"));
     QCOMPARE(form_DB->TableCercaPrimaNota->fieldByName("ID").asInteger(), id);
 }
 
@@ -337,7 +334,7 @@ void TestCassa::eliminazione()
     if (!rifiuto.isEmpty()) dialoghi().expectMessage(rifiuto);
     Form5->spdElimina->click();
     const bool eliminata = risposta && rifiuto.isEmpty();
-    QCOMPARE(scalar(QString("select count(*) from finanzia where ID = %1").arg(id)).toInt(), eliminata ? 0 : 1);
+    QCOMPARE(valore(QString("select count(*) from finanzia where ID = %1").arg(id)).toInt(), eliminata ? 0 : 1);
     QCOMPARE(idMostrati().contains(id), !eliminata);
     QCOMPARE(form_DB->TableCercaPrimaNota->fieldByName("ID").asInteger(), poi);
     if (!rifiuto.isEmpty()) QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di errore"));
@@ -363,8 +360,8 @@ void TestCassa::sceltaConto()
                             });
                   CassaDettaglio->spdIndietro->click();
               });
-    QCOMPARE(scalar("select ContabilitaConti_ID from finanzia where ID = 3").toInt(), 6);
-    QCOMPARE(scalar("select Nz(Cliente_id, 0) + Nz(Fornitore_id, 0) from finanzia where ID = 3").toInt(), 0);
+    QCOMPARE(valore("select ContabilitaConti_ID from finanzia where ID = 3").toInt(), 6);
+    QCOMPARE(valore("select Nz(Cliente_id, 0) + Nz(Fornitore_id, 0) from finanzia where ID = 3").toInt(), 0);
 }
 
 void TestCassa::sceltaClienteEFornitore()
@@ -401,8 +398,8 @@ void TestCassa::sceltaClienteEFornitore()
                   QCOMPARE(CassaDettaglio->DBLookupComboBox1->currentText(), QString("Gomme Nord"));
                   CassaDettaglio->spdIndietro->click();
               });
-    QCOMPARE(scalar("select Cliente_id from finanzia where ID = 3").toInt(), 1);
-    QCOMPARE(scalar("select Fornitore_id from finanzia where ID = 3").toInt(), 2);
+    QCOMPARE(valore("select Cliente_id from finanzia where ID = 3").toInt(), 1);
+    QCOMPARE(valore("select Fornitore_id from finanzia where ID = 3").toInt(), 2);
     // The lists are left as the clerk finds them: not in pick mode, no filter.
     QVERIFY(!clienti->ModalitaScelta);
     QVERIFY(form_DB->Table7->filter().isEmpty());
@@ -457,7 +454,7 @@ void TestCassa::apriDalLookup()
 void TestCassa::aggiungiDalLookup()
 {
     // "+" adds a bank through its list; the entry's own bank stays as it was.
-    const int banche = scalar("select count(*) from Bank").toInt();
+    const int banche = valore("select count(*) from Bank").toInt();
     QVERIFY(form_DB->TableCercaPrimaNota->locate("ID", 4));
     conModale([] { Form5->spdAvantiClick(); },
               [&](QWidget *) {
@@ -473,9 +470,9 @@ void TestCassa::aggiungiDalLookup()
                   QCOMPARE(CassaDettaglio->DBLookupComboBox4->currentText(), QString("Banca Due"));
                   CassaDettaglio->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from Bank").toInt(), banche + 1);
-    QCOMPARE(scalar("select Banca from Bank where Iban = 'IT03'").toString(), QString("Banca Tre"));
-    QCOMPARE(scalar("select Banca_ID from finanzia where ID = 4").toInt(), 2);
+    QCOMPARE(valore("select count(*) from Bank").toInt(), banche + 1);
+    QCOMPARE(valore("select Banca from Bank where Iban = 'IT03'").toString(), QString("Banca Tre"));
+    QCOMPARE(valore("select Banca_ID from finanzia where ID = 4").toInt(), 2);
 }
 
 void TestCassa::etichetteSullaRigaDelCampo()

@@ -35,8 +35,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 int anno() { return form_DB->Connessione.now().date().year(); }
 
 void scrivi(ui::DBEdit *e, const QString &testo)
@@ -94,10 +92,10 @@ void TestChiusuraIva::aggiungiCalcolaEIndietro()
                   QVERIFY(!frmContabilitaChiusuraIva->DBLookupComboBox10->currentText().isEmpty());
                   dialoghi().expectMessage("Sei sicuro di voler ricalcolare questo Trimestre ?", QMessageBox::No);
                   frmContabilitaChiusuraIva->SpeedButton3->click();
-                  QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestreRighe").toInt(), 0);
+                  QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestreRighe").toInt(), 0);
                   dialoghi().expectMessage("Sei sicuro di voler ricalcolare questo Trimestre ?", QMessageBox::Yes);
                   frmContabilitaChiusuraIva->SpeedButton3->click();
-                  QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestreRighe").toInt(), 2);
+                  QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestreRighe").toInt(), 2);
                   QCOMPARE(frmContabilitaChiusuraIva->DBEdit8->text(), QStringLiteral("22,00"));
                   frmContabilitaChiusuraIva->PageControl1->setCurrentIndex(2); // "  Vendite  "
                   QCOMPARE(frmContabilitaChiusuraIva->PageControl1->tabText(2), QStringLiteral("  Vendite  "));
@@ -108,10 +106,10 @@ void TestChiusuraIva::aggiungiCalcolaEIndietro()
                   frmContabilitaChiusuraIva->spdIndietro->click();
               });
     QVERIFY(!frmContabilitaChiusuraIva->isVisible());
-    QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
-    QCOMPARE(scalar("select Trimestre from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
-    QCOMPARE(scalar("select TotaleIvaDebito from ContabilitaChiusuraIvaTrimestre").toDouble(), 22.0);
-    QCOMPARE(scalar("select TotaleIvaCredito from ContabilitaChiusuraIvaTrimestre").toDouble(), 8.8);
+    QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
+    QCOMPARE(valore("select Trimestre from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
+    QCOMPARE(valore("select TotaleIvaDebito from ContabilitaChiusuraIvaTrimestre").toDouble(), 22.0);
+    QCOMPARE(valore("select TotaleIvaCredito from ContabilitaChiusuraIvaTrimestre").toDouble(), 8.8);
 }
 
 // With the list filtered on another year, "Calcola" on a year typed in the editor keeps the
@@ -143,8 +141,8 @@ void TestChiusuraIva::calcolaAnnoCambiatoEDueDecimali()
                   QCOMPARE(frmContabilitaChiusuraIva->DBEdit9->text(), QStringLiteral("8,80"));
                   frmContabilitaChiusuraIva->spdIndietro->click();
               });
-    QCOMPARE(scalar("select Anno from ContabilitaChiusuraIvaTrimestre where Id = 81").toInt(), anno());
-    QCOMPARE(scalar("select VenditaImponibile from ContabilitaChiusuraIvaTrimestre where Id = 81").toDouble(), 100.0);
+    QCOMPARE(valore("select Anno from ContabilitaChiusuraIvaTrimestre where Id = 81").toInt(), anno());
+    QCOMPARE(valore("select VenditaImponibile from ContabilitaChiusuraIvaTrimestre where Id = 81").toDouble(), 100.0);
     db::Query *q = form_DB->TableContabilitaChiusuraIvaTrimestre;
     QVERIFY(q->locate("Id", 81));
     const QAbstractItemModel *m = frmGrigliaContabilitaChiusuraIva->DBGrid1->model();
@@ -159,10 +157,10 @@ void TestChiusuraIva::annullaEliminaIlNuovo()
     dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
     conModale([] { frmGrigliaContabilitaChiusuraIva->spdInserisciClick(); },
               [](QWidget *) {
-                  QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
+                  QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
                   frmContabilitaChiusuraIva->spdAnnulla->click();
               });
-    QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 0);
+    QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 0);
 }
 
 // In the monthly editor a typed year marks the settlement modified and is saved; a year of
@@ -188,9 +186,9 @@ void TestChiusuraIva::mensileAnnoDigitatoESalvato()
                   frmContabilitaChiusuraIvaMensile->spdIndietro->click();
               });
     QVERIFY(!frmContabilitaChiusuraIvaMensile->isVisible());
-    QCOMPARE(scalar("select Anno from ContabilitaChiusuraIvaMensile").toInt(), 2032);
-    QCOMPARE(scalar("select DescrizioneMese from ContabilitaChiusuraIvaMensile").toString(),
-             scalar("select Mese from Mesi where numero = 5").toString());
+    QCOMPARE(valore("select Anno from ContabilitaChiusuraIvaMensile").toInt(), 2032);
+    QCOMPARE(valore("select DescrizioneMese from ContabilitaChiusuraIvaMensile").toString(),
+             valore("select Mese from Mesi where numero = 5").toString());
 }
 
 void TestChiusuraIva::eliminaChiedeEToglieLeRighe()
@@ -203,12 +201,12 @@ void TestChiusuraIva::eliminaChiedeEToglieLeRighe()
     QVERIFY(form_DB->TableContabilitaChiusuraIvaTrimestre->locate("Id", 71));
     dialoghi().expectMessage("Sei sicuro di voler eliminare questo Trimestre ?", QMessageBox::No);
     frmGrigliaContabilitaChiusuraIva->spdElimina->click();
-    QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 2);
+    QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 2);
     dialoghi().expectMessage("Sei sicuro di voler eliminare questo Trimestre ?", QMessageBox::Yes);
     frmGrigliaContabilitaChiusuraIva->spdElimina->click();
-    QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestre where Id = 71").toInt(), 0);
-    QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestreRighe").toInt(), 1);
-    QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestreRigheNonSoggetta").toInt(), 0);
+    QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestre where Id = 71").toInt(), 0);
+    QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestreRighe").toInt(), 1);
+    QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestreRigheNonSoggetta").toInt(), 0);
     QCOMPARE(form_DB->TableContabilitaChiusuraIvaTrimestre->fieldByName("Id").asInteger(), 72);
 }
 
@@ -248,13 +246,13 @@ void TestChiusuraIva::aggiungiConValoriPredefiniti()
     frmGrigliaContabilitaChiusuraIva->apri();
     conModale([] { frmGrigliaContabilitaChiusuraIva->spdInserisciClick(); },
               [](QWidget *) {
-                  QCOMPARE(scalar("select CreditoResiduoTrimestrePassato from ContabilitaChiusuraIvaTrimestre").toDouble(), 7.5);
+                  QCOMPARE(valore("select CreditoResiduoTrimestrePassato from ContabilitaChiusuraIvaTrimestre").toDouble(), 7.5);
                   QCOMPARE(frmContabilitaChiusuraIva->DBEdit11->text(), QString("7,50"));
                   frmContabilitaChiusuraIva->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
-    QCOMPARE(scalar("select Trimestre from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
-    QCOMPARE(scalar("select CreditoResiduoTrimestrePassato from ContabilitaChiusuraIvaTrimestre").toDouble(), 7.5);
+    QCOMPARE(valore("select count(*) from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
+    QCOMPARE(valore("select Trimestre from ContabilitaChiusuraIvaTrimestre").toInt(), 1);
+    QCOMPARE(valore("select CreditoResiduoTrimestrePassato from ContabilitaChiusuraIvaTrimestre").toDouble(), 7.5);
 }
 
 // The editor's grid menus keep each grid's layout for this workstation under its own name; the
@@ -275,7 +273,7 @@ void TestChiusuraIva::menuGriglieEditor()
         }
     QCOMPARE(dichiarate, 2);
     auto salvato = [](const QString &chiave) {
-        return scalar(QStringLiteral("select CampiUtente from griglie where NomeGriglia = '%1' and NomeComputer = '%2'")
+        return valore(QStringLiteral("select CampiUtente from griglie where NomeGriglia = '%1' and NomeComputer = '%2'")
                           .arg(chiave, NomeComputerLocale))
             .toString();
     };
@@ -310,7 +308,7 @@ void TestChiusuraIva::menuGriglieEditor()
         QCOMPARE(campi(griglia), (QStringList{"IvaDescrizione", "TotaleImponibile", "TotaleIva"}));
         QCOMPARE(salvato(chiave), QString("IvaDescrizione|TotaleImponibile|TotaleIva|"));
     }
-    QCOMPARE(scalar("select count(*) from griglie where NomeGriglia like 'frmContabilitaChiusuraIvaMensile_DBGrid%'").toInt(), 2);
+    QCOMPARE(valore("select count(*) from griglie where NomeGriglia like 'frmContabilitaChiusuraIvaMensile_DBGrid%'").toInt(), 2);
 }
 
 // The balance and the statement of the year, printed by the report program as the clerk asks.
@@ -326,7 +324,7 @@ void TestChiusuraIva::pianoDeiContiVuoto()
         b->click();
         QCOMPARE(CodiceStampa, 0);
     }
-    QCOMPARE(scalar("select count(*) from TempBilancio").toInt(), 0);
+    QCOMPARE(valore("select count(*) from TempBilancio").toInt(), 0);
     frmStampaContabilita->spdIndietro->click();
 }
 
@@ -337,7 +335,7 @@ void TestChiusuraIva::stampaBilancioESituazioneConto()
     frmStampaContabilita->maskDa->setDate(QDate());
     dialoghi().expectMessage("Attenzione E' necessario definire la data di inizio...");
     frmStampaContabilita->btnContabilita->click();
-    QCOMPARE(scalar("select count(*) from TempBilancio").toInt(), 0);
+    QCOMPARE(valore("select count(*) from TempBilancio").toInt(), 0);
     frmStampaContabilita->apri(anno());
     EsportaStampa = true;
     FileEsportazioneStampa = programma.cartella.filePath("bilancio.pdf");

@@ -16,9 +16,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 const QString kMancaNatura = QStringLiteral("Attenzione si deve specificare la natura di esenzione dell' Aliquota Iva");
 
 // Types over what a field shows, as the clerk does.
@@ -73,7 +70,7 @@ void TestIva::nuovaAliquota()
     QFETCH(QString, natura);
     QFETCH(QString, messaggio);
     QFETCH(QString, naturaSalvata);
-    const int prima = scalar("select count(*) from Iva").toInt();
+    const int prima = valore("select count(*) from Iva").toInt();
     if (!messaggio.isEmpty()) {
         dialoghi().expectMessage(messaggio);
         dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
@@ -96,13 +93,13 @@ void TestIva::nuovaAliquota()
               });
     QVERIFY(!frmModificaIva->isVisible());
     if (!messaggio.isEmpty()) {
-        QCOMPARE(scalar("select count(*) from Iva").toInt(), prima);
+        QCOMPARE(valore("select count(*) from Iva").toInt(), prima);
         return;
     }
-    QCOMPARE(scalar("select count(*) from Iva").toInt(), prima + 1);
-    QCOMPARE(scalar("select Descrizione from Iva order by ID desc limit 1").toString(), descrizione);
-    QCOMPARE(scalar("select Iva from Iva order by ID desc limit 1").toDouble(), QLocale(QLocale::Italian).toDouble(aliquota));
-    QCOMPARE(scalar("select Nz(Pa_Natura_Codice, '') from Iva order by ID desc limit 1").toString(), naturaSalvata);
+    QCOMPARE(valore("select count(*) from Iva").toInt(), prima + 1);
+    QCOMPARE(valore("select Descrizione from Iva order by ID desc limit 1").toString(), descrizione);
+    QCOMPARE(valore("select Iva from Iva order by ID desc limit 1").toDouble(), QLocale(QLocale::Italian).toDouble(aliquota));
+    QCOMPARE(valore("select Nz(Pa_Natura_Codice, '') from Iva order by ID desc limit 1").toString(), naturaSalvata);
 }
 
 void TestIva::da0a22PerdeLaNatura()
@@ -115,8 +112,8 @@ void TestIva::da0a22PerdeLaNatura()
                   frmModificaIva->spdIndietro->click();
               });
     QVERIFY(!frmModificaIva->isVisible());
-    QCOMPARE(scalar("select Iva from Iva where Descrizione = 'Esente art. 10 DPR 633/72'").toDouble(), 22.0);
-    QVERIFY(scalar("select Pa_Natura_Codice from Iva where Descrizione = 'Esente art. 10 DPR 633/72'").isNull());
+    QCOMPARE(valore("select Iva from Iva where Descrizione = 'Esente art. 10 DPR 633/72'").toDouble(), 22.0);
+    QVERIFY(valore("select Pa_Natura_Codice from Iva where Descrizione = 'Esente art. 10 DPR 633/72'").isNull());
 }
 
 void TestIva::eliminazione_data()
@@ -143,7 +140,7 @@ void TestIva::eliminazione()
     if (!usataDa.isEmpty())
         testing_support::preparaDati(form_DB->Connessione, QStringLiteral("insert into %1 (Descrizione, Iva_ID) select 'Riga', ID from Iva where Descrizione = '%2'")
                                          .arg(usataDa, descrizione));
-    const int prima = scalar("select count(*) from Iva").toInt();
+    const int prima = valore("select count(*) from Iva").toInt();
     QVERIFY(form_DB->TableIva->locate("Descrizione", descrizione));
     if (!usataDa.isEmpty())
         dialoghi().expectMessage(QStringLiteral("questo codice non si può eliminare perché è in uso:\n- %1: 1")
@@ -153,5 +150,5 @@ void TestIva::eliminazione()
     else
         dialoghi().expectMessage("Aliquota Iva non Eliminabile");
     frmGrigliaIva->spdElimina->click();
-    QCOMPARE(scalar("select count(*) from Iva").toInt(), eliminabile && risposta && usataDa.isEmpty() ? prima - 1 : prima);
+    QCOMPARE(valore("select count(*) from Iva").toInt(), eliminabile && risposta && usataDa.isEmpty() ? prima - 1 : prima);
 }

@@ -20,9 +20,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 forms::ListForm *lista(const QString &nome)
 {
     if (nome == "classi") return frmGrigliaContabilitaClassi;
@@ -32,8 +29,8 @@ forms::ListForm *lista(const QString &nome)
 
 QList<int> conteggi()
 {
-    return {scalar("select count(*) from ContabilitaClassi").toInt(), scalar("select count(*) from ContabilitaRaggruppamenti").toInt(),
-            scalar("select count(*) from ContabilitaConti").toInt()};
+    return {valore("select count(*) from ContabilitaClassi").toInt(), valore("select count(*) from ContabilitaRaggruppamenti").toInt(),
+            valore("select count(*) from ContabilitaConti").toInt()};
 }
 
 } // namespace
@@ -113,7 +110,7 @@ void TestPianoConti::aggiungi()
     QFETCH(QString, tabella);
     QFETCH(QString, messaggio);
     QFETCH(bool, annulla);
-    const int prima = scalar("select count(*) from " + tabella).toInt();
+    const int prima = valore("select count(*) from " + tabella).toInt();
     forms::ListForm *l = lista(elenco);
     if (!messaggio.isEmpty()) dialoghi().expectMessage(messaggio);
     if (annulla) dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
@@ -123,7 +120,7 @@ void TestPianoConti::aggiungi()
                   QVERIFY(d);
                   QVERIFY(d->spdAnnulla->isVisible());
                   // The row is stored already.
-                  QCOMPARE(scalar("select count(*) from " + tabella).toInt(), prima + 1);
+                  QCOMPARE(valore("select count(*) from " + tabella).toInt(), prima + 1);
                   d->spdIndietro->click();
                   if (!messaggio.isEmpty()) QVERIFY(d->isVisible()); // no description yet
                   if (annulla) {
@@ -136,9 +133,9 @@ void TestPianoConti::aggiungi()
                   d->spdIndietro->click();
               });
     QVERIFY(!lista(elenco)->dettaglio()->isVisible());
-    QCOMPARE(scalar("select count(*) from " + tabella).toInt(), annulla ? prima : prima + 1);
+    QCOMPARE(valore("select count(*) from " + tabella).toInt(), annulla ? prima : prima + 1);
     if (annulla || elenco == "classi") return;
-    QCOMPARE(scalar("select count(*) from " + tabella + " where Descrizione = 'Nuovo'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from " + tabella + " where Descrizione = 'Nuovo'").toInt(), 1);
     // The list shows the new row, current.
     QCOMPARE(l->dataset()->fieldByName(elenco == "conti" ? "Conto" : "Raggruppamento").asString(), QString("Nuovo"));
 }
@@ -196,7 +193,7 @@ void TestPianoConti::contoSceglieRaggruppamento()
                   frmContabilitaConti->spdIndietro->click();
               });
     QVERIFY(!frmContabilitaConti->isVisible());
-    QCOMPARE(scalar("select Raggruppamento_ID from ContabilitaConti where ID = 300").toInt(), 20);
+    QCOMPARE(valore("select Raggruppamento_ID from ContabilitaConti where ID = 300").toInt(), 20);
     QVERIFY(frmGrigliaContabilitaConti->dataset()->locate("Conto", "Diversi"));
     QCOMPARE(frmGrigliaContabilitaConti->dataset()->fieldByName("Classe").asString(), QString("Passivo"));
 }

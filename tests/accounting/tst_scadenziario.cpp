@@ -34,9 +34,6 @@ Q_DECLARE_METATYPE(scadenziario::Vista)
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 // The tests' clock is 15 March 2026. Instalments of an invoice (10), a credit note (11), a
 // purchase invoice (12) and a supplier credit note (13):
 //  1 F  due 10/03 open (overdue)     2 F  due 20/03 paid 12/03, its cash-book row 900
@@ -108,7 +105,7 @@ QString riga(const QString &sql)
 
 // An instalment as "Pagato|DataPagamento|Finanzia_id".
 QString stato(int id) { return riga(QString("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = %1").arg(id)); }
-int righePrimaNota(int id) { return scalar(QString("select count(*) from finanzia where FatturaScadenze_Id = %1").arg(id)).toInt(); }
+int righePrimaNota(int id) { return valore(QString("select count(*) from finanzia where FatturaScadenze_Id = %1").arg(id)).toInt(); }
 
 } // namespace
 
@@ -413,11 +410,11 @@ void TestScadenziario::elimina()
     dialoghi().expectMessage("Sei sicuro di voler eliminare il Record?", QMessageBox::StandardButton(risposta));
     frmScadenziario->spdElimina->click();
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
-    QCOMPARE(scalar("select count(*) from FatturaScadenze").toInt(), scadenze);
-    QCOMPARE(scalar("select count(*) from finanzia").toInt(), movimenti);
+    QCOMPARE(valore("select count(*) from FatturaScadenze").toInt(), scadenze);
+    QCOMPARE(valore("select count(*) from finanzia").toInt(), movimenti);
     // The document and its other instalments stay; the list is read again.
-    QCOMPARE(scalar("select count(*) from fattura where ID = 10").toInt(), 1);
-    QCOMPARE(scalar("select count(*) from FatturaScadenze where Fattura_ID = 10").toInt(), scadenze == 9 ? 3 : 2);
+    QCOMPARE(valore("select count(*) from fattura where ID = 10").toInt(), 1);
+    QCOMPARE(valore("select count(*) from FatturaScadenze where Fattura_ID = 10").toInt(), scadenze == 9 ? 3 : 2);
     QCOMPARE(idMostrati(), scadenze == 9 ? QList<int>({4, 2}) : QList<int>({4}));
 }
 
@@ -493,7 +490,7 @@ void TestScadenziario::primaNota()
                   frmScadenziarioDettaglio->spdIndietro->click();
               });
     QCOMPARE(aperta, apre);
-    QCOMPARE(scalar("select count(*) from finanzia where Note = 'visto'").toInt(), apre ? 1 : 0);
+    QCOMPARE(valore("select count(*) from finanzia where Note = 'visto'").toInt(), apre ? 1 : 0);
 }
 
 void TestScadenziario::vedi_data()

@@ -26,9 +26,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 QStringList codiciMostrati()
 {
     QStringList r;
@@ -61,8 +58,8 @@ void TestErroriScarto::codiciDelDatabase()
     const QStringList codici = codiciMostrati();
     QVERIFY2(codici.size() > 40, qPrintable(codici.join(' ')));
     QVERIFY(codici.contains("00404"));
-    QCOMPARE(scalar("select Titolo from PA_Errori where Codice = '00404'").toString(), QString("Fattura duplicata"));
-    QCOMPARE(scalar("select count(*) from PA_Errori where Titolo is null or Descrizione is null or Suggerimenti is null").toInt(), 0);
+    QCOMPARE(valore("select Titolo from PA_Errori where Codice = '00404'").toString(), QString("Fattura duplicata"));
+    QCOMPARE(valore("select count(*) from PA_Errori where Titolo is null or Descrizione is null or Suggerimenti is null").toInt(), 0);
     QStringList ordinati = codici;
     ordinati.sort();
     QCOMPARE(codici, ordinati);
@@ -129,7 +126,7 @@ void TestErroriScarto::schedaDelCodice()
     l->spdAvanti->click();
     l->DBGrid1DblClick();
     QVERIFY(!scheda->isVisible());
-    QCOMPARE(scalar("select count(*) from PA_Errori where Codice = '00404'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from PA_Errori where Codice = '00404'").toInt(), 1);
 }
 
 namespace {
@@ -151,7 +148,7 @@ void digita(QLineEdit *e, const QString &testo)
     if (!testo.isEmpty()) QTest::keyClicks(e, testo);
 }
 
-QString ditta(const QString &colonna) { return scalar("select " + colonna + " from ditta").toString(); }
+QString ditta(const QString &colonna) { return valore("select " + colonna + " from ditta").toString(); }
 
 } // namespace
 
@@ -242,7 +239,7 @@ void TestSoggettiTerzi::controlli()
                           QVERIFY(f->focusWidget());
                           QCOMPARE(f->focusWidget()->objectName(), fuoco);
                       }
-                      QVERIFY(!scalar("select " + flag + " from ditta").toBool());
+                      QVERIFY(!valore("select " + flag + " from ditta").toBool());
                       // Unticking "Includi" lets the user leave, saving without checks.
                       f->DBCheckBox2->click();
                   }
@@ -250,11 +247,11 @@ void TestSoggettiTerzi::controlli()
                   QVERIFY(!f->isVisible());
               });
     if (!messaggio.isEmpty()) {
-        QVERIFY(!scalar("select " + flag + " from ditta").toBool());
+        QVERIFY(!valore("select " + flag + " from ditta").toBool());
         QCOMPARE(ditta(p + "IdCodice"), campi[0]);
         return;
     }
-    QCOMPARE(scalar("select " + flag + " from ditta").toBool(), includi);
+    QCOMPARE(valore("select " + flag + " from ditta").toBool(), includi);
     QCOMPARE(ditta(p + "IdCodice"), campi[0]);
     QCOMPARE(ditta(p + "CodiceFiscale"), campi[1]);
     QCOMPARE(ditta(p + "Denominazione"), campi[2]);

@@ -16,8 +16,6 @@
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 db::Query *risultato() { return form_DB->TablePA_fatturazioneElettronica; }
 
 const QString kSenzaCriteri = QStringLiteral("Attenzione ! E' necessario inserire i criteri di ricerca !");
@@ -76,7 +74,7 @@ QStringList trovati()
     return r;
 }
 
-QString cliente(const QString &colonna) { return scalar("select " + colonna + " from Clienti where Id = 1").toString(); }
+QString cliente(const QString &colonna) { return valore("select " + colonna + " from Clienti where Id = 1").toString(); }
 
 } // namespace
 
@@ -221,7 +219,7 @@ void TestTrovaPA::ordinaEGriglia()
 {
     // The layout is restored at start-up under the finder's key.
     common::CaricaGriglia("frmTrovaPA", *frmTrovaPA->DBGrid1, *form_DB->TableGriglie, false, false, NomeComputerLocale);
-    QCOMPARE(scalar("select count(*) from griglie where NomeGriglia = 'frmTrovaPA'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from griglie where NomeGriglia = 'frmTrovaPA'").toInt(), 1);
     cerca({"", "", "", "", "", "", "", "Comuni"});
     frmTrovaPA->DBGrid1TitleClick("DescrizionePA");
     QCOMPARE(risultato()->sort(), QString("DescrizionePA ASC"));
@@ -250,21 +248,21 @@ void TestTrovaPA::copia()
     frmTrovaPA->spdAvanti->click();
     QCOMPARE(dialoghi().messages().constLast().caption, QString("Messaggio di avviso"));
     QVERIFY(!frmTrovaPA->isVisible());
-    const qint64 torino = scalar("select ID from Comuni where Comune = 'Torino'").toLongLong();
+    const qint64 torino = valore("select ID from Comuni where Comune = 'Torino'").toLongLong();
     QCOMPARE(cliente("Cliente"), kNomeLungo.left(80));
     QCOMPARE(cliente("NominativoDocumenti"), kNomeLungo.left(80));
     QCOMPARE(cliente("NominativoVisualizzato"), kNomeLungo.left(80));
     QCOMPARE(cliente("Via"), kViaLunga.left(60));
     QCOMPARE(cliente("DestinazioneMerce"), kUfficioLungo);
-    QCOMPARE(scalar("select Comune_id from Clienti where Id = 1").toLongLong(), torino);
+    QCOMPARE(valore("select Comune_id from Clienti where Id = 1").toLongLong(), torino);
     QCOMPARE(cliente("Citta"), QString("Torino"));
-    QVERIFY(scalar("select Cap from Clienti where Id = 1").isNull()); // copied as stored, null included
+    QVERIFY(valore("select Cap from Clienti where Id = 1").isNull()); // copied as stored, null included
     QCOMPARE(cliente("CodFiscale"), QString("09737640012"));
     QCOMPARE(cliente("CodiceUnivocoUfficio"), QString("UFTO77"));
-    QCOMPARE(scalar("select PubblicaAmministrazione from Clienti where Id = 1").toInt(), 1);
+    QCOMPARE(valore("select PubblicaAmministrazione from Clienti where Id = 1").toInt(), 1);
     // Its invoice not yet exported goes out in the public administration's format; the one sent keeps its file's.
-    QCOMPARE(scalar("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = 2").toString(), QString("FPA12"));
-    QCOMPARE(scalar("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = 1").toString(), QString("FPR12"));
+    QCOMPARE(valore("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = 2").toString(), QString("FPA12"));
+    QCOMPARE(valore("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = 1").toString(), QString("FPR12"));
     // Nothing else changes.
     QCOMPARE(cliente("Provincia"), QString("TO"));
     QCOMPARE(cliente("Iva"), QString("01234567890"));
@@ -296,8 +294,8 @@ void TestTrovaPA::copiaRifiutata()
     QCOMPARE(form_DB->Table7->state(), db::Query::State::Browse);
     QCOMPARE(cliente("Cliente"), QString("Cliente Prova"));
     QCOMPARE(cliente("Cap"), QString("10100"));
-    QCOMPARE(scalar("select PubblicaAmministrazione from Clienti where Id = 1").toInt(), 0);
-    QCOMPARE(scalar("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = 2").toString(), QString("FPR12"));
+    QCOMPARE(valore("select PubblicaAmministrazione from Clienti where Id = 1").toInt(), 0);
+    QCOMPARE(valore("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = 2").toString(), QString("FPR12"));
     frmTrovaPA->spdIndietro->click();
 }
 

@@ -34,3 +34,7 @@ private:
 
 // The bench of the test now running: its init() makes it, its cleanup() drops it.
 inline std::unique_ptr<banco::Banco> g_banco;
+// What the form tests ask of it: the dialogs the forms show, one value of the archive, a count.
+inline testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
+inline QVariant valore(const QString &sql) { return g_banco->valore(sql); }
+inline int conta(const QString &sql) { return g_banco->valore(sql).toInt(); }

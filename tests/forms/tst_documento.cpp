@@ -57,7 +57,6 @@ private:
 
 EditorProva *g_editor = nullptr;
 
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 qint64 idFattura(int num) { return valore(QString("select ID from fattura where Num = %1").arg(num)).toLongLong(); }
 
 // Shows the editor on the current invoice and runs `azione` in it; the editor must be closed by then.

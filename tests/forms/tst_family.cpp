@@ -30,9 +30,7 @@ namespace {
 
 // Only the lists these tests drive, with their details.
 int g_chiusure = 0;
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
 void exec(const QString &sql) { g_banco->esegui(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 QWidget *finestra() { return g_banco->finestra(); }
 
 // Keys as the clerk types them: to whatever has the focus in the active window.
@@ -185,7 +183,7 @@ void TestFamily::addThenBackKeepsRow()
     cfg.descrizioneSvuotata = svuotata;
     forms::ListForm lista(cfg, finestra());
     lista.setDettaglio(frmColoriDett);
-    const int prima = scalar("select count(*) from Colori").toInt();
+    const int prima = valore("select count(*) from Colori").toInt();
     if (svuotata) dialoghi().expectMessage("Attenzione manca la Descrizione ");
     conModale([&] { lista.spdInserisciClick(); },
               [svuotata](QWidget *w) {
@@ -200,8 +198,8 @@ void TestFamily::addThenBackKeepsRow()
                   }
               });
     QVERIFY(!frmColoriDett->isVisible());
-    QCOMPARE(scalar("select count(*) from Colori").toInt(), prima + 1);
-    const QString stored = scalar("select Descrizione from Colori order by Id desc").toString();
+    QCOMPARE(valore("select count(*) from Colori").toInt(), prima + 1);
+    const QString stored = valore("select Descrizione from Colori order by Id desc").toString();
     QCOMPARE(stored, svuotata ? QString("Giallo") : QString(" "));
     QCOMPARE(form_DB->TableColori->fieldByName("Descrizione").asString(), stored);
     QVERIFY(!frmColoriDett->spdAnnulla->isVisible());
@@ -217,7 +215,7 @@ void TestFamily::addThenCancel_data()
 void TestFamily::addThenCancel()
 {
     QFETCH(bool, yes);
-    const int prima = scalar("select count(*) from Colori").toInt();
+    const int prima = valore("select count(*) from Colori").toInt();
     dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", yes ? QMessageBox::Yes : QMessageBox::No);
     conModale([&] { frmGrigliaColori->spdInserisciClick(); },
               [yes](QWidget *w) {
@@ -226,13 +224,13 @@ void TestFamily::addThenCancel()
                   d->spdAnnulla->click();
                   QCOMPARE(d->isVisible(), !yes);
                   if (!yes) {
-                      QCOMPARE(scalar("select count(*) from Colori where Descrizione = ' '").toInt(), 1);
+                      QCOMPARE(valore("select count(*) from Colori where Descrizione = ' '").toInt(), 1);
                       d->spdIndietro->click();
                   }
               });
-    QCOMPARE(scalar("select count(*) from Colori").toInt(), yes ? prima : prima + 1);
+    QCOMPARE(valore("select count(*) from Colori").toInt(), yes ? prima : prima + 1);
     if (yes) QCOMPARE(form_DB->TableColori->state(), db::Query::State::Browse);
-    if (!yes) QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 1);
+    if (!yes) QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 1);
 }
 
 void TestFamily::cancelNeverStoredRow()
@@ -248,8 +246,8 @@ void TestFamily::cancelNeverStoredRow()
                   d->spdAnnulla->click();
                   QVERIFY(!d->isVisible());
               });
-    QCOMPARE(scalar("select count(*) from Colori").toInt(), 3);
-    QCOMPARE(scalar("select count(*) from Colori where Descrizione in ('Blu', 'Rosso', 'Verde')").toInt(), 3);
+    QCOMPARE(valore("select count(*) from Colori").toInt(), 3);
+    QCOMPARE(valore("select count(*) from Colori where Descrizione in ('Blu', 'Rosso', 'Verde')").toInt(), 3);
     QCOMPARE(q->state(), db::Query::State::Browse);
 }
 
@@ -271,8 +269,8 @@ void TestFamily::requiredFieldRefusedThenAccepted()
                   QTest::keyClicks(d->DBEdit2, "Porpora");
                   d->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Porpora'").toInt(), 1);
-    QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Rosso'").toInt(), 0);
+    QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Porpora'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Rosso'").toInt(), 0);
     // A detail left without touching anything writes nothing and closes.
     conModale([&] { frmGrigliaColori->spdAvantiClick(); },
               [](QWidget *w) { qobject_cast<forms::DetailForm *>(w)->spdIndietro->click(); });
@@ -346,7 +344,7 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
         apri = [] { frmColoriDett->mostra(true); };
     }
     // A row "Aggiungi" stored and the user never saved goes when the user abandons it.
-    const int prima = scalar("select count(*) from Colori").toInt();
+    const int prima = valore("select count(*) from Colori").toInt();
     const int righe = salvata || resta ? prima + 1 : prima;
     const QString refusal = altrove ? QStringLiteral("un'altra postazione") : QStringLiteral("colore rifiutato");
     qint64 id = 0;
@@ -367,7 +365,7 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
             QTest::keyClicks(d->DBEdit2, "Grigio");
             d->spdSalvaClick();
             QVERIFY(!d->SalvataggioFallito);
-            QCOMPARE(scalar(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), QString("Grigio"));
+            QCOMPARE(valore(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), QString("Grigio"));
             testing_support::rifiutaScrittura(form_DB->Connessione, "Colori", rifiuto, "colore rifiutato");
         }
         d->DBEdit2->setFocus();
@@ -381,7 +379,7 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
         QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
         chiusoAlPrimo = !d->isVisible();
         QCOMPARE(d->DBEdit2->text(), QString("Nero"));
-        QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 0);
+        QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 0);
         // Every try says the refusal and asks again: no loop.
         dialoghi().expectMessage(refusal);
         dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::Yes);
@@ -394,12 +392,12 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
     QVERIFY(!frmColoriDett->isVisible());
     QVERIFY(!frmColoriDett->DatiModificati);
     // The archive as it was; the list shows the row as the archive holds it.
-    QCOMPARE(scalar("select count(*) from Colori").toInt(), righe);
-    QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 0);
+    QCOMPARE(valore("select count(*) from Colori").toInt(), righe);
+    QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Nero'").toInt(), 0);
     QCOMPARE(q->state(), db::Query::State::Browse);
     if (riga == QLatin1String("added") && !salvata && !resta) {
         QVERIFY(id > 0);
-        QCOMPARE(scalar(QStringLiteral("select count(*) from Colori where Id = %1").arg(id)).toInt(), 0);
+        QCOMPARE(valore(QStringLiteral("select count(*) from Colori where Id = %1").arg(id)).toInt(), 0);
         QVERIFY(!q->locate("Id", id));
         QVERIFY(q->locate("Descrizione", "Blu"));
     } else if (id > 0) {
@@ -407,7 +405,7 @@ void TestFamily::uscitaDopoSalvataggioRifiutato()
             : salvata                 ? QStringLiteral("Grigio")
             : resta                   ? QStringLiteral(" ")
                                       : QStringLiteral("Blu");
-        QCOMPARE(scalar(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), tiene);
+        QCOMPARE(valore(QStringLiteral("select Descrizione from Colori where Id = %1").arg(id)).toString(), tiene);
         QCOMPARE(q->fieldByName("Id").asLargeInt(), id);
         QCOMPARE(q->fieldByName("Descrizione").asString(), tiene);
     }
@@ -429,13 +427,13 @@ void TestFamily::deleteAsks()
     dialoghi().expectMessage("Sei sicuro di voler eliminare il Colore?", yes ? QMessageBox::Yes : QMessageBox::No);
     frmGrigliaColori->spdElimina->click();
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
-    QCOMPARE(scalar("select count(*) from Colori").toInt(), dopo);
+    QCOMPARE(valore("select count(*) from Colori").toInt(), dopo);
     if (yes) QCOMPARE(form_DB->TableColori->fieldByName("Descrizione").asString(), QString("Blu")); // the one before
     // On an empty list nothing is asked.
     form_DB->TableColori->setFilter("Descrizione = 'nessuno'");
     frmGrigliaColori->spdEliminaClick();
     frmGrigliaColori->spdAvantiClick();
-    QCOMPARE(scalar("select count(*) from Colori").toInt(), dopo);
+    QCOMPARE(valore("select count(*) from Colori").toInt(), dopo);
 }
 
 void TestFamily::pickMode_data()
@@ -466,7 +464,7 @@ void TestFamily::pickMode()
                   });
         const QString atteso = round == 0 ? scelto : QString();
         QCOMPARE(id.has_value(), !atteso.isEmpty());
-        if (id) QCOMPARE(scalar(QString("select Descrizione from Colori where Id = %1").arg(*id)).toString(), atteso);
+        if (id) QCOMPARE(valore(QString("select Descrizione from Colori where Id = %1").arg(*id)).toString(), atteso);
         QVERIFY(!frmGrigliaColori->ModalitaScelta);
         QVERIFY(!frmGrigliaColori->SceltaEffettuata);
         QVERIFY(frmGrigliaColori->spdInserisci->isEnabled());
@@ -482,12 +480,12 @@ void TestFamily::gridLayoutPerComputer()
     c.lista->EliminaColonna1Click();
     QCOMPARE(c.lista->DBGrid1->columns().size(), 1);
     c.lista->SalvaGriglia1Click();
-    QCOMPARE(scalar("select count(*) from griglie where NomeGriglia = 'prova_Griglia' and NomeComputer = 'POSTAZIONE1'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from griglie where NomeGriglia = 'prova_Griglia' and NomeComputer = 'POSTAZIONE1'").toInt(), 1);
     // Another computer keeps its own layout; the reset brings back the form's columns.
     testing_support::preparaDati(form_DB->Connessione, "insert into griglie (NomeComputer, NomeGriglia, CampiUtente) values ('ALTRA', 'prova_Griglia', 'Provincia')");
     c.lista->ResetGriglia1Click();
     QCOMPARE(c.lista->DBGrid1->columns().size(), 2);
-    QCOMPARE(scalar("select CampiUtente from griglie where NomeComputer = 'ALTRA'").toString(), QString("Provincia"));
+    QCOMPARE(valore("select CampiUtente from griglie where NomeComputer = 'ALTRA'").toString(), QString("Provincia"));
 }
 
 void TestFamily::defaultsOfTheTable()
@@ -505,7 +503,7 @@ void TestFamily::defaultsOfTheTable()
                   QCOMPARE(d->DBEdit2->text(), QString("Metallizzato"));
                   d->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Metallizzato'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Metallizzato'").toInt(), 1);
     QCOMPARE(form_DB->TablePersonalizzazioni->filter(), QString());
 }
 
@@ -521,7 +519,7 @@ void TestFamily::escapeActsAsBack()
                   QTest::keyClick(d, Qt::Key_Escape);
               });
     QVERIFY(!frmColoriDett->isVisible());
-    QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Blu2'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Blu2'").toInt(), 1);
 }
 
 void TestFamily::newRowTakesTyping_data()
@@ -563,7 +561,7 @@ void TestFamily::newRowTakesTyping()
                       QVERIFY(!d->isVisible());
                   });
         const QString ultima = QStringLiteral("select top 1 Descrizione from %1 order by Id desc").arg(tabella);
-        QCOMPARE(scalar(ultima).toString(), testo);
+        QCOMPARE(valore(ultima).toString(), testo);
     }
     QTest::keyClicks(l->casella("Edit1"), "Carro");
     QCOMPARE(l->dataset()->recordCount(), 2);
@@ -593,8 +591,8 @@ void TestFamily::placeholderNeverLeads()
                   digita("Carro attrezzi");
                   frmColoriDett->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Carro attrezzi'").toInt(), 1);
-    QCOMPARE(scalar("select count(*) from Colori where Descrizione like ' %'").toInt(), 0);
+    QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Carro attrezzi'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from Colori where Descrizione like ' %'").toInt(), 0);
 }
 
 void TestFamily::doubleClickAfterSave()
@@ -608,7 +606,7 @@ void TestFamily::doubleClickAfterSave()
                   digita(" notte");
                   frmColoriDett->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from Colori where Descrizione = 'Blu notte'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Blu notte'").toInt(), 1);
     conModale([] { frmGrigliaColori->exec(); },
               [](QWidget *w) {
                   QVERIFY(QTest::qWaitForWindowActive(w));

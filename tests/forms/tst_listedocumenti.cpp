@@ -19,10 +19,6 @@
 
 namespace {
 
-
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-int conta(const QString &sql) { return g_banco->valore(sql).toInt(); }
-
 // A list: its form, how one of its documents `id` (the `n`th) is stored, its question before a
 // delete and its number box.
 struct Lista {

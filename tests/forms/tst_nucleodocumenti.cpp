@@ -36,10 +36,6 @@
 
 namespace {
 
-
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-int conta(const QString &sql) { return valore(sql).toInt(); }
 qint64 centesimi(const QString &sql) { return std::llround(valore(sql).toDouble() * 100); }
 
 // The kinds with a payment method, their editor and list, how fattura tells them apart, their

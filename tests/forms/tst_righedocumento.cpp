@@ -22,9 +22,6 @@
 
 namespace {
 
-
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 qint64 centesimi(const QString &sql) { return std::llround(valore(sql).toDouble() * 100); }
 
 // A kind: its document editor and the button that adds a row and opens the row editor on it,

@@ -19,8 +19,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 void apri(const QStringList &opzioni)
 {
     g_banco = std::make_unique<banco::Banco>(QStringList{"frmEmail", "frmInsEmail", "frmIndirizziEmail"}, opzioni);

@@ -22,10 +22,6 @@ using ambiente::conModale;
 
 namespace {
 
-
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 void scegli(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);

@@ -19,9 +19,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 const QString kErrore = QStringLiteral("Messaggio di errore");
 const QString kErroreM = QStringLiteral("Messaggio di Errore");
 const QString kTipologia = QStringLiteral("Attenzione manca la Tipologia");
@@ -54,11 +51,11 @@ QString giorniUltimo()
 {
     QStringList g;
     for (int i = 1; i <= 12; ++i)
-        g << scalar(QString("select GG%1Scadenza from ModPagamento order by id desc limit 1").arg(i)).toString();
+        g << valore(QString("select GG%1Scadenza from ModPagamento order by id desc limit 1").arg(i)).toString();
     return g.join(',');
 }
 
-int metodi() { return scalar("select count(*) from ModPagamento").toInt(); }
+int metodi() { return valore("select count(*) from ModPagamento").toInt(); }
 
 } // namespace
 
@@ -169,9 +166,9 @@ void TestModPagamento::controlliSalvataggio()
         return;
     }
     QCOMPARE(metodi(), prima + 1);
-    QCOMPARE(scalar("select Descrizione from ModPagamento order by id desc limit 1").toString(), descrizione);
-    QCOMPARE(scalar("select NumeroScadenze from ModPagamento order by id desc limit 1").toInt(), numeroSalvato);
-    QVERIFY(!scalar("select NumeroScadenze from ModPagamento order by id desc limit 1").isNull());
+    QCOMPARE(valore("select Descrizione from ModPagamento order by id desc limit 1").toString(), descrizione);
+    QCOMPARE(valore("select NumeroScadenze from ModPagamento order by id desc limit 1").toInt(), numeroSalvato);
+    QVERIFY(!valore("select NumeroScadenze from ModPagamento order by id desc limit 1").isNull());
     QCOMPARE(giorniUltimo(), giorniSalvati);
     // The new method is current in the shared dataset, every row shown.
     QCOMPARE(form_DB->TableModPaga->fieldByName("Descrizione").asString(), descrizione);
@@ -198,7 +195,7 @@ void TestModPagamento::aggiungiAnnulla()
               });
     QVERIFY(!frmModPagamDett->isVisible());
     QCOMPARE(metodi(), prima);
-    QCOMPARE(scalar("select count(*) from ModPagamento where Descrizione = 'Da buttare' or Descrizione is null").toInt(), 0);
+    QCOMPARE(valore("select count(*) from ModPagamento where Descrizione = 'Da buttare' or Descrizione is null").toInt(), 0);
     QVERIFY(!frmModPagamDett->DatiModificati);
 }
 
@@ -222,7 +219,7 @@ void TestModPagamento::tipologiaSconosciuta()
                   d->spdIndietro->click();
                   QVERIFY(!d->isVisible());
               });
-    QCOMPARE(scalar("select PA_ModalitaPagamento_Codice from ModPagamento where Descrizione = 'Contanti alla consegna'").toString(),
+    QCOMPARE(valore("select PA_ModalitaPagamento_Codice from ModPagamento where Descrizione = 'Contanti alla consegna'").toString(),
              QString("MP01"));
 }
 
@@ -256,7 +253,7 @@ void TestModPagamento::uscitaNumeroScadenze()
                   d->spdIndietro->click();
                   QVERIFY(!d->isVisible());
               });
-    QCOMPARE(scalar("select NumeroScadenze from ModPagamento where Descrizione = 'Bonifico 30 60'").toInt(), salvato);
+    QCOMPARE(valore("select NumeroScadenze from ModPagamento where Descrizione = 'Bonifico 30 60'").toInt(), salvato);
 }
 
 void TestModPagamento::eliminazione_data()
@@ -274,16 +271,16 @@ void TestModPagamento::eliminazione()
     QFETCH(int, risposta);
     QFETCH(bool, usato);
     QFETCH(bool, eliminato);
-    const qint64 id = scalar("select id from ModPagamento where Descrizione = 'Contanti'").toLongLong();
+    const qint64 id = valore("select id from ModPagamento where Descrizione = 'Contanti'").toLongLong();
     if (usato) g_banco->esegui(QString("insert into fattura (Num, ModPagamento_Id) values (1, %1)").arg(id));
     QVERIFY(form_DB->TableModPaga->locate("Descrizione", "Contanti"));
     if (usato) dialoghi().expectMessage("questo codice non si può eliminare perché è in uso:\n- documenti: 1\n");
     else dialoghi().expectMessage("Sei sicuro di voler eliminare la modalità di pagamento?", QMessageBox::StandardButton(risposta));
     frmModPagam->spdElimina->click();
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
-    QCOMPARE(scalar("select count(*) from ModPagamento where Descrizione = 'Contanti'").toInt(), eliminato ? 0 : 1);
+    QCOMPARE(valore("select count(*) from ModPagamento where Descrizione = 'Contanti'").toInt(), eliminato ? 0 : 1);
     // The document keeps the id it had.
-    if (usato) QCOMPARE(scalar("select ModPagamento_Id from fattura").toLongLong(), id);
+    if (usato) QCOMPARE(valore("select ModPagamento_Id from fattura").toLongLong(), id);
     if (eliminato) {
         // The row before the deleted one ("Bonifico 30 60", in description order) is current.
         QCOMPARE(form_DB->TableModPaga->fieldByName("Descrizione").asString(), QString("Bonifico 30 60"));
@@ -320,7 +317,7 @@ void TestModPagamento::ricerca()
 void TestModPagamento::sceltaDaAltroForm()
 {
     // Another form picks a method: Avanti chooses the current row, Indietro chooses nothing.
-    const qint64 contanti = scalar("select id from ModPagamento where Descrizione = 'Contanti'").toLongLong();
+    const qint64 contanti = valore("select id from ModPagamento where Descrizione = 'Contanti'").toLongLong();
     std::optional<qint64> scelto;
     conModale([&] { scelto = frmModPagam->scegli(); },
               [&](QWidget *w) {
@@ -390,7 +387,7 @@ public:
 
 void TestModPagamento::pulsantiAccantoAlLookup()
 {
-    const qint64 rimessa = scalar("select id from ModPagamento where Descrizione = 'Rimessa d''assegno'").toLongLong();
+    const qint64 rimessa = valore("select id from ModPagamento where Descrizione = 'Rimessa d''assegno'").toLongLong();
     g_banco->esegui(QString("insert into Clienti (Cliente, NominativoVisualizzato, Pagamento_ID) values ('Rossi', 'Rossi', %1)").arg(rimessa));
     form_DB->Table7->requery();
     QVERIFY(form_DB->Table7->locate("Cliente", "Rossi"));
@@ -416,5 +413,5 @@ void TestModPagamento::pulsantiAccantoAlLookup()
     QCOMPARE(form_DB->TableModPaga->fieldByName("Descrizione").asString(), QString("Riba 90"));
     QVERIFY(f.pulsanti.lookup->findText("Riba 90") >= 0);
     // The customer's own method is not changed by it.
-    QCOMPARE(scalar("select Pagamento_ID from Clienti where Cliente = 'Rossi'").toLongLong(), rimessa);
+    QCOMPARE(valore("select Pagamento_ID from Clienti where Cliente = 'Rossi'").toLongLong(), rimessa);
 }

@@ -25,9 +25,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 const QString kAvviso = QStringLiteral("Messaggio di avviso");
 const QString kErrore = QStringLiteral("Messaggio di errore");
 
@@ -63,8 +60,8 @@ QString prezzi(const QString &descrizione)
 {
     const QString w = QString(" from prezziar where Descrizione = '%1'").arg(QString(descrizione).replace("'", "''"));
     return QString("%1/%2")
-        .arg(qRound64(scalar("select Prezzo" + w).toDouble() * 100))
-        .arg(qRound64(scalar("select PrezzoCompleto" + w).toDouble() * 100));
+        .arg(qRound64(valore("select Prezzo" + w).toDouble() * 100))
+        .arg(qRound64(valore("select PrezzoCompleto" + w).toDouble() * 100));
 }
 
 QStringList descrizioniMostrate()
@@ -239,7 +236,7 @@ void TestTariffe::copiaEConta()
     QVERIFY(q->locate("Descrizione", "Traino notturno(COPIA)"));
     dialoghi().expectMessage("Sei sicuro di voler eliminare la tariffa ?", QMessageBox::Yes);
     Form2->spdEliminaClick();
-    QCOMPARE(scalar("select count(*) from prezziar where Descrizione like 'Traino notturno(COPIA)'").toInt(), 0);
+    QCOMPARE(valore("select count(*) from prezziar where Descrizione like 'Traino notturno(COPIA)'").toInt(), 0);
 }
 
 void TestTariffe::controlliDettaglio_data()
@@ -273,7 +270,7 @@ void TestTariffe::controlliDettaglio()
     QFETCH(QString, messaggio);
     QFETCH(QString, fuoco);
     ListinoDaMenu = true;
-    const int prima = scalar("select count(*) from prezziar").toInt();
+    const int prima = g_banco->valore("select count(*) from prezziar").toInt();
     if (!messaggio.isEmpty()) {
         dialoghi().expectMessage(messaggio);
         dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
@@ -306,14 +303,14 @@ void TestTariffe::controlliDettaglio()
               });
     QVERIFY(!Form3->isVisible());
     if (!messaggio.isEmpty()) {
-        QCOMPARE(scalar("select count(*) from prezziar").toInt(), prima);
+        QCOMPARE(g_banco->valore("select count(*) from prezziar").toInt(), prima);
         return;
     }
-    QCOMPARE(scalar("select count(*) from prezziar").toInt(), prima + 1);
+    QCOMPARE(g_banco->valore("select count(*) from prezziar").toInt(), prima + 1);
     QCOMPARE(prezzi("Nuova"), QString("1000/1220"));
-    QCOMPARE(scalar("select Tariffa from prezziar where Descrizione = 'Nuova'").toString(), QString("Urbano"));
-    QCOMPARE(scalar("select PrezzoFornitore from prezziar where Descrizione = 'Nuova'").toDouble(), 0.0);
-    QCOMPARE(scalar("select Iva_Id from prezziar where Descrizione = 'Nuova'").toInt(), 1);
+    QCOMPARE(g_banco->valore("select Tariffa from prezziar where Descrizione = 'Nuova'").toString(), QString("Urbano"));
+    QCOMPARE(g_banco->valore("select PrezzoFornitore from prezziar where Descrizione = 'Nuova'").toDouble(), 0.0);
+    QCOMPARE(g_banco->valore("select Iva_Id from prezziar where Descrizione = 'Nuova'").toInt(), 1);
 }
 
 void TestTariffe::prezzoFinale()
@@ -342,7 +339,7 @@ void TestTariffe::prezzoFinale()
                   Form3->spdIndietro->click();
               });
     QVERIFY(!Form3->isVisible());
-    QCOMPARE(scalar("select Prezzo from prezziar where Descrizione = 'Traino notturno'").toDouble(), 111.1111);
+    QCOMPARE(valore("select Prezzo from prezziar where Descrizione = 'Traino notturno'").toDouble(), 111.1111);
 }
 
 void TestTariffe::clienteAperto()

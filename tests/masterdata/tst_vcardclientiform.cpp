@@ -17,8 +17,6 @@
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_cartella;
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 QString percorso(const QString &nome) { return QDir(g_cartella->path()).filePath(nome); }
 
 const QString kDomanda = QStringLiteral("Il Cliente :Rossi Srl e' già presente in archivio: Come si vuole procedere ? Salto il Cliente ?");
@@ -122,12 +120,12 @@ void TestVCardClientiForm::importa()
     const QString file = fileSchede("importa.vcf", {{{5, "Rossi Srl"}, {8, "011 999"}}, {{0, "Gialli"}, {1, "Ugo"}}});
     dialoghi().queueOpenFile(file);
     dialoghi().expectMessage(kDomanda, QMessageBox::No); // option 0 asks; No updates
-    QCOMPARE(scalar("select AzioneImportazioneVCard from opzioni").toInt(), 0);
+    QCOMPARE(valore("select AzioneImportazioneVCard from opzioni").toInt(), 0);
     importaVCardClienti(g_banco->finestra());
     QVERIFY(senzaClessidra());
     QCOMPARE(dialoghi().messages().size(), 1);
     QCOMPARE(dialoghi().messages()[0].caption, QString("Messaggio di avviso"));
-    QCOMPARE(scalar("select Telefono from Clienti where Id = 5").toString(), QString("011 999"));
+    QCOMPARE(valore("select Telefono from Clienti where Id = 5").toString(), QString("011 999"));
     // The list is read again without its filter: the new customer and the withdrawn one show.
     QCOMPARE(t7->filter(), QString());
     QCOMPARE(t7->recordCount(), 4);
@@ -140,7 +138,7 @@ void TestVCardClientiForm::importa()
     dialoghi().queueOpenFile(file);
     importaVCardClienti(g_banco->finestra());
     QCOMPARE(dialoghi().messages().size(), 1);
-    QCOMPARE(scalar("select count(*) from Clienti").toInt(), 4);
+    QCOMPARE(valore("select count(*) from Clienti").toInt(), 4);
 }
 
 void TestVCardClientiForm::importaAnnullato()
@@ -150,7 +148,7 @@ void TestVCardClientiForm::importaAnnullato()
     importaVCardClienti(g_banco->finestra());
     QVERIFY(senzaClessidra());
     QCOMPARE(form_DB->Table7->filter(), QString("Annullato = false"));
-    QCOMPARE(scalar("select count(*) from Clienti").toInt(), 3);
+    QCOMPARE(valore("select count(*) from Clienti").toInt(), 3);
 }
 
 void TestVCardClientiForm::importaFileSbagliato_data()
@@ -173,7 +171,7 @@ void TestVCardClientiForm::importaFileSbagliato()
     dialoghi().expectMessage(messaggio);
     importaVCardClienti(g_banco->finestra());
     QVERIFY(senzaClessidra());
-    QCOMPARE(scalar("select count(*) from Clienti").toInt(), 3);
+    QCOMPARE(valore("select count(*) from Clienti").toInt(), 3);
     QCOMPARE(form_DB->Table7->filter(), QString("Annullato = false"));
 }
 
@@ -189,7 +187,7 @@ void TestVCardClientiForm::importaErroreNonScriveNulla()
     dialoghi().expectMessage("Attenzione l'importazione non è stata eseguita: nessun cliente è stato importato.");
     importaVCardClienti(g_banco->finestra());
     QVERIFY(senzaClessidra());
-    QCOMPARE(scalar("select count(*) from Clienti").toInt(), 3);
-    QVERIFY(scalar("select Note from Clienti where Id = 5").isNull());
-    QCOMPARE(scalar("select count(*) from ClientiCategoria").toInt(), 0);
+    QCOMPARE(valore("select count(*) from Clienti").toInt(), 3);
+    QVERIFY(valore("select Note from Clienti where Id = 5").isNull());
+    QCOMPARE(valore("select count(*) from ClientiCategoria").toInt(), 0);
 }

@@ -31,9 +31,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-int conta(const QString &sql) { return g_banco->valore(sql).toInt(); }
-
 // Entries of March and April 2026 (the clock says 15/03/2026), a staff member, a customer whose
 // documents carry another name, two types and three tariffs.
 QStringList archivio()

@@ -19,9 +19,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 const QString kAnnullare = QStringLiteral("Sei sicuro di voler annullare l'inserimento ?");
 
 void avvia(const QStringList &prima = {})

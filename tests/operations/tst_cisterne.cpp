@@ -31,7 +31,6 @@ namespace {
 
 double litri(qint64 cisterna) { return g_banco->valore(QString("select Litri from Cisterne where ID = %1").arg(cisterna)).toDouble(); }
 int contaCarichi() { return g_banco->valore("select count(*) from CisterneCarico").toInt(); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
 const QString kAnnullare = QStringLiteral("Sei sicuro di voler annullare l'inserimento ?");
 

@@ -28,9 +28,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 // Seizure 10 (AB123CD) linked to nothing; sales invoices 90 (3, 2024), 95 (5/B, 2026) and 96
 // (6/B, carrier Verdi Mario), a credit note and a purchase the finder never offers; quotes 91 and
 // 92; staff members 50 "Verdi Mario" (one deadline) and 51 "Neri Luca" (two).

@@ -33,10 +33,6 @@ using namespace prova;
 
 namespace {
 
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-int conta(const QString &sql) { return valore(sql).toInt(); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 // Employee 7 with three deadlines, two costs and twelve salaries and two calendar entries;
 // employee 8, withdrawn, with one row of each kind; employee 9 with an apostrophe.
 const QStringList kFixture = {

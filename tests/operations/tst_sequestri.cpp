@@ -40,9 +40,6 @@ using namespace prova;
 
 namespace {
 
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 // Seizure 10 (7, AB123CD, held), 11 (7 B, AB999ZZ, released, billed by invoice 90) and 12 (12,
 // XY555KK, held, with quote 91); invoice 95 without seizure; quote 92 of plate AB999ZZ.
 const QStringList kFixture = {

@@ -18,8 +18,6 @@ using namespace prova;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 // Employee 7 and vehicle 10, each complete, and two cost types of each.
 const QStringList kFixture = {
     "insert into Personale (Id, Codice, Personale, IdPaese, Annullato) values (7, 'A7', 'Rossi Mario', 'IT', false)",

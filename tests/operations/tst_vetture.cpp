@@ -34,9 +34,6 @@ using namespace prova;
 
 namespace {
 
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 const QString kSi = QStringLiteral("Sei sicuro");
 
 // Tank 1 of 1000 litres; vehicle 10 complete with an older refuelling (8200 km) from tank 1;

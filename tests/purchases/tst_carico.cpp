@@ -29,14 +29,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_cartella;
 const QDate kOggi(2026, 3, 15);
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 double numero(const QString &sql) { return valore(sql).toDouble(); }
 
 // SANE's test scanner alone, for the scanning program, which inherits SANE_CONFIG_DIR.

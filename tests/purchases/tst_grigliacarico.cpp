@@ -29,9 +29,6 @@ using ambiente::scegliVoce;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-int conta(const QString &sql) { return g_banco->valore(sql).toInt(); }
-
 // Two suppliers; purchase payments in two instalments (method 3) by default, mirrored in the
 // cash book. This year's purchase invoices 10 (Rossi, number 12/A of 10/02, progressive 1, two
 // rows, an instalment paid), 11 (D'Angelo, number 120 of 28/02 at 18:00, progressive 2) and 12

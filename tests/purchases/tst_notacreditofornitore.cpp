@@ -29,11 +29,7 @@
 
 namespace {
 
-
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 double numero(const QString &sql) { return valore(sql).toDouble(); }
-int conta(const QString &sql) { return valore(sql).toInt(); }
 
 // The office: VAT 22% and 10%, a supplier paying in three instalments, documents mirrored in
 // the cash book, the credit notes' general account 941. Purchase invoice 950 of that supplier

@@ -24,8 +24,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 db::Field campo(const char *nome) { return form_DB->Table3->fieldByName(QLatin1String(nome)); }
 
 // The editor shown on invoice `id` as the list shows it; `azione` runs while it is open, and

@@ -36,8 +36,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
 db::Field campo(const char *nome) { return form_DB->Table16->fieldByName(QLatin1String(nome)); }
 
 // Customers 1 (document name apart from its name and its list text), 2 and 3 (withdrawn); a

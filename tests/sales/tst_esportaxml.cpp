@@ -27,7 +27,6 @@ using ambiente::conModale;
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_cartella;
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 int esportate() { return g_banco->valore("select count(*) from fattura where EsportatoXml = true").toInt(); }
 
 // The office of the invoice tests with what an e-invoice needs: the company's identity and

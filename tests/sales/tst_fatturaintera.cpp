@@ -40,15 +40,13 @@ std::unique_ptr<QTemporaryDir> g_cartella;
 // The invoice the stages follow (0 until "Aggiungi" has stored it).
 qint64 g_id = 0;
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 // `sql` may name the invoice as :id.
-QVariant valore(const QString &sql)
+QVariant valoreFattura(const QString &sql)
 {
     if (!sql.contains(QLatin1String(":id"))) return form_DB->Connessione.scalar(sql);
     return form_DB->Connessione.scalar(sql, {{QStringLiteral(":id"), g_id}});
 }
-int conta(const QString &sql) { return valore(sql).toInt(); }
+int contaFattura(const QString &sql) { return valoreFattura(sql).toInt(); }
 
 // The invoice's rows as stored, one text each, in row order.
 QStringList righe()
@@ -196,11 +194,11 @@ void TestFatturaIntera::aggiungiDallElenco()
     QVERIFY(g_id > 5);
     QCOMPARE(l->ultimaAggiunta(), g_id);
     // Numbered after invoice 7, the progressive after 12, the options' bank and method.
-    QCOMPARE(valore("select Num from fattura where ID = :id").toInt(), 8);
-    QCOMPARE(valore("select DatiTrasmissione_NumeroInterno from fattura where ID = :id").toInt(), 13);
-    QCOMPARE(valore("select DatiTrasmissione_ProgressivoInvio from fattura where ID = :id").toInt(), 13);
-    QCOMPARE(valore("select ModPagamento_Id from fattura where ID = :id").toInt(), 2);
-    QCOMPARE(valore("select Banca_ID from fattura where ID = :id").toInt(), 1);
+    QCOMPARE(valoreFattura("select Num from fattura where ID = :id").toInt(), 8);
+    QCOMPARE(valoreFattura("select DatiTrasmissione_NumeroInterno from fattura where ID = :id").toInt(), 13);
+    QCOMPARE(valoreFattura("select DatiTrasmissione_ProgressivoInvio from fattura where ID = :id").toInt(), 13);
+    QCOMPARE(valoreFattura("select ModPagamento_Id from fattura where ID = :id").toInt(), 2);
+    QCOMPARE(valoreFattura("select Banca_ID from fattura where ID = :id").toInt(), 1);
     // "Rimessa diretta": one instalment, due on the invoice's date, nothing to pay yet.
     QCOMPARE(rate(), QStringList{"15/03/2026 0"});
     QCOMPARE(form_DB->Table3->fieldByName("ID").asLargeInt(), g_id);
@@ -215,13 +213,13 @@ void TestFatturaIntera::sceltaDelCliente()
         // The schedule was rebuilt at once from the customer's method.
         QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 2);
     });
-    QCOMPARE(valore("select Cliente from fattura where ID = :id").toString(), QStringLiteral("Autofficina Bianchi Srl"));
-    QCOMPARE(valore("select Cliente_ID from fattura where ID = :id").toInt(), 1);
-    QCOMPARE(valore("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = :id").toString(), QStringLiteral("FPR12"));
-    QCOMPARE(valore("select ModPagamento_Id from fattura where ID = :id").toInt(), 3);
+    QCOMPARE(valoreFattura("select Cliente from fattura where ID = :id").toString(), QStringLiteral("Autofficina Bianchi Srl"));
+    QCOMPARE(valoreFattura("select Cliente_ID from fattura where ID = :id").toInt(), 1);
+    QCOMPARE(valoreFattura("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = :id").toString(), QStringLiteral("FPR12"));
+    QCOMPARE(valoreFattura("select ModPagamento_Id from fattura where ID = :id").toInt(), 3);
     // 30 and 60 days from 15/03/2026; no rows yet, nothing to pay.
     QCOMPARE(rate(), (QStringList{"14/04/2026 0", "14/05/2026 0"}));
-    QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = :id and ModPagamento_Id = 3"), 2);
+    QCOMPARE(contaFattura("select count(*) from FatturaScadenze where Fattura_ID = :id and ModPagamento_Id = 3"), 2);
 }
 
 void TestFatturaIntera::righeETotali()
@@ -270,9 +268,9 @@ void TestFatturaIntera::righeETotali()
     //   22%: net 76.95,                          VAT 76.95 × 0.22 = 16.929 → 16.93
     //   10%: net 12.40 + 52.2975 = 64.6975 → 64.70, VAT 64.70 × 0.10 = 6.47
     //   TotImponibile 76.95 + 64.70 = 141.65, TotImposta 16.93 + 6.47 = 23.40, TotFattura 165.05
-    QCOMPARE(centesimi(valore("select TotImponibile from fattura where ID = :id").toDouble()), QStringLiteral("14165"));
-    QCOMPARE(centesimi(valore("select TotImposta from fattura where ID = :id").toDouble()), QStringLiteral("2340"));
-    QCOMPARE(centesimi(valore("select TotFattura from fattura where ID = :id").toDouble()), QStringLiteral("16505"));
+    QCOMPARE(centesimi(valoreFattura("select TotImponibile from fattura where ID = :id").toDouble()), QStringLiteral("14165"));
+    QCOMPARE(centesimi(valoreFattura("select TotImposta from fattura where ID = :id").toDouble()), QStringLiteral("2340"));
+    QCOMPARE(centesimi(valoreFattura("select TotFattura from fattura where ID = :id").toDouble()), QStringLiteral("16505"));
     const documenti::Totali t = documenti::calcolaTotaliFattura(form_DB->Connessione, g_id);
     QStringList riepilogo;
     for (const documenti::RiepilogoIva &r : t.riepilogo)
@@ -281,7 +279,7 @@ void TestFatturaIntera::righeETotali()
     // 165.05 in two: 82.525 → 82.53, the last the rest 82.52; together the total.
     QCOMPARE(rate(), (QStringList{"14/04/2026 8253", "14/05/2026 8252"}));
     // The cash book mirrors the invoice: its document row carries the total.
-    QCOMPARE(centesimi(valore("select Uscita from finanzia where Tipo = '1' and Fattura_ID = :id").toDouble()), QStringLiteral("16505"));
+    QCOMPARE(centesimi(valoreFattura("select Uscita from finanzia where Tipo = '1' and Fattura_ID = :id").toDouble()), QStringLiteral("16505"));
 }
 
 void TestFatturaIntera::pagineLaterali()
@@ -320,15 +318,15 @@ void TestFatturaIntera::pagineLaterali()
                       QVERIFY(!f->isVisible());
                   });
     });
-    QCOMPARE(conta("select count(*) from OrdiniClienti where Fattura_ID = :id"), 1);
-    QCOMPARE(valore("select Numero from OrdiniClienti where Fattura_ID = :id").toString(), QStringLiteral("ORD-2026/15"));
-    QCOMPARE(valore("select Data from OrdiniClienti where Fattura_ID = :id").toDateTime().date(), QDate(2026, 3, 12));
-    QCOMPARE(valore("select Porto_ID from fattura where ID = :id").toInt(), 1);
-    QCOMPARE(conta("select count(*) from Fattura_Allegati where Fattura_Id = :id"), 1);
-    QCOMPARE(valore("select NomeAttachment from Fattura_Allegati where Fattura_Id = :id").toString(), QStringLiteral("Verbale di recupero"));
-    QCOMPARE(valore("select PercorsoCompleto from Fattura_Allegati where Fattura_Id = :id").toString(), verbale);
+    QCOMPARE(contaFattura("select count(*) from OrdiniClienti where Fattura_ID = :id"), 1);
+    QCOMPARE(valoreFattura("select Numero from OrdiniClienti where Fattura_ID = :id").toString(), QStringLiteral("ORD-2026/15"));
+    QCOMPARE(valoreFattura("select Data from OrdiniClienti where Fattura_ID = :id").toDateTime().date(), QDate(2026, 3, 12));
+    QCOMPARE(valoreFattura("select Porto_ID from fattura where ID = :id").toInt(), 1);
+    QCOMPARE(contaFattura("select count(*) from Fattura_Allegati where Fattura_Id = :id"), 1);
+    QCOMPARE(valoreFattura("select NomeAttachment from Fattura_Allegati where Fattura_Id = :id").toString(), QStringLiteral("Verbale di recupero"));
+    QCOMPARE(valoreFattura("select PercorsoCompleto from Fattura_Allegati where Fattura_Id = :id").toString(), verbale);
     // The side pages left the rows and the totals alone.
-    QCOMPARE(centesimi(valore("select TotFattura from fattura where ID = :id").toDouble()), QStringLiteral("16505"));
+    QCOMPARE(centesimi(valoreFattura("select TotFattura from fattura where ID = :id").toDouble()), QStringLiteral("16505"));
     QCOMPARE(rate(), (QStringList{"14/04/2026 8253", "14/05/2026 8252"}));
 }
 
@@ -385,16 +383,16 @@ void TestFatturaIntera::eliminazioneACascata()
                                  "select count(*) from OrdiniClienti where Fattura_ID = :id",
                                  "select count(*) from Fattura_Allegati where Fattura_Id = :id",
                                  "select count(*) from FatturaPreventiviRighe where Fattura_ID = :id"};
-    for (const QString &sql : tabelle) QVERIFY2(conta(sql) > 0, qPrintable(sql));
+    for (const QString &sql : tabelle) QVERIFY2(contaFattura(sql) > 0, qPrintable(sql));
     TfrmGrigliaFatture *l = frmGrigliaFatture;
     l->BitBtn3Click();
     QVERIFY(form_DB->Table3->locate("ID", g_id));
     dialoghi().expectMessage("Sei sicuro di voler eliminare la fattura?", QMessageBox::Yes);
     l->spdElimina->click();
-    for (const QString &sql : tabelle) QVERIFY2(conta(sql) == 0, qPrintable(sql));
-    QCOMPARE(conta("select count(*) from PreventiTestata where ID = 20 and Fatturato = true"), 0);
+    for (const QString &sql : tabelle) QVERIFY2(contaFattura(sql) == 0, qPrintable(sql));
+    QCOMPARE(contaFattura("select count(*) from PreventiTestata where ID = 20 and Fatturato = true"), 0);
     // The invoice before it keeps its row; the list stands on it.
-    QCOMPARE(conta("select count(*) from fattura where ID = 5"), 1);
+    QCOMPARE(contaFattura("select count(*) from fattura where ID = 5"), 1);
     QCOMPARE(form_DB->Table3->recordCount(), 1);
     QCOMPARE(form_DB->Table3->fieldByName("ID").asLargeInt(), 5);
 }

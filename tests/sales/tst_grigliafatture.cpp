@@ -37,10 +37,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-int conta(const QString &sql) { return valore(sql).toInt(); }
-
 // The numbers the list shows, in its order.
 QStringList numeri()
 {

@@ -24,8 +24,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-int conta(const QString &sql) { return g_banco->valore(sql).toInt(); }
 QVariant valore(const QString &sql, qint64 id) { return form_DB->Connessione.scalar(sql, {{":id", id}}); }
 
 // The numbers the list shows, in its order.

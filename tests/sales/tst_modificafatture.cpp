@@ -25,10 +25,8 @@ using ambiente::conModale;
 namespace {
 
 qint64 g_id = 0;
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
-QVariant colonna(const char *c) { return scalar(QString("select %1 from fattdett where NumFatt = %2").arg(c).arg(g_id)); }
+QVariant colonna(const char *c) { return valore(QString("select %1 from fattdett where NumFatt = %2").arg(c).arg(g_id)); }
 
 // Types into a box as the user does; Enter hands the text to the row and moves on.
 void scrivi(QLineEdit *e, const QString &testo)
@@ -319,7 +317,7 @@ void TestModificaFatture::senzaModifiche()
     fixture_righe::puntaFattura(g_id);
     suRiga([] { frmModificaFatture->spdIndietro->click(); });
     // Nothing was saved, so the totals were not recomputed either.
-    QCOMPARE(scalar(QString("select TotFattura from fattura where ID = %1").arg(g_id)).toDouble(), 999.0);
+    QCOMPARE(valore(QString("select TotFattura from fattura where ID = %1").arg(g_id)).toDouble(), 999.0);
     QCOMPARE(colonna("ValoreTotale").toDouble(), 0.0);
 }
 

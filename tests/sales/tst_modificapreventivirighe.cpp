@@ -27,7 +27,6 @@ using ambiente::conModale;
 namespace {
 
 std::unique_ptr<QSignalSpy> g_salvataggi;
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 QVariant colonna(const char *c, qint64 id = 50)
 {
     return g_banco->valore(QString("select %1 from PreventiRighe where Id = %2").arg(QLatin1String(c)).arg(id));

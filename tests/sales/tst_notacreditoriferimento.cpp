@@ -24,8 +24,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 QVariant valore(const QString &sql, qint64 id)
 {
     return form_DB->Connessione.scalar(sql, {{QStringLiteral(":id"), id}});

@@ -43,16 +43,14 @@ namespace {
 // The credit note the stages follow (0 until "Aggiungi" has stored it).
 qint64 g_id = 0;
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
-QVariant valore(const QString &sql, qint64 id = g_id)
+QVariant valoreNota(const QString &sql, qint64 id = g_id)
 {
     if (!sql.contains(QLatin1String(":id"))) return form_DB->Connessione.scalar(sql);
     return form_DB->Connessione.scalar(sql, {{QStringLiteral(":id"), id}});
 }
-int conta(const QString &sql, qint64 id = g_id) { return valore(sql, id).toInt(); }
+int contaNota(const QString &sql, qint64 id = g_id) { return valoreNota(sql, id).toInt(); }
 QString centesimi(double v) { return QString::number(qRound64(v * 100)); }
-QString centesimi(const QString &sql, qint64 id = g_id) { return centesimi(valore(sql, id).toDouble()); }
+QString centesimi(const QString &sql, qint64 id = g_id) { return centesimi(valoreNota(sql, id).toDouble()); }
 
 // The office: VAT 22% (Iva 1) and 10% (Iva 2); the default payment method 2 pays at once,
 // method 3 in two instalments at 30 and 60 days, the customer's; documents mirrored in the
@@ -258,16 +256,16 @@ void TestNotaCreditoIntera::aggiungiDallElenco()
     QCOMPARE(l->ultimaAggiunta(), g_id);
     QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Messaggio di errore"));
     // Numbered among the credit notes (invoice 7 does not count), the progressive after 12.
-    QCOMPARE(valore("select Num from fattura where ID = :id").toInt(), 3);
-    QCOMPARE(valore("select DatiTrasmissione_NumeroInterno from fattura where ID = :id").toInt(), 13);
-    QCOMPARE(valore("select DatiTrasmissione_ProgressivoInvio from fattura where ID = :id").toInt(), 13);
-    QCOMPARE(conta("select count(*) from fattura where ID = :id and FattNota = true and Carico = false and Storico = false"), 1);
-    QCOMPARE(valore("select Cliente from fattura where ID = :id").toString(), QStringLiteral("Autofficina Bianchi Srl"));
-    QCOMPARE(valore("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = :id").toString(), QStringLiteral("FPR12"));
-    QCOMPARE(valore("select ModPagamento_Id from fattura where ID = :id").toInt(), 3);
-    QCOMPARE(valore("select Banca_ID from fattura where ID = :id").toInt(), 1);
+    QCOMPARE(valoreNota("select Num from fattura where ID = :id").toInt(), 3);
+    QCOMPARE(valoreNota("select DatiTrasmissione_NumeroInterno from fattura where ID = :id").toInt(), 13);
+    QCOMPARE(valoreNota("select DatiTrasmissione_ProgressivoInvio from fattura where ID = :id").toInt(), 13);
+    QCOMPARE(contaNota("select count(*) from fattura where ID = :id and FattNota = true and Carico = false and Storico = false"), 1);
+    QCOMPARE(valoreNota("select Cliente from fattura where ID = :id").toString(), QStringLiteral("Autofficina Bianchi Srl"));
+    QCOMPARE(valoreNota("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = :id").toString(), QStringLiteral("FPR12"));
+    QCOMPARE(valoreNota("select ModPagamento_Id from fattura where ID = :id").toInt(), 3);
+    QCOMPARE(valoreNota("select Banca_ID from fattura where ID = :id").toInt(), 1);
     QCOMPARE(rate(), (QStringList{"14/04/2026 0", "14/05/2026 0"}));
-    QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'N'"), 2);
+    QCOMPARE(contaNota("select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'N'"), 2);
 }
 
 void TestNotaCreditoIntera::righeDalListinoESpeciale()
@@ -324,7 +322,7 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
     QCOMPARE(centesimi("select TotFattura from fattura where ID = :id"), QStringLiteral("15752"));
     QCOMPARE(rate(), (QStringList{"14/04/2026 7876", "14/05/2026 7876"}));
     // The cash book mirrors the credit note with its kind '2'.
-    QCOMPARE(conta("select count(*) from finanzia where Tipo = '2' and Fattura_ID = :id"), 1);
+    QCOMPARE(contaNota("select count(*) from finanzia where Tipo = '2' and Fattura_ID = :id"), 1);
 }
 
 void TestNotaCreditoIntera::importaRigheDellaFattura()
@@ -346,7 +344,7 @@ void TestNotaCreditoIntera::importaRigheDellaFattura()
     });
     // One copy of the invoice's rows: "D" became "N", the collection cost got its account.
     QCOMPARE(righe().mid(3), (QStringList{"4|N|Deposito veicolo|1|100|0|22|100|122|51", "5|S|Spese di Incasso|1|4.1|0|22|4.1|5|53"}));
-    QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = :id and Fattura_ID = 5 and "
+    QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = :id and Fattura_ID = 5 and "
                    "Note = ' Fattura numero: 7 Serie: A Data: 27/02/2026'"),
              2);
     // 22%: 117.9336 + 100 + 4.1 = 222.0336 -> 222.03, VAT 48.85; 10%: 12.40, VAT 1.24.
@@ -384,16 +382,16 @@ void TestNotaCreditoIntera::eliminazioneACascata()
     g_banco->esegui(QStringLiteral("insert into finanzia (Fattura_ID, FatturaScadenze_Id) select 0, Id from FatturaScadenze "
                                    "where Fattura_ID = %1")
                         .arg(g_id));
-    for (const QString &sql : kTabelle) QVERIFY2(conta(sql) > 0, qPrintable(sql));
+    for (const QString &sql : kTabelle) QVERIFY2(contaNota(sql) > 0, qPrintable(sql));
     TfrmGrigliaNoteCredito *l = frmGrigliaNoteCredito;
     l->spdAggiornaClick();
     QVERIFY(form_DB->TableNotaCredito->locate("ID", g_id));
     dialoghi().expectMessage("Sei sicuro di voler eliminare la nota di credito?", QMessageBox::Yes);
     l->spdElimina->click();
-    for (const QString &sql : kTabelle) QVERIFY2(conta(sql) == 0, qPrintable(sql));
+    for (const QString &sql : kTabelle) QVERIFY2(contaNota(sql) == 0, qPrintable(sql));
     // The invoice and the other credit note keep their rows.
-    QCOMPARE(conta("select count(*) from fattdett where NumFatt = 5"), 2);
-    QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 1);
+    QCOMPARE(contaNota("select count(*) from fattdett where NumFatt = 5"), 2);
+    QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 1);
     QCOMPARE(form_DB->TableNotaCredito->fieldByName("ID").asLargeInt(), 6);
 }
 
@@ -452,7 +450,7 @@ void TestEditorNotaCredito::ordineDeiControlli()
                                     "Attenzione manca il numero di nota credito", "Attenzione manca il Cliente"}));
     QCOMPARE(fuochi, (QList<QWidget *>{frmNotaCredito->DBEdit1, frmNotaCredito->DBLookupComboBox6, frmNotaCredito->DBEdit2,
                                        frmNotaCredito->DBLookupComboBox3}));
-    QCOMPARE(valore("select Cliente_ID from fattura where ID = 6").toInt(), 1);
+    QCOMPARE(valoreNota("select Cliente_ID from fattura where ID = 6").toInt(), 1);
 }
 
 void TestEditorNotaCredito::indietroSenzaModifiche()
@@ -475,7 +473,7 @@ void TestEditorNotaCredito::indietroSenzaModifiche()
         frmNotaCredito->DatiModificati = false;
     });
     QVERIFY(aperta);
-    QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 0);
+    QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 0);
     QCOMPARE(centesimi("select TotFattura from fattura where ID = 6"), QStringLiteral("0"));
 }
 
@@ -511,8 +509,8 @@ void TestEditorNotaCredito::cambioPagina()
     // The page change neither returns to the first page nor saves.
     QCOMPARE(pagina, 1);
     if (!messaggio.isEmpty()) QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Messaggio di Avviso!!"));
-    QCOMPARE(valore("select Num from fattura where ID = 6").toInt(), 2);
-    QCOMPARE(valore("select Cliente_ID from fattura where ID = 6").toInt(), 1);
+    QCOMPARE(valoreNota("select Num from fattura where ID = 6").toInt(), 2);
+    QCOMPARE(valoreNota("select Cliente_ID from fattura where ID = 6").toInt(), 1);
 }
 
 void TestEditorNotaCredito::rigaFuocoPerControllo_data()
@@ -571,14 +569,14 @@ void TestEditorNotaCredito::annullaRigaNuova()
                   TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                   QCOMPARE(w, static_cast<QWidget *>(f));
                   QVERIFY(f->spdAnnulla->isVisible());
-                  QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 2);
-                  QCOMPARE(valore("select ContabilitaConti_ID from NotaCreditoRighe where TipoRiga = 'S'").toInt(), 53);
+                  QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 2);
+                  QCOMPARE(valoreNota("select ContabilitaConti_ID from NotaCreditoRighe where TipoRiga = 'S'").toInt(), 53);
                   dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
                   f->spdAnnulla->click();
               });
     // One question only; the row is gone and the totals count the row that stays (10 + 22%).
     QCOMPARE(dialoghi().messages().size(), 1);
-    QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 1);
+    QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 1);
     QCOMPARE(centesimi("select TotFattura from fattura where ID = 6"), QStringLiteral("1220"));
     QVERIFY(!EliminaSenzaConferma);
 }
@@ -649,11 +647,11 @@ void TestEditorNotaCredito::rigaNonSalvata()
     QCOMPARE(prezzoMostrato, QStringLiteral("40,00"));
     QCOMPARE(dialoghi().messages().size(), 2);
     QCOMPARE(dialoghi().messages().first().caption, QStringLiteral("Messaggio di errore"));
-    QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6 and ValoreUnitario = 40"), 0);
-    QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6 and ValoreTotale <> 0"), 0);
-    QCOMPARE(conta("select count(*) from fattura where ID = 6 and TotFattura <> 0"), 0);
-    QCOMPARE(conta("select count(*) from FatturaScadenze where Fattura_ID = 6"), 0);
-    QCOMPARE(conta("select count(*) from finanzia where Fattura_ID = 6"), 0);
+    QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6 and ValoreUnitario = 40"), 0);
+    QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6 and ValoreTotale <> 0"), 0);
+    QCOMPARE(contaNota("select count(*) from fattura where ID = 6 and TotFattura <> 0"), 0);
+    QCOMPARE(contaNota("select count(*) from FatturaScadenze where Fattura_ID = 6"), 0);
+    QCOMPARE(contaNota("select count(*) from finanzia where Fattura_ID = 6"), 0);
 }
 
 void TestEditorNotaCredito::numerazioneUnica_data()
@@ -680,7 +678,7 @@ void TestEditorNotaCredito::numerazioneUnica()
     conModale([l] { l->spdInserisci->click(); },
               [&](QWidget *) {
                   mostrato = frmNotaCredito->DBEdit2->text();
-                  progressivo = valore("select DatiTrasmissione_ProgressivoInvio || '/' || Storico from fattura where ID = :id",
+                  progressivo = valoreNota("select DatiTrasmissione_ProgressivoInvio || '/' || Storico from fattura where ID = :id",
                                        l->ultimaAggiunta())
                                     .toString();
                   // "Annulla" deletes the new credit note with what it got, without a second question.
@@ -693,8 +691,8 @@ void TestEditorNotaCredito::numerazioneUnica()
     const qint64 nuova = l->ultimaAggiunta();
     QVERIFY(nuova > 6);
     QCOMPARE(dialoghi().messages().size(), 1);
-    for (const QString &sql : kTabelle) QVERIFY2(conta(sql, nuova) == 0, qPrintable(sql));
-    QCOMPARE(conta("select count(*) from fattura"), 2);
+    for (const QString &sql : kTabelle) QVERIFY2(contaNota(sql, nuova) == 0, qPrintable(sql));
+    QCOMPARE(contaNota("select count(*) from fattura"), 2);
 }
 
 void TestEditorNotaCredito::ricercaElenco()
@@ -742,7 +740,7 @@ void TestEditorNotaCredito::importaSenzaRiferimento()
         frmNotaCredito->btnImporta->click();
     });
     QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Messaggio di errore"));
-    QCOMPARE(conta("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 1);
+    QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 1);
 }
 
 void TestEditorNotaCredito::trovaFatturaSenzaCliente()
@@ -758,7 +756,7 @@ void TestEditorNotaCredito::trovaFatturaSenzaCliente()
     });
     QCOMPARE(fuoco, static_cast<QWidget *>(frmNotaCredito->DBLookupComboBox3));
     QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Messaggio di errore"));
-    QCOMPARE(conta("select count(*) from fattura where ID = 6 and NCFattIDRif = 0"), 1);
+    QCOMPARE(contaNota("select count(*) from fattura where ID = 6 and NCFattIDRif = 0"), 1);
 }
 
 // ---------------------------------------------------------------- the main window's button
@@ -848,7 +846,7 @@ void TestMenuNoteCredito::storicoDeiClienti()
 void TestEditorNotaCredito::allegatoNuovoSenzaFile()
 {
     // An attachment begun by mistake, with a name typed and no file to give: "Annulla" removes it.
-    const int prima = conta("select count(*) from Fattura_Allegati");
+    const int prima = contaNota("select count(*) from Fattura_Allegati");
     nellEditore(6, [&] {
         pagina("Allegati");
         QVERIFY(frmNotaCredito->spdInserisciAllegato->isEnabled());
@@ -866,5 +864,5 @@ void TestEditorNotaCredito::allegatoNuovoSenzaFile()
                       QVERIFY(!f->isVisible());
                   });
     });
-    QCOMPARE(conta("select count(*) from Fattura_Allegati"), prima);
+    QCOMPARE(contaNota("select count(*) from Fattura_Allegati"), prima);
 }

@@ -24,8 +24,6 @@ using ambiente::conModale;
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_cartella;
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
 void scrivi(QLineEdit *e, const QString &testo)
 {
@@ -83,19 +81,19 @@ void TestOrdiniAllegati::ordineNuovoAnnullato()
                   QVERIFY(annullaVisibile(f));
                   QVERIFY(f->DatiModificati);
                   // Stored before the editor shows it, with the invoice's id and date.
-                  QCOMPARE(scalar("select count(*) from OrdiniClienti where Fattura_ID = 1").toInt(), 1);
+                  QCOMPARE(valore("select count(*) from OrdiniClienti where Fattura_ID = 1").toInt(), 1);
                   QCOMPARE(f->DBData->text(), QString("10/03/2026"));
                   // No keeps the row and the form.
                   dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::No);
                   f->spdAnnulla->click();
                   QVERIFY(f->isVisible());
-                  QCOMPARE(scalar("select count(*) from OrdiniClienti where Fattura_ID = 1").toInt(), 1);
+                  QCOMPARE(valore("select count(*) from OrdiniClienti where Fattura_ID = 1").toInt(), 1);
                   dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
                   f->spdAnnulla->click();
               });
     QVERIFY(!f->isVisible());
     QVERIFY(!annullaVisibile(f));
-    QCOMPARE(scalar("select count(*) from OrdiniClienti").toInt(), 1);
+    QCOMPARE(valore("select count(*) from OrdiniClienti").toInt(), 1);
     QCOMPARE(Form7->DBGrid1->model()->rowCount(), 0);
 }
 
@@ -130,7 +128,7 @@ void TestOrdiniAllegati::ordineCampiRichiesti()
                   dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
                   f->spdAnnulla->click();
               });
-    QCOMPARE(scalar("select count(*) from OrdiniClienti where Fattura_ID = 1").toInt(), 0);
+    QCOMPARE(valore("select count(*) from OrdiniClienti where Fattura_ID = 1").toInt(), 0);
 }
 
 void TestOrdiniAllegati::ordineCompletato()
@@ -170,14 +168,14 @@ void TestOrdiniAllegati::ordineModificaEElimina()
                   scrivi(f->DBNumero, "PO-8");
                   f->spdIndietro->click();
               });
-    QCOMPARE(scalar("select Numero from OrdiniClienti where Id = 41").toString(), QString("PO-8"));
+    QCOMPARE(valore("select Numero from OrdiniClienti where Id = 41").toString(), QString("PO-8"));
     dialoghi().expectMessage("Sei sicuro di voler eliminare il record ?", QMessageBox::No);
     Form7->SpeedButton7->click();
-    QCOMPARE(scalar("select count(*) from OrdiniClienti").toInt(), 2);
+    QCOMPARE(valore("select count(*) from OrdiniClienti").toInt(), 2);
     dialoghi().expectMessage("Sei sicuro di voler eliminare il record ?", QMessageBox::Yes);
     Form7->SpeedButton7->click();
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
-    QCOMPARE(scalar("select count(*) from OrdiniClienti").toInt(), 1);
+    QCOMPARE(valore("select count(*) from OrdiniClienti").toInt(), 1);
     // Without orders, nothing is asked.
     Form7->SpeedButton7->click();
     Form7->SpeedButton20->click();
@@ -192,15 +190,15 @@ void TestOrdiniAllegati::allegatoNuovoAnnullato()
                   QCOMPARE(w->windowTitle(), QString("Allegati"));
                   QCOMPARE(w->property("helpContext").toInt(), 800);
                   QVERIFY(annullaVisibile(f));
-                  QCOMPARE(scalar("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 1);
+                  QCOMPARE(valore("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 1);
                   dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::No);
                   f->spdAnnulla->click();
                   QVERIFY(f->isVisible());
                   dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
                   f->spdAnnulla->click();
               });
-    QCOMPARE(scalar("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 0);
-    QCOMPARE(scalar("select count(*) from Fattura_Allegati").toInt(), 1);
+    QCOMPARE(valore("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 0);
+    QCOMPARE(valore("select count(*) from Fattura_Allegati").toInt(), 1);
 }
 
 void TestOrdiniAllegati::allegatoNuovoLasciatoVuoto()
@@ -209,8 +207,8 @@ void TestOrdiniAllegati::allegatoNuovoLasciatoVuoto()
     // Left at once: no empty attachment stays behind to break the e-invoice.
     conModale([] { Form7->spdInserisciAllegato->click(); }, [&](QWidget *) { f->spdIndietro->click(); });
     QVERIFY(!f->isVisible());
-    QCOMPARE(scalar("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 0);
-    QCOMPARE(scalar("select count(*) from Fattura_Allegati").toInt(), 1);
+    QCOMPARE(valore("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 0);
+    QCOMPARE(valore("select count(*) from Fattura_Allegati").toInt(), 1);
     QCOMPARE(Form7->DBGrid13->model()->rowCount(), 0);
 }
 
@@ -250,7 +248,7 @@ void TestOrdiniAllegati::allegatoControlli()
                   dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
                   f->spdAnnulla->click();
               });
-    QCOMPARE(scalar("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 0);
+    QCOMPARE(valore("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 0);
 }
 
 void TestOrdiniAllegati::allegatoCercaEModifica()
@@ -273,8 +271,8 @@ void TestOrdiniAllegati::allegatoCercaEModifica()
                   f->spdIndietro->click();
               });
     QVERIFY(!f->isVisible());
-    QCOMPARE(scalar("select PercorsoCompleto from Fattura_Allegati where Fattura_Id = 1").toString(), file);
-    QCOMPARE(scalar("select FormatoAttachment from Fattura_Allegati where Fattura_Id = 1").toString(), QString("PDF"));
+    QCOMPARE(valore("select PercorsoCompleto from Fattura_Allegati where Fattura_Id = 1").toString(), file);
+    QCOMPARE(valore("select FormatoAttachment from Fattura_Allegati where Fattura_Id = 1").toString(), QString("PDF"));
     // A later "Modifica" shows the editor without "Annulla", and Indietro without changes saves nothing.
     conModale([] { Form7->spdModificaAllegato->click(); },
               [&](QWidget *) {
@@ -282,7 +280,7 @@ void TestOrdiniAllegati::allegatoCercaEModifica()
                   QCOMPARE(f->DBNomeAttachment->text(), QString("Verbale"));
                   f->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 1);
+    QCOMPARE(valore("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 1);
 }
 
 void TestOrdiniAllegati::allegatoElimina()
@@ -291,9 +289,9 @@ void TestOrdiniAllegati::allegatoElimina()
     form_DB->TableFatturaAllegati->requery();
     dialoghi().expectMessage("Sei sicuro di voler eliminare il Record dell'Allegato ?", QMessageBox::No);
     Form7->spdEliminaAllegato->click();
-    QCOMPARE(scalar("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 2);
+    QCOMPARE(valore("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 2);
     dialoghi().expectMessage("Sei sicuro di voler eliminare il Record dell'Allegato ?", QMessageBox::Yes);
     Form7->spdEliminaAllegato->click();
-    QCOMPARE(scalar("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 1);
+    QCOMPARE(valore("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 1);
     QCOMPARE(Form7->DBGrid13->model()->rowCount(), 1);
 }

@@ -22,9 +22,7 @@ using pagamenti::Parte;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-qint64 conta(const QString &sql) { return scalar(sql).toLongLong(); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
+qint64 valoreIntero(const QString &sql) { return valore(sql).toLongLong(); }
 
 const QString kSuccesso = QStringLiteral("pagamenti registrati con successo!");
 const QString kDomanda = QStringLiteral("Sei sicuro di voler pagare le scadenze ?");
@@ -63,7 +61,7 @@ void compila(const QString &data, const QString &dettagli)
     f->Edit1->setText(dettagli);
 }
 
-qint64 pagate() { return conta("select count(*) from FatturaScadenze where Pagato <> 0"); }
+qint64 pagate() { return valoreIntero("select count(*) from FatturaScadenze where Pagato <> 0"); }
 
 } // namespace
 
@@ -142,13 +140,13 @@ void TestPagaFatture::pagaDueDiTre()
         QCOMPARE(q.fieldByName("Banca_ID").asLargeInt(), 3);
         const qint64 riga = q.fieldByName("Finanzia_id").asLargeInt();
         const QString dove = QString(" from finanzia where ID = %1").arg(riga);
-        QCOMPARE(conta("select FatturaScadenze_Id" + dove), q.fieldByName("Id").asLargeInt());
-        QCOMPARE(scalar("select Entrata" + dove).toDouble(), q.fieldByName("Importo").asFloat());
-        QCOMPARE(scalar("select Data" + dove).toDate(), QDate(2026, 3, 5));
-        QCOMPARE(conta("select Banca_ID" + dove), 3);
+        QCOMPARE(valoreIntero("select FatturaScadenze_Id" + dove), q.fieldByName("Id").asLargeInt());
+        QCOMPARE(valore("select Entrata" + dove).toDouble(), q.fieldByName("Importo").asFloat());
+        QCOMPARE(valore("select Data" + dove).toDate(), QDate(2026, 3, 5));
+        QCOMPARE(valoreIntero("select Banca_ID" + dove), 3);
     }
-    QCOMPARE(conta("select count(*) from finanzia"), 2);
-    QCOMPARE(conta("select count(*) from TempFatturaScadenzeCumulativo"), 0);
+    QCOMPARE(valoreIntero("select count(*) from finanzia"), 2);
+    QCOMPARE(valoreIntero("select count(*) from TempFatturaScadenzeCumulativo"), 0);
     // What is left: the third instalment, nothing in payment, the third still to be paid.
     QCOMPARE(righeAperte(), 1);
     QCOMPARE(righeScelte(), 0);
@@ -163,10 +161,10 @@ void TestPagaFatture::totali()
     suImporto(100);
     frmPagaFatture->SpeedButton2->click();
     QCOMPARE(etichette(), (QStringList{"350,50", "100,00", "250,50"}));
-    QVERIFY(scalar("select TemporaneaSelezionata from FatturaScadenze where Id = 501").toBool());
+    QVERIFY(valore("select TemporaneaSelezionata from FatturaScadenze where Id = 501").toBool());
     frmPagaFatture->SpeedButton3->click();
     QCOMPARE(etichette(), (QStringList{"350,50", "0,00", "350,50"}));
-    QVERIFY(!scalar("select TemporaneaSelezionata from FatturaScadenze where Id = 501").toBool());
+    QVERIFY(!valore("select TemporaneaSelezionata from FatturaScadenze where Id = 501").toBool());
     QCOMPARE(righeAperte(), 3);
     QCOMPARE(righeScelte(), 0);
     // Both buttons do nothing on an empty grid.
@@ -212,7 +210,7 @@ void TestPagaFatture::aggiungiTutteTogliTutte()
     QCOMPARE(righeAperte(), 3);
     QCOMPARE(righeScelte(), 0);
     QCOMPARE(etichette(), (QStringList{"350,50", "0,00", "350,50"}));
-    QCOMPARE(conta("select count(*) from FatturaScadenze where TemporaneaSelezionata <> 0"), 0);
+    QCOMPARE(valoreIntero("select count(*) from FatturaScadenze where TemporaneaSelezionata <> 0"), 0);
     QCOMPARE(pagate(), 0);
 }
 
@@ -261,7 +259,7 @@ void TestPagaFatture::dataRifiutata()
     frmPagaFattureModPagamento->SpeedButton1->click();
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso!!"));
     QCOMPARE(pagate(), 0);
-    QCOMPARE(conta("select count(*) from finanzia"), 0);
+    QCOMPARE(valoreIntero("select count(*) from finanzia"), 0);
     QCOMPARE(righeScelte(), 3);
 }
 
@@ -289,8 +287,8 @@ void TestPagaFatture::pagamentoFallito()
     frmPagaFattureModPagamento->SpeedButton1->click();
     QVERIFY(!dialoghi().messageTexts().contains(kSuccesso));
     QCOMPARE(pagate(), 0);
-    QCOMPARE(conta("select count(*) from FatturaScadenze where DataPagamento is not null"), 0);
-    QCOMPARE(conta("select count(*) from TempFatturaScadenzeCumulativo"), 3);
+    QCOMPARE(valoreIntero("select count(*) from FatturaScadenze where DataPagamento is not null"), 0);
+    QCOMPARE(valoreIntero("select count(*) from TempFatturaScadenzeCumulativo"), 3);
     QCOMPARE(righeScelte(), 3);
 }
 
@@ -317,7 +315,7 @@ void TestPagaFatture::nienteDaPagare()
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
     QVERIFY(!dialoghi().messageTexts().contains(kSuccesso));
     QCOMPARE(pagate(), 0);
-    QCOMPARE(conta("select count(*) from finanzia"), 0);
+    QCOMPARE(valoreIntero("select count(*) from finanzia"), 0);
     // The selection form shows what the archive holds.
     QCOMPARE(righeScelte(), 0);
     QCOMPARE(etichette()[1], QString("0,00"));

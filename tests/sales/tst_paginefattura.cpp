@@ -27,9 +27,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 void avvia(const QStringList &forms, const QStringList &altre = {})
 {
     g_banco = fixture_pagine::banco(forms, altre);
@@ -116,7 +113,7 @@ void TestPagineFattura::aggiungiScadenza()
                   dettaglio->spdIndietro->click();
               });
     QVERIFY(annullaVisibile);
-    QCOMPARE(scalar("select count(*) from FatturaScadenze where Fattura_ID = 1").toInt(), 4);
+    QCOMPARE(valore("select count(*) from FatturaScadenze where Fattura_ID = 1").toInt(), 4);
     db::Query q(&form_DB->Connessione);
     q.setSql("select * from FatturaScadenze where Numero = 4");
     q.open();
@@ -130,7 +127,7 @@ void TestPagineFattura::aggiungiScadenza()
     QCOMPARE(q.fieldByName("Banca_ID").asInteger(), 3);
     QCOMPARE(q.fieldByName("Cliente_id").asInteger(), 5);
     // Nothing else is recomputed: the others keep their amounts.
-    QCOMPARE(scalar("select sum(Importo) from FatturaScadenze").toDouble(), 300.0);
+    QCOMPARE(valore("select sum(Importo) from FatturaScadenze").toDouble(), 300.0);
     // A later change shows the detail without "Annulla".
     conModale([] { Form7->spdModificaPiccolo->click(); },
               [&](QWidget *) {
@@ -156,9 +153,9 @@ void TestPagineFattura::pulsantiSenzaForm()
     Form7->spdInserisciPiccoloClick();
     Form7->SpeedButton18Click();
     Form7->spdInserisciAllegatoClick();
-    QCOMPARE(scalar("select count(*) from FatturaScadenze").toInt(), 3);
-    QCOMPARE(scalar("select count(*) from OrdiniClienti").toInt(), 0);
-    QCOMPARE(scalar("select count(*) from Fattura_Allegati").toInt(), 0);
+    QCOMPARE(valore("select count(*) from FatturaScadenze").toInt(), 3);
+    QCOMPARE(valore("select count(*) from OrdiniClienti").toInt(), 0);
+    QCOMPARE(valore("select count(*) from Fattura_Allegati").toInt(), 0);
     Form7->hide();
 }
 
@@ -186,10 +183,10 @@ void TestPagineFattura::eliminaScadenza()
     dialoghi().expectMessage("Sei sicuro di voler eliminare il Record?", QMessageBox::StandardButton(risposta));
     Form7->spdEliminaPiccolo->click();
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
-    QCOMPARE(scalar("select count(*) from FatturaScadenze").toInt(), scadenze);
-    QCOMPARE(scalar("select count(*) from finanzia").toInt(), movimenti);
+    QCOMPARE(valore("select count(*) from FatturaScadenze").toInt(), scadenze);
+    QCOMPARE(valore("select count(*) from finanzia").toInt(), movimenti);
     QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), scadenze);
-    QCOMPARE(scalar("select sum(Importo) from FatturaScadenze").toDouble(), 100.0 * scadenze);
+    QCOMPARE(valore("select sum(Importo) from FatturaScadenze").toDouble(), 100.0 * scadenze);
 }
 
 void TestPagineFattura::trasportoBackspaceSvuota()
@@ -233,12 +230,12 @@ void TestPagineFattura::portoPiuAggiungeTermine()
                   scrivi(frmPorto->DBEdit2, "Porto franco");
                   frmPorto->spdIndietro->click();
               });
-    QCOMPARE(scalar("select Codice from FatturaPorto where Descrizione = 'Porto franco'").toString(), QString("CIF"));
+    QCOMPARE(valore("select Codice from FatturaPorto where Descrizione = 'Porto franco'").toString(), QString("CIF"));
     // Offered by the lookup at once.
     QVERIFY(Form7->DBLookupComboBox7->findText("Porto franco") >= 0);
     // "+" then "Indietro" without typing stores nothing and leaves no blank row pending.
     conModale([] { Form7->SpeedButton6->click(); }, [&](QWidget *) { frmPorto->spdIndietro->click(); });
-    QCOMPARE(scalar("select count(*) from FatturaPorto").toInt(), 2);
+    QCOMPARE(valore("select count(*) from FatturaPorto").toInt(), 2);
     QVERIFY(!form_DB->TablePorto->isEditing());
     QCOMPARE(Form7->DBLookupComboBox7->count(), 2);
     Form7->hide();
@@ -255,7 +252,7 @@ void TestPagineFattura::aspettoPiuAggiungeTermine()
                   frmAspetto->bitSalva->click();
                   frmAspetto->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from FatturaAspetto").toInt(), 2);
+    QCOMPARE(valore("select count(*) from FatturaAspetto").toInt(), 2);
     QVERIFY(Form7->DBLookupComboBox9->findText("Sfuso") >= 0);
     QVERIFY(Form7->DBLookupComboBox9->findText("Scatole") >= 0);
     Form7->hide();
@@ -273,11 +270,11 @@ void TestPagineFattura::importaPreventivoEAnnulla()
     Form7->DatiModificati = false;
     l->setCurrentIndex(0);
     Q_EMIT l->activated(0);
-    QCOMPARE(scalar("select count(*) from fattdett where NumFatt = 1 and Prev_ID = 12").toInt(), 3);
-    QCOMPARE(scalar("select ContabilitaConti_ID from fattdett where Prev_ID = 12 and TipoRiga = 'T'").toInt(), 102);
-    QCOMPARE(scalar("select ContabilitaConti_ID from fattdett where Prev_ID = 12 and TipoRiga = 'S'").toInt(), 103);
-    QCOMPARE(scalar("select count(*) from fattdett where Prev_ID = 12 and Note = 'Preventivo numero 7'").toInt(), 3);
-    QCOMPARE(scalar("select Fatturato from PreventiTestata where ID = 12").toInt(), 1);
+    QCOMPARE(valore("select count(*) from fattdett where NumFatt = 1 and Prev_ID = 12").toInt(), 3);
+    QCOMPARE(valore("select ContabilitaConti_ID from fattdett where Prev_ID = 12 and TipoRiga = 'T'").toInt(), 102);
+    QCOMPARE(valore("select ContabilitaConti_ID from fattdett where Prev_ID = 12 and TipoRiga = 'S'").toInt(), 103);
+    QCOMPARE(valore("select count(*) from fattdett where Prev_ID = 12 and Note = 'Preventivo numero 7'").toInt(), 3);
+    QCOMPARE(valore("select Fatturato from PreventiTestata where ID = 12").toInt(), 1);
     // The editor shows the rows and the link, and the quote has left the lookup.
     QCOMPARE(form_DB->Table4->recordCount(), 4);
     QCOMPARE(Form7->DBGrid5->model()->rowCount(), 1);
@@ -286,16 +283,16 @@ void TestPagineFattura::importaPreventivoEAnnulla()
     QVERIFY(!Form7->DatiModificati);
 
     Form7->BitBtn1->click();
-    QCOMPARE(scalar("select count(*) from fattdett where NumFatt = 1").toInt(), 1);
-    QCOMPARE(scalar("select count(*) from FatturaPreventiviRighe").toInt(), 0);
-    QCOMPARE(scalar("select Fatturato from PreventiTestata where ID = 12").toInt(), 0);
+    QCOMPARE(valore("select count(*) from fattdett where NumFatt = 1").toInt(), 1);
+    QCOMPARE(valore("select count(*) from FatturaPreventiviRighe").toInt(), 0);
+    QCOMPARE(valore("select Fatturato from PreventiTestata where ID = 12").toInt(), 0);
     QCOMPARE(form_DB->Table4->recordCount(), 1);
     QCOMPARE(Form7->DBGrid5->model()->rowCount(), 0);
     QCOMPARE(l->count(), 1);
     QVERIFY(Form7->DatiModificati);
     // Nothing to undo: nothing happens.
     Form7->BitBtn1->click();
-    QCOMPARE(scalar("select count(*) from fattdett").toInt(), 1);
+    QCOMPARE(valore("select count(*) from fattdett").toInt(), 1);
     Form7->hide();
 }
 
@@ -315,7 +312,7 @@ void TestPagineFattura::importaSenzaPreventivo()
     dialoghi().expectMessage("Attenzione è necessario salvare la fattura prima di inserirci i riferimenti al Preventivo");
     Form7->DBLookupComboBox3Click();
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
-    QCOMPARE(scalar("select count(*) from FatturaPreventiviRighe").toInt(), 0);
+    QCOMPARE(valore("select count(*) from FatturaPreventiviRighe").toInt(), 0);
 }
 
 void TestPagineFattura::sequestro_data()
@@ -354,14 +351,14 @@ void TestPagineFattura::sequestro()
     QCOMPARE(f->fieldByName("Targa").asString(), QString(scelto ? "AB123CD" : ""));
     QCOMPARE(f->fieldByName("DataIngressoVeicolo").asString(), QString(scelto ? "01/02/2026" : ""));
     QCOMPARE(f->fieldByName("DataUscitaVeicolo").asString(), QString(scelto ? "05/03/2026" : ""));
-    QCOMPARE(scalar("select count(*) from OrdiniClienti where Fattura_ID = 1").toInt(), ordineEsistente || scelto ? 1 : 0);
+    QCOMPARE(valore("select count(*) from OrdiniClienti where Fattura_ID = 1").toInt(), ordineEsistente || scelto ? 1 : 0);
     if (scelto && !ordineEsistente) {
-        QCOMPARE(scalar("select Numero from OrdiniClienti where Fattura_ID = 1").toString(), QString("31"));
-        QCOMPARE(scalar("select Data from OrdiniClienti where Fattura_ID = 1").toString(), QString("2026-02-01 00:00:00"));
+        QCOMPARE(valore("select Numero from OrdiniClienti where Fattura_ID = 1").toString(), QString("31"));
+        QCOMPARE(valore("select Data from OrdiniClienti where Fattura_ID = 1").toString(), QString("2026-02-01 00:00:00"));
     }
-    if (ordineEsistente) QCOMPARE(scalar("select Numero from OrdiniClienti where Fattura_ID = 1").toString(), QString("PO-1"));
+    if (ordineEsistente) QCOMPARE(valore("select Numero from OrdiniClienti where Fattura_ID = 1").toString(), QString("PO-1"));
     // The seizure itself is not changed here.
-    QCOMPARE(scalar("select Fattura_Id from Sequestri where Id = 1").toInt(), 0);
+    QCOMPARE(valore("select Fattura_Id from Sequestri where Id = 1").toInt(), 0);
     if (f->isEditing()) f->cancel();
     Form7->hide();
 }

@@ -38,10 +38,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-int conta(const QString &sql) { return g_banco->valore(sql).toInt(); }
-
 // Types into a box as the user does; Enter hands the text to the record and moves on.
 void scrivi(QLineEdit *e, const QString &testo)
 {

@@ -24,8 +24,6 @@ using ambiente::conModale;
 namespace {
 
 qint64 g_id = 0;
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
 // The rows' descriptions in the grid's order.
 QStringList descrizioni()
@@ -97,9 +95,9 @@ void TestRigheFattura::tariffeDalListino()
               });
     // In the price list's order (by description), numbered after each other.
     QCOMPARE(descrizioni(), (QStringList{"Custodia", "Traino urbano"}));
-    QCOMPARE(scalar(QString("select Sconto from fattdett where NumFatt = %1 and Codice = 'TR1'").arg(g_id)).toDouble(), 5.0);
-    QCOMPARE(scalar(QString("select Sconto from fattdett where NumFatt = %1 and Codice = 'CU1'").arg(g_id)).toDouble(), 0.0);
-    QCOMPARE(scalar(QString("select NumeroRiga from fattdett where NumFatt = %1 and Codice = 'TR1'").arg(g_id)).toInt(), 2);
+    QCOMPARE(valore(QString("select Sconto from fattdett where NumFatt = %1 and Codice = 'TR1'").arg(g_id)).toDouble(), 5.0);
+    QCOMPARE(valore(QString("select Sconto from fattdett where NumFatt = %1 and Codice = 'CU1'").arg(g_id)).toDouble(), 0.0);
+    QCOMPARE(valore(QString("select NumeroRiga from fattdett where NumFatt = %1 and Codice = 'TR1'").arg(g_id)).toInt(), 2);
     // 12.50 less 5% = 11.875 at 22% and 30 at 10%: 41.88 (11.88 + 30), VAT 2.61 + 3.
     QCOMPARE(fixture_righe::totali(g_id), QString("4188/561/4749"));
     QCOMPARE(form_DB->Table3->fieldByName("TotFattura").asFloat(), 47.49);
@@ -158,7 +156,7 @@ void TestRigheFattura::listinoChiusoSenzaScelta()
                   form_DB->Table1->setRowSelected(0, true);
                   Form2->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from fattdett").toInt(), 0);
+    QCOMPARE(valore("select count(*) from fattdett").toInt(), 0);
     QCOMPARE(Form2->casella("Edit1")->text(), QString());
     // Confirmed without a selection: nothing either.
     conModale([] { Form7->spdInserisciDettClick(); },
@@ -166,7 +164,7 @@ void TestRigheFattura::listinoChiusoSenzaScelta()
                   form_DB->Table1->clearSelection();
                   Form2->spdAvanti->click();
               });
-    QCOMPARE(scalar("select count(*) from fattdett").toInt(), 0);
+    QCOMPARE(valore("select count(*) from fattdett").toInt(), 0);
 }
 
 void TestRigheFattura::speseDiTrasportoAnnullate()
@@ -187,7 +185,7 @@ void TestRigheFattura::speseDiTrasportoAnnullate()
                       QVERIFY(frmModificaFatture->DatiModificati);
                       // Stored before the editor opened, and counted in the totals.
                       QCOMPARE(form_DB->Table4->fieldByName("Descrizione").asString(), QString("Spese di Trasporto"));
-                      QCOMPARE(scalar(QString("select count(*) from fattdett where NumFatt = %1 and TipoRiga = 'T' and "
+                      QCOMPARE(valore(QString("select count(*) from fattdett where NumFatt = %1 and TipoRiga = 'T' and "
                                               "ValoreUnitario = 50 and TotaleImponibile = 50 and ValoreTotale = 61 and NumeroRiga = 2")
                                           .arg(g_id))
                                    .toInt(),
@@ -203,13 +201,13 @@ void TestRigheFattura::speseDiTrasportoAnnullate()
         QVERIFY(!frmModificaFatture->isVisible());
         QVERIFY(!frmModificaFatture->spdAnnulla->isVisible());
         if (risposta == QMessageBox::No) {
-            QCOMPARE(scalar("select count(*) from fattdett where TipoRiga = 'T'").toInt(), 1);
+            QCOMPARE(valore("select count(*) from fattdett where TipoRiga = 'T'").toInt(), 1);
             g_banco->esegui("delete from fattdett where TipoRiga = 'T'");
             fixture_righe::puntaFattura(g_id);
             Form7->SpeedButton3Click();
         }
     }
-    QCOMPARE(scalar("select count(*) from fattdett where TipoRiga = 'T'").toInt(), 0);
+    QCOMPARE(valore("select count(*) from fattdett where TipoRiga = 'T'").toInt(), 0);
     QCOMPARE(descrizioni(), QStringList{"Traino"});
     QCOMPARE(fixture_righe::totali(g_id), QString("10000/2200/12200"));
     QCOMPARE(fixture_righe::rate(g_id), (QList<qint64>{6100, 6100}));
@@ -227,7 +225,7 @@ void TestRigheFattura::articoloNonInArchivio()
                   dialoghi().expectMessage("annullare", QMessageBox::Yes);
                   frmModificaFatture->spdAnnulla->click();
               });
-    QCOMPARE(scalar("select count(*) from fattdett").toInt(), 0);
+    QCOMPARE(valore("select count(*) from fattdett").toInt(), 0);
     QCOMPARE(fixture_righe::totali(g_id), QString("0/0/0"));
 }
 
@@ -264,10 +262,10 @@ void TestRigheFattura::eliminaUnicaRiga()
     QCOMPARE(fixture_righe::rate(g_id), (QList<qint64>{6100, 6100}));
     dialoghi().expectMessage("Sei sicuro di voler eliminare il record ?", QMessageBox::No);
     Form7->spdEliminaDett->click();
-    QCOMPARE(scalar("select count(*) from fattdett").toInt(), 1);
+    QCOMPARE(valore("select count(*) from fattdett").toInt(), 1);
     dialoghi().expectMessage("Sei sicuro di voler eliminare il record ?", QMessageBox::Yes);
     Form7->spdEliminaDett->click();
-    QCOMPARE(scalar("select count(*) from fattdett").toInt(), 0);
+    QCOMPARE(valore("select count(*) from fattdett").toInt(), 0);
     QVERIFY(form_DB->Table4->isEmpty());
     QCOMPARE(fixture_righe::totali(g_id), QString("0/0/0"));
     QCOMPARE(fixture_righe::rate(g_id), (QList<qint64>{0, 0}));
@@ -309,9 +307,9 @@ void TestRigheFattura::primaNota()
     fixture_righe::puntaFattura(g_id);
     Form7->DatiModificati = false;
     Form7->SpeedButton3Click();
-    const qint64 riga = scalar(QString("select ID from finanzia where Tipo = '1' and Fattura_ID = %1").arg(g_id)).toLongLong();
+    const qint64 riga = valore(QString("select ID from finanzia where Tipo = '1' and Fattura_ID = %1").arg(g_id)).toLongLong();
     QVERIFY(riga > 0);
-    QCOMPARE(scalar(QString("select Uscita from finanzia where ID = %1").arg(riga)).toDouble(), 122.0);
+    QCOMPARE(valore(QString("select Uscita from finanzia where ID = %1").arg(riga)).toDouble(), 122.0);
     QCOMPARE(form_DB->Table3->fieldByName("Finanzia_id").asLargeInt(), riga);
     QVERIFY(Form7->DatiModificati);
     // The header still saves: it holds what the schedule stored.
@@ -321,7 +319,7 @@ void TestRigheFattura::primaNota()
 
 void TestRigheFattura::tariffaDellaRiga()
 {
-    const qint64 tariffa = scalar("select Id from prezziar where Codice = 'CU1'").toLongLong();
+    const qint64 tariffa = valore("select Id from prezziar where Codice = 'CU1'").toLongLong();
     g_banco->esegui(QString("insert into fattdett (NumFatt, Descrizione, NumeroRiga, Um, Articolo_ID) values (%1, 'Custodia', 1, 1, %2)")
                         .arg(g_id)
                         .arg(tariffa));
@@ -339,7 +337,7 @@ void TestRigheFattura::tariffaDellaRiga()
     QVERIFY(!Form3->isVisible());
     form_DB->Table1->setFilter("Annullato = false");
     // "+" adds a tariff to the price list, not a row to the invoice.
-    const int tariffe = scalar("select count(*) from prezziar").toInt();
+    const int tariffe = valore("select count(*) from prezziar").toInt();
     conModale([] { Form7->SpeedButton15->click(); },
               [](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(Form3));
@@ -348,6 +346,6 @@ void TestRigheFattura::tariffaDellaRiga()
                   dialoghi().expectMessage("annullare", QMessageBox::Yes);
                   Form3->spdAnnulla->click();
               });
-    QCOMPARE(scalar("select count(*) from prezziar").toInt(), tariffe);
-    QCOMPARE(scalar("select count(*) from fattdett").toInt(), 1);
+    QCOMPARE(valore("select count(*) from prezziar").toInt(), tariffe);
+    QCOMPARE(valore("select count(*) from fattdett").toInt(), 1);
 }

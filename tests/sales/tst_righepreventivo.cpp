@@ -30,9 +30,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-
 // The rows' descriptions in the grid's order.
 QStringList descrizioni()
 {
@@ -138,19 +135,19 @@ void TestRighePreventivo::tariffeConClienteNonSalvato()
     // In the price list's order (by description), numbered after each other, the customer's
     // discount on both.
     QCOMPARE(descrizioni(), (QStringList{"Custodia", "Traino urbano"}));
-    QCOMPARE(scalar("select Sconto from PreventiRighe where Prev_ID = 11 and Codice = 'TR1'").toDouble(), 20.0);
-    QCOMPARE(scalar("select Sconto from PreventiRighe where Prev_ID = 11 and Codice = 'CU1'").toDouble(), 20.0);
-    QCOMPARE(scalar("select NumeroRiga from PreventiRighe where Prev_ID = 11 and Codice = 'CU1'").toInt(), 1);
-    QCOMPARE(scalar("select NumeroRiga from PreventiRighe where Prev_ID = 11 and Codice = 'TR1'").toInt(), 2);
+    QCOMPARE(valore("select Sconto from PreventiRighe where Prev_ID = 11 and Codice = 'TR1'").toDouble(), 20.0);
+    QCOMPARE(valore("select Sconto from PreventiRighe where Prev_ID = 11 and Codice = 'CU1'").toDouble(), 20.0);
+    QCOMPARE(valore("select NumeroRiga from PreventiRighe where Prev_ID = 11 and Codice = 'CU1'").toInt(), 1);
+    QCOMPARE(valore("select NumeroRiga from PreventiRighe where Prev_ID = 11 and Codice = 'TR1'").toInt(), 2);
     // The gross follows the customer's discount as the net does (the tariff's 15.25 is before
     // it); the net is to the cent.
-    QCOMPARE(scalar("select ValoreTotale from PreventiRighe where Prev_ID = 11 and Codice = 'TR1'").toDouble(), 12.2);
-    QCOMPARE(scalar("select TotaleImponibile from PreventiRighe where Prev_ID = 11 and Codice = 'TR1'").toDouble(), 10.0);
+    QCOMPARE(valore("select ValoreTotale from PreventiRighe where Prev_ID = 11 and Codice = 'TR1'").toDouble(), 12.2);
+    QCOMPARE(valore("select TotaleImponibile from PreventiRighe where Prev_ID = 11 and Codice = 'TR1'").toDouble(), 10.0);
     // 12.50 less 20% = 10 at 22% and 24 at 10%: 34.00, VAT 2.20 + 2.40.
     QCOMPARE(fixture_preventivi::totali(11), QString("3400/460/3860"));
     // The customer went with the totals; the editor's flag is left as it was.
-    QCOMPARE(scalar("select Cliente_ID from PreventiTestata where ID = 11").toInt(), 3);
-    QCOMPARE(scalar("select Cliente from PreventiTestata where ID = 11").toString(), QString("Neri"));
+    QCOMPARE(valore("select Cliente_ID from PreventiTestata where ID = 11").toInt(), 3);
+    QCOMPARE(valore("select Cliente from PreventiTestata where ID = 11").toString(), QString("Neri"));
     QVERIFY(frmPreventivi->DatiModificati);
     QCOMPARE(form_DB->Table16->fieldByName("TotalePreventivo").asFloat(), 38.6);
     // The price list is left as every caller leaves it.
@@ -213,7 +210,7 @@ void TestRighePreventivo::listinoChiusoSenzaScelta()
     QCOMPARE(fixture_preventivi::totali(10), QString("100/200/300"));
     // Confirmed with nothing selected: no row either.
     conModale([] { frmPreventivi->spdInserisciDettClick(); }, [](QWidget *) { scegliTariffe({}); });
-    QCOMPARE(scalar("select count(*) from PreventiRighe where Prev_ID = 10").toInt(), 2);
+    QCOMPARE(valore("select count(*) from PreventiRighe where Prev_ID = 10").toInt(), 2);
     QCOMPARE(form_DB->Table1->filter(), QString("Annullato = false"));
 }
 
@@ -229,7 +226,7 @@ void TestRighePreventivo::totaliAMano()
     frmPreventivi->DatiModificati = false;
     frmPreventivi->RicalcolaTotaliPreventivo();
     QCOMPARE(fixture_preventivi::totali(12), QString("5250/795/6045"));
-    QCOMPARE(scalar("select Note from PreventiTestata where ID = 12").toString(), QString("Scritta prima"));
+    QCOMPARE(valore("select Note from PreventiTestata where ID = 12").toString(), QString("Scritta prima"));
     QVERIFY(!frmPreventivi->DatiModificati);
     // The current row is kept.
     QCOMPARE(form_DB->Table11->fieldByName("Id").asLargeInt(), corrente);
@@ -250,7 +247,7 @@ void TestRighePreventivo::eliminaRiga()
     fixture_preventivi::punta(12);
     dialoghi().expectMessage("Sei sicuro di voler eliminare la riga?", conferma ? QMessageBox::Yes : QMessageBox::No);
     frmPreventivi->spdEliminaDett->click();
-    QCOMPARE(scalar("select count(*) from PreventiRighe where Prev_ID = 12").toInt(), conferma ? 0 : 1);
+    QCOMPARE(valore("select count(*) from PreventiRighe where Prev_ID = 12").toInt(), conferma ? 0 : 1);
     // Deleting the only row gives totals of nothing.
     QCOMPARE(fixture_preventivi::totali(12), conferma ? QString("0/0/0") : QString("10000/2200/12200"));
     // With no row nothing is asked.
@@ -274,7 +271,7 @@ void TestRighePreventivo::ordinamento()
 
 void TestRighePreventivo::tariffaDellaRiga()
 {
-    const qint64 tariffa = scalar("select ID from prezziar where Codice = 'CU1'").toLongLong();
+    const qint64 tariffa = valore("select ID from prezziar where Codice = 'CU1'").toLongLong();
     g_banco->esegui(QString("insert into PreventiRighe (Prev_ID, NumeroRiga, Descrizione, Articolo_ID) values "
                             "(12, 1, 'Custodia', %1), (12, 2, 'Articolo da inserire', 0)")
                         .arg(tariffa));
@@ -320,7 +317,7 @@ void TestRighePreventivo::senzaEditorDelleRighe()
     QVERIFY(!frmPreventivi->spdArticoloNonArchivio->isEnabled());
     QVERIFY(!frmPreventivi->spdAvantiDett->isEnabled());
     frmPreventivi->spdArticoloNonArchivioClick();
-    QCOMPARE(scalar("select count(*) from PreventiRighe where Prev_ID = 12").toInt(), 0);
+    QCOMPARE(valore("select count(*) from PreventiRighe where Prev_ID = 12").toInt(), 0);
     frmPreventivi->hide();
 }
 
@@ -368,7 +365,7 @@ void TestRighePreventivo::preventivoImportatoInFattura()
     QVERIFY2(i >= 0, qPrintable(QString::number(scelta->count())));
     scelta->setCurrentIndex(i);
     Q_EMIT scelta->activated(i);
-    QCOMPARE(scalar(QString("select Fatturato from PreventiTestata where ID = %1").arg(id)).toInt(), 1);
+    QCOMPARE(valore(QString("select Fatturato from PreventiTestata where ID = %1").arg(id)).toInt(), 1);
     db::Query q(&form_DB->Connessione);
     q.setSql(QString("select * from fattdett where Prev_ID = %1 order by NumeroRiga").arg(id));
     q.open();

@@ -20,9 +20,6 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 void scrivi(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
@@ -107,7 +104,7 @@ void TestSerieFatturazione::sceltaScriveLaSerie()
     QCOMPARE(scelta, QString("B"));
     // The caller stores its row with the series.
     QVERIFY(t.documenti->post());
-    QCOMPARE(scalar("select SerieFatturazione from fattura where Num = 7").toString(), QString("B"));
+    QCOMPARE(valore("select SerieFatturazione from fattura where Num = 7").toString(), QString("B"));
 }
 
 void TestSerieFatturazione::sceltaSenzaSerie_data()
@@ -126,7 +123,7 @@ void TestSerieFatturazione::sceltaSenzaSerie()
     conModale([&] { scelta = t.scelta->scegli(); }, [&](QWidget *) { t.scelta->spdIndietro->click(); });
     QCOMPARE(scelta, QString());
     QVERIFY(t.documenti->post());
-    QVERIFY(scalar("select SerieFatturazione from fattura where Num = 7").isNull());
+    QVERIFY(valore("select SerieFatturazione from fattura where Num = 7").isNull());
 }
 
 void TestSerieFatturazione::serieAggiuntaDallaScelta()
@@ -151,7 +148,7 @@ void TestSerieFatturazione::serieAggiuntaDallaScelta()
                   t.scelta->spdIndietro->click();
               });
     QCOMPARE(scelta, QString("C"));
-    QCOMPARE(scalar("select Descrizione from SerieFatturazione where Serie = 'C'").toString(), QString("Custodia"));
+    QCOMPARE(valore("select Descrizione from SerieFatturazione where Serie = 'C'").toString(), QString("Custodia"));
 }
 
 void TestSerieFatturazione::salvaRichiedeLaSerie()
@@ -169,7 +166,7 @@ void TestSerieFatturazione::salvaRichiedeLaSerie()
                   QCOMPARE(f->DBEdit2->text(), QString("Senza codice"));
                   f->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from SerieFatturazione").toInt(), 2);
+    QCOMPARE(valore("select count(*) from SerieFatturazione").toInt(), 2);
 }
 
 void TestSerieFatturazione::serieUgualiEApostrofo()
@@ -185,9 +182,9 @@ void TestSerieFatturazione::serieUgualiEApostrofo()
                   }
                   f->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from SerieFatturazione where Serie = 'A'").toInt(), 2);
-    QCOMPARE(scalar("select count(*) from SerieFatturazione where Serie = 'D" + QString(QChar(0x00B4)) + "A'").toInt(), 1);
-    QCOMPARE(scalar("select count(*) from SerieFatturazione where Serie like '%''%' or Note like '%''%'").toInt(), 0);
+    QCOMPARE(valore("select count(*) from SerieFatturazione where Serie = 'A'").toInt(), 2);
+    QCOMPARE(valore("select count(*) from SerieFatturazione where Serie = 'D" + QString(QChar(0x00B4)) + "A'").toInt(), 1);
+    QCOMPARE(valore("select count(*) from SerieFatturazione where Serie like '%''%' or Note like '%''%'").toInt(), 0);
 }
 
 void TestSerieFatturazione::eliminazione_data()
@@ -210,9 +207,9 @@ void TestSerieFatturazione::eliminazione()
                   frmSerieFatturazione->Button3->click();
                   frmSerieFatturazione->spdIndietro->click();
               });
-    QCOMPARE(scalar("select count(*) from SerieFatturazione").toInt(), restano);
+    QCOMPARE(valore("select count(*) from SerieFatturazione").toInt(), restano);
     // The document keeps the code it carries.
-    QCOMPARE(scalar("select SerieFatturazione from fattura where Num = 3").toString(), QString("B"));
+    QCOMPARE(valore("select SerieFatturazione from fattura where Num = 3").toString(), QString("B"));
     // "-" on an empty table asks nothing.
     g_banco->esegui("delete from SerieFatturazione");
     form_DB->TableSerieFatturazione->requery();
@@ -238,11 +235,11 @@ void TestSerieFatturazione::indietroNonSalva()
                   });
         QVERIFY(!frmSerieFatturazione->isVisible());
         QVERIFY(!form_DB->TableSerieFatturazione->isEditing());
-        QCOMPARE(scalar("select count(*) from SerieFatturazione where Serie = 'Z' or Descrizione = 'Cambiata'").toInt(), 0);
+        QCOMPARE(valore("select count(*) from SerieFatturazione where Serie = 'Z' or Descrizione = 'Cambiata'").toInt(), 0);
         QCOMPARE(form_DB->TableSerieFatturazione->recordCount(), 2);
         // Nothing is left to be stored by a later move of the shared dataset.
         form_DB->TableSerieFatturazione->last();
         form_DB->TableSerieFatturazione->first();
-        QCOMPARE(scalar("select count(*) from SerieFatturazione where Serie = 'Z' or Descrizione = 'Cambiata'").toInt(), 0);
+        QCOMPARE(valore("select count(*) from SerieFatturazione where Serie = 'Z' or Descrizione = 'Cambiata'").toInt(), 0);
     }
 }

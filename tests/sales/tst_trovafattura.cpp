@@ -18,8 +18,6 @@ using ambiente::conModale;
 
 namespace {
 
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 // Customers whose displayed name differs from the name their documents carry; invoices of two
 // years in two series (one with an apostrophe), a time of day on 28/02/2025, and a credit note
 // the callers' query leaves out.

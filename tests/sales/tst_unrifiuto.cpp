@@ -19,7 +19,6 @@ using ambiente::conModale;
 namespace {
 
 qint64 g_id = 0;
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
 forms::DetailForm *dettaglio(const QString &form);
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 void avvia(const QStringList &prima = {})
 {
     g_banco = std::make_unique<banco::Banco>(
@@ -30,9 +29,6 @@ void avvia(const QStringList &prima = {})
                                    "('Senza Cap', null, 'SC')")}
             + prima);
 }
-
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 
 void scrivi(QLineEdit *e, const QString &testo)
 {

@@ -29,8 +29,6 @@ void avvia()
     g_banco = std::make_unique<banco::Banco>(QStringList{QStringLiteral("frmOpzioni")});
 }
 
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 testing_support::ScriptedLauncher &launcher() { return static_cast<testing_support::ScriptedLauncher &>(ui::Launcher::instance()); }
 QString percorso(const QString &nome) { return g_dir->path() + u'/' + nome; }
 

@@ -48,8 +48,6 @@ void avvia(const QStringList &prima = {})
                                                  + prima);
 }
 
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
 testing_support::ScriptedLauncher &launcher() { return static_cast<testing_support::ScriptedLauncher &>(ui::Launcher::instance()); }
 
 void scrivi(ui::DBEdit *e, const QString &testo)

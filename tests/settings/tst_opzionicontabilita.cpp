@@ -22,10 +22,6 @@ using ambiente::conModale;
 
 namespace {
 
-
-QVariant valore(const QString &sql) { return g_banco->valore(sql); }
-testing_support::ScriptedDialogs &dialoghi() { return g_banco->dialoghi(); }
-
 // Thirteen accounts (ids 101 to 113, "Conto 1" to "Conto 13") in one grouping, two banks, and
 // tariffs: 100 less 10%, a free one, 50, and a withdrawn one the price list does not show.
 void avvia()
