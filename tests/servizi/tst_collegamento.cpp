@@ -556,7 +556,7 @@ namespace {
 enum class Scrittura { Testata, NuovoDocumento, NuovaRiga, Modifica, Eliminazione, Pagamento, EliminaDocumento };
 
 // A single-table form's dataset (the customers), on its row `id` when given.
-std::unique_ptr<db::Query> clienti(db::Connection &c, qint64 id = 0)
+std::unique_ptr<db::Query> elencoClienti(db::Connection &c, qint64 id = 0)
 {
     auto q = std::make_unique<db::Query>(&c);
     q->setSql("select * from Clienti order by Id");
@@ -597,7 +597,7 @@ struct ScritturaFinestra {
             q->bind(":id", fattura);
             q->open();
         } else if (tipo != Scrittura::NuovoDocumento) {
-            q = clienti(c, tipo == Scrittura::NuovaRiga ? 0 : 1);
+            q = elencoClienti(c, tipo == Scrittura::NuovaRiga ? 0 : 1);
         }
     }
 

@@ -22,7 +22,7 @@ int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt();
 // Invoice 10 of customer 1 (number 7, series "B", 05/02/2026) with six rows of every kind, and
 // credit note 20 of the same customer that refers to it, with a payment method of one
 // instalment and one row typed by hand. The options name the credit notes' three accounts.
-void archivio(db::Connection &c)
+void archivioNote(db::Connection &c)
 {
     preparaDati(c, "update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 51, "
               "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto = 52, "
@@ -207,7 +207,7 @@ void TestServiziNoteCredito::righeDaTariffeESpeciali()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioNote(c);
     preparaDati(c, "update opzioni set AliquotaIva = 22, Iva_Id = 1, Spese_di_Trasporto = 25, Spese_di_Incasso = 5, "
               "conto_ID_Predefinito_su_FattureVendita_Generale = 41, conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto = 42");
     preparaDati(c, "update Clienti set Sconto = 5 where Id = 1");
@@ -254,7 +254,7 @@ void TestServiziNoteCredito::importaRighe()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioNote(c);
     const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20);
     QVERIFY(!e.senzaRiferimento);
     QCOMPARE(e.eliminate, 0);
@@ -312,7 +312,7 @@ void TestServiziNoteCredito::importaRipetuta()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioNote(c);
     documenti::importaRigheRiferimento(c, 20);
     const documenti::EsitoImportazione seconda = documenti::importaRigheRiferimento(c, 20);
     QCOMPARE(seconda.eliminate, 6);
@@ -331,7 +331,7 @@ void TestServiziNoteCredito::importaSenzaRiferimento()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioNote(c);
     // Nothing, or the column's default 0, names no invoice.
     for (const char *vuoto : {"null", "0"}) {
         preparaDati(c, QStringLiteral("update fattura set NCFattIDRif = %1 where ID = 20").arg(QLatin1String(vuoto)));
@@ -349,7 +349,7 @@ void TestServiziNoteCredito::importaFatturaSenzaRighe()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioNote(c);
     preparaDati(c, "delete from fattdett where NumFatt = 10");
     const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20);
     QVERIFY(e.copiate.isEmpty());
@@ -372,7 +372,7 @@ void TestServiziNoteCredito::riferimentoAFattura()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioNote(c);
     // The header the editor shows is stored in the same transaction, or not at all.
     const documenti::EsitoRiferimento e = documenti::scegliRiferimento(c, 20, fattura, [&] {
         preparaDati(c, "update fattura set Note = 'modificata' where ID = 20");
@@ -396,7 +396,7 @@ void TestServiziNoteCredito::importaDaFatturaSparita()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioNote(c);
     preparaDati(c, "delete from fattdett where NumFatt = 10");
     preparaDati(c, "delete from fattura where ID = 10");
     // The credit note "non è cambiata": its header's post goes back with the rest.

@@ -15,7 +15,7 @@ using common::Vcard4;
 
 namespace {
 
-int conta(TestDatabase &db, const QString &sql) { return db.scalar(sql).toInt(); }
+int contaSu(TestDatabase &db, const QString &sql) { return db.scalar(sql).toInt(); }
 QString testo(TestDatabase &db, const QString &sql) { return db.scalar(sql).toString(); }
 
 Vcard4 carta(std::initializer_list<std::pair<int, QString>> campi)
@@ -83,12 +83,12 @@ void TestServiziPersonale::eliminaACascata()
     QCOMPARE(e.stipendi, 12);
     QCOMPARE(e.personale, 1);
     for (const char *t : {"PersonaleScadenze", "PersonaleCosti", "PersonaleStipendi"}) {
-        QCOMPARE(conta(db, QString("select count(*) from %1 where Personale_ID = 7").arg(t)), 0);
-        QCOMPARE(conta(db, QString("select count(*) from %1 where Personale_ID = 8").arg(t)), 1);
+        QCOMPARE(contaSu(db, QString("select count(*) from %1 where Personale_ID = 7").arg(t)), 0);
+        QCOMPARE(contaSu(db, QString("select count(*) from %1 where Personale_ID = 8").arg(t)), 1);
     }
-    QCOMPARE(conta(db, "select count(*) from Personale"), 1);
+    QCOMPARE(contaSu(db, "select count(*) from Personale"), 1);
     // The calendar keeps its entries, with the id and the copied name.
-    QCOMPARE(conta(db, "select count(*) from Calendario where Personale_Id = 7 and Personale = 'Rossi Mario'"), 2);
+    QCOMPARE(contaSu(db, "select count(*) from Calendario where Personale_Id = 7 and Personale = 'Rossi Mario'"), 2);
 }
 
 void TestServiziPersonale::eliminaFallitaNonCambiaNulla()
@@ -100,10 +100,10 @@ void TestServiziPersonale::eliminaFallitaNonCambiaNulla()
     // The employee's own delete, the last statement, is refused: the rows deleted before it come back.
     rifiutaScrittura(c, "Personale", "DELETE");
     QVERIFY_THROWS_EXCEPTION(db::DbError, personale::elimina(c, 7));
-    QCOMPARE(conta(db, "select count(*) from PersonaleScadenze where Personale_ID = 7"), 3);
-    QCOMPARE(conta(db, "select count(*) from PersonaleCosti where Personale_ID = 7"), 2);
-    QCOMPARE(conta(db, "select count(*) from PersonaleStipendi where Personale_ID = 7"), 12);
-    QCOMPARE(conta(db, "select count(*) from Personale"), 2);
+    QCOMPARE(contaSu(db, "select count(*) from PersonaleScadenze where Personale_ID = 7"), 3);
+    QCOMPARE(contaSu(db, "select count(*) from PersonaleCosti where Personale_ID = 7"), 2);
+    QCOMPARE(contaSu(db, "select count(*) from PersonaleStipendi where Personale_ID = 7"), 12);
+    QCOMPARE(contaSu(db, "select count(*) from Personale"), 2);
 }
 
 void TestServiziPersonale::salvaPropagaNome_data()
@@ -132,7 +132,7 @@ void TestServiziPersonale::salvaPropagaNome()
     QCOMPARE(e.salvato, postaRiuscita);
     QCOMPARE(e.calendario, nomeModificato && postaRiuscita ? 2 : 0);
     // Concluded and history entries alike; another employee's never.
-    QCOMPARE(conta(db, "select count(*) from Calendario where Personale_Id = 7 and Personale = '" + calendario + "'"), 2);
+    QCOMPARE(contaSu(db, "select count(*) from Calendario where Personale_Id = 7 and Personale = '" + calendario + "'"), 2);
     QCOMPARE(testo(db, "select Personale from Calendario where Personale_Id = 8"), QString("Bianchi Luca"));
     // A refused post leaves nothing of the save.
     QCOMPARE(testo(db, "select Personale from Personale where Id = 7"), postaRiuscita ? QString("Rossi Mario Jr") : QString("Rossi Mario"));
@@ -284,7 +284,7 @@ void TestServiziPersonale::uid()
     domande.salta = false;
     const scambio_vcard::Esito e =
         personale::importa(db.conn(), {carta({{39, uid}, {0, cognome}, {41, "dal file"}})}, scambio_vcard::Chiedi, domande.funzione());
-    QCOMPARE(conta(db, "select count(*) from Personale"), aggiornato ? 2 : 3);
+    QCOMPARE(contaSu(db, "select count(*) from Personale"), aggiornato ? 2 : 3);
     if (aggiornato) {
         QCOMPARE(e.aggiornati, QList<qint64>{aggiornato});
         QCOMPARE(testo(db, QString("select Personale from Personale where Id = %1").arg(aggiornato)), cognome);
@@ -293,8 +293,8 @@ void TestServiziPersonale::uid()
         QCOMPARE(testo(db, QString("select Personale from Personale where Id = %1").arg(e.creati[0])), cognome);
     }
     // Only the employee named was touched; the sub-records are all there.
-    QCOMPARE(conta(db, "select count(*) from Personale where Note = 'dal file'"), 1);
-    QCOMPARE(conta(db, "select count(*) from PersonaleStipendi"), 13);
+    QCOMPARE(contaSu(db, "select count(*) from Personale where Note = 'dal file'"), 1);
+    QCOMPARE(contaSu(db, "select count(*) from PersonaleStipendi"), 13);
 }
 
 void TestServiziPersonale::nomiEOpzione()
@@ -316,7 +316,7 @@ void TestServiziPersonale::nomiEOpzione()
     QCOMPARE(e.saltati, 3);
     QCOMPARE(e.creati.size(), 1);
     QCOMPARE(testo(db, "select Tel from Personale where Id = 7"), QString());
-    QCOMPARE(conta(db, "select count(*) from Personale where Personale = 'D''Arco Gianna' and Cell is null"), 1);
+    QCOMPARE(contaSu(db, "select count(*) from Personale where Personale = 'D''Arco Gianna' and Cell is null"), 1);
     // With the option at 1 a file whose cards all match changes nothing and asks nothing.
     const QStringList prima = righePersonale(db);
     Domande mai;
