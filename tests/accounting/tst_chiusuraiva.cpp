@@ -37,7 +37,7 @@ namespace {
 
 int anno() { return form_DB->Connessione.now().date().year(); }
 
-void scrivi(ui::DBEdit *e, const QString &testo)
+void scriviChiusura(ui::DBEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -131,7 +131,7 @@ void TestChiusuraIva::calcolaAnnoCambiatoEDueDecimali()
                   for (QLabel *l : frmContabilitaChiusuraIva->PageControl1->widget(0)->findChildren<QLabel *>())
                       totali = totali || l->text() == QLatin1String("Totali");
                   QVERIFY(totali);
-                  scrivi(frmContabilitaChiusuraIva->DBEdit2, QString::number(anno()));
+                  scriviChiusura(frmContabilitaChiusuraIva->DBEdit2, QString::number(anno()));
                   dialoghi().expectMessage("Sei sicuro di voler ricalcolare questo Trimestre ?", QMessageBox::Yes);
                   dialoghi().expectMessage(QStringLiteral("non sono state conteggiate:\nFattura n. 5 del 10/02/%1\n").arg(anno()));
                   frmContabilitaChiusuraIva->SpeedButton3->click();
@@ -174,15 +174,15 @@ void TestChiusuraIva::mensileAnnoDigitatoESalvato()
               [](QWidget *w) {
                   QCOMPARE(w, frmContabilitaChiusuraIvaMensile);
                   QVERIFY(!frmContabilitaChiusuraIvaMensile->spdAnnulla->isVisible());
-                  scrivi(frmContabilitaChiusuraIvaMensile->DBEdit2, "20311");
+                  scriviChiusura(frmContabilitaChiusuraIvaMensile->DBEdit2, "20311");
                   dialoghi().expectMessage("Sei sicuro di voler ricalcolare questo mese ?", QMessageBox::Yes);
                   dialoghi().expectMessage("Attenzione E' necessario definire correttamente l'anno di calcolo...");
                   frmContabilitaChiusuraIvaMensile->SpeedButton3->click();
-                  scrivi(frmContabilitaChiusuraIvaMensile->DBEdit2, "203");
+                  scriviChiusura(frmContabilitaChiusuraIvaMensile->DBEdit2, "203");
                   dialoghi().expectMessage("Attenzione manca l' Anno");
                   frmContabilitaChiusuraIvaMensile->spdIndietro->click();
                   QVERIFY(frmContabilitaChiusuraIvaMensile->isVisible());
-                  scrivi(frmContabilitaChiusuraIvaMensile->DBEdit2, "2032");
+                  scriviChiusura(frmContabilitaChiusuraIvaMensile->DBEdit2, "2032");
                   frmContabilitaChiusuraIvaMensile->spdIndietro->click();
               });
     QVERIFY(!frmContabilitaChiusuraIvaMensile->isVisible());

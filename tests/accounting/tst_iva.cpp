@@ -19,7 +19,7 @@ namespace {
 const QString kMancaNatura = QStringLiteral("Attenzione si deve specificare la natura di esenzione dell' Aliquota Iva");
 
 // Types over what a field shows, as the clerk does.
-void scrivi(ui::DBEdit *e, const QString &testo)
+void scriviIva(ui::DBEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -80,9 +80,9 @@ void TestIva::nuovaAliquota()
                   QCOMPARE(w, frmModificaIva);
                   QVERIFY(frmModificaIva->spdAnnulla->isVisible());
                   QCOMPARE(frmModificaIva->DBEdit1->text(), QString("0")); // a new rate starts at 0
-                  scrivi(frmModificaIva->DBEdit2, descrizione);
+                  scriviIva(frmModificaIva->DBEdit2, descrizione);
                   if (!natura.isEmpty()) scegliNatura(natura);
-                  scrivi(frmModificaIva->DBEdit1, aliquota);
+                  scriviIva(frmModificaIva->DBEdit1, aliquota);
                   frmModificaIva->spdIndietro->click();
                   if (messaggio.isEmpty()) return;
                   // Refused: still open with what was typed, then given up.
@@ -108,7 +108,7 @@ void TestIva::da0a22PerdeLaNatura()
     conModale([] { frmGrigliaIva->spdAvantiClick(); },
               [](QWidget *) {
                   QVERIFY(!frmModificaIva->spdAnnulla->isVisible());
-                  scrivi(frmModificaIva->DBEdit1, "22");
+                  scriviIva(frmModificaIva->DBEdit1, "22");
                   frmModificaIva->spdIndietro->click();
               });
     QVERIFY(!frmModificaIva->isVisible());

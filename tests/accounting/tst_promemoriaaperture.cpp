@@ -34,17 +34,17 @@ using namespace testing_support;
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_cartella;
-std::unique_ptr<Seams> g_seams;
-int g_forzate = 0;
-int g_forzatePrima = 0;
+std::unique_ptr<QTemporaryDir> g_cartellaAperture;
+std::unique_ptr<Seams> g_seamsAperture;
+int g_forzateAperture = 0;
+int g_forzatePrimaAperture = 0;
 
 // Today is 15/03/2026; the reminders are on and the cash book duplicates the payments. Due and
 // listed: the customer instalment 1 (invoice 10) and the supplier instalment 5 (purchase 12),
 // the staff deadline 51 of Rossi Mario, the calendar entry 21. Not listed, there to be
 // mistaken for them: instalment 2 (not due yet), deadline 52 (notice in April), entry 20
 // (notice in April, before 21 in the calendar's order).
-const QStringList kFixture = {
+const QStringList kFixtureAperture = {
     "update opzioni set PromemoriaScadenze = true, DuplicaFatturazioneInPrimaNota = true",
     "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti) values (1, 'Bar Roma', 'Bar Roma Snc')",
     "insert into Fornitor (Id, Fornitore) values (1, 'Petroli Sud')",
@@ -66,24 +66,24 @@ const QStringList kFixture = {
     "(21, #3/20/2026 15.30.00#, #3/15/2026#, false, 'Soccorso', 'Bar Roma', 'portare le catene')",
 };
 
-void prepara()
+void preparaAperture()
 {
-    g_cartella = std::make_unique<QTemporaryDir>();
-    g_seams = std::make_unique<Seams>(g_cartella->path(), QDateTime(QDate(2026, 3, 15), QTime(8, 30)));
+    g_cartellaAperture = std::make_unique<QTemporaryDir>();
+    g_seamsAperture = std::make_unique<Seams>(g_cartellaAperture->path(), QDateTime(QDate(2026, 3, 15), QTime(8, 30)));
     // The start-up tells when the program's folder has no help page.
-    QDir(g_cartella->path()).mkpath(QStringLiteral("aiuto"));
-    QFile pagina(QDir(g_cartella->path()).filePath(QStringLiteral("aiuto/index.html")));
+    QDir(g_cartellaAperture->path()).mkpath(QStringLiteral("aiuto"));
+    QFile pagina(QDir(g_cartellaAperture->path()).filePath(QStringLiteral("aiuto/index.html")));
     QVERIFY(pagina.open(QIODevice::WriteOnly));
     pagina.close();
-    const QString archivio = QDir(g_cartella->path()).filePath(QStringLiteral("archivio.db"));
+    const QString archivio = QDir(g_cartellaAperture->path()).filePath(QStringLiteral("archivio.db"));
     QVERIFY(QFile::copy(percorsoModello(), archivio));
     {
         db::Connection c;
         QVERIFY(c.open(archivio));
-        for (const QString &s : kFixture) preparaDati(c, s);
+        for (const QString &s : kFixtureAperture) preparaDati(c, s);
     }
-    g_forzate = 0;
-    g_forzatePrima = ambiente::chiusureForzate();
+    g_forzateAperture = 0;
+    g_forzatePrimaAperture = ambiente::chiusureForzate();
     AvvioCompletato = false;
     CreaForms();
     Form1->terminaApplicazione = [] {};
@@ -104,7 +104,7 @@ bool avvio(const std::function<void()> &azione)
     QTimer sicurezza;
     sicurezza.setSingleShot(true);
     QObject::connect(&sicurezza, &QTimer::timeout, [] {
-        ++g_forzate;
+        ++g_forzateAperture;
         while (QWidget *w = QApplication::activeModalWidget()) w->close();
     });
     sicurezza.start(5000);
@@ -123,10 +123,10 @@ int rigaDi(QTableWidget *g, int colonnaId, int id)
 
 // Double-clicks the row as the user does and runs `azione` on the window it opens; false when
 // none opened.
-bool doppioClic(QTableWidget *g, int riga, const std::function<void(QWidget *)> &azione)
+bool doppioClic(QTableWidget *g, int rigaAperture, const std::function<void(QWidget *)> &azione)
 {
-    if (riga < 0) return false;
-    const QPoint punto = g->visualRect(g->model()->index(riga, 1)).center();
+    if (rigaAperture < 0) return false;
+    const QPoint punto = g->visualRect(g->model()->index(rigaAperture, 1)).center();
     bool aperta = false;
     ambiente::conModale(
         [&] {
@@ -140,7 +140,7 @@ bool doppioClic(QTableWidget *g, int riga, const std::function<void(QWidget *)> 
     return aperta;
 }
 
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviAperture(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -149,7 +149,7 @@ void scrivi(QLineEdit *e, const QString &testo)
 }
 
 // The columns of the first row of a query, "-" for null, joined by "|".
-QString riga(const QString &sql)
+QString rigaAperture(const QString &sql)
 {
     db::Query q(&form_DB->Connessione);
     q.setSql(sql);
@@ -165,18 +165,18 @@ QString riga(const QString &sql)
 void TestPromemoriaAperture::cleanup()
 {
     DistruggiForms();
-    const bool pulito = g_seams ? g_seams->dialogs.clean() : true;
-    const QString resoconto = g_seams ? g_seams->dialogs.report() : QString();
-    g_seams.reset();
-    g_cartella.reset();
+    const bool pulito = g_seamsAperture ? g_seamsAperture->dialogs.clean() : true;
+    const QString resoconto = g_seamsAperture ? g_seamsAperture->dialogs.report() : QString();
+    g_seamsAperture.reset();
+    g_cartellaAperture.reset();
     QVERIFY2(pulito, qPrintable(resoconto));
-    QCOMPARE(g_forzate, 0);
-    QCOMPARE(ambiente::chiusureForzate(), g_forzatePrima);
+    QCOMPARE(g_forzateAperture, 0);
+    QCOMPARE(ambiente::chiusureForzate(), g_forzatePrimaAperture);
 }
 
 void TestPromemoriaAperture::rateFornitoreECliente()
 {
-    prepara();
+    preparaAperture();
     QVERIFY(avvio([] {
         QTableWidget *g = frmPromemoriaScadenze->StringGrid1;
         const int colonna = promemoria::kColonnaIdPagamenti;
@@ -190,7 +190,7 @@ void TestPromemoriaAperture::rateFornitoreECliente()
             QVERIFY(frmScadenziarioDettaglio->LookFornitori->isVisible());
             QVERIFY(!frmScadenziarioDettaglio->LookClienti->isVisible());
             QCOMPARE(frmScadenziarioDettaglio->LookFornitori->currentText(), QString("Petroli Sud"));
-            scrivi(frmScadenziarioDettaglio->DBEdit6, "14/03/2026");
+            scriviAperture(frmScadenziarioDettaglio->DBEdit6, "14/03/2026");
             frmScadenziarioDettaglio->spdIndietro->click();
         }));
         QVERIFY(!frmScadenziarioDettaglio->isVisible());
@@ -208,25 +208,25 @@ void TestPromemoriaAperture::rateFornitoreECliente()
         }));
     }));
     // Both paid with their dates, each with its one cash-book row on the right side.
-    const QString supplier = riga("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = 5");
+    const QString supplier = rigaAperture("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = 5");
     QCOMPARE(supplier.section(u'|', 0, 1), QString("True|14/03/2026"));
-    QCOMPARE(riga("select count(*) from finanzia where FatturaScadenze_Id = 5"), QString("1"));
-    QCOMPARE(riga("select ID, Entrata, Uscita, Data, Cliente_id, Fornitore_id, Fattura_ID from finanzia where "
+    QCOMPARE(rigaAperture("select count(*) from finanzia where FatturaScadenze_Id = 5"), QString("1"));
+    QCOMPARE(rigaAperture("select ID, Entrata, Uscita, Data, Cliente_id, Fornitore_id, Fattura_ID from finanzia where "
                   "FatturaScadenze_Id = 5"),
              supplier.section(u'|', 2) + "|0|400|14/03/2026|-|1|12");
-    const QString customer = riga("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = 1");
+    const QString customer = rigaAperture("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = 1");
     QCOMPARE(customer.section(u'|', 0, 1), QString("True|15/03/2026"));
-    QCOMPARE(riga("select ID, Entrata, Uscita, Data, Cliente_id, Fornitore_id, Fattura_ID from finanzia where "
+    QCOMPARE(rigaAperture("select ID, Entrata, Uscita, Data, Cliente_id, Fornitore_id, Fattura_ID from finanzia where "
                   "FatturaScadenze_Id = 1"),
              customer.section(u'|', 2) + "|100|0|15/03/2026|1|-|10");
     // The instalment not opened is untouched.
-    QCOMPARE(riga("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = 2"), QString("False|-|0"));
-    QCOMPARE(riga("select count(*) from finanzia"), QString("2"));
+    QCOMPARE(rigaAperture("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = 2"), QString("False|-|0"));
+    QCOMPARE(rigaAperture("select count(*) from finanzia"), QString("2"));
 }
 
 void TestPromemoriaAperture::scadenzaPersonale()
 {
-    prepara();
+    preparaAperture();
     QVERIFY(avvio([] {
         QTableWidget *g = frmPromemoriaScadenze->StringGrid4;
         QCOMPARE(g->rowCount(), 2);
@@ -244,13 +244,13 @@ void TestPromemoriaAperture::scadenzaPersonale()
         }));
         QVERIFY(!frmPersonaleScadenze->isVisible());
     }));
-    QCOMPARE(riga("select Validato, Descrizione from PersonaleScadenze where Id = 51"), QString("True|Visita medica"));
-    QCOMPARE(riga("select Validato from PersonaleScadenze where Id = 52"), QString("False"));
+    QCOMPARE(rigaAperture("select Validato, Descrizione from PersonaleScadenze where Id = 51"), QString("True|Visita medica"));
+    QCOMPARE(rigaAperture("select Validato from PersonaleScadenze where Id = 52"), QString("False"));
 }
 
 void TestPromemoriaAperture::appuntamentoCalendario()
 {
-    prepara();
+    preparaAperture();
     QVERIFY(avvio([] {
         QTableWidget *g = frmPromemoriaScadenze->StringGrid3;
         QCOMPARE(g->rowCount(), 2);
@@ -259,13 +259,13 @@ void TestPromemoriaAperture::appuntamentoCalendario()
             QVERIFY(frmCalendario->DBEdit1->text().startsWith("20/03/2026 15:30"));
             QCOMPARE(frmCalendario->DBEdit4->text(), QString("portare le catene"));
             QCOMPARE(frmCalendario->DBLookupComboBox1->currentText(), QString("Soccorso"));
-            scrivi(frmCalendario->DBEdit4, "catene montate");
+            scriviAperture(frmCalendario->DBEdit4, "catene montate");
             QTest::mouseClick(frmCalendario->DBCheckBox1, Qt::LeftButton, {},
                               QPoint(8, frmCalendario->DBCheckBox1->height() / 2));
             frmCalendario->spdIndietro->click();
         }));
         QVERIFY(!frmCalendario->isVisible());
     }));
-    QCOMPARE(riga("select Conclusa, Note from Calendario where Id = 21"), QString("True|catene montate"));
-    QCOMPARE(riga("select Conclusa, Note from Calendario where Id = 20"), QString("False|non ancora"));
+    QCOMPARE(rigaAperture("select Conclusa, Note from Calendario where Id = 21"), QString("True|catene montate"));
+    QCOMPARE(rigaAperture("select Conclusa, Note from Calendario where Id = 20"), QString("False|non ancora"));
 }

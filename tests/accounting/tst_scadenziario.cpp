@@ -41,7 +41,7 @@ namespace {
 //  5 C  due 31/03 open               6 C  due 15/02 paid 15/02
 //  7 B  due 01/04 open               8 B  due 02/03 paid 03/03
 //  9 F  due 15/03 open (due today, not overdue)
-const QStringList kFixture = {
+const QStringList kFixtureScadenziario = {
     "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti) values (1, 'Bar Roma', 'Bar Roma Snc'), "
     "(2, 'D''Angelo', 'D''Angelo Mario')",
     "insert into Fornitor (Id, Fornitore) values (1, 'Petroli Sud'), (2, 'Ricambi')",
@@ -66,7 +66,7 @@ const QStringList kFixture = {
     "FatturaScadenze_Id) values (900, 'F', #3/12/2026#, 'Rata fattura 7 bis', 50, 0, 1, 1, 1, 10, 2)",
 };
 
-QList<int> idMostrati()
+QList<int> idMostratiScadenziario()
 {
     QList<int> l;
     db::Query *q = form_DB->TableCercaFattureScadenze;
@@ -83,7 +83,7 @@ bool colonnaNascosta(const QString &campo)
     return true;
 }
 
-void scrivi(QWidget *w, const QString &testo)
+void scriviScadenziario(QWidget *w, const QString &testo)
 {
     w->setFocus();
     if (auto *e = qobject_cast<QLineEdit *>(w)) e->selectAll();
@@ -92,7 +92,7 @@ void scrivi(QWidget *w, const QString &testo)
 }
 
 // The columns of the first row a query gives, as the fields show them ("-" for null), joined by "|".
-QString riga(const QString &sql)
+QString rigaScadenziario(const QString &sql)
 {
     db::Query q(&form_DB->Connessione);
     q.setSql(sql);
@@ -104,7 +104,7 @@ QString riga(const QString &sql)
 }
 
 // An instalment as "Pagato|DataPagamento|Finanzia_id".
-QString stato(int id) { return riga(QString("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = %1").arg(id)); }
+QString stato(int id) { return rigaScadenziario(QString("select Pagato, DataPagamento, Finanzia_id from FatturaScadenze where Id = %1").arg(id)); }
 int righePrimaNota(int id) { return valore(QString("select count(*) from finanzia where FatturaScadenze_Id = %1").arg(id)).toInt(); }
 
 } // namespace
@@ -112,7 +112,7 @@ int righePrimaNota(int id) { return valore(QString("select count(*) from finanzi
 void TestScadenziario::init()
 {
     g_banco = std::make_unique<banco::Banco>(QStringList{"frmScadenziario", "frmScadenziarioDettaglio", "frmStampaScadenziario", "Form5"},
-                                             kFixture);
+                                             kFixtureScadenziario);
 }
 
 void TestScadenziario::cleanup()
@@ -148,7 +148,7 @@ void TestScadenziario::viste()
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmScadenziario));
                   QCOMPARE(w->windowTitle(), titolo);
-                  visti = idMostrati();
+                  visti = idMostratiScadenziario();
                   QVERIFY(!colonnaNascosta(parte));
                   QVERIFY(colonnaNascosta(parte == "Cliente" ? "Fornitore" : "Cliente"));
                   QCOMPARE(frmScadenziarioDettaglio->Label2->text(), parte);
@@ -163,9 +163,9 @@ void TestScadenziario::filtroAzzeratoAllaChiusura()
 {
     conModale([] { frmScadenziario->mostraVista(Vista::ScadenzeClienti); },
               [](QWidget *) {
-                  scrivi(frmScadenziario->txtCliente, "bar");
+                  scriviScadenziario(frmScadenziario->txtCliente, "bar");
                   frmScadenziario->BitBtn2->click();
-                  QCOMPARE(idMostrati(), QList<int>({1, 9}));
+                  QCOMPARE(idMostratiScadenziario(), QList<int>({1, 9}));
                   frmScadenziario->spdIndietro->click();
               });
     QVERIFY(form_DB->TableCercaFattureScadenze->filter().isEmpty());
@@ -175,7 +175,7 @@ void TestScadenziario::filtroAzzeratoAllaChiusura()
     conModale([] { frmScadenziario->mostraVista(Vista::ScadenzeClienti); },
               [&](QWidget *) {
                   casella = frmScadenziario->txtCliente->text();
-                  visti = idMostrati();
+                  visti = idMostratiScadenziario();
                   frmScadenziario->spdIndietro->click();
               });
     QCOMPARE(casella, QString());
@@ -187,12 +187,12 @@ void TestScadenziario::righeScaduteInRosso()
     frmScadenziario->preparaVista(Vista::ScadenzeClienti);
     const ui::QueryModel *m = frmScadenziario->DBGrid1->queryModel();
     auto sfondo = [m](int r) { return m->data(m->index(r, 0), Qt::BackgroundRole).value<QColor>(); };
-    QCOMPARE(idMostrati(), QList<int>({3, 1, 9}));
+    QCOMPARE(idMostratiScadenziario(), QList<int>({3, 1, 9}));
     QCOMPARE(sfondo(0), QColor(255, 0, 0)); // due 01/03, open
     QCOMPARE(sfondo(1), QColor(255, 0, 0)); // due 10/03, open
     QCOMPARE(sfondo(2), QColor(Qt::white)); // due today
     frmScadenziario->preparaVista(Vista::PagamentiClienti);
-    QCOMPARE(idMostrati(), QList<int>({4, 2}));
+    QCOMPARE(idMostratiScadenziario(), QList<int>({4, 2}));
     QCOMPARE(sfondo(0), QColor(Qt::white)); // paid, due 05/03
     QCOMPARE(sfondo(1), QColor(Qt::white));
 }
@@ -231,17 +231,17 @@ void TestScadenziario::filtri()
     frmScadenziario->show();
     if (!messaggio.isEmpty()) {
         // A filter in force: the customers beginning with "D".
-        scrivi(frmScadenziario->txtCliente, "D");
+        scriviScadenziario(frmScadenziario->txtCliente, "D");
         frmScadenziario->BitBtn2->click();
-        QCOMPARE(idMostrati(), QList<int>{3});
+        QCOMPARE(idMostratiScadenziario(), QList<int>{3});
         dialoghi().expectMessage(messaggio);
     }
     auto *w = frmScadenziario->findChild<QLineEdit *>(casella);
     QVERIFY(w);
-    scrivi(w, testo);
+    scriviScadenziario(w, testo);
     // Enter in a box searches.
     QTest::keyClick(w, Qt::Key_Return);
-    QCOMPARE(idMostrati(), righe);
+    QCOMPARE(idMostratiScadenziario(), righe);
     if (!messaggio.isEmpty()) QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
     // "reset" empties the boxes and the filter.
     frmScadenziario->BitBtn3->click();
@@ -256,7 +256,7 @@ void TestScadenziario::tastiDelleCaselle()
     frmScadenziario->show();
     QVERIFY(QTest::qWaitForWindowExposed(frmScadenziario));
     frmScadenziario->activateWindow();
-    scrivi(frmScadenziario->maskDaScadenza, "01032026");
+    scriviScadenziario(frmScadenziario->maskDaScadenza, "01032026");
     QTest::keyClick(frmScadenziario->maskDaScadenza, Qt::Key_Escape);
     QCOMPARE(frmScadenziario->maskDaScadenza->text(), QString("  /  /    "));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(frmScadenziario->Edit1));
@@ -282,25 +282,25 @@ void TestScadenziario::pagaEAnnullaPagamento()
                   frmScadenziarioDettaglio->spdIndietro->click();
               });
     QCOMPARE(stato(1).section(u'|', 0, 1), QString("True|15/03/2026"));
-    const QString riga1 = riga("select ID, Tipo, Entrata, Uscita, Data, Cliente_id, Fornitore_id, Banca_ID, Fattura_ID from finanzia "
+    const QString riga1 = rigaScadenziario("select ID, Tipo, Entrata, Uscita, Data, Cliente_id, Fornitore_id, Banca_ID, Fattura_ID from finanzia "
                                "where FatturaScadenze_Id = 1");
     const QString id = riga1.section(u'|', 0, 0);
     QCOMPARE(riga1.section(u'|', 1), QString("F|100|0|15/03/2026|1|-|1|10"));
     QCOMPARE(stato(1).section(u'|', 2), id);
     // The list was read again: the paid instalment left the open view.
-    QCOMPARE(idMostrati(), QList<int>({3, 9}));
+    QCOMPARE(idMostratiScadenziario(), QList<int>({3, 9}));
 
     // Undone from the paid view: the date emptied, the cash-book row gone.
     frmScadenziario->preparaVista(Vista::PagamentiClienti);
     QVERIFY(form_DB->TableCercaFattureScadenze->locate("Id", 1));
     conModale([] { frmScadenziario->spdAvanti->click(); },
               [](QWidget *) {
-                  scrivi(frmScadenziarioDettaglio->DBEdit6, QString());
+                  scriviScadenziario(frmScadenziarioDettaglio->DBEdit6, QString());
                   frmScadenziarioDettaglio->spdIndietro->click();
               });
     QCOMPARE(stato(1), QString("False|-|-"));
     QCOMPARE(righePrimaNota(1), 0);
-    QCOMPARE(idMostrati(), QList<int>({4, 2}));
+    QCOMPARE(idMostratiScadenziario(), QList<int>({4, 2}));
     // The other payment keeps its row.
     QCOMPARE(righePrimaNota(2), 1);
 }
@@ -313,22 +313,22 @@ void TestScadenziario::salvataggioRifiutatoNonCambiaNulla()
             QString("CREATE TRIGGER rifiuta_%1 BEFORE %1 ON finanzia BEGIN SELECT RAISE(ABORT, 'prima nota bloccata'); END").arg(evento));
     frmScadenziario->preparaVista(Vista::PagamentiClienti);
     QVERIFY(form_DB->TableCercaFattureScadenze->locate("Id", 2));
-    const QString prima = riga("select Pagato, DataPagamento, Finanzia_id, Importo from FatturaScadenze where Id = 2");
+    const QString prima = rigaScadenziario("select Pagato, DataPagamento, Finanzia_id, Importo from FatturaScadenze where Id = 2");
     bool apertaDopoErrore = false;
     QString importoMostrato;
     conModale([] { frmScadenziario->spdAvanti->click(); },
               [&](QWidget *) {
-                  scrivi(frmScadenziarioDettaglio->DBEdit4, "75");
-                  scrivi(frmScadenziarioDettaglio->DBEdit6, "14/03/2026");
+                  scriviScadenziario(frmScadenziarioDettaglio->DBEdit4, "75");
+                  scriviScadenziario(frmScadenziarioDettaglio->DBEdit6, "14/03/2026");
                   dialoghi().expectMessage("prima nota bloccata");
                   dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
                   frmScadenziarioDettaglio->spdIndietro->click();
                   apertaDopoErrore = frmScadenziarioDettaglio->isVisible();
                   importoMostrato = frmScadenziarioDettaglio->DBEdit4->text();
                   // Both tables as they were, while the form keeps what was typed.
-                  QCOMPARE(riga("select Pagato, DataPagamento, Finanzia_id, Importo from FatturaScadenze where Id = 2"),
+                  QCOMPARE(rigaScadenziario("select Pagato, DataPagamento, Finanzia_id, Importo from FatturaScadenze where Id = 2"),
                            prima);
-                  QCOMPARE(riga("select Entrata, Data from finanzia where ID = 900"), QString("50|12/03/2026"));
+                  QCOMPARE(rigaScadenziario("select Entrata, Data from finanzia where ID = 900"), QString("50|12/03/2026"));
                   // Once the cash book takes writes again, the same save goes through.
                   for (const char *evento : {"INSERT", "UPDATE", "DELETE"})
                       form_DB->Connessione.executeNative(QString("DROP TRIGGER rifiuta_%1").arg(evento));
@@ -336,8 +336,8 @@ void TestScadenziario::salvataggioRifiutatoNonCambiaNulla()
               });
     QVERIFY(apertaDopoErrore);
     QCOMPARE(importoMostrato, QString("75,00"));
-    QCOMPARE(riga("select Importo, DataPagamento from FatturaScadenze where Id = 2"), QString("75|14/03/2026"));
-    QCOMPARE(riga("select ID, Entrata, Data from finanzia where FatturaScadenze_Id = 2"), QString("900|75|14/03/2026"));
+    QCOMPARE(rigaScadenziario("select Importo, DataPagamento from FatturaScadenze where Id = 2"), QString("75|14/03/2026"));
+    QCOMPARE(rigaScadenziario("select ID, Entrata, Data from finanzia where FatturaScadenze_Id = 2"), QString("900|75|14/03/2026"));
 }
 
 void TestScadenziario::campiMancanti_data()
@@ -359,7 +359,7 @@ void TestScadenziario::campiMancanti()
     QFETCH(QString, messaggio);
     frmScadenziario->preparaVista(Vista::ScadenzeClienti);
     QVERIFY(form_DB->TableCercaFattureScadenze->locate("Id", 1));
-    const QString prima = riga("select Numero, Operazione, Importo, DataScadenza, DataPagamento from FatturaScadenze where Id = 1");
+    const QString prima = rigaScadenziario("select Numero, Operazione, Importo, DataScadenza, DataPagamento from FatturaScadenze where Id = 1");
     bool aperta = false;
     conModale([] { frmScadenziario->spdAvanti->click(); },
               [&](QWidget *) {
@@ -370,7 +370,7 @@ void TestScadenziario::campiMancanti()
                           QCOMPARE(l->currentText(), QString());
                           continue;
                       }
-                      scrivi(frmScadenziarioDettaglio->findChild<QLineEdit *>(v.section(u'=', 0, 0)), v.section(u'=', 1));
+                      scriviScadenziario(frmScadenziarioDettaglio->findChild<QLineEdit *>(v.section(u'=', 0, 0)), v.section(u'=', 1));
                   }
                   dialoghi().expectMessage(messaggio);
                   frmScadenziarioDettaglio->spdIndietro->click();
@@ -382,7 +382,7 @@ void TestScadenziario::campiMancanti()
                   frmScadenziarioDettaglio->spdIndietro->click();
               });
     QVERIFY(aperta);
-    QCOMPARE(riga("select Numero, Operazione, Importo, DataScadenza, DataPagamento from FatturaScadenze where Id = 1"),
+    QCOMPARE(rigaScadenziario("select Numero, Operazione, Importo, DataScadenza, DataPagamento from FatturaScadenze where Id = 1"),
              prima);
     QCOMPARE(righePrimaNota(1), 0);
 }
@@ -415,7 +415,7 @@ void TestScadenziario::elimina()
     // The document and its other instalments stay; the list is read again.
     QCOMPARE(valore("select count(*) from fattura where ID = 10").toInt(), 1);
     QCOMPARE(valore("select count(*) from FatturaScadenze where Fattura_ID = 10").toInt(), scadenze == 9 ? 3 : 2);
-    QCOMPARE(idMostrati(), scadenze == 9 ? QList<int>({4, 2}) : QList<int>({4}));
+    QCOMPARE(idMostratiScadenziario(), scadenze == 9 ? QList<int>({4, 2}) : QList<int>({4}));
 }
 
 void TestScadenziario::avantiSuElencoVuoto()
@@ -423,7 +423,7 @@ void TestScadenziario::avantiSuElencoVuoto()
     g_banco->esegui("delete from FatturaScadenze");
     for (Vista v : {Vista::ScadenzeClienti, Vista::PagamentiClienti, Vista::ScadenzeFornitori, Vista::PagamentiFornitori}) {
         frmScadenziario->preparaVista(v);
-        QCOMPARE(idMostrati(), QList<int>{});
+        QCOMPARE(idMostratiScadenziario(), QList<int>{});
         // Nothing to open, nothing to delete: no window, no question.
         frmScadenziario->spdAvanti->click();
         frmScadenziario->spdElimina->click();
@@ -483,7 +483,7 @@ void TestScadenziario::primaNota()
                                                                                       CassaDettaglio->DBLookupComboBox2,
                                                                                       CassaDettaglio->DBLookupComboBox1})
                                         QVERIFY(c->isEnabled());
-                                    scrivi(CassaDettaglio->DBEdit5, "visto");
+                                    scriviScadenziario(CassaDettaglio->DBEdit5, "visto");
                                     CassaDettaglio->spdIndietro->click();
                                 });
                   }
@@ -539,7 +539,7 @@ void TestScadenziario::vedi()
 void TestMenuScadenziario::init()
 {
     ambiente::avvia();
-    for (const QString &sql : kFixture) ambiente::esegui(sql);
+    for (const QString &sql : kFixtureScadenziario) ambiente::esegui(sql);
 }
 
 void TestMenuScadenziario::cleanup() { ambiente::chiudi(); }
@@ -574,9 +574,9 @@ void TestMenuScadenziario::pulsanti()
                   QCOMPARE(w, static_cast<QWidget *>(frmScadenziario));
                   QCOMPARE(w->windowTitle(), titolo);
                   QVERIFY(w->isMaximized());
-                  visti = idMostrati();
+                  visti = idMostratiScadenziario();
                   etichetta = frmScadenziarioDettaglio->Label2->text();
-                  scrivi(frmScadenziario->Edit5, "zz");
+                  scriviScadenziario(frmScadenziario->Edit5, "zz");
                   frmScadenziario->BitBtn2->click();
                   frmScadenziario->spdIndietro->click();
               });

@@ -27,15 +27,15 @@ using namespace testing_support;
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_dir;
-std::unique_ptr<Seams> g_seams;
+std::unique_ptr<QTemporaryDir> g_dirRete;
+std::unique_ptr<Seams> g_seamsRete;
 
-QString folder() { return g_dir->path(); }
-QString defaultDb() { return QDir(folder()).filePath("archivio.db"); }
-QString percorso() { return QDir(folder()).filePath("percorso.txt"); }
-db::Connection &conn() { return form_DB->Connessione; }
+QString folderRete() { return g_dirRete->path(); }
+QString defaultDbRete() { return QDir(folderRete()).filePath("archivio.db"); }
+QString percorso() { return QDir(folderRete()).filePath("percorso.txt"); }
+db::Connection &connRete() { return form_DB->Connessione; }
 
-QString readFile(const QString &path)
+QString readFileRete(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<missing>");
@@ -44,11 +44,11 @@ QString readFile(const QString &path)
 QStringList fields(const QString &address);
 
 // The program started on its own database beside it, named "Sede locale".
-void start()
+void startRete()
 {
     {
         db::Connection c;
-        QVERIFY(c.open(defaultDb()));
+        QVERIFY(c.open(defaultDbRete()));
         db::schema::ensureCurrent(c);
         preparaDati(c, "update ditta set RagSoc = 'Sede locale'");
     }
@@ -62,17 +62,17 @@ void start()
 // "Lavora in Rete" to the server at `address`, its form filled in and confirmed.
 void lavoraSulServer(const QString &address)
 {
-    g_seams->dialogs.queueChoice(1);
-    g_seams->dialogs.queueFields(fields(address));
+    g_seamsRete->dialogs.queueChoice(1);
+    g_seamsRete->dialogs.queueFields(fields(address));
     Form1->btnLavoraReteClick();
-    QVERIFY(conn().onServer());
+    QVERIFY(connRete().onServer());
 }
 
 // The program closed with "Esci" and started again on what percorso.txt names.
 void esciERiavvia()
 {
     Form1->btnEsciClick();
-    QVERIFY(!conn().isOpen());
+    QVERIFY(!connRete().isOpen());
     DistruggiForms();
     AvvioCompletato = false;
     RagioneSocialeDitta.clear();
@@ -82,7 +82,7 @@ void esciERiavvia()
     QVERIFY(AvvioCompletato);
 }
 
-copia::Esito copiaSulServer(const QString &address) { return copia::esegui({"pellavantoria-copia", defaultDb(), address}); }
+copia::Esito copiaSulServer(const QString &address) { return copia::esegui({"pellavantoria-copia", defaultDbRete(), address}); }
 
 // The four answers of the server's form for an address.
 QStringList fields(const QString &address)
@@ -94,11 +94,11 @@ QStringList fields(const QString &address)
 // The program and what it was started with still as before.
 void unchanged()
 {
-    QCOMPARE(conn().path(), defaultDb());
-    QVERIFY(!conn().onServer());
-    QCOMPARE(readFile(percorso()), defaultDb() + "\n");
-    QCOMPARE(PercorsoArchivio, defaultDb());
-    QCOMPARE(Form1->Memo1->toPlainText(), defaultDb());
+    QCOMPARE(connRete().path(), defaultDbRete());
+    QVERIFY(!connRete().onServer());
+    QCOMPARE(readFileRete(percorso()), defaultDbRete() + "\n");
+    QCOMPARE(PercorsoArchivio, defaultDbRete());
+    QCOMPARE(Form1->Memo1->toPlainText(), defaultDbRete());
     QCOMPARE(Form1->Label1->text(), QString("Sede locale"));
     QVERIFY(form_DB->Table7->isActive());
     QCOMPARE(form_DB->TableOpzioni->recordCount(), 1);
@@ -108,10 +108,10 @@ void unchanged()
 
 void TestLavoraInRete::init()
 {
-    g_dir = std::make_unique<QTemporaryDir>();
-    g_seams = std::make_unique<Seams>(g_dir->path(), QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
-    QDir(folder()).mkpath("aiuto");
-    QFile help(QDir(folder()).filePath("aiuto/index.html"));
+    g_dirRete = std::make_unique<QTemporaryDir>();
+    g_seamsRete = std::make_unique<Seams>(g_dirRete->path(), QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+    QDir(folderRete()).mkpath("aiuto");
+    QFile help(QDir(folderRete()).filePath("aiuto/index.html"));
     QVERIFY(help.open(QIODevice::WriteOnly));
     AvvioCompletato = false;
     PercorsoArchivio.clear();
@@ -121,9 +121,9 @@ void TestLavoraInRete::init()
 void TestLavoraInRete::cleanup()
 {
     DistruggiForms();
-    QVERIFY2(g_seams->dialogs.clean(), qPrintable(g_seams->dialogs.report()));
-    g_seams.reset();
-    g_dir.reset();
+    QVERIFY2(g_seamsRete->dialogs.clean(), qPrintable(g_seamsRete->dialogs.report()));
+    g_seamsRete.reset();
+    g_dirRete.reset();
 }
 
 // A workstation's first start (which stores its grids' layouts) and its later starts send a
@@ -173,7 +173,7 @@ void TestLavoraInRete::startUpRoundTripsDoNotGrowWithTheRows()
     documenti(10, 1000);
     QCOMPARE(avvio(), dopo);
     // Another workstation's first start on the larger archive.
-    g_seams->workstation.name = "POSTAZIONE2";
+    g_seamsRete->workstation.name = "POSTAZIONE2";
     QCOMPARE(avvio(), primo);
     QVERIFY(archivio.scalar("select count(*) from griglie where NomeComputer = 'POSTAZIONE2'").toInt() > 40);
     // A few more than the start sends now (30 statements, 42 round trips on the server): on the
@@ -193,23 +193,23 @@ void TestLavoraInRete::serverChosenAndOpenedAtNextStart()
     TestDatabase server(TestDatabase::WithSchema);
     preparaDati(server.conn(), "update ditta set RagSoc = 'Sede sul server'");
     preparaDati(server.conn(), "insert into TempStampa (NomeComputer) values ('POSTAZIONE1'), ('ALTRA')");
-    start();
+    startRete();
 
-    g_seams->dialogs.queueChoice(1);
-    g_seams->dialogs.queueFields(fields(server.path()));
+    g_seamsRete->dialogs.queueChoice(1);
+    g_seamsRete->dialogs.queueFields(fields(server.path()));
     Form1->btnLavoraReteClick();
-    QVERIFY(conn().onServer());
+    QVERIFY(connRete().onServer());
     QCOMPARE(Form1->Label1->text(), QString("Sede sul server"));
     QCOMPARE(form_DB->TableTempStampa->recordCount(), 1); // this workstation's rows, on the server
     // The address is remembered without a password; the form proposed the usual values.
     const QString address = db::serverAddressText(db::parseServerAddress(server.path()));
-    QCOMPARE(readFile(percorso()), address + "\n");
+    QCOMPARE(readFileRete(percorso()), address + "\n");
     QCOMPARE(Form1->Memo1->toPlainText(), address);
     QVERIFY(!address.contains("password"));
-    QCOMPARE(g_seams->dialogs.lastFieldsShown().value(1), QString("5432"));
-    QCOMPARE(g_seams->dialogs.lastFieldsShown().value(2), QString("pellavantoria"));
+    QCOMPARE(g_seamsRete->dialogs.lastFieldsShown().value(1), QString("5432"));
+    QCOMPARE(g_seamsRete->dialogs.lastFieldsShown().value(2), QString("pellavantoria"));
     // Rows written now are on the server.
-    preparaDati(conn(), "update ditta set RagSoc = 'Sede sul server di Forlì'");
+    preparaDati(connRete(), "update ditta set RagSoc = 'Sede sul server di Forlì'");
     QCOMPARE(server.conn().scalar("select RagSoc from ditta").toString(), QString("Sede sul server di Forlì"));
 
     // The next start opens the server named in percorso.txt, and "Lavora in Rete" proposes it.
@@ -220,34 +220,34 @@ void TestLavoraInRete::serverChosenAndOpenedAtNextStart()
     Form1->terminaApplicazione = [] {};
     Form1->FormActivate();
     QVERIFY(AvvioCompletato);
-    QVERIFY(conn().onServer());
+    QVERIFY(connRete().onServer());
     QCOMPARE(Form1->Label1->text(), QString("Sede sul server di Forlì"));
-    g_seams->dialogs.queueChoice(1);
-    g_seams->dialogs.queueFields({}, false); // cancelled
+    g_seamsRete->dialogs.queueChoice(1);
+    g_seamsRete->dialogs.queueFields({}, false); // cancelled
     Form1->btnLavoraReteClick();
-    QCOMPARE(g_seams->dialogs.lastFieldsShown(), fields(server.path()));
-    QVERIFY(conn().onServer());
-    QCOMPARE(readFile(percorso()), address + "\n");
+    QCOMPARE(g_seamsRete->dialogs.lastFieldsShown(), fields(server.path()));
+    QVERIFY(connRete().onServer());
+    QCOMPARE(readFileRete(percorso()), address + "\n");
 
     // Back to a file.
-    g_seams->dialogs.queueChoice(0);
-    g_seams->dialogs.queueOpenFile(defaultDb());
+    g_seamsRete->dialogs.queueChoice(0);
+    g_seamsRete->dialogs.queueOpenFile(defaultDbRete());
     Form1->btnLavoraReteClick();
-    QVERIFY(!conn().onServer());
+    QVERIFY(!connRete().onServer());
     QCOMPARE(Form1->Label1->text(), QString("Sede locale"));
-    QCOMPARE(readFile(percorso()), defaultDb() + "\n");
+    QCOMPARE(readFileRete(percorso()), defaultDbRete() + "\n");
 }
 
 void TestLavoraInRete::unreachableServerKeepsTheDatabase()
 {
-    start();
+    startRete();
     // Nothing listens on port 1.
-    g_seams->dialogs.queueChoice(1);
-    g_seams->dialogs.queueFields({"127.0.0.1", "1", "pellavantoria", "ufficio"});
-    g_seams->dialogs.expectMessage("Impossibile collegarsi al server dell'archivio");
+    g_seamsRete->dialogs.queueChoice(1);
+    g_seamsRete->dialogs.queueFields({"127.0.0.1", "1", "pellavantoria", "ufficio"});
+    g_seamsRete->dialogs.expectMessage("Impossibile collegarsi al server dell'archivio");
     Form1->btnLavoraReteClick();
     unchanged();
-    QCOMPARE(g_seams->dialogs.messages().size(), 1);
+    QCOMPARE(g_seamsRete->dialogs.messages().size(), 1);
 }
 
 // An address written in percorso.txt with its password: the main window and the message that it
@@ -261,18 +261,18 @@ void TestLavoraInRete::passwordInTheAddressNotShown()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write((address + "\n").toUtf8());
     }
-    g_seams->dialogs.expectMessage("Impossibile aprire il database");
+    g_seamsRete->dialogs.expectMessage("Impossibile aprire il database");
     CreaForms();
     Form1->terminaApplicazione = [] {};
     Form1->FormActivate();
     QVERIFY(!AvvioCompletato);
-    QCOMPARE(g_seams->dialogs.messages().size(), 1);
-    const QString messaggio = g_seams->dialogs.messageTexts().constFirst();
+    QCOMPARE(g_seamsRete->dialogs.messages().size(), 1);
+    const QString messaggio = g_seamsRete->dialogs.messageTexts().constFirst();
     QVERIFY2(messaggio.startsWith("Impossibile aprire il database " + shown + ":\n"), qPrintable(messaggio));
     QCOMPARE(Form1->Memo1->toPlainText(), shown);
     QVERIFY(!messaggio.contains("Segreto"));
     // The address itself is kept as written.
-    QCOMPARE(readFile(percorso()), address + "\n");
+    QCOMPARE(readFileRete(percorso()), address + "\n");
 }
 
 void TestLavoraInRete::reportProgramStartedWithoutThePassword_data()
@@ -302,10 +302,10 @@ void TestLavoraInRete::reportProgramStartedWithoutThePassword()
     Form1->terminaApplicazione = [] {};
     Form1->FormActivate();
     QVERIFY(AvvioCompletato);
-    QVERIFY(conn().onServer());
+    QVERIFY(connRete().onServer());
 
-    const QString programma = QDir(folder()).filePath("stampa");
-    const QString file = QDir(folder()).filePath("esportata.pdf");
+    const QString programma = QDir(folderRete()).filePath("stampa");
+    const QString file = QDir(folderRete()).filePath("esportata.pdf");
     {
         QFile f(programma);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -321,24 +321,24 @@ void TestLavoraInRete::reportProgramStartedWithoutThePassword()
     QVERIFY(QFile::setPermissions(programma, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     // The program's own launcher.
     ui::Launcher::setInstance(nullptr);
-    const auto ripristina = qScopeGuard([] { ui::Launcher::setInstance(&g_seams->launcher); });
+    const auto ripristina = qScopeGuard([] { ui::Launcher::setInstance(&g_seamsRete->launcher); });
     CodiceStampa = 1;
     EsportaStampa = esporta;
     FileEsportazioneStampa = file;
     const bool avviata = form_DB->Button2Click();
     EsportaStampa = false;
     QVERIFY(avviata);
-    const QString argomenti = QDir(folder()).filePath("argomenti");
+    const QString argomenti = QDir(folderRete()).filePath("argomenti");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argomenti), 20000);
-    const QStringList comando = readFile(argomenti).split(QChar(0), Qt::SkipEmptyParts);
+    const QStringList comando = readFileRete(argomenti).split(QChar(0), Qt::SkipEmptyParts);
     QCOMPARE(comando.mid(1), QStringList({programma, "-"})); // after the shell that runs it
-    const QString ambiente = readFile(QDir(folder()).filePath("ambiente"));
+    const QString ambiente = readFileRete(QDir(folderRete()).filePath("ambiente"));
     QVERIFY(ambiente.contains("PATH="));
     for (const QString &visto : {comando.join(' '), ambiente})
         for (const QString &segreto : QStringList{"greto", "password", server.path()})
             QVERIFY2(!visto.contains(segreto), qPrintable(segreto + " in: " + visto));
     // What it read on its standard input, which no other account reads: the whole address.
-    QCOMPARE(readFile(QDir(folder()).filePath("ingresso")), address + "\n");
+    QCOMPARE(readFileRete(QDir(folderRete()).filePath("ingresso")), address + "\n");
 }
 
 void TestLavoraInRete::wrongFormChangesNothing_data()
@@ -354,13 +354,13 @@ void TestLavoraInRete::wrongFormChangesNothing_data()
 void TestLavoraInRete::wrongFormChangesNothing()
 {
     QFETCH(QStringList, answers);
-    start();
-    g_seams->dialogs.queueChoice(1);
-    g_seams->dialogs.queueFields(answers);
-    g_seams->dialogs.expectMessage("Attenzione indicare il server");
+    startRete();
+    g_seamsRete->dialogs.queueChoice(1);
+    g_seamsRete->dialogs.queueFields(answers);
+    g_seamsRete->dialogs.expectMessage("Attenzione indicare il server");
     Form1->btnLavoraReteClick();
     unchanged();
-    QCOMPARE(g_seams->dialogs.messages().size(), 1);
+    QCOMPARE(g_seamsRete->dialogs.messages().size(), 1);
 }
 
 void TestLavoraInRete::readmeOrderConnectThenCopy()
@@ -369,12 +369,12 @@ void TestLavoraInRete::readmeOrderConnectThenCopy()
     // The office's file, with its own data.
     {
         db::Connection c;
-        QVERIFY(c.open(defaultDb()));
+        QVERIFY(c.open(defaultDbRete()));
         db::schema::ensureCurrent(c);
         preparaDati(c, "insert into Clienti (Cognome, Nome) values ('Rossi', 'Mario')");
         preparaDati(c, "insert into fattura (Num, Data) values (7, #3/2/2026#)");
     }
-    start();
+    startRete();
     // A new database made by the administrator, as the README says: nothing in it.
     TestDatabase server(TestDatabase::Empty);
     QVERIFY(server.conn().tableNames().isEmpty());
@@ -382,7 +382,7 @@ void TestLavoraInRete::readmeOrderConnectThenCopy()
     // (it now opens the server) and closed again.
     lavoraSulServer(server.path());
     esciERiavvia();
-    QVERIFY(conn().onServer());
+    QVERIFY(connRete().onServer());
     Form1->btnEsciClick();
 
     // What the program wrote there on its own is only in the tables of a workstation's rows.
@@ -400,7 +400,7 @@ void TestLavoraInRete::readmeOrderConnectThenCopy()
     const copia::Esito e = copiaSulServer(server.path());
     QVERIFY2(e.codice == 0, qPrintable(e.righe.join("\n")));
     db::Connection file;
-    QVERIFY(file.open(defaultDb()));
+    QVERIFY(file.open(defaultDbRete()));
     const QString differenza = primaDifferenza(file, server.conn());
     QVERIFY2(differenza.isEmpty(), qPrintable(differenza));
     QCOMPARE(server.conn().scalar("select count(*) from Clienti where Cognome = 'Rossi'").toInt(), 1);
@@ -412,15 +412,15 @@ void TestLavoraInRete::serverWithAUsersDataNotCopied()
     if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestLavoraInRete.postgres");
     {
         db::Connection c;
-        QVERIFY(c.open(defaultDb()));
+        QVERIFY(c.open(defaultDbRete()));
         db::schema::ensureCurrent(c);
         preparaDati(c, "insert into fattura (Num, Data) values (7, #3/2/2026#)");
     }
-    start();
+    startRete();
     TestDatabase server(TestDatabase::Empty);
     lavoraSulServer(server.path());
     // A user worked on the server before the copy: a customer.
-    preparaDati(conn(), "insert into Clienti (Cognome) values ('Bianchi')");
+    preparaDati(connRete(), "insert into Clienti (Cognome) values ('Bianchi')");
     Form1->btnEsciClick();
 
     const copia::Esito e = copiaSulServer(server.path());

@@ -26,7 +26,7 @@ QString archivio() { return g_dir->filePath("archivio.db"); }
 // A value of the column's kind for row r, with what copies get wrong: apostrophes, accents,
 // the euro sign, line breaks, tabs, backslashes ("\N" is no null), zero bytes, fractions that
 // are not exact in binary, nulls.
-QVariant valore(db::FieldType tipo, int colonna, int r, bool nullabile)
+QVariant valoreCopia(db::FieldType tipo, int colonna, int r, bool nullabile)
 {
     if (r == 2 && nullabile && tipo != db::FieldType::Boolean) return QVariant();
     switch (tipo) {
@@ -67,7 +67,7 @@ void riempi(db::Connection &c)
             db::Params p;
             for (int i = 0; i < colonne.size(); ++i) {
                 const QVariant v = colonne[i] == chiave ? QVariant(qint64(100000 + 7 * r))
-                                                        : valore(db::fieldTypeFromDeclared(tipi[i]), i, r, !obbligatorie.contains(colonne[i]));
+                                                        : valoreCopia(db::fieldTypeFromDeclared(tipi[i]), i, r, !obbligatorie.contains(colonne[i]));
                 p.append({segni[i], v});
             }
             preparaDati(c, QString("insert into [%1] (%2) values (%3)").arg(tabella, nomi.join(","), segni.join(",")), p);

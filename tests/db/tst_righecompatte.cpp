@@ -14,7 +14,7 @@
 namespace {
 
 // Same type, same nullness, same value; texts also keep null apart from empty.
-void confronta(const QVariant &letto, const QVariant &atteso)
+void confrontaCompatte(const QVariant &letto, const QVariant &atteso)
 {
     QCOMPARE(letto.isValid(), atteso.isValid());
     QCOMPARE(letto.typeId(), atteso.typeId());
@@ -63,12 +63,12 @@ void TestRigheCompatte::ogniValoreTornaUguale()
     const std::vector<QVariant> celle{QVariant(qint64(5)), valore, QVariant(QString("dopo")), QVariant()};
     const db::CompactRow riga(celle);
     QCOMPARE(riga.size(), 4);
-    for (int i = 0; i < 4; ++i) confronta(riga[i], celle[size_t(i)]);
+    for (int i = 0; i < 4; ++i) confrontaCompatte(riga[i], celle[size_t(i)]);
     QCOMPARE(riga.isNull(1), valore.isNull());
     const db::CompactRow sola(&valore, 1);
-    confronta(sola[0], valore);
+    confrontaCompatte(sola[0], valore);
     const std::vector<QVariant> indietro = riga.toVector();
-    for (int i = 0; i < 4; ++i) confronta(indietro[size_t(i)], celle[size_t(i)]);
+    for (int i = 0; i < 4; ++i) confrontaCompatte(indietro[size_t(i)], celle[size_t(i)]);
 }
 
 void TestRigheCompatte::rigaLungaECopie()
@@ -79,7 +79,7 @@ void TestRigheCompatte::rigaLungaECopie()
     celle.push_back(QVariant(QDateTime(QDate(2025, 1, 1), QTime(0, 0))));
     db::CompactRow riga(celle);
     QVERIFY(riga.bytes() > 80000);
-    for (size_t i = 0; i < celle.size(); ++i) confronta(riga[int(i)], celle[i]);
+    for (size_t i = 0; i < celle.size(); ++i) confrontaCompatte(riga[int(i)], celle[i]);
 
     // A copy stands on its own: changed, the original keeps its values.
     db::CompactRow copia(riga);

@@ -50,7 +50,7 @@ const Lista kListe[] = {
 const Lista &lista(const QString &nome) { return tabella::perNome(kListe, nome); }
 void righeDelleListe() { tabella::righe(kListe, "lista"); }
 
-void documento(const Lista &l, int id, int numero) { g_banco->esegui(QString::fromLatin1(l.documento).arg(id).arg(numero)); }
+void documentoListe(const Lista &l, int id, int numero) { g_banco->esegui(QString::fromLatin1(l.documento).arg(id).arg(numero)); }
 
 forms::ListaDocumenti *form(const Lista &l)
 {
@@ -70,7 +70,7 @@ QList<qint64> mostrati(db::Query *q)
 // The list with documents 41, 42 and 43 (numbers 1 to 3), standing on 42.
 db::Query *treDocumenti(const Lista &l)
 {
-    for (int n = 1; n <= 3; ++n) documento(l, 40 + n, n);
+    for (int n = 1; n <= 3; ++n) documentoListe(l, 40 + n, n);
     db::Query *q = form(l)->dataset();
     q->setFilter(QString());
     q->requery();
@@ -127,7 +127,7 @@ void TestListeDocumenti::ricarica()
     const Lista &l = ::lista(lista);
     db::Query *q = treDocumenti(l);
     // Another workstation stores a fourth document.
-    documento(l, 44, 4);
+    documentoListe(l, 44, 4);
     QCOMPARE(mostrati(q), (QList<qint64>{41, 42, 43}));
     form(l)->spdAggiorna->click();
     QCOMPARE(mostrati(q), (QList<qint64>{41, 42, 43, 44}));

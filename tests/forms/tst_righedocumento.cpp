@@ -22,12 +22,12 @@
 
 namespace {
 
-qint64 centesimi(const QString &sql) { return std::llround(valore(sql).toDouble() * 100); }
+qint64 centesimiRighe(const QString &sql) { return std::llround(valore(sql).toDouble() * 100); }
 
 // A kind: its document editor and the button that adds a row and opens the row editor on it,
 // the row editor with its quantity, discount and final-price boxes, the rows (table, link) and
 // their total column.
-struct Tipo {
+struct TipoRighe {
     const char *nome;
     const char *editor;
     const char *aggiungi;
@@ -42,7 +42,7 @@ struct Tipo {
     bool fattNota;
     documenti::Documento genere;
 };
-const Tipo kTipi[] = {
+const TipoRighe kTipiRighe[] = {
     {"sales invoice", "Form7", "spdArticoloNonArchivio", "frmModificaFatture", "DBEdit4", "DBEdit7", "DBEdit8",
      "fattdett where NumFatt = 30", "ValoreTotale", "Iva_ID", false, false, documenti::Documento::FatturaVendita},
     {"sales credit note", "frmNotaCredito", "spdArticoloNonArchivio", "frmModificaNotaCreditoRighe", "DBEdit4", "DBEdit7", "DBEdit8",
@@ -53,11 +53,11 @@ const Tipo kTipi[] = {
      "DBEdit5", "DBEdit4", "NotaCreditoCaricoRighe where NotaCredito_ID = 30", "ValoreTotale", "Iva_ID", true, true,
      documenti::Documento::NotaCreditoAcquisto}};
 
-const Tipo &tipo(const QString &nome) { return tabella::perNome(kTipi, nome); }
-void righeDeiTipi() { tabella::righe(kTipi, "tipo"); }
+const TipoRighe &tipoRighe(const QString &nome) { return tabella::perNome(kTipiRighe, nome); }
+void righeDeiTipiRighe() { tabella::righe(kTipiRighe, "tipo"); }
 
 // Document 30 of the kind, without rows, and its schedule of two instalments.
-void documento(const Tipo &t)
+void documentoRighe(const TipoRighe &t)
 {
     // The customer of a sale, the supplier of a purchase.
     const char *parte = t.carico ? "Fornitore_ID, Fornitore" : "Cliente_ID, Cliente";
@@ -70,9 +70,9 @@ void documento(const Tipo &t)
 
 // The kind's document 30 in its editor and a new row added there; `azione` runs in the row
 // editor, which it leaves closed.
-void nellaRigaNuova(const Tipo &t, const std::function<void(QWidget *)> &azione)
+void nellaRigaNuova(const TipoRighe &t, const std::function<void(QWidget *)> &azione)
 {
-    documento(t);
+    documentoRighe(t);
     auto *e = qobject_cast<forms::EditorDocumento *>(forms::creata(t.editor));
     QVERIFY(e);
     db::Query *q = e->dataset();
@@ -107,7 +107,7 @@ QLineEdit *casella(QWidget *w, const char *nome)
 }
 
 // Quantity and unit price typed into the row editor `w` of the kind, the VAT code `iva` picked.
-void compila(QWidget *w, const Tipo &t, const QString &quantita, const QString &prezzo,
+void compila(QWidget *w, const TipoRighe &t, const QString &quantita, const QString &prezzo,
              const QString &iva = QStringLiteral("Iva 22"))
 {
     prova::scrivi(casella(w, t.quantita), quantita);
@@ -140,12 +140,12 @@ void TestRigheDocumento::cleanup()
     QVERIFY2(pulito, qPrintable(resoconto));
 }
 
-void TestRigheDocumento::rigaSalvataConDocumento_data() { righeDeiTipi(); }
+void TestRigheDocumento::rigaSalvataConDocumento_data() { righeDeiTipiRighe(); }
 
 void TestRigheDocumento::rigaSalvataConDocumento()
 {
     QFETCH(QString, tipo);
-    const Tipo &t = ::tipo(tipo);
+    const TipoRighe &t = ::tipoRighe(tipo);
     nellaRigaNuova(t, [&](QWidget *w) {
         prova::scrivi(casella(w, t.sconto), QStringLiteral("10"));
         compila(w, t, QStringLiteral("2"), QStringLiteral("10"));
@@ -153,44 +153,44 @@ void TestRigheDocumento::rigaSalvataConDocumento()
     });
     const QString righe = QString::fromLatin1(t.righe);
     QCOMPARE(valore("select count(*) from " + righe).toInt(), 1);
-    QCOMPARE(centesimi("select TotaleImponibile from " + righe), 1800);
-    QCOMPARE(centesimi(QStringLiteral("select %1 from ").arg(QLatin1String(t.totale)) + righe), 2196);
-    QCOMPARE(centesimi("select Sconto from " + righe), 1000);
-    QCOMPARE(centesimi("select TotImponibile from fattura where ID = 30"), 1800);
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 2196);
-    QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), 2196);
+    QCOMPARE(centesimiRighe("select TotaleImponibile from " + righe), 1800);
+    QCOMPARE(centesimiRighe(QStringLiteral("select %1 from ").arg(QLatin1String(t.totale)) + righe), 2196);
+    QCOMPARE(centesimiRighe("select Sconto from " + righe), 1000);
+    QCOMPARE(centesimiRighe("select TotImponibile from fattura where ID = 30"), 1800);
+    QCOMPARE(centesimiRighe("select TotFattura from fattura where ID = 30"), 2196);
+    QCOMPARE(centesimiRighe("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), 2196);
 }
 
-void TestRigheDocumento::rigaConNaturaIva_data() { righeDeiTipi(); }
+void TestRigheDocumento::rigaConNaturaIva_data() { righeDeiTipiRighe(); }
 
 void TestRigheDocumento::rigaConNaturaIva()
 {
     QFETCH(QString, tipo);
-    const Tipo &t = ::tipo(tipo);
+    const TipoRighe &t = ::tipoRighe(tipo);
     nellaRigaNuova(t, [&](QWidget *w) {
         compila(w, t, QStringLiteral("2"), QStringLiteral("25"), QStringLiteral("Esente art. 10"));
         w->findChild<QToolButton *>(QStringLiteral("spdIndietro"))->click();
     });
     const QString righe = QString::fromLatin1(t.righe);
     QCOMPARE(valore(QStringLiteral("select %1 from ").arg(QLatin1String(t.campoIva)) + righe).toInt(), 903);
-    QCOMPARE(centesimi("select AliquotaIva from " + righe), 0);
-    QCOMPARE(centesimi("select TotaleImponibile from " + righe), 5000);
-    QCOMPARE(centesimi(QStringLiteral("select %1 from ").arg(QLatin1String(t.totale)) + righe), 5000);
-    QCOMPARE(centesimi("select TotImposta from fattura where ID = 30"), 0);
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 5000);
-    QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), 5000);
+    QCOMPARE(centesimiRighe("select AliquotaIva from " + righe), 0);
+    QCOMPARE(centesimiRighe("select TotaleImponibile from " + righe), 5000);
+    QCOMPARE(centesimiRighe(QStringLiteral("select %1 from ").arg(QLatin1String(t.totale)) + righe), 5000);
+    QCOMPARE(centesimiRighe("select TotImposta from fattura where ID = 30"), 0);
+    QCOMPARE(centesimiRighe("select TotFattura from fattura where ID = 30"), 5000);
+    QCOMPARE(centesimiRighe("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), 5000);
 }
 
-void TestRigheDocumento::rigaFuoriMisura_data() { righeDeiTipi(); }
+void TestRigheDocumento::rigaFuoriMisura_data() { righeDeiTipiRighe(); }
 
 void TestRigheDocumento::rigaFuoriMisura()
 {
     QFETCH(QString, tipo);
-    const Tipo &t = ::tipo(tipo);
+    const TipoRighe &t = ::tipoRighe(tipo);
     const QString righe = QString::fromLatin1(t.righe);
     qint64 prima = -1;
     nellaRigaNuova(t, [&](QWidget *w) {
-        prima = centesimi("select TotFattura from fattura where ID = 30");
+        prima = centesimiRighe("select TotFattura from fattura where ID = 30");
         compila(w, t, QStringLiteral("999999999"), QStringLiteral("999999999"));
         dialoghi().expectMessage("supera il massimo ammesso");
         // Kept: the row stays on screen to be corrected or given up.
@@ -198,22 +198,22 @@ void TestRigheDocumento::rigaFuoriMisura()
         w->findChild<QToolButton *>(QStringLiteral("spdIndietro"))->click();
         QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
         QVERIFY(w->isVisible());
-        QVERIFY(centesimi("select max(ValoreUnitario) from " + righe) < 100000);
-        QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), prima);
-        QCOMPARE(centesimi("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), prima);
+        QVERIFY(centesimiRighe("select max(ValoreUnitario) from " + righe) < 100000);
+        QCOMPARE(centesimiRighe("select TotFattura from fattura where ID = 30"), prima);
+        QCOMPARE(centesimiRighe("select sum(Importo) from FatturaScadenze where Fattura_ID = 30"), prima);
         // The row given up.
         dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
         w->findChild<QToolButton *>(QStringLiteral("spdAnnulla"))->click();
     });
     QCOMPARE(valore("select count(*) from " + righe).toInt(), 0);
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 0);
+    QCOMPARE(centesimiRighe("select TotFattura from fattura where ID = 30"), 0);
 }
 
 void TestRigheDocumento::prezzoDaFinale_data()
 {
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("messaggio"); // an empty final price
-    for (const Tipo &t : kTipi)
+    for (const TipoRighe &t : kTipiRighe)
         QTest::newRow(t.nome) << QString::fromLatin1(t.nome)
                               << (t.carico && t.fattNota ? QStringLiteral("Attenzione Inserire il Valore Ivato prima di calcolare il valore unitario")
                                                          : QStringLiteral("Attenzione Inserire il Prezzo finale"));
@@ -223,7 +223,7 @@ void TestRigheDocumento::prezzoDaFinale()
 {
     QFETCH(QString, tipo);
     QFETCH(QString, messaggio);
-    const Tipo &t = ::tipo(tipo);
+    const TipoRighe &t = ::tipoRighe(tipo);
     nellaRigaNuova(t, [&](QWidget *w) {
         compila(w, t, QStringLiteral("2"), QString());
         auto *uguale = w->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
@@ -239,7 +239,7 @@ void TestRigheDocumento::prezzoDaFinale()
         w->findChild<QToolButton *>(QStringLiteral("spdIndietro"))->click();
     });
     const QString righe = QString::fromLatin1(t.righe);
-    QCOMPARE(centesimi("select ValoreUnitario from " + righe), 2000);
-    QCOMPARE(centesimi("select TotaleImponibile from " + righe), 4000);
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = 30"), 4880);
+    QCOMPARE(centesimiRighe("select ValoreUnitario from " + righe), 2000);
+    QCOMPARE(centesimiRighe("select TotaleImponibile from " + righe), 4000);
+    QCOMPARE(centesimiRighe("select TotFattura from fattura where ID = 30"), 4880);
 }

@@ -22,7 +22,7 @@ using ambiente::conModale;
 
 namespace {
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliBanca(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -135,7 +135,7 @@ void TestBanche::comuneCopiaCapEProvincia()
     conModale([] { frmGrigliaBanche->spdAvantiClick(); },
               [&](QWidget *) {
                   TAnaBanca *d = AnaBanca;
-                  scegli(d->DBLookupComboBox1, "Borgo Prova");
+                  scegliBanca(d->DBLookupComboBox1, "Borgo Prova");
                   QCOMPARE(d->DBEdit7->text(), QString("12345"));
                   QCOMPARE(d->DBEdit8->text(), QString("BP"));
                   QVERIFY(d->DatiModificati);

@@ -63,7 +63,7 @@ QStringList nomiMostrati()
     return r;
 }
 
-void scegli(QComboBox *lookup, const QString &testo)
+void scegliCliente(QComboBox *lookup, const QString &testo)
 {
     const int i = lookup->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -434,7 +434,7 @@ void TestClienti::salvaNomeEFormato()
         QTest::keyClicks(d->DBEdit11, "DMALCU80A01F205X");
         QVERIFY(d->NominativoModificato);
         d->PageControl1->setCurrentIndex(1);
-        scegli(d->DBLookupComboBox5, "Borgo Prova");
+        scegliCliente(d->DBLookupComboBox5, "Borgo Prova");
         QCOMPARE(d->DBEdit27->text(), QString("20099"));
         QTest::keyClicks(d->DBEdit25, "Via Roma 1");
         d->DBCheckBox4->click();
@@ -495,7 +495,7 @@ void TestClienti::controlliAlCambioPagina()
         auto *d = frmClientiDett;
         // A colour chosen, then the page changed and back: the stored colour is shown again.
         QCOMPARE(d->ColorBox1->currentText(), QString("Bianco"));
-        scegli(d->ColorBox1, "Giallo");
+        scegliCliente(d->ColorBox1, "Giallo");
         d->DBEdit1->clear();
         QTest::keyClicks(d->DBEdit2, "Rossi");
         dialoghi().expectMessage("Attenzione manca il Nome");
@@ -522,9 +522,9 @@ void TestClienti::controlliAlCambioPagina()
         d->PageControl1->setCurrentIndex(1);
         esegui("insert into Comuni (ID, Comune, Provincia, Cap) values (900002, 'Borgo Secondo', 'MI', '20098')");
         form_DB->Table8->requery();
-        scegli(d->DBLookupComboBox5, "Borgo Secondo");
+        scegliCliente(d->DBLookupComboBox5, "Borgo Secondo");
         QTest::keyClicks(d->DBEdit25, "Via Po");
-        scegli(d->ColorBox1, "Giallo");
+        scegliCliente(d->ColorBox1, "Giallo");
         d->spdIndietro->click();
         QVERIFY(!d->isVisible());
     });
@@ -562,7 +562,7 @@ void TestClienti::partitaIvaECodiceFiscale()
         esegui("insert into Comuni (ID, Comune, Provincia, Cap) values (900003, 'Borgo Terzo', 'MI', '20097')");
         form_DB->Table8->requery();
         d->PageControl1->setCurrentIndex(1);
-        scegli(d->DBLookupComboBox5, "Borgo Terzo");
+        scegliCliente(d->DBLookupComboBox5, "Borgo Terzo");
         QTest::keyClicks(d->DBEdit25, "Via Po");
         d->spdIndietro->click();
         QVERIFY(!d->isVisible());
@@ -676,11 +676,11 @@ void TestClienti::capDelComune()
         d->SpeedButton23->click();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->DBLookupComboBox5));
         // One postcode fills at once.
-        scegli(d->DBLookupComboBox5, "Sant'Agata Prova");
+        scegliCliente(d->DBLookupComboBox5, "Sant'Agata Prova");
         d->SpeedButton23->click();
         QCOMPARE(d->DBEdit27->text(), QString("98076"));
         // Several: the finder, then the chosen row's postcode.
-        scegli(d->DBLookupComboBox5, "Borgo Prova");
+        scegliCliente(d->DBLookupComboBox5, "Borgo Prova");
         conModale([d] { d->SpeedButton23->click(); },
                   [](QWidget *w) {
                       QCOMPARE(w, static_cast<QWidget *>(frmTrovaCap));
@@ -729,7 +729,7 @@ void TestClienti::coloreDopoLaStampa()
     archivioClienti();
     dettaglio(101, [] {
         auto *d = frmClientiDett;
-        scegli(d->ColorBox1, "Giallo");
+        scegliCliente(d->ColorBox1, "Giallo");
         d->spdStampa->click();
         d->spdIndietro->click();
         QVERIFY(!d->isVisible());
@@ -769,7 +769,7 @@ void TestClienti::categorie()
                   conModale([] { frmCategorieClienti_Griglia->spdInserisci->click(); },
                             [](QWidget *) {
                                 QTest::keyClicks(frmCategorieClienti->DBEdit2, "Privati");
-                                scegli(frmCategorieClienti->ColorBox1, "Fucsia");
+                                scegliCliente(frmCategorieClienti->ColorBox1, "Fucsia");
                                 frmCategorieClienti->spdIndietro->click();
                             });
                   QCOMPARE(valore("select ColoreCategoria from ClientiCategoria where Descrizione = 'Privati'").toInt(), 16711935);
@@ -778,7 +778,7 @@ void TestClienti::categorie()
                   conModale([] { frmCategorieClienti_Griglia->spdAvanti->click(); },
                             [](QWidget *) {
                                 QCOMPARE(frmCategorieClienti->ColorBox1->currentText(), QString("Rosso"));
-                                scegli(frmCategorieClienti->ColorBox1, "Blu");
+                                scegliCliente(frmCategorieClienti->ColorBox1, "Blu");
                                 frmCategorieClienti->spdIndietro->click();
                             });
                   QCOMPARE(valore("select ColoreCategoria from ClientiCategoria where ID = 1").toInt(), 16711680);
@@ -804,12 +804,12 @@ void TestClienti::categorie()
                       frmCategorieClienti->spdIndietro->click();
                   });
         // Picking a category copies its colour into the customer.
-        scegli(d->DBLookupComboBox1, "Privati");
+        scegliCliente(d->DBLookupComboBox1, "Privati");
         QVERIFY(d->DatiModificati);
         d->PageControl1->setCurrentIndex(1);
         esegui("insert into Comuni (ID, Comune, Provincia, Cap) values (900004, 'Borgo Quarto', 'MI', '20096')");
         form_DB->Table8->requery();
-        scegli(d->DBLookupComboBox5, "Borgo Quarto");
+        scegliCliente(d->DBLookupComboBox5, "Borgo Quarto");
         QTest::keyClicks(d->DBEdit25, "Via Po");
         d->spdIndietro->click();
     });
@@ -894,7 +894,7 @@ void TestClienti::salvataggioFallitoTieneIlTesto()
         QTest::keyClicks(d->DBEdit23, "UFE8Q2");
         esegui("insert into Comuni (ID, Comune, Provincia, Cap) values (900005, 'Borgo Quinto', 'MI', '20095')");
         form_DB->Table8->requery();
-        scegli(d->DBLookupComboBox5, "Borgo Quinto");
+        scegliCliente(d->DBLookupComboBox5, "Borgo Quinto");
         QTest::keyClicks(d->DBEdit25, "Via Po");
         dialoghi().expectMessage("prezziar");
         dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);

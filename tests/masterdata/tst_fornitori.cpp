@@ -43,7 +43,7 @@ void archivioFornitori()
     form_DB->TableCategorieFornitori->requery();
 }
 
-QStringList nomiMostrati()
+QStringList nomiMostratiFornitore()
 {
     QStringList r;
     db::Query *q = form_DB->Table9;
@@ -52,21 +52,21 @@ QStringList nomiMostrati()
     return r;
 }
 
-void attiva(QWidget *w)
+void attivaFornitore(QWidget *w)
 {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
 // Opens the detail on supplier `id` and runs `azione` in it.
-void dettaglio(qint64 id, const std::function<void()> &azione)
+void dettaglioFornitore(qint64 id, const std::function<void()> &azione)
 {
     form_DB->Table9->setFilter(QString());
     QVERIFY(form_DB->Table9->locate("Id", id));
     conModale([] { Fornitori->spdAvantiClick(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmFornitDett));
-                  attiva(w);
+                  attivaFornitore(w);
                   azione();
               });
 }
@@ -124,7 +124,7 @@ void TestFornitori::ricerca()
     Fornitori->BitBtn3Click();
     conModale([] { Fornitori->exec(); },
               [](QWidget *w) {
-                  attiva(w);
+                  attivaFornitore(w);
                   db::Query *q = form_DB->Table9;
                   QTest::keyClicks(Fornitori->Edit2, "Ro");
                   Fornitori->Edit1->setFocus();
@@ -132,7 +132,7 @@ void TestFornitori::ricerca()
                   QCOMPARE(q->recordCount(), 4); // nothing filters before "cerca" or Enter
                   QTest::keyClick(Fornitori->Edit1, Qt::Key_Return);
                   QCOMPARE(q->filter(), QString("Fornitore like 'ros*' and Comune like 'Ro*'"));
-                  QCOMPARE(nomiMostrati(), QStringList({"Rossi Ricambi"}));
+                  QCOMPARE(nomiMostratiFornitore(), QStringList({"Rossi Ricambi"}));
                   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Fornitori->Edit2));
                   // With a category too: the example of the filter.
                   Fornitori->cboCategorie->setCurrentIndex(Fornitori->cboCategorie->findText("Ricambi"));
@@ -144,17 +144,17 @@ void TestFornitori::ricerca()
                   Fornitori->Edit1->setText("o'b");
                   Fornitori->Filtra->click();
                   QCOMPARE(q->filter(), QString("Fornitore like 'o''b*'"));
-                  QCOMPARE(nomiMostrati(), QStringList({"O'Brien Gomme"}));
+                  QCOMPARE(nomiMostratiFornitore(), QStringList({"O'Brien Gomme"}));
                   // "*" adds nothing; notes are searched by their start.
                   Fornitori->Edit1->setText("*");
                   Fornitori->Edit5->setText("mar");
                   Fornitori->Filtra->click();
                   QCOMPARE(q->filter(), QString("Note like 'mar*'"));
-                  QCOMPARE(nomiMostrati(), QStringList({"Rosa Trasporti", "Rossi Ricambi"}));
+                  QCOMPARE(nomiMostratiFornitore(), QStringList({"Rosa Trasporti", "Rossi Ricambi"}));
                   // Backspace in the category box empties it and filters without it.
                   Fornitori->cboCategorie->setEditText("Gomme");
                   QCOMPARE(q->filter(), QString("Note like 'mar*' and Categoria_ID = 5"));
-                  QVERIFY(nomiMostrati().isEmpty());
+                  QVERIFY(nomiMostratiFornitore().isEmpty());
                   Fornitori->cboCategorie->setFocus();
                   QTest::keyClick(Fornitori->cboCategorie, Qt::Key_Backspace);
                   QCOMPARE(Fornitori->cboCategorie->currentText(), QString());
@@ -197,7 +197,7 @@ void TestFornitori::aggiungiEAnnulla()
     conModale([] { Fornitori->spdInserisciClick(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmFornitDett));
-                  attiva(w);
+                  attivaFornitore(w);
                   QCOMPARE(Fornitori->Edit1->text(), QString());
                   QCOMPARE(form_DB->Table9->filter(), QString());
                   QCOMPARE(valore("select count(*) from Fornitor").toInt(), prima + 1);
@@ -237,7 +237,7 @@ void TestFornitori::nomeRichiesto()
     QFETCH(QString, nome);
     QFETCH(bool, salvato);
     archivioFornitori();
-    dettaglio(203, [&] {
+    dettaglioFornitore(203, [&] {
         auto *d = frmFornitDett;
         d->DBEdit1->setFocus();
         d->DBEdit1->selectAll();
@@ -264,7 +264,7 @@ void TestFornitori::salvaNome()
            "(12, 201, 'Rossi Ricambi', 6, False, True, True), (13, 202, 'O''Brien Gomme', 2, False, True, False)");
     // Only the telephone: the documents keep their name.
     esegui("update fattura set Fornitore = 'a mano' where ID = 10");
-    dettaglio(201, [] {
+    dettaglioFornitore(201, [] {
         auto *d = frmFornitDett;
         QCOMPARE(d->windowTitle(), QString("Fornitori"));
         auto *telefono = d->findChild<ui::DBEdit *>("DBEdit13");
@@ -276,7 +276,7 @@ void TestFornitori::salvaNome()
     QCOMPARE(valore("select Telefono from Fornitor where Id = 201").toString(), QString("011"));
     QCOMPARE(nomiDocumenti(201).first(), QString("a mano"));
     // The name: every document of the supplier, history and credit notes included.
-    dettaglio(201, [] {
+    dettaglioFornitore(201, [] {
         auto *d = frmFornitDett;
         d->DBEdit1->setFocus();
         d->DBEdit1->end(false);
@@ -314,7 +314,7 @@ void TestFornitori::partitaIvaECodiceFiscale()
     archivioFornitori();
     esegui("update Fornitor set CodFiscale = 'L''AQUILA1' where Id = 202");
     form_DB->Table9->requery();
-    dettaglio(201, [&] {
+    dettaglioFornitore(201, [&] {
         auto *d = frmFornitDett;
         auto *edit = d->findChild<ui::DBEdit *>(campo);
         edit->setFocus();
@@ -342,7 +342,7 @@ void TestFornitori::comuneECap()
     esegui("insert into Comuni (ID, Comune, Provincia, Cap) values (900011, 'Borgo D''Oro', 'RM', '00060')");
     esegui("insert into Indirizzi (Comune_ID, Cap, Frazione) values (900011, '00060', '')");
     form_DB->Table8->requery();
-    dettaglio(201, [] {
+    dettaglioFornitore(201, [] {
         auto *d = frmFornitDett;
         const int i = d->DBLookupComboBox3->findText("Borgo D'Oro");
         QVERIFY(i >= 0);
@@ -414,7 +414,7 @@ void TestFornitori::pagaFatture()
            "(12, 201, 2, True, True)");
     esegui("insert into FatturaScadenze (Id, Fattura_ID, Fornitore_id, Tipo, Importo, Pagato) values "
            "(31, 10, 201, 'C', 90.25, False), (32, 12, 201, 'B', 15, False)");
-    dettaglio(201, [] {
+    dettaglioFornitore(201, [] {
         auto *d = frmFornitDett;
         QVERIFY(d->btnAssegnoFornitori->isEnabled());
         conModale([d] { d->btnAssegnoFornitori->click(); },
@@ -427,7 +427,7 @@ void TestFornitori::pagaFatture()
                   });
         d->spdIndietro->click();
     });
-    dettaglio(202, [] {
+    dettaglioFornitore(202, [] {
         dialoghi().expectMessage("Non sono presenti scadenze non pagate");
         frmFornitDett->btnAssegnoFornitori->click();
         frmFornitDett->spdIndietro->click();
@@ -442,7 +442,7 @@ void TestFornitori::comuniOmonimi()
     for (const QString &provincia : {QStringLiteral("LE"), QStringLiteral("BG")}) {
         const qint64 id = valore("select ID from Comuni where Comune = 'Castro' and Provincia = '" + provincia + "'").toLongLong();
         QVERIFY(id > 0);
-        dettaglio(201, [&] {
+        dettaglioFornitore(201, [&] {
             auto *d = frmFornitDett;
             QVERIFY(scegliComune(d->DBLookupComboBox3, "Castro", provincia));
             QCOMPARE(form_DB->Table9->fieldByName("Comune_id").asLargeInt(), id);
@@ -454,7 +454,7 @@ void TestFornitori::comuniOmonimi()
         QCOMPARE(valore("select Comune_id from Fornitor where Id = 201").toLongLong(), id);
         // The list of towns stands elsewhere before the button is pressed.
         QVERIFY(form_DB->Table8->locate("Comune", "Roma"));
-        dettaglio(201, [&] {
+        dettaglioFornitore(201, [&] {
             conModale([] { frmFornitDett->SpeedButton8->click(); },
                       [&](QWidget *w) {
                           QCOMPARE(form_DB->Table8->fieldByName("ID").asLargeInt(), id);

@@ -20,7 +20,7 @@ using namespace ambiente;
 
 namespace {
 
-void scegli(QComboBox *lookup, const QString &testo)
+void scegliLuogo(QComboBox *lookup, const QString &testo)
 {
     const int i = lookup->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -79,14 +79,14 @@ void TestLuoghi::comuneProvinciaDaLaRegione()
                   ui::DBLookupComboBox *provincia = frmComuniDett->DBLookupComboBox1;
                   QCOMPARE(provincia->currentText(), QString("Torino"));
                   QCOMPARE(frmComuniDett->DBLookupComboBox2->currentText(), QString("Piemonte"));
-                  scegli(provincia, "Roma");
+                  scegliLuogo(provincia, "Roma");
                   QVERIFY(frmComuniDett->DatiModificati);
                   QCOMPARE(form_DB->Table8->fieldByName("Provincia").asString(), QString("RM"));
                   QCOMPARE(frmComuniDett->DBLookupComboBox2->currentText(), QString("Lazio"));
                   // A province without a region leaves the town's region as it is.
-                  scegli(provincia, "Senza Regione");
+                  scegliLuogo(provincia, "Senza Regione");
                   QCOMPARE(frmComuniDett->DBLookupComboBox2->currentText(), QString("Lazio"));
-                  scegli(provincia, "Roma");
+                  scegliLuogo(provincia, "Roma");
                   // Backspace and Delete do not empty the town's lookups.
                   for (QComboBox *l : {static_cast<QComboBox *>(provincia), static_cast<QComboBox *>(frmComuniDett->DBLookupComboBox3)}) {
                       l->setFocus();
@@ -112,7 +112,7 @@ void TestLuoghi::provinceRicercaPerRegione()
                   QVERIFY(frmGrigliaProvince->isMaximized());
                   QComboBox *regione = frmGrigliaProvince->DBLookupComboBox2;
                   QCOMPARE(regione->currentIndex(), -1);
-                  scegli(regione, "Lazio");
+                  scegliLuogo(regione, "Lazio");
                   QCOMPARE(q->filter(), QString("Regione_ID = 12"));
                   QCOMPARE(q->recordCount(), lazio);
                   QTest::keyClicks(frmGrigliaProvince->casella("Edit1"), "R");

@@ -26,9 +26,9 @@ using ambiente::conModale;
 namespace {
 
 const QString kAvviso = QStringLiteral("Messaggio di avviso");
-const QString kErrore = QStringLiteral("Messaggio di errore");
+const QString kErroreTariffa = QStringLiteral("Messaggio di errore");
 
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviTariffa(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -36,7 +36,7 @@ void scrivi(QLineEdit *e, const QString &testo)
     if (!testo.isEmpty()) QTest::keyClicks(e, testo);
 }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliTariffa(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -151,7 +151,7 @@ void TestTariffe::ricerca()
     QFETCH(QStringList, mostrate);
     ListinoDaMenu = daMenu;
     FiltroTariffe = base;
-    for (const QString &c : caselle.split(';')) scrivi(Form2->casella(c.section('=', 0, 0)), c.section('=', 1));
+    for (const QString &c : caselle.split(';')) scriviTariffa(Form2->casella(c.section('=', 0, 0)), c.section('=', 1));
     QCOMPARE(form_DB->Table1->filter(), filtro);
     QCOMPARE(descrizioniMostrate(), mostrate);
     // Aggiungi's emptying of four boxes searches again with what the others hold.
@@ -223,7 +223,7 @@ void TestTariffe::copiaEConta()
     QCOMPARE(q->fieldByName("Sconto").asFloat(), 10.0);
     QCOMPARE(prezzi("Traino notturno(COPIA)"), QString("10000/10980"));
     // "Conta record" counts what the filter lets through.
-    scrivi(Form2->Edit1, "Traino n");
+    scriviTariffa(Form2->Edit1, "Traino n");
     dialoghi().expectMessage("2");
     Form2->ContaRecord1->trigger();
     QCOMPARE(dialoghi().messages().last().caption, QString("Numero dei records"));
@@ -286,17 +286,17 @@ void TestTariffe::controlliDettaglio()
                       Form3->DBLookupComboBox2->setFocus();
                       QTest::keyClick(Form3->DBLookupComboBox2, Qt::Key_Delete);
                   }
-                  if (!tipo.isEmpty()) scegli(Form3->DBLookupComboBox9, tipo);
-                  if (!fatturazione.isEmpty()) scegli(Form3->DBLookupComboBox10, fatturazione);
-                  scrivi(Form3->DBEdit2, descrizione);
-                  scrivi(Form3->DBEdit3, valore);
+                  if (!tipo.isEmpty()) scegliTariffa(Form3->DBLookupComboBox9, tipo);
+                  if (!fatturazione.isEmpty()) scegliTariffa(Form3->DBLookupComboBox10, fatturazione);
+                  scriviTariffa(Form3->DBEdit2, descrizione);
+                  scriviTariffa(Form3->DBEdit3, valore);
                   QTest::keyClick(Form3->DBEdit3, Qt::Key_Return); // leaving it computes the final price
                   Form3->PageControl1->setCurrentIndex(1);
                   Form3->spdIndietro->click();
                   if (messaggio.isEmpty()) return;
                   QVERIFY(Form3->isVisible());
                   QVERIFY(Form3->SalvataggioFallito);
-                  QCOMPARE(dialoghi().messages().last().caption, kErrore);
+                  QCOMPARE(dialoghi().messages().last().caption, kErroreTariffa);
                   QCOMPARE(Form3->PageControl1->currentIndex(), 0);
                   QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), fuoco);
                   Form3->spdAnnulla->click();
@@ -322,19 +322,19 @@ void TestTariffe::prezzoFinale()
               [](QWidget *w) {
                   QVERIFY(QTest::qWaitForWindowActive(w));
                   // Leaving the unit price recomputes the final price: VAT only, no discount.
-                  scrivi(Form3->DBEdit3, "10.125");
+                  scriviTariffa(Form3->DBEdit3, "10.125");
                   QCOMPARE(Form3->DBEdit3->text(), QString("10,125")); // the point typed is the decimal comma
                   Form3->DBEdit4->setFocus();
                   QCOMPARE(form_DB->Table1->fieldByName("PrezzoCompleto").asFloat(), 12.35); // 12.3525
                   // Another VAT rate: rounding only.
-                  scegli(Form3->DBLookupComboBox2, "Esente");
+                  scegliTariffa(Form3->DBLookupComboBox2, "Esente");
                   QCOMPARE(form_DB->Table1->fieldByName("PrezzoCompleto").asFloat(), 10.13);
-                  scegli(Form3->DBLookupComboBox2, "Iva 22%");
-                  scrivi(Form3->DBEdit4, "122");
+                  scegliTariffa(Form3->DBLookupComboBox2, "Iva 22%");
+                  scriviTariffa(Form3->DBEdit4, "122");
                   Form3->BitBtn1->click();
                   // Final 122 less VAT 22 less the discount 10: 111.1111, to 4 decimals.
                   QCOMPARE(form_DB->Table1->fieldByName("Prezzo").asFloat(), 111.1111);
-                  scrivi(Form3->DBEdit4, "");
+                  scriviTariffa(Form3->DBEdit4, "");
                   Form3->BitBtn1->click();
                   Form3->spdIndietro->click();
               });
@@ -377,8 +377,8 @@ void TestTariffe::cambiaPrezzi()
               [](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmCambiaValoreUnitario));
                   auto *d = frmCambiaValoreUnitario;
-                  scrivi(d->txtFisso, "3");
-                  scrivi(d->txtPercentuale, "10");
+                  scriviTariffa(d->txtFisso, "3");
+                  scriviTariffa(d->txtPercentuale, "10");
                   QCOMPARE(d->txtFisso->text(), QString()); // one way at a time
                   d->SpeedButton1->click();
               });
@@ -399,7 +399,7 @@ void TestTariffe::cambiaPrezzi()
               [](QWidget *) {
                   auto *d = frmCambiaValoreUnitario;
                   QCOMPARE(d->txtPercentuale->text(), QString("10"));
-                  scrivi(d->txtFisso, "5.5");
+                  scriviTariffa(d->txtFisso, "5.5");
                   d->SpeedButton2->click();
               });
     QCOMPARE(prezzi("Traino urbano"), QString("10450/12749"));
@@ -433,7 +433,7 @@ void TestTariffe::cambiaPrezziErrore()
     conModale([] { Form2->spdAumentaDiminuisciClick(); },
               [](QWidget *) {
                   auto *d = frmCambiaValoreUnitario;
-                  scrivi(d->txtPercentuale, "10");
+                  scriviTariffa(d->txtPercentuale, "10");
                   d->SpeedButton1->click();
                   QVERIFY(d->isVisible()); // the dialog stays open
                   d->spdIndietro->click();

@@ -64,7 +64,7 @@ bool annullaVisibile()
     return false;
 }
 
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviCalendario(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -145,8 +145,8 @@ void TestCalendario::dateDellaVoce()
         QCOMPARE(frmCalendario->DBEdit1->text(), QString("18/03/2026"));
         // Nothing is stored before the editor's first save.
         QCOMPARE(conta("select count(*) from Calendario"), 4);
-        scrivi(frmCalendario->DBEdit1, data);
-        scrivi(frmCalendario->DBEdit3, avviso);
+        scriviCalendario(frmCalendario->DBEdit1, data);
+        scriviCalendario(frmCalendario->DBEdit3, avviso);
         if (!messaggio.isEmpty()) dialoghi().expectMessage(messaggio);
         frmCalendario->spdIndietro->click();
         if (messaggio.isEmpty()) {
@@ -160,7 +160,7 @@ void TestCalendario::dateDellaVoce()
             // Stored, but kept open on the notice date until a date is corrected.
             QCOMPARE(frmCalendario->focusWidget(), static_cast<QWidget *>(frmCalendario->DBEdit3));
             QVERIFY(frmCalendario->DatiModificati);
-            scrivi(frmCalendario->DBEdit3, "20/03/2026");
+            scriviCalendario(frmCalendario->DBEdit3, "20/03/2026");
             frmCalendario->spdIndietro->click();
             QVERIFY(!frmCalendario->isVisible());
         } else {
@@ -194,7 +194,7 @@ void TestCalendario::annullaNuova()
     QVERIFY(q->locate("Id", 3));
     conModale([l] { l->spdInserisciClick(); }, [&](QWidget *) {
         if (giaSalvata) {
-            scrivi(frmCalendario->DBEdit3, "30/03/2026");
+            scriviCalendario(frmCalendario->DBEdit3, "30/03/2026");
             dialoghi().expectMessage(calendario::kAvvisoDopoData);
             frmCalendario->spdIndietro->click();
             QCOMPARE(conta("select count(*) from Calendario"), 5);
@@ -265,10 +265,10 @@ void TestCalendario::ricerca()
     mostraLista();
     TfrmGrigliaCalendario *l = frmGrigliaCalendario;
     // A prefix with an apostrophe, typed and searched with Enter.
-    scrivi(l->Edit1, "d'a");
+    scriviCalendario(l->Edit1, "d'a");
     QTest::keyClick(l->Edit1, Qt::Key_Return);
     QCOMPARE(elencate(), QList<int>({2}));
-    scrivi(l->Edit1, "*");
+    scriviCalendario(l->Edit1, "*");
     QTest::keyClick(l->Edit1, Qt::Key_Return);
     QCOMPARE(elencate(), QList<int>({1, 2, 3, 4}));
     // March, the 31st's evening included.

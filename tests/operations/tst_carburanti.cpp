@@ -30,7 +30,7 @@ void avvia(const QStringList &prima = {})
             + prima);
 }
 
-void scrivi(QWidget *e, const QString &testo)
+void scriviCarburanti(QWidget *e, const QString &testo)
 {
     e->setFocus();
     if (auto *l = qobject_cast<QLineEdit *>(e)) l->selectAll();
@@ -61,7 +61,7 @@ void TestCarburanti::nuovoDallaCisterna()
                                 QVERIFY(frmCarburantiDettaglio->spdAnnulla->isVisible());
                                 QCOMPARE(valore("select count(*) from Carburanti").toInt(), 2);
                                 QCOMPARE(valore("select Prezzo from Carburanti where ID <> 1").toDouble(), 0.0);
-                                scrivi(frmCarburantiDettaglio->DBEdit2, "Metano");
+                                scriviCarburanti(frmCarburantiDettaglio->DBEdit2, "Metano");
                                 frmCarburantiDettaglio->spdIndietro->click();
                             });
                   QVERIFY(frmCisterneDettaglio->DBLookupComboBox1->findText("Metano") >= 0);
@@ -87,7 +87,7 @@ void TestCarburanti::prezzoConLaVirgola()
     avvia();
     conModale([] { frmGrigliaCarburanti->spdAvantiClick(); },
               [](QWidget *) {
-                  scrivi(frmCarburantiDettaglio->DBEdit1, "1.45");
+                  scriviCarburanti(frmCarburantiDettaglio->DBEdit1, "1.45");
                   QCOMPARE(frmCarburantiDettaglio->DBEdit1->text(), QString("1,45"));
                   frmCarburantiDettaglio->spdIndietro->click();
               });

@@ -32,10 +32,10 @@ namespace {
 double litri(qint64 cisterna) { return g_banco->valore(QString("select Litri from Cisterne where ID = %1").arg(cisterna)).toDouble(); }
 int contaCarichi() { return g_banco->valore("select count(*) from CisterneCarico").toInt(); }
 
-const QString kAnnullare = QStringLiteral("Sei sicuro di voler annullare l'inserimento ?");
+const QString kAnnullareCisterne = QStringLiteral("Sei sicuro di voler annullare l'inserimento ?");
 
 // The program with its tanks' forms over a fuel type and the given rows.
-void avvia(const QStringList &prima = {})
+void avviaCisterne(const QStringList &prima = {})
 {
     g_banco = std::make_unique<banco::Banco>(
         QStringList{"frmGrigliaCarburanti", "frmGrigliaCisterne", "frmModificaCisterneRighe"},
@@ -43,7 +43,7 @@ void avvia(const QStringList &prima = {})
 }
 
 // Types over what a field shows, as the clerk does.
-void scrivi(ui::DBEdit *e, const QString &testo)
+void scriviCisterne(ui::DBEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -69,7 +69,7 @@ void carico(QToolButton *pulsante, const QString &litri, bool annulla = false)
     conModale([pulsante] { pulsante->click(); },
               [&](QWidget *w) {
                   QCOMPARE(w, frmModificaCisterneRighe);
-                  scrivi(frmModificaCisterneRighe->DBEdit4, litri);
+                  scriviCisterne(frmModificaCisterneRighe->DBEdit4, litri);
                   if (annulla) frmModificaCisterneRighe->spdAnnulla->click();
                   else frmModificaCisterneRighe->spdIndietro->click();
                   QVERIFY(!frmModificaCisterneRighe->isVisible());
@@ -118,13 +118,13 @@ void TestCisterne::giacenza()
                          QString("update opzioni set LavoraCisterne = %1").arg(opzione ? "true" : "false")};
     if (esistente >= 0)
         prima << QString("insert into CisterneCarico (Cisterna_ID, Data, Importo, Litri) values (7, #3/1/2026#, 60, %1)").arg(esistente);
-    avvia(prima);
-    if (azione == "annulla") dialoghi().expectMessage(kAnnullare, QMessageBox::Yes);
+    avviaCisterne(prima);
+    if (azione == "annulla") dialoghi().expectMessage(kAnnullareCisterne, QMessageBox::Yes);
     conModale([] { frmGrigliaCisterne->spdAvantiClick(); },
               [&](QWidget *w) {
                   QCOMPARE(w, frmCisterneDettaglio);
                   QVERIFY(!frmCisterneDettaglio->spdAnnulla->isVisible());
-                  if (azione == "digita") scrivi(frmCisterneDettaglio->DBEdit1, "1000");
+                  if (azione == "digita") scriviCisterne(frmCisterneDettaglio->DBEdit1, "1000");
                   // The loads' page: a modified tank is stored first.
                   frmCisterneDettaglio->PageControl1->setCurrentIndex(1);
                   QCOMPARE(frmCisterneDettaglio->PageControl1->currentIndex(), 1);
@@ -151,14 +151,14 @@ void TestCisterne::giacenza()
 
 void TestCisterne::nuovaCisternaENuovoCarico()
 {
-    avvia();
+    avviaCisterne();
     conModale([] { frmGrigliaCisterne->spdInserisciClick(); },
               [](QWidget *w) {
                   QCOMPARE(w, frmCisterneDettaglio);
                   QVERIFY(frmCisterneDettaglio->spdAnnulla->isVisible());
                   QCOMPARE(g_banco->valore("select count(*) from Cisterne").toInt(), 1); // stored at once
                   QCOMPARE(frmCisterneDettaglio->DBEdit1->text(), QString("0"));
-                  scrivi(frmCisterneDettaglio->DBEdit2, "Piazzale");
+                  scriviCisterne(frmCisterneDettaglio->DBEdit2, "Piazzale");
                   scegliCarburante("Gasolio");
                   frmCisterneDettaglio->PageControl1->setCurrentIndex(1);
                   const qint64 id = g_banco->valore("select ID from Cisterne").toLongLong();
@@ -182,7 +182,7 @@ void TestCisterne::nuovaCisternaENuovoCarico()
 
 void TestCisterne::caricoCambiatoAltrove()
 {
-    avvia({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 1040, 1)",
+    avviaCisterne({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 1040, 1)",
            "insert into CisterneCarico (Cisterna_ID, Data, Importo, Litri) values (7, #3/1/2026#, 60, 40)"});
     dialoghi().expectMessage("un'altra postazione");
     dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
@@ -194,7 +194,7 @@ void TestCisterne::caricoCambiatoAltrove()
                                 // Another workstation changes the load (and the stock with it) first.
                                 g_banco->esegui("update CisterneCarico set Litri = 45");
                                 g_banco->esegui("update Cisterne set Litri = 1045");
-                                scrivi(frmModificaCisterneRighe->DBEdit4, "35");
+                                scriviCisterne(frmModificaCisterneRighe->DBEdit4, "35");
                                 frmModificaCisterneRighe->spdIndietro->click();
                                 // Refused and said: still open with what was typed, nothing moved.
                                 QVERIFY(frmModificaCisterneRighe->isVisible());
@@ -212,11 +212,11 @@ void TestCisterne::caricoCambiatoAltrove()
 
 void TestCisterne::annullaNuovaCisterna()
 {
-    avvia({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 100, 1)"});
-    dialoghi().expectMessage(kAnnullare, QMessageBox::Yes);
+    avviaCisterne({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 100, 1)"});
+    dialoghi().expectMessage(kAnnullareCisterne, QMessageBox::Yes);
     conModale([] { frmGrigliaCisterne->spdInserisciClick(); },
               [](QWidget *) {
-                  scrivi(frmCisterneDettaglio->DBEdit2, "Prova");
+                  scriviCisterne(frmCisterneDettaglio->DBEdit2, "Prova");
                   scegliCarburante("Gasolio");
                   frmCisterneDettaglio->PageControl1->setCurrentIndex(1);
                   carico(frmCisterneDettaglio->spdInserisciDett, "30");
@@ -232,10 +232,10 @@ void TestCisterne::annullaNuovaCisterna()
 
 void TestCisterne::descrizioneVuota()
 {
-    avvia();
+    avviaCisterne();
     dialoghi().expectMessage("Attenzione manca la Descrizione");
     dialoghi().expectMessage("Attenzione manca la Descrizione");
-    dialoghi().expectMessage(kAnnullare, QMessageBox::Yes);
+    dialoghi().expectMessage(kAnnullareCisterne, QMessageBox::Yes);
     conModale([] { frmGrigliaCisterne->spdInserisciClick(); },
               [](QWidget *) {
                   frmCisterneDettaglio->spdIndietro->click();
@@ -253,7 +253,7 @@ void TestCisterne::descrizioneVuota()
 
 void TestCisterne::eliminaCisterna()
 {
-    avvia({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'A Officina', 100, 1), (8, 'B Piazzale', 50, 1)",
+    avviaCisterne({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'A Officina', 100, 1), (8, 'B Piazzale', 50, 1)",
            "insert into CisterneCarico (Cisterna_ID, Data, Litri) values (7, #3/1/2026#, 60), (7, #3/2/2026#, 40), (8, #3/2/2026#, 50)",
            "insert into VettureCarburante (Vettura_ID, Cisterna_ID, Cisterna, Litri) values (1, 7, 'A Officina', 30)"});
     QCOMPARE(form_DB->TableCisterne->fieldByName("ID").asInteger(), 7);
@@ -279,7 +279,7 @@ void TestCisterne::eliminaCisterna()
 
 void TestCisterne::fatturaNonVisualizzabile()
 {
-    avvia({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 100, 1)",
+    avviaCisterne({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 100, 1)",
            "insert into CisterneCarico (Cisterna_ID, Data, Litri, Fattura_ID, FatturaDescrizione) values "
            "(7, #3/1/2026#, 60, 99, 'Petroli Srl    n° reg.:4    data reg:01/03/2026')"});
     dialoghi().expectMessage("La fattura non è visualizzabile, probabilmente è stata cancellata oppure si trova nello Storico!");
@@ -305,7 +305,7 @@ void TestCisterne::fatturaNonVisualizzabile()
 
 void TestCisterne::collegaFatturaAcquisto()
 {
-    avvia({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 100, 1)",
+    avviaCisterne({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Officina', 100, 1)",
            "insert into fattura (ID, Num, Data, DataRegistrazione, Fornitore, ProgressivoCarico, Carico, FattNota) values "
            "(40, 1, #3/2/2026#, #3/3/2026#, 'Petroli Rossi Srl', 4, true, false), "
            "(41, 1, #3/4/2026#, #3/4/2026#, 'Gomme Bianchi', 5, true, false), "
@@ -368,7 +368,7 @@ void TestCisterne::collegaFatturaAcquisto()
 
 void TestCisterne::stampaCisterne()
 {
-    avvia({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Serbatoio officina', 940.5, 1)",
+    avviaCisterne({"insert into Cisterne (ID, Descrizione, Litri, Carburante_ID) values (7, 'Serbatoio officina', 940.5, 1)",
            "insert into fattura (ID, Num, Data, DataRegistrazione, Fornitore, Carico) values (40, 12, #3/2/2026#, #3/3/2026#, "
            "'Petroli Rossi Srl', true)",
            "insert into CisterneCarico (Cisterna_ID, Data, Importo, Litri, Fattura_ID) values (7, #3/2/2026#, 1650, 1000, 40)",

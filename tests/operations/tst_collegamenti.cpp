@@ -31,7 +31,7 @@ namespace {
 // Seizure 10 (AB123CD) linked to nothing; sales invoices 90 (3, 2024), 95 (5/B, 2026) and 96
 // (6/B, carrier Verdi Mario), a credit note and a purchase the finder never offers; quotes 91 and
 // 92; staff members 50 "Verdi Mario" (one deadline) and 51 "Neri Luca" (two).
-const QStringList kFixture = {
+const QStringList kFixtureCollegamenti = {
     "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti) values (1, 'Rossi Srl', 'Rossi Srl')",
     "insert into Sequestri (Id, Numero, Data, Proprietario, AutoTarga, Fatturato, Fattura_Id, Preventivo_Id) values "
     "(10, 7, #3/12/2024#, 'O''Brien', 'AB123CD', false, 0, 0)",
@@ -48,7 +48,7 @@ const QStringList kFixture = {
     "(50, 'Patente', #6/30/2026#, #6/1/2026#), (51, 'Visita', #5/30/2026#, #5/1/2026#), (51, 'Corso', #7/30/2026#, #7/1/2026#)",
 };
 
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviCollegamenti(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -120,7 +120,7 @@ void TestCollegamenti::init()
 {
     g_banco = std::make_unique<banco::Banco>(QStringList{"frmGrigliaSequestri", "frmTrovaFattura", "frmGrigliaFatture", "Form7",
                                                          "frmGrigliaPersonale", "frmGrigliaCalendario"},
-                                             kFixture);
+                                             kFixtureCollegamenti);
     QVERIFY(frmSequestri_Dettaglio);
     QVERIFY(frmTrovaFattura);
     QVERIFY(frmPersonaleDettaglio);
@@ -234,7 +234,7 @@ void TestCollegamenti::personaleDallaFattura()
             QCOMPARE(p, static_cast<QWidget *>(frmPersonaleDettaglio));
             QVERIFY(frmPersonaleDettaglio->DBEdit4->text().isEmpty());
             QCOMPARE(form_DB->TablePersonaleScadenze->recordCount(), 0);
-            scrivi(frmPersonaleDettaglio->DBEdit4, "Bianchi Nuovo");
+            scriviCollegamenti(frmPersonaleDettaglio->DBEdit4, "Bianchi Nuovo");
             frmPersonaleDettaglio->spdIndietro->click();
         });
         QCOMPARE(valore("select count(*) from Personale where Personale = 'Bianchi Nuovo'").toInt(), 1);
@@ -272,7 +272,7 @@ void TestCollegamenti::personaleDalCalendario()
         // "+": offered by the lookup afterwards, the entry's staff member unchanged.
         conModale([c] { c->SpeedButton4->click(); }, [](QWidget *p) {
             QCOMPARE(p, static_cast<QWidget *>(frmPersonaleDettaglio));
-            scrivi(frmPersonaleDettaglio->DBEdit4, "Gialli Nuovo");
+            scriviCollegamenti(frmPersonaleDettaglio->DBEdit4, "Gialli Nuovo");
             frmPersonaleDettaglio->spdIndietro->click();
         });
         QCOMPARE(valore("select count(*) from Personale where Personale = 'Gialli Nuovo'").toInt(), 1);

@@ -35,7 +35,7 @@ namespace {
 
 // Employee 7 with three deadlines, two costs and twelve salaries and two calendar entries;
 // employee 8, withdrawn, with one row of each kind; employee 9 with an apostrophe.
-const QStringList kFixture = {
+const QStringList kFixturePersonale = {
     "insert into Personale (Id, Codice, Personale, Tel, Cell, Indirizzo, IdPaese, PagaMensile, Annullato) values "
     "(7, 'A7', 'Rossi Mario', '011 1', '333 1', 'Via Roma', 'IT', 1500, false), "
     "(8, 'A8', 'Rossana Bianchi', '011 2', '333 2', 'Via Po', 'IT', 0, true), "
@@ -72,7 +72,7 @@ void nelDettaglio(qint64 id, const std::function<void(TfrmPersonaleDettaglio *)>
 void TestPersonale::init()
 {
     g_banco = std::make_unique<banco::Banco>(
-        QStringList{"frmGrigliaPersonale", "frmPersonaleScadenze", "frmPersonaleCosti", "frmPersonaleStipendi"}, kFixture);
+        QStringList{"frmGrigliaPersonale", "frmPersonaleScadenze", "frmPersonaleCosti", "frmPersonaleStipendi"}, kFixturePersonale);
     frmGrigliaPersonale->svuotaRicerca();
     form_DB->TablePersonale->setFilter(QString());
 }

@@ -42,7 +42,7 @@ namespace {
 
 // Seizure 10 (7, AB123CD, held), 11 (7 B, AB999ZZ, released, billed by invoice 90) and 12 (12,
 // XY555KK, held, with quote 91); invoice 95 without seizure; quote 92 of plate AB999ZZ.
-const QStringList kFixture = {
+const QStringList kFixtureSequestri = {
     "insert into EntiSequestratori (Id, Descrizione) values (1, 'Polizia Stradale'), (2, 'Carabinieri')",
     "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti) values (1, 'Rossi Srl', 'Rossi Srl')",
     "insert into Sequestri (Id, Numero, NumeroLettera, Data, Proprietario, AutoTarga, AutoModello, Matricola, EnteSequestratore_Id, "
@@ -98,7 +98,7 @@ void nellEditore(qint64 id, const std::function<void(TfrmSequestri_Dettaglio *)>
 void TestSequestri::init()
 {
     g_banco = std::make_unique<banco::Banco>(
-        QStringList{"frmGrigliaSequestri", "frmGrigliaFatture", "Form7", "frmGrigliaEntiSequestratori"}, kFixture);
+        QStringList{"frmGrigliaSequestri", "frmGrigliaFatture", "Form7", "frmGrigliaEntiSequestratori"}, kFixtureSequestri);
     QVERIFY(frmSequestri_Dettaglio);
     QVERIFY(frmEntiSequestratori_Dettaglio);
 }
@@ -386,7 +386,7 @@ void TestSequestri::preventivoDellaTargaScritta()
     // The quote list makes the quote when the plate has none.
     g_banco.reset();
     g_banco = std::make_unique<banco::Banco>(
-        QStringList{"frmGrigliaSequestri", "frmGrigliaFatture", "Form7", "frmGrigliaEntiSequestratori", "frmGrigliaPreventivi"}, kFixture);
+        QStringList{"frmGrigliaSequestri", "frmGrigliaFatture", "Form7", "frmGrigliaEntiSequestratori", "frmGrigliaPreventivi"}, kFixtureSequestri);
     const int preventivi = valore("select count(*) from PreventiTestata").toInt();
     qint64 fatto = 0;
     QString targaFatto;

@@ -19,7 +19,7 @@ using namespace prova;
 namespace {
 
 // Employee 7 and vehicle 10, each complete, and two cost types of each.
-const QStringList kFixture = {
+const QStringList kFixtureTitolari = {
     "insert into Personale (Id, Codice, Personale, IdPaese, Annullato) values (7, 'A7', 'Rossi Mario', 'IT', false)",
     "insert into Carburanti (ID, Descrizione, Prezzo) values (1, 'Gasolio', 1.5)",
     "insert into Vetture (ID, Targa, DataImmatricolazione, Cilindrata, Carburante_id, TassaCircolazioneAnnua, Assicurazione) "
@@ -103,7 +103,7 @@ void TestTitolari::init()
 {
     g_banco = std::make_unique<banco::Banco>(QStringList{"frmGrigliaPersonale", "frmPersonaleScadenze", "frmPersonaleCosti", "frmVetture",
                                                          "frmVettureScadenze", "frmVettureCosti"},
-                                             kFixture);
+                                             kFixtureTitolari);
 }
 
 void TestTitolari::cleanup()

@@ -96,7 +96,7 @@ qint64 nuova(bool completa, const QString &numeroFattura = QStringLiteral("77"))
     return id;
 }
 
-const auto conModale = prova::conModaleAttiva;
+const auto conModaleCarico = prova::conModaleAttiva;
 using prova::scrivi;
 
 // Leaves a field as the user does, for the next one.
@@ -107,7 +107,7 @@ using prova::scegli;
 // A row added with "Aggiungi" and filled in the row editor, left with "Indietro".
 void rigaAMano(const QString &quantita, const QString &prezzo, const QStringList &sconti, const QString &iva, bool contoEVettura)
 {
-    conModale([] { frmCarico->spdInserisciDett->click(); },
+    conModaleCarico([] { frmCarico->spdInserisciDett->click(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmModificaCaricoRighe));
                   TfrmModificaCaricoRighe *r = frmModificaCaricoRighe;
@@ -145,7 +145,7 @@ void TestCarico::fatturaIntera()
 {
     avvia();
     const qint64 id = nuova(false);
-    conModale([id] { frmCarico->apri(id, true); },
+    conModaleCarico([id] { frmCarico->apri(id, true); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmCarico));
                   QVERIFY(frmCarico->spdAnnulla->isVisible());
@@ -222,7 +222,7 @@ void TestCarico::rigaSpeseTrasportoAnnullata()
     avvia();
     const qint64 id = nuova(true);
     const QString f = QString::number(id);
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   QVERIFY(!frmCarico->spdAnnulla->isVisible());
                   frmCarico->PageControl1->setCurrentIndex(1);
@@ -230,7 +230,7 @@ void TestCarico::rigaSpeseTrasportoAnnullata()
                   frmCarico->spdEliminaDett->click();
                   frmCarico->spdAvantiDett->click();
                   QVERIFY(QApplication::activeModalWidget() == frmCarico);
-                  conModale([] { frmCarico->SpeedButton9->click(); },
+                  conModaleCarico([] { frmCarico->SpeedButton9->click(); },
                             [&](QWidget *w) {
                                 QCOMPARE(w, static_cast<QWidget *>(frmModificaCaricoRighe));
                                 // 12.20 with VAT at 22%: 10 net, kept as the final price.
@@ -258,7 +258,7 @@ void TestCarico::salvataggioFallitoMantieneModifiche()
     avvia();
     const qint64 id = nuova(true);
     const QString f = QString::number(id);
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   scrivi(frmCarico->DBEdit6, "Consegna urgente");
                   scrivi(frmCarico->DBEdit2, "");
@@ -282,7 +282,7 @@ void TestCarico::salvataggioFallitoMantieneModifiche()
     QCOMPARE(valore("select NumeroCarico from fattura where ID = " + f).toString(), QString("55"));
 
     // Deleted at another workstation meanwhile: the save says so and the form keeps the edits.
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   g_banco->esegui("delete from fattura where ID = " + f);
                   scrivi(frmCarico->DBEdit6, "Seconda nota");
@@ -304,7 +304,7 @@ void TestCarico::avvisiDuplicati()
     db::Connection &c = form_DB->Connessione;
     testing_support::preparaDati(c, "update fattura set Data = :d where ID = :id", {{":d", QDate(2026, 3, 10)}, {":id", prima}});
     const qint64 id = nuova(false);
-    conModale([id] { frmCarico->apri(id, true); },
+    conModaleCarico([id] { frmCarico->apri(id, true); },
               [&](QWidget *) {
                   scrivi(frmCarico->DBEdit9, "1");
                   dialoghi().expectMessage("Attenzione il Numero Progressivo (Numero:1) è già presente in altri 1 Record.");
@@ -336,7 +336,7 @@ void TestCarico::immagineDaFile()
     QVERIFY(letto.open(QIODevice::ReadOnly));
     const QByteArray byte = letto.readAll();
     letto.close();
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   dialoghi().expectMessage("Attenzione manca il percorso dell'immagine");
                   frmCarico->Button7->click();
@@ -355,7 +355,7 @@ void TestCarico::immagineDaFile()
     QCOMPARE(letto.readAll(), byte);
     letto.close();
     QVERIFY(QFile::remove(percorso));
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   dialoghi().expectMessage("Il file: " + percorso + " non esiste più!!!");
                   frmCarico->Button7->click();
@@ -369,7 +369,7 @@ void TestCarico::immagineDaScanner()
     avvia();
     const qint64 id = nuova(true);
     const QString nome = g_cartella->filePath("scansione.jpg");
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   dialoghi().queueSaveFile(nome);
                   frmCarico->Button6->click();
@@ -381,7 +381,7 @@ void TestCarico::immagineDaScanner()
     QCOMPARE(valore("select Immagine from fattura where ID = " + QString::number(id)).toString(), nome);
     // A scan that cannot be written is said, and the stored path stays as it was.
     const QString irraggiungibile = g_cartella->filePath("manca/scansione.jpg");
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   dialoghi().queueSaveFile(irraggiungibile);
                   dialoghi().expectMessage("Attenzione non è stato possibile salvare l'immagine: " + irraggiungibile);
@@ -407,7 +407,7 @@ void TestCarico::annullaEliminaTutto()
     const auto conta = [](const QString &tabella, qint64 documento) {
         return valore("select count(*) from " + tabella + " where Fattura_ID = " + QString::number(documento)).toInt();
     };
-    conModale([id] { frmCarico->apri(id, true); },
+    conModaleCarico([id] { frmCarico->apri(id, true); },
               [&](QWidget *) {
                   frmCarico->PageControl1->setCurrentIndex(1);
                   rigaAMano("1", "100", {}, "Iva 22 acquisti", true);
@@ -437,7 +437,7 @@ void TestCarico::pagamentoEScadenze()
     const auto conta = [&](const QString &tabella) { return valore("select count(*) from " + tabella + " where Fattura_ID = " + f).toInt(); };
     QCOMPARE(conta("FatturaScadenze"), 3);
     QCOMPARE(conta("finanzia"), 1);
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   // The bank goes to every instalment.
                   scegli(frmCarico->DBLookupComboBox4, QStringLiteral("Banca Prova"));
@@ -471,7 +471,7 @@ void TestCarico::rigaCalcoliEControlli()
     QVERIFY(db::inTransaction(c, [&] { return acquisti::aggiornaImportiRiga(c, riga); }));
     QVERIFY(acquisti::salvaRighe(c, id, {}).salvato);
     QCOMPARE(numero("select TotFattura from fattura where ID = " + f), 300.0);
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   // Leaving a changed withholding recomputes the totals and the instalments at once.
                   scrivi(frmCarico->DBEdit7, "30");
@@ -480,7 +480,7 @@ void TestCarico::rigaCalcoliEControlli()
                   QCOMPARE(numero("select sum(Importo) from FatturaScadenze where Fattura_ID = " + f), 270.0);
                   QCOMPARE(frmCarico->DBEdit1->text(), QString("270,00"));
                   frmCarico->PageControl1->setCurrentIndex(1);
-                  conModale([] { frmCarico->spdInserisciDett->click(); },
+                  conModaleCarico([] { frmCarico->spdInserisciDett->click(); },
                             [&](QWidget *) {
                                 TfrmModificaCaricoRighe *r = frmModificaCaricoRighe;
                                 // Back from a final price of 100 at 22%.
@@ -536,7 +536,7 @@ void TestCarico::rigaDifferenzaIva()
         }
         return celle;
     };
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   frmCarico->PageControl1->setCurrentIndex(1);
                   QCOMPARE(prezziFinali(), (QStringList{"15,01", "15,49", "0,01"}));
@@ -544,7 +544,7 @@ void TestCarico::rigaDifferenzaIva()
                   frmCarico->datasetRighe()->last();
                   QCOMPARE(frmCarico->datasetRighe()->fieldByName("Descrizione").asString(),
                            QString("Differenza IVA dal riepilogo del file: 0,01"));
-                  conModale([] { frmCarico->spdAvantiDettClick(); },
+                  conModaleCarico([] { frmCarico->spdAvantiDettClick(); },
                             [&](QWidget *w) {
                                 TfrmModificaCaricoRighe *riga = frmModificaCaricoRighe;
                                 QCOMPARE(w, static_cast<QWidget *>(riga));
@@ -571,10 +571,10 @@ void TestCarico::primaNota()
     const QString f = QString::number(id);
     auto *cassa = qobject_cast<forms::DetailForm *>(forms::creata("CassaDettaglio"));
     QVERIFY(cassa);
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   bool aperta = false;
-                  conModale([] { frmCarico->spdPrimaNota->click(); },
+                  conModaleCarico([] { frmCarico->spdPrimaNota->click(); },
                             [&](QWidget *w) {
                                 aperta = true;
                                 QCOMPARE(w, static_cast<QWidget *>(cassa));
@@ -589,7 +589,7 @@ void TestCarico::primaNota()
               });
     // Without the cash-book mirror the button does nothing.
     g_banco->esegui("update opzioni set DuplicaFatturazioneInPrimaNota = false");
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   frmCarico->spdPrimaNota->click();
                   QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(frmCarico));
@@ -613,7 +613,7 @@ void TestCarico::ivaInScissione()
                                                                [](const QString &) { return true; });
     QVERIFY2(ordinaria.riuscito, qPrintable(ordinaria.messaggio));
     form_DB->TableMovimentiCaricoTestata->requery();
-    conModale([id] { frmCarico->apri(id); },
+    conModaleCarico([id] { frmCarico->apri(id); },
               [&](QWidget *) {
                   QCOMPARE(frmCarico->DBEdit1->text(), QString("2.471,80"));
                   QVERIFY(frmCarico->DBEditIvaScissione->isVisible());
@@ -628,7 +628,7 @@ void TestCarico::ivaInScissione()
                   frmCarico->PageControl1->setCurrentIndex(1);
                   for (const auto &[numero, scissa] : {std::pair{1, true}, std::pair{2, false}}) {
                       QVERIFY(frmCarico->datasetRighe()->locate("NumeroRiga", numero));
-                      conModale([] { frmCarico->spdAvantiDettClick(); },
+                      conModaleCarico([] { frmCarico->spdAvantiDettClick(); },
                                 [&](QWidget *) {
                                     TfrmModificaCaricoRighe *riga = frmModificaCaricoRighe;
                                     QVERIFY(riga->DBCheckBoxScissione->isVisible());
@@ -639,7 +639,7 @@ void TestCarico::ivaInScissione()
                   }
                   frmCarico->spdIndietro->click();
               });
-    conModale([&] { frmCarico->apri(ordinaria.documentiCreati.value(0)); },
+    conModaleCarico([&] { frmCarico->apri(ordinaria.documentiCreati.value(0)); },
               [&](QWidget *) {
                   QVERIFY(!frmCarico->DBEditIvaScissione->isVisible());
                   QVERIFY(!frmCarico->EditNettoAPagare->isVisible());

@@ -29,13 +29,13 @@
 
 namespace {
 
-double numero(const QString &sql) { return valore(sql).toDouble(); }
+double numeroNota(const QString &sql) { return valore(sql).toDouble(); }
 
 // The office: VAT 22% and 10%, a supplier paying in three instalments, documents mirrored in
 // the cash book, the credit notes' general account 941. Purchase invoice 950 of that supplier
 // (number F-12 of 01/03/2026): 2 x 50 less 10% at 22% (90, 109.80) and 1 x 100 less 10+10+10+10%
 // at 10% (65.61, 72.17).
-void avvia(const QStringList &altre = {})
+void avviaNota(const QStringList &altre = {})
 {
     QStringList righe{
         "insert into Iva (Id, Descrizione, Iva) values (901, 'Iva 22 acquisti', 22), (902, 'Iva 10 acquisti', 10)",
@@ -57,10 +57,10 @@ void avvia(const QStringList &altre = {})
         righe + altre);
 }
 
-const auto conModale = prova::conModaleAttiva;
+const auto conModaleNota = prova::conModaleAttiva;
 using prova::scrivi;
 
-void esci(QWidget *verso) { verso->setFocus(Qt::TabFocusReason); }
+void esciNota(QWidget *verso) { verso->setFocus(Qt::TabFocusReason); }
 
 using prova::scegli;
 
@@ -87,11 +87,11 @@ void TestNotaCreditoFornitore::cleanup()
 
 void TestNotaCreditoFornitore::notaIntera()
 {
-    avvia();
+    avviaNota();
     TfrmGrigliaNoteCreditoFornitori *lista = frmGrigliaNoteCreditoFornitori;
     lista->show();
     qint64 id = 0;
-    conModale([lista] { lista->spdInserisci->click(); },
+    conModaleNota([lista] { lista->spdInserisci->click(); },
               [&](QWidget *w) {
                   TfrmNotaCreditoFornitore *e = frmNotaCreditoFornitore;
                   QCOMPARE(w, static_cast<QWidget *>(e));
@@ -111,7 +111,7 @@ void TestNotaCreditoFornitore::notaIntera()
                   QCOMPARE(e->DBGrid3->model()->rowCount(), 3);
                   scrivi(e->DBEdit2, "NC-5");
                   scrivi(e->DBEdit7, "10");
-                  esci(e->DBEdit5);
+                  esciNota(e->DBEdit5);
                   scegli(e->DBLookupComboBox2, QStringLiteral("Ricambi D'Angelo"));
 
                   // "Importa Righe" before a reference: said, nothing copied.
@@ -131,7 +131,7 @@ void TestNotaCreditoFornitore::notaIntera()
                   e->PageControl1->setCurrentIndex(1);
                   QCOMPARE(e->PageControl1->currentIndex(), 1);
                   form_DB->TableNotaCreditoRigheFornitori->locate(QStringLiteral("Codice"), QStringLiteral("OLIO"));
-                  conModale([e] { e->spdAvantiDett->click(); },
+                  conModaleNota([e] { e->spdAvantiDett->click(); },
                             [&](QWidget *r) {
                                 QCOMPARE(r, static_cast<QWidget *>(frmModificaNotaCreditoFornitoreRighe));
                                 TfrmModificaNotaCreditoFornitoreRighe *m = frmModificaNotaCreditoFornitoreRighe;
@@ -154,16 +154,16 @@ void TestNotaCreditoFornitore::notaIntera()
     QCOMPARE(valore("select NumeroCarico from fattura where ID = " + n).toString(), QString("NC-5"));
     QCOMPARE(conta("select count(*) from fattura where Carico = true and FattNota = true and ID = " + n), 1);
     QCOMPARE(valore("select NCFattIDRif from fattura where ID = " + n).toInt(), 950);
-    QCOMPARE(numero("select TotFattura from fattura where ID = " + n), 244.14);
+    QCOMPARE(numeroNota("select TotFattura from fattura where ID = " + n), 244.14);
     QCOMPARE(conta("select count(*) from NotaCreditoCaricoRighe where Fattura_ID = 950 and ContabilitaConti_ID = 941 and "
                    "NotaCredito_ID = " + n),
              2);
-    QCOMPARE(numero("select ValoreTotale from NotaCreditoCaricoRighe where Codice = 'OLIO' and NotaCredito_ID = " + n), 144.34);
+    QCOMPARE(numeroNota("select ValoreTotale from NotaCreditoCaricoRighe where Codice = 'OLIO' and NotaCredito_ID = " + n), 144.34);
     // Three instalments of the credit notes' kind sharing the total; the note's own cash-book
     // row carries it in Uscita.
     QCOMPARE(conta("select count(*) from FatturaScadenze where Tipo = 'B' and Fattura_ID = " + n), 3);
-    QCOMPARE(numero("select sum(Importo) from FatturaScadenze where Fattura_ID = " + n), 244.14);
-    QCOMPARE(numero("select Uscita from finanzia where Tipo = '4' and Fattura_ID = " + n), 244.14);
+    QCOMPARE(numeroNota("select sum(Importo) from FatturaScadenze where Fattura_ID = " + n), 244.14);
+    QCOMPARE(numeroNota("select Uscita from finanzia where Tipo = '4' and Fattura_ID = " + n), 244.14);
     // The purchase invoice is as it was.
     QCOMPARE(conta("select count(*) from Movimenti where Fattura_ID = 950"), 2);
 
@@ -184,7 +184,7 @@ void TestNotaCreditoFornitore::notaIntera()
 // stay as they were.
 void TestNotaCreditoFornitore::riferimentoSparito()
 {
-    avvia();
+    avviaNota();
     const qint64 id = acquisti::nuovaNotaCredito(form_DB->Connessione, {.oggi = QDate(2026, 3, 15)}).id;
     QVERIFY(documenti::scegliRiferimento(form_DB->Connessione, id, 950).salvato);
     QCOMPARE(documenti::importaRigheRiferimento(form_DB->Connessione, id).copiate.size(), 2);
@@ -192,7 +192,7 @@ void TestNotaCreditoFornitore::riferimentoSparito()
     form_DB->TableNotaCreditoFornitore->requery();
     QVERIFY(form_DB->TableNotaCreditoFornitore->locate(QStringLiteral("ID"), id));
     frmGrigliaNoteCreditoFornitori->btnRequeryClick();
-    conModale([] { frmNotaCreditoFornitore->mostra(false); },
+    conModaleNota([] { frmNotaCreditoFornitore->mostra(false); },
               [&](QWidget *) {
                   dialoghi().expectMessage("La fattura di riferimento non esiste più nell'archivio");
                   frmNotaCreditoFornitore->btnImporta->click();
@@ -204,7 +204,7 @@ void TestNotaCreditoFornitore::riferimentoSparito()
 
 void TestNotaCreditoFornitore::ricercaElenco()
 {
-    avvia({"insert into fattura (Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico, Fornitore_ID) "
+    avviaNota({"insert into fattura (Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico, Fornitore_ID) "
            "values (true, true, false, '12A', #2/10/2026#, #2/11/2026# , 1, 907), "
            "(true, true, false, '120', #2/20/2026 15:30:00#, #2/21/2026#, 2, 0), "
            "(true, true, false, 'X9', #3/5/2026#, #3/6/2026#, 3, 907)"});
@@ -244,7 +244,7 @@ void TestNotaCreditoFornitore::ricercaElenco()
 // never the one that was current.
 void TestNotaCreditoFornitore::aggiungiSulPassato()
 {
-    avvia({"insert into fattura (ID, Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico) "
+    avviaNota({"insert into fattura (ID, Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico) "
            "values (960, true, true, true, 'VECCHIA', #5/10/2025#, #5/10/2025#, 9)",
            "insert into FatturaScadenze (Fattura_ID, Numero, Importo, Tipo, Pagato, DataPagamento) values (960, 1, 30, 'B', true, "
            "#6/10/2025#)"});
@@ -258,7 +258,7 @@ void TestNotaCreditoFornitore::aggiungiSulPassato()
     TfrmGrigliaNoteCreditoFornitori *l = frmGrigliaNoteCreditoFornitori;
     QVERIFY(q->locate("ID", 960));
     qint64 aperta = 0;
-    conModale([l] { l->spdInserisci->click(); },
+    conModaleNota([l] { l->spdInserisci->click(); },
               [&](QWidget *) {
                   aperta = frmNotaCreditoFornitore->idDocumento();
                   dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
@@ -276,18 +276,18 @@ void TestNotaCreditoFornitore::aggiungiSulPassato()
 
 void TestNotaCreditoFornitore::calcoliInversi()
 {
-    avvia();
+    avviaNota();
     const qint64 id = acquisti::nuovaNotaCredito(form_DB->Connessione, {.oggi = QDate(2026, 3, 15)}).id;
     form_DB->TableNotaCreditoFornitore->requery();
     QVERIFY(form_DB->TableNotaCreditoFornitore->locate(QStringLiteral("ID"), id));
     frmGrigliaNoteCreditoFornitori->btnRequeryClick();
-    conModale([] { frmNotaCreditoFornitore->mostra(false); },
+    conModaleNota([] { frmNotaCreditoFornitore->mostra(false); },
               [&](QWidget *) {
                   TfrmNotaCreditoFornitore *e = frmNotaCreditoFornitore;
                   scrivi(e->DBEdit2, "NC-9");
                   scegli(e->DBLookupComboBox2, QStringLiteral("Ricambi D'Angelo"));
                   e->PageControl1->setCurrentIndex(1);
-                  conModale([e] { e->spdInserisciDett->click(); },
+                  conModaleNota([e] { e->spdInserisciDett->click(); },
                             [&](QWidget *) {
                                 TfrmModificaNotaCreditoFornitoreRighe *m = frmModificaNotaCreditoFornitoreRighe;
                                 QCOMPARE(m->DBMemo1->toPlainText(), QString("Articolo da inserire"));
@@ -319,7 +319,7 @@ void TestNotaCreditoFornitore::calcoliInversi()
                   QCOMPARE(e->DBEdit5->text(), QString("100,00"));
                   e->spdIndietro->click();
               });
-    QCOMPARE(numero("select TotFattura from fattura where ID = " + QString::number(id)), 122.0);
+    QCOMPARE(numeroNota("select TotFattura from fattura where ID = " + QString::number(id)), 122.0);
     QCOMPARE(valore("select Descrizione from NotaCreditoCaricoRighe where NotaCredito_ID = " + QString::number(id)).toString(),
              QString("Filtro olio\ne guarnizione"));
 }
@@ -350,7 +350,7 @@ void TestNotaCreditoFornitore::controlliObbligatori()
     QFETCH(QStringList, svuotati);
     QFETCH(QString, messaggio);
     QFETCH(QString, fuoco);
-    avvia({"insert into fattura (ID, Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico, Fornitore_ID, "
+    avviaNota({"insert into fattura (ID, Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico, Fornitore_ID, "
            "Fornitore, ModPagamento_Id) values (960, true, true, false, 'NC-3', #3/10/2026#, #3/11/2026#, 2, 907, "
            "'Ricambi D''Angelo', 903)"});
     QStringList assegnazioni;
@@ -359,7 +359,7 @@ void TestNotaCreditoFornitore::controlliObbligatori()
     form_DB->TableNotaCreditoFornitore->requery();
     QVERIFY(form_DB->TableNotaCreditoFornitore->locate(QStringLiteral("ID"), 960));
     frmGrigliaNoteCreditoFornitori->btnRequeryClick();
-    conModale([] { frmNotaCreditoFornitore->mostra(false); },
+    conModaleNota([] { frmNotaCreditoFornitore->mostra(false); },
               [&](QWidget *) {
                   TfrmNotaCreditoFornitore *e = frmNotaCreditoFornitore;
                   e->PageControl1->setCurrentIndex(0);
@@ -385,13 +385,13 @@ void TestNotaCreditoFornitore::controlliObbligatori()
 
 void TestNotaCreditoFornitore::salvataggioDallaFamiglia()
 {
-    avvia({"insert into fattura (ID, Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico, Fornitore_ID, "
+    avviaNota({"insert into fattura (ID, Carico, FattNota, Storico, NumeroCarico, Data, DataRegistrazione, ProgressivoCarico, Fornitore_ID, "
            "Fornitore, ModPagamento_Id) values (960, true, true, false, null, #3/10/2026#, #3/11/2026#, 2, 907, "
            "'Ricambi D''Angelo', 903)"});
     form_DB->TableNotaCreditoFornitore->requery();
     QVERIFY(form_DB->TableNotaCreditoFornitore->locate(QStringLiteral("ID"), 960));
     frmGrigliaNoteCreditoFornitori->btnRequeryClick();
-    conModale([] { frmNotaCreditoFornitore->mostra(false); },
+    conModaleNota([] { frmNotaCreditoFornitore->mostra(false); },
               [&](QWidget *) {
                   forms::DetailForm *famiglia = frmNotaCreditoFornitore;
                   frmNotaCreditoFornitore->DatiModificati = true;

@@ -44,7 +44,7 @@ void suFattura(qint64 id, const std::function<void()> &azione)
     });
 }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliEditorFattura(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -52,7 +52,7 @@ void scegli(ui::DBLookupComboBox *l, const QString &testo)
     Q_EMIT l->activated(i);
 }
 
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviEditorFattura(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -150,7 +150,7 @@ void TestEditorFattura::sceltaCliente()
     QFETCH(int, clienteSalvato);
     suFattura(fattura, [&] {
         QVERIFY(!Form7->DatiModificati);
-        scegli(Form7->DBLookupComboBox2, cliente);
+        scegliEditorFattura(Form7->DBLookupComboBox2, cliente);
         QVERIFY(Form7->DatiModificati);
         QCOMPARE(campo("Cliente").asString(), cliente);
         QCOMPARE(campo("DatiTrasmissione_FormatoTrasmissione").asString(), formato);
@@ -172,7 +172,7 @@ void TestEditorFattura::pagamentoRileggeLaSolaFattura()
         const int righe = form_DB->Table3->recordCount();
         const int riga = form_DB->Table3->recNo();
         g_banco->esegui("insert into fattura (ID, Num, Data, Cliente_ID, Cliente) values (20, 9, #3/20/2026#, 1, 'Rossi Srl')");
-        scegli(Form7->DBLookupComboBox6, "30 60 gg");
+        scegliEditorFattura(Form7->DBLookupComboBox6, "30 60 gg");
         QCOMPARE(valore("select count(*) from FatturaScadenze where Fattura_ID = 11").toInt(), 2);
         const qint64 cassa = valore("select Finanzia_id from fattura where ID = 11").toLongLong();
         QVERIFY(cassa > 0);
@@ -243,7 +243,7 @@ void TestEditorFattura::dataPrecedente()
 {
     suFattura(12, [&] {
         // Invoice 3 dated 2 March while invoice 2 is of 5 March: a warning on leaving the date.
-        scrivi(Form7->DBEdit1, "02/03/2026");
+        scriviEditorFattura(Form7->DBEdit1, "02/03/2026");
         QVERIFY(Form7->DatiModificati);
         dialoghi().expectMessage("Attenzione la fattura precedente: la numero 2 presenta una data maggiore di quella che si sta "
                                  "registrando ");
@@ -251,12 +251,12 @@ void TestEditorFattura::dataPrecedente()
         QCOMPARE(dialoghi().messages().size(), 1);
         QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Attenzione si sta registrando un documento in modo errato"));
         // A later date: no warning, also on leaving the number.
-        scrivi(Form7->DBEdit1, "06/03/2026");
+        scriviEditorFattura(Form7->DBEdit1, "06/03/2026");
         Form7->DBEdit2->setFocus();
         Form7->DBEdit4->setFocus();
         QCOMPARE(dialoghi().messages().size(), 1);
         // The number box takes digits only.
-        scrivi(Form7->DBEdit2, "3x");
+        scriviEditorFattura(Form7->DBEdit2, "3x");
         QCOMPARE(Form7->DBEdit2->text(), QStringLiteral("3"));
         Form7->DatiModificati = false;
         form_DB->Table3->cancel();
@@ -266,13 +266,13 @@ void TestEditorFattura::dataPrecedente()
 void TestEditorFattura::cambioPaginaDopoSalvataggioFallito()
 {
     suFattura(10, [&] {
-        scrivi(Form7->DBEdit2, QString());
+        scriviEditorFattura(Form7->DBEdit2, QString());
         QVERIFY(Form7->DatiModificati);
         dialoghi().expectMessage("Attenzione manca il numero di fattura");
         Form7->PageControl1->setCurrentIndex(1);
         QCOMPARE(Form7->PageControl1->currentIndex(), 0);
         QVERIFY(Form7->SalvataggioFallito);
-        scrivi(Form7->DBEdit2, "1");
+        scriviEditorFattura(Form7->DBEdit2, "1");
         Form7->PageControl1->setCurrentIndex(1);
         QCOMPARE(Form7->PageControl1->currentIndex(), 1);
         QVERIFY(!Form7->SalvataggioFallito);

@@ -36,7 +36,7 @@ using ambiente::conModale;
 
 namespace {
 
-db::Field campo(const char *nome) { return form_DB->Table16->fieldByName(QLatin1String(nome)); }
+db::Field campoEditorPreventivo(const char *nome) { return form_DB->Table16->fieldByName(QLatin1String(nome)); }
 
 // Customers 1 (document name apart from its name and its list text), 2 and 3 (withdrawn); a
 // staff member; two billing types; quote 10 (n. 1, 10/03/2026, Verdi, staff member, billing
@@ -84,7 +84,7 @@ void suPreventivo(qint64 id, const std::function<void()> &azione, bool nuovo = f
     });
 }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliEditorPreventivo(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -93,7 +93,7 @@ void scegli(ui::DBLookupComboBox *l, const QString &testo)
 }
 
 // Types into a box as the user does, staying in it.
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviEditorPreventivo(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -183,7 +183,7 @@ void TestEditorPreventivo::controlliInOrdine()
             // The check brings the header page back.
             paginaSenzaSegnali(1);
         } else {
-            scrivi(f->findChild<QLineEdit *>(casella), testo);
+            scriviEditorPreventivo(f->findChild<QLineEdit *>(casella), testo);
         }
         f->DatiModificati = true;
         dialoghi().expectMessage(messaggio);
@@ -207,9 +207,9 @@ void TestEditorPreventivo::salvaEChiude()
 {
     bool chiuso = false;
     suPreventivo(10, [&] {
-        scrivi(frmPreventivi->DBEdit6, "Urgente");
-        scrivi(frmPreventivi->DBEdit11, "RG 45/2026");
-        scrivi(frmPreventivi->DBEdit8, "09/03/2026");
+        scriviEditorPreventivo(frmPreventivi->DBEdit6, "Urgente");
+        scriviEditorPreventivo(frmPreventivi->DBEdit11, "RG 45/2026");
+        scriviEditorPreventivo(frmPreventivi->DBEdit8, "09/03/2026");
         QTest::keyClick(frmPreventivi->DBEdit8, Qt::Key_Tab);
         QVERIFY(frmPreventivi->DatiModificati);
         frmPreventivi->spdIndietroClick();
@@ -258,12 +258,12 @@ void TestEditorPreventivo::sceltaCliente()
                 lista->spdAvanti->click();
             });
         } else {
-            scegli(f->DBLookupComboBox2, "Rossi Mario (Milano)");
+            scegliEditorPreventivo(f->DBLookupComboBox2, "Rossi Mario (Milano)");
         }
         QVERIFY(f->DatiModificati);
         // Either way the quote names the customer as its documents do.
-        QCOMPARE(campo("Cliente_ID").asInteger(), 1);
-        QCOMPARE(campo("Cliente").asString(), QString("Autofficina Rossi di Mario Rossi"));
+        QCOMPARE(campoEditorPreventivo("Cliente_ID").asInteger(), 1);
+        QCOMPARE(campoEditorPreventivo("Cliente").asString(), QString("Autofficina Rossi di Mario Rossi"));
         QCOMPARE(f->DBLookupComboBox2->currentText(), QString("Rossi Mario (Milano)"));
         f->spdIndietroClick();
         QVERIFY(!f->isVisible());
@@ -285,15 +285,15 @@ void TestEditorPreventivo::sceltaDallElencoAnnullata()
             QVERIFY(lista->dataset()->locate("Id", 1));
             lista->spdAvanti->click();
         });
-        QCOMPARE(campo("Cliente_ID").asInteger(), 1);
+        QCOMPARE(campoEditorPreventivo("Cliente_ID").asInteger(), 1);
         f->DatiModificati = false;
         conModale([f] { f->SpeedButton7->click(); }, [](QWidget *w) {
             auto *lista = qobject_cast<forms::ListForm *>(w);
             QVERIFY(lista->dataset()->locate("Id", 2));
             lista->spdIndietro->click();
         });
-        QCOMPARE(campo("Cliente_ID").asInteger(), 1);
-        QCOMPARE(campo("Cliente").asString(), QString("Autofficina Rossi di Mario Rossi"));
+        QCOMPARE(campoEditorPreventivo("Cliente_ID").asInteger(), 1);
+        QCOMPARE(campoEditorPreventivo("Cliente").asString(), QString("Autofficina Rossi di Mario Rossi"));
         QVERIFY(!f->DatiModificati);
     });
 }
@@ -306,8 +306,8 @@ void TestEditorPreventivo::svuotaLookup()
         f->DBLookupComboBox2->setFocus();
         QTest::keyClick(f->DBLookupComboBox2, Qt::Key_Backspace);
         QVERIFY(f->DatiModificati);
-        QVERIFY(campo("Cliente_ID").isNull());
-        QVERIFY(campo("Cliente").isNull());
+        QVERIFY(campoEditorPreventivo("Cliente_ID").isNull());
+        QVERIFY(campoEditorPreventivo("Cliente").isNull());
         // Enter moves on from the customer, not from the billing or tariff type.
         QTest::keyClick(f->DBLookupComboBox2, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->DBLookupComboBox8));
@@ -320,7 +320,7 @@ void TestEditorPreventivo::svuotaLookup()
             l->setFocus();
             QTest::keyClick(l, Qt::Key_Delete);
             QVERIFY2(f->DatiModificati, colonna);
-            QVERIFY2(campo(colonna).isNull() || campo(colonna).asInteger() == 0, colonna);
+            QVERIFY2(campoEditorPreventivo(colonna).isNull() || campoEditorPreventivo(colonna).asInteger() == 0, colonna);
             QCOMPARE(l->currentText(), QString());
         }
         dialoghi().expectMessage("Attenzione manca il cliente del preventivo");
@@ -400,13 +400,13 @@ void TestEditorPreventivo::calcolaGiorni()
     suPreventivo(10, [&] {
         TfrmPreventivi *f = frmPreventivi;
         form_DB->Table16->edit();
-        campo("Giorni").setAsInteger(99);
+        campoEditorPreventivo("Giorni").setAsInteger(99);
         // Typed and not yet left: "Calcola" takes what the boxes show.
-        scrivi(f->DBEdit8, ingresso);
-        scrivi(f->DBEdit9, uscita);
+        scriviEditorPreventivo(f->DBEdit8, ingresso);
+        scriviEditorPreventivo(f->DBEdit9, uscita);
         f->DatiModificati = false;
         f->Button1->click();
-        QCOMPARE(campo("Giorni").asInteger(), giorni < 0 ? 99 : giorni);
+        QCOMPARE(campoEditorPreventivo("Giorni").asInteger(), giorni < 0 ? 99 : giorni);
         QCOMPARE(f->DatiModificati, giorni >= 0);
         QCOMPARE(f->DBEdit10->text(), QString::number(giorni < 0 ? 99 : giorni));
     });
@@ -444,13 +444,13 @@ void TestEditorPreventivo::paginaRighe()
         }
         if (nonSalvato) {
             form_DB->Table16->append();
-            campo("Numero").setAsInteger(9);
+            campoEditorPreventivo("Numero").setAsInteger(9);
         } else {
             form_DB->Table16->edit();
         }
-        if (cliente) campo("Cliente_ID").setAsInteger(cliente);
-        else campo("Cliente_ID").clear();
-        scrivi(f->DBEdit2, numero);
+        if (cliente) campoEditorPreventivo("Cliente_ID").setAsInteger(cliente);
+        else campoEditorPreventivo("Cliente_ID").clear();
+        scriviEditorPreventivo(f->DBEdit2, numero);
         if (!messaggio.isEmpty()) dialoghi().expectMessage(messaggio);
         f->PageControl1->setCurrentIndex(1);
         QCOMPARE(dialoghi().messages().size(), messaggio.isEmpty() ? 0 : 1);
@@ -473,7 +473,7 @@ void TestEditorPreventivo::fatturatoNonModifica()
         QVERIFY(!f->DBCheckBox1->isChecked());
         QTest::mouseClick(f->DBCheckBox1, Qt::LeftButton);
         QVERIFY(f->DBCheckBox1->isChecked());
-        QVERIFY(campo("Fatturato").asBoolean());
+        QVERIFY(campoEditorPreventivo("Fatturato").asBoolean());
         QVERIFY(!f->DatiModificati);
     });
 }
@@ -511,7 +511,7 @@ void TestEditorPreventivo::stampaDiPreventivoModificato()
 {
     suPreventivo(10, [&] {
         TfrmPreventivi *f = frmPreventivi;
-        scrivi(f->DBEdit2, "");
+        scriviEditorPreventivo(f->DBEdit2, "");
         QTest::keyClick(f->DBEdit2, Qt::Key_Tab);
         QVERIFY(f->DatiModificati);
         f->SpeedButton3->click();
@@ -524,8 +524,8 @@ void TestEditorPreventivo::stampaDiPreventivoModificato()
         f->spdIndietroClick();
         QVERIFY(f->isVisible());
         // A date typed wrong is said before anything is stored or printed.
-        scrivi(f->DBEdit2, "1");
-        scrivi(f->DBEdit3, "30/02/2026");
+        scriviEditorPreventivo(f->DBEdit2, "1");
+        scriviEditorPreventivo(f->DBEdit3, "30/02/2026");
         g_banco->esegui("delete from TempStampa");
         dialoghi().expectMessage("Attenzione data non valida: 30/02/2026");
         f->SpeedButton3->click();
@@ -573,7 +573,7 @@ void TestEditorPreventivo::annullaNuovo()
             f->spdAnnulla->click();
             QVERIFY(f->isVisible());
             QCOMPARE(valore("select count(*) from PreventiTestata where ID = 11").toInt(), 1);
-            scrivi(f->DBEdit6, "da togliere");
+            scriviEditorPreventivo(f->DBEdit6, "da togliere");
             dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
             f->spdAnnulla->click();
             QVERIFY(!f->isVisible());

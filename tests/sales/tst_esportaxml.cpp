@@ -26,12 +26,12 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_cartella;
+std::unique_ptr<QTemporaryDir> g_cartellaEsporta;
 int esportate() { return g_banco->valore("select count(*) from fattura where EsportatoXml = true").toInt(); }
 
 // The office of the invoice tests with what an e-invoice needs: the company's identity and
 // the customer's address, SdI code and VAT number; invoice 10 has progressive 1.
-QStringList archivio()
+QStringList archivioEsporta()
 {
     QStringList r = fixture_fatture::righe();
     r << "update ditta set IdPaese = 'IT', PIva = '01234567897', RagSoc = 'Soccorso Srl', Via = 'Via Roma', Cap = '20100', "
@@ -61,8 +61,8 @@ bool esporta()
 
 void TestEsportaXml::init()
 {
-    g_cartella = std::make_unique<QTemporaryDir>();
-    g_banco = std::make_unique<banco::Banco>(QStringList{"Form7"}, archivio());
+    g_cartellaEsporta = std::make_unique<QTemporaryDir>();
+    g_banco = std::make_unique<banco::Banco>(QStringList{"Form7"}, archivioEsporta());
 }
 
 void TestEsportaXml::cleanup()
@@ -70,14 +70,14 @@ void TestEsportaXml::cleanup()
     const bool pulito = dialoghi().clean();
     const QString resoconto = dialoghi().report();
     g_banco.reset();
-    g_cartella.reset();
+    g_cartellaEsporta.reset();
     QVERIFY2(pulito, qPrintable(resoconto));
 }
 
 void TestEsportaXml::esportata()
 {
     QVERIFY(Form7->spdFatturaXml->isEnabled());
-    const QString percorso = g_cartella->filePath("IT01234567897_00001.xml");
+    const QString percorso = g_cartellaEsporta->filePath("IT01234567897_00001.xml");
     dialoghi().queueSaveFile(percorso);
     dialoghi().expectMessage("Fattura esportata con successo !");
     QVERIFY(esporta());
@@ -115,17 +115,17 @@ void TestEsportaXml::senzaProgressivo()
 void TestEsportaXml::rifiutata()
 {
     g_banco->esegui("update Clienti set Via = '' where Id = 1");
-    dialoghi().queueSaveFile(g_cartella->filePath("IT01234567897_00001.xml"));
+    dialoghi().queueSaveFile(g_cartellaEsporta->filePath("IT01234567897_00001.xml"));
     dialoghi().expectMessage("FatturaElettronicaHeader/CessionarioCommittente/Sede/Indirizzo");
     QVERIFY(!esporta());
     QVERIFY(dialoghi().messages().last().text.contains("la fattura numero 1 del 01/03/2026"));
-    QCOMPARE(QDir(g_cartella->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(g_cartellaEsporta->path()).entryList(QDir::Files), QStringList());
     QCOMPARE(esportate(), 0);
 }
 
 void TestEsportaXml::sovrascritturaRifiutata()
 {
-    const QString percorso = g_cartella->filePath("IT01234567897_00001.xml");
+    const QString percorso = g_cartellaEsporta->filePath("IT01234567897_00001.xml");
     QFile f(percorso);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("precedente");
@@ -142,18 +142,18 @@ void TestEsportaXml::allegatoMancante()
 {
     g_banco->esegui("insert into Fattura_Allegati (Fattura_Id, NomeAttachment, PercorsoCompleto) values (10, 'verbale.pdf', "
                     "'/non/esiste/verbale.pdf')");
-    dialoghi().queueSaveFile(g_cartella->filePath("IT01234567897_00001.xml"));
+    dialoghi().queueSaveFile(g_cartellaEsporta->filePath("IT01234567897_00001.xml"));
     dialoghi().expectMessage("Attenzione non è più presente il file allegato : /non/esiste/verbale.pdf");
     QVERIFY(!esporta());
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
-    QCOMPARE(QDir(g_cartella->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(g_cartellaEsporta->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(esportate(), 0);
 }
 
 // The real chooser on an existing file: the program's own question is the only one asked.
 void TestEsportaXml::sovrascritturaUnaDomanda()
 {
-    const QString percorso = g_cartella->filePath("IT01234567897_00001.xml");
+    const QString percorso = g_cartellaEsporta->filePath("IT01234567897_00001.xml");
     QFile f(percorso);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("precedente");
@@ -195,7 +195,7 @@ void TestEsportaXml::nomeFuoriStandard()
     dialoghi().expectMessage("la partita IVA della ditta (\"../fuori\")");
     QVERIFY(!esporta());
     QVERIFY(dialoghi().messages().last().text.contains("nella scheda \"Ditta\""));
-    QCOMPARE(QDir(g_cartella->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(g_cartellaEsporta->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(esportate(), 0);
 }
 
@@ -220,7 +220,7 @@ void TestEsportaXml::stampaPoiEsportazione()
     // The credit-note editor created as the program does; a credit note of two instalments
     // made later in the day, and its list closed (its rows read again at their next use).
     g_banco.reset();
-    g_banco = std::make_unique<banco::Banco>(QStringList{"Form7", "frmNotaCredito"}, archivio());
+    g_banco = std::make_unique<banco::Banco>(QStringList{"Form7", "frmNotaCredito"}, archivioEsporta());
     g_banco->esegui("insert into fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, ModPagamento_Id) values "
                     "(20, 1, #3/2/2026#, 1, 'Rossi Srl', true, false, 3)");
     g_banco->esegui("insert into FatturaScadenze (Fattura_ID, Numero, Importo, DataScadenza, Tipo, Operazione) values "
@@ -228,7 +228,7 @@ void TestEsportaXml::stampaPoiEsportazione()
                     "(20, 2, 150.13, #5/1/2026#, 'N', '2° Rata Nota di credito N° 1')");
     if (form_DB->TableNotaCredito->isArmed()) form_DB->TableNotaCredito->requery();
     else form_DB->TableNotaCredito->riarma();
-    const QString percorso = g_cartella->filePath("IT01234567897_00001.xml");
+    const QString percorso = g_cartellaEsporta->filePath("IT01234567897_00001.xml");
     dialoghi().queueSaveFile(percorso);
     dialoghi().expectMessage("Fattura esportata con successo !");
     QStringList dopoStampa, dopoEsportazione;

@@ -36,15 +36,15 @@ using ambiente::conModale;
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_cartella;
+std::unique_ptr<QTemporaryDir> g_cartellaIntera;
 // The invoice the stages follow (0 until "Aggiungi" has stored it).
-qint64 g_id = 0;
+qint64 g_idIntera = 0;
 
 // `sql` may name the invoice as :id.
 QVariant valoreFattura(const QString &sql)
 {
     if (!sql.contains(QLatin1String(":id"))) return form_DB->Connessione.scalar(sql);
-    return form_DB->Connessione.scalar(sql, {{QStringLiteral(":id"), g_id}});
+    return form_DB->Connessione.scalar(sql, {{QStringLiteral(":id"), g_idIntera}});
 }
 int contaFattura(const QString &sql) { return valoreFattura(sql).toInt(); }
 
@@ -53,7 +53,7 @@ QStringList righe()
 {
     db::Query q(&form_DB->Connessione);
     q.setSql(QStringLiteral("select * from fattdett where NumFatt = :id order by NumeroRiga"));
-    q.bind(QStringLiteral(":id"), g_id);
+    q.bind(QStringLiteral(":id"), g_idIntera);
     q.open();
     QStringList r;
     for (q.first(); !q.eof(); q.next()) {
@@ -71,7 +71,7 @@ QStringList rate()
 {
     db::Query q(&form_DB->Connessione);
     q.setSql(QStringLiteral("select * from FatturaScadenze where Fattura_ID = :id order by DataScadenza"));
-    q.bind(QStringLiteral(":id"), g_id);
+    q.bind(QStringLiteral(":id"), g_idIntera);
     q.open();
     QStringList r;
     for (q.first(); !q.eof(); q.next())
@@ -82,7 +82,7 @@ QStringList rate()
 
 QString centesimi(double v) { return QString::number(qRound64(v * 100)); }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliIntera(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -91,7 +91,7 @@ void scegli(ui::DBLookupComboBox *l, const QString &testo)
 }
 
 // Types into a box as the user does, then leaves it.
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviIntera(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -117,14 +117,14 @@ void nellEditore(const std::function<void()> &azione)
 {
     TfrmGrigliaFatture *l = frmGrigliaFatture;
     l->BitBtn3Click();
-    QVERIFY(form_DB->Table3->locate("ID", g_id));
+    QVERIFY(form_DB->Table3->locate("ID", g_idIntera));
     bool chiuso = false;
     conModale([l] { l->spdAvanti->click(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(Form7));
                   Form7->activateWindow();
                   QVERIFY(QTest::qWaitForWindowActive(Form7));
-                  QCOMPARE(Form7->idDocumento(), g_id);
+                  QCOMPARE(Form7->idDocumento(), g_idIntera);
                   azione();
                   Form7->spdIndietroClick();
                   chiuso = !Form7->isVisible();
@@ -142,7 +142,7 @@ void nellEditore(const std::function<void()> &azione)
 
 void TestFatturaIntera::initTestCase()
 {
-    g_cartella = std::make_unique<QTemporaryDir>();
+    g_cartellaIntera = std::make_unique<QTemporaryDir>();
     // The office: VAT 22% (Iva 1) and 10% (Iva 2); the default payment method 2 pays at once,
     // method 3 in two instalments at 30 and 60 days; the customer pays with method 3 and has no
     // discount of its own, so the tariffs keep theirs; the invoices are mirrored in the cash
@@ -176,7 +176,7 @@ void TestFatturaIntera::cleanupTestCase()
     const bool pulito = dialoghi().clean();
     const QString resoconto = dialoghi().report();
     g_banco.reset();
-    g_cartella.reset();
+    g_cartellaIntera.reset();
     QVERIFY2(pulito, qPrintable(resoconto));
 }
 
@@ -186,13 +186,13 @@ void TestFatturaIntera::aggiungiDallElenco()
     conModale([l] { l->spdInserisci->click(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(Form7));
-                  g_id = Form7->idDocumento();
+                  g_idIntera = Form7->idDocumento();
                   QCOMPARE(Form7->DBEdit2->text(), QStringLiteral("8"));
                   QCOMPARE(Form7->DBEdit1->text(), QStringLiteral("15/03/2026"));
                   Form7->spdIndietroClick();
               });
-    QVERIFY(g_id > 5);
-    QCOMPARE(l->ultimaAggiunta(), g_id);
+    QVERIFY(g_idIntera > 5);
+    QCOMPARE(l->ultimaAggiunta(), g_idIntera);
     // Numbered after invoice 7, the progressive after 12, the options' bank and method.
     QCOMPARE(valoreFattura("select Num from fattura where ID = :id").toInt(), 8);
     QCOMPARE(valoreFattura("select DatiTrasmissione_NumeroInterno from fattura where ID = :id").toInt(), 13);
@@ -201,14 +201,14 @@ void TestFatturaIntera::aggiungiDallElenco()
     QCOMPARE(valoreFattura("select Banca_ID from fattura where ID = :id").toInt(), 1);
     // "Rimessa diretta": one instalment, due on the invoice's date, nothing to pay yet.
     QCOMPARE(rate(), QStringList{"15/03/2026 0"});
-    QCOMPARE(form_DB->Table3->fieldByName("ID").asLargeInt(), g_id);
+    QCOMPARE(form_DB->Table3->fieldByName("ID").asLargeInt(), g_idIntera);
 }
 
 void TestFatturaIntera::sceltaDelCliente()
 {
-    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
+    QVERIFY2(g_idIntera != 0, "nessuna fattura aggiunta: il primo passo è fallito");
     nellEditore([] {
-        scegli(Form7->DBLookupComboBox2, "Autofficina Bianchi Srl");
+        scegliIntera(Form7->DBLookupComboBox2, "Autofficina Bianchi Srl");
         QVERIFY(Form7->DatiModificati);
         // The schedule was rebuilt at once from the customer's method.
         QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 2);
@@ -224,7 +224,7 @@ void TestFatturaIntera::sceltaDelCliente()
 
 void TestFatturaIntera::righeETotali()
 {
-    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
+    QVERIFY2(g_idIntera != 0, "nessuna fattura aggiunta: il primo passo è fallito");
     nellEditore([] {
         pagina("Righe");
         // Two tariffs picked in the price list.
@@ -248,10 +248,10 @@ void TestFatturaIntera::righeETotali()
                       f->DBMemo1->selectAll();
                       QTest::keyClick(f->DBMemo1, Qt::Key_Delete);
                       QTest::keyClicks(f->DBMemo1, "Sostituzione pneumatico");
-                      scrivi(f->DBEdit4, "3");
-                      scrivi(f->DBEdit6, "18.35");
-                      scrivi(f->DBEdit7, "5");
-                      scegli(f->DBLookupComboBox1, "Iva 10%");
+                      scriviIntera(f->DBEdit4, "3");
+                      scriviIntera(f->DBEdit6, "18.35");
+                      scriviIntera(f->DBEdit7, "5");
+                      scegliIntera(f->DBLookupComboBox1, "Iva 10%");
                       f->spdIndietro->click();
                       QVERIFY(!f->isVisible());
                   });
@@ -271,7 +271,7 @@ void TestFatturaIntera::righeETotali()
     QCOMPARE(centesimi(valoreFattura("select TotImponibile from fattura where ID = :id").toDouble()), QStringLiteral("14165"));
     QCOMPARE(centesimi(valoreFattura("select TotImposta from fattura where ID = :id").toDouble()), QStringLiteral("2340"));
     QCOMPARE(centesimi(valoreFattura("select TotFattura from fattura where ID = :id").toDouble()), QStringLiteral("16505"));
-    const documenti::Totali t = documenti::calcolaTotaliFattura(form_DB->Connessione, g_id);
+    const documenti::Totali t = documenti::calcolaTotaliFattura(form_DB->Connessione, g_idIntera);
     QStringList riepilogo;
     for (const documenti::RiepilogoIva &r : t.riepilogo)
         riepilogo << QStringLiteral("%1%/%2: %3 + %4").arg(r.aliquota).arg(r.ivaId).arg(centesimi(r.imponibile), centesimi(r.imposta));
@@ -284,8 +284,8 @@ void TestFatturaIntera::righeETotali()
 
 void TestFatturaIntera::pagineLaterali()
 {
-    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
-    const QString verbale = g_cartella->filePath("verbale.pdf");
+    QVERIFY2(g_idIntera != 0, "nessuna fattura aggiunta: il primo passo è fallito");
+    const QString verbale = g_cartellaIntera->filePath("verbale.pdf");
     {
         QFile f(verbale);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -298,20 +298,20 @@ void TestFatturaIntera::pagineLaterali()
                       TfrmModificaOrdiniClienti *f = frmModificaOrdiniClienti;
                       QCOMPARE(w, static_cast<QWidget *>(f));
                       QVERIFY(QTest::qWaitForWindowActive(w));
-                      scrivi(f->DBNumero, "ORD-2026/15");
-                      scrivi(f->DBData, "12/03/2026");
+                      scriviIntera(f->DBNumero, "ORD-2026/15");
+                      scriviIntera(f->DBData, "12/03/2026");
                       f->spdIndietro->click();
                       QVERIFY(!f->isVisible());
                   });
         pagina("Accompagnatoria");
-        scegli(Form7->DBLookupComboBox7, "Franco destino");
+        scegliIntera(Form7->DBLookupComboBox7, "Franco destino");
         pagina("Allegati");
         conModale([] { Form7->spdInserisciAllegato->click(); },
                   [&](QWidget *w) {
                       TfrmModifica_Fattura_Allegati *f = frmModifica_Fattura_Allegati;
                       QCOMPARE(w, static_cast<QWidget *>(f));
                       QVERIFY(QTest::qWaitForWindowActive(w));
-                      scrivi(f->DBNomeAttachment, "Verbale di recupero");
+                      scriviIntera(f->DBNomeAttachment, "Verbale di recupero");
                       dialoghi().queueOpenFile(verbale);
                       f->Cerca->click();
                       f->spdIndietro->click();
@@ -332,14 +332,14 @@ void TestFatturaIntera::pagineLaterali()
 
 void TestFatturaIntera::esportazioneStampata()
 {
-    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
+    QVERIFY2(g_idIntera != 0, "nessuna fattura aggiunta: il primo passo è fallito");
     ProgrammaDiStampa programma;
     QTemporaryDir esportazione;
     g_banco->esegui("update opzioni set EstensioneEsportazione = 'pdf', CartellaEsportazioneDocumenti = '" + esportazione.path() + "/'");
     form_DB->TableOpzioni->requery();
     TfrmGrigliaFatture *l = frmGrigliaFatture;
     l->BitBtn3Click();
-    QVERIFY(form_DB->Table3->locate("ID", g_id));
+    QVERIFY(form_DB->Table3->locate("ID", g_idIntera));
     QStringList destinatari, allegati;
     conModale([l] { l->spdEsportaDocumento->click(); },
               [&](QWidget *w) {
@@ -373,10 +373,10 @@ void TestFatturaIntera::esportazioneStampata()
 
 void TestFatturaIntera::eliminazioneACascata()
 {
-    QVERIFY2(g_id != 0, "nessuna fattura aggiunta: il primo passo è fallito");
+    QVERIFY2(g_idIntera != 0, "nessuna fattura aggiunta: il primo passo è fallito");
     // A quote linked as the import page leaves it, for the deletion to free it.
     g_banco->esegui("insert into PreventiTestata (ID, Numero, Cliente_ID, Fatturato) values (20, 1, 1, true)");
-    g_banco->esegui(QString("insert into FatturaPreventiviRighe (Fattura_ID, Preventivo_Id) values (%1, 20)").arg(g_id));
+    g_banco->esegui(QString("insert into FatturaPreventiviRighe (Fattura_ID, Preventivo_Id) values (%1, 20)").arg(g_idIntera));
     const QStringList tabelle = {"select count(*) from fattura where ID = :id", "select count(*) from fattdett where NumFatt = :id",
                                  "select count(*) from FatturaScadenze where Fattura_ID = :id",
                                  "select count(*) from finanzia where Fattura_ID = :id",
@@ -386,7 +386,7 @@ void TestFatturaIntera::eliminazioneACascata()
     for (const QString &sql : tabelle) QVERIFY2(contaFattura(sql) > 0, qPrintable(sql));
     TfrmGrigliaFatture *l = frmGrigliaFatture;
     l->BitBtn3Click();
-    QVERIFY(form_DB->Table3->locate("ID", g_id));
+    QVERIFY(form_DB->Table3->locate("ID", g_idIntera));
     dialoghi().expectMessage("Sei sicuro di voler eliminare la fattura?", QMessageBox::Yes);
     l->spdElimina->click();
     for (const QString &sql : tabelle) QVERIFY2(contaFattura(sql) == 0, qPrintable(sql));

@@ -27,7 +27,7 @@ namespace {
 QVariant valore(const QString &sql, qint64 id) { return form_DB->Connessione.scalar(sql, {{":id", id}}); }
 
 // The numbers the list shows, in its order.
-QStringList numeri()
+QStringList numeriPreventivi()
 {
     db::Query *q = form_DB->Table16;
     QStringList r;
@@ -35,7 +35,7 @@ QStringList numeri()
     return r;
 }
 
-bool annullaVisibile()
+bool annullaVisibilePreventivi()
 {
     for (QAction *a : frmPreventivi->ToolBar2->actions())
         if (frmPreventivi->ToolBar2->widgetForAction(a) == frmPreventivi->spdAnnulla) return a->isVisible();
@@ -108,7 +108,7 @@ void TestGrigliaPreventivi::elenco()
     QVERIFY(!l->btnRequery->isVisible());
     QCOMPARE(l->GroupBox1->title(), QString("Filtra per "));
     // The quotes not in history, by number.
-    QCOMPARE(numeri(), QStringList({"1", "2", "3"}));
+    QCOMPARE(numeriPreventivi(), QStringList({"1", "2", "3"}));
 }
 
 void TestGrigliaPreventivi::ricerca_data()
@@ -148,7 +148,7 @@ void TestGrigliaPreventivi::ricerca()
     if (!messaggio.isEmpty()) dialoghi().expectMessage(messaggio);
     // Filtered at every key, with no button.
     QTest::keyClicks(box, testo);
-    QCOMPARE(numeri(), attesi);
+    QCOMPARE(numeriPreventivi(), attesi);
 }
 
 void TestGrigliaPreventivi::tastiDiRicerca()
@@ -171,10 +171,10 @@ void TestGrigliaPreventivi::tastiDiRicerca()
     // Escape in "alla Data": the box is emptied, the list re-filtered, the focus on "Cliente".
     l->maskAData->setFocus();
     QTest::keyClicks(l->maskAData, "01032026");
-    QCOMPARE(numeri(), QStringList({"1"}));
+    QCOMPARE(numeriPreventivi(), QStringList({"1"}));
     QTest::keyClick(l->maskAData, Qt::Key_Escape);
     QCOMPARE(l->maskAData->date(), QDate());
-    QCOMPARE(numeri(), QStringList({"1", "2", "3"}));
+    QCOMPARE(numeriPreventivi(), QStringList({"1", "2", "3"}));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(l->Edit1));
     QVERIFY(l->isVisible());
     l->hide();
@@ -187,14 +187,14 @@ void TestGrigliaPreventivi::aggiungi()
     form_DB->TablePersonalizzazioni->requery();
     TfrmGrigliaPreventivi *l = frmGrigliaPreventivi;
     l->Edit2->setText("3");
-    QCOMPARE(numeri(), QStringList({"3"}));
+    QCOMPARE(numeriPreventivi(), QStringList({"3"}));
     // The current quote is not the one the editor gets.
     QVERIFY(form_DB->Table16->locate("ID", 12));
     bool aperto = false;
     conModale([l] { l->spdInserisci->click(); }, [&](QWidget *w) {
         aperto = true;
         QCOMPARE(w, static_cast<QWidget *>(frmPreventivi));
-        QVERIFY(annullaVisibile());
+        QVERIFY(annullaVisibilePreventivi());
         QVERIFY(frmPreventivi->DatiModificati);
         QCOMPARE(frmPreventivi->PageControl1->currentIndex(), 0);
         QCOMPARE(frmPreventivi->idDocumento(), l->ultimaAggiunta());
@@ -205,7 +205,7 @@ void TestGrigliaPreventivi::aggiungi()
         chiudiEditor();
     });
     QVERIFY(aperto);
-    QVERIFY(!annullaVisibile());
+    QVERIFY(!annullaVisibilePreventivi());
     const qint64 id = l->ultimaAggiunta();
     QVERIFY(id > 13);
     QCOMPARE(valore("select Numero from PreventiTestata where ID = :id", id).toInt(), 4);
@@ -215,7 +215,7 @@ void TestGrigliaPreventivi::aggiungi()
     // The filter was emptied, the box keeps its text; the list stands on the new quote.
     QCOMPARE(form_DB->Table16->filter(), QString());
     QCOMPARE(l->Edit2->text(), QString("3"));
-    QCOMPARE(numeri(), QStringList({"1", "2", "3", "4"}));
+    QCOMPARE(numeriPreventivi(), QStringList({"1", "2", "3", "4"}));
     QCOMPARE(form_DB->Table16->fieldByName("ID").asLargeInt(), id);
 }
 
@@ -227,7 +227,7 @@ void TestGrigliaPreventivi::aggiungiPrimoDellAnno()
     TfrmGrigliaPreventivi *l = frmGrigliaPreventivi;
     conModale([l] { l->spdInserisciClick(); }, [&](QWidget *) { chiudiEditor(); });
     QCOMPARE(valore("select Numero from PreventiTestata where ID = :id", l->ultimaAggiunta()).toInt(), 1);
-    QCOMPARE(numeri(), QStringList({"1"}));
+    QCOMPARE(numeriPreventivi(), QStringList({"1"}));
 }
 
 void TestGrigliaPreventivi::aggiungiInStorico_data()
@@ -262,7 +262,7 @@ void TestGrigliaPreventivi::aggiungiInStorico()
     QCOMPARE(conta("select count(*) from PreventiTestata where Numero = 4"), 1);
     // The period is shown again.
     QCOMPARE(form_DB->Table16->sql(), sqlPeriodo);
-    QCOMPARE(numeri(), mostrati);
+    QCOMPARE(numeriPreventivi(), mostrati);
     ripunta(kSqlAnno);
 }
 
@@ -314,7 +314,7 @@ void TestGrigliaPreventivi::annullaEliminaIlNuovo()
     QVERIFY(l->ultimaAggiunta() > 0);
     QCOMPARE(conta("select count(*) from PreventiTestata"), prima);
     QCOMPARE(conta("select count(*) from Sequestri where Id = 30 and Preventivo_Id is null and Preventivo_Descrizione is null"), 1);
-    QCOMPARE(numeri(), QStringList({"1", "2", "3"}));
+    QCOMPARE(numeriPreventivi(), QStringList({"1", "2", "3"}));
 }
 
 void TestGrigliaPreventivi::avanti()
@@ -323,7 +323,7 @@ void TestGrigliaPreventivi::avanti()
     QVERIFY(form_DB->Table16->locate("ID", 10));
     conModale([l] { l->spdAvanti->click(); }, [&](QWidget *w) {
         QCOMPARE(w, static_cast<QWidget *>(frmPreventivi));
-        QVERIFY(!annullaVisibile());
+        QVERIFY(!annullaVisibilePreventivi());
         QCOMPARE(frmPreventivi->idDocumento(), qint64(10));
         QCOMPARE(form_DB->Table11->recordCount(), 2);
         chiudiEditor();
@@ -365,7 +365,7 @@ void TestGrigliaPreventivi::elimina()
     QCOMPARE(conta("select count(*) from PreventiRighe where Prev_ID = 10"), 2);
     QCOMPARE(conta("select count(*) from fattdett where Prev_ID = 12"), 1);
     QCOMPARE(conta("select count(*) from FatturaPreventiviRighe where Preventivo_Id = 12"), 1);
-    QCOMPARE(numeri(), conferma ? QStringList({"1", "2"}) : QStringList({"1", "2", "3"}));
+    QCOMPARE(numeriPreventivi(), conferma ? QStringList({"1", "2"}) : QStringList({"1", "2", "3"}));
     if (conferma) {
         // The list stands on the quote above, its rows pointed at it.
         QCOMPARE(form_DB->Table16->fieldByName("ID").asInteger(), 11);

@@ -24,12 +24,12 @@ using ambiente::conModale;
 
 namespace {
 
-qint64 g_id = 0;
+qint64 g_idModifica = 0;
 
-QVariant colonna(const char *c) { return valore(QString("select %1 from fattdett where NumFatt = %2").arg(c).arg(g_id)); }
+QVariant colonna(const char *c) { return valore(QString("select %1 from fattdett where NumFatt = %2").arg(c).arg(g_idModifica)); }
 
 // Types into a box as the user does; Enter hands the text to the row and moves on.
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviModifica(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -73,10 +73,10 @@ void TestModificaFatture::init()
 {
     g_banco = fixture_righe::crea({"frmGrigliaContabilitaConti"},
                                   {"insert into ContabilitaConti (ID, Descrizione) values (41, 'Ricavi traini'), (42, 'Ricavi custodie')"});
-    g_id = fixture_righe::idFattura();
+    g_idModifica = fixture_righe::idFattura();
     g_banco->esegui(QString("insert into fattdett (NumFatt, Descrizione, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, "
-                            "Articolo_ID) values (%1, 'Traino', 1, 1, 1, 0, 22, 1, 7)").arg(g_id));
-    fixture_righe::puntaFattura(g_id);
+                            "Articolo_ID) values (%1, 'Traino', 1, 1, 1, 0, 22, 1, 7)").arg(g_idModifica));
+    fixture_righe::puntaFattura(g_idModifica);
 }
 
 void TestModificaFatture::cleanup()
@@ -91,11 +91,11 @@ void TestModificaFatture::salvaRiga()
 {
     suRiga([] {
         QCOMPARE(frmModificaFatture->windowTitle(), QString("Modifica righe Fattura"));
-        scrivi(frmModificaFatture->DBEdit4, "2");
+        scriviModifica(frmModificaFatture->DBEdit4, "2");
         // A typed point is the decimal comma.
-        scrivi(frmModificaFatture->DBEdit6, "10.00");
+        scriviModifica(frmModificaFatture->DBEdit6, "10.00");
         QCOMPARE(form_DB->Table4->fieldByName("ValoreUnitario").asFloat(), 10.0);
-        scrivi(frmModificaFatture->DBEdit7, "10");
+        scriviModifica(frmModificaFatture->DBEdit7, "10");
         // Leaving the discount computed the gross.
         QCOMPARE(form_DB->Table4->fieldByName("ValoreTotale").asFloat(), 21.96);
         QVERIFY(frmModificaFatture->DatiModificati);
@@ -106,19 +106,19 @@ void TestModificaFatture::salvaRiga()
     QCOMPARE(colonna("TotaleImponibile").toDouble(), 18.0);
     QCOMPARE(colonna("ValoreTotale").toDouble(), 21.96);
     // The invoice's totals and instalments followed the row.
-    QCOMPARE(fixture_righe::totali(g_id), QString("1800/396/2196"));
-    QCOMPARE(fixture_righe::rate(g_id), (QList<qint64>{1098, 1098}));
+    QCOMPARE(fixture_righe::totali(g_idModifica), QString("1800/396/2196"));
+    QCOMPARE(fixture_righe::rate(g_idModifica), (QList<qint64>{1098, 1098}));
     QVERIFY(!frmModificaFatture->DatiModificati);
 }
 
 void TestModificaFatture::fatturaEliminataAltrove()
 {
     suRiga([] {
-        scrivi(frmModificaFatture->DBEdit4, "7");
+        scriviModifica(frmModificaFatture->DBEdit4, "7");
         // Another workstation deletes the invoice while the row is being edited.
         db::Connection b;
         QVERIFY(b.open(form_DB->Connessione.path()));
-        QVERIFY(vendite::eliminaFattura(b, g_id).eliminata);
+        QVERIFY(vendite::eliminaFattura(b, g_idModifica).eliminata);
         b.close();
         dialoghi().expectMessage(documenti::messaggioDocumentoMancante());
         dialoghi().expectMessage("Abbandonare le modifiche non salvate?", QMessageBox::No);
@@ -134,13 +134,13 @@ void TestModificaFatture::fatturaEliminataAltrove()
         esciSenzaSalvare();
     });
     // Nothing of the row's save was stored: no row of a missing invoice.
-    QCOMPARE(g_banco->valore(QString("select count(*) from fattdett where NumFatt = %1").arg(g_id)).toInt(), 0);
+    QCOMPARE(g_banco->valore(QString("select count(*) from fattdett where NumFatt = %1").arg(g_idModifica)).toInt(), 0);
 }
 
 void TestModificaFatture::aliquotaConDecimali()
 {
     suRiga([] {
-        scrivi(frmModificaFatture->DBEdit6, "10");
+        scriviModifica(frmModificaFatture->DBEdit6, "10");
         scegli(frmModificaFatture->DBLookupComboBox1, "Iva 5,5%");
         QCOMPARE(form_DB->Table4->fieldByName("AliquotaIva").asFloat(), 5.5);
         QCOMPARE(form_DB->Table4->fieldByName("Iva_ID").asInteger(), 3);
@@ -148,7 +148,7 @@ void TestModificaFatture::aliquotaConDecimali()
         frmModificaFatture->spdIndietro->click();
     });
     QCOMPARE(colonna("ValoreTotale").toDouble(), 10.55);
-    QCOMPARE(fixture_righe::totali(g_id), QString("1000/55/1055"));
+    QCOMPARE(fixture_righe::totali(g_idModifica), QString("1000/55/1055"));
 }
 
 void TestModificaFatture::prezzoDaTotale_data()
@@ -164,8 +164,8 @@ void TestModificaFatture::prezzoDaTotale()
     QFETCH(QString, sconto);
     QFETCH(double, prezzo);
     suRiga([&] {
-        scrivi(frmModificaFatture->DBEdit7, sconto);
-        scrivi(frmModificaFatture->DBEdit8, "122");
+        scriviModifica(frmModificaFatture->DBEdit7, sconto);
+        scriviModifica(frmModificaFatture->DBEdit8, "122");
         frmModificaFatture->DatiModificati = false;
         frmModificaFatture->BitBtn1->click();
         QCOMPARE(form_DB->Table4->fieldByName("ValoreUnitario").asFloat(), prezzo);
@@ -181,7 +181,7 @@ void TestModificaFatture::prezzoDaTotale()
 void TestModificaFatture::prezzoFinaleMancante()
 {
     suRiga([] {
-        scrivi(frmModificaFatture->DBEdit8, "");
+        scriviModifica(frmModificaFatture->DBEdit8, "");
         dialoghi().expectMessage("Attenzione Inserire il Prezzo finale");
         frmModificaFatture->BitBtn1->click();
         QCOMPARE(form_DB->Table4->fieldByName("ValoreUnitario").asFloat(), 1.0);
@@ -209,9 +209,9 @@ void TestModificaFatture::controlli()
     suRiga([&] {
         TfrmModificaFatture *f = frmModificaFatture;
         for (const QString &v : vuoti) {
-            if (v == "Um") scrivi(f->DBEdit4, "");
-            if (v == "Zero") scrivi(f->DBEdit4, "0");
-            if (v == "ValoreUnitario") scrivi(f->DBEdit6, "");
+            if (v == "Um") scriviModifica(f->DBEdit4, "");
+            if (v == "Zero") scriviModifica(f->DBEdit4, "0");
+            if (v == "ValoreUnitario") scriviModifica(f->DBEdit6, "");
             if (v == "Descrizione") {
                 f->DBMemo1->setFocus();
                 f->DBMemo1->selectAll();
@@ -250,8 +250,8 @@ void TestModificaFatture::chilometri()
 {
     QFETCH(int, kmFattura);
     QFETCH(double, quantita);
-    g_banco->esegui(QString("update fattura set Cliente_ID = 1, Km = %1 where ID = %2").arg(kmFattura).arg(g_id));
-    fixture_righe::puntaFattura(g_id);
+    g_banco->esegui(QString("update fattura set Cliente_ID = 1, Km = %1 where ID = %2").arg(kmFattura).arg(g_idModifica));
+    fixture_righe::puntaFattura(g_idModifica);
     suRiga([&] {
         frmModificaFatture->Button1->click();
         QCOMPARE(form_DB->Table4->fieldByName("Um").asFloat(), quantita);
@@ -263,8 +263,8 @@ void TestModificaFatture::chilometri()
 
 void TestModificaFatture::ultimoPrezzo()
 {
-    g_banco->esegui(QString("update fattura set Cliente_ID = 1 where ID = %1").arg(g_id));
-    fixture_righe::puntaFattura(g_id);
+    g_banco->esegui(QString("update fattura set Cliente_ID = 1 where ID = %1").arg(g_idModifica));
+    fixture_righe::puntaFattura(g_idModifica);
     // The invoice being edited holds the article, but only other invoices count.
     suRiga([] {
         dialoghi().expectMessage("Non sono presenti fatture per questo articolo e per questo Cliente!");
@@ -313,11 +313,11 @@ void TestModificaFatture::sceltaConto()
 
 void TestModificaFatture::senzaModifiche()
 {
-    g_banco->esegui(QString("update fattura set TotFattura = 999 where ID = %1").arg(g_id));
-    fixture_righe::puntaFattura(g_id);
+    g_banco->esegui(QString("update fattura set TotFattura = 999 where ID = %1").arg(g_idModifica));
+    fixture_righe::puntaFattura(g_idModifica);
     suRiga([] { frmModificaFatture->spdIndietro->click(); });
     // Nothing was saved, so the totals were not recomputed either.
-    QCOMPARE(valore(QString("select TotFattura from fattura where ID = %1").arg(g_id)).toDouble(), 999.0);
+    QCOMPARE(valore(QString("select TotFattura from fattura where ID = %1").arg(g_idModifica)).toDouble(), 999.0);
     QCOMPARE(colonna("ValoreTotale").toDouble(), 0.0);
 }
 
@@ -338,7 +338,7 @@ void TestModificaFatture::descrizioneIntera()
 {
     const QString lunga = QString("Traino dal casello all'officina ").repeated(5); // 160 characters
     g_banco->esegui(QString("update fattdett set Descrizione = '%1'").arg(QString(lunga).replace("'", "''")));
-    fixture_righe::puntaFattura(g_id);
+    fixture_righe::puntaFattura(g_idModifica);
     // The editor's showing makes the grid show the first 100 characters.
     QEvent mostra(QEvent::Show);
     QApplication::sendEvent(Form7, &mostra);

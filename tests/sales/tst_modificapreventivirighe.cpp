@@ -27,14 +27,14 @@ using ambiente::conModale;
 namespace {
 
 std::unique_ptr<QSignalSpy> g_salvataggi;
-QVariant colonna(const char *c, qint64 id = 50)
+QVariant colonnaRighePreventivo(const char *c, qint64 id = 50)
 {
     return g_banco->valore(QString("select %1 from PreventiRighe where Id = %2").arg(QLatin1String(c)).arg(id));
 }
-db::Field campo(const char *nome) { return form_DB->Table11->fieldByName(QLatin1String(nome)); }
+db::Field campoRighePreventivo(const char *nome) { return form_DB->Table11->fieldByName(QLatin1String(nome)); }
 
 // Makes row `id` of quote 10 current, the rows pointed at the quote as the quote list does.
-void punta(qint64 id = 50)
+void puntaRighePreventivo(qint64 id = 50)
 {
     form_DB->Table16->requery();
     QVERIFY(form_DB->Table16->locate("ID", 10));
@@ -46,7 +46,7 @@ void punta(qint64 id = 50)
 
 // The row editor on the current row, shown as the quote editor shows it ("Annulla" for a new
 // row); `azione` runs while it is open and must leave it closed.
-void suRiga(const std::function<void()> &azione, bool nuova = false)
+void suRigaRighePreventivo(const std::function<void()> &azione, bool nuova = false)
 {
     conModale([nuova] { frmModificaPreventiviRighe->mostra(nuova); },
               [&](QWidget *w) {
@@ -59,7 +59,7 @@ void suRiga(const std::function<void()> &azione, bool nuova = false)
 }
 
 // Types into a box as the user does; Enter hands the text to the row and moves on.
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviRighePreventivo(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -68,7 +68,7 @@ void scrivi(QLineEdit *e, const QString &testo)
     QTest::keyClick(e, Qt::Key_Return);
 }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliRighePreventivo(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -77,7 +77,7 @@ void scegli(ui::DBLookupComboBox *l, const QString &testo)
 }
 
 // Leaves without saving what a test left in the row.
-void esciSenzaSalvare()
+void esciSenzaSalvareRighePreventivo()
 {
     form_DB->Table11->cancel();
     frmModificaPreventiviRighe->DatiModificati = false;
@@ -97,7 +97,7 @@ void TestModificaPreventiviRighe::init()
                     "insert into PreventiRighe (Id, Prev_ID, NumeroRiga, TipoRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, "
                     "AliquotaIva, Iva_ID, Um_ID, Reparto, TotaleImponibile, ValoreTotale) values "
                     "(50, 10, 1, 'N', 'TR1', 'Traino', 1, 1, 0, 22, 1, 7, 'Officina', 0, 0)"});
-    punta();
+    puntaRighePreventivo();
     g_salvataggi = std::make_unique<QSignalSpy>(frmModificaPreventiviRighe, &TfrmModificaPreventiviRighe::rigaSalvata);
 }
 
@@ -115,7 +115,7 @@ void TestModificaPreventiviRighe::campi()
     TfrmModificaPreventiviRighe *f = frmModificaPreventiviRighe;
     QCOMPARE(f->windowTitle(), QString("Modifica Righe Preventivi"));
     QCOMPARE(f->property("helpContext").toInt(), 4800);
-    suRiga([f] {
+    suRigaRighePreventivo([f] {
         QCOMPARE(ambiente::didascalie(f->ToolBar2, true), QStringList{"Indietro"});
         QVERIFY(!f->Calcolo->isVisible());
         QCOMPARE(f->Calcolo->text(), QString("calcolo_prezzoIvato"));
@@ -159,14 +159,14 @@ void TestModificaPreventiviRighe::campi()
         QVERIFY(f->DatiModificati);
         // A unit picked marks the row modified; the period and reference are stored with it.
         f->DatiModificati = false;
-        scegli(f->DBLookupComboBox3, "Ore");
+        scegliRighePreventivo(f->DBLookupComboBox3, "Ore");
         QVERIFY(f->DatiModificati);
-        scrivi(f->DBEdit1, "01/03/2026");
-        scrivi(f->DBEdit9, "31/03/2026");
-        scrivi(f->DBEdit10, "Rif. 12");
+        scriviRighePreventivo(f->DBEdit1, "01/03/2026");
+        scriviRighePreventivo(f->DBEdit9, "31/03/2026");
+        scriviRighePreventivo(f->DBEdit10, "Rif. 12");
         f->spdIndietro->click();
     });
-    QCOMPARE(colonna("Descrizione").toString(), QString("Traino\nnotturno"));
+    QCOMPARE(colonnaRighePreventivo("Descrizione").toString(), QString("Traino\nnotturno"));
     QCOMPARE(g_banco->valore("select count(*) from PreventiRighe where Id = 50 and DataInizioPeriodo = #3/1/2026# and "
                              "DataFinePeriodo = #3/31/2026# and RiferimentoAmministrazione = 'Rif. 12'")
                  .toInt(),
@@ -175,25 +175,25 @@ void TestModificaPreventiviRighe::campi()
 
 void TestModificaPreventiviRighe::salvaRiga()
 {
-    suRiga([] {
+    suRigaRighePreventivo([] {
         TfrmModificaPreventiviRighe *f = frmModificaPreventiviRighe;
-        scrivi(f->DBEdit2, "3");
+        scriviRighePreventivo(f->DBEdit2, "3");
         // A typed point is the decimal comma.
-        scrivi(f->DBEdit6, "10.00");
-        QCOMPARE(campo("ValoreUnitario").asFloat(), 10.0);
-        scrivi(f->DBEdit5, "10");
+        scriviRighePreventivo(f->DBEdit6, "10.00");
+        QCOMPARE(campoRighePreventivo("ValoreUnitario").asFloat(), 10.0);
+        scriviRighePreventivo(f->DBEdit5, "10");
         // Leaving the discount computed the final price.
-        QCOMPARE(campo("ValoreTotale").asFloat(), 32.94);
+        QCOMPARE(campoRighePreventivo("ValoreTotale").asFloat(), 32.94);
         QCOMPARE(f->DBEdit4->text(), QString("32,94"));
         QVERIFY(f->DatiModificati);
         QCOMPARE(g_salvataggi->count(), 0);
         f->spdIndietro->click();
     });
-    QCOMPARE(colonna("Um").toDouble(), 3.0);
-    QCOMPARE(colonna("ValoreUnitario").toDouble(), 10.0);
-    QCOMPARE(colonna("Sconto").toDouble(), 10.0);
-    QCOMPARE(colonna("TotaleImponibile").toDouble(), 27.0);
-    QCOMPARE(colonna("ValoreTotale").toDouble(), 32.94);
+    QCOMPARE(colonnaRighePreventivo("Um").toDouble(), 3.0);
+    QCOMPARE(colonnaRighePreventivo("ValoreUnitario").toDouble(), 10.0);
+    QCOMPARE(colonnaRighePreventivo("Sconto").toDouble(), 10.0);
+    QCOMPARE(colonnaRighePreventivo("TotaleImponibile").toDouble(), 27.0);
+    QCOMPARE(colonnaRighePreventivo("ValoreTotale").toDouble(), 32.94);
     // The save made the quote's totals follow, once.
     QCOMPARE(g_salvataggi->count(), 1);
     QCOMPARE(g_banco->valore("select TotalePreventivo from PreventiTestata where ID = 10").toDouble(), 32.94);
@@ -203,9 +203,9 @@ void TestModificaPreventiviRighe::salvaRiga()
 
 void TestModificaPreventiviRighe::preventivoEliminatoAltrove()
 {
-    suRiga([] {
+    suRigaRighePreventivo([] {
         TfrmModificaPreventiviRighe *f = frmModificaPreventiviRighe;
-        scrivi(f->DBEdit2, "3");
+        scriviRighePreventivo(f->DBEdit2, "3");
         // Another workstation deletes the quote while the row is being edited.
         db::Connection b;
         QVERIFY(b.open(form_DB->Connessione.path()));
@@ -218,8 +218,8 @@ void TestModificaPreventiviRighe::preventivoEliminatoAltrove()
         QCOMPARE(dialoghi().messages().size(), 2);
         QVERIFY(f->isVisible());
         QCOMPARE(f->DBEdit2->text(), QString("3"));
-        QCOMPARE(campo("Um").asFloat(), 3.0);
-        esciSenzaSalvare();
+        QCOMPARE(campoRighePreventivo("Um").asFloat(), 3.0);
+        esciSenzaSalvareRighePreventivo();
     });
     QCOMPARE(g_salvataggi->count(), 0);
     QCOMPARE(g_banco->valore("select count(*) from PreventiRighe where Prev_ID = 10").toInt(), 0);
@@ -227,35 +227,35 @@ void TestModificaPreventiviRighe::preventivoEliminatoAltrove()
 
 void TestModificaPreventiviRighe::aliquotaConDecimali()
 {
-    suRiga([] {
+    suRigaRighePreventivo([] {
         TfrmModificaPreventiviRighe *f = frmModificaPreventiviRighe;
-        scrivi(f->DBEdit6, "10");
+        scriviRighePreventivo(f->DBEdit6, "10");
         f->DatiModificati = false;
-        scegli(f->DBLookupComboBox1, "Iva 5,5%");
+        scegliRighePreventivo(f->DBLookupComboBox1, "Iva 5,5%");
         QVERIFY(f->DatiModificati);
-        QCOMPARE(campo("AliquotaIva").asFloat(), 5.5);
-        QCOMPARE(campo("Iva_ID").asInteger(), 3);
+        QCOMPARE(campoRighePreventivo("AliquotaIva").asFloat(), 5.5);
+        QCOMPARE(campoRighePreventivo("Iva_ID").asInteger(), 3);
         // 5.5 is 5.5%, while typing as in the stored row.
-        QCOMPARE(campo("ValoreTotale").asFloat(), 10.55);
+        QCOMPARE(campoRighePreventivo("ValoreTotale").asFloat(), 10.55);
         f->spdIndietro->click();
     });
-    QCOMPARE(colonna("AliquotaIva").toDouble(), 5.5);
-    QCOMPARE(colonna("TotaleImponibile").toDouble(), 10.0);
-    QCOMPARE(colonna("ValoreTotale").toDouble(), 10.55);
+    QCOMPARE(colonnaRighePreventivo("AliquotaIva").toDouble(), 5.5);
+    QCOMPARE(colonnaRighePreventivo("TotaleImponibile").toDouble(), 10.0);
+    QCOMPARE(colonnaRighePreventivo("ValoreTotale").toDouble(), 10.55);
 }
 
 void TestModificaPreventiviRighe::importoNegativo()
 {
-    suRiga([] {
+    suRigaRighePreventivo([] {
         TfrmModificaPreventiviRighe *f = frmModificaPreventiviRighe;
-        scrivi(f->DBEdit6, "-50");
+        scriviRighePreventivo(f->DBEdit6, "-50");
         // While typing a negative amount gets no VAT ...
-        QCOMPARE(campo("ValoreTotale").asFloat(), -50.0);
+        QCOMPARE(campoRighePreventivo("ValoreTotale").asFloat(), -50.0);
         f->spdIndietro->click();
     });
     // ... the stored row has it.
-    QCOMPARE(colonna("TotaleImponibile").toDouble(), -50.0);
-    QCOMPARE(colonna("ValoreTotale").toDouble(), -61.0);
+    QCOMPARE(colonnaRighePreventivo("TotaleImponibile").toDouble(), -50.0);
+    QCOMPARE(colonnaRighePreventivo("ValoreTotale").toDouble(), -61.0);
 }
 
 void TestModificaPreventiviRighe::prezzoDaTotale_data()
@@ -275,32 +275,32 @@ void TestModificaPreventiviRighe::prezzoDaTotale()
     QFETCH(QString, sconto);
     QFETCH(QString, iva);
     QFETCH(double, prezzo);
-    suRiga([&] {
+    suRigaRighePreventivo([&] {
         TfrmModificaPreventiviRighe *f = frmModificaPreventiviRighe;
-        scegli(f->DBLookupComboBox1, iva);
-        scrivi(f->DBEdit2, quantita);
-        scrivi(f->DBEdit5, sconto);
-        scrivi(f->DBEdit4, "122");
+        scegliRighePreventivo(f->DBLookupComboBox1, iva);
+        scriviRighePreventivo(f->DBEdit2, quantita);
+        scriviRighePreventivo(f->DBEdit5, sconto);
+        scriviRighePreventivo(f->DBEdit4, "122");
         f->DatiModificati = false;
         f->BitBtn1->click();
-        QCOMPARE(campo("ValoreUnitario").asFloat(), prezzo);
+        QCOMPARE(campoRighePreventivo("ValoreUnitario").asFloat(), prezzo);
         QVERIFY(f->DatiModificati);
         // The final price stays as typed until it is computed again.
-        QCOMPARE(campo("ValoreTotale").asFloat(), 122.0);
-        esciSenzaSalvare();
+        QCOMPARE(campoRighePreventivo("ValoreTotale").asFloat(), 122.0);
+        esciSenzaSalvareRighePreventivo();
     });
-    QCOMPARE(colonna("ValoreUnitario").toDouble(), 1.0);
+    QCOMPARE(colonnaRighePreventivo("ValoreUnitario").toDouble(), 1.0);
 }
 
 void TestModificaPreventiviRighe::prezzoFinaleMancante()
 {
-    suRiga([] {
+    suRigaRighePreventivo([] {
         TfrmModificaPreventiviRighe *f = frmModificaPreventiviRighe;
-        scrivi(f->DBEdit4, "");
+        scriviRighePreventivo(f->DBEdit4, "");
         dialoghi().expectMessage("Attenzione Inserire il Prezzo finale");
         f->BitBtn1->click();
-        QCOMPARE(campo("ValoreUnitario").asFloat(), 1.0);
-        esciSenzaSalvare();
+        QCOMPARE(campoRighePreventivo("ValoreUnitario").asFloat(), 1.0);
+        esciSenzaSalvareRighePreventivo();
     });
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
 }
@@ -322,20 +322,20 @@ void TestModificaPreventiviRighe::controlli()
     QFETCH(QStringList, vuoti);
     QFETCH(QString, messaggio);
     QFETCH(QString, fuoco);
-    suRiga([&] {
+    suRigaRighePreventivo([&] {
         TfrmModificaPreventiviRighe *f = frmModificaPreventiviRighe;
         // A quantity of 0 is a quantity.
-        if (!vuoti.contains("Um")) scrivi(f->DBEdit2, "0");
+        if (!vuoti.contains("Um")) scriviRighePreventivo(f->DBEdit2, "0");
         for (const QString &v : vuoti) {
-            if (v == "Um") scrivi(f->DBEdit2, "");
-            if (v == "ValoreUnitario") scrivi(f->DBEdit6, "");
+            if (v == "Um") scriviRighePreventivo(f->DBEdit2, "");
+            if (v == "ValoreUnitario") scriviRighePreventivo(f->DBEdit6, "");
             if (v == "Iva") {
                 f->DBLookupComboBox1->setFocus();
                 f->DatiModificati = false;
                 QTest::keyClick(f->DBLookupComboBox1, Qt::Key_Backspace);
                 // The rate goes with its VAT row.
-                QVERIFY(campo("AliquotaIva").isNull());
-                QVERIFY(campo("Iva_ID").isNull() || campo("Iva_ID").asInteger() == 0);
+                QVERIFY(campoRighePreventivo("AliquotaIva").isNull());
+                QVERIFY(campoRighePreventivo("Iva_ID").isNull() || campoRighePreventivo("Iva_ID").asInteger() == 0);
                 QVERIFY(f->DatiModificati);
             }
         }
@@ -354,19 +354,19 @@ void TestModificaPreventiviRighe::controlli()
         QVERIFY(f->isVisible());
         QVERIFY(f->SalvataggioFallito);
         QCOMPARE(QApplication::focusWidget(), f->findChild<QWidget *>(fuoco));
-        esciSenzaSalvare();
+        esciSenzaSalvareRighePreventivo();
     });
     QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di avviso"));
-    QCOMPARE(colonna("Um").toDouble(), 1.0);
-    QCOMPARE(colonna("Iva_ID").toInt(), 1);
+    QCOMPARE(colonnaRighePreventivo("Um").toDouble(), 1.0);
+    QCOMPARE(colonnaRighePreventivo("Iva_ID").toInt(), 1);
     QCOMPARE(g_salvataggi->count(), 0);
 }
 
 void TestModificaPreventiviRighe::senzaModifiche()
 {
-    suRiga([] { frmModificaPreventiviRighe->spdIndietro->click(); });
+    suRigaRighePreventivo([] { frmModificaPreventiviRighe->spdIndietro->click(); });
     // Nothing was saved: the amounts were not computed, the totals not recomputed.
-    QCOMPARE(colonna("ValoreTotale").toDouble(), 0.0);
+    QCOMPARE(colonnaRighePreventivo("ValoreTotale").toDouble(), 0.0);
     QCOMPARE(g_salvataggi->count(), 0);
 }
 
@@ -376,16 +376,16 @@ void TestModificaPreventiviRighe::annullaNuovaRiga()
     g_banco->esegui("insert into PreventiRighe (Id, Prev_ID, NumeroRiga, TipoRiga, Codice, Descrizione, Um, ValoreUnitario, "
                     "AliquotaIva, Iva_ID, TotaleImponibile, ValoreTotale) values "
                     "(51, 10, 2, 'A', '00000', 'Articolo da inserire', 1, 1, 22, 1, 1, 1.22)");
-    punta(51);
+    puntaRighePreventivo(51);
     frmModificaPreventiviRighe->DatiModificati = true;
-    suRiga(
+    suRigaRighePreventivo(
         [] {
             TfrmModificaPreventiviRighe *f = frmModificaPreventiviRighe;
             dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::No);
             f->spdAnnulla->click();
             QVERIFY(f->isVisible());
             QCOMPARE(g_banco->valore("select count(*) from PreventiRighe where Id = 51").toInt(), 1);
-            scrivi(f->DBEdit6, "80");
+            scriviRighePreventivo(f->DBEdit6, "80");
             dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
             f->spdAnnulla->click();
         },

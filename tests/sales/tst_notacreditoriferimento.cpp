@@ -24,18 +24,18 @@ using ambiente::conModale;
 
 namespace {
 
-QVariant valore(const QString &sql, qint64 id)
+QVariant valoreRiferimento(const QString &sql, qint64 id)
 {
     return form_DB->Connessione.scalar(sql, {{QStringLiteral(":id"), id}});
 }
-QString centesimi(const QString &sql, qint64 id) { return QString::number(qRound64(valore(sql, id).toDouble() * 100)); }
+QString centesimiRiferimento(const QString &sql, qint64 id) { return QString::number(qRound64(valoreRiferimento(sql, id).toDouble() * 100)); }
 
 // VAT 22% (Iva 1) and 10% (Iva 2); the customer's method 3 pays in two instalments at 30 and
 // 60 days; the credit notes' accounts 51 (general), 52 (transport), 53 (collection).
 // Customer 1 has invoice 10 (number 4 of 12/11/2025) and invoice 11 (number 7 of 27/02/2026,
 // series A) with a towing row at 22% less 10%, a "D" storage row at 10% and an "s" collection
 // row at 22%; customer 2 has invoice 12; credit note 6 (number 2 of 01/03/2026) is customer 1's.
-QStringList archivio()
+QStringList archivioRiferimento()
 {
     return {
         "delete from Iva",
@@ -72,7 +72,7 @@ QStringList archivio()
 }
 
 // The credit note's rows as stored, one text each, in row order.
-QStringList righe(qint64 id)
+QStringList righeRiferimento(qint64 id)
 {
     db::Query q(&form_DB->Connessione);
     q.setSql(QStringLiteral("select * from NotaCreditoRighe where NotaCredito_ID = :id order by NumeroRiga"));
@@ -91,7 +91,7 @@ QStringList righe(qint64 id)
 }
 
 // The instalments as stored: "number due-date amount-in-cents type customer", in number order.
-QStringList rate(qint64 id)
+QStringList rateRiferimento(qint64 id)
 {
     db::Query q(&form_DB->Connessione);
     q.setSql(QStringLiteral("select * from FatturaScadenze where Fattura_ID = :id order by Numero"));
@@ -118,7 +118,7 @@ QString riferimento(qint64 id)
         .join(u' ');
 }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliRiferimento(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -127,7 +127,7 @@ void scegli(ui::DBLookupComboBox *l, const QString &testo)
 }
 
 // Types into a box as the user does, then leaves it.
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviRiferimento(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -153,7 +153,7 @@ forms::DetailForm *dettaglioScadenza()
 
 // The list's "Avanti" on the credit note `id`: `azione` in the editor, then "Indietro", which
 // must close it.
-void nellEditore(qint64 id, const std::function<void()> &azione)
+void nellEditoreRiferimento(qint64 id, const std::function<void()> &azione)
 {
     TfrmGrigliaNoteCredito *l = frmGrigliaNoteCredito;
     l->spdAggiornaClick();
@@ -199,7 +199,7 @@ void TestNotaCreditoRiferimento::init()
 {
     g_banco = std::make_unique<banco::Banco>(QStringList{"frmGrigliaNoteCredito", "frmNotaCredito", "frmModificaNotaCreditoRighe",
                                                          "frmTrovaFattura", "frmScadenziarioDettaglio"},
-                                             archivio());
+                                             archivioRiferimento());
 }
 
 void TestNotaCreditoRiferimento::cleanup()
@@ -223,7 +223,7 @@ void TestNotaCreditoRiferimento::dallaFatturaTrovata()
                   TfrmNotaCredito *f = frmNotaCredito;
                   QCOMPARE(w, static_cast<QWidget *>(f));
                   id = f->idDocumento();
-                  scegli(f->DBLookupComboBox3, "Autofficina Bianchi Srl");
+                  scegliRiferimento(f->DBLookupComboBox3, "Autofficina Bianchi Srl");
                   QVERIFY(f->Button3->isEnabled());
                   conModale([f] { f->Button3->click(); },
                             [&](QWidget *t) {
@@ -248,7 +248,7 @@ void TestNotaCreditoRiferimento::dallaFatturaTrovata()
     QCOMPARE(riferimento(id), QStringLiteral("7 27/02/2026 A 11"));
     QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Messaggio di Conferma"));
     // "D" became "N", the lower-case collection row kept its type and got the collection account.
-    QCOMPARE(righe(id), (QStringList{"1|A|Traino autostradale|2|85.5|10|22|153.9|187.76|51|11",
+    QCOMPARE(righeRiferimento(id), (QStringList{"1|A|Traino autostradale|2|85.5|10|22|153.9|187.76|51|11",
                                      "2|N|Deposito veicolo|3|12.4|0|10|37.2|40.92|51|11",
                                      "3|s|Spese di incasso|1|4.1|0|22|4.1|5|53|11"}));
     QCOMPARE(form_DB->Connessione
@@ -258,11 +258,11 @@ void TestNotaCreditoRiferimento::dallaFatturaTrovata()
                  .toInt(),
              3);
     // 22%: 2 x 85.50 less 10% = 153.90, + 4.10 = 158.00, VAT 34.76; 10%: 3 x 12.40 = 37.20, VAT 3.72.
-    QCOMPARE(centesimi("select TotImponibile from fattura where ID = :id", id), QStringLiteral("19520"));
-    QCOMPARE(centesimi("select TotImposta from fattura where ID = :id", id), QStringLiteral("3848"));
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = :id", id), QStringLiteral("23368"));
+    QCOMPARE(centesimiRiferimento("select TotImponibile from fattura where ID = :id", id), QStringLiteral("19520"));
+    QCOMPARE(centesimiRiferimento("select TotImposta from fattura where ID = :id", id), QStringLiteral("3848"));
+    QCOMPARE(centesimiRiferimento("select TotFattura from fattura where ID = :id", id), QStringLiteral("23368"));
     // The customer's method: two instalments at 30 and 60 days from the credit note's date.
-    QCOMPARE(rate(id), (QStringList{"1 14/04/2026 11684 N 1", "2 14/05/2026 11684 N 1"}));
+    QCOMPARE(rateRiferimento(id), (QStringList{"1 14/04/2026 11684 N 1", "2 14/05/2026 11684 N 1"}));
     // The invoice keeps its rows.
     QCOMPARE(form_DB->Connessione.scalar("select count(*) from fattdett where NumFatt = 11").toInt(), 3);
 }
@@ -272,7 +272,7 @@ void TestNotaCreditoRiferimento::trovaFatturaIndietro()
     g_banco->esegui("update fattura set NCFattIDRif = 10, NCFattNumRif = 4, NCFatSerieRif = 'A', NCFattDataRif = #11/12/2025# "
                     "where ID = 6");
     QString mostrato;
-    nellEditore(6, [&] {
+    nellEditoreRiferimento(6, [&] {
         conModale([] { frmNotaCredito->Button3->click(); },
                   [&](QWidget *t) {
                       QCOMPARE(t, static_cast<QWidget *>(trovaFattura()));
@@ -290,7 +290,7 @@ void TestNotaCreditoRiferimento::trovaFatturaIndietro()
 void TestNotaCreditoRiferimento::modificaScadenza()
 {
     bool aperto = false;
-    nellEditore(6, [&] {
+    nellEditoreRiferimento(6, [&] {
         QVERIFY(frmNotaCredito->spdModificaPiccolo->isEnabled());
         QVERIFY(form_DB->TableFatturaScadenze->locate("Numero", 2));
         lasciatoPerFornitore();
@@ -299,19 +299,19 @@ void TestNotaCreditoRiferimento::modificaScadenza()
                       forms::DetailForm *d = dettaglioScadenza();
                       aperto = w == d;
                       verificaParteCliente(d);
-                      scrivi(d->findChild<QLineEdit *>("DBEdit4"), "7,35");
+                      scriviRiferimento(d->findChild<QLineEdit *>("DBEdit4"), "7,35");
                       d->spdIndietro->click();
                       QVERIFY(!d->isVisible());
                   });
     });
     QVERIFY(aperto);
-    QCOMPARE(rate(6), (QStringList{"1 31/03/2026 610 N 1", "2 30/04/2026 735 N 1"}));
+    QCOMPARE(rateRiferimento(6), (QStringList{"1 31/03/2026 610 N 1", "2 30/04/2026 735 N 1"}));
 }
 
 void TestNotaCreditoRiferimento::aggiungiScadenza()
 {
     bool aperto = false;
-    nellEditore(6, [&] {
+    nellEditoreRiferimento(6, [&] {
         QVERIFY(frmNotaCredito->spdInserisciPiccolo->isEnabled());
         lasciatoPerFornitore();
         conModale([] { frmNotaCredito->spdInserisciPiccolo->click(); },
@@ -319,15 +319,15 @@ void TestNotaCreditoRiferimento::aggiungiScadenza()
                       forms::DetailForm *d = dettaglioScadenza();
                       aperto = w == d;
                       verificaParteCliente(d);
-                      scrivi(d->findChild<QLineEdit *>("DBEdit1"), "Nota 2 rata 3");
-                      scrivi(d->findChild<QLineEdit *>("DBEdit4"), "2,50");
+                      scriviRiferimento(d->findChild<QLineEdit *>("DBEdit1"), "Nota 2 rata 3");
+                      scriviRiferimento(d->findChild<QLineEdit *>("DBEdit4"), "2,50");
                       d->spdIndietro->click();
                       QVERIFY(!d->isVisible());
                   });
     });
     QVERIFY(aperto);
     // Dated today, for the credit note's customer, with its method and bank.
-    QCOMPARE(rate(6), (QStringList{"1 31/03/2026 610 N 1", "2 30/04/2026 610 N 1", "3 15/03/2026 250 N 1"}));
+    QCOMPARE(rateRiferimento(6), (QStringList{"1 31/03/2026 610 N 1", "2 30/04/2026 610 N 1", "3 15/03/2026 250 N 1"}));
     QCOMPARE(form_DB->Connessione
                  .scalar("select count(*) from FatturaScadenze where Fattura_ID = 6 and Numero = 3 and ModPagamento_Id = 3 "
                          "and Banca_ID = 1 and Operazione = 'Nota 2 rata 3' and Pagato = false")

@@ -41,23 +41,23 @@ using ambiente::conModale;
 namespace {
 
 // The credit note the stages follow (0 until "Aggiungi" has stored it).
-qint64 g_id = 0;
+qint64 g_idNotaCredito = 0;
 
-QVariant valoreNota(const QString &sql, qint64 id = g_id)
+QVariant valoreNota(const QString &sql, qint64 id = g_idNotaCredito)
 {
     if (!sql.contains(QLatin1String(":id"))) return form_DB->Connessione.scalar(sql);
     return form_DB->Connessione.scalar(sql, {{QStringLiteral(":id"), id}});
 }
-int contaNota(const QString &sql, qint64 id = g_id) { return valoreNota(sql, id).toInt(); }
-QString centesimi(double v) { return QString::number(qRound64(v * 100)); }
-QString centesimi(const QString &sql, qint64 id = g_id) { return centesimi(valoreNota(sql, id).toDouble()); }
+int contaNota(const QString &sql, qint64 id = g_idNotaCredito) { return valoreNota(sql, id).toInt(); }
+QString centesimiNotaCredito(double v) { return QString::number(qRound64(v * 100)); }
+QString centesimiNotaCredito(const QString &sql, qint64 id = g_idNotaCredito) { return centesimiNotaCredito(valoreNota(sql, id).toDouble()); }
 
 // The office: VAT 22% (Iva 1) and 10% (Iva 2); the default payment method 2 pays at once,
 // method 3 in two instalments at 30 and 60 days, the customer's; documents mirrored in the
 // cash book; the credit notes' three accounts 51, 52, 53; transport costs 25 with VAT. Invoice
 // 5 (number 7 of 27/02/2026, progressive 12) has a "D" row and an "S" row; credit note 6
 // (number 2 of 01/03/2026, progressive 11) has one row of 10 at 22%. Numbering separate.
-QStringList archivio()
+QStringList archivioNotaCredito()
 {
     return {
         "delete from Iva",
@@ -92,7 +92,7 @@ QStringList formNote()
 }
 
 // The credit note's rows as stored, one text each, in row order.
-QStringList righe(qint64 id = g_id)
+QStringList righeNotaCredito(qint64 id = g_idNotaCredito)
 {
     db::Query q(&form_DB->Connessione);
     q.setSql(QStringLiteral("select * from NotaCreditoRighe where NotaCredito_ID = :id order by NumeroRiga"));
@@ -111,7 +111,7 @@ QStringList righe(qint64 id = g_id)
 }
 
 // The instalments as stored: "due date amount-in-cents", in due-date order.
-QStringList rate(qint64 id = g_id)
+QStringList rateNotaCredito(qint64 id = g_idNotaCredito)
 {
     db::Query q(&form_DB->Connessione);
     q.setSql(QStringLiteral("select * from FatturaScadenze where Fattura_ID = :id order by DataScadenza"));
@@ -124,7 +124,7 @@ QStringList rate(qint64 id = g_id)
     return r;
 }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliNotaCredito(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -133,7 +133,7 @@ void scegli(ui::DBLookupComboBox *l, const QString &testo)
 }
 
 // Types into a box as the user does, then leaves it.
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviNotaCredito(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -150,7 +150,7 @@ void svuotaLookup(ui::DBLookupComboBox *l)
 
 // `azione` runs once `finestra` is the modal window in front: a form that opens after another
 // one has closed, within the same click.
-void quandoModale(QWidget *finestra, std::function<void()> azione)
+void quandoModaleNotaCredito(QWidget *finestra, std::function<void()> azione)
 {
     auto *t = new QTimer;
     t->setInterval(10);
@@ -168,7 +168,7 @@ void quandoModale(QWidget *finestra, std::function<void()> azione)
 
 // The list's "Avanti" on the credit note `id`: the editor shown modally, `azione` run in it,
 // then "Indietro", which must close it.
-void nellEditore(qint64 id, const std::function<void()> &azione)
+void nellEditoreNotaCredito(qint64 id, const std::function<void()> &azione)
 {
     TfrmGrigliaNoteCredito *l = frmGrigliaNoteCredito;
     l->spdAggiornaClick();
@@ -192,7 +192,7 @@ void nellEditore(qint64 id, const std::function<void()> &azione)
     QVERIFY2(chiuso, "l'editor della nota di credito non si è chiuso con Indietro");
 }
 
-void pagina(const QString &titolo)
+void paginaNotaCredito(const QString &titolo)
 {
     QTabWidget *p = frmNotaCredito->PageControl1;
     for (int i = 0; i < p->count(); ++i)
@@ -216,8 +216,8 @@ const QStringList kTabelle = {"select count(*) from fattura where ID = :id",
 
 void TestNotaCreditoIntera::initTestCase()
 {
-    g_id = 0;
-    g_banco = std::make_unique<banco::Banco>(formNote(), archivio());
+    g_idNotaCredito = 0;
+    g_banco = std::make_unique<banco::Banco>(formNote(), archivioNotaCredito());
 }
 
 void TestNotaCreditoIntera::cleanupTestCase()
@@ -236,7 +236,7 @@ void TestNotaCreditoIntera::aggiungiDallElenco()
               [&](QWidget *w) {
                   TfrmNotaCredito *f = frmNotaCredito;
                   QCOMPARE(w, static_cast<QWidget *>(f));
-                  g_id = f->idDocumento();
+                  g_idNotaCredito = f->idDocumento();
                   QCOMPARE(f->DBEdit2->text(), QStringLiteral("3"));
                   QCOMPARE(f->DBEdit1->text(), QStringLiteral("15/03/2026"));
                   QVERIFY(f->DatiModificati);
@@ -245,15 +245,15 @@ void TestNotaCreditoIntera::aggiungiDallElenco()
                   dialoghi().expectMessage("Attenzione manca il Cliente");
                   f->spdIndietroClick();
                   restaAperta = f->isVisible();
-                  scegli(f->DBLookupComboBox3, "Autofficina Bianchi Srl");
+                  scegliNotaCredito(f->DBLookupComboBox3, "Autofficina Bianchi Srl");
                   // The customer's method, the schedule rebuilt at once.
                   QCOMPARE(form_DB->TableFatturaScadenze->recordCount(), 2);
                   f->spdIndietroClick();
               });
     QVERIFY(restaAperta);
     QVERIFY(!frmNotaCredito->isVisible());
-    QVERIFY(g_id > 6);
-    QCOMPARE(l->ultimaAggiunta(), g_id);
+    QVERIFY(g_idNotaCredito > 6);
+    QCOMPARE(l->ultimaAggiunta(), g_idNotaCredito);
     QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Messaggio di errore"));
     // Numbered among the credit notes (invoice 7 does not count), the progressive after 12.
     QCOMPARE(valoreNota("select Num from fattura where ID = :id").toInt(), 3);
@@ -264,16 +264,16 @@ void TestNotaCreditoIntera::aggiungiDallElenco()
     QCOMPARE(valoreNota("select DatiTrasmissione_FormatoTrasmissione from fattura where ID = :id").toString(), QStringLiteral("FPR12"));
     QCOMPARE(valoreNota("select ModPagamento_Id from fattura where ID = :id").toInt(), 3);
     QCOMPARE(valoreNota("select Banca_ID from fattura where ID = :id").toInt(), 1);
-    QCOMPARE(rate(), (QStringList{"14/04/2026 0", "14/05/2026 0"}));
+    QCOMPARE(rateNotaCredito(), (QStringList{"14/04/2026 0", "14/05/2026 0"}));
     QCOMPARE(contaNota("select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'N'"), 2);
 }
 
 void TestNotaCreditoIntera::righeDalListinoESpeciale()
 {
-    QVERIFY2(g_id != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
+    QVERIFY2(g_idNotaCredito != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
     QString totaleSenzaTrasporto;
-    nellEditore(g_id, [&] {
-        pagina("Righe");
+    nellEditoreNotaCredito(g_idNotaCredito, [&] {
+        paginaNotaCredito("Righe");
         QVERIFY(frmNotaCredito->GroupBox2->isVisible());
         // Two tariffs picked in the price list; the row editor then opens on the last one.
         bool rigaMostrata = false;
@@ -285,7 +285,7 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
                       int riga = 0;
                       for (q->first(); !q->eof(); q->next(), ++riga)
                           if (QStringList{"TRA", "CUS"}.contains(q->fieldByName("Codice").asString())) q->setRowSelected(riga, true);
-                      quandoModale(frmModificaNotaCreditoRighe, [&] {
+                      quandoModaleNotaCredito(frmModificaNotaCreditoRighe, [&] {
                           TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                           rigaMostrata = true;
                           QVERIFY(f->spdAnnulla->isVisible());
@@ -296,7 +296,7 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
                   });
         QVERIFY(rigaMostrata);
         QVERIFY(!frmModificaNotaCreditoRighe->isVisible());
-        totaleSenzaTrasporto = centesimi("select TotFattura from fattura where ID = :id");
+        totaleSenzaTrasporto = centesimiNotaCredito("select TotFattura from fattura where ID = :id");
         // "Spese di Trasporto": stored, completed in the row editor (two of them).
         conModale([] { frmNotaCredito->SpeedButton11->click(); },
                   [&](QWidget *w) {
@@ -304,8 +304,8 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
                       QCOMPARE(w, static_cast<QWidget *>(f));
                       QVERIFY(QTest::qWaitForWindowActive(w));
                       // The new row of 25 is in the totals at once: 22% on 76.95 + 20.4918 = 97.44, VAT 21.44.
-                      QCOMPARE(centesimi("select TotFattura from fattura where ID = :id"), QStringLiteral("13252"));
-                      scrivi(f->DBEdit4, "2");
+                      QCOMPARE(centesimiNotaCredito("select TotFattura from fattura where ID = :id"), QStringLiteral("13252"));
+                      scriviNotaCredito(f->DBEdit4, "2");
                       f->spdIndietro->click();
                       QVERIFY(!f->isVisible());
                   });
@@ -313,26 +313,26 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
     // Custodia 12.40 at 10%; Traino 85.50 less 10% = 76.95 at 22%: 12.40 + 1.24 + 76.95 + 16.93.
     QCOMPARE(totaleSenzaTrasporto, QStringLiteral("10752"));
     // Transport: 25 with VAT is 20.4918 a unit; two of them 40.9836, gross 50.00.
-    QCOMPARE(righe(), (QStringList{"1|N|Custodia giornaliera|1|12.4|0|10|12.4|13.64|51",
+    QCOMPARE(righeNotaCredito(), (QStringList{"1|N|Custodia giornaliera|1|12.4|0|10|12.4|13.64|51",
                                    "2|N|Traino autostradale|1|85.5|10|22|76.95|93.88|51",
                                    "3|T|Spese di Trasporto|2|20.4918|0|22|40.9836|50|52"}));
     // 22%: 76.95 + 40.9836 = 117.9336 -> 117.93, VAT 25.95; 10%: 12.40, VAT 1.24.
-    QCOMPARE(centesimi("select TotImponibile from fattura where ID = :id"), QStringLiteral("13033"));
-    QCOMPARE(centesimi("select TotImposta from fattura where ID = :id"), QStringLiteral("2719"));
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = :id"), QStringLiteral("15752"));
-    QCOMPARE(rate(), (QStringList{"14/04/2026 7876", "14/05/2026 7876"}));
+    QCOMPARE(centesimiNotaCredito("select TotImponibile from fattura where ID = :id"), QStringLiteral("13033"));
+    QCOMPARE(centesimiNotaCredito("select TotImposta from fattura where ID = :id"), QStringLiteral("2719"));
+    QCOMPARE(centesimiNotaCredito("select TotFattura from fattura where ID = :id"), QStringLiteral("15752"));
+    QCOMPARE(rateNotaCredito(), (QStringList{"14/04/2026 7876", "14/05/2026 7876"}));
     // The cash book mirrors the credit note with its kind '2'.
     QCOMPARE(contaNota("select count(*) from finanzia where Tipo = '2' and Fattura_ID = :id"), 1);
 }
 
 void TestNotaCreditoIntera::importaRigheDellaFattura()
 {
-    QVERIFY2(g_id != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
+    QVERIFY2(g_idNotaCredito != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
     // The invoice the credit note corrects, as "Trova Fattura" records it.
     g_banco->esegui(QStringLiteral("update fattura set NCFattIDRif = 5, NCFattNumRif = 7, NCFatSerieRif = 'A', "
                                    "NCFattDataRif = #2/27/2026# where ID = %1")
-                        .arg(g_id));
-    nellEditore(g_id, [] {
+                        .arg(g_idNotaCredito));
+    nellEditoreNotaCredito(g_idNotaCredito, [] {
         QCOMPARE(frmNotaCredito->DBText1->text(), QStringLiteral("7"));
         for (int volta = 0; volta < 2; ++volta) {
             dialoghi().expectMessage("Importazione avvenuta con successo !");
@@ -343,25 +343,25 @@ void TestNotaCreditoIntera::importaRigheDellaFattura()
         QCOMPARE(form_DB->TableNCRighe->recordCount(), 5);
     });
     // One copy of the invoice's rows: "D" became "N", the collection cost got its account.
-    QCOMPARE(righe().mid(3), (QStringList{"4|N|Deposito veicolo|1|100|0|22|100|122|51", "5|S|Spese di Incasso|1|4.1|0|22|4.1|5|53"}));
+    QCOMPARE(righeNotaCredito().mid(3), (QStringList{"4|N|Deposito veicolo|1|100|0|22|100|122|51", "5|S|Spese di Incasso|1|4.1|0|22|4.1|5|53"}));
     QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = :id and Fattura_ID = 5 and "
                    "Note = ' Fattura numero: 7 Serie: A Data: 27/02/2026'"),
              2);
     // 22%: 117.9336 + 100 + 4.1 = 222.0336 -> 222.03, VAT 48.85; 10%: 12.40, VAT 1.24.
-    QCOMPARE(centesimi("select TotImponibile from fattura where ID = :id"), QStringLiteral("23443"));
-    QCOMPARE(centesimi("select TotImposta from fattura where ID = :id"), QStringLiteral("5009"));
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = :id"), QStringLiteral("28452"));
-    QCOMPARE(rate(), (QStringList{"14/04/2026 14226", "14/05/2026 14226"}));
+    QCOMPARE(centesimiNotaCredito("select TotImponibile from fattura where ID = :id"), QStringLiteral("23443"));
+    QCOMPARE(centesimiNotaCredito("select TotImposta from fattura where ID = :id"), QStringLiteral("5009"));
+    QCOMPARE(centesimiNotaCredito("select TotFattura from fattura where ID = :id"), QStringLiteral("28452"));
+    QCOMPARE(rateNotaCredito(), (QStringList{"14/04/2026 14226", "14/05/2026 14226"}));
 }
 
 void TestNotaCreditoIntera::stampa()
 {
-    QVERIFY2(g_id != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
+    QVERIFY2(g_idNotaCredito != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
     ProgrammaDiStampa programma;
     QTemporaryDir cartella;
     const QString file = cartella.filePath("nota.pdf");
     form_DB->TableNotaCredito->requery();
-    QVERIFY(form_DB->TableNotaCredito->locate("ID", g_id));
+    QVERIFY(form_DB->TableNotaCredito->locate("ID", g_idNotaCredito));
     EsportaStampa = true;
     FileEsportazioneStampa = file;
     frmNotaCredito->SpeedButton8Click();
@@ -376,16 +376,16 @@ void TestNotaCreditoIntera::stampa()
 
 void TestNotaCreditoIntera::eliminazioneACascata()
 {
-    QVERIFY2(g_id != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
+    QVERIFY2(g_idNotaCredito != 0, "nessuna nota di credito aggiunta: il primo passo è fallito");
     // An attachment, and an instalment paid with its cash-book row naming only the instalment.
-    g_banco->esegui(QStringLiteral("insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (%1, 'a.pdf')").arg(g_id));
+    g_banco->esegui(QStringLiteral("insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (%1, 'a.pdf')").arg(g_idNotaCredito));
     g_banco->esegui(QStringLiteral("insert into finanzia (Fattura_ID, FatturaScadenze_Id) select 0, Id from FatturaScadenze "
                                    "where Fattura_ID = %1")
-                        .arg(g_id));
+                        .arg(g_idNotaCredito));
     for (const QString &sql : kTabelle) QVERIFY2(contaNota(sql) > 0, qPrintable(sql));
     TfrmGrigliaNoteCredito *l = frmGrigliaNoteCredito;
     l->spdAggiornaClick();
-    QVERIFY(form_DB->TableNotaCredito->locate("ID", g_id));
+    QVERIFY(form_DB->TableNotaCredito->locate("ID", g_idNotaCredito));
     dialoghi().expectMessage("Sei sicuro di voler eliminare la nota di credito?", QMessageBox::Yes);
     l->spdElimina->click();
     for (const QString &sql : kTabelle) QVERIFY2(contaNota(sql) == 0, qPrintable(sql));
@@ -399,8 +399,8 @@ void TestNotaCreditoIntera::eliminazioneACascata()
 
 void TestEditorNotaCredito::init()
 {
-    g_id = 6;
-    g_banco = std::make_unique<banco::Banco>(formNote(), archivio());
+    g_idNotaCredito = 6;
+    g_banco = std::make_unique<banco::Banco>(formNote(), archivioNotaCredito());
 }
 
 void TestEditorNotaCredito::cleanup()
@@ -416,7 +416,7 @@ void TestEditorNotaCredito::ordineDeiControlli()
 {
     QStringList messaggi;
     QList<QWidget *> fuochi;
-    nellEditore(6, [&] {
+    nellEditoreNotaCredito(6, [&] {
         TfrmNotaCredito *f = frmNotaCredito;
         const auto salvaERegistra = [&] {
             const qsizetype prima = dialoghi().messages().size();
@@ -431,20 +431,20 @@ void TestEditorNotaCredito::ordineDeiControlli()
         // Everything missing at once: only the date is said.
         svuotaLookup(f->DBLookupComboBox3);
         svuotaLookup(f->DBLookupComboBox6);
-        scrivi(f->DBEdit2, QString());
-        scrivi(f->DBEdit1, QString());
+        scriviNotaCredito(f->DBEdit2, QString());
+        scriviNotaCredito(f->DBEdit1, QString());
         // Another page only warns; the save then brings "Testata" back.
         dialoghi().expectMessage("salvare il numero di Nota Credito");
-        pagina("Altro");
+        paginaNotaCredito("Altro");
         salvaERegistra();
         QCOMPARE(f->PageControl1->currentIndex(), 0);
-        scrivi(f->DBEdit1, "01/03/2026");
+        scriviNotaCredito(f->DBEdit1, "01/03/2026");
         salvaERegistra();
-        scegli(f->DBLookupComboBox6, "Rimessa diretta");
+        scegliNotaCredito(f->DBLookupComboBox6, "Rimessa diretta");
         salvaERegistra();
-        scrivi(f->DBEdit2, "2");
+        scriviNotaCredito(f->DBEdit2, "2");
         salvaERegistra();
-        scegli(f->DBLookupComboBox3, "Autofficina Bianchi Srl");
+        scegliNotaCredito(f->DBLookupComboBox3, "Autofficina Bianchi Srl");
     });
     QCOMPARE(messaggi, (QStringList{"Attenzione manca la data", "Attenzione manca la Modalità di pagamento",
                                     "Attenzione manca il numero di nota credito", "Attenzione manca il Cliente"}));
@@ -457,13 +457,13 @@ void TestEditorNotaCredito::indietroSenzaModifiche()
 {
     // Without customer and payment method, unchanged: "Indietro" closes without a check.
     g_banco->esegui("update fattura set Cliente_ID = null, Cliente = null, ModPagamento_Id = null where ID = 6");
-    nellEditore(6, [] { QVERIFY(!frmNotaCredito->DatiModificati); });
+    nellEditoreNotaCredito(6, [] { QVERIFY(!frmNotaCredito->DatiModificati); });
     QVERIFY(dialoghi().messages().isEmpty());
     // After a change of the rows the same "Indietro" runs the checks: the totals marked it.
     bool aperta = false;
-    nellEditore(6, [&] {
+    nellEditoreNotaCredito(6, [&] {
         dialoghi().expectMessage("Attenzione: Prima di inserire le righe è necessario scegliere il Cliente!!!");
-        pagina("Righe");
+        paginaNotaCredito("Righe");
         dialoghi().expectMessage("Sei sicuro di voler eliminare il record ?", QMessageBox::Yes);
         frmNotaCredito->spdEliminaDett->click();
         QVERIFY(frmNotaCredito->DatiModificati);
@@ -474,7 +474,7 @@ void TestEditorNotaCredito::indietroSenzaModifiche()
     });
     QVERIFY(aperta);
     QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 0);
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = 6"), QStringLiteral("0"));
+    QCOMPARE(centesimiNotaCredito("select TotFattura from fattura where ID = 6"), QStringLiteral("0"));
 }
 
 void TestEditorNotaCredito::cambioPagina_data()
@@ -492,22 +492,22 @@ void TestEditorNotaCredito::cambioPagina()
     QFETCH(QString, vuota);
     QFETCH(QString, messaggio);
     bool righeVisibili = false;
-    int pagina = -1;
-    nellEditore(6, [&] {
+    int paginaNotaCredito = -1;
+    nellEditoreNotaCredito(6, [&] {
         TfrmNotaCredito *f = frmNotaCredito;
         if (vuota == QLatin1String("DBLookupComboBox3")) svuotaLookup(f->DBLookupComboBox3);
-        else if (!vuota.isEmpty()) scrivi(f->findChild<QLineEdit *>(vuota), QString());
+        else if (!vuota.isEmpty()) scriviNotaCredito(f->findChild<QLineEdit *>(vuota), QString());
         if (!messaggio.isEmpty()) dialoghi().expectMessage(messaggio);
         f->PageControl1->setCurrentIndex(1);
         righeVisibili = f->GroupBox2->isVisible();
-        pagina = f->PageControl1->currentIndex();
+        paginaNotaCredito = f->PageControl1->currentIndex();
         // Leave without saving what was emptied.
         form_DB->TableNotaCredito->cancel();
         f->DatiModificati = false;
     });
     QCOMPARE(righeVisibili, messaggio.isEmpty());
     // The page change neither returns to the first page nor saves.
-    QCOMPARE(pagina, 1);
+    QCOMPARE(paginaNotaCredito, 1);
     if (!messaggio.isEmpty()) QCOMPARE(dialoghi().messages().last().caption, QStringLiteral("Messaggio di Avviso!!"));
     QCOMPARE(valoreNota("select Num from fattura where ID = 6").toInt(), 2);
     QCOMPARE(valoreNota("select Cliente_ID from fattura where ID = 6").toInt(), 1);
@@ -544,7 +544,7 @@ void TestEditorNotaCredito::rigaFuocoPerControllo()
                       f->DBMemo1->selectAll();
                       QTest::keyClick(f->DBMemo1, Qt::Key_Delete);
                   } else {
-                      scrivi(f->findChild<QLineEdit *>(campo), QString());
+                      scriviNotaCredito(f->findChild<QLineEdit *>(campo), QString());
                   }
                   f->DBEdit11->setFocus();
                   dialoghi().expectMessage(messaggio);
@@ -577,7 +577,7 @@ void TestEditorNotaCredito::annullaRigaNuova()
     // One question only; the row is gone and the totals count the row that stays (10 + 22%).
     QCOMPARE(dialoghi().messages().size(), 1);
     QCOMPARE(contaNota("select count(*) from NotaCreditoRighe where NotaCredito_ID = 6"), 1);
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = 6"), QStringLiteral("1220"));
+    QCOMPARE(centesimiNotaCredito("select TotFattura from fattura where ID = 6"), QStringLiteral("1220"));
     QVERIFY(!EliminaSenzaConferma);
 }
 
@@ -602,9 +602,9 @@ void TestEditorNotaCredito::calcoloSegnaModificata()
               });
     QVERIFY(modificata);
     // "Indietro" saved the row and ran the credit note's totals.
-    QCOMPARE(centesimi("select TotaleImponibile from NotaCreditoRighe where NotaCredito_ID = 6"), QStringLiteral("1000"));
-    QCOMPARE(centesimi("select ValoreTotale from NotaCreditoRighe where NotaCredito_ID = 6"), QStringLiteral("1220"));
-    QCOMPARE(centesimi("select TotFattura from fattura where ID = 6"), QStringLiteral("1220"));
+    QCOMPARE(centesimiNotaCredito("select TotaleImponibile from NotaCreditoRighe where NotaCredito_ID = 6"), QStringLiteral("1000"));
+    QCOMPARE(centesimiNotaCredito("select ValoreTotale from NotaCreditoRighe where NotaCredito_ID = 6"), QStringLiteral("1220"));
+    QCOMPARE(centesimiNotaCredito("select TotFattura from fattura where ID = 6"), QStringLiteral("1220"));
     QVERIFY(frmNotaCredito->DatiModificati);
 }
 
@@ -629,7 +629,7 @@ void TestEditorNotaCredito::rigaNonSalvata()
               [&](QWidget *w) {
                   TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                   QVERIFY(QTest::qWaitForWindowActive(w));
-                  scrivi(f->DBEdit6, QStringLiteral("40"));
+                  scriviNotaCredito(f->DBEdit6, QStringLiteral("40"));
                   f->DBEdit11->setFocus();
                   g_banco->esegui(altraPostazione);
                   dialoghi().expectMessage(messaggio);
@@ -735,7 +735,7 @@ void TestEditorNotaCredito::ricercaElenco()
 
 void TestEditorNotaCredito::importaSenzaRiferimento()
 {
-    nellEditore(6, [] {
+    nellEditoreNotaCredito(6, [] {
         dialoghi().expectMessage("Attenzione E' necessario trovare e scegliere una fattura prima di poterne importare le righe");
         frmNotaCredito->btnImporta->click();
     });
@@ -747,7 +747,7 @@ void TestEditorNotaCredito::trovaFatturaSenzaCliente()
 {
     g_banco->esegui("update fattura set Cliente_ID = null, Cliente = null where ID = 6");
     QWidget *fuoco = nullptr;
-    nellEditore(6, [&] {
+    nellEditoreNotaCredito(6, [&] {
         frmNotaCredito->DBEdit3->setFocus();
         dialoghi().expectMessage("Attenzione E' necessario scegliere il Cliente prima di poter proseguire");
         frmNotaCredito->Button3Click();
@@ -847,8 +847,8 @@ void TestEditorNotaCredito::allegatoNuovoSenzaFile()
 {
     // An attachment begun by mistake, with a name typed and no file to give: "Annulla" removes it.
     const int prima = contaNota("select count(*) from Fattura_Allegati");
-    nellEditore(6, [&] {
-        pagina("Allegati");
+    nellEditoreNotaCredito(6, [&] {
+        paginaNotaCredito("Allegati");
         QVERIFY(frmNotaCredito->spdInserisciAllegato->isEnabled());
         dialoghi().expectMessage("Attenzione manca il Percorso dell'allegato");
         dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
@@ -857,7 +857,7 @@ void TestEditorNotaCredito::allegatoNuovoSenzaFile()
                       TfrmModifica_Fattura_Allegati *f = frmModifica_Fattura_Allegati;
                       QCOMPARE(w, static_cast<QWidget *>(f));
                       QVERIFY(f->spdAnnulla->isVisible());
-                      scrivi(f->DBNomeAttachment, "Verbale");
+                      scriviNotaCredito(f->DBNomeAttachment, "Verbale");
                       f->spdIndietro->click();
                       QVERIFY(f->isVisible());
                       f->spdAnnulla->click();

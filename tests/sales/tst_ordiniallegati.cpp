@@ -25,7 +25,7 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> g_cartella;
 
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviAllegati(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -33,7 +33,7 @@ void scrivi(QLineEdit *e, const QString &testo)
     if (!testo.isEmpty()) QTest::keyClicks(e, testo);
 }
 
-bool annullaVisibile(forms::DetailForm *d)
+bool annullaVisibileAllegati(forms::DetailForm *d)
 {
     for (QAction *a : d->ToolBar2->actions())
         if (d->ToolBar2->widgetForAction(a) == d->spdAnnulla) return a->isVisible();
@@ -78,7 +78,7 @@ void TestOrdiniAllegati::ordineNuovoAnnullato()
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(f));
                   QCOMPARE(w->windowTitle(), QString("Ordini Clienti"));
-                  QVERIFY(annullaVisibile(f));
+                  QVERIFY(annullaVisibileAllegati(f));
                   QVERIFY(f->DatiModificati);
                   // Stored before the editor shows it, with the invoice's id and date.
                   QCOMPARE(valore("select count(*) from OrdiniClienti where Fattura_ID = 1").toInt(), 1);
@@ -92,7 +92,7 @@ void TestOrdiniAllegati::ordineNuovoAnnullato()
                   f->spdAnnulla->click();
               });
     QVERIFY(!f->isVisible());
-    QVERIFY(!annullaVisibile(f));
+    QVERIFY(!annullaVisibileAllegati(f));
     QCOMPARE(valore("select count(*) from OrdiniClienti").toInt(), 1);
     QCOMPARE(Form7->DBGrid1->model()->rowCount(), 0);
 }
@@ -116,8 +116,8 @@ void TestOrdiniAllegati::ordineCampiRichiesti()
     conModale([] { Form7->SpeedButton18->click(); },
               [&](QWidget *w) {
                   QVERIFY(QTest::qWaitForWindowActive(w));
-                  scrivi(f->DBNumero, numero);
-                  scrivi(f->DBData, data);
+                  scriviAllegati(f->DBNumero, numero);
+                  scriviAllegati(f->DBData, data);
                   dialoghi().expectMessage(messaggio);
                   f->spdIndietro->click();
                   QCOMPARE(dialoghi().messages().last().caption, QString("Messaggio di Avviso!!"));
@@ -136,11 +136,11 @@ void TestOrdiniAllegati::ordineCompletato()
     TfrmModificaOrdiniClienti *f = frmModificaOrdiniClienti;
     conModale([] { Form7->SpeedButton18->click(); },
               [&](QWidget *) {
-                  scrivi(f->DBNumero, "PO-1");
-                  scrivi(f->DBCodiceCig, "CIG123");
-                  scrivi(f->DBCodiceCup, "CUP9");
-                  scrivi(f->DBCodiceCommessaConvenzione, "COMM'1");
-                  scrivi(f->DBNote, "solo nota");
+                  scriviAllegati(f->DBNumero, "PO-1");
+                  scriviAllegati(f->DBCodiceCig, "CIG123");
+                  scriviAllegati(f->DBCodiceCup, "CUP9");
+                  scriviAllegati(f->DBCodiceCommessaConvenzione, "COMM'1");
+                  scriviAllegati(f->DBNote, "solo nota");
                   f->spdIndietro->click();
               });
     QVERIFY(!f->isVisible());
@@ -163,9 +163,9 @@ void TestOrdiniAllegati::ordineModificaEElimina()
     TfrmModificaOrdiniClienti *f = frmModificaOrdiniClienti;
     conModale([] { Form7->SpeedButton20->click(); },
               [&](QWidget *) {
-                  QVERIFY(!annullaVisibile(f));
+                  QVERIFY(!annullaVisibileAllegati(f));
                   QCOMPARE(f->DBNumero->text(), QString("PO-7"));
-                  scrivi(f->DBNumero, "PO-8");
+                  scriviAllegati(f->DBNumero, "PO-8");
                   f->spdIndietro->click();
               });
     QCOMPARE(valore("select Numero from OrdiniClienti where Id = 41").toString(), QString("PO-8"));
@@ -189,7 +189,7 @@ void TestOrdiniAllegati::allegatoNuovoAnnullato()
                   QCOMPARE(w, static_cast<QWidget *>(f));
                   QCOMPARE(w->windowTitle(), QString("Allegati"));
                   QCOMPARE(w->property("helpContext").toInt(), 800);
-                  QVERIFY(annullaVisibile(f));
+                  QVERIFY(annullaVisibileAllegati(f));
                   QCOMPARE(valore("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 1);
                   dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::No);
                   f->spdAnnulla->click();
@@ -236,8 +236,8 @@ void TestOrdiniAllegati::allegatoControlli()
     conModale([] { Form7->spdInserisciAllegato->click(); },
               [&](QWidget *w) {
                   QVERIFY(QTest::qWaitForWindowActive(w));
-                  scrivi(f->DBNomeAttachment, nome);
-                  scrivi(f->DBPercorsoCompleto, percorso);
+                  scriviAllegati(f->DBNomeAttachment, nome);
+                  scriviAllegati(f->DBPercorsoCompleto, percorso);
                   f->DatiModificati = true; // what typing a character does
                   dialoghi().expectMessage(messaggio);
                   f->spdIndietro->click();
@@ -257,8 +257,8 @@ void TestOrdiniAllegati::allegatoCercaEModifica()
     TfrmModifica_Fattura_Allegati *f = frmModifica_Fattura_Allegati;
     conModale([] { Form7->spdInserisciAllegato->click(); },
               [&](QWidget *) {
-                  scrivi(f->DBNomeAttachment, "Verbale");
-                  scrivi(f->DBFormatoAttachment, "PDF");
+                  scriviAllegati(f->DBNomeAttachment, "Verbale");
+                  scriviAllegati(f->DBFormatoAttachment, "PDF");
                   // A cancelled dialog changes nothing; a chosen file fills the path.
                   dialoghi().queueOpenFile(QString());
                   f->Cerca->click();
@@ -276,7 +276,7 @@ void TestOrdiniAllegati::allegatoCercaEModifica()
     // A later "Modifica" shows the editor without "Annulla", and Indietro without changes saves nothing.
     conModale([] { Form7->spdModificaAllegato->click(); },
               [&](QWidget *) {
-                  QVERIFY(!annullaVisibile(f));
+                  QVERIFY(!annullaVisibileAllegati(f));
                   QCOMPARE(f->DBNomeAttachment->text(), QString("Verbale"));
                   f->spdIndietro->click();
               });

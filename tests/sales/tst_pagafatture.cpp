@@ -42,7 +42,7 @@ void suImporto(double importo)
     QVERIFY(form_DB->TableScadenzeCumulative->locate("Importo", importo));
 }
 
-void scegli(QComboBox *box, const QString &testo)
+void scegliPagamento(QComboBox *box, const QString &testo)
 {
     const int i = box->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -117,7 +117,7 @@ void TestPagaFatture::pagaDueDiTre()
                   // "Paga fatture" put today's date in the box.
                   QCOMPARE(frmPagaFattureModPagamento->maskData->date(), core::Clock::instance().today());
                   compila("05032026", "bonifico n. 12");
-                  scegli(frmPagaFattureModPagamento->DBLookupComboBox2, "Banca del Borgo");
+                  scegliPagamento(frmPagaFattureModPagamento->DBLookupComboBox2, "Banca del Borgo");
                   frmPagaFattureModPagamento->SpeedButton1->click();
                   QVERIFY(!w->isVisible());
               });

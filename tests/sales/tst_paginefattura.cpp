@@ -33,7 +33,7 @@ void avvia(const QStringList &forms, const QStringList &altre = {})
     fixture_pagine::puntaFattura(1);
 }
 
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviPagine(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -226,8 +226,8 @@ void TestPagineFattura::portoPiuAggiungeTermine()
     conModale([] { Form7->SpeedButton6->click(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmPorto));
-                  scrivi(frmPorto->DBEdit1, "CIF");
-                  scrivi(frmPorto->DBEdit2, "Porto franco");
+                  scriviPagine(frmPorto->DBEdit1, "CIF");
+                  scriviPagine(frmPorto->DBEdit2, "Porto franco");
                   frmPorto->spdIndietro->click();
               });
     QCOMPARE(valore("select Codice from FatturaPorto where Descrizione = 'Porto franco'").toString(), QString("CIF"));
@@ -248,7 +248,7 @@ void TestPagineFattura::aspettoPiuAggiungeTermine()
     conModale([] { Form7->SpeedButton21->click(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmAspetto));
-                  scrivi(frmAspetto->DBEdit2, "Sfuso");
+                  scriviPagine(frmAspetto->DBEdit2, "Sfuso");
                   frmAspetto->bitSalva->click();
                   frmAspetto->spdIndietro->click();
               });

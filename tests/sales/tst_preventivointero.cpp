@@ -39,7 +39,7 @@ using ambiente::conModale;
 namespace {
 
 // Types into a box as the user does; Enter hands the text to the record and moves on.
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviPreventivoIntero(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -48,7 +48,7 @@ void scrivi(QLineEdit *e, const QString &testo)
     QTest::keyClick(e, Qt::Key_Return);
 }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliPreventivoIntero(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -57,7 +57,7 @@ void scegli(ui::DBLookupComboBox *l, const QString &testo)
 }
 
 // Picks the tariffs of these codes in the price list and confirms.
-void scegliTariffe(const QStringList &codici)
+void scegliTariffePreventivoIntero(const QStringList &codici)
 {
     db::Query *q = form_DB->Table1;
     q->clearSelection();
@@ -134,11 +134,11 @@ void TestPreventivoIntero::preventivoIntero()
         TfrmPreventivi *f = frmPreventivi;
         id = f->idDocumento();
         QCOMPARE(f->DBEdit2->text(), QString("4"));
-        scegli(f->DBLookupComboBox2, "Rossi Srl");
+        scegliPreventivoIntero(f->DBLookupComboBox2, "Rossi Srl");
         f->PageControl1->setCurrentIndex(1);
         QVERIFY(f->GroupBox1->isVisible());
         // Two tariffs at 22% and 10%, the customer's discount on both: 10.00 + 2.20 and 24.00 + 2.40.
-        conModale([f] { f->spdInserisciDett->click(); }, [](QWidget *) { scegliTariffe({"TR1", "CU1"}); });
+        conModale([f] { f->spdInserisciDett->click(); }, [](QWidget *) { scegliTariffePreventivoIntero({"TR1", "CU1"}); });
         QCOMPARE(fixture_preventivi::totali(id), QString("3400/460/3860"));
         QCOMPARE(form_DB->Table11->recordCount(), 2);
 
@@ -149,8 +149,8 @@ void TestPreventivoIntero::preventivoIntero()
             TfrmModificaPreventiviRighe *r = frmModificaPreventiviRighe;
             QCOMPARE(conta(QString("select count(*) from PreventiRighe where Prev_ID = %1").arg(id)), 3);
             QCOMPARE(fixture_preventivi::totali(id), QString("3500/482/3982"));
-            scrivi(r->DBEdit2, "3");
-            scrivi(r->DBEdit6, "100");
+            scriviPreventivoIntero(r->DBEdit2, "3");
+            scriviPreventivoIntero(r->DBEdit6, "100");
             QCOMPARE(fixture_preventivi::totali(id), QString("3500/482/3982"));
             r->spdAnnulla->click();
         });
@@ -164,10 +164,10 @@ void TestPreventivoIntero::preventivoIntero()
             r->DBMemo1->setFocus();
             r->DBMemo1->selectAll();
             QTest::keyClicks(r->DBMemo1, "Recupero fuoristrada");
-            scegli(r->DBLookupComboBox1, "Iva 22%");
-            scrivi(r->DBEdit2, "2");
-            scrivi(r->DBEdit6, "50");
-            scrivi(r->DBEdit5, "10");
+            scegliPreventivoIntero(r->DBLookupComboBox1, "Iva 22%");
+            scriviPreventivoIntero(r->DBEdit2, "2");
+            scriviPreventivoIntero(r->DBEdit6, "50");
+            scriviPreventivoIntero(r->DBEdit5, "10");
             r->spdIndietro->click();
         });
         QCOMPARE(conta(QString("select count(*) from PreventiRighe where Prev_ID = %1 and Descrizione = 'Recupero fuoristrada' "
@@ -180,7 +180,7 @@ void TestPreventivoIntero::preventivoIntero()
         // "Avanti" opens the current row, no "Annulla": one piece only, 45.00 + 9.90.
         QCOMPARE(form_DB->Table11->fieldByName("Descrizione").asString(), QString("Recupero fuoristrada"));
         nellEditoreRighe([f] { f->spdAvantiDett->click(); }, false, [] {
-            scrivi(frmModificaPreventiviRighe->DBEdit2, "1");
+            scriviPreventivoIntero(frmModificaPreventiviRighe->DBEdit2, "1");
             frmModificaPreventiviRighe->spdIndietro->click();
         });
         QCOMPARE(fixture_preventivi::totali(id), QString("7900/1450/9350"));
@@ -218,9 +218,9 @@ void TestPreventivoIntero::annullaDelNuovo()
         TfrmPreventivi *f = frmPreventivi;
         id = f->idDocumento();
         QCOMPARE(conta(QString("select Preventivo_Id from Sequestri where Id = 30")), int(id));
-        scegli(f->DBLookupComboBox2, "d'Amico");
+        scegliPreventivoIntero(f->DBLookupComboBox2, "d'Amico");
         f->PageControl1->setCurrentIndex(1);
-        conModale([f] { f->spdInserisciDett->click(); }, [](QWidget *) { scegliTariffe({"CU1"}); });
+        conModale([f] { f->spdInserisciDett->click(); }, [](QWidget *) { scegliTariffePreventivoIntero({"CU1"}); });
         QCOMPARE(conta(QString("select count(*) from PreventiRighe where Prev_ID = %1").arg(id)), 1);
         dialoghi().expectMessage("Sei sicuro di voler annullare l'inserimento ?", QMessageBox::Yes);
         f->spdAnnulla->click();
@@ -298,7 +298,7 @@ void TestPreventivoIntero::preventivoDalSequestro()
             editorAperto = e == frmPreventivi;
             id = frmPreventivi->idDocumento();
             QCOMPARE(form_DB->Table16->fieldByName("Targa1").asString(), QString("EF789GH"));
-            scegli(frmPreventivi->DBLookupComboBox2, "Rossi Srl");
+            scegliPreventivoIntero(frmPreventivi->DBLookupComboBox2, "Rossi Srl");
             esciDallEditor();
         });
         // The detail shows its new quote.

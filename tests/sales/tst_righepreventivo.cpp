@@ -31,7 +31,7 @@ using ambiente::conModale;
 namespace {
 
 // The rows' descriptions in the grid's order.
-QStringList descrizioni()
+QStringList descrizioniPreventivo()
 {
     QStringList r;
     db::Query *q = form_DB->Table11;
@@ -42,7 +42,7 @@ QStringList descrizioni()
 }
 
 // Picks the tariffs of these codes in the price list and confirms.
-void scegliTariffe(const QStringList &codici)
+void scegliTariffePreventivo(const QStringList &codici)
 {
     db::Query *q = form_DB->Table1;
     q->clearSelection();
@@ -53,11 +53,11 @@ void scegliTariffe(const QStringList &codici)
 }
 
 // Runs `azione` once `finestra` is the modal window (opened from inside another modal one).
-void quandoModale(QWidget *finestra, std::function<void()> azione)
+void quandoModalePreventivo(QWidget *finestra, std::function<void()> azione)
 {
     QTimer::singleShot(10, finestra, [finestra, azione] {
         if (QApplication::activeModalWidget() == finestra) azione();
-        else quandoModale(finestra, azione);
+        else quandoModalePreventivo(finestra, azione);
     });
 }
 
@@ -130,11 +130,11 @@ void TestRighePreventivo::tariffeConClienteNonSalvato()
               [](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(Form2));
                   QCOMPARE(FiltroTariffe, QString("annullato = false"));
-                  scegliTariffe({"TR1", "CU1"});
+                  scegliTariffePreventivo({"TR1", "CU1"});
               });
     // In the price list's order (by description), numbered after each other, the customer's
     // discount on both.
-    QCOMPARE(descrizioni(), (QStringList{"Custodia", "Traino urbano"}));
+    QCOMPARE(descrizioniPreventivo(), (QStringList{"Custodia", "Traino urbano"}));
     QCOMPARE(valore("select Sconto from PreventiRighe where Prev_ID = 11 and Codice = 'TR1'").toDouble(), 20.0);
     QCOMPARE(valore("select Sconto from PreventiRighe where Prev_ID = 11 and Codice = 'CU1'").toDouble(), 20.0);
     QCOMPARE(valore("select NumeroRiga from PreventiRighe where Prev_ID = 11 and Codice = 'CU1'").toInt(), 1);
@@ -206,10 +206,10 @@ void TestRighePreventivo::listinoChiusoSenzaScelta()
     g_banco->esegui("update PreventiTestata set TotImponibile = 1, TotImposta = 2, TotalePreventivo = 3 where ID = 10");
     fixture_preventivi::punta(10);
     conModale([] { frmPreventivi->spdInserisciDettClick(); }, [](QWidget *) { Form2->spdIndietro->click(); });
-    QCOMPARE(descrizioni(), (QStringList{"Traino urbano", "Custodia"}));
+    QCOMPARE(descrizioniPreventivo(), (QStringList{"Traino urbano", "Custodia"}));
     QCOMPARE(fixture_preventivi::totali(10), QString("100/200/300"));
     // Confirmed with nothing selected: no row either.
-    conModale([] { frmPreventivi->spdInserisciDettClick(); }, [](QWidget *) { scegliTariffe({}); });
+    conModale([] { frmPreventivi->spdInserisciDettClick(); }, [](QWidget *) { scegliTariffePreventivo({}); });
     QCOMPARE(valore("select count(*) from PreventiRighe where Prev_ID = 10").toInt(), 2);
     QCOMPARE(form_DB->Table1->filter(), QString("Annullato = false"));
 }
@@ -260,12 +260,12 @@ void TestRighePreventivo::ordinamento()
     db::Query *righe = form_DB->Table11;
     frmPreventivi->DBGrid1TitleClick("Descrizione");
     QCOMPARE(righe->sort(), QString());
-    QCOMPARE(descrizioni(), (QStringList{"Traino urbano", "Custodia"}));
+    QCOMPARE(descrizioniPreventivo(), (QStringList{"Traino urbano", "Custodia"}));
     frmPreventivi->DBGrid1TitleClick("Um");
     QCOMPARE(righe->sort(), QString("Um ASC"));
     frmPreventivi->DBGrid1TitleClick("Um");
     QCOMPARE(righe->sort(), QString("Um DESC"));
-    QCOMPARE(descrizioni(), (QStringList{"Custodia", "Traino urbano"}));
+    QCOMPARE(descrizioniPreventivo(), (QStringList{"Custodia", "Traino urbano"}));
     righe->setSort(QString());
 }
 
@@ -335,7 +335,7 @@ void TestRighePreventivo::preventivoImportatoInFattura()
         scriviTestata("Cliente_ID", 1);
         scriviTestata("Cliente", "Rossi Srl");
         frmPreventivi->PageControl1->setCurrentIndex(1);
-        quandoModale(Form2, [] { scegliTariffe({"TR1", "CU1"}); });
+        quandoModalePreventivo(Form2, [] { scegliTariffePreventivo({"TR1", "CU1"}); });
         frmPreventivi->spdInserisciDett->click();
         frmPreventivi->DatiModificati = false;
         frmPreventivi->spdIndietroClick();

@@ -21,7 +21,7 @@ namespace {
 // Customers whose displayed name differs from the name their documents carry; invoices of two
 // years in two series (one with an apostrophe), a time of day on 28/02/2025, and a credit note
 // the callers' query leaves out.
-QStringList archivio()
+QStringList archivioTrova()
 {
     return {
         "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti) values "
@@ -97,7 +97,7 @@ void mostra()
 
 void TestTrovaFattura::init()
 {
-    g_banco = std::make_unique<banco::Banco>(QStringList{"frmTrovaFattura"}, archivio());
+    g_banco = std::make_unique<banco::Banco>(QStringList{"frmTrovaFattura"}, archivioTrova());
     frmTrovaFattura->BitBtn3Click();
     apri(kConId);
 }

@@ -18,7 +18,7 @@ using ambiente::conModale;
 
 namespace {
 
-qint64 g_id = 0;
+qint64 g_idRifiuto = 0;
 
 forms::DetailForm *dettaglio(const QString &form);
 
@@ -38,14 +38,14 @@ Editor editor(const QString &nome)
                 },
                 "select %1 from prezziar where Codice = 'TR1'"};
     if (nome == "riga fattura")
-        return {"frmModificaFatture", [] { Form7->spdAvantiDettClick(); }, "select %1 from fattdett where NumFatt = " + QString::number(g_id)};
+        return {"frmModificaFatture", [] { Form7->spdAvantiDettClick(); }, "select %1 from fattdett where NumFatt = " + QString::number(g_idRifiuto)};
     if (nome == "rata")
         return {"frmScadenziarioDettaglio", [] {
                     QVERIFY(form_DB->TableFatturaScadenze->recordCount() == 2);
                     form_DB->TableFatturaScadenze->first();
                     qobject_cast<forms::DetailForm *>(forms::Registro::istanza().voce("frmScadenziarioDettaglio")->corrente())->mostra();
                 },
-                "select %1 from FatturaScadenze where Fattura_ID = " + QString::number(g_id) + " order by DataScadenza limit 1"};
+                "select %1 from FatturaScadenze where Fattura_ID = " + QString::number(g_idRifiuto) + " order by DataScadenza limit 1"};
     if (nome == "fornitore")
         return {"frmFornitDett", [] {
                     form_DB->Table9->requery();
@@ -66,7 +66,7 @@ forms::DetailForm *dettaglio(const QString &form)
 }
 
 // The field emptied and the text typed into it, key by key.
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviRifiuto(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
@@ -120,10 +120,10 @@ void TestUnRifiuto::init()
          "delete from TipoTariffe", "insert into TipoTariffe (Id, Descrizione) values (2, 'Urbano')",
          "delete from TipoFatturazione", "insert into TipoFatturazione (Id, Descrizione) values (1, 'A corpo')",
          "update prezziar set TipoFatturazione_Id = 1", "insert into Fornitor (Id, Fornitore) values (1, 'Ricambi Srl')"});
-    g_id = fixture_righe::idFattura();
+    g_idRifiuto = fixture_righe::idFattura();
     g_banco->esegui(QString("insert into fattdett (NumFatt, Descrizione, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, "
-                            "Articolo_ID) values (%1, 'Traino', 1, 1, 10, 0, 22, 1, 7)").arg(g_id));
-    fixture_righe::puntaFattura(g_id);
+                            "Articolo_ID) values (%1, 'Traino', 1, 1, 10, 0, 22, 1, 7)").arg(g_idRifiuto));
+    fixture_righe::puntaFattura(g_idRifiuto);
 }
 
 void TestUnRifiuto::cleanup()
@@ -162,7 +162,7 @@ void conCampoRifiutato(const std::function<void(const Caso &, forms::DetailForm 
         QVERIFY(QTest::qWaitForWindowActive(w));
         auto *casella = d->findChild<QLineEdit *>(campo);
         QVERIFY(casella);
-        scrivi(casella, c.scritto);
+        scriviRifiuto(casella, c.scritto);
         azione(c, d, casella);
     });
 }
@@ -194,7 +194,7 @@ void TestUnRifiuto::invioPoiIndietro()
         QCOMPARE(g_banco->valore(c.sql), c.prima);
         // What the message suggests is taken by this very field.
         QVERIFY2(!suggerito.isEmpty(), qPrintable(dialoghi().messages().first().text));
-        scrivi(casella, suggerito);
+        scriviRifiuto(casella, suggerito);
         d->spdIndietro->click();
         QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
         QVERIFY(!d->isVisible());
@@ -219,7 +219,7 @@ void TestUnRifiuto::soloIndietro()
         QCOMPARE(casella->text(), c.scritto);
         QCOMPARE(g_banco->valore(c.sql), c.prima);
         // Corrected, the editor is left without a word more.
-        scrivi(casella, "7");
+        scriviRifiuto(casella, "7");
         d->spdIndietro->click();
         QCOMPARE(dialoghi().messages().size(), 1);
         QVERIFY(!d->isVisible());

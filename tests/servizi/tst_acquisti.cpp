@@ -19,22 +19,22 @@ using namespace testing_support;
 
 namespace {
 
-const QDate kOggi(2026, 3, 15);
+const QDate kOggiAcquisti(2026, 3, 15);
 
-qint64 inserisci(db::Connection &c, const QString &sql, const db::Params &p = {})
+qint64 inserisciAcquisti(db::Connection &c, const QString &sql, const db::Params &p = {})
 {
     preparaDati(c, sql, p);
     return c.lastInsertId();
 }
 
-int conta(db::Connection &c, const QString &sql, qint64 id = 0)
+int contaAcquisti(db::Connection &c, const QString &sql, qint64 id = 0)
 {
     return c.scalar(sql, sql.contains(":id") ? db::Params{{":id", id}} : db::Params{}).toInt();
 }
 
 // Existing documents, one text each: "progressive flags registration-year", flags among N
 // (supplier credit note), S (in history), V (a sales document), "-" for none; year "-" for none.
-void archivio(db::Connection &c, const QStringList &righe)
+void archivioAcquisti(db::Connection &c, const QStringList &righe)
 {
     for (const QString &r : righe) {
         const QStringList p = r.split(' ');
@@ -49,21 +49,21 @@ void archivio(db::Connection &c, const QStringList &righe)
 }
 
 // A payment method of `rate` instalments, 30 days apart.
-qint64 metodo(db::Connection &c, int rate)
+qint64 metodoAcquisti(db::Connection &c, int rate)
 {
-    return inserisci(c, "insert into ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+    return inserisciAcquisti(c, "insert into ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
                         "values (:d, :n, 30, 60, 90)",
                      {{":d", QString("%1 rate").arg(rate)}, {":n", rate}});
 }
 
-struct Riga {
+struct RigaAcquisti {
     double quantita, prezzo, s1, s2, s3, s4;
     qint64 iva;
     double aliquota;
 };
 
 // A row written as the row editor saves it: a new row, the values typed, its amounts.
-qint64 scriviRiga(db::Connection &c, qint64 fattura, const Riga &r, qint64 conto, qint64 vettura)
+qint64 scriviRiga(db::Connection &c, qint64 fattura, const RigaAcquisti &r, qint64 conto, qint64 vettura)
 {
     qint64 id = 0;
     const documenti::EsitoRighe e = acquisti::salvaRighe(c, fattura, [&] {
@@ -78,7 +78,7 @@ qint64 scriviRiga(db::Connection &c, qint64 fattura, const Riga &r, qint64 conto
     return id;
 }
 
-double valore(db::Connection &c, const QString &sql, qint64 id) { return c.scalar(sql, {{":id", id}}).toDouble(); }
+double valoreAcquisti(db::Connection &c, const QString &sql, qint64 id) { return c.scalar(sql, {{":id", id}}).toDouble(); }
 
 QDate dataDi(db::Connection &c, const QString &sql, qint64 id)
 {
@@ -118,14 +118,14 @@ void TestServiziAcquisti::progressivo()
     QFETCH(qint64, nota);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d.conn(), esistenti);
+    archivioAcquisti(d.conn(), esistenti);
     preparaDati(d.conn(), "update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
-    QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::FatturaAcquisto, kOggi), fattura);
-    QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::NotaCreditoAcquisto, kOggi), nota);
-    const acquisti::FatturaCreata f = acquisti::nuovaFattura(d.conn(), {.oggi = kOggi});
+    QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::FatturaAcquisto, kOggiAcquisti), fattura);
+    QCOMPARE(acquisti::prossimoProgressivo(d.conn(), documenti::Documento::NotaCreditoAcquisto, kOggiAcquisti), nota);
+    const acquisti::FatturaCreata f = acquisti::nuovaFattura(d.conn(), {.oggi = kOggiAcquisti});
     QCOMPARE(f.progressivo, fattura);
-    QCOMPARE(valore(d.conn(), "select ProgressivoCarico from fattura where ID = :id", f.id), double(fattura));
-    QCOMPARE(conta(d.conn(), "select count(*) from fattura"), int(esistenti.size()) + 1);
+    QCOMPARE(valoreAcquisti(d.conn(), "select ProgressivoCarico from fattura where ID = :id", f.id), double(fattura));
+    QCOMPARE(contaAcquisti(d.conn(), "select count(*) from fattura"), int(esistenti.size()) + 1);
 }
 
 void TestServiziAcquisti::nuovaFatturaScritta()
@@ -134,7 +134,7 @@ void TestServiziAcquisti::nuovaFatturaScritta()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     preparaDati(c, "update opzioni set Carico_ModPagamento_Id = 6, ModPagamento_Id = 9, Bank_ID = 4");
-    const acquisti::FatturaCreata f = acquisti::nuovaFattura(c, {.oggi = kOggi});
+    const acquisti::FatturaCreata f = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti});
     db::Query q(&c);
     q.setSql("select * from fattura where ID = :id");
     q.bind(":id", f.id);
@@ -144,21 +144,21 @@ void TestServiziAcquisti::nuovaFatturaScritta()
     QVERIFY(q.fieldByName("Carico").asBoolean());
     QVERIFY(!q.fieldByName("FattNota").asBoolean());
     QVERIFY(!q.fieldByName("Storico").asBoolean());
-    QCOMPARE(q.fieldByName("Data").asDateTime().date(), kOggi);
-    QCOMPARE(q.fieldByName("DataRegistrazione").asDateTime().date(), kOggi);
+    QCOMPARE(q.fieldByName("Data").asDateTime().date(), kOggiAcquisti);
+    QCOMPARE(q.fieldByName("DataRegistrazione").asDateTime().date(), kOggiAcquisti);
     QCOMPARE(q.fieldByName("ModPagamento_Id").asInteger(), 6);
     QCOMPARE(q.fieldByName("Banca_ID").asInteger(), 4);
     // The saved default values come last and win; a refused post stores nothing.
-    const auto g = acquisti::nuovaFattura(c, {.oggi = kOggi, .valoriPredefiniti = [](db::Query &n) {
+    const auto g = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti, .valoriPredefiniti = [](db::Query &n) {
                                                   n.fieldByName("Banca_ID").setValue(8);
                                               }});
     QCOMPARE(g.progressivo, 2);
-    QCOMPARE(valore(c, "select Banca_ID from fattura where ID = :id", g.id), 8.0);
-    QVERIFY_THROWS_EXCEPTION(db::DbError, acquisti::nuovaFattura(c, {.oggi = kOggi, .valoriPredefiniti = [](db::Query &n) {
+    QCOMPARE(valoreAcquisti(c, "select Banca_ID from fattura where ID = :id", g.id), 8.0);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti, .valoriPredefiniti = [](db::Query &n) {
                                                                      n.fieldByName("ID").setValue(0);
                                                                      n.fieldByName("NonEsiste").setValue(1);
                                                                  }}));
-    QCOMPARE(conta(c, "select count(*) from fattura"), 2);
+    QCOMPARE(contaAcquisti(c, "select count(*) from fattura"), 2);
 }
 
 void TestServiziAcquisti::nuovaFatturaConScadenze()
@@ -166,18 +166,18 @@ void TestServiziAcquisti::nuovaFatturaConScadenze()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    const qint64 m = metodo(c, 2);
+    const qint64 m = metodoAcquisti(c, 2);
     preparaDati(c, "update opzioni set Carico_ModPagamento_Id = :m, DuplicaFatturazioneInPrimaNota = true", {{":m", m}});
     // The list's "Aggiungi": the invoice and its schedule together.
-    const acquisti::FatturaCreata f = acquisti::nuovaFattura(c, {.oggi = kOggi, .conScadenze = true});
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'C'", f.id), 2);
-    QCOMPARE(dataDi(c, "select max(DataScadenza) from FatturaScadenze where Fattura_ID = :id", f.id), kOggi.addDays(60));
-    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id and Tipo = '3'", f.id), 1);
+    const acquisti::FatturaCreata f = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti, .conScadenze = true});
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'C'", f.id), 2);
+    QCOMPARE(dataDi(c, "select max(DataScadenza) from FatturaScadenze where Fattura_ID = :id", f.id), kOggiAcquisti.addDays(60));
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where Fattura_ID = :id and Tipo = '3'", f.id), 1);
     // A cash book that refuses the posting leaves no invoice behind.
     rifiutaScrittura(c, "finanzia", "INSERT");
-    QVERIFY_THROWS_EXCEPTION(db::DbError, acquisti::nuovaFattura(c, {.oggi = kOggi, .conScadenze = true}));
-    QCOMPARE(conta(c, "select count(*) from fattura"), 1);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 2);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti, .conScadenze = true}));
+    QCOMPARE(contaAcquisti(c, "select count(*) from fattura"), 1);
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze"), 2);
 }
 
 void TestServiziAcquisti::duplicati()
@@ -187,7 +187,7 @@ void TestServiziAcquisti::duplicati()
     db::Connection &c = d.conn();
     const QDate data(2026, 3, 1);
     const auto documento = [&](const QString &numero, qint64 fornitore, bool nota, bool storico, qint64 prog, const QDate &reg) {
-        return inserisci(c, "insert into fattura (Carico, FattNota, Storico, NumeroCarico, Data, Fornitore_ID, ProgressivoCarico, "
+        return inserisciAcquisti(c, "insert into fattura (Carico, FattNota, Storico, NumeroCarico, Data, Fornitore_ID, ProgressivoCarico, "
                             "DataRegistrazione) values (true, :nota, :storico, :numero, :data, :fornitore, :prog, :reg)",
                          {{":nota", nota}, {":storico", storico}, {":numero", numero}, {":data", data},
                           {":fornitore", fornitore}, {":prog", prog}, {":reg", reg}});
@@ -197,7 +197,7 @@ void TestServiziAcquisti::duplicati()
     preparaDati(c, "update fattura set DataRegistrazione = :r where NumeroCarico = 'D''1'", {{":r", QDateTime(QDate(2026, 12, 31), QTime(15, 0))}});
     documento("12/A", 3, false, true, 5, QDate(2025, 4, 1));
     // A sales invoice with the same number never counts.
-    inserisci(c, "insert into fattura (Carico, NumeroCarico, Data, Fornitore_ID) values (false, '12/A', :d, 3)", {{":d", data}});
+    inserisciAcquisti(c, "insert into fattura (Carico, NumeroCarico, Data, Fornitore_ID) values (false, '12/A', :d, 3)", {{":d", data}});
 
     using namespace acquisti;
     // Same supplier, number and date: the other purchase invoices (the one of 2025 too).
@@ -411,18 +411,18 @@ void TestServiziAcquisti::numeroENumeroRiga()
     preparaDati(c, "update fattura set Data = null where ID = :id", {{":id", f}});
     QList<qint64> righe;
     for (int i = 0; i < 4; ++i) righe << acquisti::nuovaRiga(c, f, acquisti::TipoRiga::Articolo);
-    QCOMPARE(valore(c, "select NumeroRiga from Movimenti where ID = :id", righe[3]), 4.0);
+    QCOMPARE(valoreAcquisti(c, "select NumeroRiga from Movimenti where ID = :id", righe[3]), 4.0);
     // Without an invoice date the row is dated today.
     QCOMPARE(c.scalar("select Data from fattura where ID = :id", {{":id", f}}).isNull(), true);
-    QCOMPARE(dataDi(c, "select Data from Movimenti where ID = :id", righe[0]), kOggi);
+    QCOMPARE(dataDi(c, "select Data from Movimenti where ID = :id", righe[0]), kOggiAcquisti);
     preparaDati(c, "delete from Movimenti where ID = :id", {{":id", righe[1]}});
     const qint64 nuova = acquisti::nuovaRiga(c, f, acquisti::TipoRiga::Articolo);
-    QCOMPARE(valore(c, "select NumeroRiga from Movimenti where ID = :id", nuova), 4.0);
+    QCOMPARE(valoreAcquisti(c, "select NumeroRiga from Movimenti where ID = :id", nuova), 4.0);
     // The rows are 1, 3, 4 and the new one: the others keep their numbers.
-    QCOMPARE(valore(c, "select NumeroRiga from Movimenti where ID = :id", righe[2]), 3.0);
+    QCOMPARE(valoreAcquisti(c, "select NumeroRiga from Movimenti where ID = :id", righe[2]), 3.0);
     // No row for an invoice that is not there.
     QVERIFY_THROWS_EXCEPTION(db::DbError, acquisti::nuovaRiga(c, f + 100, acquisti::TipoRiga::Articolo));
-    QCOMPARE(conta(c, "select count(*) from Movimenti"), 4);
+    QCOMPARE(contaAcquisti(c, "select count(*) from Movimenti"), 4);
 }
 
 // The row editor's save refuses a row without a quantity: nothing of the action stays.
@@ -431,7 +431,7 @@ void TestServiziAcquisti::rigaSenzaQuantita()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
+    const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti}).id;
     const qint64 r = acquisti::nuovaRiga(c, f, acquisti::TipoRiga::Articolo);
     const documenti::EsitoRighe e = acquisti::salvaRighe(c, f, [&] {
         preparaDati(c, "update Movimenti set Um = null, ValoreUnitario = 70 where ID = :id", {{":id", r}});
@@ -439,14 +439,14 @@ void TestServiziAcquisti::rigaSenzaQuantita()
     });
     QVERIFY(e.rifiutato);
     QVERIFY(!e.salvato);
-    QCOMPARE(valore(c, "select Um from Movimenti where ID = :id", r), 1.0);
-    QCOMPARE(valore(c, "select ValoreUnitario from Movimenti where ID = :id", r), 1.0);
+    QCOMPARE(valoreAcquisti(c, "select Um from Movimenti where ID = :id", r), 1.0);
+    QCOMPARE(valoreAcquisti(c, "select ValoreUnitario from Movimenti where ID = :id", r), 1.0);
     // A quantity of 0 is accepted.
     QVERIFY(acquisti::salvaRighe(c, f, [&] {
                 preparaDati(c, "update Movimenti set Um = 0, ValoreUnitario = 70 where ID = :id", {{":id", r}});
                 return acquisti::aggiornaImportiRiga(c, r);
             }).salvato);
-    QCOMPARE(valore(c, "select PrezzoCompleto from Movimenti where ID = :id", r), 0.0);
+    QCOMPARE(valoreAcquisti(c, "select PrezzoCompleto from Movimenti where ID = :id", r), 0.0);
     // An invoice deleted meanwhile gets no row.
     QVERIFY(acquisti::eliminaFattura(c, f).eliminata);
     const documenti::EsitoRighe mancante = acquisti::salvaRighe(c, f, [&] {
@@ -454,7 +454,7 @@ void TestServiziAcquisti::rigaSenzaQuantita()
         return true;
     });
     QVERIFY(mancante.documentoMancante);
-    QCOMPARE(conta(c, "select count(*) from Movimenti"), 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from Movimenti"), 0);
 }
 
 // A whole purchase invoice: header, rows with four discounts at two rates with an account and a
@@ -467,21 +467,21 @@ void TestServiziAcquisti::fatturaIntera()
     db::Connection &c = d.conn();
     preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, PrimaNotaDescrizioneSemplificata = false, "
               "AliquotaIva = 22, Bank_ID = 2, Carico_ModPagamento_Id = 0");
-    const qint64 iva22 = inserisci(c, "insert into Iva (Descrizione, Iva) values ('Iva 22%', 22)");
-    const qint64 iva10 = inserisci(c, "insert into Iva (Descrizione, Iva) values ('Iva 10%', 10)");
-    const qint64 tre = metodo(c, 3);
+    const qint64 iva22 = inserisciAcquisti(c, "insert into Iva (Descrizione, Iva) values ('Iva 22%', 22)");
+    const qint64 iva10 = inserisciAcquisti(c, "insert into Iva (Descrizione, Iva) values ('Iva 10%', 10)");
+    const qint64 tre = metodoAcquisti(c, 3);
     const qint64 fornitore =
-        inserisci(c, "insert into Fornitor (Fornitore, Pagamento_ID) values ('Ricambi D''Angelo', :m)", {{":m", tre}});
-    const qint64 conto = inserisci(c, "insert into ContabilitaConti (Descrizione, Conto) values ('Ricambi', 'Ricambi')");
-    const qint64 vettura = inserisci(c, "insert into Vetture (Targa) values ('AB123CD')");
+        inserisciAcquisti(c, "insert into Fornitor (Fornitore, Pagamento_ID) values ('Ricambi D''Angelo', :m)", {{":m", tre}});
+    const qint64 conto = inserisciAcquisti(c, "insert into ContabilitaConti (Descrizione, Conto) values ('Ricambi', 'Ricambi')");
+    const qint64 vettura = inserisciAcquisti(c, "insert into Vetture (Targa) values ('AB123CD')");
 
     // Another supplier's invoice that nothing here may touch.
-    const qint64 altra = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
+    const qint64 altra = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti}).id;
     preparaDati(c, "update fattura set ModPagamento_Id = :m, NumeroCarico = 'X1', Fornitore_ID = 99 where ID = :id",
               {{":m", tre}, {":id", altra}});
     scriviRiga(c, altra, {1, 30, 0, 0, 0, 0, iva22, 22}, conto, 0);
 
-    const acquisti::FatturaCreata nuova = acquisti::nuovaFattura(c, {.oggi = kOggi});
+    const acquisti::FatturaCreata nuova = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti});
     const qint64 f = nuova.id;
     QCOMPARE(nuova.progressivo, 2);
     // The header as the editor posts it, then the schedule made again for the chosen supplier.
@@ -492,20 +492,20 @@ void TestServiziAcquisti::fatturaIntera()
                 return true;
             }, true).scadenze.eseguito);
 
-    const QList<Riga> righe = {{2, 50, 10, 5, 0, 0, iva22, 22},       // 85.50
+    const QList<RigaAcquisti> righe = {{2, 50, 10, 5, 0, 0, iva22, 22},       // 85.50
                                {1, 100, 10, 10, 10, 10, iva22, 22},   // 65.61
                                {4, 12.5, 20, 0, 0, 0, iva10, 10},     // 40.00
                                {1, 200, 5, 5, 5, 5, iva10, 10}};      // 162.90125
     QList<qint64> id;
-    for (const Riga &r : righe) id << scriviRiga(c, f, r, conto, vettura);
+    for (const RigaAcquisti &r : righe) id << scriviRiga(c, f, r, conto, vettura);
     const double netti[] = {85.5, 65.61, 40, 162.90125};
     const double finali[] = {104.31, 80.04, 44, 179.19};
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(valore(c, "select TotaleImponibile from Movimenti where ID = :id", id[i]), netti[i]);
-        QCOMPARE(valore(c, "select PrezzoCompleto from Movimenti where ID = :id", id[i]), finali[i]);
-        QCOMPARE(valore(c, "select ContabilitaConti_ID from Movimenti where ID = :id", id[i]), double(conto));
-        QCOMPARE(valore(c, "select Vettura_ID from Movimenti where ID = :id", id[i]), double(vettura));
-        QCOMPARE(valore(c, "select NumeroRiga from Movimenti where ID = :id", id[i]), double(i + 1));
+        QCOMPARE(valoreAcquisti(c, "select TotaleImponibile from Movimenti where ID = :id", id[i]), netti[i]);
+        QCOMPARE(valoreAcquisti(c, "select PrezzoCompleto from Movimenti where ID = :id", id[i]), finali[i]);
+        QCOMPARE(valoreAcquisti(c, "select ContabilitaConti_ID from Movimenti where ID = :id", id[i]), double(conto));
+        QCOMPARE(valoreAcquisti(c, "select Vettura_ID from Movimenti where ID = :id", id[i]), double(vettura));
+        QCOMPARE(valoreAcquisti(c, "select NumeroRiga from Movimenti where ID = :id", id[i]), double(i + 1));
     }
     // 22%: net 151.11, VAT 33.2442 -> 33.24; 10%: net 202.90125 -> 202.90, VAT 20.290125 -> 20.29.
     const documenti::Totali t = acquisti::calcolaTotali(c, f);
@@ -515,9 +515,9 @@ void TestServiziAcquisti::fatturaIntera()
     QCOMPARE(t.riepilogo[0].imposta, 20.29);
     QCOMPARE(t.riepilogo[1].imponibile, 151.11);
     QCOMPARE(t.riepilogo[1].imposta, 33.24);
-    QCOMPARE(valore(c, "select TotImponibile from fattura where ID = :id", f), 354.01);
-    QCOMPARE(valore(c, "select TotImposta from fattura where ID = :id", f), 53.53);
-    QCOMPARE(valore(c, "select TotFattura from fattura where ID = :id", f), 387.54); // 407.54 less 20 withheld
+    QCOMPARE(valoreAcquisti(c, "select TotImponibile from fattura where ID = :id", f), 354.01);
+    QCOMPARE(valoreAcquisti(c, "select TotImposta from fattura where ID = :id", f), 53.53);
+    QCOMPARE(valoreAcquisti(c, "select TotFattura from fattura where ID = :id", f), 387.54); // 407.54 less 20 withheld
 
     // Three instalments of 129.18 from the supplier's invoice date, and the invoice in the cash book.
     db::Query s(&c);
@@ -537,17 +537,17 @@ void TestServiziAcquisti::fatturaIntera()
         QVERIFY(!s.fieldByName("Pagato").asBoolean());
         QCOMPARE(s.fieldByName("Operazione").asString(), QString("%1° Rata fattura di acquisto N° 123/A  Data: 10/03/2026 ").arg(i + 1));
     }
-    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id", f), 1);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where Fattura_ID = :id", f), 1);
     db::Query p(&c);
     p.setSql("select * from finanzia where Fattura_ID = :id");
     p.bind(":id", f);
     p.open();
     QCOMPARE(p.fieldByName("Tipo").asString(), QString("3"));
     QCOMPARE(p.fieldByName("Entrata").asFloat(), 387.54);
-    QCOMPARE(p.fieldByName("Data").asDateTime().date(), kOggi); // the registration date
+    QCOMPARE(p.fieldByName("Data").asDateTime().date(), kOggiAcquisti); // the registration date
     QCOMPARE(p.fieldByName("Fornitore_ID").asLargeInt(), fornitore);
     QCOMPARE(p.fieldByName("Operazione").asString(), QString("fattura numero 123/A  Data: 10/03/2026 "));
-    QCOMPARE(valore(c, "select Finanzia_id from fattura where ID = :id", f), double(p.fieldByName("ID").asLargeInt()));
+    QCOMPARE(valoreAcquisti(c, "select Finanzia_id from fattura where ID = :id", f), double(p.fieldByName("ID").asLargeInt()));
 
     // The supplier's detail pays the first instalment: its cash-book row goes out.
     pagamenti::preparaSelezione(c, "UFFICIO1", pagamenti::Parte::Fornitore, fornitore);
@@ -555,8 +555,8 @@ void TestServiziAcquisti::fatturaIntera()
     const pagamenti::Esito pagato = pagamenti::paga(c, "UFFICIO1", {QDate(2026, 4, 9), 0, 0, QString()});
     QVERIFY(pagato.eseguito);
     QCOMPARE(pagato.righePrimaNota.size(), 1);
-    QCOMPARE(valore(c, "select Uscita from finanzia where ID = :id", pagato.righePrimaNota[0]), 129.18);
-    QCOMPARE(valore(c, "select Entrata from finanzia where ID = :id", pagato.righePrimaNota[0]), 0.0);
+    QCOMPARE(valoreAcquisti(c, "select Uscita from finanzia where ID = :id", pagato.righePrimaNota[0]), 129.18);
+    QCOMPARE(valoreAcquisti(c, "select Entrata from finanzia where ID = :id", pagato.righePrimaNota[0]), 0.0);
     QCOMPARE(c.scalar("select Tipo from finanzia where ID = :id", {{":id", pagato.righePrimaNota[0]}}).toString(), QString("C"));
 
     // A row deleted after the payment: the paid instalment stays as paid, the rest is shared.
@@ -565,34 +565,34 @@ void TestServiziAcquisti::fatturaIntera()
     });
     QVERIFY(tolta.salvato);
     // 22%: 85.50 and 18.81; 10% as before: 288.40 + 39.10 - 20 = 307.50.
-    QCOMPARE(valore(c, "select TotFattura from fattura where ID = :id", f), 307.50);
-    QCOMPARE(valore(c, "select Importo from FatturaScadenze where Id = :id", rate[0]), 129.18);
+    QCOMPARE(valoreAcquisti(c, "select TotFattura from fattura where ID = :id", f), 307.50);
+    QCOMPARE(valoreAcquisti(c, "select Importo from FatturaScadenze where Id = :id", rate[0]), 129.18);
     QVERIFY(c.scalar("select Pagato from FatturaScadenze where Id = :id", {{":id", rate[0]}}).toBool());
     QCOMPARE(dataDi(c, "select DataPagamento from FatturaScadenze where Id = :id", rate[0]), QDate(2026, 4, 9));
-    QCOMPARE(valore(c, "select Importo from FatturaScadenze where Id = :id", rate[1]), 89.16);
-    QCOMPARE(valore(c, "select Importo from FatturaScadenze where Id = :id", rate[2]), 89.16);
-    QCOMPARE(valore(c, "select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", f), 307.50);
-    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id", f), 2);
+    QCOMPARE(valoreAcquisti(c, "select Importo from FatturaScadenze where Id = :id", rate[1]), 89.16);
+    QCOMPARE(valoreAcquisti(c, "select Importo from FatturaScadenze where Id = :id", rate[2]), 89.16);
+    QCOMPARE(valoreAcquisti(c, "select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", f), 307.50);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where Fattura_ID = :id", f), 2);
 
     // The delete takes the invoice's rows of every table, and nothing of the other invoice.
-    const int altreRighe = conta(c, "select count(*) from Movimenti where Fattura_ID = :id", altra);
-    const int altreRate = conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", altra);
-    const int altraPrimaNota = conta(c, "select count(*) from finanzia where Fattura_ID = :id", altra);
+    const int altreRighe = contaAcquisti(c, "select count(*) from Movimenti where Fattura_ID = :id", altra);
+    const int altreRate = contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", altra);
+    const int altraPrimaNota = contaAcquisti(c, "select count(*) from finanzia where Fattura_ID = :id", altra);
     QVERIFY(altreRighe == 1 && altreRate == 3 && altraPrimaNota == 1);
     const acquisti::EsitoEliminazione e = acquisti::eliminaFattura(c, f);
     QVERIFY(e.eliminata);
     QCOMPARE(e.primaNota, 2);
     QCOMPARE(e.scadenze, 3);
     QCOMPARE(e.righe, 3);
-    QCOMPARE(conta(c, "select count(*) from fattura where ID = :id", f), 0);
-    QCOMPARE(conta(c, "select count(*) from Movimenti where Fattura_ID = :id", f), 0);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 0);
-    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id", f), 0);
-    QCOMPARE(conta(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", rate[0]), 0);
-    QCOMPARE(conta(c, "select count(*) from Movimenti where Fattura_ID = :id", altra), altreRighe);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", altra), altreRate);
-    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id", altra), altraPrimaNota);
-    QCOMPARE(conta(c, "select count(*) from fattura"), 1);
+    QCOMPARE(contaAcquisti(c, "select count(*) from fattura where ID = :id", f), 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from Movimenti where Fattura_ID = :id", f), 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where Fattura_ID = :id", f), 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", rate[0]), 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from Movimenti where Fattura_ID = :id", altra), altreRighe);
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", altra), altreRate);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where Fattura_ID = :id", altra), altraPrimaNota);
+    QCOMPARE(contaAcquisti(c, "select count(*) from fattura"), 1);
 }
 
 // The delete acts on purchase invoices only: a sales invoice or a supplier credit note with the
@@ -602,8 +602,8 @@ void TestServiziAcquisti::eliminaSoloAcquisti()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    const qint64 vendita = inserisci(c, "insert into fattura (Carico, FattNota, Num) values (false, false, 1)");
-    const qint64 nota = inserisci(c, "insert into fattura (Carico, FattNota, NumeroCarico) values (true, true, 'N1')");
+    const qint64 vendita = inserisciAcquisti(c, "insert into fattura (Carico, FattNota, Num) values (false, false, 1)");
+    const qint64 nota = inserisciAcquisti(c, "insert into fattura (Carico, FattNota, NumeroCarico) values (true, true, 'N1')");
     for (qint64 id : {vendita, nota}) {
         preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Importo) values (:id, 5)", {{":id", id}});
         preparaDati(c, "insert into finanzia (Fattura_ID, Entrata) values (:id, 5)", {{":id", id}});
@@ -612,10 +612,10 @@ void TestServiziAcquisti::eliminaSoloAcquisti()
         QVERIFY(!e.eliminata);
         QCOMPARE(e.primaNota + e.scadenze + e.righe, 0);
     }
-    QCOMPARE(conta(c, "select count(*) from fattura"), 2);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 2);
-    QCOMPARE(conta(c, "select count(*) from finanzia"), 2);
-    QCOMPARE(conta(c, "select count(*) from Movimenti"), 2);
+    QCOMPARE(contaAcquisti(c, "select count(*) from fattura"), 2);
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze"), 2);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia"), 2);
+    QCOMPARE(contaAcquisti(c, "select count(*) from Movimenti"), 2);
 }
 
 // Clearing the payment method of an invoice paid at issue removes its instalment and every
@@ -628,8 +628,8 @@ void TestServiziAcquisti::modalitaTolta()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
-    const qint64 contanti = metodo(c, 0), tre = metodo(c, 3);
-    const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
+    const qint64 contanti = metodoAcquisti(c, 0), tre = metodoAcquisti(c, 3);
+    const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti}).id;
     scriviRiga(c, f, {1, 100, 0, 0, 0, 0, 0, 22}, 0, 0);
     const auto metodoScelto = [&](const QVariant &m) {
         return [&c, m, f] {
@@ -638,36 +638,36 @@ void TestServiziAcquisti::modalitaTolta()
         };
     };
     QVERIFY(acquisti::salvaTestata(c, f, metodoScelto(contanti), true).salvato);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Pagato <> 0", f), 1);
-    QCOMPARE(valore(c, "select Uscita from finanzia where Tipo = 'C' and Fattura_ID = :id", f), 122.0);
-    QCOMPARE(valore(c, "select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", f), 122.0);
-    QVERIFY(valore(c, "select Finanzia_id from fattura where ID = :id", f) > 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Pagato <> 0", f), 1);
+    QCOMPARE(valoreAcquisti(c, "select Uscita from finanzia where Tipo = 'C' and Fattura_ID = :id", f), 122.0);
+    QCOMPARE(valoreAcquisti(c, "select Entrata from finanzia where Tipo = '3' and Fattura_ID = :id", f), 122.0);
+    QVERIFY(valoreAcquisti(c, "select Finanzia_id from fattura where ID = :id", f) > 0);
 
     const acquisti::EsitoTestata tolto = acquisti::salvaTestata(c, f, metodoScelto(QVariant()), true);
     QVERIFY(tolto.salvato);
     QVERIFY(!tolto.scadenze.eseguito);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 0);
-    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id", f), 0);
-    QCOMPARE(valore(c, "select Finanzia_id from fattura where ID = :id", f), 0.0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where Fattura_ID = :id", f), 0);
+    QCOMPARE(valoreAcquisti(c, "select Finanzia_id from fattura where ID = :id", f), 0.0);
 
     QVERIFY(acquisti::salvaTestata(c, f, metodoScelto(tre), true).salvato);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 3);
-    QCOMPARE(valore(c, "select Finanzia_id from fattura where ID = :id", f),
-             valore(c, "select ID from finanzia where Tipo = '3' and Fattura_ID = :id", f));
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 3);
+    QCOMPARE(valoreAcquisti(c, "select Finanzia_id from fattura where ID = :id", f),
+             valoreAcquisti(c, "select ID from finanzia where Tipo = '3' and Fattura_ID = :id", f));
     preparaDati(c, "update FatturaScadenze set Pagato = true, DataPagamento = :p where Fattura_ID = :id and Numero = 1",
               {{":p", QDate(2026, 4, 1)}, {":id", f}});
     const acquisti::EsitoTestata conservate = acquisti::salvaTestata(c, f, metodoScelto(QVariant()), true);
     QVERIFY(conservate.pagateConservate);
     QVERIFY(!conservate.salvato);
-    QCOMPARE(valore(c, "select ModPagamento_Id from fattura where ID = :id", f), double(tre));
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 3);
+    QCOMPARE(valoreAcquisti(c, "select ModPagamento_Id from fattura where ID = :id", f), double(tre));
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 3);
     // A refused post writes nothing either.
     QVERIFY(acquisti::salvaTestata(c, f, [] { return false; }, true, true).rifiutato);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 3);
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 3);
     // With leave the payments go with the method.
     QVERIFY(acquisti::salvaTestata(c, f, metodoScelto(QVariant()), true, true).salvato);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 0);
-    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id", f), 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", f), 0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where Fattura_ID = :id", f), 0);
 }
 
 // An instalment stored without a due date is refused; nothing of its save stays.
@@ -677,8 +677,8 @@ void TestServiziAcquisti::scadenzaSenzaData()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
-    const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
-    const qint64 r = inserisci(c, "insert into FatturaScadenze (Fattura_ID, Tipo, Importo, DataScadenza) values (:f, 'C', 50, :d)",
+    const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti}).id;
+    const qint64 r = inserisciAcquisti(c, "insert into FatturaScadenze (Fattura_ID, Tipo, Importo, DataScadenza) values (:f, 'C', 50, :d)",
                                {{":f", f}, {":d", QDate(2026, 4, 1)}});
     try {
         scadenziario::salvaScadenza(c, r, [&] {
@@ -691,15 +691,15 @@ void TestServiziAcquisti::scadenzaSenzaData()
         QCOMPARE(e.message(), QString("Attenzione manca la data della scadenza !!"));
     }
     QCOMPARE(dataDi(c, "select DataScadenza from FatturaScadenze where Id = :id", r), QDate(2026, 4, 1));
-    QCOMPARE(valore(c, "select Importo from FatturaScadenze where Id = :id", r), 50.0);
-    QCOMPARE(conta(c, "select count(*) from finanzia"), 0);
+    QCOMPARE(valoreAcquisti(c, "select Importo from FatturaScadenze where Id = :id", r), 50.0);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia"), 0);
     // With its date the same save goes through, with the payment's cash-book row.
     const scadenziario::EsitoSalvataggio ok = scadenziario::salvaScadenza(c, r, [&] {
         preparaDati(c, "update FatturaScadenze set DataPagamento = :p where Id = :id", {{":p", QDate(2026, 4, 2)}, {":id", r}});
         return true;
     });
     QVERIFY(ok.salvato);
-    QCOMPARE(valore(c, "select Uscita from finanzia where FatturaScadenze_Id = :id", r), 50.0);
+    QCOMPARE(valoreAcquisti(c, "select Uscita from finanzia where FatturaScadenze_Id = :id", r), 50.0);
 }
 
 void TestDuePostazioniAcquisti::progressiviSimultanei()
@@ -709,7 +709,7 @@ void TestDuePostazioniAcquisti::progressiviSimultanei()
     constexpr int kPerPostazione = 30;
     QList<acquisti::FatturaCreata> create[2];
     const QStringList errori = suDuePostazioni(d, [&](int k, db::Connection &c) {
-        for (int i = 0; i < kPerPostazione; ++i) create[k] << acquisti::nuovaFattura(c, {.oggi = kOggi});
+        for (int i = 0; i < kPerPostazione; ++i) create[k] << acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti});
     });
     QVERIFY2(errori.isEmpty(), qPrintable(errori.join("\n")));
     QSet<qint64> progressivi;
@@ -728,12 +728,12 @@ void TestDuePostazioniAcquisti::pagamentoDoppio()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
-    const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
+    const qint64 f = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti}).id;
     preparaDati(c, "update fattura set ModPagamento_Id = :m, NumeroCarico = 'A9', Fornitore_ID = 5 where ID = :id",
-              {{":m", metodo(c, 1)}, {":id", f}});
+              {{":m", metodoAcquisti(c, 1)}, {":id", f}});
     scriviRiga(c, f, {3, 33.33, 0, 0, 0, 0, 0, 22}, 0, 0);
     const qint64 rata = c.scalar("select Id from FatturaScadenze where Fattura_ID = :id", {{":id", f}}).toLongLong();
-    QCOMPARE(valore(c, "select Importo from FatturaScadenze where Id = :id", rata), 121.99); // 99.99 + 21.9978
+    QCOMPARE(valoreAcquisti(c, "select Importo from FatturaScadenze where Id = :id", rata), 121.99); // 99.99 + 21.9978
     db::Connection altra;
     QVERIFY(altra.open(d.path()));
     QCOMPARE(pagamenti::aggiungi(c, "UFFICIO1", {rata}), 1);
@@ -742,13 +742,13 @@ void TestDuePostazioniAcquisti::pagamentoDoppio()
     const pagamenti::Esito seconda = pagamenti::paga(altra, "MAGAZZINO", {QDate(2026, 4, 20), 0, 0, QString()});
     QVERIFY(!seconda.eseguito);
     QCOMPARE(seconda.giaPagate, QList<qint64>{rata});
-    QCOMPARE(conta(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", rata), 1);
-    QCOMPARE(valore(c, "select Uscita from finanzia where FatturaScadenze_Id = :id", rata), 121.99);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", rata), 1);
+    QCOMPARE(valoreAcquisti(c, "select Uscita from finanzia where FatturaScadenze_Id = :id", rata), 121.99);
     QCOMPARE(dataDi(c, "select DataPagamento from FatturaScadenze where Id = :id", rata), QDate(2026, 4, 15));
 
     // Both at the same moment, on another instalment: one pays, the other is told.
-    const qint64 g = acquisti::nuovaFattura(c, {.oggi = kOggi}).id;
-    preparaDati(c, "update fattura set ModPagamento_Id = :m, Fornitore_ID = 5 where ID = :id", {{":m", metodo(c, 1)}, {":id", g}});
+    const qint64 g = acquisti::nuovaFattura(c, {.oggi = kOggiAcquisti}).id;
+    preparaDati(c, "update fattura set ModPagamento_Id = :m, Fornitore_ID = 5 where ID = :id", {{":m", metodoAcquisti(c, 1)}, {":id", g}});
     scriviRiga(c, g, {1, 10, 0, 0, 0, 0, 0, 22}, 0, 0);
     const qint64 altraRata = c.scalar("select Id from FatturaScadenze where Fattura_ID = :id", {{":id", g}}).toLongLong();
     const QString postazioni[] = {"UFFICIO1", "MAGAZZINO"};
@@ -759,6 +759,6 @@ void TestDuePostazioniAcquisti::pagamentoDoppio()
     });
     QVERIFY2(errori.isEmpty(), qPrintable(errori.join("\n")));
     QCOMPARE(int(esiti[0].eseguito) + int(esiti[1].eseguito), 1);
-    QCOMPARE(conta(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", altraRata), 1);
-    QCOMPARE(valore(c, "select Uscita from finanzia where FatturaScadenze_Id = :id", altraRata), 12.2);
+    QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", altraRata), 1);
+    QCOMPARE(valoreAcquisti(c, "select Uscita from finanzia where FatturaScadenze_Id = :id", altraRata), 12.2);
 }

@@ -14,7 +14,7 @@ namespace {
 
 // Entries of March 2025 (one on the 31st with a time of day), one of April, names with an
 // apostrophe and a lone prefix.
-void archivio(TestDatabase &db)
+void archivioCalendario(TestDatabase &db)
 {
     preparaDati(db.conn(), 
         "insert into Calendario (Id, Data, Personale, TipologiaCalendario, Cliente, Note) values "
@@ -85,7 +85,7 @@ void TestServiziCalendario::filtroRicerca()
     QFETCH(QString, errore);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioCalendario(db);
     calendario::CriteriCalendario k;
     k.personale = caselle[0];
     k.cliente = caselle[1];
@@ -157,7 +157,7 @@ void TestServiziCalendario::elimina()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioCalendario(db);
     QVERIFY(calendario::elimina(db.conn(), 2));
     QCOMPARE(filtrate(db, QString()), QList<int>({1, 3, 4}));
     // Gone already: nothing else is touched.

@@ -698,7 +698,7 @@ namespace {
 // Acquisti: 201 Ricambi, 202 Manutenzioni), and 301 Cassa, the receipts account; cash-book rows
 // of the year: an income of 500.50 on 101, an expense of 70.25 on 201, a row with both on 202,
 // and one without an account.
-void piano(TestDatabase &db)
+void pianoChiusura(TestDatabase &db)
 {
     db.exec("INSERT INTO ContabilitaClassi (Id, Descrizione) VALUES (1, 'Ricavi'), (2, 'Costi');"
             "INSERT INTO ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) VALUES (10, 'Servizi', 1), (20, 'Acquisti', 2), (30, 'Liquidità', 1);"
@@ -737,7 +737,7 @@ void TestServiziChiusuraIva::bilancio()
 {
     TestDatabase db(TestDatabase::WithSchema);
     anno(db);
-    piano(db);
+    pianoChiusura(db);
     // A cash receipt counts through the receipts only, never on an account of its own.
     db.exec("UPDATE finanzia SET ContabilitaConti_ID = 201 WHERE Operazione = 'Incasso banco'");
     const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"));
@@ -761,7 +761,7 @@ void TestServiziChiusuraIva::bilancioCostiERicavi()
 {
     TestDatabase db(TestDatabase::WithSchema);
     anno(db);
-    piano(db);
+    pianoChiusura(db);
     const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"));
     contabilita::calcolaBilancio(db.conn(), QStringLiteral("PC1"), *per);
     db::Query q(&db.conn());
@@ -782,7 +782,7 @@ void TestServiziChiusuraIva::bilancioDueVolteEPostazioni()
 {
     TestDatabase db(TestDatabase::WithSchema);
     anno(db);
-    piano(db);
+    pianoChiusura(db);
     preparaDati(db.conn(), "insert into TempBilancio (NomeComputer, ContabilitaConti_ID, TotaleImponibile) values ('PC2', 101, 1)");
     const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("30/06/2025"));
     contabilita::calcolaBilancio(db.conn(), QStringLiteral("PC1"), *per);
@@ -799,7 +799,7 @@ void TestServiziChiusuraIva::situazioneConto()
 {
     TestDatabase db(TestDatabase::WithSchema);
     anno(db);
-    piano(db);
+    pianoChiusura(db);
     db.exec(QStringLiteral("UPDATE NotaCreditoCaricoRighe SET Descrizione = '%1' WHERE NotaCredito_ID = 31").arg(QString(300, 'x')));
     // A cash receipt booked to the account is listed like any cash-book income.
     db.exec("UPDATE finanzia SET ContabilitaConti_ID = 201 WHERE Operazione = 'Incasso banco'");
@@ -839,7 +839,7 @@ namespace {
 // cash-book incomes of 0.10 and 3 expenses of 0.20, beside the income of 500.50 of `piano`.
 void moltiMovimenti(TestDatabase &db)
 {
-    piano(db);
+    pianoChiusura(db);
     db::Transaction t(db.conn());
     auto &c = db.conn();
     for (int f = 0; f < 12; ++f)

@@ -37,7 +37,7 @@ void archivio(TestDatabase &db)
     preparaDati(c, "insert into prezziar (Cliente_ID, Cliente, Descrizione) values (1, 'Rossi Srl', 'Traino'), (2, 'Bianchi', 'Traino')");
 }
 
-QStringList nomi(TestDatabase &db, const QString &tabella, int cliente)
+QStringList nomiClienti(TestDatabase &db, const QString &tabella, int cliente)
 {
     db::Query q(&db.conn());
     q.setSql("select Cliente from " + tabella + " where Cliente_ID = :c order by Cliente");
@@ -247,13 +247,13 @@ void TestServiziClienti::propagazioneNominativo()
     QCOMPARE(p.preventivi, 1);
     QCOMPARE(p.tariffe, 1);
     const QString nuovo = "Rossi & Figli d'Italia";
-    QCOMPARE(nomi(db, "fattura", 1), QStringList({nuovo, nuovo, nuovo})); // history rows too
-    QCOMPARE(nomi(db, "Calendario", 1), QStringList({nuovo, nuovo}));
-    QCOMPARE(nomi(db, "PreventiTestata", 1), QStringList({nuovo}));
-    QCOMPARE(nomi(db, "prezziar", 1), QStringList({nuovo}));
+    QCOMPARE(nomiClienti(db, "fattura", 1), QStringList({nuovo, nuovo, nuovo})); // history rows too
+    QCOMPARE(nomiClienti(db, "Calendario", 1), QStringList({nuovo, nuovo}));
+    QCOMPARE(nomiClienti(db, "PreventiTestata", 1), QStringList({nuovo}));
+    QCOMPARE(nomiClienti(db, "prezziar", 1), QStringList({nuovo}));
     // The other customer's rows keep its name.
     for (const char *t : {"fattura", "Calendario", "PreventiTestata", "prezziar"})
-        QCOMPARE(nomi(db, t, 2), QStringList({"Bianchi"}));
+        QCOMPARE(nomiClienti(db, t, 2), QStringList({"Bianchi"}));
 }
 
 void TestServiziClienti::formatoSoloDocumentiNonEsportati()
@@ -314,12 +314,12 @@ void TestServiziClienti::salvataggioRifiutatoNonLasciaNulla()
     QCOMPARE(esito.documentiRiformattati, 2);
     QCOMPARE(esito.propagazione.documenti, 3);
     QCOMPARE(formato(db, 10), QString("FPA12"));
-    QCOMPARE(nomi(db, "prezziar", 1), QStringList({"Rossi Spa"}));
+    QCOMPARE(nomiClienti(db, "prezziar", 1), QStringList({"Rossi Spa"}));
     // Without a change of name the copies are not touched.
     preparaDati(db.conn(), "update prezziar set Cliente = 'scritto a mano' where Cliente_ID = 1");
     esito = clienti::salva(db.conn(), 1, true, false, [] { return true; });
     QCOMPARE(esito.documentiRiformattati, 0);
-    QCOMPARE(nomi(db, "prezziar", 1), QStringList({"scritto a mano"}));
+    QCOMPARE(nomiClienti(db, "prezziar", 1), QStringList({"scritto a mano"}));
 }
 
 void TestServiziClienti::eliminaCategoria()

@@ -15,7 +15,7 @@ using namespace testing_support;
 
 namespace {
 
-int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
+int contaDocumenti(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
 
 // The four kinds kept in fattura, by their flags.
 struct Genere {
@@ -91,13 +91,13 @@ void TestServiziDocumenti::eliminaDocumento()
     for (int n : e.dipendenti) dipendentiEliminati += n;
     QCOMPARE(dipendentiEliminati, dipendenti);
 
-    QCOMPARE(conta(c, "select count(*) from fattura"), 1);
-    QCOMPARE(conta(c, QStringLiteral("select count(*) from %1 where %2 = 30").arg(tabellaRighe, legame)), 0);
-    QCOMPARE(conta(c, QStringLiteral("select count(*) from %1 where %2 = 31").arg(tabellaRighe, legame)), 1);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 1);
-    QCOMPARE(conta(c, "select count(*) from finanzia"), 2);
-    QCOMPARE(conta(c, "select count(*) from Fattura_Allegati"), 1);
-    QCOMPARE(conta(c, "select count(*) from OrdiniClienti") + conta(c, "select count(*) from FatturaPreventiviRighe"), 4 - dipendenti);
+    QCOMPARE(contaDocumenti(c, "select count(*) from fattura"), 1);
+    QCOMPARE(contaDocumenti(c, QStringLiteral("select count(*) from %1 where %2 = 30").arg(tabellaRighe, legame)), 0);
+    QCOMPARE(contaDocumenti(c, QStringLiteral("select count(*) from %1 where %2 = 31").arg(tabellaRighe, legame)), 1);
+    QCOMPARE(contaDocumenti(c, "select count(*) from FatturaScadenze"), 1);
+    QCOMPARE(contaDocumenti(c, "select count(*) from finanzia"), 2);
+    QCOMPARE(contaDocumenti(c, "select count(*) from Fattura_Allegati"), 1);
+    QCOMPARE(contaDocumenti(c, "select count(*) from OrdiniClienti") + contaDocumenti(c, "select count(*) from FatturaPreventiviRighe"), 4 - dipendenti);
 }
 
 void TestServiziDocumenti::pagamentoConScadenzePagate_data()
@@ -199,9 +199,9 @@ void TestServiziDocumenti::bancaConLaTestata()
         rifiutaScrittura(c, "FatturaScadenze", "update");
         QVERIFY_THROWS_EXCEPTION(db::DbError, scadenze::salvaTestata(c, genere, 30, scrivi, scadenze::Azione::Banca, false));
         // Header and instalments keep the bank they had.
-        QCOMPARE(conta(c, "select Banca_ID from fattura where ID = 30"), 4);
+        QCOMPARE(contaDocumenti(c, "select Banca_ID from fattura where ID = 30"), 4);
         QVERIFY(c.scalar("select Note from fattura where ID = 30").isNull());
-        QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = 30 and Banca_ID = 4"), 2);
+        QCOMPARE(contaDocumenti(c, "select count(*) from FatturaScadenze where Fattura_ID = 30 and Banca_ID = 4"), 2);
         return;
     }
     const scadenze::EsitoTestata e = scadenze::salvaTestata(c, genere, 30, scrivi, scadenze::Azione::Banca, false);
@@ -209,6 +209,6 @@ void TestServiziDocumenti::bancaConLaTestata()
     QCOMPARE(c.scalar("select Note from fattura where ID = 30").toString(), QStringLiteral("scelta"));
     // Every instalment names the header's bank, 0 once it has none; none made or deleted.
     const int attesa = banca.isNull() ? 0 : banca.toInt();
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = 30"), 2);
-    QCOMPARE(conta(c, QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = 30 and Banca_ID = %1").arg(attesa)), 2);
+    QCOMPARE(contaDocumenti(c, "select count(*) from FatturaScadenze where Fattura_ID = 30"), 2);
+    QCOMPARE(contaDocumenti(c, QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = 30 and Banca_ID = %1").arg(attesa)), 2);
 }

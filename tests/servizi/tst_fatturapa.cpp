@@ -37,9 +37,9 @@ enum : qint64 {
     kDueCodici = 107,    // two VAT codes at 22
 };
 
-int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
+int contaFatturaPA(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
 
-void riga(db::Connection &c, qint64 doc, bool nota, int numero, const QString &descrizione, double q, double prezzo,
+void rigaFatturaPA(db::Connection &c, qint64 doc, bool nota, int numero, const QString &descrizione, double q, double prezzo,
           double sconto, double aliquota, qint64 iva, const QString &tipo = QStringLiteral("N"))
 {
     const QString tabella = nota ? QStringLiteral("NotaCreditoRighe") : QStringLiteral("fattdett");
@@ -62,7 +62,7 @@ qint64 ivaAl(db::Connection &c, double aliquota)
 }
 
 // The company, four customers and the seven documents above, totals from the one totals function.
-void archivio(db::Connection &c, const QString &cartella)
+void archivioFatturaPA(db::Connection &c, const QString &cartella)
 {
     preparaDati(c, "update ditta set IdPaese = 'IT', PIva = '01234567897', CodFisc = '01234567897', RagSoc = 'Soccorso & Traino Srl', "
               "Via = 'Via Roma', Numero = '1', Cap = '20100', Comune = 'Milano', Provincia = 'MI', RegimeFiscale = 'RF01', "
@@ -93,12 +93,12 @@ void archivio(db::Connection &c, const QString &cartella)
         if (!altro.isEmpty()) preparaDati(c, QStringLiteral("update fattura set %1 where ID = %2").arg(altro).arg(id));
     };
     documento(kAzienda, 12, "3/5/2024", 1, false, "FPR12", "7", "ImportoMarcaBollo = 2, ModPagamento_Id = 1, Causale = 'Traino del 4/3'");
-    riga(c, kAzienda, false, 1, "Traino veicolo", 2, 12.5, 10, 22, ivaAl(c, 22));
-    riga(c, kAzienda, false, 2, "Deposito giornaliero", 3, 33.33, 0, 10, ivaAl(c, 10));
-    riga(c, kAzienda, false, 3, "Spese di Trasporto", 1, 20.49, 0, 22, ivaAl(c, 22), "T");
-    riga(c, kAzienda, false, 4, "Spese di Incasso", 1, 4.1, 0, 22, ivaAl(c, 22), "S");
-    riga(c, kAzienda, false, 5, "Anticipazione bolli", 1, 16, 0, 0, ivaDi(c, "N1"));
-    riga(c, kAzienda, false, 6, "Custodia esente", 1, 50, 0, 0, ivaDi(c, "N4"));
+    rigaFatturaPA(c, kAzienda, false, 1, "Traino veicolo", 2, 12.5, 10, 22, ivaAl(c, 22));
+    rigaFatturaPA(c, kAzienda, false, 2, "Deposito giornaliero", 3, 33.33, 0, 10, ivaAl(c, 10));
+    rigaFatturaPA(c, kAzienda, false, 3, "Spese di Trasporto", 1, 20.49, 0, 22, ivaAl(c, 22), "T");
+    rigaFatturaPA(c, kAzienda, false, 4, "Spese di Incasso", 1, 4.1, 0, 22, ivaAl(c, 22), "S");
+    rigaFatturaPA(c, kAzienda, false, 5, "Anticipazione bolli", 1, 16, 0, 0, ivaDi(c, "N1"));
+    rigaFatturaPA(c, kAzienda, false, 6, "Custodia esente", 1, 50, 0, 0, ivaDi(c, "N4"));
     preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, ModPagamento_Id, Banca_ID) values "
               "(101, 1, #4/4/2024#, 80, 1, 0), (101, 2, #5/4/2024#, 79.74, 1, 1)");
     preparaDati(c, QStringLiteral("insert into Fattura_Allegati (Fattura_Id, NomeAttachment, FormatoAttachment, DescrizioneAttachment, "
@@ -107,29 +107,29 @@ void archivio(db::Connection &c, const QString &cartella)
               {{":p", QString(cartella + "/verbale.txt")}});
 
     documento(kPrivato, 13, "3/6/2024", 2, false, "FPR12", "8");
-    riga(c, kPrivato, false, 1, "Soccorso stradale", 1, 100, 0, 22, ivaAl(c, 22));
+    rigaFatturaPA(c, kPrivato, false, 1, "Soccorso stradale", 1, 100, 0, 22, ivaAl(c, 22));
 
     documento(kPA, 14, "3/7/2024", 3, false, "FPA12", "9", "ScissionePagamenti = true");
-    riga(c, kPA, false, 1, "Rimozione veicolo", 1, 250, 0, 22, ivaAl(c, 22));
+    rigaFatturaPA(c, kPA, false, 1, "Rimozione veicolo", 1, 250, 0, 22, ivaAl(c, 22));
     preparaDati(c, "insert into OrdiniClienti (Fattura_ID, Numero, Data, CodiceCig) values (103, 'DET-45', #2/1/2024#, 'Z1234567AB')");
     preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Numero, DataScadenza, Importo, ModPagamento_Id, Banca_ID) values "
               "(103, 1, #4/7/2024#, 250, 0, 0)");
 
     documento(kEstero, 15, "3/8/2024", 4, false, "FPR12", "10");
-    riga(c, kEstero, false, 1, "Recupero veicolo", 1, 400, 0, 0, ivaDi(c, "N3.2"));
+    rigaFatturaPA(c, kEstero, false, 1, "Recupero veicolo", 1, 400, 0, 0, ivaDi(c, "N3.2"));
     // A unit discount whose double carries noise beyond the schema's eight decimals.
-    riga(c, kEstero, false, 2, "Custodia", 1, 84.21, 10, 0, ivaDi(c, "N3.2"));
+    rigaFatturaPA(c, kEstero, false, 2, "Custodia", 1, 84.21, 10, 0, ivaDi(c, "N3.2"));
 
     documento(kNotaRif, 1, "1/15/2025", 1, true, "FPR12", "11",
               "NCFattIDRif = 101, NCFattNumRif = 12, NCFatSerieRif = 'B', NCFattDataRif = #3/5/2024#");
-    riga(c, kNotaRif, true, 1, "Storno traino", 1, 10, 0, 22, ivaAl(c, 22));
+    rigaFatturaPA(c, kNotaRif, true, 1, "Storno traino", 1, 10, 0, 22, ivaAl(c, 22));
     documento(kNotaSenzaRif, 2, "1/16/2025", 2, true, "FPR12", "12");
-    riga(c, kNotaSenzaRif, true, 1, "Abbuono", 1, 5, 0, 22, ivaAl(c, 22));
+    rigaFatturaPA(c, kNotaSenzaRif, true, 1, "Abbuono", 1, 5, 0, 22, ivaAl(c, 22));
 
     preparaDati(c, "insert into Iva (ID, Iva, Descrizione) values (900, 22, 'Iva 22% seconda')");
     documento(kDueCodici, 16, "3/9/2024", 1, false, "FPR12", "13");
-    riga(c, kDueCodici, false, 1, "Prima", 1, 10.10, 0, 22, ivaAl(c, 22));
-    riga(c, kDueCodici, false, 2, "Seconda", 1, 20.20, 0, 22, 900);
+    rigaFatturaPA(c, kDueCodici, false, 1, "Prima", 1, 10.10, 0, 22, ivaAl(c, 22));
+    rigaFatturaPA(c, kDueCodici, false, 2, "Seconda", 1, 20.20, 0, 22, 900);
 
     for (qint64 id : {kAzienda, kPrivato, kPA, kEstero, kDueCodici}) documenti::aggiornaTotali(c, documenti::Documento::FatturaVendita, id);
     for (qint64 id : {kNotaRif, kNotaSenzaRif}) documenti::aggiornaTotali(c, documenti::Documento::NotaCreditoVendita, id);
@@ -179,7 +179,7 @@ struct Esportazione {
     Esportazione()
     {
         scriviAllegato(cartella.path());
-        archivio(db.conn(), cartella.path());
+        archivioFatturaPA(db.conn(), cartella.path());
     }
     QString percorso(qint64 id) { return cartella.filePath(fatturapa::nomeFile(db.conn(), id)); }
     fatturapa::Esito esporta(qint64 id) { return fatturapa::esporta(db.conn(), id, percorso(id)); }
@@ -197,7 +197,7 @@ void TestServiziFatturaPA::fileValidi()
         QVERIFY(QFile::exists(e.percorso(id)));
         file << e.percorso(id);
     }
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), kDocumenti.size());
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), kDocumenti.size());
     // No temporary file is left beside them.
     QCOMPARE(QDir(e.cartella.path()).entryList(QDir::Files).size(), kDocumenti.size() + 1);
 
@@ -387,7 +387,7 @@ void TestServiziFatturaPA::rifiuti()
     // Nothing is left and nothing is marked.
     QVERIFY(!QFile::exists(percorso));
     QCOMPARE(QDir(e.cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"verbale.txt"});
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
 }
 
 // The documents the exchange system would reject for what the program can see in the file, each
@@ -467,12 +467,12 @@ void TestServiziFatturaPA::scarti()
     QVERIFY2(esiti[0].messaggio.contains(messaggio), qPrintable(esiti[0].messaggio));
     QVERIFY2(esiti[0].messaggio.contains("Il Sistema di Interscambio scarterebbe il file con il codice " + codice),
              qPrintable(esiti[0].messaggio));
-    QCOMPARE(conta(e.db.conn(), QString("select count(*) from fattura where EsportatoXml = true and ID = %1").arg(documento)), 0);
+    QCOMPARE(contaFatturaPA(e.db.conn(), QString("select count(*) from fattura where EsportatoXml = true and ID = %1").arg(documento)), 0);
     QVERIFY(!QFile::exists(QDir(uscita).filePath(fatturapa::nomeFile(e.db.conn(), documento))));
     if (buono) {
         QVERIFY2(esiti[1].riuscito, qPrintable(esiti[1].messaggio));
         QCOMPARE(QDir(uscita).entryList(QDir::Files | QDir::Hidden), QStringList{fatturapa::nomeFile(e.db.conn(), buono)});
-        QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 1);
+        QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 1);
     } else {
         QCOMPARE(QDir(uscita).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
@@ -574,7 +574,7 @@ void TestServiziFatturaPA::cartellaNonScrivibile()
     const fatturapa::Esito esito = fatturapa::esporta(e.db.conn(), kPrivato, percorso);
     QVERIFY(!esito.riuscito);
     QVERIFY2(esito.messaggio.contains("non è stato scritto"), qPrintable(esito.messaggio));
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
     // An existing file is replaced whole.
     QFile vecchio(e.percorso(kPrivato));
     QVERIFY(vecchio.open(QIODevice::WriteOnly));
@@ -582,7 +582,7 @@ void TestServiziFatturaPA::cartellaNonScrivibile()
     vecchio.close();
     QVERIFY(e.esporta(kPrivato).riuscito);
     QVERIFY(leggi(e.percorso(kPrivato)).contains("</p:FatturaElettronica>"));
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID = 102"), 1);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID = 102"), 1);
 }
 
 void TestServiziFatturaPA::foglioDiStile()
@@ -616,8 +616,8 @@ void TestServiziFatturaPA::coerenza()
     // Totals stored by the one totals rule are coherent: 10.05 at 10% and 30.25 at 22% have VAT
     // 1.01 and 6.66 (7.67), where one sum of the rows' VAT rounded once gives 7.66.
     preparaDati(e.db.conn(), "delete from fattdett where NumFatt = 102");
-    riga(e.db.conn(), kPrivato, false, 1, "Deposito", 1, 10.05, 0, 10, ivaAl(e.db.conn(), 10));
-    riga(e.db.conn(), kPrivato, false, 2, "Traino", 1, 30.25, 0, 22, ivaAl(e.db.conn(), 22));
+    rigaFatturaPA(e.db.conn(), kPrivato, false, 1, "Deposito", 1, 10.05, 0, 10, ivaAl(e.db.conn(), 10));
+    rigaFatturaPA(e.db.conn(), kPrivato, false, 2, "Traino", 1, 30.25, 0, 22, ivaAl(e.db.conn(), 22));
     documenti::aggiornaTotali(e.db.conn(), documenti::Documento::FatturaVendita, kPrivato);
     QCOMPARE(e.db.scalar("select TotImposta from fattura where ID = 102").toDouble(), 7.67);
     QCOMPARE(fatturapa::verificaCoerenza(e.db.conn(), kPrivato), QString());
@@ -659,7 +659,7 @@ void TestServiziFatturaPA::clienteControlli()
 void TestServiziFatturaPA::codiciVersione123()
 {
     Esportazione e;
-    QCOMPARE(conta(e.db.conn(), "select count(*) from PA_RegimeFiscale where Codice = 'RF20'"), 1);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from PA_RegimeFiscale where Codice = 'RF20'"), 1);
     preparaDati(e.db.conn(), "update ditta set RegimeFiscale = 'RF20'");
     const fatturapa::Esito esito = e.esporta(kPrivato);
     QVERIFY2(esito.riuscito, qPrintable(esito.messaggio));
@@ -692,8 +692,8 @@ void TestServiziFatturaPA::esportaTutti()
     QVERIFY(esiti[2].riuscito);
     QCOMPARE(QDir(uscita).entryList(QDir::Files),
              (QStringList{fatturapa::nomeFile(e.db.conn(), kAzienda), fatturapa::nomeFile(e.db.conn(), kPA)}));
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 2);
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID in (101, 103)"), 2);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 2);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID in (101, 103)"), 2);
     QString uscitaLint;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("XML_CATALOG_FILES", QStringLiteral(PELLA_SCHEMA_FATTURAPA "/catalog.xml"));
@@ -709,7 +709,7 @@ void TestServiziFatturaPA::esportaTutti()
         QVERIFY(!f.riuscito);
         QVERIFY2(f.messaggio.contains("non è stato scritto"), qPrintable(f.messaggio));
     }
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
     QVERIFY(!QDir(e.cartella.filePath("manca")).exists());
 }
 
@@ -738,7 +738,7 @@ void TestServiziFatturaPA::nomiUnici()
                                          "IT01234567897_00007.xml della fattura numero 13 del 06/03/2024"),
              qPrintable(esiti[1].messaggio));
     QCOMPARE(elemento(leggi(QDir(uscita).filePath("IT01234567897_00007.xml")), "Numero", "<DatiGeneraliDocumento>"), QString("13/2024/B"));
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 1);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 1);
 
     // The next lot: the name is taken by the private person's invoice, so the other is refused again.
     esiti = fatturapa::esportaTutti(e.db.conn(), {kEstero}, uscita);
@@ -746,7 +746,7 @@ void TestServiziFatturaPA::nomiUnici()
     QVERIFY2(esiti[0].messaggio.contains("contiene già un altro documento (TD01 numero 13/2024/B del 2024-03-06)"),
              qPrintable(esiti[0].messaggio));
     QCOMPARE(elemento(leggi(QDir(uscita).filePath("IT01234567897_00007.xml")), "Numero", "<DatiGeneraliDocumento>"), QString("13/2024/B"));
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID = 104"), 0);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID = 104"), 0);
 }
 
 // A new file gets the mode the user's umask gives, so a colleague can read it; a file replaced
@@ -805,7 +805,7 @@ void TestServiziFatturaPA::interruzioni()
     const QDir d(uscita);
     QCOMPARE(d.entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden).size(), temporanei);
     QCOMPARE(d.entryList({"*.xml"}, QDir::Files).size(), finali);
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), segnati);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), segnati);
 
     const QList<fatturapa::Esito> esiti = fatturapa::esportaTutti(e.db.conn(), ids, uscita);
     for (const fatturapa::Esito &esito : esiti) QVERIFY2(esito.riuscito, qPrintable(esito.messaggio));
@@ -819,7 +819,7 @@ void TestServiziFatturaPA::interruzioni()
     }
     attesi.sort();
     QCOMPARE(d.entryList(QDir::Files | QDir::Hidden), attesi);
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 3);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 3);
 }
 
 // In a lot each document that cannot be written gets its own message, in Italian, and the
@@ -838,8 +838,8 @@ void TestServiziFatturaPA::scritturaPerDocumento()
                                            + " della fattura numero 13 del 06/03/2024 non è stato scritto: al suo posto c'è una cartella"),
              qPrintable(esiti[1].messaggio));
     QVERIFY(esiti[2].riuscito);
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID in (101, 103)"), 2);
-    QCOMPARE(conta(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID in (101, 103)"), 2);
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
     QCOMPARE(QDir(uscita).entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -943,7 +943,7 @@ void TestServiziFatturaPA::nomeFuoriStandard()
     QCOMPARE(lotto[0].messaggio, rifiuto);
 
     QCOMPARE(tuttiIFile(e.cartella.path()), prima);
-    QCOMPARE(conta(c, "select count(*) from fattura where EsportatoXml = true"), 0);
+    QCOMPARE(contaFatturaPA(c, "select count(*) from fattura where EsportatoXml = true"), 0);
 }
 
 namespace {
@@ -960,15 +960,15 @@ void guasto(fatturapa::Fase fase, int indice)
     throw std::runtime_error("worker failed");
 }
 
-struct Guasto {
-    Guasto(fatturapa::Fase fase, int indice, bool memoria)
+struct GuastoFatturaPA {
+    GuastoFatturaPA(fatturapa::Fase fase, int indice, bool memoria)
     {
         g_faseGuasta = fase;
         g_indiceGuasto = indice;
         g_senzaMemoria = memoria;
         fatturapa::osservaScrittura(guasto);
     }
-    ~Guasto() { fatturapa::osservaScrittura(nullptr); }
+    ~GuastoFatturaPA() { fatturapa::osservaScrittura(nullptr); }
 };
 
 } // namespace
@@ -1000,7 +1000,7 @@ void TestServiziFatturaPA::erroreSuUnFilo()
     const QString uscita = e.cartella.filePath("lotto");
     QVERIFY(QDir().mkpath(uscita));
     {
-        const Guasto g(fatturapa::Fase(fase), 1, memoria);
+        const GuastoFatturaPA g(fatturapa::Fase(fase), 1, memoria);
         const QList<fatturapa::Esito> esiti = fatturapa::esportaTutti(c, {kAzienda, kPrivato, kPA}, uscita);
         QCOMPARE(esiti.size(), 3);
         QVERIFY2(esiti[0].riuscito && esiti[2].riuscito, qPrintable(esiti[0].messaggio + esiti[2].messaggio));
@@ -1010,15 +1010,15 @@ void TestServiziFatturaPA::erroreSuUnFilo()
     }
     QCOMPARE(QDir(uscita).entryList(QDir::Files | QDir::Hidden),
              (QStringList{fatturapa::nomeFile(c, kAzienda), fatturapa::nomeFile(c, kPA)}));
-    QCOMPARE(conta(c, "select count(*) from fattura where EsportatoXml = true and ID in (101, 103)"), 2);
-    QCOMPARE(conta(c, "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
+    QCOMPARE(contaFatturaPA(c, "select count(*) from fattura where EsportatoXml = true and ID in (101, 103)"), 2);
+    QCOMPARE(contaFatturaPA(c, "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
 
     // One document exported by itself, the same step failing: refused, nothing written or marked.
-    const Guasto g(fatturapa::Fase(fase), 0, memoria);
+    const GuastoFatturaPA g(fatturapa::Fase(fase), 0, memoria);
     const fatturapa::Esito esito = e.esporta(kPrivato);
     QVERIFY(!esito.riuscito);
     QVERIFY2(esito.messaggio.contains(atteso), qPrintable(esito.messaggio));
     QVERIFY(!QFile::exists(e.percorso(kPrivato)));
     QCOMPARE(QDir(e.cartella.path()).entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden), QStringList());
-    QCOMPARE(conta(c, "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
+    QCOMPARE(contaFatturaPA(c, "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
 }

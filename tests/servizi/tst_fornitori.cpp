@@ -20,7 +20,7 @@ namespace {
 
 // Three suppliers (two share a VAT number) and documents of the first: purchase invoices of
 // this year and of history, a credit note, and a sales invoice of a customer with the same id.
-void archivio(TestDatabase &db)
+void archivioFornitori(TestDatabase &db)
 {
     auto &c = db.conn();
     preparaDati(c, "insert into Fornitor (Id, Fornitore, Iva, CodFiscale) values (1, 'Rossi Ricambi', '01234567897', 'RSSMRA80A01F205X'), "
@@ -31,7 +31,7 @@ void archivio(TestDatabase &db)
     preparaDati(c, "insert into fattura (ID, Cliente_ID, Cliente, Num, Storico, Carico) values (14, 1, 'Cliente Uno', 4, False, False)");
 }
 
-QStringList nomi(TestDatabase &db, int fornitore)
+QStringList nomiFornitori(TestDatabase &db, int fornitore)
 {
     db::Query q(&db.conn());
     q.setSql("select Fornitore from fattura where Fornitore_ID = :f order by ID");
@@ -42,7 +42,7 @@ QStringList nomi(TestDatabase &db, int fornitore)
     return r;
 }
 
-Vcard4 carta(std::initializer_list<std::pair<int, QString>> campi)
+Vcard4 cartaFornitori(std::initializer_list<std::pair<int, QString>> campi)
 {
     Vcard4 s;
     for (const auto &[slot, testo] : campi) s.campi[slot] = testo;
@@ -67,7 +67,7 @@ QStringList righeFornitori(TestDatabase &db)
     return r;
 }
 
-struct Domande {
+struct DomandeFornitori {
     bool salta = true;
     QStringList fatte;
     scambio_vcard::Domanda funzione()
@@ -102,7 +102,7 @@ void TestServiziFornitori::duplicati()
     QFETCH(int, escluso);
     QFETCH(int, attesi);
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioFornitori(db);
     // A customer with the same number is no duplicate of a supplier.
     preparaDati(db.conn(), "insert into Clienti (Id, Cliente, Iva, CodFiscale) values (50, 'C', '01234567897', 'L''AQUILA')");
     const int n = colonna == "Iva" ? fornitori::duplicatiPartitaIva(db.conn(), valore, escluso)
@@ -113,13 +113,13 @@ void TestServiziFornitori::duplicati()
 void TestServiziFornitori::propagazioneNome()
 {
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioFornitori(db);
     preparaDati(db.conn(), "update Fornitor set Fornitore = 'Rossi & Figli d''Italia' where Id = 1");
     QCOMPARE(fornitori::propagaNome(db.conn(), 1), 3);
     const QString nuovo = "Rossi & Figli d'Italia";
     // Invoices of this year and of history, and the credit note.
-    QCOMPARE(nomi(db, 1), QStringList({nuovo, nuovo, nuovo}));
-    QCOMPARE(nomi(db, 2), QStringList({"Bianchi"}));
+    QCOMPARE(nomiFornitori(db, 1), QStringList({nuovo, nuovo, nuovo}));
+    QCOMPARE(nomiFornitori(db, 2), QStringList({"Bianchi"}));
     // The sales invoice of customer 1 is not a document of supplier 1.
     QCOMPARE(db.scalar("select Cliente from fattura where ID = 14").toString(), QString("Cliente Uno"));
     QVERIFY(db.scalar("select Fornitore from fattura where ID = 14").isNull());
@@ -128,7 +128,7 @@ void TestServiziFornitori::propagazioneNome()
 void TestServiziFornitori::salvataggioUnaTransazione()
 {
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioFornitori(db);
     // Refused: nothing of the save stays.
     auto esito = fornitori::salva(db.conn(), 1, true, [&db] {
         preparaDati(db.conn(), "update Fornitor set Fornitore = 'Mai salvato' where Id = 1");
@@ -149,7 +149,7 @@ void TestServiziFornitori::salvataggioUnaTransazione()
     }
     QVERIFY(lanciata);
     QCOMPARE(db.scalar("select Fornitore from Fornitor where Id = 1").toString(), QString("Rossi Ricambi"));
-    QCOMPARE(nomi(db, 1), QStringList({"Rossi Ricambi", "Rossi Ricambi", "Rossi Ricambi"}));
+    QCOMPARE(nomiFornitori(db, 1), QStringList({"Rossi Ricambi", "Rossi Ricambi", "Rossi Ricambi"}));
     // Accepted: the row and its documents.
     esito = fornitori::salva(db.conn(), 1, true, [&db] {
         preparaDati(db.conn(), "update Fornitor set Fornitore = 'Rossi Spa' where Id = 1");
@@ -157,7 +157,7 @@ void TestServiziFornitori::salvataggioUnaTransazione()
     });
     QVERIFY(esito.salvato);
     QCOMPARE(esito.documenti, 3);
-    QCOMPARE(nomi(db, 1), QStringList({"Rossi Spa", "Rossi Spa", "Rossi Spa"}));
+    QCOMPARE(nomiFornitori(db, 1), QStringList({"Rossi Spa", "Rossi Spa", "Rossi Spa"}));
     // Only the telephone changed: the documents are not touched.
     preparaDati(db.conn(), "update fattura set Fornitore = 'scritto a mano' where ID = 10");
     esito = fornitori::salva(db.conn(), 1, false, [&db] {
@@ -166,7 +166,7 @@ void TestServiziFornitori::salvataggioUnaTransazione()
     });
     QVERIFY(esito.salvato);
     QCOMPARE(esito.documenti, 0);
-    QCOMPARE(nomi(db, 1).first(), QString("scritto a mano"));
+    QCOMPARE(nomiFornitori(db, 1).first(), QString("scritto a mano"));
 }
 
 void TestServiziFornitori::categoriaEsatta()
@@ -215,7 +215,7 @@ void TestServiziFornitori::vcardGiroCompleto()
     QVERIFY(common::ScriviFileTesto(percorso, vcard_fornitori::esporta(c, {1, 2}), false));
 
     TestDatabase destinazione(TestDatabase::WithSchema);
-    Domande domande;
+    DomandeFornitori domande;
     const QList<Vcard4> schede = common::LeggiVCard(percorso);
     QCOMPARE(schede.size(), 2);
     const auto e = vcard_fornitori::importa(destinazione.conn(), schede, scambio_vcard::Chiedi, domande.funzione());
@@ -233,28 +233,28 @@ void TestServiziFornitori::vcardUidNonSiIncrociano()
     preparaDati(c, "insert into Fornitor (Id, Fornitore) values (7, 'Fornitore Sette')");
     preparaDati(c, "insert into Clienti (Id, Cliente, NominativoVisualizzato, NominativoDocumenti) values (7, 'Cliente Sette', "
               "'Cliente Sette', 'Cliente Sette')");
-    Domande domande;
+    DomandeFornitori domande;
     // A supplier's own card finds supplier 7 by its UID, whatever its name now.
-    auto e = vcard_fornitori::importa(c, {carta({{0, "Altro Nome"}, {39, "pellavantoriac7"}, {8, "011 7"}})},
+    auto e = vcard_fornitori::importa(c, {cartaFornitori({{0, "Altro Nome"}, {39, "pellavantoriac7"}, {8, "011 7"}})},
                                       scambio_vcard::Aggiorna, domande.funzione());
     QCOMPARE(e.aggiornati, QList<qint64>({7}));
     QCOMPARE(db.scalar("select Fornitore from Fornitor where Id = 7").toString(), QString("Altro Nome"));
     // A customer's card never names supplier 7: it is matched by name, here a new supplier.
-    e = vcard_fornitori::importa(c, {carta({{0, "Cliente Sette"}, {39, "PellavantoriaC7"}})}, scambio_vcard::Aggiorna,
+    e = vcard_fornitori::importa(c, {cartaFornitori({{0, "Cliente Sette"}, {39, "PellavantoriaC7"}})}, scambio_vcard::Aggiorna,
                                  domande.funzione());
     QCOMPARE(e.creati.size(), 1);
     QCOMPARE(db.scalar("select Fornitore from Fornitor where Id = 7").toString(), QString("Altro Nome"));
     // And a supplier's card never names customer 7.
-    e = vcard_clienti::importa(c, {carta({{5, "Fornitore X"}, {39, "pellavantoriac7"}})}, scambio_vcard::Aggiorna,
+    e = vcard_clienti::importa(c, {cartaFornitori({{5, "Fornitore X"}, {39, "pellavantoriac7"}})}, scambio_vcard::Aggiorna,
                                domande.funzione());
     QCOMPARE(e.creati.size(), 1);
     QCOMPARE(db.scalar("select Cliente from Clienti where Id = 7").toString(), QString("Cliente Sette"));
     // Nor in capitals, as some programs write UIDs: it is still a supplier's.
-    e = vcard_clienti::importa(c, {carta({{5, "Fornitore Y"}, {39, "PELLAVANTORIAC7"}})}, scambio_vcard::Aggiorna,
+    e = vcard_clienti::importa(c, {cartaFornitori({{5, "Fornitore Y"}, {39, "PELLAVANTORIAC7"}})}, scambio_vcard::Aggiorna,
                                domande.funzione());
     QCOMPARE(e.creati.size(), 1);
     QCOMPARE(db.scalar("select Cliente from Clienti where Id = 7").toString(), QString("Cliente Sette"));
-    e = vcard_fornitori::importa(c, {carta({{0, "Nome Maiuscolo"}, {39, "PELLAVANTORIAC7"}})}, scambio_vcard::Aggiorna,
+    e = vcard_fornitori::importa(c, {cartaFornitori({{0, "Nome Maiuscolo"}, {39, "PELLAVANTORIAC7"}})}, scambio_vcard::Aggiorna,
                                  domande.funzione());
     QCOMPARE(e.aggiornati, QList<qint64>({7}));
     QCOMPARE(db.scalar("select Fornitore from Fornitor where Id = 7").toString(), QString("Nome Maiuscolo"));
@@ -264,13 +264,13 @@ void TestServiziFornitori::vcardNomiEDomanda()
 {
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
-    Domande domande;
+    DomandeFornitori domande;
     // An organisation alone names no supplier: skipped.
-    auto e = vcard_fornitori::importa(c, {carta({{5, "Solo Ditta"}})}, scambio_vcard::Chiedi, domande.funzione());
+    auto e = vcard_fornitori::importa(c, {cartaFornitori({{5, "Solo Ditta"}})}, scambio_vcard::Chiedi, domande.funzione());
     QCOMPARE(e.saltati, 1);
     QCOMPARE(db.scalar("select count(*) from Fornitor").toInt(), 0);
     // Family and given name make one name, apostrophe kept single; the same card again finds it.
-    const Vcard4 rossi = carta({{0, "Rossi"}, {1, "D'Angelo"}, {8, "011 1"}});
+    const Vcard4 rossi = cartaFornitori({{0, "Rossi"}, {1, "D'Angelo"}, {8, "011 1"}});
     e = vcard_fornitori::importa(c, {rossi}, scambio_vcard::Chiedi, domande.funzione());
     QCOMPARE(e.creati.size(), 1);
     QCOMPARE(db.scalar("select Fornitore from Fornitor").toString(), QString("Rossi D'Angelo"));
@@ -280,7 +280,7 @@ void TestServiziFornitori::vcardNomiEDomanda()
              QString("Il Fornitore :Rossi D'Angelo e' già presente in archivio: Come si vuole procedere ? Salto il Fornitore ?"));
     // An empty given name: two blanks in the question.
     preparaDati(c, "insert into Fornitor (Fornitore) values ('Neri')");
-    e = vcard_fornitori::importa(c, {carta({{0, "Neri"}})}, scambio_vcard::Chiedi, domande.funzione());
+    e = vcard_fornitori::importa(c, {cartaFornitori({{0, "Neri"}})}, scambio_vcard::Chiedi, domande.funzione());
     QCOMPARE(domande.fatte.last(),
              QString("Il Fornitore :Neri  e' già presente in archivio: Come si vuole procedere ? Salto il Fornitore ?"));
     QCOMPARE(db.scalar("select count(*) from Fornitor").toInt(), 2);

@@ -35,7 +35,7 @@ using common::Decimale;
 
 namespace {
 
-QString fixture(const QString &nome) { return QStringLiteral(PELLA_FIXTURE_FATTURAPA "/") + nome; }
+QString fixtureImporta(const QString &nome) { return QStringLiteral(PELLA_FIXTURE_FATTURAPA "/") + nome; }
 
 // An amount as a reader of Italian expects it, by Qt's own locale: "9.999,99".
 QString italiano(const Decimale &d) { return QLocale(QLocale::Italian).toString(d.toDouble(), 'f', 2); }
@@ -47,13 +47,13 @@ QByteArray contenuto(const QString &percorso)
     return f.readAll();
 }
 
-bool scrivi(const QString &percorso, const QByteArray &dati)
+bool scriviImporta(const QString &percorso, const QByteArray &dati)
 {
     QFile f(percorso);
     return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
 }
 
-int esegui(const QString &programma, const QStringList &argomenti, QByteArray *uscita = nullptr)
+int eseguiImporta(const QString &programma, const QStringList &argomenti, QByteArray *uscita = nullptr)
 {
     QProcess p;
     p.start(programma, argomenti);
@@ -66,7 +66,7 @@ int esegui(const QString &programma, const QStringList &argomenti, QByteArray *u
 QStringList riassuntoIndipendente(const QString &percorso)
 {
     QByteArray uscita;
-    const int rc = esegui(QStringLiteral("/usr/bin/python3"), {QStringLiteral(PELLA_RIASSUNTO_FATTURAPA), percorso}, &uscita);
+    const int rc = eseguiImporta(QStringLiteral("/usr/bin/python3"), {QStringLiteral(PELLA_RIASSUNTO_FATTURAPA), percorso}, &uscita);
     if (rc != 0) qWarning("%s", uscita.constData());
     return QString::fromUtf8(uscita).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -135,7 +135,7 @@ const QStringList kFileCasiDifficili = {
 };
 
 // A small supplier's file; `prefisso` is the root's ("p:", "ns2:", "" for the default namespace).
-QString fattura(const QString &prefisso = QStringLiteral("p:"))
+QString fatturaImporta(const QString &prefisso = QStringLiteral("p:"))
 {
     const QString ns = prefisso.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefisso.chopped(1);
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -195,14 +195,14 @@ QString fattura(const QString &prefisso = QStringLiteral("p:"))
 QByteArray sostituisci(QByteArray b, const char *da, const char *a) { return b.replace(da, a); }
 QByteArray sostituisci(QByteArray b, const char *da, const QByteArray &a) { return b.replace(da, a); }
 
-int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
+int contaImporta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
 
 // The rows an import may write, counted: a refused import leaves them all as they were.
 QList<int> conteggi(db::Connection &c)
 {
     QList<int> r;
     for (const char *t : {"fattura", "Fornitor", "Movimenti", "NotaCreditoCaricoRighe", "FatturaScadenze", "Iva", "Comuni"})
-        r << conta(c, QStringLiteral("select count(*) from %1").arg(QLatin1String(t)));
+        r << contaImporta(c, QStringLiteral("select count(*) from %1").arg(QLatin1String(t)));
     return r;
 }
 
@@ -213,7 +213,7 @@ void ditta(db::Connection &c, bool aggiorna = true)
     preparaDati(c, "update opzioni set AggiornaAutomaticamenteInformazioniDaXml = :a", {{":a", aggiorna}});
 }
 
-struct Domande {
+struct DomandeImporta {
     bool risposta = true;
     QStringList fatte;
     Domanda funzione()
@@ -225,7 +225,7 @@ struct Domande {
     }
 };
 
-Risultato importaTesto(db::Connection &c, const QByteArray &xml, Domande &domande) { return importa(c, xml, domande.funzione()); }
+Risultato importaTesto(db::Connection &c, const QByteArray &xml, DomandeImporta &domande) { return importa(c, xml, domande.funzione()); }
 
 } // namespace
 
@@ -239,10 +239,10 @@ void TestServiziImportaFatturaPA::fileDiRiferimento_data()
 void TestServiziImportaFatturaPA::fileDiRiferimento()
 {
     QFETCH(QString, file);
-    const QStringList atteso = riassuntoIndipendente(fixture(file));
+    const QStringList atteso = riassuntoIndipendente(fixtureImporta(file));
     QVERIFY(atteso.size() > 4);
     QString errore;
-    const Documento d = leggiFile(fixture(file), &errore);
+    const Documento d = leggiFile(fixtureImporta(file), &errore);
     QCOMPARE(errore, QString());
     QCOMPARE(riassuntoModello(d), atteso);
 }
@@ -250,16 +250,16 @@ void TestServiziImportaFatturaPA::fileDiRiferimento()
 void TestServiziImportaFatturaPA::formeReali_data()
 {
     QTest::addColumn<QByteArray>("xml");
-    const QByteArray base = fattura().toUtf8();
-    const QByteArray latino = fattura().toLatin1();
+    const QByteArray base = fatturaImporta().toUtf8();
+    const QByteArray latino = fatturaImporta().toLatin1();
     QTest::newRow("UTF-8 dichiarato") << base;
     QTest::newRow("senza dichiarazione") << base.mid(base.indexOf('\n') + 1);
-    QTest::newRow("radice ns2:") << fattura(QStringLiteral("ns2:")).toUtf8();
-    QTest::newRow("spazio dei nomi predefinito") << fattura(QString()).toUtf8();
+    QTest::newRow("radice ns2:") << fatturaImporta(QStringLiteral("ns2:")).toUtf8();
+    QTest::newRow("spazio dei nomi predefinito") << fatturaImporta(QString()).toUtf8();
     QTest::newRow("BOM e CR LF") << QByteArray("\xEF\xBB\xBF") + QByteArray(base).replace("\n", "\r\n");
     QTest::newRow("commento prima della radice") << sostituisci(base, "?>\n", "?>\n<!-- inviato dal gestionale -->\n");
     QTest::newRow("ISO-8859-1") << sostituisci(latino, "UTF-8", "ISO-8859-1");
-    const QString utf16 = fattura().replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
+    const QString utf16 = fatturaImporta().replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
     QByteArray le, be;
     for (const QChar ch : utf16) {
         le += char(ch.unicode() & 0xFF);
@@ -310,15 +310,15 @@ void TestServiziImportaFatturaPA::bustaFirmataConAccenti()
 {
     QTemporaryDir cartella;
     const QString xml = cartella.filePath("f.xml"), chiave = cartella.filePath("k.pem"), cert = cartella.filePath("c.pem");
-    QVERIFY(scrivi(xml, QByteArray("\xEF\xBB\xBF") + fattura().toUtf8().replace("\n", "\r\n")));
-    QCOMPARE(esegui("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chiave, "-out", cert, "-subj",
+    QVERIFY(scriviImporta(xml, QByteArray("\xEF\xBB\xBF") + fatturaImporta().toUtf8().replace("\n", "\r\n")));
+    QCOMPARE(eseguiImporta("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chiave, "-out", cert, "-subj",
                                 "/CN=Fornitore di prova", "-days", "2"}),
              0);
     for (const bool ber : {false, true}) {
         const QString busta = cartella.filePath(ber ? "ber.xml.p7m" : "der.xml.p7m");
         QStringList arg{"cms", "-sign", "-nodetach", "-binary", "-in", xml, "-signer", cert, "-inkey", chiave, "-outform", "DER", "-out", busta};
         if (ber) arg << "-stream"; // indefinite lengths
-        QCOMPARE(esegui("openssl", arg), 0);
+        QCOMPARE(eseguiImporta("openssl", arg), 0);
         QString errore;
         const QByteArray dentro = apriBusta(contenuto(busta), &errore);
         QCOMPARE(errore, QString());
@@ -342,15 +342,15 @@ struct Ostile {
 QList<Ostile> ostili()
 {
     QList<Ostile> r;
-    const QByteArray base = fattura().toUtf8();
-    const QByteArray der = contenuto(fixture("p7m/IT01234567890_FPR03.xml.p7m"));
+    const QByteArray base = fatturaImporta().toUtf8();
+    const QByteArray der = contenuto(fixtureImporta("p7m/IT01234567890_FPR03.xml.p7m"));
     QByteArray alterata = der;
     const int i = alterata.indexOf("SOCIETA' ALPHA");
     if (i < 0) qFatal("busta di prova senza il testo atteso");
     alterata[i] = 'Z';
     const QString dtd = "dichiarazione DTD";
     r << Ostile{"vuoto", QByteArray(), QString("vuoto")};
-    r << Ostile{"due byte di scarto", contenuto(fixture("p7m/IT05979361218_fake.xml.p7m")), QString("vuoto")};
+    r << Ostile{"due byte di scarto", contenuto(fixtureImporta("p7m/IT05979361218_fake.xml.p7m")), QString("vuoto")};
     r << Ostile{"testo qualunque", QByteArray("Gentile cliente, in allegato la fattura."), QString("né un documento XML né una busta")};
     r << Ostile{"busta alterata", alterata, QString("alterato")};
     r << Ostile{"busta base64 alterata", alterata.toBase64(), QString("alterato")};
@@ -368,17 +368,17 @@ QList<Ostile> ostili()
     r << Ostile{"importo con parole", sostituisci(base, "<ImportoPagamento>20.25<", "<ImportoPagamento>venti<"), QString("ImportoPagamento non è un numero")};
     r << Ostile{"data impossibile", sostituisci(base, "<Data>2025-03-01<", "<Data>2025-02-30<"), QString("Data non è una data")};
     r << Ostile{"numero di linea", sostituisci(base, "<NumeroLinea>2<", "<NumeroLinea>II<"), QString("NumeroLinea non è un numero intero")};
-    r << Ostile{"UTF-8 dichiarato, scritto in Latin-1", fattura().toLatin1(), QString("codifica dichiarata")};
-    r << Ostile{"busta senza certificato", contenuto(fixture("p7m/senza_certificato.xml.p7m")), QString("non contiene il certificato")};
-    r << Ostile{"firma separata", contenuto(fixture("p7m/firma_separata.xml.p7m")), QString("contiene solo la firma")};
+    r << Ostile{"UTF-8 dichiarato, scritto in Latin-1", fatturaImporta().toLatin1(), QString("codifica dichiarata")};
+    r << Ostile{"busta senza certificato", contenuto(fixtureImporta("p7m/senza_certificato.xml.p7m")), QString("non contiene il certificato")};
+    r << Ostile{"firma separata", contenuto(fixtureImporta("p7m/firma_separata.xml.p7m")), QString("contiene solo la firma")};
     r << Ostile{"PEM alterato", QByteArray("-----BEGIN CMS-----\n") + alterata.toBase64() + "\n-----END CMS-----\n", QString("alterato")};
     // Files that are not invoices say what they are.
     const QString ricevuta = "è una ricevuta del Sistema di Interscambio, non una fattura";
-    r << Ostile{"fattura semplificata", contenuto(fixture("non_fatture/semplificata.xml")), QString("è una fattura semplificata: il programma non la registra")};
-    r << Ostile{"archivio ZIP", contenuto(fixture("non_fatture/fatture.zip")), QString("è un archivio compresso: estrarre i file .xml o .p7m e importarli")};
-    r << Ostile{"ricevuta di consegna", contenuto(fixture("non_fatture/IT03456789012_00101_RC_001.xml")), ricevuta};
-    r << Ostile{"notifica di scarto", contenuto(fixture("non_fatture/IT03456789012_00101_NS_001.xml")), ricevuta};
-    r << Ostile{"metadati", contenuto(fixture("non_fatture/IT03456789012_00101_MT_001.xml")), QString("è il file dei metadati del Sistema di Interscambio")};
+    r << Ostile{"fattura semplificata", contenuto(fixtureImporta("non_fatture/semplificata.xml")), QString("è una fattura semplificata: il programma non la registra")};
+    r << Ostile{"archivio ZIP", contenuto(fixtureImporta("non_fatture/fatture.zip")), QString("è un archivio compresso: estrarre i file .xml o .p7m e importarli")};
+    r << Ostile{"ricevuta di consegna", contenuto(fixtureImporta("non_fatture/IT03456789012_00101_RC_001.xml")), ricevuta};
+    r << Ostile{"notifica di scarto", contenuto(fixtureImporta("non_fatture/IT03456789012_00101_NS_001.xml")), ricevuta};
+    r << Ostile{"metadati", contenuto(fixtureImporta("non_fatture/IT03456789012_00101_MT_001.xml")), QString("è il file dei metadati del Sistema di Interscambio")};
     // Tags no invoice has, generated: each is refused before parsing, where the stream reader
     // spent minutes on them.
     const QByteArray mega(1024 * 1024, 'A');
@@ -439,8 +439,8 @@ void TestServiziImportaFatturaPA::ostiliNonScrivono()
     const QList<int> prima = conteggi(db.conn());
     const QString percorso = db.folder() + "/ostile.xml.p7m";
     for (const Ostile &o : ostili()) {
-        QVERIFY(scrivi(percorso, o.dati));
-        Domande domande;
+        QVERIFY(scriviImporta(percorso, o.dati));
+        DomandeImporta domande;
         const Risultato r = importaFile(db.conn(), percorso, domande.funzione());
         QVERIFY2(!r.riuscito, o.nome);
         QVERIFY2(r.messaggio.contains(o.messaggio), qPrintable(QString(o.nome) + ": " + r.messaggio));
@@ -464,12 +464,12 @@ void TestServiziImportaFatturaPA::registrazione()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    Domande domande;
-    const Risultato r = importaFile(c, fixture(file), domande.funzione());
+    DomandeImporta domande;
+    const Risultato r = importaFile(c, fixtureImporta(file), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
 
     // What the file says, grouped by body, for the bodies the program books.
-    const QStringList riassunto = riassuntoIndipendente(fixture(file));
+    const QStringList riassunto = riassuntoIndipendente(fixtureImporta(file));
     QString cedente;
     struct Atteso {
         QString tipo, data, numero;
@@ -491,7 +491,7 @@ void TestServiziImportaFatturaPA::registrazione()
     const qint64 fornitore = c.scalar("select Id from Fornitor where Iva = :iva", {{":iva", cedente}}).toLongLong();
     QCOMPARE(fornitore > 0, !attesi.isEmpty());
     QCOMPARE(r.idFornitore, fornitore);
-    if (attesi.isEmpty()) QCOMPARE(conta(c, "select count(*) from Fornitor"), 0);
+    if (attesi.isEmpty()) QCOMPARE(contaImporta(c, "select count(*) from Fornitor"), 0);
     db::Query doc(&c);
     doc.setSql("select * from fattura where Carico = true order by ID");
     doc.open();
@@ -558,8 +558,8 @@ void TestServiziImportaFatturaPA::secondaImportazione()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    Domande domande;
-    const QString file = fixture("samples/IT01234567890_FPR03.xml");
+    DomandeImporta domande;
+    const QString file = fixtureImporta("samples/IT01234567890_FPR03.xml");
     const Risultato prima = importaFile(c, file, domande.funzione());
     QVERIFY2(prima.riuscito, qPrintable(prima.messaggio));
     QCOMPARE(prima.documentiCreati.size(), 2);
@@ -570,7 +570,7 @@ void TestServiziImportaFatturaPA::secondaImportazione()
     QCOMPARE(seconda.documentiCreati.size(), 0);
     QCOMPARE(seconda.documentiGiaPresenti, prima.documentiCreati);
     QCOMPARE(conteggi(c), conti);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Pagato = false"), 0);
+    QCOMPARE(contaImporta(c, "select count(*) from FatturaScadenze where Pagato = false"), 0);
 }
 
 void TestServiziImportaFatturaPA::destinatario_data()
@@ -602,14 +602,14 @@ void TestServiziImportaFatturaPA::destinatario()
     preparaDati(c, "update ditta set PIva = null, CodFisc = null, Pec = null, CodiceSdi = null");
     preparaDati(c, "update ditta set " + impostazione);
     const QList<int> prima = conteggi(c);
-    Domande domande;
+    DomandeImporta domande;
     domande.risposta = risposta;
-    const QByteArray xml = sostituisci(fattura().toUtf8(), "<CodiceDestinatario>ABC1234</CodiceDestinatario>",
+    const QByteArray xml = sostituisci(fatturaImporta().toUtf8(), "<CodiceDestinatario>ABC1234</CodiceDestinatario>",
                                        "<CodiceDestinatario>ABC1234</CodiceDestinatario><PECDestinatario>ufficio@pec.it</PECDestinatario>");
     const Risultato r = importaTesto(c, xml, domande);
     QCOMPARE(domande.fatte, domanda ? QStringList{domandaDestinatario()} : QStringList());
     QCOMPARE(r.rifiutato, domanda && !risposta);
-    QCOMPARE(conta(c, "select count(*) from fattura"), prima[0] + documenti);
+    QCOMPARE(contaImporta(c, "select count(*) from fattura"), prima[0] + documenti);
     if (documenti == 0) QCOMPARE(conteggi(c), prima);
 }
 
@@ -620,7 +620,7 @@ void TestServiziImportaFatturaPA::fornitore_data()
     QTest::addColumn<bool>("aggiorna");
     QTest::addColumn<int>("fornitoreAtteso"); // -1: a new one
     QTest::addColumn<QString>("nomeDocumento");
-    const QByteArray base = fattura().toUtf8();
+    const QByteArray base = fatturaImporta().toUtf8();
     const QByteArray senzaIva = sostituisci(base, "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567897</IdCodice></IdFiscaleIVA>\n        <Anagrafica>",
                                             "<CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale><Anagrafica>");
     QTest::newRow("partita IVA con spazi in archivio")
@@ -651,14 +651,14 @@ void TestServiziImportaFatturaPA::fornitore()
     ditta(c, aggiorna);
     preparaDati(c, archivio);
     const QString nomePrima = c.scalar("select Fornitore from Fornitor where Id = 7").toString();
-    const int fornitoriPrima = conta(c, "select count(*) from Fornitor");
-    Domande domande;
+    const int fornitoriPrima = contaImporta(c, "select count(*) from Fornitor");
+    DomandeImporta domande;
     domande.risposta = false; // a supplier not in the archive is not added
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     const qint64 atteso = fornitoreAtteso >= 0 ? fornitoreAtteso : c.scalar("select Id from Fornitor where Id <> 7").toLongLong();
     if (fornitoreAtteso < 0) QVERIFY(atteso > 0);
-    QCOMPARE(conta(c, "select count(*) from Fornitor"), fornitoriPrima + (fornitoreAtteso < 0 ? 1 : 0));
+    QCOMPARE(contaImporta(c, "select count(*) from Fornitor"), fornitoriPrima + (fornitoreAtteso < 0 ? 1 : 0));
     QCOMPARE(c.scalar("select Fornitore_ID from fattura where Carico = true").toLongLong(), atteso);
     QCOMPARE(c.scalar("select Fornitore from fattura where Carico = true").toString(), nomeDocumento);
     QCOMPARE(c.scalar("select Fornitore from Fornitor where Id = 7").toString(), aggiorna && atteso == 7 ? nomeDocumento : nomePrima);
@@ -695,16 +695,16 @@ void TestServiziImportaFatturaPA::generi()
     preparaDati(c, "update opzioni set conto_ID_Predefinito_su_FattureAcquisto_Generale = 201, "
               "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 202, conto_ID_Predefinito_su_FattureVendita_Generale = 203, "
               "conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 204");
-    Domande domande;
-    const QByteArray xml = fattura().toUtf8().replace("<TipoDocumento>TD01<", QByteArray("<TipoDocumento>" + tipo.toLatin1() + "<"));
+    DomandeImporta domande;
+    const QByteArray xml = fatturaImporta().toUtf8().replace("<TipoDocumento>TD01<", QByteArray("<TipoDocumento>" + tipo.toLatin1() + "<"));
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
-    QCOMPARE(conta(c, "select count(*) from fattura where Carico = true and FattNota = false"), fatture);
-    QCOMPARE(conta(c, "select count(*) from fattura where Carico = true and FattNota = true"), note);
-    QCOMPARE(conta(c, "select count(*) from Movimenti"), 2 * fatture);
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe"), 2 * note);
-    QCOMPARE(conta(c, "select count(*) from Movimenti where ContabilitaConti_ID = 201"), 2 * fatture);
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where ContabilitaConti_ID = 202"), 2 * note);
+    QCOMPARE(contaImporta(c, "select count(*) from fattura where Carico = true and FattNota = false"), fatture);
+    QCOMPARE(contaImporta(c, "select count(*) from fattura where Carico = true and FattNota = true"), note);
+    QCOMPARE(contaImporta(c, "select count(*) from Movimenti"), 2 * fatture);
+    QCOMPARE(contaImporta(c, "select count(*) from NotaCreditoCaricoRighe"), 2 * note);
+    QCOMPARE(contaImporta(c, "select count(*) from Movimenti where ContabilitaConti_ID = 201"), 2 * fatture);
+    QCOMPARE(contaImporta(c, "select count(*) from NotaCreditoCaricoRighe where ContabilitaConti_ID = 202"), 2 * note);
     QCOMPARE(r.corpiSaltati, fatture + note ? 0 : 1);
     // The closing message says why nothing was booked.
     if (r.corpiSaltati)
@@ -720,10 +720,10 @@ void TestServiziImportaFatturaPA::scontiECodici()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    QCOMPARE(conta(c, "select count(*) from Iva where Iva = 5.5"), 0);
+    QCOMPARE(contaImporta(c, "select count(*) from Iva where Iva = 5.5"), 0);
     // Without a code for the nature, the import makes one with the nature's own description.
     preparaDati(c, "delete from Iva where Pa_Natura_Codice = 'N2.2'");
-    QByteArray xml = fattura().toUtf8();
+    QByteArray xml = fatturaImporta().toUtf8();
     const QByteArray linee = R"(<DettaglioLinee>
         <NumeroLinea>1</NumeroLinea>
         <CodiceArticolo><CodiceTipo>EAN13</CodiceTipo><CodiceValore>8001234567890</CodiceValore></CodiceArticolo>
@@ -747,7 +747,7 @@ void TestServiziImportaFatturaPA::scontiECodici()
     </DatiBeniServizi>)";
     const int da = xml.indexOf("<DettaglioLinee>"), a = xml.indexOf("</DatiBeniServizi>");
     xml.replace(da, a - da + int(strlen("</DatiBeniServizi>")), linee);
-    Domande domande;
+    DomandeImporta domande;
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     db::Query q(&c);
@@ -764,8 +764,8 @@ void TestServiziImportaFatturaPA::scontiECodici()
     // The first line's discount of 2.00 has no percentage column: the row is stored at its net.
     QCOMPARE(righe, (QStringList{"CNG-40|1|88.06|0|0|0|92.9|5,5 %", "|1|11|0|0|0|11.61|5,5 %",
                                  "|1|2|0|0|0|2|non soggette - altri casi", "|1|1|0|0|0|1|non soggette - altri casi"}));
-    QCOMPARE(conta(c, "select count(*) from Iva where Iva = 5.5 and ImportatoXml = true"), 1);
-    QCOMPARE(conta(c, "select count(*) from Iva where Pa_Natura_Codice = 'N2.2' and ImportatoXml = true"), 1);
+    QCOMPARE(contaImporta(c, "select count(*) from Iva where Iva = 5.5 and ImportatoXml = true"), 1);
+    QCOMPARE(contaImporta(c, "select count(*) from Iva where Pa_Natura_Codice = 'N2.2' and ImportatoXml = true"), 1);
     // Totals per rate: 99.06 at 5.5% gives 5.45; 3.00 without VAT.
     QCOMPARE(numDb(c.scalar("select TotImponibile from fattura")), QString("102.06"));
     QCOMPARE(numDb(c.scalar("select TotImposta from fattura")), QString("5.45"));
@@ -780,10 +780,10 @@ void TestServiziImportaFatturaPA::notaDiCredito()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    Domande domande;
-    const Risultato f = importaTesto(c, fattura().toUtf8(), domande);
+    DomandeImporta domande;
+    const Risultato f = importaTesto(c, fatturaImporta().toUtf8(), domande);
     QVERIFY2(f.riuscito, qPrintable(f.messaggio));
-    QByteArray nota = sostituisci(sostituisci(fattura().toUtf8(), "<TipoDocumento>TD01<", "<TipoDocumento>TD04<"), "<Numero>FT/12<", "<Numero>NC/1<");
+    QByteArray nota = sostituisci(sostituisci(fatturaImporta().toUtf8(), "<TipoDocumento>TD01<", "<TipoDocumento>TD04<"), "<Numero>FT/12<", "<Numero>NC/1<");
     nota.replace("</DatiGeneraliDocumento>", "<DatiRitenuta><TipoRitenuta>RT02</TipoRitenuta><ImportoRitenuta>2.00</ImportoRitenuta>"
                                              "<AliquotaRitenuta>20.00</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>"
                                              "<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta><ImportoRitenuta>0.50</ImportoRitenuta>"
@@ -807,10 +807,10 @@ void TestServiziImportaFatturaPA::notaDiCredito()
     QCOMPARE(q.fieldByName("NCFattNumRif").asLargeInt(), qint64(0));
     QCOMPARE(q.fieldByName("ProgressivoCarico").asInteger(), 1);
     QCOMPARE(numDb(q.fieldByName("RitenutaAcconto").value()), QString("2.5"));
-    QCOMPARE(conta(c, QString("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = %1").arg(id)), 2);
+    QCOMPARE(contaImporta(c, QString("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = %1").arg(id)), 2);
     QCOMPARE(numDb(c.scalar(QString("select ValoreTotale from NotaCreditoCaricoRighe where NotaCredito_ID = %1 and NumeroRiga = 1").arg(id))),
              QString("30.5"));
-    QCOMPARE(conta(c, QString("select count(*) from FatturaScadenze where Fattura_ID = %1 and Tipo = 'B'").arg(id)), 2);
+    QCOMPARE(contaImporta(c, QString("select count(*) from FatturaScadenze where Fattura_ID = %1 and Tipo = 'B'").arg(id)), 2);
 }
 
 // A sales invoice exported by the program, read back by its customer as a supplier's file:
@@ -855,7 +855,7 @@ void TestServiziImportaFatturaPA::giroCompleto()
     auto &c = acquisto.conn();
     preparaDati(c, "update ditta set PIva = '01879020517', RagSoc = 'Officina Bianchi Snc'");
     preparaDati(c, "update opzioni set AggiornaAutomaticamenteInformazioniDaXml = true");
-    Domande domande;
+    DomandeImporta domande;
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     QVERIFY(domande.fatte.isEmpty());
@@ -904,7 +904,7 @@ void TestServiziImportaFatturaPA::dueImportazioniInsieme()
         try {
             db::Connection c;
             if (!c.open(db.path())) throw db::DbError(c.error());
-            const QByteArray xml = sostituisci(fattura().toUtf8(), "<Numero>FT/12<", k ? "<Numero>FT/13<" : "<Numero>FT/14<");
+            const QByteArray xml = sostituisci(fatturaImporta().toUtf8(), "<Numero>FT/12<", k ? "<Numero>FT/13<" : "<Numero>FT/14<");
             QString errore;
             const Documento d = leggi(xml, &errore);
             ++pronte;
@@ -921,10 +921,10 @@ void TestServiziImportaFatturaPA::dueImportazioniInsieme()
     QVERIFY2(errori[0].isEmpty() && errori[1].isEmpty(), qPrintable(errori[0] + errori[1]));
     QVERIFY(esiti[0].riuscito && esiti[1].riuscito);
     auto &c = db.conn();
-    QCOMPARE(conta(c, "select count(*) from Fornitor where Iva = '01234567897'"), 1);
-    QCOMPARE(conta(c, "select count(distinct ProgressivoCarico) from fattura where Carico = true"), 2);
-    QCOMPARE(conta(c, "select count(*) from Movimenti"), 4);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 4);
+    QCOMPARE(contaImporta(c, "select count(*) from Fornitor where Iva = '01234567897'"), 1);
+    QCOMPARE(contaImporta(c, "select count(distinct ProgressivoCarico) from fattura where Carico = true"), 2);
+    QCOMPARE(contaImporta(c, "select count(*) from Movimenti"), 4);
+    QCOMPARE(contaImporta(c, "select count(*) from FatturaScadenze"), 4);
 }
 
 namespace {
@@ -1057,8 +1057,8 @@ void TestServiziImportaFatturaPA::importiDelFile()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     archivioDeiFile(c);
-    Domande domande;
-    const Risultato r = importaFile(c, fixture(file), domande.funzione());
+    DomandeImporta domande;
+    const Risultato r = importaFile(c, fixtureImporta(file), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     QCOMPARE(r.avvisi, avvisi);
 
@@ -1070,7 +1070,7 @@ void TestServiziImportaFatturaPA::importiDelFile()
         QList<QPair<QString, QString>> contributi;
     };
     QList<Atteso> attesi;
-    for (const QString &riga : riassuntoIndipendente(fixture(file))) {
+    for (const QString &riga : riassuntoIndipendente(fixtureImporta(file))) {
         const QStringList p = riga.split(u'|');
         const auto dec = [](const QString &t) { return t.isEmpty() ? Decimale() : *Decimale::daTesto(t); };
         if (p[0] == "corpo") attesi << Atteso{dec(p[4]), {}, {}, {}, {}, {}, {}, {}, {}};
@@ -1191,7 +1191,7 @@ void TestServiziImportaFatturaPA::fornitoreNonInArchivio()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c, false);
-    const QByteArray alfa = fattura().toUtf8();
+    const QByteArray alfa = fatturaImporta().toUtf8();
     const QByteArray beta = sostituisci(sostituisci(alfa, "<IdCodice>01234567897</IdCodice></IdFiscaleIVA>\n        <Anagrafica><Denominazione>Società Àlfa Ricambi",
                                                     "<IdCodice>05555555555</IdCodice></IdFiscaleIVA>\n        <Anagrafica><Denominazione>Beta Gomme Srl"),
                                         "<IdCodice>01234567897</IdCodice></IdTrasmittente>", "<IdCodice>05555555555</IdCodice></IdTrasmittente>");
@@ -1200,7 +1200,7 @@ void TestServiziImportaFatturaPA::fornitoreNonInArchivio()
     QCOMPARE(sBeta.denominazione, QString("Beta Gomme Srl"));
     QStringList conteggiAllaDomanda;
     Domanda chiedi = [&](const QString &d) {
-        conteggiAllaDomanda << QString::number(conta(c, "select count(*) from fattura")) + u'|' + QString::number(conta(c, "select count(*) from Fornitor")) + u'|' + d;
+        conteggiAllaDomanda << QString::number(contaImporta(c, "select count(*) from fattura")) + u'|' + QString::number(contaImporta(c, "select count(*) from Fornitor")) + u'|' + d;
         return aggiungi;
     };
     const Risultato ra = importa(c, alfa, chiedi);
@@ -1210,18 +1210,18 @@ void TestServiziImportaFatturaPA::fornitoreNonInArchivio()
     QVERIFY(domandaFornitore(sBeta).contains("Beta Gomme Srl\" (partita IVA 05555555555) non è in archivio"));
     QCOMPARE(ra.documentiCreati.size(), 1);
     QCOMPARE(rb.documentiCreati.size(), 1);
-    QCOMPARE(conta(c, "select count(*) from fattura where Carico = true and NumeroCarico = 'FT/12'"), 2);
-    QCOMPARE(conta(c, "select count(*) from Movimenti"), 4);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 4);
+    QCOMPARE(contaImporta(c, "select count(*) from fattura where Carico = true and NumeroCarico = 'FT/12'"), 2);
+    QCOMPARE(contaImporta(c, "select count(*) from Movimenti"), 4);
+    QCOMPARE(contaImporta(c, "select count(*) from FatturaScadenze"), 4);
     if (aggiungi) {
-        QCOMPARE(conta(c, "select count(*) from Fornitor"), 2);
-        QCOMPARE(conta(c, "select count(distinct Fornitore_ID) from fattura where Fornitore_ID > 0"), 2);
+        QCOMPARE(contaImporta(c, "select count(*) from Fornitor"), 2);
+        QCOMPARE(contaImporta(c, "select count(distinct Fornitore_ID) from fattura where Fornitore_ID > 0"), 2);
         QCOMPARE(c.scalar("select Fornitore from Fornitor where Iva = '05555555555'").toString(), QString("Beta Gomme Srl"));
         QVERIFY(ra.senzaFornitore.isEmpty());
         QVERIFY(!messaggioChiusura(ra).contains("senza fornitore"));
     } else {
-        QCOMPARE(conta(c, "select count(*) from Fornitor"), 0);
-        QCOMPARE(conta(c, "select count(*) from fattura where Fornitore_ID = 0"), 2);
+        QCOMPARE(contaImporta(c, "select count(*) from Fornitor"), 0);
+        QCOMPARE(contaImporta(c, "select count(*) from fattura where Fornitore_ID = 0"), 2);
         QCOMPARE(ra.documentiSenzaFornitore, ra.documentiCreati);
         QCOMPARE(messaggioChiusura(ra), QString("Termine importazione documento\nDocumenti registrati: 1.\nRegistrati senza fornitore: "
                                                 "N° FT/12 del 01/03/2025. Apri il documento e scegli il fornitore per poterlo pagare."));
@@ -1246,10 +1246,10 @@ void TestServiziImportaFatturaPA::primaNotaERate()
     preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
     preparaDati(c, "insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, PA_ModalitaPagamento_Codice) "
               "values (60, 'Bonifico 30 60', 2, 30, 60, 'MP05')");
-    const QByteArray xml = sostituisci(sostituisci(fattura().toUtf8(), "2025-03-31</DataScadenzaPagamento><ImportoPagamento>20.25",
+    const QByteArray xml = sostituisci(sostituisci(fatturaImporta().toUtf8(), "2025-03-31</DataScadenzaPagamento><ImportoPagamento>20.25",
                                                    "2025-03-31</DataScadenzaPagamento><ImportoPagamento>30.00"),
                                        "2025-04-30</DataScadenzaPagamento><ImportoPagamento>20.25", "2025-04-30</DataScadenzaPagamento><ImportoPagamento>10.50");
-    Domande domande;
+    DomandeImporta domande;
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     const qint64 id = r.documentiCreati.first();
@@ -1280,7 +1280,7 @@ void TestServiziImportaFatturaPA::divisaEstera()
     const QList<int> prima = conteggi(c);
     QStringList domande;
     bool scrittoPrima = false;
-    const Risultato r = importaFile(c, fixture("acquisti/dollari.xml"), [&](const QString &d) {
+    const Risultato r = importaFile(c, fixtureImporta("acquisti/dollari.xml"), [&](const QString &d) {
         domande << d;
         scrittoPrima = scrittoPrima || conteggi(c) != prima;
         return risposta;
@@ -1303,7 +1303,7 @@ namespace {
 // The small file sent again with a third line of 5.00 at 22%, its summary and instalments to match.
 QByteArray rinviata()
 {
-    return sostituisci(sostituisci(sostituisci(sostituisci(fattura().toUtf8(), "      <DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>25.00",
+    return sostituisci(sostituisci(sostituisci(sostituisci(fatturaImporta().toUtf8(), "      <DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>25.00",
                                                            "      <DettaglioLinee>\n        <NumeroLinea>3</NumeroLinea><Descrizione>Tappo serbatoio</Descrizione>"
                                                            "<Quantita>1.00</Quantita><PrezzoUnitario>5.00</PrezzoUnitario><PrezzoTotale>5.00</PrezzoTotale>"
                                                            "<AliquotaIVA>22.00</AliquotaIVA>\n      </DettaglioLinee>\n"
@@ -1332,9 +1332,9 @@ void TestServiziImportaFatturaPA::fileRinviato()
     auto &c = db.conn();
     ditta(c);
     const QString primo = db.folder() + "/IT01234567897_00001.xml", secondo = db.folder() + "/IT01234567897_00002.xml";
-    QVERIFY(scrivi(primo, fattura().toUtf8()));
-    QVERIFY(scrivi(secondo, rinviata()));
-    Domande domande;
+    QVERIFY(scriviImporta(primo, fatturaImporta().toUtf8()));
+    QVERIFY(scriviImporta(secondo, rinviata()));
+    DomandeImporta domande;
     const Risultato r1 = importaFile(c, primo, domande.funzione());
     QVERIFY2(r1.riuscito, qPrintable(r1.messaggio));
     const qint64 id = r1.documentiCreati.first();
@@ -1375,8 +1375,8 @@ void TestServiziImportaFatturaPA::rinvioRifiutato()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     ditta(c);
-    Domande domande;
-    const Risultato r1 = importa(c, fattura().toUtf8(), domande.funzione());
+    DomandeImporta domande;
+    const Risultato r1 = importa(c, fatturaImporta().toUtf8(), domande.funzione());
     QVERIFY2(r1.riuscito, qPrintable(r1.messaggio));
     const qint64 id = r1.documentiCreati.first();
     const QStringList prima = fotografia(c, id);
@@ -1406,11 +1406,11 @@ void TestServiziImportaFatturaPA::fileTroppoGrande()
     auto &c = db.conn();
     ditta(c);
     const QList<int> prima = conteggi(c);
-    QByteArray grande = fattura().toUtf8();
+    QByteArray grande = fatturaImporta().toUtf8();
     grande.append(QByteArray(kDimensioneMassima + 1 - grande.size(), ' '));
     const QString percorso = db.folder() + "/grande.xml";
-    QVERIFY(scrivi(percorso, grande));
-    Domande domande;
+    QVERIFY(scriviImporta(percorso, grande));
+    DomandeImporta domande;
     const Risultato r = importaFile(c, percorso, domande.funzione());
     QVERIFY(!r.riuscito);
     QVERIFY2(r.messaggio.startsWith("Il file è troppo grande (50,0 MB): una fattura elettronica non supera i 50 MB."), qPrintable(r.messaggio));
@@ -1433,7 +1433,7 @@ void TestServiziImportaFatturaPA::allegatoGrande()
     ditta(c);
     QByteArray pdf(15 * 1024 * 1024, '\0');
     for (qsizetype i = 0; i < pdf.size(); ++i) pdf[i] = char(i * 7919 % 251);
-    const QByteArray xml = sostituisci(fattura().toUtf8(), "</DatiPagamento>",
+    const QByteArray xml = sostituisci(fatturaImporta().toUtf8(), "</DatiPagamento>",
                                        "</DatiPagamento><Allegati><NomeAttachment>verbale.pdf</NomeAttachment><Attachment>"
                                            + pdf.toBase64() + "</Attachment></Allegati>");
     QVERIFY(xml.size() > 20 * 1024 * 1024);
@@ -1442,11 +1442,11 @@ void TestServiziImportaFatturaPA::allegatoGrande()
     QCOMPARE(errore, QString());
     QCOMPARE(d.corpi.size(), 1);
     QCOMPARE(d.corpi[0].linee.size(), 2);
-    const int fatture = conta(c, "select count(*) from fattura");
-    Domande domande;
+    const int fatture = contaImporta(c, "select count(*) from fattura");
+    DomandeImporta domande;
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
-    QCOMPARE(conta(c, "select count(*) from fattura"), fatture + 1);
+    QCOMPARE(contaImporta(c, "select count(*) from fattura"), fatture + 1);
 }
 
 // A file of many documents already booked: ten named, the rest counted.
@@ -1472,8 +1472,8 @@ void TestServiziImportaFatturaPA::ivaDichiarata()
     ditta(c);
     preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, conto_ID_Predefinito_su_FattureAcquisto_Generale = 201");
     preparaDati(c, "insert into ContabilitaConti (ID, Descrizione) values (201, 'Ricambi')");
-    Domande domande;
-    const Risultato r = importaFile(c, fixture("acquisti/iva_un_centesimo.xml"), domande.funzione());
+    DomandeImporta domande;
+    const Risultato r = importaFile(c, fixtureImporta("acquisti/iva_un_centesimo.xml"), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     QVERIFY(r.avvisi.isEmpty());
     const qint64 id = r.documentiCreati.first();
@@ -1562,8 +1562,8 @@ void TestServiziImportaFatturaPA::scissioneDeiPagamenti()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     archivioDeiFile(c);
-    Domande domande;
-    const Risultato r = importaFile(c, fixture(file), domande.funzione());
+    DomandeImporta domande;
+    const Risultato r = importaFile(c, fixtureImporta(file), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     QVERIFY2(r.avvisi.isEmpty(), qPrintable(r.avvisi.join(u'\n')));
     QCOMPARE(messaggioChiusura(r), QString("Termine importazione documento\nDocumenti registrati: 1."));
@@ -1589,7 +1589,7 @@ namespace {
 // split, or none; booked as a purchase invoice or as a supplier credit note.
 QByteArray fileScissione(const QString &quale, bool notaDiCredito)
 {
-    QByteArray xml = contenuto(fixture(quale == QLatin1String("tutta") ? "acquisti/scissione_pagamenti.xml" : "acquisti/scissione_mista.xml"));
+    QByteArray xml = contenuto(fixtureImporta(quale == QLatin1String("tutta") ? "acquisti/scissione_pagamenti.xml" : "acquisti/scissione_mista.xml"));
     if (quale == QLatin1String("ordinaria"))
         xml.replace("<EsigibilitaIVA>S</EsigibilitaIVA>", "<EsigibilitaIVA>I</EsigibilitaIVA>")
             .replace("<ImportoPagamento>2324.40</ImportoPagamento>", "<ImportoPagamento>2471.80</ImportoPagamento>");
@@ -1658,7 +1658,7 @@ void TestServiziImportaFatturaPA::scissioneSegueLeRighe()
     auto &c = db.conn();
     archivioDeiFile(c);
     preparaDati(c, "update opzioni set AliquotaIva = 22");
-    Domande domande;
+    DomandeImporta domande;
     const Risultato r = importa(c, fileScissione(file, notaDiCredito), domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     const qint64 id = r.documentiCreati.value(0);
@@ -1671,8 +1671,8 @@ void TestServiziImportaFatturaPA::scissioneSegueLeRighe()
                         {{":id", id}, {":n", numero}})
             .toLongLong();
     };
-    const auto salva = [&](const std::function<bool()> &scrivi) {
-        return notaDiCredito ? acquisti::salvaRigheNotaCredito(c, id, scrivi) : acquisti::salvaRighe(c, id, scrivi);
+    const auto salva = [&](const std::function<bool()> &scriviImporta) {
+        return notaDiCredito ? acquisti::salvaRigheNotaCredito(c, id, scriviImporta) : acquisti::salvaRighe(c, id, scriviImporta);
     };
     const auto prezzo = [&](qint64 idRiga, double valore) {
         preparaDati(c, QStringLiteral("update %1 set ValoreUnitario = :p where %2 = :r").arg(t.tabella, t.chiave), {{":p", valore}, {":r", idRiga}});
@@ -1740,8 +1740,8 @@ void TestServiziImportaFatturaPA::scissioneRegistrataDopo()
     TestDatabase db(TestDatabase::WithSchema);
     auto &c = db.conn();
     archivioDeiFile(c);
-    Domande domande;
-    const Risultato prima = importaFile(c, fixture("acquisti/scissione_mista.xml"), domande.funzione());
+    DomandeImporta domande;
+    const Risultato prima = importaFile(c, fixtureImporta("acquisti/scissione_mista.xml"), domande.funzione());
     QVERIFY2(prima.riuscito, qPrintable(prima.messaggio));
     const qint64 id = prima.documentiCreati.value(0);
     // As a document booked before: no row split, no split VAT, three instalments of its total.
@@ -1761,9 +1761,9 @@ void TestServiziImportaFatturaPA::scissioneRegistrataDopo()
     preparaDati(c, "update FatturaScadenze set DataPagamento = '2026-04-01 00:00:00', Pagato = true where Fattura_ID = :id and Numero <= :n",
                 {{":id", id}, {":n", pagate}});
 
-    Domande seconda;
+    DomandeImporta seconda;
     seconda.risposta = risposta;
-    const Risultato r = importaFile(c, fixture("acquisti/scissione_mista.xml"), seconda.funzione());
+    const Risultato r = importaFile(c, fixtureImporta("acquisti/scissione_mista.xml"), seconda.funzione());
     QVERIFY2(r.riuscito || !risposta, qPrintable(r.messaggio));
     QCOMPARE(seconda.fatte.size(), 1);
     QVERIFY2(seconda.fatte[0].contains("N° 67/2026 del 17/03/2026") && seconda.fatte[0].contains("147,40"), qPrintable(seconda.fatte[0]));
@@ -1784,8 +1784,8 @@ void TestServiziImportaFatturaPA::scissioneRegistrataDopo()
     if (risposta) {
         QCOMPARE(r.documentiScissione, QList<qint64>{id});
         // A third import finds nothing left to record and asks nothing.
-        Domande terza;
-        const Risultato ancora = importaFile(c, fixture("acquisti/scissione_mista.xml"), terza.funzione());
+        DomandeImporta terza;
+        const Risultato ancora = importaFile(c, fixtureImporta("acquisti/scissione_mista.xml"), terza.funzione());
         QVERIFY(terza.fatte.isEmpty());
         QCOMPARE(ancora.documentiGiaPresenti, QList<qint64>{id});
     }
@@ -1900,7 +1900,7 @@ namespace {
 // instalment carries no amount, so it takes what the booked document leaves to pay.
 QByteArray fileConBlocchi(const QStringList &righe, const QStringList &blocchi, const QString &ritenuta = {})
 {
-    QByteArray xml = contenuto(fixture("acquisti/scissione_mista.xml"));
+    QByteArray xml = contenuto(fixtureImporta("acquisti/scissione_mista.xml"));
     QByteArray beni = "<DatiBeniServizi>";
     int n = 0;
     for (const QString &r : righe) {
@@ -1984,7 +1984,7 @@ void TestServiziImportaFatturaPA::blocchiScissiEOrdinari()
     auto &c = db.conn();
     archivioDeiFile(c);
     const QByteArray xml = fileConBlocchi(righe, blocchi, ritenuta);
-    Domande domande;
+    DomandeImporta domande;
     const Risultato r = importa(c, xml, domande.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     const qint64 id = r.documentiCreati.value(0);
@@ -2002,7 +2002,7 @@ void TestServiziImportaFatturaPA::blocchiScissiEOrdinari()
     QVERIFY(salvato.salvato);
     controlla();
     if (QTest::currentTestFailed()) return;
-    Domande seconde;
+    DomandeImporta seconde;
     const Risultato ancora = importa(c, xml, seconde.funzione());
     QVERIFY(seconde.fatte.isEmpty());
     QCOMPARE(ancora.documentiGiaPresenti, QList<qint64>{id});
@@ -2047,7 +2047,7 @@ void TestServiziImportaFatturaPA::istruzioniNonCresconoConLeRighe()
         for (int volta = 0; volta < 2; ++volta) {
             int n = 0;
             const auto prima = db::osservaIstruzioni([&n](const QString &, const QVariantList &) { ++n; });
-            Domande domande;
+            DomandeImporta domande;
             r = importa(c, xml, domande.funzione());
             db::osservaIstruzioni(prima);
             QVERIFY2(r.riuscito, qPrintable(r.messaggio));
@@ -2089,7 +2089,7 @@ void TestServiziImportaFatturaPA::conservataFinoAllaNuovaImportazione()
     archivioDeiFile(c);
     const QByteArray xml = fileConBlocchi({"22.00|670.00", "10.00|1474.00", "4.00|110.00"},
                                           {"22.00|670.00|147.40|S", "10.00|1474.00|147.40|I", "4.00|110.00|4.40|I"});
-    Domande domande;
+    DomandeImporta domande;
     const qint64 id = importa(c, xml, domande.funzione()).documentiCreati.value(0);
     QVERIFY(id > 0);
     // As an archive of before the rows' split mark, upgraded.
@@ -2104,7 +2104,7 @@ void TestServiziImportaFatturaPA::conservataFinoAllaNuovaImportazione()
     const auto segnate = [&] {
         return c.scalar("select count(*) from Movimenti where Fattura_ID = :id and IvaInScissione = true", {{":id", id}}).toInt();
     };
-    Domande seconda;
+    DomandeImporta seconda;
     if (rifiutata) {
         rifiutaScrittura(c, "Movimenti", "delete");
         QString errore;
@@ -2153,7 +2153,7 @@ void TestServiziImportaFatturaPA::scissioneCondivisaRegistrataDopo()
     // A real supplier's shape: three blocks at 22%, one of them split (147,40).
     const QByteArray xml = fileConBlocchi({"22.00|400.00", "22.00|305.20", "22.00|292.03", "22.00|370.00", "22.00|300.00"},
                                           {"22.00|705.20|149.41|I", "22.00|292.03|61.87|D", "22.00|670.00|147.40|S"}, "4.41");
-    Domande domande;
+    DomandeImporta domande;
     const qint64 id = importa(c, xml, domande.funzione()).documentiCreati.value(0);
     QVERIFY(id > 0);
     const documenti::TipoDocumento &tipo = documenti::tipoDocumento(documenti::Documento::FatturaAcquisto);
@@ -2200,7 +2200,7 @@ void TestServiziImportaFatturaPA::scissioneCondivisaRegistrataDopo()
                 {{":id", id}, {":n", pagate}});
     const QStringList prima = documento();
 
-    Domande seconda;
+    DomandeImporta seconda;
     seconda.risposta = risposta;
     const Risultato r = importa(c, xml, seconda.funzione());
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
@@ -2232,7 +2232,7 @@ void TestServiziImportaFatturaPA::scissioneCondivisaRegistrataDopo()
     QCOMPARE(messaggioChiusura(r), "Termine importazione documento\nDocumenti registrati: 0.\nGià presenti, con l'IVA in scissione dei "
                                    "pagamenti registrata e le rate non pagate ricalcolate: 1 (" + documentoFile + ").");
     // A third import finds nothing left to record and asks nothing.
-    Domande terza;
+    DomandeImporta terza;
     const Risultato ancora = importa(c, xml, terza.funzione());
     QVERIFY(terza.fatte.isEmpty());
     QCOMPARE(ancora.documentiGiaPresenti, QList<qint64>{id});
@@ -2263,14 +2263,14 @@ void TestServiziImportaFatturaPA::scissioneCorrettaDalFile()
     archivioDeiFile(c);
     const QByteArray xml = fileConBlocchi({"22.00|670.00", "10.00|1474.00", "4.00|110.00"},
                                           {"22.00|670.00|147.40|S", "10.00|1474.00|147.40|I", "4.00|110.00|4.40|I"});
-    Domande domande;
+    DomandeImporta domande;
     const qint64 id = importa(c, xml, domande.funzione()).documentiCreati.value(0);
     QVERIFY(id > 0);
     preparaDati(c, "update Movimenti set IvaInScissione = true where Fattura_ID = :id and AliquotaIva = 10", {{":id", id}});
     QVERIFY(acquisti::salvaRighe(c, id, {}).salvato);
     const auto dovutoOra = [&] { return num(documenti::dovuto(c, documenti::tipoDocumento(documenti::Documento::FatturaAcquisto), id)); };
     QCOMPARE(dovutoOra(), QString("2258.4"));
-    Domande seconda;
+    DomandeImporta seconda;
     seconda.risposta = risposta;
     const Risultato r = importa(c, xml, seconda.funzione());
     QCOMPARE(seconda.fatte.size(), 1);
@@ -2343,7 +2343,7 @@ void TestServiziImportaFatturaPA::senzaDataONumero_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("messaggio");
-    const QByteArray base = fattura().toUtf8();
+    const QByteArray base = fatturaImporta().toUtf8();
     QTest::newRow("senza Data") << sostituisci(base, "<Data>2025-03-01</Data>", "")
                                 << "Il file non ha la data del documento (l'elemento Data di DatiGeneraliDocumento): senza, il registro IVA "
                                    "non può registrarlo. Chiedi al fornitore il file corretto.";
@@ -2371,7 +2371,7 @@ void TestServiziImportaFatturaPA::senzaDataONumero()
     auto &c = db.conn();
     ditta(c, false);
     const QList<int> prima = conteggi(c);
-    Domande domande;
+    DomandeImporta domande;
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY(!r.riuscito);
     QCOMPARE(r.messaggio, messaggio);
@@ -2385,13 +2385,13 @@ void TestServiziImportaFatturaPA::nullaDaRegistrare_data()
     QTest::addColumn<bool>("aggiorna");   // suppliers created and refreshed from the files by themselves
     QTest::addColumn<bool>("giaImportata"); // the file booked before (without its supplier)
     QTest::addColumn<QString>("chiusura");
-    const QByteArray td06 = sostituisci(fattura().toUtf8(), "<TipoDocumento>TD01<", "<TipoDocumento>TD06<");
+    const QByteArray td06 = sostituisci(fatturaImporta().toUtf8(), "<TipoDocumento>TD01<", "<TipoDocumento>TD06<");
     const QString saltata = "Termine importazione documento\nDocumenti registrati: 0.\nParti del file non registrate: 1 (il tipo documento "
                             "TD06 non è una fattura né una nota di credito di acquisto).";
     QTest::newRow("TD06, fornitore nuovo, aggiunto a richiesta") << td06 << false << false << saltata;
     QTest::newRow("TD06, fornitore nuovo, aggiunto da sé") << td06 << true << false << saltata;
     QTest::newRow("già registrata senza fornitore")
-        << fattura().toUtf8() << false << true
+        << fatturaImporta().toUtf8() << false << true
         << "Termine importazione documento\nDocumenti registrati: 0.\nGià presenti in archivio, non registrati di nuovo: 1 (N° FT/12 del "
            "01/03/2025).";
 }
@@ -2409,7 +2409,7 @@ void TestServiziImportaFatturaPA::nullaDaRegistrare()
     auto &c = db.conn();
     ditta(c, aggiorna);
     if (giaImportata) {
-        Domande no;
+        DomandeImporta no;
         no.risposta = false;
         QVERIFY(importaTesto(c, xml, no).riuscito);
         QCOMPARE(no.fatte.size(), 1); // the supplier, answered No
@@ -2417,7 +2417,7 @@ void TestServiziImportaFatturaPA::nullaDaRegistrare()
     // Not addressed to the company either: no question about it.
     preparaDati(c, "update ditta set PIva = '11111111111'");
     const QList<int> prima = conteggi(c);
-    Domande domande;
+    DomandeImporta domande;
     const Risultato r = importaTesto(c, xml, domande);
     QVERIFY2(r.riuscito, qPrintable(r.messaggio));
     QCOMPARE(domande.fatte, QStringList());
@@ -2450,15 +2450,15 @@ void TestServiziImportaFatturaPA::registrazioneRifiutata()
     preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true");
     if (fornitoreInArchivio)
         preparaDati(c, "insert into Fornitor (Id, Fornitore, Iva) values (5, 'Stazione di Servizio Verdi Srl', '03456789012')");
-    const QList<int> prima = conteggi(c) << conta(c, "select count(*) from finanzia");
+    const QList<int> prima = conteggi(c) << contaImporta(c, "select count(*) from finanzia");
     rifiutaScrittura(c, tabella, "insert", "scrittura rifiutata");
-    Domande domande;
+    DomandeImporta domande;
     QString errore;
     try {
-        importaFile(c, fixture(file), domande.funzione());
+        importaFile(c, fixtureImporta(file), domande.funzione());
     } catch (const db::DbError &e) {
         errore = e.message();
     }
     QVERIFY2(errore.contains("scrittura rifiutata"), qPrintable(errore));
-    QCOMPARE(conteggi(c) << conta(c, "select count(*) from finanzia"), prima);
+    QCOMPARE(conteggi(c) << contaImporta(c, "select count(*) from finanzia"), prima);
 }

@@ -17,7 +17,7 @@ using namespace testing_support;
 
 namespace {
 
-int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
+int contaNoteCredito(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
 
 // Invoice 10 of customer 1 (number 7, series "B", 05/02/2026) with six rows of every kind, and
 // credit note 20 of the same customer that refers to it, with a payment method of one
@@ -193,13 +193,13 @@ void TestServiziNoteCredito::eliminaConTuttoCioCheNeDipende()
                             "select count(*) from FatturaScadenze where Fattura_ID = 20",
                             "select count(*) from finanzia where Fattura_ID = 20 or FatturaScadenze_Id in (100, 101)",
                             "select count(*) from Fattura_Allegati where Fattura_Id = 20"})
-        QVERIFY2(conta(c, QString::fromLatin1(sql)) == 0, sql);
+        QVERIFY2(contaNoteCredito(c, QString::fromLatin1(sql)) == 0, sql);
     for (const char *sql : {"select count(*) from fattura where ID = 21", "select count(*) from NotaCreditoRighe where NotaCredito_ID = 21",
                             "select count(*) from FatturaScadenze where Fattura_ID = 21",
                             "select count(*) from finanzia where Fattura_ID = 21",
                             "select count(*) from Fattura_Allegati where Fattura_Id = 21"})
-        QVERIFY2(conta(c, QString::fromLatin1(sql)) == 1, sql);
-    QCOMPARE(conta(c, "select count(*) from finanzia"), 2);
+        QVERIFY2(contaNoteCredito(c, QString::fromLatin1(sql)) == 1, sql);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from finanzia"), 2);
 }
 
 void TestServiziNoteCredito::righeDaTariffeESpeciali()
@@ -232,7 +232,7 @@ void TestServiziNoteCredito::righeDaTariffeESpeciali()
                           .arg(righe[1]))
                  .toInt(),
              1);
-    QCOMPARE(conta(c, "select count(*) from fattdett where NumFatt = 20"), 0);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from fattdett where NumFatt = 20"), 0);
 
     const qint64 trasporto = vendite::rigaSpeciale(c, documenti::Documento::NotaCreditoVendita, 20, vendite::RigaSpeciale::SpeseTrasporto);
     q.close();
@@ -303,7 +303,7 @@ void TestServiziNoteCredito::importaRighe()
     QCOMPARE(t.imponibile, 233.92);
     QCOMPARE(t.imposta, 51.34);
     QCOMPARE(t.totale, 285.26);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = 20 and Tipo = 'N'"), 1);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from FatturaScadenze where Fattura_ID = 20 and Tipo = 'N'"), 1);
     QCOMPARE(c.scalar("select Importo from FatturaScadenze where Fattura_ID = 20").toDouble(), 285.26);
 }
 
@@ -316,13 +316,13 @@ void TestServiziNoteCredito::importaRipetuta()
     documenti::importaRigheRiferimento(c, 20);
     const documenti::EsitoImportazione seconda = documenti::importaRigheRiferimento(c, 20);
     QCOMPARE(seconda.eliminate, 6);
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
     // Another invoice referenced: its rows are added, the first invoice's stay.
     preparaDati(c, "update fattura set NCFattIDRif = 11, NCFattNumRif = 8 where ID = 20");
     documenti::importaRigheRiferimento(c, 20);
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 11"), 1);
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 8);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 10"), 6);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20 and Fattura_ID = 11"), 1);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 8);
     QCOMPARE(c.scalar("select TotFattura from fattura where ID = 20").toDouble(), 285.26 + 61);
 }
 
@@ -338,8 +338,8 @@ void TestServiziNoteCredito::importaSenzaRiferimento()
         const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, 20);
         QVERIFY(e.senzaRiferimento);
     }
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 1);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze"), 0);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 1);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from FatturaScadenze"), 0);
     QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::importaRigheRiferimento(c, 999));
 }
 
@@ -381,14 +381,14 @@ void TestServiziNoteCredito::riferimentoAFattura()
     QCOMPARE(e.salvato, salvato);
     // Gone, or of another kind: refused either way.
     QCOMPARE(e.documentoMancante || !e.errore.isEmpty(), !salvato);
-    QCOMPARE(conta(c, "select NCFattIDRif from fattura where ID = 20"), salvato ? 11 : 10);
-    QCOMPARE(conta(c, "select NCFattNumRif from fattura where ID = 20"), salvato ? 8 : 7);
+    QCOMPARE(contaNoteCredito(c, "select NCFattIDRif from fattura where ID = 20"), salvato ? 11 : 10);
+    QCOMPARE(contaNoteCredito(c, "select NCFattNumRif from fattura where ID = 20"), salvato ? 8 : 7);
     QCOMPARE(c.scalar("select NCFattDataRif from fattura where ID = 20").toDateTime().date(), salvato ? QDate(2026, 2, 6) : QDate(2026, 2, 5));
     QCOMPARE(c.scalar("select Note from fattura where ID = 20").toString(), salvato ? QStringLiteral("modificata") : QString());
     // A refused header writes nothing either.
     const documenti::EsitoRiferimento rifiutato = documenti::scegliRiferimento(c, 20, 10, [] { return false; });
     QVERIFY(rifiutato.testataRifiutata && !rifiutato.salvato);
-    QCOMPARE(conta(c, "select NCFattIDRif from fattura where ID = 20"), salvato ? 11 : 10);
+    QCOMPARE(contaNoteCredito(c, "select NCFattIDRif from fattura where ID = 20"), salvato ? 11 : 10);
 }
 
 void TestServiziNoteCredito::importaDaFatturaSparita()
@@ -406,5 +406,5 @@ void TestServiziNoteCredito::importaDaFatturaSparita()
     });
     QVERIFY(e.documentoMancante);
     QVERIFY(c.scalar("select Note from fattura where ID = 20").toString().isEmpty());
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 1);
+    QCOMPARE(contaNoteCredito(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 1);
 }

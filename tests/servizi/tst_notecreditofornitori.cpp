@@ -13,36 +13,36 @@ using namespace testing_support;
 
 namespace {
 
-const QDate kOggi(2026, 3, 15);
+const QDate kOggiNoteFornitori(2026, 3, 15);
 
-qint64 inserisci(db::Connection &c, const QString &sql, const db::Params &p = {})
+qint64 inserisciNoteFornitori(db::Connection &c, const QString &sql, const db::Params &p = {})
 {
     preparaDati(c, sql, p);
     return c.lastInsertId();
 }
 
-int conta(db::Connection &c, const QString &sql, qint64 id = 0)
+int contaNoteFornitori(db::Connection &c, const QString &sql, qint64 id = 0)
 {
     return c.scalar(sql, sql.contains(":id") ? db::Params{{":id", id}} : db::Params{}).toInt();
 }
 
-double valore(db::Connection &c, const QString &sql, qint64 id) { return c.scalar(sql, {{":id", id}}).toDouble(); }
+double valoreNoteFornitori(db::Connection &c, const QString &sql, qint64 id) { return c.scalar(sql, {{":id", id}}).toDouble(); }
 
 // A payment method of `rate` instalments, 30 days apart.
-qint64 metodo(db::Connection &c, int rate)
+qint64 metodoNoteFornitori(db::Connection &c, int rate)
 {
-    return inserisci(c, "insert into ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
+    return inserisciNoteFornitori(c, "insert into ModPagamento (Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) "
                         "values (:d, :n, 30, 60, 90)",
                      {{":d", QString("%1 rate").arg(rate)}, {":n", rate}});
 }
 
-struct Riga {
+struct RigaNoteFornitori {
     double quantita, prezzo, s1, s2, s3, s4, aliquota;
 };
 
 // A row of the note written as the row editor saves it: a new row, the values typed, its amounts,
 // the totals and the instalments.
-qint64 scriviRiga(db::Connection &c, qint64 nota, const Riga &r)
+qint64 scriviRigaNoteFornitori(db::Connection &c, qint64 nota, const RigaNoteFornitori &r)
 {
     qint64 id = 0;
     const documenti::EsitoRighe e = acquisti::salvaRigheNotaCredito(c, nota, [&] {
@@ -60,21 +60,21 @@ qint64 scriviRiga(db::Connection &c, qint64 nota, const Riga &r)
 // A purchase invoice of supplier 5 with two rows (the second with four discounts).
 qint64 fatturaAcquisto(db::Connection &c, const QString &numero = "F-12")
 {
-    const qint64 f = inserisci(c, "insert into fattura (Carico, FattNota, NumeroCarico, Data, DataRegistrazione, Fornitore_ID, "
+    const qint64 f = inserisciNoteFornitori(c, "insert into fattura (Carico, FattNota, NumeroCarico, Data, DataRegistrazione, Fornitore_ID, "
                                   "ProgressivoCarico) values (true, false, :n, :d, :d, 5, 3)",
                                {{":n", numero}, {":d", QDate(2026, 3, 1)}});
-    inserisci(c, "insert into Movimenti (Fattura_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, TotaleImponibile, "
+    inserisciNoteFornitori(c, "insert into Movimenti (Fattura_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, TotaleImponibile, "
                  "AliquotaIva, Iva_ID, PrezzoCompleto, ContabilitaConti_ID, Articolo_Id) values (:f, 1, 'FRZ', 'Pastiglie freno', "
                  "2, 50, 10, 90, 22, 4, 109.8, 55, 31)",
               {{":f", f}});
-    inserisci(c, "insert into Movimenti (Fattura_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, Sconto2, "
+    inserisciNoteFornitori(c, "insert into Movimenti (Fattura_ID, NumeroRiga, Codice, Descrizione, Um, ValoreUnitario, Sconto, Sconto2, "
                  "Sconto3, Sconto4, TotaleImponibile, AliquotaIva, Iva_ID, PrezzoCompleto, ContabilitaConti_ID) values (:f, 2, "
                  "'OLIO', 'Olio motore', 1, 100, 10, 10, 10, 10, 65.61, 10, 6, 72.17, 55)",
               {{":f", f}});
     return f;
 }
 
-qint64 creaNota(db::Connection &c) { return acquisti::nuovaNotaCredito(c, {.oggi = kOggi}).id; }
+qint64 creaNota(db::Connection &c) { return acquisti::nuovaNotaCredito(c, {.oggi = kOggiNoteFornitori}).id; }
 
 } // namespace
 
@@ -97,18 +97,18 @@ void TestServiziNoteCreditoFornitori::nuovaNota()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    const qint64 tre = metodo(c, 3);
+    const qint64 tre = metodoNoteFornitori(c, 3);
     preparaDati(c, "update opzioni set NumerazioneUnicaNoteCredito = :u, Carico_ModPagamento_Id = :m, Bank_ID = 4",
               {{":u", numerazioneUnica}, {":m", tre}});
-    const qint64 altra = inserisci(c, "insert into fattura (Carico, FattNota, ProgressivoCarico, DataRegistrazione) values "
+    const qint64 altra = inserisciNoteFornitori(c, "insert into fattura (Carico, FattNota, ProgressivoCarico, DataRegistrazione) values "
                                       "(true, false, 7, :d)",
-                                   {{":d", kOggi}});
-    inserisci(c, "insert into FatturaScadenze (Fattura_ID, Numero, Importo, Tipo) values (:f, 1, 50, 'C')", {{":f", altra}});
-    inserisci(c, "insert into fattura (Carico, FattNota, ProgressivoCarico, DataRegistrazione) values (true, true, 2, :d)",
-              {{":d", kOggi}});
+                                   {{":d", kOggiNoteFornitori}});
+    inserisciNoteFornitori(c, "insert into FatturaScadenze (Fattura_ID, Numero, Importo, Tipo) values (:f, 1, 50, 'C')", {{":f", altra}});
+    inserisciNoteFornitori(c, "insert into fattura (Carico, FattNota, ProgressivoCarico, DataRegistrazione) values (true, true, 2, :d)",
+              {{":d", kOggiNoteFornitori}});
 
     const acquisti::NotaCreditoCreata n = acquisti::nuovaNotaCredito(
-        c, {.oggi = kOggi, .storico = storico, .valoriPredefiniti = [](db::Query &q) { q.fieldByName("Note").setValue("pred"); }});
+        c, {.oggi = kOggiNoteFornitori, .storico = storico, .valoriPredefiniti = [](db::Query &q) { q.fieldByName("Note").setValue("pred"); }});
     QCOMPARE(n.progressivo, progressivo);
     db::Query q(&c);
     q.setSql("select * from fattura where ID = :id");
@@ -118,14 +118,14 @@ void TestServiziNoteCreditoFornitori::nuovaNota()
     QVERIFY(q.fieldByName("Carico").asBoolean());
     QVERIFY(q.fieldByName("FattNota").asBoolean());
     QCOMPARE(q.fieldByName("Storico").asBoolean(), storico);
-    QCOMPARE(q.fieldByName("Data").asDateTime().date(), kOggi);
-    QCOMPARE(q.fieldByName("DataRegistrazione").asDateTime().date(), kOggi);
+    QCOMPARE(q.fieldByName("Data").asDateTime().date(), kOggiNoteFornitori);
+    QCOMPARE(q.fieldByName("DataRegistrazione").asDateTime().date(), kOggiNoteFornitori);
     QCOMPARE(q.fieldByName("ModPagamento_Id").asInteger(), int(tre));
     QCOMPARE(q.fieldByName("Banca_ID").asInteger(), 4);
     QCOMPARE(q.fieldByName("Note").asString(), QString("pred"));
     // Its schedule is there from the start, of the credit notes' kind; the other document's stays.
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'B'", n.id), 3);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'C'", altra), 1);
+    QCOMPARE(contaNoteFornitori(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'B'", n.id), 3);
+    QCOMPARE(contaNoteFornitori(c, "select count(*) from FatturaScadenze where Fattura_ID = :id and Tipo = 'C'", altra), 1);
 }
 
 // A whole note: rows with four discounts and two rates, the withholding tax, the totals against
@@ -136,7 +136,7 @@ void TestServiziNoteCreditoFornitori::notaIntera()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, Carico_ModPagamento_Id = :m, AliquotaIva = 22",
-              {{":m", metodo(c, 3)}});
+              {{":m", metodoNoteFornitori(c, 3)}});
     const qint64 nota = creaNota(c);
     const acquisti::EsitoTestata t = acquisti::salvaTestataNotaCredito(
         c, nota,
@@ -146,16 +146,16 @@ void TestServiziNoteCreditoFornitori::notaIntera()
         },
         false);
     QVERIFY(t.salvato);
-    const qint64 r1 = scriviRiga(c, nota, {2, 50, 10, 5, 0, 0, 22});
-    const qint64 r2 = scriviRiga(c, nota, {1, 100, 10, 10, 10, 10, 10});
-    QCOMPARE(valore(c, "select TotaleImponibile from NotaCreditoCaricoRighe where IDX = :id", r1), 85.5);
-    QCOMPARE(valore(c, "select ValoreTotale from NotaCreditoCaricoRighe where IDX = :id", r1), 104.31);
-    QCOMPARE(valore(c, "select TotaleImponibile from NotaCreditoCaricoRighe where IDX = :id", r2), 65.61);
-    QCOMPARE(valore(c, "select ValoreTotale from NotaCreditoCaricoRighe where IDX = :id", r2), 72.17);
+    const qint64 r1 = scriviRigaNoteFornitori(c, nota, {2, 50, 10, 5, 0, 0, 22});
+    const qint64 r2 = scriviRigaNoteFornitori(c, nota, {1, 100, 10, 10, 10, 10, 10});
+    QCOMPARE(valoreNoteFornitori(c, "select TotaleImponibile from NotaCreditoCaricoRighe where IDX = :id", r1), 85.5);
+    QCOMPARE(valoreNoteFornitori(c, "select ValoreTotale from NotaCreditoCaricoRighe where IDX = :id", r1), 104.31);
+    QCOMPARE(valoreNoteFornitori(c, "select TotaleImponibile from NotaCreditoCaricoRighe where IDX = :id", r2), 65.61);
+    QCOMPARE(valoreNoteFornitori(c, "select ValoreTotale from NotaCreditoCaricoRighe where IDX = :id", r2), 72.17);
     // 85.5 at 22% (VAT 18.81) and 65.61 at 10% (VAT 6.561 -> 6.56), less 10 withheld.
-    QCOMPARE(valore(c, "select TotImponibile from fattura where ID = :id", nota), 151.11);
-    QCOMPARE(valore(c, "select TotImposta from fattura where ID = :id", nota), 25.37);
-    QCOMPARE(valore(c, "select TotFattura from fattura where ID = :id", nota), 166.48);
+    QCOMPARE(valoreNoteFornitori(c, "select TotImponibile from fattura where ID = :id", nota), 151.11);
+    QCOMPARE(valoreNoteFornitori(c, "select TotImposta from fattura where ID = :id", nota), 25.37);
+    QCOMPARE(valoreNoteFornitori(c, "select TotFattura from fattura where ID = :id", nota), 166.48);
 
     db::Query s(&c);
     s.setSql("select * from FatturaScadenze where Fattura_ID = :id order by Numero");
@@ -179,7 +179,7 @@ void TestServiziNoteCreditoFornitori::notaIntera()
     QCOMPARE(p.fieldByName("Uscita").asFloat(), 166.48);
     QCOMPARE(p.fieldByName("Entrata").asFloat(), 0.0);
     QVERIFY(p.fieldByName("Operazione").asString().startsWith("Nota di credito numero NC7"));
-    QCOMPARE(valore(c, "select Finanzia_id from fattura where ID = :id", nota), double(p.fieldByName("ID").asLargeInt()));
+    QCOMPARE(valoreNoteFornitori(c, "select Finanzia_id from fattura where ID = :id", nota), double(p.fieldByName("ID").asLargeInt()));
 
     const acquisti::EsitoEliminazioneNota e = acquisti::eliminaNotaCredito(c, nota);
     QVERIFY(e.eliminata);
@@ -189,7 +189,7 @@ void TestServiziNoteCreditoFornitori::notaIntera()
     for (const char *sql : {"select count(*) from fattura where ID = :id", "select count(*) from finanzia where Fattura_ID = :id",
                             "select count(*) from FatturaScadenze where Fattura_ID = :id",
                             "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id"})
-        QCOMPARE(conta(c, sql, nota), 0);
+        QCOMPARE(contaNoteFornitori(c, sql, nota), 0);
 }
 
 // A payment method without instalments: one instalment paid at once, its receipt in Entrata
@@ -199,10 +199,10 @@ void TestServiziNoteCreditoFornitori::pagataSubito()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, Carico_ModPagamento_Id = :m", {{":m", metodo(c, 0)}});
+    preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, Carico_ModPagamento_Id = :m", {{":m", metodoNoteFornitori(c, 0)}});
     const qint64 nota = creaNota(c);
     preparaDati(c, "update fattura set NumeroCarico = 'NC8', Fornitore_ID = 5 where ID = :id", {{":id", nota}});
-    scriviRiga(c, nota, {1, 100, 0, 0, 0, 0, 22});
+    scriviRigaNoteFornitori(c, nota, {1, 100, 0, 0, 0, 0, 22});
     QVERIFY(acquisti::salvaTestataNotaCredito(c, nota, {}, true).salvato);
     db::Query s(&c);
     s.setSql("select * from FatturaScadenze where Fattura_ID = :id");
@@ -211,12 +211,12 @@ void TestServiziNoteCreditoFornitori::pagataSubito()
     QCOMPARE(s.recordCount(), 1);
     QCOMPARE(s.fieldByName("Importo").asFloat(), 122.0);
     QVERIFY(s.fieldByName("Pagato").asBoolean());
-    QCOMPARE(s.fieldByName("DataPagamento").asDateTime().date(), kOggi);
+    QCOMPARE(s.fieldByName("DataPagamento").asDateTime().date(), kOggiNoteFornitori);
     QVERIFY(s.fieldByName("Operazione").asString().startsWith("Nota di credito da Fornitore  N° NC8"));
-    QCOMPARE(valore(c, "select Entrata from finanzia where Fattura_ID = :id and Tipo = 'B'", nota), 122.0);
-    QCOMPARE(valore(c, "select Uscita from finanzia where Fattura_ID = :id and Tipo = 'B'", nota), 0.0);
-    QCOMPARE(valore(c, "select Uscita from finanzia where Fattura_ID = :id and Tipo = '4'", nota), 122.0);
-    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id", nota), 2);
+    QCOMPARE(valoreNoteFornitori(c, "select Entrata from finanzia where Fattura_ID = :id and Tipo = 'B'", nota), 122.0);
+    QCOMPARE(valoreNoteFornitori(c, "select Uscita from finanzia where Fattura_ID = :id and Tipo = 'B'", nota), 0.0);
+    QCOMPARE(valoreNoteFornitori(c, "select Uscita from finanzia where Fattura_ID = :id and Tipo = '4'", nota), 122.0);
+    QCOMPARE(contaNoteFornitori(c, "select count(*) from finanzia where Fattura_ID = :id", nota), 2);
 }
 
 void TestServiziNoteCreditoFornitori::righePreimpostate_data()
@@ -269,11 +269,11 @@ void TestServiziNoteCreditoFornitori::righePreimpostate()
     QCOMPARE(q.fieldByName("AliquotaIva").asFloat(), 22.0);
     QCOMPARE(q.fieldByName("Iva_Id").asInteger(), 4);
     QCOMPARE(q.fieldByName("ContabilitaConti_ID").asInteger(), conto);
-    QCOMPARE(q.fieldByName("Data").asDateTime().date(), kOggi);
+    QCOMPARE(q.fieldByName("Data").asDateTime().date(), kOggiNoteFornitori);
     QVERIFY(!q.fieldByName("Storico").asBoolean());
     // A note deleted meanwhile gets no row.
     QVERIFY_THROWS_EXCEPTION(db::DbError, acquisti::nuovaRigaNotaCredito(c, nota + 100, acquisti::RigaNotaCredito(tipo)));
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe"), 2);
+    QCOMPARE(contaNoteFornitori(c, "select count(*) from NotaCreditoCaricoRighe"), 2);
 }
 
 // "Trova Fattura": only a purchase invoice becomes the reference; no choice leaves it as it was.
@@ -285,7 +285,7 @@ void TestServiziNoteCreditoFornitori::riferimento()
     const qint64 f = fatturaAcquisto(c);
     const qint64 nota = creaNota(c);
     const qint64 altraNota = creaNota(c);
-    const qint64 vendita = inserisci(c, "insert into fattura (Carico, FattNota, NumeroCarico) values (false, false, 'V1')");
+    const qint64 vendita = inserisciNoteFornitori(c, "insert into fattura (Carico, FattNota, NumeroCarico) values (false, false, 'V1')");
     QVERIFY(documenti::scegliRiferimento(c, nota, f).salvato);
     const auto riferimento = [&]() -> QString {
         db::Query q(&c);
@@ -308,16 +308,16 @@ void TestServiziNoteCreditoFornitori::importaRighe()
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
     preparaDati(c, "update opzioni set Carico_ModPagamento_Id = :m, conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 71",
-              {{":m", metodo(c, 2)}});
+              {{":m", metodoNoteFornitori(c, 2)}});
     const qint64 f = fatturaAcquisto(c);
     const qint64 altra = fatturaAcquisto(c, "F-99");
     const qint64 nota = creaNota(c);
     preparaDati(c, "update fattura set DataRegistrazione = :r where ID = :id", {{":r", QDate(2026, 3, 20)}, {":id", nota}});
     QCOMPARE(documenti::importaRigheRiferimento(c, nota).senzaRiferimento, true);
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe"), 0);
+    QCOMPARE(contaNoteFornitori(c, "select count(*) from NotaCreditoCaricoRighe"), 0);
 
     // A row typed by hand and the rows of another invoice stay.
-    scriviRiga(c, nota, {1, 10, 0, 0, 0, 0, 22});
+    scriviRigaNoteFornitori(c, nota, {1, 10, 0, 0, 0, 0, 22});
     QVERIFY(documenti::scegliRiferimento(c, nota, altra).salvato);
     QCOMPARE(documenti::importaRigheRiferimento(c, nota).copiate.size(), 2);
     QVERIFY(documenti::scegliRiferimento(c, nota, f).salvato);
@@ -327,7 +327,7 @@ void TestServiziNoteCreditoFornitori::importaRighe()
         QVERIFY(!e.documentoMancante && !e.senzaRiferimento);
         QCOMPARE(e.eliminate, volta == 0 ? 0 : 2);
         QCOMPARE(e.copiate.size(), 2);
-        QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 5);
+        QCOMPARE(contaNoteFornitori(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 5);
         db::Query r(&c);
         r.setSql("select * from NotaCreditoCaricoRighe where IDX = :id");
         r.bind(":id", e.copiate[1]);
@@ -347,13 +347,13 @@ void TestServiziNoteCreditoFornitori::importaRighe()
         QCOMPARE(r.fieldByName("Note").asString(), QString(" Fattura numero: F-12 Data: 01/03/2026"));
         QCOMPARE(r.fieldByName("Data").asDateTime().date(), QDate(2026, 3, 20));
         QVERIFY(r.fieldByName("TipoRiga").isNull());
-        QCOMPARE(valore(c, "select Articolo_Id from NotaCreditoCaricoRighe where IDX = :id", e.copiate[0]), 31.0);
+        QCOMPARE(valoreNoteFornitori(c, "select Articolo_Id from NotaCreditoCaricoRighe where IDX = :id", e.copiate[0]), 31.0);
         // Totals of the five rows: 10 + 90 + 65.61 twice at 22% and 10%.
         // 22%: 10 + 90 + 90 = 190 -> 41.8; 10%: 131.22 -> 13.122 -> 13.12.
-        QCOMPARE(valore(c, "select TotImponibile from fattura where ID = :id", nota), 321.22);
-        QCOMPARE(valore(c, "select TotImposta from fattura where ID = :id", nota), 54.92);
-        QCOMPARE(valore(c, "select TotFattura from fattura where ID = :id", nota), 376.14);
-        QCOMPARE(valore(c, "select sum(Importo) from FatturaScadenze where Fattura_ID = :id", nota), 376.14);
+        QCOMPARE(valoreNoteFornitori(c, "select TotImponibile from fattura where ID = :id", nota), 321.22);
+        QCOMPARE(valoreNoteFornitori(c, "select TotImposta from fattura where ID = :id", nota), 54.92);
+        QCOMPARE(valoreNoteFornitori(c, "select TotFattura from fattura where ID = :id", nota), 376.14);
+        QCOMPARE(valoreNoteFornitori(c, "select sum(Importo) from FatturaScadenze where Fattura_ID = :id", nota), 376.14);
     }
 }
 
@@ -367,12 +367,12 @@ void TestServiziNoteCreditoFornitori::importaFatturaSparita()
     const qint64 nota = creaNota(c);
     QVERIFY(documenti::scegliRiferimento(c, nota, f).salvato);
     QCOMPARE(documenti::importaRigheRiferimento(c, nota).copiate.size(), 2);
-    const double totale = valore(c, "select TotFattura from fattura where ID = :id", nota);
+    const double totale = valoreNoteFornitori(c, "select TotFattura from fattura where ID = :id", nota);
     QVERIFY(acquisti::eliminaFattura(c, f).eliminata);
     const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, nota);
     QVERIFY(e.documentoMancante);
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 2);
-    QCOMPARE(valore(c, "select TotFattura from fattura where ID = :id", nota), totale);
+    QCOMPARE(contaNoteFornitori(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 2);
+    QCOMPARE(valoreNoteFornitori(c, "select TotFattura from fattura where ID = :id", nota), totale);
     // A header refused by its post: nothing done.
     QVERIFY(documenti::importaRigheRiferimento(c, nota, [] { return false; }).testataRifiutata);
     QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::importaRigheRiferimento(c, nota + 100));
@@ -416,8 +416,8 @@ void TestServiziNoteCreditoFornitori::eliminaSoloNote()
     db::Connection &c = d.conn();
     const qint64 f = fatturaAcquisto(c);
     QVERIFY(!acquisti::eliminaNotaCredito(c, f).eliminata);
-    QCOMPARE(conta(c, "select count(*) from fattura where ID = :id", f), 1);
-    QCOMPARE(conta(c, "select count(*) from Movimenti where Fattura_ID = :id", f), 2);
+    QCOMPARE(contaNoteFornitori(c, "select count(*) from fattura where ID = :id", f), 1);
+    QCOMPARE(contaNoteFornitori(c, "select count(*) from Movimenti where Fattura_ID = :id", f), 2);
 }
 
 void TestDuePostazioniNoteCreditoFornitori::importaSimultanea()
@@ -425,7 +425,7 @@ void TestDuePostazioniNoteCreditoFornitori::importaSimultanea()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    preparaDati(c, "update opzioni set Carico_ModPagamento_Id = :m", {{":m", metodo(c, 2)}});
+    preparaDati(c, "update opzioni set Carico_ModPagamento_Id = :m", {{":m", metodoNoteFornitori(c, 2)}});
     const qint64 f = fatturaAcquisto(c);
     const qint64 nota = creaNota(c);
     QVERIFY(documenti::scegliRiferimento(c, nota, f).salvato);
@@ -433,8 +433,8 @@ void TestDuePostazioniNoteCreditoFornitori::importaSimultanea()
         for (int i = 0; i < 5; ++i) documenti::importaRigheRiferimento(altra, nota);
     });
     QVERIFY2(errori.isEmpty(), qPrintable(errori.join("\n")));
-    QCOMPARE(conta(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 2);
-    QCOMPARE(valore(c, "select TotImponibile from fattura where ID = :id", nota), 155.61);
-    QCOMPARE(valore(c, "select sum(Importo) from FatturaScadenze where Fattura_ID = :id", nota),
-             valore(c, "select TotFattura from fattura where ID = :id", nota));
+    QCOMPARE(contaNoteFornitori(c, "select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = :id", nota), 2);
+    QCOMPARE(valoreNoteFornitori(c, "select TotImponibile from fattura where ID = :id", nota), 155.61);
+    QCOMPARE(valoreNoteFornitori(c, "select sum(Importo) from FatturaScadenze where Fattura_ID = :id", nota),
+             valoreNoteFornitori(c, "select TotFattura from fattura where ID = :id", nota));
 }

@@ -16,7 +16,7 @@ using namespace testing_support;
 
 namespace {
 
-const QDate kOggi(2026, 3, 15);
+const QDate kOggiNumerazione(2026, 3, 15);
 
 documenti::Documento genere(bool notaCredito)
 {
@@ -25,7 +25,7 @@ documenti::Documento genere(bool notaCredito)
 
 // Existing documents, one text each: "number series flags progressive", flags among N (credit
 // note), S (in history), X (Non Numerare), C (purchase document), "-" for none.
-void archivio(db::Connection &c, const QStringList &righe)
+void archivioNumerazione(db::Connection &c, const QStringList &righe)
 {
     for (const QString &r : righe) {
         const QStringList p = r.split(' ');
@@ -94,12 +94,12 @@ void TestServiziNumerazione::numeroEProgressivo()
     QFETCH(qint64, progressivo);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d.conn(), esistenti);
+    archivioNumerazione(d.conn(), esistenti);
     preparaDati(d.conn(), "update opzioni set NumerazioneUnicaNoteCredito = :v", {{":v", numerazioneUnica}});
     preparaDati(d.conn(), "update ditta set FatturazioneMultipla = :v", {{":v", piuSerie}});
     QCOMPARE(documenti::prossimoNumero(d.conn(), genere(notaCredito), serie), numero);
     QCOMPARE(documenti::prossimoProgressivo(d.conn()), progressivo);
-    const documenti::DocumentoCreato n = documenti::nuovoDocumento(d.conn(), {.documento = genere(notaCredito), .serie = serie, .oggi = kOggi});
+    const documenti::DocumentoCreato n = documenti::nuovoDocumento(d.conn(), {.documento = genere(notaCredito), .serie = serie, .oggi = kOggiNumerazione});
     QCOMPARE(n.numero, numero);
     QCOMPARE(n.progressivo, progressivo);
     const db::Params id = {{":id", n.id}};
@@ -117,8 +117,8 @@ void TestServiziNumerazione::rigaScritta()
     TestDatabase d(TestDatabase::WithSchema);
     preparaDati(d.conn(), "update opzioni set Bank_ID = 4, ModPagamento_Id = 9");
     preparaDati(d.conn(), "update ditta set FatturazioneMultipla = true");
-    const auto f = documenti::nuovoDocumento(d.conn(), {.serie = "B", .oggi = kOggi});
-    const auto n = documenti::nuovoDocumento(d.conn(), {.documento = documenti::Documento::NotaCreditoVendita, .oggi = kOggi});
+    const auto f = documenti::nuovoDocumento(d.conn(), {.serie = "B", .oggi = kOggiNumerazione});
+    const auto n = documenti::nuovoDocumento(d.conn(), {.documento = documenti::Documento::NotaCreditoVendita, .oggi = kOggiNumerazione});
     QCOMPARE(n.id, f.id + 1);
     db::Query q(&d.conn());
     q.setSql("select * from fattura order by ID");
@@ -144,7 +144,7 @@ void TestServiziNumerazione::sequestroFatturato()
     TestDatabase d(TestDatabase::WithSchema);
     preparaDati(d.conn(), "insert into Sequestri (Id, AutoTarga, Data, DataDissequestro) values "
                      "(12, 'AB123CD', #2/1/2026 10.30.00#, #3/10/2026#), (13, 'ZZ999ZZ', #2/2/2026#, null)");
-    const auto f = documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .sequestro = 12});
+    const auto f = documenti::nuovoDocumento(d.conn(), {.oggi = kOggiNumerazione, .sequestro = 12});
     const db::Params id = {{":id", f.id}};
     auto campo = [&](const char *col) { return d.conn().scalar(QString("select %1 from fattura where ID = :id").arg(col), id); };
     QCOMPARE(campo("Targa").toString(), QString("AB123CD"));
@@ -155,7 +155,7 @@ void TestServiziNumerazione::sequestroFatturato()
     QCOMPARE(d.conn().scalar("select Fattura_Id from Sequestri where Id = 12").toLongLong(), f.id);
     QCOMPARE(d.conn().scalar("select Fatturato from Sequestri where Id = 13").toInt(), 0);
     // A seizure that no longer exists stores nothing.
-    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .sequestro = 99}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(d.conn(), {.oggi = kOggiNumerazione, .sequestro = 99}));
     QCOMPARE(d.conn().scalar("select count(*) from fattura").toInt(), 1);
 }
 
@@ -191,8 +191,8 @@ void TestServiziNumerazione::daSequestroRifiutato()
     const QString prima = statoSequestro();
     QString detto;
     try {
-        if (preventivo) vendite::nuovoPreventivo(c, {.oggi = kOggi, .sequestro = sequestro});
-        else documenti::nuovoDocumento(c, {.oggi = kOggi, .sequestro = sequestro, .conScadenze = true});
+        if (preventivo) vendite::nuovoPreventivo(c, {.oggi = kOggiNumerazione, .sequestro = sequestro});
+        else documenti::nuovoDocumento(c, {.oggi = kOggiNumerazione, .sequestro = sequestro, .conScadenze = true});
     } catch (const db::DbError &e) {
         detto = e.message();
     }
@@ -208,18 +208,18 @@ void TestServiziNumerazione::valoriPredefinitiEFallimento()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     // The caller's defaults are applied before the row is stored and may replace any value.
-    const auto f = documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .valoriPredefiniti = [](db::Query &q) {
+    const auto f = documenti::nuovoDocumento(d.conn(), {.oggi = kOggiNumerazione, .valoriPredefiniti = [](db::Query &q) {
                                                           q.fieldByName("Causale").setAsString("Soccorso stradale");
                                                           q.fieldByName("DatiGenerali_Divisa").setAsString("CHF");
                                                       }});
     QCOMPARE(d.conn().scalar("select Causale & '|' & DatiGenerali_Divisa from fattura where ID = :id", {{":id", f.id}}).toString(),
              QString("Soccorso stradale|CHF"));
     // A default that fails leaves nothing stored and the numbering free.
-    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(d.conn(), {.oggi = kOggi, .valoriPredefiniti = [](db::Query &q) {
+    QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(d.conn(), {.oggi = kOggiNumerazione, .valoriPredefiniti = [](db::Query &q) {
                                                                                  q.fieldByName("NonEsiste").setAsString("x");
                                                                              }}));
     QCOMPARE(d.conn().scalar("select count(*) from fattura").toInt(), 1);
-    QCOMPARE(documenti::nuovoDocumento(d.conn(), {.oggi = kOggi}).numero, qint64(2));
+    QCOMPARE(documenti::nuovoDocumento(d.conn(), {.oggi = kOggiNumerazione}).numero, qint64(2));
 }
 
 void TestDuePostazioni::numeriSimultaneiDiversi()
@@ -240,7 +240,7 @@ void TestDuePostazioni::numeriSimultaneiDiversi()
             ++pronte;
             while (pronte < 2) std::this_thread::yield();
             for (int i = 0; i < kPerPostazione; ++i)
-                creati[k] << documenti::nuovoDocumento(c, {.documento = genere((i + k) % 3 == 0), .oggi = kOggi});
+                creati[k] << documenti::nuovoDocumento(c, {.documento = genere((i + k) % 3 == 0), .oggi = kOggiNumerazione});
         } catch (const std::exception &e) {
             ++pronte;
             errori[k] << QString::fromUtf8(e.what());
@@ -317,14 +317,14 @@ void TestServiziNumerazione::conScadenze()
     preparaDati(c, "update opzioni set ModPagamento_Id = 9");
     if (rifiutata) {
         rifiutaScrittura(c, "FatturaScadenze", "insert", "scadenza rifiutata");
-        QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(c, {.documento = genere(notaCredito), .oggi = kOggi, .conScadenze = true}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::nuovoDocumento(c, {.documento = genere(notaCredito), .oggi = kOggiNumerazione, .conScadenze = true}));
         QCOMPARE(c.scalar("select count(*) from fattura").toInt(), 0);
         QCOMPARE(c.scalar("select count(*) from FatturaScadenze").toInt(), 0);
         // The number was not taken.
         QCOMPARE(documenti::prossimoNumero(c, genere(notaCredito), QString()), qint64(1));
         return;
     }
-    const documenti::DocumentoCreato n = documenti::nuovoDocumento(c, {.documento = genere(notaCredito), .oggi = kOggi, .conScadenze = true});
+    const documenti::DocumentoCreato n = documenti::nuovoDocumento(c, {.documento = genere(notaCredito), .oggi = kOggiNumerazione, .conScadenze = true});
     const db::Params id = {{":id", n.id}};
     QCOMPARE(c.scalar("select ModPagamento_Id from fattura where ID = :id", id).toInt(), 9);
     QCOMPARE(c.scalar("select count(*) from FatturaScadenze where Fattura_ID = :id", id).toInt(), 2);

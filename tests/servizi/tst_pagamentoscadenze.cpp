@@ -19,7 +19,7 @@ namespace {
 const QString kQui = QStringLiteral("UFFICIO1");
 const QString kAltra = QStringLiteral("MAGAZZINO");
 
-qint64 documento(TestDatabase &db, bool carico, bool nota, qint64 parte)
+qint64 documentoPagamenti(TestDatabase &db, bool carico, bool nota, qint64 parte)
 {
     preparaDati(db.conn(), QStringLiteral("insert into fattura (Carico, FattNota, Cliente_ID, Fornitore_ID, Num, Data) values "
                                      "(:carico, :nota, :cliente, :fornitore, 1, :data)"),
@@ -59,14 +59,14 @@ struct Archivio {
     qint64 nota = 0, altroCliente = 0;
 };
 
-Archivio archivio(TestDatabase &db)
+Archivio archivioPagamenti(TestDatabase &db)
 {
     Archivio a;
-    a.fattura = documento(db, false, false, 7);
+    a.fattura = documentoPagamenti(db, false, false, 7);
     a.rate << rata(db, a.fattura, "F", 7, 100, QDate(2026, 2, 28)) << rata(db, a.fattura, "F", 7, 150, QDate(2026, 3, 31))
            << rata(db, a.fattura, "F", 7, 100, QDate(2026, 4, 30));
-    a.nota = rata(db, documento(db, false, true, 7), "N", 7, 40, QDate(2026, 2, 1));
-    a.altroCliente = rata(db, documento(db, false, false, 8), "F", 8, 70, QDate(2026, 2, 1));
+    a.nota = rata(db, documentoPagamenti(db, false, true, 7), "N", 7, 40, QDate(2026, 2, 1));
+    a.altroCliente = rata(db, documentoPagamenti(db, false, false, 8), "F", 8, 70, QDate(2026, 2, 1));
     return a;
 }
 
@@ -81,13 +81,13 @@ QList<qint64> aperte(TestDatabase &db, Parte parte, qint64 id)
     return r;
 }
 
-struct Stato {
+struct StatoPagamenti {
     bool pagato = false, selezionata = false;
     QString pagamento, dettagli;
     qint64 modpag = 0, banca = 0, finanzia = 0;
 };
 
-Stato stato(TestDatabase &db, qint64 id)
+StatoPagamenti stato(TestDatabase &db, qint64 id)
 {
     db::Query q(&db.conn());
     q.setSql("select * from FatturaScadenze where Id = :id");
@@ -100,7 +100,7 @@ Stato stato(TestDatabase &db, qint64 id)
             q.fieldByName("Finanzia_id").asLargeInt()};
 }
 
-qint64 conta(TestDatabase &db, const QString &sql) { return db.scalar(sql).toLongLong(); }
+qint64 contaPagamenti(TestDatabase &db, const QString &sql) { return db.scalar(sql).toLongLong(); }
 
 // The engine refuses `evento` ("update", "delete") on `tabella`, on every row or, with `id`, on
 // that row only.
@@ -122,17 +122,17 @@ void TestServiziPagamentoScadenze::scadenzeAperte()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    const Archivio a = archivio(db);
+    const Archivio a = archivioPagamenti(db);
     // Only invoices, only the party's, by due date; a paid one is gone.
     QCOMPARE(aperte(db, Parte::Cliente, 7), a.rate);
     preparaDati(db.conn(), "update FatturaScadenze set Pagato = 1 where Id = :id", {{":id", a.rate[1]}});
     QCOMPARE(aperte(db, Parte::Cliente, 7), (QList<qint64>{a.rate[0], a.rate[2]}));
-    const qint64 acquisto = documento(db, true, false, 7);
+    const qint64 acquisto = documentoPagamenti(db, true, false, 7);
     const qint64 rataAcquisto = rata(db, acquisto, "C", 7, 90, QDate(2026, 5, 1));
-    rata(db, documento(db, true, true, 7), "B", 7, 10, QDate(2026, 5, 1));
+    rata(db, documentoPagamenti(db, true, true, 7), "B", 7, 10, QDate(2026, 5, 1));
     QCOMPARE(aperte(db, Parte::Fornitore, 7), QList<qint64>{rataAcquisto});
     // A customer with only a credit note's instalment has nothing to pay.
-    rata(db, documento(db, false, true, 9), "N", 9, 10, QDate(2026, 5, 1));
+    rata(db, documentoPagamenti(db, false, true, 9), "N", 9, 10, QDate(2026, 5, 1));
     QVERIFY(aperte(db, Parte::Cliente, 9).isEmpty());
 }
 
@@ -156,7 +156,7 @@ void TestServiziPagamentoScadenze::pagaDueDiTre()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     opzione(db, primaNota);
-    const Archivio a = archivio(db);
+    const Archivio a = archivioPagamenti(db);
     pagamenti::preparaSelezione(db.conn(), kQui, Parte::Cliente, 7);
     QCOMPARE(pagamenti::aggiungi(db.conn(), kQui, {a.rate[0], a.rate[1]}), 2);
     QVERIFY(stato(db, a.rate[0]).selezionata);
@@ -164,7 +164,7 @@ void TestServiziPagamentoScadenze::pagaDueDiTre()
     QVERIFY(e.eseguito);
     QCOMPARE(e.scadenzePagate, (QList<qint64>{a.rate[0], a.rate[1]}));
     for (int i : {0, 1}) {
-        const Stato s = stato(db, a.rate[i]);
+        const StatoPagamenti s = stato(db, a.rate[i]);
         QVERIFY(s.pagato);
         QVERIFY(!s.selezionata);
         QCOMPARE(s.pagamento, QString("05/03/2026"));
@@ -172,14 +172,14 @@ void TestServiziPagamentoScadenze::pagaDueDiTre()
         QCOMPARE(s.modpag, modpag ? modpag : 4);
         QCOMPARE(s.banca, banca ? banca : 5);
     }
-    const Stato terza = stato(db, a.rate[2]);
+    const StatoPagamenti terza = stato(db, a.rate[2]);
     QVERIFY(!terza.pagato);
     QVERIFY(terza.pagamento.isEmpty());
     QCOMPARE(terza.dettagli, QString("vecchi dettagli"));
-    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo"), 0);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo"), 0);
     QCOMPARE(aperte(db, Parte::Cliente, 7), QList<qint64>{a.rate[2]});
     if (!primaNota) {
-        QCOMPARE(conta(db, "select count(*) from finanzia"), 0);
+        QCOMPARE(contaPagamenti(db, "select count(*) from finanzia"), 0);
         QVERIFY(e.righePrimaNota.isEmpty());
         return;
     }
@@ -214,14 +214,14 @@ void TestServiziPagamentoScadenze::rigaEsistenteRiscritta()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     opzione(db, true);
-    const qint64 r = rata(db, documento(db, true, false, 6), "C", 6, 80.5, QDate(2026, 5, 1));
+    const qint64 r = rata(db, documentoPagamenti(db, true, false, 6), "C", 6, 80.5, QDate(2026, 5, 1));
     preparaDati(db.conn(), "insert into finanzia (Entrata, Uscita, FatturaScadenze_Id, Storico) values (12, 3, :r, 1)", {{":r", r}});
     const qint64 esistente = db.conn().lastInsertId();
     pagamenti::preparaSelezione(db.conn(), kQui, Parte::Fornitore, 6);
     pagamenti::aggiungi(db.conn(), kQui, {r});
     const pagamenti::Esito e = pagamenti::paga(db.conn(), kQui, {QDate(2026, 5, 2), 0, 0, QString()});
     QCOMPARE(e.righePrimaNota, QList<qint64>{esistente});
-    QCOMPARE(conta(db, "select count(*) from finanzia"), 1);
+    QCOMPARE(contaPagamenti(db, "select count(*) from finanzia"), 1);
     QCOMPARE(db.scalar("select Uscita from finanzia").toDouble(), 80.5);
     QCOMPARE(db.scalar("select Entrata from finanzia").toDouble(), 0.0);
     QCOMPARE(db.scalar("select Fornitore_id from finanzia").toLongLong(), 6);
@@ -233,15 +233,15 @@ void TestServiziPagamentoScadenze::dataNonValida()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     opzione(db, true);
-    const Archivio a = archivio(db);
+    const Archivio a = archivioPagamenti(db);
     pagamenti::aggiungi(db.conn(), kQui, {a.rate[0]});
     const pagamenti::Esito e = pagamenti::paga(db.conn(), kQui, {QDate(2026, 2, 30), 0, 0, QString()});
     QVERIFY(!e.eseguito);
     QVERIFY(e.dataNonValida);
     QVERIFY(!stato(db, a.rate[0]).pagato);
     QVERIFY(stato(db, a.rate[0]).selezionata);
-    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo"), 1);
-    QCOMPARE(conta(db, "select count(*) from finanzia"), 0);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo"), 1);
+    QCOMPARE(contaPagamenti(db, "select count(*) from finanzia"), 0);
     // An empty selection pays nothing.
     QVERIFY(!pagamenti::paga(db.conn(), kAltra, {QDate(2026, 3, 1), 0, 0, QString()}).eseguito);
 }
@@ -252,18 +252,18 @@ void TestServiziPagamentoScadenze::fallimentoNonScriveNulla()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     opzione(db, true);
-    const Archivio a = archivio(db);
+    const Archivio a = archivioPagamenti(db);
     pagamenti::aggiungi(db.conn(), kQui, {a.rate[0], a.rate[1]});
     db.exec("drop table finanzia");
     QVERIFY_THROWS_EXCEPTION(std::exception, pagamenti::paga(db.conn(), kQui, {QDate(2026, 3, 5), 2, 3, QString("x")}));
     for (int i : {0, 1}) {
-        const Stato s = stato(db, a.rate[i]);
+        const StatoPagamenti s = stato(db, a.rate[i]);
         QVERIFY(!s.pagato);
         QVERIFY(s.pagamento.isEmpty());
         QCOMPARE(s.dettagli, QString("vecchi dettagli"));
         QVERIFY(s.selezionata);
     }
-    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo"), 2);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo"), 2);
 }
 
 // Two workstations keep their selections apart; only the mark on the shared row is seen by both.
@@ -272,13 +272,13 @@ void TestServiziPagamentoScadenze::duePostazioni()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     opzione(db, false);
-    const Archivio a = archivio(db);
+    const Archivio a = archivioPagamenti(db);
     QCOMPARE(pagamenti::aggiungi(db.conn(), kQui, {a.rate[0], a.rate[0]}), 1);
     pagamenti::aggiungi(db.conn(), kAltra, {a.altroCliente, a.rate[2]});
     // Preparing for customer 8 empties only this workstation's selection.
     pagamenti::preparaSelezione(db.conn(), kAltra, Parte::Cliente, 8);
-    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 1);
-    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 0);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 1);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 0);
     QVERIFY(stato(db, a.rate[0]).selezionata);
     pagamenti::aggiungi(db.conn(), kAltra, {a.rate[1], a.rate[2]});
     const qint64 rigaAltra = db.scalar("select min(id) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'").toLongLong();
@@ -295,7 +295,7 @@ void TestServiziPagamentoScadenze::duePostazioni()
     const pagamenti::Esito e = pagamenti::paga(db.conn(), kQui, {QDate(2026, 3, 1), 0, 0, QString()});
     QCOMPARE(e.scadenzePagate, QList<qint64>{a.rate[0]});
     QVERIFY(!stato(db, a.rate[2]).pagato);
-    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 1);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 1);
 }
 
 // Opening a selection clears the marks this workstation set and the marks no selection holds any
@@ -307,8 +307,8 @@ void TestServiziPagamentoScadenze::preparaSoloLaPropria()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     opzione(db, false);
-    const Archivio a = archivio(db);
-    const qint64 storica = rata(db, documento(db, false, false, 7), "F", 7, 30, QDate(2019, 1, 31));
+    const Archivio a = archivioPagamenti(db);
+    const qint64 storica = rata(db, documentoPagamenti(db, false, false, 7), "F", 7, 30, QDate(2019, 1, 31));
     preparaDati(db.conn(), "update FatturaScadenze set Pagato = 1 where Id = :id", {{":id", storica}});
     pagamenti::aggiungi(db.conn(), kQui, {a.rate[0]});
     pagamenti::aggiungi(db.conn(), kAltra, {a.rate[1]});
@@ -321,8 +321,8 @@ void TestServiziPagamentoScadenze::preparaSoloLaPropria()
     QVERIFY(stato(db, a.rate[1]).selezionata);
     QVERIFY(!stato(db, a.rate[2]).selezionata);
     QVERIFY(stato(db, a.altroCliente).selezionata);
-    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 0);
-    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 1);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 0);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 1);
     // The other workstation still pays what it chose.
     const pagamenti::Esito e = pagamenti::paga(db.conn(), kAltra, {QDate(2026, 3, 1), 0, 0, QString()});
     QCOMPARE(e.scadenzePagate, QList<qint64>{a.rate[1]});
@@ -335,13 +335,13 @@ void TestServiziPagamentoScadenze::preparaRifiutataNonToglieNulla()
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
     opzione(db, false);
-    const Archivio a = archivio(db);
+    const Archivio a = archivioPagamenti(db);
     pagamenti::aggiungi(db.conn(), kQui, {a.rate[0], a.rate[1]});
     rifiuta(db, "delete", "TempFatturaScadenzeCumulativo");
     QVERIFY_THROWS_EXCEPTION(db::DbError, pagamenti::preparaSelezione(db.conn(), kQui, Parte::Cliente, 7));
     QVERIFY(stato(db, a.rate[0]).selezionata);
     QVERIFY(stato(db, a.rate[1]).selezionata);
-    QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 2);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 2);
 }
 
 // The desk's actions send as many statements for fifty instalments as for five: a party's
@@ -354,7 +354,7 @@ void TestServiziPagamentoScadenze::istruzioniNonCresconoConLeRate()
     for (const int quante : {5, 50}) {
         TestDatabase db(TestDatabase::WithSchema);
         opzione(db, true);
-        const qint64 doc = documento(db, false, false, 7);
+        const qint64 doc = documentoPagamenti(db, false, false, 7);
         QList<qint64> rate;
         for (int i = 0; i < quante; ++i) rate << rata(db, doc, "F", 7, 10.05 + i, QDate(2026, 2, 1).addDays(i));
         for (int i = 0; i < quante; i += 2)
@@ -378,11 +378,11 @@ void TestServiziPagamentoScadenze::istruzioniNonCresconoConLeRate()
         misura([&] { e = pagamenti::paga(db.conn(), kQui, {QDate(2026, 6, 1), 2, 3, QString("bonifico")}); });
         QVERIFY(e.eseguito);
         QCOMPARE(e.scadenzePagate, rate);
-        QCOMPARE(conta(db, "select count(*) from FatturaScadenze where Pagato <> 0 and TemporaneaSelezionata = 0 and "
+        QCOMPARE(contaPagamenti(db, "select count(*) from FatturaScadenze where Pagato <> 0 and TemporaneaSelezionata = 0 and "
                            "Dettagli = 'bonifico' and ModPagamento_Id = 2 and Banca_ID = 3"),
                  quante);
-        QCOMPARE(conta(db, "select count(*) from finanzia"), quante);
-        QCOMPARE(conta(db, "select count(*) from TempFatturaScadenzeCumulativo"), 0);
+        QCOMPARE(contaPagamenti(db, "select count(*) from finanzia"), quante);
+        QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo"), 0);
         // Each instalment and its row point at each other, the row holds its amount to the cent,
         // the rows there before keep their keys.
         for (int i = 0; i < quante; ++i) {

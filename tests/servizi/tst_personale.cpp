@@ -27,7 +27,7 @@ Vcard4 carta(std::initializer_list<std::pair<int, QString>> campi)
 
 // Employee 7 with three deadlines, two costs and twelve salaries (seventeen rows) and two
 // calendar entries; employee 8 with one row of each kind.
-void archivio(TestDatabase &db)
+void archivioPersonale(TestDatabase &db)
 {
     auto &c = db.conn();
     preparaDati(c, "insert into Personale (Id, Personale, IdPaese) values (7, 'Rossi Mario', 'IT'), (8, 'Bianchi Luca', 'IT')");
@@ -76,7 +76,7 @@ void TestServiziPersonale::eliminaACascata()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioPersonale(db);
     const personale::Eliminazione e = personale::elimina(db.conn(), 7);
     QCOMPARE(e.scadenze, 3);
     QCOMPARE(e.costi, 2);
@@ -95,7 +95,7 @@ void TestServiziPersonale::eliminaFallitaNonCambiaNulla()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioPersonale(db);
     auto &c = db.conn();
     // The employee's own delete, the last statement, is refused: the rows deleted before it come back.
     rifiutaScrittura(c, "Personale", "DELETE");
@@ -123,7 +123,7 @@ void TestServiziPersonale::salvaPropagaNome()
     QFETCH(QString, calendario);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioPersonale(db);
     auto &c = db.conn();
     const personale::EsitoSalvataggio e = personale::salva(c, 7, nomeModificato, [&] {
         preparaDati(c, "update Personale set Personale = 'Rossi Mario Jr', Note = 'x' where Id = 7");
@@ -279,7 +279,7 @@ void TestServiziPersonale::uid()
     QFETCH(int, aggiornato);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioPersonale(db);
     Domande domande;
     domande.salta = false;
     const scambio_vcard::Esito e =
@@ -301,7 +301,7 @@ void TestServiziPersonale::nomiEOpzione()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioPersonale(db);
     auto &c = db.conn();
     // Without UID the name is family name, a blank and given name; an apostrophe is stored once.
     // Two cards for the same new person: the first added, the second found by its name.

@@ -42,7 +42,7 @@ namespace {
 
 // Customer 1, a method of three instalments, tank 1 of 1000 litres, vehicles 1-6, instalments
 // paid into the cash book.
-void archivio(TestDatabase &d)
+void archivioPostazioni(TestDatabase &d)
 {
     auto &c = d.conn();
     preparaDati(c, "update opzioni set DuplicaFatturazioneInPrimaNota = true, LavoraCisterne = true, ModPagamento_Id = 7");
@@ -56,10 +56,10 @@ void archivio(TestDatabase &d)
     c.engine().keysFollowRows();
 }
 
-qint64 conta(db::Connection &c, const QString &sql, const db::Params &p = {}) { return c.scalar(sql, p).toLongLong(); }
+qint64 contaPostazioni(db::Connection &c, const QString &sql, const db::Params &p = {}) { return c.scalar(sql, p).toLongLong(); }
 
 // A row of 100 + 22% VAT on invoice `id`.
-void riga(db::Connection &c, qint64 id)
+void rigaPostazioni(db::Connection &c, qint64 id)
 {
     preparaDati(c, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, "
               "ValoreTotale, Descrizione) values (:id, 1, 'N', 1, 100, 0, 22, 100, 122, 'Traino')",
@@ -67,28 +67,28 @@ void riga(db::Connection &c, qint64 id)
 }
 
 // An invoice of customer 1 with one row, its totals and three instalments: what the editor stores.
-qint64 fattura(db::Connection &c)
+qint64 fatturaPostazioni(db::Connection &c)
 {
     documenti::NuovoDocumento n;
     n.oggi = QDate(2026, 3, 15);
     const qint64 id = documenti::nuovoDocumento(c, n).id;
     documenti::salvaRighe(c, documenti::Documento::FatturaVendita, id, [&] {
         preparaDati(c, "update fattura set Cliente_ID = 1, ModPagamento_Id = 7 where ID = :id", {{":id", id}});
-        riga(c, id);
+        rigaPostazioni(c, id);
         return true;
     });
     return id;
 }
 
 // A credit note of customer 1 naming invoice `fattura`.
-qint64 notaCredito(db::Connection &c, qint64 fattura)
+qint64 notaCredito(db::Connection &c, qint64 fatturaPostazioni)
 {
     documenti::NuovoDocumento n;
     n.documento = documenti::Documento::NotaCreditoVendita;
     n.oggi = QDate(2026, 3, 16);
     const qint64 id = documenti::nuovoDocumento(c, n).id;
     preparaDati(c, "update fattura set Cliente_ID = 1, ModPagamento_Id = 7, NCFattIDRif = :f, NCFattNumRif = 1 where ID = :id",
-              {{":f", fattura}, {":id", id}});
+              {{":f", fatturaPostazioni}, {":id", id}});
     return id;
 }
 
@@ -173,7 +173,7 @@ struct EliminazioneTrattenuta {
     ~EliminazioneTrattenuta() { lascia(); }
     qint64 attese() const
     {
-        return conta(d.conn(),
+        return contaPostazioni(d.conn(),
                      "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
     }
     // The third link lets its row go; the delete goes on to its end.
@@ -191,9 +191,9 @@ void TestGuardiePostazioni::pagamentoGiaPagato()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
-    const qint64 f = fattura(d.conn());
-    const qint64 rata = conta(d.conn(), "select min(Id) from FatturaScadenze where Fattura_ID = :f", {{":f", f}});
+    archivioPostazioni(d);
+    const qint64 f = fatturaPostazioni(d.conn());
+    const qint64 rata = contaPostazioni(d.conn(), "select min(Id) from FatturaScadenze where Fattura_ID = :f", {{":f", f}});
     auto b = altra(d);
     // Both workstations choose the same instalment; the first pays it.
     QCOMPARE(pagamenti::aggiungi(d.conn(), "UFFICIO", {rata}), 1);
@@ -211,8 +211,8 @@ void TestGuardiePostazioni::pagamentoGiaPagato()
     QVERIFY(pagamenti::messaggioGiaPagate(1).contains("già pagata"));
     // The first payment stands, with one cash-book row.
     QCOMPARE(d.scalar(QString("select Dettagli from FatturaScadenze where Id = %1").arg(rata)).toString(), QString("primo"));
-    QCOMPARE(conta(d.conn(), "select count(*) from finanzia where FatturaScadenze_Id = :r", {{":r", rata}}), 1);
-    QCOMPARE(conta(d.conn(), "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from finanzia where FatturaScadenze_Id = :r", {{":r", rata}}), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'MAGAZZINO'"), 1);
 }
 
 // Two desks pay instalments of one customer at the same moment, each having read
@@ -224,12 +224,12 @@ void TestGuardiePostazioni::duePagamentiInsiemeUnaVolta()
     if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     // The first instalments of two invoices: keys of different parity, which the server's hashed
     // indexes keep in different buckets however few they have (a new archive's have few).
-    const qint64 f = fattura(d.conn()), g = fattura(d.conn());
-    const qint64 prima = conta(d.conn(), "select min(Id) from FatturaScadenze where Fattura_ID = :f", {{":f", f}});
-    const qint64 seconda = conta(d.conn(), "select min(Id) from FatturaScadenze where Fattura_ID = :g", {{":g", g}});
+    const qint64 f = fatturaPostazioni(d.conn()), g = fatturaPostazioni(d.conn());
+    const qint64 prima = contaPostazioni(d.conn(), "select min(Id) from FatturaScadenze where Fattura_ID = :f", {{":f", f}});
+    const qint64 seconda = contaPostazioni(d.conn(), "select min(Id) from FatturaScadenze where Fattura_ID = :g", {{":g", g}});
     QCOMPARE(seconda, prima + 3);
     struct Postazione {
         QString nome;
@@ -279,9 +279,9 @@ void TestGuardiePostazioni::duePagamentiInsiemeUnaVolta()
         QCOMPARE(p.tentativi, 1);
         QCOMPARE(d.scalar(QString("select Dettagli from FatturaScadenze where Id = %1 and Pagato <> 0").arg(p.rata)).toString(), p.nome);
         QCOMPARE(p.esito.righePrimaNota.size(), 1);
-        const qint64 riga = p.esito.righePrimaNota[0];
-        QCOMPARE(conta(d.conn(), "select count(*) from finanzia where FatturaScadenze_Id = :r and ID = :riga", {{":r", p.rata}, {":riga", riga}}), 1);
-        QCOMPARE(conta(d.conn(), "select Finanzia_id from FatturaScadenze where Id = :r", {{":r", p.rata}}), riga);
+        const qint64 rigaPostazioni = p.esito.righePrimaNota[0];
+        QCOMPARE(contaPostazioni(d.conn(), "select count(*) from finanzia where FatturaScadenze_Id = :r and ID = :riga", {{":r", p.rata}, {":riga", rigaPostazioni}}), 1);
+        QCOMPARE(contaPostazioni(d.conn(), "select Finanzia_id from FatturaScadenze where Id = :r", {{":r", p.rata}}), rigaPostazioni);
     }
 }
 
@@ -289,8 +289,8 @@ void TestGuardiePostazioni::importaRigheDiFatturaEliminata()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
-    const qint64 f = fattura(d.conn());
+    archivioPostazioni(d);
+    const qint64 f = fatturaPostazioni(d.conn());
     const qint64 nota = notaCredito(d.conn(), f);
     QCOMPARE(documenti::importaRigheRiferimento(d.conn(), nota).copiate.size(), 1);
     // Another workstation removes the invoice by hand (an older program, the database tool).
@@ -300,7 +300,7 @@ void TestGuardiePostazioni::importaRigheDiFatturaEliminata()
     const auto esito = documenti::importaRigheRiferimento(d.conn(), nota);
     QVERIFY(esito.documentoMancante);
     QCOMPARE(esito.eliminate, 0);
-    QCOMPARE(conta(d.conn(), "select count(*) from NotaCreditoRighe where NotaCredito_ID = :n", {{":n", nota}}), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from NotaCreditoRighe where NotaCredito_ID = :n", {{":n", nota}}), 1);
     QCOMPARE(d.scalar(QString("select TotFattura from fattura where ID = %1").arg(nota)).toDouble(), 122.0);
 }
 
@@ -308,48 +308,48 @@ void TestGuardiePostazioni::eliminaFatturaConNoteDiCredito()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
-    const qint64 f = fattura(d.conn());
+    archivioPostazioni(d);
+    const qint64 f = fatturaPostazioni(d.conn());
     auto b = altra(d);
     const qint64 nota = notaCredito(*b, f);
     const auto esito = vendite::eliminaFattura(d.conn(), f);
     QVERIFY(!esito.eliminata);
     QCOMPARE(esito.noteCredito, QStringList{"n. 1 del 16/03/2026"});
     QVERIFY(vendite::messaggioNoteCollegate(esito.noteCredito).contains("n. 1 del 16/03/2026"));
-    QCOMPARE(conta(d.conn(), "select count(*) from fattdett where NumFatt = :f", {{":f", f}}), 1);
-    QCOMPARE(conta(d.conn(), "select count(*) from FatturaScadenze where Fattura_ID = :f", {{":f", f}}), 3);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from fattdett where NumFatt = :f", {{":f", f}}), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from FatturaScadenze where Fattura_ID = :f", {{":f", f}}), 3);
     // Without the note the invoice goes, with all it has.
     preparaDati(*b, "update fattura set NCFattIDRif = 0 where ID = :n", {{":n", nota}});
     QVERIFY(vendite::eliminaFattura(d.conn(), f).eliminata);
-    QCOMPARE(conta(d.conn(), "select count(*) from FatturaScadenze where Fattura_ID = :f", {{":f", f}}), 0);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from FatturaScadenze where Fattura_ID = :f", {{":f", f}}), 0);
 }
 
 void TestGuardiePostazioni::righeDiFatturaEliminata()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
-    const qint64 f = fattura(d.conn());
+    archivioPostazioni(d);
+    const qint64 f = fatturaPostazioni(d.conn());
     auto b = altra(d);
     QVERIFY(vendite::eliminaFattura(*b, f).eliminata);
     bool scritta = false;
     const auto esito = documenti::salvaRighe(d.conn(), documenti::Documento::FatturaVendita, f, [&] {
-        riga(d.conn(), f);
+        rigaPostazioni(d.conn(), f);
         scritta = true;
         return true;
     });
     QVERIFY(esito.documentoMancante);
     QVERIFY(!scritta);
-    QCOMPARE(conta(d.conn(), "select count(*) from fattdett where NumFatt = :f", {{":f", f}}), 0);
-    QCOMPARE(conta(d.conn(), "select count(*) from FatturaScadenze where Fattura_ID = :f", {{":f", f}}), 0);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from fattdett where NumFatt = :f", {{":f", f}}), 0);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from FatturaScadenze where Fattura_ID = :f", {{":f", f}}), 0);
     // A refused write leaves nothing either: the row written before the refusal goes too.
-    const qint64 g = fattura(d.conn());
+    const qint64 g = fatturaPostazioni(d.conn());
     const auto rifiutato = documenti::salvaRighe(d.conn(), documenti::Documento::FatturaVendita, g, [&] {
-        riga(d.conn(), g);
+        rigaPostazioni(d.conn(), g);
         return false;
     });
     QVERIFY(rifiutato.rifiutato);
-    QCOMPARE(conta(d.conn(), "select count(*) from fattdett where NumFatt = :g", {{":g", g}}), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from fattdett where NumFatt = :g", {{":g", g}}), 1);
     QCOMPARE(d.scalar(QString("select TotFattura from fattura where ID = %1").arg(g)).toDouble(), 122.0);
 }
 
@@ -357,9 +357,9 @@ void TestGuardiePostazioni::rifornimentoDiVetturaEliminata()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     preparaDati(d.conn(), "insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (3, #3/15/2026#, 0, 1)");
-    const qint64 id = conta(d.conn(), "select max(ID) from VettureCarburante");
+    const qint64 id = contaPostazioni(d.conn(), "select max(ID) from VettureCarburante");
     auto b = altra(d);
     vetture::elimina(*b, 3, true);
     preparaDati(d.conn(), "insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (:id, 3, #3/15/2026#, 0, 1)",
@@ -379,7 +379,7 @@ void TestGuardiePostazioni::rifornimentoMentreSiEliminaLaVettura()
     if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     // The other workstation is deleting vehicle 3 (its transaction already sees the world, and
     // has not committed) when this one adds a refuelling of 3 and saves 40 litres of it.
     auto b = altra(d);
@@ -411,7 +411,7 @@ void TestGuardiePostazioni::rifornimentoMentreSiEliminaLaVettura()
     postazione.join();
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY(esito.vetturaMancante);
-    QCOMPARE(conta(d.conn(), "select count(*) from VettureCarburante where Litri <> 0 and Vettura_ID not in (select ID from Vetture)"), 0);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from VettureCarburante where Litri <> 0 and Vettura_ID not in (select ID from Vetture)"), 0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0);
 }
 
@@ -425,7 +425,7 @@ void TestGuardiePostazioni::eliminaVetturaMentreSiRifornisceDallaCisterna()
     if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     auto &c = d.conn();
     preparaDati(c, "insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (900, 3, #3/1/2026#, 40, 1), "
               "(901, 3, #3/2/2026#, 20, 1), (950, 4, #3/15/2026#, 0, 1)");
@@ -462,8 +462,8 @@ void TestGuardiePostazioni::eliminaVetturaMentreSiRifornisceDallaCisterna()
     QCOMPARE(eliminazione.esito.rifornimenti, 2);
     QCOMPARE(eliminazione.esito.litriRestituiti, 60.0);
     QVERIFY(esito.salvato);
-    QCOMPARE(conta(c, "select count(*) from Vetture where ID = 3"), 0);
-    QCOMPARE(conta(c, "select count(*) from VettureCarburante where Vettura_ID = 3"), 0);
+    QCOMPARE(contaPostazioni(c, "select count(*) from Vetture where ID = 3"), 0);
+    QCOMPARE(contaPostazioni(c, "select count(*) from VettureCarburante where Vettura_ID = 3"), 0);
     QCOMPARE(d.scalar("select Litri from VettureCarburante where ID = 950").toDouble(), 30.0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 970.0);
 }
@@ -478,7 +478,7 @@ void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
     if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     auto &c = d.conn();
     preparaDati(c, "insert into VettureCarburante (ID, Vettura_ID, Data, Litri, Cisterna_ID) values (900, 3, #3/1/2026#, 40, 1)");
     preparaDati(c, "update Cisterne set Litri = 960 where ID = 1");
@@ -519,7 +519,7 @@ void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
     QCOMPARE(eliminazione.esito.vetture, 1);
     QCOMPARE(eliminazione.esito.litriRestituiti, 40.0);
     QVERIFY(!esito.salvato);
-    QCOMPARE(conta(c, "select count(*) from VettureCarburante where Vettura_ID = 3"), 0);
+    QCOMPARE(contaPostazioni(c, "select count(*) from VettureCarburante where Vettura_ID = 3"), 0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0);
 }
 
@@ -531,7 +531,7 @@ void TestGuardiePostazioni::righeDellaStessaVetturaInsieme()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     auto b = altra(d);
     std::optional<db::Transaction> costo(std::in_place, *b);
     QCOMPARE(sottorighe::salva(*b, sottorighe::Titolare::Vettura, 3, [&] {
@@ -571,10 +571,10 @@ void TestGuardiePostazioni::righeDellaStessaVetturaInsieme()
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY2(senzaAttesa, "the refuelling waited for the other workstation's cost of the same vehicle");
     QVERIFY(esito.salvato);
-    QCOMPARE(conta(d.conn(), "select count(*) from VettureCosti where Vettura_ID = 3 and Importo = 80"), 1);
-    QCOMPARE(conta(d.conn(), "select count(*) from VettureCarburante where Vettura_ID = 3 and Litri = 40"), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from VettureCosti where Vettura_ID = 3 and Importo = 80"), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from VettureCarburante where Vettura_ID = 3 and Litri = 40"), 1);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 960.0);
-    QCOMPARE(conta(d.conn(), "select count(*) from Vetture where ID = 3"), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from Vetture where ID = 3"), 1);
 }
 
 void TestGuardiePostazioni::sottoRigaDiTitolareEliminato_data() { sottoRigheData(); }
@@ -587,13 +587,13 @@ void TestGuardiePostazioni::sottoRigaDiTitolareEliminato()
     QFETCH(QString, tabella);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     titolari(d);
     const sottorighe::Titolare t = personale ? sottorighe::Titolare::Personale : sottorighe::Titolare::Vettura;
     const QString righe = QStringLiteral("select count(*) from %1 where %2 = :id").arg(tabella, colonnaTitolare(personale));
     eliminaTitolare(*altra(d), personale);
     QCOMPARE(sottorighe::salva(d.conn(), t, 3, postaSottoRiga(d.conn(), personale, tabella)), sottorighe::Esito::TitolareMancante);
-    QCOMPARE(conta(d.conn(), righe, {{":id", 3}}), 0);
+    QCOMPARE(contaPostazioni(d.conn(), righe, {{":id", 3}}), 0);
     QVERIFY(sottorighe::messaggioTitolareMancante(t).contains("non esiste più"));
     // Owner 2 is there: its row is stored; a refused post stores nothing.
     QCOMPARE(sottorighe::salva(d.conn(), t, 2, [&] {
@@ -601,13 +601,13 @@ void TestGuardiePostazioni::sottoRigaDiTitolareEliminato()
                  return true;
              }),
              sottorighe::Esito::Salvato);
-    QCOMPARE(conta(d.conn(), righe, {{":id", 2}}), 1);
+    QCOMPARE(contaPostazioni(d.conn(), righe, {{":id", 2}}), 1);
     QCOMPARE(sottorighe::salva(d.conn(), t, 2, [&] {
                  preparaDati(d.conn(), QStringLiteral("insert into %1 (%2) values (2)").arg(tabella, colonnaTitolare(personale)));
                  return false;
              }),
              sottorighe::Esito::Rifiutato);
-    QCOMPARE(conta(d.conn(), righe, {{":id", 2}}), 1);
+    QCOMPARE(contaPostazioni(d.conn(), righe, {{":id", 2}}), 1);
 }
 
 void TestGuardiePostazioni::sottoRigaMentreSiEliminaIlTitolare_data()
@@ -631,7 +631,7 @@ void TestGuardiePostazioni::sottoRigaMentreSiEliminaIlTitolare()
     QFETCH(bool, primaIlSalvataggio);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     titolari(d);
     const sottorighe::Titolare t = personale ? sottorighe::Titolare::Personale : sottorighe::Titolare::Vettura;
     auto b = altra(d);
@@ -689,19 +689,19 @@ void TestGuardiePostazioni::sottoRigaMentreSiEliminaIlTitolare()
         QCOMPARE(esito, sottorighe::Esito::TitolareMancante);
     }
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
-    QCOMPARE(conta(d.conn(), QStringLiteral("select count(*) from %1 where %2 = 3").arg(tabella, colonnaTitolare(personale))), 0);
-    QCOMPARE(conta(d.conn(), personale ? "select count(*) from Personale where Id = 3" : "select count(*) from Vetture where ID = 3"), 0);
+    QCOMPARE(contaPostazioni(d.conn(), QStringLiteral("select count(*) from %1 where %2 = 3").arg(tabella, colonnaTitolare(personale))), 0);
+    QCOMPARE(contaPostazioni(d.conn(), personale ? "select count(*) from Personale where Id = 3" : "select count(*) from Vetture where ID = 3"), 0);
 }
 
 void TestGuardiePostazioni::azioniLeggonoPerChiave()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     auto &c = d.conn();
     // Every statement the document actions run, from the new documents on, as they run it.
     IstruzioniOsservate osservate;
-    const qint64 f = fattura(c), g = fattura(c), h = fattura(c);
+    const qint64 f = fatturaPostazioni(c), g = fatturaPostazioni(c), h = fatturaPostazioni(c);
     const qint64 nota = notaCredito(c, f);
     vendite::NuovoPreventivo np;
     np.oggi = QDate(2026, 3, 17);
@@ -714,7 +714,7 @@ void TestGuardiePostazioni::azioniLeggonoPerChiave()
     // The office's actions inside one transaction left open: what they read stays to be seen.
     db::Transaction t(c);
     QVERIFY(documenti::salvaRighe(c, documenti::Documento::FatturaVendita, g, [&] {
-                riga(c, g);
+                rigaPostazioni(c, g);
                 return true;
             }).salvato);
     QVERIFY(!vendite::eliminaFattura(c, f).eliminata); // named by the credit note
@@ -724,7 +724,7 @@ void TestGuardiePostazioni::azioniLeggonoPerChiave()
     QVERIFY(acquisti::eliminaFattura(c, carico).eliminata);
     QVERIFY(acquisti::eliminaAcquisto(c, documenti::Documento::NotaCreditoAcquisto, notaFornitore).eliminata);
     pagamenti::preparaSelezione(c, "POSTAZIONE1", pagamenti::Parte::Cliente, 1);
-    QCOMPARE(pagamenti::aggiungi(c, "POSTAZIONE1", {conta(c, "select min(Id) from FatturaScadenze where Fattura_ID = :g", {{":g", g}})}), 1);
+    QCOMPARE(pagamenti::aggiungi(c, "POSTAZIONE1", {contaPostazioni(c, "select min(Id) from FatturaScadenze where Fattura_ID = :g", {{":g", g}})}), 1);
     pagamenti::Pagamento pagamento;
     pagamento.data = QDate(2026, 3, 20);
     QVERIFY(pagamenti::paga(c, "POSTAZIONE1", pagamento).eseguito);
@@ -788,7 +788,7 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
     QFETCH(bool, righe);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     auto &c = d.conn();
     const documenti::TipoDocumento &tipo = documenti::tipoDocumento(genere);
     const bool acquisto = tipo.segno(QStringLiteral("Carico"));
@@ -816,8 +816,8 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
                 return true;
             }).salvato);
     const db::Params p{{":id", id}};
-    const qint64 primaNota = conta(c, "select count(*) from finanzia where Fattura_ID = :id", p);
-    const qint64 scadenze = conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", p);
+    const qint64 primaNota = contaPostazioni(c, "select count(*) from finanzia where Fattura_ID = :id", p);
+    const qint64 scadenze = contaPostazioni(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", p);
     QVERIFY(primaNota > 0);
     QVERIFY(scadenze > 0);
 
@@ -853,7 +853,7 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
     for (int i = 0; i < 1000 && fase == 0; ++i) QTest::qWait(10);
     QCOMPARE(int(fase), 1);
     const auto attese = [&] {
-        return conta(c, "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
+        return contaPostazioni(c, "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
     };
     std::thread elimina([&] {
         try {
@@ -888,10 +888,10 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
     QVERIFY2(erroreEliminazione.isEmpty(), qPrintable(erroreEliminazione));
     QVERIFY(salvato);
     QVERIFY(eliminato);
-    QCOMPARE(conta(c, "select count(*) from fattura where ID = :id", p), 0);
-    QCOMPARE(conta(c, QStringLiteral("select count(*) from %1 where %2 = :id").arg(tipo.righe.tabella, tipo.righe.legame), p), 0);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", p), 0);
-    QCOMPARE(conta(c, "select count(*) from finanzia where Fattura_ID = :id", p), 0);
+    QCOMPARE(contaPostazioni(c, "select count(*) from fattura where ID = :id", p), 0);
+    QCOMPARE(contaPostazioni(c, QStringLiteral("select count(*) from %1 where %2 = :id").arg(tipo.righe.tabella, tipo.righe.legame), p), 0);
+    QCOMPARE(contaPostazioni(c, "select count(*) from FatturaScadenze where Fattura_ID = :id", p), 0);
+    QCOMPARE(contaPostazioni(c, "select count(*) from finanzia where Fattura_ID = :id", p), 0);
 }
 
 void TestGuardiePostazioni::conflittoRipetuto()
@@ -899,7 +899,7 @@ void TestGuardiePostazioni::conflittoRipetuto()
     if (!suServer()) QSKIP("a file has one writer at a time: its transactions never collide");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     auto b = altra(d);
     // The first run reads the stock, the other workstation changes it and commits, the first
     // writes: the server cancels it, and the whole runs again on what the other stored.
@@ -952,7 +952,7 @@ void TestGuardiePostazioni::postAnnullatoTornaInModifica()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     db::Query q(&d.conn());
     q.setSql("select * from Vetture order by ID");
     q.open();
@@ -977,9 +977,9 @@ void TestGuardiePostazioni::postAnnullatoTornaInModifica()
         QVERIFY(q.post());
     }
     QCOMPARE(q.state(), db::Query::State::Insert);
-    QCOMPARE(conta(d.conn(), "select count(*) from Vetture where Targa = 'ALTRA'"), 0);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from Vetture where Targa = 'ALTRA'"), 0);
     QVERIFY(q.post());
-    QCOMPARE(conta(d.conn(), "select count(*) from Vetture where Targa = 'ALTRA'"), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from Vetture where Targa = 'ALTRA'"), 1);
 }
 
 void TestGuardiePostazioni::erroreSenzaIstruzione()
@@ -996,14 +996,14 @@ void TestGuardiePostazioni::erroreSenzaIstruzione()
     }
     // A typed backslash is a backslash: searched as it is, on both engines.
     preparaDati(d.conn(), "insert into Clienti (Id, Cognome) values (5, 'A\\B')");
-    QCOMPARE(conta(d.conn(), "select count(*) from Clienti where Cognome = 'A\\B'"), 1);
+    QCOMPARE(contaPostazioni(d.conn(), "select count(*) from Clienti where Cognome = 'A\\B'"), 1);
 }
 
 void TestGuardiePostazioni::righeDiPreventivoEliminato()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     auto &c = d.conn();
     preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Cliente_ID) values (10, 1, #3/10/2026#, 1), (11, 2, #3/11/2026#, 1)");
     auto rigaPreventivo = [&c](qint64 id) {
@@ -1025,11 +1025,11 @@ void TestGuardiePostazioni::righeDiPreventivoEliminato()
     QVERIFY(mancante.documentoMancante);
     QVERIFY(!mancante.salvato);
     QVERIFY(!scritta);
-    QCOMPARE(conta(c, "select count(*) from PreventiRighe where Prev_ID = 11"), 0);
+    QCOMPARE(contaPostazioni(c, "select count(*) from PreventiRighe where Prev_ID = 11"), 0);
     // A refused write leaves nothing: the row written before the refusal goes too.
     const auto rifiutato = documenti::salvaRighe(c, documenti::Documento::Preventivo, 10, [&] { return !rigaPreventivo(10); });
     QVERIFY(rifiutato.rifiutato);
-    QCOMPARE(conta(c, "select count(*) from PreventiRighe where Prev_ID = 10"), 1);
+    QCOMPARE(contaPostazioni(c, "select count(*) from PreventiRighe where Prev_ID = 10"), 1);
     QCOMPARE(d.scalar("select TotalePreventivo from PreventiTestata where ID = 10").toDouble(), 122.0);
 }
 
@@ -1066,7 +1066,7 @@ void conScritturaAltrui(TestDatabase &d, const QString &scritturaB, F operazione
     });
     bool inAttesa = false;
     for (int i = 0; i < 100000 && !inAttesa && !finita; ++i) {
-        inAttesa = conta(*osservatore, "select count(*) from pg_locks where not granted") > 0;
+        inAttesa = contaPostazioni(*osservatore, "select count(*) from pg_locks where not granted") > 0;
         if (!inAttesa) std::this_thread::yield();
     }
     t.commit();
@@ -1104,12 +1104,12 @@ void TestGuardiePostazioni::operazioneRipetutaDopoScritturaAltrui()
     QFETCH(QString, verifica);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     auto &c = d.conn();
-    QCOMPARE(fattura(c), qint64(1));
+    QCOMPARE(fatturaPostazioni(c), qint64(1));
     preparaDati(c, "insert into Personale (Id, Personale) values (1, 'Bianchi')");
     preparaDati(c, "insert into Calendario (Personale_Id, Personale, Data) values (1, 'Bianchi', #3/20/2026#)");
-    const qint64 rata = conta(c, "select min(Id) from FatturaScadenze where Fattura_ID = 1");
+    const qint64 rata = contaPostazioni(c, "select min(Id) from FatturaScadenze where Fattura_ID = 1");
     conScritturaAltrui(d, scritturaB, [&](db::Connection &a) {
         if (operazione == "totali") {
             preparaDati(a, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
@@ -1129,7 +1129,7 @@ void TestGuardiePostazioni::operazioneRipetutaDopoScritturaAltrui()
             });
         }
     });
-    QCOMPARE(conta(c, verifica), 1);
+    QCOMPARE(contaPostazioni(c, verifica), 1);
 }
 
 // Two workstations at once, over and over, on a server made slow on purpose (every write to the
@@ -1143,7 +1143,7 @@ void TestGuardiePostazioni::acquistiEPagamentiSuServerLento()
     if (!suServer()) QSKIP("a file has one writer at a time: its transactions never collide");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     db::Connection &c = d.conn();
     preparaDati(c, "update opzioni set Carico_ModPagamento_Id = 7");
     preparaDati(c, "insert into Clienti (Id, Cognome) values (2, 'Bianchi')");
@@ -1151,7 +1151,7 @@ void TestGuardiePostazioni::acquistiEPagamentiSuServerLento()
     // Each workstation's customer with kGiri open instalments of an invoice of its own.
     QList<qint64> rate[2];
     for (int k = 0; k < 2; ++k) {
-        const qint64 f = fattura(c);
+        const qint64 f = fatturaPostazioni(c);
         preparaDati(c, "update fattura set Cliente_ID = :k where ID = :id", {{":k", k + 1}, {":id", f}});
         for (int i = 0; i < kGiri; ++i) {
             preparaDati(c, "insert into FatturaScadenze (Fattura_ID, Cliente_id, Tipo, Importo, DataScadenza, Numero) "
@@ -1160,7 +1160,7 @@ void TestGuardiePostazioni::acquistiEPagamentiSuServerLento()
             rate[k] << c.lastInsertId();
         }
     }
-    const qint64 pagateAllInizio = conta(c, "select count(*) from FatturaScadenze where Pagato <> 0");
+    const qint64 pagateAllInizio = contaPostazioni(c, "select count(*) from FatturaScadenze where Pagato <> 0");
     d.exec("create function pella_lenta() returns trigger language plpgsql as $$ begin perform pg_sleep(0.004); return null; end $$");
     for (const char *tabella : {"fattura", "fatturascadenze", "finanzia", "movimenti", "notacreditocaricorighe", "vetturecarburante",
                                 "cisterne", "tempfatturascadenzecumulativo"})
@@ -1201,16 +1201,16 @@ void TestGuardiePostazioni::acquistiEPagamentiSuServerLento()
                   }).salvato,
                   "righe della nota di credito");
 
-            qint64 riga = 0;
+            qint64 rigaPostazioni = 0;
             fatto(sottorighe::salva(p, sottorighe::Titolare::Vettura, 1 + k, [&] {
                       p.execute("insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (:v, #3/15/2026#, 0, 1)",
                                 {{":v", 1 + k}});
-                      riga = p.lastInsertId();
+                      rigaPostazioni = p.lastInsertId();
                       return true;
                   }) == sottorighe::Esito::Salvato,
                   "rifornimento");
-            fatto(rifornimenti::salva(p, riga, true, [&] {
-                      p.execute("update VettureCarburante set Litri = 10 where ID = :id", {{":id", riga}});
+            fatto(rifornimenti::salva(p, rigaPostazioni, true, [&] {
+                      p.execute("update VettureCarburante set Litri = 10 where ID = :id", {{":id", rigaPostazioni}});
                       return true;
                   }).salvato,
                   "litri del rifornimento");
@@ -1228,24 +1228,24 @@ void TestGuardiePostazioni::acquistiEPagamentiSuServerLento()
     }
     QCOMPARE(int(numeriAcquisti.size()), 2 * kGiri);
     QCOMPARE(int(numeriNote.size()), 2 * kGiri);
-    QCOMPARE(conta(c, "select count(*) from fattura where Carico <> 0"), 4 * kGiri);
-    QCOMPARE(conta(c, "select count(*) from Movimenti"), 2 * kGiri);
-    QCOMPARE(conta(c, "select count(*) from VettureCarburante where Litri = 10"), 2 * kGiri);
+    QCOMPARE(contaPostazioni(c, "select count(*) from fattura where Carico <> 0"), 4 * kGiri);
+    QCOMPARE(contaPostazioni(c, "select count(*) from Movimenti"), 2 * kGiri);
+    QCOMPARE(contaPostazioni(c, "select count(*) from VettureCarburante where Litri = 10"), 2 * kGiri);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0 - 20 * kGiri);
-    QCOMPARE(conta(c, "select count(*) from FatturaScadenze where Pagato <> 0") - pagateAllInizio, 2 * kGiri);
+    QCOMPARE(contaPostazioni(c, "select count(*) from FatturaScadenze where Pagato <> 0") - pagateAllInizio, 2 * kGiri);
     for (int k = 0; k < 2; ++k)
         for (qint64 rata : std::as_const(rate[k]))
-            QCOMPARE(conta(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", {{":id", rata}}), 1);
+            QCOMPARE(contaPostazioni(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", {{":id", rata}}), 1);
 }
 
 void TestStressPostazioni::operazioniMiste()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioPostazioni(d);
     // Two invoices named by credit notes, whose rows the notes import over and over.
     QList<qint64> note;
-    for (int i = 0; i < 2; ++i) note << notaCredito(d.conn(), fattura(d.conn()));
+    for (int i = 0; i < 2; ++i) note << notaCredito(d.conn(), fatturaPostazioni(d.conn()));
 
     constexpr int kPostazioni = 5;
     constexpr int kOperazioni = 60;
@@ -1272,11 +1272,11 @@ void TestStressPostazioni::operazioniMiste()
             try {
                 const int op = caso.bounded(100);
                 if (op < 25) {
-                    fattura(c);
+                    fatturaPostazioni(c);
                 } else if (op < 40) {
                     const qint64 f = unaFattura();
                     documenti::salvaRighe(c, documenti::Documento::FatturaVendita, f, [&] {
-                        riga(c, f);
+                        rigaPostazioni(c, f);
                         return true;
                     });
                 } else if (op < 50) {
@@ -1351,10 +1351,10 @@ void TestStressPostazioni::operazioniMiste()
          "select count(*) from fattura where FattNota = 0 and abs(TotFattura - 122 * (select count(*) from fattdett where NumFatt = "
          "fattura.ID)) > 0.001"},
     };
-    for (const auto &[cosa, sql] : invarianti) QVERIFY2(conta(c, QString::fromLatin1(sql)) == 0, cosa);
+    for (const auto &[cosa, sql] : invarianti) QVERIFY2(contaPostazioni(c, QString::fromLatin1(sql)) == 0, cosa);
     QCOMPARE(c.scalar("select Litri from Cisterne where ID = 1").toDouble()
                  + c.scalar("select coalesce(sum(Litri), 0) from VettureCarburante where Cisterna_ID = 1").toDouble(),
              1000.0);
-    QVERIFY(conta(c, "select count(*) from fattura where FattNota = 0") > 2);
-    QVERIFY(conta(c, "select count(*) from FatturaScadenze where Pagato <> 0") > 0);
+    QVERIFY(contaPostazioni(c, "select count(*) from fattura where FattNota = 0") > 2);
+    QVERIFY(contaPostazioni(c, "select count(*) from FatturaScadenze where Pagato <> 0") > 0);
 }

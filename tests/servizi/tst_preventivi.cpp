@@ -16,10 +16,10 @@ using namespace testing_support;
 
 namespace {
 
-const QDate kOggi(2026, 3, 15);
+const QDate kOggiPreventivi(2026, 3, 15);
 
 // The first column of the first row, as the program shows it.
-QString testo(db::Connection &c, const QString &sql)
+QString testoPreventivi(db::Connection &c, const QString &sql)
 {
     db::Query q(&c);
     q.setSql(sql);
@@ -33,7 +33,7 @@ qint64 centesimi(db::Connection &c, const QString &sql) { return qRound64(c.scal
 // unit 2; 2 "CU1" 30 at 10% without discount; 3 "FI1" 50 with discount 10 and a fixed price.
 // Customers 1 (discount 5), 2 (discount 0), 3 (no discount). Quote 12 (number 7, 20/02/2026)
 // without customer and rows.
-void fixture(db::Connection &c)
+void fixturePreventivi(db::Connection &c)
 {
     preparaDati(c, "update opzioni set AliquotaIva = 22, Iva_Id = 1, IncrementaNumeroRigaArticoli = true");
     preparaDati(c, "insert into prezziar (ID, Codice, Descrizione, Prezzo, PrezzoCompleto, Sconto, AliquotaIva, Iva_Id, "
@@ -124,12 +124,12 @@ void TestServiziPreventivi::numerazione()
     }
     QCOMPARE(vendite::prossimoNumeroPreventivo(d.conn()), qint64(numero));
     const vendite::PreventivoCreato creato =
-        vendite::nuovoPreventivo(d.conn(), {.oggi = kOggi});
+        vendite::nuovoPreventivo(d.conn(), {.oggi = kOggiPreventivi});
     QCOMPARE(creato.numero, qint64(numero));
     const db::Params p = {{":id", creato.id}};
     QCOMPARE(d.conn().scalar("select Numero from PreventiTestata where ID = :id", p).toInt(), numero);
     QCOMPARE(d.conn().scalar("select Storico from PreventiTestata where ID = :id", p).toInt(), 0);
-    QCOMPARE(testo(d.conn(), QString("select Data from PreventiTestata where ID = %1").arg(creato.id)), QString("15/03/2026"));
+    QCOMPARE(testoPreventivi(d.conn(), QString("select Data from PreventiTestata where ID = %1").arg(creato.id)), QString("15/03/2026"));
     // Nothing else is given by the list: no customer, no totals.
     QCOMPARE(d.conn().scalar("select count(*) from PreventiTestata where ID = :id and (Cliente_ID = 0 or Cliente_ID is null) "
                              "and TotalePreventivo = 0",
@@ -151,20 +151,20 @@ void TestServiziPreventivi::nuovoConPredefinitiESequestro()
         q.fieldByName("Note").setAsString("Nota predefinita");
     };
     const vendite::PreventivoCreato creato =
-        vendite::nuovoPreventivo(d.conn(), {.oggi = kOggi, .sequestro = 30, .valoriPredefiniti = predefiniti});
+        vendite::nuovoPreventivo(d.conn(), {.oggi = kOggiPreventivi, .sequestro = 30, .valoriPredefiniti = predefiniti});
     const QString dove = QString(" from PreventiTestata where ID = %1").arg(creato.id);
-    QCOMPARE(testo(d.conn(), "select Targa1" + dove), QString("EF789GH"));
-    QCOMPARE(testo(d.conn(), "select DataIngressoVeicolo" + dove), QString("10/02/2026"));
-    QCOMPARE(testo(d.conn(), "select DataUscitaVeicolo" + dove), QString("02/03/2026"));
-    QCOMPARE(testo(d.conn(), "select Note" + dove), QString("Nota predefinita"));
+    QCOMPARE(testoPreventivi(d.conn(), "select Targa1" + dove), QString("EF789GH"));
+    QCOMPARE(testoPreventivi(d.conn(), "select DataIngressoVeicolo" + dove), QString("10/02/2026"));
+    QCOMPARE(testoPreventivi(d.conn(), "select DataUscitaVeicolo" + dove), QString("02/03/2026"));
+    QCOMPARE(testoPreventivi(d.conn(), "select Note" + dove), QString("Nota predefinita"));
     QCOMPARE(creato.numero, qint64(1));
     // The seizure names its quote, with the label its own link writes; the other is untouched.
     QCOMPARE(d.conn().scalar("select Preventivo_Id from Sequestri where Id = 30").toLongLong(), creato.id);
-    QCOMPARE(testo(d.conn(), "select Preventivo_Descrizione from Sequestri where Id = 30"), QString("1 - del 15/03/2026"));
+    QCOMPARE(testoPreventivi(d.conn(), "select Preventivo_Descrizione from Sequestri where Id = 30"), QString("1 - del 15/03/2026"));
     QCOMPARE(d.conn().scalar("select Preventivo_Id from Sequestri where Id = 31").toInt(), 0);
 
     // A seizure not released yet: the exit date stays empty.
-    const vendite::PreventivoCreato secondo = vendite::nuovoPreventivo(d.conn(), {.oggi = kOggi, .sequestro = 31});
+    const vendite::PreventivoCreato secondo = vendite::nuovoPreventivo(d.conn(), {.oggi = kOggiPreventivi, .sequestro = 31});
     QCOMPARE(secondo.numero, qint64(2));
     QCOMPARE(d.conn().scalar("select count(*) from PreventiTestata where ID = :id and DataUscitaVeicolo is null",
                              {{":id", secondo.id}})
@@ -176,11 +176,11 @@ void TestServiziPreventivi::sequestroInesistente()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::nuovoPreventivo(d.conn(), {.oggi = kOggi, .sequestro = 99}));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::nuovoPreventivo(d.conn(), {.oggi = kOggiPreventivi, .sequestro = 99}));
     QCOMPARE(d.conn().scalar("select count(*) from PreventiTestata").toInt(), 0);
     // A default value that does not convert stores nothing either.
     const auto rotto = [](db::Query &) { throw std::invalid_argument("valore predefinito non valido"); };
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, vendite::nuovoPreventivo(d.conn(), {.oggi = kOggi, .valoriPredefiniti = rotto}));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, vendite::nuovoPreventivo(d.conn(), {.oggi = kOggiPreventivi, .valoriPredefiniti = rotto}));
     QCOMPARE(d.conn().scalar("select count(*) from PreventiTestata").toInt(), 0);
 }
 
@@ -200,7 +200,7 @@ void TestServiziPreventivi::numeriSimultaneiDiversi()
             if (!c.open(d.path())) throw db::DbError(c.error());
             ++pronte;
             while (pronte < 2) std::this_thread::yield();
-            for (int i = 0; i < kPerPostazione; ++i) numeri[k] << vendite::nuovoPreventivo(c, {.oggi = kOggi}).numero;
+            for (int i = 0; i < kPerPostazione; ++i) numeri[k] << vendite::nuovoPreventivo(c, {.oggi = kOggiPreventivi}).numero;
         } catch (const std::exception &e) {
             ++pronte;
             errori[k] << QString::fromUtf8(e.what());
@@ -220,7 +220,7 @@ void TestServiziPreventivi::eliminaConCollegamenti()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    fixture(d.conn());
+    fixturePreventivi(d.conn());
     db::Connection &c = d.conn();
     preparaDati(c, "insert into PreventiTestata (ID, Numero) values (13, 8)");
     preparaDati(c, "insert into PreventiRighe (Prev_ID, Descrizione) values (12, 'a'), (12, 'b'), (13, 'altro')");
@@ -270,7 +270,7 @@ void TestServiziPreventivi::scontoDelleRighe()
     QFETCH(double, sconto);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    fixture(d.conn());
+    fixturePreventivi(d.conn());
     // The quote as stored has no customer: the customer is the one chosen in the editor, not
     // yet stored, and no other quote names it.
     const QList<qint64> righe = vendite::righeDaTariffePreventivo(d.conn(), {.id = 12, .cliente = cliente}, {tariffa});
@@ -282,7 +282,7 @@ void TestServiziPreventivi::rigaDaTariffa()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    fixture(d.conn());
+    fixturePreventivi(d.conn());
     db::Connection &c = d.conn();
     preparaDati(c, "insert into PreventiRighe (Prev_ID, NumeroRiga, Descrizione) values (12, 1, 'esistente')");
     const QList<qint64> righe =
@@ -322,7 +322,7 @@ void TestServiziPreventivi::rigaDaTariffa()
     // A quote without a date: its rows are dated today.
     preparaDati(c, "update PreventiTestata set Data = null where ID = 12");
     const QList<qint64> senzaData = vendite::righeDaTariffePreventivo(c, {.id = 12}, {2});
-    QCOMPARE(testo(c, QString("select Data from PreventiRighe where Id = %1").arg(senzaData[0])), QString("15/03/2026"));
+    QCOMPARE(testoPreventivi(c, QString("select Data from PreventiRighe where Id = %1").arg(senzaData[0])), QString("15/03/2026"));
 }
 
 void TestServiziPreventivi::numeroRiga_data()
@@ -339,7 +339,7 @@ void TestServiziPreventivi::numeroRiga()
     QFETCH(QString, numeri);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    fixture(d.conn());
+    fixturePreventivi(d.conn());
     preparaDati(d.conn(), "update opzioni set IncrementaNumeroRigaArticoli = :v", {{":v", incrementa}});
     vendite::righeDaTariffePreventivo(d.conn(), {.id = 12}, {1, 2});
     vendite::rigaLiberaPreventivo(d.conn(), {.id = 12});
@@ -357,7 +357,7 @@ void TestServiziPreventivi::preventivoInesistente()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    fixture(d.conn());
+    fixturePreventivi(d.conn());
     QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::righeDaTariffePreventivo(d.conn(), {.id = 99}, {1}));
     QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::rigaLiberaPreventivo(d.conn(), {.id = 99}));
     QCOMPARE(d.conn().scalar("select count(*) from PreventiRighe").toInt(), 0);
@@ -379,7 +379,7 @@ void TestServiziPreventivi::rigaLibera()
     QFETCH(qint64, lordo);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    fixture(d.conn());
+    fixturePreventivi(d.conn());
     preparaDati(d.conn(), "update opzioni set AliquotaIva = :a, Iva_Id = 4", {{":a", aliquota}});
     const qint64 id = vendite::rigaLiberaPreventivo(d.conn(), {.id = 12, .data = QDateTime(QDate(2026, 2, 20), QTime())});
     db::Query q(&d.conn());
@@ -416,7 +416,7 @@ void TestServiziPreventivi::rigaLiberaConTotali()
     QFETCH(bool, rifiutata);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    fixture(d.conn());
+    fixturePreventivi(d.conn());
     preparaDati(d.conn(), "update opzioni set AliquotaIva = 22, Iva_Id = 4");
     const documenti::EsitoRighe e = documenti::salvaRighe(d.conn(), documenti::Documento::Preventivo, 12, [&] {
         vendite::rigaLiberaPreventivo(d.conn(), {.id = 12});
@@ -447,7 +447,7 @@ void TestServiziPreventivi::totali()
     QFETCH(QString, attesi);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    fixture(d.conn());
+    fixturePreventivi(d.conn());
     for (const QString &r : righe) {
         // The values are the test's own: written as they stand, "null" included.
         QString valori = r;

@@ -15,9 +15,9 @@ std::unique_ptr<TestDatabase> g_db;
 
 db::Connection &conn() { return g_db->conn(); }
 
-QVariant quando(const char *testo)
+QVariant quando(const char *testoPromemoria)
 {
-    return testo ? QVariant(QDateTime::fromString(QString::fromLatin1(testo), QStringLiteral("yyyy-MM-dd HH:mm"))) : QVariant();
+    return testoPromemoria ? QVariant(QDateTime::fromString(QString::fromLatin1(testoPromemoria), QStringLiteral("yyyy-MM-dd HH:mm"))) : QVariant();
 }
 
 // Instalments: id, due, paid on, Pagato, letter, description, customer, supplier, payment
@@ -86,7 +86,7 @@ const Appuntamento kCalendario[] = {
     {4, "2025-12-30 00:00", "2025-12-28 00:00", false, true, nullptr, "Rossi Mario", nullptr, nullptr},
 };
 
-QVariant testo(const char *t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); }
+QVariant testoPromemoria(const char *t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); }
 
 void popola()
 {
@@ -102,15 +102,15 @@ void popola()
                   "Fornitore_id, ModPagamento_Id, Importo, Note) values (:id, :scad, :pag, :pagato, :tipo, :op, :cli, "
                   ":forn, :mp, :imp, :note)",
                   {{":id", r.id}, {":scad", quando(r.scadenza)}, {":pag", quando(r.pagamento)}, {":pagato", r.pagato},
-                   {":tipo", testo(r.tipo)}, {":op", testo(r.operazione)}, {":cli", r.cliente}, {":forn", r.fornitore},
-                   {":mp", r.metodo}, {":imp", r.importo}, {":note", testo(r.note)}});
+                   {":tipo", testoPromemoria(r.tipo)}, {":op", testoPromemoria(r.operazione)}, {":cli", r.cliente}, {":forn", r.fornitore},
+                   {":mp", r.metodo}, {":imp", r.importo}, {":note", testoPromemoria(r.note)}});
     const auto scadenze = [&c](const QString &tabella, const QString &chiave, const auto &righe) {
         for (const Scadenza &s : righe)
             preparaDati(c, QStringLiteral("insert into %1 (Id, %2, DataAvviso, DataScadenza, Validato, Descrizione, Note) values "
                                      "(:id, :di, :avviso, :scad, :val, :descr, :note)")
                           .arg(tabella, chiave),
                       {{":id", s.id}, {":di", s.di}, {":avviso", quando(s.avviso)}, {":scad", quando(s.scadenza)},
-                       {":val", s.validato}, {":descr", testo(s.descrizione)}, {":note", testo(s.note)}});
+                       {":val", s.validato}, {":descr", testoPromemoria(s.descrizione)}, {":note", testoPromemoria(s.note)}});
     };
     scadenze("VettureScadenze", "Vettura_ID", kVetture);
     scadenze("PersonaleScadenze", "Personale_ID", kPersonale);
@@ -118,12 +118,12 @@ void popola()
         preparaDati(c, "insert into Calendario (Id, Data, DataAvviso, Conclusa, Storico, Cliente, Personale, TipologiaCalendario, "
                   "Note) values (:id, :data, :avviso, :concl, :storico, :cli, :pers, :tipo, :note)",
                   {{":id", a.id}, {":data", quando(a.data)}, {":avviso", quando(a.avviso)}, {":concl", a.conclusa},
-                   {":storico", a.storico}, {":cli", testo(a.cliente)}, {":pers", testo(a.personale)},
-                   {":tipo", testo(a.tipologia)}, {":note", testo(a.note)}});
+                   {":storico", a.storico}, {":cli", testoPromemoria(a.cliente)}, {":pers", testoPromemoria(a.personale)},
+                   {":tipo", testoPromemoria(a.tipologia)}, {":note", testoPromemoria(a.note)}});
 }
 
 // The ids of a list, in its order.
-QList<int> ids(const promemoria::Elenco &e, int colonna)
+QList<int> idsPromemoria(const promemoria::Elenco &e, int colonna)
 {
     QList<int> l;
     for (const QStringList &r : e.righe) l << r.value(colonna).toInt();
@@ -210,19 +210,19 @@ void TestServiziPromemoria::giorni()
     QFETCH(QList<int>, calendario);
     popola();
     const promemoria::Promemoria p = promemoria::leggi(conn(), giorno);
-    QCOMPARE(ids(p.pagamenti, promemoria::kColonnaIdPagamenti), rate);
-    QCOMPARE(ids(p.vetture, promemoria::kColonnaIdVetture), vetture);
-    QCOMPARE(ids(p.personale, promemoria::kColonnaIdPersonale), personale);
-    QCOMPARE(ids(p.calendario, promemoria::kColonnaIdCalendario), calendario);
+    QCOMPARE(idsPromemoria(p.pagamenti, promemoria::kColonnaIdPagamenti), rate);
+    QCOMPARE(idsPromemoria(p.vetture, promemoria::kColonnaIdVetture), vetture);
+    QCOMPARE(idsPromemoria(p.personale, promemoria::kColonnaIdPersonale), personale);
+    QCOMPARE(idsPromemoria(p.calendario, promemoria::kColonnaIdCalendario), calendario);
 }
 
 void TestServiziPromemoria::oggiDalClock()
 {
     popola();
     g_seams->clock.set(QDateTime(QDate(2026, 3, 16), QTime(23, 59, 59)));
-    QCOMPARE(ids(promemoria::leggi(conn()).pagamenti, promemoria::kColonnaIdPagamenti), QList<int>({6, 1, 2, 3, 4}));
+    QCOMPARE(idsPromemoria(promemoria::leggi(conn()).pagamenti, promemoria::kColonnaIdPagamenti), QList<int>({6, 1, 2, 3, 4}));
     g_seams->clock.set(QDateTime(QDate(2026, 3, 14), QTime(0, 0)));
-    QCOMPARE(ids(promemoria::leggi(conn()).pagamenti, promemoria::kColonnaIdPagamenti), QList<int>({6, 1}));
+    QCOMPARE(idsPromemoria(promemoria::leggi(conn()).pagamenti, promemoria::kColonnaIdPagamenti), QList<int>({6, 1}));
 }
 
 void TestServiziPromemoria::nienteDaRicordare()

@@ -16,7 +16,7 @@ namespace {
 
 // Rows of the fixture: id, day and time, description, note, income and outgoing in cents
 // (-1: empty), customer, supplier, payment method, bank, kind of book, history flag.
-struct Riga {
+struct RigaRicerca {
     int id;
     const char *data;
     const char *operazione;
@@ -26,7 +26,7 @@ struct Riga {
     bool storico;
 };
 
-const Riga kRighe[] = {
+const RigaRicerca kRighe[] = {
     {1, "2026-01-01 00:00:00", "Incasso bar", "contanti", 1011, -1, 1, 0, 1, 0, 1, false},
     {2, "2026-01-31 23:59:59", "Incasso d'Angelo", "bonifico", 250005, 0, 2, 0, 2, 1, 2, false},
     {3, "2026-02-01 00:00:00", "Pagamento gasolio", "", -1, 4599, 0, 1, 1, 0, 1, false},
@@ -36,21 +36,21 @@ const Riga kRighe[] = {
     {7, "2025-12-31 12:00:00", "Incasso vecchio", "", 777, 0, 1, 0, 1, 1, 1, true},
 };
 
-QString importo(qint64 c) { return c < 0 ? QStringLiteral("null") : QString::number(double(c) / 100.0, 'f', 2); }
+QString importoRicerca(qint64 c) { return c < 0 ? QStringLiteral("null") : QString::number(double(c) / 100.0, 'f', 2); }
 
-void popola(TestDatabase &db)
+void popolaRicerca(TestDatabase &db)
 {
     db::Connection &c = db.conn();
     preparaDati(c, QStringLiteral("insert into Clienti (Id, NominativoVisualizzato) values (1, 'Bar Roma'), (2, 'D''Angelo Mario')"));
     preparaDati(c, QStringLiteral("insert into Fornitor (Id, Fornitore) values (1, 'Petroli Sud'), (2, 'Immobiliare Po')"));
     preparaDati(c, QStringLiteral("insert into ModPagamento (id, Descrizione) values (101, 'Contanti'), (102, 'Bonifico')"));
     preparaDati(c, QStringLiteral("insert into Bank (Id, Banca, Iban) values (1, 'Banca Uno', 'IT01'), (2, 'Banca Due', 'IT02')"));
-    for (const Riga &r : kRighe)
+    for (const RigaRicerca &r : kRighe)
         preparaDati(c, QStringLiteral("insert into finanzia (ID, Data, Operazione, Note, Entrata, Uscita, Cliente_id, Fornitore_id, "
                                  "ModPagamento_Id, Banca_ID, Tipologia_ID, Storico) values (%1, :data, :op, :note, %2, %3, %4, %5, "
                                  "%6, %7, %8, :storico)")
                       .arg(r.id)
-                      .arg(importo(r.entrata), importo(r.uscita))
+                      .arg(importoRicerca(r.entrata), importoRicerca(r.uscita))
                       .arg(r.cliente)
                       .arg(r.fornitore)
                       .arg(r.pagamento ? r.pagamento + 100 : 0)
@@ -92,7 +92,7 @@ void popolaPagine(TestDatabase &db, bool frazione)
     preparaDati(c, QStringLiteral("insert into finanzia (Data, Operazione, Entrata, Uscita, Cliente_id, Storico) values ") + righe.join(u','));
 }
 
-QList<int> ids(db::Query &q)
+QList<int> idsRicerca(db::Query &q)
 {
     QList<int> l;
     const int col = q.fieldIndex(QStringLiteral("ID"));
@@ -149,17 +149,17 @@ void TestServiziRicercaPrimaNota::filtri()
     QFETCH(QList<int>, attesi);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    popola(db);
+    popolaRicerca(db);
     db::Query q(&db.conn());
     q.setSql(primanota::sqlElenco());
     q.open();
     const primanota::FiltroRicerca f = primanota::filtroRicerca(criteri);
     QVERIFY2(f.valido(), qPrintable(f.errore));
     q.setFilter(f.filtro);
-    QCOMPARE(ids(q), attesi);
+    QCOMPARE(idsRicerca(q), attesi);
     // The totals are those of the rows shown, summed in whole cents; empty amounts count 0.
     qint64 e = 0, u = 0;
-    for (const Riga &r : kRighe)
+    for (const RigaRicerca &r : kRighe)
         if (attesi.contains(r.id)) {
             e += std::max<qint64>(r.entrata, 0);
             u += std::max<qint64>(r.uscita, 0);
@@ -200,17 +200,17 @@ void TestServiziRicercaPrimaNota::elencoAnnoEPeriodo()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    popola(db);
+    popolaRicerca(db);
     db::Query q(&db.conn());
     q.setSql(primanota::sqlElencoAnno(2026));
     q.open();
-    QCOMPARE(ids(q), QList<int>({1, 2, 3, 4, 5, 6}));
+    QCOMPARE(idsRicerca(q), QList<int>({1, 2, 3, 4, 5, 6}));
     QCOMPARE(q.fieldByName("ID").asInteger(), 6); // newest first
     q.close();
     // A range takes its rows whatever their history flag, the end day whole.
     q.setSql(primanota::sqlElencoPeriodo("31/12/2025", "31/01/2026"));
     q.open();
-    QCOMPARE(ids(q), QList<int>({1, 2, 7}));
+    QCOMPARE(idsRicerca(q), QList<int>({1, 2, 7}));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, primanota::sqlElencoPeriodo("31/02/2025", "31/01/2026"));
 }
 
@@ -281,21 +281,21 @@ void TestServiziRicercaPrimaNota::elencoAPagineNelSuoOrdine()
     db::Query righe(&db.conn());
     righe.setSql("select ID, Data, Operazione from finanzia where Storico = false and Data >= #01/01/2026#");
     righe.open();
-    struct Riga {
+    struct RigaRicerca {
         QDateTime data;
         QString operazione;
         int id;
     };
-    std::vector<Riga> attese;
+    std::vector<RigaRicerca> attese;
     for (int r = 0; r < righe.recordCount(); ++r)
         attese.push_back({righe.valueAt(r, 1).toDateTime(), righe.valueAt(r, 2).toString(), righe.valueAt(r, 0).toInt()});
-    std::sort(attese.begin(), attese.end(), [](const Riga &a, const Riga &b) {
+    std::sort(attese.begin(), attese.end(), [](const RigaRicerca &a, const RigaRicerca &b) {
         if (a.data != b.data) return a.data > b.data;
         if (a.operazione != b.operazione) return a.operazione < b.operazione;
         return a.id < b.id;
     });
     QList<int> ordine;
-    for (const Riga &r : attese) ordine << r.id;
+    for (const RigaRicerca &r : attese) ordine << r.id;
 
     db::Query q(&db.conn());
     q.setLetturaAPagine(true);
@@ -369,7 +369,7 @@ void TestServiziRicercaPrimaNota::eliminaRiga()
     QFETCH(int, esito);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    popola(db);
+    popolaRicerca(db);
     db::Connection &c = db.conn();
     preparaDati(c, QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), opzione}});
     if (fattura < 0) preparaDati(c, QStringLiteral("delete from finanzia where ID = 1"));
@@ -385,7 +385,7 @@ void TestServiziRicercaPrimaNota::eliminaRigaRifiutata()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    popola(db);
+    popolaRicerca(db);
     db::Connection &c = db.conn();
     rifiutaScrittura(c, QStringLiteral("finanzia"), QStringLiteral("DELETE"));
     try {
@@ -427,7 +427,7 @@ void TestServiziRicercaPrimaNota::controparteDiUnaRigaDiDocumento()
     QFETCH(int, clienteSalvato);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    popola(db);
+    popolaRicerca(db);
     db::Connection &c = db.conn();
     preparaDati(c, QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :v"), {{QStringLiteral(":v"), true}});
     preparaDati(c, QStringLiteral("update finanzia set Fattura_ID = :f, Tipo = 'F' where ID = 1"), {{QStringLiteral(":f"), fattura}});

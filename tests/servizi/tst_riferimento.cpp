@@ -18,7 +18,7 @@ namespace {
 // Sales invoice 10 (number 7, series B) with two rows, purchase invoice 11 (number F-12) with two
 // rows, sales credit note 20 and supplier credit note 21 naming no reference yet, each with a
 // row typed by hand.
-void archivio(db::Connection &c)
+void archivioRiferimento(db::Connection &c)
 {
     preparaDati(c, "update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_Generale = 51, "
               "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale = 71, IncrementaNumeroRigaArticoli = true");
@@ -35,67 +35,67 @@ void archivio(db::Connection &c)
               "values (21, 1, 1, 5, 22, 'A mano')");
 }
 
-QString testo(db::Connection &c, const QString &sql) { return c.scalar(sql).toString(); }
-int conta(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
+QString testoRiferimento(db::Connection &c, const QString &sql) { return c.scalar(sql).toString(); }
+int contaRiferimento(db::Connection &c, const QString &sql) { return c.scalar(sql).toInt(); }
 
 // The rows of credit note `nota`, whatever its kind.
-int righe(db::Connection &c, qint64 nota)
+int righeRiferimento(db::Connection &c, qint64 nota)
 {
-    return conta(c, QStringLiteral("select count(*) from NotaCreditoRighe where NotaCredito_ID = %1").arg(nota))
-           + conta(c, QStringLiteral("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = %1").arg(nota));
+    return contaRiferimento(c, QStringLiteral("select count(*) from NotaCreditoRighe where NotaCredito_ID = %1").arg(nota))
+           + contaRiferimento(c, QStringLiteral("select count(*) from NotaCreditoCaricoRighe where NotaCredito_ID = %1").arg(nota));
 }
 
 // What the user is told and what the database holds after the action.
-enum class Atteso { Salvato, Mancante, TipoErrato };
+enum class AttesoRiferimento { Salvato, Mancante, TipoErrato };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Atteso)
+Q_DECLARE_METATYPE(AttesoRiferimento)
 
 void TestServiziRiferimento::scegli_data()
 {
     QTest::addColumn<qint64>("nota");
     QTest::addColumn<qint64>("scelto");
-    QTest::addColumn<Atteso>("atteso");
+    QTest::addColumn<AttesoRiferimento>("atteso");
     QTest::addColumn<QString>("riferimento"); // the note's number and series of the reference
-    QTest::newRow("sales note, a sales invoice") << qint64(20) << qint64(10) << Atteso::Salvato << "7 B";
-    QTest::newRow("sales note, a purchase invoice") << qint64(20) << qint64(11) << Atteso::TipoErrato << "";
-    QTest::newRow("sales note, a credit note") << qint64(20) << qint64(21) << Atteso::TipoErrato << "";
-    QTest::newRow("sales note, an invoice gone") << qint64(20) << qint64(99) << Atteso::Mancante << "";
-    QTest::newRow("supplier note, a purchase invoice") << qint64(21) << qint64(11) << Atteso::Salvato << "F-12";
-    QTest::newRow("supplier note, a sales invoice") << qint64(21) << qint64(10) << Atteso::TipoErrato << "";
-    QTest::newRow("supplier note, an invoice gone") << qint64(21) << qint64(99) << Atteso::Mancante << "";
-    QTest::newRow("an invoice is no credit note") << qint64(10) << qint64(11) << Atteso::TipoErrato << "";
+    QTest::newRow("sales note, a sales invoice") << qint64(20) << qint64(10) << AttesoRiferimento::Salvato << "7 B";
+    QTest::newRow("sales note, a purchase invoice") << qint64(20) << qint64(11) << AttesoRiferimento::TipoErrato << "";
+    QTest::newRow("sales note, a credit note") << qint64(20) << qint64(21) << AttesoRiferimento::TipoErrato << "";
+    QTest::newRow("sales note, an invoice gone") << qint64(20) << qint64(99) << AttesoRiferimento::Mancante << "";
+    QTest::newRow("supplier note, a purchase invoice") << qint64(21) << qint64(11) << AttesoRiferimento::Salvato << "F-12";
+    QTest::newRow("supplier note, a sales invoice") << qint64(21) << qint64(10) << AttesoRiferimento::TipoErrato << "";
+    QTest::newRow("supplier note, an invoice gone") << qint64(21) << qint64(99) << AttesoRiferimento::Mancante << "";
+    QTest::newRow("an invoice is no credit note") << qint64(10) << qint64(11) << AttesoRiferimento::TipoErrato << "";
 }
 
 void TestServiziRiferimento::scegli()
 {
     QFETCH(qint64, nota);
     QFETCH(qint64, scelto);
-    QFETCH(Atteso, atteso);
+    QFETCH(AttesoRiferimento, atteso);
     QFETCH(QString, riferimento);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioRiferimento(c);
     // The header the editor shows goes in the same transaction, or not at all.
     const documenti::EsitoRiferimento e = documenti::scegliRiferimento(c, nota, scelto, [&] {
         preparaDati(c, QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     });
-    const bool salvato = atteso == Atteso::Salvato;
+    const bool salvato = atteso == AttesoRiferimento::Salvato;
     QCOMPARE(e.salvato, salvato);
-    QCOMPARE(e.documentoMancante, atteso == Atteso::Mancante);
-    QCOMPARE(!e.errore.isEmpty(), atteso == Atteso::TipoErrato);
+    QCOMPARE(e.documentoMancante, atteso == AttesoRiferimento::Mancante);
+    QCOMPARE(!e.errore.isEmpty(), atteso == AttesoRiferimento::TipoErrato);
     // The message names the kinds and says what to do.
-    if (atteso == Atteso::TipoErrato)
+    if (atteso == AttesoRiferimento::TipoErrato)
         QVERIFY2(e.errore.contains(QStringLiteral("nota di credito")) && e.errore.contains(QStringLiteral("fattura")), qPrintable(e.errore));
-    if (nota == 20 && atteso == Atteso::TipoErrato) QVERIFY(e.errore.contains(QStringLiteral("\"Trova Fattura\" e scegli una fattura di vendita")));
+    if (nota == 20 && atteso == AttesoRiferimento::TipoErrato) QVERIFY(e.errore.contains(QStringLiteral("\"Trova Fattura\" e scegli una fattura di vendita")));
     const QString da = QStringLiteral(" from fattura where ID = %1").arg(nota);
-    QCOMPARE(testo(c, "select Note" + da), salvato ? QStringLiteral("modificata") : QString());
-    QCOMPARE(conta(c, "select NCFattIDRif" + da), salvato ? int(scelto) : 0);
-    const QString numero = nota == 20 ? QStringList{testo(c, "select NCFattNumRif" + da), testo(c, "select NCFatSerieRif" + da)}.join(u' ')
-                                      : testo(c, "select NCFattNumRifCarico" + da);
+    QCOMPARE(testoRiferimento(c, "select Note" + da), salvato ? QStringLiteral("modificata") : QString());
+    QCOMPARE(contaRiferimento(c, "select NCFattIDRif" + da), salvato ? int(scelto) : 0);
+    const QString numero = nota == 20 ? QStringList{testoRiferimento(c, "select NCFattNumRif" + da), testoRiferimento(c, "select NCFatSerieRif" + da)}.join(u' ')
+                                      : testoRiferimento(c, "select NCFattNumRifCarico" + da);
     QCOMPARE(numero, salvato ? riferimento : (nota == 20 ? QStringLiteral("0 ") : QString()));
     if (salvato) QCOMPARE(c.scalar("select NCFattDataRif" + da).toDateTime().date(), nota == 20 ? QDate(2026, 2, 5) : QDate(2026, 3, 1));
 }
@@ -104,49 +104,49 @@ void TestServiziRiferimento::importa_data()
 {
     QTest::addColumn<qint64>("nota");
     QTest::addColumn<qint64>("riferimento"); // as stored in the note, whoever wrote it
-    QTest::addColumn<Atteso>("atteso");
-    QTest::newRow("sales note, its sales invoice") << qint64(20) << qint64(10) << Atteso::Salvato;
-    QTest::newRow("sales note naming a purchase invoice") << qint64(20) << qint64(11) << Atteso::TipoErrato;
-    QTest::newRow("sales note, its invoice gone") << qint64(20) << qint64(99) << Atteso::Mancante;
-    QTest::newRow("supplier note, its purchase invoice") << qint64(21) << qint64(11) << Atteso::Salvato;
-    QTest::newRow("supplier note naming a sales invoice") << qint64(21) << qint64(10) << Atteso::TipoErrato;
-    QTest::newRow("supplier note, its invoice gone") << qint64(21) << qint64(99) << Atteso::Mancante;
-    QTest::newRow("an invoice is no credit note") << qint64(10) << qint64(11) << Atteso::TipoErrato;
+    QTest::addColumn<AttesoRiferimento>("atteso");
+    QTest::newRow("sales note, its sales invoice") << qint64(20) << qint64(10) << AttesoRiferimento::Salvato;
+    QTest::newRow("sales note naming a purchase invoice") << qint64(20) << qint64(11) << AttesoRiferimento::TipoErrato;
+    QTest::newRow("sales note, its invoice gone") << qint64(20) << qint64(99) << AttesoRiferimento::Mancante;
+    QTest::newRow("supplier note, its purchase invoice") << qint64(21) << qint64(11) << AttesoRiferimento::Salvato;
+    QTest::newRow("supplier note naming a sales invoice") << qint64(21) << qint64(10) << AttesoRiferimento::TipoErrato;
+    QTest::newRow("supplier note, its invoice gone") << qint64(21) << qint64(99) << AttesoRiferimento::Mancante;
+    QTest::newRow("an invoice is no credit note") << qint64(10) << qint64(11) << AttesoRiferimento::TipoErrato;
 }
 
 void TestServiziRiferimento::importa()
 {
     QFETCH(qint64, nota);
     QFETCH(qint64, riferimento);
-    QFETCH(Atteso, atteso);
+    QFETCH(AttesoRiferimento, atteso);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioRiferimento(c);
     preparaDati(c, QStringLiteral("update fattura set NCFattIDRif = %1, NCFattNumRif = 7, NCFatSerieRif = 'B', NCFattNumRifCarico = 'F-12', "
                              "NCFattDataRif = #2/5/2026# where ID = %2")
                   .arg(riferimento)
                   .arg(nota));
-    const int prima = righe(c, nota) + conta(c, "select count(*) from fattdett where NumFatt = 10");
+    const int prima = righeRiferimento(c, nota) + contaRiferimento(c, "select count(*) from fattdett where NumFatt = 10");
     const documenti::EsitoImportazione e = documenti::importaRigheRiferimento(c, nota, [&] {
         preparaDati(c, QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
     });
-    const bool salvato = atteso == Atteso::Salvato;
-    QCOMPARE(e.documentoMancante, atteso == Atteso::Mancante);
-    QCOMPARE(!e.errore.isEmpty(), atteso == Atteso::TipoErrato);
+    const bool salvato = atteso == AttesoRiferimento::Salvato;
+    QCOMPARE(e.documentoMancante, atteso == AttesoRiferimento::Mancante);
+    QCOMPARE(!e.errore.isEmpty(), atteso == AttesoRiferimento::TipoErrato);
     QCOMPARE(e.copiate.size(), salvato ? 2 : 0);
-    QCOMPARE(testo(c, QStringLiteral("select Note from fattura where ID = %1").arg(nota)), salvato ? QStringLiteral("modificata") : QString());
-    QCOMPARE(righe(c, nota) + conta(c, "select count(*) from fattdett where NumFatt = 10"), prima + (salvato ? 2 : 0));
+    QCOMPARE(testoRiferimento(c, QStringLiteral("select Note from fattura where ID = %1").arg(nota)), salvato ? QStringLiteral("modificata") : QString());
+    QCOMPARE(righeRiferimento(c, nota) + contaRiferimento(c, "select count(*) from fattdett where NumFatt = 10"), prima + (salvato ? 2 : 0));
     if (!salvato) return;
     // The copies follow the row typed by hand, carry the reference and the reference's total.
     const bool vendita = nota == 20;
     const QString tabella = vendita ? QStringLiteral("NotaCreditoRighe") : QStringLiteral("NotaCreditoCaricoRighe");
     const QString copie = QStringLiteral(" from %1 where NotaCredito_ID = %2 and Fattura_ID = %3").arg(tabella).arg(nota).arg(riferimento);
-    QCOMPARE(conta(c, "select min(NumeroRiga)" + copie), 2);
+    QCOMPARE(contaRiferimento(c, "select min(NumeroRiga)" + copie), 2);
     QCOMPARE(c.scalar("select sum(ValoreTotale)" + copie).toDouble(), vendita ? 305.0 : 122.0);
-    QCOMPARE(conta(c, "select max(ContabilitaConti_ID)" + copie), vendita ? 51 : 71);
-    QCOMPARE(testo(c, "select max(Note)" + copie),
+    QCOMPARE(contaRiferimento(c, "select max(ContabilitaConti_ID)" + copie), vendita ? 51 : 71);
+    QCOMPARE(testoRiferimento(c, "select max(Note)" + copie),
              vendita ? QStringLiteral(" Fattura numero: 7 Serie: B Data: 05/02/2026") : QStringLiteral(" Fattura numero: F-12 Data: 05/02/2026"));
     QCOMPARE(c.scalar("select max(Data)" + copie).toDateTime().date(), vendita ? QDate(2026, 3, 10) : QDate(2026, 3, 12));
     QCOMPARE(e.totali.totale, c.scalar(QStringLiteral("select TotFattura from fattura where ID = %1").arg(nota)).toDouble());
@@ -178,7 +178,7 @@ void TestServiziRiferimento::testoRigheCopiate()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioRiferimento(c);
     const bool vendita = nota == 20;
     preparaDati(c, QStringLiteral("update fattura set NCFattIDRif = :rif, %1 = :numero, NCFatSerieRif = 'B', NCFattDataRif = :data "
                              "where ID = :id")
@@ -190,9 +190,9 @@ void TestServiziRiferimento::testoRigheCopiate()
     db::Query q(&c);
     q.setSql(QStringLiteral("select Note from %1 where NotaCredito_ID = %2 and Fattura_ID is not null and Fattura_ID > 0").arg(tabella).arg(nota));
     q.open();
-    int righe = 0;
-    for (q.first(); !q.eof(); q.next(), ++righe) QCOMPARE(q.fieldByName("Note").asString(), note);
-    QCOMPARE(righe, 2);
+    int righeRiferimento = 0;
+    for (q.first(); !q.eof(); q.next(), ++righeRiferimento) QCOMPARE(q.fieldByName("Note").asString(), note);
+    QCOMPARE(righeRiferimento, 2);
 }
 
 void TestServiziRiferimento::scritturaRifiutata_data()
@@ -212,7 +212,7 @@ void TestServiziRiferimento::scritturaRifiutata()
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     db::Connection &c = d.conn();
-    archivio(c);
+    archivioRiferimento(c);
     const auto posta = [&] {
         preparaDati(c, QStringLiteral("update fattura set Note = 'modificata' where ID = %1").arg(nota));
         return true;
@@ -223,13 +223,13 @@ void TestServiziRiferimento::scritturaRifiutata()
     const double totale = c.scalar(QStringLiteral("select TotFattura from fattura where ID = %1").arg(nota)).toDouble();
     rifiutaScrittura(c, tabella, QStringLiteral("insert"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::importaRigheRiferimento(c, nota, posta));
-    QCOMPARE(righe(c, nota), 3);
+    QCOMPARE(righeRiferimento(c, nota), 3);
     QCOMPARE(c.scalar(QStringLiteral("select TotFattura from fattura where ID = %1").arg(nota)).toDouble(), totale);
-    QVERIFY(testo(c, QStringLiteral("select Note from fattura where ID = %1").arg(nota)).isEmpty());
+    QVERIFY(testoRiferimento(c, QStringLiteral("select Note from fattura where ID = %1").arg(nota)).isEmpty());
     // The reference's write refused: the header's post goes with it.
     rifiutaScrittura(c, QStringLiteral("fattura"), QStringLiteral("update"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, documenti::scegliRiferimento(c, nota, riferimento));
-    QCOMPARE(conta(c, QStringLiteral("select NCFattIDRif from fattura where ID = %1").arg(nota)), int(riferimento));
+    QCOMPARE(contaRiferimento(c, QStringLiteral("select NCFattIDRif from fattura where ID = %1").arg(nota)), int(riferimento));
 }
 
 void TestServiziRiferimento::copiaDiMolteRighe_data()
@@ -302,7 +302,7 @@ void TestServiziRiferimento::copiaDiMolteRighe()
         CoreSeams seams;
         TestDatabase d(TestDatabase::WithSchema);
         db::Connection &c = d.conn();
-        archivio(c);
+        archivioRiferimento(c);
         preparaDati(c, "update opzioni set conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso = 52, "
                   "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto = 53");
         righeDiRiferimento(c, vendita, quante);
@@ -357,7 +357,7 @@ void TestServiziRiferimento::copiaDiMolteRighe()
         QCOMPARE(i, quante);
         QVERIFY(a.eof());
         // The row typed by hand stays first.
-        QCOMPARE(conta(c, QStringLiteral("select count(*) from %1 where NotaCredito_ID = %2 and NumeroRiga = 1").arg(tipo.righe.tabella).arg(nota)), 1);
+        QCOMPARE(contaRiferimento(c, QStringLiteral("select count(*) from %1 where NotaCredito_ID = %2 and NumeroRiga = 1").arg(tipo.righe.tabella).arg(nota)), 1);
     }
     QCOMPARE(istruzioni[1], istruzioni[0]);
 }

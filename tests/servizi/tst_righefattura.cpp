@@ -21,7 +21,7 @@ qint64 fattura(TestDatabase &db, int num, qint64 cliente = 0)
     return valore(db, QStringLiteral("select ID from fattura where Num = %1").arg(num)).toLongLong();
 }
 
-qint64 tariffa(TestDatabase &db, const QString &codice, double prezzo, const QString &sconto, bool prezzoImposto)
+qint64 tariffaRigheFattura(TestDatabase &db, const QString &codice, double prezzo, const QString &sconto, bool prezzoImposto)
 {
     preparaDati(db.conn(), QStringLiteral("insert into prezziar (Codice, Descrizione, Prezzo, AliquotaIva, Iva_Id, Sconto, PrezzoImposto, "
                                      "Reparto, Um_Id) values (:codice, :descr, :prezzo, 22, 1, %1, :imposto, 'Officina', 3)")
@@ -71,7 +71,7 @@ void TestServiziRigheFattura::rigaDaTariffa()
         cliente = valore(db, "select Id from Clienti").toLongLong();
     }
     const qint64 id = fattura(db, 1, cliente);
-    const qint64 t = tariffa(db, "TR1", 100, scontoTariffa, prezzoImposto);
+    const qint64 t = tariffaRigheFattura(db, "TR1", 100, scontoTariffa, prezzoImposto);
     const QList<qint64> righe = vendite::righeDaTariffe(db.conn(), id, {t});
     QCOMPARE(righe.size(), 1);
     const QString riga = QStringLiteral(" from fattdett where Idx = %1").arg(righe[0]);
@@ -102,8 +102,8 @@ void TestServiziRigheFattura::righeNellOrdineDato()
     TestDatabase db(TestDatabase::WithSchema);
     opzioni(db, "IncrementaNumeroRigaArticoli = true");
     const qint64 id = fattura(db, 1);
-    const qint64 a = tariffa(db, "A", 10, "null", false);
-    const qint64 b = tariffa(db, "B", 20, "null", false);
+    const qint64 a = tariffaRigheFattura(db, "A", 10, "null", false);
+    const qint64 b = tariffaRigheFattura(db, "B", 20, "null", false);
     // An id that is no tariff (deleted meanwhile) is skipped.
     const QList<qint64> righe = vendite::righeDaTariffe(db.conn(), id, {b, 999, a});
     QCOMPARE(righe.size(), 2);
@@ -133,7 +133,7 @@ void TestServiziRigheFattura::numeroRiga()
     // Two rows already; another invoice's rows do not count.
     preparaDati(db.conn(), QString("insert into fattdett (NumFatt, NumeroRiga) values (%1, 1), (%1, 2), (%2, 1)").arg(id).arg(altra));
     QCOMPARE(vendite::numeroNuovaRiga(db.conn(), id), numeri[0]);
-    const qint64 t = tariffa(db, "T", 10, "null", false);
+    const qint64 t = tariffaRigheFattura(db, "T", 10, "null", false);
     const qint64 r1 = vendite::righeDaTariffe(db.conn(), id, {t}).value(0);
     const qint64 r2 = vendite::rigaSpeciale(db.conn(), id, vendite::RigaSpeciale::SpeseIncasso);
     const qint64 r3 = vendite::rigaSpeciale(db.conn(), id, vendite::RigaSpeciale::Articolo);
@@ -200,7 +200,7 @@ void TestServiziRigheFattura::fatturaInesistente()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    const qint64 t = tariffa(db, "T", 10, "null", false);
+    const qint64 t = tariffaRigheFattura(db, "T", 10, "null", false);
     QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::righeDaTariffe(db.conn(), 77, {t}));
     QVERIFY_THROWS_EXCEPTION(db::DbError, vendite::rigaSpeciale(db.conn(), 77, vendite::RigaSpeciale::Articolo));
     QCOMPARE(valore(db, "select count(*) from fattdett").toInt(), 0);

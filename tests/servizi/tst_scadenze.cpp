@@ -83,7 +83,7 @@ qint64 documento(TestDatabase &db, const Doc &d)
     return db.conn().lastInsertId();
 }
 
-void opzioni(TestDatabase &db, bool duplica, bool semplificata = false)
+void opzioniScadenze(TestDatabase &db, bool duplica, bool semplificata = false)
 {
     preparaDati(db.conn(), QStringLiteral("update opzioni set DuplicaFatturazioneInPrimaNota = :d, PrimaNotaDescrizioneSemplificata = :s"),
                       {{":d", duplica}, {":s", semplificata}});
@@ -93,19 +93,19 @@ QString giorno(const db::Field &f) { return f.isNull() ? QString() : f.asDateTim
 qint64 cent(const db::Field &f) { return std::llround(f.asFloat() * 100); }
 
 // An instalment as stored.
-struct Rata {
+struct RataScadenze {
     qint64 id, numero, fattura, cliente, fornitore, banca, modpag, finanzia, importo;
     QString scadenza, operazione, tipo, pagamento;
     bool pagato;
 };
 
-QList<Rata> rate(TestDatabase &db, qint64 doc)
+QList<RataScadenze> rate(TestDatabase &db, qint64 doc)
 {
     db::Query q(&db.conn());
     q.setSql("select * from FatturaScadenze where Fattura_ID = :id order by Numero, Id");
     q.bind(":id", doc);
     q.open();
-    QList<Rata> r;
+    QList<RataScadenze> r;
     for (q.first(); !q.eof(); q.next())
         r.append({q.fieldByName("Id").asLargeInt(), q.fieldByName("Numero").asLargeInt(), q.fieldByName("Fattura_ID").asLargeInt(),
                   q.fieldByName("Cliente_id").asLargeInt(), q.fieldByName("Fornitore_id").asLargeInt(),
@@ -117,18 +117,18 @@ QList<Rata> rate(TestDatabase &db, qint64 doc)
 }
 
 // A cash-book row as stored.
-struct Riga {
+struct RigaScadenze {
     qint64 id, entrata, uscita, cliente, fornitore, modpag, banca, fattura, scadenza;
     QString tipo, data, operazione;
     bool storico, corrispettivi;
 };
 
-QList<Riga> righePrimaNota(TestDatabase &db, const QString &dove = "1 = 1")
+QList<RigaScadenze> righePrimaNota(TestDatabase &db, const QString &dove = "1 = 1")
 {
     db::Query q(&db.conn());
     q.setSql("select * from finanzia where " + dove + " order by ID");
     q.open();
-    QList<Riga> r;
+    QList<RigaScadenze> r;
     for (q.first(); !q.eof(); q.next())
         r.append({q.fieldByName("ID").asLargeInt(), cent(q.fieldByName("Entrata")), cent(q.fieldByName("Uscita")),
                   q.fieldByName("Cliente_id").asLargeInt(), q.fieldByName("Fornitore_id").asLargeInt(),
@@ -144,29 +144,29 @@ qint64 finanziaDelDocumento(TestDatabase &db, qint64 doc)
     return db.conn().scalar("select Finanzia_id from fattura where ID = :id", {{":id", doc}}).toLongLong();
 }
 
-QStringList operazioni(const QList<Rata> &r)
+QStringList operazioni(const QList<RataScadenze> &r)
 {
     QStringList t;
-    for (const Rata &x : r) t << x.operazione;
+    for (const RataScadenze &x : r) t << x.operazione;
     return t;
 }
 
-QList<qint64> importi(const QList<Rata> &r)
+QList<qint64> importi(const QList<RataScadenze> &r)
 {
     QList<qint64> t;
-    for (const Rata &x : r) t << x.importo;
+    for (const RataScadenze &x : r) t << x.importo;
     return t;
 }
 
-QList<qint64> ids(const QList<Rata> &r)
+QList<qint64> idsScadenze(const QList<RataScadenze> &r)
 {
     QList<qint64> t;
-    for (const Rata &x : r) t << x.id;
+    for (const RataScadenze &x : r) t << x.id;
     return t;
 }
 
 // An instalment paid as the payment of instalments records it, with its cash-book row.
-void paga(TestDatabase &db, const Rata &r, const QDate &data)
+void paga(TestDatabase &db, const RataScadenze &r, const QDate &data)
 {
     preparaDati(db.conn(), "insert into finanzia (Data, Operazione, Entrata, Tipo, Fattura_ID, FatturaScadenze_Id) "
                       "values (:d, :o, :e, 'F', :f, :s)",
@@ -249,7 +249,7 @@ void TestServiziScadenze::ricostruzione()
     QFETCH(bool, pagate);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, false);
+    opzioniScadenze(db, false);
     Doc d;
     d.genere = Documento(genere);
     d.metodo = metodo(db, n);
@@ -259,9 +259,9 @@ void TestServiziScadenze::ricostruzione()
 
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     QVERIFY(e.eseguito);
-    const QList<Rata> r = rate(db, doc);
+    const QList<RataScadenze> r = rate(db, doc);
     QCOMPARE(r.size(), testi.size());
-    QCOMPARE(e.scadenzeInserite, ids(r));
+    QCOMPARE(e.scadenzeInserite, idsScadenze(r));
     QCOMPARE(operazioni(r), testi);
     QCOMPARE(::importi(r), importi);
     for (int i = 0; i < r.size(); ++i) {
@@ -282,7 +282,7 @@ void TestServiziScadenze::ricostruzione()
     // Rebuilt again: the same schedule in new rows, nothing doubled.
     const scadenze::Esito di_nuovo = scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     QCOMPARE(di_nuovo.scadenzeEliminate, testi.size());
-    const QList<Rata> nuove = rate(db, doc);
+    const QList<RataScadenze> nuove = rate(db, doc);
     QCOMPARE(operazioni(nuove), testi);
     QVERIFY(nuove.first().id > r.last().id);
 }
@@ -327,7 +327,7 @@ void TestServiziScadenze::scadenze()
     d.metodo = metodo(db, 1, {giorni}, fineMese, annoCommerciale, daFineMeseInizio);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
-    const QList<Rata> r = rate(db, doc);
+    const QList<RataScadenze> r = rate(db, doc);
     QCOMPARE(r.size(), 1);
     QCOMPARE(r[0].scadenza, scadenza);
 }
@@ -396,7 +396,7 @@ void TestServiziScadenze::scissionePagamenti()
     QFETCH(QString, colonna);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     Doc d;
     d.genere = Documento(genere);
     d.scissione = scissione;
@@ -405,7 +405,7 @@ void TestServiziScadenze::scissionePagamenti()
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     QCOMPARE(::importi(rate(db, doc)), QList<qint64>{importo});
-    const QList<Riga> pn = righePrimaNota(db);
+    const QList<RigaScadenze> pn = righePrimaNota(db);
     QCOMPARE(pn.size(), 1);
     QCOMPARE(colonna == "Entrata" ? pn[0].entrata : pn[0].uscita, importo);
     QCOMPARE(colonna == "Entrata" ? pn[0].uscita : pn[0].entrata, 0);
@@ -457,7 +457,7 @@ void TestServiziScadenze::scissioneVendite()
     QFETCH(qint64, rigaDocumento);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     Doc d;
     d.genere = Documento(genere);
     d.totFattura = totale;
@@ -469,7 +469,7 @@ void TestServiziScadenze::scissioneVendite()
     if (imposta.isNull()) QVERIFY(db.conn().scalar("select TotImposta from fattura where ID = :id", {{":id", doc}}).isNull());
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     QCOMPARE(::importi(rate(db, doc)), attese);
-    const QList<Riga> pn = righePrimaNota(db);
+    const QList<RigaScadenze> pn = righePrimaNota(db);
     QCOMPARE(pn.size(), 1);
     // The document's own row: a sale on the side its kind declares.
     const bool fattura = d.genere == Documento::FatturaVendita;
@@ -529,7 +529,7 @@ void TestServiziScadenze::testi()
     QFETCH(QString, scadenza);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     Doc d;
     d.genere = Documento(genere);
     d.num = numero;
@@ -540,11 +540,11 @@ void TestServiziScadenze::testi()
     d.metodo = metodo(db, 2);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
-    const QList<Rata> r = rate(db, doc);
+    const QList<RataScadenze> r = rate(db, doc);
     QCOMPARE(r.size(), 2);
     QCOMPARE(r[0].operazione, rata);
     QCOMPARE(r[0].scadenza, scadenza);
-    const QList<Riga> pn = righePrimaNota(db);
+    const QList<RigaScadenze> pn = righePrimaNota(db);
     QCOMPARE(pn.size(), 1);
     QCOMPARE(pn[0].operazione, riga);
     QCOMPARE(pn[0].data, data.isNull() ? QString() : "15/01/2024");
@@ -570,7 +570,7 @@ void TestServiziScadenze::taglioTesti()
     QFETCH(int, riga);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     const QString serie = QString(lunghezzaSerie - 1, u's') + u'Z';
     Doc d;
     d.serie = serie;
@@ -579,10 +579,10 @@ void TestServiziScadenze::taglioTesti()
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     const QString interaRata = "1° Rata fattura  numero 12 " + serie + "  Data: 15/01/2024 ";
     const QString interaRiga = "Emessa fattura numero 12 " + serie + "  Data: 15/01/2024 ";
-    const QList<Rata> r = rate(db, doc);
+    const QList<RataScadenze> r = rate(db, doc);
     QCOMPARE(r[0].operazione.size(), rata);
     QCOMPARE(r[0].operazione, interaRata.left(rata));
-    const QList<Riga> pn = righePrimaNota(db);
+    const QList<RigaScadenze> pn = righePrimaNota(db);
     QCOMPARE(pn[0].operazione.size(), riga);
     QCOMPARE(pn[0].operazione, interaRiga.left(riga));
 }
@@ -610,7 +610,7 @@ void TestServiziScadenze::descrizioneSemplificata()
     QFETCH(QString, testo);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, false, true);
+    opzioniScadenze(db, false, true);
     Doc d;
     d.genere = Documento(genere);
     d.metodo = metodo(db, n);
@@ -647,14 +647,14 @@ void TestServiziScadenze::primaNota()
     QFETCH(QString, data);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, opzione);
+    opzioniScadenze(db, opzione);
     const TestiGenere &g = *std::find_if(generi().begin(), generi().end(), [&](const TestiGenere &t) { return t.genere == genere; });
     Doc d;
     d.genere = Documento(genere);
     d.metodo = metodo(db, 0);
     const qint64 doc = documento(db, d);
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, false);
-    const QList<Rata> r = rate(db, doc);
+    const QList<RataScadenze> r = rate(db, doc);
     QCOMPARE(r.size(), 1);
     if (!opzione) {
         QVERIFY(righePrimaNota(db).isEmpty());
@@ -663,9 +663,9 @@ void TestServiziScadenze::primaNota()
         QCOMPARE(e.rigaDocumento, 0);
         return;
     }
-    const QList<Riga> pn = righePrimaNota(db);
+    const QList<RigaScadenze> pn = righePrimaNota(db);
     QCOMPARE(pn.size(), 2);
-    const Riga &documentale = pn[0], &pagamento = pn[1];
+    const RigaScadenze &documentale = pn[0], &pagamento = pn[1];
     QCOMPARE(e.rigaDocumento, documentale.id);
     QCOMPARE(e.righePagamento, QList<qint64>{pagamento.id});
     QCOMPARE(finanziaDelDocumento(db, doc), documentale.id);
@@ -682,7 +682,7 @@ void TestServiziScadenze::primaNota()
     QCOMPARE(pagamento.entrata, documentoInUscita ? 10000 : 0);
     QCOMPARE(pagamento.uscita, documentoInUscita ? 0 : 10000);
     QCOMPARE(pagamento.scadenza, r[0].id);
-    for (const Riga &x : pn) {
+    for (const RigaScadenze &x : pn) {
         QCOMPARE(x.fattura, doc);
         QCOMPARE(x.cliente, acquisto(d.genere) ? 0 : 7);
         QCOMPARE(x.fornitore, acquisto(d.genere) ? 7 : 0);
@@ -698,7 +698,7 @@ void TestServiziScadenze::primaNota()
     preparaDati(db.conn(), QString("update finanzia set %1 = 5 where ID = :id").arg(documentoInUscita ? "Entrata" : "Uscita"),
                       {{":id", documentale.id}});
     scadenze::generaScadenze(db.conn(), doc, d.genere, true);
-    const QList<Riga> dopo = righePrimaNota(db);
+    const QList<RigaScadenze> dopo = righePrimaNota(db);
     QCOMPARE(dopo.size(), 2);
     QCOMPARE(dopo[0].id, documentale.id);
     QCOMPARE(dopo[1].id, pagamento.id);
@@ -713,18 +713,18 @@ void TestServiziScadenze::rateDelMetodoSenzaPrimaNota()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     Doc d;
     d.metodo = metodo(db, 3);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     scadenze::generaScadenze(db.conn(), doc, d.genere, true);
-    const QList<Riga> pn = righePrimaNota(db);
+    const QList<RigaScadenze> pn = righePrimaNota(db);
     QCOMPARE(pn.size(), 1);
     QCOMPARE(pn[0].tipo, "1");
     QCOMPARE(pn[0].uscita, 10000);
     QCOMPARE(pn[0].operazione, "Emessa fattura numero 12 A  Data: 15/01/2024 ");
-    for (const Rata &r : rate(db, doc)) QCOMPARE(r.finanzia, 0);
+    for (const RataScadenze &r : rate(db, doc)) QCOMPARE(r.finanzia, 0);
 }
 
 // A rebuild never discards a payment unless the caller confirms it.
@@ -740,15 +740,15 @@ void TestServiziScadenze::ricostruzioneConPagate()
     QFETCH(bool, opzione);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     Doc d;
     d.metodo = metodo(db, 2);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     QVERIFY(!scadenze::haScadenzePagate(db.conn(), doc));
-    const QList<Rata> prima = rate(db, doc);
+    const QList<RataScadenze> prima = rate(db, doc);
     paga(db, prima[0], QDate(2024, 2, 10));
-    opzioni(db, opzione);
+    opzioniScadenze(db, opzione);
     const qint64 rigaDocumento = finanziaDelDocumento(db, doc);
     preparaDati(db.conn(), "insert into finanzia (Operazione, Entrata) values ('altro', 1)");
     QVERIFY(scadenze::haScadenzePagate(db.conn(), doc));
@@ -756,8 +756,8 @@ void TestServiziScadenze::ricostruzioneConPagate()
     const scadenze::Esito rifiutata = scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     QVERIFY(rifiutata.pagateConservate);
     QVERIFY(!rifiutata.eseguito);
-    const QList<Rata> tenute = rate(db, doc);
-    QCOMPARE(ids(tenute), ids(prima));
+    const QList<RataScadenze> tenute = rate(db, doc);
+    QCOMPARE(idsScadenze(tenute), idsScadenze(prima));
     QVERIFY(tenute[0].pagato);
     QCOMPARE(tenute[0].pagamento, "10/02/2024");
     QCOMPARE(righePrimaNota(db).size(), 3);
@@ -766,7 +766,7 @@ void TestServiziScadenze::ricostruzioneConPagate()
     const scadenze::Esito fatta = scadenze::generaScadenze(db.conn(), doc, d.genere, false, true);
     QVERIFY(fatta.eseguito);
     QCOMPARE(fatta.scadenzeEliminate, 2);
-    const QList<Rata> nuove = rate(db, doc);
+    const QList<RataScadenze> nuove = rate(db, doc);
     QCOMPARE(nuove.size(), 2);
     QVERIFY(nuove[0].id > prima[1].id);
     QVERIFY(!nuove[0].pagato);
@@ -774,7 +774,7 @@ void TestServiziScadenze::ricostruzioneConPagate()
     // The payment's row goes with its instalment; the document's row is made again with the
     // option, kept without it; other rows stay.
     QCOMPARE(righePrimaNota(db, QString("FatturaScadenze_Id = %1").arg(prima[0].id)).size(), 0);
-    const QList<Riga> delDocumento = righePrimaNota(db, QString("Fattura_ID = %1").arg(doc));
+    const QList<RigaScadenze> delDocumento = righePrimaNota(db, QString("Fattura_ID = %1").arg(doc));
     QCOMPARE(delDocumento.size(), 1);
     if (opzione)
         QVERIFY(delDocumento[0].id > rigaDocumento);
@@ -790,12 +790,12 @@ void TestServiziScadenze::aggiornamento()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, false);
+    opzioniScadenze(db, false);
     Doc d;
     d.metodo = metodo(db, 3);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
-    const QList<Rata> prima = rate(db, doc);
+    const QList<RataScadenze> prima = rate(db, doc);
     paga(db, prima[0], QDate(2024, 2, 14));
     preparaDati(db.conn(), "update FatturaScadenze set DataScadenza = :d where Id = :id", {{":d", QDate(2024, 3, 20)}, {":id", prima[1].id}});
     const qint64 altroMetodo = metodo(db, 3, {10, 20, 30});
@@ -804,10 +804,10 @@ void TestServiziScadenze::aggiornamento()
 
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, true);
     QVERIFY(e.eseguito);
-    QCOMPARE(e.scadenzeAggiornate, ids(prima).mid(1));
+    QCOMPARE(e.scadenzeAggiornate, idsScadenze(prima).mid(1));
     QVERIFY(e.scadenzeInserite.isEmpty());
-    const QList<Rata> dopo = rate(db, doc);
-    QCOMPARE(ids(dopo), ids(prima));
+    const QList<RataScadenze> dopo = rate(db, doc);
+    QCOMPARE(idsScadenze(dopo), idsScadenze(prima));
     // The paid 33.33 stays; 90 - 33.33 is shared over the two open instalments.
     QCOMPARE(::importi(dopo), (QList<qint64>{3333, 2834, 2833}));
     QCOMPARE(operazioni(dopo), (QStringList{prima[0].operazione,
@@ -871,7 +871,7 @@ void TestServiziScadenze::avvisoImportoDovuto()
     QFETCH(QString, avviso);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     Doc d;
     d.genere = Documento(genere);
     d.scissione = scissione;
@@ -880,7 +880,7 @@ void TestServiziScadenze::avvisoImportoDovuto()
     d.metodo = metodo(db, 2);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
-    for (const Rata &r : rate(db, doc)) paga(db, r, QDate(2024, 2, 14));
+    for (const RataScadenze &r : rate(db, doc)) paga(db, r, QDate(2024, 2, 14));
     // A split sale owes its net, the others their total (less the split VAT): each changes.
     preparaDati(db.conn(), "update fattura set TotFattura = 130, TotImponibile = 81.97 where ID = :id", {{":id", doc}});
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, true);
@@ -898,14 +898,14 @@ void TestServiziScadenze::aggiornamentoConPagate()
     QFETCH(QString, avviso);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     Doc d;
     d.metodo = metodo(db, numeroRate);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
-    const QList<Rata> prima = rate(db, doc);
+    const QList<RataScadenze> prima = rate(db, doc);
     for (int n : pagate) paga(db, prima[n - 1], QDate(2024, 2, 14));
-    const QList<Riga> pagamenti = righePrimaNota(db, "FatturaScadenze_Id is not null");
+    const QList<RigaScadenze> pagamenti = righePrimaNota(db, "FatturaScadenze_Id is not null");
     preparaDati(db.conn(), "update fattura set TotFattura = :t where ID = :id", {{":t", totale}, {":id", doc}});
 
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, true);
@@ -913,7 +913,7 @@ void TestServiziScadenze::aggiornamentoConPagate()
     QCOMPARE(e.eseguito, avviso.isEmpty());
     const QString testo = scadenze::avvisoScadenzeNonAggiornate(e);
     QVERIFY2(avviso.isEmpty() ? testo.isEmpty() : testo.contains(avviso), qPrintable(testo));
-    const QList<Rata> dopo = rate(db, doc);
+    const QList<RataScadenze> dopo = rate(db, doc);
     QCOMPARE(::importi(dopo), importi);
     for (int n : pagate) {
         QVERIFY(dopo[n - 1].pagato);
@@ -921,7 +921,7 @@ void TestServiziScadenze::aggiornamentoConPagate()
         QCOMPARE(dopo[n - 1].operazione, prima[n - 1].operazione);
     }
     // The payments in the cash book are as they were.
-    const QList<Riga> pagamentiDopo = righePrimaNota(db, "FatturaScadenze_Id is not null");
+    const QList<RigaScadenze> pagamentiDopo = righePrimaNota(db, "FatturaScadenze_Id is not null");
     QCOMPARE(pagamentiDopo.size(), pagamenti.size());
     for (int i = 0; i < pagamenti.size(); ++i) {
         QCOMPARE(pagamentiDopo[i].id, pagamenti[i].id);
@@ -965,7 +965,7 @@ void TestServiziScadenze::aggiornamentoRigheDiverse()
     QFETCH(int, inserite);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, false);
+    opzioniScadenze(db, false);
     Doc d;
     d.metodo = metodo(db, 3);
     const qint64 doc = documento(db, d);
@@ -976,10 +976,10 @@ void TestServiziScadenze::aggiornamentoRigheDiverse()
     const scadenze::Esito e = scadenze::generaScadenze(db.conn(), doc, d.genere, true);
     QCOMPARE(e.scadenzeInserite.size(), inserite);
     QCOMPARE(e.scadenzeAggiornate.size() + inserite, 3);
-    const QList<Rata> r = rate(db, doc);
+    const QList<RataScadenze> r = rate(db, doc);
     QList<qint64> n;
     QStringList s;
-    for (const Rata &x : r) n << x.numero, s << x.scadenza;
+    for (const RataScadenze &x : r) n << x.numero, s << x.scadenza;
     QCOMPARE(n, numeri);
     QCOMPARE(s, scadenze);
     QCOMPARE(::importi(r), importi);
@@ -1004,7 +1004,7 @@ void TestServiziScadenze::senzaMetodo()
     QFETCH(QVariant, metodo);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     Doc d;
     d.metodo = ::metodo(db, 0);
     const qint64 doc = documento(db, d);
@@ -1037,15 +1037,15 @@ void TestServiziScadenze::eliminaScadenze()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    opzioni(db, true);
+    opzioniScadenze(db, true);
     Doc d;
     d.metodo = metodo(db, 2);
     const qint64 doc = documento(db, d);
     scadenze::generaScadenze(db.conn(), doc, d.genere, false);
     const qint64 rigaDocumento = finanziaDelDocumento(db, doc);
-    const QList<Rata> r = rate(db, doc);
+    const QList<RataScadenze> r = rate(db, doc);
     paga(db, r[1], QDate(2024, 3, 1));
-    opzioni(db, false);
+    opzioniScadenze(db, false);
 
     const scadenze::Esito rifiutata = scadenze::eliminaScadenze(db.conn(), doc);
     QVERIFY(rifiutata.pagateConservate);
@@ -1057,7 +1057,7 @@ void TestServiziScadenze::eliminaScadenze()
     QCOMPARE(e.scadenzeEliminate, 2);
     QCOMPARE(e.primaNotaEliminate, 1);
     QVERIFY(rate(db, doc).isEmpty());
-    const QList<Riga> pn = righePrimaNota(db);
+    const QList<RigaScadenze> pn = righePrimaNota(db);
     QCOMPARE(pn.size(), 1);
     QCOMPARE(pn[0].id, rigaDocumento);
 

@@ -30,7 +30,7 @@ namespace {
 //  6 C  due 15/02/2026 paid 15/02   supplier 1
 //  7 B  due 01/04/2026 open         supplier 2
 //  8 B  due 02/03/2026 paid 03/03   supplier 2
-void archivio(TestDatabase &db)
+void archivioScadenziario(TestDatabase &db)
 {
     db::Connection &c = db.conn();
     preparaDati(c, "insert into Clienti (Id, NominativoVisualizzato) values (1, 'Bar Roma'), (2, 'D''Angelo')");
@@ -64,13 +64,13 @@ void archivioLungo(TestDatabase &db, int quante = 1000, bool documenti = false)
     db::Transaction t(c);
     const char *tipi[] = {"F", "N", "C", "B"};
     const auto data = [](const QDate &d) { return QStringLiteral("#%1/%2/%3#").arg(d.month()).arg(d.day()).arg(d.year()); };
-    QStringList righe;
+    QStringList righeScadenziario;
     for (int i = 0; i < quante; ++i) {
         const bool fornitore = i % 4 >= 2;
         const QString parte = QString::number(1 + i % 3 / 2);
         const QString scadenza = i % 97 == 0 ? QStringLiteral("null") : data(QDate(2025, 1, 1).addDays(i % 37));
         const bool pagata = (i / 4) % 2;
-        righe << QStringLiteral("(%1, %2, '%3', %4, %5, %6, %7, %8, %9, %10, 'Rata %11', %12, %13)")
+        righeScadenziario << QStringLiteral("(%1, %2, '%3', %4, %5, %6, %7, %8, %9, %10, 'Rata %11', %12, %13)")
                      .arg(100 + i)
                      .arg(i % 3)
                      .arg(QLatin1String(tipi[i % 4]))
@@ -82,18 +82,18 @@ void archivioLungo(TestDatabase &db, int quante = 1000, bool documenti = false)
                      .arg(i)
                      .arg(1 + i % 2)
                      .arg(i % 5 ? QStringLiteral("1") : QStringLiteral("null"));
-        if (righe.size() == 250 || i + 1 == quante) {
+        if (righeScadenziario.size() == 250 || i + 1 == quante) {
             preparaDati(c, "insert into FatturaScadenze (Id, Numero, Tipo, Fattura_ID, Cliente_id, Fornitore_id, DataScadenza, "
                            "DataPagamento, Pagato, Importo, Operazione, ModPagamento_Id, Banca_ID) values "
-                               + righe.join(u','));
-            righe.clear();
+                               + righeScadenziario.join(u','));
+            righeScadenziario.clear();
         }
     }
     for (int d = 0; documenti && d < 4000; ++d) {
-        righe << QStringLiteral("(%1, %2, %3, false, false)").arg(1000 + d).arg(d % 1000 % 333 + 1).arg(QLatin1String(d >= 2000 ? "true" : "false"));
-        if (righe.size() == 500) {
-            preparaDati(c, "insert into fattura (ID, Num, Carico, FattNota, Storico) values " + righe.join(u','));
-            righe.clear();
+        righeScadenziario << QStringLiteral("(%1, %2, %3, false, false)").arg(1000 + d).arg(d % 1000 % 333 + 1).arg(QLatin1String(d >= 2000 ? "true" : "false"));
+        if (righeScadenziario.size() == 500) {
+            preparaDati(c, "insert into fattura (ID, Num, Carico, FattNota, Storico) values " + righeScadenziario.join(u','));
+            righeScadenziario.clear();
         }
     }
     t.commit();
@@ -103,30 +103,30 @@ void archivioLungo(TestDatabase &db, int quante = 1000, bool documenti = false)
 // them in any order), and the total of their amounts.
 std::pair<QStringList, QString> mostrate(db::Query &q)
 {
-    QList<std::pair<QString, qint64>> righe;
+    QList<std::pair<QString, qint64>> righeScadenziario;
     common::Decimale totale;
     for (q.first(); !q.eof(); q.next()) {
-        righe << std::pair(q.fieldByName("DataScadenza").asString() + u'|' + q.fieldByName("Numero").asString(),
+        righeScadenziario << std::pair(q.fieldByName("DataScadenza").asString() + u'|' + q.fieldByName("Numero").asString(),
                            q.fieldByName("Id").asLargeInt());
         totale = totale + common::Decimale::daVariant(q.fieldByName("Importo").value());
     }
-    for (qsizetype a = 0; a < righe.size();) {
+    for (qsizetype a = 0; a < righeScadenziario.size();) {
         qsizetype b = a + 1;
-        while (b < righe.size() && righe[b].first == righe[a].first) ++b;
-        std::sort(righe.begin() + a, righe.begin() + b, [](const auto &x, const auto &y) { return x.second < y.second; });
+        while (b < righeScadenziario.size() && righeScadenziario[b].first == righeScadenziario[a].first) ++b;
+        std::sort(righeScadenziario.begin() + a, righeScadenziario.begin() + b, [](const auto &x, const auto &y) { return x.second < y.second; });
         a = b;
     }
     QStringList testo;
-    for (const auto &r : righe) testo << r.first + u' ' + QString::number(r.second);
+    for (const auto &r : righeScadenziario) testo << r.first + u' ' + QString::number(r.second);
     return std::pair(testo, totale.testo());
 }
 
-void opzione(TestDatabase &db, bool duplica)
+void opzioneScadenziario(TestDatabase &db, bool duplica)
 {
     preparaDati(db.conn(), "update opzioni set DuplicaFatturazioneInPrimaNota = :d", {{":d", duplica}});
 }
 
-QList<int> ids(TestDatabase &db, const QString &sql, const QString &filtro = QString())
+QList<int> idsScadenziario(TestDatabase &db, const QString &sql, const QString &filtro = QString())
 {
     db::Query q(&db.conn());
     q.setSql(sql);
@@ -139,7 +139,7 @@ QList<int> ids(TestDatabase &db, const QString &sql, const QString &filtro = QSt
 
 // An instalment as "paid|payment date|Finanzia_id|amount" and its cash-book rows as
 // "ID:Tipo:Data:Entrata:Uscita:Cliente:Fornitore:Mod:Banca:Fattura" ("-" for null).
-QString valore(const db::Field &f)
+QString valoreScadenziario(const db::Field &f)
 {
     if (f.isNull()) return QStringLiteral("-");
     return f.asString();
@@ -151,12 +151,12 @@ QString scadenza(TestDatabase &db, qint64 id)
     q.setSql("select * from FatturaScadenze where Id = :id");
     q.bind(":id", id);
     q.open();
-    return QStringList{valore(q.fieldByName("Pagato")), valore(q.fieldByName("DataPagamento")), valore(q.fieldByName("Finanzia_id")),
-                       valore(q.fieldByName("Importo"))}
+    return QStringList{valoreScadenziario(q.fieldByName("Pagato")), valoreScadenziario(q.fieldByName("DataPagamento")), valoreScadenziario(q.fieldByName("Finanzia_id")),
+                       valoreScadenziario(q.fieldByName("Importo"))}
         .join(u'|');
 }
 
-QStringList righe(TestDatabase &db, qint64 id)
+QStringList righeScadenziario(TestDatabase &db, qint64 id)
 {
     db::Query q(&db.conn());
     q.setSql("select * from finanzia where FatturaScadenze_Id = :id order by ID");
@@ -167,7 +167,7 @@ QStringList righe(TestDatabase &db, qint64 id)
         QStringList c;
         for (const char *campo : {"ID", "Tipo", "Data", "Entrata", "Uscita", "Cliente_id", "Fornitore_id", "ModPagamento_Id",
                                   "Banca_ID", "Fattura_ID", "Storico", "Corrispettivi"})
-            c << valore(q.fieldByName(campo));
+            c << valoreScadenziario(q.fieldByName(campo));
         l << c.join(u':');
     }
     return l;
@@ -204,9 +204,9 @@ void TestServiziScadenziario::viste()
     QFETCH(QString, titolo);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    QCOMPARE(ids(db, scadenziario::sqlVista(vista)), QList<int>{});
-    archivio(db);
-    QCOMPARE(ids(db, scadenziario::sqlVista(vista)), attese);
+    QCOMPARE(idsScadenziario(db, scadenziario::sqlVista(vista)), QList<int>{});
+    archivioScadenziario(db);
+    QCOMPARE(idsScadenziario(db, scadenziario::sqlVista(vista)), attese);
     QCOMPARE(scadenziario::titoloVista(vista), titolo);
     QCOMPARE(scadenziario::vistaFornitori(vista), vista == Vista::ScadenzeFornitori || vista == Vista::PagamentiFornitori);
 }
@@ -230,7 +230,7 @@ void TestServiziScadenziario::vistePerIndice()
     QFETCH(QString, indice);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioScadenziario(db);
     // Enough instalments that the server, knowing them, reads a page by the index rather than
     // sorting them all.
     archivioLungo(db, 20000);
@@ -256,7 +256,7 @@ void TestServiziScadenziario::periodoPerIndice()
     QFETCH(Vista, vista);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioScadenziario(db);
     archivioLungo(db, 20000);
     if (suServer()) preparaDati(db.conn(), "analyze FatturaScadenze");
     db::Query q(&db.conn());
@@ -324,7 +324,7 @@ void TestServiziScadenziario::vistaAPagine()
     QFETCH(QStringList, caselle);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioScadenziario(db);
     archivioLungo(db);
     scadenziario::CriteriRicerca c{caselle[0], caselle[1], caselle[2], caselle[3], caselle[4],
                                    caselle[5], caselle[6], caselle[7], caselle[8]};
@@ -377,7 +377,7 @@ void TestServiziScadenziario::numeroPerIndice()
     QFETCH(Vista, vista);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioScadenziario(db);
     archivioLungo(db, 20000, true);
     if (suServer()) {
         preparaDati(db.conn(), "analyze fattura");
@@ -465,7 +465,7 @@ void TestServiziScadenziario::filtro()
     }
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioScadenziario(db);
     db::Query q(&db.conn());
     q.setSql(scadenziario::sqlVista(vista));
     q.open();
@@ -535,18 +535,18 @@ void TestServiziScadenziario::salva()
     QFETCH(QStringList, primaNota);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
-    ::opzione(db, opzione);
+    archivioScadenziario(db);
+    opzioneScadenziario(db, opzione);
     // Instalment 2 was paid with the option on: its row, linked both ways (and a stray second one).
     preparaDati(db.conn(), "insert into finanzia (ID, Tipo, Data, Entrata, Uscita, Cliente_id, ModPagamento_Id, Banca_ID, Fattura_ID, "
                       "FatturaScadenze_Id, Storico, Corrispettivi) values (900, 'F', #3/12/2026#, 50, 0, 1, 1, 1, 10, 2, false, false)");
     preparaDati(db.conn(), "update FatturaScadenze set Finanzia_id = 900 where Id = 2");
-    const QStringList pagamentoDi2 = righe(db, 2);
+    const QStringList pagamentoDi2 = righeScadenziario(db, 2);
     const scadenziario::EsitoSalvataggio e =
         scadenziario::salvaScadenza(db.conn(), rata, posta(db, rata, pagamento.isValid() ? QVariant(pagamento) : QVariant(), importo));
     QVERIFY(e.salvato);
     QCOMPARE(e.pagata, pagamento.isValid());
-    QStringList trovate = righe(db, rata);
+    QStringList trovate = righeScadenziario(db, rata);
     QString s = scadenza(db, rata);
     if (opzione && pagamento.isValid()) {
         QCOMPARE(trovate.size(), 1);
@@ -561,7 +561,7 @@ void TestServiziScadenziario::salva()
     QCOMPARE(trovate, primaNota);
     // The other instalments and the cash book's other rows are untouched.
     QCOMPARE(scadenza(db, 4), QString("True|06/03/2026|0|20"));
-    if (rata != 2) QCOMPARE(righe(db, 2), pagamentoDi2);
+    if (rata != 2) QCOMPARE(righeScadenziario(db, 2), pagamentoDi2);
     QCOMPARE(db.scalar("select count(*) from finanzia").toInt(), (rata != 2 ? 1 : 0) + trovate.size());
 }
 
@@ -569,8 +569,8 @@ void TestServiziScadenziario::salvataggioRifiutato()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
-    opzione(db, true);
+    archivioScadenziario(db);
+    opzioneScadenziario(db, true);
     const scadenziario::EsitoSalvataggio e = scadenziario::salvaScadenza(db.conn(), 1, [&db] {
         preparaDati(db.conn(), "update FatturaScadenze set DataPagamento = #3/14/2026#, Importo = 1 where Id = 1");
         return false; // the post was refused
@@ -595,8 +595,8 @@ void TestServiziScadenziario::secondaScritturaFallita()
     QFETCH(QDate, pagamento);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
-    opzione(db, true);
+    archivioScadenziario(db);
+    opzioneScadenziario(db, true);
     preparaDati(db.conn(), "insert into finanzia (ID, Tipo, Data, Entrata, Uscita, Cliente_id, ModPagamento_Id, Banca_ID, Fattura_ID, "
                       "FatturaScadenze_Id) values (900, 'F', #3/12/2026#, 50, 0, 1, 1, 1, 10, 2)");
     preparaDati(db.conn(), "update FatturaScadenze set Finanzia_id = 900 where Id = 2");
@@ -612,7 +612,7 @@ void TestServiziScadenziario::secondaScritturaFallita()
                         .arg(QLatin1String(evento)));
     }
     const QString prima = scadenza(db, rata);
-    const QStringList righePrima = righe(db, 2);
+    const QStringList righePrima = righeScadenziario(db, 2);
     bool rifiutata = false;
     try {
         scadenziario::salvaScadenza(db.conn(), rata, posta(db, rata, pagamento.isValid() ? QVariant(pagamento) : QVariant(), 77));
@@ -622,7 +622,7 @@ void TestServiziScadenziario::secondaScritturaFallita()
     QVERIFY(rifiutata);
     // Both tables as they were: the instalment's own post is rolled back too.
     QCOMPARE(scadenza(db, rata), prima);
-    QCOMPARE(righe(db, 2), righePrima);
+    QCOMPARE(righeScadenziario(db, 2), righePrima);
     QCOMPARE(db.scalar("select count(*) from finanzia").toInt(), 1);
     // Nothing is left pending on the connection.
     QCOMPARE(preparaDati(db.conn(), "update FatturaScadenze set Note = 'ok' where Id = 1"), 1);

@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(sequestri::Ricerca)
 namespace {
 
 // Seizures 1-4 with owners, plates and release dates; quotes and invoices sharing plates.
-void archivio(TestDatabase &db)
+void archivioSequestri(TestDatabase &db)
 {
     auto &c = db.conn();
     preparaDati(c, "insert into Sequestri (Id, Numero, NumeroLettera, Data, Proprietario, AutoTarga, AutoModello, Matricola, "
@@ -33,7 +33,7 @@ void archivio(TestDatabase &db)
               "(4, 3, null, #1/5/2026#, 'Verdi', null, 'Clio', null, null, null, null, #2/10/2026#, false)");
 }
 
-QList<qint64> righe(TestDatabase &db, const QString &filtro)
+QList<qint64> righeSequestri(TestDatabase &db, const QString &filtro)
 {
     db::Query q(&db.conn());
     q.setSql("SELECT * from Sequestri order by Numero,NumeroLettera");
@@ -120,15 +120,15 @@ void TestServiziSequestri::filtroApplicato()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioSequestri(db);
     const auto filtro = [](auto riempi) {
         Ricerca x;
         riempi(x);
         return sequestri::filtroRegistro(x).filtro;
     };
     // "Released" is one thing: a date from 1900 on. Seizure 3 carries the zero date of old archives.
-    QCOMPARE(righe(db, filtro([](Ricerca &x) { x.dissequestrati = Dissequestrati::Si; })), (QList<qint64>{2, 4}));
-    QCOMPARE(righe(db, filtro([](Ricerca &x) { x.dissequestrati = Dissequestrati::No; })), (QList<qint64>{1, 3}));
+    QCOMPARE(righeSequestri(db, filtro([](Ricerca &x) { x.dissequestrati = Dissequestrati::Si; })), (QList<qint64>{2, 4}));
+    QCOMPARE(righeSequestri(db, filtro([](Ricerca &x) { x.dissequestrati = Dissequestrati::No; })), (QList<qint64>{1, 3}));
     // The print of the seizures not released (its own query, as the report program runs it) reads
     // the same rows.
     const stampe::Voce *stampa = stampe::voce(29);
@@ -140,15 +140,15 @@ void TestServiziSequestri::filtroApplicato()
     for (q.first(); !q.eof(); q.next()) stampati << q.fieldByName("AutoTarga").asString();
     QCOMPARE(stampati, (QStringList{"AB123CD", "XY555KK"}));
     // The end date takes its whole day, a seizure at 10.30 included.
-    QCOMPARE(righe(db, filtro([](Ricerca &x) { x.aData = "12/03/2024"; })), (QList<qint64>{1, 2}));
-    QCOMPARE(righe(db, filtro([](Ricerca &x) { x.daData = "13/03/2024"; })), (QList<qint64>{3, 4}));
-    QCOMPARE(righe(db, filtro([](Ricerca &x) { x.proprietario = "o'b"; })), QList<qint64>{1});
-    QCOMPARE(righe(db, filtro([](Ricerca &x) {
+    QCOMPARE(righeSequestri(db, filtro([](Ricerca &x) { x.aData = "12/03/2024"; })), (QList<qint64>{1, 2}));
+    QCOMPARE(righeSequestri(db, filtro([](Ricerca &x) { x.daData = "13/03/2024"; })), (QList<qint64>{3, 4}));
+    QCOMPARE(righeSequestri(db, filtro([](Ricerca &x) { x.proprietario = "o'b"; })), QList<qint64>{1});
+    QCOMPARE(righeSequestri(db, filtro([](Ricerca &x) {
                  x.targa = "AB";
                  x.ente = "Pol";
              })),
              QList<qint64>{1});
-    QCOMPARE(righe(db, filtro([](Ricerca &x) { x.daNumero = "7"; x.aNumero = "7"; })), (QList<qint64>{1, 2}));
+    QCOMPARE(righeSequestri(db, filtro([](Ricerca &x) { x.daNumero = "7"; x.aNumero = "7"; })), (QList<qint64>{1, 2}));
 }
 
 void TestServiziSequestri::prossimoNumero()
@@ -157,7 +157,7 @@ void TestServiziSequestri::prossimoNumero()
     TestDatabase db(TestDatabase::WithSchema);
     QCOMPARE(sequestri::prossimoNumero(db.conn()), qint64(1));
     // 7, 7 B and 12 of last year (history): numbers never restart.
-    archivio(db);
+    archivioSequestri(db);
     QCOMPARE(sequestri::prossimoNumero(db.conn()), qint64(13));
     preparaDati(db.conn(), "delete from Sequestri where Id = 3");
     QCOMPARE(sequestri::prossimoNumero(db.conn()), qint64(8));
@@ -167,7 +167,7 @@ void TestServiziSequestri::eliminaLiberaLeFatture()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioSequestri(db);
     auto &c = db.conn();
     preparaDati(c, "update Sequestri set Fattura_Id = 50, Fatturato = true, Preventivo_Id = 60 where Id = 1");
     preparaDati(c, "insert into fattura (ID, Num, Data, Sequestro_ID) values (50, 1, #3/20/2024#, 1), (51, 2, #3/21/2024#, 2)");
@@ -195,7 +195,7 @@ void TestServiziSequestri::documentoCollegato()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioSequestri(db);
     auto &c = db.conn();
     // Two quotes of plate AB123CD (case apart), one of another plate; the latest is taken.
     preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD'), "
@@ -239,7 +239,7 @@ void TestServiziSequestri::salvaECollega()
     QFETCH(QString, rifiuto);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioSequestri(db);
     auto &c = db.conn();
     if (documento) {
         preparaDati(c, "insert into PreventiTestata (ID, Numero, Data, Targa1) values (60, 15, #2/3/2023#, 'AB123CD')");
@@ -305,7 +305,7 @@ void TestServiziSequestri::abbinaTarghe()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioSequestri(db);
     auto &c = db.conn();
     // Seizure 1 (AB123CD): two quotes of its plate, two invoices of its plate. Seizure 2 (ab999zz):
     // already linked to quote 64, which stays; an invoice made from it and a later one of its

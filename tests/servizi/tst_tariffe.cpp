@@ -12,7 +12,7 @@ using namespace testing_support;
 namespace {
 
 // Four tariffs: 100 at 22%, 100 at 22% with 10% discount, 33.33 at 22%, 50 without VAT rate.
-void listino(TestDatabase &db)
+void listinoTariffe(TestDatabase &db)
 {
     auto &c = db.conn();
     preparaDati(c, QStringLiteral("insert into prezziar (Id, Descrizione, Prezzo, PrezzoCompleto, AliquotaIva, Sconto) "
@@ -102,7 +102,7 @@ void TestServiziTariffe::nuoviPrezzi()
 void TestServiziTariffe::cambiaSelezionate()
 {
     TestDatabase db(TestDatabase::WithSchema);
-    listino(db);
+    listinoTariffe(db);
     // Raise 1, 2, 3 and 4 by 10 percent: 4 has no VAT rate and keeps its final price.
     QCOMPARE(tariffe::cambiaPrezzi(db.conn(), {1, 2, 3, 4}, {true, true, 10}), 4);
     QCOMPARE(prezzi(db, 1), QStringLiteral("11000/13420"));
@@ -121,7 +121,7 @@ void TestServiziTariffe::cambiaSelezionate()
 void TestServiziTariffe::erroreNonCambiaNulla()
 {
     TestDatabase db(TestDatabase::WithSchema);
-    listino(db);
+    listinoTariffe(db);
     // The database refuses the third tariff of the selection.
     if (suServer()) {
         db.exec(QStringLiteral("create function blocca_tariffa() returns trigger as $$ begin "

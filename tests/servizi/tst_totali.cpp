@@ -13,16 +13,16 @@ using namespace testing_support;
 namespace {
 
 // One row of fattdett: quantity (null when empty), unit price, discount, VAT rate.
-struct Riga {
+struct RigaTotali {
     QString um;
     double prezzo;
     double sconto;
     double aliquota;
 };
 
-void inserisci(TestDatabase &db, qint64 fattura, const QList<Riga> &righe)
+void inserisci(TestDatabase &db, qint64 fattura, const QList<RigaTotali> &righe)
 {
-    for (const Riga &r : righe)
+    for (const RigaTotali &r : righe)
         preparaDati(db.conn(), QStringLiteral("insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva) "
                                          "values (%1, %2, %3, %4, %5)")
                               .arg(fattura)
@@ -36,29 +36,29 @@ void inserisci(TestDatabase &db, qint64 fattura, const QList<Riga> &righe)
 
 void TestServiziTotali::totaliDaRighe_data()
 {
-    QTest::addColumn<QList<Riga>>("righe");
+    QTest::addColumn<QList<RigaTotali>>("righe");
     QTest::addColumn<double>("imponibile");
     QTest::addColumn<double>("imposta");
-    QTest::newRow("two rows, one discounted") << QList<Riga>{{"2", 12.50, 10, 22}, {"1", 30, 0, 10}} << 52.50 << 7.95;
-    QTest::newRow("no rows") << QList<Riga>{} << 0.0 << 0.0;
-    QTest::newRow("empty quantity counts for nothing") << QList<Riga>{{"null", 100, 0, 10}, {"1", 10, 0, 22}} << 10.0 << 2.20;
+    QTest::newRow("two rows, one discounted") << QList<RigaTotali>{{"2", 12.50, 10, 22}, {"1", 30, 0, 10}} << 52.50 << 7.95;
+    QTest::newRow("no rows") << QList<RigaTotali>{} << 0.0 << 0.0;
+    QTest::newRow("empty quantity counts for nothing") << QList<RigaTotali>{{"null", 100, 0, 10}, {"1", 10, 0, 22}} << 10.0 << 2.20;
     // The rate keeps its decimals (a whole-number rate taxed 5.5% as 6%).
-    QTest::newRow("rate keeps its decimals") << QList<Riga>{{"1", 100, 0, 5.5}} << 100.0 << 5.50;
-    QTest::newRow("sums rounded once, not per row") << QList<Riga>{{"3", 3.333, 0, 22}, {"3", 3.333, 0, 22}} << 20.0 << 4.40;
-    QTest::newRow("half a cent away from zero") << QList<Riga>{{"1", 0.125, 0, 0}} << 0.13 << 0.0;
+    QTest::newRow("rate keeps its decimals") << QList<RigaTotali>{{"1", 100, 0, 5.5}} << 100.0 << 5.50;
+    QTest::newRow("sums rounded once, not per row") << QList<RigaTotali>{{"3", 3.333, 0, 22}, {"3", 3.333, 0, 22}} << 20.0 << 4.40;
+    QTest::newRow("half a cent away from zero") << QList<RigaTotali>{{"1", 0.125, 0, 0}} << 0.13 << 0.0;
     // Amounts whose binary double lies below the half cent: the decimal value decides.
-    QTest::newRow("1.005 to the cent") << QList<Riga>{{"1", 1.005, 0, 0}} << 1.01 << 0.0;
-    QTest::newRow("-1.005 to the cent") << QList<Riga>{{"-1", 1.005, 0, 0}} << -1.01 << 0.0;
-    QTest::newRow("10.05 at 10%") << QList<Riga>{{"1", 10.05, 0, 10}} << 10.05 << 1.01;
-    QTest::newRow("30.25 at 22%") << QList<Riga>{{"1", 30.25, 0, 22}} << 30.25 << 6.66;
-    QTest::newRow("67.50 less 10% at 22%") << QList<Riga>{{"1", 67.50, 10, 22}} << 60.75 << 13.37;
-    QTest::newRow("eight rows of 1.005 at 22%") << QList<Riga>(8, {"1", 1.005, 0, 22}) << 8.04 << 1.77;
-    QTest::newRow("quantity with decimals") << QList<Riga>{{"2.5", 0.57, 0, 22}} << 1.43 << 0.31;
+    QTest::newRow("1.005 to the cent") << QList<RigaTotali>{{"1", 1.005, 0, 0}} << 1.01 << 0.0;
+    QTest::newRow("-1.005 to the cent") << QList<RigaTotali>{{"-1", 1.005, 0, 0}} << -1.01 << 0.0;
+    QTest::newRow("10.05 at 10%") << QList<RigaTotali>{{"1", 10.05, 0, 10}} << 10.05 << 1.01;
+    QTest::newRow("30.25 at 22%") << QList<RigaTotali>{{"1", 30.25, 0, 22}} << 30.25 << 6.66;
+    QTest::newRow("67.50 less 10% at 22%") << QList<RigaTotali>{{"1", 67.50, 10, 22}} << 60.75 << 13.37;
+    QTest::newRow("eight rows of 1.005 at 22%") << QList<RigaTotali>(8, {"1", 1.005, 0, 22}) << 8.04 << 1.77;
+    QTest::newRow("quantity with decimals") << QList<RigaTotali>{{"2.5", 0.57, 0, 22}} << 1.43 << 0.31;
 }
 
 void TestServiziTotali::totaliDaRighe()
 {
-    QFETCH(QList<Riga>, righe);
+    QFETCH(QList<RigaTotali>, righe);
     QFETCH(double, imponibile);
     QFETCH(double, imposta);
     CoreSeams seams;
@@ -73,7 +73,7 @@ void TestServiziTotali::totaliDaRighe()
     // reads as no row at all, not as a row of 0.
     QStringList aliquote, attese;
     for (const documenti::RiepilogoIva &r : t.riepilogo) aliquote << QString::number(r.aliquota);
-    for (const Riga &r : righe)
+    for (const RigaTotali &r : righe)
         if (r.um != "null" && !attese.contains(QString::number(r.aliquota))) attese << QString::number(r.aliquota);
     aliquote.sort();
     attese.sort();
@@ -122,17 +122,17 @@ void TestServiziTotali::totaliScritti()
 // nor the e-invoice can hold: refused with its message, the stored totals untouched.
 void TestServiziTotali::importiOltreIlMassimo_data()
 {
-    QTest::addColumn<QList<Riga>>("righe");
+    QTest::addColumn<QList<RigaTotali>>("righe");
     QTest::addColumn<bool>("rifiutati");
-    QTest::newRow("largest quantity by largest price") << QList<Riga>{{"999999999.99", 999999999.99, 0, 22}} << true;
-    QTest::newRow("a row within, its VAT beyond") << QList<Riga>{{"1", 999999999999.99, 0, 22}} << true;
-    QTest::newRow("within, VAT included") << QList<Riga>{{"1", 819672131147.53, 0, 22}} << false;
-    QTest::newRow("a cent beyond, VAT included") << QList<Riga>{{"1", 819672131147.54, 0, 22}} << true;
+    QTest::newRow("largest quantity by largest price") << QList<RigaTotali>{{"999999999.99", 999999999.99, 0, 22}} << true;
+    QTest::newRow("a row within, its VAT beyond") << QList<RigaTotali>{{"1", 999999999999.99, 0, 22}} << true;
+    QTest::newRow("within, VAT included") << QList<RigaTotali>{{"1", 819672131147.53, 0, 22}} << false;
+    QTest::newRow("a cent beyond, VAT included") << QList<RigaTotali>{{"1", 819672131147.54, 0, 22}} << true;
 }
 
 void TestServiziTotali::importiOltreIlMassimo()
 {
-    QFETCH(QList<Riga>, righe);
+    QFETCH(QList<RigaTotali>, righe);
     QFETCH(bool, rifiutati);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);

@@ -18,18 +18,18 @@ using common::Vcard4;
 namespace {
 
 // A card with the given slots filled.
-Vcard4 carta(std::initializer_list<std::pair<int, QString>> campi)
+Vcard4 cartaVCard(std::initializer_list<std::pair<int, QString>> campi)
 {
     Vcard4 s;
-    for (const auto &[slot, testo] : campi) s.campi[slot] = testo;
+    for (const auto &[slot, testoVCard] : campi) s.campi[slot] = testoVCard;
     return s;
 }
 
-QString testo(TestDatabase &db, const QString &sql) { return db.scalar(sql).toString(); }
-int conta(TestDatabase &db, const QString &sql) { return db.scalar(sql).toInt(); }
+QString testoVCard(TestDatabase &db, const QString &sql) { return db.scalar(sql).toString(); }
+int contaVCard(TestDatabase &db, const QString &sql) { return db.scalar(sql).toInt(); }
 
 // Every customer's mapped columns, by displayed name: what a round trip must keep.
-QStringList clienti(TestDatabase &db)
+QStringList clientiVCard(TestDatabase &db)
 {
     db::Query q(&db.conn());
     q.setSql("select Clienti.*, ClientiCategoria.Descrizione as Categoria from Clienti left join ClientiCategoria "
@@ -50,7 +50,7 @@ QStringList clienti(TestDatabase &db)
 const int kNessunaDomanda = -1;
 
 // The question callback of the tests: records the questions and answers `skip`.
-struct Domande {
+struct DomandeVCard {
     bool salta = true;
     QStringList fatte;
     scambio_vcard::Domanda funzione()
@@ -124,26 +124,26 @@ void TestServiziVCardClienti::giroCompleto()
     QVERIFY(common::ScriviFileTesto(percorso, vcard_clienti::esporta(c, {3, 1, 2}), false));
 
     TestDatabase destinazione(TestDatabase::WithSchema);
-    Domande domande;
+    DomandeVCard domande;
     const QList<Vcard4> schede = common::LeggiVCard(percorso);
     QCOMPARE(schede.size(), 3);
     const scambio_vcard::Esito e = vcard_clienti::importa(destinazione.conn(), schede, scambio_vcard::Chiedi, domande.funzione());
     QCOMPARE(e.creati.size(), 3);
     QVERIFY(domande.fatte.isEmpty());
-    QCOMPARE(clienti(destinazione), clienti(origine));
+    QCOMPARE(clientiVCard(destinazione), clientiVCard(origine));
     // The category shared by two customers is created once.
-    QCOMPARE(conta(destinazione, "select count(*) from ClientiCategoria where Descrizione = 'Carrozzerie'"), 1);
+    QCOMPARE(contaVCard(destinazione, "select count(*) from ClientiCategoria where Descrizione = 'Carrozzerie'"), 1);
 
     // The same file again: every card finds the customer its UID's id names here, and the
     // question names the card's organisation or names.
-    const QStringList prima = clienti(destinazione);
+    const QStringList prima = clientiVCard(destinazione);
     const scambio_vcard::Esito ancora = vcard_clienti::importa(destinazione.conn(), schede, scambio_vcard::Chiedi, domande.funzione());
     QCOMPARE(ancora.saltati, 3);
     QCOMPARE(domande.fatte,
              QStringList({"Il Cliente :Comune di Como e' già presente in archivio: Come si vuole procedere ? Salto il Cliente ?",
                           "Il Cliente :Carrozzeria D'Amico e' già presente in archivio: Come si vuole procedere ? Salto il Cliente ?",
                           "Il Cliente :Verdi Anna e' già presente in archivio: Come si vuole procedere ? Salto il Cliente ?"}));
-    QCOMPARE(clienti(destinazione), prima);
+    QCOMPARE(clientiVCard(destinazione), prima);
 }
 
 void TestServiziVCardClienti::azione_data()
@@ -167,17 +167,17 @@ void TestServiziVCardClienti::azione()
     dueClienti(db);
     preparaDati(db.conn(), "update opzioni set AzioneImportazioneVCard = :a", {{":a", azione}});
     QCOMPARE(scambio_vcard::azioneImportazione(db.conn()), azione);
-    Domande domande;
+    DomandeVCard domande;
     domande.salta = risposta == 1;
     const scambio_vcard::Esito e = vcard_clienti::importa(
-        db.conn(), {carta({{5, "Rossi Srl"}, {8, "011 999"}}), carta({{5, "Nuovi Srl"}})},
+        db.conn(), {cartaVCard({{5, "Rossi Srl"}, {8, "011 999"}}), cartaVCard({{5, "Nuovi Srl"}})},
         scambio_vcard::azioneImportazione(db.conn()), domande.funzione());
     QCOMPARE(domande.fatte.size(), risposta == kNessunaDomanda ? 0 : 1);
-    QCOMPARE(testo(db, "select Telefono from Clienti where Id = 5"), aggiornato ? QString("011 999") : QString("011 5"));
+    QCOMPARE(testoVCard(db, "select Telefono from Clienti where Id = 5"), aggiornato ? QString("011 999") : QString("011 5"));
     QCOMPARE(e.aggiornati, aggiornato ? QList<qint64>{5} : QList<qint64>{});
     // A card that matches nobody is added whatever the option.
     QCOMPARE(e.creati.size(), 1);
-    QCOMPARE(conta(db, "select count(*) from Clienti where Cliente = 'Nuovi Srl'"), 1);
+    QCOMPARE(contaVCard(db, "select count(*) from Clienti where Cliente = 'Nuovi Srl'"), 1);
 }
 
 void TestServiziVCardClienti::uid_data()
@@ -208,24 +208,24 @@ void TestServiziVCardClienti::uid()
     QFETCH(int, aggiornato);
     TestDatabase db(TestDatabase::WithSchema);
     dueClienti(db);
-    Domande domande;
+    DomandeVCard domande;
     domande.salta = false;
-    const scambio_vcard::Esito e = vcard_clienti::importa(db.conn(), {carta({{39, uid}, {5, organizzazione}, {41, "dal file"}})},
+    const scambio_vcard::Esito e = vcard_clienti::importa(db.conn(), {cartaVCard({{39, uid}, {5, organizzazione}, {41, "dal file"}})},
                                                           scambio_vcard::Chiedi, domande.funzione());
-    QCOMPARE(conta(db, "select count(*) from Clienti"), aggiornato ? 2 : 3);
+    QCOMPARE(contaVCard(db, "select count(*) from Clienti"), aggiornato ? 2 : 3);
     if (aggiornato) {
         QCOMPARE(e.aggiornati, QList<qint64>{aggiornato});
         // The question names the card, not the stored customer.
         QCOMPARE(domande.fatte, QStringList{"Il Cliente :" + organizzazione
                                             + " e' già presente in archivio: Come si vuole procedere ? Salto il Cliente ?"});
-        QCOMPARE(testo(db, QString("select Cliente from Clienti where Id = %1").arg(aggiornato)), organizzazione);
+        QCOMPARE(testoVCard(db, QString("select Cliente from Clienti where Id = %1").arg(aggiornato)), organizzazione);
     } else {
         QCOMPARE(e.creati.size(), 1);
         QVERIFY(domande.fatte.isEmpty());
-        QCOMPARE(testo(db, QString("select Cliente from Clienti where Id = %1").arg(e.creati[0])), organizzazione);
+        QCOMPARE(testoVCard(db, QString("select Cliente from Clienti where Id = %1").arg(e.creati[0])), organizzazione);
     }
     // Only the customer named was touched.
-    QCOMPARE(conta(db, "select count(*) from Clienti where Note = 'dal file'"), 1);
+    QCOMPARE(contaVCard(db, "select count(*) from Clienti where Note = 'dal file'"), 1);
 }
 
 void TestServiziVCardClienti::nomi()
@@ -234,29 +234,29 @@ void TestServiziVCardClienti::nomi()
     preparaDati(db.conn(), "insert into Clienti (Id, Cognome, Nome, NominativoVisualizzato, Note) values "
                       "(1, 'D''Amico', 'Dell''Acqua', 'D''Amico Dell''Acqua', 'vecchio'), (2, 'Neri', null, 'Neri', 'solo cognome')");
     chiaviDopoRighe(db);
-    Domande domande;
+    DomandeVCard domande;
     domande.salta = false;
     const scambio_vcard::Esito e = vcard_clienti::importa(
         db.conn(),
-        {carta({{0, "D'Amico"}, {1, "Dell'Acqua"}, {41, "nuovo"}}),         // found by its names
-         carta({{0, "Rossi"}, {1, "Mario"}, {44, "1970-05-31"}}),             // new, the birthday shown
-         carta({{0, "Neri"}, {8, "055 1"}}),                                  // a family name alone names nobody
-         carta({{1, "Solo nome"}, {8, "055 2"}}),                             // no family name, no organisation: left out
-         carta({{39, "urn:uuid:1"}, {8, "055 3"}})},
+        {cartaVCard({{0, "D'Amico"}, {1, "Dell'Acqua"}, {41, "nuovo"}}),         // found by its names
+         cartaVCard({{0, "Rossi"}, {1, "Mario"}, {44, "1970-05-31"}}),             // new, the birthday shown
+         cartaVCard({{0, "Neri"}, {8, "055 1"}}),                                  // a family name alone names nobody
+         cartaVCard({{1, "Solo nome"}, {8, "055 2"}}),                             // no family name, no organisation: left out
+         cartaVCard({{39, "urn:uuid:1"}, {8, "055 3"}})},
         scambio_vcard::Chiedi, domande.funzione());
     QCOMPARE(e.aggiornati, QList<qint64>{1});
     QCOMPARE(e.creati.size(), 2);
     QCOMPARE(e.saltati, 2);
     QCOMPARE(domande.fatte, QStringList{"Il Cliente :D'Amico Dell'Acqua e' già presente in archivio: Come si vuole procedere ? "
                                         "Salto il Cliente ?"});
-    QCOMPARE(testo(db, "select Note from Clienti where Id = 1"), QString("nuovo"));
-    QCOMPARE(testo(db, "select Nome from Clienti where Id = 1"), QString("Dell'Acqua"));
-    QCOMPARE(testo(db, "select NominativoDocumenti from Clienti where Cognome = 'Rossi'"), QString("Rossi Mario"));
-    QCOMPARE(testo(db, "select NominativoVisualizzato from Clienti where Cognome = 'Rossi'"), QString("Rossi Mario - 1970-05-31"));
+    QCOMPARE(testoVCard(db, "select Note from Clienti where Id = 1"), QString("nuovo"));
+    QCOMPARE(testoVCard(db, "select Nome from Clienti where Id = 1"), QString("Dell'Acqua"));
+    QCOMPARE(testoVCard(db, "select NominativoDocumenti from Clienti where Cognome = 'Rossi'"), QString("Rossi Mario"));
+    QCOMPARE(testoVCard(db, "select NominativoVisualizzato from Clienti where Cognome = 'Rossi'"), QString("Rossi Mario - 1970-05-31"));
     // The customer with that family name is untouched; the card is a new customer.
-    QCOMPARE(testo(db, "select Telefono from Clienti where Id = 2"), QString());
-    QCOMPARE(testo(db, "select NominativoVisualizzato from Clienti where Telefono = '055 1'"), QString("Neri"));
-    QCOMPARE(conta(db, "select count(*) from Clienti where Telefono in ('055 2', '055 3')"), 0);
+    QCOMPARE(testoVCard(db, "select Telefono from Clienti where Id = 2"), QString());
+    QCOMPARE(testoVCard(db, "select NominativoVisualizzato from Clienti where Telefono = '055 1'"), QString("Neri"));
+    QCOMPARE(contaVCard(db, "select count(*) from Clienti where Telefono in ('055 2', '055 3')"), 0);
 }
 
 void TestServiziVCardClienti::comuneECategoria()
@@ -267,31 +267,31 @@ void TestServiziVCardClienti::comuneECategoria()
                       "(4, 'Officina', 'Officina', 'Paese mio', 77, '00000', 'XX')");
     preparaDati(db.conn(), "insert into ClientiCategoria (ID, Descrizione, ColoreCategoria) values (9, 'Privati', 255)");
     chiaviDopoRighe(db);
-    Domande domande;
+    DomandeVCard domande;
     domande.salta = false;
     vcard_clienti::importa(db.conn(),
-                           {carta({{5, "Nuova"}, {32, "MILANO"}, {47, "Carrozzerie"}}),
-                            carta({{5, "Altra"}, {32, "Milano"}, {47, "carrozzerie"}}),
-                            carta({{5, "Terza"}, {47, "Privati"}}),
-                            carta({{5, "Officina"}, {32, "Paese che non c'è"}, {30, "12345"}})},
+                           {cartaVCard({{5, "Nuova"}, {32, "MILANO"}, {47, "Carrozzerie"}}),
+                            cartaVCard({{5, "Altra"}, {32, "Milano"}, {47, "carrozzerie"}}),
+                            cartaVCard({{5, "Terza"}, {47, "Privati"}}),
+                            cartaVCard({{5, "Officina"}, {32, "Paese che non c'è"}, {30, "12345"}})},
                            scambio_vcard::Aggiorna, domande.funzione());
     // The town's key and its name as the towns hold it; postcode and province never from the town.
     QCOMPARE(db.scalar("select Comune_id from Clienti where Cliente = 'Nuova'").toLongLong(), milano);
-    QCOMPARE(testo(db, "select Citta from Clienti where Cliente = 'Nuova'"), QString("Milano"));
-    QCOMPARE(testo(db, "select Cap from Clienti where Cliente = 'Nuova'"), QString());
-    QCOMPARE(testo(db, "select Provincia from Clienti where Cliente = 'Nuova'"), QString());
+    QCOMPARE(testoVCard(db, "select Citta from Clienti where Cliente = 'Nuova'"), QString("Milano"));
+    QCOMPARE(testoVCard(db, "select Cap from Clienti where Cliente = 'Nuova'"), QString());
+    QCOMPARE(testoVCard(db, "select Provincia from Clienti where Cliente = 'Nuova'"), QString());
     // An unknown town leaves both columns; the postcode of the card is written.
-    QCOMPARE(testo(db, "select Citta from Clienti where Id = 4"), QString("Paese mio"));
-    QCOMPARE(conta(db, "select Comune_id from Clienti where Id = 4"), 77);
-    QCOMPARE(testo(db, "select Cap from Clienti where Id = 4"), QString("12345"));
+    QCOMPARE(testoVCard(db, "select Citta from Clienti where Id = 4"), QString("Paese mio"));
+    QCOMPARE(contaVCard(db, "select Comune_id from Clienti where Id = 4"), 77);
+    QCOMPARE(testoVCard(db, "select Cap from Clienti where Id = 4"), QString("12345"));
     // A new category is created once and reused; an existing one is taken as it is.
-    QCOMPARE(conta(db, "select count(*) from ClientiCategoria where Descrizione = 'Carrozzerie'"), 1);
-    QCOMPARE(conta(db, "select count(*) from Clienti where Categoria_ID = (select ID from ClientiCategoria where Descrizione = "
+    QCOMPARE(contaVCard(db, "select count(*) from ClientiCategoria where Descrizione = 'Carrozzerie'"), 1);
+    QCOMPARE(contaVCard(db, "select count(*) from Clienti where Categoria_ID = (select ID from ClientiCategoria where Descrizione = "
                        "'Carrozzerie')"),
              2);
-    QCOMPARE(conta(db, "select Categoria_ID from Clienti where Cliente = 'Terza'"), 9);
-    QCOMPARE(conta(db, "select count(*) from ClientiCategoria"), 2);
-    QCOMPARE(conta(db, "select ColoreCategoria from Clienti where Cliente = 'Terza'"), 0);
+    QCOMPARE(contaVCard(db, "select Categoria_ID from Clienti where Cliente = 'Terza'"), 9);
+    QCOMPARE(contaVCard(db, "select count(*) from ClientiCategoria"), 2);
+    QCOMPARE(contaVCard(db, "select ColoreCategoria from Clienti where Cliente = 'Terza'"), 0);
 }
 
 void TestServiziVCardClienti::slotVuoti()
@@ -302,20 +302,20 @@ void TestServiziVCardClienti::slotVuoti()
                       "(3, 'Bar Sport', 'Bar Sport (centro)', 'Bar Sport', 'Gialli', 'Ugo', '011 1', 'bar@sport.it', 'Via Po', '2', "
                       "'nota', 'retro', 4)");
     chiaviDopoRighe(db);
-    Domande domande;
-    const QString prima = clienti(db).join('\n');
-    vcard_clienti::importa(db.conn(), {carta({{39, "PellavantoriaC3"}, {5, "Bar Sport"}})}, scambio_vcard::Aggiorna,
+    DomandeVCard domande;
+    const QString prima = clientiVCard(db).join('\n');
+    vcard_clienti::importa(db.conn(), {cartaVCard({{39, "PellavantoriaC3"}, {5, "Bar Sport"}})}, scambio_vcard::Aggiorna,
                            domande.funzione());
     // Only the names from the organisation are written; every other stored value stays.
-    QCOMPARE(testo(db, "select NominativoVisualizzato from Clienti where Id = 3"), QString("Bar Sport"));
-    QCOMPARE(testo(db, "select Telefono & '/' & EMail & '/' & Via & '/' & Numero & '/' & Note & '/' & DestinazioneMerce "
+    QCOMPARE(testoVCard(db, "select NominativoVisualizzato from Clienti where Id = 3"), QString("Bar Sport"));
+    QCOMPARE(testoVCard(db, "select Telefono & '/' & EMail & '/' & Via & '/' & Numero & '/' & Note & '/' & DestinazioneMerce "
                        "& '/' & Cognome & '/' & Nome & '/' & Categoria_ID from Clienti where Id = 3"),
              QString("011 1/bar@sport.it/Via Po/2/nota/retro/Gialli/Ugo/4"));
-    QVERIFY(prima != clienti(db).join('\n'));
+    QVERIFY(prima != clientiVCard(db).join('\n'));
     // A street that our export wrote with " N°" and no number leaves the stored number.
-    vcard_clienti::importa(db.conn(), {carta({{39, "PellavantoriaC3"}, {5, "Bar Sport"}, {28, "Via Dora N°"}})},
+    vcard_clienti::importa(db.conn(), {cartaVCard({{39, "PellavantoriaC3"}, {5, "Bar Sport"}, {28, "Via Dora N°"}})},
                            scambio_vcard::Aggiorna, domande.funzione());
-    QCOMPARE(testo(db, "select Via & '/' & Numero from Clienti where Id = 3"), QString("Via Dora/2"));
+    QCOMPARE(testoVCard(db, "select Via & '/' & Numero from Clienti where Id = 3"), QString("Via Dora/2"));
 }
 
 void TestServiziVCardClienti::fileSenzaSchede()
@@ -324,15 +324,15 @@ void TestServiziVCardClienti::fileSenzaSchede()
     dueClienti(db);
     const QString vuoto = QDir(db.folder()).filePath("vuoto.vcf");
     QVERIFY(common::ScriviFileTesto(vuoto, "nessuna scheda qui\r\n", false));
-    Domande domande;
-    const QStringList prima = clienti(db);
+    DomandeVCard domande;
+    const QStringList prima = clientiVCard(db);
     QCOMPARE(vcard_clienti::importa(db.conn(), common::LeggiVCard(vuoto), scambio_vcard::Aggiorna, domande.funzione()).creati.size(), 0);
     // Every card left out: nothing either.
-    const scambio_vcard::Esito e = vcard_clienti::importa(db.conn(), {carta({{1, "Mario"}}), carta({{8, "011"}})},
+    const scambio_vcard::Esito e = vcard_clienti::importa(db.conn(), {cartaVCard({{1, "Mario"}}), cartaVCard({{8, "011"}})},
                                                           scambio_vcard::Aggiorna, domande.funzione());
     QCOMPARE(e.saltati, 2);
-    QCOMPARE(clienti(db), prima);
-    QCOMPARE(conta(db, "select count(*) from ClientiCategoria"), 0);
+    QCOMPARE(clientiVCard(db), prima);
+    QCOMPARE(contaVCard(db, "select count(*) from ClientiCategoria"), 0);
 }
 
 void TestServiziVCardClienti::erroreAMetaNonScriveNulla()
@@ -341,23 +341,23 @@ void TestServiziVCardClienti::erroreAMetaNonScriveNulla()
     dueClienti(db);
     // Two customers with one telephone are refused here, as any database error would stop the file.
     db.exec("CREATE UNIQUE INDEX ux_prova_telefono ON Clienti (Telefono)");
-    const QStringList prima = clienti(db);
-    const QList<Vcard4> schede{carta({{5, "Primo Nuovo"}, {47, "Categoria nuova"}, {8, "02 1"}}),
-                               carta({{39, "PellavantoriaC12"}, {5, "Bianchi Spa"}, {41, "aggiornato"}}),
-                               carta({{5, "Secondo Nuovo"}, {8, "011 5"}}), // the telephone of customer 5
-                               carta({{5, "Mai letto"}})};
-    Domande domande;
+    const QStringList prima = clientiVCard(db);
+    const QList<Vcard4> schede{cartaVCard({{5, "Primo Nuovo"}, {47, "Categoria nuova"}, {8, "02 1"}}),
+                               cartaVCard({{39, "PellavantoriaC12"}, {5, "Bianchi Spa"}, {41, "aggiornato"}}),
+                               cartaVCard({{5, "Secondo Nuovo"}, {8, "011 5"}}), // the telephone of customer 5
+                               cartaVCard({{5, "Mai letto"}})};
+    DomandeVCard domande;
     QVERIFY_THROWS_EXCEPTION(db::DbError, vcard_clienti::importa(db.conn(), schede, scambio_vcard::Aggiorna, domande.funzione()));
-    QCOMPARE(clienti(db), prima);
-    QCOMPARE(conta(db, "select count(*) from ClientiCategoria"), 0);
-    QCOMPARE(conta(db, "select count(*) from Clienti"), 2);
+    QCOMPARE(clientiVCard(db), prima);
+    QCOMPARE(contaVCard(db, "select count(*) from ClientiCategoria"), 0);
+    QCOMPARE(contaVCard(db, "select count(*) from Clienti"), 2);
 
     // A question that fails (the window asking it gone) leaves nothing either.
     db.exec("DROP INDEX ux_prova_telefono");
     const scambio_vcard::Domanda guasta = [](const QString &) -> bool { throw std::runtime_error("finestra chiusa"); };
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, vcard_clienti::importa(db.conn(), schede, scambio_vcard::Chiedi, guasta));
-    QCOMPARE(clienti(db), prima);
-    QCOMPARE(conta(db, "select count(*) from ClientiCategoria"), 0);
+    QCOMPARE(clientiVCard(db), prima);
+    QCOMPARE(contaVCard(db, "select count(*) from ClientiCategoria"), 0);
 }
 
 void TestServiziVCardClienti::domandePrimaDiScrivere()
@@ -370,7 +370,7 @@ void TestServiziVCardClienti::domandePrimaDiScrivere()
     // the first: the import holds no lock while a question is open.
     QStringList fatte;
     const scambio_vcard::Esito e = vcard_clienti::importa(
-        db.conn(), {carta({{5, "Rossi Srl"}, {41, "dal file"}}), carta({{5, "Bianchi Spa"}, {41, "dal file"}})},
+        db.conn(), {cartaVCard({{5, "Rossi Srl"}, {41, "dal file"}}), cartaVCard({{5, "Bianchi Spa"}, {41, "dal file"}})},
         scambio_vcard::Chiedi, [&](const QString &d) {
             fatte << d;
             if (fatte.size() == 2) preparaDati(altra, "update Clienti set Telefono = 'altra postazione' where Id = 5");
@@ -378,8 +378,8 @@ void TestServiziVCardClienti::domandePrimaDiScrivere()
         });
     QCOMPARE(fatte.size(), 2);
     QCOMPARE(e.aggiornati, QList<qint64>({5, 12}));
-    QCOMPARE(testo(db, "select Telefono from Clienti where Id = 5"), QString("altra postazione"));
-    QCOMPARE(conta(db, "select count(*) from Clienti where Note = 'dal file'"), 2);
+    QCOMPARE(testoVCard(db, "select Telefono from Clienti where Id = 5"), QString("altra postazione"));
+    QCOMPARE(contaVCard(db, "select count(*) from Clienti where Note = 'dal file'"), 2);
 }
 
 void TestServiziVCardClienti::moltiClientiUnaVolta()
@@ -388,17 +388,17 @@ void TestServiziVCardClienti::moltiClientiUnaVolta()
     // card finds the record the one before it wrote.
     TestDatabase db(TestDatabase::WithSchema);
     dueClienti(db);
-    const QList<Vcard4> schede{carta({{5, "Nuova Srl"}, {8, "1"}}), carta({{5, "Nuova Srl"}, {8, "2"}}),
-                               carta({{39, "PellavantoriaC12"}, {5, "Verdi Snc"}}), carta({{5, "Bianchi Spa"}, {8, "3"}}),
-                               carta({{5, "Verdi Snc"}, {8, "4"}}), carta({{0, "Neri"}, {1, "Anna"}}),
-                               carta({{0, "Neri"}, {1, "Anna"}, {8, "5"}})};
+    const QList<Vcard4> schede{cartaVCard({{5, "Nuova Srl"}, {8, "1"}}), cartaVCard({{5, "Nuova Srl"}, {8, "2"}}),
+                               cartaVCard({{39, "PellavantoriaC12"}, {5, "Verdi Snc"}}), cartaVCard({{5, "Bianchi Spa"}, {8, "3"}}),
+                               cartaVCard({{5, "Verdi Snc"}, {8, "4"}}), cartaVCard({{0, "Neri"}, {1, "Anna"}}),
+                               cartaVCard({{0, "Neri"}, {1, "Anna"}, {8, "5"}})};
     const scambio_vcard::Esito e = vcard_clienti::importa(db.conn(), schede, scambio_vcard::Aggiorna, {});
     QCOMPARE(e.creati.size(), 3); // Nuova Srl, Bianchi Spa (12 was renamed first), Neri Anna
     QCOMPARE(e.aggiornati.size(), 4);
-    QCOMPARE(conta(db, "select count(*) from Clienti"), 5);
-    QCOMPARE(testo(db, "select Telefono from Clienti where Cliente = 'Nuova Srl'"), QString("2"));
-    QCOMPARE(testo(db, "select Telefono from Clienti where Id = 12"), QString("4"));
-    QCOMPARE(testo(db, "select Cliente from Clienti where Id = 12"), QString("Verdi Snc"));
-    QCOMPARE(testo(db, "select Telefono from Clienti where Cliente = 'Bianchi Spa'"), QString("3"));
-    QCOMPARE(testo(db, "select Telefono from Clienti where Cognome = 'Neri'"), QString("5"));
+    QCOMPARE(contaVCard(db, "select count(*) from Clienti"), 5);
+    QCOMPARE(testoVCard(db, "select Telefono from Clienti where Cliente = 'Nuova Srl'"), QString("2"));
+    QCOMPARE(testoVCard(db, "select Telefono from Clienti where Id = 12"), QString("4"));
+    QCOMPARE(testoVCard(db, "select Cliente from Clienti where Id = 12"), QString("Verdi Snc"));
+    QCOMPARE(testoVCard(db, "select Telefono from Clienti where Cliente = 'Bianchi Spa'"), QString("3"));
+    QCOMPARE(testoVCard(db, "select Telefono from Clienti where Cognome = 'Neri'"), QString("5"));
 }

@@ -17,7 +17,7 @@ namespace {
 
 // Tank 1 of 1000 litres and tank 2 of 300; vehicle 10 with refuelling 100 (0 litres, tank 1),
 // as a new refuelling is stored before its editor opens; vehicle 20 with rows of its own.
-void archivio(TestDatabase &db)
+void archivioVetture(TestDatabase &db)
 {
     auto &c = db.conn();
     preparaDati(c, "insert into Carburanti (ID, Descrizione, Prezzo) values (1, 'Gasolio', 1.5), (2, 'Gratis', 0), (3, 'Senza prezzo', null)");
@@ -66,7 +66,7 @@ void TestServiziVetture::scortaCisterna()
     QFETCH(double, attesa);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioVetture(db);
     for (double litri : salvataggi) {
         const auto esito = rifornimenti::salva(db.conn(), 100, opzione, posta(db, litri));
         QVERIFY(esito.salvato);
@@ -85,7 +85,7 @@ void TestServiziVetture::salvataggioRifiutatoNonMuove()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioVetture(db);
     QVERIFY(rifornimenti::salva(db.conn(), 100, true, posta(db, 40)).salvato);
     // A refused post leaves the row and the stock as they were, even what it wrote first.
     const auto rifiutato = rifornimenti::salva(db.conn(), 100, true, [&] {
@@ -135,7 +135,7 @@ void TestServiziVetture::eliminaConCisternaRifiutata()
     QFETCH(bool, vettura);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioVetture(db);
     auto &c = db.conn();
     preparaDati(c, "update VettureCarburante set Litri = 30 where ID = 100");
     preparaDati(c, "insert into VettureCosti (Vettura_ID, Importo) values (10, 120)");
@@ -168,7 +168,7 @@ void TestServiziVetture::eliminaVettura()
     QFETCH(double, attesa);
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioVetture(db);
     auto &c = db.conn();
     preparaDati(c, "delete from VettureCarburante");
     preparaDati(c, "insert into VettureCarburante (Vettura_ID, Data, Litri, Cisterna_ID) values (10, #3/1/2026#, 30.5, 1), "
@@ -223,7 +223,7 @@ void TestServiziVetture::totaliETarghe()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioVetture(db);
     auto &c = db.conn();
     // Without rows the totals are empty.
     vetture::Totali t = vetture::totali(c, 20);
@@ -258,7 +258,7 @@ void TestServiziVetture::prezzi()
 {
     CoreSeams seams;
     TestDatabase db(TestDatabase::WithSchema);
-    archivio(db);
+    archivioVetture(db);
     auto &c = db.conn();
     QCOMPARE(rifornimenti::prezzoCarburante(c, 10).value_or(-1), 1.5);
     QCOMPARE(rifornimenti::prezzoCarburante(c, 20).value_or(-1), 0.0);
@@ -284,7 +284,7 @@ void TestDuePostazioniCisterna::rifornimentiSimultanei()
 {
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    archivio(d);
+    archivioVetture(d);
     preparaDati(d.conn(), "delete from VettureCarburante");
     // Each workstation saves its own refuellings from tank 1 (and gives some back) as fast
     // as it can, at the same moment: every litre counts.

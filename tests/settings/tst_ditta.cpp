@@ -21,7 +21,7 @@
 
 namespace {
 
-void avvia(const QStringList &prima = {})
+void avviaDitta(const QStringList &prima = {})
 {
     g_banco = std::make_unique<banco::Banco>(
         QStringList{QStringLiteral("frmDitta")},
@@ -30,14 +30,14 @@ void avvia(const QStringList &prima = {})
             + prima);
 }
 
-void scrivi(QLineEdit *e, const QString &testo)
+void scriviDitta(QLineEdit *e, const QString &testo)
 {
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, testo);
 }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliDitta(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -55,13 +55,13 @@ void TestDitta::cleanup()
 
 void TestDitta::chiusuraNonLasciaModifichePendenti()
 {
-    avvia();
+    avviaDitta();
     ambiente::conModale([] { frmDitta->apri(); },
                         [&](QWidget *w) {
                             QCOMPARE(w, static_cast<QWidget *>(frmDitta));
                             QCOMPARE(w->windowTitle(), QStringLiteral("Ditta"));
-                            scrivi(frmDitta->DBEdit1, "Soccorso Rossi srl");
-                            scrivi(frmDitta->DBEdit10, "RSSMRA70A01H501U");
+                            scriviDitta(frmDitta->DBEdit1, "Soccorso Rossi srl");
+                            scriviDitta(frmDitta->DBEdit10, "RSSMRA70A01H501U");
                             // Closed with the window's close box while the last box is still being typed.
                             frmDitta->close();
                             QVERIFY(!frmDitta->isVisible());
@@ -76,7 +76,7 @@ void TestDitta::chiusuraNonLasciaModifichePendenti()
                         [&](QWidget *) {
                             QVERIFY(frmDitta->bitSalva->isVisible());
                             QCOMPARE(frmDitta->bitSalva->text(), QStringLiteral("salva"));
-                            scrivi(frmDitta->DBEdit1, "Rossi Soccorso");
+                            scriviDitta(frmDitta->DBEdit1, "Rossi Soccorso");
                             frmDitta->bitSalva->click();
                             QVERIFY(frmDitta->isVisible());
                             QCOMPARE(valore("select RagSoc from ditta").toString(), QString("Rossi Soccorso"));
@@ -87,13 +87,13 @@ void TestDitta::chiusuraNonLasciaModifichePendenti()
 
 void TestDitta::tabellaVuotaRicevePrimaRiga()
 {
-    avvia({QStringLiteral("delete from ditta")});
+    avviaDitta({QStringLiteral("delete from ditta")});
     // Opened and closed untouched: no row is made.
     ambiente::conModale([] { frmDitta->apri(); }, [&](QWidget *) { frmDitta->close(); });
     QCOMPARE(valore("select count(*) from ditta").toInt(), 0);
     ambiente::conModale([] { frmDitta->apri(); },
                         [&](QWidget *) {
-                            scrivi(frmDitta->DBEdit1, "Nuova Ditta");
+                            scriviDitta(frmDitta->DBEdit1, "Nuova Ditta");
                             frmDitta->close();
                         });
     QCOMPARE(valore("select count(*) from ditta").toInt(), 1);
@@ -103,7 +103,7 @@ void TestDitta::tabellaVuotaRicevePrimaRiga()
 
 void TestDitta::partitaIvaAvvisaEResta()
 {
-    avvia();
+    avviaDitta();
     ambiente::conModale([] { frmDitta->apri(); },
                         [&](QWidget *w) {
                             QVERIFY(QTest::qWaitForWindowActive(w));
@@ -114,7 +114,7 @@ void TestDitta::partitaIvaAvvisaEResta()
                             for (const char *piva : {"01234567891", "DE123456789"}) {
                                 dialoghi().expectMessage(
                                     QString::fromUtf8("Attenzione la partita Iva appena inserita non è valida!!!"));
-                                scrivi(frmDitta->DBEdit8, QString::fromLatin1(piva));
+                                scriviDitta(frmDitta->DBEdit8, QString::fromLatin1(piva));
                                 frmDitta->DBEdit10->setFocus();
                                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(frmDitta->DBEdit10));
                             }
@@ -122,7 +122,7 @@ void TestDitta::partitaIvaAvvisaEResta()
                             frmDitta->bitSalva->click();
                             QCOMPARE(valore("select PIva from ditta").toString(), QString("DE123456789"));
                             // A valid number: nothing said.
-                            scrivi(frmDitta->DBEdit8, "01234567897");
+                            scriviDitta(frmDitta->DBEdit8, "01234567897");
                             frmDitta->DBEdit10->setFocus();
                             frmDitta->close();
                         });
@@ -133,14 +133,14 @@ void TestDitta::partitaIvaAvvisaEResta()
 
 void TestDitta::comuneECancella()
 {
-    avvia({QStringLiteral("update ditta set Via = 'Via Roma', Numero = '5'")});
+    avviaDitta({QStringLiteral("update ditta set Via = 'Via Roma', Numero = '5'")});
     ambiente::conModale([] { frmDitta->apri(); },
                         [&](QWidget *) {
-                            scegli(frmDitta->DBLookupComboBox1, "Borgo Prova");
+                            scegliDitta(frmDitta->DBLookupComboBox1, "Borgo Prova");
                             QCOMPARE(frmDitta->DBEdit4->text(), QString("12345"));
                             QCOMPARE(frmDitta->DBEdit5->text(), QString("BP"));
                             // A town without postcode keeps the one there, and still brings its province.
-                            scegli(frmDitta->DBLookupComboBox1, "Senza Cap");
+                            scegliDitta(frmDitta->DBLookupComboBox1, "Senza Cap");
                             QCOMPARE(frmDitta->DBEdit4->text(), QString("12345"));
                             QCOMPARE(frmDitta->DBEdit5->text(), QString("SC"));
                             frmDitta->bitSalva->click();
@@ -165,7 +165,7 @@ void TestCaricaDitta::nomeNellaFinestraPrincipale()
     ambiente::conModale([] { Form1->Button2->click(); },
                         [&](QWidget *w) {
                             QCOMPARE(w, static_cast<QWidget *>(frmDitta));
-                            scrivi(frmDitta->DBEdit1, "Autosoccorso Bianchi");
+                            scriviDitta(frmDitta->DBEdit1, "Autosoccorso Bianchi");
                             frmDitta->close();
                         });
     QCOMPARE(Form1->Label1->text(), QStringLiteral("Autosoccorso Bianchi"));

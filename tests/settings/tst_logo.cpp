@@ -23,13 +23,13 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> g_dir;
 
-void avvia()
+void avviaLogo()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     g_banco = std::make_unique<banco::Banco>(QStringList{QStringLiteral("frmOpzioni")});
 }
 
-testing_support::ScriptedLauncher &launcher() { return static_cast<testing_support::ScriptedLauncher &>(ui::Launcher::instance()); }
+testing_support::ScriptedLauncher &launcherLogo() { return static_cast<testing_support::ScriptedLauncher &>(ui::Launcher::instance()); }
 QString percorso(const QString &nome) { return g_dir->path() + u'/' + nome; }
 
 // A picture of one colour, written in the format its name asks.
@@ -50,7 +50,7 @@ QString cartellaSane()
     return dir.path();
 }
 
-void scrivi(const QString &file, const QByteArray &testo)
+void scriviLogo(const QString &file, const QByteArray &testo)
 {
     QFile f(cartellaSane() + u'/' + file);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -61,9 +61,9 @@ void scrivi(const QString &file, const QByteArray &testo)
 // 157 by 196 pixels (8 by 10 cm at 50 dpi).
 void scannerDiProva(const QByteArray &configurazione)
 {
-    scrivi(QStringLiteral("dll.conf"), "test\n");
+    scriviLogo(QStringLiteral("dll.conf"), "test\n");
     // A configuration file replaces every default: the resolution is given too.
-    scrivi(QStringLiteral("test.conf"), "number_of_devices 1\nresolution_min 1.0\nresolution_max 1200.0\n"
+    scriviLogo(QStringLiteral("test.conf"), "number_of_devices 1\nresolution_min 1.0\nresolution_max 1200.0\n"
                                         "resolution_quant 1.0\nresolution 50.0\n" + configurazione);
 }
 
@@ -115,7 +115,7 @@ void TestLogo::adattaAlRiquadro()
 
 void TestLogo::caricaPngEJpeg()
 {
-    avvia();
+    avviaLogo();
     const QString png = immagine("logo.png", Qt::red);
     const QString jpeg = immagine("LOGO.JPEG", Qt::blue, QSize(90, 90), "JPEG");
     sulLogo([&](TfrmOpzioni *o) {
@@ -137,7 +137,7 @@ void TestLogo::caricaPngEJpeg()
 
 void TestLogo::estensioneNonAccettataNonCarica()
 {
-    avvia();
+    avviaLogo();
     const QString png = immagine("logo.png", Qt::red);
     const QString gif = immagine("altro.gif", Qt::green, QSize(10, 10), "PNG");
     sulLogo([&](TfrmOpzioni *o) {
@@ -153,7 +153,7 @@ void TestLogo::estensioneNonAccettataNonCarica()
 
 void TestLogo::fileIllegibileAvvisa()
 {
-    avvia();
+    avviaLogo();
     const QString rotto = percorso("rotto.png");
     QFile f(rotto);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -184,7 +184,7 @@ void TestLogo::salvaComeImmagine()
     QFETCH(QString, nome);
     QFETCH(QString, file);
     QFETCH(QByteArray, inizio);
-    avvia();
+    avviaLogo();
     const QString png = immagine("origine.png", Qt::red);
     sulLogo([&](TfrmOpzioni *o) {
         // Without a logo nothing is asked.
@@ -203,7 +203,7 @@ void TestLogo::salvaComeImmagine()
 
 void TestLogo::cancellaESalva()
 {
-    avvia();
+    avviaLogo();
     const QString png = immagine("logo.png", Qt::red);
     sulLogo([&](TfrmOpzioni *o) {
         dialoghi().queueOpenFile(png);
@@ -219,21 +219,21 @@ void TestLogo::cancellaESalva()
 
 void TestLogo::modificaApreLogoMaga()
 {
-    avvia();
+    avviaLogo();
     // The program's folder is the test's own.
     static_cast<testing_support::FakeWorkstation &>(ui::Workstation::instance()).folder = g_dir->path();
     const QString file = percorso("LogoMaga.bmp");
     dialoghi().expectMessage(QStringLiteral("LogoMaga.bmp non esiste"));
     sulLogo([&](TfrmOpzioni *o) { o->btnModificaLogo->click(); });
-    QVERIFY(launcher().opened.isEmpty());
+    QVERIFY(launcherLogo().opened.isEmpty());
     QImage(10, 10, QImage::Format_RGB32).save(file, "BMP");
     sulLogo([&](TfrmOpzioni *o) { o->btnModificaLogo->click(); });
-    QCOMPARE(launcher().opened, QStringList{file});
+    QCOMPARE(launcherLogo().opened, QStringList{file});
 }
 
 void TestLogo::scansioneDalBackendTest()
 {
-    avvia();
+    avviaLogo();
     scannerDiProva("mode Gray\ndepth 8\ntest-picture \"Solid black\"\n");
     sulLogo([&](TfrmOpzioni *o) {
         o->Button7->click();
@@ -247,15 +247,15 @@ void TestLogo::scansioneDalBackendTest()
 
 void TestLogo::senzaScannerNienteSuccede()
 {
-    avvia();
-    scrivi(QStringLiteral("dll.conf"), "");
+    avviaLogo();
+    scriviLogo(QStringLiteral("dll.conf"), "");
     sulLogo([&](TfrmOpzioni *o) { o->Button7->click(); });
     QVERIFY(valore("select Logo from ditta").isNull());
 }
 
 void TestLogo::scansioneAColori()
 {
-    avvia();
+    avviaLogo();
     scannerDiProva("mode Color\ndepth 8\ntest-picture \"Color pattern\"\n");
     sulLogo([&](TfrmOpzioni *o) { o->Button7->click(); });
     const QImage logo = logoSalvato();
@@ -282,7 +282,7 @@ void TestLogo::scansioneA16Bit()
     // At 16 bits the test scanner's pattern brightens from left to right and keeps its
     // brightness from top to bottom.
     QFETCH(QByteArray, modo);
-    avvia();
+    avviaLogo();
     scannerDiProva("mode " + modo + "\ndepth 16\ntest-picture \"Color pattern\"\n");
     sulLogo([&](TfrmOpzioni *o) { o->Button7->click(); });
     const QImage logo = logoSalvato();
@@ -298,7 +298,7 @@ void TestLogo::scansioneA16Bit()
 
 void TestLogo::scansioneAnnullata()
 {
-    avvia();
+    avviaLogo();
     const QString png = immagine("logo.png", Qt::red);
     sulLogo([&](TfrmOpzioni *o) {
         dialoghi().queueOpenFile(png);
@@ -365,7 +365,7 @@ void TestImmagineDocumento::scansioneAnnullataNonDaNulla()
     QCOMPARE(acquisti::salvaScansione(scansione, dir.filePath("fattura.jpg")), QString());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     // No scanner at all: nothing either.
-    scrivi(QStringLiteral("dll.conf"), "");
+    scriviLogo(QStringLiteral("dll.conf"), "");
     QVERIFY(acquisti::scansiona(nullptr).isNull());
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 // Thirteen accounts (ids 101 to 113, "Conto 1" to "Conto 13") in one grouping, two banks, and
 // tariffs: 100 less 10%, a free one, 50, and a withdrawn one the price list does not show.
-void avvia()
+void avviaContabilita()
 {
     QStringList righe{"insert into ContabilitaClassi (Id, Descrizione) values (1, 'Costi')",
                       "insert into ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) values (10, 'Vari', 1)",
@@ -40,7 +40,7 @@ void avvia()
                                              righe);
 }
 
-void scegli(ui::DBLookupComboBox *l, const QString &testo)
+void scegliContabilita(ui::DBLookupComboBox *l, const QString &testo)
 {
     const int i = l->findText(testo);
     QVERIFY2(i >= 0, qPrintable(testo));
@@ -89,7 +89,7 @@ void TestOpzioniContabilita::cleanup()
 
 void TestOpzioniContabilita::contiEAliquotaScrittiERiletti()
 {
-    avvia();
+    avviaContabilita();
     const int iva10 = valore("select ID from Iva where Descrizione = 'Iva 10%'").toInt();
     conModale([] { frmOpzioni->apri(); },
               [&](QWidget *) {
@@ -106,8 +106,8 @@ void TestOpzioniContabilita::contiEAliquotaScrittiERiletti()
                   // Delete in a lookup clears its account.
                   o->DBLookupComboBox2->setFocus();
                   QTest::keyClick(o->DBLookupComboBox2, Qt::Key_Delete);
-                  scegli(o->DBLookupComboBox21, "Iva 10%");
-                  scegli(o->DBLookupComboBox6, "Banca Due");
+                  scegliContabilita(o->DBLookupComboBox21, "Iva 10%");
+                  scegliContabilita(o->DBLookupComboBox6, "Banca Due");
                   o->DBEdit4->setFocus();
                   o->DBEdit4->selectAll();
                   QTest::keyClicks(o->DBEdit4, "1250,5");
@@ -163,7 +163,7 @@ void TestOpzioniContabilita::contiEAliquotaScrittiERiletti()
 
 void TestOpzioniContabilita::sceltaAnnullataLasciaIlConto()
 {
-    avvia();
+    avviaContabilita();
     conModale([] { frmOpzioni->apri(); },
               [&](QWidget *) {
                   TfrmOpzioni *o = frmOpzioni;
@@ -178,7 +178,7 @@ void TestOpzioniContabilita::sceltaAnnullataLasciaIlConto()
 
 void TestOpzioniContabilita::cambiaTutteLeTariffe()
 {
-    avvia();
+    avviaContabilita();
     const int iva22 = valore("select ID from Iva where Descrizione = 'Iva 22%'").toInt();
     // The price list as the program starts it: withdrawn tariffs hidden.
     form_DB->cmdFiltriClick();
@@ -186,7 +186,7 @@ void TestOpzioniContabilita::cambiaTutteLeTariffe()
               [&](QWidget *) {
                   TfrmOpzioni *o = frmOpzioni;
                   o->PageControl1->setCurrentIndex(TfrmOpzioni::pagContabilita);
-                  scegli(o->DBLookupComboBox21, "Iva 22%");
+                  scegliContabilita(o->DBLookupComboBox21, "Iva 22%");
                   dialoghi().expectMessage("Sei sicuro di voler aggiornare l'iva di tutte le tariffe ?", QMessageBox::No);
                   o->Button1->click();
                   QCOMPARE(tariffa(1), QString("10|2|99"));
@@ -211,14 +211,14 @@ void TestOpzioniContabilita::cambiaTutteLeTariffe()
 
 void TestOpzioniContabilita::tariffaRifiutataNonCambiaNulla()
 {
-    avvia();
+    avviaContabilita();
     // "Traino", last in the price list's order, is refused after the other two have been written.
     form_DB->Connessione.executeNative(
         "CREATE TRIGGER rifiuta BEFORE UPDATE ON prezziar WHEN NEW.Id = 1 BEGIN SELECT RAISE(ABORT, 'tariffa rifiutata'); END");
     conModale([] { frmOpzioni->apri(); },
               [&](QWidget *) {
                   TfrmOpzioni *o = frmOpzioni;
-                  scegli(o->DBLookupComboBox21, "Iva 22%");
+                  scegliContabilita(o->DBLookupComboBox21, "Iva 22%");
                   dialoghi().expectMessage("Sei sicuro di voler aggiornare l'iva di tutte le tariffe ?", QMessageBox::Yes);
                   dialoghi().expectMessage("tariffa rifiutata");
                   o->Button1->click();
@@ -233,7 +233,7 @@ void TestOpzioniContabilita::tariffaRifiutataNonCambiaNulla()
 
 void TestOpzioniContabilita::serieFatturazioni()
 {
-    avvia();
+    avviaContabilita();
     conModale([] { frmOpzioni->apri(); },
               [&](QWidget *) {
                   TfrmOpzioni *o = frmOpzioni;

@@ -37,8 +37,8 @@ namespace {
 
 #define VERIFY_TEXT(text, part) QVERIFY2((text).contains(part), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(part, text)))
 
-using Archivio = ArchivioStampa;
-std::unique_ptr<Archivio> a;
+using ArchivioLunghi = ArchivioStampa;
+std::unique_ptr<ArchivioLunghi> aLunghi;
 
 QString euro(const common::Decimale &d)
 {
@@ -385,29 +385,29 @@ Annullamento annullaQuando(const std::function<bool(const QString &)> &quando)
         }
     });
     watch.start();
-    r.code = a->run(true);
+    r.code = aLunghi->run(true);
     watch.stop();
     return r;
 }
 
 } // namespace
 
-void TestLongReports::init() { a = std::make_unique<Archivio>(); }
+void TestLongReports::init() { aLunghi = std::make_unique<ArchivioLunghi>(); }
 
 void TestLongReports::cleanup()
 {
-    QVERIFY2(a->seams.dialogs.clean(), qPrintable(a->seams.dialogs.report()));
-    a.reset();
+    QVERIFY2(aLunghi->seams.dialogs.clean(), qPrintable(aLunghi->seams.dialogs.report()));
+    aLunghi.reset();
 }
 
 // Code 9 sums receipts and payments over the whole book: on 50.000 rows the report ends (each
 // sum is added up once, not once per row) and prints the exact sums and the closing balance.
 void TestLongReports::cashBookOfManyRowsSumsEveryRow()
 {
-    a->cashBook(50000);
-    a->request(9, true, 1000);
-    QCOMPARE(a->run(false), 0);
-    const QString text = testoPdf(a->pdf());
+    aLunghi->cashBook(50000);
+    aLunghi->request(9, true, 1000);
+    QCOMPARE(aLunghi->run(false), 0);
+    const QString text = testoPdf(aLunghi->pdf());
     VERIFY_TEXT(text, "Movimento 50000");
     VERIFY_TEXT(text, "12.500.250,00"); // 0,01 + 0,02 + ... + 500,00
     VERIFY_TEXT(text, "27.750,00");     // 25.000 x 1,11
@@ -428,29 +428,29 @@ void TestLongReports::namesakesEachPrintOneGroup()
 {
     QFETCH(int, codice);
     if (codice == 7) {
-        a->database.exec("insert into clienti (id, nominativodocumenti, nominativovisualizzato, saldoinizioanno, annullato) values "
+        aLunghi->database.exec("insert into clienti (id, nominativodocumenti, nominativovisualizzato, saldoinizioanno, annullato) values "
                          "(1, 'Rossi Mario', 'Rossi Mario', 10, 0), (2, 'Rossi Mario', 'Rossi Mario', 20, 0)");
-        a->database.exec("insert into fattura (id, cliente_id, num, data, carico, fattnota, totfattura) values "
+        aLunghi->database.exec("insert into fattura (id, cliente_id, num, data, carico, fattnota, totfattura) values "
                          "(1, 1, 101, '2026-01-10 00:00:00', 0, 0, 100), (2, 2, 102, '2026-02-10 00:00:00', 0, 0, 200), "
                          "(3, 1, 103, '2026-03-10 00:00:00', 0, 0, 300), (4, 2, 104, '2026-03-10 00:00:00', 0, 0, 400)");
-        a->database.exec("insert into finanzia (id, data, operazione, entrata, uscita, cliente_id, fornitore_id, tipologia_id) values "
+        aLunghi->database.exec("insert into finanzia (id, data, operazione, entrata, uscita, cliente_id, fornitore_id, tipologia_id) values "
                          "(1, '2026-01-15 00:00:00', 'Movimento del primo', 100, 0, 1, 0, 1), "
                          "(2, '2026-02-15 00:00:00', 'Movimento del secondo', 200, 0, 2, 0, 1)");
     } else {
-        a->database.exec("insert into fornitor (id, fornitore, saldoinizioanno, annullato) values "
+        aLunghi->database.exec("insert into fornitor (id, fornitore, saldoinizioanno, annullato) values "
                          "(1, 'Rossi Mario', 10, 0), (2, 'Rossi Mario', 20, 0)");
-        a->database.exec("insert into fattura (id, fornitore_id, numerocarico, data, dataregistrazione, carico, fattnota, totfattura) "
+        aLunghi->database.exec("insert into fattura (id, fornitore_id, numerocarico, data, dataregistrazione, carico, fattnota, totfattura) "
                          "values (1, 1, '101', '2026-01-10 00:00:00', '2026-01-10 00:00:00', 1, 0, 100), "
                          "(2, 2, '102', '2026-02-10 00:00:00', '2026-02-10 00:00:00', 1, 0, 200), "
                          "(3, 1, '103', '2026-03-10 00:00:00', '2026-03-10 00:00:00', 1, 0, 300), "
                          "(4, 2, '104', '2026-03-10 00:00:00', '2026-03-10 00:00:00', 1, 0, 400)");
-        a->database.exec("insert into finanzia (id, data, operazione, entrata, uscita, cliente_id, fornitore_id, tipologia_id) values "
+        aLunghi->database.exec("insert into finanzia (id, data, operazione, entrata, uscita, cliente_id, fornitore_id, tipologia_id) values "
                          "(1, '2026-01-15 00:00:00', 'Movimento del primo', 0, 100, 0, 1, 1), "
                          "(2, '2026-02-15 00:00:00', 'Movimento del secondo', 0, 200, 0, 2, 1)");
     }
-    a->request(codice, true);
-    QCOMPARE(a->run(false), 0);
-    const QString text = testoPdf(a->pdf());
+    aLunghi->request(codice, true);
+    QCOMPARE(aLunghi->run(false), 0);
+    const QString text = testoPdf(aLunghi->pdf());
     // Each group closes with its total.
     QCOMPARE(text.count(QStringLiteral("Totale Rossi Mario")), 2);
     QCOMPARE(text.count(QStringLiteral("Movimento del primo")), 1);
@@ -467,13 +467,13 @@ void TestLongReports::namesakesEachPrintOneGroup()
 void TestLongReports::cashBookRowsOfOneDayInTheOrderEntered()
 {
     for (int id = 3; id >= 1; --id)
-        a->database.exec(QStringLiteral("insert into finanzia (id, data, operazione, entrata, uscita, tipologia_id, note) values "
+        aLunghi->database.exec(QStringLiteral("insert into finanzia (id, data, operazione, entrata, uscita, tipologia_id, note) values "
                                         "(%1, '2026-03-02 00:00:00', 'Incasso contanti', %1, 0, 1, 'Inserito per %2')")
                              .arg(id)
                              .arg(QStringList{"primo", "secondo", "terzo"}[id - 1]));
-    a->request(9, true);
-    QCOMPARE(a->run(false), 0);
-    const QString text = testoPdf(a->pdf());
+    aLunghi->request(9, true);
+    QCOMPARE(aLunghi->run(false), 0);
+    const QString text = testoPdf(aLunghi->pdf());
     const qsizetype primo = text.indexOf(QStringLiteral("Inserito per primo")), secondo = text.indexOf(QStringLiteral("Inserito per secondo")),
                     terzo = text.indexOf(QStringLiteral("Inserito per terzo"));
     QVERIFY2(primo >= 0 && primo < secondo && secondo < terzo, qPrintable(text));
@@ -512,8 +512,8 @@ void TestLongReports::everyTotalPrintsWholeOnItsLine()
         try {
             const stampa::ReportData d = datiPer(t, ruoli, grandi);
             attesi = totaliAttesi(t, ruoli, grandi);
-            QFile::remove(a->pdf());
-            written = stampa::writePdf(t, d, a->pdf(), &error);
+            QFile::remove(aLunghi->pdf());
+            written = stampa::writePdf(t, d, aLunghi->pdf(), &error);
         } catch (const db::DbError &) {
             written = false;
         }
@@ -521,7 +521,7 @@ void TestLongReports::everyTotalPrintsWholeOnItsLine()
     }
     QVERIFY2(written, qPrintable(error));
     QVERIFY2(!attesi.isEmpty(), "no total to look for");
-    const QString text = testoPdf(a->pdf());
+    const QString text = testoPdf(aLunghi->pdf());
     for (const QString &s : attesi) VERIFY_TEXT(text, s);
 }
 
@@ -553,8 +553,8 @@ void TestLongReports::numbersAndCodesPrintWholeInEveryTemplate()
     QVERIFY(!attesi.isEmpty());
     QString error;
     const stampa::ReportData d = datiPer(t, ruoli, false);
-    QVERIFY2(stampa::writePdf(t, d, a->pdf(), &error), qPrintable(error));
-    const QString text = testoPdf(a->pdf());
+    QVERIFY2(stampa::writePdf(t, d, aLunghi->pdf(), &error), qPrintable(error));
+    const QString text = testoPdf(aLunghi->pdf());
     QStringList rotti;
     for (const auto &[valore, campo] : attesi)
         if (!text.contains(valore)) rotti << QStringLiteral("%1 (%2)").arg(valore, campo);
@@ -578,8 +578,8 @@ void TestLongReports::progressWindowStopsTheReport()
 {
     QFETCH(bool, exporting);
     QFETCH(QString, phase);
-    a->cashBook(3000);
-    a->request(9, exporting);
+    aLunghi->cashBook(3000);
+    aLunghi->request(9, exporting);
 
     const Annullamento r = annullaQuando([&](const QString &testo) { return testo.contains(phase); });
     QVERIFY2(!r.seen.isEmpty(), qPrintable(QStringLiteral("the window never said \"%1\"").arg(phase)));
@@ -592,7 +592,7 @@ void TestLongReports::progressWindowStopsTheReport()
     QVERIFY(!r.buttonEnabledAfter);
     QCOMPARE(r.code, stampa::Cancelled);
     QVERIFY(!r.previewShown);
-    QVERIFY(!QFile::exists(a->pdf()));
+    QVERIFY(!QFile::exists(aLunghi->pdf()));
 }
 
 void TestLongReports::programStoppedByTheUserEndsAtOnce_data()
@@ -617,8 +617,8 @@ void TestLongReports::programStoppedByTheUserEndsAtOnce()
     QFETCH(bool, exporting);
     QFETCH(QString, phase);
     QFETCH(QString, message);
-    a->cashBook(3000);
-    a->request(9, exporting, 0, QString(), a->realComputerName());
+    aLunghi->cashBook(3000);
+    aLunghi->request(9, exporting, 0, QString(), aLunghi->realComputerName());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // A display the program believes it has, drawn nowhere.
@@ -629,7 +629,7 @@ void TestLongReports::programStoppedByTheUserEndsAtOnce()
     env.insert(QStringLiteral("PELLA_PROVA_ANNULLA"), phase);
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(STAMPA_EXE), {a->database.path()});
+    p.start(QStringLiteral(STAMPA_EXE), {aLunghi->database.path()});
     if (!p.waitForFinished(-1)) { // no bound of its own: the test's limit ends a hang, never a busy run
         p.kill();
         p.waitForFinished();
@@ -643,7 +643,7 @@ void TestLongReports::programStoppedByTheUserEndsAtOnce()
     for (const QString &line : errors.split(u'\n'))
         if (line.startsWith(QStringLiteral("stampa: "))) own << line;
     QCOMPARE(own, QStringList{message});
-    QCOMPARE(QDir(a->out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(aLunghi->out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestLongReports::cancelStopsAQueryStillRunning_data()
@@ -659,9 +659,9 @@ void TestLongReports::cancelStopsAQueryStillRunning_data()
 void TestLongReports::cancelStopsAQueryStillRunning()
 {
     QFETCH(bool, exporting);
-    a->cashBook(3000);
-    a->request(9, exporting);
-    preparaDati(a->database.conn(), QStringLiteral("UPDATE TempStampa SET Query = :q"),
+    aLunghi->cashBook(3000);
+    aLunghi->request(9, exporting);
+    preparaDati(aLunghi->database.conn(), QStringLiteral("UPDATE TempStampa SET Query = :q"),
                                {{QStringLiteral(":q"), QStringLiteral("SELECT finanzia.* FROM finanzia WHERE (SELECT count(*) FROM finanzia "
                                                                       "lunga1, finanzia lunga2, finanzia lunga3) > 0")}});
 
@@ -679,9 +679,9 @@ void TestLongReports::cancelStopsAQueryStillRunning()
     QVERIFY(!r.buttonEnabledAfter);
     QCOMPARE(r.code, stampa::Cancelled);
     QVERIFY(!r.previewShown);
-    QVERIFY(!QFile::exists(a->pdf()));
+    QVERIFY(!QFile::exists(aLunghi->pdf()));
     // The archive is left as it was: the request is still there to be printed again.
-    QCOMPARE(a->database.scalar(QStringLiteral("SELECT count(*) FROM TempStampa")).toInt(), 1);
+    QCOMPARE(aLunghi->database.scalar(QStringLiteral("SELECT count(*) FROM TempStampa")).toInt(), 1);
 }
 
 // On the server a report's queries wait as long as the long jobs do, not the 30 seconds of a
@@ -689,9 +689,9 @@ void TestLongReports::cancelStopsAQueryStillRunning()
 void TestLongReports::reportQueriesWaitAsLongJobsDo()
 {
     if (!suServer()) QSKIP("a file has no bound on its answers: runs as TestLongReports.postgres");
-    a->cashBook(10);
-    a->request(9, true);
-    db::Connection &c = a->database.conn();
+    aLunghi->cashBook(10);
+    aLunghi->request(9, true);
+    db::Connection &c = aLunghi->database.conn();
     const int breve = c.engine().attesaServer().risposta;
     int attesa = 0;
     const auto before = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
@@ -721,16 +721,16 @@ void TestLongReports::failingReportIsToldInItalian()
 {
     QFETCH(QString, query);
     QFETCH(QString, message);
-    a->cashBook(10);
-    a->request(9, false);
-    preparaDati(a->database.conn(), QStringLiteral("UPDATE TempStampa SET Query = :q"), {{QStringLiteral(":q"), query}});
-    a->seams.dialogs.expectMessage(message);
-    QCOMPARE(a->run(true), 1);
+    aLunghi->cashBook(10);
+    aLunghi->request(9, false);
+    preparaDati(aLunghi->database.conn(), QStringLiteral("UPDATE TempStampa SET Query = :q"), {{QStringLiteral(":q"), query}});
+    aLunghi->seams.dialogs.expectMessage(message);
+    QCOMPARE(aLunghi->run(true), 1);
     for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->metaObject()->className()));
     // The archive's own words (either engine's) stay out of the box.
     const QStringList parole = {QStringLiteral("no such column"), QStringLiteral("incomplete input"), QStringLiteral("syntax error"),
                                 QStringLiteral("does not exist"), QStringLiteral("Nonesiste")};
-    for (const QString &t : a->seams.dialogs.messageTexts())
+    for (const QString &t : aLunghi->seams.dialogs.messageTexts())
         for (const QString &p : parole) QVERIFY2(!t.contains(p, Qt::CaseInsensitive), qPrintable(t));
 }
 
@@ -753,18 +753,18 @@ void TestLongReports::refusedFileLeavesNothingAndIsTold()
     QFETCH(QString, place);
     QFETCH(QString, occupied);
     QFETCH(QString, reason);
-    a->cashBook(300);
+    aLunghi->cashBook(300);
     if (occupied.startsWith(QStringLiteral("file:"))) {
-        QFile blocker(a->out.filePath(occupied.mid(5)));
+        QFile blocker(aLunghi->out.filePath(occupied.mid(5)));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
     } else if (occupied.startsWith(QStringLiteral("folder:"))) {
-        QVERIFY(QDir(a->out.path()).mkdir(occupied.mid(7)));
+        QVERIFY(QDir(aLunghi->out.path()).mkdir(occupied.mid(7)));
     }
-    const QString target = a->out.filePath(place);
+    const QString target = aLunghi->out.filePath(place);
     const auto everything = [] {
         QStringList all;
-        for (QDirIterator it(a->out.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        for (QDirIterator it(aLunghi->out.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
              it.hasNext();)
             all << it.next();
@@ -773,22 +773,22 @@ void TestLongReports::refusedFileLeavesNothingAndIsTold()
     };
     const QStringList before = everything();
 
-    a->request(9, false);
-    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
-    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
-    a->seams.dialogs.queueSaveFile(target);
-    a->seams.dialogs.expectMessage(QStringLiteral("Impossibile scrivere il file"));
+    aLunghi->request(9, false);
+    const stampa::Request request = stampa::readRequest(aLunghi->database.conn(), stampa::workstationName());
+    const stampa::ReportData data = stampa::fetchData(aLunghi->database.conn(), request);
+    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, aLunghi->out.path());
+    aLunghi->seams.dialogs.queueSaveFile(target);
+    aLunghi->seams.dialogs.expectMessage(QStringLiteral("Impossibile scrivere il file"));
     window.savePdf();
-    QCOMPARE(a->seams.dialogs.messageTexts(), QStringList{QStringLiteral("Impossibile scrivere il file %1: %2.").arg(target, reason)});
+    QCOMPARE(aLunghi->seams.dialogs.messageTexts(), QStringList{QStringLiteral("Impossibile scrivere il file %1: %2.").arg(target, reason)});
     static const QRegularExpression english(QStringLiteral("\\b(permission|denied|directory|such|exists?|space|device|refers|"
                                                            "writable|filename|error)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    QVERIFY2(!a->seams.dialogs.messageTexts().constFirst().contains(english), qPrintable(a->seams.dialogs.messageTexts().constFirst()));
+    QVERIFY2(!aLunghi->seams.dialogs.messageTexts().constFirst().contains(english), qPrintable(aLunghi->seams.dialogs.messageTexts().constFirst()));
     QCOMPARE(everything(), before);
 
-    a->request(9, true, 0, target);
-    QCOMPARE(a->run(true), 1);
+    aLunghi->request(9, true, 0, target);
+    QCOMPARE(aLunghi->run(true), 1);
     QCOMPARE(everything(), before);
 }
 
@@ -813,8 +813,8 @@ void TestLongReports::numbersAndCodesPrintWholeInNarrowColumns()
     for (const QString &v : valori) QCOMPARE(size.value(v), 8.0);
 
     QString error;
-    QVERIFY2(stampa::writePdf(t, d, a->pdf(), &error), qPrintable(error));
-    const QString text = testoPdf(a->pdf());
+    QVERIFY2(stampa::writePdf(t, d, aLunghi->pdf(), &error), qPrintable(error));
+    const QString text = testoPdf(aLunghi->pdf());
     for (const QString &v : valori) VERIFY_TEXT(text, v);
     QVERIFY2(!text.contains(lunga), "the description should break between its words");
 }
@@ -863,8 +863,8 @@ void TestLongReports::numberWithItsSeriesBesideALongPlate()
         QVERIFY2(size.value(v) >= tabella * 0.85, qPrintable(QStringLiteral("%1 at %2 pt beside %3 pt").arg(v).arg(size.value(v)).arg(tabella)));
     }
     QString error;
-    QVERIFY2(stampa::writePdf(t, d, a->pdf(), &error), qPrintable(error));
-    const QString text = testoPdf(a->pdf()).remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY2(stampa::writePdf(t, d, aLunghi->pdf(), &error), qPrintable(error));
+    const QString text = testoPdf(aLunghi->pdf()).remove(QRegularExpression(QStringLiteral("\\s")));
     for (const QString &v : {QStringLiteral("1234567/SERIEB"), QStringLiteral("AB123CD-RIMORCHIO-XY9876"), QStringLiteral("15.061.728,26")})
         VERIFY_TEXT(text, v);
 }
@@ -919,10 +919,10 @@ void TestLongReports::cashBookSumsReadEachRowOnce()
 // row at a time), on a link opened as the program opens its own; every row is there.
 void TestLongReports::reportRowsAreTakenAsTheyCome()
 {
-    a->cashBook(5000);
-    a->request(9, true);
+    aLunghi->cashBook(5000);
+    aLunghi->request(9, true);
     db::Connection c;
-    QVERIFY(c.open(a->database.path()));
+    QVERIFY(c.open(aLunghi->database.path()));
     const int righe = c.scalar(QStringLiteral("SELECT count(*) FROM finanzia")).toInt();
     QVERIFY(righe >= 5000);
     db::righeTenuteAlServer();

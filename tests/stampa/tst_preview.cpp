@@ -51,14 +51,14 @@ using namespace testing_support;
 namespace {
 
 // The cash book's print request (code 9) to preview, as the print dispatcher writes it.
-struct Archivio : ArchivioStampa {
+struct ArchivioAnteprima : ArchivioStampa {
     stampa::Request request()
     {
         ArchivioStampa::request(9, false);
         return stampa::readRequest(database.conn(), stampa::workstationName());
     }
 };
-std::unique_ptr<Archivio> a;
+std::unique_ptr<ArchivioAnteprima> aAnteprima;
 
 int pdfPages(const QString &file)
 {
@@ -74,7 +74,7 @@ int pdfPages(const QString &file)
 // as the report's PDF is).
 QString previewPageText(stampa::PageView *view, const stampa::Template &t, int n)
 {
-    const QString file = a->out.filePath(QStringLiteral("pagina-%1.pdf").arg(n));
+    const QString file = aAnteprima->out.filePath(QStringLiteral("pagina-%1.pdf").arg(n));
     {
         QPdfWriter pdf(file);
         stampa::setupDevice(&pdf, t);
@@ -87,7 +87,7 @@ QString previewPageText(stampa::PageView *view, const stampa::Template &t, int n
 // The whole report as "Salva PDF" writes it.
 QString writtenPdf(const stampa::Template &t, const stampa::ReportData &data, const QString &name)
 {
-    const QString file = a->out.filePath(name);
+    const QString file = aAnteprima->out.filePath(name);
     QString error;
     if (!stampa::writePdf(t, data, file, &error)) return QString();
     return file;
@@ -128,7 +128,7 @@ void anteprimaConfrontata(const stampa::Template &t, const QString &pdf, qint64 
         }
     });
     watch.start();
-    const int code = a->run(true);
+    const int code = aAnteprima->run(true);
     watch.stop();
     inArrivo = stampa::RigheInArrivo::letteInTutto() - primaInArrivo;
     QCOMPARE(code, 0);
@@ -166,23 +166,23 @@ QStringList filesIn(const QString &folder)
 
 } // namespace
 
-void TestPreview::init() { a = std::make_unique<Archivio>(); }
+void TestPreview::init() { aAnteprima = std::make_unique<ArchivioAnteprima>(); }
 
 void TestPreview::cleanup()
 {
-    QVERIFY2(a->seams.dialogs.clean(), qPrintable(a->seams.dialogs.report()));
-    a.reset();
+    QVERIFY2(aAnteprima->seams.dialogs.clean(), qPrintable(aAnteprima->seams.dialogs.report()));
+    aAnteprima.reset();
 }
 
 // A cash book of 3.000 rows: the preview shows as many pages as its PDF, and the first, the
 // second, one in the middle and the last read exactly as the PDF's.
 void TestPreview::showsThePagesThePdfPrints()
 {
-    a->cashBook(3000);
-    const stampa::Request request = a->request();
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    aAnteprima->cashBook(3000);
+    const stampa::Request request = aAnteprima->request();
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
     const stampa::Template t = stampa::loadTemplate(request.report);
-    stampa::PreviewWindow window(request, t, data, a->out.path());
+    stampa::PreviewWindow window(request, t, data, aAnteprima->out.path());
     QVERIFY(window.prepare());
     auto *view = window.findChild<stampa::PageView *>();
     QVERIFY(view);
@@ -198,10 +198,10 @@ void TestPreview::showsThePagesThePdfPrints()
 // window says which page is in view, and that page is painted.
 void TestPreview::movesThroughPagesWithTheKeysAndTheWheel()
 {
-    a->cashBook(600);
-    const stampa::Request request = a->request();
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
-    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
+    aAnteprima->cashBook(600);
+    const stampa::Request request = aAnteprima->request();
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
+    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, aAnteprima->out.path());
     QVERIFY(window.prepare());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -261,12 +261,12 @@ void TestPreview::movesThroughPagesWithTheKeysAndTheWheel()
 // "Annulla" while it does keeps the pages shown before, whole, and the switch as it was.
 void TestPreview::landscapeAndItsCancelKeepAWholePreview()
 {
-    a->cashBook(3000);
-    const stampa::Request request = a->request();
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    aAnteprima->cashBook(3000);
+    const stampa::Request request = aAnteprima->request();
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
     const stampa::Template portrait = stampa::loadTemplate(request.report);
     const stampa::Template landscape = stampa::loadTemplate(request.reportLandscape);
-    stampa::PreviewWindow window(request, portrait, data, a->out.path());
+    stampa::PreviewWindow window(request, portrait, data, aAnteprima->out.path());
     QVERIFY(window.prepare());
     auto *view = window.findChild<stampa::PageView *>();
     QAction *switchAction = nullptr;
@@ -300,8 +300,8 @@ void TestPreview::landscapeAndItsCancelKeepAWholePreview()
     if (QTest::currentTestFailed()) return;
 
     // Saved from there, the PDF is the portrait one.
-    const QString saved = a->out.filePath(QStringLiteral("salvata"));
-    a->seams.dialogs.queueSaveFile(saved);
+    const QString saved = aAnteprima->out.filePath(QStringLiteral("salvata"));
+    aAnteprima->seams.dialogs.queueSaveFile(saved);
     window.savePdf();
     QCOMPARE(pdfPages(saved + QStringLiteral(".pdf")), pdfPages(portraitPdf));
 }
@@ -327,8 +327,8 @@ struct Visto {
 
 QAction *azione(stampa::PreviewWindow *w, const QString &testo)
 {
-    for (QAction *a : w->findChild<QToolBar *>()->actions())
-        if (a->text() == testo) return a;
+    for (QAction *aAnteprima : w->findChild<QToolBar *>()->actions())
+        if (aAnteprima->text() == testo) return aAnteprima;
     return nullptr;
 }
 
@@ -406,7 +406,7 @@ Visto guardaAnteprima(const std::function<void(stampa::PreviewWindow *)> &allaTe
         }
     });
     watch.start();
-    v.code = a->run(true);
+    v.code = aAnteprima->run(true);
     watch.stop();
     return v;
 }
@@ -418,9 +418,9 @@ Visto guardaAnteprima(const std::function<void(stampa::PreviewWindow *)> &allaTe
 // di ...", on the page and beside it) completed once the last page is laid out.
 void TestPreview::opensOnItsFirstPageWhileTheRestFollow()
 {
-    a->cashBook(3000);
-    const stampa::Request request = a->request();
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    aAnteprima->cashBook(3000);
+    const stampa::Request request = aAnteprima->request();
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
     const QString pdf = writtenPdf(stampa::loadTemplate(request.report), data, QStringLiteral("primanota.pdf"));
     const int pages = pdfPages(pdf);
     QVERIFY(pages > 50);
@@ -449,12 +449,12 @@ namespace {
 // an operation in one word; the cash book's request, its opening balance 1.500,50.
 stampa::Request cassaDiPiuPagine()
 {
-    a->cashBook(3000);
-    a->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, Tipologia_ID) VALUES "
+    aAnteprima->cashBook(3000);
+    aAnteprima->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, Tipologia_ID) VALUES "
                                     "('2026-03-02 00:00:00', 'Giroconto', 1234567.89, 0, 2), "
                                     "('2026-03-03 00:00:00', 'Prelievo contanti', 0, 98765.43, 2)"));
-    a->ArchivioStampa::request(9, false, 1500.5);
-    return stampa::readRequest(a->database.conn(), stampa::workstationName());
+    aAnteprima->ArchivioStampa::request(9, false, 1500.5);
+    return stampa::readRequest(aAnteprima->database.conn(), stampa::workstationName());
 }
 
 } // namespace
@@ -465,7 +465,7 @@ stampa::Request cassaDiPiuPagine()
 void TestPreview::firstPageBeforeTheRowsAreRead()
 {
     const stampa::Request request = cassaDiPiuPagine();
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
     QCOMPARE(data.main.rowCount(), 3002);
     const stampa::Template t = stampa::loadTemplate(request.report);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
@@ -569,8 +569,8 @@ void TestPreview::calculationsTotalledBeforeTheRowsAreRead()
     QFETCH(int, codice);
     QFETCH(int, righe);
     QFETCH(QString, totale);
-    const stampa::Request request = richiestaSulleRate(*a, codice);
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const stampa::Request request = richiestaSulleRate(*aAnteprima, codice);
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
     QCOMPARE(data.main.rowCount(), righe);
     const stampa::Template t = stampa::loadTemplate(request.report);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
@@ -593,22 +593,22 @@ void TestPreview::calculationsTotalledBeforeTheRowsAreRead()
 // must tell them apart too, or the preview is laid out twice (its first pages replaced).
 void TestPreview::namesDifferingInCaseAreGuessedApart()
 {
-    a->database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES (1, 'Rossi Mario'), (2, 'ROSSI MARIO')"));
-    tremila(*a, {QStringLiteral("INSERT INTO fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, TotFattura) "
+    aAnteprima->database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES (1, 'Rossi Mario'), (2, 'ROSSI MARIO')"));
+    tremila(*aAnteprima, {QStringLiteral("INSERT INTO fattura (ID, Num, Data, Cliente_ID, Cliente, FattNota, Carico, TotFattura) "
                                 "SELECT i, i, %1, CASE WHEN i <= 1500 THEN 1 ELSE 2 END, CASE WHEN i <= 1500 THEN 'Rossi Mario' "
                                 "ELSE 'ROSSI MARIO' END, CASE WHEN i <= 1500 THEN 0 ELSE 1 END, 0, 732 FROM n"),
                  QStringLiteral("INSERT INTO FatturaScadenze (Fattura_ID, Cliente_id, Pagato, DataScadenza, Dettagli, Importo, Tipo) "
                                 "SELECT i, CASE WHEN i <= 1500 THEN 1 ELSE 2 END, 0, %1, CASE WHEN i <= 1500 THEN 'abc' ELSE 'ABC' END, "
                                 "CASE WHEN i <= 1500 THEN 600 ELSE 599 END, 'R' FROM n")});
-    a->ArchivioStampa::request(12, false);
-    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    aAnteprima->ArchivioStampa::request(12, false);
+    const stampa::Request request = stampa::readRequest(aAnteprima->database.conn(), stampa::workstationName());
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
     QCOMPARE(data.main.rowCount(), 3000);
     const stampa::Template t = stampa::loadTemplate(request.report);
     // The archive's figures tell the two apart, whole on the server, cut into parts on the file:
     // the widest sums of the groups are each name's own (1,500 x 600,00, and 1,500 credit notes
     // of 599,00), not those of one group of both or of a part's mixture.
-    const stampa::Anticipo figure = stampa::anticipo(a->database.conn(), request.query, t);
+    const stampa::Anticipo figure = stampa::anticipo(aAnteprima->database.conn(), request.query, t);
     QCOMPARE(figure.righe, qint64(3000));
     QCOMPARE(int(figure.somme.size()), 2); // the smallest and the largest of each total
     for (size_t totale = 0; totale < 2; ++totale) {
@@ -638,8 +638,8 @@ void TestPreview::namesDifferingInCaseAreGuessedApart()
 // read once.
 void TestPreview::figuresReadWithTheirConnectionsRefused()
 {
-    const stampa::Request request = richiestaSulleRate(*a, 12);
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const stampa::Request request = richiestaSulleRate(*aAnteprima, 12);
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
     QCOMPARE(data.main.rowCount(), 3000);
     const stampa::Template t = stampa::loadTemplate(request.report);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
@@ -675,7 +675,7 @@ void TestPreview::figuresReadWithTheirConnectionsRefused()
 void TestPreview::firstPageShownBeforeTheFiguresAreAsked()
 {
     const stampa::Request request = cassaDiPiuPagine();
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
     const stampa::Template t = stampa::loadTemplate(request.report);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
     QVERIFY(pdfPages(pdf) > 50);
@@ -720,13 +720,13 @@ void TestPreview::cashBookRowsComeThroughItsIndex_data()
 void TestPreview::cashBookRowsComeThroughItsIndex()
 {
     QFETCH(int, codice);
-    a->cashBook(3000);
-    a->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Tipologia_ID) VALUES "
+    aAnteprima->cashBook(3000);
+    aAnteprima->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Tipologia_ID) VALUES "
                                     "('2026-02-27 00:00:00', 'Versamento', 100, 2), (NULL, 'Senza data', 5, 2)"));
-    if (suServer()) a->database.exec(QStringLiteral("ANALYZE finanzia"));
-    a->ArchivioStampa::request(codice, false);
-    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
-    db::Connection &conn = a->database.conn();
+    if (suServer()) aAnteprima->database.exec(QStringLiteral("ANALYZE finanzia"));
+    aAnteprima->ArchivioStampa::request(codice, false);
+    const stampa::Request request = stampa::readRequest(aAnteprima->database.conn(), stampa::workstationName());
+    db::Connection &conn = aAnteprima->database.conn();
     QStringList lette;
     const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
         if (sql.contains(QStringLiteral("finanzia"), Qt::CaseInsensitive)) lette << sql;
@@ -769,9 +769,9 @@ void TestPreview::instalmentPrintsReadThroughTheirIndex()
 {
     QFETCH(int, codice);
     QFETCH(QString, indice);
-    const stampa::Request request = richiestaSulleRate(*a, codice);
-    if (suServer()) a->database.exec(QStringLiteral("ANALYZE fattura"));
-    db::Connection &conn = a->database.conn();
+    const stampa::Request request = richiestaSulleRate(*aAnteprima, codice);
+    if (suServer()) aAnteprima->database.exec(QStringLiteral("ANALYZE fattura"));
+    db::Connection &conn = aAnteprima->database.conn();
     QStringList lette;
     const auto osserva = [&] {
         return db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
@@ -826,9 +826,9 @@ void TestPreview::columnsNeverUnbrokenAskForNoValues()
     QFETCH(int, codice);
     QFETCH(QString, sempreSpezzata);
     QFETCH(QString, talvoltaIntera);
-    const stampa::Request request = richiestaSulleRate(*a, codice);
+    const stampa::Request request = richiestaSulleRate(*aAnteprima, codice);
     const stampa::Template t = stampa::loadTemplate(request.report);
-    const stampa::Anticipo anticipo = stampa::anticipo(a->database.conn(), request.query, t);
+    const stampa::Anticipo anticipo = stampa::anticipo(aAnteprima->database.conn(), request.query, t);
     const auto colonna = [&](const QString &titolo) {
         for (const stampa::Block &b : t.blocks)
             if (b.kind == stampa::Block::Table)
@@ -852,7 +852,7 @@ void TestPreview::columnsNeverUnbrokenAskForNoValues()
 void TestPreview::figuresAreReadSideBySide()
 {
     const stampa::Request request = cassaDiPiuPagine();
-    db::Connection &conn = a->database.conn();
+    db::Connection &conn = aAnteprima->database.conn();
     const stampa::Template t = stampa::loadTemplate(request.report);
     QStringList qui;
     const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { qui << sql; });
@@ -908,7 +908,7 @@ void TestPreview::figuresCutIntoPartsOnlyWhereEachRowIsOneRow()
     QFETCH(QString, distinte);
     QFETCH(bool, aParti);
     stampa::Request request = cassaDiPiuPagine();
-    db::Connection &conn = a->database.conn();
+    db::Connection &conn = aAnteprima->database.conn();
     const stampa::Template t = stampa::loadTemplate(request.report);
     QString query = request.query.left(request.query.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive));
     query = QString(query + (coda.contains(QStringLiteral("%1")) ? coda.arg(query) : coda)).replace(0, 7, QStringLiteral("SELECT ") + distinte);
@@ -968,14 +968,14 @@ void TestPreview::detailUnderEachGroupAsTheRowsCome()
     QFETCH(QStringList, stampate);
     QFETCH(QStringList, escluse);
     QFETCH(int, letture);
-    situazioniConPrimaNota(*a);
+    situazioniConPrimaNota(*aAnteprima);
     CriteriStampa criteri;
     criteri.soggetto = soggetto;
     criteri.daData = daData;
     criteri.aData = aData;
-    const stampa::Request request = richiestaCon(*a, codice, criteri);
+    const stampa::Request request = richiestaCon(*aAnteprima, codice, criteri);
     QVERIFY(!request.subQuery1.isEmpty());
-    db::Connection &conn = a->database.conn();
+    db::Connection &conn = aAnteprima->database.conn();
     const stampa::Template t = stampa::loadTemplate(request.report);
     QVERIFY(stampa::aFlusso(t));
     QPrinter printer(QPrinter::HighResolution);
@@ -1051,9 +1051,9 @@ void TestPreview::situationsReadTheirPartiesThroughTheirIndex()
     QFETCH(QString, chiave);
     QFETCH(QString, indice);
     QFETCH(QString, ordinate);
-    situazioniConPrimaNota(*a);
-    const stampa::Request request = richiestaCon(*a, codice, {});
-    db::Connection &conn = a->database.conn();
+    situazioniConPrimaNota(*aAnteprima);
+    const stampa::Request request = richiestaCon(*aAnteprima, codice, {});
+    db::Connection &conn = aAnteprima->database.conn();
     // The query as written, run by the engine itself.
     QStringList attese;
     {
@@ -1102,9 +1102,9 @@ void TestPreview::situationsReadTheirPartiesThroughTheirIndex()
 // detail's rows still a batch of parties at a time.
 void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
 {
-    situazioniConPrimaNota(*a);
-    const stampa::Request request = richiestaCon(*a, 7, {});
-    db::Connection &conn = a->database.conn();
+    situazioniConPrimaNota(*aAnteprima);
+    const stampa::Request request = richiestaCon(*aAnteprima, 7, {});
+    db::Connection &conn = aAnteprima->database.conn();
     const stampa::Template t = stampa::loadTemplate(request.report);
     const stampa::ReportData data = stampa::fetchData(conn, request);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
@@ -1123,7 +1123,7 @@ void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
         lettureDellaPrima = stampa::RigheInArrivo::lettureDeiDettagli() - lettureDa;
     }
     QVERIFY(dettagliDellaPrima > 0);
-    stampa::PreviewWindow window(request, t, resto, a->out.path());
+    stampa::PreviewWindow window(request, t, resto, aAnteprima->out.path());
     window.setFonte({[&] { return stampa::righeInArrivo(conn, request, t); }, [&](const std::function<void()> &) { return stampa::Anticipo(); },
                      [&](stampa::ReportData &d) { stampa::leggiIntere(conn, request, t, d); }},
                     &resto);
@@ -1139,8 +1139,8 @@ void TestPreview::detailReportGuessedWrongIsLaidOutAgain()
     QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(2 * (data.main.rowCount() + 3 * 90)) + dettagliDellaPrima);
     QCOMPARE(stampa::RigheInArrivo::lettureDeiDettagli() - lettePrima, 2 * 2 + lettureDellaPrima);
     // Saved from there: the whole read's PDF, the cash-book rows read whole again.
-    const QString saved = a->out.filePath(QStringLiteral("salvata.pdf"));
-    a->seams.dialogs.queueSaveFile(saved);
+    const QString saved = aAnteprima->out.filePath(QStringLiteral("salvata.pdf"));
+    aAnteprima->seams.dialogs.queueSaveFile(saved);
     window.savePdf();
     QCOMPARE(pdfPages(saved), pdfPages(pdf));
     QCOMPARE(testoPdf(saved, pdfPages(saved)), testoPdf(pdf, pdfPages(pdf)));
@@ -1169,13 +1169,13 @@ void TestPreview::widthsGuessedWrongAreLaidOutAgain()
     QFETCH(int, righe);
     QFETCH(bool, anticipo);
     QFETCH(int, lette);
-    stampa::Request request = righe > 0 ? cassaDiPiuPagine() : a->request();
-    db::Connection &conn = a->database.conn();
+    stampa::Request request = righe > 0 ? cassaDiPiuPagine() : aAnteprima->request();
+    db::Connection &conn = aAnteprima->database.conn();
     if (codice != 9) {
         // Every third row a customer's: the others are left out ("solo se = Cliente").
-        a->database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES (1, 'Rossi Mario')"));
-        a->database.exec(QStringLiteral("UPDATE finanzia SET Cliente_id = 1 WHERE Id % 3 = 0"));
-        a->ArchivioStampa::request(codice, false, 1500.5);
+        aAnteprima->database.exec(QStringLiteral("INSERT INTO Clienti (Id, NominativoDocumenti) VALUES (1, 'Rossi Mario')"));
+        aAnteprima->database.exec(QStringLiteral("UPDATE finanzia SET Cliente_id = 1 WHERE Id % 3 = 0"));
+        aAnteprima->ArchivioStampa::request(codice, false, 1500.5);
         request = stampa::readRequest(conn, stampa::workstationName());
     }
     const stampa::ReportData data = stampa::fetchData(conn, request);
@@ -1183,7 +1183,7 @@ void TestPreview::widthsGuessedWrongAreLaidOutAgain()
     const stampa::Template t = stampa::loadTemplate(request.report);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
     stampa::ReportData resto = stampa::fetchData(conn, request, false);
-    stampa::PreviewWindow window(request, t, resto, a->out.path());
+    stampa::PreviewWindow window(request, t, resto, aAnteprima->out.path());
     window.setFonte({[&] { return std::make_unique<stampa::RigheInArrivo>(conn, request.query); },
                      [&](const std::function<void()> &) { return anticipo ? stampa::anticipo(conn, request.query, t) : stampa::Anticipo(); },
                      [&](stampa::ReportData &d) { d.main = stampa::runQuery(conn, request.query, QStringLiteral("query")); }},
@@ -1201,8 +1201,8 @@ void TestPreview::widthsGuessedWrongAreLaidOutAgain()
     }
     QCOMPARE(stampa::RigheInArrivo::letteInTutto() - prima, quint64(lette));
 
-    const QString saved = a->out.filePath(QStringLiteral("salvata.pdf"));
-    a->seams.dialogs.queueSaveFile(saved);
+    const QString saved = aAnteprima->out.filePath(QStringLiteral("salvata.pdf"));
+    aAnteprima->seams.dialogs.queueSaveFile(saved);
     window.savePdf();
     QCOMPARE(pdfPages(saved), pdfPages(pdf));
     QCOMPARE(testoPdf(saved, pdfPages(saved)), testoPdf(pdf, pdfPages(pdf)));
@@ -1214,12 +1214,12 @@ void TestPreview::widthsGuessedWrongAreLaidOutAgain()
 void TestPreview::figuresRefusedAfterTheFirstPageAreReadWhole()
 {
     const stampa::Request request = cassaDiPiuPagine();
-    db::Connection &conn = a->database.conn();
+    db::Connection &conn = aAnteprima->database.conn();
     const stampa::ReportData data = stampa::fetchData(conn, request);
     const stampa::Template t = stampa::loadTemplate(request.report);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
     stampa::ReportData resto = stampa::fetchData(conn, request, false);
-    stampa::PreviewWindow window(request, t, resto, a->out.path());
+    stampa::PreviewWindow window(request, t, resto, aAnteprima->out.path());
     bool chieste = false, mostrata = false;
     window.setFonte({[&] { return std::make_unique<stampa::RigheInArrivo>(conn, request.query); },
                      [&](const std::function<void()> &) -> stampa::Anticipo {
@@ -1258,11 +1258,11 @@ void TestPreview::annullaOrClosingStopsThePages()
     QFETCH(int, esito);
     QFETCH(int, codice);
     if (codice == 9) {
-        a->cashBook(3000);
-        a->request();
+        aAnteprima->cashBook(3000);
+        aAnteprima->request();
     } else {
-        situazioniConPrimaNota(*a);
-        richiestaCon(*a, codice, {});
+        situazioniConPrimaNota(*aAnteprima);
+        richiestaCon(*aAnteprima, codice, {});
     }
     QString dopo;
     bool annullaAttivo = true;
@@ -1308,8 +1308,8 @@ void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing_data()
 void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing()
 {
     QFETCH(bool, full);
-    a->cashBook(3000);
-    a->request();
+    aAnteprima->cashBook(3000);
+    aAnteprima->request();
     QTemporaryDir temp;
     QString folder = temp.path();
     if (!full) {
@@ -1343,12 +1343,12 @@ void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing()
             }
         }
     });
-    a->seams.dialogs.expectMessage(QStringLiteral("Impossibile preparare l'anteprima: le sue pagine non si possono scrivere nella "
+    aAnteprima->seams.dialogs.expectMessage(QStringLiteral("Impossibile preparare l'anteprima: le sue pagine non si possono scrivere nella "
                                                   "cartella temporanea %1 (disco pieno o non scrivibile).\n"
                                                   "Liberare spazio sul disco e riprovare, oppure esportare il report in PDF.")
                                        .arg(folder));
     watch.start();
-    const int code = stampa::run({QStringLiteral("stampa"), a->database.path()}, true);
+    const int code = stampa::run({QStringLiteral("stampa"), aAnteprima->database.path()}, true);
     watch.stop();
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldSignal);
@@ -1364,10 +1364,10 @@ void TestPreview::refusedSpoolIsToldInItalianAndLeavesNothing()
 // number, beside the pages, from the first page to the last.
 void TestPreview::commandsFitASmallScreen()
 {
-    a->cashBook(30000);
-    const stampa::Request request = a->request();
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
-    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
+    aAnteprima->cashBook(30000);
+    const stampa::Request request = aAnteprima->request();
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
+    stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, aAnteprima->out.path());
     QVERIFY(window.prepare());
     window.resize(1024 - 16, 768 - 48);
     window.show();
@@ -1402,19 +1402,19 @@ void TestPreview::commandsFitASmallScreen()
 // pages a whole read prints.
 void TestPreview::titleNamingAFieldOpensAsRowsCome()
 {
-    a->database.exec(QStringLiteral("INSERT INTO ContabilitaConti (ID, Descrizione) VALUES (7, 'Ricavi soccorso')"));
-    a->database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+    aAnteprima->database.exec(QStringLiteral("INSERT INTO ContabilitaConti (ID, Descrizione) VALUES (7, 'Ricavi soccorso')"));
+    aAnteprima->database.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                                     "INSERT INTO TempContabilitaConto (NomeComputer, DescrizioneData, ContabilitaConti_ID, "
                                     "TotaleImponibile, Descrizione, Tipologia, NumeroDocumento, DataDocumento, "
                                     "DescrizioneTipologia) SELECT '%1', 'dal 01/01/2025 al 31/12/2025', 7, i * 1.5, "
                                     "'Soccorso ' || CAST(i AS TEXT), 1, CAST(i AS TEXT), '2025-03-01 00:00:00', "
                                     "'Fatture di vendita' FROM n")
-                         .arg(a->seams.workstation.name));
-    a->ArchivioStampa::request(28, false);
-    const stampa::Request request = stampa::readRequest(a->database.conn(), stampa::workstationName());
+                         .arg(aAnteprima->seams.workstation.name));
+    aAnteprima->ArchivioStampa::request(28, false);
+    const stampa::Request request = stampa::readRequest(aAnteprima->database.conn(), stampa::workstationName());
     const stampa::Template t = stampa::loadTemplate(request.report);
     QVERIFY(stampa::aFlusso(t));
-    const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
     const QString pdf = writtenPdf(t, data, QStringLiteral("intera.pdf"));
     QVERIFY(pdfPages(pdf) > 5);
 
