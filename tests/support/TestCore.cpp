@@ -73,7 +73,18 @@ QString newServerDatabase(const QString &copyOf = {}, bool caratteriC = false)
     return name;
 }
 
-void dropServerDatabase(const QString &name) { amministra(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)); }
+// The test's own link to the database has just been closed, and its server process is still ending:
+// DROP DATABASE, finding it there, sleeps a tenth of a second before it looks again, which was most
+// of a test case's time on the server. Its end is awaited here a millisecond at a time (two seconds
+// at most; FORCE then ends whatever is left).
+void dropServerDatabase(const QString &name)
+{
+    amministra(QStringLiteral("DO $$ BEGIN FOR i IN 1..2000 LOOP PERFORM pg_stat_clear_snapshot(); "
+                              "EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = '%1'); "
+                              "PERFORM pg_sleep(0.001); END LOOP; END $$")
+                   .arg(name));
+    amministra(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
 
 // Created with the schema once; dropped when the test process ends.
 struct ServerModel {
