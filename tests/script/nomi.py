@@ -8,7 +8,10 @@ declared by another file of its program.
 
 Reads each program's files from the tests' CMakeLists.txt (pella_add_test, pella_add_service_test)
 and lists every name declared at file scope (outside any named namespace, class or function) by two
-or more of them. Names in a named namespace are that namespace's.
+or more of them. Names in a named namespace are that namespace's; a file taking them in at file
+scope (`using namespace n;`, `using n::nome;`) brings them into the batch too, so such a name
+clashes with another file's own helper of that name (the namespaces' names are read from the
+tests' headers and sources).
 
 Usage: nomi.py <tests folder>
 """
