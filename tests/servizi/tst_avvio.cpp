@@ -293,11 +293,7 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
            [&](int, const QString &g, bool st) { return QStringLiteral("('%1', %2, %3)").arg(g, si(st), si(st)); });
     // The server's statistics, and its pages marked as its upkeep leaves them, so that whether it
     // runs before the plans are asked does not change them.
-    if (suServer()) {
-        const auto analizza = c.engine().prepare(QStringLiteral("VACUUM ANALYZE"));
-        while (analizza->step()) {
-        }
-    }
+    if (suServer()) d.exec(QStringLiteral("VACUUM ANALYZE"));
     // Nothing is due: the roll-over is its one read, which reads no table whole.
     IstruzioniOsservate osservate;
     QCOMPARE(storico::aggiorna(c, kOggi), QList<int>(13, 0));
@@ -373,22 +369,17 @@ void TestServiziAvvio::rollOverAskIsPlannedForAllItsRows()
 {
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
-    const auto esegui = [&](const QString &sql) {
-        const auto st = c.engine().prepare(sql);
-        while (st->step()) {
-        }
-    };
     // Ten years of sales in history, a day each in turn, and this year's out of it.
     const QString giorno = suServer() ? QStringLiteral("to_char(date '2016-01-01' + (i % 3650), 'YYYY-MM-DD') || ' 00:00:00'")
                                       : QStringLiteral("date('2016-01-01', '+' || (i % 3650) || ' days') || ' 00:00:00'");
-    esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+    d.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                           "INSERT INTO fattura (Num, Carico, Data, DataRegistrazione, Storico) "
                           "SELECT i, 0, %1, %1, 1 FROM n")
                .arg(giorno));
-    esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+    d.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
                           "INSERT INTO fattura (Num, Carico, Data, DataRegistrazione, Storico) "
                           "SELECT 100000 + i, 0, '2026-06-01 00:00:00', '2026-06-01 00:00:00', 0 FROM n"));
-    if (suServer()) esegui(QStringLiteral("ANALYZE"));
+    if (suServer()) d.exec(QStringLiteral("ANALYZE"));
     const QString domanda = storico::domanda(c, storico::istruzioni(kOggi, c.engine().pairRanges()));
     const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + domanda);
     QStringList piano;

@@ -40,6 +40,9 @@ QString serverAddress()
     return a;
 }
 
+// Longer than any test's own limit: the limit ends a test that hangs.
+constexpr int LimitePreparazioneMs = 900000;
+
 QString onServer(const QString &database) { return serverAddress() + QStringLiteral(" dbname=") + database; }
 
 // The one link a test process creates and drops its databases through: a new link costs the
@@ -50,7 +53,13 @@ void amministra(const QString &sql)
     static db::Connection admin;
     for (int prova = 0;; ++prova) {
         try {
-            if (!admin.isOpen() && !admin.open(serverAddress())) throw db::DbError(admin.error());
+            if (!admin.isOpen()) {
+                if (!admin.open(serverAddress())) throw db::DbError(admin.error());
+                // Creating a database waits for a checkpoint, which on a busy machine is slow.
+                db::AttesaServer attesa = admin.engine().attesaServer();
+                attesa.risposta = LimitePreparazioneMs;
+                admin.engine().setAttesaServer(attesa);
+            }
             admin.executeNative(sql);
             return;
         } catch (const db::DbError &) {
@@ -79,7 +88,8 @@ QString newServerDatabase(const QString &copyOf = {}, bool caratteriC = false)
 // at most; FORCE then ends whatever is left).
 void dropServerDatabase(const QString &name)
 {
-    amministra(QStringLiteral("DO $$ BEGIN FOR i IN 1..2000 LOOP PERFORM pg_stat_clear_snapshot(); "
+    amministra(QStringLiteral("DO $$ DECLARE fine timestamptz := clock_timestamp() + interval '2 seconds'; BEGIN "
+                              "WHILE clock_timestamp() < fine LOOP PERFORM pg_stat_clear_snapshot(); "
                               "EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = '%1'); "
                               "PERFORM pg_sleep(0.001); END LOOP; END $$")
                    .arg(name));
@@ -250,6 +260,22 @@ TestDatabase::~TestDatabase()
         // The server went away: its folder goes at the end of the run.
     }
 }
+
+void TestDatabase::exec(const QString &nativeSql)
+{
+    const AttesaPreparazione attesa(*m_conn);
+    m_conn->executeNative(nativeSql);
+}
+
+AttesaPreparazione::AttesaPreparazione(db::Connection &c) : m_conn(c), m_prima(c.engine().attesaServer())
+{
+    if (m_prima.risposta != db::AttesaServer{}.risposta) return;
+    db::AttesaServer lunga = m_prima;
+    lunga.risposta = LimitePreparazioneMs;
+    c.engine().setAttesaServer(lunga);
+}
+
+AttesaPreparazione::~AttesaPreparazione() { m_conn.engine().setAttesaServer(m_prima); }
 
 void TestDatabase::comeVersione(int versione)
 {
