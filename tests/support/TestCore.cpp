@@ -1,6 +1,7 @@
 #include "TestCore.h"
 
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 
@@ -40,7 +41,7 @@ QString serverAddress()
     return a;
 }
 
-// Longer than any test's own limit: the limit ends a test that hangs.
+// A fixture's wait for the server's answer: as long as a test's own limit, which ends one that hangs.
 constexpr int LimitePreparazioneMs = 900000;
 
 QString onServer(const QString &database) { return serverAddress() + QStringLiteral(" dbname=") + database; }
@@ -263,19 +264,21 @@ TestDatabase::~TestDatabase()
 
 void TestDatabase::exec(const QString &nativeSql)
 {
-    const AttesaPreparazione attesa(*m_conn);
-    m_conn->executeNative(nativeSql);
-}
-
-AttesaPreparazione::AttesaPreparazione(db::Connection &c) : m_conn(c), m_prima(c.engine().attesaServer())
-{
-    if (m_prima.risposta != db::AttesaServer{}.risposta) return;
-    db::AttesaServer lunga = m_prima;
+    db::Engine &motore = m_conn->engine();
+    const db::AttesaServer prima = motore.attesaServer();
+    if (prima.risposta != db::AttesaServer{}.risposta) return m_conn->executeNative(nativeSql);
+    db::AttesaServer lunga = prima;
     lunga.risposta = LimitePreparazioneMs;
-    c.engine().setAttesaServer(lunga);
+    // Only the program's side changes: nothing is sent to the server for it.
+    motore.setAttesaServer(lunga);
+    try {
+        m_conn->executeNative(nativeSql);
+    } catch (...) {
+        motore.setAttesaServer(prima);
+        throw;
+    }
+    motore.setAttesaServer(prima);
 }
-
-AttesaPreparazione::~AttesaPreparazione() { m_conn.engine().setAttesaServer(m_prima); }
 
 void TestDatabase::comeVersione(int versione)
 {

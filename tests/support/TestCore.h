@@ -78,22 +78,6 @@ public:
 };
 int preparaDati(db::Connection &c, const QString &accessSql, const db::Params &params = {});
 
-// While it lives, a statement on `c` waits for the server's answer as long as the test's own
-// limit allows, not the window's half minute: a fixture's hundred thousand rows take a few seconds
-// on a quiet machine and many times that on a busy one, which is no fault of the program. A bound
-// the test set itself is left as it is; only the program's side changes, nothing is sent.
-class AttesaPreparazione {
-public:
-    explicit AttesaPreparazione(db::Connection &c);
-    ~AttesaPreparazione();
-    AttesaPreparazione(const AttesaPreparazione &) = delete;
-    AttesaPreparazione &operator=(const AttesaPreparazione &) = delete;
-
-private:
-    db::Connection &m_conn;
-    db::AttesaServer m_prima;
-};
-
 // A fresh database, opened, with Date() answered by the clock: with the program's schema and
 // reference rows (a copy of one built once per test process), or empty for tests of the
 // database layer. A file in a temporary folder, or a database of its own on the tests' server.
@@ -108,8 +92,10 @@ public:
     // The address to open the same database again (a file path, or a server address).
     QString path() const;
     db::Connection &conn() { return *m_conn; }
-    // Runs engine SQL (CREATE TABLE ... for a test's own tables), waited for as a fixture is
-    // (`AttesaPreparazione`).
+    // Runs engine SQL (CREATE TABLE ... for a test's own tables, a fixture's rows). On the server
+    // its answer is awaited within the test's own limit, not the window's half minute: a hundred
+    // thousand rows take a few seconds on a quiet machine and many times that on a busy one, which
+    // is no fault of the program. A bound the test set itself is kept.
     void exec(const QString &nativeSql);
     QVariant scalar(const QString &accessSql) { return m_conn->scalar(accessSql); }
     // Brings a database with the schema back to what an archive of `versione` holds: the columns
