@@ -346,6 +346,12 @@ quint64 Engine::nuovaApertura()
 
 QString Engine::quoteName(const QString &name) const { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; }
 
+QString Engine::sommaCentesimi(const QString &colonna) const
+{
+    const QString cent = QStringLiteral("round(%1 * 100)").arg(colonna);
+    return QStringLiteral("case when max(abs(%1 * 100 - %2)) > 0.000001 then null else coalesce(sum(%2), 0) end").arg(colonna, cent);
+}
+
 QVariant Engine::keyList(const QList<qint64> &keys) const
 {
     QByteArray text("[");

@@ -303,6 +303,11 @@ public:
     // list. There the table is read by its key alone (`NOT INDEXED`; a table joined keeps its indexes).
     virtual QString perChiavi(const QString &sql, const QString & /*table*/) const { return sql; }
 
+    // An aggregate (Access SQL, passed through by the translator) of the amounts of `colonna`:
+    // their sum in whole cents (0 of no rows), null when some amount is not whole cents (more
+    // than a millionth of a cent from one).
+    virtual QString sommaCentesimi(const QString &colonna) const;
+
     // Writes rows into `table` (its `columns`, in that order) at the engine's fastest, inside the
     // caller's transaction: `row` takes one row's values (typed as a statement binds them), `finish`
     // writes what is left and returns the rows written. A failure throws DbError. Dropped before

@@ -415,6 +415,10 @@ public:
                passi.first().contains(QLatin1String(" USING COVERING INDEX "));
     }
 
+    // The program's own aggregate (SqliteFunctions): in SQL the round, subtraction and comparison
+    // of each amount cost as much as reading the rows.
+    QString sommaCentesimi(const QString &colonna) const override { return QStringLiteral("pella_centesimi(%1)").arg(colonna); }
+
     QString perChiavi(const QString &sql, const QString &table) const override
     {
         // The first FROM's table (quoted or not), its alias if any.

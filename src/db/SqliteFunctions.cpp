@@ -349,6 +349,39 @@ void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, out);
 }
 
+// ---------------------------------------------------------------- sum in cents
+
+// pella_centesimi(x): the sum of the amounts in whole cents, an integer (0 of no rows); null when
+// some amount is not whole cents. One call per row: the same in SQL (a round, a subtraction and a
+// comparison per amount) took as long as reading the rows.
+struct SommaCentesimi {
+    sqlite3_int64 somma;
+    int frazione;
+};
+
+void passoCentesimi(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *s = static_cast<SommaCentesimi *>(sqlite3_aggregate_context(ctx, sizeof(SommaCentesimi)));
+    if (!s) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (isNull(argv[0]) || s->frazione) return;
+    const double centesimi = sqlite3_value_double(argv[0]) * 100;
+    const double interi = std::round(centesimi);
+    // Past what an integer holds, told as a fraction is: the caller then adds the rows itself.
+    if (std::fabs(centesimi - interi) > 0.000001 || std::fabs(interi) > 9.0e15
+        || __builtin_add_overflow(s->somma, sqlite3_int64(interi), &s->somma))
+        s->frazione = 1;
+}
+
+void fineCentesimi(sqlite3_context *ctx)
+{
+    const auto *s = static_cast<SommaCentesimi *>(sqlite3_aggregate_context(ctx, 0));
+    if (s && s->frazione) sqlite3_result_null(ctx);
+    else sqlite3_result_int64(ctx, s ? s->somma : 0);
+}
+
 struct FunctionDef {
     const char *name;
     int args;
@@ -430,6 +463,9 @@ int registerAccessFunctions(sqlite3 *handle, const std::function<QDateTime()> *n
         const int flags = SQLITE_UTF8 | (f.needsClock ? 0 : SQLITE_DETERMINISTIC);
         rc = sqlite3_create_function(handle, f.name, f.args, flags, user, f.fn, nullptr, nullptr);
     }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(handle, "pella_centesimi", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                     passoCentesimi, fineCentesimi);
     return rc;
 }
 

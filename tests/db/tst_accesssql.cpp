@@ -2,6 +2,7 @@
 
 #include "db/AccessSql.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "support/TestSupport.h"
 
@@ -424,6 +425,32 @@ void TestAccessSql::accessFunctions()
     Seams seams;
     TestDatabase d(TestDatabase::Empty);
     QCOMPARE(d.scalar("select " + expr).toString(), expected);
+}
+
+// The archive's sum of amounts in whole cents, as the cash book's totals ask it: exact where a
+// sum of the binary values is not, and nothing (null) where some amount is not whole cents.
+void TestAccessSql::sumInCents_data()
+{
+    QTest::addColumn<QString>("importi");
+    QTest::addColumn<QString>("atteso"); // empty: null
+    QTest::newRow("no rows") << "" << "0";
+    QTest::newRow("nulls left out, 0.1 + 0.2") << "0.1,0.2,null" << "30";
+    QTest::newRow("negative") << "10.05,-3.01" << "704";
+    QTest::newRow("a cent a hair under") << "0.29,1234567.89" << "123456818";
+    QTest::newRow("half a cent") << "1.1,0.005" << "";
+    QTest::newRow("a thousandth") << "0.001" << "";
+}
+
+void TestAccessSql::sumInCents()
+{
+    QFETCH(QString, importi);
+    QFETCH(QString, atteso);
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    for (const QString &importo : importi.split(u',', Qt::SkipEmptyParts))
+        preparaDati(d.conn(), "insert into finanzia (Operazione, Entrata) values ('x', " + importo + ")");
+    const QVariant somma = d.scalar("select " + d.conn().engine().sommaCentesimi("finanzia.Entrata") + " from finanzia");
+    QCOMPARE(somma.isNull() ? QString() : QString::number(somma.toLongLong()), atteso);
 }
 
 void TestAccessSql::storedDatesAreRead_data()

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void likeBackslashIsALetter();
     void accessFunctions_data();
     void accessFunctions();
+    void sumInCents_data();
+    void sumInCents();
     void storedDatesAreRead_data();
     void storedDatesAreRead();
     void badDateLiteralIsAnError();

@@ -252,9 +252,12 @@ void TestServiziRicercaPrimaNota::totaliDellArchivio()
     q.open();
     QVERIFY(!q.righeComplete());
     const int corrente = q.fieldByName("ID").asInteger();
+    // The archive's sum: the engine's aggregate of the amounts, over the table or the list's SQL.
     QStringList somme;
-    const auto prima = db::osservaIstruzioni([&somme](const QString &s, const QVariantList &) {
-        if (s.startsWith("select sum(")) somme << s;
+    const db::Engine &motore = db.conn().engine();
+    const auto prima = db::osservaIstruzioni([&](const QString &s, const QVariantList &) {
+        for (const char *tabella : {"finanzia", "pella_somme"})
+            if (s.startsWith("select " + motore.sommaCentesimi(tabella + QStringLiteral(".Entrata")))) somme << s;
     });
     const quint64 righe = db::Query::righeLetteInTutto();
     const primanota::Totali t = primanota::totaliElenco(q);

@@ -2,6 +2,7 @@
 
 #include "common/SqlText.h"
 #include "db/Connection.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -142,28 +143,26 @@ std::optional<QString> condizioneDiFinanzia(const QString &sql)
 }
 
 // The totals of every row of the list's SQL added up by the archive, without reading them: each
-// amount in whole cents (what `centesimi` makes of it, whatever the engine's rounding of halves,
-// since a whole cent has none). Nothing when some amount is not whole cents (its cent is then
-// rounded here, from the rows). The cash book's own list is summed over finanzia alone, through
-// the index of its condition: neither its joins nor its order change which rows are summed, and
-// the year's rows joined and sorted cost ten times the sum. Throws DbError.
+// amount in whole cents (`Engine::sommaCentesimi`; whatever the engine's rounding of halves, since
+// a whole cent has none). Nothing when some amount is not whole cents (its cent is then rounded
+// here, from the rows). The cash book's own list is summed over finanzia alone, through the index
+// of its condition: neither its joins nor its order change which rows are summed, and the year's
+// rows joined and sorted cost ten times the sum. Throws DbError.
 std::optional<Totali> sommeDellArchivio(db::Query &elenco)
 {
     const std::optional<QString> condizione = condizioneDiFinanzia(elenco.sql());
     const QString tabella = condizione ? QStringLiteral("finanzia") : QStringLiteral("pella_somme");
-    const auto cent = [&tabella](const char *c) { return QStringLiteral("round(%1.%2 * 100)").arg(tabella, QLatin1String(c)); };
-    const auto frazione = [&tabella, &cent](const char *c) {
-        return QStringLiteral("abs(%1.%2 * 100 - %3) > 0.000001").arg(tabella, QLatin1String(c), cent(c));
-    };
+    const db::Engine &motore = elenco.connection()->engine();
     const QString da = !condizione ? QStringLiteral("(%1) pella_somme").arg(elenco.sql())
                        : condizione->isEmpty() ? QStringLiteral("finanzia")
                                                : QStringLiteral("finanzia where ") + *condizione;
     db::Query somme(elenco.connection());
-    somme.setSql(QStringLiteral("select sum(%1), sum(%2), sum(case when %3 or %4 then 1 else 0 end) from %5")
-                     .arg(cent("Entrata"), cent("Uscita"), frazione("Entrata"), frazione("Uscita"), da));
+    somme.setSql(QStringLiteral("select %1, %2 from %3")
+                     .arg(motore.sommaCentesimi(tabella + QStringLiteral(".Entrata")),
+                          motore.sommaCentesimi(tabella + QStringLiteral(".Uscita")), da));
     for (const db::Param &p : elenco.params()) somme.bind(p.name, p.value);
     somme.open();
-    if (somme.eof() || somme.value(2).toLongLong() != 0) return std::nullopt;
+    if (somme.eof() || somme.value(0).isNull() || somme.value(1).isNull()) return std::nullopt;
     const qint64 entrate = qint64(somme.value(0).toDouble());
     const qint64 uscite = qint64(somme.value(1).toDouble());
     Totali t;
