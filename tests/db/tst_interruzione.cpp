@@ -110,6 +110,9 @@ void TestInterruzione::senzaRichiestaDiFermarsiNullaCambia()
     QFETCH(bool, richiamo);
     db::Connection &c = g_dbInterruzione->conn();
     if (richiamo) c.setInterruzione([] { return false; });
+    // Two seconds alone, many times that beside other builds: the window's half minute would
+    // stop it there, and that is not what is tested here.
+    const db::AttesaLunga attesa(c);
     const QString conta = QStringLiteral("SELECT count(*) FROM numeri a, numeri b, numeri c WHERE c.n <= 20");
     if (via == u"lettura") {
         QCOMPARE(c.scalar(conta).toLongLong(), qint64(Numeri) * Numeri * 20);
