@@ -33,7 +33,8 @@
 // the plans (auto_explain) that read a table whole inside a transaction.
 // --congela S: one workstation's path to the server goes through a proxy the bench starts (a
 // process of its own), stopped with SIGSTOP for S seconds a third of the way through the run,
-// in the middle of whatever that workstation was doing. Printed: how long it took that
+// in the middle of whatever that workstation was doing; with --processo the workstation's own
+// process is stopped instead (a hung program, a debugger), its link left open. Printed: how long it took that
 // workstation to be told, whether the server ended the transaction it left open, the longest
 // stretch of the freeze in which each other workstation completed nothing, and every refusal not
 // in Italian (which fails the run).
@@ -795,6 +796,7 @@ int ufficio(const QStringList &a)
     const QString nomeDb = QStringLiteral("pella_stress_%1").arg(QCoreApplication::applicationPid());
     const QString indirizzo = server + QStringLiteral(" dbname=") + nomeDb;
     const double congela = argomento(a, QStringLiteral("--congela"), QStringLiteral("0")).toDouble();
+    const bool fermaProcesso = a.contains(QStringLiteral("--processo"));
     std::unique_ptr<QProcess> proxy;
     QString indirizzoCongelato; // workstation 0's, through the proxy
     int rc = 0;
@@ -872,7 +874,8 @@ int ufficio(const QStringList &a)
                     qPrintable(pausa.value(0)), qPrintable(pausa.value(1, pausa.value(0))));
         if (termina > 0) std::printf(", processi del server terminati a caso per %g s", termina);
         if (!riavvio.isEmpty()) std::printf(", server riavviato -m %s a metà", qPrintable(riavvio));
-        if (congela > 0) std::printf(", collegamento della postazione 0 fermato per %g s a un terzo", congela);
+        if (congela > 0)
+            std::printf(", %s della postazione 0 fermato per %g s a un terzo", fermaProcesso ? "processo" : "collegamento", congela);
         std::printf("\n");
         if (congela > 0) {
             proxy = std::make_unique<QProcess>();
@@ -948,8 +951,10 @@ int ufficio(const QStringList &a)
             } catch (const db::DbError &) {
                 osservatore.reset(); // the server restarting: a connection of its own again afterwards
             }
+            // What is stopped: the workstation's link (the proxy), or the workstation itself.
+            const auto fermato = [&] { return pid_t(fermaProcesso ? figli[0]->processId() : proxy->processId()); };
             if (proxy && !fermoDa && trascorsi >= secondi / 3) {
-                ::kill(pid_t(proxy->processId()), SIGSTOP);
+                ::kill(fermato(), SIGSTOP);
                 fermoDa = QDateTime::currentMSecsSinceEpoch();
                 try {
                     transazioneAperta = osservatore && transazioniFermate() > 0;
@@ -961,7 +966,7 @@ int ufficio(const QStringList &a)
                 } catch (const db::DbError &) {
                 }
                 if (QDateTime::currentMSecsSinceEpoch() >= fermoDa + qint64(congela * 1000)) {
-                    ::kill(pid_t(proxy->processId()), SIGCONT);
+                    ::kill(fermato(), SIGCONT);
                     fermoA = QDateTime::currentMSecsSinceEpoch();
                 }
             }
@@ -978,7 +983,7 @@ int ufficio(const QStringList &a)
         }
         osservatore.reset();
         if (fermoDa && !fermoA) {
-            ::kill(pid_t(proxy->processId()), SIGCONT);
+            ::kill(pid_t(fermaProcesso ? figli[0]->processId() : proxy->processId()), SIGCONT);
             fermoA = QDateTime::currentMSecsSinceEpoch();
         }
         if (termina > 0) std::printf("processi del server terminati: %d\n", terminati);
@@ -1097,6 +1102,13 @@ int ufficio(const QStringList &a)
         std::printf("rifiuti non in italiano: %lld\n", qint64(inglesi.size()));
         for (const QString &m : inglesi) std::printf("  %s\n", qPrintable(m));
         if (!inglesi.isEmpty()) rc = 1;
+        // The server's own count of deadlocks in the run's database (its sessions ended by now).
+        {
+            db::Connection c;
+            if (c.open(indirizzo))
+                std::printf("deadlock nel server: %lld\n",
+                            conta(c, QStringLiteral("select deadlocks from pg_stat_database where datname = current_database()")));
+        }
         if (diagnosi) {
             std::printf("\n");
             campioni.stampa();

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "widgets/Seams.h"
 
 #include <QLocale>
@@ -18,12 +19,13 @@ qint64 idCorrente(db::Query &dataset, const QString &campoId)
     return dataset.isEmpty() ? 0 : dataset.fieldByName(campoId).asLargeInt();
 }
 
-// Posts the row and puts it back in edit state; a refusal is shown and the edits stay.
+// Posts the row and puts it back in edit state; a refusal is shown and the edits stay. Inside an
+// action's transaction (a save that posts through a service) the message waits for its end.
 bool posta(db::Query &dataset)
 {
     dataset.edit();
     if (!dataset.post()) {
-        ui::showError(dataset.lastError(), QStringLiteral("Messaggio di errore"));
+        db::dopoLaTransazione([testo = dataset.lastError()] { ui::showError(testo, QStringLiteral("Messaggio di errore")); });
         return false;
     }
     AvvisaSalvataggioRitrovato(dataset);
@@ -50,7 +52,8 @@ bool ricaricaSulRecord(db::Query &dataset, const QString &campoId, qint64 id)
 
 void AvvisaSalvataggioRitrovato(const db::Query &dataset)
 {
-    if (dataset.salvataggioRitrovato()) ui::showInformation(db::Query::messaggioModificaSalvata(), QStringLiteral("Informazione"));
+    if (dataset.salvataggioRitrovato())
+        db::dopoLaTransazione([] { ui::showInformation(db::Query::messaggioModificaSalvata(), QStringLiteral("Informazione")); });
 }
 
 bool SalvaRecord(db::Query &dataset, const QString &campoId)

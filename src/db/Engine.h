@@ -54,8 +54,8 @@
 // where a transaction reads by key: see `Transaction.h`; the lost-update guard compares
 // `col::text IS NOT DISTINCT FROM param::text`);
 // to keep two workstations from waiting on each other's `max(Num)`, `lockForNumbering(name)` takes
-// the transaction's advisory lock `pg_try_advisory_xact_lock(hashtext('pellavantoria.numerazione.'
-// || name))` (SQLite: nothing, BEGIN
+// without waiting the transaction's lock on one of the tables `pella_blocchi.numerazione_N` (by a
+// hash of the name; found held, the next attempt waits for it with its BEGIN) (SQLite: nothing, BEGIN
 // IMMEDIATE already excludes other writers). Bytes are bound in bytea's hex form (`\x...`), so a
 // zero byte or a backslash of a blob survives. Server errors are worded in Italian by SQLSTATE (not
 // null, unique, foreign key, check, other rule, conflict, busy, disk full, overload of class 53, and
@@ -201,11 +201,14 @@ public:
 // workstations".
 // `ripetizioni`: how long an action that other workstations' work keeps cancelling
 // (`db::inTransaction`) is run again before it is refused: as long as one statement's answer is
-// waited for; it holds on a file too, where no conflict arises.
+// waited for; it holds on a file too, where no conflict arises, and for a lock another
+// workstation holds, waited for by a statement at most `blocco` at a time (the server's
+// lock_timeout), the action then run again until `ripetizioni` has passed.
 struct AttesaServer {
     int risposta = 30000;
     int transazioneInattiva = 10000;
     int ripetizioni = 30000;
+    int blocco = 10000;
 };
 
 // The one boundary between the database layer and a database engine. Everything that is
@@ -258,8 +261,8 @@ public:
     // (an outermost transaction that `db::inTransaction` runs again) its turn among the others,
     // shared and not waited for. On the server a transaction asked to run alone
     // (`prossimaDaSola`) holds the turn whole: one that finds it so gives way at once (a Conflict
-    // with `DbError::attesaBlocco`) and the BEGIN of its next attempt waits for it, outside any
-    // transaction. Nothing to take where the write transaction already keeps every other out.
+    // with `DbError::attesaBlocco`) and its next attempt waits for it with its BEGIN, before any
+    // read. Nothing to take where the write transaction already keeps every other out.
     virtual void entraPerChiave(bool /*turno*/)
     {
         const QString sql = perChiaveSql();

@@ -1,5 +1,6 @@
 // The PostgreSQL engine: the only place that calls libpq. A shared database for several
 // workstations; the program's values travel as text both ways.
+#include "Attesa.h"
 #include "DateTimeText.h"
 #include "DbError.h"
 #include "Engine.h"
@@ -77,7 +78,12 @@ DbError engineFailure(const char *sqlState, const QString &serverText)
                    "stato salvato. Riprovare tra qualche istante; se si ripete, avvisare chi gestisce il server.";
         kind = DbError::Kind::Busy;
     }
-    if (sentence) return DbError(QString::fromUtf8(sentence), kind, serverText);
+    if (sentence) {
+        DbError e(QString::fromUtf8(sentence), kind, serverText);
+        // A lock another session holds past the lock bound: the action runs again, waiting anew.
+        e.setAttesaBlocco(state == "55P03");
+        return e;
+    }
     // A rule's trigger raising its own message: the words of whoever wrote the rule, not the server's.
     if (state == "P0001") return DbError(serverText, kind, serverText);
     return DbError(QStringLiteral("Il server dell'archivio non ha potuto eseguire l'operazione (codice %1): nulla è stato "
@@ -182,8 +188,8 @@ struct Session {
     bool inTransaction = false; // a BEGIN was answered, its COMMIT or ROLLBACK not yet sent
     bool wrote = false;         // a statement of that transaction changed data
     bool broken = false;        // the link was found broken
-    QString numberingHeld;      // the numbering lock this session waited for and keeps
-    int turnoTenuto = 0;        // the turn it waited for before its transaction: 1 shared, 2 alone
+    bool turnoPreso = false;    // the open transaction holds the turn (taken with its BEGIN or at its first read by key)
+    MotivoAttesa motivo = MotivoAttesa::Server; // what the statement on its way waits for, as the window says it
     AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
     std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
     mutable QElapsedTimer ultimaInterruzione; // since the callback was last asked
@@ -203,12 +209,14 @@ struct Session {
     // Before anything else is sent: a read still coming takes the rest of its rows first.
     void liberaLink()
     {
+        controllaNonInAttesa();
         if (flusso) flusso->scarica();
     }
 
     // The session settings, made at every opening of the link: a backslash in a literal is a
-    // backslash, and a lock is waited for as long as on the file (10 s), then the statement
-    // fails with a clear message instead of freezing the workstation. Warnings of the server
+    // backslash, and a lock is waited for at most `attesa.blocco` (10 s, as on the file), then
+    // the statement fails and the action runs again (`db::inTransaction`) within the bound for
+    // conflicts. Warnings of the server
     // ("NOTICE: ... already exists") are not the user's business. The server ends a transaction
     // left waiting for this session's next statement past attesa.transazioneInattiva (no
     // action waits for the user inside one), and notices a client gone within half a minute:
@@ -226,7 +234,7 @@ struct Session {
         const QByteArray quando = QByteArray::number(attesa.transazioneInattiva);
         const QByteArray impostazioni = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
                           "SET client_min_messages = warning; SET standard_conforming_strings = on; "
-                          "SET lock_timeout = '10s'; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
+                          "SET lock_timeout = " + QByteArray::number(attesa.blocco) + "; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
                           "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000; "
                           "SELECT set_config(n, v, false) FROM (VALUES ('idle_in_transaction_session_timeout', '" + quando + "'), "
                           "('client_connection_check_interval', '5000')) s(n, v) WHERE current_setting(n, true) IS NOT NULL; "
@@ -265,6 +273,7 @@ struct Session {
     Result esegui(const char *sql, int n = -1, const char *const *values = nullptr, const int *lengths = nullptr,
                   bool lettura = false, bool commit = false)
     {
+        controllaNonInAttesa();
         liberaLink();
         const int sent = n < 0 ? PQsendQuery(conn, sql) : PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0);
         if (!sent) return Result();
@@ -292,6 +301,7 @@ struct Session {
     // rest comes with prossimo. A null result is a link found broken on sending.
     Result avviaFlusso(const char *sql, int n, const char *const *values, const int *lengths, bool lettura)
     {
+        controllaNonInAttesa();
         liberaLink();
         if (!PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0)) return Result();
         PQsetSingleRowMode(conn);
@@ -330,25 +340,29 @@ struct Session {
     static constexpr qint64 IntervalloInterruzioneMs = 100;
 
     // Until the socket has something to read (Dati), or attesa.risposta passed with nothing
-    // (Scaduta). `interrompibile`: the wait goes in slices, the interruption callback asked
-    // between them (and at most every interval while bytes keep coming); its stop is Interrotta.
+    // (Scaduta). The wait goes in slices, the observer of the program's waits told between them
+    // (`db::Attesa`: the window keeps painting and says what it waits for); `interrompibile`:
+    // the interruption callback is asked between them too (and at most every interval while
+    // bytes keep coming); its stop is Interrotta.
     Attesa attendiRisposta(bool interrompibile) const
     {
         const int fd = PQsocket(conn);
         if (fd < 0) return Attesa::Dati; // libpq finds the link broken when it reads
         QDeadlineTimer scadenza(attesa.risposta);
+        db::Attesa visibile(motivo);
         for (;;) {
             if (interrompibile && ultimaInterruzione.hasExpired(IntervalloInterruzioneMs)) {
                 ultimaInterruzione.restart();
                 if (interruzione()) return Attesa::Interrotta;
             }
             const qint64 resto = scadenza.remainingTime();
-            const int fetta = int(interrompibile ? std::min(resto, IntervalloInterruzioneMs) : resto);
+            const int fetta = int(std::min(resto, IntervalloInterruzioneMs));
             pollfd p{fd, POLLIN, 0};
             const int rc = poll(&p, 1, fetta);
             if (rc > 0) return Attesa::Dati;
             if (rc == 0) {
                 if (scadenza.hasExpired()) return Attesa::Scaduta;
+                visibile.passo();
                 continue;
             }
             if (errno != EINTR) return Attesa::Dati;
@@ -455,8 +469,7 @@ struct Session {
         // A new session: what the old one knew or held is gone with it.
         broken = false;
         sequenceUsed = false;
-        numberingHeld.clear();
-        turnoTenuto = 0;
+        turnoPreso = false;
         forgetOrigins();
         configure();
     }
@@ -1432,8 +1445,7 @@ public:
         m_session.conn = nullptr;
         m_session.sequenceUsed = false;
         m_session.inTransaction = m_session.wrote = m_session.broken = false;
-        m_session.numberingHeld.clear();
-        m_session.turnoTenuto = 0;
+        m_session.turnoPreso = false;
         m_session.forgetOrigins();
     }
 
@@ -1448,9 +1460,11 @@ public:
     }
 
     // Runs the schema's dialect (see schemaForServer) as well as the server's own. A transaction
-    // begun after one gave up for a numbering lock waits for that lock first (lockForNumbering);
-    // the lock is given back when the transaction ends. The engine follows the transaction
-    // (begun, written to, ended) to know what a lost link took with it.
+    // begun after one gave up for a lock another workstation holds (the turn held alone, a
+    // numbering) waits for that lock with its BEGIN, in the same message: it is the
+    // transaction's, so nothing is held before the BEGIN or after the COMMIT, whatever moment
+    // this workstation stops at. The engine follows the transaction (begun, written to, ended)
+    // to know what a lost link took with it.
     void executeScript(const QString &sql) override
     {
         const bool inizio = sql == beginTransactionSql();
@@ -1467,56 +1481,69 @@ public:
         if ((sql.startsWith(QLatin1String("ROLLBACK")) || sql.startsWith(QLatin1String("RELEASE"))) && m_session.conn
             && (m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK)) {
             m_session.broken = true;
-            if (sql == QLatin1String("ROLLBACK")) m_session.inTransaction = m_session.wrote = false;
+            if (sql == QLatin1String("ROLLBACK")) m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
             return;
         }
-        // The turn before the numbering: a lock waited for outside a transaction is always taken
-        // in that order, so two workstations never wait for each other crosswise.
-        if (inizio && (m_daSola || m_attendiTurno)) {
-            m_attendiTurno = false;
-            attendiTurno(std::exchange(m_daSola, false));
-        }
-        if (inizio && !m_numerazioneOccupata.isEmpty()) {
-            const auto st = prepare(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"));
-            st->bind(1, m_numerazioneOccupata);
-            st->step();
-            m_session.numberingHeld = std::exchange(m_numerazioneOccupata, QString());
+        if (inizio) {
+            iniziaTransazione();
+            return;
         }
         try {
             runScript(schemaForServer(sql), sql == QLatin1String("COMMIT"));
         } catch (const DbError &) {
             // A COMMIT that failed ended the transaction all the same.
-            if (fine) m_session.inTransaction = m_session.wrote = false;
+            if (fine) m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
             throw;
         }
-        if (inizio) {
-            m_session.inTransaction = true;
-            m_session.wrote = false;
-        } else if (fine) {
-            m_session.inTransaction = m_session.wrote = false;
+        if (fine) {
+            m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
         } else if (m_session.inTransaction && (sql.contains(u';') || !writesNothing(sql.trimmed().toUpper().toUtf8().constData()))) {
             m_session.wrote = true;
         }
-        if (fine && m_session.turnoTenuto) {
-            try {
-                const auto st = prepare(m_session.turnoTenuto == 2 ? QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))")
-                                                                   : QStringLiteral("SELECT pg_advisory_unlock_shared(hashtext(?))"));
-                m_session.turnoTenuto = 0;
-                st->bind(1, QString::fromLatin1(kTurno));
-                st->step();
-            } catch (const DbError &) {
-                // As the numbering's below.
+    }
+
+    // The BEGIN, with the locks the last attempt found held: the turn before the numbering, so
+    // that two workstations never wait for each other crosswise, and each in one mode for the
+    // whole transaction (never shared, then alone). LOCK TABLE takes no snapshot: the
+    // transaction's reads begin after the wait, with the holder's commit in them. Waited for
+    // within the lock bound; past it the BEGIN is refused as Busy and nothing stays open.
+    void iniziaTransazione()
+    {
+        QString testo = beginTransactionSql();
+        const bool turno = m_daSola || m_attendiTurno;
+        if (turno) testo += QStringLiteral("; LOCK TABLE pella_blocchi.turno IN %1 MODE").arg(m_daSola ? u"EXCLUSIVE" : u"SHARE");
+        if (!m_numerazioneOccupata.isEmpty())
+            testo += QStringLiteral("; LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tabellaNumerazione(m_numerazioneOccupata));
+        const bool blocchi = testo.size() != beginTransactionSql().size();
+        m_daSola = m_attendiTurno = false;
+        m_numerazioneOccupata.clear();
+        try {
+            m_session.motivo = blocchi ? MotivoAttesa::Postazione : MotivoAttesa::Server;
+            runScript(testo);
+            m_session.motivo = MotivoAttesa::Server;
+        } catch (const DbError &) {
+            m_session.motivo = MotivoAttesa::Server;
+            // The BEGIN was taken and a lock refused: the transaction it opened ends here.
+            if (blocchi && !m_session.broken && m_session.conn && PQstatus(m_session.conn) == CONNECTION_OK) {
+                try {
+                    runScript(QStringLiteral("ROLLBACK"));
+                } catch (const DbError &) {
+                }
             }
+            throw;
         }
-        if (fine && !m_session.numberingHeld.isEmpty()) {
-            try {
-                const auto st = prepare(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"));
-                st->bind(1, std::exchange(m_session.numberingHeld, QString()));
-                st->step();
-            } catch (const DbError &) {
-                // The transaction ended as it did; a session that is gone gave its locks back.
-            }
-        }
+        m_session.inTransaction = true;
+        m_session.wrote = false;
+        m_session.turnoPreso = turno;
+    }
+
+    // The table whose lock queues the numberings of `name`: one of sixteen, by a hash of the
+    // name; two names on one table only queue behind each other.
+    static QString tabellaNumerazione(const QString &name)
+    {
+        quint32 h = 2166136261u;
+        for (const char c : name.toLower().toUtf8()) h = (h ^ quint8(c)) * 16777619u;
+        return QStringLiteral("pella_blocchi.numerazione_%1").arg(h % 16);
     }
 
     // Runs the server's own SQL as it is; `commit` when it is the transaction's COMMIT.
@@ -1673,31 +1700,35 @@ public:
     // the planner then takes for huge (hence no compiling, above).
     QString perChiaveSql() const override { return QStringLiteral("SET LOCAL enable_seqscan = off"); }
 
-    // The key-reading transactions that inTransaction runs again take turns on one advisory lock,
-    // all of them shared as their first statement, in the same round trip as the planner's
-    // setting: none waits for another. One that others' work cancelled again and again
-    // (`prossimaDaSola`) waits before its BEGIN until it holds the lock alone, so that its attempt
-    // has no serializable transaction beside it to collide with; meanwhile the others find the
-    // lock not free (the server puts a shared request behind a waiting one alone) and give way
-    // before they read anything, their next BEGIN waiting for their turn. Not waited for inside a
-    // transaction: its snapshot would predate the commit it waited for.
+    // The key-reading transactions that inTransaction runs again take turns on one lock, the
+    // table pella_blocchi.turno: all of them share it, taken without waiting in the same round
+    // trip as the planner's setting, so none waits for another. One that others' work cancelled
+    // again and again (`prossimaDaSola`) takes it alone with its next BEGIN, waiting for the
+    // transactions that share it to end, so that its attempt has no serializable transaction
+    // beside it to collide with; meanwhile the others find the lock not free (the server puts a
+    // shared request behind a waiting one alone) and give way before they read anything, their
+    // next BEGIN waiting for their turn. Not waited for here: the transaction's snapshot is
+    // taken, it would predate the commit it waited for.
     void entraPerChiave(bool turno) override
     {
-        if (!turno || m_session.turnoTenuto) {
+        if (!turno || m_session.turnoPreso) {
             executeScript(perChiaveSql());
             return;
         }
-        const auto st = prepare(QStringLiteral("SELECT set_config('enable_seqscan', 'off', true), pg_try_advisory_xact_lock_shared(hashtext(?))"));
-        st->bind(1, QString::fromLatin1(kTurno));
-        if (st->step() && st->value(1).toBool()) return;
-        m_attendiTurno = true;
-        throw bloccoOccupato(QStringLiteral("Un'altra postazione sta completando un'operazione che aveva dovuto ripetere"));
+        try {
+            runScript(QStringLiteral("SET LOCAL enable_seqscan = off; LOCK TABLE pella_blocchi.turno IN SHARE MODE NOWAIT"));
+        } catch (const DbError &e) {
+            if (e.kind() != DbError::Kind::Busy || m_session.broken) throw;
+            m_attendiTurno = true;
+            throw bloccoOccupato(QStringLiteral("Un'altra postazione sta completando un'operazione che aveva dovuto ripetere"));
+        }
+        m_session.turnoPreso = true;
     }
 
     void prossimaDaSola() override { m_daSola = true; }
 
     // A lock another workstation holds: the attempt ends as a conflict, and the next one waits
-    // for that lock at its BEGIN instead of pausing at random.
+    // for that lock with its BEGIN instead of pausing at random.
     static DbError bloccoOccupato(const QString &chi)
     {
         DbError e(chi + QStringLiteral(": l'operazione è stata annullata e nulla è stato salvato. Riprovare."),
@@ -1706,38 +1737,23 @@ public:
         return e;
     }
 
-    // Before a BEGIN, outside any transaction: the turn, alone or shared, held by the session
-    // until that transaction ends. Waited for up to the lock bound (`lock_timeout`): past it (a
-    // long transaction of another workstation) the attempt goes without, as any other.
-    void attendiTurno(bool sola)
-    {
-        try {
-            const auto st = prepare(sola ? QStringLiteral("SELECT pg_advisory_lock(hashtext(?))")
-                                         : QStringLiteral("SELECT pg_advisory_lock_shared(hashtext(?))"));
-            st->bind(1, QString::fromLatin1(kTurno));
-            st->step();
-            m_session.turnoTenuto = sola ? 2 : 1;
-        } catch (const DbError &e) {
-            if (e.kind() != DbError::Kind::Busy) throw;
-        }
-    }
-
-    // Two workstations numbering at once queue on the numbering's own lock, an advisory one
-    // released with the transaction. A transaction that finds it held does not wait inside
-    // itself: its snapshot, taken at its first statement, would predate the holder's commit, so
-    // the server would cancel it once it got the lock, and with several workstations numbering
-    // it would wait and be cancelled again at every attempt until inTransaction gave up. It
-    // gives up at once as a conflict instead; the BEGIN of the attempt that follows first waits
-    // for that lock outside any transaction and keeps it for the session until that attempt
-    // ends, so the attempt reads after the holder's commit. Numbers never repeat either way:
-    // the serializable transaction guards them.
+    // Two workstations numbering at once queue on the numbering's own lock, its table's, released
+    // with the transaction. A transaction that finds it held does not wait inside itself: its
+    // snapshot, taken at its first statement, would predate the holder's commit, so the server
+    // would cancel it once it got the lock, and with several workstations numbering it would wait
+    // and be cancelled again at every attempt until inTransaction gave up. It gives up at once as
+    // a conflict instead; the attempt that follows waits for that lock with its BEGIN, before its
+    // snapshot, so it reads after the holder's commit. Numbers never repeat either way: the
+    // serializable transaction guards them.
     void lockForNumbering(const QString &name) override
     {
-        const QString chiave = QStringLiteral("pellavantoria.numerazione.") + name.toLower();
-        const auto st = prepare(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?))"));
-        st->bind(1, chiave);
-        if (st->step() && st->value(0).toBool()) return;
-        m_numerazioneOccupata = chiave;
+        try {
+            runScript(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE NOWAIT").arg(tabellaNumerazione(name)));
+            return;
+        } catch (const DbError &e) {
+            if (e.kind() != DbError::Kind::Busy || m_session.broken) throw;
+        }
+        m_numerazioneOccupata = name;
         throw bloccoOccupato(QStringLiteral("Un'altra postazione sta numerando un documento nello stesso momento"));
     }
 
@@ -1783,12 +1799,15 @@ public:
     // that works (and made again at every opening).
     void setAttesaServer(const AttesaServer &attesa) override
     {
-        const bool cambiaServer = attesa.transazioneInattiva != m_session.attesa.transazioneInattiva;
+        const bool cambiaServer = attesa.transazioneInattiva != m_session.attesa.transazioneInattiva
+                                  || attesa.blocco != m_session.attesa.blocco;
         m_session.attesa = attesa;
         if (!cambiaServer || !m_session.conn || m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK) return;
-        const auto st = prepare(QStringLiteral("SELECT set_config('idle_in_transaction_session_timeout', ?, false) "
-                                               "WHERE current_setting('idle_in_transaction_session_timeout', true) IS NOT NULL"));
-        st->bind(1, QString::number(attesa.transazioneInattiva));
+        const auto st = prepare(QStringLiteral("SELECT set_config('lock_timeout', ?, false), set_config(n, ?, false) "
+                                               "FROM (VALUES ('idle_in_transaction_session_timeout')) s(n) "
+                                               "WHERE current_setting(n, true) IS NOT NULL"));
+        st->bind(1, QString::number(attesa.blocco));
+        st->bind(2, QString::number(attesa.transazioneInattiva));
         st->step();
     }
 
@@ -1863,8 +1882,7 @@ public:
 private:
     quint64 m_apertura = 0;
     mutable Session m_session; // mutable: a lost link is found by const look-ups too (lastInsertId)
-    QString m_numerazioneOccupata; // the numbering lock a transaction found held
-    static constexpr const char *kTurno = "pellavantoria.turno"; // the turns' advisory lock
+    QString m_numerazioneOccupata; // the numbering a transaction found held: the next BEGIN waits for it
     bool m_daSola = false;      // the next transaction waits to hold the turn alone
     bool m_attendiTurno = false; // the last one found the turn held alone: the next waits for it
     std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once

@@ -22,7 +22,6 @@
 namespace db {
 
 namespace {
-constexpr int kPrimaPagina = 200;
 // The keys of one statement at most: a page's, or a read of every row, in parts.
 constexpr qsizetype kChiaviPerLettura = 10000;
 

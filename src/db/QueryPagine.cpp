@@ -16,8 +16,7 @@
 namespace db {
 
 namespace {
-// A first page fills a grid's screens; each next one is as large as all before it, at most ten thousand.
-constexpr int kPrimaPagina = 200;
+// Each page after the first (kPrimaPagina) is as large as all before it, at most ten thousand.
 constexpr int kPaginaMassima = 10000;
 } // namespace
 

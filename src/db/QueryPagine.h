@@ -9,6 +9,9 @@
 
 namespace db {
 
+// A first page fills a grid's screens: the rows a list reads first, in its order or a sort's.
+constexpr int kPrimaPagina = 200;
+
 struct Query::Pagine {
     OrdinePagine ordine;
     OrdinePagine indietro;    // the same order read backwards

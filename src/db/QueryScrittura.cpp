@@ -286,9 +286,10 @@ bool Query::scrivi()
     try {
         ok = m_state == State::Edit ? postEdit() : postInsert();
     } catch (const DbError &e) {
-        // A cancelled transaction, or one whose link broke, is its runner's to run again or to
-        // refuse whole, not a refused post.
-        if (e.kind() == DbError::Kind::Conflict || e.kind() == DbError::Kind::ConnectionLost) throw;
+        // A cancelled transaction, one whose link broke, or a lock another workstation held past
+        // the lock bound, is its runner's to run again or to refuse whole, not a refused post.
+        if (e.kind() == DbError::Kind::Conflict || e.kind() == DbError::Kind::ConnectionLost || e.kind() == DbError::Kind::Busy)
+            throw;
         m_lastError = e.message();
         ok = false;
     }

@@ -1,5 +1,6 @@
 // The SQLite engine: the only place, with SqliteFunctions.cpp and SqliteExtension.cpp, that
 // calls the SQLite library.
+#include "Attesa.h"
 #include "DateTimeText.h"
 #include "DbError.h"
 #include "Engine.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -98,11 +100,18 @@ DbError engineFailure(sqlite3 *handle)
     const int code = sqlite3_extended_errcode(handle) & 0xff;
     const QString parole = QString::fromUtf8(sqlite3_errmsg(handle));
     if (code == SQLITE_INTERRUPT) return DbError(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, parole);
-    return DbError(engineError(handle), code == SQLITE_BUSY || code == SQLITE_LOCKED ? DbError::Kind::Busy : DbError::Kind::Other,
-                   parole);
+    const bool occupato = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    DbError e(engineError(handle), occupato ? DbError::Kind::Busy : DbError::Kind::Other, parole);
+    // Another connection holding the file past the wait's bound: the action runs again, waiting anew.
+    e.setAttesaBlocco(occupato);
+    return e;
 }
 
 QString fromC(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// This thread's wait for the file another connection holds (SqliteEngine::attendiBlocco), told
+// to the window while it lasts, ended when the statement that met it returns.
+thread_local std::optional<Attesa> t_attesaFile;
 
 class SqliteStatement final : public EngineStatement {
 public:
@@ -184,6 +193,7 @@ public:
 
     bool step() override
     {
+        controllaNonInAttesa();
         if (!m_avviata) {
             m_avviata = true;
             if (const auto *osserva = detail::osservatoreIstruzioni()) (*osserva)(fromC(sqlite3_sql(m_stmt)), m_osservati);
@@ -193,6 +203,7 @@ public:
             }
         }
         const int rc = sqlite3_step(m_stmt);
+        t_attesaFile.reset();
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         const DbError failure = engineFailure(m_handle);
@@ -401,6 +412,7 @@ public:
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override
     {
         if (!m_handle) throw DbError(QStringLiteral("Database non aperto"));
+        controllaNonInAttesa();
         return std::make_unique<SqliteStatement>(m_handle, sql);
     }
 
@@ -456,8 +468,10 @@ public:
     void executeScript(const QString &sql) override
     {
         if (!m_handle) throw DbError(QStringLiteral("Database non aperto"));
-        if (sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw engineFailure(m_handle);
+        controllaNonInAttesa();
+        const int rc = sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        t_attesaFile.reset();
+        if (rc != SQLITE_OK) throw engineFailure(m_handle);
     }
 
     // The other links' commits (data_version, read in a read transaction of its own) and this
@@ -609,11 +623,16 @@ private:
         using std::chrono::milliseconds;
         const AttesaServer limiti = e->attesaServer();
         if (adesso - e->m_ultimoMovimento >= milliseconds(limiti.transazioneInattiva) ||
-            adesso - e->m_inizioAttesa >= milliseconds(limiti.risposta))
+            adesso - e->m_inizioAttesa >= milliseconds(limiti.risposta)) {
+            t_attesaFile.reset();
             return 0;
+        }
+        if (volte == 0) t_attesaFile.reset();
+        if (!t_attesaFile) t_attesaFile.emplace(MotivoAttesa::Postazione);
         // Short, even steps: every waiter looks as often, so the lock goes round.
         static constexpr int passi[] = {1, 2, 5, 10};
         std::this_thread::sleep_for(milliseconds(passi[std::min(volte, 3)]));
+        t_attesaFile->passo();
         return 1;
     }
 

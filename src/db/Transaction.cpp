@@ -1,11 +1,14 @@
 #include "Transaction.h"
+#include "Attesa.h"
 #include "Connection.h"
 #include "DbError.h"
 
 #include <QRandomGenerator>
-#include <QThread>
+
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <vector>
 
 namespace db {
 
@@ -78,21 +81,61 @@ void Transaction::rollback()
     }
 }
 
+namespace {
+thread_local int t_azioni = 0; // outermost inTransaction running on this thread
+thread_local std::vector<std::function<void()>> t_rimandati;
+} // namespace
+
+void dopoLaTransazione(std::function<void()> f)
+{
+    if (t_azioni == 0) f();
+    else t_rimandati.push_back(std::move(f));
+}
+
 namespace detail {
+
+Rimandati::Rimandati() { ++t_azioni; }
+
+Rimandati::~Rimandati()
+{
+    if (--t_azioni == 0) t_rimandati.clear();
+}
+
+void Rimandati::nuovoTentativo()
+{
+    if (t_azioni == 1) t_rimandati.clear();
+}
+
+void Rimandati::esegui()
+{
+    if (t_azioni != 1) return;
+    // Run outside the count: what they do (a message, a read) is no longer inside the action.
+    std::vector<std::function<void()>> da = std::move(t_rimandati);
+    t_rimandati.clear();
+    --t_azioni;
+    const auto rientra = qScopeGuard([] { ++t_azioni; });
+    for (const auto &f : da) f();
+}
 
 Ripetizioni::Ripetizioni(Connection &c) : m_conn(c), m_limite(c.engine().attesaServer().ripetizioni) { m_tempo.start(); }
 
 bool Ripetizioni::ancora(const DbError &e)
 {
     if (m_tempo.elapsed() >= m_limite) return false;
-    // A lock found held: the next BEGIN waits for it, nothing to wait for here.
+    // A lock found held, or waited for past the lock bound: the next attempt waits for it (with
+    // its BEGIN, or at the statement that meets it), nothing to wait for here.
     if (e.attesaBlocco()) return true;
+    if (e.kind() == DbError::Kind::Busy) {
+        // The server short of memory or connections: it recovers by itself, given a moment.
+        pausa(250 + int(QRandomGenerator::global()->bounded(250)), MotivoAttesa::Server);
+        return true;
+    }
     // Cancelled again and again by others' work: the next attempt runs alone, waited for.
     if (++m_annullate >= kAnnullamentiPrimaDiSola) m_conn.engine().prossimaDaSola();
     // 5-20 ms at the first retry, doubling up to 80-320 ms: the other workstation finishes
     // meanwhile, and two that collided do not start again in step.
     const int base = 5 << qMin(m_annullate - 1, 4);
-    QThread::msleep(base + QRandomGenerator::global()->bounded(base * 3));
+    pausa(base + int(QRandomGenerator::global()->bounded(base * 3)), MotivoAttesa::Ripetizione);
     return true;
 }
 
@@ -100,11 +143,23 @@ DbError Ripetizioni::rinuncia(const DbError &ultimo) const
 {
     // The last attempt's own words (the server's, in English) are the detail: never shown.
     const qint64 secondi = std::max<qint64>(1, (m_tempo.elapsed() + 500) / 1000);
+    const QString dettaglio = ultimo.detail().isEmpty() ? ultimo.message() : ultimo.detail();
+    // Nobody was changing the data: one workstation held it all along (a long operation, or one
+    // that stopped answering, which the server frees by itself within seconds).
+    if (ultimo.attesaBlocco())
+        return DbError(QStringLiteral("Un'altra postazione tiene occupati gli stessi dati da %1 %2 (sta completando "
+                                      "un'operazione lunga, oppure si è fermata e il server la sta scollegando): l'operazione "
+                                      "è stata annullata e nulla è stato salvato. Riprovare tra qualche istante.")
+                           .arg(secondi)
+                           .arg(secondi == 1 ? QStringLiteral("secondo") : QStringLiteral("secondi")),
+                       DbError::Kind::Busy, dettaglio);
+    // The server overloaded: its own sentence says it.
+    if (ultimo.kind() == DbError::Kind::Busy) return ultimo;
     return DbError(QStringLiteral("Altre postazioni stanno modificando gli stessi dati: l'operazione è stata "
                                   "ripetuta per %1 %2 e annullata, nulla è stato salvato. Riprovare tra qualche istante.")
                        .arg(secondi)
                        .arg(secondi == 1 ? QStringLiteral("secondo") : QStringLiteral("secondi")),
-                   DbError::Kind::Conflict, ultimo.detail().isEmpty() ? ultimo.message() : ultimo.detail());
+                   DbError::Kind::Conflict, dettaglio);
 }
 
 } // namespace detail

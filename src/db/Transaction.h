@@ -10,9 +10,13 @@
 // long for its turn on a slow or busy server, the key-reading transactions take turns on the
 // server (`Engine::entraPerChiave`): all of them share the turn, taken without waiting with their
 // first statement; once others' work has cancelled an action twice
-// (`kAnnullamentiPrimaDiSola`), its next attempt waits before its BEGIN until it holds the turn
-// alone, and the others wait for it before theirs: it then has nobody to collide with, and a
+// (`kAnnullamentiPrimaDiSola`), its next attempt waits with its BEGIN until it holds the turn
+// alone, and the others wait for it with theirs: it then has nobody to collide with, and a
 // conflict costs the office a short queue instead of a refusal (`bench_postazioni --lento`).
+// The turn and the numberings are locks of the transaction (LOCK TABLE on the tables of
+// `pella_blocchi`, sent with the BEGIN): nothing is held before a BEGIN or after a COMMIT, and a
+// workstation that stops answering inside a transaction has it ended by the server at its idle
+// bound (`AttesaServer::transazioneInattiva`), which frees what it held.
 // Test: `TestGuardiePostazioni::acquistiEPagamentiSuServerLento`. A link the engine finds
 // closed before the BEGIN is sent (the server restarted, the backend terminated) is opened again
 // unseen; one found broken (`DbError::Kind::ConnectionLost`) before the lambda wrote anything
@@ -53,9 +57,12 @@
 // lambda posts again and a rolled-back save keeps what the user typed. A Conflict inside
 // `Query::post` in a transaction is thrown, not turned into a refused post, so that it reaches the
 // retry. Lock waits are bounded on both engines: on SQLite 10 s in which the file does not change
-// (another's commit resets it; 30 s in all) and the server
-// session's `lock_timeout = '10s'` (55P03), both `DbError::Kind::Busy` with "L'archivio è
-// occupato...". The session also sets `standard_conforming_strings = on`: a backslash in a literal
+// (another's commit resets it; 30 s in all) and the server session's `lock_timeout`
+// (`AttesaServer::blocco`, 10 s; 55P03), both `DbError::Kind::Busy` marked `attesaBlocco`: the
+// action runs again, waiting anew, until the bound for conflicts; then "Un'altra postazione tiene
+// occupati gli stessi dati..." says that one workstation held the data (a conflict repeated says
+// others changed it). Every wait of this thread is told to the window (`db/Attesa.h`), and no
+// message waits for the user inside an action's transaction (`dopoLaTransazione`). The session also sets `standard_conforming_strings = on`: a backslash in a literal
 // is a backslash. On the server a COMMIT that the server turned into a rollback (a statement had
 // failed and was caught) throws instead of passing for a success.
 //
@@ -88,6 +95,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -130,7 +138,24 @@ constexpr int kAnnullamentiPrimaDiSola = 2;
 // on a link opened again: once, so that a server still down is told within one connect timeout.
 constexpr int kRicollegamentiTransazione = 1;
 
+// Runs `f` once no action's transaction is open on this thread: at once outside one; inside one
+// that inTransaction runs, when that ends (committed, refused or given up), so that no message
+// waits for the user while the transaction holds what it took. What an attempt run again had
+// left is dropped: the new attempt says its own.
+void dopoLaTransazione(std::function<void()> f);
+
 namespace detail {
+// What dopoLaTransazione kept during one outermost inTransaction.
+class Rimandati {
+public:
+    Rimandati();
+    ~Rimandati(); // what was not run (an exception other than the database's) is dropped
+    Rimandati(const Rimandati &) = delete;
+    Rimandati &operator=(const Rimandati &) = delete;
+    void nuovoTentativo();
+    void esegui();
+};
+
 // The retries of one operation, bounded by time (`AttesaServer::ripetizioni`), not by a count.
 class Ripetizioni {
 public:
@@ -189,20 +214,31 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
             }
         }
     } else {
+        detail::Rimandati rimandati;
         detail::Ripetizioni ripetizioni(c);
         for (int ricollegamenti = 0;;) {
+            rimandati.nuovoTentativo();
             try {
-                Transaction t(c, letture, true);
                 if constexpr (std::is_void_v<R>) {
-                    work();
-                    t.commit();
+                    {
+                        Transaction t(c, letture, true);
+                        work();
+                        t.commit();
+                    }
+                    rimandati.esegui();
                     return;
                 } else {
-                    R r = work();
-                    t.commit();
+                    R r = [&] {
+                        Transaction t(c, letture, true);
+                        R esito = work();
+                        t.commit();
+                        return esito;
+                    }();
+                    rimandati.esegui();
                     return r;
                 }
             } catch (std::conditional_t<std::is_void_v<R>, Annulla<int>, Annulla<R>> &a) {
+                rimandati.esegui();
                 if constexpr (!std::is_void_v<R>) return std::move(a.esito);
                 else return;
             } catch (const DbError &e) {
@@ -211,8 +247,11 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
                     ++ricollegamenti;
                     continue;
                 }
-                if (e.kind() != DbError::Kind::Conflict) throw;
-                if (!ripetizioni.ancora(e)) throw ripetizioni.rinuncia(e);
+                if ((e.kind() != DbError::Kind::Conflict && e.kind() != DbError::Kind::Busy) || !ripetizioni.ancora(e)) {
+                    rimandati.esegui();
+                    if (e.kind() != DbError::Kind::Conflict && e.kind() != DbError::Kind::Busy) throw;
+                    throw ripetizioni.rinuncia(e);
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "QueryModel.h"
 
+#include "db/Attesa.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -88,8 +89,10 @@ bool QueryModel::canFetchMore(const QModelIndex &parent) const
     // A row just added here stands after the rows read: shown at the end as a whole read shows
     // it, it asks for no page by itself (each would put rows before it, and the view, following
     // it, would ask again until every row was read). The user's next move reads on.
+    // Nothing is read while the archive answers another statement of this thread (a window
+    // repainted during a wait): the view asks again at its next move.
     return !parent.isValid() && m_query && m_query->isActive() && !m_query->isArmed() && m_query->restanoInFondo()
-           && !m_query->correnteInCoda();
+           && !m_query->correnteInCoda() && !db::attesaInCorso();
 }
 
 void QueryModel::fetchMore(const QModelIndex &parent)

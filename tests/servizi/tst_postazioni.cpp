@@ -26,6 +26,7 @@
 #include "support/TestCore.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -1236,6 +1237,281 @@ void TestGuardiePostazioni::acquistiEPagamentiSuServerLento()
     for (int k = 0; k < 2; ++k)
         for (qint64 rata : std::as_const(rate[k]))
             QCOMPARE(contaPostazioni(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", {{":id", rata}}), 1);
+}
+
+namespace {
+
+// The locks of the program's that session `pid` holds: advisory ones, or the workstations' queues.
+qint64 blocchiTenuti(db::Connection &c, qint64 pid)
+{
+    return contaPostazioni(c, "select count(*) from pg_locks where pid = :p and (locktype = 'advisory' or (locktype = 'relation' "
+                              "and relation in (select oid from pg_class where relnamespace = 'pella_blocchi'::regnamespace)))",
+                           {{":p", pid}});
+}
+
+// Waits (at most a minute) for the server process `pid` to be gone.
+bool sessioneFinita(db::Connection &c, qint64 pid)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (contaPostazioni(c, "select count(*) from pg_stat_activity where pid = :p", {{":p", pid}}) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+} // namespace
+
+void TestGuardiePostazioni::postazioneFermaNonFermaLeAltre_data()
+{
+    QTest::addColumn<int>("momento");
+    QTest::newRow("turn taken alone, nothing read yet") << 0;
+    QTest::newRow("numbering taken") << 1;
+    QTest::newRow("the invoice's header written") << 2;
+}
+
+// A workstation stops answering (a hung program, a debugger, a VPN gone silent) while it holds
+// something: the server ends its transaction at its idle bound, and the other workstation's
+// actions complete, nothing of the stopped one's stored.
+void TestGuardiePostazioni::postazioneFermaNonFermaLeAltre()
+{
+    if (!suServer()) QSKIP("a file has one workstation: nobody waits for it");
+    QFETCH(int, momento);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivioPostazioni(d);
+    db::Connection &c = d.conn();
+    const qint64 f = fatturaPostazioni(c);
+    auto ferma = altra(d);
+    db::AttesaServer attesa = ferma->engine().attesaServer();
+    attesa.transazioneInattiva = 1000;
+    ferma->engine().setAttesaServer(attesa);
+    const qint64 pid = contaPostazioni(*ferma, "select pg_backend_pid()");
+    std::optional<db::Transaction> tenuta;
+    if (momento == 0) {
+        ferma->engine().prossimaDaSola();
+        tenuta.emplace(*ferma, db::Letture::PerChiave, true);
+    } else {
+        tenuta.emplace(*ferma, db::Letture::PerChiave);
+        if (momento == 1) ferma->lockForNumbering("fattura");
+        else ferma->execute("update fattura set Note = 'ferma' where ID = :f", {{":f", f}});
+    }
+    // It stops there. The other numbers a new invoice and saves the first one.
+    documenti::NuovoDocumento n;
+    n.oggi = QDate(2026, 3, 20);
+    const qint64 nuova = documenti::nuovoDocumento(c, n).id;
+    const documenti::EsitoRighe salvata = documenti::salvaRighe(c, documenti::Documento::FatturaVendita, f, [&] {
+        c.execute("update fattura set Note = 'altra' where ID = :f", {{":f", f}});
+        return true;
+    });
+    QVERIFY(nuova > f);
+    QVERIFY(salvata.salvato);
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
+    // The stopped one's session was ended by the server, its transaction with it.
+    QVERIFY(sessioneFinita(c, pid));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, tenuta->commit());
+    tenuta.reset();
+    QCOMPARE(contaPostazioni(c, "select count(*) from fattura where Note = 'ferma'"), 0);
+}
+
+// What a workstation holds on the server lives in a transaction: after its COMMIT, or after a
+// BEGIN whose wait for a lock ran out, its session holds nothing another would wait for.
+void TestGuardiePostazioni::nullaTenutoFuoriDallaTransazione()
+{
+    if (!suServer()) QSKIP("the file's lock is the file's own");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivioPostazioni(d);
+    db::Connection &c = d.conn();
+    const qint64 f = fatturaPostazioni(c);
+    auto b = altra(d);
+    const qint64 pid = contaPostazioni(*b, "select pg_backend_pid()");
+    // An action that took the turn alone, then a numbering, committed.
+    b->engine().prossimaDaSola();
+    db::inTransaction(*b, db::Letture::PerChiave, [&] {
+        b->lockForNumbering("fattura");
+        b->execute("update fattura set Note = 'b' where ID = :f", {{":f", f}});
+    });
+    QCOMPARE(blocchiTenuti(c, pid), 0);
+    // The turn held alone by the first workstation: the second's BEGIN waits for it half a
+    // second, then goes or is refused; either way nothing stays held and no transaction open.
+    db::AttesaServer attesa = b->engine().attesaServer();
+    attesa.blocco = 500;
+    b->engine().setAttesaServer(attesa);
+    c.engine().prossimaDaSola();
+    {
+        db::Transaction sola(c, db::Letture::PerChiave, true);
+        QCOMPARE(blocchiTenuti(c, contaPostazioni(c, "select pg_backend_pid()")), 1);
+        b->engine().prossimaDaSola();
+        try {
+            db::Transaction t(*b, db::Letture::PerChiave, true);
+        } catch (const db::DbError &) {
+        }
+        QCOMPARE(b->transactionDepth(), 0);
+        QCOMPARE(blocchiTenuti(c, pid), 0);
+        QCOMPARE(contaPostazioni(c, "select count(*) from pg_stat_activity where pid = :p and state = 'idle'", {{":p", pid}}), 1);
+    }
+    // Free again: the next action of the second one runs.
+    QVERIFY(documenti::salvaRighe(*b, documenti::Documento::FatturaVendita, f, [&] { return true; }).salvato);
+}
+
+// A workstation holding the invoice (a long operation) past the lock bound: the other's save is
+// waited for, run again, and refused only at the bound for conflicts, in words that say another
+// workstation holds the data, not that it changed it; nothing stored. Released within the bound,
+// the same save completes.
+void TestGuardiePostazioni::bloccoTenutoOltreIlLimiteDetto()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivioPostazioni(d);
+    db::Connection &c = d.conn();
+    const qint64 f = fatturaPostazioni(c);
+    auto tiene = altra(d);
+    db::AttesaServer lunga = tiene->engine().attesaServer();
+    lunga.transazioneInattiva = 120000;
+    tiene->engine().setAttesaServer(lunga);
+    db::AttesaServer breve = c.engine().attesaServer();
+    breve.blocco = 300;
+    breve.transazioneInattiva = 300; // on the file: the bound of a lock that does not move
+    breve.ripetizioni = 1500;
+    c.engine().setAttesaServer(breve);
+    const auto salva = [&] {
+        return documenti::salvaRighe(c, documenti::Documento::FatturaVendita, f, [&] {
+            c.execute("update fattura set Note = 'altra' where ID = :f", {{":f", f}});
+            return true;
+        });
+    };
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(*tiene);
+    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    QString errore;
+    try {
+        salva();
+    } catch (const db::DbError &e) {
+        errore = e.message();
+    }
+    QVERIFY2(errore.contains("Un'altra postazione tiene occupati gli stessi dati"), qPrintable(errore));
+    QVERIFY(errore.contains("nulla è stato salvato"));
+    tenuta->rollback();
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
+
+    // Held a while longer than the lock bound, well within the bound for conflicts.
+    breve.ripetizioni = 60000;
+    c.engine().setAttesaServer(breve);
+    tenuta.emplace(*tiene);
+    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    std::thread libera([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        tenuta->rollback();
+    });
+    const documenti::EsitoRighe esito = salva();
+    libera.join();
+    QVERIFY(esito.salvato);
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
+}
+
+// One desk pays invoices' instalments while another saves the same invoices' headers, every
+// instalment taking the header's bank: both take the header first, so neither waits for the
+// other crosswise, and the server reports no deadlock.
+void TestGuardiePostazioni::pagamentoESalvataggioIncrociati()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivioPostazioni(d);
+    db::Connection &c = d.conn();
+    constexpr int kGiri = 10;
+    QList<qint64> fatture;
+    for (int i = 0; i < kGiri; ++i) fatture << fatturaPostazioni(c);
+    const auto deadlock = [&] {
+        return contaPostazioni(c, "select deadlocks from pg_stat_database where datname = current_database()");
+    };
+    const qint64 prima = deadlock();
+    const QStringList errori = suDuePostazioni(d, [&](int k, db::Connection &p) {
+        for (int i = 0; i < kGiri; ++i) {
+            if (k == 0) {
+                QList<qint64> rate;
+                db::Query q(&p);
+                q.setSql("select Id from FatturaScadenze where Fattura_ID = :f order by Id desc");
+                q.bind(":f", fatture[i]);
+                q.open();
+                for (q.first(); !q.eof(); q.next()) rate << q.field(0).asLargeInt();
+                if (pagamenti::aggiungi(p, "UFFICIO", rate) != 3) throw std::runtime_error("scadenze scelte");
+                if (!pagamenti::paga(p, "UFFICIO", {QDate(2026, 4, 1), 0, 0, "UFFICIO"}).eseguito) throw std::runtime_error("pagamento");
+            } else {
+                const auto esito = scadenze::salvaTestata(
+                    p, documenti::Documento::FatturaVendita, fatture[i],
+                    [&] {
+                        p.execute("update fattura set Note = 'salvata' where ID = :f", {{":f", fatture[i]}});
+                        return true;
+                    },
+                    scadenze::Azione::Banca, false);
+                if (!esito.salvato) throw std::runtime_error("testata");
+            }
+        }
+    });
+    QVERIFY2(errori.isEmpty(), qPrintable(errori.join("\n")));
+    // The workstations' server processes are gone once their counts reached the statistics.
+    for (int i = 0; i < 600 && contaPostazioni(c, "select count(*) from pg_stat_activity where datname = current_database()") > 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    QCOMPARE(deadlock(), prima);
+    QCOMPARE(contaPostazioni(c, "select count(*) from FatturaScadenze where Pagato <> 0 and Dettagli = 'UFFICIO'"), 3 * kGiri);
+    QCOMPARE(contaPostazioni(c, "select count(*) from fattura where Note = 'salvata'"), kGiri);
+    QCOMPARE(contaPostazioni(c, "select count(*) from finanzia where FatturaScadenze_Id in (select Id from FatturaScadenze where Pagato <> 0)"),
+             3 * kGiri);
+}
+
+// A payment takes the invoice's header before its instalments: while another workstation holds
+// the header (saving the document), the payment waits without holding any instalment.
+void TestGuardiePostazioni::pagamentoAttendeLaTestata()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: nothing waits inside a transaction");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivioPostazioni(d);
+    db::Connection &c = d.conn();
+    const qint64 f = fatturaPostazioni(c);
+    const qint64 prima = contaPostazioni(c, "select min(Id) from FatturaScadenze where Fattura_ID = :f", {{":f", f}});
+    QCOMPARE(pagamenti::aggiungi(c, "UFFICIO", {prima, prima + 1, prima + 2}), 3);
+    auto tiene = altra(d);
+    std::optional<db::Transaction> testata;
+    testata.emplace(*tiene);
+    QVERIFY(documenti::prendiTestata(*tiene, "fattura", f));
+    std::atomic<qint64> pid{0};
+    std::atomic<bool> finito{false};
+    pagamenti::Esito esito;
+    QString errore;
+    std::thread paga([&] {
+        try {
+            auto p = altra(d);
+            pid = contaPostazioni(*p, "select pg_backend_pid()");
+            esito = pagamenti::paga(*p, "UFFICIO", {QDate(2026, 4, 1), 0, 0, "UFFICIO"});
+        } catch (const db::DbError &e) {
+            errore = e.message();
+        }
+        finito = true;
+    });
+    // However the test ends, the header is given back and the payment's thread ends.
+    const auto chiudi = qScopeGuard([&] {
+        testata.reset();
+        if (paga.joinable()) paga.join();
+    });
+    bool attende = false;
+    for (int i = 0; i < 600 && !finito && !attende; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        attende = pid && contaPostazioni(c, "select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'",
+                                         {{":p", pid.load()}}) == 1;
+    }
+    QVERIFY2(attende, "the payment did not wait for the header another workstation holds");
+    // None of the instalments is taken meanwhile.
+    {
+        db::Transaction sonda(c);
+        QCOMPARE(c.takeRows("select Id from FatturaScadenze where Fattura_ID = :f", {{":f", f}}, true), 3);
+    }
+    testata.reset();
+    paga.join();
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY(esito.eseguito);
+    QCOMPARE(contaPostazioni(c, "select count(*) from FatturaScadenze where Fattura_ID = :f and Pagato <> 0", {{":f", f}}), 3);
 }
 
 void TestStressPostazioni::operazioniMiste()

@@ -30,6 +30,12 @@ private Q_SLOTS:
     void salvataggioEdEliminazioneDelloStessoDocumento_data();
     void salvataggioEdEliminazioneDelloStessoDocumento();
     void acquistiEPagamentiSuServerLento();
+    void postazioneFermaNonFermaLeAltre_data();
+    void postazioneFermaNonFermaLeAltre();
+    void nullaTenutoFuoriDallaTransazione();
+    void bloccoTenutoOltreIlLimiteDetto();
+    void pagamentoESalvataggioIncrociati();
+    void pagamentoAttendeLaTestata();
 };
 
 // Several workstations at once, a few hundred mixed operations, then the archive's invariants.

@@ -1,8 +1,9 @@
 #include "support/TestMain.h"
+#include "tst_attesavisibile.h"
 #include "tst_datacontrols.h"
 #include "tst_dbgrid.h"
 #include "tst_editinghelper.h"
 #include "tst_finestre.h"
 #include "tst_lookupstretta.h"
 
-PELLA_TEST_MAIN(TestDataControls, TestDBGrid, TestEditingHelper, TestFinestre, TestLookupStretta)
+PELLA_TEST_MAIN(TestAttesaVisibile, TestDataControls, TestDBGrid, TestEditingHelper, TestFinestre, TestLookupStretta)

@@ -256,6 +256,20 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
         for (qint64 id : scelte)
             if (lette.value(id).pagata) e.giaPagate.append(id);
         if (!e.giaPagate.isEmpty()) return e;
+        // The documents' headers before their instalments, in the order of their keys, as every
+        // action that writes a document takes them: a save of one of them rewriting its schedule
+        // waits for this payment, or this payment for it, never each for the other.
+        {
+            QList<qint64> documenti;
+            for (const Letta &l : std::as_const(lette))
+                if (l.riga.idDocumento > 0 && !documenti.contains(l.riga.idDocumento)) documenti.append(l.riga.idDocumento);
+            std::sort(documenti.begin(), documenti.end());
+            if (!documenti.isEmpty()) {
+                db::Params testate;
+                const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("ID"), QStringLiteral(":documenti"), documenti, testate);
+                c.takeRows(QStringLiteral("select ID from fattura where ") + dove + QStringLiteral(" order by ID"), testate);
+            }
+        }
         const bool primaNota = scadenze::duplicaInPrimaNota(c);
         QList<qint64> chiavi;
         QList<scadenze::RigaPagamento> righe;

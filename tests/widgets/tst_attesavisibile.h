@@ -1,0 +1,12 @@
+#pragma once
+#include <QObject>
+
+// A wait on the archive (another workstation's lock) seen from the window: the thread keeps
+// turning, the pointer is busy, after a moment a note says why; nothing runs on the link meanwhile.
+class TestAttesaVisibile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void finestraViveDuranteLAttesa();
+};
