@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace db {
@@ -84,6 +85,7 @@ void Transaction::rollback()
 namespace {
 thread_local int t_azioni = 0; // outermost inTransaction running on this thread
 thread_local std::vector<std::function<void()>> t_rimandati;
+std::atomic<int> g_annullamentiMassimi{0};
 } // namespace
 
 void dopoLaTransazione(std::function<void()> f)
@@ -93,6 +95,9 @@ void dopoLaTransazione(std::function<void()> f)
 }
 
 namespace detail {
+
+int annullamentiMassimi() { return g_annullamentiMassimi.load(); }
+void azzeraAnnullamentiMassimi() { g_annullamentiMassimi = 0; }
 
 Rimandati::Rimandati() { ++t_azioni; }
 
@@ -132,6 +137,8 @@ bool Ripetizioni::ancora(const DbError &e)
     }
     // Cancelled again and again by others' work: the next attempt runs alone, waited for.
     if (++m_annullate >= kAnnullamentiPrimaDiSola) m_conn.engine().prossimaDaSola();
+    for (int massimo = g_annullamentiMassimi.load(); m_annullate > massimo;)
+        if (g_annullamentiMassimi.compare_exchange_weak(massimo, m_annullate)) break;
     // 5-20 ms at the first retry, doubling up to 80-320 ms: the other workstation finishes
     // meanwhile, and two that collided do not start again in step.
     const int base = 5 << qMin(m_annullate - 1, 4);

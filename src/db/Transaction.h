@@ -145,6 +145,12 @@ constexpr int kRicollegamentiTransazione = 1;
 void dopoLaTransazione(std::function<void()> f);
 
 namespace detail {
+// The most conflicts one action of this process met before it ended (for the tests and the
+// bench: with the turn, an action cancelled kAnnullamentiPrimaDiSola times runs alone and is
+// cancelled no more); `azzera` starts counting again.
+int annullamentiMassimi();
+void azzeraAnnullamentiMassimi();
+
 // What dopoLaTransazione kept during one outermost inTransaction.
 class Rimandati {
 public:

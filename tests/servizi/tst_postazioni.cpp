@@ -1168,6 +1168,7 @@ void TestGuardiePostazioni::acquistiEPagamentiSuServerLento()
         d.exec(QStringLiteral("create trigger lenta after insert or update or delete on %1 for each statement execute function pella_lenta()")
                    .arg(QLatin1String(tabella)));
 
+    db::detail::azzeraAnnullamentiMassimi();
     QList<qint64> progressivi[2], progressiviNote[2];
     const QStringList errori = suDuePostazioni(d, [&](int k, db::Connection &p) {
         const QString nome = QStringLiteral("POSTAZIONE%1").arg(k);
@@ -1221,6 +1222,9 @@ void TestGuardiePostazioni::acquistiEPagamentiSuServerLento()
         }
     });
     QVERIFY2(errori.isEmpty(), qPrintable(errori.join("\n")));
+    // Cancelled twice, an action ran alone, the other workstation waiting for it: never a third time.
+    QVERIFY2(db::detail::annullamentiMassimi() <= db::kAnnullamentiPrimaDiSola,
+             qPrintable(QString("an action was cancelled %1 times").arg(db::detail::annullamentiMassimi())));
     // Everything stored once: every progressive its own, every litre moved, every payment booked.
     QSet<qint64> numeriAcquisti, numeriNote;
     for (int k = 0; k < 2; ++k) {
