@@ -137,11 +137,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-// A watchdog for a test whose end depends on a bound of the program (an answer awaited from a
+// A watchdog for a wait whose end depends on a bound of the program (an answer awaited from a
 // server for at most so long): taken away, the test would wait forever, and CTest's time-out
-// would stop the whole program without naming it. Made at the start of a test function (or in
-// init()), it ends the process after `secondi`, printing the test function and its data row as
-// failed; destroyed in time, it does nothing.
+// would stop the whole program without naming it. Made in a scope holding that one wait, never
+// around a whole test function (the test's own waits, servers started and other workstations'
+// work, take longer on a busy machine), it ends the process after `secondi`, printing the test
+// function and its data row as failed; destroyed in time, it does nothing.
 class Sentinella {
 public:
     explicit Sentinella(int secondi = 60);
