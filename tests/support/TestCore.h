@@ -81,11 +81,13 @@ int preparaDati(db::Connection &c, const QString &accessSql, const db::Params &p
 // A fresh database, opened, with Date() answered by the clock: with the program's schema and
 // reference rows (a copy of one built once per test process), or empty for tests of the
 // database layer. A file in a temporary folder, or a database of its own on the tests' server.
-// EmptyCaratteriC: empty, on the server of character type and collation C, as createdb makes it
-// on a cluster made under a C or POSIX locale (on a file, as Empty).
+// EmptyCaratteriC: empty, on the server of character type and collation C, as a createdb with no
+// options makes it on a cluster made under a C or POSIX locale (on a file, as Empty).
+// EmptyDalLeggimi: empty, on the server made as README.md's createdb makes it on such a cluster
+// (on a file, as Empty); throws DbError when that server would refuse the command.
 class TestDatabase {
 public:
-    enum Kind { WithSchema, Empty, EmptyCaratteriC };
+    enum Kind { WithSchema, Empty, EmptyCaratteriC, EmptyDalLeggimi };
     explicit TestDatabase(Kind kind = Empty);
     ~TestDatabase();
     QString folder() const { return m_dir.path(); }
