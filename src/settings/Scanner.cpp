@@ -160,9 +160,9 @@ QString programmaScansione()
 // What the program shows while the scanning program works: the search for a scanner asks every
 // SANE backend, those of network scanners waiting for answers (seconds on an office's network),
 // then the scan itself. The program keeps painting meanwhile, and this window, modal, takes the
-// keys and clicks meant for the others: waited for without handling events, as it once was, the
-// program looked dead, and a key or a click given meanwhile ("Esc", a window's close) reached
-// its window when the wait ended and closed it. It cannot be closed itself: the wait is bounded.
+// keys and clicks meant for the others: waited for without handling events, the program would
+// look dead, and a key or a click given meanwhile ("Esc", a window's close) would reach its
+// window when the wait ended and close it. It cannot be closed itself: the wait is bounded.
 class FinestraAttesa : public QDialog {
 public:
     explicit FinestraAttesa(QWidget *finestra) : QDialog(finestra)
