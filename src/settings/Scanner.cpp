@@ -2,15 +2,23 @@
 
 #include "Protocollo.h"
 
+#include "widgets/Seams.h"
+
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QElapsedTimer>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <sane/sane.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace scansione {
@@ -64,6 +72,11 @@ public:
         m_buffer += arrivati;
         for (;;) {
             if (m_fine) return true;
+            if (!m_testata && m_buffer.size() - m_pos >= int(sizeof protocollo::kFirmaNessuno)
+                && std::memcmp(m_buffer.constData() + m_pos, protocollo::kFirmaNessuno, sizeof protocollo::kFirmaNessuno) == 0) {
+                m_nessuno = m_fine = true;
+                return true;
+            }
             if (!m_testata) {
                 const int serve = int(sizeof protocollo::kFirma) + protocollo::kCampiTestata * 4;
                 if (m_buffer.size() - m_pos < serve) return false;
@@ -107,6 +120,11 @@ public:
         }
     }
 
+    // The search found no scanner.
+    bool nessuno() const { return m_nessuno; }
+    // Nothing has arrived.
+    bool vuota() const { return m_buffer.isEmpty() && !m_testata && !m_fine; }
+
     // Only a whole single-frame picture is taken; a cancelled or failed scan gives none.
     QImage immagine() const
     {
@@ -125,7 +143,7 @@ private:
 
     QByteArray m_buffer;
     int m_pos = 0;
-    bool m_testata = false, m_fine = false, m_guasta = false;
+    bool m_testata = false, m_fine = false, m_guasta = false, m_nessuno = false;
     SANE_Parameters m_p{};
     SANE_Status m_stato = SANE_STATUS_GOOD;
     std::vector<unsigned char> m_dati;
@@ -139,13 +157,54 @@ QString programmaScansione()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/pellavantoria-scansione");
 }
 
+// What the program shows while the scanning program works: the search for a scanner asks every
+// SANE backend, those of network scanners waiting for answers (seconds on an office's network),
+// then the scan itself. The program keeps painting meanwhile, and this window, modal, takes the
+// keys and clicks meant for the others: waited for without handling events, the program would
+// look dead, and a key or a click given meanwhile ("Esc", a window's close) would reach its
+// window when the wait ended and close it. It cannot be closed itself: the wait is bounded.
+class FinestraAttesa : public QDialog {
+public:
+    explicit FinestraAttesa(QWidget *finestra) : QDialog(finestra)
+    {
+        setWindowTitle(QStringLiteral("Scanner"));
+        setWindowModality(Qt::ApplicationModal);
+        setObjectName(QStringLiteral("attesaScanner"));
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(new QLabel(QStringLiteral("Ricerca dello scanner e acquisizione dell'immagine in corso: attendere."), this));
+        show();
+    }
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *e) override { e->ignore(); }
+};
+
+// Runs the event loop until `programma` ends, `fatto` says so (checked at each output) or `ms`
+// pass without output.
+void attendi(QProcess &programma, int ms, const std::function<bool()> &fatto)
+{
+    if (programma.state() == QProcess::NotRunning || fatto()) return;
+    QEventLoop ciclo;
+    QTimer silenzio;
+    silenzio.setSingleShot(true);
+    QObject::connect(&silenzio, &QTimer::timeout, &ciclo, &QEventLoop::quit);
+    QObject::connect(&programma, &QProcess::finished, &ciclo, &QEventLoop::quit);
+    QObject::connect(&programma, &QProcess::readyReadStandardOutput, &ciclo, [&] {
+        silenzio.start(ms);
+        if (fatto()) ciclo.quit();
+    });
+    silenzio.start(ms);
+    ciclo.exec();
+}
+
 // SANE runs in a program of its own (pellavantoria-scansione, beside this one): a driver that
 // hangs while it stops, or crashes, costs that program, never this one nor the picture read.
 class Sane : public Scanner {
 public:
     bool CaricaGestore() override { return QFileInfo(programmaScansione()).isExecutable(); }
 
-    QImage AcquisisciImmagine(QWidget *) override
+    QImage AcquisisciImmagine(QWidget *finestra) override
     {
         QProcess programma;
         programma.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -154,27 +213,37 @@ public:
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         Lettura lettura;
         bool finita = false;
-        QElapsedTimer silenzio;
-        silenzio.start();
-        while (!finita) {
-            if (programma.waitForReadyRead(500)) silenzio.restart();
-            finita = lettura.aggiungi(programma.readAllStandardOutput());
-            if (finita || programma.state() == QProcess::NotRunning) break;
+        bool nessuno = false;
+        {
+            const FinestraAttesa attesa(finestra);
+            const auto leggi = [&] {
+                if (!finita) finita = lettura.aggiungi(programma.readAllStandardOutput());
+                return finita;
+            };
             // A scanner that sends nothing for this long has stopped answering.
-            if (silenzio.elapsed() > kSilenzioMassimoMs) break;
-        }
-        if (!finita) finita = lettura.aggiungi(programma.readAllStandardOutput());
-        // Once the picture is here the program only lets the scanner go: it is given a moment.
-        if (!programma.waitForFinished(finita ? 5000 : 0)) {
-            programma.kill();
-            programma.waitForFinished();
+            attendi(programma, kSilenzioMassimoMs, leggi);
+            leggi();
+            // No scanner: said at once, SANE's goodbye not waited for (it holds no scanner).
+            nessuno = lettura.nessuno()
+                      || (lettura.vuota() && programma.state() == QProcess::NotRunning
+                          && programma.exitStatus() == QProcess::NormalExit && programma.exitCode() == protocollo::kNessunoScanner);
+            // Once the picture is here the program only lets the scanner go: it is given a moment.
+            if (finita && !nessuno) attendi(programma, 5000, [] { return false; });
+            if (programma.state() != QProcess::NotRunning) {
+                programma.kill();
+                programma.waitForFinished();
+            }
         }
         QGuiApplication::restoreOverrideCursor();
-        return finita ? lettura.immagine() : QImage();
+        if (nessuno)
+            ui::showWarning(QStringLiteral("Nessuno scanner trovato: controllare che sia acceso e collegato a questo computer "
+                                           "o alla sua rete, poi riprovare."),
+                            QStringLiteral("Messaggio di avviso"), finestra);
+        return finita && !nessuno ? lettura.immagine() : QImage();
     }
 
 private:
-    static constexpr qint64 kSilenzioMassimoMs = 120000;
+    static constexpr int kSilenzioMassimoMs = 120000;
 };
 
 Scanner *g_installato = nullptr;

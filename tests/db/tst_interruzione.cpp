@@ -20,7 +20,6 @@ namespace {
 
 std::unique_ptr<Seams> g_seamsInterruzione;
 std::unique_ptr<TestDatabase> g_dbInterruzione;
-std::unique_ptr<Sentinella> g_sentinella;
 
 // Rows of the table `numeri`: three of them crossed are billions of combinations, hours of work
 // for either engine, so only a stop ends such a statement in a test's time.
@@ -38,8 +37,6 @@ void esegui(const QString &via, const QString &sql)
 
 void TestInterruzione::init()
 {
-    // A statement that stops only when asked: were the asking broken, the row is failed by name.
-    g_sentinella = std::make_unique<Sentinella>();
     g_seamsInterruzione = std::make_unique<Seams>();
     g_dbInterruzione = std::make_unique<TestDatabase>(TestDatabase::Empty);
     g_dbInterruzione->exec(QStringLiteral("CREATE TABLE numeri (n INTEGER)"));
@@ -52,7 +49,6 @@ void TestInterruzione::cleanup()
 {
     g_dbInterruzione.reset();
     g_seamsInterruzione.reset();
-    g_sentinella.reset();
 }
 
 void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta_data()
@@ -75,6 +71,8 @@ void TestInterruzione::unaLetturaLungaSiFermaELaConnessioneResta()
     c.setInterruzione([&] { return ++chiamate == 1; });
     bool fermata = false;
     try {
+        // It stops only when asked: were the asking broken, the row fails by name.
+        const Sentinella attesa;
         esegui(via, QStringLiteral("SELECT count(*) FROM numeri a, numeri b, numeri c"));
     } catch (const db::DbError &e) {
         fermata = true;
@@ -157,6 +155,7 @@ void TestInterruzione::unoStopSuUnPercorsoMutoNonTrattieneChiAttende()
     });
     std::optional<db::DbError> errore;
     try {
+        const Sentinella attesa; // refused at the bound
         c.scalar(QStringLiteral("SELECT count(*) FROM numeri a, numeri b, numeri c"));
     } catch (const db::DbError &e) {
         errore = e;
@@ -192,6 +191,7 @@ void TestInterruzione::unAnnullamentoInViaggioNonFermaLaProssima()
     });
     std::optional<db::DbError> errore;
     try {
+        const Sentinella attesa; // stopped when asked
         c.scalar(QStringLiteral("SELECT pg_sleep(0.6)"));
     } catch (const db::DbError &e) {
         errore = e;

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -1973,4 +1974,44 @@ void TestQuery::searchesOnAServerOfCharacterTypeC()
     QVERIFY(!q.righeComplete());
     q.setFilter(filtro);
     QCOMPARE(pariPerChiave(inOrdine(q, "Nome")), pariPerChiave(inOrdine(intera, "Nome")));
+}
+
+// A database made as README.md says orders, ties and finds names as the file does, an accented
+// capital beside its small letter, whatever locale the server was installed with. Made by a
+// plain createdb on a server installed under the C locale (no language set on the machine), it
+// did not: "Àlfa" came before "Ébano" and "àlfa" after it, and "àlfa" did not find "Àlfa".
+void TestQuery::namesOnTheReadmesServerAsOnTheFile()
+{
+    if (!suServer()) QSKIP("the file is the measure: runs as TestQuery.postgres");
+    const auto riempi = [](db::Connection &c) {
+        c.executeNative("CREATE TABLE Nomi (Id INTEGER PRIMARY KEY, Nome TEXT COLLATE UNOCASE)");
+        preparaDati(c, QString::fromUtf8("insert into Nomi (Id, Nome) values (1, 'àlfa'), (2, 'Ébano'), (3, 'Àlfa'), (4, 'zeta'), "
+                                         "(5, 'ÀLFA'), (6, 'ébano'), (7, 'Alfa'), (8, 'Ìsola'), (9, 'ìsola'), (10, 'Zeta')"));
+    };
+    const auto leggi = [](db::Connection &c, const QString &sql) {
+        db::Query q(&c);
+        q.setSql(sql);
+        q.open();
+        QStringList righe;
+        for (int r = 0; r < q.recordCount(); ++r) righe << q.valueAt(r, 0).toString();
+        return righe.join(u' ');
+    };
+    QTemporaryDir cartella;
+    db::Connection file;
+    QVERIFY2(file.open(cartella.filePath("archivio.db")), qPrintable(file.error()));
+    riempi(file);
+    std::unique_ptr<TestDatabase> server;
+    try {
+        server = std::make_unique<TestDatabase>(TestDatabase::EmptyDalLeggimi);
+    } catch (const db::DbError &e) {
+        QFAIL(qPrintable("README.md's database cannot be made: " + e.message()));
+    }
+    riempi(server->conn());
+    for (const QString sql : {"select Id from Nomi order by Nome, Id", "select Id from Nomi order by Nome DESC, Id",
+                              "select Id from Nomi where Nome = 'àlfa' order by Id", "select Id from Nomi where Nome = 'ÌSOLA' order by Id",
+                              "select Id from Nomi where Nome like 'éb*' order by Id", "select Id from Nomi where Nome > 'àlfa' order by Id"}) {
+        const QString sulFile = leggi(file, sql);
+        QCOMPARE(leggi(server->conn(), sql), sulFile);
+    }
+    QCOMPARE(leggi(file, "select Id from Nomi order by Nome, Id"), QString("7 4 10 1 3 5 2 6 8 9"));
 }

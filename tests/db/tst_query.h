@@ -67,4 +67,5 @@ private Q_SLOTS:
     void fewRowsReadByTheirKeys();
     void searchesOnAServerOfCharacterTypeC_data();
     void searchesOnAServerOfCharacterTypeC();
+    void namesOnTheReadmesServerAsOnTheFile();
 };

@@ -11,7 +11,10 @@ and lists every name declared at file scope (outside any named namespace, class 
 or more of them. Names in a named namespace are that namespace's; a file taking them in at file
 scope (`using namespace n;`, `using n::nome;`) brings them into the batch too, so such a name
 clashes with another file's own helper of that name (the namespaces' names are read from the
-tests' headers and sources).
+tests' headers and sources). A macro knows no scope at all: one a file leaves defined reaches every
+file after it in the batch, so it may share its name with nothing another file of its program
+declares or defines (a second macro of that name, redefined or not, or a helper it would rewrite).
+A macro the file undefines again before its end reaches no other file.
 
 Usage: nomi.py <tests folder>
 """
@@ -121,6 +124,25 @@ def dichiarazioni(percorso):
     return propri, presi, dei_namespace
 
 
+DIRETTIVA = re.compile(r"^[ \t]*#[ \t]*(define|undef)[ \t]+([A-Za-z_]\w*)", re.M)
+
+
+def macro(percorso):
+    """The macros a file defines: those it leaves defined at its end, and those it undefines
+    again."""
+    with open(percorso, encoding="utf-8", errors="replace") as f:
+        testo = f.read()
+    lasciate, riprese = set(), set()
+    for m in DIRETTIVA.finditer(testo):
+        if m.group(1) == "define":
+            lasciate.add(m.group(2))
+            riprese.discard(m.group(2))
+        elif m.group(2) in lasciate:
+            lasciate.discard(m.group(2))
+            riprese.add(m.group(2))
+    return lasciate, riprese
+
+
 def programmi(cartella):
     """Each test program's .cpp files, as its CMakeLists.txt lists them."""
     trovati = {}
@@ -149,6 +171,9 @@ doppi = 0
 for programma, file in sorted(tutti.items()):
     # Each name and where it comes from: a file of its own, or a namespace (the same for all its users).
     origini = collections.defaultdict(set)
+    # A macro's: where it is left defined, and every file that defines it.
+    macro_lasciate = collections.defaultdict(set)
+    macro_definite = collections.defaultdict(set)
     for f in file:
         propri, presi, _ = letti[f]
         for n in propri:
@@ -156,9 +181,21 @@ for programma, file in sorted(tutti.items()):
         for ns, n in presi:
             for nome in ([n] if n else del_namespace.get(ns, ())):
                 origini[nome].add(ns + "::")
+        lasciate, riprese = macro(f)
+        for n in lasciate:
+            macro_lasciate[n].add(os.path.relpath(f, cartella))
+        for n in lasciate | riprese:
+            macro_definite[n].add(os.path.relpath(f, cartella))
     for n, da in sorted(origini.items()):
         if len(da) > 1 and n != "main":
             doppi += 1
             print("FAIL: %s: \"%s\" dichiarato in %s" % (programma, n, ", ".join(sorted(da))))
+    for n, lasciata in sorted(macro_lasciate.items()):
+        # Every file or namespace the name also comes from; a clash of own names is told above.
+        fonti = origini.get(n, set()) | macro_definite[n]
+        if len(fonti) > 1 and len(origini.get(n, ())) <= 1:
+            doppi += 1
+            print("FAIL: %s: la macro \"%s\" resta definita dopo %s; il nome è dichiarato o definito in %s"
+                  % (programma, n, ", ".join(sorted(lasciata)), ", ".join(sorted(fonti))))
 print("%d programmi di prova, %d nomi dichiarati in più file dello stesso programma" % (len(tutti), doppi))
 sys.exit(1 if doppi else 0)

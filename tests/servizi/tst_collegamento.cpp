@@ -257,14 +257,6 @@ std::unique_ptr<db::Connection> apri(const QString &indirizzo, int risposta = 0)
 Q_DECLARE_METATYPE(Azione)
 Q_DECLARE_METATYPE(Guasto)
 
-namespace {
-std::unique_ptr<Sentinella> g_sentinella;
-}
-
-void TestCollegamentoPerso::init() { g_sentinella = std::make_unique<Sentinella>(); }
-
-void TestCollegamentoPerso::cleanup() { g_sentinella.reset(); }
-
 void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso_data()
 {
     // What each run of the action throws, in order (P: link lost before it wrote, S: lost after
@@ -301,6 +293,7 @@ void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso()
     int corse = 0;
     std::optional<db::DbError> errore;
     try {
+        const Sentinella attesa; // the conflicts' retries end within their bound
         db::inTransaction(d.conn(), [&] {
             const QChar esito = esiti.at(corse++);
             preparaDati(d.conn(), "insert into prova (n) values (:n)", {{":n", corse}});
@@ -384,6 +377,7 @@ void TestCollegamentoPerso::azioneDopoBackendTerminato()
     }
     const QString prima = impronta(*altra);
     try {
+        const Sentinella attesa; // the link found gone
         p.esegui(azione);
         QVERIFY2(!rifiutata, "the action was not refused");
     } catch (const db::DbError &e) {
@@ -394,6 +388,7 @@ void TestCollegamentoPerso::azioneDopoBackendTerminato()
         if (tentativi > 0) QCOMPARE(nativo(*altra, "select last_value from tentativi").toInt(), tentativi);
         if (guasto != Guasto::TraDueAzioni) altra->executeNative("drop function termina() cascade");
         // The next action opens the link again and is done, once.
+        const Sentinella attesa;
         p.esegui(azione);
     }
     p.verificaFatta(azione, *altra);
@@ -422,6 +417,7 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
             if (azione == Azione::Pagamento && giro > 0) continue; // one instalment to pay
             server.riavvia(modo);
             try {
+                const Sentinella attesa; // the link found gone, opened again
                 p.esegui(azione);
             } catch (const db::DbError &e) {
                 QFAIL(qPrintable("the first action after a restart was refused: " + e.message()));
@@ -440,6 +436,7 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
     p.righe.fieldByName("NumeroRiga").setAsInteger(3);
     for (Azione azione : {Azione::Lista, Azione::Salvataggio, Azione::Lista}) {
         try {
+            const Sentinella attesa; // no server: refused at once
             p.esegui(azione);
             QFAIL("an action done with the server down");
         } catch (const db::DbError &e) {
@@ -451,14 +448,20 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
         p.verificaRigaTenuta(Azione::Salvataggio);
     }
     db::Connection nuova;
-    QVERIFY(!nuova.open(server.indirizzo()));
+    {
+        const Sentinella attesa;
+        QVERIFY(!nuova.open(server.indirizzo()));
+    }
     // What to check, the password file and its permissions included.
     QCOMPARE(nuova.error(), QString("Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome "
                                     "dell'archivio e l'utente, la rete e che il server sia acceso. La password è quella "
                                     "del file ~/.pgpass (una riga server:porta:database:utente:password), che deve essere "
                                     "leggibile solo dal suo proprietario: chmod 600 ~/.pgpass."));
     server.avvia();
-    p.esegui(Azione::Salvataggio);
+    {
+        const Sentinella attesa;
+        p.esegui(Azione::Salvataggio);
+    }
     auto altra = apri(server.indirizzo());
     QCOMPARE(altra->scalar("select count(*) from fattdett where NumFatt = :f", {{":f", p.fattura}}).toInt(), 4);
     p.esegui(Azione::Lista);
@@ -494,6 +497,7 @@ void TestCollegamentoPerso::rispostaMancante()
     {
         const FermaAllIstruzione ferma(inoltro, istruzione);
         try {
+            const Sentinella attesa; // no answer: refused within the bound
             p.esegui(azione);
         } catch (const db::DbError &e) {
             errore = e;
@@ -509,7 +513,10 @@ void TestCollegamentoPerso::rispostaMancante()
     if (QTest::currentTestFailed()) return;
     // The path works again: the next action opens the link anew and is done, once.
     inoltro.riprendi();
-    p.esegui(azione);
+    {
+        const Sentinella attesa;
+        p.esegui(azione);
+    }
     p.verificaFatta(azione, d.conn());
     if (QTest::currentTestFailed()) return;
     p.esegui(Azione::Lista);
@@ -530,6 +537,7 @@ void TestCollegamentoPerso::commitSenzaRisposta()
            "execute function lenta()");
     std::optional<db::DbError> errore;
     try {
+        const Sentinella attesa; // the COMMIT unanswered within the bound
         p.esegui(Azione::Salvataggio);
     } catch (const db::DbError &e) {
         errore = e;
@@ -748,6 +756,7 @@ void TestCollegamentoPerso::scritturaSenzaRisposta()
     bool fatta = false, fermato = false;
     {
         const FermaAllIstruzione ferma(inoltro, istruzione);
+        const Sentinella attesa; // no answer: refused within the bound
         fatta = s.esegui(messaggio);
         fermato = ferma.fermato();
     }
@@ -829,7 +838,11 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
         }
     });
     QString messaggio;
-    const bool fatta = s.esegui(messaggio);
+    bool fatta = false;
+    {
+        const Sentinella attesa; // the COMMIT unanswered within the bound
+        fatta = s.esegui(messaggio);
+    }
     fine = true;
     guardia.join();
     QVERIFY2(fermato, "the path never went silent on the COMMIT");
@@ -1082,6 +1095,7 @@ void TestCollegamentoPerso::servizioSenzaRisposta()
     {
         const FermaAllIstruzione ferma(inoltro, istruzione);
         try {
+            const Sentinella attesa; // no answer: refused within the bound
             eseguiServizio(*c, servizio);
         } catch (const db::DbError &e) {
             errore = e;
@@ -1129,6 +1143,7 @@ void TestCollegamentoPerso::unaReteSola()
     QVERIFY(nativo(*altra, QString("select pg_terminate_backend(%1, 5000)").arg(pid)).toBool());
     // The first action after it, a read, is done unseen on a new link.
     try {
+        const Sentinella attesa; // the link found gone
         p.esegui(Azione::Lista);
     } catch (const db::DbError &e) {
         QFAIL(qPrintable("the first read after the backend ended was refused: " + e.message()));
@@ -1192,7 +1207,11 @@ void TestCollegamentoPerso::serverPieno()
         }
     });
     db::Connection c;
-    const bool aperto = c.open(QString("host=127.0.0.1 port=%1 dbname=archivio user=ufficio connect_timeout=5").arg(porta));
+    bool aperto = false;
+    {
+        const Sentinella attesa; // the server's refusal, read at once
+        aperto = c.open(QString("host=127.0.0.1 port=%1 dbname=archivio user=ufficio connect_timeout=5").arg(porta));
+    }
     fine = true;
     server.join();
     close(ascolto);
@@ -1221,6 +1240,7 @@ void TestCollegamentoPerso::passaggioDAnnoAttendePiuALungo()
     // After it, an action's bound again: the same wait is refused.
     QCOMPARE(c->engine().attesaServer().risposta, 2000);
     try {
+        const Sentinella attesa; // refused within the action's bound
         preparaDati(*c, "update finanzia set Operazione = 'nuova' where Operazione = 'vecchia'");
         QFAIL("an action waited past its bound");
     } catch (const db::DbError &e) {
@@ -1269,6 +1289,8 @@ void TestCollegamentoPerso::transazioneLasciataAperta()
     QList<qint64> altrove;
     bool finita = false;
     std::optional<db::DbError> errore;
+    // The save's end: its COMMIT on the link the server ended, refused at once.
+    std::optional<Sentinella> fine;
     try {
         // In the middle of a save, having written a row and taken the numbering, the
         // workstation's path goes silent; meanwhile another workstation makes an invoice (it
@@ -1279,15 +1301,21 @@ void TestCollegamentoPerso::transazioneLasciataAperta()
                        {{":id", p.fattura}});
             c->lockForNumbering("fattura");
             inoltro.ferma();
-            altrove << fatturaAltrove(b);
+            {
+                // It waits for the numbering until the server ends the silent transaction.
+                const Sentinella attesa;
+                altrove << fatturaAltrove(b);
+            }
             for (int i = 0; i < 600 && vivo(); ++i) QTest::qWait(50);
             finita = !vivo();
             inoltro.riprendi();
+            fine.emplace();
             return true;
         });
     } catch (const db::DbError &e) {
         errore = e;
     }
+    fine.reset();
     QVERIFY2(finita, "the server kept the silent workstation's transaction open");
     // The workstation that comes back finds its link gone: refused in Italian, nothing kept.
     QVERIFY2(errore, "the save went on after its transaction was ended");
@@ -1302,7 +1330,10 @@ void TestCollegamentoPerso::transazioneLasciataAperta()
         QCOMPARE(b.scalar("select TotImponibile from fattura where ID = :f", {{":f", altrove[i]}}).toDouble(), 80.0);
     }
     // Its next action opens the link again and is done.
-    p.esegui(Azione::Salvataggio);
+    {
+        const Sentinella attesa;
+        p.esegui(Azione::Salvataggio);
+    }
     p.verificaFatta(Azione::Salvataggio, b);
     verificaSessione(*c);
 }

@@ -8,12 +8,12 @@
 // silent is ended by the server and stops nobody; the server's refusals are told in Italian. A
 // window's write whose answer never came left nothing (it ran in a transaction); one whose COMMIT
 // went unanswered is read again at the next action and, found stored, taken as saved.
-// Each row ends within a minute, or fails by name: the bounds it tests are all that end its waits.
+// Each wait whose end a bound of the program makes (an answer that never comes, a link gone, a
+// server down) ends within a minute or fails by name: watched by itself (a `Sentinella` in its
+// own scope), not with the test's own waits around it, which a busy machine makes long.
 class TestCollegamentoPerso : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void ripetizioneDopoCollegamentoPerso_data();
     void ripetizioneDopoCollegamentoPerso();
     void azioneDopoBackendTerminato_data();

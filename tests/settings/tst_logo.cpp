@@ -9,6 +9,8 @@
 #include "settings/Opzioni.h"
 #include "settings/Scanner.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -245,11 +248,17 @@ void TestLogo::scansioneDalBackendTest()
     QCOMPARE(logo.pixelColor(100, 100), QColor(Qt::black));
 }
 
-void TestLogo::senzaScannerNienteSuccede()
+void TestLogo::senzaScannerLoDice()
 {
+    // No scanner: said, and the options window stays open on its logo page.
     avviaLogo();
     scriviLogo(QStringLiteral("dll.conf"), "");
-    sulLogo([&](TfrmOpzioni *o) { o->Button7->click(); });
+    dialoghi().expectMessage(QStringLiteral("Nessuno scanner trovato: controllare che sia acceso e collegato"));
+    sulLogo([&](TfrmOpzioni *o) {
+        o->Button7->click();
+        QVERIFY(o->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(o));
+    });
     QVERIFY(valore("select Logo from ditta").isNull());
 }
 
@@ -364,12 +373,32 @@ void TestImmagineDocumento::scansioneAnnullataNonDaNulla()
     QTemporaryDir dir;
     QCOMPARE(acquisti::salvaScansione(scansione, dir.filePath("fattura.jpg")), QString());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    // No scanner at all: nothing either.
+    // No scanner at all: no picture either, and that is said.
+    testing_support::Seams seams;
+    seams.dialogs.expectMessage(QStringLiteral("Nessuno scanner trovato"));
     scriviLogo(QStringLiteral("dll.conf"), "");
     QVERIFY(acquisti::scansiona(nullptr).isNull());
+    QVERIFY2(seams.dialogs.clean(), qPrintable(seams.dialogs.report()));
 }
 
 namespace {
+
+// A scanning program of the test's own, a shell script, in `dir`: installed while it lives.
+struct ProgrammaFinto {
+    ProgrammaFinto(const QTemporaryDir &dir, const QString &testo)
+    {
+        const QString programma = dir.filePath(QStringLiteral("scansione"));
+        QFile s(programma);
+        if (!s.open(QIODevice::WriteOnly)) return;
+        s.write(("#!/bin/sh\n" + testo + "\n").toUtf8());
+        s.close();
+        s.setPermissions(s.permissions() | QFileDevice::ExeOwner);
+        scansione::Scanner::setProgramma(programma);
+    }
+    ~ProgrammaFinto() { scansione::Scanner::setProgramma({}); }
+    ProgrammaFinto(const ProgrammaFinto &) = delete;
+    ProgrammaFinto &operator=(const ProgrammaFinto &) = delete;
+};
 
 QByteArray numeri(std::initializer_list<qint32> valori)
 {
@@ -392,14 +421,17 @@ void TestImmagineDocumento::programmaDiScansione_data()
     QTest::addColumn<QByteArray>("uscita");   // what the scanning program writes
     QTest::addColumn<QString>("poi");         // what it does next
     QTest::addColumn<bool>("immagine");
+    QTest::addColumn<bool>("nessuno"); // "Nessuno scanner trovato" said
     constexpr qint32 eof = 5, annullata = 2; // SANE_STATUS_EOF, SANE_STATUS_CANCELLED
-    QTest::newRow("whole, then exits") << scansioneGrigia(eof) << "exit 0" << true;
+    QTest::newRow("whole, then exits") << scansioneGrigia(eof) << "exit 0" << true << false;
     // A driver that hangs while it lets the scanner go: the picture is kept, the program goes on.
-    QTest::newRow("whole, then hangs") << scansioneGrigia(eof) << "exec sleep 600" << true;
-    QTest::newRow("cancelled") << scansioneGrigia(annullata) << "exit 0" << false;
-    QTest::newRow("cut short, then dies") << scansioneGrigia(eof).left(40) << "kill -9 $$" << false;
-    QTest::newRow("not its output") << QByteArray("Segmentation fault\n") << "exit 1" << false;
-    QTest::newRow("nothing: no scanner") << QByteArray() << "exit 1" << false;
+    QTest::newRow("whole, then hangs") << scansioneGrigia(eof) << "exec sleep 600" << true << false;
+    QTest::newRow("cancelled") << scansioneGrigia(annullata) << "exit 0" << false << false;
+    QTest::newRow("cut short, then dies") << scansioneGrigia(eof).left(40) << "kill -9 $$" << false << false;
+    QTest::newRow("not its output") << QByteArray("Segmentation fault\n") << "exit 1" << false << false;
+    QTest::newRow("nothing: no scanner") << QByteArray() << "exit 1" << false << true;
+    // Said as soon as the search ends: SANE letting its backends go is not waited for.
+    QTest::newRow("no scanner, then a long goodbye") << QByteArray("PSNO") << "exec sleep 600" << false << true;
 }
 
 void TestImmagineDocumento::programmaDiScansione()
@@ -407,27 +439,64 @@ void TestImmagineDocumento::programmaDiScansione()
     QFETCH(QByteArray, uscita);
     QFETCH(QString, poi);
     QFETCH(bool, immagine);
+    QFETCH(bool, nessuno);
+    testing_support::Seams seams;
+    if (nessuno) seams.dialogs.expectMessage(QStringLiteral("Nessuno scanner trovato"));
     QTemporaryDir dir;
     const QString dati = dir.filePath(QStringLiteral("uscita"));
     QFile f(dati);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(uscita);
     f.close();
-    const QString programma = dir.filePath(QStringLiteral("scansione"));
-    QFile s(programma);
-    QVERIFY(s.open(QIODevice::WriteOnly));
-    s.write(QStringLiteral("#!/bin/sh\ncat '%1'\n%2\n").arg(dati, poi).toUtf8());
-    s.close();
-    s.setPermissions(s.permissions() | QFileDevice::ExeOwner);
-    scansione::Scanner::setProgramma(programma);
-    const QImage letta = acquisti::scansiona(nullptr);
-    scansione::Scanner::setProgramma({});
+    QImage letta;
+    {
+        const ProgrammaFinto programma(dir, QStringLiteral("cat '%1'\n%2").arg(dati, poi));
+        // The bounds of the wait (a moment after the picture, none after no scanner) end it.
+        const testing_support::Sentinella attesa;
+        letta = acquisti::scansiona(nullptr);
+    }
+    QVERIFY2(seams.dialogs.clean(), qPrintable(seams.dialogs.report()));
     QCOMPARE(!letta.isNull(), immagine);
     if (!immagine) return;
     QCOMPARE(letta.size(), QSize(3, 2));
     const QList<int> grigi{qGray(letta.pixel(0, 0)), qGray(letta.pixel(1, 0)), qGray(letta.pixel(2, 0)),
                            qGray(letta.pixel(0, 1)), qGray(letta.pixel(1, 1)), qGray(letta.pixel(2, 1))};
     QCOMPARE(grigi, (QList<int>{0x00, 0x80, 0xff, 0x10, 0x20, 0x30}));
+}
+
+void TestImmagineDocumento::ricercaLungaNonFermaIlProgramma()
+{
+    // A search that takes its time and finds nothing: meanwhile the program handles its events
+    // behind a modal window saying what it waits for, which takes the keys and clicks meant for
+    // the caller's window; then the absence is said, and the window is the caller's again.
+    testing_support::Seams seams;
+    QTemporaryDir dir;
+    const ProgrammaFinto programma(dir, QStringLiteral("sleep 1\nprintf PSNO\nexec sleep 600"));
+    QDialog finestra;
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    QStringList viste;
+    QTimer battito;
+    QObject::connect(&battito, &QTimer::timeout, [&] {
+        QWidget *modale = QApplication::activeModalWidget();
+        viste << (modale ? modale->objectName() : QStringLiteral("nessuna"));
+    });
+    battito.start(100);
+    seams.dialogs.expectMessage(QStringLiteral("Nessuno scanner trovato"));
+    seams.dialogs.setOnMessage([&](const QString &) { viste << QStringLiteral("messaggio"); });
+    QImage letta;
+    {
+        const testing_support::Sentinella attesa;
+        letta = scansione::Scanner::instance().AcquisisciImmagine(&finestra);
+    }
+    battito.stop();
+    QVERIFY(letta.isNull());
+    QVERIFY2(seams.dialogs.clean(), qPrintable(seams.dialogs.report()));
+    // Ticks while it searched, under the wait's window; the message after it closed.
+    QVERIFY2(viste.count(QStringLiteral("attesaScanner")) >= 3, qPrintable(viste.join(u' ')));
+    QCOMPARE(viste.last(), QStringLiteral("messaggio"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(finestra.isVisible());
 }
 
 void TestImmagineDocumento::cartellaNonScrivibile()

@@ -20,7 +20,7 @@ private Q_SLOTS:
     void scansioneA16Bit_data();
     void scansioneA16Bit();
     void scansioneAnnullata();
-    void senzaScannerNienteSuccede();
+    void senzaScannerLoDice();
 };
 
 // The picture of a purchase document: a scan through the same seam, saved with the contents
@@ -33,6 +33,7 @@ private Q_SLOTS:
     void scansioneAnnullataNonDaNulla();
     void programmaDiScansione_data();
     void programmaDiScansione();
+    void ricercaLungaNonFermaIlProgramma();
     void cartellaNonScrivibile();
     void avvisiVedi();
 };

@@ -35,7 +35,7 @@ using namespace testing_support;
 
 namespace {
 
-#define VERIFY_TEXT(text, part) QVERIFY2((text).contains(part), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(part, text)))
+#define VERIFY_LONG_TEXT(text, part) QVERIFY2((text).contains(part), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(part, text)))
 
 using ArchivioLunghi = ArchivioStampa;
 std::unique_ptr<ArchivioLunghi> aLunghi;
@@ -408,11 +408,11 @@ void TestLongReports::cashBookOfManyRowsSumsEveryRow()
     aLunghi->request(9, true, 1000);
     QCOMPARE(aLunghi->run(false), 0);
     const QString text = testoPdf(aLunghi->pdf());
-    VERIFY_TEXT(text, "Movimento 50000");
-    VERIFY_TEXT(text, "12.500.250,00"); // 0,01 + 0,02 + ... + 500,00
-    VERIFY_TEXT(text, "27.750,00");     // 25.000 x 1,11
-    VERIFY_TEXT(text, "1.000,00");      // the opening balance
-    VERIFY_TEXT(text, "12.473.500,00"); // 1.000 + 12.500.250 - 27.750
+    VERIFY_LONG_TEXT(text, "Movimento 50000");
+    VERIFY_LONG_TEXT(text, "12.500.250,00"); // 0,01 + 0,02 + ... + 500,00
+    VERIFY_LONG_TEXT(text, "27.750,00");     // 25.000 x 1,11
+    VERIFY_LONG_TEXT(text, "1.000,00");      // the opening balance
+    VERIFY_LONG_TEXT(text, "12.473.500,00"); // 1.000 + 12.500.250 - 27.750
 }
 
 void TestLongReports::namesakesEachPrintOneGroup_data()
@@ -522,7 +522,7 @@ void TestLongReports::everyTotalPrintsWholeOnItsLine()
     QVERIFY2(written, qPrintable(error));
     QVERIFY2(!attesi.isEmpty(), "no total to look for");
     const QString text = testoPdf(aLunghi->pdf());
-    for (const QString &s : attesi) VERIFY_TEXT(text, s);
+    for (const QString &s : attesi) VERIFY_LONG_TEXT(text, s);
 }
 
 void TestLongReports::numbersAndCodesPrintWholeInEveryTemplate_data()
@@ -585,7 +585,7 @@ void TestLongReports::progressWindowStopsTheReport()
     QVERIFY2(!r.seen.isEmpty(), qPrintable(QStringLiteral("the window never said \"%1\"").arg(phase)));
     QCOMPARE(r.title, QStringLiteral("Stampa"));
     QCOMPARE(r.button, QStringLiteral("Annulla"));
-    VERIFY_TEXT(r.seen, "Preparazione della stampa in corso");
+    VERIFY_LONG_TEXT(r.seen, "Preparazione della stampa in corso");
     // The stop is taken at once: the window stays, saying so, and cannot be pressed again.
     QCOMPARE(r.after, QStringLiteral("Annullamento in corso..."));
     QVERIFY(r.visibleAfter);
@@ -638,7 +638,7 @@ void TestLongReports::programStoppedByTheUserEndsAtOnce()
     const QString errors = QString::fromUtf8(p.readAllStandardError());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QVERIFY2(p.exitCode() == stampa::Cancelled, qPrintable(QStringLiteral("exit %1:\n%2").arg(p.exitCode()).arg(errors)));
-    VERIFY_TEXT(errors, "prova: Annulla | Annullamento in corso... | disattivo");
+    VERIFY_LONG_TEXT(errors, "prova: Annulla | Annullamento in corso... | disattivo");
     QStringList own;
     for (const QString &line : errors.split(u'\n'))
         if (line.startsWith(QStringLiteral("stampa: "))) own << line;
@@ -673,7 +673,7 @@ void TestLongReports::cancelStopsAQueryStillRunning()
     const Annullamento r = annullaQuando([&](const QString &) { return running; });
     db::osservaIstruzioni(before);
     QVERIFY2(running, "the long query never ran");
-    VERIFY_TEXT(r.seen, "Lettura dei dati dall'archivio...");
+    VERIFY_LONG_TEXT(r.seen, "Lettura dei dati dall'archivio...");
     QCOMPARE(r.after, QStringLiteral("Annullamento in corso..."));
     QVERIFY(r.visibleAfter);
     QVERIFY(!r.buttonEnabledAfter);
@@ -815,7 +815,7 @@ void TestLongReports::numbersAndCodesPrintWholeInNarrowColumns()
     QString error;
     QVERIFY2(stampa::writePdf(t, d, aLunghi->pdf(), &error), qPrintable(error));
     const QString text = testoPdf(aLunghi->pdf());
-    for (const QString &v : valori) VERIFY_TEXT(text, v);
+    for (const QString &v : valori) VERIFY_LONG_TEXT(text, v);
     QVERIFY2(!text.contains(lunga), "the description should break between its words");
 }
 
@@ -866,7 +866,7 @@ void TestLongReports::numberWithItsSeriesBesideALongPlate()
     QVERIFY2(stampa::writePdf(t, d, aLunghi->pdf(), &error), qPrintable(error));
     const QString text = testoPdf(aLunghi->pdf()).remove(QRegularExpression(QStringLiteral("\\s")));
     for (const QString &v : {QStringLiteral("1234567/SERIEB"), QStringLiteral("AB123CD-RIMORCHIO-XY9876"), QStringLiteral("15.061.728,26")})
-        VERIFY_TEXT(text, v);
+        VERIFY_LONG_TEXT(text, v);
 }
 
 void TestLongReports::readingProgressCountsInItalian_data()

@@ -918,7 +918,7 @@ QProcessEnvironment withoutDisplay()
 void TestReports::programReadsTheArchiveItIsGiven_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("input"); // {db}: the archive's path
+    QTest::addColumn<QString>("input"); // {db}: the archive's path; {64 KiB}: blanks making its line that long
     QTest::addColumn<QString>("error"); // its message; empty: the PDF written
     QTest::newRow("on its standard input, as the program gives it") << QStringList{"-"} << "{db}\n" << "";
     QTest::newRow("on its standard input, with blanks") << QStringList{"-"} << "  {db}  \r\naltro\n" << "";
@@ -926,6 +926,12 @@ void TestReports::programReadsTheArchiveItIsGiven_data()
     QTest::newRow("nothing on its standard input") << QStringList{"-"} << ""
                                                    << "stampa: Il programma di stampa non ha ricevuto l'indirizzo dell'archivio: "
                                                       "ripetere la stampa.";
+    // A line is read up to 64 KiB: as long as that, it is still read; longer, it is refused
+    // without being read to its end.
+    QTest::newRow("a line of 64 KiB") << QStringList{"-"} << "{db}{64 KiB}\r\n" << "";
+    const QString troppo = "stampa: Il programma di stampa ha ricevuto come indirizzo dell'archivio una riga di oltre 64 KiB";
+    QTest::newRow("a line of 64 KiB and one byte") << QStringList{"-"} << QString(64 * 1024 + 1, u'x') + "\n" << troppo;
+    QTest::newRow("a line of 8 MB without an end") << QStringList{"-"} << QString(8 << 20, u'x') << troppo;
 }
 
 // The archive the program reads: the first line of its standard input after "-" (the print
@@ -938,6 +944,8 @@ void TestReports::programReadsTheArchiveItIsGiven()
     QFETCH(QString, error);
     for (QString &argument : arguments) argument.replace("{db}", a->database.path());
     input.replace("{db}", a->database.path());
+    if (const qsizetype bianchi = input.indexOf("{64 KiB}"); bianchi >= 0)
+        input.replace(bianchi, 8, QString(64 * 1024 - (input.indexOf(u'\r') - 8), u' '));
     a->request(reportPath("Clienti.rpt"), CustomersQuery, QString(), QString(), true, 1, a->realComputerName());
     // No display: a message the program could not place would wait for a click.
     const Outcome o = a->runProgram(arguments, input.toUtf8(), withoutDisplay());

@@ -70,14 +70,45 @@ void amministra(const QString &sql)
     }
 }
 
+// What README.md's createdb makes of database `nome`, on a server installed under the C locale
+// (the package's cluster on a machine with no language set): its template1 and defaults are of
+// encoding SQL_ASCII and locale C, which the command's options replace. An option this server
+// would refuse (another locale on template1's copy, a locale that does not fit the encoding)
+// fails as createdb would.
+QString creazioneDelLeggimi(const QString &nome)
+{
+    QFile leggimi(QStringLiteral(PELLA_LEGGIMI));
+    if (!leggimi.open(QIODevice::ReadOnly)) throw db::DbError(QStringLiteral("README.md not readable"));
+    QStringList parole;
+    for (const QString &riga : QString::fromUtf8(leggimi.readAll()).split(u'\n'))
+        if (riga.contains(QLatin1String(" createdb "))) {
+            parole = riga.trimmed().split(u' ', Qt::SkipEmptyParts);
+            break;
+        }
+    if (parole.isEmpty()) throw db::DbError(QStringLiteral("README.md makes no database with createdb"));
+    QString modello = QStringLiteral("template1"), codifica = QStringLiteral("SQL_ASCII"), localizzazione = QStringLiteral("C");
+    for (const QString &p : parole) {
+        const QString valore = p.section(u'=', 1);
+        if (p.startsWith(QLatin1String("--template="))) modello = valore;
+        else if (p.startsWith(QLatin1String("--encoding="))) codifica = valore;
+        else if (p.startsWith(QLatin1String("--locale="))) localizzazione = valore;
+        else if (p.startsWith(QLatin1String("--lc-"))) throw db::DbError(QStringLiteral("README.md's createdb: %1 not read here").arg(p));
+    }
+    if (modello == QLatin1String("template1") && localizzazione != QLatin1String("C"))
+        throw db::DbError(QStringLiteral("README.md's createdb: locale %1 is incompatible with template1's (C)").arg(localizzazione));
+    return QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING '%2' LOCALE '%3'").arg(nome, codifica, localizzazione);
+}
+
 // Creates a database on the tests' server, optionally as a copy of another: copied file by file,
 // not through the write-ahead log (the default since PostgreSQL 15, several times slower for a
 // schema of this size).
-QString newServerDatabase(const QString &copyOf = {}, bool caratteriC = false)
+QString newServerDatabase(const QString &copyOf = {}, TestDatabase::Kind kind = TestDatabase::Empty)
 {
     static int counter = 0;
     const QString name = QStringLiteral("pella_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    if (caratteriC) amministra(QStringLiteral("CREATE DATABASE %1 LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(name));
+    if (kind == TestDatabase::EmptyCaratteriC)
+        amministra(QStringLiteral("CREATE DATABASE %1 LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(name));
+    else if (kind == TestDatabase::EmptyDalLeggimi) amministra(creazioneDelLeggimi(name));
     else amministra(copyOf.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(name)
                                      : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, copyOf));
     return name;
@@ -244,7 +275,7 @@ TestDatabase::TestDatabase(Kind kind) : m_conn(std::make_unique<db::Connection>(
 {
     if (!m_dir.isValid()) throw db::DbError(QStringLiteral("cannot create a temporary folder"));
     if (suServer())
-        m_serverDb = newServerDatabase(kind == WithSchema ? percorsoModello() : QString(), kind == EmptyCaratteriC);
+        m_serverDb = newServerDatabase(kind == WithSchema ? percorsoModello() : QString(), kind);
     else if (kind == WithSchema && !QFile::copy(percorsoModello(), path()))
         throw db::DbError(QStringLiteral("cannot copy the template database"));
     m_conn->setNow([] { return core::Clock::instance().now(); });

@@ -81,11 +81,13 @@ int preparaDati(db::Connection &c, const QString &accessSql, const db::Params &p
 // A fresh database, opened, with Date() answered by the clock: with the program's schema and
 // reference rows (a copy of one built once per test process), or empty for tests of the
 // database layer. A file in a temporary folder, or a database of its own on the tests' server.
-// EmptyCaratteriC: empty, on the server of character type and collation C, as createdb makes it
-// on a cluster made under a C or POSIX locale (on a file, as Empty).
+// EmptyCaratteriC: empty, on the server of character type and collation C, as a createdb with no
+// options makes it on a cluster made under a C or POSIX locale (on a file, as Empty).
+// EmptyDalLeggimi: empty, on the server made as README.md's createdb makes it on such a cluster
+// (on a file, as Empty); throws DbError when that server would refuse the command.
 class TestDatabase {
 public:
-    enum Kind { WithSchema, Empty, EmptyCaratteriC };
+    enum Kind { WithSchema, Empty, EmptyCaratteriC, EmptyDalLeggimi };
     explicit TestDatabase(Kind kind = Empty);
     ~TestDatabase();
     QString folder() const { return m_dir.path(); }
@@ -137,11 +139,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-// A watchdog for a test whose end depends on a bound of the program (an answer awaited from a
+// A watchdog for a wait whose end depends on a bound of the program (an answer awaited from a
 // server for at most so long): taken away, the test would wait forever, and CTest's time-out
-// would stop the whole program without naming it. Made at the start of a test function (or in
-// init()), it ends the process after `secondi`, printing the test function and its data row as
-// failed; destroyed in time, it does nothing.
+// would stop the whole program without naming it. Made in a scope holding that one wait, never
+// around a whole test function (the test's own waits, servers started and other workstations'
+// work, take longer on a busy machine), it ends the process after `secondi`, printing the test
+// function and its data row as failed; destroyed in time, it does nothing.
 class Sentinella {
 public:
     explicit Sentinella(int secondi = 60);

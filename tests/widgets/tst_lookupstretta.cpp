@@ -447,6 +447,35 @@ void TestLookupStretta::chiaveOltreLePagineLettaDaSola()
     QVERIFY2(m.seams.dialogs.clean(), qPrintable(m.seams.dialogs.report()));
 }
 
+void TestLookupStretta::chiaveOltreLeRigheDelDatasetLettaDaSola()
+{
+    // The list already open and read by pages, as a shared dataset is: a stored key far beyond
+    // its rows read is read by itself, one row, not by reading every page before it.
+    Molti m;
+    m.lista.setFilter(QString());
+    m.lista.setLetturaAPagine(true);
+    m.lista.open();
+    QVERIFY(!m.lista.isArmed());
+    QVERIFY(m.mostra());
+    const int primePagine = m.lookup->count();
+    QVERIFY(primePagine < 1000);
+    const quint64 letture = db::Query::lettureEseguite();
+    const quint64 righe = db::Query::righeLetteInTutto();
+    m.documenti.fieldByName("Elenco_ID").setValue(m.numero(2871).chiave);
+    QCOMPARE(m.lookup->currentText(), QString("Y2871"));
+    QCOMPARE(m.lookup->itemData(m.lookup->currentIndex()).toLongLong(), m.numero(2871).chiave);
+    QCOMPARE(db::Query::lettureEseguite() - letture, quint64(1));
+    QCOMPARE(db::Query::righeLetteInTutto() - righe, quint64(1));
+    QVERIFY(!m.lista.righeComplete());
+    // Known from then on: the same key again reads nothing.
+    m.documenti.fieldByName("Elenco_ID").setValue(m.numero(1).chiave);
+    m.documenti.fieldByName("Elenco_ID").setValue(m.numero(2871).chiave);
+    QCOMPARE(m.lookup->currentText(), QString("Y2871"));
+    QCOMPARE(db::Query::righeLetteInTutto() - righe, quint64(1));
+    m.documenti.cancel();
+    QVERIFY2(m.seams.dialogs.clean(), qPrintable(m.seams.dialogs.report()));
+}
+
 void TestLookupStretta::pagineInOrdineConNulliEPari_data()
 {
     QTest::addColumn<QString>("ordine");

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void sqlPagineOrdinaPerChiave_data();
     void sqlPagineOrdinaPerChiave();
     void chiaveOltreLePagineLettaDaSola();
+    void chiaveOltreLeRigheDelDatasetLettaDaSola();
     void pagineInOrdineConNulliEPari_data();
     void pagineInOrdineConNulliEPari();
     void sceltaPerChiaveLasciaLaListaNonLetta();

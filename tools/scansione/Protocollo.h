@@ -6,11 +6,15 @@
 //   "PSCN" format last_frame bytes_per_line pixels_per_line lines depth
 //   { length (> 0) bytes }*
 //   0 status
+//
+// or, when the search finds no scanner, "PSNO" alone, written as soon as the search ends (SANE
+// then takes a moment more to let its backends go).
 #include <cstdint>
 
 namespace scansione::protocollo {
 
 inline constexpr char kFirma[4] = {'P', 'S', 'C', 'N'};
+inline constexpr char kFirmaNessuno[4] = {'P', 'S', 'N', 'O'};
 inline constexpr int kCampiTestata = 6;
 // Exit codes of the scanning program.
 inline constexpr int kFinito = 0;       // the scan ran (its status says how it ended)

@@ -65,7 +65,10 @@ int main()
     // A program that stops reading ends the scan here, not with a signal mid-driver.
     std::signal(SIGPIPE, SIG_IGN);
     SANE_Int versione = 0;
-    if (sane_init(&versione, nullptr) != SANE_STATUS_GOOD) return kNessunoScanner;
+    if (sane_init(&versione, nullptr) != SANE_STATUS_GOOD) {
+        scrivi(kFirmaNessuno, sizeof kFirmaNessuno);
+        return kNessunoScanner;
+    }
     int esito = kNessunoScanner;
     const SANE_Device **dispositivi = nullptr;
     if (sane_get_devices(&dispositivi, SANE_FALSE) == SANE_STATUS_GOOD && dispositivi && dispositivi[0]) {
@@ -74,6 +77,9 @@ int main()
             esito = scansiona(h);
             sane_close(h);
         }
+    } else {
+        // Said now: letting the backends go may take the program waiting a while longer.
+        scrivi(kFirmaNessuno, sizeof kFirmaNessuno);
     }
     sane_exit();
     return esito;

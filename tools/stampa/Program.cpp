@@ -78,7 +78,15 @@ QString archivioDa(const QStringList &arguments, QIODevice *ingresso)
         if (!standard.open(stdin, QIODevice::ReadOnly)) return QString();
         ingresso = &standard;
     }
-    return QString::fromUtf8(ingresso->readLine()).trimmed();
+    // A path or a server's address is short: a longer line is no address, and is not read to its
+    // end (a line of 50 MB was still being read, past a gigabyte, a minute later).
+    constexpr qint64 kIndirizzoMassimo = 64 * 1024;
+    QByteArray riga = ingresso->readLine(kIndirizzoMassimo + 2);
+    while (riga.endsWith('\n') || riga.endsWith('\r')) riga.chop(1);
+    if (riga.size() > kIndirizzoMassimo)
+        throw ReportError(QStringLiteral("Il programma di stampa ha ricevuto come indirizzo dell'archivio una riga di oltre 64 KiB, "
+                                         "che non è un indirizzo: controllare l'archivio scelto con \"Lavora in Rete\" e ripetere la stampa."));
+    return QString::fromUtf8(riga).trimmed();
 }
 
 int run(const QStringList &arguments, bool display, bool ownProcess, QIODevice *ingresso)

@@ -60,7 +60,8 @@ void setupApplication();
 // The database the program would open without an argument.
 QString defaultDatabase();
 
-// The database `arguments` name (`run`'s); empty when "-" finds no line on `ingresso`.
+// The database `arguments` name (`run`'s); empty when "-" finds no line on `ingresso`. A line of
+// more than 64 KiB is refused (ReportError) after reading that much of it.
 QString archivioDa(const QStringList &arguments, QIODevice *ingresso = nullptr);
 
 } // namespace stampa
