@@ -122,6 +122,7 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
     layout->addWidget(m_view, 1);
     layout->addWidget(m_progressBar);
     m_view->setFocus();
+    escSoloSePremuto(this);
 }
 
 // The view lets go of the spool before it goes.
