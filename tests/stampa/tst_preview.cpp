@@ -705,6 +705,56 @@ void TestPreview::firstPageShownBeforeTheFiguresAreAsked()
     QCOMPARE(inArrivo, quint64(3002));
 }
 
+// The reader zooms in on the first page shown before the figures and scrolls to its bottom and
+// to its right; when the pages are laid out again with the figures, the view stays there: the
+// same zoom, the same page, the same place on it.
+void TestPreview::readerKeepsHisPlaceWhenThePagesAreLaidOutAgain()
+{
+    const stampa::Request request = cassaDiPiuPagine();
+    struct Posto {
+        double zoom = 0;
+        int alto = -1, sinistra = -1, pagina = 0, pagine = 0;
+    } primo, ultimo;
+    bool primaPagina = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            auto *view = preview->findChild<stampa::PageView *>();
+            const auto posto = [view] {
+                return Posto{view->zoom(), view->verticalScrollBar()->value(), view->horizontalScrollBar()->value(),
+                             view->currentPage(), view->pageCount()};
+            };
+            if (!primaPagina) {
+                primaPagina = true;
+                QCOMPARE(view->pageCount(), 1);
+                azione(preview, QStringLiteral("Zoom +"))->trigger();
+                azione(preview, QStringLiteral("Zoom +"))->trigger();
+                view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+                view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
+                primo = posto();
+                continue;
+            }
+            if (preview->findChild<QLabel *>(QStringLiteral("avanzamento"))->isVisible()) continue;
+            ultimo = posto();
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = aAnteprima->run(true);
+    watch.stop();
+    QCOMPARE(code, 0);
+    QVERIFY(primaPagina);
+    QVERIFY2(primo.alto > 0 && primo.sinistra > 0, qPrintable(QStringLiteral("%1 %2").arg(primo.alto).arg(primo.sinistra)));
+    QVERIFY(ultimo.pagine > 50);
+    QCOMPARE(ultimo.zoom, primo.zoom);
+    QCOMPARE(ultimo.pagina, 1);
+    QCOMPARE(ultimo.alto, primo.alto);
+    QCOMPARE(ultimo.sinistra, primo.sinistra);
+}
+
 void TestPreview::cashBookRowsComeThroughItsIndex_data()
 {
     QTest::addColumn<int>("codice");

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void namesDifferingInCaseAreGuessedApart();
     void figuresReadWithTheirConnectionsRefused();
     void firstPageShownBeforeTheFiguresAreAsked();
+    void readerKeepsHisPlaceWhenThePagesAreLaidOutAgain();
     void figuresRefusedAfterTheFirstPageAreReadWhole();
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();

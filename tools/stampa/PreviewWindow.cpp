@@ -155,6 +155,21 @@ std::unique_ptr<PageSpool> PreviewWindow::newSpool()
     return std::make_unique<PageSpool>(page.fullRectPixels(dpi), page.paintRectPixels(dpi), dpi);
 }
 
+void PreviewWindow::rifai()
+{
+    // A spool laid out again before it caught up with the one in view is not shown at all.
+    if (!m_inVista && m_spool && m_spool->count() > 0) m_inVista = std::move(m_spool);
+    m_spool = newSpool();
+    if (!m_inVista) m_view->setSpool(m_spool.get(), &m_printer);
+}
+
+void PreviewWindow::raggiunta()
+{
+    if (!m_inVista || (!m_spool->finished() && m_spool->count() < m_view->lastVisiblePage())) return;
+    m_view->replaceSpool(m_spool.get());
+    m_inVista.reset();
+}
+
 std::unique_ptr<PageSpool> PreviewWindow::layOut()
 {
     auto spool = newSpool();
@@ -172,6 +187,7 @@ bool PreviewWindow::prepare(const std::function<void()> &mostrata, const std::fu
         m_view->setSpool(m_spool.get(), &m_printer);
         const PageSink sink = [&](const Page &p, int, int) {
             m_spool->append(p);
+            raggiunta();
             if (impaginazione) {
                 // Each new page is offered at once: the user may be waiting for it.
                 m_lastStep.invalidate();
@@ -190,6 +206,7 @@ bool PreviewWindow::prepare(const std::function<void()> &mostrata, const std::fu
         if (m_fonte.apri) layOutStream(sink);
         else layoutPages(current(), m_data, &m_printer, sink);
         m_spool->finish();
+        raggiunta();
     } catch (const Annullata &) {
         // On the progress window or on this one.
         impaginazione.reset();
@@ -222,10 +239,7 @@ void PreviewWindow::layOutStream(const PageSink &sink)
         m_fonte.leggiTutte(*m_daLeggere);
         m_fonte = {};
         // The first page shown before the figures goes with the rest.
-        if (m_spool->count() > 0) {
-            m_spool = newSpool();
-            m_view->setSpool(m_spool.get(), &m_printer);
-        }
+        if (m_spool->count() > 0) rifai();
         layoutPages(current(), m_data, &m_printer, sink);
     };
     std::optional<Larghezze> note;
@@ -257,10 +271,7 @@ void PreviewWindow::layOutStream(const PageSink &sink)
             throw;
         }
         if (!righe) righe = m_fonte.apri();
-        if (volta == 0 && provvisoria) {
-            m_spool = newSpool();
-            m_view->setSpool(m_spool.get(), &m_printer);
-        }
+        if (volta == 0 && provvisoria) rifai();
         Larghezze trovate;
         bool giuste = true;
         layoutStream(current(), m_data, *righe, note ? nullptr : &anticipo, note ? &*note : nullptr, &m_printer, sink, &trovate,
@@ -269,8 +280,7 @@ void PreviewWindow::layOutStream(const PageSink &sink)
         // A wider value or another total than the archive said: the pages again, sized by what
         // the rows gave.
         note = trovate;
-        m_spool = newSpool();
-        m_view->setSpool(m_spool.get(), &m_printer);
+        rifai();
     }
 }
 

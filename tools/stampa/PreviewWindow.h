@@ -75,6 +75,10 @@ private:
     // The current template laid out page by page into a new spool. Throws ReportError, Annullata.
     std::unique_ptr<PageSpool> layOut();
     std::unique_ptr<PageSpool> newSpool();
+    // The report laid out again into a new spool: the pages in view stay there, where the reader
+    // is, until the new spool has them (`raggiunta`).
+    void rifai();
+    void raggiunta();
     void showPageNumber(int page);
     // The pages laid out from the rows as they come; laid out again when the widths the archive
     // gave were not those of the rows.
@@ -93,6 +97,7 @@ private:
     QString m_installFolder;
     QPrinter m_printer{QPrinter::HighResolution};
     std::unique_ptr<PageSpool> m_spool;
+    std::unique_ptr<PageSpool> m_inVista; // the pages in view while `m_spool` is laid out again
     PageView *m_view = nullptr;
     QLabel *m_pageNumber = nullptr;
     QAction *m_landscapeAction = nullptr;
