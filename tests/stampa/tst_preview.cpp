@@ -755,6 +755,62 @@ void TestPreview::readerKeepsHisPlaceWhenThePagesAreLaidOutAgain()
     QCOMPARE(ultimo.sinistra, primo.sinistra);
 }
 
+// The cash book's suppliers' rows when one row in ten is a supplier's, and the first row, not one,
+// takes in an amount wider than any the report prints: the preview opens on its first page
+// before the archive is asked for its figures, read on past the first rows until the page is
+// full, and that page is the first of a whole read's layout, sized by the rows it prints.
+void TestPreview::firstPageOfARowInTenBeforeTheFigures()
+{
+    aAnteprima->cashBook(3000);
+    aAnteprima->database.exec(QStringLiteral("INSERT INTO Fornitor (Id, Fornitore) VALUES (1, 'Fornitore di prova')"));
+    aAnteprima->database.exec(QStringLiteral("UPDATE finanzia SET Fornitore_id = 1 WHERE ID % 10 = 0"));
+    aAnteprima->database.exec(QStringLiteral("UPDATE finanzia SET Entrata = 98765432.1 WHERE ID = 1"));
+    aAnteprima->ArchivioStampa::request(11, false);
+    const stampa::Request request = stampa::readRequest(aAnteprima->database.conn(), stampa::workstationName());
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    QCOMPARE(t.blocks.empty() ? QString() : stampa::tabellaPrincipale(t)->onlyIf, QStringLiteral("Fornitore"));
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
+    QByteArray intera;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        stampa::setupDevice(&printer, t);
+        stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int n, int) {
+            if (n == 1) intera = impronta(p);
+        });
+    }
+    QVERIFY(!intera.isEmpty());
+
+    int cifre = 0, cifrePrimaDellaPagina = -1;
+    qint64 righePrimaDellaPagina = -1;
+    const quint64 lettePrima = stampa::RigheInArrivo::letteInTutto();
+    QByteArray prima;
+    const auto osservate = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("MIN(rowid)")) || sql.contains(QStringLiteral("AS anticipo"))) ++cifre;
+    });
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            if (cifrePrimaDellaPagina < 0) {
+                cifrePrimaDellaPagina = cifre;
+                righePrimaDellaPagina = qint64(stampa::RigheInArrivo::letteInTutto() - lettePrima);
+                prima = impronta(preview->findChild<stampa::PageView *>()->page(1));
+            }
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = aAnteprima->run(true);
+    watch.stop();
+    db::osservaIstruzioni(osservate);
+    QCOMPARE(code, 0);
+    QCOMPARE(cifrePrimaDellaPagina, 0);
+    QVERIFY2(righePrimaDellaPagina > 80 && righePrimaDellaPagina < 3000, qPrintable(QString::number(righePrimaDellaPagina)));
+    QVERIFY(prima == intera);
+}
+
 void TestPreview::cashBookRowsComeThroughItsIndex_data()
 {
     QTest::addColumn<int>("codice");

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void figuresReadWithTheirConnectionsRefused();
     void firstPageShownBeforeTheFiguresAreAsked();
     void readerKeepsHisPlaceWhenThePagesAreLaidOutAgain();
+    void firstPageOfARowInTenBeforeTheFigures();
     void figuresRefusedAfterTheFirstPageAreReadWhole();
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();
