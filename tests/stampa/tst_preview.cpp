@@ -432,7 +432,8 @@ void TestPreview::opensOnItsFirstPageWhileTheRestFollow()
     QCOMPARE(v.numberAtFirst, QStringLiteral("Pagina 1 di ..."));
     QVERIFY2(v.progressAtFirst.startsWith(QStringLiteral("Impaginazione in corso: pagina 1")), qPrintable(v.progressAtFirst));
     QCOMPARE(v.footerAtFirst, QStringLiteral("Pagina 1 di ..."));
-    QVERIFY(!v.printAtFirst);
+    // Printing and saving may be asked for while the rest are laid out.
+    QVERIFY(v.printAtFirst);
     QCOMPARE(v.pagesAtThird, 3);
     QCOMPARE(v.numberAtThird, QStringLiteral("Pagina 3 di ..."));
     QCOMPARE(v.footerAtThird, QStringLiteral("Pagina 3 di ..."));
@@ -809,6 +810,65 @@ void TestPreview::firstPageOfARowInTenBeforeTheFigures()
     QCOMPARE(cifrePrimaDellaPagina, 0);
     QVERIFY2(righePrimaDellaPagina > 80 && righePrimaDellaPagina < 3000, qPrintable(QString::number(righePrimaDellaPagina)));
     QVERIFY(prima == intera);
+}
+
+// "Salva PDF" asked on the first page, while the rest are laid out: the window says the file waits
+// for the last page, and goes on showing the pages; once the last is laid out the file is there,
+// the same pages as the export of a whole read and as "Salva PDF" asked after the layout.
+void TestPreview::saveAskedDuringTheLayoutIsDoneAtItsEnd()
+{
+    const stampa::Request request = cassaDiPiuPagine();
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const QString intera = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    const int pagine = pdfPages(intera);
+    QVERIFY(pagine > 50);
+    const QString durante = aAnteprima->out.filePath(QStringLiteral("durante.pdf"));
+    const QString dopo = aAnteprima->out.filePath(QStringLiteral("dopo.pdf"));
+    bool chiesto = false, fatto = false, scrittoPrima = true, scrittoAllaFine = false;
+    int pagineAllaRichiesta = 0;
+    QString detto;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            auto *view = preview->findChild<stampa::PageView *>();
+            auto *progress = preview->findChild<QLabel *>(QStringLiteral("avanzamento"));
+            if (!chiesto) {
+                chiesto = true;
+                pagineAllaRichiesta = view->pageCount();
+                aAnteprima->seams.dialogs.queueSaveFile(durante);
+                azione(preview, QStringLiteral("Salva PDF"))->trigger();
+                detto = progress->text();
+                scrittoPrima = QFile::exists(durante);
+                continue;
+            }
+            // Once every page is laid out and nothing is being written.
+            bool scrive = false;
+            for (QWidget *o : QApplication::topLevelWidgets()) scrive = scrive || (qobject_cast<QProgressDialog *>(o) && o->isVisible());
+            if (progress->isVisible() || fatto || scrive) continue;
+            fatto = true;
+            scrittoAllaFine = QFile::exists(durante);
+            aAnteprima->seams.dialogs.queueSaveFile(dopo);
+            azione(preview, QStringLiteral("Salva PDF"))->trigger();
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = aAnteprima->run(true);
+    watch.stop();
+    QCOMPARE(code, 0);
+    QVERIFY(chiesto && fatto);
+    QVERIFY2(pagineAllaRichiesta < pagine, qPrintable(QString::number(pagineAllaRichiesta)));
+    QVERIFY(!scrittoPrima);
+    QVERIFY(scrittoAllaFine);
+    VERIFY_TESTO(detto, QStringLiteral("il PDF sarà salvato appena l'ultima pagina è pronta"));
+    QCOMPARE(pdfPages(durante), pagine);
+    QCOMPARE(pdfPages(dopo), pagine);
+    QCOMPARE(testoPdf(durante), testoPdf(intera));
+    QCOMPARE(testoPdf(dopo), testoPdf(intera));
 }
 
 void TestPreview::cashBookRowsComeThroughItsIndex_data()

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void firstPageShownBeforeTheFiguresAreAsked();
     void readerKeepsHisPlaceWhenThePagesAreLaidOutAgain();
     void firstPageOfARowInTenBeforeTheFigures();
+    void saveAskedDuringTheLayoutIsDoneAtItsEnd();
     void figuresRefusedAfterTheFirstPageAreReadWhole();
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();

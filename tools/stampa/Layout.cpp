@@ -1653,6 +1653,12 @@ QString nonScritto(const QString &path, const QSaveFile &file, int visto)
 
 bool writePdf(const Template &t, const ReportData &data, const QString &path, QString *error)
 {
+    return writePdfWith(t, reportTitle(t, data), path, [&](QPagedPaintDevice *pdf) { printReport(t, data, pdf); }, error);
+}
+
+bool writePdfWith(const Template &t, const QString &title, const QString &path, const std::function<void(QPagedPaintDevice *)> &paint,
+                  QString *error)
+{
     try {
         QSaveFile file(path);
         errno = 0;
@@ -1663,9 +1669,9 @@ bool writePdf(const Template &t, const ReportData &data, const QString &path, QS
         {
             QPdfWriter pdf(&file);
             pdf.setCreator(QStringLiteral("Pellavantoria"));
-            pdf.setTitle(reportTitle(t, data));
+            pdf.setTitle(title);
             setupDevice(&pdf, t);
-            printReport(t, data, &pdf);
+            paint(&pdf);
         }
         errno = 0;
         if (!file.commit()) {
