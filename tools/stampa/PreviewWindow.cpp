@@ -469,7 +469,22 @@ QString PreviewWindow::attesa() const
 void PreviewWindow::esegui()
 {
     // Not again from within what is being done.
-    if (m_inUscita || !m_spool) return;
+    if (m_inUscita) return;
+    if (!m_spool) {
+        // A window shown without its pages laid out first: they are laid out now.
+        try {
+            FinestraAvanzamento finestra;
+            m_spool = layOut();
+            m_view->setSpool(m_spool.get(), &m_printer);
+        } catch (const ReportError &e) {
+            m_uscite.clear();
+            ui::showError(e.message(), Caption, this);
+            return;
+        } catch (const Annullata &) {
+            m_uscite.clear();
+            return;
+        }
+    }
     while (!m_uscite.empty()) {
         const Uscita &u = m_uscite.front();
         if (!m_spool->finished() && (u.a == 0 || m_spool->pagesReady() < u.a)) return;
