@@ -317,7 +317,8 @@ void PreviewWindow::inCorso(bool inCorso)
     if (inCorso) {
         m_annullata = false;
         m_cancel->setEnabled(true);
-        m_progress->setText(QStringLiteral("Impaginazione in corso..."));
+        m_testoAvanzamento = QStringLiteral("Impaginazione in corso...");
+        m_progress->setText(m_testoAvanzamento + attesa());
     }
 }
 
@@ -327,11 +328,11 @@ void PreviewWindow::avanza(qint64 fatti, qint64 totale, qint64 pagine)
     m_lastStep.start();
     if (!m_annullata) {
         const QLocale it(QLocale::Italian, QLocale::Italy);
-        m_progress->setText((totale > 0 ? QStringLiteral("Impaginazione in corso: pagina %1, riga %2 di %3")
+        m_testoAvanzamento = totale > 0 ? QStringLiteral("Impaginazione in corso: pagina %1, riga %2 di %3")
                                               .arg(it.toString(std::max<qint64>(pagine, 1)), it.toString(fatti),
                                                    it.toString(std::max(fatti, totale)))
-                                        : QStringLiteral("Impaginazione in corso: pagina %1").arg(it.toString(std::max<qint64>(pagine, 1))))
-                            + attesa());
+                                        : QStringLiteral("Impaginazione in corso: pagina %1").arg(it.toString(std::max<qint64>(pagine, 1)));
+        m_progress->setText(m_testoAvanzamento + attesa());
     }
     m_view->pagesAdded();
     showPageNumber(m_view->currentPage());
@@ -449,12 +450,10 @@ void PreviewWindow::savePdf()
 void PreviewWindow::accoda(Uscita uscita)
 {
     m_uscite.push_back(std::move(uscita));
-    esegui();
-    if (!m_uscite.empty() && m_inCorso) {
-        // Said at once, not at the next step of the layout.
-        m_lastStep.invalidate();
-        avanza(m_fatti, m_totale, m_spool->count());
-    }
+    // While the pages are laid out (this may be heard while the archive works out its figures,
+    // from within its statement) it is done at the layout's next step; said at once.
+    if (!m_inCorso) esegui();
+    else if (!m_annullata) m_progress->setText(m_testoAvanzamento + attesa());
 }
 
 QString PreviewWindow::attesa() const

@@ -122,6 +122,7 @@ private:
     std::deque<Uscita> m_uscite;
     bool m_inCorso = false, m_inUscita = false;
     QString m_titolo;
+    QString m_testoAvanzamento; // what the layout last said of itself
     QWidget *m_progressBar = nullptr;
     QLabel *m_progress = nullptr;
     QPushButton *m_cancel = nullptr;
