@@ -432,7 +432,8 @@ void TestPreview::opensOnItsFirstPageWhileTheRestFollow()
     QCOMPARE(v.numberAtFirst, QStringLiteral("Pagina 1 di ..."));
     QVERIFY2(v.progressAtFirst.startsWith(QStringLiteral("Impaginazione in corso: pagina 1")), qPrintable(v.progressAtFirst));
     QCOMPARE(v.footerAtFirst, QStringLiteral("Pagina 1 di ..."));
-    QVERIFY(!v.printAtFirst);
+    // Printing and saving may be asked for while the rest are laid out.
+    QVERIFY(v.printAtFirst);
     QCOMPARE(v.pagesAtThird, 3);
     QCOMPARE(v.numberAtThird, QStringLiteral("Pagina 3 di ..."));
     QCOMPARE(v.footerAtThird, QStringLiteral("Pagina 3 di ..."));
@@ -703,6 +704,171 @@ void TestPreview::firstPageShownBeforeTheFiguresAreAsked()
     QVERIFY(cifre > 0);
     QVERIFY2(alPrimo > 0 && alPrimo < 100, qPrintable(QString::number(alPrimo)));
     QCOMPARE(inArrivo, quint64(3002));
+}
+
+// The reader zooms in on the first page shown before the figures and scrolls to its bottom and
+// to its right; when the pages are laid out again with the figures, the view stays there: the
+// same zoom, the same page, the same place on it.
+void TestPreview::readerKeepsHisPlaceWhenThePagesAreLaidOutAgain()
+{
+    const stampa::Request request = cassaDiPiuPagine();
+    struct Posto {
+        double zoom = 0;
+        int alto = -1, sinistra = -1, pagina = 0, pagine = 0;
+    } primo, ultimo;
+    bool primaPagina = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            auto *view = preview->findChild<stampa::PageView *>();
+            const auto posto = [view] {
+                return Posto{view->zoom(), view->verticalScrollBar()->value(), view->horizontalScrollBar()->value(),
+                             view->currentPage(), view->pageCount()};
+            };
+            if (!primaPagina) {
+                primaPagina = true;
+                QCOMPARE(view->pageCount(), 1);
+                azione(preview, QStringLiteral("Zoom +"))->trigger();
+                azione(preview, QStringLiteral("Zoom +"))->trigger();
+                view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+                view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
+                primo = posto();
+                continue;
+            }
+            if (preview->findChild<QLabel *>(QStringLiteral("avanzamento"))->isVisible()) continue;
+            ultimo = posto();
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = aAnteprima->run(true);
+    watch.stop();
+    QCOMPARE(code, 0);
+    QVERIFY(primaPagina);
+    QVERIFY2(primo.alto > 0 && primo.sinistra > 0, qPrintable(QStringLiteral("%1 %2").arg(primo.alto).arg(primo.sinistra)));
+    QVERIFY(ultimo.pagine > 50);
+    QCOMPARE(ultimo.zoom, primo.zoom);
+    QCOMPARE(ultimo.pagina, 1);
+    QCOMPARE(ultimo.alto, primo.alto);
+    QCOMPARE(ultimo.sinistra, primo.sinistra);
+}
+
+// The cash book's suppliers' rows when one row in ten is a supplier's, and the first row, not one,
+// takes in an amount wider than any the report prints: the preview opens on its first page
+// before the archive is asked for its figures, read on past the first rows until the page is
+// full, and that page is the first of a whole read's layout, sized by the rows it prints.
+void TestPreview::firstPageOfARowInTenBeforeTheFigures()
+{
+    aAnteprima->cashBook(3000);
+    aAnteprima->database.exec(QStringLiteral("INSERT INTO Fornitor (Id, Fornitore) VALUES (1, 'Fornitore di prova')"));
+    aAnteprima->database.exec(QStringLiteral("UPDATE finanzia SET Fornitore_id = 1 WHERE ID % 10 = 0"));
+    aAnteprima->database.exec(QStringLiteral("UPDATE finanzia SET Entrata = 98765432.1 WHERE ID = 1"));
+    aAnteprima->ArchivioStampa::request(11, false);
+    const stampa::Request request = stampa::readRequest(aAnteprima->database.conn(), stampa::workstationName());
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    QCOMPARE(t.blocks.empty() ? QString() : stampa::tabellaPrincipale(t)->onlyIf, QStringLiteral("Fornitore"));
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
+    QByteArray intera;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        stampa::setupDevice(&printer, t);
+        stampa::layoutPages(t, data, &printer, [&](const stampa::Page &p, int n, int) {
+            if (n == 1) intera = impronta(p);
+        });
+    }
+    QVERIFY(!intera.isEmpty());
+
+    int cifre = 0, cifrePrimaDellaPagina = -1;
+    qint64 righePrimaDellaPagina = -1;
+    const quint64 lettePrima = stampa::RigheInArrivo::letteInTutto();
+    QByteArray prima;
+    const auto osservate = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (sql.contains(QStringLiteral("MIN(rowid)")) || sql.contains(QStringLiteral("AS anticipo"))) ++cifre;
+    });
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            if (cifrePrimaDellaPagina < 0) {
+                cifrePrimaDellaPagina = cifre;
+                righePrimaDellaPagina = qint64(stampa::RigheInArrivo::letteInTutto() - lettePrima);
+                prima = impronta(preview->findChild<stampa::PageView *>()->page(1));
+            }
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = aAnteprima->run(true);
+    watch.stop();
+    db::osservaIstruzioni(osservate);
+    QCOMPARE(code, 0);
+    QCOMPARE(cifrePrimaDellaPagina, 0);
+    QVERIFY2(righePrimaDellaPagina > 80 && righePrimaDellaPagina < 3000, qPrintable(QString::number(righePrimaDellaPagina)));
+    QVERIFY(prima == intera);
+}
+
+// "Salva PDF" asked on the first page, while the rest are laid out: the window says the file waits
+// for the last page, and goes on showing the pages; once the last is laid out the file is there,
+// the same pages as the export of a whole read and as "Salva PDF" asked after the layout.
+void TestPreview::saveAskedDuringTheLayoutIsDoneAtItsEnd()
+{
+    const stampa::Request request = cassaDiPiuPagine();
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
+    const stampa::Template t = stampa::loadTemplate(request.report);
+    const QString intera = writtenPdf(t, data, QStringLiteral("intera.pdf"));
+    const int pagine = pdfPages(intera);
+    QVERIFY(pagine > 50);
+    const QString durante = aAnteprima->out.filePath(QStringLiteral("durante.pdf"));
+    const QString dopo = aAnteprima->out.filePath(QStringLiteral("dopo.pdf"));
+    bool chiesto = false, fatto = false, scrittoPrima = true, scrittoAllaFine = false;
+    int pagineAllaRichiesta = 0;
+    QString detto;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            auto *view = preview->findChild<stampa::PageView *>();
+            auto *progress = preview->findChild<QLabel *>(QStringLiteral("avanzamento"));
+            if (!chiesto) {
+                chiesto = true;
+                pagineAllaRichiesta = view->pageCount();
+                aAnteprima->seams.dialogs.queueSaveFile(durante);
+                azione(preview, QStringLiteral("Salva PDF"))->trigger();
+                detto = progress->text();
+                scrittoPrima = QFile::exists(durante);
+                continue;
+            }
+            // Once every page is laid out and nothing is being written.
+            bool scrive = false;
+            for (QWidget *o : QApplication::topLevelWidgets()) scrive = scrive || (qobject_cast<QProgressDialog *>(o) && o->isVisible());
+            if (progress->isVisible() || fatto || scrive) continue;
+            fatto = true;
+            scrittoAllaFine = QFile::exists(durante);
+            aAnteprima->seams.dialogs.queueSaveFile(dopo);
+            azione(preview, QStringLiteral("Salva PDF"))->trigger();
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = aAnteprima->run(true);
+    watch.stop();
+    QCOMPARE(code, 0);
+    QVERIFY(chiesto && fatto);
+    QVERIFY2(pagineAllaRichiesta < pagine, qPrintable(QString::number(pagineAllaRichiesta)));
+    QVERIFY(!scrittoPrima);
+    QVERIFY(scrittoAllaFine);
+    VERIFY_TESTO(detto, QStringLiteral("il PDF sarà salvato appena l'ultima pagina è pronta"));
+    QCOMPARE(pdfPages(durante), pagine);
+    QCOMPARE(pdfPages(dopo), pagine);
+    QCOMPARE(testoPdf(durante), testoPdf(intera));
+    QCOMPARE(testoPdf(dopo), testoPdf(intera));
 }
 
 void TestPreview::cashBookRowsComeThroughItsIndex_data()

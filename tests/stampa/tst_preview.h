@@ -19,6 +19,9 @@ private Q_SLOTS:
     void namesDifferingInCaseAreGuessedApart();
     void figuresReadWithTheirConnectionsRefused();
     void firstPageShownBeforeTheFiguresAreAsked();
+    void readerKeepsHisPlaceWhenThePagesAreLaidOutAgain();
+    void firstPageOfARowInTenBeforeTheFigures();
+    void saveAskedDuringTheLayoutIsDoneAtItsEnd();
     void figuresRefusedAfterTheFirstPageAreReadWhole();
     void cashBookRowsComeThroughItsIndex_data();
     void cashBookRowsComeThroughItsIndex();

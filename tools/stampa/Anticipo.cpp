@@ -467,7 +467,16 @@ Anticipo anticipoDallePrime(RigheInArrivo &righe, const Template &t, int quante)
     vista.present = true;
     vista.base = &set;
     for (int c = 0; c < set.columns.size(); ++c) vista.addColumn(set.columns[c], set.types[size_t(c)]);
-    for (int r = 0; r < set.rowCount(); ++r) vista.pick.push_back(r);
+    // Only the rows the table prints ("solo se", "escludi se") size its columns, as the archive's
+    // figures count only those.
+    const Block &tabella = *tabellaPrincipale(t);
+    const auto impostato = [&set](const QString &campo, int r) {
+        const int c = set.indexOf(campo);
+        return c >= 0 && !isBlank(set.value(r, c), set.types[size_t(c)]);
+    };
+    for (int r = 0; r < set.rowCount(); ++r)
+        if ((tabella.onlyIf.isEmpty() || impostato(tabella.onlyIf, r)) && (tabella.skipIf.isEmpty() || !impostato(tabella.skipIf, r)))
+            vista.pick.push_back(r);
     // Each calculation of each row from the row's fields and the calculations before it.
     const int proprie = int(vista.columns.size());
     for (size_t k = 0; k < t.calcs.size(); ++k) {

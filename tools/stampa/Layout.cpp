@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <functional>
 #include <map>
@@ -1536,8 +1537,9 @@ int layoutStream(const Template &t, const ReportData &data, RigheInArrivo &righe
 
 bool primaPagina(const Template &t, const ReportData &data, RigheInArrivo &righe, QPagedPaintDevice *device, const PageSink &sink)
 {
-    // A page's rows and a few more: the guess of the widths is those rows', and a page that needs
-    // more is not shown before the figures.
+    // A page's rows and a few more; a template that prints only some rows ("solo se") may need
+    // many more for its first page: the rows are read on, twice as many each time, until the page
+    // is full or the rows end. The guess of the widths is those rows'.
     constexpr int PrimeRighe = 80;
     struct Basta {};
     bool mostrata = false;
@@ -1551,20 +1553,25 @@ bool primaPagina(const Template &t, const ReportData &data, RigheInArrivo &righe
         }
     } ripristino{righe};
     righe.tieni(true);
-    const Anticipo prime = anticipoDallePrime(righe, t, PrimeRighe);
-    righe.limita(PrimeRighe);
-    try {
-        layoutStream(t, data, righe, &prime, nullptr, device, [&](const Page &p, int number, int count) {
-            // Laid out from rows cut short by the limit: not the report's page.
-            if (!righe.finitaAlLimite()) {
-                sink(p, number, count);
-                mostrata = true;
-            }
-            throw Basta{};
-        }, nullptr, nullptr);
-    } catch (const Basta &) {
+    for (int quante = PrimeRighe;; quante = quante > INT_MAX / 2 ? INT_MAX : quante * 2) {
+        righe.limita(-1);
+        const Anticipo prime = anticipoDallePrime(righe, t, quante);
+        righe.limita(quante);
+        bool tagliata = false;
+        try {
+            layoutStream(t, data, righe, &prime, nullptr, device, [&](const Page &p, int number, int count) {
+                // Laid out from rows cut short by the limit: not the report's page.
+                if (righe.finitaAlLimite()) tagliata = true;
+                else {
+                    sink(p, number, count);
+                    mostrata = true;
+                }
+                throw Basta{};
+            }, nullptr, nullptr);
+        } catch (const Basta &) {
+        }
+        if (!tagliata || quante == INT_MAX) return mostrata;
     }
-    return mostrata;
 }
 
 QString testoPagina(int number, int count)
@@ -1646,6 +1653,12 @@ QString nonScritto(const QString &path, const QSaveFile &file, int visto)
 
 bool writePdf(const Template &t, const ReportData &data, const QString &path, QString *error)
 {
+    return writePdfWith(t, reportTitle(t, data), path, [&](QPagedPaintDevice *pdf) { printReport(t, data, pdf); }, error);
+}
+
+bool writePdfWith(const Template &t, const QString &title, const QString &path, const std::function<void(QPagedPaintDevice *)> &paint,
+                  QString *error)
+{
     try {
         QSaveFile file(path);
         errno = 0;
@@ -1656,9 +1669,9 @@ bool writePdf(const Template &t, const ReportData &data, const QString &path, QS
         {
             QPdfWriter pdf(&file);
             pdf.setCreator(QStringLiteral("Pellavantoria"));
-            pdf.setTitle(reportTitle(t, data));
+            pdf.setTitle(title);
             setupDevice(&pdf, t);
-            printReport(t, data, &pdf);
+            paint(&pdf);
         }
         errno = 0;
         if (!file.commit()) {

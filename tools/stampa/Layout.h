@@ -107,5 +107,9 @@ QString reportTitle(const Template &t, const ReportData &data, const DataSet &ma
 
 // Lays out and writes the PDF; the file appears only when it was written whole.
 bool writePdf(const Template &t, const ReportData &data, const QString &path, QString *error);
+// Writes the PDF titled `title` whose pages `paint` paints on the writer, set up for `t`; the file
+// appears only when it was written whole (false and `error` when it was not). Throws Annullata.
+bool writePdfWith(const Template &t, const QString &title, const QString &path, const std::function<void(QPagedPaintDevice *)> &paint,
+                  QString *error);
 
 } // namespace stampa

@@ -45,6 +45,20 @@ void PageView::setSpool(const PageSpool *spool, QPaintDevice *device)
     viewport()->update();
 }
 
+void PageView::replaceSpool(const PageSpool *spool)
+{
+    const int top = verticalScrollBar()->value(), left = horizontalScrollBar()->value();
+    m_spool = spool;
+    m_cache.clear();
+    m_failed = false;
+    m_countedDocuments = spool ? spool->countedDocuments() : 0;
+    updateScrollBars();
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+    updateCurrent();
+    viewport()->update();
+}
+
 void PageView::pagesAdded()
 {
     if (!m_spool) return;
@@ -64,6 +78,12 @@ void PageView::pagesAdded()
 int PageView::pageCount() const { return m_spool ? m_spool->count() : 0; }
 
 int PageView::currentPage() const { return m_current; }
+
+int PageView::lastVisiblePage() const
+{
+    if (pageCount() == 0) return 0;
+    return std::clamp((verticalScrollBar()->value() + viewport()->height()) / slot() + 1, 1, pageCount());
+}
 
 Page PageView::page(int page) const { return m_spool ? m_spool->page(page - 1) : Page{}; }
 

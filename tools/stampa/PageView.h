@@ -25,12 +25,18 @@ public:
     // they are painted), from the first. Neither is owned; both outlive the view's use of them.
     void setSpool(const PageSpool *spool, QPaintDevice *device);
 
+    // The same report laid out again into `spool` (for the same device): the zoom, the page in
+    // view and the place on it stay as the reader left them.
+    void replaceSpool(const PageSpool *spool);
+
     // The spool has more pages, or has them all: they are offered, and those in view painted.
     void pagesAdded();
 
     int pageCount() const;
     // The page in view (1-based; 0 when there is none).
     int currentPage() const;
+    // The last page at least partly in view (1-based; 0 when there is none).
+    int lastVisiblePage() const;
     void setCurrentPage(int page);
     // Page `page` (1-based) as it is painted. Throws ReportError when the spool cannot give it.
     Page page(int page) const;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPrintDialog>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -67,7 +68,10 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
     : QDialog(parent), m_request(request), m_portrait(portrait), m_data(data), m_installFolder(installFolder)
 {
     // Rows read as they come are not here yet: their first row titles the window when it comes.
-    if (!m_data.main.columns.isEmpty()) setWindowTitle(QStringLiteral("Anteprima di stampa - ") + reportTitle(m_portrait, m_data));
+    if (!m_data.main.columns.isEmpty()) {
+        m_titolo = reportTitle(m_portrait, m_data);
+        setWindowTitle(QStringLiteral("Anteprima di stampa - ") + m_titolo);
+    }
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     fitScreen();
 
@@ -79,8 +83,8 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
 
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_wholeReport << bar->addAction(QStringLiteral("Stampa"), this, &PreviewWindow::print);
-    m_wholeReport << bar->addAction(QStringLiteral("Salva PDF"), this, &PreviewWindow::savePdf);
+    bar->addAction(QStringLiteral("Stampa"), this, &PreviewWindow::print);
+    bar->addAction(QStringLiteral("Salva PDF"), this, &PreviewWindow::savePdf);
     bar->addSeparator();
     // Labels and a few others name the same file twice: nothing to switch to.
     const bool hasLandscape = !m_request.reportLandscape.isEmpty()
@@ -122,6 +126,7 @@ PreviewWindow::PreviewWindow(const Request &request, const Template &portrait, c
     layout->addWidget(m_view, 1);
     layout->addWidget(m_progressBar);
     m_view->setFocus();
+    escSoloSePremuto(this);
 }
 
 // The view lets go of the spool before it goes.
@@ -154,6 +159,21 @@ std::unique_ptr<PageSpool> PreviewWindow::newSpool()
     return std::make_unique<PageSpool>(page.fullRectPixels(dpi), page.paintRectPixels(dpi), dpi);
 }
 
+void PreviewWindow::rifai()
+{
+    // A spool laid out again before it caught up with the one in view is not shown at all.
+    if (!m_inVista && m_spool && m_spool->count() > 0) m_inVista = std::move(m_spool);
+    m_spool = newSpool();
+    if (!m_inVista) m_view->setSpool(m_spool.get(), &m_printer);
+}
+
+void PreviewWindow::raggiunta()
+{
+    if (!m_inVista || (!m_spool->finished() && m_spool->count() < m_view->lastVisiblePage())) return;
+    m_view->replaceSpool(m_spool.get());
+    m_inVista.reset();
+}
+
 std::unique_ptr<PageSpool> PreviewWindow::layOut()
 {
     auto spool = newSpool();
@@ -171,6 +191,7 @@ bool PreviewWindow::prepare(const std::function<void()> &mostrata, const std::fu
         m_view->setSpool(m_spool.get(), &m_printer);
         const PageSink sink = [&](const Page &p, int, int) {
             m_spool->append(p);
+            raggiunta();
             if (impaginazione) {
                 // Each new page is offered at once: the user may be waiting for it.
                 m_lastStep.invalidate();
@@ -189,6 +210,10 @@ bool PreviewWindow::prepare(const std::function<void()> &mostrata, const std::fu
         if (m_fonte.apri) layOutStream(sink);
         else layoutPages(current(), m_data, &m_printer, sink);
         m_spool->finish();
+        raggiunta();
+        // What was asked meanwhile, done before the window goes on as a plain preview.
+        impaginazione.reset();
+        esegui();
     } catch (const Annullata &) {
         // On the progress window or on this one.
         impaginazione.reset();
@@ -206,7 +231,8 @@ bool PreviewWindow::prepare(const std::function<void()> &mostrata, const std::fu
     impaginazione.reset();
     m_view->pagesAdded();
     showPageNumber(m_view->currentPage());
-    return true;
+    // Closed while what was asked meanwhile was being done: not shown again.
+    return isVisible();
 }
 
 void PreviewWindow::setFonte(Fonte fonte, ReportData *data)
@@ -221,10 +247,7 @@ void PreviewWindow::layOutStream(const PageSink &sink)
         m_fonte.leggiTutte(*m_daLeggere);
         m_fonte = {};
         // The first page shown before the figures goes with the rest.
-        if (m_spool->count() > 0) {
-            m_spool = newSpool();
-            m_view->setSpool(m_spool.get(), &m_printer);
-        }
+        if (m_spool->count() > 0) rifai();
         layoutPages(current(), m_data, &m_printer, sink);
     };
     std::optional<Larghezze> note;
@@ -233,7 +256,8 @@ void PreviewWindow::layOutStream(const PageSink &sink)
     // seconds); the pages are then laid out from the first again with the figures, that page
     // the same unless a later row or total is wider.
     std::unique_ptr<RigheInArrivo> prime = m_fonte.apri();
-    setWindowTitle(QStringLiteral("Anteprima di stampa - ") + reportTitle(m_portrait, m_data, prime->rows()));
+    m_titolo = reportTitle(m_portrait, m_data, prime->rows());
+    setWindowTitle(QStringLiteral("Anteprima di stampa - ") + m_titolo);
     const bool provvisoria = primaPagina(current(), m_data, *prime, &m_printer, sink);
     for (int volta = 0;; ++volta) {
         // The rows keep giving wider values (or the archive's rows keep changing under the
@@ -256,10 +280,7 @@ void PreviewWindow::layOutStream(const PageSink &sink)
             throw;
         }
         if (!righe) righe = m_fonte.apri();
-        if (volta == 0 && provvisoria) {
-            m_spool = newSpool();
-            m_view->setSpool(m_spool.get(), &m_printer);
-        }
+        if (volta == 0 && provvisoria) rifai();
         Larghezze trovate;
         bool giuste = true;
         layoutStream(current(), m_data, *righe, note ? nullptr : &anticipo, note ? &*note : nullptr, &m_printer, sink, &trovate,
@@ -268,8 +289,7 @@ void PreviewWindow::layOutStream(const PageSink &sink)
         // A wider value or another total than the archive said: the pages again, sized by what
         // the rows gave.
         note = trovate;
-        m_spool = newSpool();
-        m_view->setSpool(m_spool.get(), &m_printer);
+        rifai();
     }
 }
 
@@ -291,12 +311,14 @@ bool PreviewWindow::righeIntere()
 
 void PreviewWindow::inCorso(bool inCorso)
 {
+    m_inCorso = inCorso;
     m_progressBar->setVisible(inCorso);
     for (QAction *a : std::as_const(m_wholeReport)) a->setEnabled(!inCorso);
     if (inCorso) {
         m_annullata = false;
         m_cancel->setEnabled(true);
-        m_progress->setText(QStringLiteral("Impaginazione in corso..."));
+        m_testoAvanzamento = QStringLiteral("Impaginazione in corso...");
+        m_progress->setText(m_testoAvanzamento + attesa());
     }
 }
 
@@ -306,13 +328,15 @@ void PreviewWindow::avanza(qint64 fatti, qint64 totale, qint64 pagine)
     m_lastStep.start();
     if (!m_annullata) {
         const QLocale it(QLocale::Italian, QLocale::Italy);
-        m_progress->setText(totale > 0 ? QStringLiteral("Impaginazione in corso: pagina %1, riga %2 di %3")
-                                             .arg(it.toString(std::max<qint64>(pagine, 1)), it.toString(fatti),
-                                                  it.toString(std::max(fatti, totale)))
-                                       : QStringLiteral("Impaginazione in corso: pagina %1").arg(it.toString(std::max<qint64>(pagine, 1))));
+        m_testoAvanzamento = totale > 0 ? QStringLiteral("Impaginazione in corso: pagina %1, riga %2 di %3")
+                                              .arg(it.toString(std::max<qint64>(pagine, 1)), it.toString(fatti),
+                                                   it.toString(std::max(fatti, totale)))
+                                        : QStringLiteral("Impaginazione in corso: pagina %1").arg(it.toString(std::max<qint64>(pagine, 1)));
+        m_progress->setText(m_testoAvanzamento + attesa());
     }
     m_view->pagesAdded();
     showPageNumber(m_view->currentPage());
+    esegui();
     QApplication::processEvents();
     if (m_annullata) {
         if (m_fine) m_fine();
@@ -394,43 +418,130 @@ void PreviewWindow::print()
         ui::showError(QStringLiteral("Nessuna stampante installata: il report si può salvare in PDF."), Caption, this);
         return;
     }
-    if (!righeIntere()) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(reportTitle(current(), m_data));
-    setupDevice(&printer, current());
+    Uscita u;
+    u.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    u.printer->setDocName(m_titolo.isEmpty() ? reportTitle(current(), m_data) : m_titolo);
+    setupDevice(u.printer.get(), current());
     if (m_request.setup) {
-        QPrintDialog dialog(&printer, this);
+        QPrintDialog dialog(u.printer.get(), this);
         dialog.setWindowTitle(QStringLiteral("Stampa"));
         if (dialog.exec() != QDialog::Accepted) return;
+        if (u.printer->printRange() == QPrinter::PageRange) {
+            u.da = std::max(1, u.printer->fromPage());
+            u.a = std::max(u.da, u.printer->toPage());
+        }
     }
-    try {
-        FinestraAvanzamento finestra;
-        printReport(current(), m_data, &printer, &printer);
-    } catch (const ReportError &e) {
-        ui::showError(e.message(), Caption, this);
-    } catch (const Annullata &) {
-        // Stopped: printReport gave up the job, nothing reaches the printer.
-    }
+    accoda(std::move(u));
 }
 
 void PreviewWindow::savePdf()
 {
-    if (!righeIntere()) return;
-    QString name = reportTitle(current(), m_data);
+    QString name = m_titolo.isEmpty() ? reportTitle(current(), m_data) : m_titolo;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
     QString path = ui::Dialogs::instance().saveFile(this, QStringLiteral("Salva PDF"), QDir::home().filePath(name + QStringLiteral(".pdf")),
                                                     QStringLiteral("Documenti PDF (*.pdf)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    QString error;
-    bool written = false;
+    Uscita u;
+    u.file = path;
+    accoda(std::move(u));
+}
+
+void PreviewWindow::accoda(Uscita uscita)
+{
+    m_uscite.push_back(std::move(uscita));
+    // While the pages are laid out (this may be heard while the archive works out its figures,
+    // from within its statement) it is done at the layout's next step; said at once.
+    if (!m_inCorso) esegui();
+    else if (!m_annullata) m_progress->setText(m_testoAvanzamento + attesa());
+}
+
+QString PreviewWindow::attesa() const
+{
+    if (m_uscite.empty()) return QString();
+    const Uscita &u = m_uscite.front();
+    if (!u.printer) return QStringLiteral(" - il PDF sarà salvato appena l'ultima pagina è pronta");
+    if (u.a > 0) return QStringLiteral(" - la stampa partirà appena la pagina %1 è pronta").arg(u.a);
+    return QStringLiteral(" - la stampa partirà appena l'ultima pagina è pronta");
+}
+
+void PreviewWindow::esegui()
+{
+    // Not again from within what is being done.
+    if (m_inUscita) return;
+    if (!m_spool) {
+        // A window shown without its pages laid out first: they are laid out now.
+        try {
+            FinestraAvanzamento finestra;
+            m_spool = layOut();
+            m_view->setSpool(m_spool.get(), &m_printer);
+        } catch (const ReportError &e) {
+            m_uscite.clear();
+            ui::showError(e.message(), Caption, this);
+            return;
+        } catch (const Annullata &) {
+            m_uscite.clear();
+            return;
+        }
+    }
+    while (!m_uscite.empty()) {
+        const Uscita &u = m_uscite.front();
+        if (!m_spool->finished() && (u.a == 0 || m_spool->pagesReady() < u.a)) return;
+        const Uscita fatta = std::move(m_uscite.front());
+        m_uscite.pop_front();
+        m_inUscita = true;
+        scrivi(fatta);
+        m_inUscita = false;
+    }
+}
+
+void PreviewWindow::scrivi(const Uscita &u)
+{
+    const int a = u.a > 0 ? std::min(u.a, m_spool->count()) : m_spool->count();
+    if (u.da > a) {
+        ui::showError(QStringLiteral("Le pagine da stampare non ci sono: il report ha %1 pagine.").arg(m_spool->count()), Caption, this);
+        return;
+    }
     try {
         FinestraAvanzamento finestra;
-        written = writePdf(current(), m_data, path, &error);
+        if (u.printer) {
+            paintPages(u.printer.get(), u.printer.get(), u.da, a);
+            return;
+        }
+        QString error;
+        const QString titolo = m_titolo.isEmpty() ? reportTitle(current(), m_data) : m_titolo;
+        if (!writePdfWith(current(), titolo, u.file, [&](QPagedPaintDevice *pdf) { paintPages(pdf, nullptr, u.da, a); }, &error))
+            ui::showError(error, Caption, this);
+    } catch (const ReportError &e) {
+        ui::showError(e.message(), Caption, this);
     } catch (const Annullata &) {
-        return; // the file is written whole or not at all
+        // Stopped: a printer's job given up, the file written whole or not at all.
     }
-    if (!written) ui::showError(error, Caption, this);
+}
+
+void PreviewWindow::paintPages(QPagedPaintDevice *device, QPrinter *job, int da, int a)
+{
+    QPainter p;
+    try {
+        for (int n = da; n <= a; ++n) {
+            avanzamento().passo(Fase::Scrittura, n - da + 1, a - da + 1);
+            const Page page = m_spool->page(n - 1);
+            if (!p.isActive()) {
+                if (!p.begin(device)) throw ReportError(QStringLiteral("Impossibile avviare la stampa sul dispositivo scelto."));
+                p.setRenderHint(QPainter::Antialiasing);
+                // The pages were laid out for the preview's printer: drawn at the device's own resolution.
+                p.scale(double(device->logicalDpiX()) / m_spool->dpi(), double(device->logicalDpiY()) / m_spool->dpi());
+            } else {
+                device->newPage();
+            }
+            paintPage(p, page, &m_printer);
+        }
+    } catch (const Annullata &) {
+        // A printer job given up while it is open: no half report on paper.
+        if (job && p.isActive()) job->abort();
+        throw;
+    }
+    if (p.isActive()) p.end();
 }
 
 } // namespace stampa

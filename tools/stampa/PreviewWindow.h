@@ -3,6 +3,9 @@
 // request names a landscape template, the switch to it. The report is laid out once into a
 // spool on disk; the window reads back only the pages in view. It opens on the first page as
 // soon as that is whole, and the user reads and scrolls the pages laid out while the rest follow.
+// What is printed or saved are the spool's pages: asked for while the rest are laid out, it is
+// done as soon as the pages it needs are as they will print (the whole report: once the last is
+// laid out), the window saying so meanwhile.
 #include "Flusso.h"
 #include "Layout.h"
 #include "Request.h"
@@ -11,6 +14,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPrinter>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,9 +40,9 @@ public:
     // Lays the report out into its spool, telling the current progress window until the first
     // page is whole; then `mostrata` is called (the progress window goes), the window shows on
     // that page, and the rest of the pages follow while the user reads, the window saying how far
-    // they are, with "Annulla". Returns once every page is there: true; false when the user
-    // stopped the report (`annullata()`, before or after the window showed) or closed the window
-    // meanwhile. `fine`: what ends the whole program at once on "Annulla" in the window (as the
+    // they are, with "Annulla". Returns once every page is there and what the user asked meanwhile
+    // (a print, a PDF) is done: true; false when the user stopped the report (`annullata()`,
+    // before or after the window showed) or closed the window meanwhile. `fine`: what ends the whole program at once on "Annulla" in the window (as the
     // progress window's own). Throws ReportError.
     bool prepare(const std::function<void()> &mostrata = {}, const std::function<void()> &fine = {});
     bool annullata() const { return m_annullata; }
@@ -75,6 +79,23 @@ private:
     // The current template laid out page by page into a new spool. Throws ReportError, Annullata.
     std::unique_ptr<PageSpool> layOut();
     std::unique_ptr<PageSpool> newSpool();
+    // A print or a PDF asked for, waiting for its pages.
+    struct Uscita {
+        std::unique_ptr<QPrinter> printer; // null: the PDF `file`
+        QString file;
+        int da = 1, a = 0; // the pages asked for (1-based; `a` 0: to the last)
+    };
+    void accoda(Uscita uscita);
+    // Does what was asked whose pages are ready.
+    void esegui();
+    void scrivi(const Uscita &u);
+    // Paints the pages `da` to `a` (1-based) of the spool on `device`. Throws Annullata, ReportError.
+    void paintPages(QPagedPaintDevice *device, QPrinter *job, int da, int a);
+    QString attesa() const;
+    // The report laid out again into a new spool: the pages in view stay there, where the reader
+    // is, until the new spool has them (`raggiunta`).
+    void rifai();
+    void raggiunta();
     void showPageNumber(int page);
     // The pages laid out from the rows as they come; laid out again when the widths the archive
     // gave were not those of the rows.
@@ -93,10 +114,15 @@ private:
     QString m_installFolder;
     QPrinter m_printer{QPrinter::HighResolution};
     std::unique_ptr<PageSpool> m_spool;
+    std::unique_ptr<PageSpool> m_inVista; // the pages in view while `m_spool` is laid out again
     PageView *m_view = nullptr;
     QLabel *m_pageNumber = nullptr;
     QAction *m_landscapeAction = nullptr;
-    QList<QAction *> m_wholeReport; // what needs every page: off while they are laid out
+    QList<QAction *> m_wholeReport; // what needs every row: off while the pages are laid out
+    std::deque<Uscita> m_uscite;
+    bool m_inCorso = false, m_inUscita = false;
+    QString m_titolo;
+    QString m_testoAvanzamento; // what the layout last said of itself
     QWidget *m_progressBar = nullptr;
     QLabel *m_progress = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -1,6 +1,7 @@
 #include "Progress.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -15,7 +16,53 @@ Avanzamento *corrente = &nessuno;
 // How often the window is refreshed and asked whether "Annulla" was pressed.
 constexpr qint64 IntervalloMs = 100;
 
+// Escape is taken on its release, after its press came to the window. A key held down since
+// before the window opened comes as its repeats, each a release and a press, some of which the
+// window system tells apart from the user's own only by their timing: when the first Escape the
+// window hears is a release, the key is held, and it counts again only once it has been still
+// for longer than any repeat takes (by the events' own times, not the moment they are handled).
+class FiltroEsc : public QObject {
+public:
+    explicit FiltroEsc(QWidget *finestra) : QObject(finestra), m_finestra(finestra) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (m_lascia || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)) return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
+        const quint64 prima = m_ultimo;
+        m_ultimo = k->timestamp();
+        if (e->type() == QEvent::KeyPress) {
+            if (m_tenuto && k->timestamp() - prima > FermoMs) m_tenuto = false;
+            if (!m_tenuto && !k->isAutoRepeat()) m_premuto = true;
+            return true;
+        }
+        if (!m_premuto) {
+            m_tenuto = true;
+            return true;
+        }
+        m_premuto = false;
+        // The press the window answers to: it closes, or stops the report.
+        m_lascia = true;
+        QKeyEvent premi(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(m_finestra, &premi);
+        m_lascia = false;
+        return true;
+    }
+
+private:
+    // Longer than the wait before a held key repeats (half a second or so, set by the user).
+    static constexpr quint64 FermoMs = 1500;
+    QWidget *m_finestra;
+    quint64 m_ultimo = 0;
+    bool m_premuto = false, m_tenuto = false, m_lascia = false;
+};
+
 } // namespace
+
+void escSoloSePremuto(QWidget *finestra)
+{
+    finestra->installEventFilter(new FiltroEsc(finestra));
+}
 
 void Avanzamento::passo(Fase, qint64, qint64, qint64) {}
 
@@ -70,6 +117,7 @@ FinestraAvanzamento::FinestraAvanzamento(std::function<void()> fine)
     QObject::disconnect(&f, SIGNAL(canceled()), &f, SLOT(cancel()));
     QObject::disconnect(&f, &QProgressDialog::canceled, &f, &QProgressDialog::cancel);
     QObject::connect(&f, &QProgressDialog::canceled, &f, [this] { annulla(); });
+    escSoloSePremuto(&f);
     f.show();
     QApplication::processEvents();
     m_ultimo.start();

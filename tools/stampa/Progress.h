@@ -10,6 +10,7 @@
 
 class QProgressDialog;
 class QPushButton;
+class QWidget;
 
 namespace stampa {
 
@@ -82,6 +83,12 @@ private:
     Fase m_fase = Fase::Apertura;
     bool m_annullata = false;
 };
+
+// Escape closes `finestra` (the preview; the progress window, as "Annulla") only when it is pressed
+// there: the repeats of an Escape held down since before the window opened (the press that closed
+// the previous preview, a key left down by whatever sent it) are not the user's answer to this
+// window, and closed every later preview as it appeared, without a word.
+void escSoloSePremuto(QWidget *finestra);
 
 // The text the window shows for a phase ("Impaginazione: riga 1.200 di 50.000, pagina 25").
 QString testoAvanzamento(Fase fase, qint64 fatti, qint64 totale, qint64 pagine);

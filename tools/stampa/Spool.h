@@ -34,6 +34,8 @@ public:
     bool finished() const { return m_finished; }
     // The documents whose pages are all there (a report laid out in one pass).
     int countedDocuments() const { return m_finished ? int(m_documents.size()) : std::max(0, int(m_documents.size()) - 1); }
+    // The pages that are as they will print: those of the documents whose pages are all there.
+    int pagesReady() const { return m_finished ? count() : m_documents.empty() ? 0 : m_documents.back(); }
     // Page `index` (0-based) as it was appended, its footer's "Pagina 2 di 5" with the pages of
     // its document once they are all there (a page laid out before they were counted). Throws
     // ReportError when it cannot be read back.
