@@ -1,41 +1,36 @@
-// The PostgreSQL engine: the only place that calls libpq. A shared database for several
-// workstations; the program's values travel as text both ways.
+// The PostgreSQL engine: with the rooms PostgresInterno.h names, the only place that calls libpq.
+// A shared database for several workstations; the program's values travel as text both ways.
+// Here its door: the engine made, statements prepared, the server's own SQL run as it is, the
+// last key given and the server's snapshot, and the server's addresses read and written.
 #include "Attesa.h"
 #include "DateTimeText.h"
 #include "DbError.h"
 #include "Engine.h"
+#include "PostgresInterno.h"
+#include "PostgresIstruzione.h"
 #include "ViaggiServer.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <functional>
+#include <cstdlib>
 #include <libpq-fe.h>
 #include <memory>
-#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <utility>
 #include <vector>
 
-namespace db {
+namespace db::pg {
 
 namespace {
-
-// Type ids of PostgreSQL's built-in types (pg_type.oid), fixed by the server.
-enum : Oid {
-    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26,
-    kFloat4 = 700, kFloat8 = 701, kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
-};
 
 // A server failure as the user reads it: an Italian sentence, always, the server's words only the
 // error's detail (for the log); a trigger's own message (RAISE EXCEPTION) is shown as written. A
@@ -151,1067 +146,19 @@ bool serverPieno(PGconn *c)
     return pieno.match(QString::fromUtf8(PQerrorMessage(c))).hasMatch();
 }
 
-struct ResultDeleter {
-    void operator()(PGresult *r) const { PQclear(r); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
+} // namespace
 
-// What the catalogue says of one column of a table.
-struct ColumnOrigin {
-    QString table;
-    QString column;
-    QString type; // as declared, domains by their own name ("datetime", "yesno")
+namespace {
+
+// Type ids of PostgreSQL's built-in types (pg_type.oid), fixed by the server.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26,
+    kFloat4 = 700, kFloat8 = 701, kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
 };
 
-// Statements whose success writes nothing (a read, a setting, a savepoint's bookkeeping), by the
-// server's command tag.
-bool writesNothing(const char *commandTag)
-{
-    static const char *const reads[] = {"SELECT", "SHOW", "SET", "SAVEPOINT", "RELEASE", "ROLLBACK", "BEGIN"};
-    for (const char *r : reads)
-        if (qstrncmp(commandTag, r, qstrlen(r)) == 0) return true;
-    return false;
-}
+} // namespace
 
-// The state one connection shares with its statements, and the link itself: a link found broken
-// is opened again before the next statement, unless a transaction was open on it. That
-// transaction died with the link (the server rolled it back), so nothing more of it may run on a
-// new one: every statement of it is refused until its ROLLBACK, which then sends nothing.
-struct Session {
-    PGconn *conn = nullptr;
-    const std::function<QDateTime()> *now = nullptr;
-    int changes = 0;
-    QHash<quint64, ColumnOrigin> origins; // (table oid << 16 | column number) -> origin
-    QHash<Oid, bool> originsLoaded;
-    bool allOriginsLoaded = false; // every table of the schema looked up at once since the last change
-    mutable bool sequenceUsed = false; // lastval() has answered once: it always will on this session
-    bool inTransaction = false; // a BEGIN was answered, its COMMIT or ROLLBACK not yet sent
-    bool wrote = false;         // a statement of that transaction changed data
-    bool broken = false;        // the link was found broken
-    bool turnoPreso = false;    // the open transaction holds the turn (taken with its BEGIN or at its first read by key)
-    MotivoAttesa motivo = MotivoAttesa::Server; // what the statement on its way waits for, as the window says it
-    AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
-    std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
-    mutable QElapsedTimer ultimaInterruzione; // since the callback was last asked
-    QHash<QString, TableDescription> tabelle; // the schema's tables by lower-case name, with the origins
-
-    // A read whose rows are still coming on the link (taken one at a time as the caller steps).
-    struct Flusso {
-        // Takes the rest of the rows into the statement's own memory, so that the link is free.
-        virtual void scarica() = 0;
-        // The link was closed under it: its rows are gone.
-        virtual void abbandona() = 0;
-
-    protected:
-        ~Flusso() = default;
-    };
-    Flusso *flusso = nullptr;
-    // Before anything else is sent: a read still coming takes the rest of its rows first.
-    void liberaLink()
-    {
-        controllaNonInAttesa();
-        if (flusso) flusso->scarica();
-    }
-
-    // The session settings, made at every opening of the link: a backslash in a literal is a
-    // backslash, and a lock is waited for at most `attesa.blocco` (10 s, as on the file), then
-    // the statement fails and the action runs again (`db::inTransaction`) within the bound for
-    // conflicts. Warnings of the server
-    // ("NOTICE: ... already exists") are not the user's business. The server ends a transaction
-    // left waiting for this session's next statement past attesa.transazioneInattiva (no
-    // action waits for the user inside one), and notices a client gone within half a minute:
-    // its keepalives and TCP user timeout for a host that vanished, the check of the socket
-    // while a statement runs for one that closed. Settings the server does not have (an older
-    // one, or the TCP ones on a local socket) are left out.
-    void configure()
-    {
-        PQsetnonblocking(conn, 0);
-        PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
-        // One text, one round trip: the server answers each statement in turn and stops at the
-        // first that fails, whose refusal is then the last answer. A setting is asked of
-        // current_setting, not of the pg_settings view, which lists every setting first (7 ms of
-        // the server's time on a new link, against half a millisecond).
-        const QByteArray quando = QByteArray::number(attesa.transazioneInattiva);
-        const QByteArray impostazioni = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
-                          "SET client_min_messages = warning; SET standard_conforming_strings = on; "
-                          "SET lock_timeout = " + QByteArray::number(attesa.blocco) + "; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
-                          "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000; "
-                          "SELECT set_config(n, v, false) FROM (VALUES ('idle_in_transaction_session_timeout', '" + quando + "'), "
-                          "('client_connection_check_interval', '5000')) s(n, v) WHERE current_setting(n, true) IS NOT NULL; "
-                          + QByteArray(origini);
-        // The schema's columns come last, in the same round trip: a read taken row by row asks
-        // for them (and for its table's key) while its rows are coming, when nothing else may be
-        // sent on the link.
-        Result r = esegui(impostazioni.constData());
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw failure(r.get());
-        forgetOrigins();
-        caricaOrigini(r.get());
-    }
-
-    // Whether the link is found gone before anything is sent on it: a server that restarted or
-    // ended this backend closed the socket (after a last message), which is then readable with
-    // no statement waiting. Costs a poll of the socket and nothing else.
-    bool linkGone()
-    {
-        const int fd = PQsocket(conn);
-        if (fd < 0) return true;
-        for (int i = 0; i < 4; ++i) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 0) <= 0) return false;
-            if (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK) return true;
-        }
-        return false;
-    }
-
-    // Sends a statement (with its `n` parameters when `values` is given) and waits for its whole
-    // answer: never more than attesa.risposta without a byte from the server. Past it the
-    // statement is cancelled (the cancel request on a connection of its own, not waited for: it
-    // may find the same silent path), the link is dropped and the action refused; the next
-    // statement outside a transaction opens the link again. A null result is a link found
-    // broken on sending. `lettura`: a read outside a transaction, told apart in the message;
-    // `commit`: the transaction's COMMIT, never interrupted (its outcome would be unknown).
-    Result esegui(const char *sql, int n = -1, const char *const *values = nullptr, const int *lengths = nullptr,
-                  bool lettura = false, bool commit = false)
-    {
-        controllaNonInAttesa();
-        liberaLink();
-        const int sent = n < 0 ? PQsendQuery(conn, sql) : PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0);
-        if (!sent) return Result();
-        detail::viaggioAlServer();
-        const bool interrompibile = interruzione && !commit;
-        if (interrompibile) ultimaInterruzione.start();
-        Result last;
-        for (;;) {
-            while (PQisBusy(conn)) {
-                const Attesa a = attendiRisposta(interrompibile);
-                if (a == Attesa::Scaduta) throw nonRisponde(lettura, commit);
-                if (a == Attesa::Interrotta) throw interrotta(lettura, commit);
-                if (!PQconsumeInput(conn)) break;
-            }
-            PGresult *r = PQgetResult(conn);
-            if (!r) break;
-            last.reset(r);
-        }
-        return last;
-    }
-
-    // Sends a read whose rows are taken from the server as they come, one at a time (libpq's
-    // single-row mode), so that a result of millions of rows is never held whole, on the link
-    // or here. Returns the first answer: the first row, the end of none, or the refusal; the
-    // rest comes with prossimo. A null result is a link found broken on sending.
-    Result avviaFlusso(const char *sql, int n, const char *const *values, const int *lengths, bool lettura)
-    {
-        controllaNonInAttesa();
-        liberaLink();
-        if (!PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0)) return Result();
-        PQsetSingleRowMode(conn);
-        detail::viaggioAlServer();
-        if (interruzione) ultimaInterruzione.start();
-        Result r(prossimo(lettura));
-        if (PQresultStatus(r.get()) != PGRES_SINGLE_TUPLE) finisci(lettura);
-        return r;
-    }
-
-    // The next answer of a read sent by avviaFlusso (a row, its end, or its refusal), waited for
-    // as esegui waits; null once the read is over.
-    PGresult *prossimo(bool lettura)
-    {
-        const bool interrompibile = bool(interruzione);
-        while (PQisBusy(conn)) {
-            const Attesa a = attendiRisposta(interrompibile);
-            if (a == Attesa::Scaduta) throw nonRisponde(lettura, false);
-            if (a == Attesa::Interrotta) throw interrotta(lettura, false);
-            if (!PQconsumeInput(conn)) break;
-        }
-        return PQgetResult(conn);
-    }
-
-    // Reads what is left of an answer that is over (its end, after its last result).
-    void finisci(bool lettura)
-    {
-        while (PGresult *resto = prossimo(lettura)) PQclear(resto);
-    }
-
-    enum class Attesa { Dati, Scaduta, Interrotta };
-    // How long a stopped statement's cancel still on its way is waited for before the link is
-    // used again: a cancel takes a connection of its own, milliseconds on a path that carries.
-    static constexpr qint64 AttesaAnnullamentoMs = 3000;
-    // How often a statement awaited asks the interruption callback.
-    static constexpr qint64 IntervalloInterruzioneMs = 100;
-
-    // Until the socket has something to read (Dati), or attesa.risposta passed with nothing
-    // (Scaduta). The wait goes in slices, the observer of the program's waits told between them
-    // (`db::Attesa`: the window keeps painting and says what it waits for); `interrompibile`:
-    // the interruption callback is asked between them too (and at most every interval while
-    // bytes keep coming); its stop is Interrotta.
-    Attesa attendiRisposta(bool interrompibile) const
-    {
-        const int fd = PQsocket(conn);
-        if (fd < 0) return Attesa::Dati; // libpq finds the link broken when it reads
-        QDeadlineTimer scadenza(attesa.risposta);
-        db::Attesa visibile(motivo);
-        for (;;) {
-            if (interrompibile && ultimaInterruzione.hasExpired(IntervalloInterruzioneMs)) {
-                ultimaInterruzione.restart();
-                if (interruzione()) return Attesa::Interrotta;
-            }
-            const qint64 resto = scadenza.remainingTime();
-            const int fetta = int(std::min(resto, IntervalloInterruzioneMs));
-            pollfd p{fd, POLLIN, 0};
-            const int rc = poll(&p, 1, fetta);
-            if (rc > 0) return Attesa::Dati;
-            if (rc == 0) {
-                if (scadenza.hasExpired()) return Attesa::Scaduta;
-                visibile.passo();
-                continue;
-            }
-            if (errno != EINTR) return Attesa::Dati;
-        }
-    }
-
-    // The refusal of a statement stopped on request while it ran. The link stays: the cancel
-    // request goes on a connection of its own, then the statement's answer (the server's
-    // "cancelled", or its result when it ended first) is read and dropped, and the cancel
-    // request itself is waited for, so the next statement finds the link ready and no late
-    // cancel stops it. A server silent past the bound meanwhile is handled as
-    // any statement left unanswered.
-    DbError interrotta(bool lettura, bool commit)
-    {
-        const auto inViaggio = std::make_shared<std::atomic<bool>>(false);
-        inviaAnnullamento(conn, inViaggio);
-        const int fd = PQsocket(conn);
-        QDeadlineTimer scadenza(attesa.risposta);
-        for (;;) {
-            while (PQisBusy(conn)) {
-                pollfd p{fd, POLLIN, 0};
-                const int rc = fd < 0 ? 1 : poll(&p, 1, int(std::min<qint64>(scadenza.remainingTime(), 1000)));
-                if (rc == 0) {
-                    if (scadenza.hasExpired()) throw nonRisponde(lettura, commit);
-                    // A cancel that reached the server before the statement did finds nothing to
-                    // stop and is lost: asked again every second until the statement ends.
-                    inviaAnnullamento(conn, inViaggio);
-                    continue;
-                }
-                if (rc < 0 && errno == EINTR) continue;
-                if (!PQconsumeInput(conn)) break;
-            }
-            PGresult *r = PQgetResult(conn);
-            if (!r) break;
-            PQclear(r);
-        }
-        // A cancel still on its way names this backend: reaching the server after the statement
-        // ended, it would stop the next one this link sends. It is waited for; one still out past
-        // the bound (its own path silent) goes with the link, dropped: a new link's backend is
-        // another.
-        const QDeadlineTimer fineAnnullamento(AttesaAnnullamentoMs);
-        while (inViaggio->load() && !fineAnnullamento.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (inViaggio->load() && PQsocket(conn) >= 0) {
-            shutdown(PQsocket(conn), SHUT_RDWR);
-            PQsetnonblocking(conn, 1);
-            broken = true;
-        }
-        if (PQstatus(conn) != CONNECTION_OK) {
-            broken = true;
-            return lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), commit, lettura);
-        }
-        // It may have written before it stopped (inside a transaction, which the cancel aborted).
-        if (inTransaction) wrote = true;
-        DbError e(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, QStringLiteral("istruzione annullata su richiesta"));
-        logFailure(e.message());
-        return e;
-    }
-
-    // The refusal of a statement the server left unanswered past the bound; the link is dropped.
-    DbError nonRisponde(bool lettura, bool commit)
-    {
-        inviaAnnullamento(conn);
-        // The link is ended from this side at once (the server sees it end as soon as the path
-        // carries anything again), and closing it later must not wait on the silent path.
-        if (PQsocket(conn) >= 0) shutdown(PQsocket(conn), SHUT_RDWR);
-        PQsetnonblocking(conn, 1);
-        broken = true;
-        const int secondi = (attesa.risposta + 999) / 1000;
-        const bool uncertain = commit && wrote;
-        DbError e(uncertain ? messaggioEsitoIncerto()
-                            : (lettura && !inTransaction) ? messaggioServerNonRispondeLettura(secondi) : messaggioServerNonRisponde(secondi),
-                  DbError::Kind::ConnectionLost, QStringLiteral("nessuna risposta dal server per %1 ms").arg(attesa.risposta));
-        // Running it again would wait as long once more: refused now.
-        e.setNothingWritten(false);
-        e.setEsitoIncerto(uncertain);
-        logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
-        return e;
-    }
-
-    // Before every statement: a link found broken, or found gone before anything is sent, is
-    // opened again (waiting at most the connect timeout), with the session's settings; within a
-    // transaction it is refused instead. `lettura` as for esegui.
-    void ready(bool lettura = false)
-    {
-        if (!conn) throw DbError(QStringLiteral("Database non aperto"));
-        liberaLink();
-        if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
-        broken = true;
-        if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
-        PQreset(conn);
-        detail::viaggioAlServer();
-        if (PQstatus(conn) != CONNECTION_OK && serverPieno(conn)) {
-            // Reached, but full: nothing was sent, and waiting is what helps.
-            DbError e(messaggioServerPieno(), DbError::Kind::Busy, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
-            logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
-            throw e;
-        }
-        if (PQstatus(conn) != CONNECTION_OK) {
-            // The server is still out of reach: the action is refused now, not after a second wait.
-            DbError e = lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false, lettura);
-            e.setNothingWritten(false);
-            throw e;
-        }
-        // A new session: what the old one knew or held is gone with it.
-        broken = false;
-        sequenceUsed = false;
-        turnoPreso = false;
-        forgetOrigins();
-        configure();
-    }
-
-    // A statement's failure: a lost link or the server's refusal. Every answer of the server
-    // carries a SQLSTATE: a failure without one is libpq's own, found on the socket (a write to
-    // a server gone leaves the link's status good until the next read), so it counts as a lost
-    // link, as do the SQLSTATEs of class 08 and of a server shut down or ending this backend (by
-    // a command, or for a transaction or a session left idle past its bound).
-    DbError failure(const PGresult *r, bool commit = false, bool lettura = false)
-    {
-        const QByteArray state(r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
-        const bool linkLost = state.isEmpty() || PQstatus(conn) == CONNECTION_BAD || state.startsWith("08")
-            || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03" || state == "57P05";
-        if (!linkLost) return engineFailure(state.constData(), serverWords(r, conn));
-        broken = true;
-        return lost(serverWords(r, conn), commit, lettura);
-    }
-
-    // The refusal of an action whose link broke: the server rolled back its transaction, unless
-    // the link broke on a COMMIT after writes (then it may have stored it). The libpq and server
-    // words go to the log and the detail, never to the user.
-    DbError lost(const QString &words, bool commit, bool lettura) const
-    {
-        const bool uncertain = commit && wrote;
-        DbError e(uncertain ? messaggioEsitoIncerto()
-                            : (lettura && !inTransaction) ? messaggioServerIrraggiungibileLettura() : messaggioServerIrraggiungibile(),
-                  DbError::Kind::ConnectionLost, words);
-        e.setNothingWritten(!inTransaction || !wrote);
-        e.setEsitoIncerto(uncertain);
-        logFailure(e.message() + QStringLiteral(" (") + words + u')');
-        return e;
-    }
-
-    const ColumnOrigin *origin(Oid table, int column)
-    {
-        if (table == InvalidOid || column <= 0) return nullptr;
-        const quint64 key = (quint64(table) << 16) | quint64(column);
-        const bool known = originsLoaded.value(table);
-        if (!known) {
-            if (!allOriginsLoaded) loadAll();
-            if (!originsLoaded.value(table)) load(table);
-        }
-        auto it = origins.constFind(key);
-        // A column added since the table was looked up: look it up again.
-        if (it == origins.constEnd() && known) {
-            load(table);
-            it = origins.constFind(key);
-        }
-        return it == origins.constEnd() ? nullptr : &*it;
-    }
-
-    void forgetOrigins()
-    {
-        origins.clear();
-        originsLoaded.clear();
-        tabelle.clear();
-        allOriginsLoaded = false;
-    }
-
-    // Every table of the schema at once, at the first read that asks: a start-up reads a dozen
-    // tables, which would otherwise cost a round trip each. A table outside the schema (the
-    // catalogue's own) is looked up by itself.
-    // Also each table's description (its columns in order, their types, the first column of its
-    // key) for the tables the schema's path shows, so that describing one costs no round trip.
-    static constexpr const char *origini =
-        "SELECT c.oid, c.relname, a.attnum, a.attname, t.typname, format_type(a.atttypid, a.atttypmod), "
-        "a.attnum = k.indkey[0], c.relkind IN ('r', 'v', 'p') AND pg_table_is_visible(c.oid) FROM pg_attribute a "
-        "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
-        "JOIN pg_namespace s ON s.oid = c.relnamespace LEFT JOIN pg_index k ON k.indrelid = c.oid AND k.indisprimary "
-        "WHERE s.nspname = ANY (current_schemas(false)) AND c.relkind IN ('r', 'v', 'p', 'm', 'f') "
-        "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.oid, a.attnum";
-
-    void loadAll()
-    {
-        Result r = esegui(origini, 0, nullptr, nullptr, true);
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-            const DbError e = failure(r.get(), false, true);
-            if (broken) throw e;
-            return;
-        }
-        caricaOrigini(r.get());
-    }
-
-    void caricaOrigini(const PGresult *r)
-    {
-        for (int i = 0, n = PQntuples(r); i < n; ++i) {
-            const Oid table = Oid(strtoul(PQgetvalue(r, i, 0), nullptr, 10));
-            const quint64 key = (quint64(table) << 16) | quint64(atoi(PQgetvalue(r, i, 2)));
-            const QString nome = QString::fromUtf8(PQgetvalue(r, i, 1));
-            const QString colonna = QString::fromUtf8(PQgetvalue(r, i, 3));
-            origins.insert(key, {nome, colonna, QString::fromUtf8(PQgetvalue(r, i, 4))});
-            originsLoaded.insert(table, true);
-            if (PQgetvalue(r, i, 7)[0] != 't') continue;
-            TableDescription &d = tabelle[nome.toLower()];
-            d.exists = true;
-            d.columns << colonna;
-            d.types << QString::fromUtf8(PQgetvalue(r, i, 5));
-            if (PQgetvalue(r, i, 6)[0] == 't' && d.primaryKey.isEmpty()) d.primaryKey = colonna;
-        }
-        allOriginsLoaded = true;
-    }
-
-    // One look-up per table: every column at once.
-    void load(Oid table)
-    {
-        const QByteArray id = QByteArray::number(table);
-        const char *values[] = {id.constData()};
-        Result r = esegui("SELECT c.relname, a.attnum, a.attname, t.typname FROM pg_attribute a "
-                          "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
-                          "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped",
-                          1, values, nullptr, true);
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-            // A link lost here is the statement's: the rows it read cannot be typed.
-            const DbError e = failure(r.get(), false, true);
-            if (broken) throw e;
-            return;
-        }
-        for (int i = 0, n = PQntuples(r.get()); i < n; ++i) {
-            const quint64 key = (quint64(table) << 16) | quint64(atoi(PQgetvalue(r.get(), i, 1)));
-            origins.insert(key, {QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 2)),
-                                 QString::fromUtf8(PQgetvalue(r.get(), i, 3))});
-        }
-        originsLoaded.insert(table, true);
-    }
-};
-
-// Rewrites ":name", "@name" and "?" parameters as "$n", leaving strings, quoted names,
-// comments and "::" casts alone. One name is one "$n" however often it appears. Names in
-// brackets or double quotes are quoted in lower case, as the tables were made.
-QString numberParameters(const QString &sql, QStringList *names)
-{
-    QString out;
-    out.reserve(sql.size() + 8);
-    const qsizetype n = sql.size();
-    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            // A quoted name is folded to lower case, as the server folds unquoted ones.
-            const QStringView quoted = QStringView(sql).mid(i, j - i + 1);
-            out += c == u'"' ? quoted.toString().toLower() : quoted.toString();
-            i = j;
-        } else if (c == u'[' && i + 1 < n && !sql[i + 1].isDigit()) {
-            // Access's [name] (not an array subscript), quoted as the server does it.
-            const qsizetype j = sql.indexOf(u']', i);
-            if (j < 0) {
-                out += c;
-                continue;
-            }
-            out += u'"' + sql.mid(i + 1, j - i - 1).toLower().replace(u'"', QLatin1String("\"\"")) + u'"';
-            i = j;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            const qsizetype j = sql.indexOf(u'\n', i);
-            const qsizetype end = j < 0 ? n : j;
-            out += QStringView(sql).mid(i, end - i);
-            i = end - 1;
-        } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
-            out += QLatin1String("::");
-            ++i;
-        } else if ((c == u':' || c == u'@') && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
-            qsizetype j = i + 1;
-            while (j < n && isNameChar(sql[j])) ++j;
-            const QString name = sql.mid(i, j - i);
-            qsizetype k = 0;
-            for (; k < names->size(); ++k)
-                if ((*names)[k].compare(name, Qt::CaseInsensitive) == 0) break;
-            if (k == names->size()) names->append(name);
-            out += u'$' + QString::number(k + 1);
-            i = j - 1;
-        } else if (c == u'?') {
-            names->append(QString());
-            out += u'$' + QString::number(names->size());
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// The schema is written once, in SQLite's dialect; the same definitions make the tables on
-// the server by rule: quoted names in lower case (as the server folds unquoted ones, which the
-// program's SQL uses), keys from an identity, text that ignores case as citext, whole numbers
-// as bigint, REAL as double precision, BLOB as bytea; yes/no (BOOLEAN) and dates (DATETIME)
-// stay as the domains yesno (0/1) and datetime (canonical text) the engine creates.
-QString schemaForServer(const QString &sql)
-{
-    struct Rule {
-        QRegularExpression re;
-        QString with;
-    };
-    static const std::vector<Rule> rules = [] {
-        const auto ci = QRegularExpression::CaseInsensitiveOption;
-        return std::vector<Rule>{
-            {QRegularExpression(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY(\\s+AUTOINCREMENT)?\\b"), ci),
-             QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")},
-            {QRegularExpression(QStringLiteral("\\bTEXT\\s+COLLATE\\s+U?NOCASE\\b"), ci), QStringLiteral("citext")},
-            {QRegularExpression(QStringLiteral("\\s+COLLATE\\s+U?NOCASE\\b"), ci), QString()},
-            {QRegularExpression(QStringLiteral("\\bINTEGER\\b"), ci), QStringLiteral("bigint")},
-            {QRegularExpression(QStringLiteral("\\bREAL\\b"), ci), QStringLiteral("double precision")},
-            {QRegularExpression(QStringLiteral("\\bBLOB\\b"), ci), QStringLiteral("bytea")},
-            {QRegularExpression(QStringLiteral("\\bBOOLEAN\\b"), ci), QStringLiteral("yesno")},
-            // An index column in the order SQLite keeps (nulls first), said to the server in a
-            // comment SQLite skips.
-            {QRegularExpression(QStringLiteral("/\\*\\s*NULLS\\s+FIRST\\s*\\*/"), ci), QStringLiteral("NULLS FIRST")},
-        };
-    }();
-    // Rules apply outside strings and comments; quoted names go to lower case.
-    QString out;
-    QString code;
-    auto flush = [&] {
-        for (const Rule &r : rules) code.replace(r.re, r.with);
-        out += code;
-        code.clear();
-    };
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            qsizetype j = i + 1;
-            while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c))) j += (sql[j] == c) ? 2 : 1;
-            const QString quoted = sql.mid(i, j - i + 1);
-            flush();
-            out += c == u'"' ? quoted.toLower() : quoted;
-            i = j;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            qsizetype j = sql.indexOf(u'\n', i);
-            if (j < 0) j = n;
-            flush();
-            out += QStringView(sql).mid(i, j - i);
-            i = j - 1;
-        } else {
-            code += c;
-        }
-    }
-    flush();
-    return out;
-}
-
-class PostgresStatement final : public EngineStatement, private Session::Flusso {
-public:
-    PostgresStatement(Session *session, const QString &sql) : m_session(session), m_scritta(sql)
-    {
-        m_sql = numberParameters(sql, &m_names).toUtf8();
-        m_asksClock = m_sql.contains("acc_now(") || m_sql.contains("acc_date(");
-        static const QRegularExpression lettura(QStringLiteral("^\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
-        m_lettura = lettura.match(sql).hasMatch();
-        static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop)\\b"), QRegularExpression::CaseInsensitiveOption);
-        m_ddl = !m_lettura && ddl.match(sql).hasMatch();
-        m_values.resize(m_names.size());
-        m_null.assign(m_names.size(), true);
-    }
-
-    ~PostgresStatement() override { scarta(); }
-
-    int parameterCount() const override { return int(m_names.size()); }
-    QString parameterName(int index1) const override { return m_names.value(index1 - 1); }
-
-    void bind(int index1, const QVariant &v) override
-    {
-        if (index1 < 1 || index1 > m_names.size()) throw DbError(QStringLiteral("Parametro %1 inesistente").arg(index1));
-        const int i = index1 - 1;
-        m_null[i] = v.isNull();
-        if (v.isNull()) return;
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            m_values[i] = v.toBool() ? "1" : "0";
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            // The shortest text that reads back as the same number, as the server writes it.
-            m_values[i] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-            break;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime: {
-            const QString c = toCanonicalValue(v).toString();
-            m_null[i] = c.isEmpty();
-            m_values[i] = c.toUtf8();
-            break;
-        }
-        case QMetaType::QByteArray:
-            // Bytes travel in bytea's hex form: raw, a zero byte would end the value and
-            // a backslash would be read as an escape.
-            m_values[i] = "\\x" + v.toByteArray().toHex();
-            break;
-        default:
-            m_values[i] = v.toString().toUtf8();
-        }
-    }
-
-    bool step() override
-    {
-        if (!forma()) run();
-        if (m_lettura) return prossimaRiga();
-        if (m_row + 1 >= PQntuples(m_result.get())) {
-            m_row = PQntuples(m_result.get());
-            return false;
-        }
-        ++m_row;
-        return true;
-    }
-
-    void reset() override
-    {
-        scarta();
-        m_result.reset();
-        m_row = -1;
-        m_null.assign(m_names.size(), true);
-    }
-
-    // The columns are known once the statement ran: asking for them first runs it.
-    int columnCount() const override { return PQnfields(result()); }
-
-    QVariant value(int col) const override
-    {
-        const char *t = nullptr;
-        int len = 0;
-        if (!cella(col, t, len)) return QVariant();
-        switch (PQftype(forma(), col)) {
-        case kInt2:
-        case kInt4:
-        case kInt8:
-        case kOid:
-            return QVariant(qint64(strtoll(t, nullptr, 10)));
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-            return QVariant(QByteArray::fromRawData(t, len).toDouble());
-        case kBool:
-            return QVariant(qint64(t[0] == 't' ? 1 : 0));
-        case kBytea: {
-            size_t size = 0;
-            unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(t), &size);
-            const QByteArray b(reinterpret_cast<const char *>(raw), qsizetype(size));
-            PQfreemem(raw);
-            return QVariant(b);
-        }
-        case kTimestamp:
-        case kTimestampTz:
-            // The canonical text the program stores: no fractions of a second.
-            return QVariant(QString::fromUtf8(t, std::min(len, 19)));
-        default:
-            return QVariant(QString::fromUtf8(t, len));
-        }
-    }
-
-    Number number(int col) const override
-    {
-        const char *t = nullptr;
-        int len = 0;
-        if (!cella(col, t, len)) return {};
-        switch (PQftype(forma(), col)) {
-        case kInt2:
-        case kInt4:
-        case kInt8:
-        case kOid:
-            return {Number::Integer, qint64(strtoll(t, nullptr, 10)), 0};
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-            return {Number::Real, 0, QByteArray::fromRawData(t, len).toDouble()};
-        case kBool:
-            return {Number::Integer, t[0] == 't' ? 1 : 0, 0};
-        default:
-            return {Number::Other, 0, 0};
-        }
-    }
-
-    bool testoUtf8(int col, const char *&t, int &len) const override
-    {
-        if (!cella(col, t, len)) return false;
-        switch (PQftype(forma(), col)) {
-        case kInt2:
-        case kInt4:
-        case kInt8:
-        case kOid:
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-        case kBool:
-        case kBytea:
-            return false;
-        case kTimestamp:
-        case kTimestampTz:
-            len = std::min(len, 19); // as value() gives it
-            return true;
-        default:
-            return true;
-        }
-    }
-
-    void readRow(QVariant *row) override
-    {
-        const int n = columnCount();
-        for (int i = 0; i < n; ++i) row[i] = value(i);
-    }
-
-    QString columnName(int col) const override { return QString::fromUtf8(PQfname(result(), col)); }
-
-    QString declaredType(int col) const override
-    {
-        if (const ColumnOrigin *o = originOf(col)) return o->type;
-        switch (PQftype(result(), col)) {
-        case kInt2:
-        case kInt4:
-        case kInt8:
-            return QStringLiteral("INTEGER");
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-            return QStringLiteral("DOUBLE");
-        case kBool:
-            return QStringLiteral("BOOLEAN");
-        case kDate:
-        case kTimestamp:
-        case kTimestampTz:
-            return QStringLiteral("DATETIME");
-        case kBytea:
-            return QStringLiteral("BLOB");
-        default:
-            return QString(); // an expression: typed by its values
-        }
-    }
-
-    QString originTable(int col) const override
-    {
-        const ColumnOrigin *o = originOf(col);
-        return o ? o->table : QString();
-    }
-    QString originColumn(int col) const override
-    {
-        const ColumnOrigin *o = originOf(col);
-        return o ? o->column : QString();
-    }
-
-private:
-    // What names and types the columns: the whole result, or for a read the shape of its rows.
-    const PGresult *forma() const { return m_lettura ? m_forma.get() : m_result.get(); }
-
-    const PGresult *result() const
-    {
-        if (!forma()) const_cast<PostgresStatement *>(this)->run();
-        return forma();
-    }
-
-    // The current row's value in column `col` as the server wrote it (nul-terminated); false for
-    // a null or no row.
-    bool cella(int col, const char *&t, int &len) const
-    {
-        if (m_inCoda) {
-            if (col < 0 || col >= m_colonne) return false;
-            const auto &c = m_celle[size_t(m_rigaCoda * m_colonne + col)];
-            if (c.second < 0) return false;
-            t = m_arena.data() + c.first;
-            len = c.second;
-            return true;
-        }
-        const PGresult *r = m_lettura ? m_corrente.get() : m_result.get();
-        const int riga = m_lettura ? m_rigaCorrente : m_row;
-        if (!r || riga < 0 || PQgetisnull(r, riga, col)) return false;
-        t = PQgetvalue(r, riga, col);
-        len = PQgetlength(r, riga, col);
-        return true;
-    }
-
-    // A read's next row: the first one, come with the answer; one kept when the link was needed
-    // by another statement; or the next from the link.
-    bool prossimaRiga()
-    {
-        if (m_corrente && m_rigaCorrente + 1 < PQntuples(m_corrente.get())) {
-            ++m_rigaCorrente;
-            return true;
-        }
-        m_corrente.reset();
-        m_rigaCorrente = 0;
-        m_inCoda = false;
-        if (m_prima) {
-            m_corrente = std::move(m_prima);
-            return true;
-        }
-        if (m_prossimaCoda < m_righeCoda) {
-            m_rigaCoda = m_prossimaCoda++;
-            m_inCoda = true;
-            return true;
-        }
-        if (m_righeCoda) liberaCoda();
-        if (m_errore) throw *m_errore;
-        if (!m_aperto) return false;
-        Result r;
-        try {
-            r.reset(m_session->prossimo(m_letturaFuori));
-        } catch (...) {
-            chiudi();
-            throw;
-        }
-        const ExecStatusType status = PQresultStatus(r.get());
-        if (status == PGRES_SINGLE_TUPLE) {
-            detail::righeTenute(1);
-            m_corrente = std::move(r);
-            return true;
-        }
-        chiudi();
-        fine(r.get());
-        return false;
-    }
-
-    // The end of a read's rows on the link: its count, or its refusal (thrown).
-    void fine(const PGresult *r)
-    {
-        if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
-            m_session->changes = atoi(PQcmdTuples(const_cast<PGresult *>(r)));
-            m_session->finisci(m_letturaFuori);
-            return;
-        }
-        const DbError failure = m_session->failure(r, false, m_letturaFuori);
-        if (r) m_session->finisci(m_letturaFuori);
-        logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
-        m_errore = failure;
-        throw failure;
-    }
-
-    // The read no longer holds the link.
-    void chiudi()
-    {
-        m_aperto = false;
-        if (m_session->flusso == this) m_session->flusso = nullptr;
-    }
-
-    void liberaCoda()
-    {
-        m_arena = {};
-        m_celle = {};
-        m_righeCoda = m_prossimaCoda = 0;
-        m_rigaCoda = -1;
-    }
-
-    // Another statement needs the link while this read's rows are still coming: the rest of them
-    // is taken into memory of its own (the values' text and where each begins), for the steps
-    // still to come. Its refusal, or the link lost meanwhile, is told at its next step, and to
-    // the other statement too within a transaction, which it ended.
-    void scarica() override
-    {
-        chiudi();
-        try {
-            for (;;) {
-                Result r(m_session->prossimo(m_letturaFuori));
-                if (PQresultStatus(r.get()) != PGRES_SINGLE_TUPLE) {
-                    fine(r.get());
-                    break;
-                }
-                for (int c = 0; c < m_colonne; ++c) {
-                    if (PQgetisnull(r.get(), 0, c)) {
-                        m_celle.emplace_back(0, -1);
-                        continue;
-                    }
-                    const int len = PQgetlength(r.get(), 0, c);
-                    m_celle.emplace_back(qint64(m_arena.size()), len);
-                    const char *t = PQgetvalue(r.get(), 0, c);
-                    m_arena.insert(m_arena.end(), t, t + len + 1); // with its nul, as libpq keeps it
-                }
-                ++m_righeCoda;
-            }
-        } catch (const DbError &e) {
-            if (!m_errore) m_errore = e;
-            if (m_session->inTransaction) throw;
-        }
-        detail::righeTenute(m_righeCoda - m_prossimaCoda);
-    }
-
-    void abbandona() override
-    {
-        chiudi();
-        m_errore = DbError(QStringLiteral("Database non aperto"));
-    }
-
-    // A read left before its last row (reset, or the statement dropped): the rest is read and
-    // dropped, so that the link is ready for the next statement. A failure meanwhile is the
-    // link's, found by the next statement.
-    void scarta() noexcept
-    {
-        if (m_aperto) {
-            chiudi();
-            try {
-                while (PGresult *resto = m_session->prossimo(m_letturaFuori)) PQclear(resto);
-            } catch (...) {
-            }
-        }
-        m_prima.reset();
-        m_corrente.reset();
-        m_forma.reset();
-        m_inCoda = false;
-        m_errore.reset();
-        liberaCoda();
-    }
-
-    const ColumnOrigin *originOf(int col) const
-    {
-        const PGresult *r = result();
-        return m_session->origin(PQftable(r, col), PQftablecol(r, col));
-    }
-
-    // A read outside a transaction whose link is found broken when it is sent (the server
-    // restarted, the backend ended, and the socket's news not there yet) is run once more on a
-    // link opened again: reading twice changes nothing. A write is not: it may have been done.
-    void run()
-    {
-        try {
-            runOnce();
-        } catch (const DbError &e) {
-            if (e.kind() != DbError::Kind::ConnectionLost || !m_lettura || m_session->inTransaction || !m_session->broken
-                || !m_ritentabile || !detail::reteAttiva(Rete::RiletturaSuNuovoCollegamento))
-                throw;
-            runOnce();
-        }
-    }
-
-    void runOnce()
-    {
-        m_ritentabile = false;
-        const bool lettura = m_lettura && !m_session->inTransaction;
-        m_session->ready(lettura);
-        if (m_asksClock) handOverClock();
-        if (const auto *osserva = detail::osservatoreIstruzioni()) {
-            QVariantList valori;
-            for (qsizetype i = 0; i < m_names.size(); ++i)
-                valori << (m_null[i] ? QVariant() : QVariant(QString::fromUtf8(m_values[i])));
-            (*osserva)(m_scritta, valori);
-        }
-        if (detail::scrittureFuoriTransazioneOsservate() && !m_session->inTransaction && detail::scriveRighe(m_scritta)) {
-            QVariantList valori;
-            for (qsizetype i = 0; i < m_names.size(); ++i)
-                valori << (m_null[i] ? QVariant() : QVariant(QString::fromUtf8(m_values[i])));
-            detail::scritturaFuoriTransazione(m_scritta, valori);
-        }
-        std::vector<const char *> values(m_names.size());
-        std::vector<int> lengths(m_names.size());
-        for (qsizetype i = 0; i < m_names.size(); ++i) {
-            values[i] = m_null[i] ? nullptr : m_values[i].constData();
-            lengths[i] = int(m_values[i].size());
-        }
-        if (m_lettura) {
-            avvia(values.data(), lengths.data(), lettura);
-            return;
-        }
-        if (m_ddl) m_session->forgetOrigins();
-        // Past the bound esegui throws: no answer, so no second try.
-        Result r = m_session->esegui(m_sql.constData(), int(m_names.size()), values.data(), lengths.data(), lettura);
-        const ExecStatusType status = PQresultStatus(r.get());
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            const DbError failure = m_session->failure(r.get(), false, lettura);
-            logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
-            m_ritentabile = true;
-            throw failure;
-        }
-        if (m_session->inTransaction && !writesNothing(PQcmdStatus(r.get()))) m_session->wrote = true;
-        m_session->changes = atoi(PQcmdTuples(r.get()));
-        detail::righeTenute(PQntuples(r.get()));
-        m_result = std::move(r);
-        m_row = -1;
-    }
-
-    // A read: its rows are taken from the link as the caller steps to them, never held whole.
-    // The first answer comes now (the columns, the first row, or the refusal, which may be run
-    // again as any read's).
-    void avvia(const char *const *values, const int *lengths, bool lettura)
-    {
-        scarta();
-        m_letturaFuori = lettura;
-        Result r = m_session->avviaFlusso(m_sql.constData(), int(m_names.size()), values, lengths, lettura);
-        const ExecStatusType status = PQresultStatus(r.get());
-        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
-            const DbError failure = m_session->failure(r.get(), false, lettura);
-            logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
-            m_ritentabile = true;
-            throw failure;
-        }
-        m_forma.reset(PQcopyResult(r.get(), PG_COPYRES_ATTRS));
-        m_colonne = PQnfields(r.get());
-        if (status == PGRES_TUPLES_OK) { // the answer is over: no row (or all of them, were rows not taken singly)
-            m_session->changes = PQntuples(r.get());
-            detail::righeTenute(PQntuples(r.get()));
-            if (PQntuples(r.get()) > 0) m_prima = std::move(r);
-            return;
-        }
-        detail::righeTenute(1);
-        m_prima = std::move(r);
-        m_aperto = true;
-        m_session->flusso = this;
-    }
-
-    // Date() and Now() answer the program's clock: handed to the server before the statement.
-    void handOverClock()
-    {
-        const QDateTime now = (m_session->now && *m_session->now) ? (*m_session->now)() : QDateTime::currentDateTime();
-        const QByteArray text = canonicalDateTime(now).toUtf8();
-        const char *values[] = {text.constData()};
-        Result r = m_session->esegui("SELECT set_config('pella.adesso', $1, false)", 1, values, nullptr,
-                                     m_lettura && !m_session->inTransaction);
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-            m_ritentabile = true;
-            throw m_session->failure(r.get(), false, m_lettura && !m_session->inTransaction);
-        }
-    }
-
-    Session *m_session;
-    bool m_asksClock = false;
-    bool m_lettura = false;    // a SELECT: its rows taken from the link as they are stepped to
-    bool m_ddl = false;        // changes the tables: what the session knows of them is forgotten
-    bool m_ritentabile = false; // the last try failed on an answer (not past the bound)
-    QString m_scritta; // as prepared, for the tests' observer
-    QByteArray m_sql;
-    QStringList m_names;
-    std::vector<QByteArray> m_values;
-    std::vector<bool> m_null;
-    Result m_result;
-    int m_row = -1;
-    // A read's rows.
-    Result m_forma;    // the columns' names and types
-    Result m_prima;    // the first row, come with the answer, not yet stepped to
-    Result m_corrente; // the current row, from the link
-    int m_rigaCorrente = 0;
-    bool m_aperto = false; // rows may still come on the link
-    bool m_letturaFuori = false; // a read outside a transaction
-    int m_colonne = 0;
-    std::optional<DbError> m_errore; // the read's refusal, met while its rows were taken
-    // Rows taken from the link for another statement's sake, still to be stepped to.
-    std::vector<char> m_arena;
-    std::vector<std::pair<qint64, int>> m_celle; // per cell: where its text begins, its length (-1: null)
-    qint64 m_righeCoda = 0, m_prossimaCoda = 0, m_rigaCoda = -1;
-    bool m_inCoda = false; // the current row is one of those
-};
+namespace {
 
 // Rows sent with COPY ... FROM STDIN in its text form: the server reads them at its own bulk
 // speed, with no statement parsed per batch. Values are written as a bound value is sent
@@ -1366,532 +313,1327 @@ private:
     QByteArray m_buffer;
 };
 
-class PostgresEngine final : public Engine {
-public:
-    explicit PostgresEngine(const std::function<QDateTime()> *now) { m_session.now = now; }
-    ~PostgresEngine() override { close(); }
-
-    bool open(const QString &address, QString *error) override
-    {
-        close();
-        PGconn *c = connectTo(address.toUtf8());
-        detail::viaggioAlServer();
-        if (PQstatus(c) != CONNECTION_OK) {
-            // libpq's words (English) go to the log; the user reads what to check.
-            const QString message = serverPieno(c) ? messaggioServerPieno() : QStringLiteral(
-                "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e "
-                "l'utente, la rete e che il server sia acceso. La password è quella del file ~/.pgpass (una riga "
-                "server:porta:database:utente:password), che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.");
-            logFailure(message + QStringLiteral(" (") + senzaPassword(QString::fromUtf8(PQerrorMessage(c)).trimmed(), address) + u')');
-            if (error) *error = message;
-            PQfinish(c);
-            return false;
-        }
-        m_session.conn = c;
-        m_session.broken = false;
-        m_apertura = nuovaApertura();
-        try {
-            m_session.configure();
-            provideSchemaTypes();
-        } catch (const DbError &e) {
-            if (error) *error = e.message();
-            close();
-            return false;
-        }
-        return true;
-    }
-
-    // What the schema's definitions and the translated SQL rely on, made in a new database and
-    // made again when the program's functions changed: the citext extension, the domains
-    // yesno and datetime, the Access functions (schema/server/funzioni.sql, known by the
-    // fingerprint of its text). Another connection may be making them at the same moment:
-    // then they are there when this one fails.
-    void provideSchemaTypes()
-    {
-        QFile file(QStringLiteral(":/schema/server/funzioni.sql"));
-        if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Funzioni del server mancanti nel programma"));
-        const QByteArray functions = file.readAll();
-        const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(functions, QCryptographicHash::Md5).toHex());
-        auto present = [&] {
-            const auto st = prepare(QStringLiteral(
-                "SELECT to_regtype('yesno') IS NOT NULL AND to_regtype('datetime') IS NOT NULL AND to_regtype('citext') IS NOT NULL "
-                "AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'acc_funzioni_impronta' AND prosrc LIKE '%' || ? || '%')"));
-            st->bind(1, fingerprint);
-            return st->step() && st->value(0).toInt() != 0;
-        };
-        if (present()) return;
-        try {
-            runScript(QStringLiteral("BEGIN; CREATE EXTENSION IF NOT EXISTS citext; "
-                                         "DO $$ BEGIN "
-                                         "IF to_regtype('yesno') IS NULL THEN CREATE DOMAIN yesno AS integer; END IF; "
-                                         "IF to_regtype('datetime') IS NULL THEN CREATE DOMAIN datetime AS text; END IF; "
-                                         "END $$;")
-                          + QString::fromUtf8(functions)
-                          + QStringLiteral("; CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql "
-                                           "IMMUTABLE AS $$ SELECT '%1' $$; COMMIT")
-                                .arg(fingerprint));
-        } catch (const DbError &) {
-            if (m_session.broken) throw;
-            runScript(QStringLiteral("ROLLBACK"));
-            if (!present()) throw;
-        }
-    }
-
-    void close() override
-    {
-        if (!m_session.conn) return;
-        if (m_session.flusso) m_session.flusso->abbandona();
-        PQfinish(m_session.conn);
-        m_session.conn = nullptr;
-        m_session.sequenceUsed = false;
-        m_session.inTransaction = m_session.wrote = m_session.broken = false;
-        m_session.turnoPreso = false;
-        m_session.forgetOrigins();
-    }
-
-    bool isOpen() const override { return m_session.conn != nullptr; }
-
-    std::unique_ptr<EngineStatement> prepare(const QString &sql) override
-    {
-        if (!m_session.conn) throw DbError(QStringLiteral("Database non aperto"));
-        // Table definitions come in the schema's dialect (translated Access DDL included).
-        static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter)\\b"), QRegularExpression::CaseInsensitiveOption);
-        return std::make_unique<PostgresStatement>(&m_session, ddl.match(sql).hasMatch() ? schemaForServer(sql) : sql);
-    }
-
-    // Runs the schema's dialect (see schemaForServer) as well as the server's own. A transaction
-    // begun after one gave up for a lock another workstation holds (the turn held alone, a
-    // numbering) waits for that lock with its BEGIN, in the same message: it is the
-    // transaction's, so nothing is held before the BEGIN or after the COMMIT, whatever moment
-    // this workstation stops at. The engine follows the transaction (begun, written to, ended)
-    // to know what a lost link took with it.
-    void executeScript(const QString &sql) override
-    {
-        const bool inizio = sql == beginTransactionSql();
-        const bool fine = sql == QLatin1String("COMMIT") || sql == QLatin1String("ROLLBACK");
-        // A rollback goes whatever a read still coming met (its failure is told at its next step).
-        if (sql.startsWith(QLatin1String("ROLLBACK"))) {
-            try {
-                m_session.liberaLink();
-            } catch (const DbError &) {
-            }
-        }
-        // A transaction that died with its link was rolled back by the server: its rollback, or a
-        // savepoint's, has nothing to send and opens no new link.
-        if ((sql.startsWith(QLatin1String("ROLLBACK")) || sql.startsWith(QLatin1String("RELEASE"))) && m_session.conn
-            && (m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK)) {
-            m_session.broken = true;
-            if (sql == QLatin1String("ROLLBACK")) m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
-            return;
-        }
-        if (inizio) {
-            iniziaTransazione();
-            return;
-        }
-        try {
-            runScript(schemaForServer(sql), sql == QLatin1String("COMMIT"));
-        } catch (const DbError &) {
-            // A COMMIT that failed ended the transaction all the same.
-            if (fine) m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
-            throw;
-        }
-        if (fine) {
-            m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
-        } else if (m_session.inTransaction && (sql.contains(u';') || !writesNothing(sql.trimmed().toUpper().toUtf8().constData()))) {
-            m_session.wrote = true;
-        }
-    }
-
-    // The BEGIN, with the locks the last attempt found held: the turn before the numbering, so
-    // that two workstations never wait for each other crosswise, and each in one mode for the
-    // whole transaction (never shared, then alone). LOCK TABLE takes no snapshot: the
-    // transaction's reads begin after the wait, with the holder's commit in them. Waited for
-    // within the lock bound; past it the BEGIN is refused as Busy and nothing stays open.
-    void iniziaTransazione()
-    {
-        QString testo = beginTransactionSql();
-        const bool turno = m_daSola || m_attendiTurno;
-        if (turno) testo += QStringLiteral("; LOCK TABLE pella_blocchi.turno IN %1 MODE").arg(m_daSola ? u"EXCLUSIVE" : u"SHARE");
-        if (!m_numerazioneOccupata.isEmpty())
-            testo += QStringLiteral("; LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tabellaNumerazione(m_numerazioneOccupata));
-        const bool blocchi = testo.size() != beginTransactionSql().size();
-        m_daSola = m_attendiTurno = false;
-        m_numerazioneOccupata.clear();
-        try {
-            m_session.motivo = blocchi ? MotivoAttesa::Postazione : MotivoAttesa::Server;
-            runScript(testo);
-            m_session.motivo = MotivoAttesa::Server;
-        } catch (const DbError &) {
-            m_session.motivo = MotivoAttesa::Server;
-            // The BEGIN was taken and a lock refused: the transaction it opened ends here.
-            if (blocchi && !m_session.broken && m_session.conn && PQstatus(m_session.conn) == CONNECTION_OK) {
-                try {
-                    runScript(QStringLiteral("ROLLBACK"));
-                } catch (const DbError &) {
-                }
-            }
-            throw;
-        }
-        m_session.inTransaction = true;
-        m_session.wrote = false;
-        m_session.turnoPreso = turno;
-    }
-
-    // The table whose lock queues the numberings of `name`: one of sixteen, by a hash of the
-    // name; two names on one table only queue behind each other.
-    static QString tabellaNumerazione(const QString &name)
-    {
-        quint32 h = 2166136261u;
-        for (const char c : name.toLower().toUtf8()) h = (h ^ quint8(c)) * 16777619u;
-        return QStringLiteral("pella_blocchi.numerazione_%1").arg(h % 16);
-    }
-
-    // Runs the server's own SQL as it is; `commit` when it is the transaction's COMMIT.
-    void runScript(const QString &sql, bool commit = false)
-    {
-        m_session.ready();
-        const QByteArray text = sql.toUtf8();
-        Result r = m_session.esegui(text.constData(), -1, nullptr, nullptr, false, commit);
-        const ExecStatusType status = PQresultStatus(r.get());
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
-            const DbError failure = m_session.failure(r.get(), commit);
-            logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', sql.left(2000));
-            throw failure;
-        }
-        // A transaction a failed statement aborted answers COMMIT with ROLLBACK and no error: that
-        // is no success to report.
-        if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0 && sql.trimmed().compare(u"COMMIT", Qt::CaseInsensitive) == 0)
-            throw DbError(QStringLiteral("Le modifiche non sono state salvate: un passo dell'operazione non è riuscito e "
-                                         "l'archivio l'ha annullata tutta."));
-        // A table may have been dropped and made again: its columns are looked up anew. Only after
-        // a change of tables: a transaction's begin, savepoints and commit keep what is known, so
-        // a transaction does not spend its time (and the other workstations' patience) on the
-        // catalogue.
-        static const QRegularExpression ddl(QStringLiteral("\\b(create|alter|drop)\\b"), QRegularExpression::CaseInsensitiveOption);
-        if (ddl.match(sql).hasMatch()) {
-            m_session.forgetOrigins();
-        }
-    }
-
-    int changes() const override { return m_session.changes; }
-
-    // The server's snapshot: any transaction that wrote and ended since, anywhere on the server,
-    // changed it. Within a transaction of this link nothing is taken as unchanged: its own writes
-    // leave the snapshot as it was, and may yet be rolled back.
-    QByteArray statoDati() override
-    {
-        if (!m_session.conn || m_session.inTransaction) return {};
-        const auto st = prepare(QStringLiteral("SELECT txid_current_snapshot()::text"));
-        if (!st->step()) return {};
-        return QByteArray::number(m_apertura) + ':' + st->value(0).toString().toLatin1();
-    }
-
-    void keysFollowRows() override
-    {
-        executeScript(QStringLiteral(
-            "DO $$ DECLARE r record; BEGIN "
-            "FOR r IN SELECT c.relname AS tab, a.attname AS col FROM pg_attribute a "
-            "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace s ON s.oid = c.relnamespace "
-            "WHERE a.attidentity <> '' AND s.nspname = current_schema() LOOP "
-            "EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), coalesce((SELECT max(%I) FROM %I), 0) + 1, false)', "
-            "quote_ident(r.tab), r.col, r.col, r.tab); "
-            "END LOOP; END $$"));
-    }
-
-    // The hashed keys (schema/server/indici.sql): made once, kept by every later upgrade.
-    void ownIndexes() override
-    {
-        QFile file(QStringLiteral(":/schema/server/indici.sql"));
-        if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Indici del server mancanti nel programma"));
-        runScript(QString::fromUtf8(file.readAll()));
-    }
-
-    qint64 lastInsertId() const override
-    {
-        if (!m_session.conn) return 0;
-        m_session.liberaLink();
-        // The last value a sequence of this session gave; none yet is an error, answered 0. A
-        // savepoint keeps a failed look-up from spoiling an open transaction; once a sequence
-        // gave a value the session always has one, and the look-up is one round trip.
-        const bool inTx = PQtransactionStatus(m_session.conn) == PQTRANS_INTRANS && !m_session.sequenceUsed;
-        if (inTx) m_session.esegui("SAVEPOINT pella_lastval");
-        Result r = m_session.esegui("SELECT lastval()");
-        const bool ok = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
-        // The row's key is lost with the link: the action cannot go on without it.
-        if (!ok && PQstatus(m_session.conn) != CONNECTION_OK) throw m_session.failure(r.get());
-        if (inTx) m_session.esegui(ok ? "RELEASE pella_lastval" : "ROLLBACK TO pella_lastval; RELEASE pella_lastval");
-        if (ok) m_session.sequenceUsed = true;
-        return ok ? strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10) : 0;
-    }
-
-    TableDescription describeTable(const QString &table) override
-    {
-        // Known since the session began (Session::caricaOrigini), unless the tables changed.
-        if (m_session.allOriginsLoaded) {
-            const auto it = m_session.tabelle.constFind(table.toLower());
-            if (it != m_session.tabelle.constEnd()) return *it;
-        }
-        TableDescription info;
-        const auto st = prepare(QStringLiteral(
-            "SELECT a.attname, EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND i.indisprimary "
-            "AND i.indkey[0] = a.attnum), format_type(a.atttypid, a.atttypmod) "
-            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
-            "WHERE c.relname = lower(?) AND c.relkind IN ('r', 'v', 'p') AND pg_table_is_visible(c.oid) "
-            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
-        st->bind(1, table);
-        while (st->step()) {
-            info.exists = true;
-            const QString name = st->value(0).toString();
-            info.columns << name;
-            info.types << st->value(2).toString();
-            if (st->value(1).toInt() == 1 && info.primaryKey.isEmpty()) info.primaryKey = name;
-        }
-        return info;
-    }
-
-    bool hasAnyTable() override
-    {
-        const auto st = prepare(QStringLiteral(
-            "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND tablename <> 'pella_versione'"));
-        return st->step() && st->value(0).toInt() > 0;
-    }
-
-    QStringList tableNames() override
-    {
-        QStringList names;
-        const auto st = prepare(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
-                                               "AND tablename <> 'pella_versione' ORDER BY tablename"));
-        while (st->step()) names << st->value(0).toString();
-        return names;
-    }
-
-    // The schema version lives in a one-row table; none yet is version 0.
-    int userVersion() override
-    {
-        const auto st = prepare(QStringLiteral("SELECT to_regclass('pella_versione') IS NOT NULL"));
-        if (!st->step() || st->value(0).toInt() == 0) return 0;
-        const auto v = prepare(QStringLiteral("SELECT versione FROM pella_versione"));
-        return v->step() ? v->value(0).toInt() : 0;
-    }
-
-    void setUserVersion(int version) override
-    {
-        executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS pella_versione (versione integer NOT NULL); "
-                                     "DELETE FROM pella_versione; INSERT INTO pella_versione VALUES (%1)")
-                          .arg(version));
-    }
-
-    // Unquoted names are folded to lower case by the server, so the tables made from the
-    // schema's definitions have lower-case names: a quoted name is folded the same way.
-    QString quoteName(const QString &name) const override { return Engine::quoteName(name.toLower()); }
-
-    // Every transaction sees one consistent world: two that read and write the same data at once
-    // cannot both commit (the server cancels one with a serialization failure, which
-    // inTransaction runs again). A single statement outside a transaction is atomic as it is.
-    // A transaction's statements are short or read a period once: compiling them would take
-    // longer than running them, so they are not compiled.
-    QString beginTransactionSql() const override { return QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE; SET LOCAL jit = off"); }
-
-    // A transaction reading by key reads through an index wherever one serves: what it read is
-    // remembered by index page or row, but a read of the whole table by the table, and every row
-    // written there by another workstation meanwhile would cancel one of the two. On a small table
-    // (a year's credit notes, the selections) the server would otherwise prefer the whole read.
-    // A table with no index to serve (the one row of the options) is still read whole, at a cost
-    // the planner then takes for huge (hence no compiling, above).
-    QString perChiaveSql() const override { return QStringLiteral("SET LOCAL enable_seqscan = off"); }
-
-    // The key-reading transactions that inTransaction runs again take turns on one lock, the
-    // table pella_blocchi.turno: all of them share it, taken without waiting in the same round
-    // trip as the planner's setting, so none waits for another. One that others' work cancelled
-    // again and again (`prossimaDaSola`) takes it alone with its next BEGIN, waiting for the
-    // transactions that share it to end, so that its attempt has no serializable transaction
-    // beside it to collide with; meanwhile the others find the lock not free (the server puts a
-    // shared request behind a waiting one alone) and give way before they read anything, their
-    // next BEGIN waiting for their turn. Not waited for here: the transaction's snapshot is
-    // taken, it would predate the commit it waited for.
-    void entraPerChiave(bool turno) override
-    {
-        if (!turno || m_session.turnoPreso) {
-            executeScript(perChiaveSql());
-            return;
-        }
-        try {
-            runScript(QStringLiteral("SET LOCAL enable_seqscan = off; LOCK TABLE pella_blocchi.turno IN SHARE MODE NOWAIT"));
-        } catch (const DbError &e) {
-            if (e.kind() != DbError::Kind::Busy || m_session.broken) throw;
-            m_attendiTurno = true;
-            throw bloccoOccupato(QStringLiteral("Un'altra postazione sta completando un'operazione che aveva dovuto ripetere"));
-        }
-        m_session.turnoPreso = true;
-    }
-
-    void prossimaDaSola() override { m_daSola = true; }
-
-    // A lock another workstation holds: the attempt ends as a conflict, and the next one waits
-    // for that lock with its BEGIN instead of pausing at random.
-    static DbError bloccoOccupato(const QString &chi)
-    {
-        DbError e(chi + QStringLiteral(": l'operazione è stata annullata e nulla è stato salvato. Riprovare."),
-                  DbError::Kind::Conflict);
-        e.setAttesaBlocco(true);
-        return e;
-    }
-
-    // Two workstations numbering at once queue on the numbering's own lock, its table's, released
-    // with the transaction. A transaction that finds it held does not wait inside itself: its
-    // snapshot, taken at its first statement, would predate the holder's commit, so the server
-    // would cancel it once it got the lock, and with several workstations numbering it would wait
-    // and be cancelled again at every attempt until inTransaction gave up. It gives up at once as
-    // a conflict instead; the attempt that follows waits for that lock with its BEGIN, before its
-    // snapshot, so it reads after the holder's commit. Numbers never repeat either way: the
-    // serializable transaction guards them.
-    void lockForNumbering(const QString &name) override
-    {
-        try {
-            runScript(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE NOWAIT").arg(tabellaNumerazione(name)));
-            return;
-        } catch (const DbError &e) {
-            if (e.kind() != DbError::Kind::Busy || m_session.broken) throw;
-        }
-        m_numerazioneOccupata = name;
-        throw bloccoOccupato(QStringLiteral("Un'altra postazione sta numerando un documento nello stesso momento"));
-    }
-
-    // A row held so is locked as a key a foreign row names: a delete waits for it (and is then
-    // cancelled, or cancels the holder, as the serializable transactions decide), while other
-    // holders and edits of the row's other columns go on. Writing the row instead would make two
-    // workstations storing rows of one vehicle collide on it every time.
-    QString holdRowClause() const override { return QStringLiteral(" FOR KEY SHARE"); }
-    QString takeRowsClause() const override { return QStringLiteral(" FOR UPDATE"); }
-    QString takeFreeRowsClause() const override { return QStringLiteral(" FOR UPDATE SKIP LOCKED"); }
-
-    bool nullsSortFirst() const override { return false; }
-    bool testiInOrdineDelProgramma() override
-    {
-        // citext orders lower() by the database's collation: code point order only under C.UTF-8,
-        // lower case of every letter only with its character classes too. Asked once.
-        if (!m_testiInOrdine) {
-            const auto st = prepare(QStringLiteral("SELECT datcollate, datctype FROM pg_database WHERE datname = current_database()"));
-            const auto utf8 = [](const QString &l) { return l.compare(QLatin1String("C.UTF-8"), Qt::CaseInsensitive) == 0
-                                                            || l.compare(QLatin1String("C.utf8"), Qt::CaseInsensitive) == 0; };
-            m_testiInOrdine = st->step() && (utf8(st->value(0).toString()) || st->value(0).toString() == QLatin1String("C")
-                                             || st->value(0).toString() == QLatin1String("POSIX"))
-                              && utf8(st->value(1).toString());
-        }
-        return *m_testiInOrdine;
-    }
-    bool likePiegaSoloAscii() override
-    {
-        // What ilike does in this database, asked of it once: its character type decides.
-        if (!m_likeSoloAscii) {
-            const auto st = prepare(QStringLiteral("SELECT CASE WHEN 'ÀÈÉÌÒÙ' ILIKE 'àèéìòù' THEN 1 ELSE 0 END"));
-            m_likeSoloAscii = !(st->step() && st->value(0).toInt() == 1);
-        }
-        return *m_likeSoloAscii;
-    }
-    bool pairRanges() const override { return true; }
-
-    void setInterruzione(std::function<bool()> interruzione) override { m_session.interruzione = std::move(interruzione); }
-
-    AttesaServer attesaServer() const override { return m_session.attesa; }
-
-    // The new bounds hold from the next statement; the server's one is set at once on a link
-    // that works (and made again at every opening).
-    void setAttesaServer(const AttesaServer &attesa) override
-    {
-        const bool cambiaServer = attesa.transazioneInattiva != m_session.attesa.transazioneInattiva
-                                  || attesa.blocco != m_session.attesa.blocco;
-        m_session.attesa = attesa;
-        if (!cambiaServer || !m_session.conn || m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK) return;
-        const auto st = prepare(QStringLiteral("SELECT set_config('lock_timeout', ?, false), set_config(n, ?, false) "
-                                               "FROM (VALUES ('idle_in_transaction_session_timeout')) s(n) "
-                                               "WHERE current_setting(n, true) IS NOT NULL"));
-        st->bind(1, QString::number(attesa.blocco));
-        st->bind(2, QString::number(attesa.transazioneInattiva));
-        st->step();
-    }
-
-    // The keys as one array: `= any` is served by the column's index, one descent per key.
-    QString inKeysCondition(const QString &column, const QString &parameter) const override
-    {
-        return column + QStringLiteral(" = any(cast(") + parameter + QStringLiteral(" as bigint array))");
-    }
-    QVariant keyList(const QList<qint64> &keys) const override
-    {
-        QByteArray text("{");
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            if (i) text += ',';
-            text += QByteArray::number(keys[i]);
-        }
-        text += '}';
-        return QString::fromLatin1(text);
-    }
-
-    // An empty table's own indexes (not those of its key or other constraints) are dropped and
-    // built again once its rows are in: the server builds an index from all the rows at once
-    // several times faster than it adds the rows one by one to each of them.
-    std::unique_ptr<BulkWriter> bulkWriter(const QString &table, const QStringList &columns) override
-    {
-        if (!m_session.conn) throw DbError(QStringLiteral("Database non aperto"));
-        QStringList quoted;
-        for (const QString &c : columns) quoted << quoteName(c);
-        QStringList indici, definizioni;
-        {
-            const auto st = prepare(QStringLiteral(
-                "SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname = current_schema() AND i.tablename = ? "
-                "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conname = i.indexname AND c.conrelid = "
-                "(quote_ident(current_schema()) || '.' || quote_ident(i.tablename))::regclass) AND NOT EXISTS (SELECT 1 FROM %1)")
-                                        .arg(quoteName(table)));
-            st->bind(1, table.toLower());
-            while (st->step()) {
-                indici << st->value(0).toString();
-                definizioni << st->value(1).toString();
-            }
-        }
-        for (const QString &i : std::as_const(indici)) runScript(QStringLiteral("DROP INDEX ") + quoteName(i));
-        if (!indici.isEmpty()) m_session.wrote = m_session.inTransaction;
-        class ConIndici final : public BulkWriter {
-        public:
-            ConIndici(PostgresEngine *engine, std::unique_ptr<PostgresCopy> copia, QStringList definizioni)
-                : m_engine(engine), m_copia(std::move(copia)), m_definizioni(std::move(definizioni))
-            {
-            }
-            void row(const QVariant *values) override { m_copia->row(values); }
-            qint64 finish() override
-            {
-                const qint64 righe = m_copia->finish();
-                for (const QString &d : std::as_const(m_definizioni)) m_engine->runScript(d);
-                m_engine->m_session.changes = int(righe);
-                return righe;
-            }
-
-        private:
-            PostgresEngine *m_engine;
-            std::unique_ptr<PostgresCopy> m_copia;
-            QStringList m_definizioni;
-        };
-        return std::make_unique<ConIndici>(this, std::make_unique<PostgresCopy>(&m_session, quoteName(table), quoted), definizioni);
-    }
-
-    QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const override
-    {
-        // Compared as text: exact (a change of case counts) and the same for every column type.
-        return QStringLiteral("%1::text IS NOT DISTINCT FROM %2::text").arg(quotedColumn, parameter);
-    }
-
-private:
-    quint64 m_apertura = 0;
-    mutable Session m_session; // mutable: a lost link is found by const look-ups too (lastInsertId)
-    QString m_numerazioneOccupata; // the numbering a transaction found held: the next BEGIN waits for it
-    bool m_daSola = false;      // the next transaction waits to hold the turn alone
-    bool m_attendiTurno = false; // the last one found the turn held alone: the next waits for it
-    std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
-    std::optional<bool> m_likeSoloAscii; // likePiegaSoloAscii(), asked once
-};
-
 } // namespace
 
-std::unique_ptr<Engine> createPostgresEngine(const std::function<QDateTime()> *now) { return std::make_unique<PostgresEngine>(now); }
+// Before anything else is sent: a read still coming takes the rest of its rows first.
+void Session::liberaLink()
+{
+    controllaNonInAttesa();
+    if (flusso) flusso->scarica();
+}
+
+// The session settings, made at every opening of the link: a backslash in a literal is a
+// backslash, and a lock is waited for at most `attesa.blocco` (10 s, as on the file), then
+// the statement fails and the action runs again (`db::inTransaction`) within the bound for
+// conflicts. Warnings of the server
+// ("NOTICE: ... already exists") are not the user's business. The server ends a transaction
+// left waiting for this session's next statement past attesa.transazioneInattiva (no
+// action waits for the user inside one), and notices a client gone within half a minute:
+// its keepalives and TCP user timeout for a host that vanished, the check of the socket
+// while a statement runs for one that closed. Settings the server does not have (an older
+// one, or the TCP ones on a local socket) are left out.
+void Session::configure()
+{
+    PQsetnonblocking(conn, 0);
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+    // One text, one round trip: the server answers each statement in turn and stops at the
+    // first that fails, whose refusal is then the last answer. A setting is asked of
+    // current_setting, not of the pg_settings view, which lists every setting first (7 ms of
+    // the server's time on a new link, against half a millisecond).
+    const QByteArray quando = QByteArray::number(attesa.transazioneInattiva);
+    const QByteArray impostazioni = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
+                      "SET client_min_messages = warning; SET standard_conforming_strings = on; "
+                      "SET lock_timeout = " + QByteArray::number(attesa.blocco) + "; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
+                      "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000; "
+                      "SELECT set_config(n, v, false) FROM (VALUES ('idle_in_transaction_session_timeout', '" + quando + "'), "
+                      "('client_connection_check_interval', '5000')) s(n, v) WHERE current_setting(n, true) IS NOT NULL; "
+                      + QByteArray(origini);
+    // The schema's columns come last, in the same round trip: a read taken row by row asks
+    // for them (and for its table's key) while its rows are coming, when nothing else may be
+    // sent on the link.
+    Result r = esegui(impostazioni.constData());
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw failure(r.get());
+    forgetOrigins();
+    caricaOrigini(r.get());
+}
+
+// Whether the link is found gone before anything is sent on it: a server that restarted or
+// ended this backend closed the socket (after a last message), which is then readable with
+// no statement waiting. Costs a poll of the socket and nothing else.
+bool Session::linkGone()
+{
+    const int fd = PQsocket(conn);
+    if (fd < 0) return true;
+    for (int i = 0; i < 4; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return false;
+        if (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK) return true;
+    }
+    return false;
+}
+
+// Sends a statement (with its `n` parameters when `values` is given) and waits for its whole
+// answer: never more than attesa.risposta without a byte from the server. Past it the
+// statement is cancelled (the cancel request on a connection of its own, not waited for: it
+// may find the same silent path), the link is dropped and the action refused; the next
+// statement outside a transaction opens the link again. A null result is a link found
+// broken on sending. `lettura`: a read outside a transaction, told apart in the message;
+// `commit`: the transaction's COMMIT, never interrupted (its outcome would be unknown).
+Result Session::esegui(const char *sql, int n, const char *const *values, const int *lengths, bool lettura, bool commit)
+{
+    controllaNonInAttesa();
+    liberaLink();
+    const int sent = n < 0 ? PQsendQuery(conn, sql) : PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0);
+    if (!sent) return Result();
+    detail::viaggioAlServer();
+    const bool interrompibile = interruzione && !commit;
+    if (interrompibile) ultimaInterruzione.start();
+    Result last;
+    for (;;) {
+        while (PQisBusy(conn)) {
+            const Attesa a = attendiRisposta(interrompibile);
+            if (a == Attesa::Scaduta) throw nonRisponde(lettura, commit);
+            if (a == Attesa::Interrotta) throw interrotta(lettura, commit);
+            if (!PQconsumeInput(conn)) break;
+        }
+        PGresult *r = PQgetResult(conn);
+        if (!r) break;
+        last.reset(r);
+    }
+    return last;
+}
+
+// Sends a read whose rows are taken from the server as they come, one at a time (libpq's
+// single-row mode), so that a result of millions of rows is never held whole, on the link
+// or here. Returns the first answer: the first row, the end of none, or the refusal; the
+// rest comes with prossimo. A null result is a link found broken on sending.
+Result Session::avviaFlusso(const char *sql, int n, const char *const *values, const int *lengths, bool lettura)
+{
+    controllaNonInAttesa();
+    liberaLink();
+    if (!PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0)) return Result();
+    PQsetSingleRowMode(conn);
+    detail::viaggioAlServer();
+    if (interruzione) ultimaInterruzione.start();
+    Result r(prossimo(lettura));
+    if (PQresultStatus(r.get()) != PGRES_SINGLE_TUPLE) finisci(lettura);
+    return r;
+}
+
+// The next answer of a read sent by avviaFlusso (a row, its end, or its refusal), waited for
+// as esegui waits; null once the read is over.
+PGresult *Session::prossimo(bool lettura)
+{
+    const bool interrompibile = bool(interruzione);
+    while (PQisBusy(conn)) {
+        const Attesa a = attendiRisposta(interrompibile);
+        if (a == Attesa::Scaduta) throw nonRisponde(lettura, false);
+        if (a == Attesa::Interrotta) throw interrotta(lettura, false);
+        if (!PQconsumeInput(conn)) break;
+    }
+    return PQgetResult(conn);
+}
+
+// Reads what is left of an answer that is over (its end, after its last result).
+void Session::finisci(bool lettura)
+{
+    while (PGresult *resto = prossimo(lettura)) PQclear(resto);
+}
+
+// Until the socket has something to read (Dati), or attesa.risposta passed with nothing
+// (Scaduta). The wait goes in slices, the observer of the program's waits told between them
+// (`db::Attesa`: the window keeps painting and says what it waits for); `interrompibile`:
+// the interruption callback is asked between them too (and at most every interval while
+// bytes keep coming); its stop is Interrotta.
+Session::Attesa Session::attendiRisposta(bool interrompibile) const
+{
+    const int fd = PQsocket(conn);
+    if (fd < 0) return Attesa::Dati; // libpq finds the link broken when it reads
+    QDeadlineTimer scadenza(attesa.risposta);
+    db::Attesa visibile(motivo);
+    for (;;) {
+        if (interrompibile && ultimaInterruzione.hasExpired(IntervalloInterruzioneMs)) {
+            ultimaInterruzione.restart();
+            if (interruzione()) return Attesa::Interrotta;
+        }
+        const qint64 resto = scadenza.remainingTime();
+        const int fetta = int(std::min(resto, IntervalloInterruzioneMs));
+        pollfd p{fd, POLLIN, 0};
+        const int rc = poll(&p, 1, fetta);
+        if (rc > 0) return Attesa::Dati;
+        if (rc == 0) {
+            if (scadenza.hasExpired()) return Attesa::Scaduta;
+            visibile.passo();
+            continue;
+        }
+        if (errno != EINTR) return Attesa::Dati;
+    }
+}
+
+// The refusal of a statement stopped on request while it ran. The link stays: the cancel
+// request goes on a connection of its own, then the statement's answer (the server's
+// "cancelled", or its result when it ended first) is read and dropped, and the cancel
+// request itself is waited for, so the next statement finds the link ready and no late
+// cancel stops it. A server silent past the bound meanwhile is handled as
+// any statement left unanswered.
+DbError Session::interrotta(bool lettura, bool commit)
+{
+    const auto inViaggio = std::make_shared<std::atomic<bool>>(false);
+    inviaAnnullamento(conn, inViaggio);
+    const int fd = PQsocket(conn);
+    QDeadlineTimer scadenza(attesa.risposta);
+    for (;;) {
+        while (PQisBusy(conn)) {
+            pollfd p{fd, POLLIN, 0};
+            const int rc = fd < 0 ? 1 : poll(&p, 1, int(std::min<qint64>(scadenza.remainingTime(), 1000)));
+            if (rc == 0) {
+                if (scadenza.hasExpired()) throw nonRisponde(lettura, commit);
+                // A cancel that reached the server before the statement did finds nothing to
+                // stop and is lost: asked again every second until the statement ends.
+                inviaAnnullamento(conn, inViaggio);
+                continue;
+            }
+            if (rc < 0 && errno == EINTR) continue;
+            if (!PQconsumeInput(conn)) break;
+        }
+        PGresult *r = PQgetResult(conn);
+        if (!r) break;
+        PQclear(r);
+    }
+    // A cancel still on its way names this backend: reaching the server after the statement
+    // ended, it would stop the next one this link sends. It is waited for; one still out past
+    // the bound (its own path silent) goes with the link, dropped: a new link's backend is
+    // another.
+    const QDeadlineTimer fineAnnullamento(AttesaAnnullamentoMs);
+    while (inViaggio->load() && !fineAnnullamento.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (inViaggio->load() && PQsocket(conn) >= 0) {
+        shutdown(PQsocket(conn), SHUT_RDWR);
+        PQsetnonblocking(conn, 1);
+        broken = true;
+    }
+    if (PQstatus(conn) != CONNECTION_OK) {
+        broken = true;
+        return lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), commit, lettura);
+    }
+    // It may have written before it stopped (inside a transaction, which the cancel aborted).
+    if (inTransaction) wrote = true;
+    DbError e(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, QStringLiteral("istruzione annullata su richiesta"));
+    logFailure(e.message());
+    return e;
+}
+
+// The refusal of a statement the server left unanswered past the bound; the link is dropped.
+DbError Session::nonRisponde(bool lettura, bool commit)
+{
+    inviaAnnullamento(conn);
+    // The link is ended from this side at once (the server sees it end as soon as the path
+    // carries anything again), and closing it later must not wait on the silent path.
+    if (PQsocket(conn) >= 0) shutdown(PQsocket(conn), SHUT_RDWR);
+    PQsetnonblocking(conn, 1);
+    broken = true;
+    const int secondi = (attesa.risposta + 999) / 1000;
+    const bool uncertain = commit && wrote;
+    DbError e(uncertain ? messaggioEsitoIncerto()
+                        : (lettura && !inTransaction) ? messaggioServerNonRispondeLettura(secondi) : messaggioServerNonRisponde(secondi),
+              DbError::Kind::ConnectionLost, QStringLiteral("nessuna risposta dal server per %1 ms").arg(attesa.risposta));
+    // Running it again would wait as long once more: refused now.
+    e.setNothingWritten(false);
+    e.setEsitoIncerto(uncertain);
+    logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
+    return e;
+}
+
+// Before every statement: a link found broken, or found gone before anything is sent, is
+// opened again (waiting at most the connect timeout), with the session's settings; within a
+// transaction it is refused instead. `lettura` as for esegui.
+void Session::ready(bool lettura)
+{
+    if (!conn) throw DbError(QStringLiteral("Database non aperto"));
+    liberaLink();
+    if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
+    broken = true;
+    if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
+    PQreset(conn);
+    detail::viaggioAlServer();
+    if (PQstatus(conn) != CONNECTION_OK && serverPieno(conn)) {
+        // Reached, but full: nothing was sent, and waiting is what helps.
+        DbError e(messaggioServerPieno(), DbError::Kind::Busy, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
+        throw e;
+    }
+    if (PQstatus(conn) != CONNECTION_OK) {
+        // The server is still out of reach: the action is refused now, not after a second wait.
+        DbError e = lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false, lettura);
+        e.setNothingWritten(false);
+        throw e;
+    }
+    // A new session: what the old one knew or held is gone with it.
+    broken = false;
+    sequenceUsed = false;
+    turnoPreso = false;
+    forgetOrigins();
+    configure();
+}
+
+// A statement's failure: a lost link or the server's refusal. Every answer of the server
+// carries a SQLSTATE: a failure without one is libpq's own, found on the socket (a write to
+// a server gone leaves the link's status good until the next read), so it counts as a lost
+// link, as do the SQLSTATEs of class 08 and of a server shut down or ending this backend (by
+// a command, or for a transaction or a session left idle past its bound).
+DbError Session::failure(const PGresult *r, bool commit, bool lettura)
+{
+    const QByteArray state(r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
+    const bool linkLost = state.isEmpty() || PQstatus(conn) == CONNECTION_BAD || state.startsWith("08")
+        || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03" || state == "57P05";
+    if (!linkLost) return engineFailure(state.constData(), serverWords(r, conn));
+    broken = true;
+    return lost(serverWords(r, conn), commit, lettura);
+}
+
+// The refusal of an action whose link broke: the server rolled back its transaction, unless
+// the link broke on a COMMIT after writes (then it may have stored it). The libpq and server
+// words go to the log and the detail, never to the user.
+DbError Session::lost(const QString &words, bool commit, bool lettura) const
+{
+    const bool uncertain = commit && wrote;
+    DbError e(uncertain ? messaggioEsitoIncerto()
+                        : (lettura && !inTransaction) ? messaggioServerIrraggiungibileLettura() : messaggioServerIrraggiungibile(),
+              DbError::Kind::ConnectionLost, words);
+    e.setNothingWritten(!inTransaction || !wrote);
+    e.setEsitoIncerto(uncertain);
+    logFailure(e.message() + QStringLiteral(" (") + words + u')');
+    return e;
+}
+
+bool PostgresEngine::open(const QString &address, QString *error)
+{
+    close();
+    PGconn *c = connectTo(address.toUtf8());
+    detail::viaggioAlServer();
+    if (PQstatus(c) != CONNECTION_OK) {
+        // libpq's words (English) go to the log; the user reads what to check.
+        const QString message = serverPieno(c) ? messaggioServerPieno() : QStringLiteral(
+            "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e "
+            "l'utente, la rete e che il server sia acceso. La password è quella del file ~/.pgpass (una riga "
+            "server:porta:database:utente:password), che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.");
+        logFailure(message + QStringLiteral(" (") + senzaPassword(QString::fromUtf8(PQerrorMessage(c)).trimmed(), address) + u')');
+        if (error) *error = message;
+        PQfinish(c);
+        return false;
+    }
+    m_session.conn = c;
+    m_session.broken = false;
+    m_apertura = nuovaApertura();
+    try {
+        m_session.configure();
+        provideSchemaTypes();
+    } catch (const DbError &e) {
+        if (error) *error = e.message();
+        close();
+        return false;
+    }
+    return true;
+}
+
+void PostgresEngine::close()
+{
+    if (!m_session.conn) return;
+    if (m_session.flusso) m_session.flusso->abbandona();
+    PQfinish(m_session.conn);
+    m_session.conn = nullptr;
+    m_session.sequenceUsed = false;
+    m_session.inTransaction = m_session.wrote = m_session.broken = false;
+    m_session.turnoPreso = false;
+    m_session.forgetOrigins();
+}
+
+void PostgresEngine::setInterruzione(std::function<bool()> interruzione) { m_session.interruzione = std::move(interruzione); }
+
+AttesaServer PostgresEngine::attesaServer() const { return m_session.attesa; }
+
+// The new bounds hold from the next statement; the server's one is set at once on a link
+// that works (and made again at every opening).
+void PostgresEngine::setAttesaServer(const AttesaServer &attesa)
+{
+    const bool cambiaServer = attesa.transazioneInattiva != m_session.attesa.transazioneInattiva
+                              || attesa.blocco != m_session.attesa.blocco;
+    m_session.attesa = attesa;
+    if (!cambiaServer || !m_session.conn || m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK) return;
+    const auto st = prepare(QStringLiteral("SELECT set_config('lock_timeout', ?, false), set_config(n, ?, false) "
+                                           "FROM (VALUES ('idle_in_transaction_session_timeout')) s(n) "
+                                           "WHERE current_setting(n, true) IS NOT NULL"));
+    st->bind(1, QString::number(attesa.blocco));
+    st->bind(2, QString::number(attesa.transazioneInattiva));
+    st->step();
+}
+
+const ColumnOrigin *Session::origin(Oid table, int column)
+{
+    if (table == InvalidOid || column <= 0) return nullptr;
+    const quint64 key = (quint64(table) << 16) | quint64(column);
+    const bool known = originsLoaded.value(table);
+    if (!known) {
+        if (!allOriginsLoaded) loadAll();
+        if (!originsLoaded.value(table)) load(table);
+    }
+    auto it = origins.constFind(key);
+    // A column added since the table was looked up: look it up again.
+    if (it == origins.constEnd() && known) {
+        load(table);
+        it = origins.constFind(key);
+    }
+    return it == origins.constEnd() ? nullptr : &*it;
+}
+
+void Session::forgetOrigins()
+{
+    origins.clear();
+    originsLoaded.clear();
+    tabelle.clear();
+    allOriginsLoaded = false;
+}
+
+// Every table of the schema at once, at the first read that asks: a start-up reads a dozen
+// tables, which would otherwise cost a round trip each. A table outside the schema (the
+// catalogue's own) is looked up by itself.
+// Also each table's description (its columns in order, their types, the first column of its
+// key) for the tables the schema's path shows, so that describing one costs no round trip.
+const char *const Session::origini =
+    "SELECT c.oid, c.relname, a.attnum, a.attname, t.typname, format_type(a.atttypid, a.atttypmod), "
+    "a.attnum = k.indkey[0], c.relkind IN ('r', 'v', 'p') AND pg_table_is_visible(c.oid) FROM pg_attribute a "
+    "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+    "JOIN pg_namespace s ON s.oid = c.relnamespace LEFT JOIN pg_index k ON k.indrelid = c.oid AND k.indisprimary "
+    "WHERE s.nspname = ANY (current_schemas(false)) AND c.relkind IN ('r', 'v', 'p', 'm', 'f') "
+    "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.oid, a.attnum";
+
+void Session::loadAll()
+{
+    Result r = esegui(origini, 0, nullptr, nullptr, true);
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+        const DbError e = failure(r.get(), false, true);
+        if (broken) throw e;
+        return;
+    }
+    caricaOrigini(r.get());
+}
+
+void Session::caricaOrigini(const PGresult *r)
+{
+    for (int i = 0, n = PQntuples(r); i < n; ++i) {
+        const Oid table = Oid(strtoul(PQgetvalue(r, i, 0), nullptr, 10));
+        const quint64 key = (quint64(table) << 16) | quint64(atoi(PQgetvalue(r, i, 2)));
+        const QString nome = QString::fromUtf8(PQgetvalue(r, i, 1));
+        const QString colonna = QString::fromUtf8(PQgetvalue(r, i, 3));
+        origins.insert(key, {nome, colonna, QString::fromUtf8(PQgetvalue(r, i, 4))});
+        originsLoaded.insert(table, true);
+        if (PQgetvalue(r, i, 7)[0] != 't') continue;
+        TableDescription &d = tabelle[nome.toLower()];
+        d.exists = true;
+        d.columns << colonna;
+        d.types << QString::fromUtf8(PQgetvalue(r, i, 5));
+        if (PQgetvalue(r, i, 6)[0] == 't' && d.primaryKey.isEmpty()) d.primaryKey = colonna;
+    }
+    allOriginsLoaded = true;
+}
+
+// One look-up per table: every column at once.
+void Session::load(Oid table)
+{
+    const QByteArray id = QByteArray::number(table);
+    const char *values[] = {id.constData()};
+    Result r = esegui("SELECT c.relname, a.attnum, a.attname, t.typname FROM pg_attribute a "
+                      "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+                      "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped",
+                      1, values, nullptr, true);
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+        // A link lost here is the statement's: the rows it read cannot be typed.
+        const DbError e = failure(r.get(), false, true);
+        if (broken) throw e;
+        return;
+    }
+    for (int i = 0, n = PQntuples(r.get()); i < n; ++i) {
+        const quint64 key = (quint64(table) << 16) | quint64(atoi(PQgetvalue(r.get(), i, 1)));
+        origins.insert(key, {QString::fromUtf8(PQgetvalue(r.get(), i, 0)), QString::fromUtf8(PQgetvalue(r.get(), i, 2)),
+                             QString::fromUtf8(PQgetvalue(r.get(), i, 3))});
+    }
+    originsLoaded.insert(table, true);
+}
+
+TableDescription PostgresEngine::describeTable(const QString &table)
+{
+    // Known since the session began (Session::caricaOrigini), unless the tables changed.
+    if (m_session.allOriginsLoaded) {
+        const auto it = m_session.tabelle.constFind(table.toLower());
+        if (it != m_session.tabelle.constEnd()) return *it;
+    }
+    TableDescription info;
+    const auto st = prepare(QStringLiteral(
+        "SELECT a.attname, EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND i.indisprimary "
+        "AND i.indkey[0] = a.attnum), format_type(a.atttypid, a.atttypmod) "
+        "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+        "WHERE c.relname = lower(?) AND c.relkind IN ('r', 'v', 'p') AND pg_table_is_visible(c.oid) "
+        "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+    st->bind(1, table);
+    while (st->step()) {
+        info.exists = true;
+        const QString name = st->value(0).toString();
+        info.columns << name;
+        info.types << st->value(2).toString();
+        if (st->value(1).toInt() == 1 && info.primaryKey.isEmpty()) info.primaryKey = name;
+    }
+    return info;
+}
+
+bool PostgresEngine::hasAnyTable()
+{
+    const auto st = prepare(QStringLiteral(
+        "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND tablename <> 'pella_versione'"));
+    return st->step() && st->value(0).toInt() > 0;
+}
+
+QStringList PostgresEngine::tableNames()
+{
+    QStringList names;
+    const auto st = prepare(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                                           "AND tablename <> 'pella_versione' ORDER BY tablename"));
+    while (st->step()) names << st->value(0).toString();
+    return names;
+}
+
+// The schema version lives in a one-row table; none yet is version 0.
+int PostgresEngine::userVersion()
+{
+    const auto st = prepare(QStringLiteral("SELECT to_regclass('pella_versione') IS NOT NULL"));
+    if (!st->step() || st->value(0).toInt() == 0) return 0;
+    const auto v = prepare(QStringLiteral("SELECT versione FROM pella_versione"));
+    return v->step() ? v->value(0).toInt() : 0;
+}
+
+void PostgresEngine::setUserVersion(int version)
+{
+    executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS pella_versione (versione integer NOT NULL); "
+                                 "DELETE FROM pella_versione; INSERT INTO pella_versione VALUES (%1)")
+                      .arg(version));
+}
+
+// Statements whose success writes nothing (a read, a setting, a savepoint's bookkeeping), by the
+// server's command tag.
+bool writesNothing(const char *commandTag)
+{
+    static const char *const reads[] = {"SELECT", "SHOW", "SET", "SAVEPOINT", "RELEASE", "ROLLBACK", "BEGIN"};
+    for (const char *r : reads)
+        if (qstrncmp(commandTag, r, qstrlen(r)) == 0) return true;
+    return false;
+}
+
+PostgresStatement::PostgresStatement(Session *session, const QString &sql) : m_session(session), m_scritta(sql)
+{
+    m_sql = numberParameters(sql, &m_names).toUtf8();
+    m_asksClock = m_sql.contains("acc_now(") || m_sql.contains("acc_date(");
+    static const QRegularExpression lettura(QStringLiteral("^\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
+    m_lettura = lettura.match(sql).hasMatch();
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop)\\b"), QRegularExpression::CaseInsensitiveOption);
+    m_ddl = !m_lettura && ddl.match(sql).hasMatch();
+    m_values.resize(m_names.size());
+    m_null.assign(m_names.size(), true);
+}
+
+void PostgresStatement::bind(int index1, const QVariant &v)
+{
+    if (index1 < 1 || index1 > m_names.size()) throw DbError(QStringLiteral("Parametro %1 inesistente").arg(index1));
+    const int i = index1 - 1;
+    m_null[i] = v.isNull();
+    if (v.isNull()) return;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        m_values[i] = v.toBool() ? "1" : "0";
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // The shortest text that reads back as the same number, as the server writes it.
+        m_values[i] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QString c = toCanonicalValue(v).toString();
+        m_null[i] = c.isEmpty();
+        m_values[i] = c.toUtf8();
+        break;
+    }
+    case QMetaType::QByteArray:
+        // Bytes travel in bytea's hex form: raw, a zero byte would end the value and
+        // a backslash would be read as an escape.
+        m_values[i] = "\\x" + v.toByteArray().toHex();
+        break;
+    default:
+        m_values[i] = v.toString().toUtf8();
+    }
+}
+
+bool PostgresStatement::step()
+{
+    if (!forma()) run();
+    if (m_lettura) return prossimaRiga();
+    if (m_row + 1 >= PQntuples(m_result.get())) {
+        m_row = PQntuples(m_result.get());
+        return false;
+    }
+    ++m_row;
+    return true;
+}
+
+void PostgresStatement::reset()
+{
+    scarta();
+    m_result.reset();
+    m_row = -1;
+    m_null.assign(m_names.size(), true);
+}
+
+QVariant PostgresStatement::value(int col) const
+{
+    const char *t = nullptr;
+    int len = 0;
+    if (!cella(col, t, len)) return QVariant();
+    switch (PQftype(forma(), col)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return QVariant(qint64(strtoll(t, nullptr, 10)));
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return QVariant(QByteArray::fromRawData(t, len).toDouble());
+    case kBool:
+        return QVariant(qint64(t[0] == 't' ? 1 : 0));
+    case kBytea: {
+        size_t size = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(t), &size);
+        const QByteArray b(reinterpret_cast<const char *>(raw), qsizetype(size));
+        PQfreemem(raw);
+        return QVariant(b);
+    }
+    case kTimestamp:
+    case kTimestampTz:
+        // The canonical text the program stores: no fractions of a second.
+        return QVariant(QString::fromUtf8(t, std::min(len, 19)));
+    default:
+        return QVariant(QString::fromUtf8(t, len));
+    }
+}
+
+EngineStatement::Number PostgresStatement::number(int col) const
+{
+    const char *t = nullptr;
+    int len = 0;
+    if (!cella(col, t, len)) return {};
+    switch (PQftype(forma(), col)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return {Number::Integer, qint64(strtoll(t, nullptr, 10)), 0};
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return {Number::Real, 0, QByteArray::fromRawData(t, len).toDouble()};
+    case kBool:
+        return {Number::Integer, t[0] == 't' ? 1 : 0, 0};
+    default:
+        return {Number::Other, 0, 0};
+    }
+}
+
+bool PostgresStatement::testoUtf8(int col, const char *&t, int &len) const
+{
+    if (!cella(col, t, len)) return false;
+    switch (PQftype(forma(), col)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+    case kBool:
+    case kBytea:
+        return false;
+    case kTimestamp:
+    case kTimestampTz:
+        len = std::min(len, 19); // as value() gives it
+        return true;
+    default:
+        return true;
+    }
+}
+
+void PostgresStatement::readRow(QVariant *row)
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i) row[i] = value(i);
+}
+
+QString PostgresStatement::declaredType(int col) const
+{
+    if (const ColumnOrigin *o = originOf(col)) return o->type;
+    switch (PQftype(result(), col)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+        return QStringLiteral("INTEGER");
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return QStringLiteral("DOUBLE");
+    case kBool:
+        return QStringLiteral("BOOLEAN");
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+        return QStringLiteral("DATETIME");
+    case kBytea:
+        return QStringLiteral("BLOB");
+    default:
+        return QString(); // an expression: typed by its values
+    }
+}
+
+QString PostgresStatement::originTable(int col) const
+{
+    const ColumnOrigin *o = originOf(col);
+    return o ? o->table : QString();
+}
+
+QString PostgresStatement::originColumn(int col) const
+{
+    const ColumnOrigin *o = originOf(col);
+    return o ? o->column : QString();
+}
+
+const PGresult *PostgresStatement::result() const
+{
+    if (!forma()) const_cast<PostgresStatement *>(this)->run();
+    return forma();
+}
+
+const ColumnOrigin *PostgresStatement::originOf(int col) const
+{
+    const PGresult *r = result();
+    return m_session->origin(PQftable(r, col), PQftablecol(r, col));
+}
+
+// A read outside a transaction whose link is found broken when it is sent (the server
+// restarted, the backend ended, and the socket's news not there yet) is run once more on a
+// link opened again: reading twice changes nothing. A write is not: it may have been done.
+void PostgresStatement::run()
+{
+    try {
+        runOnce();
+    } catch (const DbError &e) {
+        if (e.kind() != DbError::Kind::ConnectionLost || !m_lettura || m_session->inTransaction || !m_session->broken
+            || !m_ritentabile || !detail::reteAttiva(Rete::RiletturaSuNuovoCollegamento))
+            throw;
+        runOnce();
+    }
+}
+
+void PostgresStatement::runOnce()
+{
+    m_ritentabile = false;
+    const bool lettura = m_lettura && !m_session->inTransaction;
+    m_session->ready(lettura);
+    if (m_asksClock) handOverClock();
+    if (const auto *osserva = detail::osservatoreIstruzioni()) {
+        QVariantList valori;
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            valori << (m_null[i] ? QVariant() : QVariant(QString::fromUtf8(m_values[i])));
+        (*osserva)(m_scritta, valori);
+    }
+    if (detail::scrittureFuoriTransazioneOsservate() && !m_session->inTransaction && detail::scriveRighe(m_scritta)) {
+        QVariantList valori;
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            valori << (m_null[i] ? QVariant() : QVariant(QString::fromUtf8(m_values[i])));
+        detail::scritturaFuoriTransazione(m_scritta, valori);
+    }
+    std::vector<const char *> values(m_names.size());
+    std::vector<int> lengths(m_names.size());
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        values[i] = m_null[i] ? nullptr : m_values[i].constData();
+        lengths[i] = int(m_values[i].size());
+    }
+    if (m_lettura) {
+        avvia(values.data(), lengths.data(), lettura);
+        return;
+    }
+    if (m_ddl) m_session->forgetOrigins();
+    // Past the bound esegui throws: no answer, so no second try.
+    Result r = m_session->esegui(m_sql.constData(), int(m_names.size()), values.data(), lengths.data(), lettura);
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const DbError failure = m_session->failure(r.get(), false, lettura);
+        logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
+        m_ritentabile = true;
+        throw failure;
+    }
+    if (m_session->inTransaction && !writesNothing(PQcmdStatus(r.get()))) m_session->wrote = true;
+    m_session->changes = atoi(PQcmdTuples(r.get()));
+    detail::righeTenute(PQntuples(r.get()));
+    m_result = std::move(r);
+    m_row = -1;
+}
+
+// Date() and Now() answer the program's clock: handed to the server before the statement.
+void PostgresStatement::handOverClock()
+{
+    const QDateTime now = (m_session->now && *m_session->now) ? (*m_session->now)() : QDateTime::currentDateTime();
+    const QByteArray text = canonicalDateTime(now).toUtf8();
+    const char *values[] = {text.constData()};
+    Result r = m_session->esegui("SELECT set_config('pella.adesso', $1, false)", 1, values, nullptr,
+                                 m_lettura && !m_session->inTransaction);
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+        m_ritentabile = true;
+        throw m_session->failure(r.get(), false, m_lettura && !m_session->inTransaction);
+    }
+}
+
+// The current row's value in column `col` as the server wrote it (nul-terminated); false for
+// a null or no row.
+bool PostgresStatement::cella(int col, const char *&t, int &len) const
+{
+    if (m_inCoda) {
+        if (col < 0 || col >= m_colonne) return false;
+        const auto &c = m_celle[size_t(m_rigaCoda * m_colonne + col)];
+        if (c.second < 0) return false;
+        t = m_arena.data() + c.first;
+        len = c.second;
+        return true;
+    }
+    const PGresult *r = m_lettura ? m_corrente.get() : m_result.get();
+    const int riga = m_lettura ? m_rigaCorrente : m_row;
+    if (!r || riga < 0 || PQgetisnull(r, riga, col)) return false;
+    t = PQgetvalue(r, riga, col);
+    len = PQgetlength(r, riga, col);
+    return true;
+}
+
+// A read's next row: the first one, come with the answer; one kept when the link was needed
+// by another statement; or the next from the link.
+bool PostgresStatement::prossimaRiga()
+{
+    if (m_corrente && m_rigaCorrente + 1 < PQntuples(m_corrente.get())) {
+        ++m_rigaCorrente;
+        return true;
+    }
+    m_corrente.reset();
+    m_rigaCorrente = 0;
+    m_inCoda = false;
+    if (m_prima) {
+        m_corrente = std::move(m_prima);
+        return true;
+    }
+    if (m_prossimaCoda < m_righeCoda) {
+        m_rigaCoda = m_prossimaCoda++;
+        m_inCoda = true;
+        return true;
+    }
+    if (m_righeCoda) liberaCoda();
+    if (m_errore) throw *m_errore;
+    if (!m_aperto) return false;
+    Result r;
+    try {
+        r.reset(m_session->prossimo(m_letturaFuori));
+    } catch (...) {
+        chiudi();
+        throw;
+    }
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status == PGRES_SINGLE_TUPLE) {
+        detail::righeTenute(1);
+        m_corrente = std::move(r);
+        return true;
+    }
+    chiudi();
+    fine(r.get());
+    return false;
+}
+
+// The end of a read's rows on the link: its count, or its refusal (thrown).
+void PostgresStatement::fine(const PGresult *r)
+{
+    if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
+        m_session->changes = atoi(PQcmdTuples(const_cast<PGresult *>(r)));
+        m_session->finisci(m_letturaFuori);
+        return;
+    }
+    const DbError failure = m_session->failure(r, false, m_letturaFuori);
+    if (r) m_session->finisci(m_letturaFuori);
+    logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
+    m_errore = failure;
+    throw failure;
+}
+
+// The read no longer holds the link.
+void PostgresStatement::chiudi()
+{
+    m_aperto = false;
+    if (m_session->flusso == this) m_session->flusso = nullptr;
+}
+
+void PostgresStatement::liberaCoda()
+{
+    m_arena = {};
+    m_celle = {};
+    m_righeCoda = m_prossimaCoda = 0;
+    m_rigaCoda = -1;
+}
+
+// Another statement needs the link while this read's rows are still coming: the rest of them
+// is taken into memory of its own (the values' text and where each begins), for the steps
+// still to come. Its refusal, or the link lost meanwhile, is told at its next step, and to
+// the other statement too within a transaction, which it ended.
+void PostgresStatement::scarica()
+{
+    chiudi();
+    try {
+        for (;;) {
+            Result r(m_session->prossimo(m_letturaFuori));
+            if (PQresultStatus(r.get()) != PGRES_SINGLE_TUPLE) {
+                fine(r.get());
+                break;
+            }
+            for (int c = 0; c < m_colonne; ++c) {
+                if (PQgetisnull(r.get(), 0, c)) {
+                    m_celle.emplace_back(0, -1);
+                    continue;
+                }
+                const int len = PQgetlength(r.get(), 0, c);
+                m_celle.emplace_back(qint64(m_arena.size()), len);
+                const char *t = PQgetvalue(r.get(), 0, c);
+                m_arena.insert(m_arena.end(), t, t + len + 1); // with its nul, as libpq keeps it
+            }
+            ++m_righeCoda;
+        }
+    } catch (const DbError &e) {
+        if (!m_errore) m_errore = e;
+        if (m_session->inTransaction) throw;
+    }
+    detail::righeTenute(m_righeCoda - m_prossimaCoda);
+}
+
+void PostgresStatement::abbandona()
+{
+    chiudi();
+    m_errore = DbError(QStringLiteral("Database non aperto"));
+}
+
+// A read left before its last row (reset, or the statement dropped): the rest is read and
+// dropped, so that the link is ready for the next statement. A failure meanwhile is the
+// link's, found by the next statement.
+void PostgresStatement::scarta() noexcept
+{
+    if (m_aperto) {
+        chiudi();
+        try {
+            while (PGresult *resto = m_session->prossimo(m_letturaFuori)) PQclear(resto);
+        } catch (...) {
+        }
+    }
+    m_prima.reset();
+    m_corrente.reset();
+    m_forma.reset();
+    m_inCoda = false;
+    m_errore.reset();
+    liberaCoda();
+}
+
+// A read: its rows are taken from the link as the caller steps to them, never held whole.
+// The first answer comes now (the columns, the first row, or the refusal, which may be run
+// again as any read's).
+void PostgresStatement::avvia(const char *const *values, const int *lengths, bool lettura)
+{
+    scarta();
+    m_letturaFuori = lettura;
+    Result r = m_session->avviaFlusso(m_sql.constData(), int(m_names.size()), values, lengths, lettura);
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+        const DbError failure = m_session->failure(r.get(), false, lettura);
+        logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
+        m_ritentabile = true;
+        throw failure;
+    }
+    m_forma.reset(PQcopyResult(r.get(), PG_COPYRES_ATTRS));
+    m_colonne = PQnfields(r.get());
+    if (status == PGRES_TUPLES_OK) { // the answer is over: no row (or all of them, were rows not taken singly)
+        m_session->changes = PQntuples(r.get());
+        detail::righeTenute(PQntuples(r.get()));
+        if (PQntuples(r.get()) > 0) m_prima = std::move(r);
+        return;
+    }
+    detail::righeTenute(1);
+    m_prima = std::move(r);
+    m_aperto = true;
+    m_session->flusso = this;
+}
+
+// An empty table's own indexes (not those of its key or other constraints) are dropped and
+// built again once its rows are in: the server builds an index from all the rows at once
+// several times faster than it adds the rows one by one to each of them.
+std::unique_ptr<Engine::BulkWriter> PostgresEngine::bulkWriter(const QString &table, const QStringList &columns)
+{
+    if (!m_session.conn) throw DbError(QStringLiteral("Database non aperto"));
+    QStringList quoted;
+    for (const QString &c : columns) quoted << quoteName(c);
+    QStringList indici, definizioni;
+    {
+        const auto st = prepare(QStringLiteral(
+            "SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname = current_schema() AND i.tablename = ? "
+            "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conname = i.indexname AND c.conrelid = "
+            "(quote_ident(current_schema()) || '.' || quote_ident(i.tablename))::regclass) AND NOT EXISTS (SELECT 1 FROM %1)")
+                                    .arg(quoteName(table)));
+        st->bind(1, table.toLower());
+        while (st->step()) {
+            indici << st->value(0).toString();
+            definizioni << st->value(1).toString();
+        }
+    }
+    for (const QString &i : std::as_const(indici)) runScript(QStringLiteral("DROP INDEX ") + quoteName(i));
+    if (!indici.isEmpty()) m_session.wrote = m_session.inTransaction;
+    class ConIndici final : public BulkWriter {
+    public:
+        ConIndici(PostgresEngine *engine, std::unique_ptr<PostgresCopy> copia, QStringList definizioni)
+            : m_engine(engine), m_copia(std::move(copia)), m_definizioni(std::move(definizioni))
+        {
+        }
+        void row(const QVariant *values) override { m_copia->row(values); }
+        qint64 finish() override
+        {
+            const qint64 righe = m_copia->finish();
+            for (const QString &d : std::as_const(m_definizioni)) m_engine->runScript(d);
+            m_engine->m_session.changes = int(righe);
+            return righe;
+        }
+
+    private:
+        PostgresEngine *m_engine;
+        std::unique_ptr<PostgresCopy> m_copia;
+        QStringList m_definizioni;
+    };
+    return std::make_unique<ConIndici>(this, std::make_unique<PostgresCopy>(&m_session, quoteName(table), quoted), definizioni);
+}
+
+// Rewrites ":name", "@name" and "?" parameters as "$n", leaving strings, quoted names,
+// comments and "::" casts alone. One name is one "$n" however often it appears. Names in
+// brackets or double quotes are quoted in lower case, as the tables were made.
+QString numberParameters(const QString &sql, QStringList *names)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    const qsizetype n = sql.size();
+    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            // A quoted name is folded to lower case, as the server folds unquoted ones.
+            const QStringView quoted = QStringView(sql).mid(i, j - i + 1);
+            out += c == u'"' ? quoted.toString().toLower() : quoted.toString();
+            i = j;
+        } else if (c == u'[' && i + 1 < n && !sql[i + 1].isDigit()) {
+            // Access's [name] (not an array subscript), quoted as the server does it.
+            const qsizetype j = sql.indexOf(u']', i);
+            if (j < 0) {
+                out += c;
+                continue;
+            }
+            out += u'"' + sql.mid(i + 1, j - i - 1).toLower().replace(u'"', QLatin1String("\"\"")) + u'"';
+            i = j;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            const qsizetype j = sql.indexOf(u'\n', i);
+            const qsizetype end = j < 0 ? n : j;
+            out += QStringView(sql).mid(i, end - i);
+            i = end - 1;
+        } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
+            out += QLatin1String("::");
+            ++i;
+        } else if ((c == u':' || c == u'@') && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql[j])) ++j;
+            const QString name = sql.mid(i, j - i);
+            qsizetype k = 0;
+            for (; k < names->size(); ++k)
+                if ((*names)[k].compare(name, Qt::CaseInsensitive) == 0) break;
+            if (k == names->size()) names->append(name);
+            out += u'$' + QString::number(k + 1);
+            i = j - 1;
+        } else if (c == u'?') {
+            names->append(QString());
+            out += u'$' + QString::number(names->size());
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The schema is written once, in SQLite's dialect; the same definitions make the tables on
+// the server by rule: quoted names in lower case (as the server folds unquoted ones, which the
+// program's SQL uses), keys from an identity, text that ignores case as citext, whole numbers
+// as bigint, REAL as double precision, BLOB as bytea; yes/no (BOOLEAN) and dates (DATETIME)
+// stay as the domains yesno (0/1) and datetime (canonical text) the engine creates.
+QString schemaForServer(const QString &sql)
+{
+    struct Rule {
+        QRegularExpression re;
+        QString with;
+    };
+    static const std::vector<Rule> rules = [] {
+        const auto ci = QRegularExpression::CaseInsensitiveOption;
+        return std::vector<Rule>{
+            {QRegularExpression(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY(\\s+AUTOINCREMENT)?\\b"), ci),
+             QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")},
+            {QRegularExpression(QStringLiteral("\\bTEXT\\s+COLLATE\\s+U?NOCASE\\b"), ci), QStringLiteral("citext")},
+            {QRegularExpression(QStringLiteral("\\s+COLLATE\\s+U?NOCASE\\b"), ci), QString()},
+            {QRegularExpression(QStringLiteral("\\bINTEGER\\b"), ci), QStringLiteral("bigint")},
+            {QRegularExpression(QStringLiteral("\\bREAL\\b"), ci), QStringLiteral("double precision")},
+            {QRegularExpression(QStringLiteral("\\bBLOB\\b"), ci), QStringLiteral("bytea")},
+            {QRegularExpression(QStringLiteral("\\bBOOLEAN\\b"), ci), QStringLiteral("yesno")},
+            // An index column in the order SQLite keeps (nulls first), said to the server in a
+            // comment SQLite skips.
+            {QRegularExpression(QStringLiteral("/\\*\\s*NULLS\\s+FIRST\\s*\\*/"), ci), QStringLiteral("NULLS FIRST")},
+        };
+    }();
+    // Rules apply outside strings and comments; quoted names go to lower case.
+    QString out;
+    QString code;
+    auto flush = [&] {
+        for (const Rule &r : rules) code.replace(r.re, r.with);
+        out += code;
+        code.clear();
+    };
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c))) j += (sql[j] == c) ? 2 : 1;
+            const QString quoted = sql.mid(i, j - i + 1);
+            flush();
+            out += c == u'"' ? quoted.toLower() : quoted;
+            i = j;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            qsizetype j = sql.indexOf(u'\n', i);
+            if (j < 0) j = n;
+            flush();
+            out += QStringView(sql).mid(i, j - i);
+            i = j - 1;
+        } else {
+            code += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+// What the schema's definitions and the translated SQL rely on, made in a new database and
+// made again when the program's functions changed: the citext extension, the domains
+// yesno and datetime, the Access functions (schema/server/funzioni.sql, known by the
+// fingerprint of its text). Another connection may be making them at the same moment:
+// then they are there when this one fails.
+void PostgresEngine::provideSchemaTypes()
+{
+    QFile file(QStringLiteral(":/schema/server/funzioni.sql"));
+    if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Funzioni del server mancanti nel programma"));
+    const QByteArray functions = file.readAll();
+    const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(functions, QCryptographicHash::Md5).toHex());
+    auto present = [&] {
+        const auto st = prepare(QStringLiteral(
+            "SELECT to_regtype('yesno') IS NOT NULL AND to_regtype('datetime') IS NOT NULL AND to_regtype('citext') IS NOT NULL "
+            "AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'acc_funzioni_impronta' AND prosrc LIKE '%' || ? || '%')"));
+        st->bind(1, fingerprint);
+        return st->step() && st->value(0).toInt() != 0;
+    };
+    if (present()) return;
+    try {
+        runScript(QStringLiteral("BEGIN; CREATE EXTENSION IF NOT EXISTS citext; "
+                                     "DO $$ BEGIN "
+                                     "IF to_regtype('yesno') IS NULL THEN CREATE DOMAIN yesno AS integer; END IF; "
+                                     "IF to_regtype('datetime') IS NULL THEN CREATE DOMAIN datetime AS text; END IF; "
+                                     "END $$;")
+                      + QString::fromUtf8(functions)
+                      + QStringLiteral("; CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql "
+                                       "IMMUTABLE AS $$ SELECT '%1' $$; COMMIT")
+                            .arg(fingerprint));
+    } catch (const DbError &) {
+        if (m_session.broken) throw;
+        runScript(QStringLiteral("ROLLBACK"));
+        if (!present()) throw;
+    }
+}
+
+void PostgresEngine::keysFollowRows()
+{
+    executeScript(QStringLiteral(
+        "DO $$ DECLARE r record; BEGIN "
+        "FOR r IN SELECT c.relname AS tab, a.attname AS col FROM pg_attribute a "
+        "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace s ON s.oid = c.relnamespace "
+        "WHERE a.attidentity <> '' AND s.nspname = current_schema() LOOP "
+        "EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), coalesce((SELECT max(%I) FROM %I), 0) + 1, false)', "
+        "quote_ident(r.tab), r.col, r.col, r.tab); "
+        "END LOOP; END $$"));
+}
+
+// The hashed keys (schema/server/indici.sql): made once, kept by every later upgrade.
+void PostgresEngine::ownIndexes()
+{
+    QFile file(QStringLiteral(":/schema/server/indici.sql"));
+    if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Indici del server mancanti nel programma"));
+    runScript(QString::fromUtf8(file.readAll()));
+}
+
+// Unquoted names are folded to lower case by the server, so the tables made from the
+// schema's definitions have lower-case names: a quoted name is folded the same way.
+QString PostgresEngine::quoteName(const QString &name) const { return Engine::quoteName(name.toLower()); }
+
+bool PostgresEngine::nullsSortFirst() const { return false; }
+
+bool PostgresEngine::testiInOrdineDelProgramma()
+{
+    // citext orders lower() by the database's collation: code point order only under C.UTF-8,
+    // lower case of every letter only with its character classes too. Asked once.
+    if (!m_testiInOrdine) {
+        const auto st = prepare(QStringLiteral("SELECT datcollate, datctype FROM pg_database WHERE datname = current_database()"));
+        const auto utf8 = [](const QString &l) { return l.compare(QLatin1String("C.UTF-8"), Qt::CaseInsensitive) == 0
+                                                        || l.compare(QLatin1String("C.utf8"), Qt::CaseInsensitive) == 0; };
+        m_testiInOrdine = st->step() && (utf8(st->value(0).toString()) || st->value(0).toString() == QLatin1String("C")
+                                         || st->value(0).toString() == QLatin1String("POSIX"))
+                          && utf8(st->value(1).toString());
+    }
+    return *m_testiInOrdine;
+}
+
+bool PostgresEngine::likePiegaSoloAscii()
+{
+    // What ilike does in this database, asked of it once: its character type decides.
+    if (!m_likeSoloAscii) {
+        const auto st = prepare(QStringLiteral("SELECT CASE WHEN 'ÀÈÉÌÒÙ' ILIKE 'àèéìòù' THEN 1 ELSE 0 END"));
+        m_likeSoloAscii = !(st->step() && st->value(0).toInt() == 1);
+    }
+    return *m_likeSoloAscii;
+}
+
+bool PostgresEngine::pairRanges() const { return true; }
+
+// The keys as one array: `= any` is served by the column's index, one descent per key.
+QString PostgresEngine::inKeysCondition(const QString &column, const QString &parameter) const
+{
+    return column + QStringLiteral(" = any(cast(") + parameter + QStringLiteral(" as bigint array))");
+}
+
+QVariant PostgresEngine::keyList(const QList<qint64> &keys) const
+{
+    QByteArray text("{");
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i) text += ',';
+        text += QByteArray::number(keys[i]);
+    }
+    text += '}';
+    return QString::fromLatin1(text);
+}
+
+QString PostgresEngine::sameValueCondition(const QString &quotedColumn, const QString &parameter) const
+{
+    // Compared as text: exact (a change of case counts) and the same for every column type.
+    return QStringLiteral("%1::text IS NOT DISTINCT FROM %2::text").arg(quotedColumn, parameter);
+}
+
+PostgresEngine::PostgresEngine(const std::function<QDateTime()> *now) { m_session.now = now; }
+
+PostgresEngine::~PostgresEngine() { close(); }
+
+bool PostgresEngine::isOpen() const { return m_session.conn != nullptr; }
+
+std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString &sql)
+{
+    if (!m_session.conn) throw DbError(QStringLiteral("Database non aperto"));
+    // Table definitions come in the schema's dialect (translated Access DDL included).
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return std::make_unique<PostgresStatement>(&m_session, ddl.match(sql).hasMatch() ? schemaForServer(sql) : sql);
+}
+
+// Runs the server's own SQL as it is; `commit` when it is the transaction's COMMIT.
+void PostgresEngine::runScript(const QString &sql, bool commit)
+{
+    m_session.ready();
+    const QByteArray text = sql.toUtf8();
+    Result r = m_session.esegui(text.constData(), -1, nullptr, nullptr, false, commit);
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
+        const DbError failure = m_session.failure(r.get(), commit);
+        logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', sql.left(2000));
+        throw failure;
+    }
+    // A transaction a failed statement aborted answers COMMIT with ROLLBACK and no error: that
+    // is no success to report.
+    if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0 && sql.trimmed().compare(u"COMMIT", Qt::CaseInsensitive) == 0)
+        throw DbError(QStringLiteral("Le modifiche non sono state salvate: un passo dell'operazione non è riuscito e "
+                                     "l'archivio l'ha annullata tutta."));
+    // A table may have been dropped and made again: its columns are looked up anew. Only after
+    // a change of tables: a transaction's begin, savepoints and commit keep what is known, so
+    // a transaction does not spend its time (and the other workstations' patience) on the
+    // catalogue.
+    static const QRegularExpression ddl(QStringLiteral("\\b(create|alter|drop)\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (ddl.match(sql).hasMatch()) {
+        m_session.forgetOrigins();
+    }
+}
+
+int PostgresEngine::changes() const { return m_session.changes; }
+
+// The server's snapshot: any transaction that wrote and ended since, anywhere on the server,
+// changed it. Within a transaction of this link nothing is taken as unchanged: its own writes
+// leave the snapshot as it was, and may yet be rolled back.
+QByteArray PostgresEngine::statoDati()
+{
+    if (!m_session.conn || m_session.inTransaction) return {};
+    const auto st = prepare(QStringLiteral("SELECT txid_current_snapshot()::text"));
+    if (!st->step()) return {};
+    return QByteArray::number(m_apertura) + ':' + st->value(0).toString().toLatin1();
+}
+
+qint64 PostgresEngine::lastInsertId() const
+{
+    if (!m_session.conn) return 0;
+    m_session.liberaLink();
+    // The last value a sequence of this session gave; none yet is an error, answered 0. A
+    // savepoint keeps a failed look-up from spoiling an open transaction; once a sequence
+    // gave a value the session always has one, and the look-up is one round trip.
+    const bool inTx = PQtransactionStatus(m_session.conn) == PQTRANS_INTRANS && !m_session.sequenceUsed;
+    if (inTx) m_session.esegui("SAVEPOINT pella_lastval");
+    Result r = m_session.esegui("SELECT lastval()");
+    const bool ok = PQresultStatus(r.get()) == PGRES_TUPLES_OK;
+    // The row's key is lost with the link: the action cannot go on without it.
+    if (!ok && PQstatus(m_session.conn) != CONNECTION_OK) throw m_session.failure(r.get());
+    if (inTx) m_session.esegui(ok ? "RELEASE pella_lastval" : "ROLLBACK TO pella_lastval; RELEASE pella_lastval");
+    if (ok) m_session.sequenceUsed = true;
+    return ok ? strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10) : 0;
+}
+
+} // namespace db::pg
+
+namespace db {
+
+std::unique_ptr<Engine> createPostgresEngine(const std::function<QDateTime()> *now) { return std::make_unique<pg::PostgresEngine>(now); }
 
 bool isServerAddress(const QString &location)
 {
