@@ -1,10 +1,11 @@
-// What the rooms of the PostgreSQL engine share, private to the database layer: the session on
-// one link, the engine's class and the helpers one room lends another. The rooms: the engine's
-// door (PostgresEngine.cpp: made, statements prepared, the server's SQL run as it is, addresses), the link
-// and its session (PostgresEngine.cpp: settings, the waits for answers, cancels, the link opened again,
-// failures worded), what the catalogue says of the tables (PostgresEngine.cpp), statements (PostgresEngine.cpp) and a
-// read's rows (PostgresEngine.cpp), the bulk copy (PostgresEngine.cpp), the transaction and its locks (PostgresBlocchi.cpp), the
-// server's own SQL (PostgresEngine.cpp).
+// What the rooms of the PostgreSQL engine share, private to the database layer: the session on one
+// link, the engine's class and the helpers one room lends another. The rooms: the engine's door
+// (PostgresEngine.cpp: made, statements prepared, the server's SQL run as it is, addresses), the
+// link and its session (PostgresSessione.cpp: settings, the waits for answers, cancels, the link
+// opened again, failures worded), what the catalogue says of the tables (PostgresCatalogo.cpp),
+// statements (PostgresEngine.cpp) and a read's rows (PostgresEngine.cpp), the bulk copy
+// (PostgresEngine.cpp), the transaction and its locks (PostgresBlocchi.cpp), the server's own SQL
+// (PostgresEngine.cpp).
 #pragma once
 #include "Attesa.h"
 #include "DbError.h"
@@ -76,7 +77,7 @@ struct Session {
     };
     Flusso *flusso = nullptr;
 
-    // The link and its waits (PostgresEngine.cpp).
+    // The link and its waits (PostgresSessione.cpp).
     void liberaLink();
     void configure();
     bool linkGone();
@@ -99,7 +100,7 @@ struct Session {
     DbError failure(const PGresult *r, bool commit = false, bool lettura = false);
     DbError lost(const QString &words, bool commit, bool lettura) const;
 
-    // What the catalogue says of the columns (PostgresEngine.cpp).
+    // What the catalogue says of the columns (PostgresCatalogo.cpp).
     const ColumnOrigin *origin(Oid table, int column);
     void forgetOrigins();
     static const char *const origini;
@@ -121,14 +122,14 @@ public:
     QByteArray statoDati() override;
     qint64 lastInsertId() const override;
 
-    // The link (PostgresEngine.cpp).
+    // The link (PostgresSessione.cpp).
     bool open(const QString &address, QString *error) override;
     void close() override;
     void setInterruzione(std::function<bool()> interruzione) override;
     AttesaServer attesaServer() const override;
     void setAttesaServer(const AttesaServer &attesa) override;
 
-    // The catalogue (PostgresEngine.cpp).
+    // The catalogue (PostgresCatalogo.cpp).
     TableDescription describeTable(const QString &table) override;
     bool hasAnyTable() override;
     QStringList tableNames() override;

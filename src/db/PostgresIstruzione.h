@@ -1,7 +1,6 @@
-// One statement of the PostgreSQL engine, private to the database layer: its parameters bound,
-// run and its values typed (PostgresEngine.cpp); a read's rows taken from the link as the
-// caller steps to them, kept in memory of its own when another statement needs the link
-// (PostgresEngine.cpp).
+// One statement of the PostgreSQL engine, private to the database layer: its parameters bound, run
+// and its values typed (PostgresEngine.cpp); a read's rows taken from the link as the caller steps
+// to them, kept in memory of its own when another statement needs the link (PostgresEngine.cpp).
 #pragma once
 #include "PostgresInterno.h"
 
