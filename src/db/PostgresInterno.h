@@ -3,7 +3,7 @@
 // (PostgresEngine.cpp: made, statements prepared, the server's SQL run as it is, addresses), the
 // link and its session (PostgresSessione.cpp: settings, the waits for answers, cancels, the link
 // opened again, failures worded), what the catalogue says of the tables (PostgresCatalogo.cpp),
-// statements (PostgresEngine.cpp) and a read's rows (PostgresEngine.cpp), the bulk copy
+// statements (PostgresIstruzioni.cpp) and a read's rows (PostgresRighe.cpp), the bulk copy
 // (PostgresEngine.cpp), the transaction and its locks (PostgresBlocchi.cpp), the server's own SQL
 // (PostgresEngine.cpp).
 #pragma once
@@ -35,7 +35,7 @@ struct ColumnOrigin {
     QString type; // as declared, domains by their own name ("datetime", "yesno")
 };
 
-// Statements whose success writes nothing, by the server's command tag (PostgresEngine.cpp).
+// Statements whose success writes nothing, by the server's command tag (PostgresIstruzioni.cpp).
 bool writesNothing(const char *commandTag);
 
 // The program's parameters as the server's "$n", and the schema's dialect as the server's

@@ -1,6 +1,7 @@
 // One statement of the PostgreSQL engine, private to the database layer: its parameters bound, run
-// and its values typed (PostgresEngine.cpp); a read's rows taken from the link as the caller steps
-// to them, kept in memory of its own when another statement needs the link (PostgresEngine.cpp).
+// and its values typed (PostgresIstruzioni.cpp); a read's rows taken from the link as the caller
+// steps to them, kept in memory of its own when another statement needs the link
+// (PostgresRighe.cpp).
 #pragma once
 #include "PostgresInterno.h"
 
@@ -46,7 +47,7 @@ private:
     void runOnce();
     void handOverClock();
 
-    // A read's rows (PostgresEngine.cpp).
+    // A read's rows (PostgresRighe.cpp).
     bool cella(int col, const char *&t, int &len) const;
     bool prossimaRiga();
     void fine(const PGresult *r);
