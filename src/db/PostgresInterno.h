@@ -4,8 +4,8 @@
 // link and its session (PostgresSessione.cpp: settings, the waits for answers, cancels, the link
 // opened again, failures worded), what the catalogue says of the tables (PostgresCatalogo.cpp),
 // statements (PostgresIstruzioni.cpp) and a read's rows (PostgresRighe.cpp), the bulk copy
-// (PostgresEngine.cpp), the transaction and its locks (PostgresBlocchi.cpp), the server's own SQL
-// (PostgresEngine.cpp).
+// (PostgresCopia.cpp), the transaction and its locks (PostgresBlocchi.cpp), the server's own SQL
+// (PostgresDialetto.cpp).
 #pragma once
 #include "Attesa.h"
 #include "DbError.h"
@@ -39,7 +39,7 @@ struct ColumnOrigin {
 bool writesNothing(const char *commandTag);
 
 // The program's parameters as the server's "$n", and the schema's dialect as the server's
-// (PostgresEngine.cpp).
+// (PostgresDialetto.cpp).
 QString numberParameters(const QString &sql, QStringList *names);
 QString schemaForServer(const QString &sql);
 
@@ -150,7 +150,7 @@ public:
     QString takeRowsClause() const override;
     QString takeFreeRowsClause() const override;
 
-    // The server's own SQL (PostgresEngine.cpp).
+    // The server's own SQL (PostgresDialetto.cpp).
     void provideSchemaTypes();
     void keysFollowRows() override;
     void ownIndexes() override;
@@ -163,7 +163,7 @@ public:
     QVariant keyList(const QList<qint64> &keys) const override;
     QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const override;
 
-    // The bulk copy (PostgresEngine.cpp).
+    // The bulk copy (PostgresCopia.cpp).
     std::unique_ptr<BulkWriter> bulkWriter(const QString &table, const QStringList &columns) override;
 
 private:
