@@ -30,7 +30,7 @@
 // clock. - SQLite is configured in multi-thread mode (no per-call mutex): each connection is used
 // by one thread. This halved the time to read a large list.
 //
-// `PostgresEngine.cpp` is the PostgreSQL implementation, the only file that includes `libpq-fe.h`.
+// The `Postgres*` files (rooms named in `PostgresInterno.h`) implement PostgreSQL; only they include `libpq-fe.h`.
 // A statement's `:name`/`@name`/`?` parameters are rewritten as `$n` (strings, quoted names,
 // comments and `::` casts left alone; one name, one `$n`) and sent as text with `PQexecParams`
 // (numbers in the shortest text that reads back the same, dates canonical, booleans 0/1); results

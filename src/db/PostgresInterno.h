@@ -1,0 +1,179 @@
+// What the rooms of the PostgreSQL engine share, private to the database layer: the session on one
+// link, the engine's class and the helpers one room lends another. The rooms: the engine's door
+// (PostgresEngine.cpp: made, statements prepared, the server's SQL run as it is, addresses), the
+// link and its session (PostgresSessione.cpp: settings, the waits for answers, cancels, the link
+// opened again, failures worded), what the catalogue says of the tables (PostgresCatalogo.cpp),
+// statements (PostgresIstruzioni.cpp) and a read's rows (PostgresRighe.cpp), the bulk copy
+// (PostgresCopia.cpp), the transaction and its locks (PostgresBlocchi.cpp), the server's own SQL
+// (PostgresDialetto.cpp).
+#pragma once
+#include "Attesa.h"
+#include "DbError.h"
+#include "Engine.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+
+namespace db::pg {
+
+struct ResultDeleter {
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// What the catalogue says of one column of a table.
+struct ColumnOrigin {
+    QString table;
+    QString column;
+    QString type; // as declared, domains by their own name ("datetime", "yesno")
+};
+
+// Statements whose success writes nothing, by the server's command tag (PostgresIstruzioni.cpp).
+bool writesNothing(const char *commandTag);
+
+// The program's parameters as the server's "$n", and the schema's dialect as the server's
+// (PostgresDialetto.cpp).
+QString numberParameters(const QString &sql, QStringList *names);
+QString schemaForServer(const QString &sql);
+
+// The state one connection shares with its statements, and the link itself: a link found broken
+// is opened again before the next statement, unless a transaction was open on it. That
+// transaction died with the link (the server rolled it back), so nothing more of it may run on a
+// new one: every statement of it is refused until its ROLLBACK, which then sends nothing.
+struct Session {
+    PGconn *conn = nullptr;
+    const std::function<QDateTime()> *now = nullptr;
+    int changes = 0;
+    QHash<quint64, ColumnOrigin> origins; // (table oid << 16 | column number) -> origin
+    QHash<Oid, bool> originsLoaded;
+    bool allOriginsLoaded = false; // every table of the schema looked up at once since the last change
+    mutable bool sequenceUsed = false; // lastval() has answered once: it always will on this session
+    bool inTransaction = false; // a BEGIN was answered, its COMMIT or ROLLBACK not yet sent
+    bool wrote = false;         // a statement of that transaction changed data
+    bool broken = false;        // the link was found broken
+    bool turnoPreso = false;    // the open transaction holds the turn (taken with its BEGIN or at its first read by key)
+    MotivoAttesa motivo = MotivoAttesa::Server; // what the statement on its way waits for, as the window says it
+    AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
+    std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
+    mutable QElapsedTimer ultimaInterruzione; // since the callback was last asked
+    QHash<QString, TableDescription> tabelle; // the schema's tables by lower-case name, with the origins
+
+    // A read whose rows are still coming on the link (taken one at a time as the caller steps).
+    struct Flusso {
+        // Takes the rest of the rows into the statement's own memory, so that the link is free.
+        virtual void scarica() = 0;
+        // The link was closed under it: its rows are gone.
+        virtual void abbandona() = 0;
+
+    protected:
+        ~Flusso() = default;
+    };
+    Flusso *flusso = nullptr;
+
+    // The link and its waits (PostgresSessione.cpp).
+    void liberaLink();
+    void configure();
+    bool linkGone();
+    Result esegui(const char *sql, int n = -1, const char *const *values = nullptr, const int *lengths = nullptr,
+                  bool lettura = false, bool commit = false);
+    Result avviaFlusso(const char *sql, int n, const char *const *values, const int *lengths, bool lettura);
+    PGresult *prossimo(bool lettura);
+    void finisci(bool lettura);
+
+    enum class Attesa { Dati, Scaduta, Interrotta };
+    // How long a stopped statement's cancel still on its way is waited for before the link is
+    // used again: a cancel takes a connection of its own, milliseconds on a path that carries.
+    static constexpr qint64 AttesaAnnullamentoMs = 3000;
+    // How often a statement awaited asks the interruption callback.
+    static constexpr qint64 IntervalloInterruzioneMs = 100;
+    Attesa attendiRisposta(bool interrompibile) const;
+    DbError interrotta(bool lettura, bool commit);
+    DbError nonRisponde(bool lettura, bool commit);
+    void ready(bool lettura = false);
+    DbError failure(const PGresult *r, bool commit = false, bool lettura = false);
+    DbError lost(const QString &words, bool commit, bool lettura) const;
+
+    // What the catalogue says of the columns (PostgresCatalogo.cpp).
+    const ColumnOrigin *origin(Oid table, int column);
+    void forgetOrigins();
+    static const char *const origini;
+    void loadAll();
+    void caricaOrigini(const PGresult *r);
+    void load(Oid table);
+};
+
+class PostgresEngine final : public Engine {
+public:
+    explicit PostgresEngine(const std::function<QDateTime()> *now);
+    ~PostgresEngine() override;
+
+    // The door (PostgresEngine.cpp).
+    bool isOpen() const override;
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
+    void runScript(const QString &sql, bool commit = false);
+    int changes() const override;
+    QByteArray statoDati() override;
+    qint64 lastInsertId() const override;
+
+    // The link (PostgresSessione.cpp).
+    bool open(const QString &address, QString *error) override;
+    void close() override;
+    void setInterruzione(std::function<bool()> interruzione) override;
+    AttesaServer attesaServer() const override;
+    void setAttesaServer(const AttesaServer &attesa) override;
+
+    // The catalogue (PostgresCatalogo.cpp).
+    TableDescription describeTable(const QString &table) override;
+    bool hasAnyTable() override;
+    QStringList tableNames() override;
+    int userVersion() override;
+    void setUserVersion(int version) override;
+
+    // The transaction and its locks (PostgresBlocchi.cpp).
+    void executeScript(const QString &sql) override;
+    void iniziaTransazione();
+    static QString tabellaNumerazione(const QString &name);
+    QString beginTransactionSql() const override;
+    QString perChiaveSql() const override;
+    void entraPerChiave(bool turno) override;
+    void prossimaDaSola() override;
+    static DbError bloccoOccupato(const QString &chi);
+    void lockForNumbering(const QString &name) override;
+    QString holdRowClause() const override;
+    QString takeRowsClause() const override;
+    QString takeFreeRowsClause() const override;
+
+    // The server's own SQL (PostgresDialetto.cpp).
+    void provideSchemaTypes();
+    void keysFollowRows() override;
+    void ownIndexes() override;
+    QString quoteName(const QString &name) const override;
+    bool nullsSortFirst() const override;
+    bool testiInOrdineDelProgramma() override;
+    bool likePiegaSoloAscii() override;
+    bool pairRanges() const override;
+    QString inKeysCondition(const QString &column, const QString &parameter) const override;
+    QVariant keyList(const QList<qint64> &keys) const override;
+    QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const override;
+
+    // The bulk copy (PostgresCopia.cpp).
+    std::unique_ptr<BulkWriter> bulkWriter(const QString &table, const QStringList &columns) override;
+
+private:
+    quint64 m_apertura = 0;
+    mutable Session m_session; // mutable: a lost link is found by const look-ups too (lastInsertId)
+    QString m_numerazioneOccupata; // the numbering a transaction found held: the next BEGIN waits for it
+    bool m_daSola = false;      // the next transaction waits to hold the turn alone
+    bool m_attendiTurno = false; // the last one found the turn held alone: the next waits for it
+    std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
+    std::optional<bool> m_likeSoloAscii; // likePiegaSoloAscii(), asked once
+};
+
+} // namespace db::pg

@@ -1,0 +1,495 @@
+// The PostgreSQL engine's link and its session: opened and closed, its settings, the waits for
+// the server's answers within their bounds, cancels, the link opened again when found broken,
+// and a failure worded as the user reads it.
+#include "Attesa.h"
+#include "DbError.h"
+#include "Engine.h"
+#include "PostgresInterno.h"
+#include "ViaggiServer.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <libpq-fe.h>
+#include <memory>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <utility>
+
+namespace db::pg {
+
+namespace {
+
+// A server failure as the user reads it: an Italian sentence, always, the server's words only the
+// error's detail (for the log); a trigger's own message (RAISE EXCEPTION) is shown as written. A
+// violated rule says which rule; a serialization failure or a deadlock is a Conflict (the
+// transaction is gone whole and may run again), a lock waited for past lock_timeout Busy; a
+// failure of no class known here says that nothing was stored, what to do, and the SQLSTATE to
+// report. A lost link is told apart before this (Session::failure).
+DbError engineFailure(const char *sqlState, const QString &serverText)
+{
+    const QByteArray state(sqlState ? sqlState : "");
+    const char *sentence = nullptr;
+    DbError::Kind kind = DbError::Kind::Other;
+    if (state == "23502")
+        sentence = "Manca un dato obbligatorio: nulla è stato salvato. Inserirlo e riprovare.";
+    else if (state == "23505")
+        sentence = "Il valore è già presente nell'archivio e non può essere ripetuto (un numero o un codice già usato): "
+                   "nulla è stato salvato. Cambiarlo e riprovare.";
+    else if (state == "23503")
+        sentence = "Il dato è collegato ad altri dati dell'archivio: non si può eliminare un dato ancora nominato altrove, "
+                   "né nominarne uno che non esiste. Nulla è stato salvato: controllare i collegamenti e riprovare.";
+    else if (state == "23514")
+        sentence = "Un valore è fuori dai limiti che l'archivio ammette per quel dato: nulla è stato salvato. Correggerlo e "
+                   "riprovare.";
+    else if (state.startsWith("23"))
+        sentence = "I dati non rispettano le regole dell'archivio: nulla è stato salvato. Correggerli e riprovare.";
+    else if (state == "40001" || state == "40P01") {
+        sentence = "Un'altra postazione ha modificato gli stessi dati nello stesso momento: l'operazione è stata "
+                   "annullata e nulla è stato salvato. Riprovare.";
+        kind = DbError::Kind::Conflict;
+    } else if (state == "55P03") {
+        sentence = "L'archivio è occupato da un'altra postazione o da un altro programma: "
+                   "attendere qualche istante e riprovare.";
+        kind = DbError::Kind::Busy;
+    } else if (state == "53100")
+        sentence = "Il disco del server dell'archivio è pieno: le modifiche non sono state salvate.";
+    else if (state.startsWith("53")) {
+        // Out of memory, of shared memory (the predicate locks of the serializable transactions
+        // while one stays open), of connections: the server recovers by itself.
+        sentence = "Il server dell'archivio è sovraccarico in questo momento: l'operazione è stata annullata e nulla è "
+                   "stato salvato. Riprovare tra qualche istante; se si ripete, avvisare chi gestisce il server.";
+        kind = DbError::Kind::Busy;
+    }
+    if (sentence) {
+        DbError e(QString::fromUtf8(sentence), kind, serverText);
+        // A lock another session holds past the lock bound: the action runs again, waiting anew.
+        e.setAttesaBlocco(state == "55P03");
+        return e;
+    }
+    // A rule's trigger raising its own message: the words of whoever wrote the rule, not the server's.
+    if (state == "P0001") return DbError(serverText, kind, serverText);
+    return DbError(QStringLiteral("Il server dell'archivio non ha potuto eseguire l'operazione (codice %1): nulla è stato "
+                                  "salvato. Riprovare; se si ripete, annotare il codice e avvisare chi gestisce il server.")
+                       .arg(state.isEmpty() ? QStringLiteral("sconosciuto") : QString::fromLatin1(state)),
+                   kind, serverText);
+}
+
+// The server's words without the statement it quotes ("LINE 1: ..."), which goes to the log.
+QString serverWords(const PGresult *r, PGconn *conn)
+{
+    if (r && PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)) {
+        QString text = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        if (const char *detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL)) text += u'\n' + QString::fromUtf8(detail);
+        return text;
+    }
+    return QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+}
+
+// Asks the server to stop the statement running on `conn`. The request goes on a connection of
+// its own, which may find the same silent path as the statement and wait on it for as long as
+// that lasts: it is sent from a thread of its own, never waited for, so that no window waits on
+// it. Every cancel of the engine goes this way. `inViaggio`, when given, holds whether the last
+// request sent with it is still on its way: none is sent again before it got through, so that a
+// silent path gathers one waiting request, not one per try.
+void inviaAnnullamento(PGconn *conn, const std::shared_ptr<std::atomic<bool>> &inViaggio = {})
+{
+    if (inViaggio && inViaggio->exchange(true)) return;
+    PGcancel *cancel = PQgetCancel(conn);
+    if (!cancel) {
+        if (inViaggio) *inViaggio = false;
+        return;
+    }
+    std::thread([cancel, inViaggio] {
+        char errore[256];
+        PQcancel(cancel, errore, sizeof errore);
+        PQfreeCancel(cancel);
+        if (inViaggio) *inViaggio = false;
+    }).detach();
+}
+
+// What every connection is opened with unless its address says otherwise (the address comes last
+// and overrides): a server that does not answer is reported within connect_timeout seconds, and a
+// link cut while a statement waits (packets no longer acknowledged) is found by the keepalives and
+// the TCP user timeout. Neither fires on a path that stays open but forwards nothing (a hung
+// proxy, VPN or NAT box, a server whose PostgreSQL is stopped): the system at the other end
+// acknowledges the data and the keepalives. That case is the statements' own bound
+// (Session::esegui).
+PGconn *connectTo(const QByteArray &address)
+{
+    const char *const keys[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
+                                "keepalives_count", "tcp_user_timeout", "dbname", nullptr};
+    const char *const values[] = {"10", "1", "30", "10", "3", "30000", address.constData(), nullptr};
+    return PQconnectdbParams(keys, values, 1);
+}
+
+// A connection refused because the server has no free slot (SQLSTATE 53300: "too many clients",
+// the slots left kept for the administrator, a role's or a database's own limit). libpq gives a
+// failed connection's words only, in the server's language: known by them.
+bool serverPieno(PGconn *c)
+{
+    static const QRegularExpression pieno(QStringLiteral("too many clients|too many connections|remaining connection slots|"
+                                                         "troppi client|troppe connessioni|slot di connessione rimanenti"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return pieno.match(QString::fromUtf8(PQerrorMessage(c))).hasMatch();
+}
+
+} // namespace
+
+// Before anything else is sent: a read still coming takes the rest of its rows first.
+void Session::liberaLink()
+{
+    controllaNonInAttesa();
+    if (flusso) flusso->scarica();
+}
+
+// The session settings, made at every opening of the link: a backslash in a literal is a
+// backslash, and a lock is waited for at most `attesa.blocco` (10 s, as on the file), then
+// the statement fails and the action runs again (`db::inTransaction`) within the bound for
+// conflicts. Warnings of the server
+// ("NOTICE: ... already exists") are not the user's business. The server ends a transaction
+// left waiting for this session's next statement past attesa.transazioneInattiva (no
+// action waits for the user inside one), and notices a client gone within half a minute:
+// its keepalives and TCP user timeout for a host that vanished, the check of the socket
+// while a statement runs for one that closed. Settings the server does not have (an older
+// one, or the TCP ones on a local socket) are left out.
+void Session::configure()
+{
+    PQsetnonblocking(conn, 0);
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+    // One text, one round trip: the server answers each statement in turn and stops at the
+    // first that fails, whose refusal is then the last answer. A setting is asked of
+    // current_setting, not of the pg_settings view, which lists every setting first (7 ms of
+    // the server's time on a new link, against half a millisecond).
+    const QByteArray quando = QByteArray::number(attesa.transazioneInattiva);
+    const QByteArray impostazioni = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
+                      "SET client_min_messages = warning; SET standard_conforming_strings = on; "
+                      "SET lock_timeout = " + QByteArray::number(attesa.blocco) + "; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
+                      "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000; "
+                      "SELECT set_config(n, v, false) FROM (VALUES ('idle_in_transaction_session_timeout', '" + quando + "'), "
+                      "('client_connection_check_interval', '5000')) s(n, v) WHERE current_setting(n, true) IS NOT NULL; "
+                      + QByteArray(origini);
+    // The schema's columns come last, in the same round trip: a read taken row by row asks
+    // for them (and for its table's key) while its rows are coming, when nothing else may be
+    // sent on the link.
+    Result r = esegui(impostazioni.constData());
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw failure(r.get());
+    forgetOrigins();
+    caricaOrigini(r.get());
+}
+
+// Whether the link is found gone before anything is sent on it: a server that restarted or
+// ended this backend closed the socket (after a last message), which is then readable with
+// no statement waiting. Costs a poll of the socket and nothing else.
+bool Session::linkGone()
+{
+    const int fd = PQsocket(conn);
+    if (fd < 0) return true;
+    for (int i = 0; i < 4; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return false;
+        if (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK) return true;
+    }
+    return false;
+}
+
+// Sends a statement (with its `n` parameters when `values` is given) and waits for its whole
+// answer: never more than attesa.risposta without a byte from the server. Past it the
+// statement is cancelled (the cancel request on a connection of its own, not waited for: it
+// may find the same silent path), the link is dropped and the action refused; the next
+// statement outside a transaction opens the link again. A null result is a link found
+// broken on sending. `lettura`: a read outside a transaction, told apart in the message;
+// `commit`: the transaction's COMMIT, never interrupted (its outcome would be unknown).
+Result Session::esegui(const char *sql, int n, const char *const *values, const int *lengths, bool lettura, bool commit)
+{
+    controllaNonInAttesa();
+    liberaLink();
+    const int sent = n < 0 ? PQsendQuery(conn, sql) : PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0);
+    if (!sent) return Result();
+    detail::viaggioAlServer();
+    const bool interrompibile = interruzione && !commit;
+    if (interrompibile) ultimaInterruzione.start();
+    Result last;
+    for (;;) {
+        while (PQisBusy(conn)) {
+            const Attesa a = attendiRisposta(interrompibile);
+            if (a == Attesa::Scaduta) throw nonRisponde(lettura, commit);
+            if (a == Attesa::Interrotta) throw interrotta(lettura, commit);
+            if (!PQconsumeInput(conn)) break;
+        }
+        PGresult *r = PQgetResult(conn);
+        if (!r) break;
+        last.reset(r);
+    }
+    return last;
+}
+
+// Sends a read whose rows are taken from the server as they come, one at a time (libpq's
+// single-row mode), so that a result of millions of rows is never held whole, on the link
+// or here. Returns the first answer: the first row, the end of none, or the refusal; the
+// rest comes with prossimo. A null result is a link found broken on sending.
+Result Session::avviaFlusso(const char *sql, int n, const char *const *values, const int *lengths, bool lettura)
+{
+    controllaNonInAttesa();
+    liberaLink();
+    if (!PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0)) return Result();
+    PQsetSingleRowMode(conn);
+    detail::viaggioAlServer();
+    if (interruzione) ultimaInterruzione.start();
+    Result r(prossimo(lettura));
+    if (PQresultStatus(r.get()) != PGRES_SINGLE_TUPLE) finisci(lettura);
+    return r;
+}
+
+// The next answer of a read sent by avviaFlusso (a row, its end, or its refusal), waited for
+// as esegui waits; null once the read is over.
+PGresult *Session::prossimo(bool lettura)
+{
+    const bool interrompibile = bool(interruzione);
+    while (PQisBusy(conn)) {
+        const Attesa a = attendiRisposta(interrompibile);
+        if (a == Attesa::Scaduta) throw nonRisponde(lettura, false);
+        if (a == Attesa::Interrotta) throw interrotta(lettura, false);
+        if (!PQconsumeInput(conn)) break;
+    }
+    return PQgetResult(conn);
+}
+
+// Reads what is left of an answer that is over (its end, after its last result).
+void Session::finisci(bool lettura)
+{
+    while (PGresult *resto = prossimo(lettura)) PQclear(resto);
+}
+
+// Until the socket has something to read (Dati), or attesa.risposta passed with nothing
+// (Scaduta). The wait goes in slices, the observer of the program's waits told between them
+// (`db::Attesa`: the window keeps painting and says what it waits for); `interrompibile`:
+// the interruption callback is asked between them too (and at most every interval while
+// bytes keep coming); its stop is Interrotta.
+Session::Attesa Session::attendiRisposta(bool interrompibile) const
+{
+    const int fd = PQsocket(conn);
+    if (fd < 0) return Attesa::Dati; // libpq finds the link broken when it reads
+    QDeadlineTimer scadenza(attesa.risposta);
+    db::Attesa visibile(motivo);
+    for (;;) {
+        if (interrompibile && ultimaInterruzione.hasExpired(IntervalloInterruzioneMs)) {
+            ultimaInterruzione.restart();
+            if (interruzione()) return Attesa::Interrotta;
+        }
+        const qint64 resto = scadenza.remainingTime();
+        const int fetta = int(std::min(resto, IntervalloInterruzioneMs));
+        pollfd p{fd, POLLIN, 0};
+        const int rc = poll(&p, 1, fetta);
+        if (rc > 0) return Attesa::Dati;
+        if (rc == 0) {
+            if (scadenza.hasExpired()) return Attesa::Scaduta;
+            visibile.passo();
+            continue;
+        }
+        if (errno != EINTR) return Attesa::Dati;
+    }
+}
+
+// The refusal of a statement stopped on request while it ran. The link stays: the cancel
+// request goes on a connection of its own, then the statement's answer (the server's
+// "cancelled", or its result when it ended first) is read and dropped, and the cancel
+// request itself is waited for, so the next statement finds the link ready and no late
+// cancel stops it. A server silent past the bound meanwhile is handled as
+// any statement left unanswered.
+DbError Session::interrotta(bool lettura, bool commit)
+{
+    const auto inViaggio = std::make_shared<std::atomic<bool>>(false);
+    inviaAnnullamento(conn, inViaggio);
+    const int fd = PQsocket(conn);
+    QDeadlineTimer scadenza(attesa.risposta);
+    for (;;) {
+        while (PQisBusy(conn)) {
+            pollfd p{fd, POLLIN, 0};
+            const int rc = fd < 0 ? 1 : poll(&p, 1, int(std::min<qint64>(scadenza.remainingTime(), 1000)));
+            if (rc == 0) {
+                if (scadenza.hasExpired()) throw nonRisponde(lettura, commit);
+                // A cancel that reached the server before the statement did finds nothing to
+                // stop and is lost: asked again every second until the statement ends.
+                inviaAnnullamento(conn, inViaggio);
+                continue;
+            }
+            if (rc < 0 && errno == EINTR) continue;
+            if (!PQconsumeInput(conn)) break;
+        }
+        PGresult *r = PQgetResult(conn);
+        if (!r) break;
+        PQclear(r);
+    }
+    // A cancel still on its way names this backend: reaching the server after the statement
+    // ended, it would stop the next one this link sends. It is waited for; one still out past
+    // the bound (its own path silent) goes with the link, dropped: a new link's backend is
+    // another.
+    const QDeadlineTimer fineAnnullamento(AttesaAnnullamentoMs);
+    while (inViaggio->load() && !fineAnnullamento.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (inViaggio->load() && PQsocket(conn) >= 0) {
+        shutdown(PQsocket(conn), SHUT_RDWR);
+        PQsetnonblocking(conn, 1);
+        broken = true;
+    }
+    if (PQstatus(conn) != CONNECTION_OK) {
+        broken = true;
+        return lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), commit, lettura);
+    }
+    // It may have written before it stopped (inside a transaction, which the cancel aborted).
+    if (inTransaction) wrote = true;
+    DbError e(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, QStringLiteral("istruzione annullata su richiesta"));
+    logFailure(e.message());
+    return e;
+}
+
+// The refusal of a statement the server left unanswered past the bound; the link is dropped.
+DbError Session::nonRisponde(bool lettura, bool commit)
+{
+    inviaAnnullamento(conn);
+    // The link is ended from this side at once (the server sees it end as soon as the path
+    // carries anything again), and closing it later must not wait on the silent path.
+    if (PQsocket(conn) >= 0) shutdown(PQsocket(conn), SHUT_RDWR);
+    PQsetnonblocking(conn, 1);
+    broken = true;
+    const int secondi = (attesa.risposta + 999) / 1000;
+    const bool uncertain = commit && wrote;
+    DbError e(uncertain ? messaggioEsitoIncerto()
+                        : (lettura && !inTransaction) ? messaggioServerNonRispondeLettura(secondi) : messaggioServerNonRisponde(secondi),
+              DbError::Kind::ConnectionLost, QStringLiteral("nessuna risposta dal server per %1 ms").arg(attesa.risposta));
+    // Running it again would wait as long once more: refused now.
+    e.setNothingWritten(false);
+    e.setEsitoIncerto(uncertain);
+    logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
+    return e;
+}
+
+// Before every statement: a link found broken, or found gone before anything is sent, is
+// opened again (waiting at most the connect timeout), with the session's settings; within a
+// transaction it is refused instead. `lettura` as for esegui.
+void Session::ready(bool lettura)
+{
+    if (!conn) throw DbError(QStringLiteral("Database non aperto"));
+    liberaLink();
+    if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
+    broken = true;
+    if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
+    PQreset(conn);
+    detail::viaggioAlServer();
+    if (PQstatus(conn) != CONNECTION_OK && serverPieno(conn)) {
+        // Reached, but full: nothing was sent, and waiting is what helps.
+        DbError e(messaggioServerPieno(), DbError::Kind::Busy, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
+        throw e;
+    }
+    if (PQstatus(conn) != CONNECTION_OK) {
+        // The server is still out of reach: the action is refused now, not after a second wait.
+        DbError e = lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false, lettura);
+        e.setNothingWritten(false);
+        throw e;
+    }
+    // A new session: what the old one knew or held is gone with it.
+    broken = false;
+    sequenceUsed = false;
+    turnoPreso = false;
+    forgetOrigins();
+    configure();
+}
+
+// A statement's failure: a lost link or the server's refusal. Every answer of the server
+// carries a SQLSTATE: a failure without one is libpq's own, found on the socket (a write to
+// a server gone leaves the link's status good until the next read), so it counts as a lost
+// link, as do the SQLSTATEs of class 08 and of a server shut down or ending this backend (by
+// a command, or for a transaction or a session left idle past its bound).
+DbError Session::failure(const PGresult *r, bool commit, bool lettura)
+{
+    const QByteArray state(r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
+    const bool linkLost = state.isEmpty() || PQstatus(conn) == CONNECTION_BAD || state.startsWith("08")
+        || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03" || state == "57P05";
+    if (!linkLost) return engineFailure(state.constData(), serverWords(r, conn));
+    broken = true;
+    return lost(serverWords(r, conn), commit, lettura);
+}
+
+// The refusal of an action whose link broke: the server rolled back its transaction, unless
+// the link broke on a COMMIT after writes (then it may have stored it). The libpq and server
+// words go to the log and the detail, never to the user.
+DbError Session::lost(const QString &words, bool commit, bool lettura) const
+{
+    const bool uncertain = commit && wrote;
+    DbError e(uncertain ? messaggioEsitoIncerto()
+                        : (lettura && !inTransaction) ? messaggioServerIrraggiungibileLettura() : messaggioServerIrraggiungibile(),
+              DbError::Kind::ConnectionLost, words);
+    e.setNothingWritten(!inTransaction || !wrote);
+    e.setEsitoIncerto(uncertain);
+    logFailure(e.message() + QStringLiteral(" (") + words + u')');
+    return e;
+}
+
+bool PostgresEngine::open(const QString &address, QString *error)
+{
+    close();
+    PGconn *c = connectTo(address.toUtf8());
+    detail::viaggioAlServer();
+    if (PQstatus(c) != CONNECTION_OK) {
+        // libpq's words (English) go to the log; the user reads what to check.
+        const QString message = serverPieno(c) ? messaggioServerPieno() : QStringLiteral(
+            "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e "
+            "l'utente, la rete e che il server sia acceso. La password è quella del file ~/.pgpass (una riga "
+            "server:porta:database:utente:password), che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.");
+        logFailure(message + QStringLiteral(" (") + senzaPassword(QString::fromUtf8(PQerrorMessage(c)).trimmed(), address) + u')');
+        if (error) *error = message;
+        PQfinish(c);
+        return false;
+    }
+    m_session.conn = c;
+    m_session.broken = false;
+    m_apertura = nuovaApertura();
+    try {
+        m_session.configure();
+        provideSchemaTypes();
+    } catch (const DbError &e) {
+        if (error) *error = e.message();
+        close();
+        return false;
+    }
+    return true;
+}
+
+void PostgresEngine::close()
+{
+    if (!m_session.conn) return;
+    if (m_session.flusso) m_session.flusso->abbandona();
+    PQfinish(m_session.conn);
+    m_session.conn = nullptr;
+    m_session.sequenceUsed = false;
+    m_session.inTransaction = m_session.wrote = m_session.broken = false;
+    m_session.turnoPreso = false;
+    m_session.forgetOrigins();
+}
+
+void PostgresEngine::setInterruzione(std::function<bool()> interruzione) { m_session.interruzione = std::move(interruzione); }
+
+AttesaServer PostgresEngine::attesaServer() const { return m_session.attesa; }
+
+// The new bounds hold from the next statement; the server's one is set at once on a link
+// that works (and made again at every opening).
+void PostgresEngine::setAttesaServer(const AttesaServer &attesa)
+{
+    const bool cambiaServer = attesa.transazioneInattiva != m_session.attesa.transazioneInattiva
+                              || attesa.blocco != m_session.attesa.blocco;
+    m_session.attesa = attesa;
+    if (!cambiaServer || !m_session.conn || m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK) return;
+    const auto st = prepare(QStringLiteral("SELECT set_config('lock_timeout', ?, false), set_config(n, ?, false) "
+                                           "FROM (VALUES ('idle_in_transaction_session_timeout')) s(n) "
+                                           "WHERE current_setting(n, true) IS NOT NULL"));
+    st->bind(1, QString::number(attesa.blocco));
+    st->bind(2, QString::number(attesa.transazioneInattiva));
+    st->step();
+}
+
+} // namespace db::pg
