@@ -223,6 +223,11 @@ void Query::removeRow(Row *r)
         if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
         else if (at < m_cur) --m_cur;
     }
+    qint64 chiave = 0;
+    if (chiaveDiSelezione(r, chiave)) {
+        m_selezionateChiavi.remove(chiave);
+        m_esclusiChiavi.remove(chiave);
+    }
     m_selected.remove(r);
     m_esclusi.remove(r);
     auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const auto &p) { return p.get() == r; });
