@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -79,18 +80,44 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Ctrl+End goes to the last row of the list, not of the rows read so far, and Ctrl+Home to its
-    // first: read as a page at either end (rows selected keep every row between read).
+    // first: read as a page at either end. Without Shift the selection moves with the cursor (a
+    // "select all" stays: every row is selected, the last too); with Shift it grows from the
+    // current row to that end, by the rows' keys when rows remain unread (Query::selezionaFinoInFondo).
     const bool salto = (event->key() == Qt::Key_End || event->key() == Qt::Key_Home) && (event->modifiers() & Qt::ControlModifier);
+    const bool estendi = salto && m_multiSelect && (event->modifiers() & Qt::ShiftModifier);
+    const bool sposta = salto && m_multiSelect && !estendi;
+    int da = -1;      // extending: the row the selection grows from
+    bool perChiavi = false; // extended by the query, by keys: the grid shows what it says
     if (db::Query *q = query(); salto && q && q->isActive() && !q->isArmed()) {
         try {
-            if (event->key() == Qt::Key_End) q->leggiUltime();
-            else if (q->restanoInCima()) q->first();
+            if (sposta && !q->tutteSelezionate()) {
+                clearSelection();
+                q->clearSelection();
+            }
+            if (estendi) {
+                // The rows before those held first (they keep their selection by their place).
+                while (q->restanoInCima() && (event->key() == Qt::Key_Home || q->restanoInFondo())) q->leggiRighePrecedenti();
+                da = currentIndex().isValid() ? currentIndex().row() : 0;
+            }
+            if (event->key() == Qt::Key_End) {
+                perChiavi = estendi && q->restanoInFondo() && q->selezionaFinoInFondo(da);
+                q->leggiUltime();
+            } else if (q->restanoInCima()) {
+                q->first();
+            }
         } catch (const db::DbError &e) {
             reportDbError(e, this);
             return;
         }
     }
     QTableView::keyPressEvent(event);
+    if (sposta && currentIndex().isValid() && !(query() && query()->tutteSelezionate()))
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (estendi && !perChiavi && da >= 0 && currentIndex().isValid() && m_model->columnCount() > 0) {
+        const int primo = std::min(da, currentIndex().row()), ultimo = std::max(da, currentIndex().row());
+        selectionModel()->select(QItemSelection(m_model->index(primo, 0), m_model->index(ultimo, m_model->columnCount() - 1)),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     // At the top of the rows held with rows before them unread (they may all fit on the screen).
     if (salto) QMetaObject::invokeMethod(this, &DBGrid::leggiSopra, Qt::QueuedConnection);
 }
@@ -150,11 +177,11 @@ void DBGrid::attach()
 
 void DBGrid::modelWasReset()
 {
-    // A reset empties the grid's selection; the query's must not outlive it unseen. A "select all"
-    // kept through it (the list read from its other end) is shown again.
-    if (db::Query *q = query(); q && m_multiSelect && q->tutteSelezionate() && q->isActive() && !q->isArmed()) {
+    // A reset empties the grid's selection; the query's must not outlive it unseen. A selection
+    // kept through it by the rows' keys (the list read from its other end) is shown again.
+    if (db::Query *q = query(); q && m_multiSelect && q->haSelezione() && q->isActive() && !q->isArmed()) {
         m_selezioneDaRifare = false;
-        QTableView::selectAll();
+        mostraSelezione(0, m_model->rowCount() - 1);
     } else if (q) {
         q->clearSelection();
     }
@@ -221,11 +248,29 @@ void DBGrid::selectAll()
 
 void DBGrid::righeArrivate(int primo, int ultimo)
 {
-    // Rows read after a "select all" are selected with the others.
+    // Rows read after a "select all", or read again selected by their key, are shown selected.
     db::Query *q = query();
-    if (!m_multiSelect || !q || !q->tutteSelezionate() || m_model->columnCount() == 0) return;
-    selectionModel()->select(QItemSelection(m_model->index(primo, 0), m_model->index(ultimo, m_model->columnCount() - 1)),
-                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (!m_multiSelect || !q || !q->haSelezione()) return;
+    mostraSelezione(primo, ultimo);
+}
+
+void DBGrid::mostraSelezione(int primo, int ultimo)
+{
+    db::Query *q = query();
+    const int colonne = m_model->columnCount();
+    if (!q || colonne == 0) return;
+    QItemSelection scelte;
+    for (int riga = primo; riga <= ultimo;) {
+        if (!q->isRowSelected(riga)) {
+            ++riga;
+            continue;
+        }
+        int fine = riga;
+        while (fine < ultimo && q->isRowSelected(fine + 1)) ++fine;
+        scelte.select(m_model->index(riga, 0), m_model->index(fine, colonne - 1));
+        riga = fine + 1;
+    }
+    if (!scelte.isEmpty()) selectionModel()->select(scelte, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 QItemSelectionModel::SelectionFlags DBGrid::selectionCommand(const QModelIndex &index, const QEvent *event) const
