@@ -31,6 +31,9 @@ CREATE INDEX IF NOT EXISTS ix_fattura_elencoacquisti_server ON fattura (dataregi
 -- The sales credit notes' list in its order (the key's: its SQL names none), among this year's
 -- credit notes alone, for the same reason: the server walked every document by key, the years
 -- before and the invoices, up to the first credit note of the year (1.3 s at ten years).
+-- It replaces the file's (which leads with the kind's yes/no columns), so a credit note costs the
+-- same indexes to write.
+DROP INDEX IF EXISTS ix_fattura_elenconotecredito;
 CREATE INDEX IF NOT EXISTS ix_fattura_elenconotecredito_server ON fattura (id) WHERE storico = 0 AND carico = 0 AND fattnota = 1 AND id IS NOT NULL;
 -- The cash book's totals of the year: the server reads the year by the rows not yet in history
 -- (ix_finanzia_dastoricizzare), whose rows it must then visit for their amounts (200,000 at ten
