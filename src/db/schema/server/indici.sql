@@ -40,3 +40,15 @@ CREATE INDEX IF NOT EXISTS ix_fattura_elenconotecredito_server ON fattura (id) W
 -- years). This index of the same rows holds the amounts, so the sum reads the index alone; the
 -- year roll-over keeps the narrower one.
 CREATE INDEX IF NOT EXISTS ix_finanzia_importianno ON finanzia (data, entrata, uscita) WHERE storico = 0 AND data IS NOT NULL;
+-- The start-up's roll-over asks, at every start of every workstation, for this year's documents
+-- still out of history dated before the year (none, at almost every start). The schema's partial
+-- indexes hold this year's documents of every kind by date: the planner, taking the flag and the
+-- date as unrelated, expected most of them before the year and walked this year's documents by an
+-- index of the flag and the kind instead (the purchases, by every registration date of the past),
+-- half a second at ten years. Each kind by its own date, among this year's rows of that kind
+-- alone, is one descent the planner ranks first at any size; they replace the schema's ones, so a
+-- document costs the same indexes to write.
+DROP INDEX IF EXISTS ix_fattura_dastoricizzare_data;
+DROP INDEX IF EXISTS ix_fattura_dastoricizzare_dataregistrazione;
+CREATE INDEX IF NOT EXISTS ix_fattura_venditedastoricizzare_server ON fattura (data) WHERE storico = 0 AND carico = 0 AND data IS NOT NULL;
+CREATE INDEX IF NOT EXISTS ix_fattura_acquistidastoricizzare_server ON fattura (dataregistrazione) WHERE storico = 0 AND carico = 1 AND dataregistrazione IS NOT NULL;
