@@ -182,6 +182,19 @@ void passo(const QString &nome)
             comeIntera(form_DB->Table7);
         });
     }
+    if (nome == QLatin1String("clienti riaperti per citta")) {
+        // The list opens again in the order the user left it, and keeps it through "Ricarica";
+        // hidden, it leaves the shared rows in their own order for the other windows.
+        inLista([] { Form1->btnClientiClick(); }, frmClienti, [] {
+            QVERIFY2(form_DB->Table7->sort().startsWith(QLatin1String("Citta ")), qPrintable(form_DB->Table7->sort()));
+            comeIntera(form_DB->Table7);
+            frmClienti->spdAggiorna->click();
+            QVERIFY(form_DB->Table7->sort().startsWith(QLatin1String("Citta ")));
+            comeIntera(form_DB->Table7);
+        });
+        QVERIFY(form_DB->Table7->sort().isEmpty());
+        return;
+    }
     if (nome == QLatin1String("fatture")) {
         return inLista([] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, [] {
             comeIntera(form_DB->Table3);
@@ -319,6 +332,8 @@ void TestGiornata::sequenze_data()
     QTest::addColumn<QStringList>("passi");
     QTest::newRow("ordine dei clienti lasciato, poi le altre liste")
         << QStringList{"clienti per fax", "fatture", "preventivi", "clienti", "clienti per citta", "fatture", "clienti"};
+    QTest::newRow("ordine dei clienti ritrovato, le fatture senza")
+        << QStringList{"clienti per citta", "fatture", "clienti riaperti per citta", "fatture", "clienti riaperti per citta"};
     QTest::newRow("due scelte in una fattura nuova") << QStringList{"clienti per citta", "due scelte", "fatture", "clienti"};
     QTest::newRow("note di credito, poi i clienti")
         << QStringList{"note credito", "clienti", "note credito fino in fondo", "clienti", "preventivi", "note credito fornitori", "clienti"};
