@@ -41,7 +41,7 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new QueryModel(thi
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DBGrid::mirrorSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
     connect(m_model, &QueryModel::righeInCima, this, &DBGrid::righeInCima);
-    connect(m_model, &QueryModel::letturaNonRiuscita, this, &DBGrid::letturaNonRiuscita);
+    connect(m_model, &QueryModel::letturaNonRiuscita, this, [this](const QString &messaggio) { letturaNonRiuscita(messaggio); });
     // Rows read again: a later failure is said again.
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_letturaFallitaDetta = false; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_letturaFallitaDetta = false; });
@@ -132,23 +132,21 @@ void DBGrid::leggiSopra()
         q->leggiRighePrecedenti();
     } catch (const db::DbError &e) {
         // Not read now: said; the grid asks again when scrolled up to its top, as at its end.
-        letturaNonRiuscita(e.message());
+        letturaNonRiuscita(e.message(), true);
     }
 }
 
-void DBGrid::letturaNonRiuscita(const QString &messaggio)
+void DBGrid::letturaNonRiuscita(const QString &messaggio, bool precedenti)
 {
     if (m_letturaFallitaDetta) return;
     m_letturaFallitaDetta = true;
+    // The rows that failed are those the user was scrolling towards: after those shown, or before.
+    const QString testo = precedenti ? QStringLiteral("Le righe precedenti dell'elenco non si possono leggere ora: riprovare scorrendo "
+                                                      "l'elenco fino in cima o con \"Ricarica\".\n")
+                                     : QStringLiteral("Le righe seguenti dell'elenco non si possono leggere ora: riprovare scorrendo "
+                                                      "l'elenco fino in fondo o con \"Ricarica\".\n");
     QMetaObject::invokeMethod(
-        this,
-        [this, messaggio] {
-            reportDbError(db::DbError(QStringLiteral("Le righe seguenti dell'elenco non si possono leggere ora: riprovare scorrendo "
-                                                     "l'elenco fino in fondo o con \"Ricarica\".\n")
-                                      + messaggio),
-                          this);
-        },
-        Qt::QueuedConnection);
+        this, [this, testo, messaggio] { reportDbError(db::DbError(testo + messaggio), this); }, Qt::QueuedConnection);
 }
 
 void DBGrid::righeInCima(int quante)

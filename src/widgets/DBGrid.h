@@ -84,7 +84,8 @@ private:
     void righeInCima(int quante);
     // A page that could not be read is said once (not again at every scroll while reads keep
     // failing), after the scroll or layout that asked for it.
-    void letturaNonRiuscita(const QString &messaggio);
+    // `precedenti`: the rows before those shown (scrolling up), else those after them.
+    void letturaNonRiuscita(const QString &messaggio, bool precedenti = false);
     // The rows primo..ultimo the query holds selected, selected in the grid too.
     void mostraSelezione(int primo, int ultimo);
     bool m_letturaFallitaDetta = false;

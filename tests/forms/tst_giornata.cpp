@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QToolButton>
 #include <functional>
 
@@ -395,5 +396,29 @@ void TestGiornata::paginaNonLettaDetta()
         // Read again: the next page comes.
         griglia->queryModel()->fetchMore(QModelIndex());
         QVERIFY(griglia->model()->rowCount() > lette);
+    });
+}
+
+void TestGiornata::righePrecedentiNonLetteDette()
+{
+    db::Query *q = form_DB->Table7;
+    inLista([] { Form1->btnClientiClick(); }, frmClienti, [&] {
+        ui::DBGrid *griglia = frmClienti->DBGrid1;
+        QKeyEvent fine(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(griglia, &fine);
+        QCoreApplication::processEvents();
+        QVERIFY(q->restanoInCima());
+        const int lette = griglia->model()->rowCount();
+        // The rows before those held can no longer be read: the table is gone.
+        esegui("alter table Clienti rename to ClientiAltrove");
+        dialoghi().expectMessage(QStringLiteral("Le righe precedenti dell'elenco non si possono leggere ora: riprovare scorrendo "
+                                                "l'elenco fino in cima"));
+        const int detti = int(dialoghi().messages().size());
+        griglia->verticalScrollBar()->setValue(griglia->verticalScrollBar()->minimum());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(int(dialoghi().messages().size()), detti + 1);
+        QCOMPARE(griglia->model()->rowCount(), lette);
+        esegui("alter table ClientiAltrove rename to Clienti");
     });
 }
