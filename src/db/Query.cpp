@@ -611,7 +611,17 @@ QVariantList Query::selectedValues(const QString &field) const
     QSet<qint64> tenute;
     const QVariantList out = raccogli(&tenute);
     if (tenute.size() == m_selezionateChiavi.size()) return out;
-    // Rows selected by key and given up since (read from the list's other end): every row read.
+    // Rows selected by key and given up since (read from the list's other end): their keys are
+    // what is asked, after those held, in the keys' order; any other column, every row read.
+    if (col == m_colonnaSelezione) {
+        QList<qint64> altre;
+        for (const qint64 k : m_selezionateChiavi)
+            if (!tenute.contains(k)) altre << k;
+        std::sort(altre.begin(), altre.end());
+        QVariantList tutte = out;
+        for (const qint64 k : altre) tutte << QVariant(k);
+        return tutte;
+    }
     completa();
     return raccogli(nullptr);
 }
