@@ -564,6 +564,14 @@ bool giornata()
         inLista(l, [&] {
             primaSchermata();
             db::Query *q = l.finestra->dataset();
+            // The fresh list: a row clicked, then Ctrl+End (a page, whatever is selected) and back.
+            passo(QStringLiteral("Ctrl+End"), l.nome + QStringLiteral(": a row clicked, Ctrl+End"), [&] {
+                ui::DBGrid *g = l.finestra->DBGrid1;
+                if (g->model()->rowCount() > 1)
+                    g->selectionModel()->setCurrentIndex(g->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                tasto(l.finestra, Qt::Key_End);
+            });
+            passo(QStringLiteral("Ctrl+Home"), l.nome + QStringLiteral(": Ctrl+Home"), [&] { tasto(l.finestra, Qt::Key_Home); });
             if (l.cerca) {
                 passo(QStringLiteral("a search"), l.nome + QStringLiteral(": search"), l.cerca);
                 passo(QStringLiteral("a search"), l.nome + QStringLiteral(": search cleared"), [&l] { l.finestra->BitBtn3Click(); });
