@@ -559,7 +559,9 @@ private:
     // The sort whose order the rows held were read in (by pages); empty: the SQL's order.
     QString m_ordineLetto;
     // The last title-click sort of a list read by pages: its keys in order, and the list, sort,
-    // values and archive's state they were read with (QueryChiavi.cpp). Gone with the sort.
+    // values and archive's state they were read with (QueryChiavi.cpp). Kept through the rows given
+    // back and the sort ended (a list hidden and shown again in its sort reads no key while nothing
+    // was stored), gone when the query closes or another sort is read.
     struct OrdineRicordato {
         QByteArray stato;
         QString sql;

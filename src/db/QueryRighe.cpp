@@ -74,7 +74,6 @@ void Query::setSort(const QString &sort)
         if (!keys.empty() && sort != m_ordineLetto) leggiTutte();
     }
     const bool cambiato = sort != m_sortText;
-    if (sort.isEmpty()) m_ordineRicordato.reset();
     m_sortText = sort;
     m_sortKeys = std::move(keys);
     if (letta) {

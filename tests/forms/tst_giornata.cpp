@@ -185,8 +185,12 @@ void passo(const QString &nome)
     }
     if (nome == QLatin1String("clienti riaperti per citta")) {
         // The list opens again in the order the user left it, and keeps it through "Ricarica";
-        // hidden, it leaves the shared rows in their own order for the other windows.
-        inLista([] { Form1->btnClientiClick(); }, frmClienti, [] {
+        // hidden, it leaves the shared rows in their own order for the other windows. On the file,
+        // where nothing was stored since, the keys sorted before serve again (the server's state
+        // moves with every other test's work on the same cluster).
+        const quint64 chiavi = db::Query::chiaviLetteInTutto();
+        inLista([] { Form1->btnClientiClick(); }, frmClienti, [chiavi] {
+            if (!testing_support::suServer()) QCOMPARE(db::Query::chiaviLetteInTutto(), chiavi);
             QVERIFY2(form_DB->Table7->sort().startsWith(QLatin1String("Citta ")), qPrintable(form_DB->Table7->sort()));
             comeIntera(form_DB->Table7);
             frmClienti->spdAggiorna->click();
