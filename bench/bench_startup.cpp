@@ -29,6 +29,7 @@
 #include "app/Forms.h"
 #include "app/Frm1.h"
 #include "data/DB.h"
+#include "data/services/Storico.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
@@ -540,6 +541,9 @@ bool giornata()
         QKeyEvent e(QEvent::KeyPress, k, Qt::ControlModifier);
         QApplication::sendEvent(f->DBGrid1, &e);
     };
+    // The start's roll-over: at almost every start nothing is due, and it is its one read.
+    passo(QStringLiteral("the start's roll-over"), QStringLiteral("roll-over: what is due asked (as at every start)"),
+          [] { storico::aggiorna(form_DB->Connessione, ui::Clock::instance().today()); });
     for (const Lista &l : liste) {
         QElapsedTimer aperta;
         // Opening is timed to the first screen; the actions inside.
