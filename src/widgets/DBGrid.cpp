@@ -86,7 +86,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     const bool salto = (event->key() == Qt::Key_End || event->key() == Qt::Key_Home) && (event->modifiers() & Qt::ControlModifier);
     const bool estendi = salto && m_multiSelect && (event->modifiers() & Qt::ShiftModifier);
     const bool sposta = salto && m_multiSelect && !estendi;
-    int da = -1;      // extending: the row the selection grows from
+    int da = -1;            // extending: the row the selection grows from
     bool perChiavi = false; // extended by the query, by keys: the grid shows what it says
     if (db::Query *q = query(); salto && q && q->isActive() && !q->isArmed()) {
         try {
@@ -95,7 +95,8 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
                 q->clearSelection();
             }
             if (estendi) {
-                // The rows before those held first (they keep their selection by their place).
+                // The rows before those held read first (to Home: all of them; to End: so that
+                // the rows before the current one are all held and can be left out by key).
                 while (q->restanoInCima() && (event->key() == Qt::Key_Home || q->restanoInFondo())) q->leggiRighePrecedenti();
                 da = currentIndex().isValid() ? currentIndex().row() : 0;
             }
