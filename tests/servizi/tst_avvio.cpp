@@ -363,11 +363,11 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
     t.rollback();
 }
 
-// Ten years of documents of every kind, the past ones in history, on a day late in the year: the
-// read of what is due finds each kind of document's rows through an index of the rows it asks for,
-// not through the date's index walking this year's documents (5,654 pages at ten years on the
-// server, half a second at every start of every workstation). The plans are the engine's own for
-// data of that shape: with a thousand rows they are not those of a million.
+// Ten years of documents of every kind and their instalments, the past ones in history, on a day
+// late in the year: the read of what is due finds each part's rows through an index of the rows it
+// asks for, not by walking this year's documents through an index of the flag, nor the open
+// instalments for one marked paid (at every start of every workstation). The plans are the
+// engine's own for data of that shape: with a thousand rows they are not those of a million.
 void TestServiziAvvio::rollOverAskOnTenYearsByItsIndexes()
 {
     TestDatabase d(TestDatabase::WithSchema);
@@ -385,8 +385,12 @@ void TestServiziAvvio::rollOverAskOnTenYearsByItsIndexes()
                           "SELECT i, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END, CASE WHEN i % 10 = 1 THEN 1 ELSE 0 END, %1, "
                           "CASE WHEN i % 4 = 0 THEN %1 ELSE NULL END, CASE WHEN %2 THEN 1 ELSE 0 END FROM n")
                .arg(data, anno));
-    if (suServer()) d.exec(QStringLiteral("VACUUM ANALYZE fattura"));
-    else d.exec(QStringLiteral("ANALYZE"));
+    // An instalment for every other document, paid on its day but the last ones (no date).
+    d.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                          "INSERT INTO FatturaScadenze (DataScadenza, DataPagamento, Pagato) "
+                          "SELECT %1, CASE WHEN i <= 57000 THEN %1 ELSE NULL END, CASE WHEN i <= 57000 THEN 1 ELSE 0 END FROM n")
+               .arg(data));
+    if (suServer()) d.exec(QStringLiteral("VACUUM ANALYZE fattura, fatturascadenze"));
     // Each statement's part of the read, planned alone as it is inside it: the index that holds the
     // rows it asks for, and no other index of the documents (one that leads with the flag or the
     // kind walks this year's documents).
@@ -396,11 +400,15 @@ void TestServiziAvvio::rollOverAskOnTenYearsByItsIndexes()
         ? QList<std::pair<int, QString>>{{4, "ix_fattura_storico_data"},
                                          {5, "ix_fattura_acquististorici"},
                                          {7, "ix_fattura_venditedastoricizzare_server"},
-                                         {8, "ix_fattura_acquistidastoricizzare_server"}}
+                                         {8, "ix_fattura_acquistidastoricizzare_server"},
+                                         {11, "ix_fatturascadenze_pagato_datapagamento"},
+                                         {12, "ix_fatturascadenze_pagatesenzadata_server"}}
         : QList<std::pair<int, QString>>{{4, "ix_fattura_storico_data"},
                                          {5, "ix_fattura_storico_dataregistrazione"},
                                          {7, "ix_fattura_storico_data"},
-                                         {8, "ix_fattura_storico_dataregistrazione"}};
+                                         {8, "ix_fattura_storico_dataregistrazione"},
+                                         {11, "ix_fatturascadenze_pagato_datapagamento"},
+                                         {12, "ix_fatturascadenze_pagato_datapagamento"}};
     static const QRegularExpression indice(QStringLiteral("\\b(ix\\w*)"), QRegularExpression::CaseInsensitiveOption);
     for (const auto &[i, atteso] : attesi) {
         const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "))

@@ -52,3 +52,7 @@ DROP INDEX IF EXISTS ix_fattura_dastoricizzare_data;
 DROP INDEX IF EXISTS ix_fattura_dastoricizzare_dataregistrazione;
 CREATE INDEX IF NOT EXISTS ix_fattura_venditedastoricizzare_server ON fattura (data) WHERE storico = 0 AND carico = 0 AND data IS NOT NULL;
 CREATE INDEX IF NOT EXISTS ix_fattura_acquistidastoricizzare_server ON fattura (dataregistrazione) WHERE storico = 0 AND carico = 1 AND dataregistrazione IS NOT NULL;
+-- The instalments marked paid without a payment date (none, at almost every start) by an index of
+-- those alone: the planner took the open instalments' index (every instalment without a date) and
+-- read each to find none marked paid, 178 ms at ten years.
+CREATE INDEX IF NOT EXISTS ix_fatturascadenze_pagatesenzadata_server ON fatturascadenze (id) WHERE pagato = 1 AND datapagamento IS NULL;
