@@ -29,6 +29,7 @@
 #include "app/Forms.h"
 #include "app/Frm1.h"
 #include "data/DB.h"
+#include "data/services/Storico.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
@@ -540,6 +541,9 @@ bool giornata()
         QKeyEvent e(QEvent::KeyPress, k, Qt::ControlModifier);
         QApplication::sendEvent(f->DBGrid1, &e);
     };
+    // The start's roll-over: at almost every start nothing is due, and it is its one read.
+    passo(QStringLiteral("the start's roll-over"), QStringLiteral("roll-over: what is due asked (as at every start)"),
+          [] { storico::aggiorna(form_DB->Connessione, ui::Clock::instance().today()); });
     for (const Lista &l : liste) {
         QElapsedTimer aperta;
         // Opening is timed to the first screen; the actions inside.
@@ -564,6 +568,14 @@ bool giornata()
         inLista(l, [&] {
             primaSchermata();
             db::Query *q = l.finestra->dataset();
+            // The fresh list: a row clicked, then Ctrl+End (a page, whatever is selected) and back.
+            passo(QStringLiteral("Ctrl+End"), l.nome + QStringLiteral(": a row clicked, Ctrl+End"), [&] {
+                ui::DBGrid *g = l.finestra->DBGrid1;
+                if (g->model()->rowCount() > 1)
+                    g->selectionModel()->setCurrentIndex(g->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                tasto(l.finestra, Qt::Key_End);
+            });
+            passo(QStringLiteral("Ctrl+Home"), l.nome + QStringLiteral(": Ctrl+Home"), [&] { tasto(l.finestra, Qt::Key_Home); });
             if (l.cerca) {
                 passo(QStringLiteral("a search"), l.nome + QStringLiteral(": search"), l.cerca);
                 passo(QStringLiteral("a search"), l.nome + QStringLiteral(": search cleared"), [&l] { l.finestra->BitBtn3Click(); });

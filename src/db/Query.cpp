@@ -8,10 +8,12 @@
 #include "Query.h"
 #include "QueryPagine.h"
 #include "AccessSql.h"
+#include "Chiave.h"
 #include "DateTimeText.h"
 #include "DbError.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace db {
@@ -483,8 +485,62 @@ void Query::selezionaTutte()
 {
     carica();
     m_selected.clear();
+    m_selezionateChiavi.clear();
     m_esclusi.clear();
+    m_esclusiChiavi.clear();
     m_tutteSelezionate = true;
+}
+
+bool Query::selezionaFinoInFondo(int da)
+{
+    carica();
+    if (m_testa) return false;
+    da = std::clamp(da, 0, int(m_view.size()));
+    // The rows before `da` not selected are those left out; every other row is selected.
+    QSet<const Row *> esclusi;
+    QSet<qint64> esclusiChiavi;
+    for (int i = 0; i < da; ++i) {
+        const Row *r = m_view[size_t(i)];
+        if (selezionata(r)) continue;
+        qint64 k = 0;
+        if (chiaveDiSelezione(r, k)) esclusiChiavi.insert(k);
+        else esclusi.insert(r);
+    }
+    // Rows the filter hides are no row of the view: a whole read leaves them out as well.
+    m_selected.clear();
+    m_selezionateChiavi.clear();
+    m_esclusi = std::move(esclusi);
+    m_esclusiChiavi = std::move(esclusiChiavi);
+    if (m_colonnaSelezione < 0) m_colonnaSelezione = m_colonnaIndice;
+    m_tutteSelezionate = true;
+    return true;
+}
+
+bool Query::haSelezione() const
+{
+    return m_tutteSelezionate || !m_selected.isEmpty() || !m_selezionateChiavi.isEmpty();
+}
+
+bool Query::chiaveDiSelezione(const Row *r, qint64 &chiave) const
+{
+    const int col = m_colonnaSelezione >= 0 ? m_colonnaSelezione : m_colonnaIndice;
+    return col >= 0 && r != m_pending && col < int(m_columns.size()) && chiaveIntera((*r)[col], chiave);
+}
+
+bool Query::selezionata(const Row *r) const
+{
+    qint64 k = 0;
+    const bool perChiave = chiaveDiSelezione(r, k);
+    if (m_tutteSelezionate) return !m_esclusi.contains(r) && !(perChiave && m_esclusiChiavi.contains(k));
+    return m_selected.contains(r) || (perChiave && m_selezionateChiavi.contains(k));
+}
+
+void Query::rimettiSelezione(SelezioneTenuta &&s)
+{
+    m_tutteSelezionate = s.tutte;
+    m_selezionateChiavi = std::move(s.selezionate);
+    m_esclusiChiavi = std::move(s.esclusi);
+    m_colonnaSelezione = s.colonna;
 }
 
 void Query::setRowSelected(int viewRow, bool selected)
@@ -492,6 +548,13 @@ void Query::setRowSelected(int viewRow, bool selected)
     carica();
     if (viewRow < 0 || viewRow >= int(m_view.size())) return;
     const Row *r = m_view[viewRow];
+    if (m_colonnaSelezione < 0) m_colonnaSelezione = m_colonnaIndice;
+    qint64 k = 0;
+    if (chiaveDiSelezione(r, k)) {
+        if (m_tutteSelezionate) selected ? void(m_esclusiChiavi.remove(k)) : void(m_esclusiChiavi.insert(k));
+        else selected ? void(m_selezionateChiavi.insert(k)) : void(m_selezionateChiavi.remove(k));
+        return;
+    }
     if (m_tutteSelezionate) selected ? void(m_esclusi.remove(r)) : void(m_esclusi.insert(r));
     else selected ? void(m_selected.insert(r)) : void(m_selected.remove(r));
 }
@@ -500,36 +563,67 @@ bool Query::isRowSelected(int viewRow) const
 {
     carica();
     if (viewRow < 0 || viewRow >= int(m_view.size())) return false;
-    const Row *r = m_view[viewRow];
-    return m_tutteSelezionate ? !m_esclusi.contains(r) : m_selected.contains(r);
+    return selezionata(m_view[viewRow]);
 }
 
 void Query::clearSelection()
 {
     m_selected.clear();
+    m_selezionateChiavi.clear();
     m_esclusi.clear();
+    m_esclusiChiavi.clear();
     m_tutteSelezionate = false;
+    m_colonnaSelezione = -1;
 }
 
 int Query::selectedCount() const
 {
-    if (!m_tutteSelezionate) return int(m_selected.size());
+    // Each row once: those without a whole key by their place, the others by their key, held or not.
+    carica();
+    if (!m_tutteSelezionate) return int(m_selected.size() + m_selezionateChiavi.size());
+    if (const std::optional<QVariantList> chiavi = valoriSelezionatiPerChiavi(m_colonnaIndice)) return int(chiavi->size());
     completa(); // what acts on every row reads the rest now
-    int esclusi = 0;
-    for (const Row *r : m_view) esclusi += m_esclusi.contains(r) ? 1 : 0;
-    return int(m_view.size()) - esclusi;
+    int selezionate = 0;
+    for (const Row *r : m_view) selezionate += selezionata(r) ? 1 : 0;
+    return selezionate;
 }
 
 QVariantList Query::selectedValues(const QString &field) const
 {
-    if (m_tutteSelezionate) completa(); // what acts on every row reads the rest now, in one read
-    else carica();
-    QVariantList out;
+    carica();
     const int col = fieldIndex(field);
-    if (col < 0) return out;
-    for (const Row *r : m_view)
-        if (m_tutteSelezionate ? !m_esclusi.contains(r) : m_selected.contains(r)) out << (*r)[col];
-    return out;
+    if (col < 0) return {};
+    if (m_tutteSelezionate) {
+        if (std::optional<QVariantList> valori = valoriSelezionatiPerChiavi(col)) return *std::move(valori);
+        completa(); // the list cannot be walked by its keys: every row read now, in one read
+    }
+    const auto raccogli = [&](QSet<qint64> *tenute) {
+        QVariantList out;
+        for (const Row *r : m_view) {
+            if (!selezionata(r)) continue;
+            out << (*r)[col];
+            qint64 k = 0;
+            if (tenute && chiaveDiSelezione(r, k) && m_selezionateChiavi.contains(k)) tenute->insert(k);
+        }
+        return out;
+    };
+    if (m_tutteSelezionate) return raccogli(nullptr);
+    QSet<qint64> tenute;
+    const QVariantList out = raccogli(&tenute);
+    if (tenute.size() == m_selezionateChiavi.size()) return out;
+    // Rows selected by key and given up since (read from the list's other end): their keys are
+    // what is asked, after those held, in the keys' order; any other column, every row read.
+    if (col == m_colonnaSelezione) {
+        QList<qint64> altre;
+        for (const qint64 k : m_selezionateChiavi)
+            if (!tenute.contains(k)) altre << k;
+        std::sort(altre.begin(), altre.end());
+        QVariantList tutte = out;
+        for (const qint64 k : altre) tutte << QVariant(k);
+        return tutte;
+    }
+    completa();
+    return raccogli(nullptr);
 }
 
 QList<qint64> Query::selectedIds(const QString &idField) const

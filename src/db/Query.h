@@ -217,8 +217,9 @@ public:
     // The list's last rows (Ctrl+End): a page read backwards from the end, the last row current.
     // The rows held before are given up and those between left unread: they are read a page at a
     // time backwards as the list is scrolled up to them (leggiRighePrecedenti), and first() reads
-    // the first page again. Rows that must stay (a row being edited or added here, rows selected)
-    // make it read every row instead. A key looked for beyond the rows held (locate() of the update
+    // the first page again. Rows that must stay (a row being edited or added here, rows selected
+    // by their place: without a whole key) make it read every row instead; rows selected by their
+    // key do not, and are told selected again as they are read. A key looked for beyond the rows held (locate() of the update
     // table's key, a list read again on its row) is read the same way: its row and the page after
     // it, those before unread (the pages up to it when the rows held must stay); a key the list
     // does not have reads nothing more.
@@ -354,12 +355,23 @@ public:
     void enableControls();
     bool controlsDisabled() const { return m_disabled > 0; }
 
-    // Multi-selection of a grid, by row.
+    // Multi-selection of a grid, by row. A row with a whole key (the update table's) is selected
+    // by its key, so that a list read by pages may give it up and read it again selected (Ctrl+End,
+    // Ctrl+Home, a key looked for): only rows without one hold the rows read in place.
     // Every row of the view selected at once, those not read yet too (they are selected when
-    // read); a row unselected afterwards is left out alone. selectedIds and selectedCount then
-    // read the rest of the rows first. Undone by clearSelection, a filter, a sort or a reading.
+    // read); a row unselected afterwards is left out alone. selectedIds, selectedCount and
+    // selectedValues then take the rows not read by a walk of the list's keys (with the column
+    // asked and those the filter names), never reading them whole; where the list cannot be
+    // walked so, they read the rest of the rows first. Undone by clearSelection, a filter, a sort
+    // or a reading.
     void selezionaTutte();
     bool tutteSelezionate() const { return m_tutteSelezionate; }
+    // Shift+Ctrl+End: every row from view row `da` to the list's end selected too, those not read
+    // yet included, the rows before `da` as they were; no row read. False (nothing done) while
+    // rows before those held remain unread: the caller reads them first.
+    bool selezionaFinoInFondo(int da);
+    // Rows are selected, by their place or by their key (kept through a read from the other end).
+    bool haSelezione() const;
     void setRowSelected(int viewRow, bool selected);
     bool isRowSelected(int viewRow) const;
     void clearSelection();
@@ -547,7 +559,9 @@ private:
     // The sort whose order the rows held were read in (by pages); empty: the SQL's order.
     QString m_ordineLetto;
     // The last title-click sort of a list read by pages: its keys in order, and the list, sort,
-    // values and archive's state they were read with (QueryChiavi.cpp). Gone with the sort.
+    // values and archive's state they were read with (QueryChiavi.cpp). Kept through the rows given
+    // back and the sort ended (a list hidden and shown again in its sort reads no key while nothing
+    // was stored), gone when the query closes or another sort is read.
     struct OrdineRicordato {
         QByteArray stato;
         QString sql;
@@ -596,10 +610,33 @@ private:
     bool m_ritrovato = false;
     int m_disabled = 0;
     QHash<QString, DisplayHook> m_hooksByName;
+    // The rows selected: those with a whole key by it (in column m_colonnaSelezione), the others
+    // by their place.
     QSet<const Row *> m_selected;
-    // Every row selected, read or not yet, but those in m_esclusi (selezionaTutte).
+    QSet<qint64> m_selezionateChiavi;
+    // Every row selected, read or not yet, but those in m_esclusi and m_esclusiChiavi (selezionaTutte).
     bool m_tutteSelezionate = false;
     QSet<const Row *> m_esclusi;
+    QSet<qint64> m_esclusiChiavi;
+    int m_colonnaSelezione = -1;
+    // The key a row is selected by (false: none, selected by its place).
+    bool chiaveDiSelezione(const Row *r, qint64 &chiave) const;
+    bool selezionata(const Row *r) const;
+    // The selection by keys, kept while the rows held are given up and others read.
+    struct SelezioneTenuta {
+        bool tutte;
+        QSet<qint64> selezionate;
+        QSet<qint64> esclusi;
+        int colonna;
+    };
+    SelezioneTenuta tieniSelezione() const { return {m_tutteSelezionate, m_selezionateChiavi, m_esclusiChiavi, m_colonnaSelezione}; }
+    void rimettiSelezione(SelezioneTenuta &&s);
+    // With every row selected and rows unread: the value of column `col` in each row selected, by a
+    // walk of the list's keys (QueryChiavi.cpp); nullopt where the list cannot be walked so.
+    std::optional<QVariantList> valoriSelezionatiPerChiavi(int col) const;
+    // The list's columns as its pages' SQL names them (with their table in a join); empty when a
+    // column is of no table the list reads.
+    QString colonnaSql(int col) const;
 };
 
 } // namespace db

@@ -27,6 +27,18 @@ constexpr qsizetype kChiaviPerLettura = 10000;
 
 const QString kParametroChiavi = QStringLiteral(":pella_chiavi_ordine");
 
+// The pages' SQL with other columns for its own: "select k, c1 ... from ..."; empty when it is not
+// of that shape.
+QString altreColonne(const QString &prima, const QStringList &colonne)
+{
+    static const QRegularExpression elenco(QStringLiteral("^\\s*select\\s+(.+?)\\s+from\\s"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = elenco.match(prima);
+    if (!m.hasMatch()) return {};
+    QString sql = prima;
+    return sql.replace(m.capturedStart(1), m.capturedLength(1), colonne.isEmpty() ? QStringLiteral("1") : colonne.join(QStringLiteral(", ")));
+}
+
 // Each key's first place in a list of keys. Keys given by the archive run with few gaps: an
 // array over their range finds a place at once; keys spread wider are sorted and searched.
 class PostiDelleChiavi {
@@ -65,6 +77,22 @@ private:
 };
 } // namespace
 
+QString Query::colonnaSql(int col) const
+{
+    if (col < 0 || col >= int(m_columns.size())) return {};
+    static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const auto scritto = [](const QString &n) { return semplice.match(n).hasMatch() ? n : QString(u'[' + n + u']'); };
+    const Column &c = m_columns[size_t(col)];
+    if (c.originColumn.isEmpty()) return {};
+    // A list joining tables by their keys names each column with its table.
+    const QStringList tabelle = tabelleSql(m_sql, [this](const QString &t) { return m_conn->primaryKey(t); });
+    if (tabelle.isEmpty())
+        return c.originTable.compare(updateTable(), Qt::CaseInsensitive) == 0 ? scritto(c.originColumn) : QString();
+    for (const QString &t : tabelle)
+        if (c.originTable.compare(t, Qt::CaseInsensitive) == 0) return scritto(t) + u'.' + scritto(c.originColumn);
+    return {};
+}
+
 QStringList Query::colonneDelSort(const QString &sort) const
 {
     if (sort.trimmed().isEmpty() || m_columns.empty()) return {};
@@ -74,21 +102,9 @@ QStringList Query::colonneDelSort(const QString &sort) const
     } catch (const DbError &) {
         return {};
     }
-    static const QRegularExpression semplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const auto scritto = [](const QString &n) { return semplice.match(n).hasMatch() ? n : QString(u'[' + n + u']'); };
-    // A list joining tables by their keys names each column with its table.
-    const QStringList tabelle = tabelleSql(m_sql, [this](const QString &t) { return m_conn->primaryKey(t); });
     QStringList nomi;
     for (const auto &[col, discendente] : chiavi) {
-        const Column &c = m_columns[size_t(col)];
-        if (c.originColumn.isEmpty()) return {};
-        QString nome;
-        if (tabelle.isEmpty()) {
-            if (c.originTable.compare(updateTable(), Qt::CaseInsensitive) == 0) nome = scritto(c.originColumn);
-        } else {
-            for (const QString &t : tabelle)
-                if (nome.isEmpty() && c.originTable.compare(t, Qt::CaseInsensitive) == 0) nome = scritto(t) + u'.' + scritto(c.originColumn);
-        }
+        const QString nome = colonnaSql(col);
         if (nome.isEmpty()) return {};
         nomi << nome;
     }
@@ -150,15 +166,8 @@ bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
 {
     const QStringList colonne = colonneDelSort(m_sortText);
     if (colonne.isEmpty()) return false;
-    // The pages' SQL with other columns for its own: "select k, c1 ... from ...".
-    static const QRegularExpression elenco(QStringLiteral("^\\s*select\\s+(.+?)\\s+from\\s"),
-                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = elenco.match(pagine->ordine.prima);
-    if (!m.hasMatch()) return false;
-    const auto conColonne = [&m, &pagine](const QStringList &c) {
-        QString sql = pagine->ordine.prima;
-        return sql.replace(m.capturedStart(1), m.capturedLength(1), c.join(QStringLiteral(", ")));
-    };
+    if (altreColonne(pagine->ordine.prima, {}).isEmpty()) return false;
+    const auto conColonne = [&pagine](const QStringList &c) { return altreColonne(pagine->ordine.prima, c); };
     const QString chiaveSql = pagine->ordine.voci.back().sql;
     const Params parametri = m_params + pagine->valori;
     // A key as read: an integer straight from the engine, anything else by its value.
@@ -296,6 +305,82 @@ bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
         m_pagine = std::move(pagine);
     }
     return true;
+}
+
+std::optional<QVariantList> Query::valoriSelezionatiPerChiavi(int col) const
+{
+    carica();
+    const Pagine *p = m_pagine ? m_pagine.get() : m_testa.get();
+    if (!m_tutteSelezionate || !p || col < 0 || m_colonnaIndice < 0) return std::nullopt;
+    // The key, the column asked and the columns the filter names (it decides here as over rows
+    // held: a search's condition in the pages' SQL lets through at least what it keeps).
+    QStringList nomi;
+    std::vector<int> colonne{m_colonnaIndice};
+    if (col != m_colonnaIndice) colonne.push_back(col);
+    const QString testoFiltro = m_filter.isEmpty() ? QString() : m_filterText;
+    FilterExpr filtro;
+    if (!testoFiltro.isEmpty()) {
+        std::vector<FieldType> tipi;
+        for (const Column &c : m_columns) tipi.push_back(c.type);
+        FilterExpr nomiDelFiltro = FilterExpr::parse(testoFiltro);
+        nomiDelFiltro.bind(
+            [&](const QString &n) {
+                const int i = fieldIndex(n);
+                if (i >= 0 && std::find(colonne.begin(), colonne.end(), i) == colonne.end()) colonne.push_back(i);
+                return i;
+            },
+            tipi);
+        std::vector<FieldType> tipiLetti;
+        for (const int c : colonne) tipiLetti.push_back(m_columns[size_t(c)].type);
+        filtro = FilterExpr::parse(testoFiltro);
+        filtro.bind(
+            [&](const QString &n) {
+                const auto at = std::find(colonne.begin(), colonne.end(), fieldIndex(n));
+                return at == colonne.end() ? -1 : int(at - colonne.begin());
+            },
+            tipiLetti);
+    }
+    for (const int c : colonne) {
+        const QString nome = colonnaSql(c);
+        if (nome.isEmpty()) return std::nullopt;
+        nomi << nome;
+    }
+    const QString sql = altreColonne(p->ordine.prima, nomi);
+    if (sql.isEmpty()) return std::nullopt;
+    // Those left out: by key, and the rows held by their place.
+    QSet<qint64> esclusi = m_esclusiChiavi;
+    for (const Row *r : m_esclusi) {
+        qint64 k = 0;
+        if (!chiaveIntera((*r)[m_colonnaIndice], k)) return std::nullopt;
+        esclusi.insert(k);
+    }
+    // In the list's order (a sort's keys put them in its own below).
+    const auto st = m_conn->engine().prepare(m_conn->translate(sql + QStringLiteral(" order by ") + p->ordine.ordine));
+    st->bindAll(m_params + p->valori);
+    if (st->columnCount() != int(colonne.size())) return std::nullopt;
+    std::vector<QVariant> letta(colonne.size());
+    std::vector<std::pair<qint64, QVariant>> scelte;
+    quint64 lette = 0;
+    while (st->step()) {
+        ++lette;
+        st->readRow(letta.data());
+        qint64 k = 0;
+        if (!chiaveIntera(letta[0], k)) return std::nullopt;
+        if (esclusi.contains(k) || (!testoFiltro.isEmpty() && !filtro.matches(letta.data()))) continue;
+        scelte.emplace_back(k, letta[colonne.size() > 1 && col != m_colonnaIndice ? 1 : 0]);
+    }
+    s_chiaviLette += lette;
+    QVariantList out;
+    out.reserve(qsizetype(scelte.size()));
+    if (!p->elenco) {
+        for (auto &[k, v] : scelte) out << std::move(v);
+        return out;
+    }
+    std::unordered_map<qint64, QVariant> perChiave;
+    for (auto &[k, v] : scelte) perChiave.emplace(k, std::move(v));
+    for (const qint64 k : *p->elenco)
+        if (const auto at = perChiave.find(k); at != perChiave.end()) out << at->second;
+    return out;
 }
 
 int Query::leggiPerChiavi(const Pagine &p, qsizetype da, qsizetype a, const std::function<void(std::unique_ptr<Row>)> &metti)

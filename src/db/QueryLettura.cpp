@@ -100,7 +100,6 @@ void Query::dimenticaRighe()
     m_testa.reset();
     m_righeFiltrate = false;
     m_ordineLetto.clear();
-    m_ordineRicordato.reset();
     m_perChiave.clear();
     m_colonnaIndice = -1;
     m_view.clear();
@@ -236,6 +235,7 @@ void Query::close()
     }
     if (!isActive()) return;
     dimenticaRighe();
+    m_ordineRicordato.reset();
     notifyReset();
     notifyState();
 }

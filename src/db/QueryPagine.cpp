@@ -315,9 +315,10 @@ int Query::leggiPaginaIndietro(int quante)
 
 bool Query::puoLasciareRighe() const
 {
-    // A row edited, added here, selected one by one or left out of a "select all", or a save of
-    // unknown outcome, is held by its place among the rows: those stay. A "select all" is of every
-    // row, held or not.
+    // A row edited, added here, selected or left out of a "select all" by its place (having no
+    // whole key), or a save of unknown outcome, is held by its place among the rows: those stay.
+    // A row selected by its key is told again when read again; a "select all" is of every row,
+    // held or not.
     return !isEditing() && m_inCoda.isEmpty() && m_selected.isEmpty() && m_esclusi.isEmpty() && !m_incerto.has_value()
            && m_colonnaIndice >= 0;
 }
@@ -328,9 +329,9 @@ void Query::tieniSolo(std::vector<std::unique_ptr<Row>> &&righe)
     m_rows = std::move(righe);
     m_perChiave.clear();
     for (const auto &r : m_rows) indiceMetti(r.get());
-    const bool tutte = m_tutteSelezionate;
+    SelezioneTenuta selezione = tieniSelezione();
     rebuildView(false);
-    m_tutteSelezionate = tutte;
+    rimettiSelezione(std::move(selezione));
 }
 
 void Query::leggiUltime()
@@ -452,7 +453,7 @@ void Query::tornaAllaPrimaPagina()
         if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunteInCima(aggiunte);
         return;
     }
-    const bool tutte = m_tutteSelezionate;
+    SelezioneTenuta selezione = tieniSelezione();
     if (m_testa->elenco) {
         // Sorted by keys: the first page of those read already.
         auto pagine = std::make_unique<Pagine>(*m_testa);
@@ -468,7 +469,7 @@ void Query::tornaAllaPrimaPagina()
         rileggiDallaPrimaPagina();
         rebuildView(false);
     }
-    m_tutteSelezionate = tutte;
+    rimettiSelezione(std::move(selezione));
     notifyReset();
     notifyCurrent();
 }

@@ -74,7 +74,6 @@ void Query::setSort(const QString &sort)
         if (!keys.empty() && sort != m_ordineLetto) leggiTutte();
     }
     const bool cambiato = sort != m_sortText;
-    if (sort.isEmpty()) m_ordineRicordato.reset();
     m_sortText = sort;
     m_sortKeys = std::move(keys);
     if (letta) {
@@ -222,6 +221,11 @@ void Query::removeRow(Row *r)
         m_view.erase(v);
         if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
         else if (at < m_cur) --m_cur;
+    }
+    qint64 chiave = 0;
+    if (chiaveDiSelezione(r, chiave)) {
+        m_selezionateChiavi.remove(chiave);
+        m_esclusiChiavi.remove(chiave);
     }
     m_selected.remove(r);
     m_esclusi.remove(r);

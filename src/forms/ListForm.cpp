@@ -127,6 +127,11 @@ QWidget *ListForm::gruppoRicerca() const { return m_ricercaLayout ? m_ricercaLay
 void ListForm::showEvent(QShowEvent *e)
 {
     if (m_cfg.massimizzata) setWindowState(windowState() | Qt::WindowMaximized);
+    // The sort the list had when it was last hidden is its own again (its rows read in it at their
+    // first use), unless someone has sorted the rows meanwhile or they are of another SQL now.
+    if (db::Query *q = m_cfg.dataset; q && !m_ordineLasciato.isEmpty() && q->sort().isEmpty() && q->sql() == m_sqlOrdineLasciato)
+        q->setSort(m_ordineLasciato);
+    m_ordineLasciato.clear();
     // A dynamic cursor shows what other workstations wrote since it was read.
     if (m_cfg.dataset) m_cfg.dataset->rileggiSeDinamica();
     aggiornaPulsanti();
@@ -317,9 +322,14 @@ void ListForm::rilasciaRighe()
     if (!q->isActive() || q->isEditing()) return;
     if (!q->isArmed()) q->riarma();
     // A title click orders the rows for this window alone: the next reader of the shared rows (a
-    // lookup, another window, this list opened again) finds them in their own order and reads a
-    // page of them, not every row sorted. Given to the armed rows, it reads nothing now.
-    if (!q->sort().isEmpty()) q->setSort(QString());
+    // lookup, another window) finds them in their own order and reads a page of them, not every
+    // row sorted. Given to the armed rows, it reads nothing now. The list keeps it for its own
+    // next opening (showEvent), as the user left it.
+    if (!q->sort().isEmpty()) {
+        m_ordineLasciato = q->sort();
+        m_sqlOrdineLasciato = q->sql();
+        q->setSort(QString());
+    }
 }
 
 void ListForm::spdIndietroClick() { accept(); }

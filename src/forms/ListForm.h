@@ -185,6 +185,10 @@ private:
     void aggiornaPulsanti();
 
     Config m_cfg;
+    // The sort the dataset had when the list gave its rows back, and the SQL it sorted: put back
+    // when the list is shown again.
+    QString m_ordineLasciato;
+    QString m_sqlOrdineLasciato;
     DetailForm *m_dettaglio = nullptr;
     QList<QLineEdit *> m_caselle;
     QGridLayout *m_ricercaLayout = nullptr;

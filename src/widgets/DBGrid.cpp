@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -40,7 +41,7 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new QueryModel(thi
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DBGrid::mirrorSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::modelWasReset);
     connect(m_model, &QueryModel::righeInCima, this, &DBGrid::righeInCima);
-    connect(m_model, &QueryModel::letturaNonRiuscita, this, &DBGrid::letturaNonRiuscita);
+    connect(m_model, &QueryModel::letturaNonRiuscita, this, [this](const QString &messaggio) { letturaNonRiuscita(messaggio); });
     // Rows read again: a later failure is said again.
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_letturaFallitaDetta = false; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_letturaFallitaDetta = false; });
@@ -79,18 +80,45 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Ctrl+End goes to the last row of the list, not of the rows read so far, and Ctrl+Home to its
-    // first: read as a page at either end (rows selected keep every row between read).
+    // first: read as a page at either end. Without Shift the selection moves with the cursor (a
+    // "select all" stays: every row is selected, the last too); with Shift it grows from the
+    // current row to that end, by the rows' keys when rows remain unread (Query::selezionaFinoInFondo).
     const bool salto = (event->key() == Qt::Key_End || event->key() == Qt::Key_Home) && (event->modifiers() & Qt::ControlModifier);
+    const bool estendi = salto && m_multiSelect && (event->modifiers() & Qt::ShiftModifier);
+    const bool sposta = salto && m_multiSelect && !estendi;
+    int da = -1;            // extending: the row the selection grows from
+    bool perChiavi = false; // extended by the query, by keys: the grid shows what it says
     if (db::Query *q = query(); salto && q && q->isActive() && !q->isArmed()) {
         try {
-            if (event->key() == Qt::Key_End) q->leggiUltime();
-            else if (q->restanoInCima()) q->first();
+            if (sposta && !q->tutteSelezionate()) {
+                clearSelection();
+                q->clearSelection();
+            }
+            if (estendi) {
+                // The rows before those held read first (to Home: all of them; to End: so that
+                // the rows before the current one are all held and can be left out by key).
+                while (q->restanoInCima() && (event->key() == Qt::Key_Home || q->restanoInFondo())) q->leggiRighePrecedenti();
+                da = currentIndex().isValid() ? currentIndex().row() : 0;
+            }
+            if (event->key() == Qt::Key_End) {
+                perChiavi = estendi && q->restanoInFondo() && q->selezionaFinoInFondo(da);
+                q->leggiUltime();
+            } else if (q->restanoInCima()) {
+                q->first();
+            }
         } catch (const db::DbError &e) {
             reportDbError(e, this);
             return;
         }
     }
     QTableView::keyPressEvent(event);
+    if (sposta && currentIndex().isValid() && !(query() && query()->tutteSelezionate()))
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (estendi && !perChiavi && da >= 0 && currentIndex().isValid() && m_model->columnCount() > 0) {
+        const int primo = std::min(da, currentIndex().row()), ultimo = std::max(da, currentIndex().row());
+        selectionModel()->select(QItemSelection(m_model->index(primo, 0), m_model->index(ultimo, m_model->columnCount() - 1)),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     // At the top of the rows held with rows before them unread (they may all fit on the screen).
     if (salto) QMetaObject::invokeMethod(this, &DBGrid::leggiSopra, Qt::QueuedConnection);
 }
@@ -105,23 +133,21 @@ void DBGrid::leggiSopra()
         q->leggiRighePrecedenti();
     } catch (const db::DbError &e) {
         // Not read now: said; the grid asks again when scrolled up to its top, as at its end.
-        letturaNonRiuscita(e.message());
+        letturaNonRiuscita(e.message(), true);
     }
 }
 
-void DBGrid::letturaNonRiuscita(const QString &messaggio)
+void DBGrid::letturaNonRiuscita(const QString &messaggio, bool precedenti)
 {
     if (m_letturaFallitaDetta) return;
     m_letturaFallitaDetta = true;
+    // The rows that failed are those the user was scrolling towards: after those shown, or before.
+    const QString testo = precedenti ? QStringLiteral("Le righe precedenti dell'elenco non si possono leggere ora: riprovare scorrendo "
+                                                      "l'elenco fino in cima o con \"Ricarica\".\n")
+                                     : QStringLiteral("Le righe seguenti dell'elenco non si possono leggere ora: riprovare scorrendo "
+                                                      "l'elenco fino in fondo o con \"Ricarica\".\n");
     QMetaObject::invokeMethod(
-        this,
-        [this, messaggio] {
-            reportDbError(db::DbError(QStringLiteral("Le righe seguenti dell'elenco non si possono leggere ora: riprovare scorrendo "
-                                                     "l'elenco fino in fondo o con \"Ricarica\".\n")
-                                      + messaggio),
-                          this);
-        },
-        Qt::QueuedConnection);
+        this, [this, testo, messaggio] { reportDbError(db::DbError(testo + messaggio), this); }, Qt::QueuedConnection);
 }
 
 void DBGrid::righeInCima(int quante)
@@ -150,11 +176,11 @@ void DBGrid::attach()
 
 void DBGrid::modelWasReset()
 {
-    // A reset empties the grid's selection; the query's must not outlive it unseen. A "select all"
-    // kept through it (the list read from its other end) is shown again.
-    if (db::Query *q = query(); q && m_multiSelect && q->tutteSelezionate() && q->isActive() && !q->isArmed()) {
+    // A reset empties the grid's selection; the query's must not outlive it unseen. A selection
+    // kept through it by the rows' keys (the list read from its other end) is shown again.
+    if (db::Query *q = query(); q && m_multiSelect && q->haSelezione() && q->isActive() && !q->isArmed()) {
         m_selezioneDaRifare = false;
-        QTableView::selectAll();
+        mostraSelezione(0, m_model->rowCount() - 1);
     } else if (q) {
         q->clearSelection();
     }
@@ -221,11 +247,29 @@ void DBGrid::selectAll()
 
 void DBGrid::righeArrivate(int primo, int ultimo)
 {
-    // Rows read after a "select all" are selected with the others.
+    // Rows read after a "select all", or read again selected by their key, are shown selected.
     db::Query *q = query();
-    if (!m_multiSelect || !q || !q->tutteSelezionate() || m_model->columnCount() == 0) return;
-    selectionModel()->select(QItemSelection(m_model->index(primo, 0), m_model->index(ultimo, m_model->columnCount() - 1)),
-                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (!m_multiSelect || !q || !q->haSelezione()) return;
+    mostraSelezione(primo, ultimo);
+}
+
+void DBGrid::mostraSelezione(int primo, int ultimo)
+{
+    db::Query *q = query();
+    const int colonne = m_model->columnCount();
+    if (!q || colonne == 0) return;
+    QItemSelection scelte;
+    for (int riga = primo; riga <= ultimo;) {
+        if (!q->isRowSelected(riga)) {
+            ++riga;
+            continue;
+        }
+        int fine = riga;
+        while (fine < ultimo && q->isRowSelected(fine + 1)) ++fine;
+        scelte.select(m_model->index(riga, 0), m_model->index(fine, colonne - 1));
+        riga = fine + 1;
+    }
+    if (!scelte.isEmpty()) selectionModel()->select(scelte, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 QItemSelectionModel::SelectionFlags DBGrid::selectionCommand(const QModelIndex &index, const QEvent *event) const

@@ -39,7 +39,8 @@ public:
     int selectedColumn() const; // the column of the current cell, -1 when none
 
     void setRowColorCallback(std::function<QColor(int viewRow)> callback);
-    // Several rows selected with Ctrl and Shift, mirrored into the query's selection.
+    // Several rows selected with Ctrl and Shift, mirrored into the query's selection. Ctrl+End and
+    // Ctrl+Home move the selection with the cursor; with Shift they grow it to that end.
     void setMultiSelect(bool on);
     bool isMultiSelect() const { return m_multiSelect; }
     void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
@@ -83,7 +84,10 @@ private:
     void righeInCima(int quante);
     // A page that could not be read is said once (not again at every scroll while reads keep
     // failing), after the scroll or layout that asked for it.
-    void letturaNonRiuscita(const QString &messaggio);
+    // `precedenti`: the rows before those shown (scrolling up), else those after them.
+    void letturaNonRiuscita(const QString &messaggio, bool precedenti = false);
+    // The rows primo..ultimo the query holds selected, selected in the grid too.
+    void mostraSelezione(int primo, int ultimo);
     bool m_letturaFallitaDetta = false;
 
     QueryModel *m_model;

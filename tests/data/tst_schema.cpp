@@ -495,7 +495,7 @@ void TestSchema::listsReadTheirIndexInTheirOrder_data()
                                            "SELECT i, i, '2025-01-01 00:00:00', CASE WHEN i <= 20000 THEN 1 ELSE 0 END, 0, "
                                            "CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM n"
                                         << sqlCondivisa("TableNotaCredito") << qint64(20010)
-                                        << (suServer() ? "ix_fattura_elenconotecredito_server" : "ix_fattura_ElencoVendite") << true;
+                                        << (suServer() ? "ix_fattura_elenconotecredito_server" : "ix_fattura_ElencoNoteCredito") << false;
 }
 
 // A list of documents reads its first page through an index of its own documents in its order,

@@ -1395,7 +1395,8 @@ void TestQuery::sortReadsAPageInItsOrder()
 }
 
 // "Select all" on a list read by pages reads nothing: the rows read later are selected too, a
-// row unselected is left out alone, and the selected ids read the rest in one go.
+// row unselected is left out alone, and the selected ids are taken by a walk of the list's keys,
+// no row read whole.
 void TestQuery::selectAllWithoutReading()
 {
     elencoLungo();
@@ -1413,11 +1414,15 @@ void TestQuery::selectAllWithoutReading()
     QVERIFY(!q.isRowSelected(3));
     QVERIFY(q.leggiAltreRighe());
     QVERIFY(q.isRowSelected(lette));
+    const quint64 pagine = db::Query::righeLetteInTutto();
+    const quint64 chiavi = db::Query::chiaviLetteInTutto();
     const QList<qint64> scelti = q.selectedIds("Id");
     QCOMPARE(scelti.size(), tutte - 1);
     QVERIFY(!scelti.contains(tolta));
     QCOMPARE(q.selectedCount(), tutte - 1);
-    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(tutte - lette));
+    QCOMPARE(db::Query::righeLetteInTutto(), pagine);
+    QVERIFY(db::Query::chiaviLetteInTutto() >= chiavi + quint64(2 * tutte));
+    QVERIFY(!q.righeComplete());
     // Cleared, nothing is selected, read or not.
     q.clearSelection();
     QVERIFY(!q.isRowSelected(0));
@@ -1571,12 +1576,19 @@ void TestQuery::lastRowsKeepRowsThatMustStay()
     const int tutte = conn().scalar("select count(*) from Clienti").toInt();
     db::Query q(&conn());
     apri(q, kElenco, true);
+    // A row selected is held by its key, not by its place: the last page read alone, the row
+    // told selected again when read back.
     q.setRowSelected(2, true);
     const qint64 scelta = q.valueAt(2, q.fieldIndex("Id")).toLongLong();
     q.leggiUltime();
-    QVERIFY(q.righeComplete());
+    QVERIFY(q.restanoInCima());
+    QCOMPARE(q.selectedCount(), 1);
     QCOMPARE(q.selectedIds("Id"), QList<qint64>{scelta});
+    QVERIFY(!q.righeComplete());
+    while (q.restanoInCima()) QVERIFY(q.leggiRighePrecedenti());
     QCOMPARE(q.righeInVista(), tutte);
+    QVERIFY(q.isRowSelected(2));
+    QCOMPARE(q.selectedIds("Id"), QList<qint64>{scelta});
 
     // Every row selected: still so from the other end, the rows between unread until asked for.
     q.requery();

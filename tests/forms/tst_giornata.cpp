@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QToolButton>
 #include <functional>
 
@@ -182,6 +183,23 @@ void passo(const QString &nome)
             comeIntera(form_DB->Table7);
         });
     }
+    if (nome == QLatin1String("clienti riaperti per citta")) {
+        // The list opens again in the order the user left it, and keeps it through "Ricarica";
+        // hidden, it leaves the shared rows in their own order for the other windows. On the file,
+        // where nothing was stored since, the keys sorted before serve again (the server's state
+        // moves with every other test's work on the same cluster).
+        const quint64 chiavi = db::Query::chiaviLetteInTutto();
+        inLista([] { Form1->btnClientiClick(); }, frmClienti, [chiavi] {
+            if (!testing_support::suServer()) QCOMPARE(db::Query::chiaviLetteInTutto(), chiavi);
+            QVERIFY2(form_DB->Table7->sort().startsWith(QLatin1String("Citta ")), qPrintable(form_DB->Table7->sort()));
+            comeIntera(form_DB->Table7);
+            frmClienti->spdAggiorna->click();
+            QVERIFY(form_DB->Table7->sort().startsWith(QLatin1String("Citta ")));
+            comeIntera(form_DB->Table7);
+        });
+        QVERIFY(form_DB->Table7->sort().isEmpty());
+        return;
+    }
     if (nome == QLatin1String("fatture")) {
         return inLista([] { Form1->btnFattureClientiClick(); }, frmGrigliaFatture, [] {
             comeIntera(form_DB->Table3);
@@ -319,6 +337,8 @@ void TestGiornata::sequenze_data()
     QTest::addColumn<QStringList>("passi");
     QTest::newRow("ordine dei clienti lasciato, poi le altre liste")
         << QStringList{"clienti per fax", "fatture", "preventivi", "clienti", "clienti per citta", "fatture", "clienti"};
+    QTest::newRow("ordine dei clienti ritrovato, le fatture senza")
+        << QStringList{"clienti per citta", "fatture", "clienti riaperti per citta", "fatture", "clienti riaperti per citta"};
     QTest::newRow("due scelte in una fattura nuova") << QStringList{"clienti per citta", "due scelte", "fatture", "clienti"};
     QTest::newRow("note di credito, poi i clienti")
         << QStringList{"note credito", "clienti", "note credito fino in fondo", "clienti", "preventivi", "note credito fornitori", "clienti"};
@@ -380,5 +400,29 @@ void TestGiornata::paginaNonLettaDetta()
         // Read again: the next page comes.
         griglia->queryModel()->fetchMore(QModelIndex());
         QVERIFY(griglia->model()->rowCount() > lette);
+    });
+}
+
+void TestGiornata::righePrecedentiNonLetteDette()
+{
+    db::Query *q = form_DB->Table7;
+    inLista([] { Form1->btnClientiClick(); }, frmClienti, [&] {
+        ui::DBGrid *griglia = frmClienti->DBGrid1;
+        QKeyEvent fine(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(griglia, &fine);
+        QCoreApplication::processEvents();
+        QVERIFY(q->restanoInCima());
+        const int lette = griglia->model()->rowCount();
+        // The rows before those held can no longer be read: the table is gone.
+        esegui("alter table Clienti rename to ClientiAltrove");
+        dialoghi().expectMessage(QStringLiteral("Le righe precedenti dell'elenco non si possono leggere ora: riprovare scorrendo "
+                                                "l'elenco fino in cima"));
+        const int detti = int(dialoghi().messages().size());
+        griglia->verticalScrollBar()->setValue(griglia->verticalScrollBar()->minimum());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(int(dialoghi().messages().size()), detti + 1);
+        QCOMPARE(griglia->model()->rowCount(), lette);
+        esegui("alter table ClientiAltrove rename to Clienti");
     });
 }

@@ -19,4 +19,6 @@ private Q_SLOTS:
     void selezionaTuttiFinisceSullUltima();
     // A further page that cannot be read is told once, in Italian; the rows shown stay.
     void paginaNonLettaDetta();
+    // So are the rows before those shown (the list read from its end, scrolled up), by their side.
+    void righePrecedentiNonLetteDette();
 };

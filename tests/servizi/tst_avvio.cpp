@@ -12,6 +12,7 @@
 #include "support/TestCore.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -316,8 +317,8 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
                              {"ix_fattura_storico_data"},
                              {"ix_fattura_acquististorici", "ix_fattura_storico_dataregistrazione"},
                              {"ix_preventitestata_storico_data"},
-                             {"ix_fattura_dastoricizzare_data", "ix_fattura_storico_data"},
-                             {"ix_fattura_dastoricizzare_dataregistrazione", "ix_fattura_storico_dataregistrazione"},
+                             {"ix_fattura_venditedastoricizzare_server", "ix_fattura_storico_data"},
+                             {"ix_fattura_acquistidastoricizzare_server", "ix_fattura_storico_dataregistrazione"},
                              {"ix_preventitestata_storico_data"},
                              {"ix_sequestri_storico_data"}}
         : QList<QStringList>{{"ix_finanzia_storico_data"},
@@ -360,6 +361,67 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
         usi.erase(uso);
     }
     t.rollback();
+}
+
+// Ten years of documents of every kind and their instalments, the past ones in history, on a day
+// late in the year: the read of what is due finds each part's rows through an index of the rows it
+// asks for, not by walking this year's documents through an index of the flag, nor the open
+// instalments for one marked paid (at every start of every workstation). The plans are the
+// engine's own for data of that shape: with a thousand rows they are not those of a million.
+void TestServiziAvvio::rollOverAskOnTenYearsByItsIndexes()
+{
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    const QDate oggi(2026, 12, 15);
+    const int giorni = int(QDate(2016, 1, 1).daysTo(oggi)) + 1;
+    // A document a day in turn of each kind: sales invoices, credit notes, purchases.
+    const QString giorno = suServer() ? QStringLiteral("to_char(date '2016-01-01' + (i % %1), 'YYYY-MM-DD') || ' 00:00:00'")
+                                      : QStringLiteral("date('2016-01-01', '+' || (i % %1) || ' days') || ' 00:00:00'");
+    const QString data = giorno.arg(giorni);
+    const QString anno = suServer() ? QStringLiteral("(date '2016-01-01' + (i % %1) < date '2026-01-01')").arg(giorni)
+                                    : QStringLiteral("(date('2016-01-01', '+' || (i % %1) || ' days') < '2026-01-01')").arg(giorni);
+    d.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+                          "INSERT INTO fattura (Num, Carico, FattNota, Data, DataRegistrazione, Storico) "
+                          "SELECT i, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END, CASE WHEN i % 10 = 1 THEN 1 ELSE 0 END, %1, "
+                          "CASE WHEN i % 4 = 0 THEN %1 ELSE NULL END, CASE WHEN %2 THEN 1 ELSE 0 END FROM n")
+               .arg(data, anno));
+    // An instalment for every other document, paid on its day but the last ones (no date).
+    d.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                          "INSERT INTO FatturaScadenze (DataScadenza, DataPagamento, Pagato) "
+                          "SELECT %1, CASE WHEN i <= 57000 THEN %1 ELSE NULL END, CASE WHEN i <= 57000 THEN 1 ELSE 0 END FROM n")
+               .arg(data));
+    if (suServer()) d.exec(QStringLiteral("VACUUM ANALYZE fattura, fatturascadenze"));
+    // Each statement's part of the read, planned alone as it is inside it: the index that holds the
+    // rows it asks for, and no other index of the documents (one that leads with the flag or the
+    // kind walks this year's documents).
+    const QStringList istruzioni = storico::istruzioni(oggi, c.engine().pairRanges());
+    QCOMPARE(istruzioni.size(), 13);
+    const QList<std::pair<int, QString>> attesi = suServer()
+        ? QList<std::pair<int, QString>>{{4, "ix_fattura_storico_data"},
+                                         {5, "ix_fattura_acquististorici"},
+                                         {7, "ix_fattura_venditedastoricizzare_server"},
+                                         {8, "ix_fattura_acquistidastoricizzare_server"},
+                                         {11, "ix_fatturascadenze_pagato_datapagamento"},
+                                         {12, "ix_fatturascadenze_pagatesenzadata_server"}}
+        : QList<std::pair<int, QString>>{{4, "ix_fattura_storico_data"},
+                                         {5, "ix_fattura_storico_dataregistrazione"},
+                                         {7, "ix_fattura_storico_data"},
+                                         {8, "ix_fattura_storico_dataregistrazione"},
+                                         {11, "ix_fatturascadenze_pagato_datapagamento"},
+                                         {12, "ix_fatturascadenze_pagato_datapagamento"}};
+    static const QRegularExpression indice(QStringLiteral("\\b(ix\\w*)"), QRegularExpression::CaseInsensitiveOption);
+    for (const auto &[i, atteso] : attesi) {
+        const auto st = c.engine().prepare((suServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                                           + storico::domanda(c, {istruzioni[i]}));
+        QStringList righe;
+        while (st->step()) righe << st->value(suServer() ? 0 : 3).toString();
+        QSet<QString> usati;
+        for (const QString &riga : std::as_const(righe))
+            for (auto m = indice.globalMatch(riga); m.hasNext();) usati.insert(m.next().captured(1).toLower());
+        QVERIFY2(usati == QSet<QString>{atteso},
+                 qPrintable(QStringLiteral("%1: not by %2 alone\n%3").arg(istruzioni[i], atteso, righe.join(u'\n'))));
+    }
+    QCOMPARE(storico::aggiorna(c, oggi), QList<int>(13, 0));
 }
 
 // A large archive's past sales, in history: the read of what is due still reads no table whole.

@@ -11,6 +11,7 @@ private Q_SLOTS:
     void rollOverTextsAndSecondRun();
     void rollOverPlansByFlagAndDate();
     void rollOverAskIsPlannedForAllItsRows();
+    void rollOverAskOnTenYearsByItsIndexes();
     void rollOverSendsWhatIsDue();
     void workstationRowsAndQueries();
     void namesPropagated();

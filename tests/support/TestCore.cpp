@@ -314,6 +314,7 @@ void TestDatabase::exec(const QString &nativeSql)
 void TestDatabase::comeVersione(int versione)
 {
     // The columns and indexes each upgrade adds, by the version it brings.
+    if (versione < 27) exec(QStringLiteral("DROP INDEX IF EXISTS ix_fattura_ElencoNoteCredito"));
     if (versione < 26) {
         // The flag's and date's index without the amounts (an archive of before 3 had none).
         exec(QStringLiteral("DROP INDEX IF EXISTS ix_finanzia_Storico_Data"));
@@ -328,8 +329,9 @@ void TestDatabase::comeVersione(int versione)
         for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
             exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN IvaInScissione").arg(QLatin1String(t)));
     if (versione < 13)
-        exec(QStringLiteral("DROP INDEX ix_finanzia_DaStoricizzare; DROP INDEX ix_fattura_DaStoricizzare_Data; "
-                            "DROP INDEX ix_fattura_DaStoricizzare_DataRegistrazione; DROP INDEX ix_fattura_AcquistiStorici"));
+        // The server keeps its own indexes of the documents still to move in place of the two of the dates.
+        exec(QStringLiteral("DROP INDEX ix_finanzia_DaStoricizzare; DROP INDEX IF EXISTS ix_fattura_DaStoricizzare_Data; "
+                            "DROP INDEX IF EXISTS ix_fattura_DaStoricizzare_DataRegistrazione; DROP INDEX ix_fattura_AcquistiStorici"));
     if (versione < 12)
         exec(QStringLiteral("DROP INDEX ix_Fornitor_Iva_File; DROP INDEX ix_Fornitor_CodFiscale_File; DROP INDEX ix_fattura_NumeroCarico_Data"));
     if (versione < 11) exec(QStringLiteral("ALTER TABLE fattura DROP COLUMN IvaScissione"));

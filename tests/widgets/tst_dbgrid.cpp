@@ -335,8 +335,8 @@ void TestDBGrid::largeQueryReadsOnlyRowsOnScreen()
 
 // On a list read by pages, Ctrl+End shows its last row reading a page, not the rows between;
 // scrolled up to the first row held, the grid reads the page before it, the rows on screen
-// staying where they were; Ctrl+Home shows the first row reading the first page again. A row
-// selected stays so, every row read.
+// staying where they were; Ctrl+Home shows the first row reading the first page again. A "select
+// all" stays; a row clicked does not hold the rows between: the selection moves to the last row.
 void TestDBGrid::ctrlEndReadsTheLastPageAndScrollingUpTheRowsBefore()
 {
     g->database.exec("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
@@ -407,14 +407,16 @@ void TestDBGrid::ctrlEndReadsTheLastPageAndScrollingUpTheRowsBefore()
     QVERIFY(grid().selectionModel()->isRowSelected(0, QModelIndex()));
     QCOMPARE(veicoli().selectedCount(), modelli.size());
 
-    // With a row selected, Ctrl+End keeps it: every row between is read.
+    // With a row clicked, Ctrl+End moves the selection to the last row: a page read, not the rows
+    // between.
     QTest::keyClick(&grid(), Qt::Key_Home, Qt::ControlModifier);
     QVERIFY(!veicoli().restanoInCima());
     click(2);
-    const qint64 scelta = veicoli().fieldByName("Id").asLargeInt();
+    prima = db::Query::righeLetteInTutto();
     QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
-    QVERIFY(veicoli().righeComplete());
-    QCOMPARE(grid().model()->rowCount(), modelli.size());
-    QCOMPARE(grid().currentIndex().row(), modelli.size() - 1);
-    QCOMPARE(veicoli().selectedIds("Id"), QList<qint64>{scelta});
+    QVERIFY(db::Query::righeLetteInTutto() - prima <= 200);
+    QVERIFY(veicoli().restanoInCima());
+    QCOMPARE(grid().currentIndex().row(), grid().model()->rowCount() - 1);
+    QCOMPARE(veicoli().fieldByName("Modello").asString(), modelli.last());
+    QCOMPARE(veicoli().selectedIds("Id"), QList<qint64>{veicoli().fieldByName("Id").asLargeInt()});
 }

@@ -3,7 +3,8 @@
 #include "tst_datacontrols.h"
 #include "tst_dbgrid.h"
 #include "tst_editinghelper.h"
+#include "tst_fineelenco.h"
 #include "tst_finestre.h"
 #include "tst_lookupstretta.h"
 
-PELLA_TEST_MAIN(TestAttesaVisibile, TestDataControls, TestDBGrid, TestEditingHelper, TestFinestre, TestLookupStretta)
+PELLA_TEST_MAIN(TestAttesaVisibile, TestDataControls, TestDBGrid, TestEditingHelper, TestFineElenco, TestFinestre, TestLookupStretta)

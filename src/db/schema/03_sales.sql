@@ -150,6 +150,8 @@ CREATE INDEX "ix_fattura_DatiTrasmissione_NumeroInterno" ON "fattura" ("DatiTras
 -- with the columns its condition fixes, or SQLite would rank it below another (step 021).
 CREATE INDEX "ix_fattura_ElencoVendite" ON "fattura" ("Storico", "Carico", "FattNota", "Num", "ID") WHERE "ID" IS NOT NULL;
 CREATE INDEX "ix_fattura_ElencoAcquisti" ON "fattura" ("Storico", "Carico", "FattNota", "DataRegistrazione", "ID") WHERE "Storico" = 0 AND "Carico" = 1 AND "FattNota" = 0 AND "ID" IS NOT NULL;
+-- The sales credit notes' list in its key's order, among this year's credit notes (step 027).
+CREATE INDEX "ix_fattura_ElencoNoteCredito" ON "fattura" ("Storico", "Carico", "FattNota", "ID") WHERE "Storico" = 0 AND "Carico" = 0 AND "FattNota" = 1 AND "ID" IS NOT NULL;
 -- The customers' and the suppliers' instalment prints, in their order (the document's customer
 -- and date, its supplier and registration date, then its key): a preview reads its first page's
 -- rows at once instead of waiting for every document sorted (step 023). The kind of document

@@ -31,9 +31,28 @@ CREATE INDEX IF NOT EXISTS ix_fattura_elencoacquisti_server ON fattura (dataregi
 -- The sales credit notes' list in its order (the key's: its SQL names none), among this year's
 -- credit notes alone, for the same reason: the server walked every document by key, the years
 -- before and the invoices, up to the first credit note of the year (1.3 s at ten years).
+-- It replaces the file's (which leads with the kind's yes/no columns), so a credit note costs the
+-- same indexes to write.
+DROP INDEX IF EXISTS ix_fattura_elenconotecredito;
 CREATE INDEX IF NOT EXISTS ix_fattura_elenconotecredito_server ON fattura (id) WHERE storico = 0 AND carico = 0 AND fattnota = 1 AND id IS NOT NULL;
 -- The cash book's totals of the year: the server reads the year by the rows not yet in history
 -- (ix_finanzia_dastoricizzare), whose rows it must then visit for their amounts (200,000 at ten
 -- years). This index of the same rows holds the amounts, so the sum reads the index alone; the
 -- year roll-over keeps the narrower one.
 CREATE INDEX IF NOT EXISTS ix_finanzia_importianno ON finanzia (data, entrata, uscita) WHERE storico = 0 AND data IS NOT NULL;
+-- The start-up's roll-over asks, at every start of every workstation, for this year's documents
+-- still out of history dated before the year (none, at almost every start). The schema's partial
+-- indexes hold this year's documents of every kind by date: the planner, taking the flag and the
+-- date as unrelated, expected most of them before the year and walked this year's documents by an
+-- index of the flag and the kind instead (the purchases, by every registration date of the past),
+-- half a second at ten years. Each kind by its own date, among this year's rows of that kind
+-- alone, is one descent the planner ranks first at any size; they replace the schema's ones, so a
+-- document costs the same indexes to write.
+DROP INDEX IF EXISTS ix_fattura_dastoricizzare_data;
+DROP INDEX IF EXISTS ix_fattura_dastoricizzare_dataregistrazione;
+CREATE INDEX IF NOT EXISTS ix_fattura_venditedastoricizzare_server ON fattura (data) WHERE storico = 0 AND carico = 0 AND data IS NOT NULL;
+CREATE INDEX IF NOT EXISTS ix_fattura_acquistidastoricizzare_server ON fattura (dataregistrazione) WHERE storico = 0 AND carico = 1 AND dataregistrazione IS NOT NULL;
+-- The instalments marked paid without a payment date (none, at almost every start) by an index of
+-- those alone: the planner took the open instalments' index (every instalment without a date) and
+-- read each to find none marked paid, 178 ms at ten years.
+CREATE INDEX IF NOT EXISTS ix_fatturascadenze_pagatesenzadata_server ON fatturascadenze (id) WHERE pagato = 1 AND datapagamento IS NULL;
