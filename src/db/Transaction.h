@@ -45,9 +45,9 @@
 // `TestGuardiePostazioni::azioniLeggonoPerChiave` (the plan of every statement of the actions, on
 // both engines), `TestIndici::documentReadsByIndex`, and `TestGuardiaLetture` (tests/guardia), the
 // plan of every statement any test ran inside a key-reading transaction. On SQLite `BEGIN IMMEDIATE` serialises writers, so no
-// conflict arises. The numbering's advisory lock stays: on the server a transaction that finds it held
-// gives up at once and runs again after the holder, waiting for it before its transaction
-// begins. A statement outside a transaction keeps read committed (a single statement is atomic); one that
+// conflict arises. The numbering's lock stays: on the server a transaction that finds it held
+// gives up at once and runs again after the holder, its next BEGIN waiting for it (a lock of that
+// transaction, `PostgresBlocchi.cpp`). A statement outside a transaction keeps read committed (a single statement is atomic); one that
 // writes runs in a transaction of its own (`Query::post`, `Query::deleteRecord`): sent
 // auto-committed it could not be recalled, and a link lost before its answer would leave a guess.
 // A COMMIT sent and left unanswered (`DbError::esitoIncerto`) runs the undos marked so
