@@ -350,6 +350,10 @@ public:
     // where the index of both would find nothing at once; SQLite serves the plain conditions by
     // the index of both, and a range of pairs worse.
     virtual bool pairRanges() const { return false; }
+    // `select` (in the engine's SQL) as a read run in one process: the server's planner, which
+    // takes the rows a flag and a date put in other years for rows of this one, would start
+    // parallel workers, costing more than the few index pages the read needs. SQLite has none.
+    virtual QString inUnProcesso(const QString &select) const { return select; }
     // Whether every row of `sql` (a select of a list's key and columns) is read at least as
     // cheaply in the order the engine likes as in the key's: a walk that orders its rows itself
     // then leaves the order to the engine, which may read a smaller index holding the columns.

@@ -222,6 +222,13 @@ bool PostgresEngine::likePiegaSoloAscii()
 
 bool PostgresEngine::pairRanges() const { return true; }
 
+// A statement that names a function not marked parallel safe is planned for one process whole
+// (the server has no setting for one statement alone): pella_in_un_processo (funzioni.sql).
+QString PostgresEngine::inUnProcesso(const QString &select) const
+{
+    return QStringLiteral("SELECT * FROM (") + select + QStringLiteral(") AS in_un_processo WHERE pella_in_un_processo()");
+}
+
 // The keys as one array: `= any` is served by the column's index, one descent per key.
 QString PostgresEngine::inKeysCondition(const QString &column, const QString &parameter) const
 {

@@ -159,6 +159,7 @@ public:
     bool testiInOrdineDelProgramma() override;
     bool likePiegaSoloAscii() override;
     bool pairRanges() const override;
+    QString inUnProcesso(const QString &select) const override;
     QString inKeysCondition(const QString &column, const QString &parameter) const override;
     QVariant keyList(const QList<qint64> &keys) const override;
     QString sameValueCondition(const QString &quotedColumn, const QString &parameter) const override;

@@ -424,6 +424,36 @@ void TestServiziAvvio::rollOverAskOnTenYearsByItsIndexes()
     QCOMPARE(storico::aggiorna(c, oggi), QList<int>(13, 0));
 }
 
+// At every start the read of what is due is a few index pages; on ten years the server's planner,
+// taking the rows of other years for this year's, started two parallel workers for its cash-book
+// part, which cost more than the read. Asked with the planner's price of workers at nothing, the
+// count of the same table is planned with workers, the read of what is due without any.
+void TestServiziAvvio::rollOverAskStartsNoParallelWorkers()
+{
+    if (!suServer()) QSKIP("SQLite starts no workers: runs as TestServiziAvvio.postgres");
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    d.exec(QStringLiteral("INSERT INTO finanzia (Operazione, Data, Storico) "
+                          "SELECT 'x', to_char(date '2016-01-01' + (i % 3650), 'YYYY-MM-DD') || ' 00:00:00', 1 "
+                          "FROM generate_series(1, 20000) AS i"));
+    d.exec(QStringLiteral("VACUUM ANALYZE finanzia"));
+    const auto piano = [&](const QString &sql) {
+        const auto st = c.engine().prepare(QStringLiteral("EXPLAIN ") + sql);
+        QStringList righe;
+        while (st->step()) righe << st->value(0).toString();
+        return righe.join(u'\n');
+    };
+    db::Transaction t(c);
+    c.engine().executeScript(QStringLiteral("SET LOCAL parallel_setup_cost = 0; SET LOCAL parallel_tuple_cost = 0; "
+                                            "SET LOCAL min_parallel_table_scan_size = 0; SET LOCAL min_parallel_index_scan_size = 0; "
+                                            "SET LOCAL max_parallel_workers_per_gather = 2"));
+    const QString conta = piano(QStringLiteral("SELECT count(*) FROM finanzia"));
+    QVERIFY2(conta.contains(QLatin1String("Gather")), qPrintable(QStringLiteral("the server plans no workers at all:\n") + conta));
+    const QString domanda = piano(storico::domanda(c, storico::istruzioni(kOggi, c.engine().pairRanges())));
+    QVERIFY2(!domanda.contains(QLatin1String("Gather")), qPrintable(domanda));
+    t.rollback();
+}
+
 // A large archive's past sales, in history: the read of what is due still reads no table whole.
 // Asked as EXISTS, each part was planned for its first row: the server, expecting one soon among
 // so many sales in history, walked the whole table to find that none is back in this year.

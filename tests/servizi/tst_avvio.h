@@ -12,6 +12,7 @@ private Q_SLOTS:
     void rollOverPlansByFlagAndDate();
     void rollOverAskIsPlannedForAllItsRows();
     void rollOverAskOnTenYearsByItsIndexes();
+    void rollOverAskStartsNoParallelWorkers();
     void rollOverSendsWhatIsDue();
     void workstationRowsAndQueries();
     void namesPropagated();

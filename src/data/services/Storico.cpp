@@ -88,7 +88,8 @@ QString domanda(db::Connection &c, const QStringList &istruzioni)
                      .arg(m.captured(1), m.captured(2))
                      .arg(qint64(1) << i);
     }
-    return QStringLiteral("SELECT ") + parti.join(QStringLiteral(" + "));
+    // Nothing due is a few index pages, in one process: workers would cost more than the read.
+    return c.engine().inUnProcesso(QStringLiteral("SELECT ") + parti.join(QStringLiteral(" + ")));
 }
 
 QList<int> aggiorna(db::Connection &c, const QDate &oggi)

@@ -184,6 +184,14 @@ LANGUAGE sql IMMUTABLE AS $$
         ELSE (q::text::numeric * p::text::numeric * (1 - s::text::numeric * 0.01))::double precision
     END $$;
 
+-- Named in a statement, keeps it in one process (db::Engine::inUnProcesso): a function not marked
+-- parallel safe makes the planner start no parallel workers for any part of the statement. In
+-- PL/pgSQL, so that the planner cannot write it into the statement and lose the mark.
+CREATE OR REPLACE FUNCTION pella_in_un_processo() RETURNS boolean LANGUAGE plpgsql VOLATILE PARALLEL UNSAFE AS $$
+BEGIN
+    RETURN true;
+END $$;
+
 -- The workstations' queues: tables of no rows that a transaction locks as its first statements
 -- (LOCK TABLE takes no snapshot, so what the transaction reads after the wait includes the
 -- holder's commit), released by its end: a workstation that stops answering gives them back
