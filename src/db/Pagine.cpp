@@ -242,144 +242,203 @@ OrdinePagine OrdinePagine::rovescia(bool nulliPrima, bool nulliEspliciti) const
     return r;
 }
 
-QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRicerca(const QString &)> &colonna,
-                          const QString &ignoraMaiuscole, bool qualsiasiValore, Params &valori)
+namespace {
+
+// A filter of the search boxes' kind read into the page SQL's condition (condizioneRicerca): its
+// terms in the filter's order, each value bound under the next number.
+class LetturaRicerca {
+public:
+    LetturaRicerca(const QString &filtro, const std::function<ColonnaRicerca(const QString &)> &colonna, const QString &ignoraMaiuscole,
+                   bool qualsiasiValore)
+        : filtro(filtro), colonna(colonna), ignoraMaiuscole(ignoraMaiuscole), qualsiasiValore(qualsiasiValore)
+    {
+    }
+    QString leggi(Params &valori);
+
+private:
+    static const QRegularExpression &intero();
+    bool qui(const QRegularExpression &r, qsizetype &at) const;
+    QString valore(const QVariant &v);
+    QString condizioneData(const QString &sql, const QString &op, const QString &letterale);
+    QString condizioneNumero(const QString &sql, const QString &op, const QString &letterale);
+    QString condizioneSiNo(const QString &sql, const QString &op, const QString &letterale);
+    QString condizioneConfronto(const QRegularExpressionMatch &m, const QString &nome);
+    QString condizioneSimile(const QRegularExpressionMatch &m, const QString &nome);
+    QString condizioneTermine(qsizetype &at);
+    QString alternative(qsizetype &at);
+
+    const QString &filtro;
+    const std::function<ColonnaRicerca(const QString &)> &colonna;
+    const QString &ignoraMaiuscole;
+    const bool qualsiasiValore;
+    Params propri, delGruppo; // the values of the conditions kept, of the alternatives being read
+    int numero = 0;
+    bool forma = true; // false once the filter is of a shape the page SQL does not read
+    int quante = 0;    // the terms of the alternatives last read
+};
+
+const QRegularExpression &LetturaRicerca::intero()
+{
+    static const QRegularExpression r(QStringLiteral("^[-+]?[0-9]+$"));
+    return r;
+}
+
+bool LetturaRicerca::qui(const QRegularExpression &r, qsizetype &at) const
+{
+    const QRegularExpressionMatch m = r.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (m.hasMatch()) at = m.capturedEnd();
+    return m.hasMatch();
+}
+
+QString LetturaRicerca::valore(const QVariant &v)
+{
+    const QString nome = QStringLiteral(":pella_ricerca_%1").arg(numero++);
+    setParam(delGruppo, nome, v);
+    return nome;
+}
+
+// A date compared with a day (and time): the filter reads the column's text as a date, midnight
+// when it has no time, and keeps no row whose text is not one; every date's text begins with
+// its day, "YYYY-MM-DD". So the rows it keeps are among those whose text is, in the engine's
+// order of texts (code point), from its day on (>, >=) or before the day after it (<, <=; before
+// the day itself for < midnight): whatever follows the day in the text (a time, "T", nothing).
+QString LetturaRicerca::condizioneData(const QString &sql, const QString &op, const QString &letterale)
+{
+    const QString corpo = letterale.mid(1, letterale.size() - 2);
+    DateTimeValue d = readDayFirst(corpo);
+    if (!d.isValid()) d = readCanonical(corpo.trimmed());
+    if (!d.isValid()) return QString();
+    const auto giorno = [](const QDate &g) { return g.isValid() && g.year() <= 9999 ? canonicalDate(g).left(10) : QString(); };
+    const bool sotto = op.startsWith(u'<'), sopra = op.startsWith(u'>');
+    const QString da = sotto ? QString() : giorno(d.date);
+    const QString a = sopra ? QString() : giorno(op == QLatin1String("<") && d.time == QTime(0, 0) ? d.date : d.date.addDays(1));
+    QStringList parti;
+    if (!da.isEmpty()) parti << sql + QStringLiteral(" >= ") + valore(da);
+    if (!a.isEmpty()) parti << sql + QStringLiteral(" < ") + valore(a);
+    return parti.size() > 1 ? QString(u'(' + parti.join(QStringLiteral(" and ")) + u')') : parti.value(0);
+}
+
+// A whole number: compared as the filter compares (as numbers: exactly below 2^53, which
+// doubles hold). A text stored in a number's column the filter compares by its letters or as
+// the number it reads: any of them is let through (texts sort after numbers on SQLite).
+QString LetturaRicerca::condizioneNumero(const QString &sql, const QString &op, const QString &letterale)
+{
+    bool ok = false;
+    const qint64 n = letterale.toLongLong(&ok);
+    if (!ok || !intero().match(letterale).hasMatch() || n <= -(qint64(1) << 53) || n >= (qint64(1) << 53)) return QString();
+    const QString c = sql + u' ' + op + u' ' + valore(n);
+    if (!qualsiasiValore) return c;
+    if (op != QLatin1String("=")) return QString(u'(' + c + QStringLiteral(" or ") + sql + QStringLiteral(" >= '')"));
+    // An equality picks a few rows: SQLite reads them from an index of the column, when there
+    // is one, rather than walking the list's order (a joined table's column too: the number
+    // of the schedule windows' documents). Its planner needs two things for it. The texts let
+    // through are told unlikely (a hint, not a condition: they still pass), else it counts
+    // them a quarter of the table and walks the order. And the condition must reject nulls
+    // outside the "or", else a joined table's column leaves its left join outer, read after
+    // the list's own table: `>= n` is true of n and of every text, which sorts after numbers.
+    // Without statistics a value most rows share (0, the default) is read so too, and sorted.
+    const QString da = valore(n);
+    return QString(u'(' + sql + QStringLiteral(" >= ") + da + QStringLiteral(" and (") + c + QStringLiteral(" or likelihood(") + sql
+                   + QStringLiteral(" >= '', 0.000001)))"));
+}
+
+// A yes/no column held as a number: equal to a whole number as numbers compare, to true or
+// false by being other than 0 or 0. A text stored in it (SQLite) the filter reads as false
+// unless it says "true": any text is let through.
+QString LetturaRicerca::condizioneSiNo(const QString &sql, const QString &op, const QString &letterale)
+{
+    if (op != QLatin1String("=")) return QString();
+    QString c;
+    if (letterale.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) c = sql + QStringLiteral(" <> 0");
+    else if (letterale.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) c = sql + QStringLiteral(" = 0");
+    else if (intero().match(letterale).hasMatch() && letterale.size() < 10) c = sql + QStringLiteral(" = ") + valore(letterale.toLongLong());
+    else return QString();
+    return qualsiasiValore ? QString(u'(' + c + QStringLiteral(" or ") + sql + QStringLiteral(" >= '')")) : c;
+}
+
+// A comparison of column `nome` with a literal: by the column's kind.
+QString LetturaRicerca::condizioneConfronto(const QRegularExpressionMatch &m, const QString &nome)
+{
+    const QString op = m.captured(4), letterale = m.captured(5);
+    if (op == QLatin1String("<>")) return QString();
+    const ColonnaRicerca c = colonna(nome);
+    if (c.sql.isEmpty()) return QString();
+    if (c.tipo == ColonnaRicerca::Tipo::Data && letterale.startsWith(u'#')) return condizioneData(c.sql, op, letterale);
+    if (c.tipo == ColonnaRicerca::Tipo::Intero) return condizioneNumero(c.sql, op, letterale);
+    if (c.tipo == ColonnaRicerca::Tipo::SiNo) return condizioneSiNo(c.sql, op, letterale);
+    return QString();
+}
+
+// A like of text column `nome` with a pattern: read only when the pattern is a prefix.
+QString LetturaRicerca::condizioneSimile(const QRegularExpressionMatch &m, const QString &nome)
+{
+    QString testo = m.captured(3);
+    testo.replace(QStringLiteral("''"), QStringLiteral("'"));
+    const bool prefisso = (testo.endsWith(u'*') || testo.endsWith(u'%'));
+    testo.chop(1);
+    if (!prefisso || testo.contains(u'*') || testo.contains(u'%')) return QString();
+    const ColonnaRicerca c = colonna(nome);
+    if (c.sql.isEmpty() || c.tipo != ColonnaRicerca::Tipo::Testo) return QString();
+    const QString inizio = testo;
+    // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
+    testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
+    if (c.soloAscii) testo = lettereAscii(testo);
+    const QString simile = c.sql + u' ' + ignoraMaiuscole + u' ' + valore(QString(testo + u'%')) + QStringLiteral(" escape '!'");
+    if (c.piegata.isEmpty() || inizio.isEmpty()) return simile;
+    // Every text the like lets through folds to the prefix and more: from the prefix up to it
+    // followed by a character above every other.
+    const QString da = valore(inizio), a = valore(QString(inizio + c.oltre));
+    return QString(u'(' + c.piegata + QStringLiteral(" >= ") + da + QStringLiteral(" and ") + c.piegata + QStringLiteral(" < ") + a
+                   + QStringLiteral(" and ") + simile + u')');
+}
+
+// A term's condition, empty when the page SQL cannot check it (left to the filter in memory).
+QString LetturaRicerca::condizioneTermine(qsizetype &at)
 {
     // One term: a column, then a like with its pattern or a comparison with a literal.
     static const QRegularExpression termine(
         QStringLiteral("\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*(?:(like)\\s*'((?:[^']|'')*)'|(<>|<=|>=|=|<|>)\\s*"
                        "('(?:[^']|'')*'|#[^#']*#|[-+]?[0-9]+(?:\\.[0-9]+)?|true\\b|false\\b|null\\b))\\s*"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression intero(QStringLiteral("^[-+]?[0-9]+$"));
-    static const QRegularExpression e(QStringLiteral("and\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = termine.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch()) {
+        forma = false;
+        return QString();
+    }
+    at = m.capturedEnd();
+    QString nome = m.captured(1);
+    if (nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
+    if (m.captured(2).isEmpty()) return condizioneConfronto(m, nome);
+    return condizioneSimile(m, nome);
+}
+
+// Terms joined by "or": the condition of each, or none when one of them has none (its rows
+// could be any).
+QString LetturaRicerca::alternative(qsizetype &at)
+{
     static const QRegularExpression o(QStringLiteral("or\\b"), QRegularExpression::CaseInsensitiveOption);
+    QStringList parti;
+    quante = 0;
+    delGruppo.clear();
+    bool tutte = true;
+    do {
+        const QString c = condizioneTermine(at);
+        if (!forma) return QString();
+        tutte = tutte && !c.isEmpty();
+        parti << c;
+        ++quante;
+    } while (qui(o, at));
+    if (!tutte) return QString();
+    propri += delGruppo;
+    return parti.size() == 1 ? parti.first() : QString(u'(' + parti.join(QStringLiteral(" or ")) + u')');
+}
+
+// A chain of terms or parenthesised alternatives joined by "and", or alternatives alone.
+QString LetturaRicerca::leggi(Params &valori)
+{
+    static const QRegularExpression e(QStringLiteral("and\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression apre(QStringLiteral("\\s*\\("));
     static const QRegularExpression chiude(QStringLiteral("\\)\\s*"));
-    const auto qui = [&filtro](const QRegularExpression &r, qsizetype &at) {
-        const QRegularExpressionMatch m = r.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (m.hasMatch()) at = m.capturedEnd();
-        return m.hasMatch();
-    };
-    Params propri, delGruppo; // the values of the conditions kept, of the alternatives being read
-    int numero = 0;
-    bool forma = true;
-    const auto valore = [&](const QVariant &v) {
-        const QString nome = QStringLiteral(":pella_ricerca_%1").arg(numero++);
-        setParam(delGruppo, nome, v);
-        return nome;
-    };
-    // A date compared with a day (and time): the filter reads the column's text as a date, midnight
-    // when it has no time, and keeps no row whose text is not one; every date's text begins with
-    // its day, "YYYY-MM-DD". So the rows it keeps are among those whose text is, in the engine's
-    // order of texts (code point), from its day on (>, >=) or before the day after it (<, <=; before
-    // the day itself for < midnight): whatever follows the day in the text (a time, "T", nothing).
-    const auto condizioneData = [&](const QString &sql, const QString &op, const QString &letterale) {
-        const QString corpo = letterale.mid(1, letterale.size() - 2);
-        DateTimeValue d = readDayFirst(corpo);
-        if (!d.isValid()) d = readCanonical(corpo.trimmed());
-        if (!d.isValid()) return QString();
-        const auto giorno = [](const QDate &g) { return g.isValid() && g.year() <= 9999 ? canonicalDate(g).left(10) : QString(); };
-        const bool sotto = op.startsWith(u'<'), sopra = op.startsWith(u'>');
-        const QString da = sotto ? QString() : giorno(d.date);
-        const QString a = sopra ? QString() : giorno(op == QLatin1String("<") && d.time == QTime(0, 0) ? d.date : d.date.addDays(1));
-        QStringList parti;
-        if (!da.isEmpty()) parti << sql + QStringLiteral(" >= ") + valore(da);
-        if (!a.isEmpty()) parti << sql + QStringLiteral(" < ") + valore(a);
-        return parti.size() > 1 ? QString(u'(' + parti.join(QStringLiteral(" and ")) + u')') : parti.value(0);
-    };
-    // A whole number: compared as the filter compares (as numbers: exactly below 2^53, which
-    // doubles hold). A text stored in a number's column the filter compares by its letters or as
-    // the number it reads: any of them is let through (texts sort after numbers on SQLite).
-    const auto condizioneNumero = [&](const QString &sql, const QString &op, const QString &letterale) {
-        bool ok = false;
-        const qint64 n = letterale.toLongLong(&ok);
-        if (!ok || !intero.match(letterale).hasMatch() || n <= -(qint64(1) << 53) || n >= (qint64(1) << 53)) return QString();
-        const QString c = sql + u' ' + op + u' ' + valore(n);
-        if (!qualsiasiValore) return c;
-        if (op != QLatin1String("=")) return QString(u'(' + c + QStringLiteral(" or ") + sql + QStringLiteral(" >= '')"));
-        // An equality picks a few rows: SQLite reads them from an index of the column, when there
-        // is one, rather than walking the list's order (a joined table's column too: the number
-        // of the schedule windows' documents). Its planner needs two things for it. The texts let
-        // through are told unlikely (a hint, not a condition: they still pass), else it counts
-        // them a quarter of the table and walks the order. And the condition must reject nulls
-        // outside the "or", else a joined table's column leaves its left join outer, read after
-        // the list's own table: `>= n` is true of n and of every text, which sorts after numbers.
-        // Without statistics a value most rows share (0, the default) is read so too, and sorted.
-        const QString da = valore(n);
-        return QString(u'(' + sql + QStringLiteral(" >= ") + da + QStringLiteral(" and (") + c + QStringLiteral(" or likelihood(") + sql
-                       + QStringLiteral(" >= '', 0.000001)))"));
-    };
-    // A yes/no column held as a number: equal to a whole number as numbers compare, to true or
-    // false by being other than 0 or 0. A text stored in it (SQLite) the filter reads as false
-    // unless it says "true": any text is let through.
-    const auto condizioneSiNo = [&](const QString &sql, const QString &op, const QString &letterale) {
-        if (op != QLatin1String("=")) return QString();
-        QString c;
-        if (letterale.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) c = sql + QStringLiteral(" <> 0");
-        else if (letterale.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) c = sql + QStringLiteral(" = 0");
-        else if (intero.match(letterale).hasMatch() && letterale.size() < 10) c = sql + QStringLiteral(" = ") + valore(letterale.toLongLong());
-        else return QString();
-        return qualsiasiValore ? QString(u'(' + c + QStringLiteral(" or ") + sql + QStringLiteral(" >= '')")) : c;
-    };
-    // A term's condition, empty when the page SQL cannot check it (left to the filter in memory).
-    const auto condizione = [&](qsizetype &at) {
-        const QRegularExpressionMatch m = termine.match(filtro, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!m.hasMatch()) {
-            forma = false;
-            return QString();
-        }
-        at = m.capturedEnd();
-        QString nome = m.captured(1);
-        if (nome.startsWith(u'[')) nome = nome.mid(1, nome.size() - 2);
-        if (m.captured(2).isEmpty()) {
-            const QString op = m.captured(4), letterale = m.captured(5);
-            if (op == QLatin1String("<>")) return QString();
-            const ColonnaRicerca c = colonna(nome);
-            if (c.sql.isEmpty()) return QString();
-            if (c.tipo == ColonnaRicerca::Tipo::Data && letterale.startsWith(u'#')) return condizioneData(c.sql, op, letterale);
-            if (c.tipo == ColonnaRicerca::Tipo::Intero) return condizioneNumero(c.sql, op, letterale);
-            if (c.tipo == ColonnaRicerca::Tipo::SiNo) return condizioneSiNo(c.sql, op, letterale);
-            return QString();
-        }
-        QString testo = m.captured(3);
-        testo.replace(QStringLiteral("''"), QStringLiteral("'"));
-        const bool prefisso = (testo.endsWith(u'*') || testo.endsWith(u'%'));
-        testo.chop(1);
-        if (!prefisso || testo.contains(u'*') || testo.contains(u'%')) return QString();
-        const ColonnaRicerca c = colonna(nome);
-        if (c.sql.isEmpty() || c.tipo != ColonnaRicerca::Tipo::Testo) return QString();
-        const QString inizio = testo;
-        // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
-        testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
-        if (c.soloAscii) testo = lettereAscii(testo);
-        const QString simile = c.sql + u' ' + ignoraMaiuscole + u' ' + valore(QString(testo + u'%')) + QStringLiteral(" escape '!'");
-        if (c.piegata.isEmpty() || inizio.isEmpty()) return simile;
-        // Every text the like lets through folds to the prefix and more: from the prefix up to it
-        // followed by a character above every other.
-        const QString da = valore(inizio), a = valore(QString(inizio + c.oltre));
-        return QString(u'(' + c.piegata + QStringLiteral(" >= ") + da + QStringLiteral(" and ") + c.piegata + QStringLiteral(" < ") + a
-                       + QStringLiteral(" and ") + simile + u')');
-    };
-    // Terms joined by "or": the condition of each, or none when one of them has none (its rows
-    // could be any).
-    int quante = 0;
-    const auto alternative = [&](qsizetype &at) {
-        QStringList parti;
-        quante = 0;
-        delGruppo.clear();
-        bool tutte = true;
-        do {
-            const QString c = condizione(at);
-            if (!forma) return QString();
-            tutte = tutte && !c.isEmpty();
-            parti << c;
-            ++quante;
-        } while (qui(o, at));
-        if (!tutte) return QString();
-        propri += delGruppo;
-        return parti.size() == 1 ? parti.first() : QString(u'(' + parti.join(QStringLiteral(" or ")) + u')');
-    };
-    // A chain of terms or parenthesised alternatives joined by "and", or alternatives alone.
     QStringList condizioni;
     qsizetype at = 0;
     while (true) {
@@ -400,6 +459,14 @@ QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRice
     if (condizioni.isEmpty()) return QString();
     valori += propri;
     return QStringLiteral(" and ") + condizioni.join(QStringLiteral(" and "));
+}
+
+} // namespace
+
+QString condizioneRicerca(const QString &filtro, const std::function<ColonnaRicerca(const QString &)> &colonna,
+                          const QString &ignoraMaiuscole, bool qualsiasiValore, Params &valori)
+{
+    return LetturaRicerca(filtro, colonna, ignoraMaiuscole, qualsiasiValore).leggi(valori);
 }
 
 } // namespace db

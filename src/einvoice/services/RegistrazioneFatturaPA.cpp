@@ -466,15 +466,32 @@ bool scrive(db::Connection &c, const Documento &d, const Corpo &b, bool scindi)
     return !(scindi ? nuove : senzaScissione(nuove)).isEmpty() && !scadenze::haScadenzePagate(c, id);
 }
 
-// One body booked: found again (only its missing imported rows added) or created whole.
-void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const FornitoreTrovato &f, const QString &nome,
-                   const Opzioni &o, bool scindi, Risultato &r)
+// The columns of a credit note that name the invoice it corrects, when the file gives one.
+Colonne riferimentoNota(db::Connection &c, const Corpo &b, const documenti::TipoDocumento &tipo, qint64 idFornitore)
+{
+    Colonne col;
+    if (tipo.riferimento && !b.fattureCollegate.isEmpty()) {
+        // The invoice this note corrects, when it was booked: same supplier, date and number;
+        // the note's reference columns are those its kind declares, as "Trova Fattura" fills.
+        const FatturaCollegata &fc = b.fattureCollegate.first();
+        const documenti::Riferimento &rif = *tipo.riferimento;
+        const documenti::TipoDocumento &corretto = documenti::tipoDocumento(rif.tipo);
+        db::Query q(&c);
+        q.setSql(QStringLiteral("select ID from %2 where %3 and %4 = :f and %1 = :n and Data = :d order by ID")
+                     .arg(corretto.colonnaNumero, corretto.testata, corretto.filtro(), corretto.colonnaParte));
+        q.bind(QStringLiteral(":f"), idFornitore).bind(QStringLiteral(":n"), fc.idDocumento).bind(QStringLiteral(":d"), fc.data);
+        q.open();
+        if (fc.data.isValid()) col << qMakePair(rif.dataNota, QVariant(fc.data));
+        if (!q.eof()) col << qMakePair(rif.idNota, QVariant(q.field(0).asLargeInt()));
+        col << qMakePair(rif.numeroNota, testoONull(fc.idDocumento));
+    }
+    return col;
+}
+
+// The header of a document created from a body; its new key, named in the result.
+qint64 creaDocumento(db::Connection &c, const Corpo &b, const FornitoreTrovato &f, const QString &nome, const QDate &oggi, Risultato &r)
 {
     const documenti::TipoDocumento &tipo = tipoDi(b);
-    const QDate oggi = c.now().date();
-    qint64 id = documentoGiaImportato(c, d.intestazione.cedente, *b.documento, b.numero, b.data);
-    const bool giaPresente = id > 0;
-    qint64 pagamentoFornitore = f.pagamentoId;
     // Split payment: the VAT of a block whose EsigibilitaIVA is "S" the company pays to the tax
     // authority, not to the supplier; it stays in the VAT register. Its rows are marked split and
     // the totals keep how much that is, whatever its other blocks; the document is flagged under
@@ -483,124 +500,121 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     for (const Riepilogo &s : b.riepiloghi)
         (s.esigibilita.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ? ivaScissione : ivaOrdinaria) += s.imposta;
     const bool scissione = !ivaScissione.isZero() && ivaOrdinaria.isZero();
-    if (!giaPresente) {
-        Colonne col;
-        if (tipo.riferimento && !b.fattureCollegate.isEmpty()) {
-            // The invoice this note corrects, when it was booked: same supplier, date and number;
-            // the note's reference columns are those its kind declares, as "Trova Fattura" fills.
-            const FatturaCollegata &fc = b.fattureCollegate.first();
-            const documenti::Riferimento &rif = *tipo.riferimento;
-            const documenti::TipoDocumento &corretto = documenti::tipoDocumento(rif.tipo);
-            db::Query q(&c);
-            q.setSql(QStringLiteral("select ID from %2 where %3 and %4 = :f and %1 = :n and Data = :d order by ID")
-                         .arg(corretto.colonnaNumero, corretto.testata, corretto.filtro(), corretto.colonnaParte));
-            q.bind(QStringLiteral(":f"), f.id).bind(QStringLiteral(":n"), fc.idDocumento).bind(QStringLiteral(":d"), fc.data);
-            q.open();
-            if (fc.data.isValid()) col << qMakePair(rif.dataNota, QVariant(fc.data));
-            if (!q.eof()) col << qMakePair(rif.idNota, QVariant(q.field(0).asLargeInt()));
-            col << qMakePair(rif.numeroNota, testoONull(fc.idDocumento));
-        }
-        if (f.id == 0) pagamentoFornitore = 0;
-        col << qMakePair(tipo.colonnaParte, QVariant(f.id)) << qMakePair(tipo.parte, testoONull(nome.left(80)))
-            << qMakePair(QStringLiteral("Num"), QVariant(1));
-        if (b.totaleRitenute > Decimale()) col << qMakePair(QStringLiteral("RitenutaAcconto"), QVariant(b.totaleRitenute.toDouble()));
-        col << qMakePair(QStringLiteral("ProgressivoCarico"), QVariant(prossimoProgressivoCarico(c, tipo.documento, oggi)))
-            << qMakePair(QStringLiteral("Storico"), QVariant(false)) << qMakePair(QStringLiteral("ImportatoXml"), QVariant(true))
-            << qMakePair(tipo.colonnaNumero, testoONull(b.numero))
-            << qMakePair(QStringLiteral("Data"), b.data.isValid() ? QVariant(b.data) : QVariant())
-            << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi))
-            << qMakePair(QStringLiteral("ScissionePagamenti"), QVariant(scissione));
-        // The flags that tell the kind in its table.
-        for (const auto &[colonna, valore] : tipo.segni) col << qMakePair(colonna, QVariant(valore));
-        id = inserisci(c, tipo.testata, col);
-        r.documentiCreati << id;
-        if (f.id == 0) {
-            r.documentiSenzaFornitore << id;
-            r.senzaFornitore << descrizione(b);
-        }
+    Colonne col = riferimentoNota(c, b, tipo, f.id);
+    col << qMakePair(tipo.colonnaParte, QVariant(f.id)) << qMakePair(tipo.parte, testoONull(nome.left(80)))
+        << qMakePair(QStringLiteral("Num"), QVariant(1));
+    if (b.totaleRitenute > Decimale()) col << qMakePair(QStringLiteral("RitenutaAcconto"), QVariant(b.totaleRitenute.toDouble()));
+    col << qMakePair(QStringLiteral("ProgressivoCarico"), QVariant(prossimoProgressivoCarico(c, tipo.documento, oggi)))
+        << qMakePair(QStringLiteral("Storico"), QVariant(false)) << qMakePair(QStringLiteral("ImportatoXml"), QVariant(true))
+        << qMakePair(tipo.colonnaNumero, testoONull(b.numero))
+        << qMakePair(QStringLiteral("Data"), b.data.isValid() ? QVariant(b.data) : QVariant())
+        << qMakePair(QStringLiteral("DataRegistrazione"), QVariant(oggi))
+        << qMakePair(QStringLiteral("ScissionePagamenti"), QVariant(scissione));
+    // The flags that tell the kind in its table.
+    for (const auto &[colonna, valore] : tipo.segni) col << qMakePair(colonna, QVariant(valore));
+    const qint64 id = inserisci(c, tipo.testata, col);
+    r.documentiCreati << id;
+    if (f.id == 0) {
+        r.documentiSenzaFornitore << id;
+        r.senzaFornitore << descrizione(b);
     }
+    return id;
+}
 
-    const QList<const Linea *> tutteNuove = righeNuove(c, giaPresente ? id : 0, b);
-    // The rows that keep the split VAT go to a document booked before only with the user's leave.
-    const QList<const Linea *> nuove = giaPresente && !scindi ? senzaScissione(tutteNuove) : tutteNuove;
+// The rows written to document `id`, each with its rate's VAT code.
+void scriviRighe(db::Connection &c, qint64 id, const Corpo &b, const Opzioni &o, const QDate &oggi, const QList<const Linea *> &linee)
+{
+    const documenti::TipoDocumento &tipo = tipoDi(b);
+    const QHash<QString, qint64> codici = codiciIva(c, linee, o.aggiorna);
+    QList<Colonne> righe;
+    for (const Linea *l : linee)
+        righe << rigaDi(id, tipo, *l, codici.value(chiaveIva(l->aliquotaIva, l->natura)), o.conti.value(tipo.righe.contoImportate), oggi,
+                        lineaScissa(b, *l));
+    inserisciRighe(c, tipo.righe.tabella, righe);
+}
+
+// A document found again: its split VAT recorded as the user agreed (asked only while no
+// instalment is paid when rows are missing): the rows that keep it, when it lacks only those,
+// and the marks of its rows as the file says. True when it was, the body then done.
+bool registraScissioneConsentita(db::Connection &c, qint64 id, const Corpo &b, const Opzioni &o, const QDate &oggi, bool scindi,
+                                 const QList<const Linea *> &tutteNuove, Risultato &r)
+{
+    const documenti::TipoDocumento &tipo = tipoDi(b);
     const QList<const Linea *> soloScissione = senzaScissione(tutteNuove).isEmpty() ? tutteNuove : QList<const Linea *>{};
-    // The rows written, each with its rate's VAT code.
-    const auto scriviRighe = [&](const QList<const Linea *> &linee) {
-        const QHash<QString, qint64> codici = codiciIva(c, linee, o.aggiorna);
-        QList<Colonne> righe;
-        for (const Linea *l : linee)
-            righe << rigaDi(id, tipo, *l, codici.value(chiaveIva(l->aliquotaIva, l->natura)), o.conti.value(tipo.righe.contoImportate),
-                            oggi, lineaScissa(b, *l));
-        inserisciRighe(c, tipo.righe.tabella, righe);
-    };
-    if (giaPresente) {
-        // Its split VAT recorded as the user agreed (asked only while no instalment is paid when
-        // rows are missing): the rows that keep it, when it lacks only those, and the marks of
-        // its rows as the file says.
-        bool scissa = false;
-        if (scindi && (tutteNuove.isEmpty() || !soloScissione.isEmpty())) {
-            if (!soloScissione.isEmpty()) scriviRighe(soloScissione);
-            scissa = righeDaScindere(c, id, b, true, true).quanti() > 0 || !soloScissione.isEmpty();
-        }
-        if (scissa) {
-            togliIvaScissaConservata(c, id, b);
-            // The split VAT the document lacked, as the user agreed: what is owed follows, the
-            // unpaid instalments share it, the paid ones stay.
-            documenti::aggiornaTotali(c, tipo, id);
-            const scadenze::Esito rate = scadenze::generaScadenze(c, id, tipo.documento, true);
-            r.documentiScissione << id;
-            // Paid instalments that leave nothing to share: the schedule stays, the user is told
-            // as the editor tells it.
-            if (rate.pagateNonRipartibili) {
-                r.scissioneSenzaRate << descrizione(b);
-                r.avvisi << descrizione(b) + QStringLiteral(": ") + scadenze::avvisoScadenzeNonAggiornate(rate);
-            } else {
-                r.scissione << descrizione(b);
-            }
-            return;
-        }
-        // Rows added to a document whose instalments are being paid would leave its total and
-        // schedule apart from its payments: nothing is added, the user is told what is missing
-        // (the rows that keep its split VAT named, with that VAT).
-        if (!tutteNuove.isEmpty() && scadenze::haScadenzePagate(c, id)) {
-            r.documentiGiaPresenti << id;
-            r.giaPresenti << descrizione(b);
-            QString mancano = QString::number(tutteNuove.size());
-            const int scisse = int(tutteNuove.size() - senzaScissione(tutteNuove).size());
-            if (scisse > 0) {
-                const QString quali = QStringLiteral("le righe che portano l'IVA in scissione dei pagamenti di %1")
-                                          .arg(importo(ivaDelleRigheScisse(tutteNuove)));
-                mancano += scisse == tutteNuove.size() ? QStringLiteral(": ") + quali
-                                                       : QStringLiteral(", di cui %1 sono ").arg(scisse) + quali;
-            }
-            r.avvisi << QStringLiteral("Il file %1 ha righe che il documento %2 già registrato non ha (%3), ma il documento ha rate "
-                                       "pagate: nessuna riga aggiunta. Confronta il documento con il file e correggilo a mano.")
-                            .arg(d.file.isEmpty() ? QStringLiteral("importato") : QStringLiteral("\"%1\"").arg(d.file), descrizione(b),
-                                 mancano);
-            return;
-        }
-        if (nuove.isEmpty()) {
-            r.documentiGiaPresenti << id;
-            r.giaPresenti << descrizione(b);
-            return;
-        }
-        r.documentiAggiornati << id;
-        // With its split VAT too, when the user agreed to it.
-        const bool conScissione = nuove.size() != senzaScissione(nuove).size();
-        if (conScissione) r.documentiScissione << id;
-        r.aggiornati << descrizione(b)
-                + (conScissione ? QStringLiteral(" con l'IVA in scissione dei pagamenti di %1").arg(importo(ivaDelleRigheScisse(nuove)))
-                                : QString());
-        // The split VAT kept apart goes once the file's rows carry it.
-        if (nuove.size() == tutteNuove.size()) togliIvaScissaConservata(c, id, b);
+    bool scissa = false;
+    if (scindi && (tutteNuove.isEmpty() || !soloScissione.isEmpty())) {
+        if (!soloScissione.isEmpty()) scriviRighe(c, id, b, o, oggi, soloScissione);
+        scissa = righeDaScindere(c, id, b, true, true).quanti() > 0 || !soloScissione.isEmpty();
     }
-    scriviRighe(nuove);
-    // A document found again takes the file's split VAT on the rows it already had, as on the
-    // rows it gains.
-    if (giaPresente) righeDaScindere(c, id, b, true, false);
+    if (!scissa) return false;
+    togliIvaScissaConservata(c, id, b);
+    // The split VAT the document lacked, as the user agreed: what is owed follows, the
+    // unpaid instalments share it, the paid ones stay.
+    documenti::aggiornaTotali(c, tipo, id);
+    const scadenze::Esito rate = scadenze::generaScadenze(c, id, tipo.documento, true);
+    r.documentiScissione << id;
+    // Paid instalments that leave nothing to share: the schedule stays, the user is told
+    // as the editor tells it.
+    if (rate.pagateNonRipartibili) {
+        r.scissioneSenzaRate << descrizione(b);
+        r.avvisi << descrizione(b) + QStringLiteral(": ") + scadenze::avvisoScadenzeNonAggiornate(rate);
+    } else {
+        r.scissione << descrizione(b);
+    }
+    return true;
+}
 
-    // Payment method (of a document created now) and instalments of the file's first
-    // DatiPagamento; a document found again keeps its method and gets the file's instalments.
+// Rows added to a document whose instalments are being paid would leave its total and
+// schedule apart from its payments: nothing is added, the user is told what is missing
+// (the rows that keep its split VAT named, with that VAT). True when it was so, the body then done.
+bool avvisaRatePagate(db::Connection &c, const Documento &d, const Corpo &b, qint64 id, const QList<const Linea *> &tutteNuove,
+                      Risultato &r)
+{
+    if (tutteNuove.isEmpty() || !scadenze::haScadenzePagate(c, id)) return false;
+    r.documentiGiaPresenti << id;
+    r.giaPresenti << descrizione(b);
+    QString mancano = QString::number(tutteNuove.size());
+    const int scisse = int(tutteNuove.size() - senzaScissione(tutteNuove).size());
+    if (scisse > 0) {
+        const QString quali = QStringLiteral("le righe che portano l'IVA in scissione dei pagamenti di %1")
+                                  .arg(importo(ivaDelleRigheScisse(tutteNuove)));
+        mancano += scisse == tutteNuove.size() ? QStringLiteral(": ") + quali : QStringLiteral(", di cui %1 sono ").arg(scisse) + quali;
+    }
+    r.avvisi << QStringLiteral("Il file %1 ha righe che il documento %2 già registrato non ha (%3), ma il documento ha rate "
+                               "pagate: nessuna riga aggiunta. Confronta il documento con il file e correggilo a mano.")
+                    .arg(d.file.isEmpty() ? QStringLiteral("importato") : QStringLiteral("\"%1\"").arg(d.file), descrizione(b), mancano);
+    return true;
+}
+
+// A document found again gains the rows `nuove` it lacks, named in the result; false when it
+// lacks none (the body then done).
+bool aggiuntaAlDocumento(db::Connection &c, qint64 id, const Corpo &b, const QList<const Linea *> &tutteNuove,
+                         const QList<const Linea *> &nuove, Risultato &r)
+{
+    if (nuove.isEmpty()) {
+        r.documentiGiaPresenti << id;
+        r.giaPresenti << descrizione(b);
+        return false;
+    }
+    r.documentiAggiornati << id;
+    // With its split VAT too, when the user agreed to it.
+    const bool conScissione = nuove.size() != senzaScissione(nuove).size();
+    if (conScissione) r.documentiScissione << id;
+    r.aggiornati << descrizione(b)
+            + (conScissione ? QStringLiteral(" con l'IVA in scissione dei pagamenti di %1").arg(importo(ivaDelleRigheScisse(nuove)))
+                            : QString());
+    // The split VAT kept apart goes once the file's rows carry it.
+    if (nuove.size() == tutteNuove.size()) togliIvaScissaConservata(c, id, b);
+    return true;
+}
+
+// Payment method (of a document created now) and instalments of the file's first
+// DatiPagamento; a document found again keeps its method and gets the file's instalments.
+// Then its totals, and what the file and the document booked leave to check, told.
+void chiudiDocumento(db::Connection &c, qint64 id, const Corpo &b, const FornitoreTrovato &f, qint64 pagamentoFornitore, const Opzioni &o,
+                     bool giaPresente, Risultato &r)
+{
+    const documenti::TipoDocumento &tipo = tipoDi(b);
     const qint64 ripiego = pagamentoFornitore > 0 ? pagamentoFornitore : o.pagamentoPredefinito;
     qint64 modalita = 0;
     QHash<QString, qint64> perModalita;
@@ -635,6 +649,35 @@ void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const 
     if (!divisa.isEmpty() && divisa != QLatin1String("EUR"))
         avvisi.prepend(QStringLiteral("è in %1: importi registrati come scritti, senza conversione in euro").arg(divisa));
     for (const QString &a : avvisi) r.avvisi << descrizione(b) + QStringLiteral(": ") + a + u'.';
+}
+
+// One body booked: found again (only its missing imported rows added) or created whole.
+void registraCorpo(db::Connection &c, const Documento &d, const Corpo &b, const FornitoreTrovato &f, const QString &nome,
+                   const Opzioni &o, bool scindi, Risultato &r)
+{
+    const QDate oggi = c.now().date();
+    qint64 id = documentoGiaImportato(c, d.intestazione.cedente, *b.documento, b.numero, b.data);
+    const bool giaPresente = id > 0;
+    qint64 pagamentoFornitore = f.pagamentoId;
+    if (!giaPresente) {
+        // A document without a supplier takes no supplier's payment method.
+        if (f.id == 0) pagamentoFornitore = 0;
+        id = creaDocumento(c, b, f, nome, oggi, r);
+    }
+
+    const QList<const Linea *> tutteNuove = righeNuove(c, giaPresente ? id : 0, b);
+    // The rows that keep the split VAT go to a document booked before only with the user's leave.
+    const QList<const Linea *> nuove = giaPresente && !scindi ? senzaScissione(tutteNuove) : tutteNuove;
+    if (giaPresente) {
+        if (registraScissioneConsentita(c, id, b, o, oggi, scindi, tutteNuove, r)) return;
+        if (avvisaRatePagate(c, d, b, id, tutteNuove, r)) return;
+        if (!aggiuntaAlDocumento(c, id, b, tutteNuove, nuove, r)) return;
+    }
+    scriviRighe(c, id, b, o, oggi, nuove);
+    // A document found again takes the file's split VAT on the rows it already had, as on the
+    // rows it gains.
+    if (giaPresente) righeDaScindere(c, id, b, true, false);
+    chiudiDocumento(c, id, b, f, pagamentoFornitore, o, giaPresente, r);
 }
 
 } // namespace
