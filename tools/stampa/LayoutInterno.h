@@ -88,6 +88,13 @@ private:
         common::Decimale imponibile, imposta;
         std::vector<int> rows;
     };
+    // A group of a table's rows: its key, its rows, those printed, and the rows of each detail
+    // when the table is grouped.
+    struct Group {
+        QString key;
+        std::vector<int> all, visible;
+        std::vector<std::vector<int>> details;
+    };
 
     double mm(double v) const { return v * m_dpi / 25.4; }
     Scope scope(const DataSet &set, int row) const { return Scope{&set, row, &m_d.company, m_d.parametro}; }
@@ -130,6 +137,9 @@ private:
                   bool span = false, bool headings = false);
     static QFont headerFont() { return makeFont(7.5, true); }
     void tableHeader(const Block &b, const Geometry &g);
+    double tableTop(const Block &b, const Geometry &g, const DataSet &set, int row, double indent);
+    void groupHeading(const Geometry &g, const QString &header, const QFont &bold, double lineH);
+    void noData(const Geometry &g, const QFont &body);
     bool rowVisible(const Block &b, const DataSet &set, int r) const;
     std::vector<int> detailRows(const Block &detail, const DataSet &parent, int parentRow);
     static QString linkKey(const QVariant &v);
@@ -137,6 +147,14 @@ private:
     static std::vector<Blocco> vatBlocks(const Block &b, const DataSet &set, const std::vector<int> &rows);
     void table(const Block &b, const std::vector<const Block *> &details, const DataSet &set, const std::vector<int> &rows,
                double indent);
+    std::vector<Group> groupsOf(const Block &b, const DataSet &set, const std::vector<int> &rows, const std::vector<Blocco> &blocks,
+                                bool grouped) const;
+    static bool printedGroup(const Group &grp);
+    static void groupSumsOf(const Block &b, const DataSet &set, const std::vector<Group> &groups, const std::vector<Blocco> &blocks,
+                            std::vector<std::vector<common::Decimale>> &groupSums, std::vector<common::Decimale> &grand);
+    std::vector<double> valueWidthsOf(const Block &b, const DataSet &set, const std::vector<Group> &groups) const;
+    void printGroup(const Block &b, const std::vector<const Block *> &details, const DataSet &set, const Geometry &g, const Group &grp,
+                    const std::vector<common::Decimale> &esatte, bool grouped, double indent, double lineH);
     void grandTotal(const Geometry &g, const Block &b, const std::vector<common::Decimale> &grand, bool grouped, const QFont &bold);
     std::vector<double> totalWidthsOf(const Block &b, const std::vector<std::vector<common::Decimale>> &groupSums,
                                       const std::vector<common::Decimale> *grandGiven = nullptr);

@@ -137,6 +137,39 @@ void Layouter::tableHeader(const Block &b, const Geometry &g)
     tableRow(g, captions, headerFont(), HeaderFill, false, false, true);
 }
 
+// The top of a table: its caption, kept with a few of its lines, and the header of its columns.
+// Returns the height of a line of its rows.
+double Layouter::tableTop(const Block &b, const Geometry &g, const DataSet &set, int row, double indent)
+{
+    const QFont body = makeFont(8);
+    const QString caption = expand(b.caption, scope(set, row));
+    const double lineH = textHeight(QStringLiteral("X"), body, m_width);
+    if (!caption.isEmpty()) {
+        const QFont f = makeFont(9.5, true);
+        const double h = textHeight(caption, f, m_width - indent);
+        ensure(h + lineH * 4);
+        text(QRectF(indent, m_y, m_width - indent, h), caption, f, Qt::AlignLeft);
+        m_y += h + mm(1);
+    }
+    ensure(lineH * 4);
+    tableHeader(b, g);
+    return lineH;
+}
+
+// A group's heading, kept with a few of its lines.
+void Layouter::groupHeading(const Geometry &g, const QString &header, const QFont &bold, double lineH)
+{
+    ensure(lineH * 3);
+    tableRow(g, QStringList(header) + QStringList(int(g.w.size()) - 1, QString()), bold, GroupFill, false, true);
+}
+
+// The line of a table that has no row to print.
+void Layouter::noData(const Geometry &g, const QFont &body)
+{
+    tableRow(g, QStringList(QStringLiteral("Nessun dato da stampare.")) + QStringList(int(g.w.size()) - 1, QString()), body, QColor(),
+             false, true);
+}
+
 bool Layouter::rowVisible(const Block &b, const DataSet &set, int r) const
 {
     auto isSet = [&](const QString &field) {
@@ -212,18 +245,59 @@ std::vector<Layouter::Blocco> Layouter::vatBlocks(const Block &b, const DataSet 
     return out;
 }
 
+// A table of rows held whole: its groups (a VAT summary's blocks, runs of a key, or the one
+// group of a table not grouped), their sums, the columns sized by the widest total and value,
+// then the heading and each printed group in turn, and the grand total.
 void Layouter::table(const Block &b, const std::vector<const Block *> &details, const DataSet &set, const std::vector<int> &rows,
                      double indent)
 {
-    struct Group {
-        QString key;
-        std::vector<int> all, visible;
-        std::vector<std::vector<int>> details; // rows of each detail, when the table is grouped
-    };
     const bool grouped = !b.groupBy.isEmpty() || !b.vatFields.isEmpty();
-    std::vector<Group> groups;
     // A VAT summary: the blocks of the documents' totals rule, each with its rows.
     const std::vector<Blocco> blocks = b.vatFields.isEmpty() ? std::vector<Blocco>() : vatBlocks(b, set, rows);
+    std::vector<Group> groups = groupsOf(b, set, rows, blocks, grouped);
+    bool anything = false;
+    for (Group &g : groups) {
+        if (grouped)
+            for (const Block *d : details) g.details.push_back(detailRows(*d, set, g.all.front()));
+        for (const auto &dr : g.details) anything = anything || !dr.empty();
+        anything = anything || !g.visible.empty();
+    }
+    const bool mainTable = b.kind == Block::Table && b.source == Source::Main;
+    if (!anything && !mainTable) return; // an empty sub-report leaves no trace
+
+    // Each printed group's sums, in exact decimal (a summary's VAT is its rows' exact VAT,
+    // rounded once), and the grand total: known before the columns are sized, so that a
+    // column with totals is as wide as the widest of them.
+    std::vector<std::vector<common::Decimale>> groupSums(groups.size());
+    std::vector<common::Decimale> grand(size_t(b.totals.size()));
+    groupSumsOf(b, set, groups, blocks, groupSums, grand);
+    const std::vector<double> totalWidths = totalWidthsOf(b, groupSums, &grand);
+    const std::vector<double> valueWidths = valueWidthsOf(b, set, groups);
+    const Geometry g = geometry(b, indent, totalWidths, valueWidths);
+    const QFont body = makeFont(8), bold = makeFont(8, true);
+    const double lineH = tableTop(b, g, set, rows.empty() ? -1 : rows.front(), indent);
+    const Ripeti ripeti(*this, b, g);
+    if (!anything) noData(g, body);
+
+    int printed = 0;
+    for (size_t gi = 0; gi < groups.size(); ++gi) {
+        if (!printedGroup(groups[gi])) continue;
+        ++printed;
+        printGroup(b, details, set, g, groups[gi], groupSums[gi], grouped, indent, lineH);
+    }
+    // One group's total is already the grand total.
+    if (!b.totals.isEmpty() && !b.summary && anything && (!grouped || printed > 1)) {
+        grandTotal(g, b, grand, grouped, bold);
+    }
+    m_y += mm(4);
+}
+
+// The groups of a table's rows: a VAT summary's blocks, else the rows by key (none when the
+// table is not grouped), each with the rows it prints.
+std::vector<Layouter::Group> Layouter::groupsOf(const Block &b, const DataSet &set, const std::vector<int> &rows,
+                                                const std::vector<Blocco> &blocks, bool grouped) const
+{
+    std::vector<Group> groups;
     for (const Blocco &bl : blocks) groups.push_back(Group{QString(), bl.rows, {}, {}});
     for (Group &grp : groups)
         for (int r : grp.all)
@@ -241,26 +315,21 @@ void Layouter::table(const Block &b, const std::vector<const Block *> &details, 
         grp->all.push_back(r);
         if (rowVisible(b, set, r)) grp->visible.push_back(r);
     }
-    bool anything = false;
-    for (Group &g : groups) {
-        if (grouped)
-            for (const Block *d : details) g.details.push_back(detailRows(*d, set, g.all.front()));
-        for (const auto &dr : g.details) anything = anything || !dr.empty();
-        anything = anything || !g.visible.empty();
-    }
-    const bool mainTable = b.kind == Block::Table && b.source == Source::Main;
-    if (!anything && !mainTable) return; // an empty sub-report leaves no trace
+    return groups;
+}
 
-    // Each printed group's sums, in exact decimal (a summary's VAT is its rows' exact VAT,
-    // rounded once), and the grand total: known before the columns are sized, so that a
-    // column with totals is as wide as the widest of them.
-    auto printedGroup = [&](const Group &grp) {
-        bool hasDetail = false;
-        for (const auto &dr : grp.details) hasDetail = hasDetail || !dr.empty();
-        return !grp.visible.empty() || hasDetail;
-    };
-    std::vector<std::vector<common::Decimale>> groupSums(groups.size());
-    std::vector<common::Decimale> grand(size_t(b.totals.size()));
+// A group is printed for its rows printed, or for its details.
+bool Layouter::printedGroup(const Group &grp)
+{
+    bool hasDetail = false;
+    for (const auto &dr : grp.details) hasDetail = hasDetail || !dr.empty();
+    return !grp.visible.empty() || hasDetail;
+}
+
+// Each printed group's sums (`groupSums`, empty for a group not printed) and their grand total.
+void Layouter::groupSumsOf(const Block &b, const DataSet &set, const std::vector<Group> &groups, const std::vector<Blocco> &blocks,
+                           std::vector<std::vector<common::Decimale>> &groupSums, std::vector<common::Decimale> &grand)
+{
     for (size_t gi = 0; gi < groups.size(); ++gi) {
         if (!printedGroup(groups[gi])) continue;
         std::vector<common::Decimale> &esatte = groupSums[gi];
@@ -273,101 +342,64 @@ void Layouter::table(const Block &b, const std::vector<const Block *> &details, 
         if (!blocks.empty()) esatte = {blocks[gi].imponibile, blocks[gi].imposta};
         for (size_t t = 0; t < esatte.size(); ++t) grand[t] += esatte[t];
     }
-    std::vector<double> totalWidths(b.columns.size(), 0.0);
-    {
-        const QFont bold = makeFont(8, true);
-        auto widen = [&](const std::vector<common::Decimale> &sums) {
-            std::vector<double> values;
-            for (const common::Decimale &d : sums) values.push_back(d.toDouble());
-            const QStringList cells = totalCells(b, values, QString());
-            for (int i = 0; i < cells.size(); ++i) totalWidths[size_t(i)] = std::max(totalWidths[size_t(i)], textWidth(cells[i], bold));
-        };
-        if (!b.totals.isEmpty()) {
-            widen(grand);
-            for (const auto &sums : groupSums)
-                if (!sums.empty()) widen(sums);
-        }
-    }
-    // The widest value without spaces of each column (a number with its series, "1234567/B",
-    // as well as a plate), over the rows the table prints.
+}
+
+// The widest value without spaces of each column (a number with its series, "1234567/B",
+// as well as a plate), over the rows the table prints.
+std::vector<double> Layouter::valueWidthsOf(const Block &b, const DataSet &set, const std::vector<Group> &groups) const
+{
     std::vector<double> valueWidths(b.columns.size(), 0.0);
-    {
-        const QFont body = makeFont(8);
-        for (size_t c = 0; c < b.columns.size(); ++c) {
-            const Column &col = b.columns[c];
-            for (const Group &grp : groups)
-                for (int r : grp.visible) {
-                    const QString cell = expand(col.value, scope(set, r), col.format).trimmed();
-                    if (unbreakable(cell)) valueWidths[c] = std::max(valueWidths[c], lettersWidth(cell, body));
-                }
-        }
-    }
-    const Geometry g = geometry(b, indent, totalWidths, valueWidths);
-    const QFont body = makeFont(8), bold = makeFont(8, true);
-    const QString caption = expand(b.caption, scope(set, rows.empty() ? -1 : rows.front()));
-    const double lineH = textHeight(QStringLiteral("X"), body, m_width);
-    if (!caption.isEmpty()) {
-        const QFont f = makeFont(9.5, true);
-        const double h = textHeight(caption, f, m_width - indent);
-        ensure(h + lineH * 4);
-        text(QRectF(indent, m_y, m_width - indent, h), caption, f, Qt::AlignLeft);
-        m_y += h + mm(1);
-    }
-    ensure(lineH * 4);
-    tableHeader(b, g);
-    const Ripeti ripeti(*this, b, g);
-    if (!anything) {
-        tableRow(g, QStringList(QStringLiteral("Nessun dato da stampare.")) + QStringList(int(g.w.size()) - 1, QString()),
-                 body, QColor(), false, true);
-    }
-
-    int printed = 0;
-    for (size_t gi = 0; gi < groups.size(); ++gi) {
-        const Group &grp = groups[gi];
-        if (!printedGroup(grp)) continue;
-        ++printed;
-        std::vector<double> sums;
-        for (const common::Decimale &d : groupSums[gi]) sums.push_back(d.toDouble());
-
-        auto cellsOf = [&](int r) {
-            QStringList cells;
-            for (const Column &c : b.columns) cells << expand(c.value, scope(set, r), c.format).trimmed();
-            return cells;
-        };
-        if (b.summary) {
-            QStringList cells = cellsOf(grp.visible.empty() ? grp.all.front() : grp.visible.front());
-            const QStringList sumCells = totalCells(b, sums, QString());
-            for (int i = 0; i < cells.size(); ++i)
-                if (!sumCells[i].isEmpty()) cells[i] = sumCells[i];
-            tableRow(g, cells, body, QColor(), false);
-            continue;
-        }
-        const QString header = grouped ? expand(b.groupHeader.isEmpty() ? b.groupBy : b.groupHeader, scope(set, grp.all.front()))
-                                       : QString();
-        if (!header.isEmpty()) {
-            ensure(lineH * 3);
-            tableRow(g, QStringList(header) + QStringList(int(g.w.size()) - 1, QString()), bold, GroupFill, false, true);
-        }
-        int stripe = 0;
-        for (int r : grp.visible) {
-            step();
-            tableRow(g, cellsOf(r), body, (stripe++ % 2) ? StripeFill : QColor(), false);
-            if (grouped) continue;
-            for (const Block *d : details) {
-                const std::vector<int> dr = detailRows(*d, set, r);
-                if (!dr.empty()) nested(*d, sourceOf(m_d, d->source), dr, indent);
+    const QFont body = makeFont(8);
+    for (size_t c = 0; c < b.columns.size(); ++c) {
+        const Column &col = b.columns[c];
+        for (const Group &grp : groups)
+            for (int r : grp.visible) {
+                const QString cell = expand(col.value, scope(set, r), col.format).trimmed();
+                if (unbreakable(cell)) valueWidths[c] = std::max(valueWidths[c], lettersWidth(cell, body));
             }
+    }
+    return valueWidths;
+}
+
+// A printed group of a table held whole: a summary's one line, or its heading, its rows (each
+// with its details when the table is not grouped) and its total; then the group's details.
+void Layouter::printGroup(const Block &b, const std::vector<const Block *> &details, const DataSet &set, const Geometry &g,
+                          const Group &grp, const std::vector<common::Decimale> &esatte, bool grouped, double indent, double lineH)
+{
+    const QFont body = makeFont(8), bold = makeFont(8, true);
+    std::vector<double> sums;
+    for (const common::Decimale &d : esatte) sums.push_back(d.toDouble());
+
+    auto cellsOf = [&](int r) {
+        QStringList cells;
+        for (const Column &c : b.columns) cells << expand(c.value, scope(set, r), c.format).trimmed();
+        return cells;
+    };
+    if (b.summary) {
+        QStringList cells = cellsOf(grp.visible.empty() ? grp.all.front() : grp.visible.front());
+        const QStringList sumCells = totalCells(b, sums, QString());
+        for (int i = 0; i < cells.size(); ++i)
+            if (!sumCells[i].isEmpty()) cells[i] = sumCells[i];
+        tableRow(g, cells, body, QColor(), false);
+        return;
+    }
+    const QString header = grouped ? expand(b.groupHeader.isEmpty() ? b.groupBy : b.groupHeader, scope(set, grp.all.front()))
+                                   : QString();
+    if (!header.isEmpty()) groupHeading(g, header, bold, lineH);
+    int stripe = 0;
+    for (int r : grp.visible) {
+        step();
+        tableRow(g, cellsOf(r), body, (stripe++ % 2) ? StripeFill : QColor(), false);
+        if (grouped) continue;
+        for (const Block *d : details) {
+            const std::vector<int> dr = detailRows(*d, set, r);
+            if (!dr.empty()) nested(*d, sourceOf(m_d, d->source), dr, indent);
         }
-        if (grouped && !b.totals.isEmpty() && !grp.visible.empty())
-            tableRow(g, totalCells(b, sums, QStringLiteral("Totale ") + header), bold, QColor(), true, true);
-        for (size_t d = 0; d < grp.details.size(); ++d)
-            if (!grp.details[d].empty()) nested(*details[d], sourceOf(m_d, details[d]->source), grp.details[d], indent);
     }
-    // One group's total is already the grand total.
-    if (!b.totals.isEmpty() && !b.summary && anything && (!grouped || printed > 1)) {
-        grandTotal(g, b, grand, grouped, bold);
-    }
-    m_y += mm(4);
+    if (grouped && !b.totals.isEmpty() && !grp.visible.empty())
+        tableRow(g, totalCells(b, sums, QStringLiteral("Totale ") + header), bold, QColor(), true, true);
+    for (size_t d = 0; d < grp.details.size(); ++d)
+        if (!grp.details[d].empty()) nested(*details[d], sourceOf(m_d, details[d]->source), grp.details[d], indent);
 }
 
 // The table's last line: its grand total ("Totale" when it has no groups).
@@ -380,8 +412,8 @@ void Layouter::grandTotal(const Geometry &g, const Block &b, const std::vector<c
              true, true);
 }
 
-// The widths a table's totals take (`totalWidths` of `table`): the grand total's and each
-// group's (or of those groups' sums that may print widest, with the grand total given).
+// The widths a table's totals take: the grand total's and each printed group's (or of those
+// groups' sums that may print widest, with the grand total given).
 std::vector<double> Layouter::totalWidthsOf(const Block &b, const std::vector<std::vector<common::Decimale>> &groupSums,
                                             const std::vector<common::Decimale> *grandGiven)
 {
@@ -400,7 +432,8 @@ std::vector<double> Layouter::totalWidthsOf(const Block &b, const std::vector<st
         for (const auto &sums : groupSums)
             for (size_t t = 0; t < sums.size(); ++t) grand[t] += sums[t];
     widen(grand);
-    for (const auto &sums : groupSums) widen(sums);
+    for (const auto &sums : groupSums)
+        if (!sums.empty()) widen(sums);
     return widths;
 }
 
