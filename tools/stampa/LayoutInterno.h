@@ -95,6 +95,8 @@ private:
         std::vector<int> all, visible;
         std::vector<std::vector<int>> details;
     };
+    // The main table of rows as they come while it is laid out (LayoutFlusso.cpp).
+    struct TabellaInArrivo;
 
     double mm(double v) const { return v * m_dpi / 25.4; }
     Scope scope(const DataSet &set, int row) const { return Scope{&set, row, &m_d.company, m_d.parametro}; }
@@ -163,6 +165,16 @@ private:
     // The main table of rows as they come (LayoutFlusso.cpp).
     Larghezze guessed(const Block &b, const DataSet &set);
     void tableStream(const Block &b, const std::vector<const Block *> &details);
+    void leggiLotto(TabellaInArrivo &s, int da);
+    std::vector<std::vector<int>> righeDi(TabellaInArrivo &s, int r);
+    void stampaDettagli(const TabellaInArrivo &s, const std::vector<std::vector<int>> &righe);
+    void rigaCalcolata(TabellaInArrivo &s);
+    int aRiga(TabellaInArrivo &s, int r);
+    void streamRow(TabellaInArrivo &s, int r);
+    void openGroup(TabellaInArrivo &s, int r, const QString &k);
+    void closeGroup(TabellaInArrivo &s);
+    void streamEnd(TabellaInArrivo &s);
+    void calcolatiDopo(const TabellaInArrivo &s);
 
     const Template &m_t;
     const ReportData &m_d;
