@@ -3,7 +3,7 @@
 // come immagine" writes JPEG when the name ends in "jpg" (any case) and BMP otherwise, a name
 // without extension getting ".JPG"; "Cancella" empties it; "Modifica il Logo" opens `LogoMaga.bmp`
 // beside the program with the desktop's program for pictures (`Launcher::open`). The report program
-// draws `ditta.Logo` at the head of documents (`tools/stampa/Layout.cpp`, `companyHeader`).
+// draws `ditta.Logo` at the head of documents (`tools/stampa/LayoutPagine.cpp`, `companyHeader`).
 #pragma once
 // The company logo as the program keeps it: the bytes of a BMP picture in ditta.Logo, whatever
 // the format it came from (the report program reads any picture Qt reads).
