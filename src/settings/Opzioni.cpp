@@ -52,6 +52,104 @@ db::Query *ditta() { return form_DB->Table12; }
 const int kStartTls = 1;
 const int kTlsImplicito = 3;
 
+// A new page of the editor, its fields in one form. Every page scrolls within the window, which
+// fits a small screen however long the page is.
+QFormLayout *paginaOpzioni(QTabWidget *schede, const char *nome, const QString &titolo)
+{
+    auto *scorrimento = new QScrollArea(schede);
+    scorrimento->setObjectName(QString::fromLatin1(nome));
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    auto *p = new QWidget(scorrimento);
+    auto *campi = new QFormLayout(p);
+    scorrimento->setWidget(p);
+    schede->addTab(scorrimento, titolo);
+    return campi;
+}
+
+// The rows of one page, each box bound to the options' row. The boxes are the window's until
+// their row takes them.
+class RigheOpzioni {
+public:
+    RigheOpzioni(QWidget *finestra, QFormLayout *modulo) : campi(modulo), m_finestra(finestra) {}
+
+    QFormLayout *const campi;
+
+    QWidget *pagina() const { return campi->parentWidget(); }
+
+    ui::DBEdit *edit(const char *nome, const char *etichetta, const char *campo)
+    {
+        auto *e = new ui::DBEdit(m_finestra);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setDataSource(m_src);
+        e->setDataField(QString::fromLatin1(campo));
+        campi->addRow(QString::fromUtf8(etichetta), e);
+        return e;
+    }
+
+    ui::DBCheckBox *check(const char *nome, const char *etichetta, const char *campo, const char *hint = nullptr)
+    {
+        auto *c = new ui::DBCheckBox(QString::fromUtf8(etichetta), m_finestra);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setDataSource(m_src);
+        c->setDataField(QString::fromLatin1(campo));
+        if (hint) c->setToolTip(QString::fromUtf8(hint));
+        campi->addRow(QString(), c);
+        return c;
+    }
+
+    QComboBox *lista(const char *nome, const char *etichetta, const QStringList &voci)
+    {
+        auto *c = new QComboBox(m_finestra);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(voci);
+        campi->addRow(QString::fromUtf8(etichetta), c);
+        return c;
+    }
+
+    ui::DBLookupComboBox *lookup(const char *nome, const char *etichetta, const char *campo, db::DataSource *lista,
+                                 const char *chiave, const char *mostrato)
+    {
+        auto *l = new ui::DBLookupComboBox(m_finestra);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setListSource(lista);
+        l->setKeyField(QString::fromLatin1(chiave));
+        l->setListField(QString::fromLatin1(mostrato));
+        l->setDataSource(m_src);
+        l->setDataField(QString::fromLatin1(campo));
+        campi->addRow(QString::fromUtf8(etichetta), l);
+        return l;
+    }
+
+    // A folder box with its pick and open buttons.
+    ui::DBEdit *cartella(const char *nome, const char *etichetta, const char *campo, QToolButton *&scegli,
+                         const char *nomeScegli, QToolButton *&apri, const char *nomeApri)
+    {
+        auto *riga = new QWidget(m_finestra);
+        auto *h = new QHBoxLayout(riga);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *e = new ui::DBEdit(riga);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setDataSource(m_src);
+        e->setDataField(QString::fromLatin1(campo));
+        scegli = ui::toolButton(riga, QString::fromLatin1(nomeScegli), QString(), QStringLiteral("Scegli la cartella"),
+                                "folder-open", QStyle::SP_DirOpenIcon);
+        apri = ui::toolButton(riga, QString::fromLatin1(nomeApri), QString(), QStringLiteral("Apri la cartella"),
+                              "system-file-manager", QStyle::SP_DirLinkIcon);
+        h->addWidget(e, 1);
+        h->addWidget(scegli);
+        h->addWidget(apri);
+        campi->addRow(QString::fromUtf8(etichetta), riga);
+        return e;
+    }
+
+private:
+    QWidget *m_finestra;
+    db::DataSource *m_src = form_DB->SourceOpzioni;
+};
+
 } // namespace
 
 TfrmOpzioni::TfrmOpzioni(QWidget *parent) : QDialog(parent)
@@ -73,277 +171,248 @@ TfrmOpzioni::TfrmOpzioni(QWidget *parent) : QDialog(parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
 
-    db::DataSource *src = form_DB->SourceOpzioni;
-    QFormLayout *campi = nullptr;
-    // Every page scrolls within the window, which fits a small screen however long the page is.
-    auto pagina = [&](const char *nome, const QString &titolo) {
-        auto *scorrimento = new QScrollArea(PageControl1);
-        scorrimento->setObjectName(QString::fromLatin1(nome));
-        scorrimento->setWidgetResizable(true);
-        scorrimento->setFrameShape(QFrame::NoFrame);
-        auto *p = new QWidget(scorrimento);
-        campi = new QFormLayout(p);
-        scorrimento->setWidget(p);
-        PageControl1->addTab(scorrimento, titolo);
-        return p;
+    creaPaginaGenerale();
+    creaPaginaLogo();
+    creaPaginaContabilita();
+    creaPaginaStampa();
+    creaPaginaEmail();
+    creaPaginaFatturaElettronica();
+    creaPaginaAltro();
+    collegaPulsanti();
+    collegaContabilita();
+    collegaLogo();
+
+    m_editing = new ui::EditingHelper(this);
+    m_editing->setNavigation(false);
+    m_editing->markAmountField(DBEdit15);
+    m_editing->markAmountField(DBEdit16);
+    m_editing->markAmountField(DBEdit4);
+    resize(860, 620);
+}
+
+void TfrmOpzioni::creaPaginaGenerale()
+{
+    RigheOpzioni r(this, paginaOpzioni(PageControl1, "TabGenerale", QStringLiteral("Generale")));
+    ComboBox1 = r.lista("ComboBox1", "Tab iniziale ", {});
+    DBCheckBox11 = r.check("DBCheckBox11", "Calcola i costi dei dipendenti in base alle ore di lavoro ", "CostoAdOreDipendenti");
+    DBCheckBox2 = r.check("DBCheckBox2", "Promemoria Scadenze", "PromemoriaScadenze", "visualizza il Promemoria Scadenze");
+    DBCheckBox6 = r.check("DBCheckBox6", "Filtra per Cliente in tutti i documenti,l'inserimento delle righe",
+                          "Inserimento_articoli_FiltraTuttiDocumenti_per_cliente",
+                          "Quando si aggiunge un nuovo articolo ad una fattura o ad una commessa viene effettuato un filtro solo "
+                          "per le tariffe del cliente del documento");
+    DBCheckBox8 = r.check("DBCheckBox8", "Filtra per Cliente nei preventivi, l'inserimento delle righe",
+                          "Inserimento_articoli_FiltraPreventivi_per_cliente",
+                          "Quando si aggiunge un nuovo articolo ad un preventivo viene effettuato un filtro solo per le tariffe "
+                          "del cliente del documento");
+    DBEdit15 = r.edit("DBEdit15", "Spese di Trasporto (Iva incluso)", "Spese_di_Trasporto");
+    DBEdit16 = r.edit("DBEdit16", "Spese di Incasso (Iva incluso)", "Spese_di_Incasso");
+    DBEdit2 = r.edit("DBEdit2", "Password Amministratore", "PasswordAmministratore");
+    DBCheckBox16 = r.check("DBCheckBox16", "Lavora con le Cisterne", "LavoraCisterne");
+    cmbAzioneImportazioneVCard = r.lista("cmbAzioneImportazioneVCard", "Azione Importazione VCard su duplicati",
+                                         {QStringLiteral("Chiedi conferma"), QStringLiteral("Salta il record"),
+                                          QStringLiteral("Aggiorna automaticamente")});
+    DBCheckBox20 = r.check("DBCheckBox20", "Incrementa il numero di riga nei documenti clienti", "IncrementaNumeroRigaArticoli");
+    DBLookupComboBox19 = r.lookup("DBLookupComboBox19", "Modalità di pagamento standard per i documenti clienti",
+                                  "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
+    DBLookupComboBox3 = r.lookup("DBLookupComboBox3", "Modalità di pagamento standard per i documenti fornitori",
+                                 "Carico_ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
+}
+
+void TfrmOpzioni::creaPaginaLogo()
+{
+    RigheOpzioni r(this, paginaOpzioni(PageControl1, "TabLogo", QStringLiteral("Logo")));
+    QWidget *logo = r.pagina();
+    auto *gruppo = new QGroupBox(QStringLiteral("Immagine in archivio"), logo);
+    auto *g = new QVBoxLayout(gruppo);
+    DBImage1 = new QLabel(gruppo);
+    DBImage1->setObjectName(QStringLiteral("DBImage1"));
+    DBImage1->setFixedSize(kRiquadroLogo);
+    DBImage1->setAlignment(Qt::AlignCenter);
+    DBImage1->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray;"));
+    g->addWidget(DBImage1);
+    r.campi->addRow(gruppo);
+    auto *pulsanti = new QHBoxLayout;
+    auto pulsante = [&](const char *nome, const char *testo) {
+        auto *b = new QPushButton(QString::fromUtf8(testo), logo);
+        b->setAutoDefault(false); // Enter in a box never presses a logo button
+        b->setObjectName(QString::fromLatin1(nome));
+        pulsanti->addWidget(b);
+        return b;
     };
-    auto edit = [&](const char *nome, const char *etichetta, const char *campo) {
-        auto *e = new ui::DBEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setDataSource(src);
-        e->setDataField(QString::fromLatin1(campo));
-        campi->addRow(QString::fromUtf8(etichetta), e);
-        return e;
-    };
-    auto check = [&](const char *nome, const char *etichetta, const char *campo, const char *hint = nullptr) {
-        auto *c = new ui::DBCheckBox(QString::fromUtf8(etichetta), this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setDataSource(src);
+    btnModificaLogo = pulsante("btnModificaLogo", "Modifica il Logo");
+    Button9 = pulsante("Button9", "Cancella");
+    Button6 = pulsante("Button6", "Carica da File");
+    Button7 = pulsante("Button7", "Acquisisci");
+    Button8 = pulsante("Button8", "Salva come immagine");
+    pulsanti->addStretch(1);
+    r.campi->addRow(pulsanti);
+}
+
+void TfrmOpzioni::creaPaginaContabilita()
+{
+    RigheOpzioni r(this, paginaOpzioni(PageControl1, "TabContabilita", QStringLiteral("Contabilità")));
+    QWidget *contabilita = r.pagina();
+    r.campi->addRow(creaContiPredefiniti(contabilita));
+
+    DBEdit4 = r.edit("DBEdit4", "Saldo iniziale prima nota", "SaldoInizialePrimaNota");
+    // The company's own flag, the same as the company editor's "Fatturazione Multipla".
+    auto *serie = new QWidget(contabilita);
+    auto *h = new QHBoxLayout(serie);
+    h->setContentsMargins(0, 0, 0, 0);
+    DBCheckBox13 = new ui::DBCheckBox(QString::fromUtf8("Usa più serie di fatturazione"), serie);
+    DBCheckBox13->setObjectName(QStringLiteral("DBCheckBox13"));
+    DBCheckBox13->setDataSource(form_DB->Source12);
+    DBCheckBox13->setDataField(QStringLiteral("FatturazioneMultipla"));
+    Button3 = new QPushButton(QStringLiteral("Serie fatturazioni"), serie);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setAutoDefault(false);
+    h->addWidget(DBCheckBox13);
+    h->addWidget(Button3);
+    h->addStretch(1);
+    r.campi->addRow(QString(), serie);
+    auto *iva = new QWidget(contabilita);
+    auto *hi = new QHBoxLayout(iva);
+    hi->setContentsMargins(0, 0, 0, 0);
+    DBLookupComboBox21 = new ui::DBLookupComboBox(iva);
+    DBLookupComboBox21->setObjectName(QStringLiteral("DBLookupComboBox21"));
+    DBLookupComboBox21->setListSource(form_DB->SourceIva);
+    DBLookupComboBox21->setKeyField(QStringLiteral("Id"));
+    DBLookupComboBox21->setListField(QStringLiteral("Descrizione"));
+    DBLookupComboBox21->setDataSource(form_DB->SourceOpzioni);
+    DBLookupComboBox21->setDataField(QStringLiteral("Iva_Id"));
+    Button1 = new QPushButton(QStringLiteral("Cambia tutte le tariffe"), iva);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    hi->addWidget(DBLookupComboBox21, 1);
+    hi->addWidget(Button1);
+    r.campi->addRow(QStringLiteral("Aliquota Iva standard"), iva);
+    DBLookupComboBox6 = r.lookup("DBLookupComboBox6", "Banca predefinita", "Bank_ID", form_DB->Source5, "Id", "Banca");
+    DBCheckBox14 = r.check("DBCheckBox14", "Usa una sola numerazione per Fatture e Note credito", "NumerazioneUnicaNoteCredito");
+    DBCheckBox7 = r.check("DBCheckBox7", "Duplica pagamenti della fatturazione in prima nota", "DuplicaFatturazioneInPrimaNota");
+    DBCheckBox9 = r.check("DBCheckBox9", "Chiusura iva mensile", "ChiusuraIvaMensile");
+    DBCheckBox10 = r.check("DBCheckBox10", "Verifica gli importi prima di esportare fatture elettroniche",
+                           "VerificaCoerenza_FattureElett_PrimaEsportazione");
+}
+
+QGroupBox *TfrmOpzioni::creaContiPredefiniti(QWidget *pagina)
+{
+    auto *gruppo = new QGroupBox(QStringLiteral("Conti predefiniti"), pagina);
+    auto *griglia = new QGridLayout(gruppo);
+    // Colours group the rows by document: purchases, sales, receipts, supplier and sales credit notes.
+    auto conto = [&](const char *nomeLookup, const char *nomeCerca, const char *etichetta, const char *campo, const char *colore,
+                     QToolButton *&cerca) {
+        const int riga = griglia->rowCount();
+        auto *l = new QLabel(QString::fromUtf8(etichetta), gruppo);
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colore)));
+        auto *c = new ui::DBLookupComboBox(gruppo);
+        c->setObjectName(QString::fromLatin1(nomeLookup));
+        c->setListSource(form_DB->SourceContabilitaCercaConti);
+        c->setKeyField(QStringLiteral("Id"));
+        c->setListField(QStringLiteral("Conto"));
+        c->setDataSource(form_DB->SourceOpzioni);
         c->setDataField(QString::fromLatin1(campo));
-        if (hint) c->setToolTip(QString::fromUtf8(hint));
-        campi->addRow(QString(), c);
+        l->setBuddy(c);
+        cerca = ui::toolButton(gruppo, QString::fromLatin1(nomeCerca), QString(), QStringLiteral("Cerca il tipo di Conto"),
+                               "edit-find", QStyle::SP_FileDialogContentsView);
+        cerca->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        cerca->setIconSize(QSize(16, 16));
+        griglia->addWidget(l, riga, 0);
+        griglia->addWidget(c, riga, 1);
+        griglia->addWidget(cerca, riga, 2);
         return c;
     };
-    auto lista = [&](const char *nome, const char *etichetta, const QStringList &voci) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(voci);
-        campi->addRow(QString::fromUtf8(etichetta), c);
-        return c;
-    };
-    auto lookup = [&](const char *nome, const char *etichetta, const char *campo, db::DataSource *lista, const char *chiave,
-                      const char *mostrato) {
-        auto *l = new ui::DBLookupComboBox(this);
-        l->setObjectName(QString::fromLatin1(nome));
-        l->setListSource(lista);
-        l->setKeyField(QString::fromLatin1(chiave));
-        l->setListField(QString::fromLatin1(mostrato));
-        l->setDataSource(src);
-        l->setDataField(QString::fromLatin1(campo));
-        campi->addRow(QString::fromUtf8(etichetta), l);
-        return l;
-    };
-    // A folder box with its pick and open buttons.
-    auto cartella = [&](const char *nome, const char *etichetta, const char *campo, QToolButton *&scegli,
-                        const char *nomeScegli, QToolButton *&apri, const char *nomeApri) {
-        auto *riga = new QWidget(this);
-        auto *h = new QHBoxLayout(riga);
-        h->setContentsMargins(0, 0, 0, 0);
-        auto *e = new ui::DBEdit(riga);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setDataSource(src);
-        e->setDataField(QString::fromLatin1(campo));
-        scegli = ui::toolButton(riga, QString::fromLatin1(nomeScegli), QString(), QStringLiteral("Scegli la cartella"),
-                                "folder-open", QStyle::SP_DirOpenIcon);
-        apri = ui::toolButton(riga, QString::fromLatin1(nomeApri), QString(), QStringLiteral("Apri la cartella"),
-                              "system-file-manager", QStyle::SP_DirLinkIcon);
-        h->addWidget(e, 1);
-        h->addWidget(scegli);
-        h->addWidget(apri);
-        campi->addRow(QString::fromUtf8(etichetta), riga);
-        return e;
-    };
+    const char *acquisto = "maroon", *vendita = "green", *corrispettivi = "black", *ncFornitori = "olive", *ncVendita = "navy";
+    DBLookupComboBox11 = conto("DBLookupComboBox11", "SpeedButton14", "Fatture di Acquisto - Generale",
+                               "conto_ID_Predefinito_su_FattureAcquisto_Generale", acquisto, SpeedButton14);
+    DBLookupComboBox8 = conto("DBLookupComboBox8", "SpeedButton10", "Fatture di Acquisto - Spese di trasporto",
+                              "conto_ID_Predefinito_su_FattureAcquisto_SpeseTrasporto", acquisto, SpeedButton10);
+    DBLookupComboBox9 = conto("DBLookupComboBox9", "SpeedButton11", "Fatture di Acquisto - Spese di Incasso",
+                              "conto_ID_Predefinito_su_FattureAcquisto_SpeseIncasso", acquisto, SpeedButton11);
+    DBLookupComboBox1 = conto("DBLookupComboBox1", "SpeedButton1", "Fatture di Vendita - Generale",
+                              "conto_ID_Predefinito_su_FattureVendita_Generale", vendita, SpeedButton1);
+    DBLookupComboBox4 = conto("DBLookupComboBox4", "SpeedButton3", "Fatture di Vendita - Spese di trasporto",
+                              "conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto", vendita, SpeedButton3);
+    DBLookupComboBox5 = conto("DBLookupComboBox5", "SpeedButton4", "Fatture di Vendita - spese di Incasso",
+                              "conto_ID_Predefinito_su_FattureVendita_SpeseIncasso", vendita, SpeedButton4);
+    DBLookupComboBox2 = conto("DBLookupComboBox2", "SpeedButton8", "Corrispettivi", "conto_ID_Predefinito_su_Corrispettivi",
+                              corrispettivi, SpeedButton8);
+    DBLookupComboBox10 = conto("DBLookupComboBox10", "SpeedButton18", "Note di credito da Fornitori - Generale",
+                               "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale", ncFornitori, SpeedButton18);
+    DBLookupComboBox16 = conto("DBLookupComboBox16", "SpeedButton17", "Note di credito da Fornitori - Spese di trasporto",
+                               "conto_ID_Predefinito_su_NoteCreditoAcquisto_SpeseTrasporto", ncFornitori, SpeedButton17);
+    DBLookupComboBox15 = conto("DBLookupComboBox15", "SpeedButton16", "Note di credito da Fornitori - Spese di Incasso",
+                               "conto_ID_Predefinito_su_NoteCreditoAcquisto_SpeseIncasso", ncFornitori, SpeedButton16);
+    DBLookupComboBox14 = conto("DBLookupComboBox14", "SpeedButton15", "Note di Credito di Vendita - Generale",
+                               "conto_ID_Predefinito_su_NoteCreditoVendita_Generale", ncVendita, SpeedButton15);
+    DBLookupComboBox13 = conto("DBLookupComboBox13", "SpeedButton13", "Note di Credito di Vendita - Spese di trasporto",
+                               "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto", ncVendita, SpeedButton13);
+    DBLookupComboBox12 = conto("DBLookupComboBox12", "SpeedButton12", "Note di Credito di Vendita - spese di Incasso",
+                               "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso", ncVendita, SpeedButton12);
+    griglia->setColumnStretch(1, 1);
+    griglia->setVerticalSpacing(2);
+    return gruppo;
+}
 
-    pagina("TabGenerale", QStringLiteral("Generale"));
-    ComboBox1 = lista("ComboBox1", "Tab iniziale ", {});
-    DBCheckBox11 = check("DBCheckBox11", "Calcola i costi dei dipendenti in base alle ore di lavoro ", "CostoAdOreDipendenti");
-    DBCheckBox2 = check("DBCheckBox2", "Promemoria Scadenze", "PromemoriaScadenze", "visualizza il Promemoria Scadenze");
-    DBCheckBox6 = check("DBCheckBox6", "Filtra per Cliente in tutti i documenti,l'inserimento delle righe",
-                        "Inserimento_articoli_FiltraTuttiDocumenti_per_cliente",
-                        "Quando si aggiunge un nuovo articolo ad una fattura o ad una commessa viene effettuato un filtro solo "
-                        "per le tariffe del cliente del documento");
-    DBCheckBox8 = check("DBCheckBox8", "Filtra per Cliente nei preventivi, l'inserimento delle righe",
-                        "Inserimento_articoli_FiltraPreventivi_per_cliente",
-                        "Quando si aggiunge un nuovo articolo ad un preventivo viene effettuato un filtro solo per le tariffe "
-                        "del cliente del documento");
-    DBEdit15 = edit("DBEdit15", "Spese di Trasporto (Iva incluso)", "Spese_di_Trasporto");
-    DBEdit16 = edit("DBEdit16", "Spese di Incasso (Iva incluso)", "Spese_di_Incasso");
-    DBEdit2 = edit("DBEdit2", "Password Amministratore", "PasswordAmministratore");
-    DBCheckBox16 = check("DBCheckBox16", "Lavora con le Cisterne", "LavoraCisterne");
-    cmbAzioneImportazioneVCard = lista("cmbAzioneImportazioneVCard", "Azione Importazione VCard su duplicati",
-                                       {QStringLiteral("Chiedi conferma"), QStringLiteral("Salta il record"),
-                                        QStringLiteral("Aggiorna automaticamente")});
-    DBCheckBox20 = check("DBCheckBox20", "Incrementa il numero di riga nei documenti clienti", "IncrementaNumeroRigaArticoli");
-    DBLookupComboBox19 = lookup("DBLookupComboBox19", "Modalità di pagamento standard per i documenti clienti",
-                                "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
-    DBLookupComboBox3 = lookup("DBLookupComboBox3", "Modalità di pagamento standard per i documenti fornitori",
-                               "Carico_ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
+void TfrmOpzioni::creaPaginaStampa()
+{
+    RigheOpzioni r(this, paginaOpzioni(PageControl1, "TabStampa", QStringLiteral("Stampa")));
+    DBCheckBox1 = r.check("DBCheckBox1", "Utilizza nelle stampe direttamente la Stampante di Default", "StampanteDefault",
+                          "Se abilitato, non viene richiesta quale stampante utilizzare");
+    DBCheckBox5 = r.check("DBCheckBox5", "In tutti i documenti utilizza i totali riga comprensivi di iva", "DocumentiRigaIvato",
+                          "Utilizza nei totali di riga incluso iva. per regolarsi meglio basta stampare due fatture con o senza "
+                          "questo check abilitato e farne il confronto.");
+    DBCheckBox4 = r.check("DBCheckBox4", "Includi prezzo delle righe nei preventivi", "PrezzoPreventivo",
+                          "Stampa i preventivi con la colonna dei prezzi  o senza....");
+}
 
-    QWidget *logo = pagina("TabLogo", QStringLiteral("Logo"));
-    {
-        auto *gruppo = new QGroupBox(QStringLiteral("Immagine in archivio"), logo);
-        auto *g = new QVBoxLayout(gruppo);
-        DBImage1 = new QLabel(gruppo);
-        DBImage1->setObjectName(QStringLiteral("DBImage1"));
-        DBImage1->setFixedSize(kRiquadroLogo);
-        DBImage1->setAlignment(Qt::AlignCenter);
-        DBImage1->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray;"));
-        g->addWidget(DBImage1);
-        campi->addRow(gruppo);
-        auto *pulsanti = new QHBoxLayout;
-        auto pulsante = [&](const char *nome, const char *testo) {
-            auto *b = new QPushButton(QString::fromUtf8(testo), logo);
-            b->setAutoDefault(false); // Enter in a box never presses a logo button
-            b->setObjectName(QString::fromLatin1(nome));
-            pulsanti->addWidget(b);
-            return b;
-        };
-        btnModificaLogo = pulsante("btnModificaLogo", "Modifica il Logo");
-        Button9 = pulsante("Button9", "Cancella");
-        Button6 = pulsante("Button6", "Carica da File");
-        Button7 = pulsante("Button7", "Acquisisci");
-        Button8 = pulsante("Button8", "Salva come immagine");
-        pulsanti->addStretch(1);
-        campi->addRow(pulsanti);
-    }
-
-    QWidget *contabilita = pagina("TabContabilita", QStringLiteral("Contabilità"));
-    {
-        auto *gruppo = new QGroupBox(QStringLiteral("Conti predefiniti"), contabilita);
-        auto *griglia = new QGridLayout(gruppo);
-        // Colours group the rows by document: purchases, sales, receipts, supplier and sales credit notes.
-        auto conto = [&](const char *nomeLookup, const char *nomeCerca, const char *etichetta, const char *campo,
-                         const char *colore, QToolButton *&cerca) {
-            const int riga = griglia->rowCount();
-            auto *l = new QLabel(QString::fromUtf8(etichetta), gruppo);
-            l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colore)));
-            auto *c = new ui::DBLookupComboBox(gruppo);
-            c->setObjectName(QString::fromLatin1(nomeLookup));
-            c->setListSource(form_DB->SourceContabilitaCercaConti);
-            c->setKeyField(QStringLiteral("Id"));
-            c->setListField(QStringLiteral("Conto"));
-            c->setDataSource(src);
-            c->setDataField(QString::fromLatin1(campo));
-            l->setBuddy(c);
-            cerca = ui::toolButton(gruppo, QString::fromLatin1(nomeCerca), QString(), QStringLiteral("Cerca il tipo di Conto"),
-                                   "edit-find", QStyle::SP_FileDialogContentsView);
-            cerca->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            cerca->setIconSize(QSize(16, 16));
-            griglia->addWidget(l, riga, 0);
-            griglia->addWidget(c, riga, 1);
-            griglia->addWidget(cerca, riga, 2);
-            return c;
-        };
-        const char *acquisto = "maroon", *vendita = "green", *corrispettivi = "black", *ncFornitori = "olive",
-                   *ncVendita = "navy";
-        DBLookupComboBox11 = conto("DBLookupComboBox11", "SpeedButton14", "Fatture di Acquisto - Generale",
-                                   "conto_ID_Predefinito_su_FattureAcquisto_Generale", acquisto, SpeedButton14);
-        DBLookupComboBox8 = conto("DBLookupComboBox8", "SpeedButton10", "Fatture di Acquisto - Spese di trasporto",
-                                  "conto_ID_Predefinito_su_FattureAcquisto_SpeseTrasporto", acquisto, SpeedButton10);
-        DBLookupComboBox9 = conto("DBLookupComboBox9", "SpeedButton11", "Fatture di Acquisto - Spese di Incasso",
-                                  "conto_ID_Predefinito_su_FattureAcquisto_SpeseIncasso", acquisto, SpeedButton11);
-        DBLookupComboBox1 = conto("DBLookupComboBox1", "SpeedButton1", "Fatture di Vendita - Generale",
-                                  "conto_ID_Predefinito_su_FattureVendita_Generale", vendita, SpeedButton1);
-        DBLookupComboBox4 = conto("DBLookupComboBox4", "SpeedButton3", "Fatture di Vendita - Spese di trasporto",
-                                  "conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto", vendita, SpeedButton3);
-        DBLookupComboBox5 = conto("DBLookupComboBox5", "SpeedButton4", "Fatture di Vendita - spese di Incasso",
-                                  "conto_ID_Predefinito_su_FattureVendita_SpeseIncasso", vendita, SpeedButton4);
-        DBLookupComboBox2 = conto("DBLookupComboBox2", "SpeedButton8", "Corrispettivi", "conto_ID_Predefinito_su_Corrispettivi",
-                                  corrispettivi, SpeedButton8);
-        DBLookupComboBox10 = conto("DBLookupComboBox10", "SpeedButton18", "Note di credito da Fornitori - Generale",
-                                   "conto_ID_Predefinito_su_NoteCreditoAcquisto_Generale", ncFornitori, SpeedButton18);
-        DBLookupComboBox16 = conto("DBLookupComboBox16", "SpeedButton17", "Note di credito da Fornitori - Spese di trasporto",
-                                   "conto_ID_Predefinito_su_NoteCreditoAcquisto_SpeseTrasporto", ncFornitori, SpeedButton17);
-        DBLookupComboBox15 = conto("DBLookupComboBox15", "SpeedButton16", "Note di credito da Fornitori - Spese di Incasso",
-                                   "conto_ID_Predefinito_su_NoteCreditoAcquisto_SpeseIncasso", ncFornitori, SpeedButton16);
-        DBLookupComboBox14 = conto("DBLookupComboBox14", "SpeedButton15", "Note di Credito di Vendita - Generale",
-                                   "conto_ID_Predefinito_su_NoteCreditoVendita_Generale", ncVendita, SpeedButton15);
-        DBLookupComboBox13 = conto("DBLookupComboBox13", "SpeedButton13", "Note di Credito di Vendita - Spese di trasporto",
-                                   "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto", ncVendita, SpeedButton13);
-        DBLookupComboBox12 = conto("DBLookupComboBox12", "SpeedButton12", "Note di Credito di Vendita - spese di Incasso",
-                                   "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso", ncVendita, SpeedButton12);
-        griglia->setColumnStretch(1, 1);
-        griglia->setVerticalSpacing(2);
-        campi->addRow(gruppo);
-
-        DBEdit4 = edit("DBEdit4", "Saldo iniziale prima nota", "SaldoInizialePrimaNota");
-        // The company's own flag, the same as the company editor's "Fatturazione Multipla".
-        auto *serie = new QWidget(contabilita);
-        auto *h = new QHBoxLayout(serie);
-        h->setContentsMargins(0, 0, 0, 0);
-        DBCheckBox13 = new ui::DBCheckBox(QString::fromUtf8("Usa più serie di fatturazione"), serie);
-        DBCheckBox13->setObjectName(QStringLiteral("DBCheckBox13"));
-        DBCheckBox13->setDataSource(form_DB->Source12);
-        DBCheckBox13->setDataField(QStringLiteral("FatturazioneMultipla"));
-        Button3 = new QPushButton(QStringLiteral("Serie fatturazioni"), serie);
-        Button3->setObjectName(QStringLiteral("Button3"));
-        Button3->setAutoDefault(false);
-        h->addWidget(DBCheckBox13);
-        h->addWidget(Button3);
-        h->addStretch(1);
-        campi->addRow(QString(), serie);
-        auto *iva = new QWidget(contabilita);
-        auto *hi = new QHBoxLayout(iva);
-        hi->setContentsMargins(0, 0, 0, 0);
-        DBLookupComboBox21 = new ui::DBLookupComboBox(iva);
-        DBLookupComboBox21->setObjectName(QStringLiteral("DBLookupComboBox21"));
-        DBLookupComboBox21->setListSource(form_DB->SourceIva);
-        DBLookupComboBox21->setKeyField(QStringLiteral("Id"));
-        DBLookupComboBox21->setListField(QStringLiteral("Descrizione"));
-        DBLookupComboBox21->setDataSource(src);
-        DBLookupComboBox21->setDataField(QStringLiteral("Iva_Id"));
-        Button1 = new QPushButton(QStringLiteral("Cambia tutte le tariffe"), iva);
-        Button1->setObjectName(QStringLiteral("Button1"));
-        Button1->setAutoDefault(false);
-        hi->addWidget(DBLookupComboBox21, 1);
-        hi->addWidget(Button1);
-        campi->addRow(QStringLiteral("Aliquota Iva standard"), iva);
-        DBLookupComboBox6 = lookup("DBLookupComboBox6", "Banca predefinita", "Bank_ID", form_DB->Source5, "Id", "Banca");
-        DBCheckBox14 = check("DBCheckBox14", "Usa una sola numerazione per Fatture e Note credito", "NumerazioneUnicaNoteCredito");
-        DBCheckBox7 = check("DBCheckBox7", "Duplica pagamenti della fatturazione in prima nota", "DuplicaFatturazioneInPrimaNota");
-        DBCheckBox9 = check("DBCheckBox9", "Chiusura iva mensile", "ChiusuraIvaMensile");
-        DBCheckBox10 = check("DBCheckBox10", "Verifica gli importi prima di esportare fatture elettroniche",
-                             "VerificaCoerenza_FattureElett_PrimaEsportazione");
-    }
-
-    pagina("TabStampa", QStringLiteral("Stampa"));
-    DBCheckBox1 = check("DBCheckBox1", "Utilizza nelle stampe direttamente la Stampante di Default", "StampanteDefault",
-                        "Se abilitato, non viene richiesta quale stampante utilizzare");
-    DBCheckBox5 = check("DBCheckBox5", "In tutti i documenti utilizza i totali riga comprensivi di iva", "DocumentiRigaIvato",
-                        "Utilizza nei totali di riga incluso iva. per regolarsi meglio basta stampare due fatture con o senza "
-                        "questo check abilitato e farne il confronto.");
-    DBCheckBox4 = check("DBCheckBox4", "Includi prezzo delle righe nei preventivi", "PrezzoPreventivo",
-                        "Stampa i preventivi con la colonna dei prezzi  o senza....");
-
-    pagina("TabEmail", QStringLiteral("Email"));
-    DBEdit24 = edit("DBEdit24", "Nome Server SMTP", "SmtpHost");
-    DBEdit30 = edit("DBEdit30", "Porta", "SmtpPorta");
-    DBEdit26 = edit("DBEdit26", "Email Mittente", "SmtpMittenteEmail");
-    DBEdit29 = edit("DBEdit29", "Username", "SmtpUserName");
+void TfrmOpzioni::creaPaginaEmail()
+{
+    RigheOpzioni r(this, paginaOpzioni(PageControl1, "TabEmail", QStringLiteral("Email")));
+    DBEdit24 = r.edit("DBEdit24", "Nome Server SMTP", "SmtpHost");
+    DBEdit30 = r.edit("DBEdit30", "Porta", "SmtpPorta");
+    DBEdit26 = r.edit("DBEdit26", "Email Mittente", "SmtpMittenteEmail");
+    DBEdit29 = r.edit("DBEdit29", "Username", "SmtpUserName");
     // The password lives in the user's own password file, not in the archive.
     DBEdit27 = new ui::DBEdit(this);
     DBEdit27->setObjectName(QStringLiteral("DBEdit27"));
-    campi->addRow(QStringLiteral("Password"), DBEdit27);
+    r.campi->addRow(QStringLiteral("Password"), DBEdit27);
     DBEdit27->setEchoMode(QLineEdit::Password);
-    DBCheckBox18 = check("DBCheckBox18", "Autenticazione Server Necessaria", "SmtpAutenticazioneServer");
-    DBCheckBox30 = check("DBCheckBox30", "Il Server Necessa di una protezione protetta", "SmtpCriptato");
-    cmbSmtpCriptaggioTipo = lista("cmbSmtpCriptaggioTipo", "Tipo Criptaggio", {});
+    DBCheckBox18 = r.check("DBCheckBox18", "Autenticazione Server Necessaria", "SmtpAutenticazioneServer");
+    DBCheckBox30 = r.check("DBCheckBox30", "Il Server Necessa di una protezione protetta", "SmtpCriptato");
+    cmbSmtpCriptaggioTipo = r.lista("cmbSmtpCriptaggioTipo", "Tipo Criptaggio", {});
     cmbSmtpCriptaggioTipo->addItem(QStringLiteral("STARTTLS"), kStartTls);
     cmbSmtpCriptaggioTipo->addItem(QStringLiteral("SSL/TLS (SMTPS)"), kTlsImplicito);
     DBMemo1 = new ui::DBMemo(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setDataSource(src);
+    DBMemo1->setDataSource(form_DB->SourceOpzioni);
     DBMemo1->setDataField(QStringLiteral("EmailTestoDefault"));
-    campi->addRow(QStringLiteral("testo default Email"), DBMemo1);
+    r.campi->addRow(QStringLiteral("testo default Email"), DBMemo1);
+}
 
-    pagina("TabFatturaElettronica", QStringLiteral("Fattura Elettronica"));
-    DBCheckBox21 = check("DBCheckBox21",
-                         "Aggiorna automaticamente i dati anagrafici dei dati quando si importano le fatture elettroniche xml",
-                         "AggiornaAutomaticamenteInformazioniDaXml");
-    DBEdit14 = cartella("DBEdit14", "Cartella Esp. Fatture Elett.", "CartellaEsportazioneFattureElettroniche", SpeedButton9,
-                        "SpeedButton9", SpeedButton21, "SpeedButton21");
+void TfrmOpzioni::creaPaginaFatturaElettronica()
+{
+    RigheOpzioni r(this, paginaOpzioni(PageControl1, "TabFatturaElettronica", QStringLiteral("Fattura Elettronica")));
+    DBCheckBox21 = r.check("DBCheckBox21",
+                           "Aggiorna automaticamente i dati anagrafici dei dati quando si importano le fatture elettroniche xml",
+                           "AggiornaAutomaticamenteInformazioniDaXml");
+    DBEdit14 = r.cartella("DBEdit14", "Cartella Esp. Fatture Elett.", "CartellaEsportazioneFattureElettroniche", SpeedButton9,
+                          "SpeedButton9", SpeedButton21, "SpeedButton21");
+}
 
-    pagina("TabAltro", QStringLiteral("Altro"));
-    DBLookupComboBox18 = lookup("DBLookupComboBox18", "Formato di esportazione", "TipoEsportazione",
-                                form_DB->SourceTipoEsportazioniCrystalReport, "Numero", "Descrizione");
-    DBEdit3 = cartella("DBEdit3", "Cartella Esp. Documenti", "CartellaEsportazioneDocumenti", SpeedButton5, "SpeedButton5",
-                       SpeedButton2, "SpeedButton2");
-    DBEdit5 = cartella("DBEdit5", "Cartella predefinita Sequestri", "CartellaPredefinitaSequestri", SpeedButton6,
-                       "SpeedButton6", SpeedButton7, "SpeedButton7");
-    DBCheckBox3 = check("DBCheckBox3", "Semplifica la descrizione dei documenti in prima nota", "PrimaNotaDescrizioneSemplificata");
+void TfrmOpzioni::creaPaginaAltro()
+{
+    RigheOpzioni r(this, paginaOpzioni(PageControl1, "TabAltro", QStringLiteral("Altro")));
+    DBLookupComboBox18 = r.lookup("DBLookupComboBox18", "Formato di esportazione", "TipoEsportazione",
+                                  form_DB->SourceTipoEsportazioniCrystalReport, "Numero", "Descrizione");
+    DBEdit3 = r.cartella("DBEdit3", "Cartella Esp. Documenti", "CartellaEsportazioneDocumenti", SpeedButton5, "SpeedButton5",
+                         SpeedButton2, "SpeedButton2");
+    DBEdit5 = r.cartella("DBEdit5", "Cartella predefinita Sequestri", "CartellaPredefinitaSequestri", SpeedButton6,
+                         "SpeedButton6", SpeedButton7, "SpeedButton7");
+    DBCheckBox3 = r.check("DBCheckBox3", "Semplifica la descrizione dei documenti in prima nota", "PrimaNotaDescrizioneSemplificata");
+}
 
+void TfrmOpzioni::collegaPulsanti()
+{
     connect(spdHelp, &QToolButton::clicked, this, &TfrmOpzioni::spdHelpClick);
     connect(spdIndietro, &QToolButton::clicked, this, &TfrmOpzioni::spdIndietroClick);
     connect(DBLookupComboBox18, &ui::DBLookupComboBox::picked, this, &TfrmOpzioni::DBLookupComboBox18Click);
@@ -359,6 +428,10 @@ TfrmOpzioni::TfrmOpzioni(QWidget *parent) : QDialog(parent)
     connect(Button8, &QPushButton::clicked, this, &TfrmOpzioni::Button8Click);
     connect(Button9, &QPushButton::clicked, this, &TfrmOpzioni::Button9Click);
     connect(btnModificaLogo, &QPushButton::clicked, this, &TfrmOpzioni::btnModificaLogoClick);
+}
+
+void TfrmOpzioni::collegaContabilita()
+{
     for (const ContoPredefinito &c : contiPredefiniti()) {
         const char *campo = c.campo;
         connect(c.lookup, &ui::DBLookupComboBox::cleared, this, [this, campo] { cancellaCampo(campo); });
@@ -381,6 +454,10 @@ TfrmOpzioni::TfrmOpzioni(QWidget *parent) : QDialog(parent)
     connect(DBLookupComboBox6, &ui::DBLookupComboBox::cleared, this, [this] { cancellaCampo("Bank_ID"); });
     connect(Button1, &QPushButton::clicked, this, &TfrmOpzioni::Button1Click);
     connect(Button3, &QPushButton::clicked, this, &TfrmOpzioni::Button3Click);
+}
+
+void TfrmOpzioni::collegaLogo()
+{
     db::DataSource *sorgenteDitta = form_DB->Source12;
     connect(sorgenteDitta, &db::DataSource::dataChanged, this, &TfrmOpzioni::mostraLogo);
     connect(sorgenteDitta, &db::DataSource::datasetChanged, this, &TfrmOpzioni::mostraLogo);
@@ -388,13 +465,6 @@ TfrmOpzioni::TfrmOpzioni(QWidget *parent) : QDialog(parent)
     connect(sorgenteDitta, &db::DataSource::recordChanged, this, [this](int col) {
         if (col < 0 || ditta()->fieldNameAt(col).compare(QLatin1String("Logo"), Qt::CaseInsensitive) == 0) mostraLogo();
     });
-
-    m_editing = new ui::EditingHelper(this);
-    m_editing->setNavigation(false);
-    m_editing->markAmountField(DBEdit15);
-    m_editing->markAmountField(DBEdit16);
-    m_editing->markAmountField(DBEdit4);
-    resize(860, 620);
 }
 
 int TfrmOpzioni::apri()

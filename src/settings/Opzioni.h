@@ -146,6 +146,20 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The constructor's phases: one per page, in the pages' order, then the connections.
+    void creaPaginaGenerale();
+    void creaPaginaLogo();
+    void creaPaginaContabilita();
+    // The thirteen default accounts, a group on the page `pagina`.
+    QGroupBox *creaContiPredefiniti(QWidget *pagina);
+    void creaPaginaStampa();
+    void creaPaginaEmail();
+    void creaPaginaFatturaElettronica();
+    void creaPaginaAltro();
+    void collegaPulsanti();    // the tool bar, the folders and export format, the logo's buttons
+    void collegaContabilita(); // the accounts, the rate, the bank and the page's buttons
+    void collegaLogo();        // the logo shown again when the company row's logo changes
+
     void scegliCartella(const QString &campo, const QString &inizio);
     void apriCartella(const QString &campo, const QString &messaggio);
     // The company row, ready to take a new logo (a new row when the table has none).
