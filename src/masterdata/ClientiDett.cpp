@@ -60,6 +60,15 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
           }(),
           parent)
 {
+    creaPulsantiBarra();
+    creaPaginaGenerale();
+    creaPaginaFatturazioneElettronica();
+    compattaRighe();
+    collegaSegnali();
+}
+
+void TfrmClientiDett::creaPulsantiBarra()
+{
     // Between "Aiuto" and "Indietro": the finder of public administrations and the print.
     spdTrovaPa = ui::toolButton(this, QStringLiteral("spdTrovaPa"), QStringLiteral("Trova P.A."),
                                 QStringLiteral("Trova il cliente tra l'archivio della pubblica amministrazione"), "edit-find",
@@ -71,13 +80,22 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
         if (ToolBar2->widgetForAction(a) == spdIndietro) indietro = a;
     ToolBar2->insertWidget(indietro, spdTrovaPa);
     ToolBar2->insertWidget(indietro, spdStampa);
+}
 
+void TfrmClientiDett::creaPaginaGenerale()
+{
     // Generale: two columns of fields, in the order Enter walks them.
     TabSheet1 = aggiungiPagina(QStringLiteral("TabSheet1"), QStringLiteral("  Generale "));
     QFormLayout *sx = nullptr;
     QFormLayout *dx = nullptr;
     QWidget *colonne = forms::colonne(TabSheet1, sx, dx);
+    creaColonnaAnagrafica(sx);
+    creaColonnaPagamento(colonne, dx);
+    aggiungiRiga(QString(), colonne);
+}
 
+void TfrmClientiDett::creaColonnaAnagrafica(QFormLayout *sx)
+{
     const auto categoria = aggiungiLookup(QStringLiteral("DBLookupComboBox1"), QStringLiteral("Categoria"),
                                           QStringLiteral("Categoria_ID"), form_DB->SourceCategoriaClienti, QStringLiteral("ID"),
                                           QStringLiteral("Descrizione"),
@@ -103,6 +121,10 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
     edit(sx, "DBEdit7", QStringLiteral("2° Telefono"), "Telefono2");
     edit(sx, "DBEdit8", QStringLiteral("Contatto"), "Contatto");
     edit(sx, "DBEdit10", QStringLiteral("Fax"), "Fax");
+}
+
+void TfrmClientiDett::creaColonnaPagamento(QWidget *colonne, QFormLayout *dx)
+{
     edit(dx, "DBEdit12", QStringLiteral("Banca"), "DescBanca");
     edit(dx, "DBEdit13", QStringLiteral("Iban"), "Iban");
     const auto pagamento = aggiungiLookup(QStringLiteral("DBLookupComboBox3"), QStringLiteral("Modalità di Pagamento"),
@@ -137,21 +159,34 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
     ColorBox1 = new ui::ColorBox(colonne);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
     dx->addRow(QStringLiteral("Colore visualizzazione"), ColorBox1);
-    aggiungiRiga(QString(), colonne);
+}
 
+void TfrmClientiDett::creaPaginaFatturazioneElettronica()
+{
     // Fatturazione Elettronica: the codes, the head office, the permanent establishment and
     // the fiscal representative.
     TabSheet2 = aggiungiPagina(QStringLiteral("TabSheet2"), QStringLiteral("  Fatturazione Elettronica"));
     auto *gruppi = new QWidget(TabSheet2);
     auto *g = new QGridLayout(gruppi);
     g->setContentsMargins(0, 0, 0, 0);
-    const auto gruppo = [&](const QString &titolo, int riga, int col) {
-        auto *box = new QGroupBox(titolo, gruppi);
-        auto *f = new QFormLayout(box);
-        g->addWidget(box, riga, col);
-        return f;
-    };
-    QFormLayout *codici = gruppo(QString(), 0, 0);
+    creaCodiciFatturazione(gruppoFatturazione(g, QString(), 0, 0));
+    creaSede(gruppi, gruppoFatturazione(g, QStringLiteral("Sede"), 0, 1));
+    creaStabileOrganizzazione(gruppoFatturazione(g, QStringLiteral("Stabile  organizzazione"), 1, 0));
+    creaRappresentanteFiscale(gruppoFatturazione(g, QStringLiteral("Rappresentante fiscale"), 1, 1));
+    g->setRowStretch(2, 1);
+    aggiungiRiga(QString(), gruppi);
+}
+
+QFormLayout *TfrmClientiDett::gruppoFatturazione(QGridLayout *g, const QString &titolo, int riga, int col)
+{
+    auto *box = new QGroupBox(titolo, g->parentWidget());
+    auto *f = new QFormLayout(box);
+    g->addWidget(box, riga, col);
+    return f;
+}
+
+void TfrmClientiDett::creaCodiciFatturazione(QFormLayout *codici)
+{
     DBEdit22 = edit(codici, "DBEdit22", QStringLiteral("Codice sdi"), "Codice");
     DBEdit23 = edit(codici, "DBEdit23", QStringLiteral("Codice Univoco Pubblica Amm."), "CodiceUnivocoUfficio");
     if (auto *etichetta = qobject_cast<QLabel *>(codici->labelForField(DBEdit23)))
@@ -160,8 +195,10 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
     check(codici, "DBCheckBox3", QStringLiteral("Scissione pagamenti"), "ScissionePagamenti");
     DBCheckBox4 = check(codici, "DBCheckBox4", QStringLiteral("Pubblica Amministrazione"), "PubblicaAmministrazione");
     edit(codici, "DBEdit24", QStringLiteral("Pec"), "Pec");
+}
 
-    QFormLayout *sede = gruppo(QStringLiteral("Sede"), 0, 1);
+void TfrmClientiDett::creaSede(QWidget *gruppi, QFormLayout *sede)
+{
     DBLookupComboBox4 = lookup(sede, "DBLookupComboBox4", QStringLiteral("Nazione"), "Sede_Nazione", form_DB->SourceNazioni,
                                "SIGLA", "DENOMINAZ");
     DBEdit25 = edit(sede, "DBEdit25", QStringLiteral("Indirizzo"), "Via");
@@ -176,23 +213,23 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
     DBLookupComboBox5 = comune.lookup;
     SpeedButton4 = comune.modifica;
     SpeedButton2 = comune.aggiungi;
-    {
-        auto *riga = new QWidget(gruppi);
-        auto *hc = new QHBoxLayout(riga);
-        hc->setContentsMargins(0, 0, 0, 0);
-        DBEdit27 = new ui::DBEdit(riga);
-        DBEdit27->setObjectName(QStringLiteral("DBEdit27"));
-        DBEdit27->setDataSource(form_DB->Source7);
-        DBEdit27->setDataField(QStringLiteral("Cap"));
-        SpeedButton23 = ui::toolButton(riga, QStringLiteral("SpeedButton23"), QString(), QStringLiteral("Trova il Cap"),
-                                       "edit-find", QStyle::SP_FileDialogContentsView);
-        hc->addWidget(DBEdit27, 1);
-        hc->addWidget(SpeedButton23);
-        sede->addRow(QStringLiteral("Cap"), riga);
-    }
+    auto *riga = new QWidget(gruppi);
+    auto *hc = new QHBoxLayout(riga);
+    hc->setContentsMargins(0, 0, 0, 0);
+    DBEdit27 = new ui::DBEdit(riga);
+    DBEdit27->setObjectName(QStringLiteral("DBEdit27"));
+    DBEdit27->setDataSource(form_DB->Source7);
+    DBEdit27->setDataField(QStringLiteral("Cap"));
+    SpeedButton23 = ui::toolButton(riga, QStringLiteral("SpeedButton23"), QString(), QStringLiteral("Trova il Cap"), "edit-find",
+                                   QStyle::SP_FileDialogContentsView);
+    hc->addWidget(DBEdit27, 1);
+    hc->addWidget(SpeedButton23);
+    sede->addRow(QStringLiteral("Cap"), riga);
     edit(sede, "DBEdit28", QStringLiteral("Provincia"), "Provincia");
+}
 
-    QFormLayout *stabile = gruppo(QStringLiteral("Stabile  organizzazione"), 1, 0);
+void TfrmClientiDett::creaStabileOrganizzazione(QFormLayout *stabile)
+{
     DBCheckBox5 = check(stabile, "DBCheckBox5", QStringLiteral("Includi"), "StabileOrganizzazione");
     DBEdit29 = edit(stabile, "DBEdit29", QStringLiteral("Indirizzo"), "StabileOrganizzazione_Indirizzo");
     edit(stabile, "DBEdit30", QStringLiteral("N° Civico"), "StabileOrganizzazione_NumeroCivico");
@@ -203,8 +240,10 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
                                form_DB->SourceProvince, "PROVINCIA", "CAPOLUOGO");
     DBLookupComboBox8 = lookup(stabile, "DBLookupComboBox8", QStringLiteral("Nazione"), "StabileOrganizzazione_Nazione",
                                form_DB->SourceNazioni, "SIGLA", "DENOMINAZ");
+}
 
-    QFormLayout *rappresentante = gruppo(QStringLiteral("Rappresentante fiscale"), 1, 1);
+void TfrmClientiDett::creaRappresentanteFiscale(QFormLayout *rappresentante)
+{
     DBCheckBox6 = check(rappresentante, "DBCheckBox6", QStringLiteral("Includi"), "RappresentanteFiscale");
     DBLookupComboBox9 = lookup(rappresentante, "DBLookupComboBox9", QStringLiteral("Nazione"), "RappresentanteFiscale_Nazione",
                                form_DB->SourceNazioni, "SIGLA", "DENOMINAZ");
@@ -212,9 +251,10 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
     DBEdit33 = edit(rappresentante, "DBEdit33", QStringLiteral("Cognome"), "RappresentanteFiscale_Cognome");
     DBEdit34 = edit(rappresentante, "DBEdit34", QStringLiteral("Nome"), "RappresentanteFiscale_Nome");
     DBEdit35 = edit(rappresentante, "DBEdit35", QStringLiteral("P.Iva"), "RappresentanteFiscale_IdCodice");
-    g->setRowStretch(2, 1);
-    aggiungiRiga(QString(), gruppi);
+}
 
+void TfrmClientiDett::compattaRighe()
+{
     // The buttons beside a field are small, so that the field's row keeps its height.
     for (QToolButton *b : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton8, SpeedButton9, SpeedButton23}) {
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -222,7 +262,10 @@ TfrmClientiDett::TfrmClientiDett(QWidget *parent)
         b->setAutoRaise(true);
     }
     for (QFormLayout *f : findChildren<QFormLayout *>()) f->setRowWrapPolicy(QFormLayout::DontWrapRows);
+}
 
+void TfrmClientiDett::collegaSegnali()
+{
     for (QWidget *w : {static_cast<QWidget *>(DBEdit1), static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(DBEdit3),
                        static_cast<QWidget *>(DBEdit9), static_cast<QWidget *>(DBEdit11)})
         w->installEventFilter(this);

@@ -22,6 +22,7 @@
 #include "masterdata/services/Clienti.h"
 
 class QFormLayout;
+class QGridLayout;
 class QPushButton;
 
 namespace ui {
@@ -114,6 +115,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // The constructor's phases, in the order they run.
+    void creaPulsantiBarra(); // "Trova P.A." and "Stampa" in the tool bar
+    void creaPaginaGenerale();
+    void creaColonnaAnagrafica(QFormLayout *sx); // category, names, tax codes, phones
+    void creaColonnaPagamento(QWidget *colonne, QFormLayout *dx); // bank, payment, contacts, notes, colour
+    void creaPaginaFatturazioneElettronica();
+    // A group of the e-invoicing page at (riga, col) of its grid.
+    QFormLayout *gruppoFatturazione(QGridLayout *g, const QString &titolo, int riga, int col);
+    void creaCodiciFatturazione(QFormLayout *codici);
+    void creaSede(QWidget *gruppi, QFormLayout *sede);
+    void creaStabileOrganizzazione(QFormLayout *stabile);
+    void creaRappresentanteFiscale(QFormLayout *rappresentante);
+    void compattaRighe();
+    void collegaSegnali();
+
     ui::DBEdit *edit(QFormLayout *f, const char *nome, const QString &etichetta, const char *campo);
     ui::DBCheckBox *check(QFormLayout *f, const char *nome, const QString &etichetta, const char *campo);
     ui::DBLookupComboBox *lookup(QFormLayout *f, const char *nome, const QString &etichetta, const char *campo,
