@@ -436,6 +436,17 @@ private:
     // The keys of the list (of the search in `pagine`) read once in the sort's order, then its
     // first page by them; false when they cannot be read so.
     bool leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine);
+    struct ValoriLetti; // the values of a sort's columns as read (QueryChiavi.cpp)
+    // The keys of the list `p` (its values `parametri`) in the sort's order, its columns `colonne`
+    // as the pages' SQL names them; null when they cannot be read so.
+    std::shared_ptr<const std::vector<qint64>> chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri);
+    // The keys `sql` (of one column) reads, in its order, after `chiavi`; false when one is no integer.
+    bool chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi);
+    // The rows of `sql` (engine SQL: a key, then the sort's columns) into `letti`, each at its
+    // place: the order read where `inOrdineDellaLista`, else its key's among `inLista` (the list's
+    // keys in its order). False when a key is no integer or the columns are not those asked.
+    bool leggiValoriDelSort(const QString &sql, const Params &parametri, bool inOrdineDellaLista, std::vector<qint64> inLista,
+                            ValoriLetti &letti);
     // Every row of a search of a list of one table that few rows pass (a page at most), read by
     // the keys its condition `ricerca` (values `valori`) finds through an index of its column, in
     // the order of `p`; false (nothing read) where the engine would not serve it so or it finds more.
