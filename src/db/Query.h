@@ -438,8 +438,10 @@ private:
     bool leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine);
     struct ValoriLetti; // the values of a sort's columns as read (QueryChiavi.cpp)
     // The keys of the list `p` (its values `parametri`) in the sort's order, its columns `colonne`
-    // as the pages' SQL names them; null when they cannot be read so.
-    std::shared_ptr<const std::vector<qint64>> chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri);
+    // as the pages' SQL names them, the archive's state being `stato`; null when they cannot be
+    // read so.
+    std::shared_ptr<const std::vector<qint64>> chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
+                                                              const QByteArray &stato);
     // The keys `sql` (of one column) reads, in its order, after `chiavi`; false when one is no integer.
     bool chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi);
     // The rows of `sql` (engine SQL: a key, then the sort's columns) into `letti`, each at its
@@ -579,8 +581,15 @@ private:
         QString ordine;
         Params valori;
         std::shared_ptr<const std::vector<qint64>> chiavi;
+        // Whether these keys are still those of `sql` in `ordine` with `valori`: the archive's
+        // state known and the same as when they were read.
+        bool vale(const QByteArray &statoOra, const QString &sqlOra, const QString &ordineOra, const Params &valoriOra) const;
     };
     std::optional<OrdineRicordato> m_ordineRicordato;
+    // The list's own keys in its order as the last sort of it read them (its ORDER BY as `ordine`):
+    // another sort of the same list reads only its values while nothing was stored. Gone when the
+    // query closes.
+    std::optional<OrdineRicordato> m_listaRicordata;
     bool m_dynamic = false;
     bool m_lazy = false; // armed: reads at first use
     bool m_sceltaPerChiave = false;

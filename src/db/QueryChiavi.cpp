@@ -203,7 +203,16 @@ bool Query::leggiRighePerChiavi(const Pagine &p, const Params &valori, const std
     return true;
 }
 
-std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri)
+bool Query::OrdineRicordato::vale(const QByteArray &statoOra, const QString &sqlOra, const QString &ordineOra, const Params &valoriOra) const
+{
+    if (statoOra.isEmpty() || stato != statoOra || sql != sqlOra || ordine != ordineOra || valori.size() != valoriOra.size()) return false;
+    for (qsizetype i = 0; i < valoriOra.size(); ++i)
+        if (valori[i].name != valoriOra[i].name || valori[i].value != valoriOra[i].value) return false;
+    return true;
+}
+
+std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
+                                                                 const QByteArray &stato)
 {
     const OrdinePagine &o = p.ordine;
     const QString chiaveSql = o.voci.back().sql;
@@ -220,8 +229,17 @@ std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p
     const QString inOrdineDellaLista = m_conn->translate(tutte + QStringLiteral(" order by ") + o.ordine);
     const bool unaLettura = !perChiave && (nellOrdine || m_conn->engine().inOrdineConviene(inOrdineDellaLista));
     std::vector<qint64> inLista;
-    if (!perChiave && !unaLettura && !chiaviDellaLista(altreColonne(o.prima, {chiaveSql}) + QStringLiteral(" order by ") + o.ordine, parametri, inLista))
-        return nullptr;
+    if (!perChiave && !unaLettura) {
+        // The list's keys as another sort read them, the archive unchanged since; else read now.
+        if (m_listaRicordata && m_listaRicordata->vale(stato, o.prima, o.ordine, parametri)) {
+            inLista = *m_listaRicordata->chiavi;
+        } else {
+            m_listaRicordata.reset();
+            if (!chiaviDellaLista(altreColonne(o.prima, {chiaveSql}) + QStringLiteral(" order by ") + o.ordine, parametri, inLista)) return nullptr;
+            if (!stato.isEmpty())
+                m_listaRicordata = OrdineRicordato{stato, o.prima, o.ordine, parametri, std::make_shared<const std::vector<qint64>>(inLista)};
+        }
+    }
     QString sql = inOrdineDellaLista;
     if (!unaLettura) {
         // The values in the order the engine likes (the table's walk, or an index holding the
@@ -317,19 +335,12 @@ bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
     // "Ricarica" in a quiet moment). Whatever was stored meanwhile, here or at another
     // workstation, sorts again.
     const QByteArray stato = m_conn->engine().statoDati();
-    const auto stessa = [&](const OrdineRicordato &r) {
-        if (stato.isEmpty() || r.stato != stato || r.sql != pagine->ordine.prima || r.ordine != m_sortText || r.valori.size() != parametri.size())
-            return false;
-        for (qsizetype i = 0; i < parametri.size(); ++i)
-            if (r.valori[i].name != parametri[i].name || r.valori[i].value != parametri[i].value) return false;
-        return true;
-    };
     std::shared_ptr<const std::vector<qint64>> inOrdine;
-    if (m_ordineRicordato && stessa(*m_ordineRicordato)) {
+    if (m_ordineRicordato && m_ordineRicordato->vale(stato, pagine->ordine.prima, m_sortText, parametri)) {
         inOrdine = m_ordineRicordato->chiavi;
     } else {
         m_ordineRicordato.reset();
-        inOrdine = chiaviInOrdine(*pagine, colonne, parametri);
+        inOrdine = chiaviInOrdine(*pagine, colonne, parametri, stato);
         if (!inOrdine) return false;
         if (!stato.isEmpty()) m_ordineRicordato = OrdineRicordato{stato, pagine->ordine.prima, m_sortText, parametri, inOrdine};
     }
