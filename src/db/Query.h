@@ -11,8 +11,9 @@
 // change of SQL; an invalid filter throws and leaves the old one in force. A chain of `and`/`or` is
 // one node with all its terms (any length, one level deep); parentheses and `not` may nest 100
 // deep, deeper input is an invalid filter. - Sort: `Col ASC, Col2 DESC`, in memory; nulls first;
-// texts case-folded once into one buffer and sorted eight units at a time, runs of ties going on to
-// the next eight; empty sort = SQL order. A list read by pages reads its keys once in the sort's
+// texts case-folded once, their first eight units packed in each item (the rest in one buffer),
+// sorted eight units at a time, runs of ties going on to the next eight; values that come in the
+// order already only checked; empty sort = SQL order. A list read by pages reads its keys once in the sort's
 // order (sorted in memory as the rows held are), then its pages by them (QueryChiavi.cpp). - Editing: `edit/insert/append/post/cancel/deleteRecord`.
 // Writes go to the update table (first table after FROM, or `setUpdateTable`) by its primary key,
 // found through SQLite's column origin metadata; only changed columns of that table are written;

@@ -1,10 +1,13 @@
-// A title-click sort of a list read by pages: the list's keys read once in its own order (through
-// its index; not at all for a list in its key's order) and once with the sort's values (a walk of
-// the table in the key's order, or as the engine likes where that costs less), sorted in memory as
-// the rows held are, ties in the list's order; the pages then read by key. No index of
-// the sort's columns is needed and none is sorted by the engine, every page (the last too) costs
-// a page, and the order is the memory's on every engine and at every size: ties in the list's own
-// order, then the key's, as a list held whole and sorted in memory gives them.
+// A title-click sort of a list read by pages: the list's keys with the sort's values, sorted in
+// memory as the rows held are, ties in the list's order; the pages then read by key. One walk of
+// the list in its order where it gives the values too (they are among its order's columns, or the
+// engine reads them through the index that holds or finds the list's rows); else the list's keys
+// in its order (kept for its next sort while nothing is stored; none for a list in its key's
+// order), then the values as the engine likes (the table's walk, or an index of the sort's column,
+// whose order the sort then only checks). No index of the sort's columns is needed and none is
+// sorted by the engine, every page (the last too) costs a page, and the order is the memory's on
+// every engine and at every size: ties in the list's own order, then the key's, as a list held
+// whole and sorted in memory gives them.
 // A search few rows pass is read by keys too, found through its column's index where the list's
 // order would walk the whole list for them (`leggiRicercaPerChiavi`).
 
