@@ -1870,6 +1870,43 @@ void TestQuery::sortInOneWalkWhereItServes()
     QCOMPARE(inOrdine(q, campo).size(), attese.size());
 }
 
+// Another title click on a list read by pages reads only the new sort's values while nothing was
+// stored: the list's keys in its order are those the sort before read. After a row stored they
+// are read again, the new row in its place among its ties.
+void TestQuery::anotherSortOfTheListReadsItsKeysOnce()
+{
+    elencoDiCitta(conn());
+    const QString lista = QStringLiteral("select * from Clienti order by Nome");
+    const auto attese = [&](const QString &ordine) {
+        db::Query whole(&conn());
+        apri(whole, lista + QStringLiteral(", Id"));
+        whole.setSort(ordine);
+        return inOrdine(whole, QStringLiteral("Citta"));
+    };
+    const auto tutte = [](db::Query &q) {
+        q.leggiUltime();
+        while (q.leggiRighePrecedenti()) {}
+        return inOrdine(q, QStringLiteral("Citta"));
+    };
+    // The keys read are counted on the file, which tells a change by its own counters; the
+    // server tells it by the cluster's snapshot, which the tests beside this one move.
+    const auto chiaviLette = [](db::Query &q, const QString &ordine) {
+        const quint64 prima = db::Query::chiaviLetteInTutto();
+        q.setSort(ordine);
+        return suServer() ? quint64(0) : db::Query::chiaviLetteInTutto() - prima;
+    };
+    const quint64 righe = suServer() ? 0 : quint64(attese(QStringLiteral("Citta")).size());
+    db::Query q(&conn());
+    apri(q, lista, true);
+    QCOMPARE(chiaviLette(q, QStringLiteral("Citta")), 2 * righe);
+    QCOMPARE(tutte(q), attese(QStringLiteral("Citta")));
+    QCOMPARE(chiaviLette(q, QStringLiteral("Note DESC")), righe);
+    QCOMPARE(tutte(q), attese(QStringLiteral("Note DESC")));
+    preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Nome 500', 'Cesena')");
+    QCOMPARE(chiaviLette(q, QStringLiteral("Citta DESC")), suServer() ? 0 : 2 * (righe + 1));
+    QCOMPARE(tutte(q), attese(QStringLiteral("Citta DESC")));
+}
+
 void TestQuery::sortThroughAnIndexOfItsColumn_data()
 {
     QTest::addColumn<QString>("ordine");

@@ -65,6 +65,7 @@ private Q_SLOTS:
     // column gives in its order only checked, their ties put in the list's order.
     void sortInOneWalkWhereItServes_data();
     void sortInOneWalkWhereItServes();
+    void anotherSortOfTheListReadsItsKeysOnce();
     void sortThroughAnIndexOfItsColumn_data();
     void sortThroughAnIndexOfItsColumn();
     void valuesOrderedAsTheSortCompares_data();
