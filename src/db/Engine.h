@@ -358,6 +358,11 @@ public:
     // cheaply in the order the engine likes as in the key's: a walk that orders its rows itself
     // then leaves the order to the engine, which may read a smaller index holding the columns.
     virtual bool senzaOrdineConviene(const QString & /*sql*/) { return true; }
+    // Whether the keys of a list with a sort's columns read in the list's order (`sql`) cost
+    // about what its keys alone do: one walk of an index holding them all, or of the list's rows
+    // alone, found through an index narrowing the table to them. One read then gives the list's
+    // order and the values; otherwise its keys are read in its order, the values in another read.
+    virtual bool inOrdineConviene(const QString & /*sql*/) { return false; }
     // Whether the engine reads the keys of `chiavi` (a key read under a search's condition)
     // through an index of the condition's column where `pagina` (the search's page of a list)
     // walks the list's own index without the search narrowing it: SQLite, which has no

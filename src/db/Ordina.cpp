@@ -3,6 +3,7 @@
 #include "Ordina.h"
 #include "SqliteFunctions.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 
@@ -25,32 +26,62 @@ namespace {
 
 using Voce = ValoriDaOrdinare::Voce;
 
+// The number of a text's units past its first eight.
+size_t lunghezzaResto(const char16_t *resti, const Voce &v)
+{
+    return v.resto == ValoriDaOrdinare::kSenzaResto ? 0 : size_t(resti[v.resto]) | (size_t(resti[v.resto + 1]) << 16);
+}
+
+// Eight folded units packed into two integers, so that comparing the integers compares the units.
+void ponTesta(const char16_t *u, size_t n, quint64 &h0, quint64 &h1)
+{
+    quint64 k[2] = {0, 0};
+    for (size_t c = 0; c < 8; ++c) {
+        const quint64 unita = c < n ? u[c] : 0;
+        k[c / 4] |= unita << (16 * (3 - c % 4));
+    }
+    h0 = k[0];
+    h1 = k[1];
+}
+
+// Two values as the order compares them (-1, 0, 1): the packed units, then the rest of two texts
+// that tie on them, a shorter text as if followed by zeros (as the sort by eights takes it).
+int confrontaVoci(const char16_t *resti, const Voce &a, const Voce &b)
+{
+    if (a.h0 != b.h0) return a.h0 < b.h0 ? -1 : 1;
+    if (a.h1 != b.h1) return a.h1 < b.h1 ? -1 : 1;
+    const size_t la = lunghezzaResto(resti, a), lb = lunghezzaResto(resti, b);
+    for (size_t i = 0; i < std::max(la, lb); ++i) {
+        const char16_t x = i < la ? resti[a.resto + 2 + i] : 0, y = i < lb ? resti[b.resto + 2 + i] : 0;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
 // Texts are sorted eight folded units at a time (packed into two integers, compared on contiguous
 // memory); only runs that tie on those eight go on to the next eight.
 struct TextSorter {
-    const char16_t *buf;
+    const char16_t *resti;
     bool desc;
     std::function<bool(const Voce &, const Voce &)> tieBreak; // further keys, then index
 
-    static bool sameHead(const Voce &a, const Voce &b) { return a.presente == b.presente && a.h0 == b.h0 && a.h1 == b.h1; }
-    void fillHead(Voce &it, size_t from) const
+    static bool sameHead(const Voce &a, const Voce &b) { return a.h0 == b.h0 && a.h1 == b.h1; }
+    // The units 8 * depth to 8 * depth + 7 (depth 0 is packed as the value is read).
+    void fillHead(Voce &it, size_t depth) const
     {
-        quint64 k[2] = {0, 0};
-        for (size_t c = 0; c < 8; ++c) {
-            const size_t p = from + c;
-            const quint64 u = p < it.lunghezza ? buf[it.inizio + p] : 0;
-            k[c / 4] |= u << (16 * (3 - c % 4));
+        const size_t n = lunghezzaResto(resti, it), da = (depth - 1) * 8;
+        if (n <= da) {
+            it.h0 = it.h1 = 0;
+            return;
         }
-        it.h0 = k[0];
-        it.h1 = k[1];
+        ponTesta(resti + it.resto + 2 + da, n - da, it.h0, it.h1);
     }
     void sort(Voce *begin, Voce *end, size_t depth, bool text) const
     {
-        if (text)
-            for (Voce *it = begin; it != end; ++it) fillHead(*it, depth * 8);
+        if (depth > 0)
+            for (Voce *it = begin; it != end; ++it) fillHead(*it, depth);
         const bool d = desc;
         std::sort(begin, end, [d](const Voce &a, const Voce &b) {
-            if (a.presente != b.presente) return d ? a.presente : b.presente;
             if (a.h0 != b.h0) return d ? a.h0 > b.h0 : a.h0 < b.h0;
             if (a.h1 != b.h1) return d ? a.h1 > b.h1 : a.h1 < b.h1;
             return a.indice < b.indice;
@@ -60,7 +91,7 @@ struct TextSorter {
             while (next != end && sameHead(*next, *run)) ++next;
             if (next - run > 1) {
                 bool longer = false;
-                for (Voce *it = run; text && it != next; ++it) longer = longer || it->lunghezza > (depth + 1) * 8;
+                for (Voce *it = run; text && it != next; ++it) longer = longer || lunghezzaResto(resti, *it) > depth * 8;
                 if (longer) sort(run, next, depth + 1, true);
                 else if (tieBreak) std::sort(run, next, tieBreak);
             }
@@ -69,15 +100,38 @@ struct TextSorter {
     }
 };
 
+// The case of one unit folded as the sort compares texts.
+inline char16_t piega(char16_t u)
+{
+    if (u < 128) return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
+    return QChar(u).toCaseFolded().unicode();
+}
+
 } // namespace
 
 ValoriDaOrdinare::ValoriDaOrdinare(bool numeri, size_t attesi) : m_numeri(numeri)
 {
-    m_voci.reserve(attesi);
-    if (!numeri) m_piegati.reserve(attesi * 16);
+    // Room set aside is only touched as it is written: a generous guess where none is given
+    // costs nothing, a growth a copy.
+    m_voci.reserve(attesi > 0 ? attesi : size_t(1) << 16);
 }
 
-void ValoriDaOrdinare::nullo(int indice) { m_voci.push_back(Voce{0, 0, 0, 0, indice, false}); }
+char16_t *ValoriDaOrdinare::spazio(size_t n)
+{
+    if (m_usati + n > m_capienza) {
+        // Grown without filling: only the units written are ever touched.
+        const size_t capienza = std::max({m_capienza * 2, m_usati + n, m_voci.capacity() * 8});
+        std::unique_ptr<char16_t[]> nuovo(new char16_t[capienza]);
+        if (m_usati) std::memcpy(nuovo.get(), m_resti.get(), m_usati * sizeof(char16_t));
+        m_resti = std::move(nuovo);
+        m_capienza = capienza;
+    }
+    char16_t *at = m_resti.get() + m_usati;
+    m_usati += n;
+    return at;
+}
+
+void ValoriDaOrdinare::nullo(int indice) { m_nulli.push_back(indice); }
 
 void ValoriDaOrdinare::numero(int indice, double d)
 {
@@ -87,7 +141,22 @@ void ValoriDaOrdinare::numero(int indice, double d)
     }
     quint64 bits;
     std::memcpy(&bits, &d, sizeof bits);
-    m_voci.push_back(Voce{(bits & (quint64(1) << 63)) ? ~bits : (bits | (quint64(1) << 63)), 0, 0, 0, indice, true});
+    m_voci.push_back(Voce{(bits & (quint64(1) << 63)) ? ~bits : (bits | (quint64(1) << 63)), 0, kSenzaResto, indice});
+}
+
+void ValoriDaOrdinare::testo(int indice, const char16_t *u, size_t n)
+{
+    Voce v{0, 0, kSenzaResto, indice};
+    ponTesta(u, n, v.h0, v.h1);
+    if (n > 8) {
+        const size_t resto = n - 8;
+        char16_t *r = spazio(resto + 2);
+        v.resto = quint32(r - m_resti.get());
+        r[0] = char16_t(resto & 0xffff);
+        r[1] = char16_t(resto >> 16);
+        std::memcpy(r + 2, u + 8, resto * sizeof(char16_t));
+    }
+    m_voci.push_back(v);
 }
 
 void ValoriDaOrdinare::testoUtf8(int indice, const char *t, qsizetype len)
@@ -97,57 +166,85 @@ void ValoriDaOrdinare::testoUtf8(int indice, const char *t, qsizetype len)
         return;
     }
     // ASCII folded here byte by byte; any other text as a QString, as every value is.
+    QVarLengthArray<char16_t, 64> u(len);
     for (qsizetype i = 0; i < len; ++i) {
-        if (static_cast<unsigned char>(t[i]) >= 0x80) {
-            testo(indice, QString::fromUtf8(t, len));
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c >= 0x80) {
+            valore(indice, QVariant(QString::fromUtf8(t, len)));
             return;
         }
+        u[i] = (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : char16_t(c);
     }
-    const size_t inizio = m_piegati.size();
-    m_piegati.resize(inizio + size_t(len));
-    char16_t *out = m_piegati.data() + inizio;
-    for (qsizetype i = 0; i < len; ++i) {
-        const char16_t u = char16_t(static_cast<unsigned char>(t[i]));
-        out[i] = (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
-    }
-    m_voci.push_back(Voce{0, 0, quint32(inizio), quint32(len), indice, true});
-}
-
-void ValoriDaOrdinare::testo(int indice, const QString &text)
-{
-    const size_t inizio = m_piegati.size();
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        m_piegati.push_back(u < 128 ? ((u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u) : ch.toCaseFolded().unicode());
-    }
-    m_voci.push_back(Voce{0, 0, quint32(inizio), quint32(text.size()), indice, true});
+    testo(indice, u.data(), size_t(len));
 }
 
 void ValoriDaOrdinare::valore(int indice, const QVariant &v)
 {
-    if (v.isNull()) nullo(indice);
-    else if (m_numeri) numero(indice, v.toDouble());
-    else testo(indice, v.toString());
+    if (v.isNull()) {
+        nullo(indice);
+    } else if (m_numeri) {
+        numero(indice, v.toDouble());
+    } else {
+        const QString s = v.toString();
+        QVarLengthArray<char16_t, 64> u(s.size());
+        for (qsizetype i = 0; i < s.size(); ++i) u[i] = piega(s[i].unicode());
+        testo(indice, u.data(), size_t(s.size()));
+    }
 }
 
 void ValoriDaOrdinare::ponIndici(const std::vector<int> &nuovi)
 {
     for (Voce &v : m_voci) v.indice = nuovi[size_t(v.indice)];
+    for (int &i : m_nulli) i = nuovi[size_t(i)];
 }
 
 std::vector<int> ValoriDaOrdinare::ordina(bool discendente, const std::function<int(int, int)> &altre)
 {
-    TextSorter sorter{m_piegati.data(), discendente, {}};
-    if (altre) {
-        sorter.tieBreak = [&altre](const Voce &a, const Voce &b) {
-            const int c = altre(a.indice, b.indice);
+    // Equal values by the further columns, then as they came: the list's order.
+    const auto prima = [&altre](int a, int b) {
+        if (altre) {
+            const int c = altre(a, b);
             if (c != 0) return c < 0;
-            return a.indice < b.indice; // equal keys keep the order they had
+        }
+        return a < b;
+    };
+    std::vector<int> ordine;
+    ordine.reserve(size());
+    // Nulls first, last when descending.
+    std::sort(m_nulli.begin(), m_nulli.end(), prima);
+    if (!discendente) ordine.insert(ordine.end(), m_nulli.begin(), m_nulli.end());
+    const char16_t *resti = m_resti.get();
+    const size_t n = m_voci.size();
+    size_t giaInOrdine = 1;
+    while (giaInOrdine < n && confrontaVoci(resti, m_voci[giaInOrdine - 1], m_voci[giaInOrdine]) <= 0) ++giaInOrdine;
+    if (n > 0 && giaInOrdine >= n) {
+        // Read in the order already (an index of the column): each run of equal values by its
+        // ties, the runs from the last when descending.
+        const auto corsa = [&](size_t inizio, size_t fine) {
+            const size_t da = ordine.size();
+            for (size_t i = inizio; i < fine; ++i) ordine.push_back(m_voci[i].indice);
+            if (fine - inizio > 1) std::sort(ordine.begin() + qsizetype(da), ordine.end(), prima);
         };
+        if (!discendente) {
+            for (size_t inizio = 0, fine = 0; inizio < n; inizio = fine) {
+                fine = inizio + 1;
+                while (fine < n && confrontaVoci(resti, m_voci[inizio], m_voci[fine]) == 0) ++fine;
+                corsa(inizio, fine);
+            }
+        } else {
+            for (size_t fine = n, inizio = n; fine > 0; fine = inizio) {
+                inizio = fine - 1;
+                while (inizio > 0 && confrontaVoci(resti, m_voci[inizio - 1], m_voci[fine - 1]) == 0) --inizio;
+                corsa(inizio, fine);
+            }
+        }
+    } else if (n > 0) {
+        TextSorter sorter{resti, discendente, {}};
+        if (altre) sorter.tieBreak = [&prima](const Voce &a, const Voce &b) { return prima(a.indice, b.indice); };
+        sorter.sort(m_voci.data(), m_voci.data() + n, 0, !m_numeri);
+        for (const Voce &v : m_voci) ordine.push_back(v.indice);
     }
-    if (m_voci.size() > 1) sorter.sort(m_voci.data(), m_voci.data() + m_voci.size(), 0, !m_numeri);
-    std::vector<int> ordine(m_voci.size());
-    for (size_t i = 0; i < m_voci.size(); ++i) ordine[i] = m_voci[i].indice;
+    if (discendente) ordine.insert(ordine.end(), m_nulli.begin(), m_nulli.end());
     return ordine;
 }
 

@@ -5,7 +5,7 @@
 
 #include <QVariant>
 #include <functional>
-#include <string>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,10 +24,12 @@ int confrontaPerOrdine(const QVariant &a, const QVariant &b, bool numeri);
 
 // The values of a sort's first column gathered one by one, each with its item's index (its place
 // in the order ties keep), then ordered as ordineDeiValori orders them: numbers as an
-// order-keeping image, texts case-folded into one buffer. A reader of many rows gives each value
-// as it reads it, without a QVariant where the engine hands over a number or a text's bytes.
+// order-keeping image, texts case-folded, their first eight units packed in the item and the rest
+// in one buffer, nulls apart. A reader of many rows gives each value as it reads it, without a
+// QVariant where the engine hands over a number or a text's bytes: a row costs a few dozen bytes.
 class ValoriDaOrdinare {
 public:
+    // `attesi`: how many values are expected, 0 when unknown.
     ValoriDaOrdinare(bool numeri, size_t attesi);
     bool numeri() const { return m_numeri; }
     void nullo(int indice);
@@ -36,29 +38,34 @@ public:
     void testoUtf8(int indice, const char *t, qsizetype len);
     // Any value, as the sort in memory takes it.
     void valore(int indice, const QVariant &v);
-    size_t size() const { return m_voci.size(); }
+    size_t size() const { return m_voci.size() + m_nulli.size(); }
     // Each value's index replaced by the one `nuovi` gives at it: values gathered in the order
     // they were read, ordered by the places they hold elsewhere.
     void ponIndici(const std::vector<int> &nuovi);
     // The indices in the order; `altre(a, b)` compares two indices by the sort's further columns
-    // (-1, 0, 1), null when there are none; ties then by index.
+    // (-1, 0, 1), null when there are none; ties then by index. Values given already in the order
+    // (read through an index of the column) are only checked, their ties ordered.
     std::vector<int> ordina(bool discendente, const std::function<int(int, int)> &altre);
 
     struct Voce {
-        quint64 h0;
+        quint64 h0; // the first eight folded units of a text (or a number's image)
         quint64 h1;
-        quint32 inizio; // of the folded text in the buffer
-        quint32 lunghezza;
-        int indice;
-        bool presente; // false for null: nulls come first
+        quint32 resto; // where the text's further units are in the buffer, kSenzaResto if none
+        qint32 indice;
     };
+    static constexpr quint32 kSenzaResto = 0xffffffffu;
 
 private:
-    void testo(int indice, const QString &s);
+    void testo(int indice, const char16_t *u, size_t n);
+    char16_t *spazio(size_t n);
 
     bool m_numeri;
     std::vector<Voce> m_voci;
-    std::u16string m_piegati;
+    std::vector<int> m_nulli;
+    // The units of the texts past their first eight, each run after its length (two units).
+    std::unique_ptr<char16_t[]> m_resti;
+    size_t m_usati = 0;
+    size_t m_capienza = 0;
 };
 
 } // namespace db

@@ -21,6 +21,16 @@ enum : Oid {
     kFloat4 = 700, kFloat8 = 701, kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
 };
 
+// An integer as the server writes it (a minus perhaps, then digits), read without the C library's
+// locale and base handling: a list's keys are most of what a sort reads.
+qint64 interoScritto(const char *t)
+{
+    const bool meno = *t == '-';
+    quint64 v = 0;
+    for (const char *c = t + (meno ? 1 : 0); *c >= '0' && *c <= '9'; ++c) v = v * 10 + quint64(*c - '0');
+    return meno ? qint64(0 - v) : qint64(v);
+}
+
 } // namespace
 
 // Statements whose success writes nothing (a read, a setting, a savepoint's bookkeeping), by the
@@ -107,7 +117,7 @@ QVariant PostgresStatement::value(int col) const
     case kInt4:
     case kInt8:
     case kOid:
-        return QVariant(qint64(strtoll(t, nullptr, 10)));
+        return QVariant(interoScritto(t));
     case kFloat4:
     case kFloat8:
     case kNumeric:
@@ -140,7 +150,7 @@ EngineStatement::Number PostgresStatement::number(int col) const
     case kInt4:
     case kInt8:
     case kOid:
-        return {Number::Integer, qint64(strtoll(t, nullptr, 10)), 0};
+        return {Number::Integer, interoScritto(t), 0};
     case kFloat4:
     case kFloat8:
     case kNumeric:

@@ -11,8 +11,9 @@
 // change of SQL; an invalid filter throws and leaves the old one in force. A chain of `and`/`or` is
 // one node with all its terms (any length, one level deep); parentheses and `not` may nest 100
 // deep, deeper input is an invalid filter. - Sort: `Col ASC, Col2 DESC`, in memory; nulls first;
-// texts case-folded once into one buffer and sorted eight units at a time, runs of ties going on to
-// the next eight; empty sort = SQL order. A list read by pages reads its keys once in the sort's
+// texts case-folded once, their first eight units packed in each item (the rest in one buffer),
+// sorted eight units at a time, runs of ties going on to the next eight; values that come in the
+// order already only checked; empty sort = SQL order. A list read by pages reads its keys once in the sort's
 // order (sorted in memory as the rows held are), then its pages by them (QueryChiavi.cpp). - Editing: `edit/insert/append/post/cancel/deleteRecord`.
 // Writes go to the update table (first table after FROM, or `setUpdateTable`) by its primary key,
 // found through SQLite's column origin metadata; only changed columns of that table are written;
@@ -436,6 +437,19 @@ private:
     // The keys of the list (of the search in `pagine`) read once in the sort's order, then its
     // first page by them; false when they cannot be read so.
     bool leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine);
+    struct ValoriLetti; // the values of a sort's columns as read (QueryChiavi.cpp)
+    // The keys of the list `p` (its values `parametri`) in the sort's order, its columns `colonne`
+    // as the pages' SQL names them, the archive's state being `stato`; null when they cannot be
+    // read so.
+    std::shared_ptr<const std::vector<qint64>> chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
+                                                              const QByteArray &stato);
+    // The keys `sql` (of one column) reads, in its order, after `chiavi`; false when one is no integer.
+    bool chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi);
+    // The rows of `sql` (engine SQL: a key, then the sort's columns) into `letti`, each at its
+    // place: the order read where `inOrdineDellaLista`, else its key's among `inLista` (the list's
+    // keys in its order). False when a key is no integer or the columns are not those asked.
+    bool leggiValoriDelSort(const QString &sql, const Params &parametri, bool inOrdineDellaLista, std::vector<qint64> inLista,
+                            ValoriLetti &letti);
     // Every row of a search of a list of one table that few rows pass (a page at most), read by
     // the keys its condition `ricerca` (values `valori`) finds through an index of its column, in
     // the order of `p`; false (nothing read) where the engine would not serve it so or it finds more.
@@ -568,8 +582,15 @@ private:
         QString ordine;
         Params valori;
         std::shared_ptr<const std::vector<qint64>> chiavi;
+        // Whether these keys are still those of `sql` in `ordine` with `valori`: the archive's
+        // state known and the same as when they were read.
+        bool vale(const QByteArray &statoOra, const QString &sqlOra, const QString &ordineOra, const Params &valoriOra) const;
     };
     std::optional<OrdineRicordato> m_ordineRicordato;
+    // The list's own keys in its order as the last sort of it read them (its ORDER BY as `ordine`):
+    // another sort of the same list reads only its values while nothing was stored. Gone when the
+    // query closes.
+    std::optional<OrdineRicordato> m_listaRicordata;
     bool m_dynamic = false;
     bool m_lazy = false; // armed: reads at first use
     bool m_sceltaPerChiave = false;

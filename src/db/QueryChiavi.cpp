@@ -1,10 +1,13 @@
-// A title-click sort of a list read by pages: the list's keys read once in its own order (through
-// its index; not at all for a list in its key's order) and once with the sort's values (a walk of
-// the table in the key's order, or as the engine likes where that costs less), sorted in memory as
-// the rows held are, ties in the list's order; the pages then read by key. No index of
-// the sort's columns is needed and none is sorted by the engine, every page (the last too) costs
-// a page, and the order is the memory's on every engine and at every size: ties in the list's own
-// order, then the key's, as a list held whole and sorted in memory gives them.
+// A title-click sort of a list read by pages: the list's keys with the sort's values, sorted in
+// memory as the rows held are, ties in the list's order; the pages then read by key. One walk of
+// the list in its order where it gives the values too (they are among its order's columns, or the
+// engine reads them through the index that holds or finds the list's rows); else the list's keys
+// in its order (kept for its next sort while nothing is stored; none for a list in its key's
+// order), then the values as the engine likes (the table's walk, or an index of the sort's column,
+// whose order the sort then only checks). No index of the sort's columns is needed and none is
+// sorted by the engine, every page (the last too) costs a page, and the order is the memory's on
+// every engine and at every size: ties in the list's own order, then the key's, as a list held
+// whole and sorted in memory gives them.
 // A search few rows pass is read by keys too, found through its column's index where the list's
 // order would walk the whole list for them (`leggiRicercaPerChiavi`).
 
@@ -75,7 +78,48 @@ private:
     std::vector<int> m_posti;
     std::vector<std::pair<qint64, int>> m_ordinate;
 };
+// A key as read: an integer straight from the engine, anything else by its value.
+bool chiaveLetta(const EngineStatement &st, qint64 &k)
+{
+    const EngineStatement::Number numero = st.number(0);
+    if (numero.kind == EngineStatement::Number::Integer) {
+        k = numero.integer;
+        return true;
+    }
+    return chiaveIntera(st.value(0), k);
+}
 } // namespace
+
+// The values of a sort's columns read row by row (columns 1 to `colonne` of each row, the key
+// being the first), each row then taken at its place in the list.
+struct Query::ValoriLetti {
+    ValoriLetti(bool numeri, size_t n, size_t attese) : valori(numeri, attese), colonne(n) {}
+    ValoriDaOrdinare valori;
+    size_t colonne;
+    std::vector<QVariant> altri;      // the further columns' values, colonne - 1 a row read
+    std::vector<int> postoDelLetto;   // each row read: its place, when not read in the list's order
+    std::vector<int> rigaAlPosto;     // with further columns: the row read at each place
+    std::vector<qint64> chiaveAlPosto;
+
+    size_t rigaDelPosto(int posto) const { return rigaAlPosto.empty() ? size_t(posto) : size_t(rigaAlPosto[size_t(posto)]); }
+    void leggi(const EngineStatement &st, int riga)
+    {
+        const char *t = nullptr;
+        int len = 0;
+        if (valori.numeri()) {
+            const EngineStatement::Number v = st.number(1);
+            if (v.kind == EngineStatement::Number::Null) valori.nullo(riga);
+            else if (v.kind == EngineStatement::Number::Integer) valori.numero(riga, double(v.integer));
+            else if (v.kind == EngineStatement::Number::Real) valori.numero(riga, v.real);
+            else valori.valore(riga, st.value(1));
+        } else if (st.testoUtf8(1, t, len)) {
+            valori.testoUtf8(riga, t, len);
+        } else {
+            valori.valore(riga, st.value(1));
+        }
+        for (size_t c = 2; c <= colonne; ++c) altri.push_back(st.value(int(c)));
+    }
+};
 
 QString Query::colonnaSql(int col) const
 {
@@ -162,132 +206,144 @@ bool Query::leggiRighePerChiavi(const Pagine &p, const Params &valori, const std
     return true;
 }
 
+bool Query::OrdineRicordato::vale(const QByteArray &statoOra, const QString &sqlOra, const QString &ordineOra, const Params &valoriOra) const
+{
+    if (statoOra.isEmpty() || stato != statoOra || sql != sqlOra || ordine != ordineOra || valori.size() != valoriOra.size()) return false;
+    for (qsizetype i = 0; i < valoriOra.size(); ++i)
+        if (valori[i].name != valoriOra[i].name || valori[i].value != valoriOra[i].value) return false;
+    return true;
+}
+
+std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
+                                                                 const QByteArray &stato)
+{
+    const OrdinePagine &o = p.ordine;
+    const QString chiaveSql = o.voci.back().sql;
+    const QString tutte = altreColonne(o.prima, QStringList{chiaveSql} + colonne);
+    // One walk where it serves: the list's keys in its order with the sort's values, when the
+    // list's order holds the sort's columns or the engine reads them with the keys at little more
+    // (an index holding both, or one narrowing the table to the list's rows). A list in its key's
+    // order has its places from the key.
+    bool perChiave = !o.voci.front().discendente;
+    for (const OrdinePagine::Voce &v : o.voci) perChiave = perChiave && v.sql.compare(chiaveSql, Qt::CaseInsensitive) == 0;
+    bool nellOrdine = true;
+    for (const QString &c : colonne)
+        nellOrdine = nellOrdine && std::any_of(o.voci.begin(), o.voci.end(), [&c](const OrdinePagine::Voce &v) { return v.sql.compare(c, Qt::CaseInsensitive) == 0; });
+    const QString inOrdineDellaLista = m_conn->translate(tutte + QStringLiteral(" order by ") + o.ordine);
+    const bool unaLettura = !perChiave && (nellOrdine || m_conn->engine().inOrdineConviene(inOrdineDellaLista));
+    std::vector<qint64> inLista;
+    if (!perChiave && !unaLettura) {
+        // The list's keys as another sort read them, the archive unchanged since; else read now.
+        if (m_listaRicordata && m_listaRicordata->vale(stato, o.prima, o.ordine, parametri)) {
+            inLista = *m_listaRicordata->chiavi;
+        } else {
+            m_listaRicordata.reset();
+            if (!chiaviDellaLista(altreColonne(o.prima, {chiaveSql}) + QStringLiteral(" order by ") + o.ordine, parametri, inLista)) return nullptr;
+            if (!stato.isEmpty())
+                m_listaRicordata = OrdineRicordato{stato, o.prima, o.ordine, parametri, std::make_shared<const std::vector<qint64>>(inLista)};
+        }
+    }
+    QString sql = inOrdineDellaLista;
+    if (!unaLettura) {
+        // The values in the order the engine likes (the table's walk, or an index holding the
+        // columns: then often in the sort's own order), never a sort by the engine nor a look-up
+        // of each row.
+        sql = m_conn->translate(tutte);
+        if (!m_conn->engine().senzaOrdineConviene(sql)) sql = m_conn->translate(tutte + QStringLiteral(" order by ") + chiaveSql);
+    }
+    const std::vector<std::pair<int, bool>> sort = sortKeys(m_sortText);
+    ValoriLetti letti(ordinataComeNumeri(m_columns[size_t(sort[0].first)].type), size_t(colonne.size()), inLista.size());
+    if (!leggiValoriDelSort(sql, parametri, unaLettura, std::move(inLista), letti)) return nullptr;
+    // Sorted as the rows held are: ties keep the list's order.
+    std::function<int(int, int)> perAltre;
+    if (letti.colonne > 1) {
+        perAltre = [&](int a, int b) {
+            const size_t ra = letti.rigaDelPosto(a), rb = letti.rigaDelPosto(b), m = letti.colonne - 1;
+            for (size_t c = 1; c < letti.colonne; ++c) {
+                const int r = confrontaPerOrdine(letti.altri[ra * m + c - 1], letti.altri[rb * m + c - 1],
+                                                 ordinataComeNumeri(m_columns[size_t(sort[c].first)].type));
+                if (r != 0) return sort[c].second ? -r : r;
+            }
+            return 0;
+        };
+    }
+    const std::vector<int> ordine = letti.valori.ordina(sort[0].second, perAltre);
+    auto inOrdine = std::make_shared<std::vector<qint64>>();
+    inOrdine->reserve(ordine.size());
+    for (const int posto : ordine) inOrdine->push_back(letti.chiaveAlPosto[size_t(posto)]);
+    return inOrdine;
+}
+
+bool Query::chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi)
+{
+    const auto st = m_conn->engine().prepare(m_conn->translate(sql));
+    st->bindAll(parametri);
+    if (st->columnCount() != 1) return false;
+    while (st->step()) {
+        qint64 k = 0;
+        if (!chiaveLetta(*st, k)) return false;
+        chiavi.push_back(k);
+    }
+    s_chiaviLette += quint64(chiavi.size());
+    return true;
+}
+
+bool Query::leggiValoriDelSort(const QString &sql, const Params &parametri, bool inOrdineDellaLista, std::vector<qint64> inLista,
+                               ValoriLetti &letti)
+{
+    const auto st = m_conn->engine().prepare(sql);
+    st->bindAll(parametri);
+    if (st->columnCount() != int(letti.colonne) + 1) return false;
+    // Each row read is taken at its place in the list: the row's own in a read in the list's
+    // order; otherwise the place of its key among the list's, and a row stored between the two
+    // reads after every other, in the key's order.
+    const PostiDelleChiavi posti(inLista);
+    std::vector<std::pair<qint64, int>> aggiunte; // the key and row of each row not in the list
+    int righe = 0;
+    while (st->step()) {
+        qint64 k = 0;
+        if (!chiaveLetta(*st, k)) return false;
+        if (inOrdineDellaLista) {
+            inLista.push_back(k);
+        } else {
+            const int posto = posti.di(k);
+            letti.postoDelLetto.push_back(posto);
+            if (posto < 0) aggiunte.emplace_back(k, righe);
+        }
+        letti.leggi(*st, righe++);
+    }
+    s_chiaviLette += quint64(righe);
+    letti.chiaveAlPosto = std::move(inLista);
+    if (inOrdineDellaLista) return true;
+    std::sort(aggiunte.begin(), aggiunte.end());
+    for (const auto &[k, riga] : aggiunte) {
+        letti.postoDelLetto[size_t(riga)] = int(letti.chiaveAlPosto.size());
+        letti.chiaveAlPosto.push_back(k);
+    }
+    letti.valori.ponIndici(letti.postoDelLetto);
+    if (letti.colonne > 1) {
+        letti.rigaAlPosto.assign(letti.chiaveAlPosto.size(), -1);
+        for (size_t r = 0; r < letti.postoDelLetto.size(); ++r) letti.rigaAlPosto[size_t(letti.postoDelLetto[r])] = int(r);
+    }
+    return true;
+}
+
 bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
 {
     const QStringList colonne = colonneDelSort(m_sortText);
     if (colonne.isEmpty()) return false;
     if (altreColonne(pagine->ordine.prima, {}).isEmpty()) return false;
-    const auto conColonne = [&pagine](const QStringList &c) { return altreColonne(pagine->ordine.prima, c); };
-    const QString chiaveSql = pagine->ordine.voci.back().sql;
     const Params parametri = m_params + pagine->valori;
-    // A key as read: an integer straight from the engine, anything else by its value.
-    const auto chiaveLetta = [](const EngineStatement &st, qint64 &k) {
-        const EngineStatement::Number numero = st.number(0);
-        if (numero.kind == EngineStatement::Number::Integer) {
-            k = numero.integer;
-            return true;
-        }
-        return chiaveIntera(st.value(0), k);
-    };
     // The same list sorted alike, the archive unchanged since: its keys' order is what it was (a
     // "Ricarica" in a quiet moment). Whatever was stored meanwhile, here or at another
     // workstation, sorts again.
     const QByteArray stato = m_conn->engine().statoDati();
-    const auto stessa = [&](const OrdineRicordato &r) {
-        if (stato.isEmpty() || r.stato != stato || r.sql != pagine->ordine.prima || r.ordine != m_sortText || r.valori.size() != parametri.size())
-            return false;
-        for (qsizetype i = 0; i < parametri.size(); ++i)
-            if (r.valori[i].name != parametri[i].name || r.valori[i].value != parametri[i].value) return false;
-        return true;
-    };
-    const auto ordina = [&]() -> std::shared_ptr<const std::vector<qint64>> {
-        // The keys in the list's own order (its index, when it has one, holds them): their places
-        // break the sort's ties. A list in its key's order has them from the second read.
-        std::vector<qint64> inLista;
-        bool perChiave = !pagine->ordine.voci.front().discendente;
-        for (const OrdinePagine::Voce &v : pagine->ordine.voci) perChiave = perChiave && v.sql.compare(chiaveSql, Qt::CaseInsensitive) == 0;
-        if (!perChiave) {
-            const auto st = m_conn->engine().prepare(m_conn->translate(conColonne({chiaveSql}) + QStringLiteral(" order by ") + pagine->ordine.ordine));
-            st->bindAll(parametri);
-            if (st->columnCount() != 1) return nullptr;
-            while (st->step()) {
-                qint64 k = 0;
-                if (!chiaveLetta(*st, k)) return nullptr;
-                inLista.push_back(k);
-            }
-        }
-        const PostiDelleChiavi posti(inLista);
-        // The keys with the sort's values, in the order the engine likes (the table's walk, or an
-        // index holding the columns), never a sort by the engine nor a look-up of each row. Each row
-        // is taken at its place in the list; a row stored between the two reads comes after every
-        // other, in the key's order.
-        const std::vector<std::pair<int, bool>> sort = sortKeys(m_sortText);
-        const size_t n = size_t(colonne.size());
-        const bool numeri = ordinataComeNumeri(m_columns[size_t(sort[0].first)].type);
-        ValoriDaOrdinare valori(numeri, inLista.size());
-        std::vector<QVariant> altri;                   // the further columns' values, n - 1 a row read
-        std::vector<int> postoDelLetto;                // each row read: its place in the list, -1 when not in it
-        std::vector<std::pair<qint64, int>> aggiunte;  // the key and row of each row not in the list
-        {
-            const QString tutte = conColonne(QStringList{chiaveSql} + colonne);
-            QString sql = m_conn->translate(tutte);
-            if (!m_conn->engine().senzaOrdineConviene(sql)) sql = m_conn->translate(tutte + QStringLiteral(" order by ") + chiaveSql);
-            const auto st = m_conn->engine().prepare(sql);
-            st->bindAll(parametri);
-            if (st->columnCount() != int(n) + 1) return nullptr;
-            postoDelLetto.reserve(inLista.size());
-            if (n > 1) altri.reserve(inLista.size() * (n - 1));
-            while (st->step()) {
-                qint64 k = 0;
-                if (!chiaveLetta(*st, k)) return nullptr;
-                const int riga = int(postoDelLetto.size());
-                const int posto = posti.di(k);
-                postoDelLetto.push_back(posto);
-                if (posto < 0) aggiunte.emplace_back(k, riga);
-                // Held by the row read, put in the list's places below.
-                const char *t = nullptr;
-                int len = 0;
-                if (numeri) {
-                    const EngineStatement::Number v = st->number(1);
-                    if (v.kind == EngineStatement::Number::Null) valori.nullo(riga);
-                    else if (v.kind == EngineStatement::Number::Integer) valori.numero(riga, double(v.integer));
-                    else if (v.kind == EngineStatement::Number::Real) valori.numero(riga, v.real);
-                    else valori.valore(riga, st->value(1));
-                } else if (st->testoUtf8(1, t, len)) {
-                    valori.testoUtf8(riga, t, len);
-                } else {
-                    valori.valore(riga, st->value(1));
-                }
-                for (size_t c = 2; c <= n; ++c) altri.push_back(st->value(int(c)));
-            }
-        }
-        s_chiaviLette += quint64(inLista.size()) + quint64(postoDelLetto.size());
-        // The places: the list's, then the rows not in it by key.
-        std::sort(aggiunte.begin(), aggiunte.end());
-        for (size_t i = 0; i < aggiunte.size(); ++i) postoDelLetto[size_t(aggiunte[i].second)] = int(inLista.size() + i);
-        std::vector<qint64> chiaveAlPosto(std::move(inLista));
-        for (const auto &[k, riga] : aggiunte) chiaveAlPosto.push_back(k);
-        std::vector<int> rigaAlPosto;
-        if (n > 1) {
-            rigaAlPosto.assign(chiaveAlPosto.size(), -1);
-            for (size_t r = 0; r < postoDelLetto.size(); ++r) rigaAlPosto[size_t(postoDelLetto[r])] = int(r);
-        }
-        valori.ponIndici(postoDelLetto);
-        // Sorted as the rows held are: ties keep the list's order.
-        std::function<int(int, int)> perAltre;
-        if (n > 1) {
-            perAltre = [&](int a, int b) {
-                const size_t ra = size_t(rigaAlPosto[size_t(a)]), rb = size_t(rigaAlPosto[size_t(b)]);
-                for (size_t c = 1; c < n; ++c) {
-                    const int r = confrontaPerOrdine(altri[ra * (n - 1) + c - 1], altri[rb * (n - 1) + c - 1],
-                                                     ordinataComeNumeri(m_columns[size_t(sort[c].first)].type));
-                    if (r != 0) return sort[c].second ? -r : r;
-                }
-                return 0;
-            };
-        }
-        const std::vector<int> ordine = valori.ordina(sort[0].second, perAltre);
-        auto inOrdine = std::make_shared<std::vector<qint64>>();
-        inOrdine->reserve(ordine.size());
-        for (const int posto : ordine) inOrdine->push_back(chiaveAlPosto[size_t(posto)]);
-        return inOrdine;
-    };
     std::shared_ptr<const std::vector<qint64>> inOrdine;
-    if (m_ordineRicordato && stessa(*m_ordineRicordato)) {
+    if (m_ordineRicordato && m_ordineRicordato->vale(stato, pagine->ordine.prima, m_sortText, parametri)) {
         inOrdine = m_ordineRicordato->chiavi;
     } else {
         m_ordineRicordato.reset();
-        inOrdine = ordina();
+        inOrdine = chiaviInOrdine(*pagine, colonne, parametri, stato);
         if (!inOrdine) return false;
         if (!stato.isEmpty()) m_ordineRicordato = OrdineRicordato{stato, pagine->ordine.prima, m_sortText, parametri, inOrdine};
     }

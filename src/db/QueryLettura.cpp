@@ -236,6 +236,7 @@ void Query::close()
     if (!isActive()) return;
     dimenticaRighe();
     m_ordineRicordato.reset();
+    m_listaRicordata.reset();
     notifyReset();
     notifyState();
 }

@@ -427,6 +427,17 @@ public:
                passi.first().contains(QLatin1String(" USING COVERING INDEX "));
     }
 
+    // One step of the plan, its order the walk's own (no sort): an index holding every column
+    // read, or a search of an index the list's condition narrows (a look-up of the list's rows
+    // only, not of every row of the table).
+    bool inOrdineConviene(const QString &sql) override
+    {
+        const QStringList passi = piano(sql);
+        if (passi.size() != 1) return false;
+        const QString &passo = passi.first();
+        return passo.contains(QLatin1String(" USING COVERING INDEX ")) || (passo.startsWith(QLatin1String("SEARCH ")) && passo.contains(QLatin1String(" USING INDEX ")));
+    }
+
     // The program's own aggregate (SqliteFunctions): in SQL the round, subtraction and comparison
     // of each amount cost as much as reading the rows.
     QString sommaCentesimi(const QString &colonna) const override { return QStringLiteral("pella_centesimi(%1)").arg(colonna); }

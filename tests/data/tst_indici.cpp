@@ -219,17 +219,17 @@ void TestIndici::purchasesListPagesByItsIndex()
 void TestIndici::customersSortedByIndex_data()
 {
     // A title click on the customers' list reads the customers' keys in the list's order through
-    // its index and with the sort's values through the smallest walk that holds them (the sort
-    // column's own index, else the table in the key's order), then its pages by key: never a sort
-    // of every customer by the engine, in either direction, on a column an index serves or not,
-    // nor a look-up of each customer.
+    // its index (the names with them: that walk alone for a sort by name) and with the sort's
+    // values through the smallest walk that holds them (the sort column's own index, else the
+    // table in the key's order), then its pages by key: never a sort of every customer by the
+    // engine, in either direction, on a column an index serves or not, nor a look-up of each customer.
     QTest::addColumn<QString>("ordine");
-    QTest::addColumn<QString>("valori"); // the walk that reads the sort's values
+    QTest::addColumn<QString>("valori"); // the walk that reads the sort's values, none past the list's
     QTest::newRow("city") << "Citta ASC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Citta";
     QTest::newRow("city, descending") << "Citta DESC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Citta";
     QTest::newRow("code") << "Codice ASC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Codice";
     QTest::newRow("province, descending") << "Provincia DESC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Provincia";
-    QTest::newRow("name, descending") << "NominativoVisualizzato DESC" << "SCAN Clienti USING COVERING INDEX ix_Clienti_Elenco";
+    QTest::newRow("name, descending") << "NominativoVisualizzato DESC" << QString();
     QTest::newRow("fax (no index)") << "Fax ASC" << "SCAN Clienti";
 }
 
@@ -259,8 +259,8 @@ void TestIndici::customersSortedByIndex()
     const QStringList passi = osservate.piani(c);
     // The keys: one walk of the list's index alone, one of the values' (never a look-up of each
     // row); the first page and the next: by the key.
-    QVERIFY2(passi.filter("SCAN Clienti").size() == 2 && passi.first() == "SCAN Clienti USING COVERING INDEX ix_Clienti_Elenco"
-                 && passi.at(1) == valori,
+    const QString elenco = QStringLiteral("SCAN Clienti USING COVERING INDEX ix_Clienti_Elenco");
+    QVERIFY2(passi.filter("SCAN Clienti") == (valori.isEmpty() ? QStringList{elenco} : QStringList{elenco, valori}) && passi.first() == elenco,
              qPrintable(passi.join(" | ")));
     QVERIFY2(passi.filter("SEARCH Clienti USING INTEGER PRIMARY KEY (rowid=?)").size() == 2, qPrintable(passi.join(" | ")));
     QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));

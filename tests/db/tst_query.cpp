@@ -2,6 +2,7 @@
 
 #include "db/DataSource.h"
 #include "db/DbError.h"
+#include "db/Ordina.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/PianiIstruzioni.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 
 using namespace testing_support;
 
@@ -1817,6 +1819,181 @@ void TestQuery::sortByKeysOfAnyList()
     q.leggiUltime();
     while (q.leggiRighePrecedenti()) {}
     QCOMPARE(inOrdine(q, campo), attese);
+}
+
+void TestQuery::sortInOneWalkWhereItServes_data()
+{
+    QTest::addColumn<QString>("indice");  // made before the list is opened, if any
+    QTest::addColumn<QString>("dove");    // the list's condition
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<int>("sulFile");     // how many times every key is read
+    QTest::addColumn<int>("sulServer");
+    QTest::newRow("the list's own column, descending") << QString() << QString() << "Nome DESC" << 1 << 1;
+    QTest::newRow("the list's own column, then another") << QString() << QString() << "Nome, Citta DESC" << 2 << 2;
+    QTest::newRow("another column") << QString() << QString() << "Citta DESC" << 2 << 2;
+    // The file finds the list's rows and order through the index and reads each row's town there.
+    QTest::newRow("a list an index narrows") << "CREATE INDEX ix_prova_elenco ON Clienti (Annullato, Nome)" << " where Annullato = false"
+                                             << "Citta" << 1 << 2;
+}
+
+// A sort of a list read by pages reads the list once where that walk gives the sort's values too
+// (they are among the list's own order, or the engine reads them through the index that finds
+// the list's rows), else the list's keys and then the values; in a whole read's order either
+// way, ties (shared names, towns differing in case alone) in the list's order.
+void TestQuery::sortInOneWalkWhereItServes()
+{
+    QFETCH(QString, indice);
+    QFETCH(QString, dove);
+    QFETCH(QString, ordine);
+    QFETCH(int, sulFile);
+    QFETCH(int, sulServer);
+    elencoDiCitta(conn());
+    if (!indice.isEmpty()) {
+        const PreparazioneDati preparazione;
+        conn().executeNative(indice);
+    }
+    const QString campo = ordine.section(u' ', 0, 0).remove(u',');
+    db::Query whole(&conn());
+    apri(whole, "select * from Clienti" + dove + " order by Nome, Id");
+    whole.setSort(ordine);
+    const RigheInOrdine attese = inOrdine(whole, "Citta");
+    QVERIFY(attese.size() > 400);
+    db::Query q(&conn());
+    apri(q, "select * from Clienti" + dove + " order by Nome", true);
+    QVERIFY(!q.righeComplete());
+    const quint64 chiavi = db::Query::chiaviLetteInTutto();
+    q.setSort(ordine);
+    QCOMPARE(db::Query::chiaviLetteInTutto() - chiavi, quint64(suServer() ? sulServer : sulFile) * quint64(attese.size()));
+    q.leggiUltime();
+    while (q.leggiRighePrecedenti()) {}
+    QCOMPARE(inOrdine(q, "Citta"), attese);
+    QCOMPARE(inOrdine(q, campo).size(), attese.size());
+}
+
+// Another title click on a list read by pages reads only the new sort's values while nothing was
+// stored: the list's keys in its order are those the sort before read. After a row stored they
+// are read again, the new row in its place among its ties.
+void TestQuery::anotherSortOfTheListReadsItsKeysOnce()
+{
+    elencoDiCitta(conn());
+    const QString lista = QStringLiteral("select * from Clienti order by Nome");
+    const auto attese = [&](const QString &ordine) {
+        db::Query whole(&conn());
+        apri(whole, lista + QStringLiteral(", Id"));
+        whole.setSort(ordine);
+        return inOrdine(whole, QStringLiteral("Citta"));
+    };
+    const auto tutte = [](db::Query &q) {
+        q.leggiUltime();
+        while (q.leggiRighePrecedenti()) {}
+        return inOrdine(q, QStringLiteral("Citta"));
+    };
+    // The keys read are counted on the file, which tells a change by its own counters; the
+    // server tells it by the cluster's snapshot, which the tests beside this one move.
+    const auto chiaviLette = [](db::Query &q, const QString &ordine) {
+        const quint64 prima = db::Query::chiaviLetteInTutto();
+        q.setSort(ordine);
+        return suServer() ? quint64(0) : db::Query::chiaviLetteInTutto() - prima;
+    };
+    const quint64 righe = suServer() ? 0 : quint64(attese(QStringLiteral("Citta")).size());
+    db::Query q(&conn());
+    apri(q, lista, true);
+    QCOMPARE(chiaviLette(q, QStringLiteral("Citta")), 2 * righe);
+    QCOMPARE(tutte(q), attese(QStringLiteral("Citta")));
+    QCOMPARE(chiaviLette(q, QStringLiteral("Note DESC")), righe);
+    QCOMPARE(tutte(q), attese(QStringLiteral("Note DESC")));
+    preparaDati(conn(), "insert into Clienti (Nome, Citta) values ('Nome 500', 'Cesena')");
+    QCOMPARE(chiaviLette(q, QStringLiteral("Citta DESC")), suServer() ? 0 : 2 * (righe + 1));
+    QCOMPARE(tutte(q), attese(QStringLiteral("Citta DESC")));
+}
+
+void TestQuery::sortThroughAnIndexOfItsColumn_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::newRow("ascending") << "Citta";
+    QTest::newRow("descending") << "Citta DESC";
+    QTest::newRow("then another column") << "Citta DESC, Numero";
+}
+
+// Towns read through an index of their own come in its order: the sort checks it and puts each
+// run of equal towns in the list's order (descending, the runs from the last), nulls first or
+// last, towns equal but for case or alike for more than eight letters told apart where they differ.
+void TestQuery::sortThroughAnIndexOfItsColumn()
+{
+    QFETCH(QString, ordine);
+    elencoDiCitta(conn());
+    preparaDati(conn(), "update Clienti set Citta = null where Id % 13 = 0");
+    preparaDati(conn(), "update Clienti set Citta = 'San Giovanni in Persiceto' where Id % 17 = 1");
+    preparaDati(conn(), "update Clienti set Citta = 'SAN GIOVANNI IN MARIGNANO' where Id % 17 = 2");
+    preparaDati(conn(), "update Clienti set Citta = 'San Giovanni in Marignano' where Id % 17 = 3");
+    preparaDati(conn(), "update Clienti set Citta = 'San Giovanni in Marignanò' where Id % 17 = 4");
+    preparaDati(conn(), "update Clienti set Citta = 'San Giovanni in Marignano, frazione Santa Maria' where Id % 17 = 5");
+    {
+        const PreparazioneDati preparazione;
+        conn().executeNative("CREATE INDEX ix_prova_citta ON Clienti (Citta, Id)");
+    }
+    db::Query whole(&conn());
+    apri(whole, "select * from Clienti order by Nome, Id");
+    whole.setSort(ordine);
+    const RigheInOrdine attese = inOrdine(whole, "Citta");
+    db::Query q(&conn());
+    apri(q, "select * from Clienti order by Nome", true);
+    q.setSort(ordine);
+    QVERIFY(!q.righeComplete());
+    q.leggiUltime();
+    while (q.leggiRighePrecedenti()) {}
+    QCOMPARE(inOrdine(q, "Citta"), attese);
+}
+
+void TestQuery::valuesOrderedAsTheSortCompares_data()
+{
+    QTest::addColumn<bool>("numeri");
+    QTest::addColumn<QVariantList>("valori");
+    const QVariant nulla;
+    QTest::newRow("texts") << false
+                           << QVariantList{"Forlì", "forlì", nulla, "", "Cesena", "CESENA", "Àlfa", "alfa", "b", "Bologna", nulla, "bologna"};
+    // Alike in their first eight letters or sixteen, differing after, in case or accent only.
+    QTest::newRow("long texts") << false
+                                << QVariantList{"San Giovanni in Persiceto", "San Giovanni in Marignano", "SAN GIOVANNI IN MARIGNANO",
+                                                "San Giovanni in Marignanò", "San Giovanni", "San Giovanni in", "San Giovanni in Marignano di Sopra",
+                                                "San Giovanni in Marignano", nulla, "San Giovanni in Croce", "Sant'Agata", "Sant'Àgata sul Santerno",
+                                                "San Giovanni in Marignano Di Sopra"};
+    QTest::newRow("numbers") << true << QVariantList{3, -1.5, nulla, 0, 3, 2.25, -7, nulla, 1e9, 0, 3};
+}
+
+// The sort in memory of many values (a sort by keys, the rows held) orders as two values compare
+// (confrontaPerOrdine): nulls first, equal values in the order they came. Given in that order
+// already, or backwards, or shuffled, ascending and descending.
+void TestQuery::valuesOrderedAsTheSortCompares()
+{
+    QFETCH(bool, numeri);
+    QFETCH(QVariantList, valori);
+    const auto atteso = [&](const QVariantList &v, bool discendente) {
+        std::vector<int> ordine(size_t(v.size()));
+        for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = int(i);
+        std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+            const int c = db::confrontaPerOrdine(v[a], v[b], numeri);
+            return discendente ? c > 0 : c < 0;
+        });
+        return ordine;
+    };
+    const auto ordinati = [&](const QVariantList &v, bool discendente) {
+        db::ValoriDaOrdinare d(numeri, size_t(v.size()));
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            const QByteArray utf8 = v[i].toString().toUtf8();
+            if (!numeri && !v[i].isNull() && i % 2 == 0) d.testoUtf8(int(i), utf8.constData(), utf8.size());
+            else d.valore(int(i), v[i]);
+        }
+        return d.ordina(discendente, {});
+    };
+    QVariantList inOrdine;
+    for (const int i : atteso(valori, false)) inOrdine << valori[i];
+    QVariantList rovescio = inOrdine;
+    std::reverse(rovescio.begin(), rovescio.end());
+    QVariantList mescolati = valori;
+    std::shuffle(mescolati.begin(), mescolati.end(), std::mt19937(7));
+    for (const QVariantList &v : {valori, inOrdine, rovescio, mescolati})
+        for (const bool discendente : {false, true}) QCOMPARE(ordinati(v, discendente), atteso(v, discendente));
 }
 
 // "Ricarica" of a sorted list read by pages: with nothing stored since, the sort's keys are those

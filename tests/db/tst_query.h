@@ -61,6 +61,15 @@ private Q_SLOTS:
     void sortByKeysOfAnyList_data();
     void sortByKeysOfAnyList();
     void sortReadAgainOnlyWhenTheArchiveChanged();
+    // One walk of the list where it gives the sort's values too; values an index of the sort's
+    // column gives in its order only checked, their ties put in the list's order.
+    void sortInOneWalkWhereItServes_data();
+    void sortInOneWalkWhereItServes();
+    void anotherSortOfTheListReadsItsKeysOnce();
+    void sortThroughAnIndexOfItsColumn_data();
+    void sortThroughAnIndexOfItsColumn();
+    void valuesOrderedAsTheSortCompares_data();
+    void valuesOrderedAsTheSortCompares();
     // Rows asked for by their keys (a search few rows pass, a sorted list's pages) are read by
     // the keys, not along the index of the list's own condition and order.
     void fewRowsReadByTheirKeys_data();
