@@ -778,6 +778,59 @@ void TestServiziChiusuraIva::bilancioCostiERicavi()
                                  "202 -104.00 -5.00 costo -", "301 130.98 30.02 ricavo corrispettivi"}));
 }
 
+void TestServiziChiusuraIva::bilancioValoriDiOgniForma_data()
+{
+    QTest::addColumn<QStringList>("vendite");  // quantity, price and discount of each sales row (account 101, 22%)
+    QTest::addColumn<QStringList>("acquisti"); // the stored net of each purchase row (account 201, 22%)
+    QTest::addColumn<QStringList>("atteso");   // each account's net and VAT
+    // 0.123456 + 21 + 100; -(100.12345 + 50).
+    QTest::newRow("more than four decimals, whole numbers")
+        << QStringList{"1, 0.123456, 0", "2, 10.5, 0", "4, 25, 0"} << QStringList{"100.12345", "50"}
+        << QStringList{"101 121.12 26.65", "201 -150.12 -33.03"};
+    // 0 + 0 + 13.5 + 20.
+    QTest::newRow("discounts of 100 or more take all, one below 0 nothing")
+        << QStringList{"3, 10, 100", "1, 5, 150", "2, 7.5, 10", "2, 10, -5"} << QStringList{} << QStringList{"101 33.50 7.37"};
+    // 0 + 0 + 3.3333 + 0.2625.
+    QTest::newRow("no quantity or price, no discount")
+        << QStringList{"null, 10, 0", "1, null, 0", "1, 3.3333, null", "3, 0.1, 12.5"} << QStringList{} << QStringList{"101 3.60 0.79"};
+    // 2,000,000,000.5001; the VAT of -1,500,000,000.25 is -330,000,000.055, half a cent away from zero.
+    QTest::newRow("beyond a billion") << QStringList{"1, 2000000000.5, 0", "1, 0.0001, 0"} << QStringList{"1500000000.25"}
+                                      << QStringList{"101 2000000000.50 440000000.11", "201 -1500000000.25 -330000000.06"};
+}
+
+// Each row's amount counts with every decimal it has, whatever its form: more decimals than any
+// typed amount, discounts of 100 or more and below 0, null quantities, prices and discounts,
+// amounts beyond a billion; the sums of an account and rate are exact, then rounded to the cent.
+void TestServiziChiusuraIva::bilancioValoriDiOgniForma()
+{
+    QFETCH(QStringList, vendite);
+    QFETCH(QStringList, acquisti);
+    QFETCH(QStringList, atteso);
+    TestDatabase db(TestDatabase::WithSchema);
+    db.exec("INSERT INTO ContabilitaClassi (Id, Descrizione) VALUES (1, 'Ricavi');"
+            "INSERT INTO ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) VALUES (10, 'Servizi', 1);"
+            "INSERT INTO ContabilitaConti (ID, Descrizione, Raggruppamento_ID) VALUES (101, 'Soccorsi', 10), (201, 'Ricambi', 10);"
+            "INSERT INTO fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota) VALUES "
+            "(1, 1, '2025-05-10 00:00:00', NULL, 0, 0), (2, 2, '2025-05-09 00:00:00', '2025-05-10 00:00:00', 1, 0)");
+    for (const QString &r : std::as_const(vendite))
+        db.exec(QStringLiteral("INSERT INTO fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, ContabilitaConti_ID) "
+                               "VALUES (1, %1, 22, 101)").arg(r));
+    for (const QString &r : std::as_const(acquisti))
+        db.exec(QStringLiteral("INSERT INTO Movimenti (Fattura_ID, TotaleImponibile, AliquotaIva, ContabilitaConti_ID, Scarico) "
+                               "VALUES (2, %1, 22, 201, 0)").arg(r));
+    const auto per = contabilita::periodoStampa(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"));
+    QCOMPARE(contabilita::calcolaBilancio(db.conn(), QStringLiteral("PC1"), *per), int(atteso.size()));
+    db::Query q(&db.conn());
+    q.setSql("select ContabilitaConti_ID, TotaleImponibile, TotaleIva from TempBilancio order by ContabilitaConti_ID");
+    q.open();
+    QStringList righe;
+    for (q.first(); !q.eof(); q.next())
+        righe << QStringLiteral("%1 %2 %3").arg(q.fieldByName("ContabilitaConti_ID").asString(),
+                                                QString::number(q.fieldByName("TotaleImponibile").asFloat(), 'f', 2),
+                                                QString::number(q.fieldByName("TotaleIva").asFloat(), 'f', 2));
+    QCOMPARE(righe, atteso);
+}
+
 void TestServiziChiusuraIva::bilancioDueVolteEPostazioni()
 {
     TestDatabase db(TestDatabase::WithSchema);

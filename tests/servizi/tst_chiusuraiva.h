@@ -36,4 +36,6 @@ private Q_SLOTS:
     void situazioneContoIstruzioniFisse();
     void situazioneContoLeggeSoloIlConto();
     void bilancioCostiERicavi();
+    void bilancioValoriDiOgniForma_data();
+    void bilancioValoriDiOgniForma();
 };

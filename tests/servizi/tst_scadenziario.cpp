@@ -2,13 +2,16 @@
 
 #include "accounting/services/Scadenziario.h"
 #include "common/Decimale.h"
+#include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -216,9 +219,11 @@ void TestServiziScadenziario::vistePerIndice_data()
     QTest::addColumn<Vista>("vista");
     QTest::addColumn<QString>("indice");
     QTest::newRow("open, customers") << Vista::ScadenzeClienti << "ix_FatturaScadenze_Aperte";
-    QTest::newRow("open, suppliers") << Vista::ScadenzeFornitori << "ix_FatturaScadenze_Aperte";
+    QTest::newRow("open, suppliers") << Vista::ScadenzeFornitori
+                                     << (suServer() ? "ix_fatturascadenze_scadenzefornitori_server" : "ix_FatturaScadenze_Aperte");
     QTest::newRow("paid, customers") << Vista::PagamentiClienti << "ix_FatturaScadenze_Pagate";
-    QTest::newRow("paid, suppliers") << Vista::PagamentiFornitori << "ix_FatturaScadenze_Pagate";
+    QTest::newRow("paid, suppliers") << Vista::PagamentiFornitori
+                                     << (suServer() ? "ix_fatturascadenze_pagamentifornitori_server" : "ix_FatturaScadenze_Pagate");
 }
 
 // The open instalments are a few of all those ever made, the paid ones most of them: each window
@@ -245,6 +250,55 @@ void TestServiziScadenziario::vistePerIndice()
     osservate.ferma();
     const QStringList piani = osservate.piani(db.conn());
     QVERIFY2(piani.join(u'\n').contains(indice, Qt::CaseInsensitive), qPrintable(piani.join(QStringLiteral(" | "))));
+}
+
+void TestServiziScadenziario::fornitoriSuDieciAnni_data()
+{
+    QTest::addColumn<Vista>("vista");
+    QTest::addColumn<QString>("indice");
+    QTest::newRow("open") << Vista::ScadenzeFornitori << "ix_fatturascadenze_scadenzefornitori_server";
+    QTest::newRow("paid") << Vista::PagamentiFornitori << "ix_fatturascadenze_pagamentifornitori_server";
+}
+
+// Ten years of instalments on the server, a third of them of suppliers, paid but a few of each
+// past year and most of this year's and the next's: each suppliers' window plans its first page
+// through the index of its own instalments in its order, no other index of the instalments. The
+// indexes of every open or paid instalment hold the customers' too; at this size the planner
+// walked every instalment by its due date for the open ones instead.
+void TestServiziScadenziario::fornitoriSuDieciAnni()
+{
+    QFETCH(Vista, vista);
+    QFETCH(QString, indice);
+    if (!suServer()) QSKIP("the server's own indexes: runs as TestServiziScadenziario.postgres");
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    // 200,000 instalments due a day apart in turn from 2017 to 2027, in the order they were made.
+    const QString giorno = QStringLiteral("(date '2017-01-01' + i * 3700 / 200000)");
+    const QString testo = QStringLiteral("to_char(%1, 'YYYY-MM-DD') || ' 00:00:00'").arg(giorno);
+    db.exec(QStringLiteral("INSERT INTO fatturascadenze (numero, tipo, fattura_id, cliente_id, fornitore_id, datascadenza, datapagamento, importo) "
+                           "SELECT 1, CASE WHEN i % 20 < 12 THEN 'F' WHEN i % 20 < 18 THEN 'C' WHEN i % 20 = 18 THEN 'B' ELSE 'N' END, 0, "
+                           "0, 0, %2, CASE WHEN %1 < date '2026-01-01' AND i % 50 <> 7 THEN %2 "
+                           "WHEN %1 >= date '2026-01-01' AND %1 < date '2026-12-15' AND i % 5 = 0 THEN %2 END, 1 "
+                           "FROM generate_series(1, 200000) i")
+                .arg(giorno, testo));
+    db.exec(QStringLiteral("ANALYZE fatturascadenze"));
+    IstruzioniOsservate osservate;
+    db::Query q(&db.conn());
+    q.setLetturaAPagine(true);
+    q.setSql(scadenziario::sqlVista(vista));
+    q.open();
+    QVERIFY(!q.isEmpty());
+    QVERIFY(!q.righeComplete());
+    osservate.ferma();
+    QCOMPARE(osservate.istruzioni().size(), 1);
+    const auto st = db.conn().engine().prepare(QStringLiteral("EXPLAIN ") + db.conn().translate(osservate.istruzioni().first()));
+    QStringList righe;
+    while (st->step()) righe << st->value(0).toString();
+    static const QRegularExpression indiceScadenze(QStringLiteral("\\b(ix\\w*fatturascadenze\\w*)"), QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> usati;
+    for (const QString &riga : std::as_const(righe))
+        for (auto m = indiceScadenze.globalMatch(riga); m.hasNext();) usati.insert(m.next().captured(1).toLower());
+    QVERIFY2(usati == QSet<QString>{indice}, qPrintable(QStringLiteral("not by %1 alone\n%2").arg(indice, righe.join(u'\n'))));
 }
 
 void TestServiziScadenziario::periodoPerIndice_data() { vistePerIndice_data(); }

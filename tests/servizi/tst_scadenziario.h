@@ -10,6 +10,8 @@ private Q_SLOTS:
     void viste();
     void vistePerIndice_data();
     void vistePerIndice();
+    void fornitoriSuDieciAnni_data();
+    void fornitoriSuDieciAnni();
     void periodoPerIndice_data();
     void periodoPerIndice();
     void vistaAPagine_data();

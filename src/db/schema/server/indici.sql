@@ -56,3 +56,11 @@ CREATE INDEX IF NOT EXISTS ix_fattura_acquistidastoricizzare_server ON fattura (
 -- those alone: the planner took the open instalments' index (every instalment without a date) and
 -- read each to find none marked paid, 178 ms at ten years.
 CREATE INDEX IF NOT EXISTS ix_fatturascadenze_pagatesenzadata_server ON fatturascadenze (id) WHERE pagato = 1 AND datapagamento IS NULL;
+-- The suppliers' schedule windows (open and paid instalments of kind 'C' or 'B', a third of all) in
+-- their order (due date, number, key), among their own instalments alone. The schema's indexes of
+-- every open and every paid instalment hold the customers' too: at ten years the planner, expecting
+-- the suppliers' open ones spread over them, walked every instalment by its due date instead
+-- (79,000 passed over before a first page, 280 ms against 2). Each window's condition is its
+-- index's, so a page is one descent of it, with nothing passed over and nothing sorted.
+CREATE INDEX IF NOT EXISTS ix_fatturascadenze_scadenzefornitori_server ON fatturascadenze (datascadenza, numero, id) WHERE datapagamento IS NULL AND (tipo = 'C' OR tipo = 'B');
+CREATE INDEX IF NOT EXISTS ix_fatturascadenze_pagamentifornitori_server ON fatturascadenze (datascadenza, numero, id) WHERE datapagamento IS NOT NULL AND (tipo = 'C' OR tipo = 'B');

@@ -1,0 +1,4 @@
+-- The server's own indexes of the suppliers' schedule windows (schema/server/indici.sql), made
+-- with every upgrade step on the server, reach an archive already there through this step. The
+-- file reads those windows through the schema's indexes of the open and the paid instalments and
+-- needs nothing more.
