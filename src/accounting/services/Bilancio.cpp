@@ -69,7 +69,8 @@ bool quattroDecimali(const Numero &n, qint64 &unita)
     switch (n.kind) {
     case Numero::Null: unita = 0; return true;
     case Numero::Integer:
-        if (n.integer <= -100000000000000LL || n.integer >= 100000000000000LL) return false;
+        // Below 10^9 as a real is: three such factors multiplied stay far within 128 bits.
+        if (n.integer <= -1000000000LL || n.integer >= 1000000000LL) return false;
         unita = n.integer * 10000;
         return true;
     case Numero::Real: {
