@@ -369,6 +369,15 @@ public:
     // statistics of the values, walks the whole list to fill a page with the few rows a search
     // lets through. The server's planner weighs the two itself.
     virtual bool ricercaPerIndice(const QString & /*chiavi*/, const QString & /*pagina*/) { return false; }
+    // Whether the engine reads `pagina` (a search's first page, in the list's order) by finding
+    // the rows the search lets through and sorting them, not by walking an index of the order.
+    // The pages after it then keep that plan, their bound written with fuoriIndice(): given a
+    // range of the order's first column, SQLite walks the order's index from the last row shown
+    // and tests every row there against the search, the more rows the further the list goes.
+    virtual bool ricercaOrdinata(const QString & /*pagina*/) { return false; }
+    // `colonna` (a column of a page's condition) as a term no index serves, compared as the
+    // column is. Only where ricercaOrdinata() may say yes.
+    virtual QString fuoriIndice(const QString &colonna) const { return colonna; }
 
     // A text equal at two calls only if nothing was stored in the archive between them, by this
     // link or another, and the archive is the same one: what was read of it then holds still.

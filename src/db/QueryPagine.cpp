@@ -137,6 +137,8 @@ bool Query::leggiPrimaPagina()
     m_ordineLetto = m_sortText;
     if (int(m_rows.size()) < kPrimaPagina) return true; // every row read
     for (int c : pagine->colonne) pagine->ultima << (*m_rows.back())[c];
+    if (!ricerca.isEmpty())
+        pagine->ricercaOrdinata = m_conn->engine().ricercaOrdinata(m_conn->translate(sql + QStringLiteral(" limit %1").arg(kPrimaPagina)));
     m_pagine = std::move(pagine);
     return true;
 }
@@ -262,7 +264,12 @@ int Query::leggiPagina(int quante)
 int Query::leggiDopo(const Pagine &p, const OrdinePagine &condizione, const QVariantList &da, const OrdinePagine &lettura, bool dallaFine,
                      int quante, QVariantList &ultima, const std::function<void(std::unique_ptr<Row>)> &metti)
 {
-    std::vector<OrdinePagine::Parte> parti = condizione.dopoInParti(da, p.nulliPrima);
+    OrdinePagine fuoriIndice;
+    if (p.ricercaOrdinata) {
+        fuoriIndice = condizione;
+        for (OrdinePagine::Voce &v : fuoriIndice.voci) v.sql = m_conn->engine().fuoriIndice(v.sql);
+    }
+    std::vector<OrdinePagine::Parte> parti = (p.ricercaOrdinata ? fuoriIndice : condizione).dopoInParti(da, p.nulliPrima);
     if (dallaFine) std::reverse(parti.begin(), parti.end());
     int lette = 0;
     for (const OrdinePagine::Parte &parte : parti) {

@@ -21,6 +21,9 @@ struct Query::Pagine {
     QVariantList ultima;
     Params valori;            // those of a search's condition in ordine.prima
     bool nulliPrima = true;   // where an ascending column's nulls are (OrdinePagine::dopo)
+    // The search's first page was planned from the rows it lets through, then sorted
+    // (Engine::ricercaOrdinata): the pages after it are bound where no index is entered.
+    bool ricercaOrdinata = false;
     // A sort read by keys (QueryChiavi.cpp): every key of the list in the sort's order, read once
     // and shared by the reads on and back; the pages are then read by key, at `posto` (the next
     // key to read on, or the first key held reading back). Null: pages follow `ordine`'s values.

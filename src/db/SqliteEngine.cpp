@@ -476,6 +476,12 @@ public:
         }
     }
 
+    bool ricercaOrdinata(const QString &pagina) override { return piano(pagina).contains(QLatin1String("USE TEMP B-TREE FOR ORDER BY")); }
+
+    // A unary plus: the planner leaves the term out of its choice of index; the column's
+    // collation still compares it.
+    QString fuoriIndice(const QString &colonna) const override { return u'+' + colonna; }
+
     void executeScript(const QString &sql) override
     {
         if (!m_handle) throw DbError(QStringLiteral("Database non aperto"));

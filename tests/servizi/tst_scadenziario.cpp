@@ -466,6 +466,46 @@ void TestServiziScadenziario::numeroPerIndice()
     QVERIFY2(piani.join(u'\n').contains(indice), qPrintable(piani.join(QStringLiteral(" | "))));
 }
 
+// The paid customers' window searched by a customer and read to its last row: on the file each
+// page after the first is planned as the first, from the customers found by their name and their
+// instalments then sorted. Bound by the last row shown, SQLite walked the window's index of every
+// paid instalment from there instead, testing each one's customer: 1.2 s for 2,000 rows at ten
+// years. The rows are those of a whole read, in its order, on either engine.
+void TestServiziScadenziario::clienteCercatoFinoInFondo()
+{
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    archivioScadenziario(db);
+    archivioLungo(db, 20000);
+    if (suServer()) preparaDati(db.conn(), "analyze FatturaScadenze");
+    scadenziario::CriteriRicerca c;
+    c.cliente = "bar";
+    const QString filtro = scadenziario::filtroRicerca(c).filtro;
+    db::Query intera(&db.conn());
+    intera.setSql(scadenziario::sqlVista(Vista::PagamentiClienti));
+    intera.open();
+    intera.setFilter(filtro);
+    const auto attese = mostrate(intera);
+    QVERIFY(attese.first.size() > 1000);
+
+    db::Query q(&db.conn());
+    q.setLetturaAPagine(true);
+    q.setSql(scadenziario::sqlVista(Vista::PagamentiClienti));
+    q.open();
+    IstruzioniOsservate osservate;
+    q.setFilter(filtro);
+    QVERIFY(!q.righeComplete());
+    while (q.leggiAltreRighe()) {
+    }
+    osservate.ferma();
+    QCOMPARE(mostrate(q), attese);
+    QVERIFY2(osservate.istruzioni().size() > 2, qPrintable(osservate.istruzioni().join(QStringLiteral(" | "))));
+    if (suServer()) return; // its planner weighs the two by what it knows of the rows
+    const QStringList piani = osservate.piani(db.conn());
+    QVERIFY2(piani.filter(QStringLiteral("ix_FatturaScadenze_Pagate")).isEmpty(), qPrintable(piani.join(QStringLiteral(" | "))));
+    QVERIFY2(!piani.filter(QStringLiteral("USING COVERING INDEX ix_Clienti_Elenco")).isEmpty(), qPrintable(piani.join(QStringLiteral(" | "))));
+}
+
 void TestServiziScadenziario::filtro_data()
 {
     QTest::addColumn<Vista>("vista");

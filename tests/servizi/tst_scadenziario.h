@@ -18,6 +18,7 @@ private Q_SLOTS:
     void vistaAPagine();
     void numeroPerIndice_data();
     void numeroPerIndice();
+    void clienteCercatoFinoInFondo();
     void filtro_data();
     void filtro();
     void scaduta_data();
