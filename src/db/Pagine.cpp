@@ -380,16 +380,20 @@ QString LetturaRicerca::condizioneSimile(const QRegularExpressionMatch &m, const
     const ColonnaRicerca c = colonna(nome);
     if (c.sql.isEmpty() || c.tipo != ColonnaRicerca::Tipo::Testo) return QString();
     const QString inizio = testo;
+    // Every text the like lets through folds to the prefix and more: from the prefix up to it
+    // followed by a character above every other.
+    const auto intervallo = [&]() -> QString {
+        const QString da = valore(inizio);
+        const QString a = valore(QString(inizio + c.oltre));
+        return c.piegata + QStringLiteral(" >= ") + da + QStringLiteral(" and ") + c.piegata + QStringLiteral(" < ") + a;
+    };
+    if (c.soloIntervallo && !inizio.isEmpty()) return u'(' + intervallo() + u')';
     // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
     testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
     if (c.soloAscii) testo = lettereAscii(testo);
     const QString simile = c.sql + u' ' + ignoraMaiuscole + u' ' + valore(QString(testo + u'%')) + QStringLiteral(" escape '!'");
     if (c.piegata.isEmpty() || inizio.isEmpty()) return simile;
-    // Every text the like lets through folds to the prefix and more: from the prefix up to it
-    // followed by a character above every other.
-    const QString da = valore(inizio), a = valore(QString(inizio + c.oltre));
-    return QString(u'(' + c.piegata + QStringLiteral(" >= ") + da + QStringLiteral(" and ") + c.piegata + QStringLiteral(" < ") + a
-                   + QStringLiteral(" and ") + simile + u')');
+    return u'(' + intervallo() + QStringLiteral(" and ") + simile + u')';
 }
 
 // A term's condition, empty when the page SQL cannot check it (left to the filter in memory).

@@ -68,6 +68,11 @@ struct ColonnaRicerca {
     // is read from the prefix on.
     QString piegata;
     QString oltre;
+    // Text: that range is the prefix's like itself (the server's citext under C.UTF-8, where both
+    // fold every letter by lower() and order by code point): the range alone is the condition. The
+    // planner, taking the two for unrelated conditions, expected a few rows of the pair and sorted
+    // every row of the range instead of reading the first page of it in order.
+    bool soloIntervallo = false;
     // Text: the engine's like folds the case of ASCII letters alone (Engine::likePiegaSoloAscii).
     // A prefix's other letters, and those some other letter folds to as the filter folds them,
     // are then let through by a wildcard of one character: the filter in memory decides.

@@ -63,7 +63,10 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
             r.soloAscii = server && m_conn->engine().likePiegaSoloAscii();
             r.oltre = oltre;
             if (!server) r.piegata = r.sql + QStringLiteral(" collate UNOCASE");
-            else if (testiInOrdine && c.dichiarato == QLatin1String("citext")) r.piegata = r.sql;
+            else if (testiInOrdine && c.dichiarato == QLatin1String("citext")) {
+                r.piegata = r.sql;
+                r.soloIntervallo = true;
+            }
         }
         return r;
     };

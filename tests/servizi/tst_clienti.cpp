@@ -4,8 +4,10 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "masterdata/services/Clienti.h"
+#include "support/PianiIstruzioni.h"
 #include "support/TestCore.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testing_support;
@@ -376,4 +378,40 @@ void TestServiziClienti::perDocumentoLeggeUnaRiga()
     QCOMPARE(bianchi->pagamentoId, 0);
     QVERIFY(!clienti::perDocumento(db.conn(), QVariant()));
     QVERIFY(!clienti::perDocumento(db.conn(), qint64(99)));
+}
+
+// The customers' list of ten years on the server searched by a name's beginning that 1,333 of
+// 200,000 customers share: its first page is read from the name's index in order, 200 rows, not
+// every customer of that beginning read to be sorted. The server's planner, given the range and
+// the like as two conditions and too few statistics of the names, expected a few dozen of them.
+void TestServiziClienti::ricercaSuDieciAnni()
+{
+    if (!suServer()) QSKIP("the server's planner: runs as TestServiziClienti.postgres");
+    TestDatabase db(TestDatabase::WithSchema);
+    db.exec("INSERT INTO clienti (nominativovisualizzato) SELECT 'Cognome ' || lpad((i % 150)::text, 3, '0') || ' Nome ' || i "
+            "FROM generate_series(1, 200000) i");
+    // The statistics of the names that tell the planner how many share a beginning: at ten years of
+    // generated customers the default ones gave 60 of the 1,300 "Ross", and a sort of them all.
+    QCOMPARE(db.conn()
+                 .scalar("select attstattarget from pg_attribute where attrelid = 'clienti'::regclass and attname = 'nominativovisualizzato'")
+                 .toInt(),
+             1000);
+    db.exec("ANALYZE clienti");
+    db::Query q(&db.conn());
+    q.setLetturaAPagine(true);
+    q.setSql("select * from Clienti order by NominativoVisualizzato"); // the customers' list, as its window reads it
+    q.open();
+    QVERIFY(!q.righeComplete());
+    IstruzioniOsservate osservate;
+    const quint64 prima = db::Query::righeLetteInTutto();
+    q.setFilter("NominativoVisualizzato like 'cognome 007*'");
+    osservate.ferma();
+    QCOMPARE(db::Query::righeLetteInTutto() - prima, quint64(200));
+    q.first();
+    QCOMPARE(q.fieldByName("NominativoVisualizzato").asString(), QString("Cognome 007 Nome 100057"));
+    QCOMPARE(q.recordCount(), 1334); // the pages after it read to the end
+    const QStringList piani = osservate.piani(db.conn());
+    static const QRegularExpression perIndice(QStringLiteral("Index (Only )?Scan using ix_clienti_(elenco|nominativo_nullprima) on clienti"));
+    QVERIFY2(!piani.filter(perIndice).isEmpty(), qPrintable(piani.join(QStringLiteral(" | "))));
+    QVERIFY2(piani.filter(QRegularExpression(QStringLiteral("\\b(Sort|Bitmap)\\b"))).isEmpty(), qPrintable(piani.join(QStringLiteral(" | "))));
 }

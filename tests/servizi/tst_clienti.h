@@ -18,4 +18,5 @@ private Q_SLOTS:
     void eliminaCategoria();
     void capEcategorie();
     void perDocumentoLeggeUnaRiga();
+    void ricercaSuDieciAnni();
 };
