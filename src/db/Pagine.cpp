@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <utility>
 
 namespace db {
 
@@ -274,6 +275,7 @@ private:
     Params propri, delGruppo; // the values of the conditions kept, of the alternatives being read
     int numero = 0;
     bool forma = true; // false once the filter is of a shape the page SQL does not read
+    bool inAlternativa = false; // the terms being read are joined by "or"
     int quante = 0;    // the terms of the alternatives last read
 };
 
@@ -387,7 +389,7 @@ QString LetturaRicerca::condizioneSimile(const QRegularExpressionMatch &m, const
         const QString a = valore(QString(inizio + c.oltre));
         return c.piegata + QStringLiteral(" >= ") + da + QStringLiteral(" and ") + c.piegata + QStringLiteral(" < ") + a;
     };
-    if (c.soloIntervallo && !inizio.isEmpty()) return u'(' + intervallo() + u')';
+    if (c.soloIntervallo && !inAlternativa && !inizio.isEmpty()) return u'(' + intervallo() + u')';
     // In the filter only * and % are wildcards: the SQL's _ and the escape itself are letters.
     testo.replace(u'!', QStringLiteral("!!")).replace(u'_', QStringLiteral("!_"));
     if (c.soloAscii) testo = lettereAscii(testo);
@@ -422,16 +424,27 @@ QString LetturaRicerca::alternative(qsizetype &at)
 {
     static const QRegularExpression o(QStringLiteral("or\\b"), QRegularExpression::CaseInsensitiveOption);
     QStringList parti;
-    quante = 0;
-    delGruppo.clear();
+    const qsizetype da = at;
+    const int primoValore = numero;
+    inAlternativa = false;
     bool tutte = true;
     do {
-        const QString c = condizioneTermine(at);
-        if (!forma) return QString();
-        tutte = tutte && !c.isEmpty();
-        parti << c;
-        ++quante;
-    } while (qui(o, at));
+        quante = 0;
+        parti.clear();
+        delGruppo.clear();
+        at = da;
+        numero = primoValore;
+        tutte = true;
+        do {
+            const QString c = condizioneTermine(at);
+            if (!forma) return QString();
+            tutte = tutte && !c.isEmpty();
+            parti << c;
+            ++quante;
+        } while (qui(o, at));
+        // Read again as terms of an "or" once it is found to be one.
+    } while (quante > 1 && !std::exchange(inAlternativa, true));
+    inAlternativa = false;
     if (!tutte) return QString();
     propri += delGruppo;
     return parti.size() == 1 ? parti.first() : QString(u'(' + parti.join(QStringLiteral(" or ")) + u')');

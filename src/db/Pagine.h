@@ -69,9 +69,12 @@ struct ColonnaRicerca {
     QString piegata;
     QString oltre;
     // Text: that range is the prefix's like itself (the server's citext under C.UTF-8, where both
-    // fold every letter by lower() and order by code point): the range alone is the condition. The
-    // planner, taking the two for unrelated conditions, expected a few rows of the pair and sorted
-    // every row of the range instead of reading the first page of it in order.
+    // fold every letter by lower() and order by code point), in a list of one table: a search of
+    // that column alone is then the range alone. The planner, taking the two for unrelated
+    // conditions, expected a few rows of the pair and sorted every row of the range instead of
+    // reading its first page in order. In an "or", or a list joining tables, the like stays: there
+    // an order's walk could not start at the range, and the planner, expecting the range's rows
+    // spread over it, walked the order from its first row (a quarter of a million rows read).
     bool soloIntervallo = false;
     // Text: the engine's like folds the case of ASCII letters alone (Engine::likePiegaSoloAscii).
     // A prefix's other letters, and those some other letter folds to as the filter folds them,

@@ -65,7 +65,7 @@ QString Query::condizioneFiltro(const QString &filter, Params &valori) const
             if (!server) r.piegata = r.sql + QStringLiteral(" collate UNOCASE");
             else if (testiInOrdine && c.dichiarato == QLatin1String("citext")) {
                 r.piegata = r.sql;
-                r.soloIntervallo = true;
+                r.soloIntervallo = tabelle.isEmpty();
             }
         }
         return r;

@@ -382,20 +382,15 @@ void TestServiziClienti::perDocumentoLeggeUnaRiga()
 
 // The customers' list of ten years on the server searched by a name's beginning that 1,333 of
 // 200,000 customers share: its first page is read from the name's index in order, 200 rows, not
-// every customer of that beginning read to be sorted. The server's planner, given the range and
-// the like as two conditions and too few statistics of the names, expected a few dozen of them.
+// every customer of that beginning read to be sorted (the planner, given the range and the like as
+// two conditions, expected a few of them). Searched by two beginnings, each range is read from the
+// index, not the whole index walked in order from its first name testing each one.
 void TestServiziClienti::ricercaSuDieciAnni()
 {
     if (!suServer()) QSKIP("the server's planner: runs as TestServiziClienti.postgres");
     TestDatabase db(TestDatabase::WithSchema);
     db.exec("INSERT INTO clienti (nominativovisualizzato) SELECT 'Cognome ' || lpad((i % 150)::text, 3, '0') || ' Nome ' || i "
             "FROM generate_series(1, 200000) i");
-    // The statistics of the names that tell the planner how many share a beginning: at ten years of
-    // generated customers the default ones gave 60 of the 1,300 "Ross", and a sort of them all.
-    QCOMPARE(db.conn()
-                 .scalar("select attstattarget from pg_attribute where attrelid = 'clienti'::regclass and attname = 'nominativovisualizzato'")
-                 .toInt(),
-             1000);
     db.exec("ANALYZE clienti");
     db::Query q(&db.conn());
     q.setLetturaAPagine(true);
@@ -414,4 +409,13 @@ void TestServiziClienti::ricercaSuDieciAnni()
     static const QRegularExpression perIndice(QStringLiteral("Index (Only )?Scan using ix_clienti_(elenco|nominativo_nullprima) on clienti"));
     QVERIFY2(!piani.filter(perIndice).isEmpty(), qPrintable(piani.join(QStringLiteral(" | "))));
     QVERIFY2(piani.filter(QRegularExpression(QStringLiteral("\\b(Sort|Bitmap)\\b"))).isEmpty(), qPrintable(piani.join(QStringLiteral(" | "))));
+
+    IstruzioniOsservate due;
+    q.setFilter("(NominativoVisualizzato like 'cognome 007*' or NominativoVisualizzato like 'cognome 008*')");
+    due.ferma();
+    q.first();
+    QCOMPARE(q.fieldByName("NominativoVisualizzato").asString(), QString("Cognome 007 Nome 100057"));
+    const QStringList pianiDue = due.piani(db.conn());
+    QVERIFY2(!pianiDue.filter(QRegularExpression(QStringLiteral("Index Cond: .*nominativovisualizzato >= 'cognome 00[78]'"))).isEmpty(),
+             qPrintable(pianiDue.join(QStringLiteral(" | "))));
 }

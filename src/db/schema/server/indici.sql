@@ -64,16 +64,3 @@ CREATE INDEX IF NOT EXISTS ix_fatturascadenze_pagatesenzadata_server ON fatturas
 -- index's, so a page is one descent of it, with nothing passed over and nothing sorted.
 CREATE INDEX IF NOT EXISTS ix_fatturascadenze_scadenzefornitori_server ON fatturascadenze (datascadenza, numero, id) WHERE datapagamento IS NULL AND (tipo = 'C' OR tipo = 'B');
 CREATE INDEX IF NOT EXISTS ix_fatturascadenze_pagamentifornitori_server ON fatturascadenze (datascadenza, numero, id) WHERE datapagamento IS NOT NULL AND (tipo = 'C' OR tipo = 'B');
--- The customers' names searched by their beginning (the customers' list, the schedule windows): a
--- search reads the range of the name's index from the prefix. With the default statistics the
--- server could not tell how many names share a prefix within one of its hundred samples' steps
--- (it expected 60 of 1,300 "Ross" at ten years) and read them all to sort them, not the first page
--- in order. A thousand steps tell it; the table is analysed once, when they are first set.
-DO $$
-BEGIN
-    IF (SELECT attstattarget FROM pg_attribute WHERE attrelid = 'clienti'::regclass AND attname = 'nominativovisualizzato') <> 1000 THEN
-        ALTER TABLE clienti ALTER COLUMN nominativovisualizzato SET STATISTICS 1000;
-        ANALYZE clienti;
-    END IF;
-END
-$$;

@@ -1,3 +1,0 @@
--- The statistics of the customers' names on the server (schema/server/indici.sql), set with every
--- upgrade step there, reach an archive already on a server through this step. The file needs
--- nothing.
