@@ -1464,40 +1464,65 @@ void TestGuardiePostazioni::pagamentoESalvataggioIncrociati()
              3 * kGiri);
 }
 
-// A payment takes the invoice's header before its instalments: while another workstation holds
-// the header (saving the document), the payment waits without holding any instalment.
-void TestGuardiePostazioni::pagamentoAttendeLaTestata()
+void TestGuardiePostazioni::scadenzeAttendonoLaTestata_data()
+{
+    QTest::addColumn<QString>("azione");
+    QTest::newRow("payment") << "paga";
+    QTest::newRow("instalments selected") << "aggiungi";
+    QTest::newRow("selection emptied") << "togliTutte";
+    QTest::newRow("selection prepared anew") << "preparaSelezione";
+    QTest::newRow("marks no selection holds cleared") << "orfane";
+    QTest::newRow("instalment saved") << "salvaScadenza";
+}
+
+// Every action that writes a document's instalments (a payment, the selection's marks, the
+// instalment's own save) takes the document's header before them: while another workstation holds
+// the header (saving the document), it waits without holding any instalment. Two statements each
+// writing several instalments of one document lock them each in its own order: the selection's
+// marks written beside a header's save rewriting the instalments' bank were a deadlock.
+void TestGuardiePostazioni::scadenzeAttendonoLaTestata()
 {
     if (!suServer()) QSKIP("a file has one writer at a time: nothing waits inside a transaction");
+    QFETCH(QString, azione);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     archivioPostazioni(d);
     db::Connection &c = d.conn();
     const qint64 f = fatturaPostazioni(c);
     const qint64 prima = contaPostazioni(c, "select min(Id) from FatturaScadenze where Fattura_ID = :f", {{":f", f}});
-    QCOMPARE(pagamenti::aggiungi(c, "UFFICIO", {prima, prima + 1, prima + 2}), 3);
+    const QList<qint64> rate{prima, prima + 1, prima + 2};
+    if (azione == "orfane") preparaDati(c, "update FatturaScadenze set TemporaneaSelezionata = 1 where Fattura_ID = :f", {{":f", f}});
+    else if (azione != "aggiungi" && azione != "salvaScadenza") QCOMPARE(pagamenti::aggiungi(c, "UFFICIO", rate), 3);
     auto tiene = altra(d);
     std::optional<db::Transaction> testata;
     testata.emplace(*tiene);
     QVERIFY(documenti::prendiTestata(*tiene, "fattura", f));
     std::atomic<qint64> pid{0};
     std::atomic<bool> finito{false};
-    pagamenti::Esito esito;
     QString errore;
-    std::thread paga([&] {
+    std::thread agisce([&] {
         try {
             auto p = altra(d);
             pid = contaPostazioni(*p, "select pg_backend_pid()");
-            esito = pagamenti::paga(*p, "UFFICIO", {QDate(2026, 4, 1), 0, 0, "UFFICIO"});
+            if (azione == "paga") pagamenti::paga(*p, "UFFICIO", {QDate(2026, 4, 1), 0, 0, "UFFICIO"});
+            else if (azione == "aggiungi") pagamenti::aggiungi(*p, "UFFICIO", rate);
+            else if (azione == "togliTutte") pagamenti::togliTutte(*p, "UFFICIO");
+            else if (azione == "preparaSelezione") pagamenti::preparaSelezione(*p, "UFFICIO", pagamenti::Parte::Cliente, 1);
+            else if (azione == "orfane") pagamenti::preparaSelezione(*p, "ALTRA", pagamenti::Parte::Cliente, 1);
+            else
+                scadenziario::salvaScadenza(*p, prima, [&] {
+                    p->execute("update FatturaScadenze set DataPagamento = #4/1/2026# where Id = :r", {{":r", prima}});
+                    return true;
+                });
         } catch (const db::DbError &e) {
             errore = e.message();
         }
         finito = true;
     });
-    // However the test ends, the header is given back and the payment's thread ends.
+    // However the test ends, the header is given back and the action's thread ends.
     const auto chiudi = qScopeGuard([&] {
         testata.reset();
-        if (paga.joinable()) paga.join();
+        if (agisce.joinable()) agisce.join();
     });
     bool attende = false;
     for (int i = 0; i < 600 && !finito && !attende; ++i) {
@@ -1505,17 +1530,32 @@ void TestGuardiePostazioni::pagamentoAttendeLaTestata()
         attende = pid && contaPostazioni(c, "select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'",
                                          {{":p", pid.load()}}) == 1;
     }
-    QVERIFY2(attende, "the payment did not wait for the header another workstation holds");
+    QVERIFY2(attende, "the action did not wait for the header another workstation holds");
     // None of the instalments is taken meanwhile.
     {
         db::Transaction sonda(c);
         QCOMPARE(c.takeRows("select Id from FatturaScadenze where Fattura_ID = :f", {{":f", f}}, true), 3);
     }
     testata.reset();
-    paga.join();
+    agisce.join();
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
-    QVERIFY(esito.eseguito);
-    QCOMPARE(contaPostazioni(c, "select count(*) from FatturaScadenze where Fattura_ID = :f and Pagato <> 0", {{":f", f}}), 3);
+    const auto conta = [&](const char *condizione) {
+        return contaPostazioni(c, QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = :f and %1").arg(QLatin1String(condizione)),
+                               {{":f", f}});
+    };
+    const qint64 selezione = contaPostazioni(c, "select count(*) from TempFatturaScadenzeCumulativo");
+    if (azione == "paga") {
+        QCOMPARE(conta("Pagato <> 0"), 3);
+        QCOMPARE(selezione, 0);
+    } else if (azione == "aggiungi") {
+        QCOMPARE(conta("TemporaneaSelezionata <> 0"), 3);
+        QCOMPARE(selezione, 3);
+    } else if (azione == "salvaScadenza") {
+        QCOMPARE(conta("Pagato <> 0"), 1);
+    } else {
+        QCOMPARE(conta("TemporaneaSelezionata <> 0"), 0);
+        QCOMPARE(selezione, 0);
+    }
 }
 
 void TestStressPostazioni::operazioniMiste()

@@ -35,7 +35,8 @@ private Q_SLOTS:
     void nullaTenutoFuoriDallaTransazione();
     void bloccoTenutoOltreIlLimiteDetto();
     void pagamentoESalvataggioIncrociati();
-    void pagamentoAttendeLaTestata();
+    void scadenzeAttendonoLaTestata_data();
+    void scadenzeAttendonoLaTestata();
 };
 
 // Several workstations at once, a few hundred mixed operations, then the archive's invariants.

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "documenti/services/Documenti.h"
 #include "documenti/services/Scadenze.h"
 
 #include <QStringList>
@@ -128,12 +129,20 @@ EsitoSalvataggio salvaScadenza(db::Connection &c, qint64 id, const std::function
 {
     return db::inTransaction(c, [&] {
         EsitoSalvataggio e;
+        const QString sparita = QStringLiteral("La scadenza non esiste più: è stata eliminata da un'altra postazione.");
+        // Its document's header before the instalment, as every action on a document takes them:
+        // a save of the document rewriting its schedule and cash book waits for this one, or this
+        // one for it, never each holding a row the other needs.
+        const QVariant documento =
+            c.scalar(QStringLiteral("select coalesce(Fattura_ID, 0) from FatturaScadenze where Id = :id"), {{QStringLiteral(":id"), id}});
+        if (!documento.isValid()) throw db::DbError(sparita);
+        if (documento.toLongLong() > 0) documenti::prendiTestata(c, QStringLiteral("fattura"), documento.toLongLong());
         if (!posta()) throw db::Annulla<EsitoSalvataggio>{e}; // rolled back: nothing of the save stays
         db::Query q(&c);
         q.setSql(QStringLiteral("select * from FatturaScadenze where Id = :id"));
         q.bind(QStringLiteral(":id"), id);
         q.open();
-        if (q.eof()) throw db::DbError(QStringLiteral("La scadenza non esiste più: è stata eliminata da un'altra postazione."));
+        if (q.eof()) throw db::DbError(sparita);
         // An instalment without a due date would vanish from every schedule and reminder.
         if (q.fieldByName(QStringLiteral("DataScadenza")).isNull())
             throw db::DbError(QStringLiteral("Attenzione manca la data della scadenza !!"));

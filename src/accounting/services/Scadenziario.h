@@ -80,7 +80,8 @@ struct EsitoSalvataggio {
     int righeEliminate = 0;    // cash-book rows of its payment deleted
 };
 
-// The save of instalment `id` as one transaction: `posta` stores the row as edited (false when
+// The save of instalment `id` as one transaction, its document's header taken first (a save of
+// the document waits for it, or it for that save): `posta` stores the row as edited (false when
 // refused: nothing stays), then the paid state follows the stored payment date (Pagato set;
 // without a date Pagato cleared and Finanzia_id emptied) and, with
 // opzioni.DuplicaFatturazioneInPrimaNota, its one cash-book row is written or rewritten through

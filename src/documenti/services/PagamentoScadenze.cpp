@@ -31,18 +31,56 @@ QList<qint64> selezionate(db::Connection &c, const QString &postazione)
     return scelte;
 }
 
-// Clears the marks of the instalments selected on the workstation, by their keys, in one
-// statement: the other instalments of the party, and the marks other workstations set, are
-// neither read nor written, so a document saved meanwhile for the same party does not collide
-// with it on the server.
-void smarcaSelezione(db::Connection &c, const QString &postazione)
+// Takes the headers of `documenti` in the order of their keys, before any of their instalments is
+// written, as every action that writes a document takes them (`documenti::prendiTestata`): a save
+// of one of them rewriting its schedule or its bank waits for this action, or this action for it,
+// never each for the other. Two statements that each write several instalments of one document
+// lock them in the order each one reads them, which is not the same: taken without the header, the
+// server found a deadlock between them.
+void prendiTestate(db::Connection &c, QList<qint64> documenti)
 {
-    const QList<qint64> scelte = selezionate(c, postazione);
-    if (scelte.isEmpty()) return;
+    documenti.removeAll(0);
+    std::sort(documenti.begin(), documenti.end());
+    documenti.erase(std::unique(documenti.begin(), documenti.end()), documenti.end());
+    if (documenti.isEmpty()) return;
+    db::Params testate;
+    const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("ID"), QStringLiteral(":documenti"), documenti, testate);
+    c.takeRows(QStringLiteral("select ID from fattura where ") + dove + QStringLiteral(" order by ID"), testate);
+}
+
+// Of the instalments `scadenze`, read by their keys: those still marked, and their documents.
+struct Marcate {
+    QList<qint64> scadenze, documenti;
+};
+Marcate marcateTra(db::Connection &c, const QList<qint64> &scadenze)
+{
+    Marcate m;
+    if (scadenze.isEmpty()) return m;
     db::Params valori;
-    const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":scelte"), scelte, valori);
-    c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where ") + dove + QStringLiteral(" and TemporaneaSelezionata <> 0"),
-              valori);
+    const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":scadenze"), scadenze, valori);
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select Id, Fattura_ID, TemporaneaSelezionata from FatturaScadenze where ") + dove);
+    for (const db::Param &v : std::as_const(valori)) q.bind(v.name, v.value);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        if (!q.field(2).asBoolean()) continue;
+        m.scadenze.append(q.field(0).asLargeInt());
+        m.documenti.append(q.field(1).asLargeInt());
+    }
+    return m;
+}
+
+// Clears the marks of `marcate` (instalments read marked), by their keys, in one statement, their
+// documents' headers already taken: the other instalments of the party, and the marks other
+// workstations set, are neither read nor written, so a document saved meanwhile for the same party
+// does not collide with it on the server. The keys alone in the condition: with the mark beside
+// them the server reads every marked row through the marks' index.
+void smarca(db::Connection &c, const QList<qint64> &marcate)
+{
+    if (marcate.isEmpty()) return;
+    db::Params valori;
+    const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":scelte"), marcate, valori);
+    c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where ") + dove, valori);
 }
 
 // A payment of the workstation's selection whose COMMIT went unanswered (db::Connection).
@@ -96,17 +134,30 @@ QString sqlScadenzeAperte(Parte parte)
 void preparaSelezione(db::Connection &c, const QString &postazione, Parte parte, qint64 idParte)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
-        smarcaSelezione(c, postazione);
+        const Marcate scelte = marcateTra(c, selezionate(c, postazione));
+        // A mark that no workstation's selection holds any more (its rows removed without it)
+        // would hide the instalment from every workstation for good: the party's are cleared too.
+        // Only marked rows are read, through the index of the marked ones.
+        QList<qint64> orfane, documenti = scelte.documenti;
+        {
+            db::Query q(&c);
+            q.setSql(QStringLiteral("select Id, Fattura_ID from FatturaScadenze where %1 = :parte and TemporaneaSelezionata <> 0 "
+                                    "and not exists (select 1 from TempFatturaScadenzeCumulativo where "
+                                    "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id)")
+                         .arg(colonnaParte(parte)));
+            q.bind(QStringLiteral(":parte"), idParte);
+            q.open();
+            for (q.first(); !q.eof(); q.next()) {
+                orfane.append(q.field(0).asLargeInt());
+                documenti.append(q.field(1).asLargeInt());
+            }
+        }
+        // Every header at once, in one order: taken in two rounds they could cross another's.
+        prendiTestate(c, documenti);
+        smarca(c, scelte.scadenze);
         c.execute(QStringLiteral("delete from TempFatturaScadenzeCumulativo where NomeComputer = :postazione"),
                   {{QStringLiteral(":postazione"), postazione}});
-        // A mark that no workstation's selection holds any more (its rows removed without it)
-        // would hide the instalment from every workstation for good: the party's are cleared.
-        // Only marked rows are read, through the index of the marked ones.
-        c.execute(QStringLiteral("update FatturaScadenze set TemporaneaSelezionata = 0 where %1 = :parte and "
-                                 "TemporaneaSelezionata <> 0 and not exists (select 1 from TempFatturaScadenzeCumulativo "
-                                 "where TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id)")
-                      .arg(colonnaParte(parte)),
-                  {{QStringLiteral(":parte"), idParte}});
+        smarca(c, orfane);
     });
 }
 
@@ -122,18 +173,23 @@ int aggiungi(db::Connection &c, const QString &postazione, const QList<qint64> &
         db::Params valori{{QStringLiteral(":postazione"), postazione}};
         const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("Id"), QStringLiteral(":chieste"), chieste, valori);
         db::Query q(&c);
-        q.setSql(QStringLiteral("select Id from FatturaScadenze where ") + dove
+        q.setSql(QStringLiteral("select Id, Fattura_ID from FatturaScadenze where ") + dove
                  + QStringLiteral(" and Pagato = 0 and not exists (select 1 from TempFatturaScadenzeCumulativo where "
                                   "TempFatturaScadenzeCumulativo.NomeComputer = :postazione and "
                                   "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id)"));
         for (const db::Param &v : std::as_const(valori)) q.bind(v.name, v.value);
         q.open();
         QSet<qint64> libere;
-        for (q.first(); !q.eof(); q.next()) libere.insert(q.field(0).asLargeInt());
+        QList<qint64> documenti;
+        for (q.first(); !q.eof(); q.next()) {
+            libere.insert(q.field(0).asLargeInt());
+            documenti.append(q.field(1).asLargeInt());
+        }
         QList<qint64> aggiunte;
         for (qint64 id : std::as_const(chieste))
             if (libere.contains(id)) aggiunte.append(id);
         if (aggiunte.isEmpty()) return 0;
+        prendiTestate(c, documenti);
         for (qsizetype inizio = 0; inizio < aggiunte.size(); inizio += kRighePerIstruzione) {
             const qsizetype fine = std::min(aggiunte.size(), inizio + kRighePerIstruzione);
             QStringList tuple;
@@ -170,7 +226,9 @@ bool togli(db::Connection &c, const QString &postazione, qint64 idRiga)
 int togliTutte(db::Connection &c, const QString &postazione)
 {
     return db::inTransaction(c, db::Letture::PerChiave, [&] {
-        smarcaSelezione(c, postazione);
+        const Marcate scelte = marcateTra(c, selezionate(c, postazione));
+        prendiTestate(c, scelte.documenti);
+        smarca(c, scelte.scadenze);
         const int tolte = c.execute(QStringLiteral("delete from TempFatturaScadenzeCumulativo where NomeComputer = :postazione"),
                                     {{QStringLiteral(":postazione"), postazione}});
         return tolte;
@@ -256,19 +314,11 @@ Esito paga(db::Connection &c, const QString &postazione, const Pagamento &p)
         for (qint64 id : scelte)
             if (lette.value(id).pagata) e.giaPagate.append(id);
         if (!e.giaPagate.isEmpty()) return e;
-        // The documents' headers before their instalments, in the order of their keys, as every
-        // action that writes a document takes them: a save of one of them rewriting its schedule
-        // waits for this payment, or this payment for it, never each for the other.
+        // The documents' headers before their instalments.
         {
             QList<qint64> documenti;
-            for (const Letta &l : std::as_const(lette))
-                if (l.riga.idDocumento > 0 && !documenti.contains(l.riga.idDocumento)) documenti.append(l.riga.idDocumento);
-            std::sort(documenti.begin(), documenti.end());
-            if (!documenti.isEmpty()) {
-                db::Params testate;
-                const QString dove = scadenze::condizioneChiavi(c, QStringLiteral("ID"), QStringLiteral(":documenti"), documenti, testate);
-                c.takeRows(QStringLiteral("select ID from fattura where ") + dove + QStringLiteral(" order by ID"), testate);
-            }
+            for (const Letta &l : std::as_const(lette)) documenti.append(l.riga.idDocumento);
+            prendiTestate(c, documenti);
         }
         const bool primaNota = scadenze::duplicaInPrimaNota(c);
         QList<qint64> chiavi;

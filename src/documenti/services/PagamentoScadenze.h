@@ -29,6 +29,11 @@ QString sqlScadenzeAperte(Parte parte);
 // history. Throws DbError.
 void preparaSelezione(db::Connection &c, const QString &postazione, Parte parte, qint64 idParte);
 
+// What writes several marks at once (adding, emptying, preparing the selection) takes, like the
+// payment, the headers of the instalments' documents first, in the order of their keys: a save of
+// one of those documents waits for it, or it for the save. One mark alone (`togli`) has no order
+// to keep.
+
 // Adds the instalments (FatturaScadenze.Id) to the workstation's selection and marks them, in
 // one transaction; an instalment already selected here, or already paid, is skipped. Returns
 // how many were added. Like every write of the selection, on the server it runs again when
