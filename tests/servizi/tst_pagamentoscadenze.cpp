@@ -344,6 +344,33 @@ void TestServiziPagamentoScadenze::preparaRifiutataNonToglieNulla()
     QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), 2);
 }
 
+void TestServiziPagamentoScadenze::selezioneRifiutataNonCambiaNulla_data()
+{
+    QTest::addColumn<bool>("svuota"); // the selection emptied, else instalments added to it
+    QTest::newRow("instalments added") << false;
+    QTest::newRow("selection emptied") << true;
+}
+
+// The marks refused, after the documents' headers were taken: nothing of the action stays, the
+// selection and its marks as they were, and the user is told.
+void TestServiziPagamentoScadenze::selezioneRifiutataNonCambiaNulla()
+{
+    QFETCH(bool, svuota);
+    CoreSeams seams;
+    TestDatabase db(TestDatabase::WithSchema);
+    opzione(db, false);
+    const Archivio a = archivioPagamenti(db);
+    pagamenti::aggiungi(db.conn(), kQui, {a.rate[0]});
+    rifiuta(db, "update", "FatturaScadenze");
+    QVERIFY_THROWS_EXCEPTION(db::DbError, svuota ? void(pagamenti::togliTutte(db.conn(), kQui))
+                                                 : void(pagamenti::aggiungi(db.conn(), kQui, {a.rate[1], a.rate[2]})));
+    QVERIFY(stato(db, a.rate[0]).selezionata);
+    QVERIFY(!stato(db, a.rate[1]).selezionata);
+    QVERIFY(!stato(db, a.rate[2]).selezionata);
+    QCOMPARE(contaPagamenti(db, "select Scadenza_Id from TempFatturaScadenzeCumulativo where NomeComputer = 'UFFICIO1'"), a.rate[0]);
+    QCOMPARE(contaPagamenti(db, "select count(*) from TempFatturaScadenzeCumulativo"), 1);
+}
+
 // The desk's actions send as many statements for fifty instalments as for five: a party's
 // instalments are chosen, cleared, chosen again and paid, half of them with a cash-book row
 // already (rewritten, not doubled). Every statement the engine runs is counted.

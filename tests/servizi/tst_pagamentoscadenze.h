@@ -15,5 +15,7 @@ private Q_SLOTS:
     void duePostazioni();
     void preparaSoloLaPropria();
     void preparaRifiutataNonToglieNulla();
+    void selezioneRifiutataNonCambiaNulla_data();
+    void selezioneRifiutataNonCambiaNulla();
     void istruzioniNonCresconoConLeRate();
 };
