@@ -269,9 +269,9 @@ public:
         if (!sql.isEmpty()) executeScript(sql);
     }
     // The next transaction begun runs alone among the key-reading ones: its BEGIN first waits
-    // until those running have ended (at most the server's lock bound, then it goes without), and
-    // those that come meanwhile wait for it. For an action others' work has cancelled again and
-    // again, so that its next attempt finds nobody to collide with. Nothing on a file.
+    // until those running have ended (at most the server's lock bound, past it refused as busy),
+    // and those that come meanwhile wait for it. For every attempt of an action others' work has
+    // cancelled again and again, so that it finds nobody to collide with. Nothing on a file.
     virtual void prossimaDaSola() {}
     // Inside the write transaction: holds the lock named `name` until the transaction ends, so
     // that two workstations taking the next number of one numbering never read the same highest

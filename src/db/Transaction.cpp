@@ -124,6 +124,15 @@ void Rimandati::esegui()
 
 Ripetizioni::Ripetizioni(Connection &c) : m_conn(c), m_limite(c.engine().attesaServer().ripetizioni) { m_tempo.start(); }
 
+// Cancelled again and again by others' work: every attempt from now on runs alone, waited for,
+// also one that follows an attempt refused for a held lock or by a busy server: the turn is
+// taken with its BEGIN, so an attempt that gave way for a lock (a numbering another was
+// waiting for without the turn yet) would otherwise go back among the others.
+void Ripetizioni::nuovoTentativo()
+{
+    if (m_annullate >= kAnnullamentiPrimaDiSola) m_conn.engine().prossimaDaSola();
+}
+
 bool Ripetizioni::ancora(const DbError &e)
 {
     if (m_tempo.elapsed() >= m_limite) return false;
@@ -135,8 +144,7 @@ bool Ripetizioni::ancora(const DbError &e)
         pausa(250 + int(QRandomGenerator::global()->bounded(250)), MotivoAttesa::Server);
         return true;
     }
-    // Cancelled again and again by others' work: the next attempt runs alone, waited for.
-    if (++m_annullate >= kAnnullamentiPrimaDiSola) m_conn.engine().prossimaDaSola();
+    ++m_annullate;
     for (int massimo = g_annullamentiMassimi.load(); m_annullate > massimo;)
         if (g_annullamentiMassimi.compare_exchange_weak(massimo, m_annullate)) break;
     // 5-20 ms at the first retry, doubling up to 80-320 ms: the other workstation finishes

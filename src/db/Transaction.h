@@ -131,8 +131,8 @@ private:
     bool m_perChiave = false; // counted open in detail::lettureAChiave until it ends
 };
 
-// How many times others' work cancels an operation before its next attempt runs alone
-// (`Engine::prossimaDaSola`).
+// How many times others' work cancels an operation before its next attempts run alone
+// (`Engine::prossimaDaSola`), each of them, whatever ended the one before.
 constexpr int kAnnullamentiPrimaDiSola = 2;
 // How many times, apart from those, it runs again an operation whose link broke before it wrote,
 // on a link opened again: once, so that a server still down is told within one connect timeout.
@@ -166,8 +166,12 @@ public:
 class Ripetizioni {
 public:
     explicit Ripetizioni(Connection &c);
+    // Before each attempt: once others' work cancelled the operation kAnnullamentiPrimaDiSola
+    // times, the attempt runs alone (`Engine::prossimaDaSola`).
+    void nuovoTentativo();
     // After a Conflict: false when the time is up; else true, having waited a little (longer at
-    // each attempt and not the same on two workstations) or asked the next attempt to run alone.
+    // each attempt and not the same on two workstations), or nothing where a lock found held is
+    // waited for by the next attempt's BEGIN.
     bool ancora(const DbError &e);
     // The message of the operation given up.
     DbError rinuncia(const DbError &ultimo) const;
@@ -192,8 +196,8 @@ struct Annulla {
 // wrote the same data at once (DbError::Kind::Conflict: a serialization failure or a deadlock),
 // everything is rolled back, queries that posted inside are put back as they were before the
 // post, and `work` runs again from the start, for up to `AttesaServer::ripetizioni` (the
-// third attempt on running alone); then the Conflict is thrown with its Italian message and
-// nothing is written. When the link with the
+// third attempt and every one after it running alone); then the Conflict is thrown with its
+// Italian message and nothing is written. When the link with the
 // server broke (DbError::Kind::ConnectionLost) the server rolled the transaction back: before
 // `work` wrote anything it runs again on a link opened anew (kRicollegamentiTransazione times,
 // counted apart from the conflicts); after, the action is refused whole and the next one opens
@@ -224,6 +228,7 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
         detail::Ripetizioni ripetizioni(c);
         for (int ricollegamenti = 0;;) {
             rimandati.nuovoTentativo();
+            ripetizioni.nuovoTentativo();
             try {
                 if constexpr (std::is_void_v<R>) {
                     {

@@ -949,6 +949,48 @@ void TestGuardiePostazioni::conflittoRipetuto()
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 868.0 - giri);
 }
 
+// Cancelled twice by others' work, an action runs alone at every attempt after, also at one
+// that follows an attempt which gave way for a numbering: another workstation held it, not yet
+// in its turn (a transaction that does not read by key, or one whose BEGIN waited for the
+// numbering and takes its turn after). Back among the others, it could be cancelled again.
+void TestGuardiePostazioni::annullataDueVolteRestaSola()
+{
+    if (!suServer()) QSKIP("a file has one writer at a time: there is no turn to take");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    archivioPostazioni(d);
+    db::Connection &c = d.conn();
+    auto a = altra(d);
+    auto b = altra(d);
+    const qint64 pid = contaPostazioni(*a, "select pg_backend_pid()");
+    db::detail::azzeraAnnullamentiMassimi();
+    std::optional<db::Transaction> numera;
+    QStringList turni; // how each attempt held the turn
+    db::inTransaction(*a, db::Letture::PerChiave, [&] {
+        turni << c.scalar("select string_agg(mode, ',') from pg_locks where pid = :p and relation = 'pella_blocchi.turno'::regclass",
+                          {{":p", pid}})
+                     .toString();
+        const double litri = a->scalar("select Litri from Cisterne where ID = 1").toDouble();
+        // Twice the other workstation changes the stock meanwhile: the server cancels the action.
+        if (turni.size() <= 2) preparaDati(*b, "update Cisterne set Litri = Litri - 1 where ID = 1");
+        // At the first attempt alone, it holds the numbering, its turn not taken.
+        if (turni.size() == 3) {
+            numera.emplace(*b);
+            b->lockForNumbering("fattura");
+        }
+        try {
+            a->lockForNumbering("fattura");
+        } catch (const db::DbError &) {
+            numera.reset();
+            throw;
+        }
+        preparaDati(*a, "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
+    });
+    QCOMPARE(turni, QStringList({"ShareLock", "ShareLock", "ExclusiveLock", "ExclusiveLock"}));
+    QCOMPARE(db::detail::annullamentiMassimi(), db::kAnnullamentiPrimaDiSola);
+    QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 1000.0 - 2 - 10);
+}
+
 void TestGuardiePostazioni::postAnnullatoTornaInModifica()
 {
     CoreSeams seams;

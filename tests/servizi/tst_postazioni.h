@@ -21,6 +21,7 @@ private Q_SLOTS:
     void sottoRigaMentreSiEliminaIlTitolare_data();
     void sottoRigaMentreSiEliminaIlTitolare();
     void conflittoRipetuto();
+    void annullataDueVolteRestaSola();
     void postAnnullatoTornaInModifica();
     void erroreSenzaIstruzione();
     void righeDiPreventivoEliminato();
