@@ -38,6 +38,12 @@
 // workstation to be told, whether the server ended the transaction it left open, the longest
 // stretch of the freeze in which each other workstation completed nothing, and every refusal not
 // in Italian (which fails the run).
+// --trattieni S: a third of the way through, a link of the bench's own holds one customer's row
+// (FOR UPDATE) for S seconds while --in-attesa K processes (1 by default) each save that customer,
+// waiting for it; the row is one the office never touches, or with --riga-usata the busiest
+// customer, which the office's invoices and payments read. Printed: each waiter's time and outcome,
+// and from the server's log (bench/postazioni.sh's server) the "out of shared memory" and
+// serialization failures of the run.
 #include "BenchData.h"
 
 #include "core/Clock.h"
@@ -569,6 +575,32 @@ int postazione(const QStringList &a)
 
 // The proxy of the frozen link, a process of its own so that SIGSTOP stops it whole: prints its
 // port, then forwards until it is killed.
+// One workstation saving customer `--attendi-riga` while another holds it: the customer's row
+// taken and written in one action, as the customer's detail saves it. Prints
+// "attesa|milliseconds|outcome".
+int attendiRiga(const QStringList &a)
+{
+    db::Connection c;
+    if (!c.open(argomento(a, QStringLiteral("--indirizzo")))) {
+        std::printf("attesa|0|%s\n", qPrintable(c.error()));
+        return 0;
+    }
+    const qint64 id = argomento(a, QStringLiteral("--attendi-riga")).toLongLong();
+    QElapsedTimer t;
+    t.start();
+    QString esito = QStringLiteral("salvato");
+    try {
+        db::inTransaction(c, [&] {
+            c.takeRows(QStringLiteral("select ID from Clienti where ID = :id"), {{QStringLiteral(":id"), id}});
+            c.execute(QStringLiteral("update Clienti set Note = 'atteso' where ID = :id"), {{QStringLiteral(":id"), id}});
+        });
+    } catch (const db::DbError &e) {
+        esito = e.message();
+    }
+    std::printf("attesa|%lld|%s\n", t.elapsed(), qPrintable(esito));
+    return 0;
+}
+
 int inoltro(const QStringList &a)
 {
     testing_support::Inoltro proxy(argomento(a, QStringLiteral("--inoltro")));
@@ -797,6 +829,9 @@ int ufficio(const QStringList &a)
     const QString indirizzo = server + QStringLiteral(" dbname=") + nomeDb;
     const double congela = argomento(a, QStringLiteral("--congela"), QStringLiteral("0")).toDouble();
     const bool fermaProcesso = a.contains(QStringLiteral("--processo"));
+    const double trattieni = argomento(a, QStringLiteral("--trattieni"), QStringLiteral("0")).toDouble();
+    const int inAttesa = argomento(a, QStringLiteral("--in-attesa"), QStringLiteral("1")).toInt();
+    const bool rigaUsata = a.contains(QStringLiteral("--riga-usata"));
     std::unique_ptr<QProcess> proxy;
     QString indirizzoCongelato; // workstation 0's, through the proxy
     int rc = 0;
@@ -876,6 +911,9 @@ int ufficio(const QStringList &a)
         if (!riavvio.isEmpty()) std::printf(", server riavviato -m %s a metà", qPrintable(riavvio));
         if (congela > 0)
             std::printf(", %s della postazione 0 fermato per %g s a un terzo", fermaProcesso ? "processo" : "collegamento", congela);
+        if (trattieni > 0)
+            std::printf(", un cliente %s trattenuto %g s a un terzo mentre %d postazioni lo attendono",
+                        rigaUsata ? "usato dall'ufficio" : "che l'ufficio non usa", trattieni, inAttesa);
         std::printf("\n");
         if (congela > 0) {
             proxy = std::make_unique<QProcess>();
@@ -927,6 +965,18 @@ int ufficio(const QStringList &a)
         // transaction open on the server when it began, and when the server ended it.
         qint64 fermoDa = 0, fermoA = 0, transazioneChiusa = 0;
         bool transazioneAperta = false;
+        // The row held: its link, its transaction, and the processes waiting for it.
+        std::unique_ptr<db::Connection> trattiene;
+        std::optional<db::Transaction> trattenuta;
+        qint64 trattenutaDa = 0;
+        QList<QProcess *> attese;
+        const qint64 rigaTrattenuta = trattieni <= 0 ? 0
+                                      : rigaUsata ? clienti.section(u',', 0, 0).toLongLong()
+                                                  : [&] {
+                                                        db::Connection c;
+                                                        if (!c.open(indirizzo)) throw db::DbError(c.error());
+                                                        return conta(c, QStringLiteral("select max(ID) from Clienti where ID not in (%1)").arg(clienti));
+                                                    }();
         const auto transazioniFermate = [&] {
             return conta(*osservatore, QStringLiteral("select count(*) from pg_stat_activity where application_name = "
                                                       "'pella_fermata' and xact_start is not null"));
@@ -970,6 +1020,26 @@ int ufficio(const QStringList &a)
                     fermoA = QDateTime::currentMSecsSinceEpoch();
                 }
             }
+            if (trattieni > 0 && !trattenutaDa && trascorsi >= secondi / 3) {
+                trattiene = std::make_unique<db::Connection>();
+                if (!trattiene->open(indirizzo)) throw db::DbError(trattiene->error());
+                db::AttesaServer lunga = trattiene->engine().attesaServer();
+                lunga.transazioneInattiva = int(trattieni * 1000) + 60000;
+                trattiene->engine().setAttesaServer(lunga);
+                trattenuta.emplace(*trattiene);
+                trattiene->takeRows(QStringLiteral("select ID from Clienti where ID = :id"), {{QStringLiteral(":id"), rigaTrattenuta}});
+                trattenutaDa = QDateTime::currentMSecsSinceEpoch();
+                for (int k = 0; k < inAttesa; ++k) {
+                    auto *f = new QProcess;
+                    f->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                    f->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--attendi-riga"), QString::number(rigaTrattenuta),
+                                                                       QStringLiteral("--indirizzo"), indirizzo});
+                    attese << f;
+                }
+            } else if (trattenuta && QDateTime::currentMSecsSinceEpoch() >= trattenutaDa + qint64(trattieni * 1000)) {
+                trattenuta->rollback();
+                trattenuta.reset();
+            }
             if (!riavvio.isEmpty() && !riavviato && trascorsi >= secondi / 2) {
                 osservatore.reset();
                 riavviato = true;
@@ -982,6 +1052,10 @@ int ufficio(const QStringList &a)
             }
         }
         osservatore.reset();
+        if (trattenuta) {
+            trattenuta->rollback();
+            trattenuta.reset();
+        }
         if (fermoDa && !fermoA) {
             ::kill(pid_t(fermaProcesso ? figli[0]->processId() : proxy->processId()), SIGCONT);
             fermoA = QDateTime::currentMSecsSinceEpoch();
@@ -1099,6 +1173,28 @@ int ufficio(const QStringList &a)
             std::printf("  altre postazioni, il tratto più lungo senza un'azione compiuta: %.1f s (%s)\n", peggiore / 1000.0,
                         qPrintable(tratti.join(QStringLiteral(", "))));
         }
+        if (trattieni > 0) {
+            std::printf("\ncliente %lld trattenuto per %g s; le postazioni che lo attendevano:\n", rigaTrattenuta, trattieni);
+            for (QProcess *f : attese) {
+                f->waitForFinished(600000);
+                for (const QByteArray &riga : f->readAllStandardOutput().split('\n'))
+                    if (riga.startsWith("attesa|")) std::printf("  %s\n", riga.constData());
+                delete f;
+            }
+            if (!logServer.isEmpty()) {
+                QFile log(logServer);
+                qint64 memoria = 0, serializzazione = 0;
+                if (log.open(QIODevice::ReadOnly) && log.seek(inizioLog)) {
+                    while (!log.atEnd()) {
+                        const QByteArray riga = log.readLine();
+                        if (riga.contains("out of shared memory")) ++memoria;
+                        if (riga.contains("ERROR:  could not serialize")) ++serializzazione;
+                    }
+                }
+                std::printf("nel log del server: \"out of shared memory\" %lld, annullamenti per serializzazione %lld\n", memoria,
+                            serializzazione);
+            }
+        }
         std::printf("rifiuti non in italiano: %lld\n", qint64(inglesi.size()));
         for (const QString &m : inglesi) std::printf("  %s\n", qPrintable(m));
         if (!inglesi.isEmpty()) rc = 1;
@@ -1163,5 +1259,6 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.contains(QStringLiteral("--postazione"))) return postazione(a);
     if (a.contains(QStringLiteral("--inoltro"))) return inoltro(a);
+    if (a.contains(QStringLiteral("--attendi-riga"))) return attendiRiga(a);
     return ufficio(a);
 }

@@ -113,6 +113,30 @@ inline QString messaggioServerNonRispondeLettura(int secondi)
         .arg(secondi);
 }
 
+// The message of an action (or a read, `lettura`) whose session the server ended because this
+// workstation stood still in the middle of it past the server's bound: the server was fine.
+inline QString messaggioPostazioneFerma(bool lettura)
+{
+    return lettura ? QStringLiteral("Questa postazione è rimasta ferma troppo a lungo (il programma bloccato, il computer "
+                                    "sospeso o sovraccarico) e il server dell'archivio ha chiuso il suo collegamento: i "
+                                    "dati non sono stati letti. Riprovare: il programma si ricollega da solo.")
+                   : QStringLiteral("Questa postazione è rimasta ferma troppo a lungo nel mezzo dell'operazione (il "
+                                    "programma bloccato, il computer sospeso o sovraccarico) e il server dell'archivio ha "
+                                    "chiuso il suo collegamento: l'operazione è stata annullata e nulla è stato salvato. "
+                                    "Riprovare: il programma si ricollega da solo.");
+}
+
+// The same for a session the server ended at a command: an administrator's, or another
+// workstation's, whose work this one held up while it read nothing.
+inline QString messaggioCollegamentoChiuso(bool lettura)
+{
+    return QStringLiteral("Il server dell'archivio ha chiuso il collegamento di questa postazione (su comando di chi lo "
+                          "gestisce, oppure perché la postazione era ferma e tratteneva dati che altre postazioni "
+                          "aspettavano): %1 Riprovare: il programma si ricollega da solo.")
+        .arg(lettura ? QStringLiteral("i dati non sono stati letti.")
+                     : QStringLiteral("l'operazione è stata annullata e nulla è stato salvato."));
+}
+
 // The message of an action whose link broke while its COMMIT was on its way: the server may have
 // stored it or not.
 inline QString messaggioEsitoIncerto()

@@ -437,4 +437,14 @@ std::unique_ptr<Engine::BulkWriter> Engine::bulkWriter(const QString &table, con
     return std::make_unique<InsertWriter>(*this, table, columns);
 }
 
+// On a file there is no server and no other workstation of its own: whoever holds the file is
+// another program, or another user, that opened it.
+QString Engine::chiTieneIDati(qint64 secondi) const
+{
+    return QStringLiteral("Un altro programma, o un altro utente, tiene occupato il file dell'archivio da %1 %2 (sta "
+                          "completando un'operazione lunga, oppure si è bloccato: in tal caso chiuderlo)")
+        .arg(secondi)
+        .arg(secondi == 1 ? QStringLiteral("secondo") : QStringLiteral("secondi"));
+}
+
 } // namespace db

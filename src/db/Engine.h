@@ -54,8 +54,8 @@
 // where a transaction reads by key: see `Transaction.h`; the lost-update guard compares
 // `col::text IS NOT DISTINCT FROM param::text`);
 // to keep two workstations from waiting on each other's `max(Num)`, `lockForNumbering(name)` takes
-// without waiting the transaction's lock on one of the tables `pella_blocchi.numerazione_N` (by a
-// hash of the name; found held, the next attempt waits for it with its BEGIN) (SQLite: nothing, BEGIN
+// without waiting the transaction's lock on the numbering's own table `pella_blocchi.numerazione_<name>`
+// (found held, the next attempt waits for it with its BEGIN) (SQLite: nothing, BEGIN
 // IMMEDIATE already excludes other writers). Bytes are bound in bytea's hex form (`\x...`), so a
 // zero byte or a backslash of a blob survives. Server errors are worded in Italian by SQLSTATE (not
 // null, unique, foreign key, check, other rule, conflict, busy, disk full, overload of class 53, and
@@ -202,13 +202,21 @@ public:
 // `ripetizioni`: how long an action that other workstations' work keeps cancelling
 // (`db::inTransaction`) is run again before it is refused: as long as one statement's answer is
 // waited for; it holds on a file too, where no conflict arises, and for a lock another
-// workstation holds, waited for by a statement at most `blocco` at a time (the server's
-// lock_timeout), the action then run again until `ripetizioni` has passed.
+// workstation holds, waited for at most `blocco` at a time by the BEGIN (the server's
+// lock_timeout: the turn, a numbering) or, for a row, outside the transaction for what is left of
+// `ripetizioni`, the action then run again until `ripetizioni` has passed. Every statement of a
+// transaction is bounded by the server too (statement_timeout, `risposta`).
+// `bloccoInTransazione`: how long a statement of a serializable transaction waits for a row
+// another workstation holds before the transaction gives up and the row is waited for outside
+// it (`Engine::attendiBloccoTenuto`): while a serializable transaction stays open the server
+// keeps the predicate locks of everything the office commits meanwhile, and a long wait inside
+// one ran the server out of memory for them.
 struct AttesaServer {
     int risposta = 30000;
     int transazioneInattiva = 10000;
     int ripetizioni = 30000;
     int blocco = 10000;
+    int bloccoInTransazione = 100;
 };
 
 // The one boundary between the database layer and a database engine. Everything that is
@@ -278,6 +286,15 @@ public:
     // number. The server engine does not wait for it inside the transaction: held by another
     // connection, it throws a conflict, and the next attempt waits for it before it begins.
     virtual void lockForNumbering(const QString &name) = 0;
+    // After an attempt gave up for a lock another connection holds (`DbError::attesaBlocco`),
+    // with no transaction open: waits for that lock where nothing is kept for the others (not
+    // in a serializable transaction), at most `restoMs`. True when the next attempt may run
+    // (the lock free, or nothing to wait for here: the BEGIN waits for the turn and the
+    // numberings); false when it is still held at the end. Throws DbError (the link lost).
+    virtual bool attendiBloccoTenuto(qint64 restoMs) { return true; }
+    // Who holds the data an action was refused for after waiting `secondi` seconds, as the
+    // user reads it (the sentence's beginning, ending before the colon).
+    virtual QString chiTieneIDati(qint64 secondi) const;
     // The clause that, after a SELECT of one row, holds that row until the transaction ends
     // against a delete (or a change of its key) from another connection, without taking it from
     // the others: they may still read it, edit its other columns and hold it too. Empty where

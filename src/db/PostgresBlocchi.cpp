@@ -1,6 +1,10 @@
 // The PostgreSQL engine's transaction and its locks: the BEGIN with the locks the last attempt
 // found held, the turn of the key-reading transactions, the numberings' locks, the rows held.
 #include "PostgresInterno.h"
+#include "Transaction.h"
+
+#include <QScopeGuard>
+#include <algorithm>
 
 #include <libpq-fe.h>
 
@@ -62,8 +66,16 @@ void PostgresEngine::iniziaTransazione()
     if (!m_numerazioneOccupata.isEmpty())
         testo += QStringLiteral("; LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tabellaNumerazione(m_numerazioneOccupata));
     const bool blocchi = testo.size() != beginTransactionSql().size();
+    // Past the locks, taken before the snapshot: inside the transaction a row another holds is
+    // waited for only briefly (then outside it, attendiBloccoTenuto), and every statement is
+    // bounded by the server itself, whatever the link or this process is doing meanwhile.
+    testo += QStringLiteral("; SET LOCAL lock_timeout = %1; SET LOCAL statement_timeout = %2")
+                 .arg(m_session.attesa.bloccoInTransazione)
+                 .arg(m_session.attesa.risposta);
     m_daSola = m_attendiTurno = false;
     m_numerazioneOccupata.clear();
+    m_session.rigaTenuta.reset();
+    m_session.fermoAllInizio = detail::tempoFermoProprio();
     try {
         m_session.motivo = blocchi ? MotivoAttesa::Postazione : MotivoAttesa::Server;
         runScript(testo);
@@ -71,7 +83,7 @@ void PostgresEngine::iniziaTransazione()
     } catch (const DbError &) {
         m_session.motivo = MotivoAttesa::Server;
         // The BEGIN was taken and a lock refused: the transaction it opened ends here.
-        if (blocchi && !m_session.broken && m_session.conn && PQstatus(m_session.conn) == CONNECTION_OK) {
+        if (!m_session.broken && m_session.conn && PQstatus(m_session.conn) == CONNECTION_OK) {
             try {
                 runScript(QStringLiteral("ROLLBACK"));
             } catch (const DbError &) {
@@ -84,13 +96,125 @@ void PostgresEngine::iniziaTransazione()
     m_session.turnoPreso = turno;
 }
 
-// The table whose lock queues the numberings of `name`: one of sixteen, by a hash of the
-// name; two names on one table only queue behind each other.
+namespace {
+
+// How long one slice of the wait for a held row lasts: between slices, the sessions stuck
+// sending rows to a workstation that reads nothing are looked for.
+constexpr qint64 kFettaAttesaRigaMs = 1000;
+
+// Sessions of this archive, inside a transaction that holds rows (it has an id), stuck sending
+// rows to their workstation: a stopped or frozen program reads nothing, and the server cannot
+// end a statement blocked on its client (neither its statement nor its idle bound applies, and
+// on a local socket no network timeout either). Seen stuck at every look for longer than the
+// idle bound, such a session is ended, as an idle one would be at that bound.
+class ScrittoriFermi {
+public:
+    explicit ScrittoriFermi(qint64 limiteMs) : m_limite(limiteMs) { m_tempo.start(); }
+
+    void controlla(Session &s)
+    {
+        Result r = s.esegui("SELECT pid, query_start::text FROM pg_stat_activity WHERE datname = current_database() "
+                            "AND pid <> pg_backend_pid() AND state = 'active' AND wait_event = 'ClientWrite' "
+                            "AND backend_xid IS NOT NULL");
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) return;
+        QHash<QByteArray, qint64> visti;
+        const qint64 adesso = m_tempo.elapsed();
+        QList<QByteArray> daFinire;
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            const QByteArray chi = QByteArray(PQgetvalue(r.get(), i, 0)) + ' ' + PQgetvalue(r.get(), i, 1);
+            const qint64 da = m_visti.value(chi, adesso);
+            visti.insert(chi, da);
+            if (adesso - da >= m_limite) daFinire.append(QByteArray(PQgetvalue(r.get(), i, 0)));
+        }
+        m_visti = visti;
+        for (const QByteArray &pid : daFinire) {
+            const QByteArray sql = "SELECT pg_terminate_backend(" + QByteArray::number(pid.toLongLong()) + ")";
+            // A role that may not end another's session leaves it to the network's bounds.
+            Result fine = s.esegui(sql.constData());
+            logFailure(QStringLiteral("Sessione %1 ferma da oltre %2 ms nell'invio di righe alla sua postazione: chiusa")
+                           .arg(QString::fromLatin1(pid))
+                           .arg(m_limite));
+        }
+    }
+
+private:
+    qint64 m_limite;
+    QElapsedTimer m_tempo;
+    QHash<QByteArray, qint64> m_visti; // pid and statement start -> when first seen stuck
+};
+
+} // namespace
+
+// The statement that met the row is run again in a read-committed transaction of its own,
+// which the server keeps nothing for but the wait itself, then rolled back: when it gets the
+// row (or fails otherwise), the action's next attempt runs in a fresh serializable transaction.
+// Waited in slices, so that a holder stuck sending rows to a stopped workstation is ended at
+// the idle bound (ScrittoriFermi).
+bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
+{
+    if (!m_session.rigaTenuta) return true;
+    const Session::RigaTenuta riga = std::move(*m_session.rigaTenuta);
+    m_session.rigaTenuta.reset();
+    std::vector<const char *> valori(riga.valori.size());
+    std::vector<int> lunghezze(riga.valori.size());
+    for (size_t i = 0; i < riga.valori.size(); ++i) {
+        valori[i] = riga.nulli[i] ? nullptr : riga.valori[i].constData();
+        lunghezze[i] = int(riga.valori[i].size());
+    }
+    QElapsedTimer tempo;
+    tempo.start();
+    const qint64 fermo = detail::tempoFermoProprio();
+    ScrittoriFermi fermi(m_session.attesa.transazioneInattiva);
+    const MotivoAttesa prima = m_session.motivo;
+    m_session.motivo = MotivoAttesa::Postazione;
+    const auto ripristina = qScopeGuard([&] { m_session.motivo = prima; });
+    for (;;) {
+        const qint64 resto = restoMs - (tempo.elapsed() - (detail::tempoFermoProprio() - fermo));
+        if (resto <= 0) return false;
+        const qint64 fetta = std::min(resto, kFettaAttesaRigaMs);
+        runScript(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL jit = off; SET LOCAL lock_timeout = %1")
+                      .arg(fetta));
+        m_session.inTransaction = true;
+        m_session.wrote = false;
+        QByteArray stato;
+        try {
+            Result r = m_session.esegui(riga.sql.constData(), int(valori.size()), valori.data(), lunghezze.data());
+            if (!r) throw m_session.failure(nullptr);
+            const char *s = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            stato = s ? QByteArray(s) : QByteArray();
+            if (!stato.isEmpty() && stato != "55P03") {
+                const DbError e = m_session.failure(r.get());
+                if (e.kind() == DbError::Kind::ConnectionLost) throw e;
+            }
+        } catch (const DbError &) {
+            m_session.inTransaction = false;
+            throw;
+        }
+        m_session.inTransaction = false;
+        runScript(QStringLiteral("ROLLBACK"));
+        // Got it (what the statement then did is rolled back), or it failed for a reason of its
+        // own, which the next attempt meets and tells.
+        if (stato != "55P03") return true;
+        fermi.controlla(m_session);
+    }
+}
+
+QString PostgresEngine::chiTieneIDati(qint64 secondi) const
+{
+    return QStringLiteral("Un'altra postazione tiene occupati gli stessi dati da %1 %2 (sta completando un'operazione "
+                          "lunga, oppure si è fermata e il server la sta scollegando)")
+        .arg(secondi)
+        .arg(secondi == 1 ? QStringLiteral("secondo") : QStringLiteral("secondi"));
+}
+
+// The table whose lock queues the numberings of `name`: its own (`schema/server/funzioni.sql`
+// makes one for each numbering of the program), named by the name in lower case.
 QString PostgresEngine::tabellaNumerazione(const QString &name)
 {
-    quint32 h = 2166136261u;
-    for (const char c : name.toLower().toUtf8()) h = (h ^ quint8(c)) * 16777619u;
-    return QStringLiteral("pella_blocchi.numerazione_%1").arg(h % 16);
+    QString tabella = QStringLiteral("pella_blocchi.numerazione_");
+    for (const QChar c : name.toLower())
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_') tabella += c;
+    return tabella;
 }
 
 // Every transaction sees one consistent world: two that read and write the same data at once

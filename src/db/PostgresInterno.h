@@ -20,6 +20,7 @@
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace db::pg {
 
@@ -60,6 +61,17 @@ struct Session {
     bool broken = false;        // the link was found broken
     bool turnoPreso = false;    // the open transaction holds the turn (taken with its BEGIN or at its first read by key)
     MotivoAttesa motivo = MotivoAttesa::Server; // what the statement on its way waits for, as the window says it
+    // The statement of the open transaction that gave up waiting for a row another session
+    // holds (past attesa.bloccoInTransazione), with its values: run again outside any
+    // serializable transaction, it waits for that row (PostgresEngine::attendiBloccoTenuto).
+    struct RigaTenuta {
+        QByteArray sql;
+        std::vector<QByteArray> valori;
+        std::vector<bool> nulli;
+    };
+    std::optional<RigaTenuta> rigaTenuta;
+    QByteArray ultimoAvviso;     // the SQLSTATE of the last message the server sent unasked (its reason for closing)
+    qint64 fermoAllInizio = 0;   // detail::tempoFermoProprio() at the open transaction's BEGIN
     AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
     std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
     mutable QElapsedTimer ultimaInterruzione; // since the callback was last asked
@@ -93,6 +105,8 @@ struct Session {
     static constexpr qint64 AttesaAnnullamentoMs = 3000;
     // How often a statement awaited asks the interruption callback.
     static constexpr qint64 IntervalloInterruzioneMs = 100;
+    // A slice of a wait this much longer than asked was a stop of this process, not of the server.
+    static constexpr qint64 SogliaFermoMs = 1000;
     Attesa attendiRisposta(bool interrompibile) const;
     DbError interrotta(bool lettura, bool commit);
     DbError nonRisponde(bool lettura, bool commit);
@@ -139,6 +153,8 @@ public:
     // The transaction and its locks (PostgresBlocchi.cpp).
     void executeScript(const QString &sql) override;
     void iniziaTransazione();
+    bool attendiBloccoTenuto(qint64 restoMs) override;
+    QString chiTieneIDati(qint64 secondi) const override;
     static QString tabellaNumerazione(const QString &name);
     QString beginTransactionSql() const override;
     QString perChiaveSql() const override;

@@ -46,6 +46,7 @@ private:
     void run();
     void runOnce();
     void handOverClock();
+    void ricordaSeAttesa(const DbError &failure);
 
     // A read's rows (PostgresRighe.cpp).
     bool cella(int col, const char *&t, int &len) const;

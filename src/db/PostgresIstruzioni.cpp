@@ -291,6 +291,7 @@ void PostgresStatement::runOnce()
         const DbError failure = m_session->failure(r.get(), false, lettura);
         logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
         m_ritentabile = true;
+        ricordaSeAttesa(failure);
         throw failure;
     }
     if (m_session->inTransaction && !writesNothing(PQcmdStatus(r.get()))) m_session->wrote = true;
@@ -298,6 +299,13 @@ void PostgresStatement::runOnce()
     detail::righeTenute(PQntuples(r.get()));
     m_result = std::move(r);
     m_row = -1;
+}
+
+// A row another session holds, met inside a transaction: the transaction gives up (its lock
+// bound is short) and this statement, with its values, is what waits for the row outside it.
+void PostgresStatement::ricordaSeAttesa(const DbError &failure)
+{
+    if (failure.attesaBlocco() && m_session->inTransaction) m_session->rigaTenuta = Session::RigaTenuta{m_sql, m_values, m_null};
 }
 
 // Date() and Now() answer the program's clock: handed to the server before the statement.

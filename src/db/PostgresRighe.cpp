@@ -79,6 +79,7 @@ void PostgresStatement::fine(const PGresult *r)
     const DbError failure = m_session->failure(r, false, m_letturaFuori);
     if (r) m_session->finisci(m_letturaFuori);
     logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
+    ricordaSeAttesa(failure);
     m_errore = failure;
     throw failure;
 }
@@ -170,6 +171,7 @@ void PostgresStatement::avvia(const char *const *values, const int *lengths, boo
         const DbError failure = m_session->failure(r.get(), false, lettura);
         logStatement(failure.message() + QStringLiteral(" (") + failure.detail() + u')', QString::fromUtf8(m_sql));
         m_ritentabile = true;
+        ricordaSeAttesa(failure);
         throw failure;
     }
     m_forma.reset(PQcopyResult(r.get(), PG_COPYRES_ATTRS));

@@ -5,9 +5,11 @@
 #include "DbError.h"
 #include "Engine.h"
 #include "PostgresInterno.h"
+#include "Transaction.h"
 #include "ViaggiServer.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -56,6 +58,11 @@ DbError engineFailure(const char *sqlState, const QString &serverText)
         sentence = "L'archivio è occupato da un'altra postazione o da un altro programma: "
                    "attendere qualche istante e riprovare.";
         kind = DbError::Kind::Busy;
+    } else if (state == "57014") {
+        // The server's own bound of a statement of a transaction (statement_timeout): this
+        // workstation, or the server, could not carry it to its end in time.
+        sentence = "L'operazione è durata più del limite che il server dell'archivio concede a ogni suo passo ed è "
+                   "stata annullata: nulla è stato salvato. Riprovare; se si ripete, avvisare chi gestisce il server.";
     } else if (state == "53100")
         sentence = "Il disco del server dell'archivio è pieno: le modifiche non sono state salvate.";
     else if (state.startsWith("53")) {
@@ -160,7 +167,19 @@ void Session::liberaLink()
 void Session::configure()
 {
     PQsetnonblocking(conn, 0);
-    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+    // Warnings are not the user's business; an error the server sends unasked is its reason
+    // for closing this session (its idle bound, an administrator's command), kept to word
+    // the refusal that follows.
+    PQsetNoticeReceiver(
+        conn,
+        [](void *sessione, const PGresult *r) {
+            const char *stato = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            const char *gravita = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            if (stato && gravita && (qstrcmp(gravita, "FATAL") == 0 || qstrcmp(gravita, "ERROR") == 0))
+                static_cast<Session *>(sessione)->ultimoAvviso = stato;
+        },
+        this);
+    ultimoAvviso.clear();
     // One text, one round trip: the server answers each statement in turn and stops at the
     // first that fails, whose refusal is then the last answer. A setting is asked of
     // current_setting, not of the pg_settings view, which lists every setting first (7 ms of
@@ -192,7 +211,10 @@ bool Session::linkGone()
     for (int i = 0; i < 4; ++i) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 0) <= 0) return false;
-        if (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK) return true;
+        const bool letto = PQconsumeInput(conn);
+        // Parsed now: the reason the server gave before closing reaches the notice receiver.
+        PQisBusy(conn);
+        if (!letto || PQstatus(conn) != CONNECTION_OK) return true;
     }
     return false;
 }
@@ -276,6 +298,8 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
     if (fd < 0) return Attesa::Dati; // libpq finds the link broken when it reads
     QDeadlineTimer scadenza(attesa.risposta);
     db::Attesa visibile(motivo);
+    QElapsedTimer orologio;
+    orologio.start();
     for (;;) {
         if (interrompibile && ultimaInterruzione.hasExpired(IntervalloInterruzioneMs)) {
             ultimaInterruzione.restart();
@@ -284,7 +308,15 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
         const qint64 resto = scadenza.remainingTime();
         const int fetta = int(std::min(resto, IntervalloInterruzioneMs));
         pollfd p{fd, POLLIN, 0};
+        const qint64 prima = orologio.elapsed();
         const int rc = poll(&p, 1, fetta);
+        // A slice far longer than asked: this process was not running (stopped, suspended,
+        // starved). The server is not to blame for that time.
+        const qint64 fermo = orologio.elapsed() - prima - fetta;
+        if (fermo >= SogliaFermoMs) {
+            detail::fermoProprio(fermo);
+            scadenza = QDeadlineTimer(std::max<qint64>(0, scadenza.remainingTime()) + fermo);
+        }
         if (rc > 0) return Attesa::Dati;
         if (rc == 0) {
             if (scadenza.hasExpired()) return Attesa::Scaduta;
@@ -412,6 +444,7 @@ DbError Session::failure(const PGresult *r, bool commit, bool lettura)
         || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03" || state == "57P05";
     if (!linkLost) return engineFailure(state.constData(), serverWords(r, conn));
     broken = true;
+    if (!state.isEmpty()) ultimoAvviso = state;
     return lost(serverWords(r, conn), commit, lettura);
 }
 
@@ -421,9 +454,19 @@ DbError Session::failure(const PGresult *r, bool commit, bool lettura)
 DbError Session::lost(const QString &words, bool commit, bool lettura) const
 {
     const bool uncertain = commit && wrote;
-    DbError e(uncertain ? messaggioEsitoIncerto()
-                        : (lettura && !inTransaction) ? messaggioServerIrraggiungibileLettura() : messaggioServerIrraggiungibile(),
-              DbError::Kind::ConnectionLost, words);
+    // The server was there and closed this session: for standing still inside a transaction
+    // past its bound (this workstation stopped, which it may also have been seen to be), or at
+    // a command (an administrator's, or another workstation's for a session stuck sending rows
+    // to a workstation that read nothing).
+    const bool ferma = ultimoAvviso == "25P03" || ultimoAvviso == "57P05"
+        || (inTransaction && detail::tempoFermoProprio() - fermoAllInizio >= attesa.transazioneInattiva);
+    const bool chiusa = ultimoAvviso == "57P01";
+    QString parole;
+    if (uncertain) parole = messaggioEsitoIncerto();
+    else if (ferma) parole = messaggioPostazioneFerma(lettura && !inTransaction);
+    else if (chiusa) parole = messaggioCollegamentoChiuso(lettura && !inTransaction);
+    else parole = (lettura && !inTransaction) ? messaggioServerIrraggiungibileLettura() : messaggioServerIrraggiungibile();
+    DbError e(parole, DbError::Kind::ConnectionLost, words);
     e.setNothingWritten(!inTransaction || !wrote);
     e.setEsitoIncerto(uncertain);
     logFailure(e.message() + QStringLiteral(" (") + words + u')');

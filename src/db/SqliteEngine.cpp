@@ -7,6 +7,7 @@
 #include "Connection.h"
 #include "FunzioniProgramma.h"
 #include "SqliteFunctions.h"
+#include "Transaction.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -631,13 +632,24 @@ private:
     {
         auto *e = static_cast<SqliteEngine *>(self);
         const auto adesso = std::chrono::steady_clock::now();
+        using std::chrono::milliseconds;
+        // Far longer since the last look than its sleep: this process was not running (stopped,
+        // suspended, starved). That time is nobody's hold on the file and counts for no bound.
+        if (volte > 0) {
+            const auto fermo = std::chrono::duration_cast<milliseconds>(adesso - e->m_ultimoControlloAttesa) - milliseconds(10);
+            if (fermo >= milliseconds(1000)) {
+                detail::fermoProprio(fermo.count());
+                e->m_inizioAttesa += fermo;
+                e->m_ultimoMovimento += fermo;
+            }
+        }
+        e->m_ultimoControlloAttesa = adesso;
         auto stato = e->statoArchivio();
         if (volte == 0 || stato != e->m_statoAttesa) {
             if (volte == 0) e->m_inizioAttesa = adesso;
             e->m_ultimoMovimento = adesso;
             e->m_statoAttesa = std::move(stato);
         }
-        using std::chrono::milliseconds;
         const AttesaServer limiti = e->attesaServer();
         if (adesso - e->m_ultimoMovimento >= milliseconds(limiti.transazioneInattiva) ||
             adesso - e->m_inizioAttesa >= milliseconds(limiti.risposta)) {
@@ -662,6 +674,7 @@ private:
     std::vector<StatoFile> m_statoAttesa;
     std::chrono::steady_clock::time_point m_inizioAttesa;
     std::chrono::steady_clock::time_point m_ultimoMovimento;
+    std::chrono::steady_clock::time_point m_ultimoControlloAttesa; // the busy handler's last call
 };
 
 } // namespace

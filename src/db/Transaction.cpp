@@ -96,6 +96,13 @@ void dopoLaTransazione(std::function<void()> f)
 
 namespace detail {
 
+namespace {
+thread_local qint64 t_fermo = 0;
+} // namespace
+
+void fermoProprio(qint64 ms) { t_fermo += ms; }
+qint64 tempoFermoProprio() { return t_fermo; }
+
 int annullamentiMassimi() { return g_annullamentiMassimi.load(); }
 void azzeraAnnullamentiMassimi() { g_annullamentiMassimi = 0; }
 
@@ -122,7 +129,13 @@ void Rimandati::esegui()
     for (const auto &f : da) f();
 }
 
-Ripetizioni::Ripetizioni(Connection &c) : m_conn(c), m_limite(c.engine().attesaServer().ripetizioni) { m_tempo.start(); }
+Ripetizioni::Ripetizioni(Connection &c)
+    : m_conn(c), m_limite(c.engine().attesaServer().ripetizioni), m_fermoIniziale(tempoFermoProprio())
+{
+    m_tempo.start();
+}
+
+qint64 Ripetizioni::trascorso() const { return std::max<qint64>(0, m_tempo.elapsed() - (tempoFermoProprio() - m_fermoIniziale)); }
 
 // Cancelled again and again by others' work: every attempt from now on runs alone, waited for,
 // also one that follows an attempt refused for a held lock or by a busy server: the turn is
@@ -135,10 +148,10 @@ void Ripetizioni::nuovoTentativo()
 
 bool Ripetizioni::ancora(const DbError &e)
 {
-    if (m_tempo.elapsed() >= m_limite) return false;
-    // A lock found held, or waited for past the lock bound: the next attempt waits for it (with
-    // its BEGIN, or at the statement that meets it), nothing to wait for here.
-    if (e.attesaBlocco()) return true;
+    if (trascorso() >= m_limite) return false;
+    // A lock found held: waited for here, with no transaction open, for what is left of the
+    // bound (a row), or by the next attempt's BEGIN (the turn, a numbering).
+    if (e.attesaBlocco()) return m_conn.engine().attendiBloccoTenuto(m_limite - trascorso());
     if (e.kind() == DbError::Kind::Busy) {
         // The server short of memory or connections: it recovers by itself, given a moment.
         pausa(250 + int(QRandomGenerator::global()->bounded(250)), MotivoAttesa::Server);
@@ -157,16 +170,13 @@ bool Ripetizioni::ancora(const DbError &e)
 DbError Ripetizioni::rinuncia(const DbError &ultimo) const
 {
     // The last attempt's own words (the server's, in English) are the detail: never shown.
-    const qint64 secondi = std::max<qint64>(1, (m_tempo.elapsed() + 500) / 1000);
+    const qint64 secondi = std::max<qint64>(1, (trascorso() + 500) / 1000);
     const QString dettaglio = ultimo.detail().isEmpty() ? ultimo.message() : ultimo.detail();
-    // Nobody was changing the data: one workstation held it all along (a long operation, or one
-    // that stopped answering, which the server frees by itself within seconds).
+    // Nobody was changing the data: another held it all along (a long operation, or one that
+    // stopped answering), for as long as this workstation itself was running.
     if (ultimo.attesaBlocco())
-        return DbError(QStringLiteral("Un'altra postazione tiene occupati gli stessi dati da %1 %2 (sta completando "
-                                      "un'operazione lunga, oppure si è fermata e il server la sta scollegando): l'operazione "
-                                      "è stata annullata e nulla è stato salvato. Riprovare tra qualche istante.")
-                           .arg(secondi)
-                           .arg(secondi == 1 ? QStringLiteral("secondo") : QStringLiteral("secondi")),
+        return DbError(m_conn.engine().chiTieneIDati(secondi)
+                           + QStringLiteral(": l'operazione è stata annullata e nulla è stato salvato. Riprovare tra qualche istante."),
                        DbError::Kind::Busy, dettaglio);
     // The server overloaded: its own sentence says it.
     if (ultimo.kind() == DbError::Kind::Busy) return ultimo;

@@ -57,11 +57,18 @@
 // lambda posts again and a rolled-back save keeps what the user typed. A Conflict inside
 // `Query::post` in a transaction is thrown, not turned into a refused post, so that it reaches the
 // retry. Lock waits are bounded on both engines: on SQLite 10 s in which the file does not change
-// (another's commit resets it; 30 s in all) and the server session's `lock_timeout`
-// (`AttesaServer::blocco`, 10 s; 55P03), both `DbError::Kind::Busy` marked `attesaBlocco`: the
-// action runs again, waiting anew, until the bound for conflicts; then "Un'altra postazione tiene
-// occupati gli stessi dati..." says that one workstation held the data (a conflict repeated says
-// others changed it). Every wait of this thread is told to the window (`db/Attesa.h`), and no
+// (another's commit resets it; 30 s in all), waited for by the BEGIN IMMEDIATE before anything is
+// read. On the server no serializable transaction stays open while it waits for another
+// workstation (it would make the server keep the predicate locks of everything the office commits
+// meanwhile): the turn and the numberings are waited for by the BEGIN before its snapshot, and a
+// row another holds is waited for inside the transaction only `AttesaServer::bloccoInTransazione`
+// (100 ms); then the attempt ends (55P03, `DbError::Kind::Busy` marked `attesaBlocco`) and the
+// statement that met the row waits for it again in a read-committed transaction of its own
+// (`Engine::attendiBloccoTenuto`), for what is left of the bound for conflicts, before the next
+// attempt. Past that bound "Un'altra postazione tiene occupati gli stessi dati..." (on a file,
+// "Un altro programma, o un altro utente, tiene occupato il file...", `Engine::chiTieneIDati`) says
+// that one held the data (a conflict repeated says others changed it); the time this workstation
+// itself was not running (`detail::fermoProprio`) counts for no bound and no one else's hold. Every wait of this thread is told to the window (`db/Attesa.h`), and no
 // message waits for the user inside an action's transaction (`dopoLaTransazione`). The session also sets `standard_conforming_strings = on`: a backslash in a literal
 // is a backslash. On the server a COMMIT that the server turned into a rollback (a statement had
 // failed and was caught) throws instead of passing for a success.
@@ -145,6 +152,13 @@ constexpr int kRicollegamentiTransazione = 1;
 void dopoLaTransazione(std::function<void()> f);
 
 namespace detail {
+// The time this thread was found not running while it waited (the process stopped, the
+// computer suspended or starved): a slice of a wait that lasted far longer than asked. Its own
+// stop is no one else's hold, and the bounds of the waits do not count it.
+void fermoProprio(qint64 ms);
+// The total so far, in milliseconds (compare two readings).
+qint64 tempoFermoProprio();
+
 // The most conflicts one action of this process met before it ended (for the tests and the
 // bench: with the turn, an action cancelled kAnnullamentiPrimaDiSola times runs alone and is
 // cancelled no more); `azzera` starts counting again.
@@ -177,9 +191,13 @@ public:
     DbError rinuncia(const DbError &ultimo) const;
 
 private:
+    // Time spent on the action so far, this thread's own stops left out.
+    qint64 trascorso() const;
+
     Connection &m_conn;
     QElapsedTimer m_tempo;
     qint64 m_limite;
+    qint64 m_fermoIniziale; // tempoFermoProprio() when the action began
     int m_annullate = 0; // conflicts, not counting the locks found held
 };
 } // namespace detail

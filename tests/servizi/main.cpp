@@ -40,6 +40,7 @@
 #include "tst_acquisti.h"
 #include "tst_notecreditofornitori.h"
 #include "tst_importafatturapa.h"
+#include "tst_attese.h"
 
 PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziAggiornamento, TestServiziPianoConti, TestServiziPrimaNota,
                      TestServiziRicercaPrimaNota, TestServiziStampe,
@@ -62,7 +63,7 @@ PELLA_TEST_MAIN_CORE(TestServiziAliquote, TestServiziAvvio, TestServiziAggiornam
                      TestServiziPreventivi,
                      TestServiziPromemoria,
                      TestServiziScadenziario,
-                     TestGuardiePostazioni, TestStressPostazioni, TestCollegamentoPerso,
+                     TestGuardiePostazioni, TestAttesePostazioni, TestStressPostazioni, TestCollegamentoPerso,
                      TestServiziFatturaPA, TestServiziChiusuraIva, TestServiziAcquisti, TestDuePostazioniAcquisti, TestServiziNoteCreditoFornitori,
                      TestDuePostazioniNoteCreditoFornitori,
                      TestServiziImportaFatturaPA)

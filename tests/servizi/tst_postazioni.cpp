@@ -159,6 +159,12 @@ struct EliminazioneTrattenuta {
         elimina = std::thread([this] {
             try {
                 auto a = altra(d);
+                // It waits for the held row inside its transaction, holding what it took, as any
+                // transaction does for a moment before it waits outside: the order its locks are
+                // taken in is what these tests look at.
+                db::AttesaServer dentro = a->engine().attesaServer();
+                dentro.bloccoInTransazione = dentro.blocco;
+                a->engine().setAttesaServer(dentro);
                 db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
                     if (sql.contains("VettureSchede", Qt::CaseInsensitive)) ++tentativi;
                 });
@@ -1435,7 +1441,13 @@ void TestGuardiePostazioni::bloccoTenutoOltreIlLimiteDetto()
     } catch (const db::DbError &e) {
         errore = e.message();
     }
-    QVERIFY2(errore.contains("Un'altra postazione tiene occupati gli stessi dati"), qPrintable(errore));
+    // On the server another workstation holds it; a file has no server, but other programs or users.
+    if (suServer()) {
+        QVERIFY2(errore.startsWith("Un'altra postazione tiene occupati gli stessi dati"), qPrintable(errore));
+    } else {
+        QVERIFY2(errore.startsWith("Un altro programma, o un altro utente, tiene occupato il file dell'archivio"), qPrintable(errore));
+        QVERIFY2(!errore.contains("server"), qPrintable(errore));
+    }
     QVERIFY(errore.contains("nulla è stato salvato"));
     tenuta->rollback();
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());

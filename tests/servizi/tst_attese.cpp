@@ -1,0 +1,233 @@
+#include "tst_attese.h"
+
+#include "db/DbError.h"
+#include "db/Engine.h"
+#include "db/Transaction.h"
+#include "documenti/services/Numerazione.h"
+#include "documenti/services/SalvaRighe.h"
+#include "support/TestCore.h"
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <thread>
+
+using namespace testing_support;
+
+// Named, not anonymous: the test program's sources share unity batches.
+namespace attese {
+
+qint64 conta(db::Connection &c, const QString &sql, const db::Params &p = {}) { return c.scalar(sql, p).toLongLong(); }
+
+std::unique_ptr<db::Connection> altra(TestDatabase &d)
+{
+    auto c = std::make_unique<db::Connection>();
+    if (!c->open(d.path())) throw db::DbError(c->error());
+    return c;
+}
+
+// An invoice of customer 1, as the editor stores a new one.
+qint64 fattura(db::Connection &c)
+{
+    preparaDati(c, "insert into Clienti (Id, Cognome) values (1, 'Rossi')");
+    c.engine().keysFollowRows();
+    documenti::NuovoDocumento n;
+    n.oggi = QDate(2026, 3, 15);
+    const qint64 id = documenti::nuovoDocumento(c, n).id;
+    preparaDati(c, "update fattura set Cliente_ID = 1 where ID = :id", {{":id", id}});
+    return id;
+}
+
+// The invoice's save as the editor makes it: its header first, then its note.
+documenti::EsitoRighe salvaNota(db::Connection &c, qint64 f, const QString &nota)
+{
+    return documenti::salvaRighe(c, documenti::Documento::FatturaVendita, f, [&] {
+        c.execute("update fattura set Note = :n where ID = :f", {{":n", nota}, {":f", f}});
+        return true;
+    });
+}
+
+// Until `sql` counts at least one row, a minute at most (a bound for a hang, not a judge of speed).
+bool finche(db::Connection &c, const QString &sql, const db::Params &p = {})
+{
+    for (int i = 0; i < 6000; ++i) {
+        if (conta(c, sql, p) > 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+} // namespace attese
+
+using namespace attese;
+
+// Another workstation holds the invoice for longer than a row is waited for inside a transaction:
+// the save waiting for it keeps no serializable transaction open meanwhile (no predicate lock of
+// its own on the server, which would make the server keep everybody else's too), and it saves
+// once the invoice is free.
+void TestAttesePostazioni::attesaSenzaTransazioneSerializzabile()
+{
+    if (!suServer()) QSKIP("a file's writers wait before their transaction begins");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fattura(d.conn());
+    auto salva = attese::altra(d);
+    auto tiene = attese::altra(d);
+    const qint64 pid = conta(*salva, "select pg_backend_pid()");
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(*tiene);
+    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+
+    QString errore;
+    documenti::EsitoRighe esito;
+    std::atomic<bool> finita{false};
+    std::thread azione([&] {
+        try {
+            esito = salvaNota(*salva, f, QStringLiteral("altra"));
+        } catch (const db::DbError &e) {
+            errore = e.message();
+        }
+        finita = true;
+    });
+    // However the test ends, the holder lets go and the save's thread is joined.
+    const auto unisci = qScopeGuard([&] {
+        tenuta.reset();
+        if (azione.joinable()) azione.join();
+    });
+    const db::Params chi{{":p", pid}};
+    const QString aspetta = QStringLiteral("select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'");
+    QVERIFY2(finche(d.conn(), aspetta, chi), "the save never waited for the invoice");
+    // Looked at for a second and a half, well past the short wait inside a transaction.
+    int attese = 0;
+    for (int i = 0; i < 15; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const bool inAttesa = conta(d.conn(), aspetta, chi) > 0;
+        const qint64 predicati = conta(d.conn(), "select count(*) from pg_locks where pid = :p and mode = 'SIReadLock'", chi);
+        if (inAttesa) ++attese;
+        if (inAttesa && predicati > 0) QFAIL("the save waits for the invoice inside a serializable transaction");
+    }
+    QVERIFY2(attese > 0, "the save was not seen waiting");
+    QVERIFY(!finita);
+    tenuta->rollback();
+    tenuta.reset();
+    azione.join();
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY(esito.salvato);
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
+}
+
+// A workstation stops (a debugger, a frozen program) while the server sends it rows, inside a
+// transaction that holds the invoice, on the server's own computer (a local socket: no network
+// bound applies, and the server cannot end a statement blocked on its client). The save waiting
+// for the invoice gets it once the stuck session passed the idle bound, and stores it.
+void TestAttesePostazioni::lettoreFermoLiberatoAlLimite()
+{
+    if (!suServer()) QSKIP("a file has no session to stop");
+    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    QVERIFY2(!psql.isEmpty(), "psql, installed with the server, is needed");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fattura(d.conn());
+    db::AttesaServer attesa = d.conn().engine().attesaServer();
+    attesa.transazioneInattiva = 2000;
+    d.conn().engine().setAttesaServer(attesa);
+
+    QProcess lettore;
+    lettore.setStandardOutputFile(QProcess::nullDevice());
+    lettore.setStandardErrorFile(QProcess::nullDevice());
+    lettore.start(psql, {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"),
+                         d.path() + QStringLiteral(" application_name=lettore_fermo"), QStringLiteral("-c"),
+                         QStringLiteral("BEGIN; UPDATE fattura SET Note = 'ferma' WHERE ID = %1; SELECT pg_sleep(1); "
+                                        "SELECT g, repeat('x', 200) FROM generate_series(1, 2000000) g")
+                             .arg(f)});
+    QVERIFY(lettore.waitForStarted());
+    const auto fine = qScopeGuard([&] {
+        ::kill(pid_t(lettore.processId()), SIGCONT);
+        lettore.kill();
+        lettore.waitForFinished();
+    });
+    QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where application_name = 'lettore_fermo' "
+                              "and query like '%pg_sleep%'"),
+             "the reader never began");
+    // It stops while the server is about to send its rows.
+    QCOMPARE(::kill(pid_t(lettore.processId()), SIGSTOP), 0);
+    QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where application_name = 'lettore_fermo' "
+                              "and wait_event = 'ClientWrite'"),
+             "the server never waited for the stopped reader");
+    QString errore;
+    documenti::EsitoRighe esito;
+    try {
+        esito = salvaNota(d.conn(), f, QStringLiteral("altra"));
+    } catch (const db::DbError &e) {
+        errore = e.message();
+    }
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY(esito.salvato);
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
+    QCOMPARE(conta(d.conn(), "select count(*) from pg_stat_activity where application_name = 'lettore_fermo'"), 0);
+}
+
+// The workstation itself stood still in the middle of an action past the server's idle bound
+// (stopped, suspended): the server ended its session. It is told so, not that the server cannot
+// be reached, nothing of the action is stored, and its next action works.
+void TestAttesePostazioni::postazioneFermaSaDiEssereFerma()
+{
+    if (!suServer()) QSKIP("a file has no server to end a session");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fattura(d.conn());
+    auto p = attese::altra(d);
+    db::AttesaServer attesa = p->engine().attesaServer();
+    attesa.transazioneInattiva = 500;
+    p->engine().setAttesaServer(attesa);
+    QString errore;
+    try {
+        db::inTransaction(*p, [&] {
+            p->execute("update fattura set Note = 'ferma' where ID = :f", {{":f", f}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            p->execute("update fattura set Note = 'ferma' where ID = :f", {{":f", f}});
+        });
+    } catch (const db::DbError &e) {
+        errore = e.message();
+    }
+    QVERIFY2(errore.startsWith(QStringLiteral("Questa postazione è rimasta ferma troppo a lungo")), qPrintable(errore));
+    QVERIFY(errore.contains(QStringLiteral("nulla è stato salvato")));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
+    QVERIFY(salvaNota(*p, f, QStringLiteral("dopo")).salvato);
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo"));
+}
+
+// Each numbering has its own lock: two workstations numbering two different kinds of document
+// at once never wait for each other; two numbering the same kind do.
+void TestAttesePostazioni::ogniNumerazioneIlSuoBlocco()
+{
+    if (!suServer()) QSKIP("a file's writers queue as a whole");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const QStringList numerazioni{QStringLiteral("fattura"), QStringLiteral("PreventiTestata"),
+                                  QStringLiteral("ContabilitaChiusuraIvaTrimestre"),
+                                  QStringLiteral("ContabilitaChiusuraIvaMensile"), QStringLiteral("Cisterne")};
+    for (const QString &prima : numerazioni) {
+        for (const QString &seconda : numerazioni) {
+            // A link of its own each time: one that found a numbering held waits for it at its next BEGIN.
+            auto b = attese::altra(d);
+            db::Transaction ta(d.conn());
+            d.conn().lockForNumbering(prima);
+            bool occupata = false;
+            try {
+                db::Transaction tb(*b);
+                b->lockForNumbering(seconda);
+            } catch (const db::DbError &e) {
+                QVERIFY2(e.attesaBlocco(), qPrintable(e.message()));
+                occupata = true;
+            }
+            QVERIFY2(occupata == (prima == seconda), qPrintable(prima + QStringLiteral(" / ") + seconda));
+        }
+    }
+}

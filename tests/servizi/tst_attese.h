@@ -1,0 +1,13 @@
+#pragma once
+#include <QObject>
+
+// A workstation waiting for data another holds: where it waits, how long it may be held up by a
+// workstation that stopped, and what it is told.
+class TestAttesePostazioni : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void attesaSenzaTransazioneSerializzabile();
+    void lettoreFermoLiberatoAlLimite();
+    void postazioneFermaSaDiEssereFerma();
+    void ogniNumerazioneIlSuoBlocco();
+};
