@@ -967,7 +967,7 @@ int ufficio(const QStringList &a)
         bool transazioneAperta = false;
         // The row held: its link, its transaction, and the processes waiting for it.
         std::unique_ptr<db::Connection> trattiene;
-        std::optional<db::Transaction> trattenuta;
+        bool trattenuta = false;
         qint64 trattenutaDa = 0;
         QList<QProcess *> attese;
         const qint64 rigaTrattenuta = trattieni <= 0 ? 0
@@ -1026,8 +1026,11 @@ int ufficio(const QStringList &a)
                 db::AttesaServer lunga = trattiene->engine().attesaServer();
                 lunga.transazioneInattiva = int(trattieni * 1000) + 60000;
                 trattiene->engine().setAttesaServer(lunga);
-                trattenuta.emplace(*trattiene);
-                trattiene->takeRows(QStringLiteral("select ID from Clienti where ID = :id"), {{QStringLiteral(":id"), rigaTrattenuta}});
+                // Held as another program holds it (psql, an administrator's tool): in a
+                // read-committed transaction, which keeps nothing for the office but the row.
+                trattiene->executeNative(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT 1 FROM clienti WHERE id = %1 FOR UPDATE")
+                                             .arg(rigaTrattenuta));
+                trattenuta = true;
                 trattenutaDa = QDateTime::currentMSecsSinceEpoch();
                 for (int k = 0; k < inAttesa; ++k) {
                     auto *f = new QProcess;
@@ -1037,8 +1040,8 @@ int ufficio(const QStringList &a)
                     attese << f;
                 }
             } else if (trattenuta && QDateTime::currentMSecsSinceEpoch() >= trattenutaDa + qint64(trattieni * 1000)) {
-                trattenuta->rollback();
-                trattenuta.reset();
+                trattiene->executeNative(QStringLiteral("ROLLBACK"));
+                trattenuta = false;
             }
             if (!riavvio.isEmpty() && !riavviato && trascorsi >= secondi / 2) {
                 osservatore.reset();
@@ -1053,8 +1056,8 @@ int ufficio(const QStringList &a)
         }
         osservatore.reset();
         if (trattenuta) {
-            trattenuta->rollback();
-            trattenuta.reset();
+            trattiene->executeNative(QStringLiteral("ROLLBACK"));
+            trattenuta = false;
         }
         if (fermoDa && !fermoA) {
             ::kill(pid_t(fermaProcesso ? figli[0]->processId() : proxy->processId()), SIGCONT);

@@ -215,7 +215,10 @@ struct AttesaServer {
     int risposta = 30000;
     int transazioneInattiva = 10000;
     int ripetizioni = 30000;
-    int blocco = 10000;
+    // Longer than `transazioneInattiva`: a workstation waiting at its BEGIN for another that
+    // stopped must still be waiting when the server frees what that one held, not give up at
+    // the same moment and start again.
+    int blocco = 15000;
     int bloccoInTransazione = 100;
 };
 

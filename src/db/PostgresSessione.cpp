@@ -155,7 +155,7 @@ void Session::liberaLink()
 }
 
 // The session settings, made at every opening of the link: a backslash in a literal is a
-// backslash, and a lock is waited for at most `attesa.blocco` (10 s, as on the file), then
+// backslash, and a lock is waited for at most `attesa.blocco` (15 s, past the idle bound), then
 // the statement fails and the action runs again (`db::inTransaction`) within the bound for
 // conflicts. Warnings of the server
 // ("NOTICE: ... already exists") are not the user's business. The server ends a transaction
