@@ -242,6 +242,17 @@ public:
     // After the schema was made or brought up to date: the indexes this engine keeps beside the
     // schema's (on the server, the hashed keys of `schema/server/indici.sql`). Nothing elsewhere.
     virtual void ownIndexes() {}
+    // Around the making or the upgrade of the schema: one connection at a time brings a database
+    // up to date; another waits here (told as `MotivoAttesa::Aggiornamento`) until it has ended,
+    // and then finds the database current. Taken again by its holder, it is released as often.
+    // Nothing on a file, where each step's write transaction keeps every other writer out.
+    virtual void prendiAggiornamento() {}
+    virtual void lasciaAggiornamento() {}
+    // Runs an upgrade step made only of statements that make or drop indexes, outside any
+    // transaction and without keeping others from reading or writing the tables meanwhile, then
+    // ownIndexes the same way; false, having run nothing, where the engine has no such way or
+    // the step holds anything else (it then runs in its transaction with the others).
+    virtual bool indiciSenzaBlocchi(const QString & /*sql*/) { return false; }
 
     virtual TableDescription describeTable(const QString &table) = 0;
     virtual bool hasAnyTable() = 0;

@@ -27,4 +27,10 @@ private Q_SLOTS:
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
     void upgradeMarksSplitRows();
+    void workstationsStartedTogetherUpgradeOnce();
+    void upgradeWaitsForAnotherWorkstation();
+    void serverIndexStepsHoldNoTable();
+    void serverLocksAtOpening_data();
+    void serverLocksAtOpening();
+    void serverLocksRefusedLaterSayWhatToDo();
 };
