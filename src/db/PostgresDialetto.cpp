@@ -224,7 +224,9 @@ QString messaggioBlocchi(const StatoServer &s)
         }
         if (!s.senzaDiritti.isEmpty() || !s.mancanti.isEmpty()) {
             if (!s.senzaDiritti.isEmpty())
-                manca << QStringLiteral("il permesso UPDATE sulle tabelle %1 dello schema").arg(s.senzaDiritti.join(QStringLiteral(", ")));
+                manca << (s.senzaDiritti.size() == tabelleBlocchi().size()
+                              ? QStringLiteral("il permesso UPDATE sulle tabelle dello schema")
+                              : QStringLiteral("il permesso UPDATE sulle tabelle %1 dello schema").arg(s.senzaDiritti.join(QStringLiteral(", "))));
             comandi << QStringLiteral("GRANT UPDATE ON ALL TABLES IN SCHEMA pella_blocchi TO %1;").arg(s.ruolo);
         }
     }
@@ -241,7 +243,7 @@ QString messaggioBlocchi(const StatoServer &s)
 // What the schema's definitions and the translated SQL rely on, made in a new database and
 // made again when the program's functions changed: the citext extension, the domains
 // yesno and datetime, the Access functions (schema/server/funzioni.sql, known by the
-// fingerprint of its text); and the program's locks (schema/server/blocchi.sql), which this
+// fingerprint of its text and blocchi.sql's); and the program's locks (schema/server/blocchi.sql), which this
 // role must be able to take: asked in one round trip at every opening. What is missing is made
 // by one workstation at a time, the update's (prendiAggiornamento), when the role may; the
 // locks' schema as the database's owner when this role acts as it, so that the office's role
@@ -250,7 +252,9 @@ QString messaggioBlocchi(const StatoServer &s)
 void PostgresEngine::provideSchemaTypes()
 {
     const QByteArray functions = risorsa(QStringLiteral(":/schema/server/funzioni.sql"), "Funzioni del server mancanti nel programma");
-    const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(functions, QCryptographicHash::Md5).toHex());
+    const QByteArray blocchi = risorsa(QStringLiteral(":/schema/server/blocchi.sql"), "Blocchi del server mancanti nel programma");
+    // Of both texts, which were one file: an archive made before they were parted keeps its mark.
+    const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(QByteArray(functions + blocchi), QCryptographicHash::Md5).toHex());
     StatoServer stato = statoServer(*this, fingerprint);
     if (stato.funzioni && stato.blocchiPronti()) return;
     prendiAggiornamento();
@@ -269,7 +273,7 @@ void PostgresEngine::provideSchemaTypes()
             throw;
         }
     };
-    if (!stato.funzioni)
+    if (!stato.funzioni) try {
         esegui(QStringLiteral("BEGIN; CREATE EXTENSION IF NOT EXISTS citext; "
                               "DO $$ BEGIN "
                               "IF to_regtype('yesno') IS NULL THEN CREATE DOMAIN yesno AS integer; END IF; "
@@ -279,12 +283,27 @@ void PostgresEngine::provideSchemaTypes()
                + QStringLiteral("; CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql "
                                 "IMMUTABLE AS $$ SELECT '%1' $$; COMMIT")
                      .arg(fingerprint));
+    } catch (const DbError &e) {
+        // Functions another role made (an administrator's opening after an update) are that
+        // role's to replace: said as such, with whom to ask.
+        if (m_session.broken) throw;
+        const auto st = prepare(QStringLiteral("SELECT p.proowner::regrole::text FROM pg_proc p WHERE p.pronamespace = to_regnamespace(current_schema()) "
+                                               "AND NOT pg_has_role(p.proowner, 'USAGE') AND NOT EXISTS (SELECT 1 FROM pg_depend d "
+                                               "WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') LIMIT 1"));
+        if (!st->step()) throw;
+        DbError altrui(QStringLiteral("Il programma non può aggiornare le sue funzioni nell'archivio sul server: appartengono al "
+                                      "ruolo %1, e il ruolo %2, con cui questa postazione si collega, non può sostituirle. Chi "
+                                      "gestisce il server apra una volta l'archivio con questa versione del programma "
+                                      "collegandosi come %1 (o come amministratore), poi si riapra il programma qui.")
+                           .arg(st->value(0).toString(), stato.ruolo),
+                       DbError::Kind::Other, e.detail());
+        logFailure(altrui.message());
+        throw altrui;
+    }
     if (!stato.blocchiPronti()) {
         const QString ruolo = stato.membroProprietario ? QStringLiteral("SET LOCAL ROLE %1; ").arg(stato.proprietarioArchivio) : QString();
         try {
-            esegui(QStringLiteral("BEGIN; ") + ruolo
-                   + QString::fromUtf8(risorsa(QStringLiteral(":/schema/server/blocchi.sql"), "Blocchi del server mancanti nel programma"))
-                   + QStringLiteral("; COMMIT"));
+            esegui(QStringLiteral("BEGIN; ") + ruolo + QString::fromUtf8(blocchi) + QStringLiteral("; COMMIT"));
         } catch (const DbError &) {
             // A role that may not make them: said below, with what it lacks.
             if (m_session.broken) throw;

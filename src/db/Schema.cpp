@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 

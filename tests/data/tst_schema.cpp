@@ -901,3 +901,30 @@ void TestSchema::serverLocksRefusedLaterSayWhatToDo()
     // As it says: opened again, the program makes them anew (the archive is the office's).
     QCOMPARE(apreEBlocca(d, ufficio), QString());
 }
+
+// The program's functions made by the administrator's opening, and changed by a later version:
+// the office's role cannot replace them, and its opening says whose they are and who must open
+// the archive once; after the administrator's opening the office's works.
+void TestSchema::serverFunctionsOfAnotherRole()
+{
+    if (!suServer()) QSKIP("The file has no functions of its own: runs as TestSchema.postgres");
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const QString ufficio = ruoloDiProva(d, "ufficio");
+    archivioDi(d, ufficio);
+    blocchiDi(d, ufficio);
+    // As an earlier version left them.
+    d.exec(QStringLiteral("CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'prima' $$"));
+    const auto chi = d.conn().engine().prepare(QStringLiteral("SELECT current_user"));
+    QVERIFY(chi->step());
+    const QString amministratore = chi->value(0).toString();
+    const QString detto = apreEBlocca(d, ufficio);
+    QVERIFY2(detto.contains(ufficio) && detto.contains(amministratore), qPrintable(detto));
+    QVERIFY2(!detto.contains(QLatin1String("riprov"), Qt::CaseInsensitive), qPrintable(detto));
+    {
+        db::Connection c;
+        QVERIFY2(c.open(d.path()), qPrintable(c.error()));
+    }
+    const QString dopo = apreEBlocca(d, ufficio);
+    QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
+}

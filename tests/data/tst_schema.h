@@ -33,4 +33,5 @@ private Q_SLOTS:
     void serverLocksAtOpening_data();
     void serverLocksAtOpening();
     void serverLocksRefusedLaterSayWhatToDo();
+    void serverFunctionsOfAnotherRole();
 };

@@ -3,8 +3,7 @@
 -- holder's commit), released by its end: a workstation that stops answering gives them back
 -- when the server ends its transaction (idle_in_transaction_session_timeout). `turno`: the
 -- key-reading transactions, shared, or one alone; `numerazione_N`: a numbering, by its name's
--- slot (db/PostgresBlocchi.cpp). In a schema of their own, outside the archive's tables. Looked for
--- at every opening with the rights to lock them, made when missing (db/PostgresDialetto.cpp).
+-- slot (db/PostgresBlocchi.cpp). In a schema of their own, outside the archive's tables.
 CREATE SCHEMA IF NOT EXISTS pella_blocchi;
 CREATE TABLE IF NOT EXISTS pella_blocchi.turno ();
 DO $$ BEGIN

@@ -191,3 +191,4 @@ CREATE OR REPLACE FUNCTION pella_in_un_processo() RETURNS boolean LANGUAGE plpgs
 BEGIN
     RETURN true;
 END $$;
+
