@@ -643,6 +643,68 @@ void TestSchema::upgradeWaitsForAnotherWorkstation()
     QCOMPARE(versione, db::schema::currentVersion());
 }
 
+// What a workstation's window would read of its long job while it waits (`db::lavoroInCorso`).
+class LavoroDetto final : public db::OsservatoreAttesa {
+public:
+    void inizio(db::MotivoAttesa) override { guarda(); }
+    void passo() override { guarda(); }
+    void fine() override {}
+    std::atomic<bool> visto{false};
+    QString atteso;
+
+private:
+    void guarda()
+    {
+        if (db::lavoroInCorso().contains(atteso)) visto = true;
+    }
+};
+
+// A step that lasts (here one waiting for a table another workstation holds) is told on the
+// window with which step of how many runs.
+void TestSchema::upgradeStepShowsItsProgress()
+{
+    if (!suServer()) QSKIP("A file's step waits for another writer as any action does: runs as TestSchema.postgres");
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    d.exec(QStringLiteral("CREATE TABLE passi_applicati (versione INTEGER)"));
+    const int ultima = db::schema::currentVersion();
+    const QList<db::schema::UpgradeStep> passi = {
+        {ultima + 1, QStringLiteral("CREATE TABLE passi_nuovi (versione INTEGER)")},
+        {ultima + 2, QStringLiteral("INSERT INTO passi_applicati VALUES (%1)").arg(ultima + 2)}};
+    db::Connection altra;
+    QVERIFY(altra.open(d.path()));
+    // Held past the server's bound for an idle transaction, should the step wait that long.
+    db::AttesaServer lunga = altra.engine().attesaServer();
+    lunga.transazioneInattiva = 600000;
+    altra.engine().setAttesaServer(lunga);
+    auto tiene = std::make_unique<db::Transaction>(altra);
+    altra.executeNative(QStringLiteral("LOCK TABLE passi_applicati IN EXCLUSIVE MODE"));
+    LavoroDetto detto;
+    detto.atteso = QStringLiteral("passo 2 di 2");
+    std::atomic<bool> finita{false};
+    QString errore;
+    std::thread postazione([&] {
+        db::setOsservatoreAttesa(&detto);
+        try {
+            db::Connection c;
+            if (!c.open(d.path())) throw db::DbError(c.error());
+            db::schema::upgrade(c, passi);
+        } catch (const std::exception &e) {
+            errore = QString::fromUtf8(e.what());
+        }
+        db::setOsservatoreAttesa(nullptr);
+        finita = true;
+    });
+    Sentinella sentinella(300);
+    while (!detto.visto && !finita) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tiene->rollback();
+    tiene.reset();
+    postazione.join();
+    QVERIFY2(detto.visto, "the window was not told which step of how many was running");
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QCOMPARE(db::schema::version(d.conn()), ultima + 2);
+}
+
 // On the server a step of indexes alone builds them while the other workstations go on: one
 // holds an invoice written and not yet committed, the step waits for it to end, and meanwhile
 // another reads and writes the invoices without waiting. An index the server replaces with its

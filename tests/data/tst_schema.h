@@ -29,6 +29,7 @@ private Q_SLOTS:
     void upgradeMarksSplitRows();
     void workstationsStartedTogetherUpgradeOnce();
     void upgradeWaitsForAnotherWorkstation();
+    void upgradeStepShowsItsProgress();
     void serverIndexStepsHoldNoTable();
     void serverLocksAtOpening_data();
     void serverLocksAtOpening();
