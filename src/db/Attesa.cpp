@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -63,6 +64,18 @@ void pausa(int ms, MotivoAttesa motivo)
         attesa.passo();
     }
 }
+
+namespace {
+thread_local QString t_lavoroInCorso;
+} // namespace
+
+LavoroInCorso::LavoroInCorso(const QString &testo) : m_prima(std::exchange(t_lavoroInCorso, testo)) {}
+
+LavoroInCorso::~LavoroInCorso() { t_lavoroInCorso = m_prima; }
+
+void LavoroInCorso::setTesto(const QString &testo) { t_lavoroInCorso = testo; }
+
+QString lavoroInCorso() { return t_lavoroInCorso; }
 
 void controllaNonInAttesa()
 {

@@ -16,7 +16,8 @@ namespace db {
 enum class MotivoAttesa {
     Server,     // the answer of the server (slow, far, or a statement waiting for a lock)
     Postazione, // a lock another workstation holds: its turn, a number, the file being saved
-    Ripetizione // the action cancelled by others' work, about to run again
+    Ripetizione, // the action cancelled by others' work, about to run again
+    Aggiornamento // another workstation bringing the archive up to date (the program's update)
 };
 
 class OsservatoreAttesa {
@@ -57,6 +58,22 @@ private:
 
 // Sleeps `ms` in slices, the observer told, as any wait of the archive.
 void pausa(int ms, MotivoAttesa motivo);
+
+// A long job of this thread (the archive brought up to date): while it lives, its words, with how
+// far it has gone, stand in the note of every wait for the server's answer. Nested: the innermost.
+class LavoroInCorso {
+public:
+    explicit LavoroInCorso(const QString &testo);
+    ~LavoroInCorso();
+    LavoroInCorso(const LavoroInCorso &) = delete;
+    LavoroInCorso &operator=(const LavoroInCorso &) = delete;
+    void setTesto(const QString &testo);
+
+private:
+    QString m_prima;
+};
+// The words of this thread's long job, empty when there is none.
+QString lavoroInCorso();
 
 // Refuses a statement sent while this thread waits on the archive (see above). Throws DbError.
 void controllaNonInAttesa();

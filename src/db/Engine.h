@@ -86,14 +86,17 @@
 // so the server ends what a vanished workstation held; `db::AttesaLunga` lengthens both bounds
 // for the copy and the roll-over. Names in `[brackets]` or
 // double quotes are quoted in lower case as the tables were made. On open the engine sets UTF-8,
-// ISO dates, quiet notices (every setting in one text, one round trip), and creates, in one transaction, what the schema and the translated SQL
+// ISO dates, quiet notices, no statement compiled (`jit = off`, in and out of transactions), every setting in one text, one round trip,
+// and creates, in one transaction, what the schema and the translated SQL
 // rely on when missing or changed (known by the MD5 of the functions' text, kept in the function
 // `acc_funzioni_impronta`): the `citext` extension, the domains `yesno` (integer) and `datetime`
 // (text), and the Access functions as SQL functions (`schema/server/funzioni.sql`: `acc_text` per
 // type, `acc_left`/`acc_right`, `Mid Len UCase LCase CStr Val InStr IIf Nz acc_int Fix CLng CInt
 // CDbl Year Month Day Hour Minute DateValue CDate DateSerial DateAdd DateDiff acc_format acc_date
 // acc_now`, and `last_insert_rowid()` as `lastval()` for `@@IDENTITY`; a date that is no date, hour
-// 24 included, is null as on the file). `Date()`/`Now()` answer the program's clock: before a
+// 24 included, is null as on the file). The locks' schema `pella_blocchi` (`blocchi.sql`) is looked
+// for in the same round trip with the role's rights to lock its tables, made when missing where the
+// role may, else the opening is refused naming what to grant. `Date()`/`Now()` answer the program's clock: before a
 // statement that calls them the engine sets `pella.adesso` to the connection's `now`. `citext`
 // compares, sorts and matches LIKE ignoring case, accented letters included (the tests' cluster is
 // `C.UTF-8`). - LIKE has one meaning on both engines: `AccessSql::translate` gives every `like`
@@ -253,6 +256,17 @@ public:
     // After the schema was made or brought up to date: the indexes this engine keeps beside the
     // schema's (on the server, the hashed keys of `schema/server/indici.sql`). Nothing elsewhere.
     virtual void ownIndexes() {}
+    // Around the making or the upgrade of the schema: one connection at a time brings a database
+    // up to date; another waits here (told as `MotivoAttesa::Aggiornamento`) until it has ended,
+    // and then finds the database current. Taken again by its holder, it is released as often.
+    // Nothing on a file, where each step's write transaction keeps every other writer out.
+    virtual void prendiAggiornamento() {}
+    virtual void lasciaAggiornamento() {}
+    // Runs an upgrade step made only of statements that make or drop indexes, outside any
+    // transaction and without keeping others from reading or writing the tables meanwhile, then
+    // ownIndexes the same way; false, having run nothing, where the engine has no such way or
+    // the step holds anything else (it then runs in its transaction with the others).
+    virtual bool indiciSenzaBlocchi(const QString & /*sql*/) { return false; }
 
     virtual TableDescription describeTable(const QString &table) = 0;
     virtual bool hasAnyTable() = 0;

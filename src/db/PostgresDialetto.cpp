@@ -4,8 +4,13 @@
 #include "PostgresInterno.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <libpq-fe.h>
+#include <utility>
 #include <vector>
 
 namespace db::pg {
@@ -133,40 +138,356 @@ QString schemaForServer(const QString &sql)
     return out;
 }
 
+namespace {
+
+QByteArray risorsa(const QString &percorso, const char *messaggio)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) throw DbError(QString::fromUtf8(messaggio));
+    return file.readAll();
+}
+
+// The tables of pella_blocchi the program locks (PostgresBlocchi.cpp): those blocchi.sql makes.
+QStringList tabelleBlocchi()
+{
+    static const QStringList nomi = [] {
+        static const QRegularExpression tabella(QStringLiteral("CREATE TABLE IF NOT EXISTS pella_blocchi\\.(\\w+)"));
+        QStringList n;
+        auto it = tabella.globalMatch(QString::fromUtf8(risorsa(QStringLiteral(":/schema/server/blocchi.sql"),
+                                                                "Blocchi del server mancanti nel programma")));
+        while (it.hasNext()) n << it.next().captured(1);
+        return n;
+    }();
+    return nomi;
+}
+
+// What the server holds of what the program relies on, asked in one round trip.
+struct StatoServer {
+    bool funzioni = false;    // the types, the extension and the functions of this version
+    bool schema = false;      // pella_blocchi is there
+    bool uso = false;         // this role may use it (USAGE)
+    QStringList mancanti;     // its tables that are missing
+    QStringList senzaDiritti; // its tables this role cannot lock in SHARE or EXCLUSIVE mode
+    QString ruolo;            // this role, quoted as SQL quotes it
+    QString proprietario;     // the schema's owner, quoted
+    QString proprietarioArchivio; // the database's owner, quoted
+    bool membroProprietario = false; // this role, not the database's owner, acts as it
+    bool blocchiPronti() const { return schema && uso && mancanti.isEmpty() && senzaDiritti.isEmpty(); }
+};
+
+StatoServer statoServer(PostgresEngine &e, const QString &impronta)
+{
+    // LOCK TABLE in any mode above ROW EXCLUSIVE needs UPDATE, DELETE or TRUNCATE on the table.
+    const auto st = e.prepare(QStringLiteral(
+        "WITH t(nome) AS (SELECT unnest(string_to_array(?, ','))), "
+        "s AS (SELECT oid, nspowner FROM pg_namespace WHERE nspname = 'pella_blocchi'), "
+        "c AS (SELECT t.nome, k.oid FROM t LEFT JOIN pg_class k ON k.relname = t.nome AND k.relkind = 'r' "
+        "AND k.relnamespace = (SELECT oid FROM s)), "
+        "d AS (SELECT datdba FROM pg_database WHERE datname = current_database()) "
+        "SELECT to_regtype('yesno') IS NOT NULL AND to_regtype('datetime') IS NOT NULL AND to_regtype('citext') IS NOT NULL "
+        "AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'acc_funzioni_impronta' AND prosrc LIKE '%' || ? || '%'), "
+        "EXISTS (SELECT 1 FROM s), coalesce((SELECT has_schema_privilege(oid, 'USAGE') FROM s), false), "
+        "coalesce((SELECT string_agg(nome, ',' ORDER BY nome) FROM c WHERE oid IS NULL), ''), "
+        "coalesce((SELECT string_agg(nome, ',' ORDER BY nome) FROM c WHERE oid IS NOT NULL AND NOT (has_table_privilege(oid, 'UPDATE') "
+        "OR has_table_privilege(oid, 'DELETE') OR has_table_privilege(oid, 'TRUNCATE'))), ''), "
+        "quote_ident(current_user), coalesce((SELECT nspowner::regrole::text FROM s), ''), "
+        "(SELECT datdba::regrole::text FROM d), "
+        "(SELECT pg_has_role(datdba, 'MEMBER') AND datdba <> (SELECT oid FROM pg_roles WHERE rolname = current_user) FROM d)"));
+    st->bind(1, tabelleBlocchi().join(u','));
+    st->bind(2, impronta);
+    StatoServer s;
+    if (!st->step()) return s;
+    s.funzioni = st->value(0).toInt() != 0;
+    s.schema = st->value(1).toInt() != 0;
+    s.uso = st->value(2).toInt() != 0;
+    s.mancanti = st->value(3).toString().split(u',', Qt::SkipEmptyParts);
+    s.senzaDiritti = st->value(4).toString().split(u',', Qt::SkipEmptyParts);
+    s.ruolo = st->value(5).toString();
+    s.proprietario = st->value(6).toString();
+    s.proprietarioArchivio = st->value(7).toString();
+    s.membroProprietario = st->value(8).toInt() != 0;
+    return s;
+}
+
+// Why this role cannot take the program's locks, and the commands that give it what it lacks:
+// only whoever manages the server can, so trying again would change nothing.
+QString messaggioBlocchi(const StatoServer &s)
+{
+    QStringList manca;
+    QStringList comandi;
+    if (!s.schema) {
+        manca << QStringLiteral("lo schema pella_blocchi non c'è e il ruolo non ha il permesso di crearlo");
+        comandi << QStringLiteral("CREATE SCHEMA pella_blocchi AUTHORIZATION %1;").arg(s.ruolo);
+    } else {
+        if (!s.uso) {
+            manca << QStringLiteral("il permesso USAGE sullo schema pella_blocchi");
+            comandi << QStringLiteral("GRANT USAGE ON SCHEMA pella_blocchi TO %1;").arg(s.ruolo);
+        }
+        if (!s.mancanti.isEmpty()) {
+            manca << QStringLiteral("le tabelle %1 dello schema, che il ruolo non ha il permesso di creare")
+                         .arg(s.mancanti.join(QStringLiteral(", ")));
+            comandi << QStringLiteral("GRANT CREATE ON SCHEMA pella_blocchi TO %1;").arg(s.ruolo);
+        }
+        if (!s.senzaDiritti.isEmpty() || !s.mancanti.isEmpty()) {
+            if (!s.senzaDiritti.isEmpty())
+                manca << (s.senzaDiritti.size() == tabelleBlocchi().size()
+                              ? QStringLiteral("il permesso UPDATE sulle tabelle dello schema")
+                              : QStringLiteral("il permesso UPDATE sulle tabelle %1 dello schema").arg(s.senzaDiritti.join(QStringLiteral(", "))));
+            comandi << QStringLiteral("GRANT UPDATE ON ALL TABLES IN SCHEMA pella_blocchi TO %1;").arg(s.ruolo);
+        }
+    }
+    const QString diChi = s.proprietario.isEmpty() ? QString() : QStringLiteral(" (lo schema appartiene al ruolo %1)").arg(s.proprietario);
+    return QStringLiteral("Il programma non può usare i suoi blocchi nell'archivio sul server: al ruolo %1, con cui questa "
+                          "postazione si collega, manca %2%3. Riaprire l'archivio non cambia nulla finché chi gestisce il server non "
+                          "esegue, collegato a questo archivio come amministratore o come proprietario dello schema,\n\n%4\n\npoi "
+                          "si riapra il programma.")
+        .arg(s.ruolo, manca.join(QStringLiteral("; ")), diChi, comandi.join(u'\n'));
+}
+
+} // namespace
+
 // What the schema's definitions and the translated SQL rely on, made in a new database and
 // made again when the program's functions changed: the citext extension, the domains
 // yesno and datetime, the Access functions (schema/server/funzioni.sql, known by the
-// fingerprint of its text). Another connection may be making them at the same moment:
-// then they are there when this one fails.
+// fingerprint of its text and blocchi.sql's); and the program's locks (schema/server/blocchi.sql), which this
+// role must be able to take: asked in one round trip at every opening. What is missing is made
+// by one workstation at a time, the update's (prendiAggiornamento), when the role may; the
+// locks' schema as the database's owner when this role acts as it, so that the office's role
+// can lock what an administrator's first opening made. Otherwise the opening is refused,
+// saying which role lacks what and the commands that give it.
 void PostgresEngine::provideSchemaTypes()
 {
-    QFile file(QStringLiteral(":/schema/server/funzioni.sql"));
-    if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Funzioni del server mancanti nel programma"));
-    const QByteArray functions = file.readAll();
-    const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(functions, QCryptographicHash::Md5).toHex());
-    auto present = [&] {
-        const auto st = prepare(QStringLiteral(
-            "SELECT to_regtype('yesno') IS NOT NULL AND to_regtype('datetime') IS NOT NULL AND to_regtype('citext') IS NOT NULL "
-            "AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'acc_funzioni_impronta' AND prosrc LIKE '%' || ? || '%')"));
-        st->bind(1, fingerprint);
-        return st->step() && st->value(0).toInt() != 0;
+    const QByteArray functions = risorsa(QStringLiteral(":/schema/server/funzioni.sql"), "Funzioni del server mancanti nel programma");
+    const QByteArray blocchi = risorsa(QStringLiteral(":/schema/server/blocchi.sql"), "Blocchi del server mancanti nel programma");
+    // Of both texts, which were one file: an archive made before they were parted keeps its mark.
+    const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(QByteArray(functions + blocchi), QCryptographicHash::Md5).toHex());
+    StatoServer stato = statoServer(*this, fingerprint);
+    if (stato.funzioni && stato.blocchiPronti()) return;
+    prendiAggiornamento();
+    struct Lascia {
+        PostgresEngine &e;
+        ~Lascia() { e.lasciaAggiornamento(); }
+    } lascia{*this};
+    // Another workstation may have made them while this one waited.
+    stato = statoServer(*this, fingerprint);
+    const auto esegui = [&](const QString &script) {
+        try {
+            runScript(script);
+        } catch (const DbError &) {
+            if (m_session.broken) throw;
+            runScript(QStringLiteral("ROLLBACK"));
+            throw;
+        }
     };
-    if (present()) return;
-    try {
-        runScript(QStringLiteral("BEGIN; CREATE EXTENSION IF NOT EXISTS citext; "
-                                     "DO $$ BEGIN "
-                                     "IF to_regtype('yesno') IS NULL THEN CREATE DOMAIN yesno AS integer; END IF; "
-                                     "IF to_regtype('datetime') IS NULL THEN CREATE DOMAIN datetime AS text; END IF; "
-                                     "END $$;")
-                      + QString::fromUtf8(functions)
-                      + QStringLiteral("; CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql "
-                                       "IMMUTABLE AS $$ SELECT '%1' $$; COMMIT")
-                            .arg(fingerprint));
-    } catch (const DbError &) {
+    if (!stato.funzioni) try {
+        esegui(QStringLiteral("BEGIN; CREATE EXTENSION IF NOT EXISTS citext; "
+                              "DO $$ BEGIN "
+                              "IF to_regtype('yesno') IS NULL THEN CREATE DOMAIN yesno AS integer; END IF; "
+                              "IF to_regtype('datetime') IS NULL THEN CREATE DOMAIN datetime AS text; END IF; "
+                              "END $$;")
+               + QString::fromUtf8(functions)
+               + QStringLiteral("; CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql "
+                                "IMMUTABLE AS $$ SELECT '%1' $$; COMMIT")
+                     .arg(fingerprint));
+    } catch (const DbError &e) {
+        // Functions another role made (an administrator's opening after an update) are that
+        // role's to replace: said as such, with whom to ask.
         if (m_session.broken) throw;
-        runScript(QStringLiteral("ROLLBACK"));
-        if (!present()) throw;
+        const auto st = prepare(QStringLiteral("SELECT p.proowner::regrole::text FROM pg_proc p WHERE p.pronamespace = to_regnamespace(current_schema()) "
+                                               "AND NOT pg_has_role(p.proowner, 'USAGE') AND NOT EXISTS (SELECT 1 FROM pg_depend d "
+                                               "WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') LIMIT 1"));
+        if (!st->step()) throw;
+        DbError altrui(QStringLiteral("Il programma non può aggiornare le sue funzioni nell'archivio sul server: appartengono al "
+                                      "ruolo %1, e il ruolo %2, con cui questa postazione si collega, non può sostituirle. Chi "
+                                      "gestisce il server apra una volta l'archivio con questa versione del programma "
+                                      "collegandosi come %1 (o come amministratore), poi si riapra il programma qui.")
+                           .arg(st->value(0).toString(), stato.ruolo),
+                       DbError::Kind::Other, e.detail());
+        logFailure(altrui.message());
+        throw altrui;
     }
+    if (!stato.blocchiPronti()) {
+        const QString ruolo = stato.membroProprietario ? QStringLiteral("SET LOCAL ROLE %1; ").arg(stato.proprietarioArchivio) : QString();
+        try {
+            esegui(QStringLiteral("BEGIN; ") + ruolo + QString::fromUtf8(blocchi) + QStringLiteral("; COMMIT"));
+        } catch (const DbError &) {
+            // A role that may not make them: said below, with what it lacks.
+            if (m_session.broken) throw;
+        }
+        stato = statoServer(*this, fingerprint);
+        if (!stato.blocchiPronti()) {
+            DbError e(messaggioBlocchi(stato));
+            logFailure(e.message());
+            throw e;
+        }
+    }
+}
+
+namespace {
+// The lock of the schema's making and upgrade. Advisory locks are the database's own: another
+// archive on the same server has another.
+constexpr qint64 kChiaveAggiornamento = 0x70656c6c61; // "pella"
+} // namespace
+
+// Held by the session, so that it spans the steps' own transactions and goes with the session
+// of a workstation that vanishes. Asked without waiting, and again after a pause while another
+// workstation holds it: the wait has no bound of the server's (a lock's, an answer's), however
+// long the other's steps last, and the window says what it waits for.
+void PostgresEngine::prendiAggiornamento()
+{
+    if (m_aggiornamento > 0) {
+        ++m_aggiornamento;
+        return;
+    }
+    Attesa attesa(MotivoAttesa::Aggiornamento);
+    for (;;) {
+        const auto st = prepare(QStringLiteral("SELECT pg_try_advisory_lock(?)"));
+        st->bind(1, kChiaveAggiornamento);
+        if (st->step() && st->value(0).toInt() != 0) break;
+        const QDeadlineTimer pausa(250);
+        while (!pausa.hasExpired()) {
+            QThread::msleep(25);
+            attesa.passo();
+        }
+    }
+    m_aggiornamento = 1;
+}
+
+void PostgresEngine::lasciaAggiornamento()
+{
+    if (m_aggiornamento == 0 || --m_aggiornamento > 0) return;
+    // A link lost meanwhile took the lock with its session: nothing to give back.
+    if (!m_session.conn || m_session.broken || m_session.inTransaction || PQstatus(m_session.conn) != CONNECTION_OK) return;
+    try {
+        const auto st = prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
+        st->bind(1, kChiaveAggiornamento);
+        st->step();
+    } catch (const DbError &) {
+        // Gone with the link: the server released it.
+    }
+}
+
+namespace {
+
+// The statements of a script, split at the semicolons outside strings, quoted names and
+// comments; comments left out, each trimmed, the empty ones dropped.
+QStringList istruzioniDi(const QString &sql)
+{
+    QStringList out;
+    QString corrente;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c))) j += (sql[j] == c) ? 2 : 1;
+            corrente += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            const qsizetype j = sql.indexOf(u'\n', i);
+            i = (j < 0 ? n : j) - 1;
+            corrente += u' ';
+        } else if (c == u';') {
+            if (!corrente.trimmed().isEmpty()) out << corrente.trimmed();
+            corrente.clear();
+        } else {
+            corrente += c;
+        }
+    }
+    if (!corrente.trimmed().isEmpty()) out << corrente.trimmed();
+    return out;
+}
+
+const QRegularExpression &creaIndice()
+{
+    static const QRegularExpression re(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?!CONCURRENTLY\\b)(IF\\s+NOT\\s+EXISTS\\s+)?\"?(\\w+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &eliminaIndice()
+{
+    static const QRegularExpression re(QStringLiteral("^DROP\\s+INDEX\\s+(?!CONCURRENTLY\\b)(?:IF\\s+EXISTS\\s+)?\"?\\w+\"?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// The statement made or dropping its index without holding the table: CONCURRENTLY, and a
+// CREATE that may find its index made by an attempt cut short keeps it (IF NOT EXISTS).
+QString senzaBlocchi(const QString &istruzione)
+{
+    static const QRegularExpression testa(QStringLiteral("^(CREATE\\s+(?:UNIQUE\\s+)?INDEX|DROP\\s+INDEX)\\s+"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString out = istruzione;
+    out.replace(testa, QStringLiteral("\\1 CONCURRENTLY "));
+    const auto m = creaIndice().match(istruzione);
+    if (m.hasMatch() && m.captured(1).isEmpty()) {
+        static const QRegularExpression dopo(QStringLiteral("^(CREATE\\s+(?:UNIQUE\\s+)?INDEX CONCURRENTLY)\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        out.replace(dopo, QStringLiteral("\\1 IF NOT EXISTS "));
+    }
+    return out;
+}
+
+} // namespace
+
+// A statement CREATE INDEX CONCURRENTLY takes no lock that keeps others from reading or writing
+// the table while it builds (at ten years step 027 held every read of the invoices for
+// seconds); it may not run in a transaction, nor beside other statements in one message, so each
+// goes alone. An index the server's own indexes drop (indici.sql: replaced by its own) is not made
+// at all. A build cut short leaves its index marked invalid: every invalid one of the archive is
+// dropped first, then made again by its step. The version follows in a transaction of its own,
+// after the server's own indexes: a step cut short is run again whole, each statement finding
+// done what was done.
+bool PostgresEngine::indiciSenzaBlocchi(const QString &sql)
+{
+    const QStringList istruzioni = istruzioniDi(sql);
+    for (const QString &i : istruzioni)
+        if (!creaIndice().match(i).hasMatch() && !eliminaIndice().match(i).hasMatch()) return false;
+    if (m_session.inTransaction) return false;
+    const QStringList propri = istruzioniDi(QString::fromUtf8(risorsa(QStringLiteral(":/schema/server/indici.sql"),
+                                                                      "Indici del server mancanti nel programma")));
+    QSet<QString> sostituiti;
+    for (const QString &i : propri) {
+        const auto m = eliminaIndice().match(i);
+        if (m.hasMatch()) sostituiti.insert(i.section(QRegularExpression(QStringLiteral("\\s+")), -1).remove(u'"').toLower());
+    }
+    QStringList invalidi;
+    {
+        const auto st = prepare(QStringLiteral("SELECT quote_ident(c.relname) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                                               "WHERE NOT i.indisvalid AND c.relnamespace = to_regnamespace(current_schema())"));
+        while (st->step()) invalidi << st->value(0).toString();
+    }
+    // A build waits for the transactions of others that write the table, and for every read
+    // begun before it, to end: each has its own bound, and the session's lock bound would only
+    // refuse the start, so it is lifted meanwhile.
+    QString limite;
+    {
+        const auto st = prepare(QStringLiteral("SELECT current_setting('lock_timeout')"));
+        if (st->step()) limite = st->value(0).toString();
+    }
+    runScript(QStringLiteral("SET lock_timeout = 0"));
+    const auto ripristina = [&] { runScript(QStringLiteral("SET lock_timeout = '%1'").arg(limite)); };
+    try {
+        for (const QString &nome : std::as_const(invalidi)) runScript(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS ") + nome);
+        for (const QString &i : istruzioni) {
+            const auto m = creaIndice().match(i);
+            if (m.hasMatch() && sostituiti.contains(m.captured(2).toLower())) continue;
+            runScript(schemaForServer(senzaBlocchi(i)));
+        }
+        for (const QString &i : propri) runScript(senzaBlocchi(i));
+    } catch (const DbError &) {
+        // A link lost took the setting with its session.
+        if (!m_session.broken) {
+            try {
+                ripristina();
+            } catch (const DbError &) {
+            }
+        }
+        throw;
+    }
+    ripristina();
+    return true;
 }
 
 void PostgresEngine::keysFollowRows()
@@ -181,12 +502,12 @@ void PostgresEngine::keysFollowRows()
         "END LOOP; END $$"));
 }
 
-// The hashed keys (schema/server/indici.sql): made once, kept by every later upgrade.
+// The hashed keys (schema/server/indici.sql): made once, kept by every later upgrade (in the
+// transaction of a new archive or of a step that holds more than indexes; beside the others'
+// work after a step of indexes alone, indiciSenzaBlocchi).
 void PostgresEngine::ownIndexes()
 {
-    QFile file(QStringLiteral(":/schema/server/indici.sql"));
-    if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Indici del server mancanti nel programma"));
-    runScript(QString::fromUtf8(file.readAll()));
+    runScript(QString::fromUtf8(risorsa(QStringLiteral(":/schema/server/indici.sql"), "Indici del server mancanti nel programma")));
 }
 
 // Unquoted names are folded to lower case by the server, so the tables made from the

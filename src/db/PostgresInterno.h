@@ -170,6 +170,9 @@ public:
     void provideSchemaTypes();
     void keysFollowRows() override;
     void ownIndexes() override;
+    void prendiAggiornamento() override;
+    void lasciaAggiornamento() override;
+    bool indiciSenzaBlocchi(const QString &sql) override;
     QString quoteName(const QString &name) const override;
     bool nullsSortFirst() const override;
     bool testiInOrdineDelProgramma() override;
@@ -189,6 +192,7 @@ private:
     QString m_numerazioneOccupata; // the numbering a transaction found held: the next BEGIN waits for it
     bool m_daSola = false;      // the next transaction waits to hold the turn alone
     bool m_attendiTurno = false; // the last one found the turn held alone: the next waits for it
+    int m_aggiornamento = 0;    // times the update's lock was taken and not yet released (prendiAggiornamento)
     std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
     std::optional<bool> m_likeSoloAscii; // likePiegaSoloAscii(), asked once
 };

@@ -63,6 +63,22 @@ DbError engineFailure(const char *sqlState, const QString &serverText)
         // workstation, or the server, could not carry it to its end in time.
         sentence = "L'operazione è durata più del limite che il server dell'archivio concede a ogni suo passo ed è "
                    "stata annullata: nulla è stato salvato. Riprovare; se si ripete, avvisare chi gestisce il server.";
+    } else if (state == "42501") {
+        // A right the role lacks, a part of the archive missing: running it again fails again. At
+        // its next opening the program makes again what of its own is missing, or names what the
+        // role lacks and how to give it (PostgresDialetto.cpp).
+        sentence = "Il ruolo con cui questa postazione si collega al server dell'archivio non ha il permesso per questa "
+                   "operazione (codice 42501): nulla è stato salvato, e ripeterla non serve. Chiudere e riaprire il "
+                   "programma, che all'apertura dice quali permessi mancano e come darli; altrimenti avvisare chi "
+                   "gestisce il server.";
+    } else if (state == "3F000" || state == "42P01") {
+        sentence = state == "3F000"
+            ? "Nell'archivio sul server manca uno schema che il programma usa (codice 3F000): nulla è stato salvato, e "
+              "ripetere l'operazione non serve. Chiudere e riaprire il programma, che all'apertura rifà le parti sue che mancano o "
+              "dice cosa fare; se si ripete, avvisare chi gestisce il server."
+            : "Nell'archivio sul server manca una tabella che il programma usa (codice 42P01): nulla è stato salvato, e "
+              "ripetere l'operazione non serve. Chiudere e riaprire il programma, che all'apertura rifà le parti sue che mancano o "
+              "dice cosa fare; se si ripete, avvisare chi gestisce il server.";
     } else if (state == "53100")
         sentence = "Il disco del server dell'archivio è pieno: le modifiche non sono state salvate.";
     else if (state.startsWith("53")) {
@@ -187,6 +203,9 @@ void Session::configure()
     const QByteArray quando = QByteArray::number(attesa.transazioneInattiva);
     const QByteArray impostazioni = "SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
                       "SET client_min_messages = warning; SET standard_conforming_strings = on; "
+                      // Never compiled, inside a transaction or not: the program's statements are
+                      // short or read a period once, and the compiler took a quarter of a second.
+                      "SET jit = off; "
                       "SET lock_timeout = " + QByteArray::number(attesa.blocco) + "; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
                       "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000; "
                       "SELECT set_config(n, v, false) FROM (VALUES ('idle_in_transaction_session_timeout', '" + quando + "'), "

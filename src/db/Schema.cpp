@@ -1,5 +1,6 @@
 #include "Schema.h"
 #include "Connection.h"
+#include "Attesa.h"
 #include "DbError.h"
 #include "Transaction.h"
 
@@ -8,7 +9,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
@@ -108,6 +108,19 @@ bool isEmpty(Connection &c)
     return !c.engine().hasAnyTable();
 }
 
+// One connection at a time makes or upgrades the schema (Engine::prendiAggiornamento): held
+// while it lives.
+class TurnoAggiornamento {
+public:
+    explicit TurnoAggiornamento(Connection &c) : m_engine(c.engine()) { m_engine.prendiAggiornamento(); }
+    ~TurnoAggiornamento() { m_engine.lasciaAggiornamento(); }
+    TurnoAggiornamento(const TurnoAggiornamento &) = delete;
+    TurnoAggiornamento &operator=(const TurnoAggiornamento &) = delete;
+
+private:
+    Engine &m_engine;
+};
+
 void createNew(Connection &c)
 {
     // Tables first, then the reference rows, all or nothing. The tables are today's, so the
@@ -126,30 +139,69 @@ void upgrade(Connection &c, const QList<UpgradeStep> &steps)
 {
     QList<UpgradeStep> ordered = steps;
     std::sort(ordered.begin(), ordered.end(), [](const UpgradeStep &a, const UpgradeStep &b) { return a.version < b.version; });
-    // A step may index or rewrite a whole archive: on the server it waits on the longer bound.
-    std::optional<AttesaLunga> attesa;
     // Read once for the steps already applied (every start but an upgrade's: on the server each
-    // read is a round trip); again before a step to apply, which another workstation may have
-    // applied meanwhile.
-    const int applicata = version(c);
+    // read is a round trip).
+    int applicata = version(c);
+    const auto daFare = [&] {
+        return std::count_if(ordered.begin(), ordered.end(), [&](const UpgradeStep &s) { return s.version > applicata; });
+    };
+    if (daFare() == 0) return;
+    // A step may index or rewrite a whole archive: on the server it waits on the longer bound.
+    AttesaLunga attesa(c);
+    // Workstations started together after an update: one applies the steps, the others wait for
+    // it and then find them applied.
+    TurnoAggiornamento turno(c);
+    applicata = version(c);
+    const qsizetype passi = daFare();
+    qsizetype passo = 0;
+    // The window says what the start waits for, and how far it has gone: on the server while a
+    // statement is awaited, on a file from the engine's progress calls.
+    LavoroInCorso lavoro{QString()};
+    Attesa nota(MotivoAttesa::Server);
+    c.setInterruzione([&nota] {
+        nota.passo();
+        return false;
+    });
+    struct Ripristino {
+        Connection &c;
+        ~Ripristino() { c.setInterruzione({}); }
+    } ripristino{c};
     for (const UpgradeStep &s : ordered) {
-        if (s.version <= applicata || s.version <= version(c)) continue;
-        if (!attesa) attesa.emplace(c);
-        Transaction t(c);
+        if (s.version <= applicata) continue;
+        lavoro.setTesto(QStringLiteral("l'archivio viene aggiornato per questa versione del programma, passo %1 di %2; "
+                                       "l'avvio prosegue da solo al termine")
+                            .arg(++passo)
+                            .arg(passi));
         try {
+            // Indexes alone are made, where the engine can, while the others go on reading and
+            // writing the tables; the version follows in a transaction of its own.
+            if (c.engine().indiciSenzaBlocchi(s.sql)) {
+                Transaction t(c);
+                setVersion(c, s.version);
+                t.commit();
+                continue;
+            }
+            Transaction t(c);
+            // Read again inside: on a file another program may have applied it meanwhile, and its
+            // write transaction has waited for that one to end.
+            if (s.version <= version(c)) continue;
             c.executeNative(s.sql);
+            c.engine().keysFollowRows();
+            c.engine().ownIndexes();
+            setVersion(c, s.version);
+            t.commit();
         } catch (const DbError &e) {
-            throw DbError(QStringLiteral("Aggiornamento del database alla versione %1 non riuscito: %2").arg(s.version).arg(e.message()));
+            throw DbError(QStringLiteral("Aggiornamento del database alla versione %1 non riuscito: %2").arg(s.version).arg(e.message()),
+                          e.kind(), e.detail());
         }
-        c.engine().keysFollowRows();
-        c.engine().ownIndexes();
-        setVersion(c, s.version);
-        t.commit();
     }
 }
 
 void ensureCurrent(Connection &c)
 {
+    if (!isEmpty(c)) return upgrade(c, builtInUpgrades());
+    // Two workstations opening a new archive at once: one makes it, the other finds it made.
+    TurnoAggiornamento turno(c);
     if (isEmpty(c)) createNew(c);
     else upgrade(c, builtInUpgrades());
 }

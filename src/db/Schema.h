@@ -24,7 +24,11 @@
 //
 // Upgrades: `schema/upgrades/NNN_what.sql`, each applied in its own transaction to databases below
 // version NNN (`schema::upgrade`); `schema::ensureCurrent` creates a new file or upgrades an old
-// one.
+// one. One connection at a time makes or upgrades the schema (`Engine::prendiAggiornamento`):
+// workstations started together after an update wait for the one applying the steps, told so,
+// and find them applied. On the server a step of indexes alone builds them without holding the
+// tables (`Engine::indiciSenzaBlocchi`), its version set after in a transaction of its own; the
+// window's wait note says which step of how many runs.
 //
 // Step 006 gives an older database the regime RF20 and the exchange system's rejection codes
 // (`PA_Errori`, only when it has none): the same rows as `data/PA_RegimeFiscale.tsv` and

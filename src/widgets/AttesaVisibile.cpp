@@ -137,9 +137,15 @@ QString testoAttesa(db::MotivoAttesa motivo, int secondi)
         return QStringLiteral("Attendere: altre postazioni hanno modificato gli stessi dati nello stesso momento e "
                               "l'operazione viene ripetuta (attesa %1).")
             .arg(da);
+    case db::MotivoAttesa::Aggiornamento:
+        return QStringLiteral("Attendere: un'altra postazione sta aggiornando l'archivio per questa versione del programma "
+                              "(attesa %1). L'avvio prosegue da solo appena ha finito.")
+            .arg(da);
     case db::MotivoAttesa::Server:
         break;
     }
+    const QString lavoro = db::lavoroInCorso();
+    if (!lavoro.isEmpty()) return QStringLiteral("Attendere: %1 (attesa %2).").arg(lavoro, da);
     return QStringLiteral("Attendere: il programma aspetta la risposta del server dell'archivio, o di un'altra "
                           "postazione che sta salvando gli stessi dati (attesa %1).")
         .arg(da);

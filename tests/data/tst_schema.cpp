@@ -2,17 +2,25 @@
 
 #include "data/DB.h"
 #include "data/SharedQueries.h"
+#include "db/Attesa.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
+#include "db/Transaction.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/ViaggiServer.h"
 #include "PrimaPaginaAcquisti.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSet>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
 
 using namespace testing_support;
 
@@ -521,3 +529,468 @@ void TestSchema::listsReadTheirIndexInTheirOrder()
     QVERIFY2(!piani.contains(QStringLiteral("Sort")) && (ordinaSqlite || !piani.contains(QStringLiteral("TEMP B-TREE"))), qPrintable(piani));
 }
 
+
+namespace {
+
+// What a workstation's window was told of its waits on the archive (`db::Attesa`), on its thread.
+class AtteseDette final : public db::OsservatoreAttesa {
+public:
+    void inizio(db::MotivoAttesa motivo) override
+    {
+        if (motivo == db::MotivoAttesa::Aggiornamento) aggiornamento = true;
+    }
+    void passo() override {}
+    void fine() override {}
+    std::atomic<bool> aggiornamento{false};
+};
+
+// The tables of the server's locks (pella_blocchi) and its schemas of that name.
+int tabelleBlocchi(TestDatabase &d)
+{
+    return d.scalar("select count(*) from pg_tables where schemaname = 'pella_blocchi'").toInt();
+}
+
+} // namespace
+
+// Workstations switched on together after an update, on an archive of the version before (on the
+// server without the locks' schema, which that version did not have): both open, one applies each
+// step while the other waits for it, and the archive ends current with one locks' schema. Steps of
+// the test's own after the program's write a row each time they run: one row each, whatever the
+// two did at once. Several times, the two links opened at the same moment.
+void TestSchema::workstationsStartedTogetherUpgradeOnce()
+{
+    Seams seams;
+    for (int giro = 0; giro < 4; ++giro) {
+        TestDatabase d(TestDatabase::WithSchema);
+        d.exec(QStringLiteral("CREATE TABLE passi_applicati (versione INTEGER)"));
+        d.comeVersione(26);
+        if (suServer()) d.exec(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
+        const int ultima = db::schema::currentVersion();
+        QList<db::schema::UpgradeStep> passi = db::schema::builtInUpgrades();
+        passi << db::schema::UpgradeStep{ultima + 1, QStringLiteral("INSERT INTO passi_applicati VALUES (%1)").arg(ultima + 1)}
+              << db::schema::UpgradeStep{ultima + 2, QStringLiteral("CREATE INDEX IF NOT EXISTS ix_passi ON passi_applicati (versione)")}
+              << db::schema::UpgradeStep{ultima + 3, QStringLiteral("INSERT INTO passi_applicati VALUES (%1)").arg(ultima + 3)};
+        std::atomic<int> pronte{0};
+        QStringList errori[2];
+        const auto postazione = [&](int k) {
+            try {
+                db::Connection c;
+                ++pronte;
+                while (pronte < 2) std::this_thread::yield();
+                if (!c.open(d.path())) throw db::DbError(c.error());
+                db::schema::upgrade(c, passi);
+            } catch (const std::exception &e) {
+                errori[k] << QString::fromUtf8(e.what());
+            }
+        };
+        std::thread a(postazione, 0), b(postazione, 1);
+        a.join();
+        b.join();
+        QVERIFY2(errori[0].isEmpty() && errori[1].isEmpty(), qPrintable((errori[0] + errori[1]).join(u'\n')));
+        QCOMPARE(db::schema::version(d.conn()), ultima + 3);
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) & '/' & min(versione) & '/' & max(versione) from passi_applicati")).toString(),
+                 QStringLiteral("2/%1/%2").arg(ultima + 1).arg(ultima + 3));
+        if (suServer()) {
+            QCOMPARE(d.scalar("select count(*) from pg_namespace where nspname = 'pella_blocchi'").toInt(), 1);
+            QCOMPARE(tabelleBlocchi(d), 17);
+            QCOMPARE(d.scalar("select count(*) from pg_index where not indisvalid").toInt(), 0);
+            QCOMPARE(indici(d, "ix_fattura_ElencoNoteCredito_server"), 1);
+            QCOMPARE(indici(d, "ix_fattura_ElencoNoteCredito"), 0);
+        } else {
+            QCOMPARE(indici(d, "ix_fattura_ElencoNoteCredito"), 1);
+        }
+        QCOMPARE(indici(d, "ix_passi"), 1);
+    }
+}
+
+// A workstation started while another applies the update waits for it, its window told so, and
+// applies nothing meanwhile; once the other has ended it finds what is left to do and does it.
+void TestSchema::upgradeWaitsForAnotherWorkstation()
+{
+    if (!suServer()) QSKIP("On a file each step's write transaction waits for the other's: runs as TestSchema.postgres");
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    d.comeVersione(26);
+    // The other workstation, in the middle of its update.
+    d.conn().engine().prendiAggiornamento();
+    AtteseDette dette;
+    std::atomic<bool> finita{false};
+    QString errore;
+    int versione = 0;
+    std::thread postazione([&] {
+        db::setOsservatoreAttesa(&dette);
+        try {
+            db::Connection c;
+            if (!c.open(d.path())) throw db::DbError(c.error());
+            db::schema::ensureCurrent(c);
+            versione = db::schema::version(c);
+        } catch (const std::exception &e) {
+            errore = QString::fromUtf8(e.what());
+        }
+        db::setOsservatoreAttesa(nullptr);
+        finita = true;
+    });
+    Sentinella sentinella(300);
+    while (!dette.aggiornamento && !finita) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool attendeva = !finita;
+    const int durante = db::schema::version(d.conn());
+    d.conn().engine().lasciaAggiornamento();
+    postazione.join();
+    QVERIFY2(attendeva, "the workstation did not wait for the update another one was applying");
+    QVERIFY(dette.aggiornamento);
+    QCOMPARE(durante, 26);
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QCOMPARE(versione, db::schema::currentVersion());
+}
+
+// What a workstation's window would read of its long job while it waits (`db::lavoroInCorso`).
+class LavoroDetto final : public db::OsservatoreAttesa {
+public:
+    void inizio(db::MotivoAttesa) override { guarda(); }
+    void passo() override { guarda(); }
+    void fine() override {}
+    std::atomic<bool> visto{false};
+    QString atteso;
+
+private:
+    void guarda()
+    {
+        if (db::lavoroInCorso().contains(atteso)) visto = true;
+    }
+};
+
+// A step that lasts (here one waiting for a table another workstation holds) is told on the
+// window with which step of how many runs.
+void TestSchema::upgradeStepShowsItsProgress()
+{
+    if (!suServer()) QSKIP("A file's step waits for another writer as any action does: runs as TestSchema.postgres");
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    d.exec(QStringLiteral("CREATE TABLE passi_applicati (versione INTEGER)"));
+    const int ultima = db::schema::currentVersion();
+    const QList<db::schema::UpgradeStep> passi = {
+        {ultima + 1, QStringLiteral("CREATE TABLE passi_nuovi (versione INTEGER)")},
+        {ultima + 2, QStringLiteral("INSERT INTO passi_applicati VALUES (%1)").arg(ultima + 2)}};
+    db::Connection altra;
+    QVERIFY(altra.open(d.path()));
+    // Held past the server's bound for an idle transaction, should the step wait that long.
+    db::AttesaServer lunga = altra.engine().attesaServer();
+    lunga.transazioneInattiva = 600000;
+    altra.engine().setAttesaServer(lunga);
+    auto tiene = std::make_unique<db::Transaction>(altra);
+    altra.executeNative(QStringLiteral("LOCK TABLE passi_applicati IN EXCLUSIVE MODE"));
+    LavoroDetto detto;
+    detto.atteso = QStringLiteral("passo 2 di 2");
+    std::atomic<bool> finita{false};
+    QString errore;
+    std::thread postazione([&] {
+        db::setOsservatoreAttesa(&detto);
+        try {
+            db::Connection c;
+            if (!c.open(d.path())) throw db::DbError(c.error());
+            db::schema::upgrade(c, passi);
+        } catch (const std::exception &e) {
+            errore = QString::fromUtf8(e.what());
+        }
+        db::setOsservatoreAttesa(nullptr);
+        finita = true;
+    });
+    Sentinella sentinella(300);
+    while (!detto.visto && !finita) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tiene->rollback();
+    tiene.reset();
+    postazione.join();
+    QVERIFY2(detto.visto, "the window was not told which step of how many was running");
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QCOMPARE(db::schema::version(d.conn()), ultima + 2);
+}
+
+// On the server a step of indexes alone builds them while the other workstations go on: one
+// holds an invoice written and not yet committed, the step waits for it to end, and meanwhile
+// another reads and writes the invoices without waiting. An index the server replaces with its
+// own (the credit notes' list, the purchases' list) is never built to be dropped again.
+void TestSchema::serverIndexStepsHoldNoTable()
+{
+    if (!suServer()) QSKIP("SQLite has one writer at a time: runs as TestSchema.postgres");
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    d.exec(QStringLiteral(
+        "CREATE TABLE indici_fatti (nome text); "
+        "CREATE FUNCTION registra_indici() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "INSERT INTO indici_fatti SELECT object_identity FROM pg_event_trigger_ddl_commands(); END $$; "
+        "CREATE EVENT TRIGGER registra_indici ON ddl_command_end WHEN TAG IN ('CREATE INDEX') EXECUTE FUNCTION registra_indici()"));
+    d.comeVersione(22);
+    db::Connection scrittore;
+    QVERIFY(scrittore.open(d.path()));
+    db::AttesaServer lunga = scrittore.engine().attesaServer();
+    lunga.transazioneInattiva = 600000;
+    scrittore.engine().setAttesaServer(lunga);
+    auto aperta = std::make_unique<db::Transaction>(scrittore);
+    scrittore.execute(QStringLiteral("insert into fattura (Num, Carico, FattNota, Storico) values (999, 0, 0, 0)"));
+    std::atomic<bool> finita{false};
+    QString errore;
+    std::thread postazione([&] {
+        try {
+            db::Connection c;
+            if (!c.open(d.path())) throw db::DbError(c.error());
+            db::schema::ensureCurrent(c);
+        } catch (const std::exception &e) {
+            errore = QString::fromUtf8(e.what());
+        }
+        finita = true;
+    });
+    Sentinella sentinella(300);
+    // The step waiting on the invoices for the open transaction.
+    const auto attende = [&] {
+        return d.scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                       "and wait_event_type = 'Lock' and query like '%INDEX%'"))
+                   .toInt()
+            > 0;
+    };
+    while (!finita && !attende()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QString lettura, scrittura;
+    {
+        db::Connection altra;
+        QVERIFY(altra.open(d.path()));
+        for (const auto &[modo, esito] : {std::pair{"ACCESS SHARE", &lettura}, std::pair{"ROW EXCLUSIVE", &scrittura}}) {
+            try {
+                db::Transaction t(altra);
+                altra.executeNative(QStringLiteral("LOCK TABLE fattura IN %1 MODE NOWAIT").arg(QLatin1String(modo)));
+                t.rollback();
+            } catch (const db::DbError &e) {
+                *esito = e.message();
+            }
+        }
+    }
+    const bool inAttesa = !finita;
+    aperta->rollback();
+    aperta.reset();
+    postazione.join();
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY2(inAttesa, "the step did not wait for the open transaction");
+    QVERIFY2(lettura.isEmpty(), qPrintable(QStringLiteral("the invoices could not be read during the step: ") + lettura));
+    QVERIFY2(scrittura.isEmpty(), qPrintable(QStringLiteral("the invoices could not be written during the step: ") + scrittura));
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    QCOMPARE(indici(d, "ix_fattura_SituazioneClienti"), 1);
+    QCOMPARE(d.scalar("select count(*) from pg_index where not indisvalid").toInt(), 0);
+    QCOMPARE(d.scalar("select count(*) from indici_fatti where nome like '%elenconotecredito' or nome like '%elencoacquisti'").toInt(), 0);
+}
+
+namespace {
+
+// A role of the test's own on the tests' server, made once (roles are the cluster's: named after
+// the process, so that tests running at once do not share them).
+QString ruoloDiProva(TestDatabase &d, const char *nome)
+{
+    const QString ruolo = QStringLiteral("pella_%1_%2").arg(QLatin1String(nome)).arg(QCoreApplication::applicationPid());
+    d.exec(QStringLiteral("DO $$ BEGIN IF to_regrole('%1') IS NULL THEN CREATE ROLE %1 LOGIN; END IF; END $$").arg(ruolo));
+    return ruolo;
+}
+
+// The archive as the README's set-up leaves it: the database and its tables the office's role's.
+void archivioDi(TestDatabase &d, const QString &ufficio)
+{
+    d.exec(QStringLiteral("DO $$ DECLARE r record; BEGIN "
+                          "EXECUTE format('ALTER DATABASE %I OWNER TO UFFICIO', current_database()); "
+                          "FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' LOOP "
+                          "EXECUTE format('ALTER TABLE public.%I OWNER TO UFFICIO', r.tablename); END LOOP; END $$")
+               .replace(QStringLiteral("UFFICIO"), ufficio));
+}
+
+// The locks' schema and its tables made by `ruolo`, by the administrator when empty (pella_blocchi
+// as schema/server/blocchi.sql makes it).
+void blocchiDi(TestDatabase &d, const QString &ruolo = QString())
+{
+    d.exec(QStringLiteral("DROP SCHEMA IF EXISTS pella_blocchi CASCADE; %1 CREATE SCHEMA pella_blocchi; "
+                          "CREATE TABLE pella_blocchi.turno (); CREATE TABLE pella_blocchi.numerazione_fattura (); "
+                          "CREATE TABLE pella_blocchi.numerazione_preventitestata (); "
+                          "CREATE TABLE pella_blocchi.numerazione_contabilitachiusuraivatrimestre (); "
+                          "CREATE TABLE pella_blocchi.numerazione_contabilitachiusuraivamensile (); "
+                          "CREATE TABLE pella_blocchi.numerazione_cisterne (); RESET ROLE")
+               .arg(ruolo.isEmpty() ? QString() : QStringLiteral("SET ROLE %1;").arg(ruolo)));
+}
+
+// Whether `ruolo` opens the archive and takes every lock of the program: a numbering's, the turn
+// shared and alone, each table of pella_blocchi. Empty when it does, else what it was told.
+QString apreEBlocca(TestDatabase &d, const QString &ruolo)
+{
+    db::Connection c;
+    if (!c.open(d.path() + QStringLiteral(" user=") + ruolo)) return c.error();
+    try {
+        db::schema::ensureCurrent(c);
+        {
+            db::Transaction t(c);
+            c.engine().lockForNumbering(QStringLiteral("fattura"));
+            t.commit();
+        }
+        c.engine().prossimaDaSola();
+        {
+            db::Transaction t(c);
+            t.commit();
+        }
+        {
+            db::Transaction t(c, db::Letture::PerChiave, true);
+            t.commit();
+        }
+        db::Transaction t(c);
+        const QStringList tabelle{QStringLiteral("turno"), QStringLiteral("numerazione_fattura"),
+                                  QStringLiteral("numerazione_preventitestata"),
+                                  QStringLiteral("numerazione_contabilitachiusuraivatrimestre"),
+                                  QStringLiteral("numerazione_contabilitachiusuraivamensile"), QStringLiteral("numerazione_cisterne")};
+        for (const QString &tabella : tabelle) c.executeNative(QStringLiteral("LOCK TABLE pella_blocchi.%1 IN EXCLUSIVE MODE").arg(tabella));
+        t.commit();
+    } catch (const db::DbError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// The commands a refusal tells to run, one a line.
+QStringList comandiDetti(const QString &messaggio)
+{
+    QStringList comandi;
+    for (const QString &riga : messaggio.split(u'\n'))
+        if (riga.startsWith(QLatin1String("GRANT ")) || riga.startsWith(QLatin1String("CREATE SCHEMA "))) comandi << riga;
+    return comandi;
+}
+
+} // namespace
+
+void TestSchema::serverLocksAtOpening_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("rifiutata"); // the office's first opening refused, told what to run
+    QTest::addColumn<QString>("manca");  // what the refusal names
+    // The administrator opens first an archive without the locks' schema: made as the archive's owner.
+    QTest::newRow("administrator first") << "amministratore" << false << "";
+    // Made by the administrator's role itself (an earlier version's opening): the office's lacks
+    // the rights, is told which and the commands, and opens once they are given.
+    QTest::newRow("another role owns it") << "altro proprietario" << true << "USAGE";
+    // A second role made as the README says opens first, then the office's.
+    QTest::newRow("second role as the README says") << "secondo ruolo" << false << "";
+    QTest::newRow("locks' schema dropped") << "schema eliminato" << false << "";
+    QTest::newRow("numbering table dropped") << "tabella eliminata" << false << "";
+    // Dropped in a schema of another owner that gave the office the rights to lock, not to make.
+    QTest::newRow("numbering table dropped, not to be made") << "tabella non ricreabile" << true << "numerazione_cisterne";
+}
+
+// An archive on the server whose locks' schema is missing, another role's, or short of a table:
+// the office's role opens it and works, its opening making what is missing where the role may;
+// where it may not, the opening is refused naming the role, what it lacks and the commands that
+// give it, never "retry"; once they are run it opens and works.
+void TestSchema::serverLocksAtOpening()
+{
+    if (!suServer()) QSKIP("The file has no locks of its own: runs as TestSchema.postgres");
+    QFETCH(QString, caso);
+    QFETCH(bool, rifiutata);
+    QFETCH(QString, manca);
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const QString ufficio = ruoloDiProva(d, "ufficio");
+    archivioDi(d, ufficio);
+    if (caso == QLatin1String("amministratore")) {
+        d.exec(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
+        db::Connection amministratore;
+        QVERIFY2(amministratore.open(d.path()), qPrintable(amministratore.error()));
+    } else if (caso == QLatin1String("altro proprietario")) {
+        blocchiDi(d);
+    } else if (caso == QLatin1String("secondo ruolo")) {
+        const QString segreteria = ruoloDiProva(d, "segreteria");
+        // README, "Più postazioni": the second role is made a member of the office's.
+        d.exec(QStringLiteral("GRANT %1 TO %2").arg(ufficio, segreteria));
+        d.exec(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
+        const QString detto = apreEBlocca(d, segreteria);
+        QVERIFY2(detto.isEmpty(), qPrintable(detto));
+    } else if (caso == QLatin1String("schema eliminato")) {
+        d.exec(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
+    } else if (caso == QLatin1String("tabella eliminata")) {
+        blocchiDi(d, ufficio);
+        d.exec(QStringLiteral("DROP TABLE pella_blocchi.numerazione_cisterne"));
+    } else if (caso == QLatin1String("tabella non ricreabile")) {
+        blocchiDi(d);
+        d.exec(QStringLiteral("GRANT USAGE ON SCHEMA pella_blocchi TO %1; GRANT UPDATE ON ALL TABLES IN SCHEMA pella_blocchi TO %1; "
+                              "DROP TABLE pella_blocchi.numerazione_cisterne")
+                   .arg(ufficio));
+    }
+    const QString detto = apreEBlocca(d, ufficio);
+    if (!rifiutata) {
+        QVERIFY2(detto.isEmpty(), qPrintable(detto));
+        QCOMPARE(tabelleBlocchi(d), 17);
+        return;
+    }
+    QVERIFY2(detto.contains(ufficio) && detto.contains(manca), qPrintable(detto));
+    QVERIFY2(!detto.contains(QLatin1String("riprov"), Qt::CaseInsensitive), qPrintable(detto));
+    const QStringList comandi = comandiDetti(detto);
+    QVERIFY2(!comandi.isEmpty(), qPrintable(detto));
+    // Only whoever manages the server can give it: nothing changed by the refusal.
+    QCOMPARE(apreEBlocca(d, ufficio), detto);
+    for (const QString &comando : comandi) d.exec(comando);
+    const QString dopo = apreEBlocca(d, ufficio);
+    QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
+    QCOMPARE(tabelleBlocchi(d), 17);
+}
+
+// The locks taken away from a workstation at work (its role's rights revoked, the locks' schema
+// dropped): a save that needs them is refused saying that trying again is of no use and what to
+// do, never "retry"; opening the program again puts back what it may.
+void TestSchema::serverLocksRefusedLaterSayWhatToDo()
+{
+    if (!suServer()) QSKIP("The file has no locks of its own: runs as TestSchema.postgres");
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const QString ufficio = ruoloDiProva(d, "ufficio");
+    archivioDi(d, ufficio);
+    blocchiDi(d);
+    d.exec(QStringLiteral("GRANT USAGE ON SCHEMA pella_blocchi TO %1; GRANT UPDATE ON ALL TABLES IN SCHEMA pella_blocchi TO %1").arg(ufficio));
+    db::Connection c;
+    QVERIFY2(c.open(d.path() + QStringLiteral(" user=") + ufficio), qPrintable(c.error()));
+    const auto numera = [&]() -> QString {
+        try {
+            db::Transaction t(c);
+            c.engine().lockForNumbering(QStringLiteral("fattura"));
+            t.commit();
+        } catch (const db::DbError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    QCOMPARE(numera(), QString());
+    d.exec(QStringLiteral("REVOKE UPDATE ON ALL TABLES IN SCHEMA pella_blocchi FROM %1").arg(ufficio));
+    const QString senzaDiritti = numera();
+    QVERIFY2(senzaDiritti.contains(QLatin1String("42501")), qPrintable(senzaDiritti));
+    QVERIFY2(!senzaDiritti.contains(QLatin1String("riprov"), Qt::CaseInsensitive), qPrintable(senzaDiritti));
+    d.exec(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
+    const QString senzaSchema = numera();
+    QVERIFY2(senzaSchema.contains(QLatin1String("3F000")), qPrintable(senzaSchema));
+    QVERIFY2(!senzaSchema.contains(QLatin1String("riprov"), Qt::CaseInsensitive), qPrintable(senzaSchema));
+    QVERIFY2(senzaSchema.contains(QLatin1String("riaprire il programma")), qPrintable(senzaSchema));
+    // As it says: opened again, the program makes them anew (the archive is the office's).
+    QCOMPARE(apreEBlocca(d, ufficio), QString());
+}
+
+// The program's functions made by the administrator's opening, and changed by a later version:
+// the office's role cannot replace them, and its opening says whose they are and who must open
+// the archive once; after the administrator's opening the office's works.
+void TestSchema::serverFunctionsOfAnotherRole()
+{
+    if (!suServer()) QSKIP("The file has no functions of its own: runs as TestSchema.postgres");
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const QString ufficio = ruoloDiProva(d, "ufficio");
+    archivioDi(d, ufficio);
+    blocchiDi(d, ufficio);
+    // As an earlier version left them.
+    d.exec(QStringLiteral("CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'prima' $$"));
+    const auto chi = d.conn().engine().prepare(QStringLiteral("SELECT current_user"));
+    QVERIFY(chi->step());
+    const QString amministratore = chi->value(0).toString();
+    const QString detto = apreEBlocca(d, ufficio);
+    QVERIFY2(detto.contains(ufficio) && detto.contains(amministratore), qPrintable(detto));
+    QVERIFY2(!detto.contains(QLatin1String("riprov"), Qt::CaseInsensitive), qPrintable(detto));
+    {
+        db::Connection c;
+        QVERIFY2(c.open(d.path()), qPrintable(c.error()));
+    }
+    const QString dopo = apreEBlocca(d, ufficio);
+    QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
+}

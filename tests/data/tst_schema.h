@@ -27,4 +27,12 @@ private Q_SLOTS:
     void upgradeAddsDeclaredVat();
     void upgradeAddsSplitVat();
     void upgradeMarksSplitRows();
+    void workstationsStartedTogetherUpgradeOnce();
+    void upgradeWaitsForAnotherWorkstation();
+    void upgradeStepShowsItsProgress();
+    void serverIndexStepsHoldNoTable();
+    void serverLocksAtOpening_data();
+    void serverLocksAtOpening();
+    void serverLocksRefusedLaterSayWhatToDo();
+    void serverFunctionsOfAnotherRole();
 };

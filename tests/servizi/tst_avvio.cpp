@@ -454,6 +454,27 @@ void TestServiziAvvio::rollOverAskStartsNoParallelWorkers()
     t.rollback();
 }
 
+// The start's read of what the roll-over would move runs outside any transaction: the server
+// compiles no statement of the program there either. Right after a copy its tables have no
+// statistics, and at ten years the read's plan passed the compiler's threshold (a quarter of a
+// second at every start); here the thresholds are brought down to nothing on the program's own
+// session, so that any plan passes them: its plan shows no compiling.
+void TestServiziAvvio::rollOverAskIsNotCompiled()
+{
+    if (!suServer()) QSKIP("SQLite compiles nothing: runs as TestServiziAvvio.postgres");
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    d.exec(QStringLiteral("INSERT INTO fattura (Num, Carico, Data, DataRegistrazione, Storico) "
+                          "SELECT i, i % 2, to_char(date '2016-01-01' + (i % 3650), 'YYYY-MM-DD') || ' 00:00:00', "
+                          "to_char(date '2016-01-01' + (i % 3650), 'YYYY-MM-DD') || ' 00:00:00', 1 FROM generate_series(1, 20000) AS i"));
+    c.executeNative(QStringLiteral("SET jit_above_cost = 0; SET jit_inline_above_cost = 0; SET jit_optimize_above_cost = 0"));
+    const auto st = c.engine().prepare(QStringLiteral("EXPLAIN ") + storico::domanda(c, storico::istruzioni(kOggi, c.engine().pairRanges())));
+    QStringList piano;
+    while (st->step()) piano << st->value(0).toString();
+    QVERIFY2(!piano.isEmpty(), "no plan");
+    QVERIFY2(!piano.join(u'\n').contains(QLatin1String("JIT")), qPrintable(piano.join(u'\n')));
+}
+
 // A large archive's past sales, in history: the read of what is due still reads no table whole.
 // Asked as EXISTS, each part was planned for its first row: the server, expecting one soon among
 // so many sales in history, walked the whole table to find that none is back in this year.

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void rollOverAskIsPlannedForAllItsRows();
     void rollOverAskOnTenYearsByItsIndexes();
     void rollOverAskStartsNoParallelWorkers();
+    void rollOverAskIsNotCompiled();
     void rollOverSendsWhatIsDue();
     void workstationRowsAndQueries();
     void namesPropagated();

@@ -1,5 +1,6 @@
 #include "tst_attesavisibile.h"
 
+#include "db/Attesa.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -73,4 +74,22 @@ void TestAttesaVisibile::finestraViveDuranteLAttesa()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!ui::avvisoAttesa());
     QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 3);
+}
+
+// The archive brought up to date at a start: the note says that another workstation is doing it,
+// or, for this one's own steps, which step of how many runs; afterwards the usual words again.
+void TestAttesaVisibile::notaDellAggiornamento()
+{
+    QVERIFY2(ui::testoAttesa(db::MotivoAttesa::Aggiornamento, 3).contains(QStringLiteral("un'altra postazione sta aggiornando l'archivio")),
+             qPrintable(ui::testoAttesa(db::MotivoAttesa::Aggiornamento, 3)));
+    const QString solito = ui::testoAttesa(db::MotivoAttesa::Server, 5);
+    {
+        db::LavoroInCorso lavoro(QStringLiteral("l'archivio viene aggiornato, passo 1 di 2"));
+        QCOMPARE(ui::testoAttesa(db::MotivoAttesa::Server, 5),
+                 QStringLiteral("Attendere: l'archivio viene aggiornato, passo 1 di 2 (attesa da 5 secondi)."));
+        lavoro.setTesto(QStringLiteral("l'archivio viene aggiornato, passo 2 di 2"));
+        QVERIFY(ui::testoAttesa(db::MotivoAttesa::Server, 1).contains(QStringLiteral("passo 2 di 2 (attesa da 1 secondo)")));
+    }
+    QCOMPARE(ui::testoAttesa(db::MotivoAttesa::Server, 5), solito);
+    QVERIFY2(solito.contains(QStringLiteral("server dell'archivio")), qPrintable(solito));
 }

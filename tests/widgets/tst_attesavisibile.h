@@ -9,4 +9,5 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void finestraViveDuranteLAttesa();
+    void notaDellAggiornamento();
 };
