@@ -48,6 +48,14 @@ void Attesa::passo()
     --t_osservatoreAgisce;
 }
 
+void Attesa::diLaSubito()
+{
+    if (m_detta || !t_osservatoreAttesa || t_osservatoreAgisce > 0) return;
+    m_detta = true;
+    ++t_atteseDette;
+    t_osservatoreAttesa->inizio(m_motivo);
+}
+
 void Attesa::setMotivo(MotivoAttesa motivo)
 {
     if (motivo == m_motivo) return;

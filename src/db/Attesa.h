@@ -48,6 +48,9 @@ public:
     Attesa &operator=(const Attesa &) = delete;
     // Between slices of the wait.
     void passo();
+    // Told to the observer now, without the first moment: a wait known to be long (a row
+    // another holds, already waited for), whose slices are waits of their own.
+    void diLaSubito();
     void setMotivo(MotivoAttesa motivo);
 
 private:

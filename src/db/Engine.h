@@ -309,6 +309,10 @@ public:
     // (the lock free, or nothing to wait for here: the BEGIN waits for the turn and the
     // numberings); false when it is still held at the end. Throws DbError (the link lost).
     virtual bool attendiBloccoTenuto(qint64 restoMs) { return true; }
+    // The next transaction begun is one db::inTransaction runs again: a row another holds is
+    // waited for inside it only briefly (`AttesaServer::bloccoInTransazione`), then outside it
+    // (attendiBloccoTenuto). Any other transaction waits inside within `blocco`.
+    virtual void prossimaRipetibile() {}
     // Who holds the data an action was refused for after waiting `secondi` seconds, as the
     // user reads it (the sentence's beginning, ending before the colon).
     virtual QString chiTieneIDati(qint64 secondi) const;

@@ -69,10 +69,10 @@ void PostgresEngine::iniziaTransazione()
     // Past the locks, taken before the snapshot: inside the transaction a row another holds is
     // waited for only briefly (then outside it, attendiBloccoTenuto), and every statement is
     // bounded by the server itself, whatever the link or this process is doing meanwhile.
-    testo += QStringLiteral("; SET LOCAL lock_timeout = %1; SET LOCAL statement_timeout = %2")
-                 .arg(m_session.attesa.bloccoInTransazione)
-                 .arg(m_session.attesa.risposta);
-    m_daSola = m_attendiTurno = false;
+    // One that is not run again (an upgrade step, a copy) waits inside within the lock bound.
+    if (m_ripetibile) testo += QStringLiteral("; SET LOCAL lock_timeout = %1").arg(m_session.attesa.bloccoInTransazione);
+    testo += QStringLiteral("; SET LOCAL statement_timeout = %1").arg(m_session.attesa.risposta);
+    m_daSola = m_attendiTurno = m_ripetibile = false;
     m_numerazioneOccupata.clear();
     m_session.rigaTenuta.reset();
     m_session.fermoAllInizio = detail::tempoFermoProprio();
@@ -167,6 +167,9 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
     ScrittoriFermi fermi(m_session.attesa.transazioneInattiva);
     const MotivoAttesa prima = m_session.motivo;
     m_session.motivo = MotivoAttesa::Postazione;
+    // One wait for the window, however many slices: its count goes on from slice to slice.
+    db::Attesa visibile(MotivoAttesa::Postazione);
+    visibile.diLaSubito();
     const auto ripristina = qScopeGuard([&] { m_session.motivo = prima; });
     for (;;) {
         const qint64 resto = restoMs - (tempo.elapsed() - (detail::tempoFermoProprio() - fermo));

@@ -154,6 +154,7 @@ public:
     void executeScript(const QString &sql) override;
     void iniziaTransazione();
     bool attendiBloccoTenuto(qint64 restoMs) override;
+    void prossimaRipetibile() override { m_ripetibile = true; }
     QString chiTieneIDati(qint64 secondi) const override;
     static QString tabellaNumerazione(const QString &name);
     QString beginTransactionSql() const override;
@@ -192,6 +193,7 @@ private:
     QString m_numerazioneOccupata; // the numbering a transaction found held: the next BEGIN waits for it
     bool m_daSola = false;      // the next transaction waits to hold the turn alone
     bool m_attendiTurno = false; // the last one found the turn held alone: the next waits for it
+    bool m_ripetibile = false;   // the next transaction is one inTransaction runs again
     int m_aggiornamento = 0;    // times the update's lock was taken and not yet released (prendiAggiornamento)
     std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
     std::optional<bool> m_likeSoloAscii; // likePiegaSoloAscii(), asked once

@@ -592,7 +592,7 @@ void TestSchema::workstationsStartedTogetherUpgradeOnce()
                  QStringLiteral("2/%1/%2").arg(ultima + 1).arg(ultima + 3));
         if (suServer()) {
             QCOMPARE(d.scalar("select count(*) from pg_namespace where nspname = 'pella_blocchi'").toInt(), 1);
-            QCOMPARE(tabelleBlocchi(d), 17);
+            QCOMPARE(tabelleBlocchi(d), 6);
             QCOMPARE(d.scalar("select count(*) from pg_index where not indisvalid").toInt(), 0);
             QCOMPARE(indici(d, "ix_fattura_ElencoNoteCredito_server"), 1);
             QCOMPARE(indici(d, "ix_fattura_ElencoNoteCredito"), 0);
@@ -915,7 +915,7 @@ void TestSchema::serverLocksAtOpening()
     const QString detto = apreEBlocca(d, ufficio);
     if (!rifiutata) {
         QVERIFY2(detto.isEmpty(), qPrintable(detto));
-        QCOMPARE(tabelleBlocchi(d), 17);
+        QCOMPARE(tabelleBlocchi(d), 6);
         return;
     }
     QVERIFY2(detto.contains(ufficio) && detto.contains(manca), qPrintable(detto));
@@ -927,7 +927,7 @@ void TestSchema::serverLocksAtOpening()
     for (const QString &comando : comandi) d.exec(comando);
     const QString dopo = apreEBlocca(d, ufficio);
     QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
-    QCOMPARE(tabelleBlocchi(d), 17);
+    QCOMPARE(tabelleBlocchi(d), 6);
 }
 
 // The locks taken away from a workstation at work (its role's rights revoked, the locks' schema

@@ -68,7 +68,8 @@ void TestAttesaVisibile::finestraViveDuranteLAttesa()
     QVERIFY(scatti > 0);
     QVERIFY(puntatoreOccupato);
     QVERIFY2(nota.startsWith(QStringLiteral("Attendere:")), qPrintable(nota));
-    QVERIFY2(nota.contains(suServer() ? QStringLiteral("server dell'archivio") : QStringLiteral("un'altra postazione")), qPrintable(nota));
+    // A row another workstation holds: on the server too the note names it, not the server.
+    QVERIFY2(nota.contains(QStringLiteral("un'altra postazione")), qPrintable(nota));
     QVERIFY2(rifiuto.contains(QStringLiteral("Riprovare al termine")), qPrintable(rifiuto));
     // The wait over: the pointer and the note gone, the action stored.
     QVERIFY(!QApplication::overrideCursor());
