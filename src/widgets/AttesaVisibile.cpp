@@ -3,24 +3,77 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
+#include <functional>
 #include <utility>
 
 namespace ui {
 
 namespace {
 
-class Osservatore final : public db::OsservatoreAttesa {
+// The user's input: dropped while the program waits, never delivered after the wait.
+bool inputDellUtente(const QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    case QEvent::Close:
+        // The window's × (the window system's request), not the program closing a window.
+        return e->spontaneous();
+    default:
+        return false;
+    }
+}
+
+class Osservatore final : public QObject, public db::OsservatoreAttesa {
 public:
+    Osservatore() { qApp->installEventFilter(this); }
+
     ~Osservatore() override
     {
+        if (qApp) qApp->removeEventFilter(this);
         fine();
         delete m_avviso;
+    }
+
+    // A call queued with dopoLAttesa delivered during a wait: kept, queued again when it ends.
+    bool tiene(QObject *contesto, const std::function<void()> &f)
+    {
+        if (!m_agisce) return false;
+        m_rimandate.append({QPointer<QObject>(contesto), f});
+        return true;
     }
 
     void inizio(db::MotivoAttesa motivo) override
@@ -40,12 +93,19 @@ public:
             if (!m_avviso || !m_avviso->isVisible()) mostra();
             else if (m_da.elapsed() / 1000 != m_secondiDetti) aggiorna();
         }
-        // Painting, layouts and timers go on; the user's input waits for the end of the wait.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Painting, layouts and the window system's events go on; the user's input is dropped and
+        // the program's timers wait (eventFilter).
+        const bool prima = std::exchange(m_agisce, true);
+        const auto rientra = qScopeGuard([this, prima] { m_agisce = prima; });
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
     void fine() override
     {
+        // What was queued meanwhile runs once the program is back in its loop (or waits again
+        // for the end of the next wait of the same action).
+        for (auto &[contesto, f] : std::exchange(m_rimandate, {}))
+            if (contesto) dopoLAttesa(contesto, std::move(f));
         for (const QPointer<QWidget> &w : std::exchange(m_daRidipingere, {}))
             if (w) w->update();
         if (m_avviso) m_avviso->hide();
@@ -62,7 +122,30 @@ public:
         if (w && !m_daRidipingere.contains(w)) m_daRidipingere.append(w);
     }
 
+protected:
+    bool eventFilter(QObject *ricevente, QEvent *e) override
+    {
+        if (!m_agisce) return false;
+        if (inputDellUtente(e)) {
+            // Dropped, seen dropped: the pointer is busy. The note alone takes the user's input.
+            return !dellAvviso(ricevente);
+        }
+        // A timer that falls during the wait fires again after it (it stays armed): nothing of
+        // the program's own runs in the middle of an action.
+        if (e->type() == QEvent::Timer) return true;
+        return false;
+    }
+
 private:
+    bool dellAvviso(QObject *o) const
+    {
+        if (!m_avviso) return false;
+        if (auto *w = qobject_cast<QWindow *>(o)) return w == m_avviso->windowHandle();
+        for (; o; o = o->parent())
+            if (o == m_avviso) return true;
+        return false;
+    }
+
     void mostra()
     {
         if (!m_avviso) {
@@ -95,6 +178,8 @@ private:
 
     QPointer<QLabel> m_avviso;
     QList<QPointer<QWidget>> m_daRidipingere;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_rimandate;
+    bool m_agisce = false; // processing events inside a wait
     QElapsedTimer m_da;
     qint64 m_secondiDetti = 0;
     db::MotivoAttesa m_motivo = db::MotivoAttesa::Server;
@@ -121,6 +206,16 @@ void rimuoviAttesaVisibile()
 void ridipingiDopoAttesa(QWidget *finestra)
 {
     if (g_osservatore) g_osservatore->ridipingi(finestra);
+}
+
+void dopoLAttesa(QObject *contesto, std::function<void()> f)
+{
+    QMetaObject::invokeMethod(
+        contesto,
+        [contesto, f = std::move(f)] {
+            if (!g_osservatore || !g_osservatore->tiene(contesto, f)) f();
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget *avvisoAttesa() { return g_osservatore ? g_osservatore->avviso() : nullptr; }
