@@ -13,6 +13,8 @@ namespace {
 thread_local OsservatoreAttesa *t_osservatoreAttesa = nullptr;
 thread_local int t_atteseDette = 0;       // of those, told to the observer
 thread_local int t_osservatoreAgisce = 0;    // the observer acting: statements refused
+thread_local int t_ambiti = 0;               // actions of the user in progress (nested: one)
+thread_local bool t_fineRimandata = false;   // a wait of the action told and over: its end told with the action's
 
 qint64 adessoAttesaMs() { return QDateTime::currentMSecsSinceEpoch(); }
 } // namespace
@@ -26,16 +28,22 @@ Attesa::Attesa(MotivoAttesa motivo) : m_motivo(motivo), m_inizio(adessoAttesaMs(
 Attesa::~Attesa()
 {
     if (!m_detta) return;
-    if (--t_atteseDette == 0 && t_osservatoreAttesa) t_osservatoreAttesa->fine();
+    if (--t_atteseDette > 0) return;
+    // Inside an action the wait goes on for the observer until the action ends: one count.
+    if (t_ambiti > 0) t_fineRimandata = true;
+    else if (t_osservatoreAttesa) t_osservatoreAttesa->fine();
 }
 
 void Attesa::passo()
 {
     if (!t_osservatoreAttesa || t_osservatoreAgisce > 0) return;
     if (!m_detta) {
-        if (adessoAttesaMs() - m_inizio < kPrimoIstanteMs) return;
+        // A wait of an action whose earlier wait was told is told at once, on the same count.
+        const bool giaDetta = t_atteseDette > 0 || t_fineRimandata;
+        if (!giaDetta && adessoAttesaMs() - m_inizio < kPrimoIstanteMs) return;
         m_detta = true;
         ++t_atteseDette;
+        t_fineRimandata = false;
         t_osservatoreAttesa->inizio(m_motivo);
     }
     ++t_osservatoreAgisce;
@@ -45,6 +53,21 @@ void Attesa::passo()
         // A window's fault while it repainted is not the wait's: the wait goes on.
     }
     --t_osservatoreAgisce;
+}
+
+AmbitoAttesa::AmbitoAttesa() { ++t_ambiti; }
+
+AmbitoAttesa::~AmbitoAttesa()
+{
+    if (--t_ambiti > 0 || !t_fineRimandata) return;
+    t_fineRimandata = false;
+    if (t_atteseDette == 0 && t_osservatoreAttesa) t_osservatoreAttesa->fine();
+}
+
+void AttesaFlusso::passo()
+{
+    if (!m_attesa) m_attesa.emplace(MotivoAttesa::Lettura);
+    m_attesa->passo();
 }
 
 void Attesa::setMotivo(MotivoAttesa motivo)

@@ -90,6 +90,7 @@
 // forms' side is `src/operations/SottoRiga` (`salvaSottoRiga`, `aggiungiSottoRiga`, used by both
 // owners' pages and by the six editors' `salvaRiga()` overrides).
 #pragma once
+#include "Attesa.h"
 #include "Connection.h"
 #include "DbError.h"
 
@@ -267,8 +268,11 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
                 }
             }
         };
+        // Its waits (a lock, the retries' pauses) are one for the window, ended before the
+        // messages.
         if constexpr (std::is_void_v<R>) {
             try {
+                const AmbitoAttesa ambito;
                 tentativi();
             } catch (...) {
                 rimandati.eseguiDopoErrore();
@@ -278,6 +282,7 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
         } else {
             std::optional<R> r;
             try {
+                const AmbitoAttesa ambito;
                 r.emplace(tentativi());
             } catch (...) {
                 rimandati.eseguiDopoErrore();

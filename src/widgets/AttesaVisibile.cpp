@@ -232,6 +232,8 @@ QString testoAttesa(db::MotivoAttesa motivo, int secondi)
         return QStringLiteral("Attendere: altre postazioni hanno modificato gli stessi dati nello stesso momento e "
                               "l'operazione viene ripetuta (attesa %1).")
             .arg(da);
+    case db::MotivoAttesa::Lettura:
+        return QStringLiteral("Attendere: il programma sta leggendo ed elaborando molti dati dell'archivio (attesa %1).").arg(da);
     case db::MotivoAttesa::Server:
         break;
     }

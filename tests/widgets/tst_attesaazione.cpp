@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/Transaction.h"
 #include "support/TestSupport.h"
 #include "widgets/AttesaVisibile.h"
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QLabel>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 
@@ -206,4 +209,35 @@ void TestAttesaAzione::messaggiDopoLaTransazione()
         QVERIFY2(!errore.contains(QStringLiteral("conflitto")), qPrintable(errore));
         QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
     }
+}
+
+// A read of many rows worked on one by one (as long as the note takes to show: the work lasts
+// until it is seen, whatever the machine's pace): the pointer is busy and the windows paint
+// while the rows come, the note says that the program reads, and both go when the read ends.
+void TestAttesaAzione::flussoDiRighe()
+{
+    TestDatabase d(TestDatabase::Empty);
+    d.exec("CREATE TABLE numeri (n INTEGER)");
+    d.exec("INSERT INTO numeri (n) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000) SELECT i FROM s");
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    auto st = d.conn().engine().prepare(QStringLiteral("select n from numeri order by n"));
+    int righe = 0;
+    QString nota;
+    while (st->step()) {
+        ++righe;
+        if (nota.isEmpty()) {
+            if (auto *avviso = qobject_cast<QLabel *>(ui::avvisoAttesa())) nota = avviso->text();
+            else QThread::msleep(1); // the work on the row
+        }
+    }
+    QCOMPARE(righe, 20000);
+    QVERIFY2(!nota.isEmpty(), "no note while the rows were read");
+    QVERIFY2(nota.contains(QStringLiteral("leggendo")), qPrintable(nota));
+    QVERIFY(sonda.dipintiInAttesa > 0);
+    // The read over: the pointer and the note gone.
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!ui::avvisoAttesa());
 }
