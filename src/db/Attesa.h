@@ -43,12 +43,27 @@ void setOsservatoreAttesa(OsservatoreAttesa *osservatore);
 // Whether this thread is inside a wait on the archive.
 bool attesaInCorso();
 
+// "Annulla" on the note: the user asks to end the wait. Only a wait that can be ended
+// (`attesaAnnullabile`: a statement's answer, not its COMMIT; a stream of rows; the pause before a
+// retry; the link opened again) offers it; it ends with DbError of kind Interrotta
+// (`messaggioAttesaAnnullata`), the transaction rolled back: nothing is stored. The request holds
+// until the observer is told that the wait ended.
+void richiediFineAttesa();
+bool fineAttesaRichiesta();
+// Whether it was asked, the request then answered.
+bool prendiFineAttesa();
+bool attesaAnnullabile();
+QString messaggioAttesaAnnullata();
+// Throws the refusal when the user asked to end the wait.
+void controllaFineAttesa();
+
 // One wait, told to the observer lazily: nothing until `passo()` is called once the first
 // moment (`kPrimoIstanteMs`) has passed. Nested waits tell the observer once.
 class Attesa {
 public:
     static constexpr int kPrimoIstanteMs = 100;
-    explicit Attesa(MotivoAttesa motivo);
+    // `annullabile`: the user may end it ("Annulla"); whoever waits then stops (controllaFineAttesa).
+    explicit Attesa(MotivoAttesa motivo, bool annullabile = false);
     ~Attesa();
     Attesa(const Attesa &) = delete;
     Attesa &operator=(const Attesa &) = delete;
@@ -60,6 +75,7 @@ private:
     MotivoAttesa m_motivo;
     qint64 m_inizio;
     bool m_detta = false;
+    bool m_annullabile;
 };
 
 // One action of the user. Nested ones are one; see above.

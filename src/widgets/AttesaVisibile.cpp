@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
@@ -91,7 +92,7 @@ public:
     {
         if (m_cursore && m_da.elapsed() >= kAvvisoAttesaMs) {
             if (!m_avviso || !m_avviso->isVisible()) mostra();
-            else if (m_da.elapsed() / 1000 != m_secondiDetti) aggiorna();
+            else if (m_da.elapsed() / 1000 != m_secondiDetti || m_annulla->isVisible() != db::attesaAnnullabile()) aggiorna();
         }
         // Painting, layouts and the window system's events go on; the user's input is dropped and
         // the program's timers wait (eventFilter).
@@ -108,7 +109,11 @@ public:
             if (contesto) dopoLAttesa(contesto, std::move(f));
         for (const QPointer<QWidget> &w : std::exchange(m_daRidipingere, {}))
             if (w) w->update();
-        if (m_avviso) m_avviso->hide();
+        if (m_avviso) {
+            m_avviso->hide();
+            m_annulla->setEnabled(true);
+            m_annulla->setText(QStringLiteral("Annulla"));
+        }
         if (m_cursore) {
             QApplication::restoreOverrideCursor();
             m_cursore = false;
@@ -149,7 +154,7 @@ private:
     void mostra()
     {
         if (!m_avviso) {
-            // A note, not a window: it takes no focus and no click, and needs no answer.
+            // A note, not a window: it takes no focus and needs no answer.
             m_avviso = new QLabel;
             m_avviso->setObjectName(QStringLiteral("avvisoAttesa"));
             m_avviso->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
@@ -157,10 +162,19 @@ private:
             m_avviso->setWordWrap(true);
             m_avviso->setMargin(12);
             m_avviso->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #808080; }"));
+            m_avviso->setFixedWidth(420);
+            // Where the wait can be ended: the one input the program takes while it waits.
+            m_annulla = new QPushButton(QStringLiteral("Annulla"), m_avviso);
+            m_annulla->setObjectName(QStringLiteral("annullaAttesa"));
+            m_annulla->setFocusPolicy(Qt::NoFocus);
+            m_annulla->setStyleSheet(QStringLiteral("QPushButton { background: palette(button); color: black; }"));
+            QObject::connect(m_annulla, &QPushButton::clicked, m_annulla, [this] {
+                db::richiediFineAttesa();
+                m_annulla->setEnabled(false);
+                m_annulla->setText(QStringLiteral("Annullamento..."));
+            });
         }
         aggiorna();
-        m_avviso->setFixedWidth(420);
-        m_avviso->adjustSize();
         // Over the window the user is looking at, else the middle of the screen.
         const QWidget *sopra = QApplication::activeWindow();
         QRect area = sopra ? sopra->frameGeometry() : QRect();
@@ -174,9 +188,16 @@ private:
     {
         m_secondiDetti = m_da.elapsed() / 1000;
         m_avviso->setText(testoAttesa(m_motivo, int(m_secondiDetti)));
+        const bool annullabile = db::attesaAnnullabile();
+        const QSize pulsante = m_annulla->sizeHint();
+        m_annulla->setVisible(annullabile);
+        m_avviso->setContentsMargins(0, 0, 0, annullabile ? pulsante.height() + 8 : 0);
+        m_avviso->adjustSize();
+        m_annulla->move(m_avviso->width() - pulsante.width() - 12, m_avviso->height() - pulsante.height() - 10);
     }
 
     QPointer<QLabel> m_avviso;
+    QPushButton *m_annulla = nullptr; // the note's
     QList<QPointer<QWidget>> m_daRidipingere;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> m_rimandate;
     bool m_agisce = false; // processing events inside a wait

@@ -1,9 +1,10 @@
 // The window side of the archive's waits (`db/Attesa.h`): while the program's thread waits on
 // the archive, the pointer is busy from the first moment, the windows keep painting, and after a
 // couple of seconds a note over the active window says what the program waits for and since
-// when. Nothing of the program's own runs inside an action's wait but the painting of its windows
+// when; where the wait can be ended (`db::attesaAnnullabile`) the note offers "Annulla", which ends
+// it with nothing stored (`db::richiediFineAttesa`). Nothing of the program's own runs inside an action's wait but the painting of its windows
 // and the note: the user's clicks, keys and wheel given meanwhile, to any window of the program,
-// are dropped (the busy pointer says that the windows do not take them; held, they would act
+// are dropped but on the note (the busy pointer says that the windows do not take them; held, they would act
 // after the wait on whatever was then under them), the × of a window too; a timer that falls
 // during the wait fires after it; a call the program queues (`dopoLAttesa`) runs after the wait.
 // Qt gives no way to hold back a call queued with a bare QMetaObject::invokeMethod or

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -50,13 +51,14 @@ protected:
 // minute passed, for a hang); let go and joined however the test ends.
 class RigaTenuta {
 public:
-    RigaTenuta(TestDatabase &d, Sonda &sonda) : m_sonda(sonda)
+    // `dipinti`: let go once the wait was painted so many times; 0: when the test is over.
+    RigaTenuta(TestDatabase &d, Sonda &sonda, int dipinti = 3) : m_sonda(sonda), m_dipinti(dipinti)
     {
         if (!m_altra.open(d.path())) throw std::runtime_error("second link not opened");
         m_altra.executeNative(suServer() ? QStringLiteral("BEGIN; UPDATE Prova SET N = 2 WHERE Id = 1")
                                          : QStringLiteral("BEGIN IMMEDIATE; UPDATE Prova SET N = 2 WHERE Id = 1"));
         m_libera = std::thread([this] {
-            for (int i = 0; i < 600 && !m_fine && m_sonda.dipintiInAttesa < 3; ++i)
+            for (int i = 0; i < 600 && !m_fine && (m_dipinti == 0 || m_sonda.dipintiInAttesa < m_dipinti); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             m_altra.executeNative(QStringLiteral("ROLLBACK"));
         });
@@ -69,6 +71,7 @@ public:
 
 private:
     Sonda &m_sonda;
+    const int m_dipinti;
     db::Connection m_altra;
     std::atomic<bool> m_fine{false};
     std::thread m_libera;
@@ -240,4 +243,70 @@ void TestAttesaAzione::flussoDiRighe()
     // The read over: the pointer and the note gone.
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!ui::avvisoAttesa());
+}
+
+void TestAttesaAzione::annullaFineAttesa_data()
+{
+    QTest::addColumn<bool>("rigaTenuta");
+    // A long read inside a save, on either engine.
+    QTest::newRow("lettura lunga") << false;
+    // A row another workstation holds, waited for on the server (on the file the lock's wait
+    // offers no "Annulla": SQLite waits for it inside its own step).
+    QTest::newRow("riga tenuta") << true;
+}
+
+// "Annulla" on the note ends the wait: the action stops where it waited, the transaction is
+// rolled back and the user is told that nothing was stored.
+void TestAttesaAzione::annullaFineAttesa()
+{
+    QFETCH(bool, rigaTenuta);
+    if (rigaTenuta && !suServer()) QSKIP("on the file a held lock's wait cannot be ended");
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    d.exec("CREATE TABLE numeri (n INTEGER)");
+    d.exec("INSERT INTO numeri (n) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000) SELECT i FROM s");
+    db::Connection &c = d.conn();
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    bool premuto = false;
+    sonda.durante = [&] {
+        if (premuto || !ui::avvisoAttesa()) return;
+        auto *annulla = ui::avvisoAttesa()->findChild<QPushButton *>(QStringLiteral("annullaAttesa"));
+        if (!annulla || !annulla->isVisible()) return;
+        QTest::mouseClick(annulla, Qt::LeftButton);
+        premuto = true;
+    };
+    int righe = 0;
+    QString errore;
+    db::DbError::Kind tipo = db::DbError::Kind::Other;
+    {
+        std::optional<RigaTenuta> tenuta;
+        if (rigaTenuta) tenuta.emplace(d, sonda, 0);
+        try {
+            db::inTransaction(c, [&] {
+                c.execute(QStringLiteral("update Prova set N = 3 where Id = 1"));
+                auto st = c.engine().prepare(QStringLiteral("select n from numeri order by n"));
+                righe = 0;
+                while (st->step()) {
+                    ++righe;
+                    if (!premuto) QThread::msleep(1); // the work on the row, until the user ends it
+                }
+            });
+        } catch (const db::DbError &e) {
+            errore = e.message();
+            tipo = e.kind();
+        }
+    }
+    QVERIFY2(premuto, "no \"Annulla\" on the note");
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QCOMPARE(tipo, db::DbError::Kind::Interrotta);
+    if (!rigaTenuta) QVERIFY(righe < 20000);
+    QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!ui::avvisoAttesa());
+    // The request was answered: the next action runs whole.
+    db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 4 where Id = 1")); });
+    QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 4);
 }

@@ -15,4 +15,6 @@ private Q_SLOTS:
     void messaggiDopoLaTransazione_data();
     void messaggiDopoLaTransazione();
     void flussoDiRighe();
+    void annullaFineAttesa_data();
+    void annullaFineAttesa();
 };
