@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace ui {
