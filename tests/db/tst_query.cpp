@@ -1486,6 +1486,35 @@ void TestQuery::selectionKeepsItsRows()
     QCOMPARE(q.selectedIds("Id").contains(nuova), vista);
 }
 
+// An action on a whole selection (the e-mail copy) reads the one column it needs with the rows'
+// keys, no row whole: every statement it sends names the key and that column only.
+void TestQuery::selectionReadsOnlyItsColumn()
+{
+    elencoLungo();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    db::Query q(&conn());
+    apri(q, kElenco, true);
+    q.selezionaTutte();
+    QVERIFY(!q.righeComplete());
+    QStringList letture;
+    const db::OsservatoreIstruzioni prima =
+        db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { letture << sql; });
+    const quint64 righe = db::Query::righeLetteInTutto();
+    const quint64 chiavi = db::Query::chiaviLetteInTutto();
+    const QVariantList citta = q.selectedValues("Citta");
+    db::osservaIstruzioni(prima);
+    QCOMPARE(citta.size(), tutte);
+    QCOMPARE(db::Query::righeLetteInTutto(), righe);
+    QCOMPARE(db::Query::chiaviLetteInTutto() - chiavi, quint64(tutte));
+    QVERIFY(!letture.isEmpty());
+    for (const QString &sql : letture) {
+        const QString elenco = sql.section(QStringLiteral(" from "), 0, 0, QString::SectionCaseInsensitiveSeps).toLower();
+        QVERIFY2(elenco.contains(QStringLiteral("citta")) && !elenco.contains(u'*') && !elenco.contains(QStringLiteral("nome"))
+                     && !elenco.contains(QStringLiteral("importo")),
+                 qPrintable(sql));
+    }
+}
+
 void TestQuery::lastRowsThenBackwards_data()
 {
     QTest::addColumn<QString>("ordine");
