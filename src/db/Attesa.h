@@ -5,10 +5,16 @@
 // the wait lasts (the window keeps painting, the busy pointer shows, a sentence after a couple of
 // seconds) and that it ended. While the observer acts, the archive refuses any statement of this
 // thread (`attesaInCorso`): a window repainted or a timer fired in the middle of a statement must
-// not send another on the same link.
+// not send another on the same link. A stream of rows is a wait too (`AttesaFlusso`), and the
+// waits of one action of the user (`AmbitoAttesa`: a transaction run by inTransaction, an event
+// of the user's input) are one wait for the observer: the pointer stays busy and the note keeps
+// one count from the first wait told to the end of the action, through the lock retries and the
+// work between statements.
 #pragma once
 
 #include <QString>
+
+#include <optional>
 
 namespace db {
 
@@ -17,7 +23,8 @@ enum class MotivoAttesa {
     Server,     // the answer of the server (slow, far, or a statement waiting for a lock)
     Postazione, // a lock another workstation holds: its turn, a number, the file being saved
     Ripetizione, // the action cancelled by others' work, about to run again
-    Aggiornamento // another workstation bringing the archive up to date (the program's update)
+    Aggiornamento, // another workstation bringing the archive up to date (the program's update)
+    Lettura     // many rows read and worked on
 };
 
 class OsservatoreAttesa {
@@ -37,12 +44,27 @@ void setOsservatoreAttesa(OsservatoreAttesa *osservatore);
 // Whether this thread is inside a wait on the archive.
 bool attesaInCorso();
 
+// "Annulla" on the note: the user asks to end the wait. Only a wait that can be ended
+// (`attesaAnnullabile`: a statement's answer, not its COMMIT; a stream of rows; the pause before a
+// retry; the link opened again) offers it; it ends with DbError of kind Interrotta
+// (`messaggioAttesaAnnullata`), the transaction rolled back: nothing is stored. The request holds
+// until the observer is told that the wait ended.
+void richiediFineAttesa();
+bool fineAttesaRichiesta();
+// Whether it was asked, the request then answered.
+bool prendiFineAttesa();
+bool attesaAnnullabile();
+QString messaggioAttesaAnnullata();
+// Throws the refusal when the user asked to end the wait.
+void controllaFineAttesa();
+
 // One wait, told to the observer lazily: nothing until `passo()` is called once the first
 // moment (`kPrimoIstanteMs`) has passed. Nested waits tell the observer once.
 class Attesa {
 public:
     static constexpr int kPrimoIstanteMs = 100;
-    explicit Attesa(MotivoAttesa motivo);
+    // `annullabile`: the user may end it ("Annulla"); whoever waits then stops (controllaFineAttesa).
+    explicit Attesa(MotivoAttesa motivo, bool annullabile = false);
     ~Attesa();
     Attesa(const Attesa &) = delete;
     Attesa &operator=(const Attesa &) = delete;
@@ -57,6 +79,38 @@ private:
     MotivoAttesa m_motivo;
     qint64 m_inizio;
     bool m_detta = false;
+    bool m_annullabile;
+};
+
+// One action of the user. Nested ones are one; see above.
+class AmbitoAttesa {
+public:
+    AmbitoAttesa();
+    ~AmbitoAttesa();
+    AmbitoAttesa(const AmbitoAttesa &) = delete;
+    AmbitoAttesa &operator=(const AmbitoAttesa &) = delete;
+};
+
+// The rows of one read as they are stepped to: past kRighe rows the read is a wait, told as
+// any other every kRighe rows (its clock read then, never for a short read).
+class AttesaFlusso {
+public:
+    static constexpr unsigned kRighe = 256;
+    void riga()
+    {
+        if ((++m_righe & (kRighe - 1)) == 0) passo();
+    }
+    // The read is over (or read again from its start).
+    void fine()
+    {
+        m_attesa.reset();
+        m_righe = 0;
+    }
+
+private:
+    void passo();
+    unsigned m_righe = 0;
+    std::optional<Attesa> m_attesa;
 };
 
 // Sleeps `ms` in slices, the observer told, as any wait of the archive.

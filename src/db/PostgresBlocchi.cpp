@@ -190,7 +190,14 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
                 if (e.kind() == DbError::Kind::ConnectionLost) throw e;
             }
         } catch (const DbError &) {
+            // Stopped ("Annulla") or the link lost: the wait's transaction ends here too.
             m_session.inTransaction = false;
+            if (!m_session.broken && m_session.conn && PQstatus(m_session.conn) == CONNECTION_OK) {
+                try {
+                    runScript(QStringLiteral("ROLLBACK"));
+                } catch (const DbError &) {
+                }
+            }
             throw;
         }
         m_session.inTransaction = false;

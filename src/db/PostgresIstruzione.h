@@ -85,6 +85,7 @@ private:
     std::vector<std::pair<qint64, int>> m_celle; // per cell: where its text begins, its length (-1: null)
     qint64 m_righeCoda = 0, m_prossimaCoda = 0, m_rigaCoda = -1;
     bool m_inCoda = false; // the current row is one of those
+    AttesaFlusso m_flusso; // a long read is a wait of the window
 };
 
 } // namespace db::pg

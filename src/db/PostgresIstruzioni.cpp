@@ -90,17 +90,25 @@ void PostgresStatement::bind(int index1, const QVariant &v)
 bool PostgresStatement::step()
 {
     if (!forma()) run();
-    if (m_lettura) return prossimaRiga();
+    if (m_lettura) {
+        const bool riga = prossimaRiga();
+        if (riga) m_flusso.riga();
+        else m_flusso.fine();
+        return riga;
+    }
     if (m_row + 1 >= PQntuples(m_result.get())) {
         m_row = PQntuples(m_result.get());
+        m_flusso.fine();
         return false;
     }
     ++m_row;
+    m_flusso.riga();
     return true;
 }
 
 void PostgresStatement::reset()
 {
+    m_flusso.fine();
     scarta();
     m_result.reset();
     m_row = -1;

@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -142,12 +143,44 @@ void inviaAnnullamento(PGconn *conn, const std::shared_ptr<std::atomic<bool>> &i
 // proxy, VPN or NAT box, a server whose PostgreSQL is stopped): the system at the other end
 // acknowledges the data and the keepalives. That case is the statements' own bound
 // (Session::esegui).
+constexpr int kAttesaCollegamentoS = 10;
+
+// A COMMIT on its way: its wait cannot be ended by the user (its outcome would be unknown).
+thread_local bool t_attesaCommit = false;
+
 PGconn *connectTo(const QByteArray &address)
 {
+    const QByteArray attesa = QByteArray::number(kAttesaCollegamentoS);
     const char *const keys[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
                                 "keepalives_count", "tcp_user_timeout", "dbname", nullptr};
-    const char *const values[] = {"10", "1", "30", "10", "3", "30000", address.constData(), nullptr};
+    const char *const values[] = {attesa.constData(), "1", "30", "10", "3", "30000", address.constData(), nullptr};
     return PQconnectdbParams(keys, values, 1);
+}
+
+// Opens the link again as PQreset does, but without blocking the thread in libpq: the socket is
+// polled in slices and the wait told to the window (the busy pointer, the note), within the
+// connect timeout, which libpq keeps only when it blocks. False when the server was not reached.
+bool riapriCollegamento(PGconn *conn)
+{
+    if (!PQresetStart(conn)) return false;
+    const QDeadlineTimer scadenza{std::chrono::seconds(kAttesaCollegamentoS)};
+    db::Attesa visibile(MotivoAttesa::Server, true);
+    for (PostgresPollingStatusType stato = PGRES_POLLING_WRITING;;) {
+        if (stato == PGRES_POLLING_OK) return true;
+        if (stato == PGRES_POLLING_FAILED) return false;
+        const int fd = PQsocket(conn);
+        if (fd < 0) return false;
+        pollfd p{fd, short(stato == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int rc = poll(&p, 1, int(std::clamp<qint64>(scadenza.remainingTime(), 0, 100)));
+        if (rc < 0 && errno != EINTR) return false;
+        if (rc <= 0) {
+            if (scadenza.hasExpired()) return false;
+            visibile.passo();
+            if (fineAttesaRichiesta()) return false;
+            continue;
+        }
+        stato = PQresetPoll(conn);
+    }
 }
 
 // A connection refused because the server has no free slot (SQLSTATE 53300: "too many clients",
@@ -254,6 +287,8 @@ Result Session::esegui(const char *sql, int n, const char *const *values, const 
     detail::viaggioAlServer();
     const bool interrompibile = interruzione && !commit;
     if (interrompibile) ultimaInterruzione.start();
+    const bool primaCommit = std::exchange(t_attesaCommit, commit);
+    const auto rientra = qScopeGuard([primaCommit] { t_attesaCommit = primaCommit; });
     Result last;
     for (;;) {
         while (PQisBusy(conn)) {
@@ -316,7 +351,8 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
     const int fd = PQsocket(conn);
     if (fd < 0) return Attesa::Dati; // libpq finds the link broken when it reads
     QDeadlineTimer scadenza(attesa.risposta);
-    db::Attesa visibile(motivo);
+    const bool annullabile = !t_attesaCommit;
+    db::Attesa visibile(motivo, annullabile);
     QElapsedTimer orologio;
     orologio.start();
     for (;;) {
@@ -340,6 +376,8 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
         if (rc == 0) {
             if (scadenza.hasExpired()) return Attesa::Scaduta;
             visibile.passo();
+            // "Annulla" on the note: stopped as a cancel on request is.
+            if (annullabile && fineAttesaRichiesta()) return Attesa::Interrotta;
             continue;
         }
         if (errno != EINTR) return Attesa::Dati;
@@ -393,7 +431,8 @@ DbError Session::interrotta(bool lettura, bool commit)
     }
     // It may have written before it stopped (inside a transaction, which the cancel aborted).
     if (inTransaction) wrote = true;
-    DbError e(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, QStringLiteral("istruzione annullata su richiesta"));
+    DbError e(prendiFineAttesa() ? messaggioAttesaAnnullata() : messaggioOperazioneInterrotta(), DbError::Kind::Interrotta,
+              QStringLiteral("istruzione annullata su richiesta"));
     logFailure(e.message());
     return e;
 }
@@ -429,15 +468,17 @@ void Session::ready(bool lettura)
     if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
     broken = true;
     if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
-    PQreset(conn);
+    const bool riaperto = riapriCollegamento(conn);
     detail::viaggioAlServer();
-    if (PQstatus(conn) != CONNECTION_OK && serverPieno(conn)) {
+    // Ended by the user ("Annulla"): the link stays to be opened at the next statement.
+    if (!riaperto) controllaFineAttesa();
+    if ((!riaperto || PQstatus(conn) != CONNECTION_OK) && serverPieno(conn)) {
         // Reached, but full: nothing was sent, and waiting is what helps.
         DbError e(messaggioServerPieno(), DbError::Kind::Busy, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
         logFailure(e.message() + QStringLiteral(" (") + e.detail() + u')');
         throw e;
     }
-    if (PQstatus(conn) != CONNECTION_OK) {
+    if (!riaperto || PQstatus(conn) != CONNECTION_OK) {
         // The server is still out of reach: the action is refused now, not after a second wait.
         DbError e = lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), false, lettura);
         e.setNothingWritten(false);

@@ -489,6 +489,25 @@ void Query::selezionaTutte()
     m_esclusi.clear();
     m_esclusiChiavi.clear();
     m_tutteSelezionate = true;
+    fissaScelte();
+}
+
+void Query::fissaScelte()
+{
+    m_chiaviScelte.reset();
+    if (!m_pagine && !m_testa) return; // every row held: the rows seen are the rows selected
+    std::optional<QVariantList> chiavi = valoriSelezionatiPerChiavi(m_colonnaIndice);
+    if (!chiavi) return; // read whole when the action asks: those rows are then held
+    std::vector<qint64> scelte;
+    scelte.reserve(size_t(chiavi->size()));
+    for (const QVariant &v : *chiavi) scelte.push_back(v.toLongLong());
+    std::sort(scelte.begin(), scelte.end());
+    m_chiaviScelte = std::move(scelte);
+}
+
+bool Query::sceltaAlMomento(qint64 chiave) const
+{
+    return !m_chiaviScelte || std::binary_search(m_chiaviScelte->begin(), m_chiaviScelte->end(), chiave);
 }
 
 bool Query::selezionaFinoInFondo(int da)
@@ -513,6 +532,7 @@ bool Query::selezionaFinoInFondo(int da)
     m_esclusiChiavi = std::move(esclusiChiavi);
     if (m_colonnaSelezione < 0) m_colonnaSelezione = m_colonnaIndice;
     m_tutteSelezionate = true;
+    fissaScelte();
     return true;
 }
 
@@ -531,7 +551,8 @@ bool Query::selezionata(const Row *r) const
 {
     qint64 k = 0;
     const bool perChiave = chiaveDiSelezione(r, k);
-    if (m_tutteSelezionate) return !m_esclusi.contains(r) && !(perChiave && m_esclusiChiavi.contains(k));
+    if (m_tutteSelezionate)
+        return !m_esclusi.contains(r) && !(perChiave && (m_esclusiChiavi.contains(k) || !sceltaAlMomento(k)));
     return m_selected.contains(r) || (perChiave && m_selezionateChiavi.contains(k));
 }
 
@@ -541,6 +562,7 @@ void Query::rimettiSelezione(SelezioneTenuta &&s)
     m_selezionateChiavi = std::move(s.selezionate);
     m_esclusiChiavi = std::move(s.esclusi);
     m_colonnaSelezione = s.colonna;
+    m_chiaviScelte = std::move(s.scelte);
 }
 
 void Query::setRowSelected(int viewRow, bool selected)
@@ -551,6 +573,9 @@ void Query::setRowSelected(int viewRow, bool selected)
     if (m_colonnaSelezione < 0) m_colonnaSelezione = m_colonnaIndice;
     qint64 k = 0;
     if (chiaveDiSelezione(r, k)) {
+        // A row the user selects himself is his, stored after the others or not.
+        if (m_tutteSelezionate && selected && m_chiaviScelte && !sceltaAlMomento(k))
+            m_chiaviScelte->insert(std::upper_bound(m_chiaviScelte->begin(), m_chiaviScelte->end(), k), k);
         if (m_tutteSelezionate) selected ? void(m_esclusiChiavi.remove(k)) : void(m_esclusiChiavi.insert(k));
         else selected ? void(m_selezionateChiavi.insert(k)) : void(m_selezionateChiavi.remove(k));
         return;
@@ -573,6 +598,7 @@ void Query::clearSelection()
     m_esclusi.clear();
     m_esclusiChiavi.clear();
     m_tutteSelezionate = false;
+    m_chiaviScelte.reset();
     m_colonnaSelezione = -1;
 }
 

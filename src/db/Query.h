@@ -360,7 +360,8 @@ public:
     // by its key, so that a list read by pages may give it up and read it again selected (Ctrl+End,
     // Ctrl+Home, a key looked for): only rows without one hold the rows read in place.
     // Every row of the view selected at once, those not read yet too (they are selected when
-    // read); a row unselected afterwards is left out alone. selectedIds, selectedCount and
+    // read); a row unselected afterwards is left out alone, and a row stored afterwards by another
+    // workstation is not selected (the keys selected are taken then). selectedIds, selectedCount and
     // selectedValues then take the rows not read by a walk of the list's keys (with the column
     // asked and those the filter names), never reading them whole; where the list cannot be
     // walked so, they read the rest of the rows first. Undone by clearSelection, a filter, a sort
@@ -368,7 +369,7 @@ public:
     void selezionaTutte();
     bool tutteSelezionate() const { return m_tutteSelezionate; }
     // Shift+Ctrl+End: every row from view row `da` to the list's end selected too, those not read
-    // yet included, the rows before `da` as they were; no row read. False (nothing done) while
+    // yet included (their keys taken now, as for selezionaTutte), the rows before `da` as they were. False (nothing done) while
     // rows before those held remain unread: the caller reads them first.
     bool selezionaFinoInFondo(int da);
     // Rows are selected, by their place or by their key (kept through a read from the other end).
@@ -639,6 +640,12 @@ private:
     bool m_tutteSelezionate = false;
     QSet<const Row *> m_esclusi;
     QSet<qint64> m_esclusiChiavi;
+    // Every row selected on a list with rows unread: the keys of those selected at that moment,
+    // sorted (fissaScelte). A row another workstation stores afterwards, wherever it sorts, is not
+    // among them: what the user selected is what the action takes.
+    std::optional<std::vector<qint64>> m_chiaviScelte;
+    void fissaScelte();
+    bool sceltaAlMomento(qint64 chiave) const;
     int m_colonnaSelezione = -1;
     // The key a row is selected by (false: none, selected by its place).
     bool chiaveDiSelezione(const Row *r, qint64 &chiave) const;
@@ -649,8 +656,12 @@ private:
         QSet<qint64> selezionate;
         QSet<qint64> esclusi;
         int colonna;
+        std::optional<std::vector<qint64>> scelte;
     };
-    SelezioneTenuta tieniSelezione() const { return {m_tutteSelezionate, m_selezionateChiavi, m_esclusiChiavi, m_colonnaSelezione}; }
+    SelezioneTenuta tieniSelezione() const
+    {
+        return {m_tutteSelezionate, m_selezionateChiavi, m_esclusiChiavi, m_colonnaSelezione, m_chiaviScelte};
+    }
     void rimettiSelezione(SelezioneTenuta &&s);
     // With every row selected and rows unread: the value of column `col` in each row selected, by a
     // walk of the list's keys (QueryChiavi.cpp); nullopt where the list cannot be walked so.

@@ -422,7 +422,7 @@ std::optional<QVariantList> Query::valoriSelezionatiPerChiavi(int col) const
         st->readRow(letta.data());
         qint64 k = 0;
         if (!chiaveIntera(letta[0], k)) return std::nullopt;
-        if (esclusi.contains(k) || (!testoFiltro.isEmpty() && !filtro.matches(letta.data()))) continue;
+        if (esclusi.contains(k) || !sceltaAlMomento(k) || (!testoFiltro.isEmpty() && !filtro.matches(letta.data()))) continue;
         scelte.emplace_back(k, letta[colonne.size() > 1 && col != m_colonnaIndice ? 1 : 0]);
     }
     s_chiaviLette += lette;

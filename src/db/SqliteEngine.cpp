@@ -205,7 +205,11 @@ public:
         }
         const int rc = sqlite3_step(m_stmt);
         t_attesaFile.reset();
-        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_ROW) {
+            m_flusso.riga();
+            return true;
+        }
+        m_flusso.fine();
         if (rc == SQLITE_DONE) return false;
         const DbError failure = engineFailure(m_handle);
         sqlite3_reset(m_stmt);
@@ -215,6 +219,7 @@ public:
 
     void reset() override
     {
+        m_flusso.fine();
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
         m_avviata = false;
@@ -316,6 +321,7 @@ private:
     sqlite3 *m_handle;
     sqlite3_stmt *m_stmt = nullptr;
     bool m_avviata = false;      // stepped since the last reset: reported to the tests' observer
+    AttesaFlusso m_flusso;       // a long read is a wait of the window
     QVariantList m_osservati;    // the values bound, kept only while an observer is set
     // Lists repeat values down a column (towns, flags, notes): the previous row's text is
     // shared instead of converted and allocated again.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <vector>
 
 namespace db {
@@ -127,7 +128,24 @@ void Rimandati::esegui()
     t_rimandati.clear();
     --t_azioni;
     const auto rientra = qScopeGuard([] { ++t_azioni; });
-    for (const auto &f : da) f();
+    std::exception_ptr primo;
+    for (const auto &f : da) {
+        try {
+            f();
+        } catch (...) {
+            if (!primo) primo = std::current_exception();
+        }
+    }
+    if (primo) std::rethrow_exception(primo);
+}
+
+void Rimandati::eseguiDopoErrore()
+{
+    try {
+        esegui();
+    } catch (...) {
+        // The action's own error goes up in its place: it is the one that says nothing was stored.
+    }
 }
 
 Ripetizioni::Ripetizioni(Connection &c)

@@ -97,12 +97,14 @@
 // forms' side is `src/operations/SottoRiga` (`salvaSottoRiga`, `aggiungiSottoRiga`, used by both
 // owners' pages and by the six editors' `salvaRiga()` overrides).
 #pragma once
+#include "Attesa.h"
 #include "Connection.h"
 #include "DbError.h"
 
 #include <QElapsedTimer>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -147,8 +149,9 @@ constexpr int kRicollegamentiTransazione = 1;
 
 // Runs `f` once no action's transaction is open on this thread: at once outside one; inside one
 // that inTransaction runs, when that ends (committed, refused or given up), so that no message
-// waits for the user while the transaction holds what it took. What an attempt run again had
-// left is dropped: the new attempt says its own.
+// waits for the user while the transaction holds what it took; they run once, after the
+// retries, also when the action ends in an error. What an attempt run again had left is
+// dropped: the new attempt says its own.
 void dopoLaTransazione(std::function<void()> f);
 
 namespace detail {
@@ -169,11 +172,17 @@ void azzeraAnnullamentiMassimi();
 class Rimandati {
 public:
     Rimandati();
-    ~Rimandati(); // what was not run (an exception other than the database's) is dropped
+    ~Rimandati();
     Rimandati(const Rimandati &) = delete;
     Rimandati &operator=(const Rimandati &) = delete;
+    // A new attempt: what the one before kept is dropped (the new one says its own).
     void nuovoTentativo();
+    // Runs what was kept, each once, all of them even when one throws; the first that threw is
+    // thrown again after the others ran.
     void esegui();
+    // The same while the action's own error goes up: that error is what the user must read
+    // (nothing was stored), so a message that throws then gives way to it.
+    void eseguiDopoErrore();
 };
 
 // The retries of one operation, bounded by time (`AttesaServer::ripetizioni`), not by a count.
@@ -242,46 +251,63 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
             }
         }
     } else {
+        // The messages kept for after the transaction (dopoLaTransazione) run once the retries are
+        // over, outside them: one that throws (a Conflict of its own) cannot run the committed
+        // action again, and an action that throws still says what it kept.
         detail::Rimandati rimandati;
         detail::Ripetizioni ripetizioni(c);
-        for (int ricollegamenti = 0;;) {
-            rimandati.nuovoTentativo();
-            ripetizioni.nuovoTentativo();
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    {
+        auto tentativi = [&]() -> R {
+            for (int ricollegamenti = 0;;) {
+                rimandati.nuovoTentativo();
+                ripetizioni.nuovoTentativo();
+                try {
+                    if constexpr (std::is_void_v<R>) {
                         Transaction t(c, letture, true);
                         work();
                         t.commit();
-                    }
-                    rimandati.esegui();
-                    return;
-                } else {
-                    R r = [&] {
+                        return;
+                    } else {
                         Transaction t(c, letture, true);
                         R esito = work();
                         t.commit();
                         return esito;
-                    }();
-                    rimandati.esegui();
-                    return r;
-                }
-            } catch (std::conditional_t<std::is_void_v<R>, Annulla<int>, Annulla<R>> &a) {
-                rimandati.esegui();
-                if constexpr (!std::is_void_v<R>) return std::move(a.esito);
-                else return;
-            } catch (const DbError &e) {
-                if (e.kind() == DbError::Kind::ConnectionLost && e.nothingWritten()
-                    && ricollegamenti < kRicollegamentiTransazione) {
-                    ++ricollegamenti;
-                    continue;
-                }
-                if ((e.kind() != DbError::Kind::Conflict && e.kind() != DbError::Kind::Busy) || !ripetizioni.ancora(e)) {
-                    rimandati.esegui();
+                    }
+                } catch (std::conditional_t<std::is_void_v<R>, Annulla<int>, Annulla<R>> &a) {
+                    if constexpr (!std::is_void_v<R>) return std::move(a.esito);
+                    else return;
+                } catch (const DbError &e) {
+                    if (e.kind() == DbError::Kind::ConnectionLost && e.nothingWritten()
+                        && ricollegamenti < kRicollegamentiTransazione) {
+                        ++ricollegamenti;
+                        continue;
+                    }
                     if (e.kind() != DbError::Kind::Conflict && e.kind() != DbError::Kind::Busy) throw;
-                    throw ripetizioni.rinuncia(e);
+                    if (!ripetizioni.ancora(e)) throw ripetizioni.rinuncia(e);
                 }
             }
+        };
+        // Its waits (a lock, the retries' pauses) are one for the window, ended before the
+        // messages.
+        if constexpr (std::is_void_v<R>) {
+            try {
+                const AmbitoAttesa ambito;
+                tentativi();
+            } catch (...) {
+                rimandati.eseguiDopoErrore();
+                throw;
+            }
+            rimandati.esegui();
+        } else {
+            std::optional<R> r;
+            try {
+                const AmbitoAttesa ambito;
+                r.emplace(tentativi());
+            } catch (...) {
+                rimandati.eseguiDopoErrore();
+                throw;
+            }
+            rimandati.esegui();
+            return std::move(*r);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "data/DB.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
+#include "widgets/AttesaVisibile.h"
 #include "widgets/DBGrid.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
@@ -162,7 +163,7 @@ void ListForm::hideEvent(QHideEvent *e)
     // The rows go with the window however it is hidden (closed, hidden by its caller), once the
     // caller has read the row chosen: a finder's caller reads it right after the window closes,
     // and a pick gives them back itself afterwards.
-    if (!ModalitaScelta) QMetaObject::invokeMethod(this, &ListForm::liberaRighe, Qt::QueuedConnection);
+    if (!ModalitaScelta) ui::dopoLAttesa(this, [this] { liberaRighe(); });
     QDialog::hideEvent(e);
 }
 
@@ -248,7 +249,7 @@ std::optional<qint64> ListForm::scegli(const QString &filtro, const QString &cam
     SceltaEffettuata = false;
     BitBtn3Click();
     // The caller reads the row chosen first.
-    QMetaObject::invokeMethod(this, &ListForm::liberaRighe, Qt::QueuedConnection);
+    ui::dopoLAttesa(this, [this] { liberaRighe(); });
     return scelta;
 }
 

@@ -3,24 +3,78 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
+#include <functional>
 #include <utility>
 
 namespace ui {
 
 namespace {
 
-class Osservatore final : public db::OsservatoreAttesa {
+// The user's input: dropped while the program waits, never delivered after the wait.
+bool inputDellUtente(const QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    case QEvent::Close:
+        // The window's × (the window system's request), not the program closing a window.
+        return e->spontaneous();
+    default:
+        return false;
+    }
+}
+
+class Osservatore final : public QObject, public db::OsservatoreAttesa {
 public:
+    Osservatore() { qApp->installEventFilter(this); }
+
     ~Osservatore() override
     {
+        if (qApp) qApp->removeEventFilter(this);
         fine();
         delete m_avviso;
+    }
+
+    // A call queued with dopoLAttesa delivered during a wait: kept, queued again when it ends.
+    bool tiene(QObject *contesto, const std::function<void()> &f)
+    {
+        if (!m_agisce) return false;
+        m_rimandate.append({QPointer<QObject>(contesto), f});
+        return true;
     }
 
     void inizio(db::MotivoAttesa motivo) override
@@ -38,17 +92,28 @@ public:
     {
         if (m_cursore && m_da.elapsed() >= kAvvisoAttesaMs) {
             if (!m_avviso || !m_avviso->isVisible()) mostra();
-            else if (m_da.elapsed() / 1000 != m_secondiDetti) aggiorna();
+            else if (m_da.elapsed() / 1000 != m_secondiDetti || m_annulla->isVisible() != db::attesaAnnullabile()) aggiorna();
         }
-        // Painting, layouts and timers go on; the user's input waits for the end of the wait.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Painting, layouts and the window system's events go on; the user's input is dropped and
+        // the program's timers wait (eventFilter).
+        const bool prima = std::exchange(m_agisce, true);
+        const auto rientra = qScopeGuard([this, prima] { m_agisce = prima; });
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
     void fine() override
     {
+        // What was queued meanwhile runs once the program is back in its loop (or waits again
+        // for the end of the next wait of the same action).
+        for (auto &[contesto, f] : std::exchange(m_rimandate, {}))
+            if (contesto) dopoLAttesa(contesto, std::move(f));
         for (const QPointer<QWidget> &w : std::exchange(m_daRidipingere, {}))
             if (w) w->update();
-        if (m_avviso) m_avviso->hide();
+        if (m_avviso) {
+            m_avviso->hide();
+            m_annulla->setEnabled(true);
+            m_annulla->setText(QStringLiteral("Annulla"));
+        }
         if (m_cursore) {
             QApplication::restoreOverrideCursor();
             m_cursore = false;
@@ -62,11 +127,34 @@ public:
         if (w && !m_daRidipingere.contains(w)) m_daRidipingere.append(w);
     }
 
+protected:
+    bool eventFilter(QObject *ricevente, QEvent *e) override
+    {
+        if (!m_agisce) return false;
+        if (inputDellUtente(e)) {
+            // Dropped, seen dropped: the pointer is busy. The note alone takes the user's input.
+            return !dellAvviso(ricevente);
+        }
+        // A timer that falls during the wait fires again after it (it stays armed): nothing of
+        // the program's own runs in the middle of an action.
+        if (e->type() == QEvent::Timer) return true;
+        return false;
+    }
+
 private:
+    bool dellAvviso(QObject *o) const
+    {
+        if (!m_avviso) return false;
+        if (auto *w = qobject_cast<QWindow *>(o)) return w == m_avviso->windowHandle();
+        for (; o; o = o->parent())
+            if (o == m_avviso) return true;
+        return false;
+    }
+
     void mostra()
     {
         if (!m_avviso) {
-            // A note, not a window: it takes no focus and no click, and needs no answer.
+            // A note, not a window: it takes no focus and needs no answer.
             m_avviso = new QLabel;
             m_avviso->setObjectName(QStringLiteral("avvisoAttesa"));
             m_avviso->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
@@ -74,10 +162,19 @@ private:
             m_avviso->setWordWrap(true);
             m_avviso->setMargin(12);
             m_avviso->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #808080; }"));
+            m_avviso->setFixedWidth(420);
+            // Where the wait can be ended: the one input the program takes while it waits.
+            m_annulla = new QPushButton(QStringLiteral("Annulla"), m_avviso);
+            m_annulla->setObjectName(QStringLiteral("annullaAttesa"));
+            m_annulla->setFocusPolicy(Qt::NoFocus);
+            m_annulla->setStyleSheet(QStringLiteral("QPushButton { background: palette(button); color: black; }"));
+            QObject::connect(m_annulla, &QPushButton::clicked, m_annulla, [this] {
+                db::richiediFineAttesa();
+                m_annulla->setEnabled(false);
+                m_annulla->setText(QStringLiteral("Annullamento..."));
+            });
         }
         aggiorna();
-        m_avviso->setFixedWidth(420);
-        m_avviso->adjustSize();
         // Over the window the user is looking at, else the middle of the screen.
         const QWidget *sopra = QApplication::activeWindow();
         QRect area = sopra ? sopra->frameGeometry() : QRect();
@@ -91,10 +188,19 @@ private:
     {
         m_secondiDetti = m_da.elapsed() / 1000;
         m_avviso->setText(testoAttesa(m_motivo, int(m_secondiDetti)));
+        const bool annullabile = db::attesaAnnullabile();
+        const QSize pulsante = m_annulla->sizeHint();
+        m_annulla->setVisible(annullabile);
+        m_avviso->setContentsMargins(0, 0, 0, annullabile ? pulsante.height() + 8 : 0);
+        m_avviso->adjustSize();
+        m_annulla->move(m_avviso->width() - pulsante.width() - 12, m_avviso->height() - pulsante.height() - 10);
     }
 
     QPointer<QLabel> m_avviso;
+    QPushButton *m_annulla = nullptr; // the note's
     QList<QPointer<QWidget>> m_daRidipingere;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_rimandate;
+    bool m_agisce = false; // processing events inside a wait
     QElapsedTimer m_da;
     qint64 m_secondiDetti = 0;
     db::MotivoAttesa m_motivo = db::MotivoAttesa::Server;
@@ -123,6 +229,16 @@ void ridipingiDopoAttesa(QWidget *finestra)
     if (g_osservatore) g_osservatore->ridipingi(finestra);
 }
 
+void dopoLAttesa(QObject *contesto, std::function<void()> f)
+{
+    QMetaObject::invokeMethod(
+        contesto,
+        [contesto, f = std::move(f)] {
+            if (!g_osservatore || !g_osservatore->tiene(contesto, f)) f();
+        },
+        Qt::QueuedConnection);
+}
+
 QWidget *avvisoAttesa() { return g_osservatore ? g_osservatore->avviso() : nullptr; }
 
 QString testoAttesa(db::MotivoAttesa motivo, int secondi)
@@ -141,6 +257,8 @@ QString testoAttesa(db::MotivoAttesa motivo, int secondi)
         return QStringLiteral("Attendere: un'altra postazione sta aggiornando l'archivio per questa versione del programma "
                               "(attesa %1). L'avvio prosegue da solo appena ha finito.")
             .arg(da);
+    case db::MotivoAttesa::Lettura:
+        return QStringLiteral("Attendere: il programma sta leggendo ed elaborando molti dati dell'archivio (attesa %1).").arg(da);
     case db::MotivoAttesa::Server:
         break;
     }

@@ -1,15 +1,24 @@
 // The window side of the archive's waits (`db/Attesa.h`): while the program's thread waits on
-// the archive, the pointer is busy from the first moment, the windows keep painting (events
-// other than the user's input are handled), and after a couple of seconds a note over the
-// active window says what the program waits for and since when. The user's clicks and keys
-// are kept for after the wait, as before: nothing the user does runs in the middle of a
-// statement.
+// the archive, the pointer is busy from the first moment, the windows keep painting, and after a
+// couple of seconds a note over the active window says what the program waits for and since
+// when; where the wait can be ended (`db::attesaAnnullabile`) the note offers "Annulla", which ends
+// it with nothing stored (`db::richiediFineAttesa`). Nothing of the program's own runs inside an action's wait but the painting of its windows
+// and the note: the user's clicks, keys and wheel given meanwhile, to any window of the program,
+// are dropped but on the note (the busy pointer says that the windows do not take them; held, they would act
+// after the wait on whatever was then under them), the × of a window too; a timer that falls
+// during the wait fires after it; a call the program queues (`dopoLAttesa`) runs after the wait.
+// Qt gives no way to hold back a call queued with a bare QMetaObject::invokeMethod or
+// QTimer::singleShot(0) once the loop delivers it (the queued call cannot be copied, and only a
+// nested loop keeps the windows painting): the program queues its own calls with dopoLAttesa.
 #pragma once
 
 #include "db/Attesa.h"
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -27,6 +36,11 @@ QString testoAttesa(db::MotivoAttesa motivo, int secondi);
 
 // `finestra` could not be painted during the wait (it asked the archive): painted again after it.
 void ridipingiDopoAttesa(QWidget *finestra);
+
+// Queues `f` on `contesto`'s thread as QMetaObject::invokeMethod does, but never runs it inside a
+// wait on the archive: delivered during one, it is queued again when that wait ends, so it runs
+// once the action is over. Dropped with `contesto`.
+void dopoLAttesa(QObject *contesto, std::function<void()> f);
 
 // The note while one is shown, else null (for the tests).
 QWidget *avvisoAttesa();

@@ -1,6 +1,7 @@
 #include "DBGrid.h"
 
 #include <QStyle>
+#include "AttesaVisibile.h"
 #include "FieldLink.h"
 
 #include "db/DbError.h"
@@ -48,7 +49,7 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new QueryModel(thi
     // Scrolled up to the first row held, the rows before it are read (queued: not inside the scroll).
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valore) {
         if (valore == verticalScrollBar()->minimum() && query() && query()->restanoInCima())
-            QMetaObject::invokeMethod(this, &DBGrid::leggiSopra, Qt::QueuedConnection);
+            dopoLAttesa(this, [this] { leggiSopra(); });
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int primo, int ultimo) { righeArrivate(primo, ultimo); });
@@ -120,7 +121,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     // At the top of the rows held with rows before them unread (they may all fit on the screen).
-    if (salto) QMetaObject::invokeMethod(this, &DBGrid::leggiSopra, Qt::QueuedConnection);
+    if (salto) dopoLAttesa(this, [this] { leggiSopra(); });
 }
 
 void DBGrid::leggiSopra()
@@ -146,8 +147,8 @@ void DBGrid::letturaNonRiuscita(const QString &messaggio, bool precedenti)
                                                       "l'elenco fino in cima o con \"Ricarica\".\n")
                                      : QStringLiteral("Le righe seguenti dell'elenco non si possono leggere ora: riprovare scorrendo "
                                                       "l'elenco fino in fondo o con \"Ricarica\".\n");
-    QMetaObject::invokeMethod(
-        this, [this, testo, messaggio] { reportDbError(db::DbError(testo + messaggio), this); }, Qt::QueuedConnection);
+    // Never inside an action's wait: its box would open in the middle of the action.
+    dopoLAttesa(this, [this, testo, messaggio] { reportDbError(db::DbError(testo + messaggio), this); });
 }
 
 void DBGrid::righeInCima(int quante)
@@ -188,7 +189,7 @@ void DBGrid::modelWasReset()
     followQuery();
     // Rows read from a row on (a list read again on the row it stood on): the page before it too,
     // so that the grid can be scrolled up to it.
-    if (query() && query()->restanoInCima()) QMetaObject::invokeMethod(this, &DBGrid::leggiSopra, Qt::QueuedConnection);
+    if (query() && query()->restanoInCima()) dopoLAttesa(this, [this] { leggiSopra(); });
 }
 
 void DBGrid::followQuery()

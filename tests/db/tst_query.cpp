@@ -1431,6 +1431,90 @@ void TestQuery::selectAllWithoutReading()
     QVERIFY(q.selectedIds("Id").isEmpty());
 }
 
+void TestQuery::selectionKeepsItsRows_data()
+{
+    QTest::addColumn<bool>("finoInFondo");
+    QTest::addColumn<QString>("ordine");
+    // Shift+Ctrl+End from the fourth row, "Seleziona tutti"; in the list's order and by city.
+    QTest::newRow("fino in fondo") << true << QString();
+    QTest::newRow("tutti") << false << QString();
+    QTest::newRow("fino in fondo per citta") << true << QStringLiteral("Citta");
+}
+
+// What the user selected is what the action takes: rows another workstation stores afterwards,
+// one sorting above the first row selected and one among them, are not taken, whatever is read
+// after; a row the user then selects himself is.
+void TestQuery::selectionKeepsItsRows()
+{
+    QFETCH(bool, finoInFondo);
+    QFETCH(QString, ordine);
+    elencoLungo();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    db::Query q(&conn());
+    apri(q, kElenco, true);
+    if (!ordine.isEmpty()) q.setSort(ordine);
+    QVERIFY(!q.righeComplete());
+    const int attese = finoInFondo ? tutte - 3 : tutte;
+    if (finoInFondo) QVERIFY(q.selezionaFinoInFondo(3));
+    else q.selezionaTutte();
+    const QList<qint64> scelte = q.selectedIds("Id");
+    QCOMPARE(scelte.size(), attese);
+    // Another workstation stores two customers: one sorting first, one in the middle.
+    db::Connection altra;
+    QVERIFY(altra.open(g_db->path()));
+    preparaDati(altra, "insert into Clienti (Nome, Citta, Annullato) values ('Aaa prima di tutti', 'Città 0000', false), "
+                       "('Cliente 500 bis', 'Città 0500', false)");
+    QCOMPARE(q.selectedIds("Id"), scelte);
+    QCOMPARE(q.selectedCount(), attese);
+    // Read on to the end: the new rows come, unselected; the selection is what it was.
+    while (q.leggiAltreRighe()) {
+    }
+    QCOMPARE(q.selectedIds("Id"), scelte);
+    // One selected by the user himself is his (a list sorted in memory keeps the rows it sorted:
+    // the new one shows after it is read again).
+    const qint64 nuova = conn().scalar("select Id from Clienti where Nome = 'Cliente 500 bis'").toLongLong();
+    bool vista = false;
+    for (int i = 0; i < q.righeInVista(); ++i) {
+        if (q.valueAt(i, q.fieldIndex("Id")).toLongLong() != nuova) continue;
+        vista = true;
+        QVERIFY(!q.isRowSelected(i));
+        q.setRowSelected(i, true);
+        QVERIFY(q.isRowSelected(i));
+    }
+    QCOMPARE(vista, ordine.isEmpty());
+    QCOMPARE(q.selectedCount(), attese + (vista ? 1 : 0));
+    QCOMPARE(q.selectedIds("Id").contains(nuova), vista);
+}
+
+// An action on a whole selection (the e-mail copy) reads the one column it needs with the rows'
+// keys, no row whole: every statement it sends names the key and that column only.
+void TestQuery::selectionReadsOnlyItsColumn()
+{
+    elencoLungo();
+    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    db::Query q(&conn());
+    apri(q, kElenco, true);
+    q.selezionaTutte();
+    QVERIFY(!q.righeComplete());
+    QStringList letture;
+    const db::OsservatoreIstruzioni prima =
+        db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { letture << sql; });
+    const quint64 righe = db::Query::righeLetteInTutto();
+    const quint64 chiavi = db::Query::chiaviLetteInTutto();
+    const QVariantList citta = q.selectedValues("Citta");
+    db::osservaIstruzioni(prima);
+    QCOMPARE(citta.size(), tutte);
+    QCOMPARE(db::Query::righeLetteInTutto(), righe);
+    QCOMPARE(db::Query::chiaviLetteInTutto() - chiavi, quint64(tutte));
+    QVERIFY(!letture.isEmpty());
+    for (const QString &sql : letture) {
+        const QString elenco = sql.section(QStringLiteral(" from "), 0, 0, QString::SectionCaseInsensitiveSeps).toLower();
+        QVERIFY2(elenco.contains(QStringLiteral("citta")) && !elenco.contains(u'*') && !elenco.contains(QStringLiteral("nome"))
+                     && !elenco.contains(QStringLiteral("importo")),
+                 qPrintable(sql));
+    }
+}
+
 void TestQuery::lastRowsThenBackwards_data()
 {
     QTest::addColumn<QString>("ordine");

@@ -43,6 +43,9 @@ private Q_SLOTS:
     void listByPagesReadsAPageAtATime();
     void sortReadsAPageInItsOrder();
     void selectAllWithoutReading();
+    void selectionKeepsItsRows_data();
+    void selectionKeepsItsRows();
+    void selectionReadsOnlyItsColumn();
     void searchReadsOnlyWhatItFinds();
     void datesAndNumbersSearchedByPages_data();
     void datesAndNumbersSearchedByPages();

@@ -157,7 +157,7 @@ void tasto(QWidget *w, QEvent::Type tipo, quint64 quando, bool ripetuto)
 
 // An Escape held down since before the report was asked for (the one that closed the previous
 // preview, left down) repeats into the progress window and the preview as they open: neither is
-// stopped or closed by it; once let go, a press of Escape closes the preview.
+// stopped or closed by it; once let go, a press of Escape closes the preview, a quick tap too.
 void TestAperture::escapeHeldSinceBeforeLeavesThePreviewOpen()
 {
     ArchivioStampa a;
@@ -173,7 +173,7 @@ void TestAperture::escapeHeldSinceBeforeLeavesThePreviewOpen()
             tasto(w, QEvent::KeyPress, ora, detto);
         }
     };
-    bool progresso = false, chiusa = false;
+    bool progresso = false, chiusa = false, chiusaAlTocco = false;
     int ripetizioni = 0;
     QPointer<stampa::PreviewWindow> vista;
     QTimer watch;
@@ -194,10 +194,15 @@ void TestAperture::escapeHeldSinceBeforeLeavesThePreviewOpen()
             }
             if (chiusa) continue;
             chiusa = true;
-            // Let go, then pressed again.
+            // Let go, then tapped again soon after.
             tasto(preview, QEvent::KeyRelease, ora += 20, false);
-            tasto(preview, QEvent::KeyPress, ora += 2000, false);
+            tasto(preview, QEvent::KeyPress, ora += 800, false);
             QVERIFY(preview->isVisible());
+            tasto(preview, QEvent::KeyRelease, ora += 90, false);
+            chiusaAlTocco = !preview->isVisible();
+            if (chiusaAlTocco) continue;
+            // Not closed: a later press ends the run, the verdict below says why.
+            tasto(preview, QEvent::KeyPress, ora += 2000, false);
             tasto(preview, QEvent::KeyRelease, ora += 90, false);
         }
     });
@@ -208,6 +213,7 @@ void TestAperture::escapeHeldSinceBeforeLeavesThePreviewOpen()
     QVERIFY(progresso);
     QCOMPARE(ripetizioni, 20);
     QVERIFY(chiusa);
+    QVERIFY2(chiusaAlTocco, "a quick tap of Escape after the held key was let go did not close the preview");
     QVERIFY(vista.isNull() || !vista->isVisible());
     QVERIFY2(a.seams.dialogs.clean(), qPrintable(a.seams.dialogs.report()));
 }

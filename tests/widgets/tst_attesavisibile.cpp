@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 #include <atomic>
 #include <chrono>
@@ -43,9 +46,17 @@ void TestAttesaVisibile::finestraViveDuranteLAttesa()
     int scatti = 0;
     bool puntatoreOccupato = false;
     QString nota, rifiuto;
-    QTimer orologio;
-    orologio.setInterval(50);
-    QObject::connect(&orologio, &QTimer::timeout, [&] {
+    // Painting is what goes on during a wait (a timer waits for its end): a widget that repaints
+    // itself looks at the window while the program waits.
+    struct Sonda : QWidget {
+        std::function<void()> guarda;
+        void paintEvent(QPaintEvent *) override
+        {
+            guarda();
+            update();
+        }
+    } orologio;
+    orologio.guarda = [&] {
         ++scatti;
         if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) puntatoreOccupato = true;
         if (auto *avviso = qobject_cast<QLabel *>(ui::avvisoAttesa())) {
@@ -60,10 +71,10 @@ void TestAttesaVisibile::finestraViveDuranteLAttesa()
                 rifiuto = e.message();
             }
         }
-    });
-    orologio.start();
+    };
+    orologio.show();
     db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
-    orologio.stop();
+    orologio.hide();
     libera.join();
     QVERIFY(scatti > 0);
     QVERIFY(puntatoreOccupato);

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "tst_attesaazione.h"
 #include "tst_attesavisibile.h"
 #include "tst_datacontrols.h"
 #include "tst_dbgrid.h"
@@ -7,4 +8,4 @@
 #include "tst_finestre.h"
 #include "tst_lookupstretta.h"
 
-PELLA_TEST_MAIN(TestAttesaVisibile, TestDataControls, TestDBGrid, TestEditingHelper, TestFineElenco, TestFinestre, TestLookupStretta)
+PELLA_TEST_MAIN(TestAttesaAzione, TestAttesaVisibile, TestDataControls, TestDBGrid, TestEditingHelper, TestFineElenco, TestFinestre, TestLookupStretta)

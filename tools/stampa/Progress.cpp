@@ -6,6 +6,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include <utility>
+
 namespace stampa {
 
 namespace {
@@ -19,8 +21,10 @@ constexpr qint64 IntervalloMs = 100;
 // Escape is taken on its release, after its press came to the window. A key held down since
 // before the window opened comes as its repeats, each a release and a press, some of which the
 // window system tells apart from the user's own only by their timing: when the first Escape the
-// window hears is a release, the key is held, and it counts again only once it has been still
-// for longer than any repeat takes (by the events' own times, not the moment they are handled).
+// window hears is a release, the key is held, and it counts again once it has been let go: a press
+// a moment after a release (a repeat's press comes with its release, at once), or one after the
+// key was still for longer than any repeat takes (by the events' own times, not the moment they
+// are handled).
 class FiltroEsc : public QObject {
 public:
     explicit FiltroEsc(QWidget *finestra) : QObject(finestra), m_finestra(finestra) {}
@@ -30,9 +34,13 @@ public:
         const auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
         const quint64 prima = m_ultimo;
+        const bool dopoRilascio = std::exchange(m_ultimoRilascio, e->type() == QEvent::KeyRelease);
         m_ultimo = k->timestamp();
         if (e->type() == QEvent::KeyPress) {
-            if (m_tenuto && k->timestamp() - prima > FermoMs) m_tenuto = false;
+            // A repeat's press comes with its release, at the same moment; a press a moment after
+            // a release is the user's own, however soon after it (a quick tap).
+            if (m_tenuto && ((dopoRilascio && k->timestamp() - prima >= NuovaPressioneMs) || k->timestamp() - prima > FermoMs))
+                m_tenuto = false;
             if (!m_tenuto && !k->isAutoRepeat()) m_premuto = true;
             return true;
         }
@@ -52,9 +60,11 @@ public:
 private:
     // Longer than the wait before a held key repeats (half a second or so, set by the user).
     static constexpr quint64 FermoMs = 1500;
+    // Between a release and the press of the user's next tap (a repeat's are at once).
+    static constexpr quint64 NuovaPressioneMs = 100;
     QWidget *m_finestra;
     quint64 m_ultimo = 0;
-    bool m_premuto = false, m_tenuto = false, m_lascia = false;
+    bool m_premuto = false, m_tenuto = false, m_lascia = false, m_ultimoRilascio = false;
 };
 
 } // namespace

@@ -1,0 +1,312 @@
+#include "tst_attesaazione.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Engine.h"
+#include "db/Transaction.h"
+#include "support/TestSupport.h"
+#include "widgets/AttesaVisibile.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QLabel>
+#include <QThread>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+// Repaints itself without end: painting is what a wait keeps doing, so its paints tell the test
+// that the wait is seen (the busy pointer) without a timer, which a wait holds back.
+class Sonda : public QWidget {
+public:
+    std::atomic<int> dipintiInAttesa{0};
+    std::function<void()> durante;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) {
+            ++dipintiInAttesa;
+            if (durante) durante();
+        }
+        update();
+    }
+};
+
+// The row Prova 1 held by a second link until the wait was seen painting a few times (or a
+// minute passed, for a hang); let go and joined however the test ends.
+class RigaTenuta {
+public:
+    // `dipinti`: let go once the wait was painted so many times; 0: when the test is over.
+    RigaTenuta(TestDatabase &d, Sonda &sonda, int dipinti = 3) : m_sonda(sonda), m_dipinti(dipinti)
+    {
+        if (!m_altra.open(d.path())) throw std::runtime_error("second link not opened");
+        m_altra.executeNative(suServer() ? QStringLiteral("BEGIN; UPDATE Prova SET N = 2 WHERE Id = 1")
+                                         : QStringLiteral("BEGIN IMMEDIATE; UPDATE Prova SET N = 2 WHERE Id = 1"));
+        m_libera = std::thread([this] {
+            for (int i = 0; i < 600 && !m_fine && (m_dipinti == 0 || m_sonda.dipintiInAttesa < m_dipinti); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            m_altra.executeNative(QStringLiteral("ROLLBACK"));
+        });
+    }
+    ~RigaTenuta()
+    {
+        m_fine = true;
+        m_libera.join();
+    }
+
+private:
+    Sonda &m_sonda;
+    const int m_dipinti;
+    db::Connection m_altra;
+    std::atomic<bool> m_fine{false};
+    std::thread m_libera;
+};
+
+void preparaProva(TestDatabase &d)
+{
+    d.exec("CREATE TABLE Prova (Id INTEGER PRIMARY KEY, N INTEGER); INSERT INTO Prova (Id, N) VALUES (1, 1);");
+}
+
+} // namespace
+
+void TestAttesaAzione::init() { ui::installaAttesaVisibile(); }
+
+void TestAttesaAzione::cleanup() { ui::rimuoviAttesaVisibile(); }
+
+// A click posted to another window of the program and a key to the list's window, both given
+// while the save waits: neither acts, during the wait or after it.
+void TestAttesaAzione::inputDuranteLAttesaNonAgisce()
+{
+    Seams seams;
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    db::Connection &c = d.conn();
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QPushButton aggiungi(QStringLiteral("Aggiungi"));
+    aggiungi.resize(100, 30);
+    aggiungi.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&aggiungi));
+    int cliccato = 0;
+    connect(&aggiungi, &QPushButton::clicked, [&] { ++cliccato; });
+    const QPoint centro = aggiungi.rect().center();
+    bool dato = false;
+    sonda.durante = [&] {
+        if (std::exchange(dato, true)) return;
+        // Given during the wait, as the window system hands it over: queued.
+        QCoreApplication::postEvent(&aggiungi, new QMouseEvent(QEvent::MouseButtonPress, centro, aggiungi.mapToGlobal(centro),
+                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&aggiungi, new QMouseEvent(QEvent::MouseButtonRelease, centro, aggiungi.mapToGlobal(centro),
+                                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&aggiungi, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        QCoreApplication::postEvent(&aggiungi, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    };
+    {
+        RigaTenuta tenuta(d, sonda);
+        db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
+    }
+    QVERIFY2(dato, "the wait was never seen painting");
+    // The action over, the program back in its loop: what was given during the wait is gone.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(cliccato, 0);
+    // The button itself works: the input was dropped for the wait, not lost for good.
+    QTest::mouseClick(&aggiungi, Qt::LeftButton);
+    QCOMPARE(cliccato, 1);
+    QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 3);
+}
+
+// What the program queued before the wait (a list giving back its rows, a grid's message) and a
+// timer falling during it run after the action, not in the middle of it.
+void TestAttesaAzione::codaEOrologiDopoLAzione()
+{
+    Seams seams;
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    db::Connection &c = d.conn();
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    bool azioneFinita = false;
+    QStringList corse;
+    QObject contesto;
+    ui::dopoLAttesa(&contesto, [&] { corse << (azioneFinita ? QStringLiteral("coda dopo") : QStringLiteral("coda dentro")); });
+    QTimer orologio;
+    orologio.setSingleShot(true);
+    orologio.setInterval(1);
+    connect(&orologio, &QTimer::timeout, [&] { corse << (azioneFinita ? QStringLiteral("orologio dopo") : QStringLiteral("orologio dentro")); });
+    orologio.start();
+    {
+        RigaTenuta tenuta(d, sonda);
+        db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
+        azioneFinita = true;
+    }
+    QVERIFY(sonda.dipintiInAttesa > 0);
+    QTRY_COMPARE(corse.size(), 2);
+    corse.sort();
+    QCOMPARE(corse, QStringList({QStringLiteral("coda dopo"), QStringLiteral("orologio dopo")}));
+}
+
+void TestAttesaAzione::messaggiDopoLaTransazione_data()
+{
+    QTest::addColumn<QString>("caso");
+    // A message that throws a conflict: the action committed runs once, the conflict goes up.
+    QTest::newRow("messaggio in conflitto") << QStringLiteral("conflitto");
+    // The action refused by another error: what it kept is said too, then its error.
+    QTest::newRow("azione in errore") << QStringLiteral("errore");
+    // The database's own refusal of the action: the same.
+    QTest::newRow("azione rifiutata dall'archivio") << QStringLiteral("rifiuto");
+}
+
+void TestAttesaAzione::messaggiDopoLaTransazione()
+{
+    QFETCH(QString, caso);
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    db::Connection &c = d.conn();
+    int corse = 0, messaggi = 0, aperteNelMessaggio = -1;
+    QString errore;
+    try {
+        db::inTransaction(c, [&] {
+            ++corse;
+            c.execute(QStringLiteral("update Prova set N = N + 1 where Id = 1"));
+            db::dopoLaTransazione([&] {
+                ++messaggi;
+                aperteNelMessaggio = c.transactionDepth();
+                if (caso == QLatin1String("conflitto"))
+                    throw db::DbError(QStringLiteral("conflitto del messaggio"), db::DbError::Kind::Conflict);
+            });
+            if (caso == QLatin1String("errore")) throw std::runtime_error("errore dell'azione");
+            if (caso == QLatin1String("rifiuto")) c.execute(QStringLiteral("insert into Prova (Id, N) values (1, 9)"));
+        });
+    } catch (const db::DbError &e) {
+        errore = e.message();
+    } catch (const std::exception &e) {
+        errore = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(corse, 1);
+    QCOMPARE(messaggi, 1);
+    QCOMPARE(aperteNelMessaggio, 0);
+    QVERIFY(!errore.isEmpty());
+    if (caso == QLatin1String("conflitto")) {
+        QCOMPARE(errore, QStringLiteral("conflitto del messaggio"));
+        QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 2);
+    } else {
+        QVERIFY2(!errore.contains(QStringLiteral("conflitto")), qPrintable(errore));
+        QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
+    }
+}
+
+// A read of many rows worked on one by one (as long as the note takes to show: the work lasts
+// until it is seen, whatever the machine's pace): the pointer is busy and the windows paint
+// while the rows come, the note says that the program reads, and both go when the read ends.
+void TestAttesaAzione::flussoDiRighe()
+{
+    TestDatabase d(TestDatabase::Empty);
+    d.exec("CREATE TABLE numeri (n INTEGER)");
+    d.exec("INSERT INTO numeri (n) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000) SELECT i FROM s");
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    auto st = d.conn().engine().prepare(QStringLiteral("select n from numeri order by n"));
+    int righe = 0;
+    QString nota;
+    while (st->step()) {
+        ++righe;
+        if (nota.isEmpty()) {
+            if (auto *avviso = qobject_cast<QLabel *>(ui::avvisoAttesa())) nota = avviso->text();
+            else QThread::msleep(1); // the work on the row
+        }
+    }
+    QCOMPARE(righe, 20000);
+    QVERIFY2(!nota.isEmpty(), "no note while the rows were read");
+    QVERIFY2(nota.contains(QStringLiteral("leggendo")), qPrintable(nota));
+    QVERIFY(sonda.dipintiInAttesa > 0);
+    // The read over: the pointer and the note gone.
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!ui::avvisoAttesa());
+}
+
+void TestAttesaAzione::annullaFineAttesa_data()
+{
+    QTest::addColumn<bool>("rigaTenuta");
+    // A long read inside a save, on either engine.
+    QTest::newRow("lettura lunga") << false;
+    // A row another workstation holds, waited for on the server (on the file the lock's wait
+    // offers no "Annulla": SQLite waits for it inside its own step).
+    QTest::newRow("riga tenuta") << true;
+}
+
+// "Annulla" on the note ends the wait: the action stops where it waited, the transaction is
+// rolled back and the user is told that nothing was stored.
+void TestAttesaAzione::annullaFineAttesa()
+{
+    QFETCH(bool, rigaTenuta);
+    if (rigaTenuta && !suServer()) QSKIP("on the file a held lock's wait cannot be ended");
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    d.exec("CREATE TABLE numeri (n INTEGER)");
+    d.exec("INSERT INTO numeri (n) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000) SELECT i FROM s");
+    db::Connection &c = d.conn();
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    bool premuto = false;
+    sonda.durante = [&] {
+        if (premuto || !ui::avvisoAttesa()) return;
+        auto *annulla = ui::avvisoAttesa()->findChild<QPushButton *>(QStringLiteral("annullaAttesa"));
+        if (!annulla || !annulla->isVisible()) return;
+        QTest::mouseClick(annulla, Qt::LeftButton);
+        premuto = true;
+    };
+    int righe = 0;
+    QString errore;
+    db::DbError::Kind tipo = db::DbError::Kind::Other;
+    {
+        std::optional<RigaTenuta> tenuta;
+        if (rigaTenuta) tenuta.emplace(d, sonda, 0);
+        try {
+            db::inTransaction(c, [&] {
+                c.execute(QStringLiteral("update Prova set N = 3 where Id = 1"));
+                auto st = c.engine().prepare(QStringLiteral("select n from numeri order by n"));
+                righe = 0;
+                while (st->step()) {
+                    ++righe;
+                    if (!premuto) QThread::msleep(1); // the work on the row, until the user ends it
+                }
+            });
+        } catch (const db::DbError &e) {
+            errore = e.message();
+            tipo = e.kind();
+        }
+    }
+    QVERIFY2(premuto, "no \"Annulla\" on the note");
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QCOMPARE(tipo, db::DbError::Kind::Interrotta);
+    if (!rigaTenuta) QVERIFY(righe < 20000);
+    QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!ui::avvisoAttesa());
+    // The request was answered: the next action runs whole.
+    db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 4 where Id = 1")); });
+    QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 4);
+}

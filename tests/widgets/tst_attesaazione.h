@@ -1,0 +1,20 @@
+#pragma once
+#include <QObject>
+
+// What runs, and what does not, while an action waits for a row another workstation holds: the
+// user's input given meanwhile is dropped, not acted on after the wait; what the program queued
+// before the wait runs after the action; the messages kept for after the transaction run once,
+// after its retries. A long read is a wait too, seen from its start to its end.
+class TestAttesaAzione : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void inputDuranteLAttesaNonAgisce();
+    void codaEOrologiDopoLAzione();
+    void messaggiDopoLaTransazione_data();
+    void messaggiDopoLaTransazione();
+    void flussoDiRighe();
+    void annullaFineAttesa_data();
+    void annullaFineAttesa();
+};
