@@ -93,7 +93,7 @@ QVariant nativo(db::Connection &c, const QString &sql)
 // The settings the engine makes at every opening of the link, made again on the new one.
 void verificaSessione(db::Connection &c)
 {
-    QCOMPARE(nativo(c, "show lock_timeout").toString(), QString("10s"));
+    QCOMPARE(nativo(c, "show lock_timeout").toString(), QString("15s"));
     QCOMPARE(nativo(c, "show standard_conforming_strings").toString(), QString("on"));
     QCOMPARE(nativo(c, "show client_min_messages").toString(), QString("warning"));
     QCOMPARE(nativo(c, "show DateStyle").toString(), QString("ISO, YMD"));
