@@ -688,13 +688,16 @@ void TestStartup::passwordAsTyped()
     prepareDb(defaultDb(), {"update opzioni set PasswordAmministratore = '" + QString(stored).replace("'", "''") + "'"});
     CreaForms();
     Form1->terminaApplicazione = [] { ++g_terminated; };
-    // The dialog is modal: type into it once it shows.
-    QTimer::singleShot(0, [typed] {
+    // The dialog is modal: type into it once it shows. Never a hang if the box did not close.
+    ModaliAbbandonate salvagente;
+    QObject contesto;
+    QTimer::singleShot(0, &contesto, [typed, &salvagente] {
+        const ModaliAbbandonate::Azione inCorso(salvagente);
         QTest::keyClicks(frmPass->Edit1, typed);
         QTest::keyClick(frmPass->Edit1, Qt::Key_Return);
     });
-    QTimer::singleShot(5000, frmPass, &QDialog::reject); // never hang if the box did not close
     Form1->FormActivate();
+    QCOMPARE(salvagente.chiuse(), 0);
     QCOMPARE(AvvioCompletato, accepted);
     QCOMPARE(g_terminated, accepted ? 0 : 1);
 }

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 using testing_support::ProgrammaDiStampa;
 using testing_support::testoPdf;
 
@@ -149,21 +151,20 @@ void svuotaLookup(ui::DBLookupComboBox *l)
 }
 
 // `azione` runs once `finestra` is the modal window in front: a form that opens after another
-// one has closed, within the same click.
-void quandoModaleNotaCredito(QWidget *finestra, std::function<void()> azione)
+// one has closed, within the same click. Looked for as long as the caller keeps what this
+// returns, however long the click takes.
+[[nodiscard]] std::unique_ptr<QTimer> quandoModaleNotaCredito(QWidget *finestra, std::function<void()> azione)
 {
-    auto *t = new QTimer;
+    auto t = std::make_unique<QTimer>();
     t->setInterval(10);
-    auto fatto = std::make_shared<bool>(false);
-    QObject::connect(t, &QTimer::timeout, [t, finestra, azione, fatto] {
-        if (*fatto || QApplication::activeModalWidget() != finestra || !finestra->isVisible()) return;
-        *fatto = true;
-        t->stop();
-        t->deleteLater();
+    QTimer *spia = t.get();
+    QObject::connect(spia, &QTimer::timeout, [spia, finestra, azione] {
+        if (QApplication::activeModalWidget() != finestra || !finestra->isVisible()) return;
+        spia->stop();
         azione();
     });
-    QTimer::singleShot(5000, t, [t] { t->deleteLater(); });
-    t->start();
+    spia->start();
+    return t;
 }
 
 // The list's "Avanti" on the credit note `id`: the editor shown modally, `azione` run in it,
@@ -285,7 +286,7 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
                       int riga = 0;
                       for (q->first(); !q->eof(); q->next(), ++riga)
                           if (QStringList{"TRA", "CUS"}.contains(q->fieldByName("Codice").asString())) q->setRowSelected(riga, true);
-                      quandoModaleNotaCredito(frmModificaNotaCreditoRighe, [&] {
+                      const auto spia = quandoModaleNotaCredito(frmModificaNotaCreditoRighe, [&] {
                           TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                           rigaMostrata = true;
                           QVERIFY(f->spdAnnulla->isVisible());
