@@ -1387,12 +1387,40 @@ void TestGuardiePostazioni::nullaTenutoFuoriDallaTransazione()
     const qint64 f = fatturaPostazioni(c);
     auto b = altra(d);
     const qint64 pid = contaPostazioni(*b, "select pg_backend_pid()");
-    // An action that took the turn alone, then a numbering, committed.
-    b->engine().prossimaDaSola();
-    db::inTransaction(*b, db::Letture::PerChiave, [&] {
-        b->lockForNumbering("fattura");
-        b->execute("update fattura set Note = 'b' where ID = :f", {{":f", f}});
+    // Every statement the second workstation sends is looked at from the first link as it is
+    // about to go, its session still: outside a transaction (idle) it holds none of the
+    // program's locks. A lock of the session taken before the BEGIN or let go after the COMMIT
+    // is seen there.
+    QStringList tenutiFuori;
+    bool guarda = false;
+    const auto osservatorePrima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (!guarda) return; // the first link's own statements
+        guarda = false;
+        const QString stato = c.scalar("select state from pg_stat_activity where pid = :p", {{":p", pid}}).toString();
+        if (stato == QLatin1String("idle") && blocchiTenuti(c, pid) > 0) tenutiFuori << sql;
+        guarda = true;
     });
+    const auto smetti = qScopeGuard([&] { db::osservaIstruzioni(osservatorePrima); });
+    const auto azioneDiB = [&](const QString &nota) {
+        guarda = true;
+        db::inTransaction(*b, db::Letture::PerChiave, [&] {
+            b->lockForNumbering("fattura");
+            b->execute("update fattura set Note = :n where ID = :f", {{":n", nota}, {":f", f}});
+        });
+        // The next statement after the COMMIT, before any other BEGIN.
+        b->scalar("select count(*) from fattura where ID = :f", {{":f", f}});
+        guarda = false;
+    };
+    // An action that took the turn alone, then a numbering, committed; then one in its turn
+    // beside the others.
+    b->engine().prossimaDaSola();
+    const QString erroreAzioni = erroreDi([&] {
+        azioneDiB("b");
+        azioneDiB("b di nuovo");
+    });
+    QVERIFY2(erroreAzioni.isEmpty(), qPrintable(erroreAzioni));
+    QVERIFY2(tenutiFuori.isEmpty(), qPrintable("held outside a transaction while sending: " + tenutiFuori.join(" / ")));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("b di nuovo"));
     QCOMPARE(blocchiTenuti(c, pid), 0);
     // The turn held alone by the first workstation: the second's BEGIN waits for it half a
     // second, then goes or is refused; either way nothing stays held and no transaction open.
