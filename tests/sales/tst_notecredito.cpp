@@ -179,7 +179,7 @@ void nellEditoreNotaCredito(qint64 id, const std::function<void()> &azione)
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmNotaCredito));
                   frmNotaCredito->activateWindow();
-                  QVERIFY(QTest::qWaitForWindowActive(frmNotaCredito));
+                  QVERIFY(QTest::qWaitForWindowActive(frmNotaCredito, testing_support::limiteAttesa()));
                   QCOMPARE(frmNotaCredito->idDocumento(), id);
                   azione();
                   frmNotaCredito->spdIndietroClick();
@@ -278,6 +278,8 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
         QVERIFY(frmNotaCredito->GroupBox2->isVisible());
         // Two tariffs picked in the price list; the row editor then opens on the last one.
         bool rigaMostrata = false;
+        // Kept past the price list's window: the row editor opens once that one has closed.
+        std::unique_ptr<QTimer> spia;
         conModale([] { frmNotaCredito->spdInserisciDett->click(); },
                   [&](QWidget *w) {
                       QCOMPARE(w, static_cast<QWidget *>(Form2));
@@ -286,7 +288,7 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
                       int riga = 0;
                       for (q->first(); !q->eof(); q->next(), ++riga)
                           if (QStringList{"TRA", "CUS"}.contains(q->fieldByName("Codice").asString())) q->setRowSelected(riga, true);
-                      const auto spia = quandoModaleNotaCredito(frmModificaNotaCreditoRighe, [&] {
+                      spia = quandoModaleNotaCredito(frmModificaNotaCreditoRighe, [&] {
                           TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                           rigaMostrata = true;
                           QVERIFY(f->spdAnnulla->isVisible());
@@ -303,7 +305,7 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
                   [&](QWidget *w) {
                       TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                       QCOMPARE(w, static_cast<QWidget *>(f));
-                      QVERIFY(QTest::qWaitForWindowActive(w));
+                      QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                       // The new row of 25 is in the totals at once: 22% on 76.95 + 20.4918 = 97.44, VAT 21.44.
                       QCOMPARE(centesimiNotaCredito("select TotFattura from fattura where ID = :id"), QStringLiteral("13252"));
                       scriviNotaCredito(f->DBEdit4, "2");
@@ -536,7 +538,7 @@ void TestEditorNotaCredito::rigaFuocoPerControllo()
               [&](QWidget *w) {
                   TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                   QCOMPARE(w, static_cast<QWidget *>(f));
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QVERIFY(!f->spdAnnulla->isVisible());
                   if (campo == QLatin1String("DBLookupComboBox1")) {
                       svuotaLookup(f->DBLookupComboBox1);
@@ -591,7 +593,7 @@ void TestEditorNotaCredito::calcoloSegnaModificata()
     conModale([] { frmNotaCredito->spdAvantiDettClick(); },
               [&](QWidget *w) {
                   TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QVERIFY(!f->DatiModificati);
                   // F12 in the unit price asks nothing here.
                   f->DBEdit6->setFocus();
@@ -629,7 +631,7 @@ void TestEditorNotaCredito::rigaNonSalvata()
     conModale([] { frmNotaCredito->spdAvantiDettClick(); },
               [&](QWidget *w) {
                   TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   scriviNotaCredito(f->DBEdit6, QStringLiteral("40"));
                   f->DBEdit11->setFocus();
                   g_banco->esegui(altraPostazione);
