@@ -196,6 +196,10 @@ void chiudiModali();
 // taken for a hang: half the test function's limit (QTEST_FUNCTION_TIMEOUT, QtTest's five
 // minutes when unset). Only a window nothing will ever close stays open so long.
 int limiteModaleAbbandonata();
+// How long a test waits for what the toolkit does by itself (a window shown or made active, a
+// queued read or repaint): the same bound, so that a wait of QtTest's own five seconds never
+// decides a verdict on a busy machine.
+inline int limiteAttesa() { return limiteModaleAbbandonata(); }
 
 // The safety net of a test that drives modal windows, alive while the window is opened (its
 // exec() returns only when something closes it). It ends a hang, never a slow test: modal

@@ -48,7 +48,7 @@ struct Elenco {
         griglia.resize(500, 300);
         griglia.show();
         griglia.activateWindow();
-        return QTest::qWaitForWindowActive(&griglia);
+        return QTest::qWaitForWindowActive(&griglia, testing_support::limiteAttesa());
     }
     void clic(int riga, Qt::KeyboardModifiers tasti = Qt::NoModifier)
     {
