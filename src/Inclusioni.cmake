@@ -37,7 +37,9 @@ endfunction()
 
 # pella_controlla_servizio(target src file radice): stops the configure step when `file` (the
 # source `src` of the services library `target`) includes anything of ours but core, db, the
-# pure helpers and other services, or a Qt GUI header.
+# pure helpers and other services, or a Qt GUI header: by its module's folder (<QtGui/QImage>)
+# or by its class alone (<QImage>, <QWidget>), found in a folder PELLA_QT_GUI_INCLUDE lists (the
+# Qt GUI modules' own include folders, set by the configure step).
 function(pella_controlla_servizio target src file radice)
   pella_inclusioni_nostre(${file} ${radice} nostre)
   foreach(h ${nostre})
@@ -49,5 +51,14 @@ function(pella_controlla_servizio target src file radice)
   file(STRINGS ${file} righe REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Qt(Widgets|Gui|PrintSupport)/")
   foreach(riga ${righe})
     message(FATAL_ERROR "${target}: ${src} includes a GUI header (${riga})")
+  endforeach()
+  file(STRINGS ${file} righe REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q[A-Za-z0-9_]*[>\"]")
+  foreach(riga ${righe})
+    string(REGEX REPLACE "^[^<\"]*[<\"]([^>\"]+)[>\"].*" "\\1" classe "${riga}")
+    foreach(cartella ${PELLA_QT_GUI_INCLUDE})
+      if(EXISTS ${cartella}/${classe})
+        message(FATAL_ERROR "${target}: ${src} includes a GUI header (${riga})")
+      endif()
+    endforeach()
   endforeach()
 endfunction()

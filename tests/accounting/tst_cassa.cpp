@@ -291,14 +291,14 @@ void TestCassa::indietroTornaAllaPrimaNota()
     g_banco->finestra()->show();
     Form5->raise();
     Form5->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form5));
+    QVERIFY(QTest::qWaitForWindowActive(Form5, testing_support::limiteAttesa()));
     QVERIFY(form_DB->TableCercaPrimaNota->locate("ID", 3));
     conModaleAttiva([] { Form5->spdAvantiClick(); }, [](QWidget *w) {
         QCOMPARE(w, static_cast<QWidget *>(CassaDettaglio));
         CassaDettaglio->spdIndietro->click();
     });
     QVERIFY(!CassaDettaglio->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(Form5));
+    QVERIFY(QTest::qWaitForWindowActive(Form5, testing_support::limiteAttesa()));
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form5));
     g_banco->finestra()->hide();
 }

@@ -59,13 +59,15 @@ void prepara(bool promemoria, const QStringList &righe)
 
 // Activates the main window as the toolkit does; `azione` runs on the reminder window while the
 // start-up shows it, which is closed afterwards. True when it was shown. A window left open by
-// a test gone wrong is closed after a few seconds and counted by ambiente::chiusureForzate().
+// a test gone wrong is closed (ModaliAbbandonate) and counted.
 bool attiva(const std::function<void()> &azione = {})
 {
     QObject contesto;
     bool mostrata = false;
     QWidget *altra = nullptr;
+    ModaliAbbandonate salvagente;
     QTimer::singleShot(0, &contesto, [&] {
+        const ModaliAbbandonate::Azione inCorso(salvagente);
         QWidget *w = QApplication::activeModalWidget();
         if (w != frmPromemoriaScadenze) {
             altra = w;
@@ -76,15 +78,9 @@ bool attiva(const std::function<void()> &azione = {})
         if (azione) azione();
         frmPromemoriaScadenze->spdIndietro->click();
     });
-    QTimer sicurezza;
-    sicurezza.setSingleShot(true);
-    QObject::connect(&sicurezza, &QTimer::timeout, [] {
-        ++g_forzate;
-        while (QWidget *w = QApplication::activeModalWidget()) w->close();
-    });
-    sicurezza.start(5000);
     Form1->FormActivate();
     QCoreApplication::processEvents();
+    g_forzate += salvagente.chiuse();
     if (altra) qWarning("unexpected window: %s", qPrintable(altra->objectName()));
     return mostrata && !altra;
 }

@@ -95,21 +95,17 @@ bool avvio(const std::function<void()> &azione)
 {
     QObject contesto;
     bool mostrata = false;
+    ModaliAbbandonate salvagente;
     QTimer::singleShot(0, &contesto, [&] {
+        const ModaliAbbandonate::Azione inCorso(salvagente);
         if (QApplication::activeModalWidget() != frmPromemoriaScadenze) return;
         mostrata = true;
         azione();
         frmPromemoriaScadenze->spdIndietro->click();
     });
-    QTimer sicurezza;
-    sicurezza.setSingleShot(true);
-    QObject::connect(&sicurezza, &QTimer::timeout, [] {
-        ++g_forzateAperture;
-        while (QWidget *w = QApplication::activeModalWidget()) w->close();
-    });
-    sicurezza.start(5000);
     Form1->FormActivate();
     QCoreApplication::processEvents();
+    g_forzateAperture += salvagente.chiuse();
     return mostrata;
 }
 

@@ -254,7 +254,7 @@ void TestScadenziario::tastiDelleCaselle()
 {
     frmScadenziario->preparaVista(Vista::ScadenzeClienti);
     frmScadenziario->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frmScadenziario));
+    QVERIFY(QTest::qWaitForWindowExposed(frmScadenziario, testing_support::limiteAttesa()));
     frmScadenziario->activateWindow();
     scriviScadenziario(frmScadenziario->maskDaScadenza, "01032026");
     QTest::keyClick(frmScadenziario->maskDaScadenza, Qt::Key_Escape);

@@ -422,18 +422,18 @@ void TestStartup::failedStartIsShownOnceUnderRealActivation()
     g_seams->dialogs.expectMessage("non esiste");
     Form1->show();
     Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QTRY_COMPARE(g_seams->dialogs.messages().size(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(Form1, testing_support::limiteAttesa()));
+    QTRY_COMPARE_WITH_TIMEOUT(g_seams->dialogs.messages().size(), 1, testing_support::limiteAttesa());
     // Another window comes and goes (as the message box did): the main window is activated
     // again, and the failure is not shown again.
     for (int i = 0; i < 3; ++i) {
         QDialog other;
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, testing_support::limiteAttesa()));
         other.close();
         Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(QTest::qWaitForWindowActive(Form1, testing_support::limiteAttesa()));
     }
     QTest::qWait(20);
     QCOMPARE(g_seams->dialogs.messages().size(), 1);
@@ -688,13 +688,16 @@ void TestStartup::passwordAsTyped()
     prepareDb(defaultDb(), {"update opzioni set PasswordAmministratore = '" + QString(stored).replace("'", "''") + "'"});
     CreaForms();
     Form1->terminaApplicazione = [] { ++g_terminated; };
-    // The dialog is modal: type into it once it shows.
-    QTimer::singleShot(0, [typed] {
+    // The dialog is modal: type into it once it shows. Never a hang if the box did not close.
+    ModaliAbbandonate salvagente;
+    QObject contesto;
+    QTimer::singleShot(0, &contesto, [typed, &salvagente] {
+        const ModaliAbbandonate::Azione inCorso(salvagente);
         QTest::keyClicks(frmPass->Edit1, typed);
         QTest::keyClick(frmPass->Edit1, Qt::Key_Return);
     });
-    QTimer::singleShot(5000, frmPass, &QDialog::reject); // never hang if the box did not close
     Form1->FormActivate();
+    QCOMPARE(salvagente.chiuse(), 0);
     QCOMPARE(AvvioCompletato, accepted);
     QCOMPARE(g_terminated, accepted ? 0 : 1);
 }
@@ -836,11 +839,11 @@ void TestStartup::enterPressesMenuButtons()
     QToolButton *about = Form1->menuButton(TForm1::tabUtility, "Realizzazione");
     about->setFocus();
     QTest::keyClick(about, Qt::Key_Return);
-    QTRY_VERIFY(frmRealizzazione->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(frmRealizzazione->isVisible(), testing_support::limiteAttesa());
     frmRealizzazione->hide();
     Form1->btnEsci->setFocus();
     QTest::keyClick(Form1->btnEsci, Qt::Key_Enter);
-    QTRY_COMPARE(g_terminated, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(g_terminated, 1, testing_support::limiteAttesa());
 }
 
 void TestStartup::historyScheduleAndVideoTabs()
@@ -871,7 +874,7 @@ void TestStartup::historyScheduleAndVideoTabs()
     // Leaving the start of the range proposes the end of its year; an end already typed stays.
     Form1->show();
     Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(QTest::qWaitForWindowActive(Form1, testing_support::limiteAttesa()));
     Form1->pgcBarra->setCurrentIndex(TForm1::tabStorico);
     Form1->maskDa->setFocus();
     QTest::keyClicks(Form1->maskDa, "01032023");
@@ -924,7 +927,7 @@ void TestStartup::helpAtEveryFormsContext()
     const QString atContext = QUrl::fromLocalFile(QDir(folder()).filePath("aiuto/index.html")).toString() + "#contesto100";
     Form1->btnHelp->click();
     Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(QTest::qWaitForWindowExposed(Form1, testing_support::limiteAttesa()));
     QTest::keyClick(Form1->Memo1, Qt::Key_F1);
     QCOMPARE(g_seams->launcher.opened, QStringList({atContext, atContext}));
     // A missing help folder is reported.
@@ -978,7 +981,7 @@ void TestStartup::everyWindowShownFitsTheSmallestScreen()
     for (QWidget *w : windows) {
         const QString nome = QString("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, testing_support::limiteAttesa()));
         const QRect area = w->screen()->availableGeometry();
         if (!area.contains(w->frameGeometry()))
             difetti << QString("%1: %2x%3 at %4,%5").arg(nome).arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
@@ -1002,7 +1005,7 @@ void TestStartup::everyWindowOpensWhereItOpenedBefore()
     QVERIFY(windows.size() > 100);
     const auto mostra = [](QWidget *w) {
         w->show();
-        return QTest::qWaitForWindowExposed(w);
+        return QTest::qWaitForWindowExposed(w, testing_support::limiteAttesa());
     };
     // The first time, with nothing else open.
     Form1->hide();
@@ -1043,7 +1046,7 @@ void TestStartup::everyWindowOpensWhereItOpenedBefore()
     QVERIFY(mostra(editor));
     const QPoint lasciata = prima.value(editor) + QPoint(-13, 17);
     editor->move(lasciata);
-    QTRY_COMPARE(editor->frameGeometry().topLeft(), lasciata);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->frameGeometry().topLeft(), lasciata, testing_support::limiteAttesa());
     editor->hide();
     QVERIFY(mostra(editor));
     QCOMPARE(editor->frameGeometry().topLeft(), lasciata);
@@ -1078,7 +1081,7 @@ void TestStartup::amountsShownWithTwoDecimalsInEveryWindow()
     const QRegularExpression dueDecimali("^(-?\\d{1,3}(\\.\\d{3})*,\\d\\d)?$");
     for (QWidget *w : windows) {
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, testing_support::limiteAttesa()));
         const QSet<QString> testi = importiMostrati(w);
         for (const QString &t : testi)
             if (!dueDecimali.match(t).hasMatch()) senzaDecimali << QString("%1: \"%2\"").arg(w->objectName(), t);

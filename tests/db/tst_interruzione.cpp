@@ -148,9 +148,9 @@ void TestInterruzione::unoStopSuUnPercorsoMutoNonTrattieneChiAttende()
     });
     // Should the path stay silent for good the test would never end: it comes back after a while
     // by itself, and what the caller saw meanwhile decides.
-    std::thread ritorno([&] {
-        for (int i = 0; i < 300 && !muto; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::this_thread::sleep_for(std::chrono::seconds(8));
+    FiloDiProva ritorno([&](std::stop_token fermo) {
+        for (int i = 0; i < 300 && !muto && !fermo.stop_requested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 80 && !fermo.stop_requested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         inoltro.riprendi();
     });
     std::optional<db::DbError> errore;
@@ -184,9 +184,9 @@ void TestInterruzione::unAnnullamentoInViaggioNonFermaLaProssima()
         fermata = true;
         return true;
     });
-    std::thread ritorno([&] {
-        for (int i = 0; i < 300 && !fermata; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    FiloDiProva ritorno([&](std::stop_token fermo) {
+        for (int i = 0; i < 300 && !fermata && !fermo.stop_requested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 12 && !fermo.stop_requested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         inoltro.riprendiNuovi();
     });
     std::optional<db::DbError> errore;

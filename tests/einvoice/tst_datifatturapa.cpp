@@ -302,7 +302,7 @@ void TestSoggettiTerzi::biancoDopoIlRifiuto()
     const QColor aqua(0, 255, 255);
     conModale([f] { f->exec(); }, [&](QWidget *) {
         f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(QTest::qWaitForWindowActive(f, testing_support::limiteAttesa()));
         if (!f->DBCheckBox2->isChecked()) f->DBCheckBox2->click();
         digita(f->DBEdit5, "Rappresentanze Srl");
         QCOMPARE(colore(f->DBEdit5), aqua);
@@ -317,7 +317,7 @@ void TestSoggettiTerzi::biancoDopoIlRifiuto()
         scatola.hide();
         dialoghi().setOnMessage({});
         QApplication::setActiveWindow(f);
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(QTest::qWaitForWindowActive(f, testing_support::limiteAttesa()));
         QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->DBEdit1));
         QCOMPARE(colore(f->DBEdit1), aqua);
         QCOMPARE(colore(f->DBEdit5), QColor(Qt::white));

@@ -187,7 +187,7 @@ void TestTrovaPA::invioCercaEReset()
 {
     frmTrovaPA->show();
     frmTrovaPA->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frmTrovaPA));
+    QVERIFY(QTest::qWaitForWindowActive(frmTrovaPA, testing_support::limiteAttesa()));
     QVERIFY(frmTrovaPA->windowState() & Qt::WindowMaximized);
     frmTrovaPA->Edit2->setFocus();
     QTest::keyClicks(frmTrovaPA->Edit2, "Roma");

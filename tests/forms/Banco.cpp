@@ -24,6 +24,7 @@ Banco::Banco(const QStringList &forms, const QStringList &prima)
     form_DB->Connessione.executeNative(QStringLiteral("PRAGMA synchronous = OFF"));
     for (const auto &[nome, sql] : postazione::sqlPerPostazione(NomeComputerLocale)) form_DB->queryByName(nome)->setSql(sql);
     for (db::Query *q : form_DB->queries()) q->open();
+    testing_support::sorvegliaTransazioni(&form_DB->Connessione);
     forms::Registro::istanza().crea(forms, m_finestra.get());
 }
 
@@ -31,6 +32,7 @@ Banco::~Banco()
 {
     m_finestra.reset(); // the forms go with their owner
     forms::Registro::istanza().azzeraTutte();
+    testing_support::sorvegliaTransazioni(nullptr);
     delete form_DB;
     form_DB = nullptr;
 }

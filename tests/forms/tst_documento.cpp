@@ -64,7 +64,7 @@ void nelEditor(const std::function<void()> &azione)
 {
     ambiente::conModale([] { g_editor->mostra(); }, [&](QWidget *w) {
         QCOMPARE(w, g_editor);
-        QVERIFY(QTest::qWaitForWindowActive(g_editor));
+        QVERIFY(QTest::qWaitForWindowActive(g_editor, testing_support::limiteAttesa()));
         azione();
     });
     QVERIFY(!g_editor->isVisible());

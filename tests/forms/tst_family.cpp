@@ -545,7 +545,7 @@ void TestFamily::newRowTakesTyping()
         conModale([l] { l->spdInserisciClick(); },
                   [d, testo](QWidget *w) {
                       QCOMPARE(w, d);
-                      QVERIFY(QTest::qWaitForWindowActive(w));
+                      QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                       QCOMPARE(QApplication::focusWidget(), d->DBEdit2);
                       digita(testo);
                       QCOMPARE(d->DBEdit2->text(), testo);
@@ -580,7 +580,7 @@ void TestFamily::placeholderNeverLeads()
     QFETCH(bool, mouse);
     conModale([] { frmGrigliaColori->spdInserisciClick(); },
               [mouse](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   ui::DBEdit *e = frmColoriDett->DBEdit2;
                   QCOMPARE(e->text(), QString(" "));
                   QCOMPARE(e->selectedText(), QString(" "));
@@ -601,7 +601,7 @@ void TestFamily::doubleClickAfterSave()
     QVERIFY(form_DB->TableColori->locate("Descrizione", "Blu"));
     conModale([] { frmGrigliaColori->spdAvantiClick(); },
               [](QWidget *) {
-                  QVERIFY(QTest::qWaitForWindowActive(frmColoriDett));
+                  QVERIFY(QTest::qWaitForWindowActive(frmColoriDett, testing_support::limiteAttesa()));
                   frmColoriDett->DBEdit2->end(false);
                   digita(" notte");
                   frmColoriDett->spdIndietro->click();
@@ -609,7 +609,7 @@ void TestFamily::doubleClickAfterSave()
     QCOMPARE(valore("select count(*) from Colori where Descrizione = 'Blu notte'").toInt(), 1);
     conModale([] { frmGrigliaColori->exec(); },
               [](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QString aperto;
                   conModale([] { doppioClic(frmGrigliaColori, 2); },
                             [&aperto](QWidget *d) {
@@ -626,7 +626,7 @@ void TestFamily::enterOnRowOpens()
 {
     conModale([] { frmGrigliaColori->exec(); },
               [](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   frmGrigliaColori->DBGrid1->setFocus();
                   QTest::keyClick(frmGrigliaColori->DBGrid1, Qt::Key_Down); // from Blu to Rosso
                   QString aperto;
@@ -671,12 +671,12 @@ void TestFamily::hidingGivesRowsBack()
     QVERIFY(!comuniQ->isArmed());
     QVERIFY(comuniQ->locate("Comune", "Forlimpopoli"));
     c.lista->hide();
-    QTRY_VERIFY(comuniQ->isArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(comuniQ->isArmed(), testing_support::limiteAttesa());
     c.lista->show();
     QVERIFY(!comuniQ->isArmed());
     QCOMPARE(comuniQ->fieldByName("Comune").asString(), QString("Forlimpopoli"));
     c.lista->hide();
-    QTRY_VERIFY(comuniQ->isArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(comuniQ->isArmed(), testing_support::limiteAttesa());
 }
 
 void TestFamily::closingGivesRowsBack()
@@ -691,7 +691,7 @@ void TestFamily::closingGivesRowsBack()
                   l->spdIndietro->click();
               });
     // Closed, the list holds no rows once its caller is done: they are read at their next use, on the same town.
-    QTRY_VERIFY(comuniQ->isArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(comuniQ->isArmed(), testing_support::limiteAttesa());
     const quint64 prima = db::Query::lettureEseguite();
     conModale([&] { c.lista->exec(); },
               [&](QWidget *w) {
@@ -701,7 +701,7 @@ void TestFamily::closingGivesRowsBack()
                   QCOMPARE(l->DBGrid1->currentIndex().row(), l->dataset()->currentIndex());
                   l->spdIndietro->click();
               });
-    QTRY_VERIFY(comuniQ->isArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(comuniQ->isArmed(), testing_support::limiteAttesa());
 
     // A pick gives them back once the caller has read the row chosen.
     std::optional<qint64> id;

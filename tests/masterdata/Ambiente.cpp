@@ -32,16 +32,6 @@ std::unique_ptr<Seams> g_seams;
 std::unique_ptr<TestDatabase> g_server; // the program's database on the tests' server
 int g_chiusureForzate = 0;
 
-void chiudiModali()
-{
-    ++g_chiusureForzate;
-    for (int i = 0; i < 10; ++i) {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w) break;
-        if (auto *d = qobject_cast<QDialog *>(w)) d->done(QDialog::Rejected);
-        else w->hide();
-    }
-}
 
 } // namespace
 
@@ -70,6 +60,7 @@ void avvia()
     }
     AvvioCompletato = false;
     CreaForms();
+    sorvegliaTransazioni(&form_DB->Connessione);
     Form1->terminaApplicazione = [] {};
     Form1->FormActivate();
     QVERIFY(AvvioCompletato);
@@ -77,6 +68,7 @@ void avvia()
 
 void chiudi()
 {
+    sorvegliaTransazioni(nullptr);
     DistruggiForms();
     const bool pulito = g_seams->dialogs.clean();
     const QString resoconto = g_seams->dialogs.report();
@@ -98,17 +90,18 @@ void conModale(const std::function<void()> &apri, const std::function<void(QWidg
 {
     QObject contesto; // a window that never opened must not leave the action to a later test
     bool eseguita = false;
+    // A window the action left open is closed (counted when the test had not failed already),
+    // never one the action is still driving however long it takes.
+    ModaliAbbandonate salvagente;
     QTimer::singleShot(0, &contesto, [&] {
         eseguita = true;
+        const ModaliAbbandonate::Azione inCorso(salvagente);
         QWidget *w = QApplication::activeModalWidget();
         QVERIFY2(w, "nessuna finestra modale aperta");
         azione(w);
     });
-    QTimer sicurezza;
-    sicurezza.setSingleShot(true);
-    QObject::connect(&sicurezza, &QTimer::timeout, &chiudiModali);
-    sicurezza.start(5000);
     apri();
+    g_chiusureForzate += salvagente.chiuse();
     QVERIFY2(eseguita, "la finestra modale non si è aperta");
 }
 

@@ -27,8 +27,10 @@ QVariant valore(const QString &sql);
 void esegui(const QString &sql);
 
 // Runs `apri`, which shows a modal window, and `azione` on that window once it is up. A modal
-// window still open after a few seconds (a test gone wrong) is closed and counted as a failure
-// by chiudi(), so no test blocks. The action must have run when `apri` returns.
+// window the action left open (a test gone wrong) is closed, so no test blocks: at once when the
+// test has failed, else after half the test's limit and counted as a failure by chiudi()
+// (ModaliAbbandonate); never while the action runs, however slow the machine. The action must
+// have run when `apri` returns.
 void conModale(const std::function<void()> &apri, const std::function<void(QWidget *)> &azione);
 
 // Picks in a town lookup the town of that name in that province (towns may share a name), as the

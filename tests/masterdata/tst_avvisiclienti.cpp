@@ -121,7 +121,7 @@ void TestAvvisiClienti::dateELookupDeiFiltri()
         conModale([p1] { p1->spdContinua->click(); }, [&](QWidget *) {
             auto *p2 = frmAvvisiClienti_Filtri;
             p2->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(p2));
+            QVERIFY(QTest::qWaitForWindowActive(p2, testing_support::limiteAttesa()));
             // Enter moves on from a lookup; Backspace empties it, so it filters nothing.
             p2->DBLookupComboBox2->setCurrentIndex(p2->DBLookupComboBox2->findText("CO"));
             p2->DBLookupComboBox2->setFocus();

@@ -88,7 +88,7 @@ void TestBanche::nuovaBancaRichiedeNomeEIban()
     conModale([] { frmGrigliaBanche->spdInserisciClick(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(d));
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QCOMPARE(w->windowTitle(), QStringLiteral("Anagrafica Dati Bancari"));
                   // The search boxes were emptied for the new account.
                   QCOMPARE(frmGrigliaBanche->casella("Edit2")->text(), QString());

@@ -75,7 +75,7 @@ void scegliCliente(QComboBox *lookup, const QString &testo)
 void attiva(QWidget *w)
 {
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
 }
 
 // Opens the detail on customer `id` and runs `azione` in it.
@@ -275,7 +275,7 @@ void TestClienti::elencoLungo()
                   frmClienti->spdAvanti->click();
               });
     QCOMPARE(scelto.value_or(0), attesa);
-    QTRY_VERIFY(q->isArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(q->isArmed(), testing_support::limiteAttesa());
     const quint64 chiusa = db::Query::righeLetteInTutto();
     const quint64 letture = db::Query::lettureEseguite();
     QTest::qWait(400);

@@ -786,7 +786,7 @@ void TestCodici::tastoGuida()
     const int aperti = launcher().opened.size();
     conModale([f] { f->exec(); },
               [f](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_F1);
                   f->done(QDialog::Accepted);
               });

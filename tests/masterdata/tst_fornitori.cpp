@@ -55,7 +55,7 @@ QStringList nomiMostratiFornitore()
 void attivaFornitore(QWidget *w)
 {
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
 }
 
 // Opens the detail on supplier `id` and runs `azione` in it.

@@ -135,7 +135,7 @@ void TestModPagamento::controlliSalvataggio()
     conModale([] { frmModPagam->spdInserisciClick(); },
               [&](QWidget *w) {
                   QCOMPARE(w, d);
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QVERIFY(!frmModPagam->isVisible());
                   QVERIFY(d->spdAnnulla->isVisible());
                   QVERIFY(d->DatiModificati);
@@ -207,7 +207,7 @@ void TestModPagamento::tipologiaSconosciuta()
     dialoghi().expectMessage(kTipologia);
     conModale([] { frmModPagam->spdAvantiClick(); },
               [&](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   TfrmModPagamDett *d = frmModPagamDett;
                   QVERIFY(!d->spdAnnulla->isVisible());
                   QCOMPARE(d->DBLookupComboBox10->currentText(), QString());
@@ -243,7 +243,7 @@ void TestModPagamento::uscitaNumeroScadenze()
     QVERIFY(form_DB->TableModPaga->locate("Descrizione", "Bonifico 30 60"));
     conModale([] { frmModPagam->spdAvantiClick(); },
               [&](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   TfrmModPagamDett *d = frmModPagamDett;
                   // Every day box holds a number, so any count up to 12 saves.
                   scrivi(d->DBEdit7, digitato);

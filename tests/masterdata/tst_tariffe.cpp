@@ -278,7 +278,7 @@ void TestTariffe::controlliDettaglio()
     conModale([] { Form2->spdInserisciClick(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(Form3));
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QVERIFY(Form3->spdAnnulla->isVisible());
                   // A new tariff takes the options' VAT.
                   QCOMPARE(Form3->DBLookupComboBox2->currentText(), QString("Iva 22%"));
@@ -320,7 +320,7 @@ void TestTariffe::prezzoFinale()
     dialoghi().expectMessage("Attenzione Inserire il Prezzo finale");
     conModale([] { Form3->mostra(); },
               [](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   // Leaving the unit price recomputes the final price: VAT only, no discount.
                   scriviTariffa(Form3->DBEdit3, "10.125");
                   QCOMPARE(Form3->DBEdit3->text(), QString("10,125")); // the point typed is the decimal comma

@@ -93,7 +93,7 @@ void TestTestiAvvisi::aiutoEInvio()
                   d->spdHelp->click();
                   QCOMPARE(launcher().opened.last(), guida(10100));
                   d->activateWindow();
-                  QVERIFY(QTest::qWaitForWindowActive(d));
+                  QVERIFY(QTest::qWaitForWindowActive(d, testing_support::limiteAttesa()));
                   d->DBEdit2->setFocus();
                   QTest::keyClick(d->DBEdit2, Qt::Key_Return);
                   QCOMPARE(d->focusWidget(), static_cast<QWidget *>(d->DBMemo1));

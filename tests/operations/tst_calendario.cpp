@@ -76,7 +76,7 @@ void mostraLista()
 {
     frmGrigliaCalendario->show();
     frmGrigliaCalendario->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frmGrigliaCalendario));
+    QVERIFY(QTest::qWaitForWindowActive(frmGrigliaCalendario, testing_support::limiteAttesa()));
 }
 
 } // namespace

@@ -258,7 +258,7 @@ void TestSequestri::tastiRicerca()
     TfrmGrigliaSequestri *l = frmGrigliaSequestri;
     l->BitBtn3Click();
     l->show();
-    QVERIFY(QTest::qWaitForWindowExposed(l));
+    QVERIFY(QTest::qWaitForWindowExposed(l, testing_support::limiteAttesa()));
     l->Edit2->setFocus();
     QTest::keyClicks(l->Edit2, "XY");
     QTest::keyClick(l->Edit2, Qt::Key_Return);

@@ -336,7 +336,7 @@ void TestMenuCarico::chiusaNonRilegge()
         QCOMPARE(q->recordCount(), 2);
         frmGrigliaCarico->spdIndietro->click();
     });
-    QTRY_VERIFY(q->isArmed());
+    QTRY_VERIFY_WITH_TIMEOUT(q->isArmed(), testing_support::limiteAttesa());
     const quint64 letture = db::Query::lettureEseguite();
     const quint64 righe = db::Query::righeLetteInTutto();
     // What the closing posted (the rows freed a moment later) has run.

@@ -34,7 +34,7 @@ void suFattura(qint64 id, const std::function<void()> &azione)
     conModale([] { Form7->mostra(false); }, [&](QWidget *) {
         // Focus and leaving a field need the editor to be the active window.
         Form7->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form7));
+        QVERIFY(QTest::qWaitForWindowActive(Form7, testing_support::limiteAttesa()));
         azione();
         if (Form7->isVisible()) {
             Form7->DatiModificati = false;

@@ -73,7 +73,7 @@ void suPreventivo(qint64 id, const std::function<void()> &azione, bool nuovo = f
         QCOMPARE(w, static_cast<QWidget *>(frmPreventivi));
         // Focus and leaving a field need the editor to be the active window.
         frmPreventivi->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frmPreventivi));
+        QVERIFY(QTest::qWaitForWindowActive(frmPreventivi, testing_support::limiteAttesa()));
         azione();
         if (frmPreventivi->isVisible()) {
             if (form_DB->Table16->isEditing()) form_DB->Table16->cancel();

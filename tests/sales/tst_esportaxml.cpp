@@ -99,7 +99,7 @@ void TestEsportaXml::senzaProgressivo()
     fixture_fatture::punta(10);
     conModale([] { Form7->mostra(false); }, [&](QWidget *) {
         Form7->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form7));
+        QVERIFY(QTest::qWaitForWindowActive(Form7, testing_support::limiteAttesa()));
         Form7->PageControl1->setCurrentIndex(1);
         Form7->spdFatturaXml->click();
         pagina = Form7->PageControl1->currentIndex();

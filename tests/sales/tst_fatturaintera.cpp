@@ -123,7 +123,7 @@ void nellEditore(const std::function<void()> &azione)
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(Form7));
                   Form7->activateWindow();
-                  QVERIFY(QTest::qWaitForWindowActive(Form7));
+                  QVERIFY(QTest::qWaitForWindowActive(Form7, testing_support::limiteAttesa()));
                   QCOMPARE(Form7->idDocumento(), g_idIntera);
                   azione();
                   Form7->spdIndietroClick();
@@ -243,7 +243,7 @@ void TestFatturaIntera::righeETotali()
                   [](QWidget *w) {
                       TfrmModificaFatture *f = frmModificaFatture;
                       QCOMPARE(w, static_cast<QWidget *>(f));
-                      QVERIFY(QTest::qWaitForWindowActive(w));
+                      QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                       f->DBMemo1->setFocus();
                       f->DBMemo1->selectAll();
                       QTest::keyClick(f->DBMemo1, Qt::Key_Delete);
@@ -297,7 +297,7 @@ void TestFatturaIntera::pagineLaterali()
                   [](QWidget *w) {
                       TfrmModificaOrdiniClienti *f = frmModificaOrdiniClienti;
                       QCOMPARE(w, static_cast<QWidget *>(f));
-                      QVERIFY(QTest::qWaitForWindowActive(w));
+                      QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                       scriviIntera(f->DBNumero, "ORD-2026/15");
                       scriviIntera(f->DBData, "12/03/2026");
                       f->spdIndietro->click();
@@ -310,7 +310,7 @@ void TestFatturaIntera::pagineLaterali()
                   [&](QWidget *w) {
                       TfrmModifica_Fattura_Allegati *f = frmModifica_Fattura_Allegati;
                       QCOMPARE(w, static_cast<QWidget *>(f));
-                      QVERIFY(QTest::qWaitForWindowActive(w));
+                      QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                       scriviIntera(f->DBNomeAttachment, "Verbale di recupero");
                       dialoghi().queueOpenFile(verbale);
                       f->Cerca->click();

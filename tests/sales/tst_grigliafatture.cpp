@@ -133,7 +133,7 @@ void TestGrigliaFatture::tastiDiRicerca()
     TfrmGrigliaFatture *l = frmGrigliaFatture;
     l->show();
     l->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(l));
+    QVERIFY(QTest::qWaitForWindowActive(l, testing_support::limiteAttesa()));
     l->BitBtn3Click();
     // A customer chosen in its lookup filters at once; Backspace empties it and re-filters.
     QComboBox *cliente = l->DBLookupComboBox1;

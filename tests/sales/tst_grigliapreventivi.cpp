@@ -156,7 +156,7 @@ void TestGrigliaPreventivi::tastiDiRicerca()
     TfrmGrigliaPreventivi *l = frmGrigliaPreventivi;
     l->show();
     l->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(l));
+    QVERIFY(QTest::qWaitForWindowActive(l, testing_support::limiteAttesa()));
     // Enter and Down go to the next box, Up back; the box with the focus is aqua.
     l->Edit1->setFocus();
     QCOMPARE(l->Edit1->palette().color(QPalette::Base), QColor(0, 255, 255));

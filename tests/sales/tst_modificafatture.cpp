@@ -52,7 +52,7 @@ void suRiga(const std::function<void()> &azione)
     conModale([] { Form7->spdAvantiDettClick(); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmModificaFatture));
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QVERIFY(!frmModificaFatture->spdAnnulla->isVisible());
                   azione();
               });

@@ -51,7 +51,7 @@ void suRigaRighePreventivo(const std::function<void()> &azione, bool nuova = fal
     conModale([nuova] { frmModificaPreventiviRighe->mostra(nuova); },
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmModificaPreventiviRighe));
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QCOMPARE(frmModificaPreventiviRighe->spdAnnulla->isVisible(), nuova);
                   azione();
               });

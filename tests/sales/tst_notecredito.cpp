@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 using testing_support::ProgrammaDiStampa;
 using testing_support::testoPdf;
 
@@ -149,21 +151,20 @@ void svuotaLookup(ui::DBLookupComboBox *l)
 }
 
 // `azione` runs once `finestra` is the modal window in front: a form that opens after another
-// one has closed, within the same click.
-void quandoModaleNotaCredito(QWidget *finestra, std::function<void()> azione)
+// one has closed, within the same click. Looked for as long as the caller keeps what this
+// returns, however long the click takes.
+[[nodiscard]] std::unique_ptr<QTimer> quandoModaleNotaCredito(QWidget *finestra, std::function<void()> azione)
 {
-    auto *t = new QTimer;
+    auto t = std::make_unique<QTimer>();
     t->setInterval(10);
-    auto fatto = std::make_shared<bool>(false);
-    QObject::connect(t, &QTimer::timeout, [t, finestra, azione, fatto] {
-        if (*fatto || QApplication::activeModalWidget() != finestra || !finestra->isVisible()) return;
-        *fatto = true;
-        t->stop();
-        t->deleteLater();
+    QTimer *spia = t.get();
+    QObject::connect(spia, &QTimer::timeout, [spia, finestra, azione] {
+        if (QApplication::activeModalWidget() != finestra || !finestra->isVisible()) return;
+        spia->stop();
         azione();
     });
-    QTimer::singleShot(5000, t, [t] { t->deleteLater(); });
-    t->start();
+    spia->start();
+    return t;
 }
 
 // The list's "Avanti" on the credit note `id`: the editor shown modally, `azione` run in it,
@@ -178,7 +179,7 @@ void nellEditoreNotaCredito(qint64 id, const std::function<void()> &azione)
               [&](QWidget *w) {
                   QCOMPARE(w, static_cast<QWidget *>(frmNotaCredito));
                   frmNotaCredito->activateWindow();
-                  QVERIFY(QTest::qWaitForWindowActive(frmNotaCredito));
+                  QVERIFY(QTest::qWaitForWindowActive(frmNotaCredito, testing_support::limiteAttesa()));
                   QCOMPARE(frmNotaCredito->idDocumento(), id);
                   azione();
                   frmNotaCredito->spdIndietroClick();
@@ -277,6 +278,8 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
         QVERIFY(frmNotaCredito->GroupBox2->isVisible());
         // Two tariffs picked in the price list; the row editor then opens on the last one.
         bool rigaMostrata = false;
+        // Kept past the price list's window: the row editor opens once that one has closed.
+        std::unique_ptr<QTimer> spia;
         conModale([] { frmNotaCredito->spdInserisciDett->click(); },
                   [&](QWidget *w) {
                       QCOMPARE(w, static_cast<QWidget *>(Form2));
@@ -285,7 +288,7 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
                       int riga = 0;
                       for (q->first(); !q->eof(); q->next(), ++riga)
                           if (QStringList{"TRA", "CUS"}.contains(q->fieldByName("Codice").asString())) q->setRowSelected(riga, true);
-                      quandoModaleNotaCredito(frmModificaNotaCreditoRighe, [&] {
+                      spia = quandoModaleNotaCredito(frmModificaNotaCreditoRighe, [&] {
                           TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                           rigaMostrata = true;
                           QVERIFY(f->spdAnnulla->isVisible());
@@ -302,7 +305,7 @@ void TestNotaCreditoIntera::righeDalListinoESpeciale()
                   [&](QWidget *w) {
                       TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                       QCOMPARE(w, static_cast<QWidget *>(f));
-                      QVERIFY(QTest::qWaitForWindowActive(w));
+                      QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                       // The new row of 25 is in the totals at once: 22% on 76.95 + 20.4918 = 97.44, VAT 21.44.
                       QCOMPARE(centesimiNotaCredito("select TotFattura from fattura where ID = :id"), QStringLiteral("13252"));
                       scriviNotaCredito(f->DBEdit4, "2");
@@ -535,7 +538,7 @@ void TestEditorNotaCredito::rigaFuocoPerControllo()
               [&](QWidget *w) {
                   TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
                   QCOMPARE(w, static_cast<QWidget *>(f));
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QVERIFY(!f->spdAnnulla->isVisible());
                   if (campo == QLatin1String("DBLookupComboBox1")) {
                       svuotaLookup(f->DBLookupComboBox1);
@@ -590,7 +593,7 @@ void TestEditorNotaCredito::calcoloSegnaModificata()
     conModale([] { frmNotaCredito->spdAvantiDettClick(); },
               [&](QWidget *w) {
                   TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   QVERIFY(!f->DatiModificati);
                   // F12 in the unit price asks nothing here.
                   f->DBEdit6->setFocus();
@@ -628,7 +631,7 @@ void TestEditorNotaCredito::rigaNonSalvata()
     conModale([] { frmNotaCredito->spdAvantiDettClick(); },
               [&](QWidget *w) {
                   TfrmModificaNotaCreditoRighe *f = frmModificaNotaCreditoRighe;
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   scriviNotaCredito(f->DBEdit6, QStringLiteral("40"));
                   f->DBEdit11->setFocus();
                   g_banco->esegui(altraPostazione);

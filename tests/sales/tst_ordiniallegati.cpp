@@ -115,7 +115,7 @@ void TestOrdiniAllegati::ordineCampiRichiesti()
     TfrmModificaOrdiniClienti *f = frmModificaOrdiniClienti;
     conModale([] { Form7->SpeedButton18->click(); },
               [&](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   scriviAllegati(f->DBNumero, numero);
                   scriviAllegati(f->DBData, data);
                   dialoghi().expectMessage(messaggio);
@@ -235,7 +235,7 @@ void TestOrdiniAllegati::allegatoControlli()
     TfrmModifica_Fattura_Allegati *f = frmModifica_Fattura_Allegati;
     conModale([] { Form7->spdInserisciAllegato->click(); },
               [&](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   scriviAllegati(f->DBNomeAttachment, nome);
                   scriviAllegati(f->DBPercorsoCompleto, percorso);
                   f->DatiModificati = true; // what typing a character does

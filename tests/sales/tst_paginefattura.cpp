@@ -73,7 +73,7 @@ void TestPagineFattura::scadenzePagateAzzurre()
     avvia({"Form7"});
     Form7->resize(1100, 700);
     Form7->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form7));
+    QVERIFY(QTest::qWaitForWindowExposed(Form7, testing_support::limiteAttesa()));
     ui::DBGrid *g = Form7->DBGrid3;
     QCOMPARE(g->model()->rowCount(), 3);
     QCOMPARE(g->toolTip(), QString("Le righe azzurre sono state già pagate"));

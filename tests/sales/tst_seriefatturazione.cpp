@@ -156,7 +156,7 @@ void TestSerieFatturazione::salvaRichiedeLaSerie()
     dialoghi().expectMessage("Attenzione manca la Serie");
     conModale([] { frmSerieFatturazione->exec(); },
               [&](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   TfrmSerieFatturazione *f = frmSerieFatturazione;
                   f->Button4->click();
                   scrivi(f->DBEdit2, "Senza codice");

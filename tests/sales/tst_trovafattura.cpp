@@ -90,7 +90,7 @@ void mostra()
     TfrmTrovaFattura *f = frmTrovaFattura;
     f->show();
     f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f));
+    QVERIFY(QTest::qWaitForWindowActive(f, testing_support::limiteAttesa()));
 }
 
 } // namespace

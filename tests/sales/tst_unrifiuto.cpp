@@ -159,7 +159,7 @@ void conCampoRifiutato(const std::function<void(const Caso &, forms::DetailForm 
     conModale(e.apri, [&](QWidget *w) {
         forms::DetailForm *d = dettaglio(e.form);
         QCOMPARE(w, static_cast<QWidget *>(d));
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
         auto *casella = d->findChild<QLineEdit *>(campo);
         QVERIFY(casella);
         scriviRifiuto(casella, c.scritto);

@@ -10,6 +10,7 @@ if(DEFINED CASO)
   if(CONTROLLO STREQUAL "piano")
     pella_controlla_piano(pella_common GridLayouts.cpp ${CASO} ${RADICE} "core|db|widgets|common" "core, db, widgets, common")
   else()
+    set(PELLA_QT_GUI_INCLUDE ${RADICE}/../qt/QtGui ${RADICE}/../qt/QtWidgets)
     pella_controlla_servizio(pella_sales_services Fatture.cpp ${CASO} ${RADICE})
   endif()
   message("accettato")
@@ -20,6 +21,10 @@ set(radice ${LAVORO}/src)
 file(REMOVE_RECURSE ${LAVORO})
 foreach(cartella core db widgets common forms data sales/services)
   file(MAKE_DIRECTORY ${radice}/${cartella})
+endforeach()
+# Qt's include folders as the configure step finds them: a GUI class beside a core one.
+foreach(h QtGui/QImage QtWidgets/QWidget QtCore/QString)
+  file(WRITE ${LAVORO}/qt/${h} "")
 endforeach()
 
 set(falliti 0)
@@ -60,6 +65,9 @@ caso("service with a widget, bracketed" servizio "${servizio}" "#include <widget
 caso("service with the data module, bracketed" servizio "includes data/DB.h; a service" "#include <data/DB.h>\n")
 caso("service with a GUI header" servizio "includes a GUI header" "#include <QtWidgets/QWidget>\n")
 caso("service with a GUI header, quoted" servizio "includes QtGui/QImage; a service" "#include \"QtGui/QImage\"\n")
+caso("service with a GUI class" servizio "includes a GUI header (#include <QImage>)" "#include <QString>\n#include <QImage>\n")
+caso("service with a widget class, spaced" servizio "includes a GUI header" "  #  include   <QWidget>\n")
+caso("service with Qt's core classes" servizio "accettato" "#include <QString>\n#include <QStringList>\n")
 caso("service with what it may" servizio "accettato"
      "#include <db/Query.h>\n#include \"core/Clock.h\"\n#include <documenti/services/Totali.h>\n#include \"common/Dates.h\"\n#include <sys/stat.h>\n")
 

@@ -13,10 +13,12 @@ reached). A source using a type none of whose headers it reaches is compiled alo
 (-fsyntax-only, its own target's flags from compile_commands.json, no precompiled header): a
 failure is told with the compiler's words. A source that passed so once is not compiled again
 until it or a file it includes changes (the dependencies the compiler wrote then). The reading
-sees types, not functions, variables or macros: a source calling a function of a header only a
-source before it in its batch includes is not found; a type it takes from there, the common case
-(an incomplete type, a class never declared), is. The compiler never reports a fault that is not
-there.
+sees types, and of the standard library the names of its table (types, and functions and
+namespaces such as std::this_thread, std::sqrt, std::memcpy): a source calling one whose header
+only a source before it in its batch includes is found. It does not see our own or Qt's free
+functions, variables and macros (a call of a function of ours whose header the source does not
+include, builds in its batch only): --tutti compiles every source alone and finds those too. The
+compiler never reports a fault that is not there.
 
 Usage: sorgenti.py <source folder> <build folder> [--parte K/N] [--tutti]
   --parte K/N  every N-th source from the K-th, so that CTest spreads the parts over its slots
@@ -172,6 +174,28 @@ STANDARD = {
     "unique_lock": "mutex", "condition_variable": "condition_variable", "atomic": "atomic", "tie": "tuple",
     "tuple": "tuple", "accumulate": "numeric", "iota": "numeric", "deque": "deque", "chrono": "chrono",
     "back_inserter": "iterator", "numeric_limits": "limits", "variant": "variant", "string_view": "string_view",
+    # Functions and namespaces as well: a source calling one whose header only a source before it
+    # in its batch includes builds there and nowhere else (std::this_thread without <thread>).
+    "this_thread": "thread", "jthread": "thread", "stop_token": "stop_token", "stop_source": "stop_token",
+    "scoped_lock": "mutex", "call_once": "mutex", "once_flag": "mutex", "shared_mutex": "shared_mutex",
+    "future": "future", "async": "future", "promise": "future", "filesystem": "filesystem",
+    "min_element": "algorithm", "max_element": "algorithm", "minmax_element": "algorithm", "find": "algorithm",
+    "reverse": "algorithm", "fill": "algorithm", "binary_search": "algorithm", "equal_range": "algorithm",
+    "nth_element": "algorithm", "partial_sort": "algorithm", "rotate": "algorithm", "shuffle": "algorithm",
+    "sqrt": "cmath", "pow": "cmath", "floor": "cmath", "ceil": "cmath", "round": "cmath", "llround": "cmath",
+    "lround": "cmath", "fabs": "cmath", "isnan": "cmath", "isfinite": "cmath", "log10": "cmath", "fmod": "cmath",
+    "memcpy": "cstring", "memset": "cstring", "memcmp": "cstring", "strlen": "cstring", "strcmp": "cstring",
+    "strncmp": "cstring", "strerror": "cstring", "fprintf": "cstdio", "printf": "cstdio", "snprintf": "cstdio",
+    "fflush": "cstdio", "fopen": "cstdio", "fclose": "cstdio", "fputs": "cstdio", "getenv": "cstdlib",
+    "_Exit": "cstdlib", "exit": "cstdlib", "abort": "cstdlib", "quick_exit": "cstdlib", "strtol": "cstdlib",
+    "regex": "regex", "regex_match": "regex", "regex_search": "regex", "stringstream": "sstream",
+    "ostringstream": "sstream", "istringstream": "sstream", "runtime_error": "stdexcept",
+    "logic_error": "stdexcept", "invalid_argument": "stdexcept", "out_of_range": "stdexcept",
+    "list": "list", "queue": "queue", "priority_queue": "queue", "stack": "stack", "bitset": "bitset",
+    "span": "span", "ref": "functional", "cref": "functional", "invoke": "functional", "hash": "functional",
+    "setw": "iomanip", "setprecision": "iomanip", "cout": "iostream", "cerr": "iostream",
+    "ifstream": "fstream", "ofstream": "fstream", "exchange": "utility", "as_const": "utility",
+    "steady_clock": "chrono", "system_clock": "chrono", "gcd": "numeric", "midpoint": "numeric",
 }
 
 # The types of ours our headers define (classes, structs, enums, aliases; a declaration alone,

@@ -826,7 +826,7 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
                    "execute function lenta()").arg(tabella));
     std::atomic<bool> fermato{false}, fine{false};
     const QString indirizzo = d.path();
-    std::thread guardia([&] {
+    FiloDiProva guardia([&] {
         auto g = apri(indirizzo);
         while (!fine && !fermato) {
             if (g->scalar("select count(*) from pg_stat_activity where pid = :p and state = 'active' and query = 'COMMIT'",
@@ -836,15 +836,18 @@ void TestCollegamentoPerso::commitSenzaRispostaRiletto()
             }
             QThread::msleep(20);
         }
-    });
+    }, [&] { fine = true; });
     QString messaggio;
     bool fatta = false;
+    QString errore;
     {
         const Sentinella attesa; // the COMMIT unanswered within the bound
-        fatta = s.esegui(messaggio);
+        errore = erroreDi([&] { fatta = s.esegui(messaggio); });
     }
     fine = true;
     guardia.join();
+    QVERIFY2(guardia.errore().isEmpty(), qPrintable(guardia.errore()));
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY2(fermato, "the path never went silent on the COMMIT");
     QVERIFY2(!fatta, "the save was answered");
     QCOMPARE(messaggio, db::messaggioEsitoIncerto());
@@ -1167,7 +1170,7 @@ void TestCollegamentoPerso::serverPieno()
     getsockname(ascolto, reinterpret_cast<sockaddr *>(&a), &l);
     const int porta = ntohs(a.sin_port);
     std::atomic<bool> fine{false};
-    std::thread server([&] {
+    FiloDiProva server([&] {
         while (!fine) {
             pollfd p{ascolto, POLLIN, 0};
             if (poll(&p, 1, 100) <= 0) continue;
@@ -1205,7 +1208,7 @@ void TestCollegamentoPerso::serverPieno()
             }
             close(s);
         }
-    });
+    }, [&] { fine = true; });
     db::Connection c;
     bool aperto = false;
     {

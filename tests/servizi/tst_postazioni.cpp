@@ -149,14 +149,15 @@ struct EliminazioneTrattenuta {
     int tentativi = 0;
     QString errore;
     vetture::Eliminazione esito;
-    std::thread elimina;
+    // Should the set-up stop half way, the row is let go before the delete is waited for.
+    std::optional<FiloDiProva> elimina;
     qint64 primaAttesa = 0;
 
     EliminazioneTrattenuta(TestDatabase &db, const QString &trattenuta) : d(db), terza(altra(db))
     {
         trattiene.emplace(*terza);
         QCOMPARE(terza->takeRows(trattenuta), 1);
-        elimina = std::thread([this] {
+        elimina.emplace([this] {
             try {
                 auto a = altra(d);
                 // It waits for the held row inside its transaction, holding what it took, as any
@@ -173,7 +174,7 @@ struct EliminazioneTrattenuta {
                 errore = e.message();
             }
             db::osservaIstruzioni({});
-        });
+        }, [this] { lasciaLaRiga(); });
         for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
         primaAttesa = attese();
     }
@@ -186,9 +187,13 @@ struct EliminazioneTrattenuta {
     // The third link lets its row go; the delete goes on to its end.
     void lascia()
     {
+        lasciaLaRiga();
+        if (elimina) elimina->join();
+    }
+    void lasciaLaRiga()
+    {
         if (trattiene) trattiene->commit();
         trattiene.reset();
-        if (elimina.joinable()) elimina.join();
     }
 };
 
@@ -394,7 +399,7 @@ void TestGuardiePostazioni::rifornimentoMentreSiEliminaLaVettura()
     vetture::elimina(*b, 3, true);
     rifornimenti::EsitoSalvataggio esito;
     QString errore;
-    std::thread postazione([&] {
+    FiloDiProva postazione([&] {
         db::Connection a;
         if (!a.open(d.path())) {
             errore = a.error();
@@ -414,8 +419,9 @@ void TestGuardiePostazioni::rifornimentoMentreSiEliminaLaVettura()
     // Give the save the time to reach the vehicle before the delete commits (only how likely the
     // fault would show depends on it, never the result).
     QTest::qWait(300);
-    eliminazione.commit();
+    const QString erroreEliminazione = erroreDi([&] { eliminazione.commit(); });
     postazione.join();
+    QVERIFY2(erroreEliminazione.isEmpty(), qPrintable(erroreEliminazione));
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY(esito.vetturaMancante);
     QCOMPARE(contaPostazioni(d.conn(), "select count(*) from VettureCarburante where Litri <> 0 and Vettura_ID not in (select ID from Vetture)"), 0);
@@ -444,7 +450,7 @@ void TestGuardiePostazioni::eliminaVetturaMentreSiRifornisceDallaCisterna()
 
     std::atomic<bool> rifornito{false};
     rifornimenti::EsitoSalvataggio esito;
-    std::thread rifornisce([&] {
+    FiloDiProva rifornisce([&] {
         try {
             auto b = altra(d);
             esito = rifornimenti::salva(*b, 950, true, [&] {
@@ -455,7 +461,7 @@ void TestGuardiePostazioni::eliminaVetturaMentreSiRifornisceDallaCisterna()
             erroreRifornimento = e.message();
         }
         rifornito = true;
-    });
+    }, [&] { eliminazione.lasciaLaRiga(); });
     // The refuelling either waits for the delete's tank or, had the delete not taken it, is stored.
     for (int i = 0; i < 1000 && !rifornito && eliminazione.attese() < 2; ++i) QTest::qWait(10);
     eliminazione.lascia();
@@ -494,7 +500,7 @@ void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
     QString erroreRifornimento;
 
     rifornimenti::EsitoSalvataggio esito;
-    std::thread rifornisce([&] {
+    FiloDiProva rifornisce([&] {
         try {
             auto b = altra(d);
             esito = rifornimenti::salva(*b, 900, true, [&] {
@@ -503,20 +509,22 @@ void TestGuardiePostazioni::rifornimentoAttendeLaVetturaPrimaDellaRiga()
         } catch (const db::DbError &e) {
             erroreRifornimento = e.message();
         }
-    });
+    }, [&] { eliminazione.lasciaLaRiga(); });
     for (int i = 0; i < 1000 && eliminazione.attese() < 2; ++i) QTest::qWait(10);
     const qint64 secondaAttesa = eliminazione.attese(); // the save, waiting for the vehicle
     // Its row is not locked meanwhile: another link takes it at once and lets it go.
     int libera = 0;
-    {
+    const QString erroreQuarta = erroreDi([&] {
         auto quarta = altra(d);
         db::Transaction prova(*quarta);
         libera = quarta->takeRows("select ID from VettureCarburante where ID = 900", {}, true);
         prova.rollback();
-    }
-    eliminazione.lascia();
+    });
+    const QString erroreLascia = erroreDi([&] { eliminazione.lascia(); });
     rifornisce.join();
 
+    QVERIFY2(erroreQuarta.isEmpty(), qPrintable(erroreQuarta));
+    QVERIFY2(erroreLascia.isEmpty(), qPrintable(erroreLascia));
     QCOMPARE(eliminazione.primaAttesa, 1); // the delete, with the tank and the vehicle taken, waiting for the card
     QCOMPARE(secondaAttesa, 2);
     QCOMPARE(libera, 1);
@@ -550,7 +558,7 @@ void TestGuardiePostazioni::righeDellaStessaVetturaInsieme()
     std::atomic<bool> finito{false};
     QString errore;
     rifornimenti::EsitoSalvataggio esito;
-    std::thread postazione([&] {
+    FiloDiProva postazione([&] {
         try {
             auto a = altra(d);
             qint64 id = 0;
@@ -569,12 +577,17 @@ void TestGuardiePostazioni::righeDellaStessaVetturaInsieme()
             errore = e.message();
         }
         finito = true;
+    }, [&] {
+        if (costo->isOpen()) costo->commit();
     });
     // Well within the server's lock timeout: a refuelling that waits for the cost fails here.
     for (int i = 0; i < 500 && !finito; ++i) QTest::qWait(10);
     const bool senzaAttesa = finito;
-    if (costo->isOpen()) costo->commit();
+    const QString erroreCosto = erroreDi([&] {
+        if (costo->isOpen()) costo->commit();
+    });
     postazione.join();
+    QVERIFY2(erroreCosto.isEmpty(), qPrintable(erroreCosto));
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY2(senzaAttesa, "the refuelling waited for the other workstation's cost of the same vehicle");
     QVERIFY(esito.salvato);
@@ -655,7 +668,7 @@ void TestGuardiePostazioni::sottoRigaMentreSiEliminaIlTitolare()
         // This workstation's save is under way (not committed) when the other deletes the owner.
         std::optional<db::Transaction> inCorso(std::in_place, d.conn());
         salvataggio(d.conn());
-        std::thread eliminazione([&] {
+        FiloDiProva eliminazione([&] {
             try {
                 eliminaTitolare(*b, personale);
             } catch (const db::DbError &e) {
@@ -677,7 +690,7 @@ void TestGuardiePostazioni::sottoRigaMentreSiEliminaIlTitolare()
         // The other workstation is deleting the owner (not committed) when this one saves.
         db::Transaction eliminazione(*b);
         eliminaTitolare(*b, personale);
-        std::thread postazione([&] {
+        FiloDiProva postazione([&] {
             db::Connection a;
             if (!a.open(d.path())) {
                 errore = a.error();
@@ -832,7 +845,7 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
     std::atomic<int> fase{0}; // 1: held; 2: let go
     QString erroreSalvataggio, erroreEliminazione;
     bool salvato = false, eliminato = false;
-    std::thread salva([&] {
+    FiloDiProva salva([&] {
         try {
             auto b = altra(d);
             const auto trattieni = [&] {
@@ -856,13 +869,13 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
             erroreSalvataggio = e.message();
         }
         fase = 3;
-    });
+    }, [&] { fase = 2; });
     for (int i = 0; i < 1000 && fase == 0; ++i) QTest::qWait(10);
     QCOMPARE(int(fase), 1);
     const auto attese = [&] {
         return contaPostazioni(c, "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
     };
-    std::thread elimina([&] {
+    FiloDiProva elimina([&] {
         try {
             auto a = altra(d);
             eliminato = acquisto ? acquisti::eliminaAcquisto(*a, genere, id).eliminata
@@ -871,7 +884,7 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
         } catch (const db::DbError &e) {
             erroreEliminazione = e.message();
         }
-    });
+    }, [&] { fase = 2; });
     for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
     const qint64 inAttesa = attese();
     // While the delete waits, the document's cash-book rows and instalments are free: another link
@@ -1104,7 +1117,7 @@ void conScritturaAltrui(TestDatabase &d, const QString &scritturaB, F operazione
     preparaDati(*b, scritturaB);
     QString errore;
     std::atomic<bool> finita{false};
-    std::thread filo([&] {
+    FiloDiProva filo([&] {
         try {
             auto a = altra(d);
             operazione(*a);
@@ -1112,14 +1125,17 @@ void conScritturaAltrui(TestDatabase &d, const QString &scritturaB, F operazione
             errore = e.message();
         }
         finita = true;
+    }, [&] {
+        if (t.isOpen()) t.commit();
     });
     bool inAttesa = false;
     for (int i = 0; i < 100000 && !inAttesa && !finita; ++i) {
         inAttesa = contaPostazioni(*osservatore, "select count(*) from pg_locks where not granted") > 0;
         if (!inAttesa) std::this_thread::yield();
     }
-    t.commit();
+    const QString erroreCommit = erroreDi([&] { t.commit(); });
     filo.join();
+    QVERIFY2(erroreCommit.isEmpty(), qPrintable(erroreCommit));
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY2(inAttesa, "the operation never waited for the other workstation");
 }
@@ -1377,12 +1393,40 @@ void TestGuardiePostazioni::nullaTenutoFuoriDallaTransazione()
     const qint64 f = fatturaPostazioni(c);
     auto b = altra(d);
     const qint64 pid = contaPostazioni(*b, "select pg_backend_pid()");
-    // An action that took the turn alone, then a numbering, committed.
-    b->engine().prossimaDaSola();
-    db::inTransaction(*b, db::Letture::PerChiave, [&] {
-        b->lockForNumbering("fattura");
-        b->execute("update fattura set Note = 'b' where ID = :f", {{":f", f}});
+    // Every statement the second workstation sends is looked at from the first link as it is
+    // about to go, its session still: outside a transaction (idle) it holds none of the
+    // program's locks. A lock of the session taken before the BEGIN or let go after the COMMIT
+    // is seen there.
+    QStringList tenutiFuori;
+    bool guarda = false;
+    const auto osservatorePrima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (!guarda) return; // the first link's own statements
+        guarda = false;
+        const QString stato = c.scalar("select state from pg_stat_activity where pid = :p", {{":p", pid}}).toString();
+        if (stato == QLatin1String("idle") && blocchiTenuti(c, pid) > 0) tenutiFuori << sql;
+        guarda = true;
     });
+    const auto smetti = qScopeGuard([&] { db::osservaIstruzioni(osservatorePrima); });
+    const auto azioneDiB = [&](const QString &nota) {
+        guarda = true;
+        db::inTransaction(*b, db::Letture::PerChiave, [&] {
+            b->lockForNumbering("fattura");
+            b->execute("update fattura set Note = :n where ID = :f", {{":n", nota}, {":f", f}});
+        });
+        // The next statement after the COMMIT, before any other BEGIN.
+        b->scalar("select count(*) from fattura where ID = :f", {{":f", f}});
+        guarda = false;
+    };
+    // An action that took the turn alone, then a numbering, committed; then one in its turn
+    // beside the others.
+    b->engine().prossimaDaSola();
+    const QString erroreAzioni = erroreDi([&] {
+        azioneDiB("b");
+        azioneDiB("b di nuovo");
+    });
+    QVERIFY2(erroreAzioni.isEmpty(), qPrintable(erroreAzioni));
+    QVERIFY2(tenutiFuori.isEmpty(), qPrintable("held outside a transaction while sending: " + tenutiFuori.join(" / ")));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("b di nuovo"));
     QCOMPARE(blocchiTenuti(c, pid), 0);
     // The turn held alone by the first workstation: the second's BEGIN waits for it half a
     // second, then goes or is refused; either way nothing stays held and no transaction open.
@@ -1457,12 +1501,15 @@ void TestGuardiePostazioni::bloccoTenutoOltreIlLimiteDetto()
     c.engine().setAttesaServer(breve);
     tenuta.emplace(*tiene);
     tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
-    std::thread libera([&] {
+    FiloDiProva libera([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         tenuta->rollback();
     });
-    const documenti::EsitoRighe esito = salva();
+    documenti::EsitoRighe esito;
+    const QString erroreAttesa = erroreDi([&] { esito = salva(); });
     libera.join();
+    QVERIFY2(libera.errore().isEmpty(), qPrintable(libera.errore()));
+    QVERIFY2(erroreAttesa.isEmpty(), qPrintable(erroreAttesa));
     QVERIFY(esito.salvato);
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
 }

@@ -154,7 +154,12 @@ void TestServiziTotaleImponibile::salvataggioAltruiDuranteRicalcolo()
     std::atomic<bool> ricalcoloFinito{false};
     int corrette = -1;
     QString erroreRicalcolo;
-    std::thread ricalcolo([&] {
+    // Should the test end early, the recomputation is let go before its thread is waited for.
+    const auto rilascia = [&] {
+        if (!suServer()) g_rilasciato = true;
+        else if (tiene) tiene->executeNative("select pg_advisory_unlock_all()");
+    };
+    FiloDiProva ricalcolo([&] {
         try {
             db::Connection c;
             if (!c.open(d.path())) throw db::DbError(c.error());
@@ -164,7 +169,7 @@ void TestServiziTotaleImponibile::salvataggioAltruiDuranteRicalcolo()
             erroreRicalcolo = QString::fromUtf8(e.what());
         }
         ricalcoloFinito = true;
-    });
+    }, rilascia);
     const auto trattenuto = [&] {
         if (!suServer()) return g_trattenuto.load();
         return d.conn().scalar("select count(*) from pg_locks where locktype = 'advisory' and not granted").toInt() > 0;
@@ -175,7 +180,7 @@ void TestServiziTotaleImponibile::salvataggioAltruiDuranteRicalcolo()
     documenti::EsitoRighe esito;
     qint64 nuova = 0;
     QString erroreSalvataggio;
-    std::thread salvataggio([&] {
+    FiloDiProva salvataggio([&] {
         try {
             db::Connection c;
             if (!c.open(d.path())) throw db::DbError(c.error());
@@ -193,7 +198,7 @@ void TestServiziTotaleImponibile::salvataggioAltruiDuranteRicalcolo()
             erroreSalvataggio = QString::fromUtf8(e.what());
         }
         salvataggioFinito = true;
-    });
+    }, rilascia);
     // On the server the save ends while the recomputation is still held; on a file it waits
     // for the one writer.
     const bool salvatoPrima = attendi([&] { return salvataggioFinito.load(); }, suServer() ? 60 : 1);

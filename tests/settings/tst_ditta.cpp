@@ -106,7 +106,7 @@ void TestDitta::partitaIvaAvvisaEResta()
     avviaDitta();
     ambiente::conModale([] { frmDitta->apri(); },
                         [&](QWidget *w) {
-                            QVERIFY(QTest::qWaitForWindowActive(w));
+                            QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                             // Empty: no message. A wrong check digit, and a foreign number: the warning.
                             frmDitta->DBEdit8->setFocus();
                             frmDitta->DBEdit10->setFocus();

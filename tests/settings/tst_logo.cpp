@@ -474,7 +474,7 @@ void TestImmagineDocumento::ricercaLungaNonFermaIlProgramma()
     const ProgrammaFinto programma(dir, QStringLiteral("sleep 1\nprintf PSNO\nexec sleep 600"));
     QDialog finestra;
     finestra.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra, testing_support::limiteAttesa()));
     QStringList viste;
     QTimer battito;
     QObject::connect(&battito, &QTimer::timeout, [&] {

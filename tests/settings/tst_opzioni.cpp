@@ -201,7 +201,7 @@ void TestOpzioni::autenticazioneChiedeUtentePoiPassword()
     dialoghi().expectMessage(QStringLiteral("Attenzione inserire la password di autenticazione del Server !"));
     conModale([] { frmOpzioni->apri(); },
               [&](QWidget *w) {
-                  QVERIFY(QTest::qWaitForWindowActive(w));
+                  QVERIFY(QTest::qWaitForWindowActive(w, testing_support::limiteAttesa()));
                   TfrmOpzioni *o = frmOpzioni;
                   o->DBCheckBox18->click();
                   o->spdIndietro->click();

@@ -204,7 +204,7 @@ void TestPreview::movesThroughPagesWithTheKeysAndTheWheel()
     stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, aAnteprima->out.path());
     QVERIFY(window.prepare());
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::limiteAttesa()));
     auto *view = window.findChild<stampa::PageView *>();
     QVERIFY(view);
     const int pages = view->pageCount();
@@ -1537,7 +1537,7 @@ void TestPreview::commandsFitASmallScreen()
     QVERIFY(window.prepare());
     window.resize(1024 - 16, 768 - 48);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::limiteAttesa()));
     auto *view = window.findChild<stampa::PageView *>();
     QVERIFY(view->pageCount() > 500);
     auto *bar = window.findChild<QToolBar *>();

@@ -898,7 +898,7 @@ void TestReports::previewFitsTheScreen()
     const stampa::ReportData data = stampa::fetchData(a->database.conn(), request);
     stampa::PreviewWindow window(request, stampa::loadTemplate(request.report), data, a->out.path());
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::limiteAttesa()));
     const QRect screen = window.screen()->availableGeometry();
     const QRect frame = window.frameGeometry();
     QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1x%2 at %3,%4 on %5x%6")

@@ -35,32 +35,25 @@ inline void scegli(QComboBox *l, const QString &testo)
 }
 
 // Runs `apri` and, as each named modal window comes up in turn, its action (which closes it).
-// A window left open is closed after a few seconds and the test fails.
+// A window left open is closed (ModaliAbbandonate: at once once the test failed, else after half
+// its limit, never while an action runs) and the test fails.
 using Azione = std::pair<QString, std::function<void(QWidget *)>>;
 inline void conModali(const std::function<void()> &apri, QList<Azione> azioni)
 {
+    testing_support::ModaliAbbandonate salvagente;
     QTimer t;
     t.setInterval(5);
     QObject::connect(&t, &QTimer::timeout, [&] {
         QWidget *w = QApplication::activeModalWidget();
         if (!w || azioni.isEmpty() || w->objectName() != azioni.first().first) return;
+        const testing_support::ModaliAbbandonate::Azione inCorso(salvagente);
         const Azione a = azioni.takeFirst();
         a.second(w);
     });
-    QTimer sicurezza;
-    sicurezza.setSingleShot(true);
-    QObject::connect(&sicurezza, &QTimer::timeout, [] {
-        for (int i = 0; i < 10; ++i) {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w) break;
-            if (auto *d = qobject_cast<QDialog *>(w)) d->done(QDialog::Rejected);
-            else w->close();
-        }
-    });
     t.start();
-    sicurezza.start(5000);
     apri();
     QVERIFY2(azioni.isEmpty(), qPrintable("finestra non aperta: " + (azioni.isEmpty() ? QString() : azioni.first().first)));
+    QVERIFY2(salvagente.chiuse() == 0, "finestra lasciata aperta dal test: chiusa per non restare in attesa");
 }
 
 // A modal window of the test, made the active window first: focus and leaving a field need it.

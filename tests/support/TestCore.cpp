@@ -382,4 +382,41 @@ Sentinella::~Sentinella()
     d->guardia.join();
 }
 
+QString erroreDi(const std::function<void()> &azione)
+{
+    try {
+        azione();
+    } catch (const db::DbError &e) {
+        return e.message().isEmpty() ? QStringLiteral("DbError senza messaggio") : e.message();
+    } catch (const std::exception &e) {
+        const QString testo = QString::fromUtf8(e.what());
+        return testo.isEmpty() ? QStringLiteral("eccezione senza testo") : testo;
+    } catch (...) {
+        return QStringLiteral("eccezione sconosciuta");
+    }
+    return {};
+}
+
+FiloDiProva::FiloDiProva(std::function<void(std::stop_token)> corpo, std::function<void()> lascia)
+    : m_lascia(std::move(lascia)),
+      m_filo([this, corpo = std::move(corpo)](std::stop_token fermo) { m_errore = erroreDi([&] { corpo(fermo); }); })
+{
+}
+
+FiloDiProva::~FiloDiProva()
+{
+    if (!m_filo.joinable()) return;
+    if (m_lascia) {
+        // The test ended early: what the thread waits for is let go, whatever that throws.
+        erroreDi(m_lascia);
+    }
+    m_filo.request_stop();
+    m_filo.join();
+}
+
+void FiloDiProva::join()
+{
+    if (m_filo.joinable()) m_filo.join();
+}
+
 } // namespace testing_support

@@ -8,7 +8,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <stop_token>
+#include <thread>
 
 namespace testing_support {
 
@@ -155,6 +158,42 @@ public:
 private:
     struct Dati;
     std::unique_ptr<Dati> d;
+};
+
+// What `azione` threw, as the user would read it (a DbError's message, another exception's
+// text); empty when it ended well. An exception that leaves a test function ends the whole test
+// program (QtTest rethrows it), so an action whose regression would make it throw is called
+// through this and its outcome checked: the regression fails that test by name, and the class's
+// later tests still run.
+QString erroreDi(const std::function<void()> &azione);
+
+// A thread of a test (another workstation at work, a holder that lets go after a while). A
+// std::thread still running when the test function ends early (a failed check returns, an
+// action throws) ends the whole test program without naming the test; this one is joined
+// however the function ends, after `lascia` (when given) let go of what the thread may be
+// waiting for, and after its stop was asked (the token its body may watch). What its body threw
+// is kept in `errore()`, never lets the program end.
+class FiloDiProva {
+public:
+    explicit FiloDiProva(std::function<void(std::stop_token)> corpo, std::function<void()> lascia = {});
+    explicit FiloDiProva(const std::function<void()> &corpo, std::function<void()> lascia = {})
+        : FiloDiProva([corpo](std::stop_token) { corpo(); }, std::move(lascia))
+    {
+    }
+    // Let go (when the test ends early), stop asked, joined.
+    ~FiloDiProva();
+    FiloDiProva(const FiloDiProva &) = delete;
+    FiloDiProva &operator=(const FiloDiProva &) = delete;
+    // Waits for the body's end (nothing let go, no stop asked).
+    void join();
+    bool joinable() const { return m_filo.joinable(); }
+    // What the body threw; empty when it ended well. Read after join().
+    QString errore() const { return m_errore; }
+
+private:
+    std::function<void()> m_lascia;
+    QString m_errore;
+    std::jthread m_filo;
 };
 
 } // namespace testing_support

@@ -1,7 +1,25 @@
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QWidget>
 
 namespace testing_support {
+
+namespace {
+const db::Connection *g_programma = nullptr;
+} // namespace
+
+void sorvegliaTransazioni(const db::Connection *programma) { g_programma = programma; }
+
+void ScriptedDialogs::fuoriTransazione(const QString &dialogo)
+{
+    if (!g_programma || g_programma->transactionDepth() == 0) return;
+    const QString errore = QStringLiteral("dialog shown with a transaction of the program's connection open: ") + dialogo;
+    m_unexpected << errore;
+    QTest::qFail(qPrintable(errore), __FILE__, __LINE__);
+}
 
 void ScriptedDialogs::expectMessage(const QString &textPart, QMessageBox::StandardButton answer)
 {
@@ -38,6 +56,7 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &t
                                                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton def)
 {
+    fuoriTransazione(caption + QStringLiteral(": ") + text);
     m_messages << AskedMessage{text, caption, icon, buttons};
     if (m_onMessage) m_onMessage(text);
     if (!m_expect.empty() && (m_expect.front().first.isEmpty() || text.contains(m_expect.front().first))) {
@@ -52,6 +71,7 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &t
 
 bool ScriptedDialogs::inputText(QWidget *, const QString &caption, const QString &prompt, QString &value, bool)
 {
+    fuoriTransazione(caption + QStringLiteral(": ") + prompt);
     if (m_inputs.empty()) {
         m_unexpected << QStringLiteral("input box ") + caption + QStringLiteral(": ") + prompt;
         return false;
@@ -64,6 +84,7 @@ bool ScriptedDialogs::inputText(QWidget *, const QString &caption, const QString
 
 int ScriptedDialogs::choose(QWidget *, const QString &caption, const QString &prompt, const QStringList &, int)
 {
+    fuoriTransazione(caption + QStringLiteral(": ") + prompt);
     if (m_choices.empty()) {
         m_unexpected << QStringLiteral("choice ") + caption + QStringLiteral(": ") + prompt;
         return -1;
@@ -76,6 +97,7 @@ int ScriptedDialogs::choose(QWidget *, const QString &caption, const QString &pr
 bool ScriptedDialogs::inputFields(QWidget *, const QString &caption, const QString &prompt, const QStringList &,
                                   QStringList &values)
 {
+    fuoriTransazione(caption + QStringLiteral(": ") + prompt);
     m_lastFields = values;
     if (m_fields.empty()) {
         m_unexpected << QStringLiteral("form ") + caption + QStringLiteral(": ") + prompt;
@@ -149,6 +171,53 @@ Seams::~Seams()
     ui::Launcher::setInstance(nullptr);
     core::Clock::setInstance(nullptr);
     core::Workstation::setInstance(nullptr);
+}
+
+void chiudiModali()
+{
+    for (int i = 0; i < 10; ++i) {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w) break;
+        if (auto *d = qobject_cast<QDialog *>(w)) d->done(QDialog::Rejected);
+        else w->hide();
+    }
+}
+
+int limiteModaleAbbandonata()
+{
+    bool ok = false;
+    const int funzione = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT", &ok);
+    return (ok && funzione > 0 ? funzione : 300000) / 2;
+}
+
+ModaliAbbandonate::ModaliAbbandonate()
+{
+    // How often the windows are looked at, not a bound.
+    m_battito.setInterval(100);
+    QObject::connect(&m_battito, &QTimer::timeout, [this] { guarda(); });
+    m_battito.start();
+}
+
+void ModaliAbbandonate::guarda()
+{
+    if (!QApplication::activeModalWidget()) {
+        m_aperta.invalidate();
+        return;
+    }
+    if (QTest::currentTestFailed()) {
+        chiudiModali();
+        return;
+    }
+    if (m_azioni > 0) {
+        m_aperta.invalidate();
+        return;
+    }
+    if (!m_aperta.isValid()) m_aperta.start();
+    else if (m_aperta.hasExpired(limiteModaleAbbandonata())) {
+        ++m_chiuse;
+        chiudiModali();
+        m_aperta.invalidate();
+    }
 }
 
 } // namespace testing_support

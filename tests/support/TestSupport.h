@@ -51,15 +51,23 @@
 #include "widgets/Seams.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
 
 namespace testing_support {
+
+// The program's connection (the data module's, which Ambiente and Banco open; null: none) that
+// the scripted dialogs watch: a dialog asked while one of its transactions is open (the user
+// would be answering while the action holds what it took, and other workstations wait for it)
+// fails the running test by name and is recorded as unexpected.
+void sorvegliaTransazioni(const db::Connection *programma);
 
 // Every message box asked, in order.
 struct AskedMessage {
@@ -100,15 +108,24 @@ public:
 
     QMessageBox::StandardButton message(QWidget *, const QString &text, const QString &caption, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def) override;
-    QString openFile(QWidget *, const QString &, const QString &dir, const QString &) override
+    QString openFile(QWidget *, const QString &caption, const QString &dir, const QString &) override
     {
+        fuoriTransazione(caption);
         m_lastOpenDir = dir;
         return nextFile();
     }
     // The folder the last file-open dialog opened in.
     const QString &lastOpenDir() const { return m_lastOpenDir; }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return nextFile(); }
-    QString folder(QWidget *, const QString &, const QString &) override { return nextFile(); }
+    QString saveFile(QWidget *, const QString &caption, const QString &, const QString &) override
+    {
+        fuoriTransazione(caption);
+        return nextFile();
+    }
+    QString folder(QWidget *, const QString &caption, const QString &) override
+    {
+        fuoriTransazione(caption);
+        return nextFile();
+    }
     bool inputText(QWidget *, const QString &caption, const QString &prompt, QString &value, bool) override;
     int choose(QWidget *, const QString &caption, const QString &prompt, const QStringList &options, int current) override;
     bool inputFields(QWidget *, const QString &caption, const QString &prompt, const QStringList &labels,
@@ -116,6 +133,8 @@ public:
 
 private:
     QString nextFile();
+    // Fails the test when the program's connection has a transaction open (sorvegliaTransazioni).
+    void fuoriTransazione(const QString &dialogo);
     std::deque<std::pair<QString, QMessageBox::StandardButton>> m_expect;
     std::deque<QString> m_files;
     std::deque<std::pair<QString, bool>> m_inputs;
@@ -168,6 +187,51 @@ public:
     ScriptedLauncher launcher;
     FixedClock clock;
     FakeWorkstation workstation;
+};
+
+// Every modal window in front closed, innermost first (a dialog rejected, another window hidden).
+void chiudiModali();
+
+// How long a modal window may stay open, no action of the test on it under way, before it is
+// taken for a hang: half the test function's limit (QTEST_FUNCTION_TIMEOUT, QtTest's five
+// minutes when unset). Only a window nothing will ever close stays open so long.
+int limiteModaleAbbandonata();
+// How long a test waits for what the toolkit does by itself (a window shown or made active, a
+// queued read or repaint): the same bound, so that a wait of QtTest's own five seconds never
+// decides a verdict on a busy machine.
+inline int limiteAttesa() { return limiteModaleAbbandonata(); }
+
+// The safety net of a test that drives modal windows, alive while the window is opened (its
+// exec() returns only when something closes it). It ends a hang, never a slow test: modal
+// windows are closed at once once the test has failed (its verdict is given, and a check failed
+// inside the action leaves the window open), else only when one has stayed open with no action of
+// the test under way (`Azione`) for limiteModaleAbbandonata(); such a closure is counted in
+// chiuse(), for the test to fail on. It never closes one because the machine is slow.
+class ModaliAbbandonate {
+public:
+    ModaliAbbandonate();
+    ModaliAbbandonate(const ModaliAbbandonate &) = delete;
+    ModaliAbbandonate &operator=(const ModaliAbbandonate &) = delete;
+    // While one lives, the test's own action on a window is under way.
+    class Azione {
+    public:
+        explicit Azione(ModaliAbbandonate &m) : m_m(m) { ++m_m.m_azioni; }
+        ~Azione() { --m_m.m_azioni; }
+        Azione(const Azione &) = delete;
+        Azione &operator=(const Azione &) = delete;
+
+    private:
+        ModaliAbbandonate &m_m;
+    };
+    // Windows closed as abandoned while the test had not failed.
+    int chiuse() const { return m_chiuse; }
+
+private:
+    void guarda();
+    QTimer m_battito;
+    QElapsedTimer m_aperta;
+    int m_azioni = 0;
+    int m_chiuse = 0;
 };
 
 } // namespace testing_support

@@ -33,7 +33,7 @@ bool WidgetFixture::showActive()
 {
     form.show();
     form.activateWindow();
-    return QTest::qWaitForWindowActive(&form);
+    return QTest::qWaitForWindowActive(&form, testing_support::limiteAttesa());
 }
 
 QString WidgetFixture::stored(const QString &column, int id)

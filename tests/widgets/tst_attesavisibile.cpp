@@ -39,8 +39,10 @@ void TestAttesaVisibile::finestraViveDuranteLAttesa()
     altra.executeNative(suServer() ? QStringLiteral("BEGIN; UPDATE Prova SET N = 2 WHERE Id = 1")
                                    : QStringLiteral("BEGIN IMMEDIATE; UPDATE Prova SET N = 2 WHERE Id = 1"));
     std::atomic<bool> notaVista{false};
-    std::thread libera([&] {
-        for (int i = 0; i < 600 && !notaVista; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Lets the row go once the note was seen (or the test ended without it).
+    FiloDiProva libera([&](std::stop_token fermo) {
+        for (int i = 0; i < 600 && !notaVista && !fermo.stop_requested(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         altra.executeNative(QStringLiteral("ROLLBACK"));
     });
     int scatti = 0;
@@ -73,9 +75,12 @@ void TestAttesaVisibile::finestraViveDuranteLAttesa()
         }
     };
     orologio.show();
-    db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
+    const QString errore = erroreDi([&] { db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); }); });
     orologio.hide();
     libera.join();
+    QVERIFY2(libera.errore().isEmpty(), qPrintable(libera.errore()));
+    // The other workstation let go within the program's wait: the action was stored, not refused.
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY(scatti > 0);
     QVERIFY(puntatoreOccupato);
     QVERIFY2(nota.startsWith(QStringLiteral("Attendere:")), qPrintable(nota));

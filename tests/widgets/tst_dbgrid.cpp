@@ -53,7 +53,7 @@ bool showGrid()
     grid().resize(500, 300);
     grid().show();
     grid().activateWindow();
-    return QTest::qWaitForWindowActive(&grid());
+    return QTest::qWaitForWindowActive(&grid(), testing_support::limiteAttesa());
 }
 
 } // namespace
@@ -150,7 +150,7 @@ void TestDBGrid::columnAddedWhileHiddenIsLaidOutWhenShownAgain()
     grid().addColumn("Targa", "Targa", 90);
     finestra.resize(500, 300);
     finestra.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra, testing_support::limiteAttesa()));
     QCOMPARE(grid().horizontalScrollBar()->maximum(), 0);
     grid().hide();
     grid().addColumn("Modello", "Modello", 2000);
@@ -368,7 +368,7 @@ void TestDBGrid::ctrlEndReadsTheLastPageAndScrollingUpTheRowsBefore()
     grid().verticalScrollBar()->setValue(grid().verticalScrollBar()->minimum());
     const qint64 inCima = grid().model()->index(grid().rowAt(0), 0).data().toLongLong();
     const int righe = grid().model()->rowCount();
-    QTRY_VERIFY(grid().model()->rowCount() > righe);
+    QTRY_VERIFY_WITH_TIMEOUT(grid().model()->rowCount() > righe, testing_support::limiteAttesa());
     QCOMPARE(grid().model()->index(grid().rowAt(0), 0).data().toLongLong(), inCima);
     QVERIFY(grid().verticalScrollBar()->value() > grid().verticalScrollBar()->minimum());
     // The rows held are a whole read's last ones, in its order.
@@ -389,7 +389,7 @@ void TestDBGrid::ctrlEndReadsTheLastPageAndScrollingUpTheRowsBefore()
     veicoli().riarma();
     prima = db::Query::righeLetteInTutto();
     grid().show();
-    QTRY_VERIFY(grid().model()->rowCount() > 1);
+    QTRY_VERIFY_WITH_TIMEOUT(grid().model()->rowCount() > 1, testing_support::limiteAttesa());
     QVERIFY2(db::Query::righeLetteInTutto() - prima <= 401, qPrintable(QString::number(db::Query::righeLetteInTutto() - prima)));
     QCOMPARE(veicoli().fieldByName("Id").asLargeInt(), ultima);
     QCOMPARE(grid().currentIndex().row(), grid().model()->rowCount() - 1);

@@ -6,6 +6,7 @@
 #include "widgets/DBGrid.h"
 
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace testing_support;
@@ -47,7 +48,7 @@ struct Elenco {
         griglia.resize(500, 300);
         griglia.show();
         griglia.activateWindow();
-        return QTest::qWaitForWindowActive(&griglia);
+        return QTest::qWaitForWindowActive(&griglia, testing_support::limiteAttesa());
     }
     void clic(int riga, Qt::KeyboardModifiers tasti = Qt::NoModifier)
     {
@@ -115,6 +116,47 @@ void TestFineElenco::ctrlEndLeggeUnaPagina()
     const int tenute = e->griglia.model()->rowCount();
     const int id = e->clienti.fieldIndex("ID");
     for (int i = 0; i < tenute; ++i) QCOMPARE(e->clienti.valueAt(i, id).toLongLong(), intere.at(kClienti - tenute + i));
+}
+
+// Rows clicked stay selected by their keys while the list gives its rows up: its last page read
+// with them selected (Ctrl+End alone clears the selection first, which would hide a list that
+// keeps them by their place and so reads every row between) reads one page, and the same rows
+// are selected after, read again scrolling up.
+void TestFineElenco::ultimaPaginaConRigheScelte_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::newRow("fresh") << QString();
+    QTest::newRow("sorted by city") << "Citta DESC";
+}
+
+void TestFineElenco::ultimaPaginaConRigheScelte()
+{
+    QFETCH(QString, ordine);
+    const QList<qint64> intere = e->chiaviIntere(ordine);
+    // The list alone, as the grid hands it the rows clicked: no grid moving its own selection.
+    e->clienti.open();
+    if (!ordine.isEmpty()) e->clienti.setSort(ordine);
+    QVERIFY(e->clienti.restanoInFondo());
+    e->clienti.setRowSelected(2, true);
+    e->clienti.setRowSelected(4, true);
+    QList<qint64> scelte{intere.at(2), intere.at(4)};
+    std::sort(scelte.begin(), scelte.end());
+    const auto scelteOra = [&] {
+        QList<qint64> ids = e->clienti.selectedIds("ID");
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    QCOMPARE(scelteOra(), scelte);
+    const quint64 prima = db::Query::righeLetteInTutto();
+    e->clienti.leggiUltime();
+    QVERIFY2(righeDa(prima) <= 200, qPrintable(QString::number(righeDa(prima))));
+    QVERIFY(!e->clienti.righeComplete());
+    QCOMPARE(e->corrente(), intere.last());
+    QCOMPARE(scelteOra(), scelte);
+    while (e->clienti.restanoInCima()) QVERIFY(e->clienti.leggiRighePrecedenti());
+    QCOMPARE(e->clienti.recordCount(), kClienti);
+    for (int riga = 0; riga < kClienti; ++riga)
+        QVERIFY2(e->clienti.isRowSelected(riga) == scelte.contains(intere.at(riga)), qPrintable(QString::number(riga)));
 }
 
 // Shift+Ctrl+End selects from the row clicked to the list's end, reading one page: the rows

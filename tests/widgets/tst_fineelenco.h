@@ -10,6 +10,8 @@ private Q_SLOTS:
     void cleanup();
     void ctrlEndLeggeUnaPagina_data();
     void ctrlEndLeggeUnaPagina();
+    void ultimaPaginaConRigheScelte_data();
+    void ultimaPaginaConRigheScelte();
     void shiftCtrlEndSelezionaPerChiavi_data();
     void shiftCtrlEndSelezionaPerChiavi();
     void selezionaTuttiPrendeLeChiavi_data();

@@ -1,5 +1,7 @@
 #include "tst_finestre.h"
 
+#include "support/TestSupport.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QScreen>
@@ -14,13 +16,13 @@ void TestFinestre::dialogoCentratoSullaFinestra()
     finestra.setWindowTitle("Fatture");
     finestra.setGeometry(300, 200, 600, 400);
     finestra.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra, testing_support::limiteAttesa()));
     QDialog dialogo(&finestra);
     auto *l = new QVBoxLayout(&dialogo);
     l->addWidget(new QLabel("Attenzione manca la Modalità di pagamento"));
     dialogo.resize(320, 120);
     dialogo.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogo, testing_support::limiteAttesa()));
     const QPoint scarto = dialogo.frameGeometry().center() - finestra.frameGeometry().center();
     QVERIFY2(scarto.manhattanLength() <= 4, qPrintable(QString("dialogo a %1,%2, finestra a %3,%4")
                                                            .arg(dialogo.x()).arg(dialogo.y())
@@ -34,7 +36,7 @@ void TestFinestre::finestraPiazzataRientraNelloSchermo()
     const QRect area = finestra.screen()->availableGeometry();
     finestra.setGeometry(area.right() - 100, area.bottom() - 100, 500, 300);
     finestra.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra, testing_support::limiteAttesa()));
     QVERIFY2(area.contains(finestra.frameGeometry()),
              qPrintable(QString("%1,%2 %3x%4").arg(finestra.x()).arg(finestra.y()).arg(finestra.width()).arg(finestra.height())));
 }

@@ -37,7 +37,7 @@ struct ConLookup {
     {
         finestra.show();
         finestra.activateWindow();
-        return QTest::qWaitForWindowActive(&finestra);
+        return QTest::qWaitForWindowActive(&finestra, testing_support::limiteAttesa());
     }
 
     testing_support::Seams seams;
