@@ -83,17 +83,22 @@ void PostgresEngine::iniziaTransazione()
     } catch (const DbError &) {
         m_session.motivo = MotivoAttesa::Server;
         // The BEGIN was taken and a lock refused: the transaction it opened ends here.
-        if (!m_session.broken && m_session.conn && PQstatus(m_session.conn) == CONNECTION_OK) {
-            try {
-                runScript(QStringLiteral("ROLLBACK"));
-            } catch (const DbError &) {
-            }
-        }
+        finisciSeAperta();
         throw;
     }
     m_session.inTransaction = true;
     m_session.wrote = false;
     m_session.turnoPreso = turno;
+}
+
+// A transaction begun here and refused on its way ends, where the link still carries.
+void PostgresEngine::finisciSeAperta()
+{
+    if (m_session.broken || !m_session.conn || PQstatus(m_session.conn) != CONNECTION_OK) return;
+    try {
+        runScript(QStringLiteral("ROLLBACK"));
+    } catch (const DbError &) {
+    }
 }
 
 namespace {
@@ -130,10 +135,11 @@ public:
         for (const QByteArray &pid : daFinire) {
             const QByteArray sql = "SELECT pg_terminate_backend(" + QByteArray::number(pid.toLongLong()) + ")";
             // A role that may not end another's session leaves it to the network's bounds.
-            Result fine = s.esegui(sql.constData());
-            logFailure(QStringLiteral("Sessione %1 ferma da oltre %2 ms nell'invio di righe alla sua postazione: chiusa")
-                           .arg(QString::fromLatin1(pid))
-                           .arg(m_limite));
+            const Result fine = s.esegui(sql.constData());
+            if (PQresultStatus(fine.get()) == PGRES_TUPLES_OK && PQntuples(fine.get()) == 1 && PQgetvalue(fine.get(), 0, 0)[0] == 't')
+                logFailure(QStringLiteral("Sessione %1 ferma da oltre %2 ms nell'invio di righe alla sua postazione: chiusa")
+                               .arg(QString::fromLatin1(pid))
+                               .arg(m_limite));
         }
     }
 
@@ -192,12 +198,7 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
         } catch (const DbError &) {
             // Stopped ("Annulla") or the link lost: the wait's transaction ends here too.
             m_session.inTransaction = false;
-            if (!m_session.broken && m_session.conn && PQstatus(m_session.conn) == CONNECTION_OK) {
-                try {
-                    runScript(QStringLiteral("ROLLBACK"));
-                } catch (const DbError &) {
-                }
-            }
+            finisciSeAperta();
             throw;
         }
         m_session.inTransaction = false;
@@ -217,7 +218,7 @@ QString PostgresEngine::chiTieneIDati(qint64 secondi) const
         .arg(secondi == 1 ? QStringLiteral("secondo") : QStringLiteral("secondi"));
 }
 
-// The table whose lock queues the numberings of `name`: its own (`schema/server/funzioni.sql`
+// The table whose lock queues the numberings of `name`: its own (`schema/server/blocchi.sql`
 // makes one for each numbering of the program), named by the name in lower case.
 QString PostgresEngine::tabellaNumerazione(const QString &name)
 {

@@ -153,6 +153,7 @@ public:
     // The transaction and its locks (PostgresBlocchi.cpp).
     void executeScript(const QString &sql) override;
     void iniziaTransazione();
+    void finisciSeAperta();
     bool attendiBloccoTenuto(qint64 restoMs) override;
     void prossimaRipetibile() override { m_ripetibile = true; }
     QString chiTieneIDati(qint64 secondi) const override;

@@ -14,9 +14,11 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace testing_support;
@@ -47,29 +49,30 @@ void TestApplicazione::attesaVistaERifiutiTaciuti()
     bool puntatoreOccupato = false;
     QString nota;
     int letture = 0, lettureInAttesa = 0;
-    QTimer orologio;
-    orologio.setInterval(50);
-    QObject::connect(&orologio, &QTimer::timeout, [&] {
+    // Painting is what goes on during a wait (a timer waits for its end): a window that repaints
+    // itself looks at the pointer and the note, and reads the archive, refused in the middle of
+    // the wait by an exception that leaves its handler.
+    struct Sonda : QWidget {
+        std::function<void()> guarda;
+        void paintEvent(QPaintEvent *) override
+        {
+            update();
+            guarda();
+        }
+    } sonda;
+    sonda.guarda = [&] {
         if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) puntatoreOccupato = true;
         if (auto *avviso = qobject_cast<QLabel *>(ui::avvisoAttesa())) {
             nota = avviso->text();
             notaVista = true;
         }
-    });
-    // A window's timer that reads the archive: refused in the middle of the wait, by an
-    // exception that leaves its handler.
-    QTimer lettore;
-    lettore.setInterval(50);
-    QObject::connect(&lettore, &QTimer::timeout, [&] {
         if (db::attesaInCorso()) ++lettureInAttesa;
         c.scalar(QStringLiteral("select N from Prova where Id = 1"));
         ++letture;
-    });
-    orologio.start();
-    lettore.start();
+    };
+    sonda.show();
     const QString errore = erroreDi([&] { db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); }); });
-    orologio.stop();
-    lettore.stop();
+    sonda.hide();
     libera.join();
     QVERIFY2(libera.errore().isEmpty(), qPrintable(libera.errore()));
     QVERIFY2(errore.isEmpty(), qPrintable(errore));

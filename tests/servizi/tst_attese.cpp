@@ -23,9 +23,9 @@ using namespace testing_support;
 // Named, not anonymous: the test program's sources share unity batches.
 namespace attese {
 
-qint64 conta(db::Connection &c, const QString &sql, const db::Params &p = {}) { return c.scalar(sql, p).toLongLong(); }
+qint64 contaRighe(db::Connection &c, const QString &sql, const db::Params &p = {}) { return c.scalar(sql, p).toLongLong(); }
 
-std::unique_ptr<db::Connection> altra(TestDatabase &d)
+std::unique_ptr<db::Connection> nuovaPostazione(TestDatabase &d)
 {
     auto c = std::make_unique<db::Connection>();
     if (!c->open(d.path())) throw db::DbError(c->error());
@@ -33,7 +33,7 @@ std::unique_ptr<db::Connection> altra(TestDatabase &d)
 }
 
 // An invoice of customer 1, as the editor stores a new one.
-qint64 fattura(db::Connection &c)
+qint64 fatturaDaAttendere(db::Connection &c)
 {
     preparaDati(c, "insert into Clienti (Id, Cognome) values (1, 'Rossi')");
     c.engine().keysFollowRows();
@@ -57,7 +57,7 @@ documenti::EsitoRighe salvaNota(db::Connection &c, qint64 f, const QString &nota
 bool finche(db::Connection &c, const QString &sql, const db::Params &p = {})
 {
     for (int i = 0; i < 6000; ++i) {
-        if (conta(c, sql, p) > 0) return true;
+        if (contaRighe(c, sql, p) > 0) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -76,10 +76,10 @@ void TestAttesePostazioni::attesaSenzaTransazioneSerializzabile()
     if (!suServer()) QSKIP("a file's writers wait before their transaction begins");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    const qint64 f = fattura(d.conn());
-    auto salva = attese::altra(d);
-    auto tiene = attese::altra(d);
-    const qint64 pid = conta(*salva, "select pg_backend_pid()");
+    const qint64 f = fatturaDaAttendere(d.conn());
+    auto salva = nuovaPostazione(d);
+    auto tiene = nuovaPostazione(d);
+    const qint64 pid = contaRighe(*salva, "select pg_backend_pid()");
     std::optional<db::Transaction> tenuta;
     tenuta.emplace(*tiene);
     tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
@@ -107,8 +107,8 @@ void TestAttesePostazioni::attesaSenzaTransazioneSerializzabile()
     int attese = 0;
     for (int i = 0; i < 15; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const bool inAttesa = conta(d.conn(), aspetta, chi) > 0;
-        const qint64 predicati = conta(d.conn(), "select count(*) from pg_locks where pid = :p and mode = 'SIReadLock'", chi);
+        const bool inAttesa = contaRighe(d.conn(), aspetta, chi) > 0;
+        const qint64 predicati = contaRighe(d.conn(), "select count(*) from pg_locks where pid = :p and mode = 'SIReadLock'", chi);
         if (inAttesa) ++attese;
         if (inAttesa && predicati > 0) QFAIL("the save waits for the invoice inside a serializable transaction");
     }
@@ -133,7 +133,7 @@ void TestAttesePostazioni::lettoreFermoLiberatoAlLimite()
     QVERIFY2(!psql.isEmpty(), "psql, installed with the server, is needed");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    const qint64 f = fattura(d.conn());
+    const qint64 f = fatturaDaAttendere(d.conn());
     db::AttesaServer attesa = d.conn().engine().attesaServer();
     attesa.transazioneInattiva = 2000;
     d.conn().engine().setAttesaServer(attesa);
@@ -170,7 +170,9 @@ void TestAttesePostazioni::lettoreFermoLiberatoAlLimite()
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY(esito.salvato);
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
-    QCOMPARE(conta(d.conn(), "select count(*) from pg_stat_activity where application_name = 'lettore_fermo'"), 0);
+    // Its session was ended (the server takes a moment to drop it from its list).
+    QVERIFY2(finche(d.conn(), "select 1 where not exists (select 1 from pg_stat_activity where application_name = 'lettore_fermo')"),
+             "the stopped reader's session was not ended");
 }
 
 // The workstation itself stood still in the middle of an action past the server's idle bound
@@ -181,8 +183,8 @@ void TestAttesePostazioni::postazioneFermaSaDiEssereFerma()
     if (!suServer()) QSKIP("a file has no server to end a session");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
-    const qint64 f = fattura(d.conn());
-    auto p = attese::altra(d);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    auto p = nuovaPostazione(d);
     db::AttesaServer attesa = p->engine().attesaServer();
     attesa.transazioneInattiva = 500;
     p->engine().setAttesaServer(attesa);
@@ -216,7 +218,7 @@ void TestAttesePostazioni::ogniNumerazioneIlSuoBlocco()
     for (const QString &prima : numerazioni) {
         for (const QString &seconda : numerazioni) {
             // A link of its own each time: one that found a numbering held waits for it at its next BEGIN.
-            auto b = attese::altra(d);
+            auto b = nuovaPostazione(d);
             db::Transaction ta(d.conn());
             d.conn().lockForNumbering(prima);
             bool occupata = false;
