@@ -79,6 +79,21 @@ QString numberParameters(const QString &sql, QStringList *names)
     return out;
 }
 
+namespace {
+
+// Where the string or quoted name opened at `i` (by ' or ") ends: its closing quote, a doubled
+// one read as part of it; past the end when it never closes.
+qsizetype fineCitazione(const QString &sql, qsizetype i)
+{
+    const QChar c = sql[i];
+    const qsizetype n = sql.size();
+    qsizetype j = i + 1;
+    while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c))) j += (sql[j] == c) ? 2 : 1;
+    return j;
+}
+
+} // namespace
+
 // The schema is written once, in SQLite's dialect; the same definitions make the tables on
 // the server by rule: quoted names in lower case (as the server folds unquoted ones, which the
 // program's SQL uses), keys from an identity, text that ignores case as citext, whole numbers
@@ -118,8 +133,7 @@ QString schemaForServer(const QString &sql)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"') {
-            qsizetype j = i + 1;
-            while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c))) j += (sql[j] == c) ? 2 : 1;
+            const qsizetype j = fineCitazione(sql, i);
             const QString quoted = sql.mid(i, j - i + 1);
             flush();
             out += c == u'"' ? quoted.toLower() : quoted;
@@ -379,8 +393,7 @@ QStringList istruzioniDi(const QString &sql)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"') {
-            qsizetype j = i + 1;
-            while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c))) j += (sql[j] == c) ? 2 : 1;
+            const qsizetype j = fineCitazione(sql, i);
             corrente += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
