@@ -122,6 +122,43 @@ void TestAttesePostazioni::attesaSenzaTransazioneSerializzabile()
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
 }
 
+// The invoice waited for outside the transaction, then the save refused by the archive (a rule's
+// trigger) once it is free: the user is told the rule's words, nothing of the save stays, and
+// the wait's own run of the statement stored nothing either.
+void TestAttesePostazioni::attesaPoiScritturaRifiutata()
+{
+    if (!suServer()) QSKIP("a file's writers wait before their transaction begins");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    d.exec("CREATE FUNCTION rifiuta_nota() RETURNS trigger AS $$ BEGIN IF NEW.Note = 'rifiutata' THEN "
+           "RAISE EXCEPTION 'nota rifiutata'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql; "
+           "CREATE TRIGGER rifiuta_nota BEFORE UPDATE ON fattura FOR EACH ROW EXECUTE FUNCTION rifiuta_nota()");
+    auto salva = nuovaPostazione(d);
+    auto tiene = nuovaPostazione(d);
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(*tiene);
+    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    const qint64 pid = contaRighe(*salva, "select pg_backend_pid()");
+    FiloDiProva libera([&](std::stop_token fermo) {
+        // Let go once the save waits for the invoice (a minute at most).
+        for (int i = 0; i < 6000 && !fermo.stop_requested(); ++i) {
+            if (contaRighe(d.conn(), "select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'",
+                           {{":p", pid}}) > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tenuta->rollback();
+    });
+    const QString errore = erroreDi([&] { salvaNota(*salva, f, QStringLiteral("rifiutata")); });
+    libera.join();
+    QVERIFY2(libera.errore().isEmpty(), qPrintable(libera.errore()));
+    QVERIFY2(errore.contains(QStringLiteral("nota rifiutata")), qPrintable(errore));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
+    QCOMPARE(salva->transactionDepth(), 0);
+}
+
 // A workstation stops (a debugger, a frozen program) while the server sends it rows, inside a
 // transaction that holds the invoice, on the server's own computer (a local socket: no network
 // bound applies, and the server cannot end a statement blocked on its client). The save waiting

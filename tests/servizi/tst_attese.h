@@ -7,6 +7,7 @@ class TestAttesePostazioni : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void attesaSenzaTransazioneSerializzabile();
+    void attesaPoiScritturaRifiutata();
     void lettoreFermoLiberatoAlLimite();
     void postazioneFermaSaDiEssereFerma();
     void ogniNumerazioneIlSuoBlocco();
