@@ -9,7 +9,8 @@
 // during the wait fires after it; a call the program queues (`dopoLAttesa`) runs after the wait.
 // Qt gives no way to hold back a call queued with a bare QMetaObject::invokeMethod or
 // QTimer::singleShot(0) once the loop delivers it (the queued call cannot be copied, and only a
-// nested loop keeps the windows painting): the program queues its own calls with dopoLAttesa.
+// nested loop keeps the windows painting): the program queues its own calls with dopoLAttesa
+// (the check script.chiamate finds any queued another way).
 #pragma once
 
 #include "db/Attesa.h"
