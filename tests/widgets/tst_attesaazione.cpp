@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Transaction.h"
+#include "support/Inoltro.h"
 #include "support/TestSupport.h"
 #include "widgets/AttesaVisibile.h"
 
@@ -250,8 +251,8 @@ void TestAttesaAzione::annullaFineAttesa_data()
     QTest::addColumn<bool>("rigaTenuta");
     // A long read inside a save, on either engine.
     QTest::newRow("lettura lunga") << false;
-    // A row another workstation holds, waited for on the server (on the file the lock's wait
-    // offers no "Annulla": SQLite waits for it inside its own step).
+    // A row another workstation holds, waited for on the server; on the file, the file's lock
+    // another connection holds with BEGIN IMMEDIATE.
     QTest::newRow("riga tenuta") << true;
 }
 
@@ -260,7 +261,6 @@ void TestAttesaAzione::annullaFineAttesa_data()
 void TestAttesaAzione::annullaFineAttesa()
 {
     QFETCH(bool, rigaTenuta);
-    if (rigaTenuta && !suServer()) QSKIP("on the file a held lock's wait cannot be ended");
     TestDatabase d(TestDatabase::Empty);
     preparaProva(d);
     d.exec("CREATE TABLE numeri (n INTEGER)");
@@ -309,4 +309,52 @@ void TestAttesaAzione::annullaFineAttesa()
     // The request was answered: the next action runs whole.
     db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 4 where Id = 1")); });
     QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 4);
+}
+
+// The link to the server found broken is opened again on a path that takes the connection and
+// never answers (a server hung, a network that drops the answer): for up to the connect timeout
+// the window paints with the busy pointer and the note says so, offering "Annulla", which ends
+// the wait with nothing stored.
+void TestAttesaAzione::collegamentoRiaperto()
+{
+    if (!suServer()) QSKIP("a file has no link to open again: runs on the server");
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    Inoltro inoltro(d.path());
+    db::Connection c;
+    QVERIFY2(c.open(inoltro.indirizzo()), qPrintable(c.error()));
+    const qlonglong sessione = c.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+    // The server ends the session; the next link is taken by the system and never answered.
+    d.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(sessione));
+    inoltro.fermaNuovi();
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QString nota;
+    bool premuto = false;
+    sonda.durante = [&] {
+        if (premuto || !ui::avvisoAttesa()) return;
+        auto *annulla = ui::avvisoAttesa()->findChild<QPushButton *>(QStringLiteral("annullaAttesa"));
+        if (!annulla || !annulla->isVisible()) return;
+        nota = qobject_cast<QLabel *>(ui::avvisoAttesa())->text();
+        QTest::mouseClick(annulla, Qt::LeftButton);
+        premuto = true;
+    };
+    db::DbError::Kind tipo = db::DbError::Kind::Other;
+    QString errore;
+    try {
+        db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
+    } catch (const db::DbError &e) {
+        errore = e.message();
+        tipo = e.kind();
+    }
+    QVERIFY2(sonda.dipintiInAttesa > 0, "the window did not paint with the busy pointer while the link was opened again");
+    QVERIFY2(premuto, "no note with \"Annulla\" while the link was opened again");
+    QVERIFY2(nota.startsWith(QStringLiteral("Attendere: ")), qPrintable(nota));
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QCOMPARE(tipo, db::DbError::Kind::Interrotta);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!ui::avvisoAttesa());
+    QCOMPARE(d.conn().scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
 }
