@@ -12,6 +12,8 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
+#include <QFile>
 #include <QPushButton>
 #include <QLabel>
 #include <QThread>
@@ -78,6 +80,21 @@ private:
     std::thread m_libera;
 };
 
+// Whether process `pid` ended (gone, or a zombie nobody collected yet), waiting for it without
+// handling any event: a minute at most, for a hang.
+bool programmaFinito(qint64 pid)
+{
+    for (int i = 0; i < 60000; ++i) {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stato.open(QIODevice::ReadOnly)) return true;
+        const QByteArray riga = stato.readAll();
+        const qsizetype fine = riga.lastIndexOf(')');
+        if (fine < 0 || riga.mid(fine + 2, 1) == "Z") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 void preparaProva(TestDatabase &d)
 {
     d.exec("CREATE TABLE Prova (Id INTEGER PRIMARY KEY, N INTEGER); INSERT INTO Prova (Id, N) VALUES (1, 1);");
@@ -133,8 +150,9 @@ void TestAttesaAzione::inputDuranteLAttesaNonAgisce()
     QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 3);
 }
 
-// What the program queued before the wait (a list giving back its rows, a grid's message) and a
-// timer falling during it run after the action, not in the middle of it.
+// What the program queued before the wait (a list giving back its rows, a grid's message), a
+// timer falling during it and the end of a program it started (the preview's, whose message is
+// told) run after the action, not in the middle of it.
 void TestAttesaAzione::codaEOrologiDopoLAzione()
 {
     Seams seams;
@@ -154,15 +172,21 @@ void TestAttesaAzione::codaEOrologiDopoLAzione()
     orologio.setInterval(1);
     connect(&orologio, &QTimer::timeout, [&] { corse << (azioneFinita ? QStringLiteral("orologio dopo") : QStringLiteral("orologio dentro")); });
     orologio.start();
+    QProcess programma;
+    connect(&programma, &QProcess::finished, [&] { corse << (azioneFinita ? QStringLiteral("programma dopo") : QStringLiteral("programma dentro")); });
+    programma.start(QStringLiteral("true"), {});
+    QVERIFY(programma.waitForStarted());
+    // Ended before the action begins, its end not heard yet (no event handled since).
+    QVERIFY2(programmaFinito(programma.processId()), "the program did not end");
     {
         RigaTenuta tenuta(d, sonda);
         db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
         azioneFinita = true;
     }
     QVERIFY(sonda.dipintiInAttesa > 0);
-    QTRY_COMPARE(corse.size(), 2);
+    QTRY_COMPARE(corse.size(), 3);
     corse.sort();
-    QCOMPARE(corse, QStringList({QStringLiteral("coda dopo"), QStringLiteral("orologio dopo")}));
+    QCOMPARE(corse, QStringList({QStringLiteral("coda dopo"), QStringLiteral("orologio dopo"), QStringLiteral("programma dopo")}));
 }
 
 void TestAttesaAzione::messaggiDopoLaTransazione_data()
