@@ -335,21 +335,34 @@ void TestAttesaAzione::annullaFineAttesa()
     QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 4);
 }
 
-// The link to the server found broken is opened again on a path that takes the connection and
-// never answers (a server hung, a network that drops the answer): for up to the connect timeout
-// the window paints with the busy pointer and the note says so, offering "Annulla", which ends
-// the wait with nothing stored.
-void TestAttesaAzione::collegamentoRiaperto()
+void TestAttesaAzione::collegamentoAlServer_data()
 {
-    if (!suServer()) QSKIP("a file has no link to open again: runs on the server");
+    QTest::addColumn<bool>("riaperto");
+    // The archive opened on the server (the start-up, "Lavora in Rete").
+    QTest::newRow("collegamento aperto") << false;
+    // The link found broken, opened again by an action.
+    QTest::newRow("collegamento riaperto") << true;
+}
+
+// The link to the server made on a path that takes the connection and never answers (a server
+// hung, a network that drops the answer): for up to the connect timeout the window paints with
+// the busy pointer and the note says so, offering "Annulla", which ends the wait with nothing
+// stored and the user told.
+void TestAttesaAzione::collegamentoAlServer()
+{
+    QFETCH(bool, riaperto);
+    if (!suServer()) QSKIP("a file has no link to a server: runs on the server");
     TestDatabase d(TestDatabase::Empty);
     preparaProva(d);
     Inoltro inoltro(d.path());
     db::Connection c;
-    QVERIFY2(c.open(inoltro.indirizzo()), qPrintable(c.error()));
-    const qlonglong sessione = c.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
-    // The server ends the session; the next link is taken by the system and never answered.
-    d.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(sessione));
+    if (riaperto) {
+        QVERIFY2(c.open(inoltro.indirizzo()), qPrintable(c.error()));
+        const qlonglong sessione = c.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+        // The server ends the session.
+        d.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(sessione));
+    }
+    // The next link is taken by the system and never answered.
     inoltro.fermaNuovi();
     Sonda sonda;
     sonda.resize(50, 50);
@@ -367,17 +380,23 @@ void TestAttesaAzione::collegamentoRiaperto()
     };
     db::DbError::Kind tipo = db::DbError::Kind::Other;
     QString errore;
-    try {
-        db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
-    } catch (const db::DbError &e) {
-        errore = e.message();
-        tipo = e.kind();
+    if (riaperto) {
+        try {
+            db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
+        } catch (const db::DbError &e) {
+            errore = e.message();
+            tipo = e.kind();
+        }
+    } else if (!c.open(inoltro.indirizzo())) {
+        errore = c.error();
+        tipo = db::DbError::Kind::Interrotta;
     }
-    QVERIFY2(sonda.dipintiInAttesa > 0, "the window did not paint with the busy pointer while the link was opened again");
-    QVERIFY2(premuto, "no note with \"Annulla\" while the link was opened again");
+    QVERIFY2(sonda.dipintiInAttesa > 0, "the window did not paint with the busy pointer while the link was made");
+    QVERIFY2(premuto, "no note with \"Annulla\" while the link was made");
     QVERIFY2(nota.startsWith(QStringLiteral("Attendere: ")), qPrintable(nota));
     QCOMPARE(errore, db::messaggioAttesaAnnullata());
     QCOMPARE(tipo, db::DbError::Kind::Interrotta);
+    QVERIFY(!c.isOpen() || riaperto);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!ui::avvisoAttesa());
     QCOMPARE(d.conn().scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);

@@ -5,7 +5,7 @@
 // user's input given meanwhile is dropped, not acted on after the wait; what the program queued
 // before the wait runs after the action; the messages kept for after the transaction run once,
 // after its retries. A long read is a wait too, seen from its start to its end, and so is the
-// link to the server opened again.
+// link to the server, opened or opened again.
 class TestAttesaAzione : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -18,5 +18,6 @@ private Q_SLOTS:
     void flussoDiRighe();
     void annullaFineAttesa_data();
     void annullaFineAttesa();
-    void collegamentoRiaperto();
+    void collegamentoAlServer_data();
+    void collegamentoAlServer();
 };
