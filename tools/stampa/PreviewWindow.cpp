@@ -480,12 +480,14 @@ void PreviewWindow::esegui()
             return;
         }
     }
+    // A report of several documents prints a range once the documents of its pages are counted
+    // (each is short: "Pagina 1 di 2" on paper); a listing, one document, once the range's last
+    // page is laid out, each page with its number alone: its count would keep the first pages
+    // waiting for the last.
+    const bool unDocumento = current().documentBy.isEmpty();
     while (!m_uscite.empty()) {
-        // A range starts once its last page is laid out: a page whose document is not yet counted
-        // prints its number alone (its count would keep a long listing's first pages waiting for
-        // the last).
         const Uscita &u = m_uscite.front();
-        if (!m_spool->finished() && (u.a == 0 || m_spool->count() < u.a)) return;
+        if (!m_spool->finished() && (u.a == 0 || (unDocumento ? m_spool->count() : m_spool->pagesReady()) < u.a)) return;
         const Uscita fatta = std::move(m_uscite.front());
         m_uscite.pop_front();
         m_inUscita = true;
