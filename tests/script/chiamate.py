@@ -19,7 +19,7 @@ PERMESSI = {os.path.join("src", "widgets", "AttesaVisibile.cpp")}
 TESTO_O_COMMENTO = re.compile(r'''R"(?P<d>[^(]*)\(.*?\)(?P=d)"|"(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|//[^\n]*|/\*.*?\*/''', re.S)
 ACCODATE = [
     (re.compile(r"\bQt::(?:Blocking)?QueuedConnection\b"), "una chiamata accodata (Qt::QueuedConnection)"),
-    (re.compile(r"\bsingleShot\s*\(\s*(?:0|std::chrono::\w+\s*\(\s*0\s*\)|0ms)\s*,"), "un timer di durata zero (una chiamata accodata)"),
+    (re.compile(r"\bsingleShot\s*\(\s*(?:0|(?:std::chrono::)?\w+\s*[({]\s*0\s*[)}]|0ms)\s*,"), "un timer di durata zero (una chiamata accodata)"),
     (re.compile(r"\bpostEvent\s*\("), "un evento accodato a mano"),
 ]
 
