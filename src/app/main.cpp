@@ -3,9 +3,8 @@
 #include "PellaApplication.h"
 #include "SingleInstance.h"
 #include "Splash.h"
+#include "widgets/AttesaVisibile.h"
 #include "widgets/Seams.h"
-
-#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -26,8 +25,9 @@ int main(int argc, char **argv)
     splash.hide();
     Form1->show();
     // The start-up runs at the main window's first activation; without a window manager that
-    // never comes, so it is also asked for once the event loop runs.
-    QTimer::singleShot(0, Form1, &TForm1::FormActivate);
+    // never comes, so it is also asked for once the event loop runs (not inside a wait of the
+    // start-up that the activation began).
+    ui::dopoLAttesa(Form1, [finestra = Form1] { finestra->FormActivate(); });
     const int rc = app.exec();
     DistruggiForms();
     SplashForm = nullptr;

@@ -46,7 +46,7 @@ bool attesaInCorso();
 
 // "Annulla" on the note: the user asks to end the wait. Only a wait that can be ended
 // (`attesaAnnullabile`: a statement's answer, not its COMMIT; a stream of rows; the pause before a
-// retry; the link opened again) offers it; it ends with DbError of kind Interrotta
+// retry; the link opened again; the file's lock another connection holds) offers it; it ends with DbError of kind Interrotta
 // (`messaggioAttesaAnnullata`), the transaction rolled back: nothing is stored. The request holds
 // until the observer is told that the wait ended.
 void richiediFineAttesa();

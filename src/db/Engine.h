@@ -64,13 +64,14 @@
 // `messaggioServerIrraggiungibile` (`messaggioEsitoIncerto` when it broke on a COMMIT after
 // writes): the engine follows the transaction (begun, written to, ended), refuses every later
 // statement of a transaction that died with its link until its ROLLBACK (which sends nothing),
-// and opens the link again (`PQreset`, then the session settings) before the next statement
+// and opens the link again (as `PQreset`, then the session settings) before the next statement
 // outside one; a link found closed before anything is sent (the socket readable with no statement
 // waiting: a restart, a backend ended) is opened again unseen, and a read outside a transaction
 // that meets a broken link runs once more on a new one; a refused read says nothing of saving
 // (`messaggioServerIrraggiungibileLettura`). Every link is opened with `connect_timeout=10`, TCP
 // keepalives and `tcp_user_timeout` (30 s) unless its address says otherwise, so a server down or
-// a cut network is told in seconds. A path that stays open but forwards nothing answers the
+// a cut network is told in seconds; it is made, and made again, without blocking the thread in
+// libpq: the wait is told to the window as any other, and "Annulla" on its note ends it. A path that stays open but forwards nothing answers the
 // keepalives: every statement is sent asynchronously and waited for at most
 // `AttesaServer::risposta` (30 s) without a byte, then cancelled (`PQcancel` on a thread of its
 // own), the link dropped, the action refused (`messaggioServerNonRisponde`, or the outcome

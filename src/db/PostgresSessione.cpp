@@ -16,8 +16,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <libpq-fe.h>
 #include <memory>
+#include <new>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -148,39 +151,69 @@ constexpr int kAttesaCollegamentoS = 10;
 // A COMMIT on its way: its wait cannot be ended by the user (its outcome would be unknown).
 thread_local bool t_attesaCommit = false;
 
-PGconn *connectTo(const QByteArray &address)
+// How libpq's connection `conn` is being made: linked, refused or not reached, or ended by the user.
+enum class Collegamento { Fatto, Fallito, Annullato };
+
+// The connect timeout `conn` was given (its address may set its own), in seconds.
+int attesaCollegamentoS(PGconn *conn)
+{
+    int secondi = kAttesaCollegamentoS;
+    if (PQconninfoOption *opzioni = PQconninfo(conn)) {
+        for (const PQconninfoOption *o = opzioni; o->keyword; ++o)
+            if (o->val && std::strcmp(o->keyword, "connect_timeout") == 0) secondi = std::atoi(o->val);
+        PQconninfoFree(opzioni);
+    }
+    // As libpq: none is no bound, below two seconds two.
+    return secondi <= 0 ? kAttesaCollegamentoS : std::max(secondi, 2);
+}
+
+// Completes a connection begun without blocking (PQconnectStart, PQresetStart; `avanza` is its
+// PQconnectPoll or PQresetPoll): the socket polled in slices and the wait told to the window (the
+// busy pointer, the note with "Annulla"), within the connect timeout, which libpq keeps only when
+// it blocks.
+Collegamento completaCollegamento(PGconn *conn, PostgresPollingStatusType (*avanza)(PGconn *))
+{
+    if (PQstatus(conn) == CONNECTION_BAD) return Collegamento::Fallito;
+    const QDeadlineTimer scadenza{std::chrono::seconds(attesaCollegamentoS(conn))};
+    db::Attesa visibile(MotivoAttesa::Server, true);
+    for (PostgresPollingStatusType stato = PGRES_POLLING_WRITING;;) {
+        if (stato == PGRES_POLLING_OK) return Collegamento::Fatto;
+        if (stato == PGRES_POLLING_FAILED) return Collegamento::Fallito;
+        const int fd = PQsocket(conn);
+        if (fd < 0) return Collegamento::Fallito;
+        pollfd p{fd, short(stato == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int rc = poll(&p, 1, int(std::clamp<qint64>(scadenza.remainingTime(), 0, 100)));
+        if (rc < 0 && errno != EINTR) return Collegamento::Fallito;
+        if (rc <= 0) {
+            if (scadenza.hasExpired()) return Collegamento::Fallito;
+            visibile.passo();
+            // Taken before the wait ends: its end answers the request for the window.
+            if (prendiFineAttesa()) return Collegamento::Annullato;
+            continue;
+        }
+        stato = avanza(conn);
+    }
+}
+
+// A new connection to `address`, made as PQconnectdbParams makes it but without blocking the
+// thread in libpq: see completaCollegamento. Never null; its status says whether it is linked.
+PGconn *connectTo(const QByteArray &address, Collegamento *esito)
 {
     const QByteArray attesa = QByteArray::number(kAttesaCollegamentoS);
     const char *const keys[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
                                 "keepalives_count", "tcp_user_timeout", "dbname", nullptr};
     const char *const values[] = {attesa.constData(), "1", "30", "10", "3", "30000", address.constData(), nullptr};
-    return PQconnectdbParams(keys, values, 1);
+    PGconn *c = PQconnectStartParams(keys, values, 1);
+    if (!c) throw std::bad_alloc();
+    *esito = completaCollegamento(c, PQconnectPoll);
+    return c;
 }
 
-// Opens the link again as PQreset does, but without blocking the thread in libpq: the socket is
-// polled in slices and the wait told to the window (the busy pointer, the note), within the
-// connect timeout, which libpq keeps only when it blocks. False when the server was not reached.
-bool riapriCollegamento(PGconn *conn)
+// Opens the link again as PQreset does, without blocking (completaCollegamento).
+Collegamento riapriCollegamento(PGconn *conn)
 {
-    if (!PQresetStart(conn)) return false;
-    const QDeadlineTimer scadenza{std::chrono::seconds(kAttesaCollegamentoS)};
-    db::Attesa visibile(MotivoAttesa::Server, true);
-    for (PostgresPollingStatusType stato = PGRES_POLLING_WRITING;;) {
-        if (stato == PGRES_POLLING_OK) return true;
-        if (stato == PGRES_POLLING_FAILED) return false;
-        const int fd = PQsocket(conn);
-        if (fd < 0) return false;
-        pollfd p{fd, short(stato == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        const int rc = poll(&p, 1, int(std::clamp<qint64>(scadenza.remainingTime(), 0, 100)));
-        if (rc < 0 && errno != EINTR) return false;
-        if (rc <= 0) {
-            if (scadenza.hasExpired()) return false;
-            visibile.passo();
-            if (fineAttesaRichiesta()) return false;
-            continue;
-        }
-        stato = PQresetPoll(conn);
-    }
+    if (!PQresetStart(conn)) return Collegamento::Fallito;
+    return completaCollegamento(conn, PQresetPoll);
 }
 
 // A connection refused because the server has no free slot (SQLSTATE 53300: "too many clients",
@@ -468,10 +501,12 @@ void Session::ready(bool lettura)
     if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
     broken = true;
     if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
-    const bool riaperto = riapriCollegamento(conn);
+    const Collegamento esito = riapriCollegamento(conn);
+    const bool riaperto = esito == Collegamento::Fatto;
     detail::viaggioAlServer();
     // Ended by the user ("Annulla"): the link stays to be opened at the next statement.
-    if (!riaperto) controllaFineAttesa();
+    if (esito == Collegamento::Annullato)
+        throw DbError(messaggioAttesaAnnullata(), DbError::Kind::Interrotta, QStringLiteral("collegamento annullato dall'utente"));
     if ((!riaperto || PQstatus(conn) != CONNECTION_OK) && serverPieno(conn)) {
         // Reached, but full: nothing was sent, and waiting is what helps.
         DbError e(messaggioServerPieno(), DbError::Kind::Busy, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
@@ -536,9 +571,15 @@ DbError Session::lost(const QString &words, bool commit, bool lettura) const
 bool PostgresEngine::open(const QString &address, QString *error)
 {
     close();
-    PGconn *c = connectTo(address.toUtf8());
+    Collegamento esito = Collegamento::Fallito;
+    PGconn *c = connectTo(address.toUtf8(), &esito);
     detail::viaggioAlServer();
-    if (PQstatus(c) != CONNECTION_OK) {
+    if (esito == Collegamento::Annullato) {
+        if (error) *error = messaggioAttesaAnnullata();
+        PQfinish(c);
+        return false;
+    }
+    if (esito != Collegamento::Fatto || PQstatus(c) != CONNECTION_OK) {
         // libpq's words (English) go to the log; the user reads what to check.
         const QString message = serverPieno(c) ? messaggioServerPieno() : QStringLiteral(
             "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e "

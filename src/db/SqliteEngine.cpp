@@ -22,6 +22,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -93,6 +94,10 @@ QString engineError(sqlite3 *handle)
     return engineMessage(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
+// The wait for the file's lock ended by the user (SqliteEngine::attendiBlocco): the statement's
+// refusal is the user's request, not another's hold.
+thread_local bool t_bloccoAnnullato = false;
+
 // The handle's last failure as the error thrown: a lock waited for past its bound is Busy; a
 // statement the progress handler stopped was interrupted on request. The engine's own words are
 // also the detail, so that a caller can tell them from the sentence.
@@ -102,6 +107,9 @@ DbError engineFailure(sqlite3 *handle)
     const QString parole = QString::fromUtf8(sqlite3_errmsg(handle));
     if (code == SQLITE_INTERRUPT) return DbError(messaggioOperazioneInterrotta(), DbError::Kind::Interrotta, parole);
     const bool occupato = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    // The user ended the wait for the lock ("Annulla" on the note): no retry, nothing stored.
+    if (std::exchange(t_bloccoAnnullato, false) && occupato)
+        return DbError(messaggioAttesaAnnullata(), DbError::Kind::Interrotta, parole);
     DbError e(engineError(handle), occupato ? DbError::Kind::Busy : DbError::Kind::Other, parole);
     // Another connection holding the file past the wait's bound: the action runs again, waiting anew.
     e.setAttesaBlocco(occupato);
@@ -663,11 +671,18 @@ private:
             return 0;
         }
         if (volte == 0) t_attesaFile.reset();
-        if (!t_attesaFile) t_attesaFile.emplace(MotivoAttesa::Postazione);
+        // The user may end it: nothing is written while the lock is waited for.
+        if (!t_attesaFile) t_attesaFile.emplace(MotivoAttesa::Postazione, true);
         // Short, even steps: every waiter looks as often, so the lock goes round.
         static constexpr int passi[] = {1, 2, 5, 10};
         std::this_thread::sleep_for(milliseconds(passi[std::min(volte, 3)]));
         t_attesaFile->passo();
+        if (prendiFineAttesa()) {
+            // Taken before the wait ends: its end answers the request for the observer.
+            t_bloccoAnnullato = true;
+            t_attesaFile.reset();
+            return 0;
+        }
         return 1;
     }
 

@@ -135,9 +135,11 @@ protected:
             // Dropped, seen dropped: the pointer is busy. The note alone takes the user's input.
             return !dellAvviso(ricevente);
         }
-        // A timer that falls during the wait fires again after it (it stays armed): nothing of
-        // the program's own runs in the middle of an action.
-        if (e->type() == QEvent::Timer) return true;
+        // A timer that falls during the wait fires again after it (it stays armed), and so is a
+        // socket or a pipe that has something to say heard again (a program started earlier that
+        // ended: its message, after the action): nothing of the program's own runs in the middle
+        // of an action.
+        if (e->type() == QEvent::Timer || e->type() == QEvent::SockAct) return true;
         return false;
     }
 

@@ -6,10 +6,12 @@
 // and the note: the user's clicks, keys and wheel given meanwhile, to any window of the program,
 // are dropped but on the note (the busy pointer says that the windows do not take them; held, they would act
 // after the wait on whatever was then under them), the × of a window too; a timer that falls
-// during the wait fires after it; a call the program queues (`dopoLAttesa`) runs after the wait.
+// during the wait fires after it, as does a socket's or a pipe's notice (a program started earlier
+// that ended meanwhile); a call the program queues (`dopoLAttesa`) runs after the wait.
 // Qt gives no way to hold back a call queued with a bare QMetaObject::invokeMethod or
 // QTimer::singleShot(0) once the loop delivers it (the queued call cannot be copied, and only a
-// nested loop keeps the windows painting): the program queues its own calls with dopoLAttesa.
+// nested loop keeps the windows painting): the program queues its own calls with dopoLAttesa
+// (the check script.chiamate finds any queued another way).
 #pragma once
 
 #include "db/Attesa.h"

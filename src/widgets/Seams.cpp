@@ -28,12 +28,20 @@
 #include <QLocale>
 #include <QHash>
 #include <QTranslator>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QUrl>
 
 
 namespace ui {
+
+bool Dialogs::printSetup(QWidget *parent, const QString &caption, QPrinter *printer)
+{
+    QPrintDialog dialog(printer, parent);
+    dialog.setWindowTitle(caption);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 int Dialogs::choose(QWidget *parent, const QString &caption, const QString &prompt, const QStringList &options, int current)
 {

@@ -19,6 +19,7 @@ class QFileDialog;
 #include <QStringList>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -51,6 +52,8 @@ public:
     // texts and, on OK, the answers (as many as the labels).
     virtual bool inputFields(QWidget *parent, const QString &caption, const QString &prompt, const QStringList &labels,
                              QStringList &values);
+    // The printer's dialog on `printer` (its printer, copies, pages): false when cancelled.
+    virtual bool printSetup(QWidget *parent, const QString &caption, QPrinter *printer);
 
     static Dialogs &instance();
     static void setInstance(Dialogs *d); // nullptr restores the real dialogs

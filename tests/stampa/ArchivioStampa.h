@@ -14,6 +14,9 @@ struct ArchivioStampa {
     testing_support::Seams seams;
     testing_support::TestDatabase database{testing_support::TestDatabase::WithSchema};
     QTemporaryDir out;
+    // The requests ask for the printer's dialog before printing (the option that prints on the
+    // default printer off).
+    bool dialogoStampante = false;
 
     ArchivioStampa() { seams.workstation.folder = database.folder(); }
 
@@ -40,6 +43,7 @@ struct ArchivioStampa {
         QCOMPARE(e.tipo, stampe::Esito::Pronta);
         stampe::Scrittura w;
         w.esporta = exporting;
+        w.setup = dialogoStampante;
         w.file = file.isEmpty() ? pdf() : file;
         w.tipoEsportazione = stampa::ExportPdf;
         stampe::scriviRichiesta(database.conn(), postazione, &e.richiesta, w);

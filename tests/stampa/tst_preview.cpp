@@ -871,6 +871,69 @@ void TestPreview::saveAskedDuringTheLayoutIsDoneAtItsEnd()
     QCOMPARE(testoPdf(dopo), testoPdf(intera));
 }
 
+// "Stampa" of pages 2 to 3 asked on the first page of a listing of one document, while the rest
+// are laid out: the window says the print waits for page 3, and it is printed once page 3 is
+// there, long before the last; its footers give each page's number alone, the count not known
+// yet, and its pages are those of the whole report.
+void TestPreview::rangePrintedDuringTheLayoutStartsAtItsLastPage()
+{
+    aAnteprima->dialogoStampante = true;
+    const stampa::Request request = cassaDiPiuPagine();
+    QVERIFY(request.setup);
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
+    const QString intera = writtenPdf(stampa::loadTemplate(request.report), data, QStringLiteral("intera.pdf"));
+    const int pagine = pdfPages(intera);
+    QVERIFY(pagine > 50);
+    const QString stampate = aAnteprima->out.filePath(QStringLiteral("pagine.pdf"));
+    bool chiesto = false, stampataDurante = false, finita = false;
+    int pagineAllaStampa = 0;
+    QString detto;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible()) continue;
+            auto *view = preview->findChild<stampa::PageView *>();
+            auto *progress = preview->findChild<QLabel *>(QStringLiteral("avanzamento"));
+            if (!chiesto) {
+                chiesto = true;
+                aAnteprima->seams.dialogs.queuePrint(2, 3, stampate);
+                azione(preview, QStringLiteral("Stampa"))->trigger();
+                detto = progress->text();
+                continue;
+            }
+            if (progress->isVisible()) {
+                if (!stampataDurante && QFile::exists(stampate)) {
+                    stampataDurante = true;
+                    pagineAllaStampa = view->pageCount();
+                }
+                continue;
+            }
+            finita = true;
+            preview->reject();
+        }
+    });
+    watch.start();
+    const int code = aAnteprima->run(true);
+    watch.stop();
+    QCOMPARE(code, 0);
+    QVERIFY(chiesto && finita);
+    QVERIFY2(aAnteprima->seams.dialogs.clean(), qPrintable(aAnteprima->seams.dialogs.report()));
+    VERIFY_TESTO(detto, QStringLiteral("la stampa partirà appena la pagina 3 è pronta"));
+    QVERIFY2(stampataDurante, "the pages asked were printed only once the last page was laid out");
+    QVERIFY2(pagineAllaStampa < pagine, qPrintable(QString::number(pagineAllaStampa)));
+    QCOMPARE(pdfPages(stampate), 2);
+    for (int n : {2, 3}) {
+        const QString stampata = testoPdf(stampate, n - 1);
+        VERIFY_TESTO(stampata, QStringLiteral("Pagina %1").arg(n));
+        QVERIFY2(!stampata.contains(QStringLiteral("Pagina %1 di").arg(n)), qPrintable(stampata));
+        QString attesa = testoPdf(intera, n);
+        attesa.replace(QStringLiteral("Pagina %1 di %2").arg(n).arg(pagine), QStringLiteral("Pagina %1").arg(n));
+        QCOMPARE(stampata.simplified(), attesa.simplified());
+    }
+}
+
 void TestPreview::cashBookRowsComeThroughItsIndex_data()
 {
     QTest::addColumn<int>("codice");

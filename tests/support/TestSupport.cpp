@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrinter>
 #include <QTest>
 #include <QWidget>
 
@@ -48,6 +49,7 @@ void ScriptedDialogs::clear()
     m_inputs.clear();
     m_choices.clear();
     m_fields.clear();
+    m_prints.clear();
     m_messages.clear();
     m_unexpected.clear();
 }
@@ -107,6 +109,24 @@ bool ScriptedDialogs::inputFields(QWidget *, const QString &caption, const QStri
     m_fields.pop_front();
     if (ok) values = answer;
     return ok;
+}
+
+bool ScriptedDialogs::printSetup(QWidget *, const QString &caption, QPrinter *printer)
+{
+    fuoriTransazione(caption);
+    if (m_prints.empty()) {
+        m_unexpected << QStringLiteral("printer dialog ") + caption;
+        return false;
+    }
+    const Stampa s = m_prints.front();
+    m_prints.pop_front();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(s.pdf);
+    if (s.a > 0) {
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(s.da, s.a);
+    }
+    return true;
 }
 
 QString ScriptedDialogs::nextFile()

@@ -91,6 +91,9 @@ public:
     void queueChoice(int index) { m_choices.push_back(index); }
     // The answers of the next small form (ok false: cancelled).
     void queueFields(const QStringList &values, bool ok = true) { m_fields.push_back({values, ok}); }
+    // The answer of the next printer's dialog: pages `da` to `a` (0, 0: all) printed into the
+    // PDF file `pdf`, as a printer that writes files would.
+    void queuePrint(int da, int a, const QString &pdf) { m_prints.push_back({da, a, pdf}); }
     // The initial texts the last small form showed.
     const QStringList &lastFieldsShown() const { return m_lastFields; }
 
@@ -130,8 +133,13 @@ public:
     int choose(QWidget *, const QString &caption, const QString &prompt, const QStringList &options, int current) override;
     bool inputFields(QWidget *, const QString &caption, const QString &prompt, const QStringList &labels,
                      QStringList &values) override;
+    bool printSetup(QWidget *, const QString &caption, QPrinter *printer) override;
 
 private:
+    struct Stampa {
+        int da, a;
+        QString pdf;
+    };
     QString nextFile();
     // Fails the test when the program's connection has a transaction open (sorvegliaTransazioni).
     void fuoriTransazione(const QString &dialogo);
@@ -140,6 +148,7 @@ private:
     std::deque<std::pair<QString, bool>> m_inputs;
     std::deque<int> m_choices;
     std::deque<std::pair<QStringList, bool>> m_fields;
+    std::deque<Stampa> m_prints;
     QStringList m_lastFields;
     QString m_lastOpenDir;
     QList<AskedMessage> m_messages;

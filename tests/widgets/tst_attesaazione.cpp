@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Transaction.h"
+#include "support/Inoltro.h"
 #include "support/TestSupport.h"
 #include "widgets/AttesaVisibile.h"
 
@@ -11,6 +12,8 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
+#include <QFile>
 #include <QPushButton>
 #include <QLabel>
 #include <QThread>
@@ -77,6 +80,21 @@ private:
     std::thread m_libera;
 };
 
+// Whether process `pid` ended (gone, or a zombie nobody collected yet), waiting for it without
+// handling any event: a minute at most, for a hang.
+bool programmaFinito(qint64 pid)
+{
+    for (int i = 0; i < 60000; ++i) {
+        QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stato.open(QIODevice::ReadOnly)) return true;
+        const QByteArray riga = stato.readAll();
+        const qsizetype fine = riga.lastIndexOf(')');
+        if (fine < 0 || riga.mid(fine + 2, 1) == "Z") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 void preparaProva(TestDatabase &d)
 {
     d.exec("CREATE TABLE Prova (Id INTEGER PRIMARY KEY, N INTEGER); INSERT INTO Prova (Id, N) VALUES (1, 1);");
@@ -132,8 +150,9 @@ void TestAttesaAzione::inputDuranteLAttesaNonAgisce()
     QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 3);
 }
 
-// What the program queued before the wait (a list giving back its rows, a grid's message) and a
-// timer falling during it run after the action, not in the middle of it.
+// What the program queued before the wait (a list giving back its rows, a grid's message), a
+// timer falling during it and the end of a program it started (the preview's, whose message is
+// told) run after the action, not in the middle of it.
 void TestAttesaAzione::codaEOrologiDopoLAzione()
 {
     Seams seams;
@@ -153,15 +172,21 @@ void TestAttesaAzione::codaEOrologiDopoLAzione()
     orologio.setInterval(1);
     connect(&orologio, &QTimer::timeout, [&] { corse << (azioneFinita ? QStringLiteral("orologio dopo") : QStringLiteral("orologio dentro")); });
     orologio.start();
+    QProcess programma;
+    connect(&programma, &QProcess::finished, [&] { corse << (azioneFinita ? QStringLiteral("programma dopo") : QStringLiteral("programma dentro")); });
+    programma.start(QStringLiteral("true"), {});
+    QVERIFY(programma.waitForStarted());
+    // Ended before the action begins, its end not heard yet (no event handled since).
+    QVERIFY2(programmaFinito(programma.processId()), "the program did not end");
     {
         RigaTenuta tenuta(d, sonda);
         db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
         azioneFinita = true;
     }
     QVERIFY(sonda.dipintiInAttesa > 0);
-    QTRY_COMPARE(corse.size(), 2);
+    QTRY_COMPARE(corse.size(), 3);
     corse.sort();
-    QCOMPARE(corse, QStringList({QStringLiteral("coda dopo"), QStringLiteral("orologio dopo")}));
+    QCOMPARE(corse, QStringList({QStringLiteral("coda dopo"), QStringLiteral("orologio dopo"), QStringLiteral("programma dopo")}));
 }
 
 void TestAttesaAzione::messaggiDopoLaTransazione_data()
@@ -250,8 +275,8 @@ void TestAttesaAzione::annullaFineAttesa_data()
     QTest::addColumn<bool>("rigaTenuta");
     // A long read inside a save, on either engine.
     QTest::newRow("lettura lunga") << false;
-    // A row another workstation holds, waited for on the server (on the file the lock's wait
-    // offers no "Annulla": SQLite waits for it inside its own step).
+    // A row another workstation holds, waited for on the server; on the file, the file's lock
+    // another connection holds with BEGIN IMMEDIATE.
     QTest::newRow("riga tenuta") << true;
 }
 
@@ -260,7 +285,6 @@ void TestAttesaAzione::annullaFineAttesa_data()
 void TestAttesaAzione::annullaFineAttesa()
 {
     QFETCH(bool, rigaTenuta);
-    if (rigaTenuta && !suServer()) QSKIP("on the file a held lock's wait cannot be ended");
     TestDatabase d(TestDatabase::Empty);
     preparaProva(d);
     d.exec("CREATE TABLE numeri (n INTEGER)");
@@ -309,4 +333,71 @@ void TestAttesaAzione::annullaFineAttesa()
     // The request was answered: the next action runs whole.
     db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 4 where Id = 1")); });
     QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 4);
+}
+
+void TestAttesaAzione::collegamentoAlServer_data()
+{
+    QTest::addColumn<bool>("riaperto");
+    // The archive opened on the server (the start-up, "Lavora in Rete").
+    QTest::newRow("collegamento aperto") << false;
+    // The link found broken, opened again by an action.
+    QTest::newRow("collegamento riaperto") << true;
+}
+
+// The link to the server made on a path that takes the connection and never answers (a server
+// hung, a network that drops the answer): for up to the connect timeout the window paints with
+// the busy pointer and the note says so, offering "Annulla", which ends the wait with nothing
+// stored and the user told.
+void TestAttesaAzione::collegamentoAlServer()
+{
+    QFETCH(bool, riaperto);
+    if (!suServer()) QSKIP("a file has no link to a server: runs on the server");
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    Inoltro inoltro(d.path());
+    db::Connection c;
+    if (riaperto) {
+        QVERIFY2(c.open(inoltro.indirizzo()), qPrintable(c.error()));
+        const qlonglong sessione = c.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+        // The server ends the session.
+        d.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(sessione));
+    }
+    // The next link is taken by the system and never answered.
+    inoltro.fermaNuovi();
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QString nota;
+    bool premuto = false;
+    sonda.durante = [&] {
+        if (premuto || !ui::avvisoAttesa()) return;
+        auto *annulla = ui::avvisoAttesa()->findChild<QPushButton *>(QStringLiteral("annullaAttesa"));
+        if (!annulla || !annulla->isVisible()) return;
+        nota = qobject_cast<QLabel *>(ui::avvisoAttesa())->text();
+        QTest::mouseClick(annulla, Qt::LeftButton);
+        premuto = true;
+    };
+    db::DbError::Kind tipo = db::DbError::Kind::Other;
+    QString errore;
+    if (riaperto) {
+        try {
+            db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
+        } catch (const db::DbError &e) {
+            errore = e.message();
+            tipo = e.kind();
+        }
+    } else if (!c.open(inoltro.indirizzo())) {
+        errore = c.error();
+        tipo = db::DbError::Kind::Interrotta;
+    }
+    QVERIFY2(sonda.dipintiInAttesa > 0, "the window did not paint with the busy pointer while the link was made");
+    QVERIFY2(premuto, "no note with \"Annulla\" while the link was made");
+    QVERIFY2(nota.startsWith(QStringLiteral("Attendere: ")), qPrintable(nota));
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QCOMPARE(tipo, db::DbError::Kind::Interrotta);
+    QVERIFY(!c.isOpen() || riaperto);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!ui::avvisoAttesa());
+    QCOMPARE(d.conn().scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
 }

@@ -4,7 +4,8 @@
 // What runs, and what does not, while an action waits for a row another workstation holds: the
 // user's input given meanwhile is dropped, not acted on after the wait; what the program queued
 // before the wait runs after the action; the messages kept for after the transaction run once,
-// after its retries. A long read is a wait too, seen from its start to its end.
+// after its retries. A long read is a wait too, seen from its start to its end, and so is the
+// link to the server, opened or opened again.
 class TestAttesaAzione : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -17,4 +18,6 @@ private Q_SLOTS:
     void flussoDiRighe();
     void annullaFineAttesa_data();
     void annullaFineAttesa();
+    void collegamentoAlServer_data();
+    void collegamentoAlServer();
 };

@@ -197,6 +197,8 @@ QString testoPagina(int number, int count)
     return count > 0 ? QStringLiteral("Pagina %1 di %2").arg(number).arg(count) : QStringLiteral("Pagina %1 di ...").arg(number);
 }
 
+QString testoPaginaSenzaConteggio(int number) { return QStringLiteral("Pagina %1").arg(number); }
+
 void paintPage(QPainter &p, const Page &page, QPaintDevice *device)
 {
     for (const PageItem &i : page.items) {

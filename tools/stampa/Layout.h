@@ -54,6 +54,8 @@ struct Page {
 
 // The footer's "Pagina 2 di 5"; `count` 0 while the document's pages are still being laid out.
 QString testoPagina(int number, int count);
+// The footer of a page printed before its document's pages were counted: "Pagina 2".
+QString testoPaginaSenzaConteggio(int number);
 
 // Sets A4, the template's orientation and the margins on a printer or PDF writer.
 void setupDevice(QPagedPaintDevice *device, const Template &t);

@@ -13,9 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
-#include <QPrintDialog>
 #include <QPainter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -414,7 +412,7 @@ void PreviewWindow::setLandscape(bool landscape)
 
 void PreviewWindow::print()
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (!ui::Workstation::instance().hasPrinter()) {
         ui::showError(QStringLiteral("Nessuna stampante installata: il report si può salvare in PDF."), Caption, this);
         return;
     }
@@ -423,9 +421,7 @@ void PreviewWindow::print()
     u.printer->setDocName(m_titolo.isEmpty() ? reportTitle(current(), m_data) : m_titolo);
     setupDevice(u.printer.get(), current());
     if (m_request.setup) {
-        QPrintDialog dialog(u.printer.get(), this);
-        dialog.setWindowTitle(QStringLiteral("Stampa"));
-        if (dialog.exec() != QDialog::Accepted) return;
+        if (!ui::Dialogs::instance().printSetup(this, QStringLiteral("Stampa"), u.printer.get())) return;
         if (u.printer->printRange() == QPrinter::PageRange) {
             u.da = std::max(1, u.printer->fromPage());
             u.a = std::max(u.da, u.printer->toPage());
@@ -484,9 +480,14 @@ void PreviewWindow::esegui()
             return;
         }
     }
+    // A report of several documents prints a range once the documents of its pages are counted
+    // (each is short: "Pagina 1 di 2" on paper); a listing, one document, once the range's last
+    // page is laid out, each page with its number alone: its count would keep the first pages
+    // waiting for the last.
+    const bool unDocumento = current().documentBy.isEmpty();
     while (!m_uscite.empty()) {
         const Uscita &u = m_uscite.front();
-        if (!m_spool->finished() && (u.a == 0 || m_spool->pagesReady() < u.a)) return;
+        if (!m_spool->finished() && (u.a == 0 || (unDocumento ? m_spool->count() : m_spool->pagesReady()) < u.a)) return;
         const Uscita fatta = std::move(m_uscite.front());
         m_uscite.pop_front();
         m_inUscita = true;
@@ -525,7 +526,7 @@ void PreviewWindow::paintPages(QPagedPaintDevice *device, QPrinter *job, int da,
     try {
         for (int n = da; n <= a; ++n) {
             avanzamento().passo(Fase::Scrittura, n - da + 1, a - da + 1);
-            const Page page = m_spool->page(n - 1);
+            const Page page = m_spool->page(n - 1, PageSpool::Conteggio::SoloNumero);
             if (!p.isActive()) {
                 if (!p.begin(device)) throw ReportError(QStringLiteral("Impossibile avviare la stampa sul dispositivo scelto."));
                 p.setRenderHint(QPainter::Antialiasing);

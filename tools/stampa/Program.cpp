@@ -65,6 +65,8 @@ void setupApplication()
     QApplication::setApplicationName(QStringLiteral("Pellavantoria"));
     QApplication::setOrganizationName(QStringLiteral("Pellavantoria"));
     ui::caricaTraduzioniItaliane();
+    // The printer check of "Stampa".
+    ui::installaPostazioneReale();
 }
 
 QString archivioDa(const QStringList &arguments, QIODevice *ingresso)

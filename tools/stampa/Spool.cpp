@@ -131,7 +131,7 @@ void PageSpool::finish()
     m_finished = true;
 }
 
-Page PageSpool::page(int index) const
+Page PageSpool::page(int index, Conteggio senzaConteggio) const
 {
     Page page;
     if (index < 0 || index >= count()) return page;
@@ -208,7 +208,9 @@ Page PageSpool::page(int index) const
         int pages = 0;
         if (d + 1 < m_documents.size()) pages = m_documents[d + 1] - m_documents[d];
         else if (m_finished && d < m_documents.size()) pages = count() - m_documents[d];
-        page.items[size_t(page.pageNumberItem)].text = testoPagina(page.numberInDocument, pages);
+        page.items[size_t(page.pageNumberItem)].text = pages == 0 && senzaConteggio == Conteggio::SoloNumero
+                                                           ? testoPaginaSenzaConteggio(page.numberInDocument)
+                                                           : testoPagina(page.numberInDocument, pages);
     }
     return page;
 }

@@ -34,12 +34,16 @@ public:
     bool finished() const { return m_finished; }
     // The documents whose pages are all there (a report laid out in one pass).
     int countedDocuments() const { return m_finished ? int(m_documents.size()) : std::max(0, int(m_documents.size()) - 1); }
-    // The pages that are as they will print: those of the documents whose pages are all there.
-    int pagesReady() const { return m_finished ? count() : m_documents.empty() ? 0 : m_documents.back(); }
+    // The pages that are as they will print: those of the documents whose pages are all there
+    // (every page, where none says how many its document has).
+    int pagesReady() const { return m_finished || m_documents.empty() ? count() : m_documents.back(); }
+    // How a page's footer reads while its document's pages are not all there: "Pagina 2 di ..."
+    // on screen, "Pagina 2" on paper.
+    enum class Conteggio { InAttesa, SoloNumero };
     // Page `index` (0-based) as it was appended, its footer's "Pagina 2 di 5" with the pages of
     // its document once they are all there (a page laid out before they were counted). Throws
     // ReportError when it cannot be read back.
-    Page page(int index) const;
+    Page page(int index, Conteggio senzaConteggio = Conteggio::InAttesa) const;
 
     const QRectF &paper() const { return m_paper; }
     const QRectF &paintRect() const { return m_paintRect; }
