@@ -211,7 +211,9 @@ public:
     bool correnteInCoda() const { return !m_inCoda.isEmpty() && m_inCoda.contains(currentRow()); }
     // The rows of the view read so far, without reading more.
     int righeInVista() const { return carica(), int(m_view.size()); }
-    // The next page read; true when it added rows to the view (said by righeAggiunte).
+    // The next page read; true when it added rows to the view (said by righeAggiunte). A read
+    // refused part way (DbError: "Annulla" on the note, the link lost) keeps the rows it read,
+    // said as well; reading on reads from there.
     bool leggiAltreRighe();
     // Every row not read yet, read now.
     void leggiTutte();
@@ -475,6 +477,9 @@ private:
     QString condizioneFiltro(const QString &filter, Params &valori) const;
     // The rows after the last one read: `quante` of them, or all (0). The rows added to the view.
     int leggiPagina(int quante);
+    // The next pages until one adds rows to the view, or (`tutte`) every row after those read,
+    // the rows added told (righeAggiunte) however the read ends; true when it added some.
+    bool leggiPagineDicendo(bool tutte);
     // Makes the row of that key held if the list has it: by itself and the page after it, or
     // reading pages up to it. False when the list has no key to look for it by.
     bool leggiFinoAChiave(const QVariant &chiave);
@@ -538,9 +543,10 @@ private:
     void notifyState();
     void notifyField(int col);
     void removeRow(Row *r);
-    // The key index (m_perChiave): a row enters it once it has its key and leaves it before it
-    // goes or its key changes; a key that is no whole number, or one two rows share, gives the
-    // index up until the rows are read again.
+    // The key index (m_perChiave): a row enters it once it has its key and is held (a page read
+    // into a list of its own enters when that list is taken: a read ended part way leaves no row
+    // of it indexed), and leaves it before it goes or its key changes; a key that is no whole
+    // number, or one two rows share, gives the index up until the rows are read again.
     void indiceMetti(Row *r);
     void indiceTogli(Row *r);
     void indiceAbbandona();

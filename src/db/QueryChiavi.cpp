@@ -463,15 +463,14 @@ int Query::leggiPerChiavi(const Pagine &p, qsizetype da, qsizetype a, const std:
             if (chiaveIntera(read[size_t(colonnaChiave)], k)) trovate.emplace(k, std::make_unique<Row>(read.data(), n));
         }
         // In the sort's order; a row gone since the keys were read is left out, a row held
-        // already (stored here meanwhile) is not added twice.
+        // already (stored here meanwhile) is not added twice. The row enters the index where it
+        // is held (`metti`).
         for (const qint64 k : chiavi) {
             const auto it = trovate.find(k);
             if (it == trovate.end()) continue;
             std::unique_ptr<Row> riga = std::move(it->second);
             const bool perChiave = m_colonnaIndice == colonnaChiave;
             if (perChiave ? m_perChiave.contains(k) : rigaConChiave(colonnaChiave, (*riga)[colonnaChiave]) != nullptr) continue;
-            if (perChiave) m_perChiave.insert(k, riga.get());
-            else indiceMetti(riga.get());
             metti(std::move(riga));
         }
     }

@@ -252,13 +252,17 @@ void Query::requery()
         return;
     }
     checkBrowseMode();
-    const QString filter = m_filterText;
     m_state = State::Inactive;
+    // The rows held go as the new ones come: a window repainted while the read waits (a slow
+    // server) must find none of them in the view.
+    m_view.clear();
+    m_cur = -1;
     try {
         readRows();
         legaFiltro(m_filter);
     } catch (...) {
-        m_state = State::Inactive;
+        // Closed as an open query closes: what was read dropped, the controls told.
+        m_state = State::Browse;
         close();
         throw;
     }

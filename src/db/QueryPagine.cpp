@@ -7,6 +7,7 @@
 #include "DbError.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -218,15 +219,13 @@ int Query::leggiRigheOrdinate(const Pagine &p, const OrdinePagine &ordine, const
         ++lette;
         for (size_t i = 0; i < p.colonne.size(); ++i) ultima[qsizetype(i)] = read[size_t(p.colonne[i])];
         // A row held already (stored here since the first page) is not added twice. A whole
-        // key is told and indexed by the hash alone, never by walking the rows.
+        // key is told by the hash alone, never by walking the rows. The row enters the index
+        // where it is held (`metti`): a read ended part way leaves none of its rows there.
         qint64 intera = 0;
         const bool perChiave = m_colonnaIndice >= 0 && chiaveIntera(read[size_t(m_colonnaIndice)], intera);
         if (perChiave ? m_perChiave.contains(intera) : m_colonnaIndice >= 0 && rigaConChiave(m_colonnaIndice, read[size_t(m_colonnaIndice)]))
             continue;
-        auto riga = std::make_unique<Row>(read.data(), n);
-        if (perChiave) m_perChiave.insert(intera, riga.get());
-        else indiceMetti(riga.get());
-        metti(std::move(riga));
+        metti(std::make_unique<Row>(read.data(), n));
     }
     s_righeLette += quint64(lette);
     return lette;
@@ -238,10 +237,17 @@ int Query::leggiPagina(int quante)
     // The rows read go before those added here since the list opened.
     auto righe = m_rows.begin() + (qsizetype(m_rows.size()) - codaRighe());
     const int primaVista = int(m_view.size()) - codaVista();
+    // A page ended part way (the user's "Annulla", the link lost) keeps the rows it read: the
+    // current row follows them all the same.
+    const auto contate = qScopeGuard([&] {
+        if (m_cur >= primaVista) m_cur += aggiunte;
+        if (aggiunte > 0) m_eof = false;
+    });
     const auto metti = [&](std::unique_ptr<Row> riga) {
         Row *r = riga.get();
         righe = m_rows.insert(righe, std::move(riga));
         ++righe;
+        indiceMetti(r);
         if (m_filter.isEmpty() || m_filter.matches(*r)) {
             m_view.insert(m_view.begin() + primaVista + aggiunte, r);
             ++aggiunte;
@@ -259,8 +265,6 @@ int Query::leggiPagina(int quante)
         m_pagine->ultima = ultima;
         if (quante == 0 || lette < quante || m_colonnaIndice < 0) m_pagine.reset(); // the last page
     }
-    if (m_cur >= primaVista) m_cur += aggiunte;
-    if (aggiunte > 0) m_eof = false;
     return aggiunte;
 }
 
@@ -310,10 +314,12 @@ int Query::leggiPaginaIndietro(int quante)
         m_testa->ultima = ultima;
         prima = quante == 0 || quanteLette < quante || m_colonnaIndice < 0;
     }
-    // Held before every row held.
+    // Held before every row held, and indexed now that they are.
     std::vector<Row *> vista;
-    for (const auto &r : lette)
+    for (const auto &r : lette) {
+        indiceMetti(r.get());
         if (m_filter.isEmpty() || m_filter.matches(*r)) vista.push_back(r.get());
+    }
     m_rows.insert(m_rows.begin(), std::make_move_iterator(lette.begin()), std::make_move_iterator(lette.end()));
     m_view.insert(m_view.begin(), vista.begin(), vista.end());
     const int aggiunte = int(vista.size());
@@ -369,6 +375,7 @@ void Query::leggiUltime()
         for (auto &r : ultime) {
             Row *raw = r.get();
             m_rows.push_back(std::move(r));
+            indiceMetti(raw);
             if (m_filter.isEmpty() || m_filter.matches(*raw)) m_view.push_back(raw);
         }
         m_pagine.reset();
@@ -416,10 +423,8 @@ bool Query::finestraSuChiave(const QVariant &chiave)
         dopo->ultima = suoi;
         testa->ultima = suoi;
     }
-    if (trovata.empty() || (!m_filter.isEmpty() && !m_filter.matches(*trovata.front()))) {
-        for (const auto &r : trovata) indiceTogli(r.get());
+    if (trovata.empty() || (!m_filter.isEmpty() && !m_filter.matches(*trovata.front())))
         return true; // not among the list's rows: nothing to read for it
-    }
     // The rows held given up for that row and the page after it; the rows before it unread.
     m_pagine = std::move(dopo);
     m_testa = std::move(testa);
@@ -445,15 +450,31 @@ int Query::codaVista() const
     return n;
 }
 
+bool Query::leggiPagineDicendo(bool tutte)
+{
+    const int primo = int(m_view.size()) - codaVista();
+    // Told however the read ends: the rows a page read before it failed are held, and shown.
+    const auto dette = [this, primo] {
+        const int fine = int(m_view.size()) - codaVista();
+        if (fine > primo && !m_disabled) Q_EMIT righeAggiunte(primo, fine - 1);
+        return fine > primo;
+    };
+    try {
+        if (tutte) leggiPagina(0);
+        else
+            while (m_pagine && int(m_view.size()) - codaVista() == primo)
+                leggiPagina(std::clamp(int(m_rows.size()), kPrimaPagina, kPaginaMassima));
+    } catch (...) {
+        dette();
+        throw;
+    }
+    return dette();
+}
+
 bool Query::leggiAltreRighe()
 {
     carica();
-    const int primo = int(m_view.size()) - codaVista();
-    int aggiunte = 0;
-    while (m_pagine && aggiunte == 0) aggiunte = leggiPagina(std::clamp(int(m_rows.size()), kPrimaPagina, kPaginaMassima));
-    if (aggiunte == 0) return false;
-    if (!m_disabled) Q_EMIT righeAggiunte(primo, primo + aggiunte - 1);
-    return true;
+    return m_pagine && leggiPagineDicendo(false);
 }
 
 void Query::tornaAllaPrimaPagina()
@@ -497,11 +518,7 @@ bool Query::leggiRighePrecedenti()
 void Query::leggiTutte()
 {
     carica();
-    if (m_pagine) {
-        const int primo = int(m_view.size()) - codaVista();
-        const int aggiunte = leggiPagina(0);
-        if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunte(primo, primo + aggiunte - 1);
-    }
+    if (m_pagine) leggiPagineDicendo(true);
     if (m_testa) {
         const int aggiunte = leggiPaginaIndietro(0);
         if (aggiunte > 0 && !m_disabled) Q_EMIT righeAggiunteInCima(aggiunte);

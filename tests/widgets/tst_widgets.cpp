@@ -6,6 +6,7 @@
 #include "tst_editinghelper.h"
 #include "tst_fineelenco.h"
 #include "tst_finestre.h"
+#include "tst_letturainterrotta.h"
 #include "tst_lookupstretta.h"
 
-PELLA_TEST_MAIN(TestAttesaAzione, TestAttesaVisibile, TestDataControls, TestDBGrid, TestEditingHelper, TestFineElenco, TestFinestre, TestLookupStretta)
+PELLA_TEST_MAIN(TestAttesaAzione, TestAttesaVisibile, TestDataControls, TestDBGrid, TestEditingHelper, TestFineElenco, TestFinestre, TestLetturaInterrotta, TestLookupStretta)
