@@ -81,8 +81,9 @@ struct Gruppo {
     qint64 iva;
     int natura;
     double aliquota; // as read: rows of one rate read the same double
-    Decimale netto;
+    SommaEsatta righe; // the rows' nets as they are read
     Decimale rettifica; // VAT the rows carry beyond their net at the rate (a supplier's declared VAT)
+    Decimale netto;     // the rows' nets summed, once the document's last row is read
 };
 
 // What one document adds to its codes: the figures of its own VAT summary, one block per rate and
@@ -137,38 +138,41 @@ void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
 }
 
 // Columns of the document sources (sqlRighe): document, then the net or quantity, price and
-// discount, then rate and code, then (purchase rows) the VAT beyond the net at the rate. The rows come ordered by document, so each document's groups are
-// added to the codes' sums as soon as its last row is read: nothing of the period's documents is
-// kept, and no lookup is made per row.
+// discount, then rate and code, then (purchase rows) the VAT beyond the net at the rate; a row's
+// numbers are read in one call and its net summed exactly without a Decimale (SommaEsatta). The
+// rows come ordered by document, so each document's groups are added to the codes' sums as soon
+// as its last row is read: nothing of the period's documents is kept, and no lookup is made per
+// row.
 PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Periodo &per, bool nettoMemorizzato, const Aliquote &aliquote,
                                std::set<qint64> &senzaCodice)
 {
+    using Numero = db::EngineStatement::Number;
     PerAliquota somme;
     std::vector<Gruppo> gruppi; // of the document being read
     qint64 documentoLetto = 0;
     const auto chiudiDocumento = [&] {
-        if (!gruppi.empty()) aggiungiDocumento(gruppi, somme);
+        if (!gruppi.empty()) {
+            for (Gruppo &g : gruppi) g.netto = g.righe.totale();
+            aggiungiDocumento(gruppi, somme);
+        }
         gruppi.clear();
     };
     const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
+    const int colonne = nettoMemorizzato ? colIva + 2 : colIva + 1;
     // The last code found among the VAT codes, with its nature: a document's rows mostly share it.
     qint64 ivaNota = 0;
     int naturaNota = 0;
     perOgniRiga(c, sql, da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
-        const qint64 documento = chiave(r, 0);
+        Numero n[6]; // every source gives at most six numbers, each read once
+        r.numbers(colonne, n);
+        const qint64 documento = chiave(n[0], r, 0);
         if (documento != documentoLetto) {
             chiudiDocumento();
             documentoLetto = documento;
         }
-        Decimale netto;
-        if (nettoMemorizzato) {
-            netto = decimale(r, 1);
-        } else {
-            // A row without a quantity counts for nothing, as on the document.
-            if (r.number(1).kind == db::EngineStatement::Number::Null) return;
-            netto = common::NettoRiga(decimale(r, 1), decimale(r, 2), decimale(r, 3));
-        }
-        const qint64 ivaId = chiave(r, colIva);
+        // A row without a quantity counts for nothing, as on the document.
+        if (!nettoMemorizzato && n[1].kind == Numero::Null) return;
+        const qint64 ivaId = chiave(n[colIva], r, colIva);
         if (ivaId != ivaNota || ivaId == 0) {
             const auto trovata = aliquote.find(ivaId);
             if (trovata == aliquote.end()) {
@@ -178,14 +182,15 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
             ivaNota = ivaId;
             naturaNota = trovata->second.natura;
         }
-        const double rate = numero(r, colAliquota);
+        const double rate = numero(n[colAliquota], r, colAliquota);
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
-        const Decimale rettifica = nettoMemorizzato ? decimale(r, colIva + 1).centesimi() : Decimale();
-        if (g == gruppi.end()) {
-            gruppi.push_back(Gruppo{ivaId, naturaNota, rate, netto, rettifica});
+        if (g == gruppi.end()) g = gruppi.insert(gruppi.end(), Gruppo{ivaId, naturaNota, rate, {}, {}, {}});
+        if (nettoMemorizzato) {
+            g->righe.aggiungi(n[1], r, 1);
+            const Decimale rettifica = decimale(n[colIva + 1], r, colIva + 1);
+            if (!rettifica.isZero()) g->rettifica += rettifica.centesimi();
         } else {
-            g->netto += netto;
-            g->rettifica += rettifica;
+            g->righe.aggiungiNetto(n + 1, r, 1);
         }
     });
     chiudiDocumento();
