@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -279,17 +280,15 @@ double creditoRiportato(db::Connection &c, Periodicita p, int anno, int numero)
 {
     const TabelleChiusura &t = tabelle(p);
     const auto [annoPrima, prima] = periodoPrecedente(p, anno, numero);
-    db::Query q(&c);
-    q.setSql(QStringLiteral("SELECT %1, TotaleIvaDebito, TotaleIvaCredito FROM %2 WHERE Anno = :anno AND %3 = :periodo ORDER BY Id")
-                 .arg(t.credito, t.testata, t.periodo));
-    q.bind(QStringLiteral(":anno"), annoPrima);
-    q.bind(QStringLiteral(":periodo"), prima);
-    q.open();
-    if (q.eof()) return 0;
-    const Decimale somma = Decimale::daVariant(q.fieldByName(t.credito).value()) +
-                           Decimale::daVariant(q.fieldByName(QStringLiteral("TotaleIvaCredito")).value()) -
-                           Decimale::daVariant(q.fieldByName(QStringLiteral("TotaleIvaDebito")).value());
-    return somma.segno() > 0 ? somma.toDouble() : 0;
+    // The first row: read by the engine, as the sources are (no dataset for three numbers).
+    std::optional<Decimale> somma;
+    perOgniRiga(c,
+                QStringLiteral("SELECT %1, TotaleIvaDebito, TotaleIvaCredito FROM %2 WHERE Anno = :anno AND %3 = :periodo ORDER BY Id")
+                    .arg(t.credito, t.testata, t.periodo),
+                {{QStringLiteral(":anno"), annoPrima}, {QStringLiteral(":periodo"), prima}}, [&](const db::EngineStatement &r) {
+                    if (!somma) somma = decimale(r, 0) + decimale(r, 2) - decimale(r, 1);
+                });
+    return somma && somma->segno() > 0 ? somma->toDouble() : 0;
 }
 
 Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, int numero)
@@ -308,16 +307,12 @@ Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, i
 
         Aliquote aliquote;
         {
-            db::Query iva(&c);
-            iva.setSql(QStringLiteral("SELECT ID, Descrizione, Pa_Natura_Codice FROM Iva"));
-            iva.open();
             std::map<QString, int> nature; // as the documents' summary compares them: trimmed, in capitals
-            for (iva.first(); !iva.eof(); iva.next()) {
-                const QString natura = iva.fieldByName(QStringLiteral("Pa_Natura_Codice")).asString().trimmed().toUpper();
+            perOgniRiga(c, QStringLiteral("SELECT ID, Descrizione, Pa_Natura_Codice FROM Iva"), {}, [&](const db::EngineStatement &r) {
+                const QString natura = r.value(2).toString().trimmed().toUpper();
                 const int numero = nature.emplace(natura, int(nature.size())).first->second;
-                aliquote[iva.fieldByName(QStringLiteral("ID")).asLargeInt()] =
-                    Aliquota{iva.fieldByName(QStringLiteral("Descrizione")).asString(), numero, nonSoggetta(natura)};
-            }
+                aliquote[chiave(r, 0)] = Aliquota{r.value(1).toString(), numero, nonSoggetta(natura)};
+            });
         }
 
         std::set<qint64> documentiSenza;

@@ -14,21 +14,30 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace contabilita {
 
-// Runs `perRiga(const db::EngineStatement &)` for each row of `accessSql`, whose :dal and :al
-// are bound to the period's bounds and the other parameters to `altri`. Throws DbError.
+// Runs `perRiga(const db::EngineStatement &)` for each row of `accessSql`, its parameters bound
+// to `parametri`. Throws DbError.
+template <class PerRiga>
+void perOgniRiga(db::Connection &c, const QString &accessSql, const db::Params &parametri, PerRiga &&perRiga)
+{
+    const std::unique_ptr<db::EngineStatement> st = c.engine().prepare(c.translate(accessSql));
+    for (const db::Param &p : parametri) st->bind(p.name, p.value);
+    while (st->step()) perRiga(*st);
+}
+
+// The same for a period's rows: :dal and :al bound to the period's bounds and the other
+// parameters to `altri`. Throws DbError.
 template <class PerRiga>
 void perOgniRiga(db::Connection &c, const QString &accessSql, const QDateTime &dal, const QDateTime &al, PerRiga &&perRiga,
                  const db::Params &altri = {})
 {
-    const std::unique_ptr<db::EngineStatement> st = c.engine().prepare(c.translate(accessSql));
-    st->bind(QStringLiteral(":dal"), dal);
-    st->bind(QStringLiteral(":al"), al);
-    for (const db::Param &p : altri) st->bind(p.name, p.value);
-    while (st->step()) perRiga(*st);
+    db::Params parametri{{QStringLiteral(":dal"), dal}, {QStringLiteral(":al"), al}};
+    parametri.append(altri);
+    perOgniRiga(c, accessSql, parametri, std::forward<PerRiga>(perRiga));
 }
 
 // A source row's amount or rate as an exact decimal, the same as Decimale::daVariant(r.value(col))
@@ -64,8 +73,15 @@ struct Scorporo {
 };
 inline Scorporo scorporo(const common::Decimale &importo, const common::Decimale &aliquota)
 {
-    const common::Decimale netto =
-        common::Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), aliquota.toDouble(), 0, 0, 0, 0)).arrotonda(4);
+    using common::Decimale;
+    // The division common::PrezzoUnitarioDaTotale makes (amount × 100 / (100 + rate), to 4
+    // decimals), made here in exact decimals: the same figure whenever the amount, the rate and
+    // the result come back whole from a double, as every amount the program stores does;
+    // otherwise through that function's doubles.
+    const bool conAliquota = aliquota.segno() > 0;
+    Decimale netto = Decimale::dividi(conAliquota ? importo * Decimale(100) : importo, conAliquota ? Decimale(100) + aliquota : Decimale(1), 4);
+    if (!importo.tornaDalDouble() || !aliquota.tornaDalDouble() || !netto.tornaDalDouble())
+        netto = Decimale::daDouble(common::PrezzoUnitarioDaTotale(1, importo.toDouble(), aliquota.toDouble(), 0, 0, 0, 0)).arrotonda(4);
     return {netto, common::ImpostaSu(netto, aliquota).centesimi()};
 }
 
