@@ -492,7 +492,7 @@ void TestServiziChiusuraIva::sommeEsatte()
 // prices and discounts, amounts beyond a billion, a supplier's declared VAT; a receipt without
 // its VAT to 4 decimals (122.00 is 100.0000; 100.00 is 81.9672, its VAT 18.03; 0.01 paid out
 // is -0.0082; 10.00 at 5.5% is 9.4787). The document's block and the receipts' sums are exact,
-// then rounded to the cent.
+// then rounded to the cent, however large.
 void TestServiziChiusuraIva::valoriDiOgniForma_data()
 {
     QTest::addColumn<QStringList>("vendite");       // quantity, price and discount of each sales row
@@ -503,6 +503,14 @@ void TestServiziChiusuraIva::valoriDiOgniForma_data()
     QTest::newRow("more than four decimals, whole numbers")
         << QStringList{"1, 0.123456, 0", "2, 10.5, 0", "4, 25, 0"} << QStringList{"100.12345, 0", "50, 0"} << QStringList{}
         << Righe{{1, true, false, 150.12, 33.03}, {1, false, false, 121.12, 26.65}};
+    // 1000 × 1.00004 is 1000.04 (at four decimals it would be 1000.00); VAT 220.0088.
+    QTest::newRow("a fifth decimal that counts")
+        << QStringList{"1000, 1.00004, 0"} << QStringList{} << QStringList{} << Righe{{1, false, false, 1000.04, 220.01}};
+    // Amounts of four decimals whose sum passes 92,233.72: 100,000.01, VAT 22,000.0022;
+    // 999,999,999.99, VAT 219,999,999.9978.
+    QTest::newRow("sums beyond 92,233")
+        << QStringList{"1, 60000, 0", "1, 40000.01, 0"} << QStringList{"500000000, 0", "499999999.99, 0"} << QStringList{}
+        << Righe{{1, true, false, 999999999.99, 220000000}, {1, false, false, 100000.01, 22000}};
     // 0 + 0 + 13.5 + 20.
     QTest::newRow("discounts of 100 or more take all, one below 0 nothing")
         << QStringList{"3, 10, 100", "1, 5, 150", "2, 7.5, 10", "2, 10, -5"} << QStringList{} << QStringList{}
@@ -522,6 +530,10 @@ void TestServiziChiusuraIva::valoriDiOgniForma_data()
     QTest::newRow("receipts without their VAT")
         << QStringList{} << QStringList{} << QStringList{"122, 0, 22", "100, 0, 22", "0, 0.01, 22", "10, 0, 5.5"}
         << Righe{{1, false, true, 191.44, 40.55}};
+    // 0.43 less 22% is 0.3525 (0.352459...): two are 0.71, where nets of two or three decimals or
+    // none rounded would give 0.70; VAT 0.08 each.
+    QTest::newRow("receipts' nets to four decimals")
+        << QStringList{} << QStringList{} << QStringList{"0.43, 0, 22", "0.43, 0, 22"} << Righe{{1, false, true, 0.71, 0.16}};
 }
 
 void TestServiziChiusuraIva::valoriDiOgniForma()
