@@ -138,9 +138,9 @@ void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
     }
 }
 
-// Columns of the document sources (sqlRighe): document, then the net or quantity, price and
-// discount, then rate and code, then (purchase rows) the VAT beyond the net at the rate; a row's
-// numbers are read in one call and its net summed exactly without a Decimale (SommaEsatta). The
+// Columns of the document sources (sqlRighe): document, (purchase rows) the VAT beyond the net at
+// the rate, code, then the net or quantity, price and discount, then the rate; a row's numbers
+// are read in one call and its net summed exactly without a Decimale (SommaEsatta). The
 // rows come ordered by document, so each document's groups are added to the codes' sums as soon
 // as its last row is read: nothing of the period's documents is kept, and no lookup is made per
 // row.
@@ -158,8 +158,8 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
         }
         gruppi.clear();
     };
-    const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
-    const int colonne = nettoMemorizzato ? colIva + 2 : colIva + 1;
+    const int colIva = nettoMemorizzato ? 2 : 1, colImporto = colIva + 1, colAliquota = nettoMemorizzato ? 4 : 5;
+    const int colonne = colAliquota + 1;
     // The last code found among the VAT codes, with its nature: a document's rows mostly share it.
     qint64 ivaNota = 0;
     int naturaNota = 0;
@@ -172,7 +172,7 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
             documentoLetto = documento;
         }
         // A row without a quantity counts for nothing, as on the document.
-        if (!nettoMemorizzato && n[1].kind == Numero::Null) return;
+        if (!nettoMemorizzato && n[colImporto].kind == Numero::Null) return;
         const qint64 ivaId = chiave(n[colIva], r, colIva);
         if (ivaId != ivaNota || ivaId == 0) {
             const auto trovata = aliquote.find(ivaId);
@@ -187,11 +187,11 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
         if (g == gruppi.end()) g = gruppi.insert(gruppi.end(), Gruppo{ivaId, naturaNota, rate, {}, {}, {}});
         if (nettoMemorizzato) {
-            g->righe.aggiungi(n[1], r, 1);
-            const Decimale rettifica = decimale(n[colIva + 1], r, colIva + 1);
+            g->righe.aggiungi(n[colImporto], r, colImporto);
+            const Decimale rettifica = decimale(n[1], r, 1);
             if (!rettifica.isZero()) g->rettifica += rettifica.centesimi();
         } else {
-            g->righe.aggiungiNetto(n + 1, r, 1);
+            g->righe.aggiungiNetto(n + colImporto, r, colImporto);
         }
     });
     chiudiDocumento();
@@ -203,10 +203,11 @@ QString sqlRighe(const QString &tabella, const QString &legame, const QString &c
                  const QString &condizione, bool acquisto = false)
 {
     // Ordered as the date's index gives the documents (the key breaking ties), so a document's
-    // rows come together without a sort on SQLite.
-    return QStringLiteral("SELECT %1.%2 AS Documento, %3, %1.AliquotaIva, %1.Iva_ID%6 FROM %1 INNER JOIN fattura ON %1.%2 = fattura.ID "
+    // rows come together without a sort on SQLite. The row's columns stored last in its table come
+    // first (declared VAT, code): SQLite then walks the row's header once, not once more for each.
+    return QStringLiteral("SELECT %1.%2 AS Documento, %6%1.Iva_ID, %3, %1.AliquotaIva FROM %1 INNER JOIN fattura ON %1.%2 = fattura.ID "
                           "WHERE fattura.%4 >= :dal AND fattura.%4 <= :al AND %5 ORDER BY fattura.%4, fattura.ID")
-        .arg(tabella, legame, colonne, dataPeriodo, condizione, acquisto ? QStringLiteral(", %1.RettificaIva").arg(tabella) : QString());
+        .arg(tabella, legame, colonne, dataPeriodo, condizione, acquisto ? QStringLiteral("%1.RettificaIva, ").arg(tabella) : QString());
 }
 
 // Cash receipts by VAT code: each row's amount (Entrata - Uscita) without its VAT at the row's
@@ -216,10 +217,10 @@ PerAliquota corrispettivi(db::Connection &c, const Periodo &per, const Aliquote 
 {
     PerAliquota somme;
     perOgniRiga(c,
-                QStringLiteral("SELECT Entrata, Uscita, AliquotaIva, Iva_id, Data, Operazione FROM finanzia WHERE Corrispettivi = true "
+                QStringLiteral("SELECT Iva_id, AliquotaIva, Entrata, Uscita, Data, Operazione FROM finanzia WHERE Corrispettivi = true "
                                "AND Data >= :dal AND Data <= :al ORDER BY Data, ID"),
                 da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
-                    const qint64 iva = chiave(r, 3);
+                    const qint64 iva = chiave(r, 0);
                     if (!aliquote.count(iva)) {
                         const QString testo = r.value(4).toString();
                         QDateTime giorno = db::parseCanonical(testo);
@@ -229,9 +230,9 @@ PerAliquota corrispettivi(db::Connection &c, const Periodo &per, const Aliquote 
                         return;
                     }
                     Somma &s = somme[iva];
-                    const Decimale rate = decimale(r, 2);
+                    const Decimale rate = decimale(r, 1);
                     if (rate.segno() <= 0) return;
-                    const Scorporo n = scorporo(decimale(r, 0) - decimale(r, 1), rate);
+                    const Scorporo n = scorporo(decimale(r, 2) - decimale(r, 3), rate);
                     s.imponibile += n.netto;
                     s.imposta += n.iva;
                 });
