@@ -254,12 +254,16 @@ public:
         }
     }
 
+    // The column's value is taken once and its kind and number read from it: each sqlite3_column_*
+    // call looks the column up again, and a year's rows read millions of numbers. The value is
+    // read at once, on the connection's one thread (opened without SQLite's mutex).
     Number number(int col) const override
     {
-        switch (sqlite3_column_type(m_stmt, col)) {
+        sqlite3_value *v = sqlite3_column_value(m_stmt, col);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return {};
-        case SQLITE_INTEGER: return {Number::Integer, qint64(sqlite3_column_int64(m_stmt, col)), 0};
-        case SQLITE_FLOAT: return {Number::Real, 0, sqlite3_column_double(m_stmt, col)};
+        case SQLITE_INTEGER: return {Number::Integer, qint64(sqlite3_value_int64(v)), 0};
+        case SQLITE_FLOAT: return {Number::Real, 0, sqlite3_value_double(v)};
         default: return {Number::Other, 0, 0};
         }
     }

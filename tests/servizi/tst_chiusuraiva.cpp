@@ -486,6 +486,81 @@ void TestServiziChiusuraIva::sommeEsatte()
     QCOMPARE(righe(db, t.righe, t.legame, id), attese);
 }
 
+// Each row's amount counts with every decimal it has, whatever its form, in an invoice, a purchase
+// and the cash receipts of August 2025 (code 1 at 22%): more decimals than any typed amount, whole
+// numbers, discounts of 100 or more and below 0, null quantities (the row counts for nothing),
+// prices and discounts, amounts beyond a billion, a supplier's declared VAT; a receipt without
+// its VAT to 4 decimals (122.00 is 100.0000; 100.00 is 81.9672, its VAT 18.03; 0.01 paid out
+// is -0.0082; 10.00 at 5.5% is 9.4787). The document's block and the receipts' sums are exact,
+// then rounded to the cent, however large.
+void TestServiziChiusuraIva::valoriDiOgniForma_data()
+{
+    QTest::addColumn<QStringList>("vendite");       // quantity, price and discount of each sales row
+    QTest::addColumn<QStringList>("acquisti");      // the stored net and declared VAT of each purchase row
+    QTest::addColumn<QStringList>("corrispettivi"); // income, expense and rate of each cash receipt
+    QTest::addColumn<Righe>("attese");
+    // 0.123456 + 21 + 100 at 22%: 26.64716032; 100.12345 + 50: 33.027159.
+    QTest::newRow("more than four decimals, whole numbers")
+        << QStringList{"1, 0.123456, 0", "2, 10.5, 0", "4, 25, 0"} << QStringList{"100.12345, 0", "50, 0"} << QStringList{}
+        << Righe{{1, true, false, 150.12, 33.03}, {1, false, false, 121.12, 26.65}};
+    // 1000 × 1.00004 is 1000.04 (at four decimals it would be 1000.00); VAT 220.0088.
+    QTest::newRow("a fifth decimal that counts")
+        << QStringList{"1000, 1.00004, 0"} << QStringList{} << QStringList{} << Righe{{1, false, false, 1000.04, 220.01}};
+    // Amounts of four decimals whose sum passes 92,233.72: 100,000.01, VAT 22,000.0022;
+    // 999,999,999.99, VAT 219,999,999.9978.
+    QTest::newRow("sums beyond 92,233")
+        << QStringList{"1, 60000, 0", "1, 40000.01, 0"} << QStringList{"500000000, 0", "499999999.99, 0"} << QStringList{}
+        << Righe{{1, true, false, 999999999.99, 220000000}, {1, false, false, 100000.01, 22000}};
+    // 0 + 0 + 13.5 + 20.
+    QTest::newRow("discounts of 100 or more take all, one below 0 nothing")
+        << QStringList{"3, 10, 100", "1, 5, 150", "2, 7.5, 10", "2, 10, -5"} << QStringList{} << QStringList{}
+        << Righe{{1, false, false, 33.5, 7.37}};
+    // 0 + 3.3333 + 0.2625, the row without a quantity left out.
+    QTest::newRow("no quantity, price or discount")
+        << QStringList{"null, 10, 0", "1, null, 0", "1, 3.3333, null", "3, 0.1, 12.5"} << QStringList{"null, null"} << QStringList{}
+        << Righe{{1, true, false, 0, 0}, {1, false, false, 3.6, 0.79}};
+    // 2,000,000,000.5001 at 22%: 440,000,000.110022; the VAT of 1,500,000,000.25 is
+    // 330,000,000.055, half a cent away from zero.
+    QTest::newRow("beyond a billion") << QStringList{"1, 2000000000.5, 0", "1, 0.0001, 0"} << QStringList{"1500000000.25, 0"}
+                                      << QStringList{}
+                                      << Righe{{1, true, false, 1500000000.25, 330000000.06}, {1, false, false, 2000000000.5, 440000000.11}};
+    QTest::newRow("declared VAT beyond the rate")
+        << QStringList{} << QStringList{"100, 0.01", "10.05, -0.004"} << QStringList{} << Righe{{1, true, false, 110.05, 24.22}};
+    // 100 + 81.9672 - 0.0082 + 9.4787; 22 + 18.03 + 0 + 0.52.
+    QTest::newRow("receipts without their VAT")
+        << QStringList{} << QStringList{} << QStringList{"122, 0, 22", "100, 0, 22", "0, 0.01, 22", "10, 0, 5.5"}
+        << Righe{{1, false, true, 191.44, 40.55}};
+    // 0.43 less 22% is 0.3525 (0.352459...): two are 0.71, where nets of two or three decimals or
+    // none rounded would give 0.70; VAT 0.08 each.
+    QTest::newRow("receipts' nets to four decimals")
+        << QStringList{} << QStringList{} << QStringList{"0.43, 0, 22", "0.43, 0, 22"} << Righe{{1, false, true, 0.71, 0.16}};
+}
+
+void TestServiziChiusuraIva::valoriDiOgniForma()
+{
+    QFETCH(QStringList, vendite);
+    QFETCH(QStringList, acquisti);
+    QFETCH(QStringList, corrispettivi);
+    QFETCH(Righe, attese);
+    TestDatabase db(TestDatabase::WithSchema);
+    db.exec("DELETE FROM Iva;"
+            "INSERT INTO Iva (ID, Descrizione, Iva, Pa_Natura_Codice) VALUES (1, 'Iva 22%', 22, NULL);"
+            "INSERT INTO fattura (ID, Num, Data, DataRegistrazione, Carico, FattNota, ScissionePagamenti, NumeroCarico, SerieFatturazione) VALUES"
+            " (1, 1, '2025-08-04 00:00:00', NULL, 0, 0, 0, NULL, 'A'), (2, 0, '2025-08-01 00:00:00', '2025-08-06 00:00:00', 1, 0, 0, 'C-1', NULL)");
+    for (const QString &r : std::as_const(vendite))
+        db.exec(QStringLiteral("INSERT INTO fattdett (NumFatt, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID) "
+                               "VALUES (1, 'Riga', %1, 22, 1)").arg(r));
+    for (const QString &r : std::as_const(acquisti))
+        db.exec(QStringLiteral("INSERT INTO Movimenti (Fattura_ID, Descrizione, TotaleImponibile, RettificaIva, AliquotaIva, Iva_ID, Scarico) "
+                               "VALUES (2, 'Riga', %1, 22, 1, 0)").arg(r));
+    for (const QString &r : std::as_const(corrispettivi))
+        db.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Uscita, AliquotaIva, Iva_id, Corrispettivi, ContabilitaConti_ID) "
+                               "VALUES ('2025-08-10 00:00:00', 'Banco', %1, 1, 1, 0)").arg(r));
+    const qint64 id = calcola(db, Periodicita::Trimestrale, 2025, 3);
+    const contabilita::TabelleChiusura &t = contabilita::tabelle(Periodicita::Trimestrale);
+    QCOMPARE(righe(db, t.righe, t.legame, id), attese);
+}
+
 namespace {
 
 // Codes sharing one block: 1 "Iva 22%", 6 "Iva 22% carburanti" and 8 "Iva 22% pedaggi" (22%, no

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void dueAnniPerCodice();
     void sommeEsatte_data();
     void sommeEsatte();
+    void valoriDiOgniForma_data();
+    void valoriDiOgniForma();
     void bloccoDiPiuCodici_data();
     void bloccoDiPiuCodici();
     void periodoComeIDocumenti_data();

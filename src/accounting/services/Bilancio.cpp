@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -59,84 +58,6 @@ const QString SqlUscite =
     QStringLiteral("SELECT ContabilitaConti_ID, Uscita%1 FROM finanzia WHERE %2Uscita > 0 AND Data >= :dal AND Data <= :al");
 const QString SenzaCorrispettivi = QStringLiteral("Corrispettivi = false AND ");
 
-using i128 = __int128;
-
-// A value of at most four decimals below 10^9 (every amount, price, quantity and discount the
-// program stores) as a whole count of 10^-4, the value Decimale::daDouble gives it; null is 0.
-// False for any other value.
-bool quattroDecimali(const Numero &n, qint64 &unita)
-{
-    switch (n.kind) {
-    case Numero::Null: unita = 0; return true;
-    case Numero::Integer:
-        // Below 10^9 as a real is: three such factors multiplied stay far within 128 bits.
-        if (n.integer <= -1000000000LL || n.integer >= 1000000000LL) return false;
-        unita = n.integer * 10000;
-        return true;
-    case Numero::Real: {
-        if (!(std::fabs(n.real) < 1e9)) return false;
-        const double scalato = std::nearbyint(n.real * 1e4);
-        if (scalato / 1e4 != n.real) return false;
-        unita = qint64(scalato);
-        return true;
-    }
-    default: return false;
-    }
-}
-
-// One account's and rate's amounts of a step, summed exactly. A stored amount and a sales row's
-// net (quantity by price less the discount, as common::NettoRiga) of values of four decimals are
-// counted as a whole number of 10^-14 in 128 bits; any other value as a Decimale. The total is the
-// same exact figure as the rows' Decimale summed, without a Decimale for each of a year's rows.
-class SommaBilancio {
-public:
-    // The amount at column `col`.
-    void aggiungi(const Numero &n, const db::EngineStatement &r, int col)
-    {
-        qint64 u = 0;
-        if (quattroDecimali(n, u)) somma(i128(u) * kUnitaPerQuattro);
-        else m_resto += decimale(n, r, col);
-    }
-    // The net of quantity, price and discount at columns 1 to 3.
-    void aggiungiNetto(const Numero *n, const db::EngineStatement &r)
-    {
-        qint64 q = 0, p = 0, s = 0;
-        if (!quattroDecimali(n[1], q) || !quattroDecimali(n[2], p) || !quattroDecimali(n[3], s)) {
-            m_resto += common::NettoRiga(decimale(n[1], r, 1), decimale(n[2], r, 2), decimale(n[3], r, 3));
-            return;
-        }
-        // q·p less s% of it is (q × p) × (10^6 - s) in units of 10^-14 (each factor in 10^-4);
-        // nothing when a discount of 100 or more takes it all, the whole product without one.
-        if (q == 0 || p == 0 || s >= 1000000) return;
-        somma(i128(q) * p * (s > 0 ? 1000000 - s : 1000000));
-    }
-    Decimale totale() const { return m_resto + inDecimale(m_unita); }
-
-private:
-    static constexpr i128 kUnitaPerQuattro = 10000000000; // 10^-4 in units of 10^-14
-    static constexpr qint64 kCento = 100000000000000;      // 10^14
-
-    // A count of 10^-14 as a Decimale: three parts each within 64 bits.
-    static Decimale inDecimale(i128 u)
-    {
-        const i128 alto = u / kCento;
-        return Decimale(qint64(alto / kCento)) * Decimale(kCento) + Decimale(qint64(alto % kCento))
-               + Decimale::daScala(qint64(u % kCento), 14);
-    }
-    void somma(i128 u)
-    {
-        i128 t = 0;
-        if (__builtin_add_overflow(m_unita, u, &t)) {
-            m_resto += inDecimale(m_unita);
-            t = u;
-        }
-        m_unita = t;
-    }
-
-    i128 m_unita = 0;
-    Decimale m_resto;
-};
-
 } // namespace
 
 int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoStampa &periodo)
@@ -181,9 +102,9 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
             // The exact amounts summed per account and rate, the VAT taken once per pair at the
             // end: the same exact figure as each row's VAT summed (a sum of exact products), with
             // one product per pair instead of one per row. Consecutive rows mostly share both.
-            std::map<std::pair<qint64, double>, SommaBilancio> perContoEAliquota;
+            std::map<std::pair<qint64, double>, SommaEsatta> perContoEAliquota;
             std::map<qint64, Decimale> rettifiche;
-            SommaBilancio *somma = nullptr;
+            SommaEsatta *somma = nullptr;
             std::pair<qint64, double> chiaveSomma;
             perOgniRiga(c, sql, dal, al, [&](const db::EngineStatement &r) {
                 Numero n[5]; // every source gives at most five numbers
@@ -226,8 +147,8 @@ int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoS
             }
         };
         // Columns: account, then the stored net or quantity, price and discount, then the rate.
-        const auto memorizzato = [](SommaBilancio &s, const Numero *n, const db::EngineStatement &r) { s.aggiungi(n[1], r, 1); };
-        const auto netto = [](SommaBilancio &s, const Numero *n, const db::EngineStatement &r) { s.aggiungiNetto(n, r); };
+        const auto memorizzato = [](SommaEsatta &s, const Numero *n, const db::EngineStatement &r) { s.aggiungi(n[1], r, 1); };
+        const auto netto = [](SommaEsatta &s, const Numero *n, const db::EngineStatement &r) { s.aggiungiNetto(n + 1, r, 1); };
         passo(SqlAcquisti.arg(QStringLiteral(", Movimenti.RettificaIva")), -1, 2, memorizzato, 3);
         passo(SqlNoteFornitori.arg(QStringLiteral(", NotaCreditoCaricoRighe.RettificaIva")), +1, 2, memorizzato, 3);
         passo(SqlVendite.arg(QString()), +1, 4, netto);

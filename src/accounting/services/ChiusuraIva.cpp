@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -81,8 +82,9 @@ struct Gruppo {
     qint64 iva;
     int natura;
     double aliquota; // as read: rows of one rate read the same double
-    Decimale netto;
+    SommaEsatta righe; // the rows' nets as they are read
     Decimale rettifica; // VAT the rows carry beyond their net at the rate (a supplier's declared VAT)
+    Decimale netto;     // the rows' nets summed, once the document's last row is read
 };
 
 // What one document adds to its codes: the figures of its own VAT summary, one block per rate and
@@ -136,39 +138,42 @@ void aggiungiDocumento(std::vector<Gruppo> &gruppi, PerAliquota &somme)
     }
 }
 
-// Columns of the document sources (sqlRighe): document, then the net or quantity, price and
-// discount, then rate and code, then (purchase rows) the VAT beyond the net at the rate. The rows come ordered by document, so each document's groups are
-// added to the codes' sums as soon as its last row is read: nothing of the period's documents is
-// kept, and no lookup is made per row.
+// Columns of the document sources (sqlRighe): document, (purchase rows) the VAT beyond the net at
+// the rate, code, then the net or quantity, price and discount, then the rate; a row's numbers
+// are read in one call and its net summed exactly without a Decimale (SommaEsatta). The
+// rows come ordered by document, so each document's groups are added to the codes' sums as soon
+// as its last row is read: nothing of the period's documents is kept, and no lookup is made per
+// row.
 PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Periodo &per, bool nettoMemorizzato, const Aliquote &aliquote,
                                std::set<qint64> &senzaCodice)
 {
+    using Numero = db::EngineStatement::Number;
     PerAliquota somme;
     std::vector<Gruppo> gruppi; // of the document being read
     qint64 documentoLetto = 0;
     const auto chiudiDocumento = [&] {
-        if (!gruppi.empty()) aggiungiDocumento(gruppi, somme);
+        if (!gruppi.empty()) {
+            for (Gruppo &g : gruppi) g.netto = g.righe.totale();
+            aggiungiDocumento(gruppi, somme);
+        }
         gruppi.clear();
     };
-    const int colAliquota = nettoMemorizzato ? 2 : 4, colIva = colAliquota + 1;
+    const int colIva = nettoMemorizzato ? 2 : 1, colImporto = colIva + 1, colAliquota = nettoMemorizzato ? 4 : 5;
+    const int colonne = colAliquota + 1;
     // The last code found among the VAT codes, with its nature: a document's rows mostly share it.
     qint64 ivaNota = 0;
     int naturaNota = 0;
     perOgniRiga(c, sql, da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
-        const qint64 documento = chiave(r, 0);
+        Numero n[6]; // every source gives at most six numbers, each read once
+        r.numbers(colonne, n);
+        const qint64 documento = chiave(n[0], r, 0);
         if (documento != documentoLetto) {
             chiudiDocumento();
             documentoLetto = documento;
         }
-        Decimale netto;
-        if (nettoMemorizzato) {
-            netto = decimale(r, 1);
-        } else {
-            // A row without a quantity counts for nothing, as on the document.
-            if (r.number(1).kind == db::EngineStatement::Number::Null) return;
-            netto = common::NettoRiga(decimale(r, 1), decimale(r, 2), decimale(r, 3));
-        }
-        const qint64 ivaId = chiave(r, colIva);
+        // A row without a quantity counts for nothing, as on the document.
+        if (!nettoMemorizzato && n[colImporto].kind == Numero::Null) return;
+        const qint64 ivaId = chiave(n[colIva], r, colIva);
         if (ivaId != ivaNota || ivaId == 0) {
             const auto trovata = aliquote.find(ivaId);
             if (trovata == aliquote.end()) {
@@ -178,14 +183,15 @@ PerAliquota riepilogoDocumenti(db::Connection &c, const QString &sql, const Peri
             ivaNota = ivaId;
             naturaNota = trovata->second.natura;
         }
-        const double rate = numero(r, colAliquota);
+        const double rate = numero(n[colAliquota], r, colAliquota);
         auto g = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo &x) { return x.iva == ivaId && x.aliquota == rate; });
-        const Decimale rettifica = nettoMemorizzato ? decimale(r, colIva + 1).centesimi() : Decimale();
-        if (g == gruppi.end()) {
-            gruppi.push_back(Gruppo{ivaId, naturaNota, rate, netto, rettifica});
+        if (g == gruppi.end()) g = gruppi.insert(gruppi.end(), Gruppo{ivaId, naturaNota, rate, {}, {}, {}});
+        if (nettoMemorizzato) {
+            g->righe.aggiungi(n[colImporto], r, colImporto);
+            const Decimale rettifica = decimale(n[1], r, 1);
+            if (!rettifica.isZero()) g->rettifica += rettifica.centesimi();
         } else {
-            g->netto += netto;
-            g->rettifica += rettifica;
+            g->righe.aggiungiNetto(n + colImporto, r, colImporto);
         }
     });
     chiudiDocumento();
@@ -197,10 +203,11 @@ QString sqlRighe(const QString &tabella, const QString &legame, const QString &c
                  const QString &condizione, bool acquisto = false)
 {
     // Ordered as the date's index gives the documents (the key breaking ties), so a document's
-    // rows come together without a sort on SQLite.
-    return QStringLiteral("SELECT %1.%2 AS Documento, %3, %1.AliquotaIva, %1.Iva_ID%6 FROM %1 INNER JOIN fattura ON %1.%2 = fattura.ID "
+    // rows come together without a sort on SQLite. The row's columns stored last in its table come
+    // first (declared VAT, code): SQLite then walks the row's header once, not once more for each.
+    return QStringLiteral("SELECT %1.%2 AS Documento, %6%1.Iva_ID, %3, %1.AliquotaIva FROM %1 INNER JOIN fattura ON %1.%2 = fattura.ID "
                           "WHERE fattura.%4 >= :dal AND fattura.%4 <= :al AND %5 ORDER BY fattura.%4, fattura.ID")
-        .arg(tabella, legame, colonne, dataPeriodo, condizione, acquisto ? QStringLiteral(", %1.RettificaIva").arg(tabella) : QString());
+        .arg(tabella, legame, colonne, dataPeriodo, condizione, acquisto ? QStringLiteral("%1.RettificaIva, ").arg(tabella) : QString());
 }
 
 // Cash receipts by VAT code: each row's amount (Entrata - Uscita) without its VAT at the row's
@@ -210,10 +217,10 @@ PerAliquota corrispettivi(db::Connection &c, const Periodo &per, const Aliquote 
 {
     PerAliquota somme;
     perOgniRiga(c,
-                QStringLiteral("SELECT Entrata, Uscita, AliquotaIva, Iva_id, Data, Operazione FROM finanzia WHERE Corrispettivi = true "
+                QStringLiteral("SELECT Iva_id, AliquotaIva, Entrata, Uscita, Data, Operazione FROM finanzia WHERE Corrispettivi = true "
                                "AND Data >= :dal AND Data <= :al ORDER BY Data, ID"),
                 da(per.inizio).toDateTime(), a(per.fine).toDateTime(), [&](const db::EngineStatement &r) {
-                    const qint64 iva = chiave(r, 3);
+                    const qint64 iva = chiave(r, 0);
                     if (!aliquote.count(iva)) {
                         const QString testo = r.value(4).toString();
                         QDateTime giorno = db::parseCanonical(testo);
@@ -223,9 +230,9 @@ PerAliquota corrispettivi(db::Connection &c, const Periodo &per, const Aliquote 
                         return;
                     }
                     Somma &s = somme[iva];
-                    const Decimale rate = decimale(r, 2);
+                    const Decimale rate = decimale(r, 1);
                     if (rate.segno() <= 0) return;
-                    const Scorporo n = scorporo(decimale(r, 0) - decimale(r, 1), rate);
+                    const Scorporo n = scorporo(decimale(r, 2) - decimale(r, 3), rate);
                     s.imponibile += n.netto;
                     s.imposta += n.iva;
                 });
@@ -274,17 +281,15 @@ double creditoRiportato(db::Connection &c, Periodicita p, int anno, int numero)
 {
     const TabelleChiusura &t = tabelle(p);
     const auto [annoPrima, prima] = periodoPrecedente(p, anno, numero);
-    db::Query q(&c);
-    q.setSql(QStringLiteral("SELECT %1, TotaleIvaDebito, TotaleIvaCredito FROM %2 WHERE Anno = :anno AND %3 = :periodo ORDER BY Id")
-                 .arg(t.credito, t.testata, t.periodo));
-    q.bind(QStringLiteral(":anno"), annoPrima);
-    q.bind(QStringLiteral(":periodo"), prima);
-    q.open();
-    if (q.eof()) return 0;
-    const Decimale somma = Decimale::daVariant(q.fieldByName(t.credito).value()) +
-                           Decimale::daVariant(q.fieldByName(QStringLiteral("TotaleIvaCredito")).value()) -
-                           Decimale::daVariant(q.fieldByName(QStringLiteral("TotaleIvaDebito")).value());
-    return somma.segno() > 0 ? somma.toDouble() : 0;
+    // The first row: read by the engine, as the sources are (no dataset for three numbers).
+    std::optional<Decimale> somma;
+    perOgniRiga(c,
+                QStringLiteral("SELECT %1, TotaleIvaDebito, TotaleIvaCredito FROM %2 WHERE Anno = :anno AND %3 = :periodo ORDER BY Id")
+                    .arg(t.credito, t.testata, t.periodo),
+                {{QStringLiteral(":anno"), annoPrima}, {QStringLiteral(":periodo"), prima}}, [&](const db::EngineStatement &r) {
+                    if (!somma) somma = decimale(r, 0) + decimale(r, 2) - decimale(r, 1);
+                });
+    return somma && somma->segno() > 0 ? somma->toDouble() : 0;
 }
 
 Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, int numero)
@@ -303,16 +308,12 @@ Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, i
 
         Aliquote aliquote;
         {
-            db::Query iva(&c);
-            iva.setSql(QStringLiteral("SELECT ID, Descrizione, Pa_Natura_Codice FROM Iva"));
-            iva.open();
             std::map<QString, int> nature; // as the documents' summary compares them: trimmed, in capitals
-            for (iva.first(); !iva.eof(); iva.next()) {
-                const QString natura = iva.fieldByName(QStringLiteral("Pa_Natura_Codice")).asString().trimmed().toUpper();
+            perOgniRiga(c, QStringLiteral("SELECT ID, Descrizione, Pa_Natura_Codice FROM Iva"), {}, [&](const db::EngineStatement &r) {
+                const QString natura = r.value(2).toString().trimmed().toUpper();
                 const int numero = nature.emplace(natura, int(nature.size())).first->second;
-                aliquote[iva.fieldByName(QStringLiteral("ID")).asLargeInt()] =
-                    Aliquota{iva.fieldByName(QStringLiteral("Descrizione")).asString(), numero, nonSoggetta(natura)};
-            }
+                aliquote[chiave(r, 0)] = Aliquota{r.value(1).toString(), numero, nonSoggetta(natura)};
+            });
         }
 
         std::set<qint64> documentiSenza;

@@ -13,7 +13,8 @@
 // out) ordered by document, and each document is summed by its own VAT summary, one block per
 // rate and nature with the block rule of `documenti::calcolaTotali` (`documenti::cifreBlocco`: the
 // exact net rounded once, its VAT rounded once; sales nets from quantity, price and discount for
-// both kinds, purchase nets as stored, plus the VAT a purchase row carries beyond its net,
+// both kinds, purchase nets as stored, each row's net summed exactly in whole units of 10^-14
+// (`SommaEsatta` of LetturaRighe.h, the balance's too), plus the VAT a purchase row carries beyond its net,
 // `RettificaIva`: the VAT a supplier's e-invoice declared, which goes to the row's code). Rows are kept per VAT code: a block of one code goes to it
 // whole; a block of two or more codes of one rate and nature ("Iva 22%" and "Iva 22% carburanti")
 // is split in the same reading, each code its own rounded share and the cent(s) the block's
