@@ -381,6 +381,13 @@ public:
     QList<qint64> selectedIds(const QString &idField) const;
     // The values of a column in the selected rows, in the view's order (empty: none selected).
     QVariantList selectedValues(const QString &field) const;
+    // The same values handed to `ricevi` one at a time as they are read, none kept here: with every
+    // row selected and rows unread, the keys taken at the selection are read a page at a time with
+    // that column and those the filter names alone (never a row whole), the read being a wait of the
+    // window's (busy pointer, the note past a couple of seconds, "Annulla": DbError of kind
+    // Interrotta, nothing handed after it). The view's order is the one the selection was taken in;
+    // a row the user selected himself after it comes last. False when the column is not the query's.
+    bool perValoriSelezionati(const QString &field, const std::function<void(const QVariant &)> &ricevi) const;
 
 Q_SIGNALS:
     void layoutReset();     // rows replaced, filtered, sorted, added or removed; or opened/closed
@@ -640,10 +647,14 @@ private:
     bool m_tutteSelezionate = false;
     QSet<const Row *> m_esclusi;
     QSet<qint64> m_esclusiChiavi;
-    // Every row selected on a list with rows unread: the keys of those selected at that moment,
-    // sorted (fissaScelte). A row another workstation stores afterwards, wherever it sorts, is not
-    // among them: what the user selected is what the action takes.
-    std::optional<std::vector<qint64>> m_chiaviScelte;
+    // Every row selected on a list with rows unread: the keys of those selected at that moment
+    // (fissaScelte). A row another workstation stores afterwards, wherever it sorts, is not among
+    // them: what the user selected is what the action takes.
+    struct ChiaviScelte {
+        std::vector<qint64> ordinate; // sorted: sceltaAlMomento's search
+        std::vector<qint64> inVista;  // in the view's order then: what an action reads, by pages
+    };
+    std::optional<ChiaviScelte> m_chiaviScelte;
     void fissaScelte();
     bool sceltaAlMomento(qint64 chiave) const;
     int m_colonnaSelezione = -1;
@@ -656,16 +667,28 @@ private:
         QSet<qint64> selezionate;
         QSet<qint64> esclusi;
         int colonna;
-        std::optional<std::vector<qint64>> scelte;
+        std::optional<ChiaviScelte> scelte;
     };
     SelezioneTenuta tieniSelezione() const
     {
         return {m_tutteSelezionate, m_selezionateChiavi, m_esclusiChiavi, m_colonnaSelezione, m_chiaviScelte};
     }
     void rimettiSelezione(SelezioneTenuta &&s);
-    // With every row selected and rows unread: the value of column `col` in each row selected, by a
-    // walk of the list's keys (QueryChiavi.cpp); nullopt where the list cannot be walked so.
-    std::optional<QVariantList> valoriSelezionatiPerChiavi(int col) const;
+    // The columns a walk of the selection reads (QueryChiavi.cpp): the key, column `col` and those
+    // the filter names, as the pages' SQL names them, with the filter bound to them; false where a
+    // column is of no table the list reads.
+    struct ColonneScelte;
+    bool colonneScelte(int col, ColonneScelte &out) const;
+    // With every row selected and rows unread: the keys of the rows selected, in the view's order,
+    // by one walk of the list's keys in its order reading the key and the columns the filter names
+    // (QueryChiavi.cpp); false where the list cannot be walked so.
+    bool chiaviSelezionatePerLista(std::vector<qint64> &chiavi) const;
+    // With every row selected and rows unread: the value of column `col` in each row selected, in
+    // the view's order, handed to `ricevi` as read: the keys selected (those taken at the selection,
+    // else those the list's walk finds now) read a page at a time with that column and those the
+    // filter names, a row left out since or gone skipped. False (nothing handed) where the list
+    // cannot be walked so.
+    bool valoriSelezionatiPerChiavi(int col, const std::function<void(const QVariant &)> &ricevi) const;
     // The list's columns as its pages' SQL names them (with their table in a join); empty when a
     // column is of no table the list reads.
     QString colonnaSql(int col) const;

@@ -2,6 +2,7 @@
 
 #include "common/SqlText.h"
 #include "data/DB.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
 #include "mail/Email.h"
@@ -223,29 +224,46 @@ void ListaAnagrafica::spdAggiornaClick()
 
 QList<qint64> ListaAnagrafica::selezionati() const { return dataset()->selectedIds(QStringLiteral("Id")); }
 
-bool ListaAnagrafica::indirizziSelezionati(QStringList &indirizzi)
+bool ListaAnagrafica::indirizziSelezionati(QStringList &indirizzi, const QString &seAnnullata)
 {
-    // Taken from the selected rows themselves: looking each one up walked the list once per row.
-    const QVariantList email = dataset()->selectedValues(m_anagrafica.colonnaEmail);
-    if (email.isEmpty()) {
+    // Only the addresses are read, a page of the selected rows at a time, and only those that are
+    // not empty kept: the read is a wait the user sees and can end.
+    bool scelti = false;
+    try {
+        dataset()->perValoriSelezionati(m_anagrafica.colonnaEmail, [&](const QVariant &e) {
+            scelti = true;
+            const QString indirizzo = e.toString().trimmed();
+            if (!indirizzo.isEmpty()) indirizzi << indirizzo;
+        });
+    } catch (const db::DbError &e) {
+        if (e.kind() != db::DbError::Kind::Interrotta) throw;
+        indirizzi.clear();
+        forms::avvisa(this, seAnnullata, QStringLiteral("Operazione annullata"));
+        return false;
+    }
+    if (!scelti) {
         forms::avvisa(this, kMessaggioSelezione, QStringLiteral("Messaggio di errore"));
         return false;
     }
-    for (const QVariant &e : email)
-        if (!e.toString().isEmpty()) indirizzi << e.toString();
     return true;
 }
 
 void ListaAnagrafica::spdEmailClick()
 {
     QStringList indirizzi;
-    if (indirizziSelezionati(indirizzi)) posta::componiEmail(indirizzi);
+    if (indirizziSelezionati(indirizzi, QStringLiteral("La lettura degli indirizzi email è stata annullata: nessun messaggio è "
+                                                       "stato preparato. Ripetere \"%1\" quando si vuole.")
+                                            .arg(m_anagrafica.inviaEmail.caption)))
+        posta::componiEmail(indirizzi);
 }
 
 void ListaAnagrafica::spdCopyEmailClick()
 {
     QStringList indirizzi;
-    if (indirizziSelezionati(indirizzi)) posta::mostraIndirizzi(indirizzi);
+    if (indirizziSelezionati(indirizzi, QStringLiteral("La copia delle email è stata annullata: nessun indirizzo è stato "
+                                                       "copiato. Ripetere \"%1\" quando si vuole.")
+                                            .arg(m_anagrafica.copiaEmail.caption)))
+        posta::mostraIndirizzi(indirizzi);
 }
 
 void ListaAnagrafica::btImportaVCardClick() { m_anagrafica.importaVCard(this); }

@@ -91,8 +91,9 @@ protected:
 private:
     void svuotaRicerca();
     // The e-mail addresses of the selected rows, empty ones left out; false (after the
-    // message) when nothing is selected.
-    bool indirizziSelezionati(QStringList &indirizzi);
+    // message) when nothing is selected, or the user ended the read ("Annulla" on the wait's
+    // note: nothing taken, `seAnnullata` said).
+    bool indirizziSelezionati(QStringList &indirizzi, const QString &seAnnullata);
     Anagrafica m_anagrafica;
     QList<QLineEdit *> m_caselle; // in layout order
     bool m_categorieCaricate = false;
