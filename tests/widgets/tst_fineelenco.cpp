@@ -1,11 +1,19 @@
 #include "tst_fineelenco.h"
 
 #include "db/DataSource.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "support/TestSupport.h"
+#include "widgets/AttesaVisibile.h"
 #include "widgets/DBGrid.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <memory>
 
@@ -79,6 +87,38 @@ void ordini()
 }
 
 } // namespace
+
+namespace fineelencoattesa {
+
+// Repaints itself without end while the pointer is busy (painting is what a wait keeps doing): its
+// first paint in a wait lasts as long as the note takes to show, then it presses the note's
+// "Annulla" as the user would.
+class SondaAnnulla : public QWidget {
+public:
+    bool premuto = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        update();
+        if (premuto || !QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor) return;
+        QWidget *nota = ui::avvisoAttesa();
+        auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
+        if (!annulla || !annulla->isVisible()) {
+            if (!m_atteso) QThread::msleep(ui::kAvvisoAttesaMs + 100); // the user looks on for a while
+            m_atteso = true;
+            return;
+        }
+        QTest::mouseClick(annulla, Qt::LeftButton);
+        premuto = true;
+    }
+
+private:
+    bool m_atteso = false;
+};
+
+} // namespace fineelencoattesa
 
 void TestFineElenco::init() { e = std::make_unique<Elenco>(); }
 
@@ -231,4 +271,56 @@ void TestFineElenco::selezionaTuttiPrendeLeChiavi()
     QCOMPARE(righeDa(prima), quint64(0));
     QVERIFY(db::Query::chiaviLetteInTutto() > chiavi);
     QVERIFY(e->clienti.restanoInFondo());
+}
+
+// An action on the whole selection (the e-mail copy) is a wait the window shows: "Annulla" on its
+// note ends it, nothing handed on, the user's words; the selection stands and the next action takes
+// every row.
+void TestFineElenco::annullaAzioneSullaSelezione_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::newRow("fresh") << QString();
+    QTest::newRow("sorted by city") << "Citta DESC";
+}
+
+void TestFineElenco::annullaAzioneSullaSelezione()
+{
+    QFETCH(QString, ordine);
+    // Eight times as many: a read of a few thousand rows, long enough for the note to be pressed.
+    for (int i = 0; i < 3; ++i)
+        e->database.exec(QStringLiteral("INSERT INTO Clienti (NominativoVisualizzato, Citta) SELECT NominativoVisualizzato, Citta FROM Clienti"));
+    const int tutti = e->database.conn().scalar(QStringLiteral("select count(*) from Clienti")).toInt();
+    QCOMPARE(tutti, 8 * kClienti);
+    QVERIFY(e->mostra(ordine));
+    e->griglia.selectAll();
+    QVERIFY(!e->clienti.righeComplete());
+    ui::installaAttesaVisibile();
+    const auto togli = qScopeGuard([] { ui::rimuoviAttesaVisibile(); });
+    fineelencoattesa::SondaAnnulla sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    // The archive slow to answer the action's first statement: the read is a wait the window shows.
+    bool rallentata = false;
+    const db::OsservatoreIstruzioni prima = db::osservaIstruzioni([&](const QString &, const QVariantList &) {
+        if (!std::exchange(rallentata, true)) QThread::msleep(2 * db::Attesa::kPrimoIstanteMs);
+    });
+    int date = 0;
+    QString errore;
+    db::DbError::Kind tipo = db::DbError::Kind::Other;
+    try {
+        e->clienti.perValoriSelezionati("Citta", [&](const QVariant &) { ++date; });
+    } catch (const db::DbError &err) {
+        errore = err.message();
+        tipo = err.kind();
+    }
+    db::osservaIstruzioni(prima);
+    QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the rows were read");
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QCOMPARE(tipo, db::DbError::Kind::Interrotta);
+    QCOMPARE(date, 0);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!ui::avvisoAttesa());
+    // The request was answered: the selection stands, and the next action takes every row.
+    QCOMPARE(e->clienti.selectedValues("Citta").size(), tutti);
 }
