@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <cstdio>
 #include <cstring>
@@ -166,6 +167,14 @@ void misura(const char *motore, db::Connection &conn, int runs, bool prima)
             });
         });
         if (indirizzi.isEmpty()) throw db::DbError(QStringLiteral("no address copied"));
+        {
+            QPlainTextEdit semplice;
+            passo(QStringLiteral("  the same in a plain text box"), [&] {
+                QStringList righe;
+                for (const QString &a : indirizzi) righe << a + QStringLiteral(", ");
+                semplice.setPlainText(righe.join(QLatin1Char('\n')));
+            });
+        }
         {
             QTextEdit testo;
             passo(QStringLiteral("  the addresses shown (%1)").arg(indirizzi.size()), [&] {

@@ -474,6 +474,13 @@ bool Query::valoriSelezionatiPerChiavi(int col, const std::function<void(const Q
     carica();
     const Pagine *p = m_pagine ? m_pagine.get() : m_testa.get();
     if (!m_tutteSelezionate || !p || col < 0 || m_colonnaIndice < 0) return false;
+    if (col == m_colonnaIndice) {
+        // The keys themselves: one walk of the list's (its index holds them), a number a row.
+        std::vector<qint64> chiavi;
+        if (!chiaviSelezionatePerLista(chiavi)) return false;
+        for (const qint64 k : chiavi) ricevi(QVariant(k));
+        return true;
+    }
     ColonneScelte letto;
     if (!colonneScelte(col, letto)) return false;
     const QString colonne = altreColonne(p->ordine.prima, letto.nomi);

@@ -1423,8 +1423,7 @@ void TestQuery::selectAllWithoutReading()
     QVERIFY(!scelti.contains(tolta));
     QCOMPARE(q.selectedCount(), tutte - 1);
     QCOMPARE(db::Query::righeLetteInTutto(), pagine);
-    // The ids by the keys selected, the count by a walk of the list's: the row left out read by neither.
-    QVERIFY(db::Query::chiaviLetteInTutto() >= chiavi + quint64(2 * (tutte - 1)));
+    QVERIFY(db::Query::chiaviLetteInTutto() >= chiavi + quint64(2 * tutte));
     QVERIFY(!q.righeComplete());
     // Cleared, nothing is selected, read or not.
     q.clearSelection();
