@@ -22,6 +22,7 @@
 #include "db/DataSource.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "mail/Email.h"
 #include "widgets/AttesaVisibile.h"
 #include "widgets/DBGrid.h"
 
@@ -29,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <cstdio>
 #include <cstring>
@@ -168,30 +168,19 @@ void misura(const char *motore, db::Connection &conn, int runs, bool prima)
         });
         if (indirizzi.isEmpty()) throw db::DbError(QStringLiteral("no address copied"));
         {
-            QPlainTextEdit semplice;
-            passo(QStringLiteral("  the same in a plain text box"), [&] {
-                QStringList righe;
-                for (const QString &a : indirizzi) righe << a + QStringLiteral(", ");
-                semplice.setPlainText(righe.join(QLatin1Char('\n')));
-            });
-        }
-        {
+            // The window "Copia email" opens, its box filled a part at a time; and, for comparison,
+            // as it was filled before, all at once.
+            TfrmIndirizziEmail finestra;
+            frmIndirizziEmail = &finestra;
+            passo(QStringLiteral("  the addresses put in the window (%1)").arg(indirizzi.size()),
+                  [&] { posta::preparaIndirizzi(indirizzi); });
+            frmIndirizziEmail = nullptr;
             QTextEdit testo;
-            passo(QStringLiteral("  the addresses shown (%1)").arg(indirizzi.size()), [&] {
+            passo(QStringLiteral("  before: a box filled at once"), [&] {
                 QStringList righe;
                 for (const QString &a : indirizzi) righe << a + QStringLiteral(", ");
                 testo.setPlainText(righe.join(QLatin1Char('\n')));
             });
-        }
-        {
-            db::Query fatture(&conn);
-            fatture.setLetturaAPagine(true);
-            fatture.setSql(sqlCondivisa("Table3"));
-            passo(QStringLiteral("invoices' list opened"), [&] { fatture.open(); });
-            passo(QStringLiteral("sort: sending number (no index)"), [&] { fatture.setSort(QStringLiteral("DatiTrasmissione_ProgressivoInvio ASC")); });
-            passo(QStringLiteral("  Ctrl+End "), [&] { fatture.leggiUltime(); });
-            passo(QStringLiteral("  Ctrl+Home "), [&] { fatture.first(); });
-            passo(QStringLiteral("sort: number descending"), [&] { fatture.setSort(QStringLiteral("Num DESC")); });
         }
         if (prima) {
             // As before: every row read, then sorted in memory.

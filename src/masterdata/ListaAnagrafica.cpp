@@ -2,6 +2,7 @@
 
 #include "common/SqlText.h"
 #include "data/DB.h"
+#include "db/Attesa.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
@@ -224,17 +225,21 @@ void ListaAnagrafica::spdAggiornaClick()
 
 QList<qint64> ListaAnagrafica::selezionati() const { return dataset()->selectedIds(QStringLiteral("Id")); }
 
-bool ListaAnagrafica::indirizziSelezionati(QStringList &indirizzi, const QString &seAnnullata)
+bool ListaAnagrafica::indirizziSelezionati(QStringList &indirizzi, const QString &seAnnullata,
+                                           const std::function<void(const QStringList &)> &poi)
 {
-    // Only the addresses are read, a page of the selected rows at a time, and only those that are
-    // not empty kept: the read is a wait the user sees and can end.
     bool scelti = false;
     try {
+        // Reading them and what follows are one wait for the user: one busy pointer, one note.
+        const db::AmbitoAttesa azione;
+        // Only the addresses are read, a page of the selected rows at a time, and only those that
+        // are not empty kept.
         dataset()->perValoriSelezionati(m_anagrafica.colonnaEmail, [&](const QVariant &e) {
             scelti = true;
             const QString indirizzo = e.toString().trimmed();
             if (!indirizzo.isEmpty()) indirizzi << indirizzo;
         });
+        if (scelti && poi) poi(indirizzi);
     } catch (const db::DbError &e) {
         if (e.kind() != db::DbError::Kind::Interrotta) throw;
         indirizzi.clear();
@@ -260,10 +265,12 @@ void ListaAnagrafica::spdEmailClick()
 void ListaAnagrafica::spdCopyEmailClick()
 {
     QStringList indirizzi;
-    if (indirizziSelezionati(indirizzi, QStringLiteral("La copia delle email è stata annullata: nessun indirizzo è stato "
-                                                       "copiato. Ripetere \"%1\" quando si vuole.")
-                                            .arg(m_anagrafica.copiaEmail.caption)))
-        posta::mostraIndirizzi(indirizzi);
+    if (indirizziSelezionati(indirizzi,
+                             QStringLiteral("La copia delle email è stata annullata: nessun indirizzo è stato copiato. Ripetere "
+                                            "\"%1\" quando si vuole.")
+                                 .arg(m_anagrafica.copiaEmail.caption),
+                             posta::preparaIndirizzi))
+        posta::apriIndirizzi();
 }
 
 void ListaAnagrafica::btImportaVCardClick() { m_anagrafica.importaVCard(this); }
