@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QTextEdit>
 #include <cstdio>
+#include <malloc.h>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -108,6 +109,7 @@ void misura(const char *motore, db::Connection &conn, int runs, bool prima)
         const quint64 righe = db::Query::righeLetteInTutto();
         const quint64 chiavi = db::Query::chiaviLetteInTutto();
         const db::LettoDalMotore letto = db::lettoDalMotore();
+        malloc_trim(0); // what was freed given back: the memory now is what is held
         const double residente = bench::memoryMb("VmRSS");
         azzeraPicco();
         const double cpu = cpuMs();

@@ -361,11 +361,12 @@ public:
     // Ctrl+Home, a key looked for): only rows without one hold the rows read in place.
     // Every row of the view selected at once, those not read yet too (they are selected when
     // read); a row unselected afterwards is left out alone, and a row stored afterwards by another
-    // workstation is not selected (the keys selected are taken then). selectedIds, selectedCount and
-    // selectedValues then take the rows not read by a walk of the list's keys (with the column
-    // asked and those the filter names), never reading them whole; where the list cannot be
-    // walked so, they read the rest of the rows first. Undone by clearSelection, a filter, a sort
-    // or a reading.
+    // workstation is not selected (the keys selected are taken then). selectedIds and selectedCount
+    // then take the rows not read by a walk of the list's keys (with the columns the filter names),
+    // selectedValues and perValoriSelezionati by reading the keys selected a page at a time with the
+    // column asked (and the filter's), never reading a row whole; where the list cannot be walked
+    // so, they read the rest of the rows first. Undone by clearSelection, a filter, a sort or a
+    // reading.
     void selezionaTutte();
     bool tutteSelezionate() const { return m_tutteSelezionate; }
     // Shift+Ctrl+End: every row from view row `da` to the list's end selected too, those not read
