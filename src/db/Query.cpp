@@ -484,15 +484,18 @@ void Query::enableControls()
 void Query::selezionaTutte()
 {
     carica();
+    const SelezionePrima prima = selezionePrima();
     m_selected.clear();
     m_selezionateChiavi.clear();
     m_esclusi.clear();
     m_esclusiChiavi.clear();
     m_tutteSelezionate = true;
-    fissaScelte();
+    fissaScelte(prima);
 }
 
-void Query::fissaScelte()
+Query::SelezionePrima Query::selezionePrima() const { return {tieniSelezione(), m_selected, m_esclusi}; }
+
+void Query::fissaScelte(const SelezionePrima &prima)
 {
     m_chiaviScelte.reset();
     if (!m_pagine && !m_testa) return; // every row held: the rows seen are the rows selected
@@ -501,9 +504,12 @@ void Query::fissaScelte()
         // read whole when the action asks where the list cannot be walked: those rows are then held
         if (!chiaviSelezionatePerLista(scelte.inVista)) return;
     } catch (...) {
-        // The walk ended ("Annulla", the archive's refusal): nothing is selected rather than rows
-        // the user could not see taken.
-        clearSelection();
+        // The walk ended ("Annulla", the archive's refusal): the selection is what it was, as the
+        // grid still shows it, rather than rows the user could not see taken.
+        SelezioneTenuta tenuta = prima.tenuta;
+        rimettiSelezione(std::move(tenuta));
+        m_selected = prima.righe;
+        m_esclusi = prima.esclusi;
         throw;
     }
     scelte.ordinate = scelte.inVista;
@@ -520,6 +526,7 @@ bool Query::selezionaFinoInFondo(int da)
 {
     carica();
     if (m_testa) return false;
+    const SelezionePrima prima = selezionePrima();
     da = std::clamp(da, 0, int(m_view.size()));
     // The rows before `da` not selected are those left out; every other row is selected.
     QSet<const Row *> esclusi;
@@ -538,7 +545,7 @@ bool Query::selezionaFinoInFondo(int da)
     m_esclusiChiavi = std::move(esclusiChiavi);
     if (m_colonnaSelezione < 0) m_colonnaSelezione = m_colonnaIndice;
     m_tutteSelezionate = true;
-    fissaScelte();
+    fissaScelte(prima);
     return true;
 }
 

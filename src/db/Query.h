@@ -656,7 +656,11 @@ private:
         std::vector<qint64> inVista;  // in the view's order then: what an action reads, by pages
     };
     std::optional<ChiaviScelte> m_chiaviScelte;
-    void fissaScelte();
+    // The selection as it was before "Seleziona tutti" or Shift+Ctrl+End, put back when taking the
+    // keys selected fails or the user ends it.
+    struct SelezionePrima;
+    SelezionePrima selezionePrima() const;
+    void fissaScelte(const SelezionePrima &prima);
     bool sceltaAlMomento(qint64 chiave) const;
     int m_colonnaSelezione = -1;
     // The key a row is selected by (false: none, selected by its place).
@@ -675,6 +679,11 @@ private:
         return {m_tutteSelezionate, m_selezionateChiavi, m_esclusiChiavi, m_colonnaSelezione, m_chiaviScelte};
     }
     void rimettiSelezione(SelezioneTenuta &&s);
+    struct SelezionePrima {
+        SelezioneTenuta tenuta;
+        QSet<const Row *> righe;
+        QSet<const Row *> esclusi;
+    };
     // The columns a walk of the selection reads (QueryChiavi.cpp): the key, column `col` and those
     // the filter names, as the pages' SQL names them, with the filter bound to them; false where a
     // column is of no table the list reads.

@@ -324,3 +324,55 @@ void TestFineElenco::annullaAzioneSullaSelezione()
     // The request was answered: the selection stands, and the next action takes every row.
     QCOMPARE(e->clienti.selectedValues("Citta").size(), tutti);
 }
+
+// "Annulla" while "Seleziona tutti" or Shift+Ctrl+End take the keys selected: the selection is what
+// it was, as the grid still shows it, not every row nor none.
+void TestFineElenco::annullaSelezione_data()
+{
+    QTest::addColumn<bool>("finoInFondo");
+    QTest::newRow("Seleziona tutti") << false;
+    QTest::newRow("Shift+Ctrl+End") << true;
+}
+
+void TestFineElenco::annullaSelezione()
+{
+    QFETCH(bool, finoInFondo);
+    for (int i = 0; i < 3; ++i)
+        e->database.exec(QStringLiteral("INSERT INTO Clienti (NominativoVisualizzato, Citta) SELECT NominativoVisualizzato, Citta FROM Clienti"));
+    const QList<qint64> intere = e->chiaviIntere(QString());
+    QVERIFY(e->mostra(QString()));
+    e->clic(1);
+    e->clic(3, Qt::ControlModifier);
+    ui::installaAttesaVisibile();
+    const auto togli = qScopeGuard([] { ui::rimuoviAttesaVisibile(); });
+    fineelencoattesa::SondaAnnulla sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    bool rallentata = false;
+    const db::OsservatoreIstruzioni prima = db::osservaIstruzioni([&](const QString &, const QVariantList &) {
+        if (!std::exchange(rallentata, true)) QThread::msleep(2 * db::Attesa::kPrimoIstanteMs);
+    });
+    QString errore;
+    if (finoInFondo) {
+        e->seams.dialogs.expectMessage(db::messaggioAttesaAnnullata());
+        e->griglia.setFocus();
+        QTest::keyClick(&e->griglia, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+        try {
+            e->griglia.selectAll();
+        } catch (const db::DbError &err) {
+            errore = err.message();
+        }
+        QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    }
+    db::osservaIstruzioni(prima);
+    QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the keys were taken");
+    QVERIFY(!e->clienti.tutteSelezionate());
+    // The rows held: selected in the list as in the grid.
+    for (int riga = 0; riga < e->griglia.model()->rowCount(); ++riga)
+        QVERIFY2(e->clienti.isRowSelected(riga) == e->griglia.selectionModel()->isRowSelected(riga, QModelIndex()),
+                 qPrintable(QString::number(riga)));
+    if (finoInFondo) QCOMPARE(e->clienti.selectedIds("ID"), QList<qint64>({intere.at(1), intere.at(3)}));
+    else QCOMPARE(e->clienti.selectedCount(), e->griglia.model()->rowCount());
+}

@@ -18,4 +18,6 @@ private Q_SLOTS:
     void selezionaTuttiPrendeLeChiavi();
     void annullaAzioneSullaSelezione_data();
     void annullaAzioneSullaSelezione();
+    void annullaSelezione_data();
+    void annullaSelezione();
 };
