@@ -12,10 +12,10 @@
 // order would walk the whole list for them (`leggiRicercaPerChiavi`).
 
 #include "QueryPagine.h"
+#include "Attesa.h"
 #include "Chiave.h"
 #include "Connection.h"
 #include "DbError.h"
-#include "Attesa.h"
 #include "Engine.h"
 #include "Ordina.h"
 
@@ -408,18 +408,6 @@ bool Query::colonneScelte(int col, ColonneScelte &out) const
     return true;
 }
 
-namespace {
-// A key of a walk of the selection: a whole number, as the list's key index holds them.
-qint64 chiaveDellaScelta(const QVariant &v)
-{
-    qint64 k = 0;
-    if (!chiaveIntera(v, k))
-        throw DbError(QStringLiteral("Una riga dell'elenco ha una chiave che non è un numero intero: ricaricare l'elenco "
-                                     "(\"Ricarica\") e selezionare di nuovo le righe."));
-    return k;
-}
-} // namespace
-
 bool Query::chiaviSelezionatePerLista(std::vector<qint64> &chiavi) const
 {
     carica();
@@ -437,11 +425,11 @@ bool Query::chiaviSelezionatePerLista(std::vector<qint64> &chiavi) const
         esclusi.insert(k);
     }
     // In the list's order (a sort's keys put them in its own below), the key and the filter's
-    // columns alone: what is kept is a number a row.
+    // columns alone: what is kept is a number a row. The server's answer is part of the wait.
+    Attesa attesa(MotivoAttesa::Lettura, true);
     const auto st = m_conn->engine().prepare(m_conn->translate(sql + QStringLiteral(" order by ") + p->ordine.ordine));
     st->bindAll(m_params + p->valori);
     if (st->columnCount() != int(letto.colonne.size())) return false;
-    Attesa attesa(MotivoAttesa::Lettura, true);
     std::vector<QVariant> letta(letto.colonne.size());
     std::vector<qint64> scelte;
     quint64 lette = 0;
@@ -451,7 +439,8 @@ bool Query::chiaviSelezionatePerLista(std::vector<qint64> &chiavi) const
             controllaFineAttesa();
         }
         st->readRow(letta.data());
-        const qint64 k = chiaveDellaScelta(letta[0]);
+        qint64 k = 0;
+        if (!chiaveIntera(letta[0], k)) return false; // no key to hold the selection by
         if (esclusi.contains(k) || !sceltaAlMomento(k) || !letto.passa(letta.data())) continue;
         scelte.push_back(k);
     }
@@ -521,8 +510,8 @@ bool Query::valoriSelezionatiPerChiavi(int col, const std::function<void(const Q
                 controllaFineAttesa();
             }
             st->readRow(letta.data());
-            const qint64 k = chiaveDellaScelta(letta[0]);
-            if (letto.passa(letta.data())) trovate.emplace(k, std::move(letta[size_t(letto.asked)]));
+            qint64 k = 0; // a row found by one of the keys asked, which are whole numbers
+            if (chiaveIntera(letta[0], k) && letto.passa(letta.data())) trovate.emplace(k, std::move(letta[size_t(letto.asked)]));
         }
         for (const qint64 k : chiavi)
             if (const auto at = trovate.find(k); at != trovate.end()) ricevi(at->second);

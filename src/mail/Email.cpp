@@ -281,7 +281,7 @@ void preparaIndirizzi(const QStringList &indirizzi)
     box->clear();
     // Filled as setPlainText fills it: nothing for "undo" to take back.
     box->document()->setUndoRedoEnabled(false);
-    const auto annullabile = qScopeGuard([box] { box->document()->setUndoRedoEnabled(true); });
+    const auto dopo = qScopeGuard([box] { box->document()->setUndoRedoEnabled(true); });
     // A few thousand lines a part: the window handles its events between two (a box filled at once
     // with a whole archive's addresses held it for most of a second).
     constexpr qsizetype kRighePerParte = 2000;

@@ -124,8 +124,9 @@ void TestFineElenco::init() { e = std::make_unique<Elenco>(); }
 
 void TestFineElenco::cleanup()
 {
+    // Gone however the check ends: a list left to the program's exit outlives its windows' toolkit.
+    const auto fine = qScopeGuard([] { e.reset(); });
     if (e) QVERIFY2(e->seams.dialogs.clean(), qPrintable(e->seams.dialogs.report()));
-    e.reset();
 }
 
 // Ctrl+End lands on the list's last row (a whole read's) reading one page, whatever was clicked:
@@ -339,8 +340,9 @@ void TestFineElenco::annullaSelezione()
     QFETCH(bool, finoInFondo);
     for (int i = 0; i < 3; ++i)
         e->database.exec(QStringLiteral("INSERT INTO Clienti (NominativoVisualizzato, Citta) SELECT NominativoVisualizzato, Citta FROM Clienti"));
-    const QList<qint64> intere = e->chiaviIntere(QString());
     QVERIFY(e->mostra(QString()));
+    const int id = e->clienti.fieldIndex("ID");
+    const QList<qint64> scelte{e->clienti.valueAt(1, id).toLongLong(), e->clienti.valueAt(3, id).toLongLong()};
     e->clic(1);
     e->clic(3, Qt::ControlModifier);
     ui::installaAttesaVisibile();
@@ -373,6 +375,6 @@ void TestFineElenco::annullaSelezione()
     for (int riga = 0; riga < e->griglia.model()->rowCount(); ++riga)
         QVERIFY2(e->clienti.isRowSelected(riga) == e->griglia.selectionModel()->isRowSelected(riga, QModelIndex()),
                  qPrintable(QString::number(riga)));
-    if (finoInFondo) QCOMPARE(e->clienti.selectedIds("ID"), QList<qint64>({intere.at(1), intere.at(3)}));
+    if (finoInFondo) QCOMPARE(e->clienti.selectedIds("ID"), scelte);
     else QCOMPARE(e->clienti.selectedCount(), e->griglia.model()->rowCount());
 }
