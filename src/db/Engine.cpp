@@ -286,6 +286,18 @@ thread_local const OsservatoreIstruzioni t_entrambi = [](const QString &sql, con
 
 OsservatoreIstruzioni osservaIstruzioni(OsservatoreIstruzioni osservatore) { return std::exchange(t_osservatore, std::move(osservatore)); }
 
+namespace {
+thread_local LettoDalMotore t_letto;
+} // namespace
+
+LettoDalMotore lettoDalMotore() { return t_letto; }
+
+void detail::rigaLetta(int colonne)
+{
+    ++t_letto.righe;
+    t_letto.valori += quint64(colonne);
+}
+
 OsservatoreIstruzioni osservaLetturePerChiave(OsservatoreIstruzioni osservatore)
 {
     return std::exchange(g_lettureAChiave, std::move(osservatore));

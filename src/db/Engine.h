@@ -440,6 +440,13 @@ private:
 // stops it. Returns the observer it replaces.
 using OsservatoreIstruzioni = std::function<void(const QString &sql, const QVariantList &valori)>;
 OsservatoreIstruzioni osservaIstruzioni(OsservatoreIstruzioni osservatore);
+// The rows the statements of this thread stepped to, on either engine, and their values (each row's
+// columns): what an action read, counted rather than timed (tests, benchmarks).
+struct LettoDalMotore {
+    quint64 righe = 0;
+    quint64 valori = 0;
+};
+LettoDalMotore lettoDalMotore();
 // Tests only: one observer for the whole process of the statements run inside a transaction that
 // reads by key (`Letture::PerChiave`, a savepoint too), on every thread, reported as above beside
 // the thread's own observer; it must be safe to call from several threads. Set before other
@@ -465,6 +472,8 @@ enum class Rete { ControlloCollegamento, RiletturaSuNuovoCollegamento };
 bool disattivaRete(Rete rete, bool disattivata);
 
 namespace detail {
+// For the engines: a row of `colonne` columns stepped to (lettoDalMotore).
+void rigaLetta(int colonne);
 // Whether a net of the server engine is on (`disattivaRete`).
 bool reteAttiva(Rete rete);
 // Whether an observer of the writes outside a transaction listens (the engines' fast path).

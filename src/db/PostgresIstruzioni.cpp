@@ -92,8 +92,12 @@ bool PostgresStatement::step()
     if (!forma()) run();
     if (m_lettura) {
         const bool riga = prossimaRiga();
-        if (riga) m_flusso.riga();
-        else m_flusso.fine();
+        if (riga) {
+            m_flusso.riga();
+            detail::rigaLetta(columnCount());
+        } else {
+            m_flusso.fine();
+        }
         return riga;
     }
     if (m_row + 1 >= PQntuples(m_result.get())) {
@@ -103,6 +107,7 @@ bool PostgresStatement::step()
     }
     ++m_row;
     m_flusso.riga();
+    detail::rigaLetta(columnCount());
     return true;
 }
 

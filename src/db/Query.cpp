@@ -484,36 +484,49 @@ void Query::enableControls()
 void Query::selezionaTutte()
 {
     carica();
+    const SelezionePrima prima = selezionePrima();
     m_selected.clear();
     m_selezionateChiavi.clear();
     m_esclusi.clear();
     m_esclusiChiavi.clear();
     m_tutteSelezionate = true;
-    fissaScelte();
+    fissaScelte(prima);
 }
 
-void Query::fissaScelte()
+Query::SelezionePrima Query::selezionePrima() const { return {tieniSelezione(), m_selected, m_esclusi}; }
+
+void Query::fissaScelte(const SelezionePrima &prima)
 {
     m_chiaviScelte.reset();
     if (!m_pagine && !m_testa) return; // every row held: the rows seen are the rows selected
-    std::optional<QVariantList> chiavi = valoriSelezionatiPerChiavi(m_colonnaIndice);
-    if (!chiavi) return; // read whole when the action asks: those rows are then held
-    std::vector<qint64> scelte;
-    scelte.reserve(size_t(chiavi->size()));
-    for (const QVariant &v : *chiavi) scelte.push_back(v.toLongLong());
-    std::sort(scelte.begin(), scelte.end());
+    ChiaviScelte scelte;
+    try {
+        // read whole when the action asks where the list cannot be walked: those rows are then held
+        if (!chiaviSelezionatePerLista(scelte.inVista)) return;
+    } catch (...) {
+        // The walk ended ("Annulla", the archive's refusal): the selection is what it was, as the
+        // grid still shows it, rather than rows the user could not see taken.
+        SelezioneTenuta tenuta = prima.tenuta;
+        rimettiSelezione(std::move(tenuta));
+        m_selected = prima.righe;
+        m_esclusi = prima.esclusi;
+        throw;
+    }
+    scelte.ordinate = scelte.inVista;
+    std::sort(scelte.ordinate.begin(), scelte.ordinate.end());
     m_chiaviScelte = std::move(scelte);
 }
 
 bool Query::sceltaAlMomento(qint64 chiave) const
 {
-    return !m_chiaviScelte || std::binary_search(m_chiaviScelte->begin(), m_chiaviScelte->end(), chiave);
+    return !m_chiaviScelte || std::binary_search(m_chiaviScelte->ordinate.begin(), m_chiaviScelte->ordinate.end(), chiave);
 }
 
 bool Query::selezionaFinoInFondo(int da)
 {
     carica();
     if (m_testa) return false;
+    const SelezionePrima prima = selezionePrima();
     da = std::clamp(da, 0, int(m_view.size()));
     // The rows before `da` not selected are those left out; every other row is selected.
     QSet<const Row *> esclusi;
@@ -532,7 +545,7 @@ bool Query::selezionaFinoInFondo(int da)
     m_esclusiChiavi = std::move(esclusiChiavi);
     if (m_colonnaSelezione < 0) m_colonnaSelezione = m_colonnaIndice;
     m_tutteSelezionate = true;
-    fissaScelte();
+    fissaScelte(prima);
     return true;
 }
 
@@ -574,8 +587,11 @@ void Query::setRowSelected(int viewRow, bool selected)
     qint64 k = 0;
     if (chiaveDiSelezione(r, k)) {
         // A row the user selects himself is his, stored after the others or not.
-        if (m_tutteSelezionate && selected && m_chiaviScelte && !sceltaAlMomento(k))
-            m_chiaviScelte->insert(std::upper_bound(m_chiaviScelte->begin(), m_chiaviScelte->end(), k), k);
+        if (m_tutteSelezionate && selected && m_chiaviScelte && !sceltaAlMomento(k)) {
+            std::vector<qint64> &ordinate = m_chiaviScelte->ordinate;
+            ordinate.insert(std::upper_bound(ordinate.begin(), ordinate.end(), k), k);
+            m_chiaviScelte->inVista.push_back(k);
+        }
         if (m_tutteSelezionate) selected ? void(m_esclusiChiavi.remove(k)) : void(m_esclusiChiavi.insert(k));
         else selected ? void(m_selezionateChiavi.insert(k)) : void(m_selezionateChiavi.remove(k));
         return;
@@ -607,11 +623,21 @@ int Query::selectedCount() const
     // Each row once: those without a whole key by their place, the others by their key, held or not.
     carica();
     if (!m_tutteSelezionate) return int(m_selected.size() + m_selezionateChiavi.size());
-    if (const std::optional<QVariantList> chiavi = valoriSelezionatiPerChiavi(m_colonnaIndice)) return int(chiavi->size());
+    if (std::vector<qint64> chiavi; chiaviSelezionatePerLista(chiavi)) return int(chiavi.size());
     completa(); // what acts on every row reads the rest now
     int selezionate = 0;
     for (const Row *r : m_view) selezionate += selezionata(r) ? 1 : 0;
     return selezionate;
+}
+
+bool Query::perValoriSelezionati(const QString &field, const std::function<void(const QVariant &)> &ricevi) const
+{
+    carica();
+    const int col = fieldIndex(field);
+    if (col < 0) return false;
+    if (m_tutteSelezionate && valoriSelezionatiPerChiavi(col, ricevi)) return true;
+    for (const QVariant &v : selectedValues(field)) ricevi(v);
+    return true;
 }
 
 QVariantList Query::selectedValues(const QString &field) const
@@ -620,7 +646,8 @@ QVariantList Query::selectedValues(const QString &field) const
     const int col = fieldIndex(field);
     if (col < 0) return {};
     if (m_tutteSelezionate) {
-        if (std::optional<QVariantList> valori = valoriSelezionatiPerChiavi(col)) return *std::move(valori);
+        QVariantList valori;
+        if (valoriSelezionatiPerChiavi(col, [&valori](const QVariant &v) { valori << v; })) return valori;
         completa(); // the list cannot be walked by its keys: every row read now, in one read
     }
     const auto raccogli = [&](QSet<qint64> *tenute) {

@@ -363,11 +363,12 @@ public:
     // Ctrl+Home, a key looked for): only rows without one hold the rows read in place.
     // Every row of the view selected at once, those not read yet too (they are selected when
     // read); a row unselected afterwards is left out alone, and a row stored afterwards by another
-    // workstation is not selected (the keys selected are taken then). selectedIds, selectedCount and
-    // selectedValues then take the rows not read by a walk of the list's keys (with the column
-    // asked and those the filter names), never reading them whole; where the list cannot be
-    // walked so, they read the rest of the rows first. Undone by clearSelection, a filter, a sort
-    // or a reading.
+    // workstation is not selected (the keys selected are taken then). selectedIds and selectedCount
+    // then take the rows not read by a walk of the list's keys (with the columns the filter names),
+    // selectedValues and perValoriSelezionati by reading the keys selected a page at a time with the
+    // column asked (and the filter's), never reading a row whole; where the list cannot be walked
+    // so, they read the rest of the rows first. Undone by clearSelection, a filter, a sort or a
+    // reading.
     void selezionaTutte();
     bool tutteSelezionate() const { return m_tutteSelezionate; }
     // Shift+Ctrl+End: every row from view row `da` to the list's end selected too, those not read
@@ -383,6 +384,13 @@ public:
     QList<qint64> selectedIds(const QString &idField) const;
     // The values of a column in the selected rows, in the view's order (empty: none selected).
     QVariantList selectedValues(const QString &field) const;
+    // The same values handed to `ricevi` one at a time as they are read, none kept here: with every
+    // row selected and rows unread, the keys taken at the selection are read a page at a time with
+    // that column and those the filter names alone (never a row whole), the read being a wait of the
+    // window's (busy pointer, the note past a couple of seconds, "Annulla": DbError of kind
+    // Interrotta, nothing handed after it). The view's order is the one the selection was taken in;
+    // a row the user selected himself after it comes last. False when the column is not the query's.
+    bool perValoriSelezionati(const QString &field, const std::function<void(const QVariant &)> &ricevi) const;
 
 Q_SIGNALS:
     void layoutReset();     // rows replaced, filtered, sorted, added or removed; or opened/closed
@@ -646,11 +654,19 @@ private:
     bool m_tutteSelezionate = false;
     QSet<const Row *> m_esclusi;
     QSet<qint64> m_esclusiChiavi;
-    // Every row selected on a list with rows unread: the keys of those selected at that moment,
-    // sorted (fissaScelte). A row another workstation stores afterwards, wherever it sorts, is not
-    // among them: what the user selected is what the action takes.
-    std::optional<std::vector<qint64>> m_chiaviScelte;
-    void fissaScelte();
+    // Every row selected on a list with rows unread: the keys of those selected at that moment
+    // (fissaScelte). A row another workstation stores afterwards, wherever it sorts, is not among
+    // them: what the user selected is what the action takes.
+    struct ChiaviScelte {
+        std::vector<qint64> ordinate; // sorted: sceltaAlMomento's search
+        std::vector<qint64> inVista;  // in the view's order then: what an action reads, by pages
+    };
+    std::optional<ChiaviScelte> m_chiaviScelte;
+    // The selection as it was before "Seleziona tutti" or Shift+Ctrl+End, put back when taking the
+    // keys selected fails or the user ends it.
+    struct SelezionePrima;
+    SelezionePrima selezionePrima() const;
+    void fissaScelte(const SelezionePrima &prima);
     bool sceltaAlMomento(qint64 chiave) const;
     int m_colonnaSelezione = -1;
     // The key a row is selected by (false: none, selected by its place).
@@ -662,16 +678,33 @@ private:
         QSet<qint64> selezionate;
         QSet<qint64> esclusi;
         int colonna;
-        std::optional<std::vector<qint64>> scelte;
+        std::optional<ChiaviScelte> scelte;
     };
     SelezioneTenuta tieniSelezione() const
     {
         return {m_tutteSelezionate, m_selezionateChiavi, m_esclusiChiavi, m_colonnaSelezione, m_chiaviScelte};
     }
     void rimettiSelezione(SelezioneTenuta &&s);
-    // With every row selected and rows unread: the value of column `col` in each row selected, by a
-    // walk of the list's keys (QueryChiavi.cpp); nullopt where the list cannot be walked so.
-    std::optional<QVariantList> valoriSelezionatiPerChiavi(int col) const;
+    struct SelezionePrima {
+        SelezioneTenuta tenuta;
+        QSet<const Row *> righe;
+        QSet<const Row *> esclusi;
+    };
+    // The columns a walk of the selection reads (QueryChiavi.cpp): the key, column `col` and those
+    // the filter names, as the pages' SQL names them, with the filter bound to them; false where a
+    // column is of no table the list reads.
+    struct ColonneScelte;
+    bool colonneScelte(int col, ColonneScelte &out) const;
+    // With every row selected and rows unread: the keys of the rows selected, in the view's order,
+    // by one walk of the list's keys in its order reading the key and the columns the filter names
+    // (QueryChiavi.cpp); false where the list cannot be walked so.
+    bool chiaviSelezionatePerLista(std::vector<qint64> &chiavi) const;
+    // With every row selected and rows unread: the value of column `col` in each row selected, in
+    // the view's order, handed to `ricevi` as read: the keys selected (those taken at the selection,
+    // else those the list's walk finds now) read a page at a time with that column and those the
+    // filter names, a row left out since or gone skipped. False (nothing handed) where the list
+    // cannot be walked so.
+    bool valoriSelezionatiPerChiavi(int col, const std::function<void(const QVariant &)> &ricevi) const;
     // The list's columns as its pages' SQL names them (with their table in a join); empty when a
     // column is of no table the list reads.
     QString colonnaSql(int col) const;

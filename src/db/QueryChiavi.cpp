@@ -12,6 +12,7 @@
 // order would walk the whole list for them (`leggiRicercaPerChiavi`).
 
 #include "QueryPagine.h"
+#include "Attesa.h"
 #include "Chiave.h"
 #include "Connection.h"
 #include "DbError.h"
@@ -363,80 +364,162 @@ bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
     return true;
 }
 
-std::optional<QVariantList> Query::valoriSelezionatiPerChiavi(int col) const
+struct Query::ColonneScelte {
+    std::vector<int> colonne; // the key first, then the column asked (unless the key), then the filter's
+    QStringList nomi;         // the same as the pages' SQL names them
+    FilterExpr filtro;        // bound to the columns read; empty: no filter
+    int asked = 0;            // where the column asked is among those read
+    bool passa(const QVariant *letta) const { return filtro.isEmpty() || filtro.matches(letta); }
+};
+
+bool Query::colonneScelte(int col, ColonneScelte &out) const
 {
-    carica();
-    const Pagine *p = m_pagine ? m_pagine.get() : m_testa.get();
-    if (!m_tutteSelezionate || !p || col < 0 || m_colonnaIndice < 0) return std::nullopt;
     // The key, the column asked and the columns the filter names (it decides here as over rows
     // held: a search's condition in the pages' SQL lets through at least what it keeps).
-    QStringList nomi;
-    std::vector<int> colonne{m_colonnaIndice};
-    if (col != m_colonnaIndice) colonne.push_back(col);
-    const QString testoFiltro = m_filter.isEmpty() ? QString() : m_filterText;
-    FilterExpr filtro;
-    if (!testoFiltro.isEmpty()) {
+    out.colonne = {m_colonnaIndice};
+    if (col != m_colonnaIndice) out.colonne.push_back(col);
+    out.asked = col != m_colonnaIndice ? 1 : 0;
+    if (!m_filter.isEmpty() && !m_filterText.isEmpty()) {
         std::vector<FieldType> tipi;
         for (const Column &c : m_columns) tipi.push_back(c.type);
-        FilterExpr nomiDelFiltro = FilterExpr::parse(testoFiltro);
+        FilterExpr nomiDelFiltro = FilterExpr::parse(m_filterText);
         nomiDelFiltro.bind(
             [&](const QString &n) {
                 const int i = fieldIndex(n);
-                if (i >= 0 && std::find(colonne.begin(), colonne.end(), i) == colonne.end()) colonne.push_back(i);
+                if (i >= 0 && std::find(out.colonne.begin(), out.colonne.end(), i) == out.colonne.end()) out.colonne.push_back(i);
                 return i;
             },
             tipi);
         std::vector<FieldType> tipiLetti;
-        for (const int c : colonne) tipiLetti.push_back(m_columns[size_t(c)].type);
-        filtro = FilterExpr::parse(testoFiltro);
-        filtro.bind(
+        for (const int c : out.colonne) tipiLetti.push_back(m_columns[size_t(c)].type);
+        out.filtro = FilterExpr::parse(m_filterText);
+        out.filtro.bind(
             [&](const QString &n) {
-                const auto at = std::find(colonne.begin(), colonne.end(), fieldIndex(n));
-                return at == colonne.end() ? -1 : int(at - colonne.begin());
+                const auto at = std::find(out.colonne.begin(), out.colonne.end(), fieldIndex(n));
+                return at == out.colonne.end() ? -1 : int(at - out.colonne.begin());
             },
             tipiLetti);
     }
-    for (const int c : colonne) {
+    for (const int c : out.colonne) {
         const QString nome = colonnaSql(c);
-        if (nome.isEmpty()) return std::nullopt;
-        nomi << nome;
+        if (nome.isEmpty()) return false;
+        out.nomi << nome;
     }
-    const QString sql = altreColonne(p->ordine.prima, nomi);
-    if (sql.isEmpty()) return std::nullopt;
+    return true;
+}
+
+bool Query::chiaviSelezionatePerLista(std::vector<qint64> &chiavi) const
+{
+    carica();
+    const Pagine *p = m_pagine ? m_pagine.get() : m_testa.get();
+    if (!m_tutteSelezionate || !p || m_colonnaIndice < 0) return false;
+    ColonneScelte letto;
+    if (!colonneScelte(m_colonnaIndice, letto)) return false;
+    const QString sql = altreColonne(p->ordine.prima, letto.nomi);
+    if (sql.isEmpty()) return false;
     // Those left out: by key, and the rows held by their place.
     QSet<qint64> esclusi = m_esclusiChiavi;
     for (const Row *r : m_esclusi) {
         qint64 k = 0;
-        if (!chiaveIntera((*r)[m_colonnaIndice], k)) return std::nullopt;
+        if (!chiaveIntera((*r)[m_colonnaIndice], k)) return false;
         esclusi.insert(k);
     }
-    // In the list's order (a sort's keys put them in its own below).
+    // In the list's order (a sort's keys put them in its own below), the key and the filter's
+    // columns alone: what is kept is a number a row. The server's answer is part of the wait.
+    Attesa attesa(MotivoAttesa::Lettura, true);
     const auto st = m_conn->engine().prepare(m_conn->translate(sql + QStringLiteral(" order by ") + p->ordine.ordine));
     st->bindAll(m_params + p->valori);
-    if (st->columnCount() != int(colonne.size())) return std::nullopt;
-    std::vector<QVariant> letta(colonne.size());
-    std::vector<std::pair<qint64, QVariant>> scelte;
+    if (st->columnCount() != int(letto.colonne.size())) return false;
+    std::vector<QVariant> letta(letto.colonne.size());
+    std::vector<qint64> scelte;
     quint64 lette = 0;
     while (st->step()) {
-        ++lette;
+        if ((++lette & (AttesaFlusso::kRighe - 1)) == 0) {
+            attesa.passo();
+            controllaFineAttesa();
+        }
         st->readRow(letta.data());
         qint64 k = 0;
-        if (!chiaveIntera(letta[0], k)) return std::nullopt;
-        if (esclusi.contains(k) || !sceltaAlMomento(k) || (!testoFiltro.isEmpty() && !filtro.matches(letta.data()))) continue;
-        scelte.emplace_back(k, letta[colonne.size() > 1 && col != m_colonnaIndice ? 1 : 0]);
+        if (!chiaveIntera(letta[0], k)) return false; // no key to hold the selection by
+        if (esclusi.contains(k) || !sceltaAlMomento(k) || !letto.passa(letta.data())) continue;
+        scelte.push_back(k);
     }
     s_chiaviLette += lette;
-    QVariantList out;
-    out.reserve(qsizetype(scelte.size()));
     if (!p->elenco) {
-        for (auto &[k, v] : scelte) out << std::move(v);
-        return out;
+        chiavi = std::move(scelte);
+        return true;
     }
-    std::unordered_map<qint64, QVariant> perChiave;
-    for (auto &[k, v] : scelte) perChiave.emplace(k, std::move(v));
+    // In the sort's order: the sort's keys those selected are among.
+    std::sort(scelte.begin(), scelte.end());
+    chiavi.clear();
+    chiavi.reserve(scelte.size());
     for (const qint64 k : *p->elenco)
-        if (const auto at = perChiave.find(k); at != perChiave.end()) out << at->second;
-    return out;
+        if (std::binary_search(scelte.begin(), scelte.end(), k)) chiavi.push_back(k);
+    return true;
+}
+
+bool Query::valoriSelezionatiPerChiavi(int col, const std::function<void(const QVariant &)> &ricevi) const
+{
+    carica();
+    const Pagine *p = m_pagine ? m_pagine.get() : m_testa.get();
+    if (!m_tutteSelezionate || !p || col < 0 || m_colonnaIndice < 0) return false;
+    if (col == m_colonnaIndice) {
+        // The keys themselves: one walk of the list's (its index holds them), a number a row.
+        std::vector<qint64> chiavi;
+        if (!chiaviSelezionatePerLista(chiavi)) return false;
+        for (const qint64 k : chiavi) ricevi(QVariant(k));
+        return true;
+    }
+    ColonneScelte letto;
+    if (!colonneScelte(col, letto)) return false;
+    const QString colonne = altreColonne(p->ordine.prima, letto.nomi);
+    if (colonne.isEmpty()) return false;
+    // The keys taken when the user selected; else (a list that could not be walked then) those
+    // selected now.
+    std::vector<qint64> adesso;
+    if (!m_chiaviScelte && !chiaviSelezionatePerLista(adesso)) return false;
+    const std::vector<qint64> &inVista = m_chiaviScelte ? m_chiaviScelte->inVista : adesso;
+    QSet<qint64> esclusi = m_esclusiChiavi;
+    for (const Row *r : m_esclusi) {
+        qint64 k = 0;
+        if (chiaveIntera((*r)[m_colonnaIndice], k)) esclusi.insert(k);
+    }
+    // A page of keys a statement: the rows of the list (its condition and its search still hold
+    // them) among those keys, each with the columns asked alone, handed on in the keys' order.
+    const QString sql = m_conn->engine().perChiavi(
+        m_conn->translate(colonne + QStringLiteral(" and ") + m_conn->inChiavi(p->ordine.voci.back().sql, kParametroChiavi)),
+        updateTable());
+    Attesa attesa(MotivoAttesa::Lettura, true);
+    std::vector<QVariant> letta(letto.colonne.size());
+    std::unordered_map<qint64, QVariant> trovate;
+    quint64 lette = 0;
+    for (size_t inizio = 0; inizio < inVista.size();) {
+        QList<qint64> chiavi;
+        for (; inizio < inVista.size() && chiavi.size() < kChiaviPerLettura; ++inizio)
+            if (!esclusi.contains(inVista[inizio])) chiavi << inVista[inizio];
+        if (chiavi.isEmpty()) continue;
+        Params valori = m_params + p->valori;
+        setParam(valori, kParametroChiavi, m_conn->listaChiavi(chiavi));
+        const auto st = m_conn->engine().prepare(sql);
+        st->bindAll(valori);
+        if (st->columnCount() != int(letto.colonne.size())) controllaColonneElenco(st->columnCount(), int(letto.colonne.size()));
+        trovate.clear();
+        while (st->step()) {
+            if ((++lette & (AttesaFlusso::kRighe - 1)) == 0) {
+                attesa.passo();
+                controllaFineAttesa();
+            }
+            st->readRow(letta.data());
+            qint64 k = 0; // a row found by one of the keys asked, which are whole numbers
+            if (chiaveIntera(letta[0], k) && letto.passa(letta.data())) trovate.emplace(k, std::move(letta[size_t(letto.asked)]));
+        }
+        for (const qint64 k : chiavi)
+            if (const auto at = trovate.find(k); at != trovate.end()) ricevi(at->second);
+        attesa.passo();
+        controllaFineAttesa();
+    }
+    s_chiaviLette += lette;
+    return true;
 }
 
 int Query::leggiPerChiavi(const Pagine &p, qsizetype da, qsizetype a, const std::function<void(std::unique_ptr<Row>)> &metti)

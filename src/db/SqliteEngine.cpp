@@ -215,6 +215,7 @@ public:
         t_attesaFile.reset();
         if (rc == SQLITE_ROW) {
             m_flusso.riga();
+            detail::rigaLetta(sqlite3_data_count(m_stmt));
             return true;
         }
         m_flusso.fine();

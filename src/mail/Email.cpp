@@ -2,6 +2,8 @@
 
 #include "data/DB.h"
 #include "data/services/Posta.h"
+#include "db/Attesa.h"
+#include "db/DbError.h"
 #include "forms/Registro.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
@@ -15,6 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -269,15 +274,58 @@ void componiEmail(const QStringList &destinatari, const QStringList &allegati, c
     frmEmail->exec();
 }
 
-void mostraIndirizzi(const QStringList &indirizzi)
+void preparaIndirizzi(const QStringList &indirizzi)
 {
     if (!frmIndirizziEmail) return;
-    frmIndirizziEmail->RichEdit1->clear();
+    QTextEdit *box = frmIndirizziEmail->RichEdit1;
+    box->clear();
+    // Filled as setPlainText fills it: nothing for "undo" to take back.
+    box->document()->setUndoRedoEnabled(false);
+    const auto dopo = qScopeGuard([box] { box->document()->setUndoRedoEnabled(true); });
+    // A few thousand lines a part: the window handles its events between two (a box filled at once
+    // with a whole archive's addresses held it for most of a second).
+    constexpr qsizetype kRighePerParte = 2000;
+    db::Attesa attesa(db::MotivoAttesa::Lettura, true);
+    QTextCursor fine(box->document());
     QStringList righe;
-    for (const QString &a : indirizzi)
-        if (!a.trimmed().isEmpty()) righe << a.trimmed() + QStringLiteral(", ");
-    frmIndirizziEmail->RichEdit1->setPlainText(righe.join(QLatin1Char('\n')));
-    frmIndirizziEmail->exec();
+    bool prima = true;
+    const auto aggiungi = [&] {
+        fine.movePosition(QTextCursor::End);
+        fine.insertText((prima ? QString() : QStringLiteral("\n")) + righe.join(QLatin1Char('\n')));
+        prima = false;
+        righe.clear();
+        attesa.passo();
+        db::controllaFineAttesa();
+    };
+    try {
+        for (const QString &a : indirizzi) {
+            if (a.trimmed().isEmpty()) continue;
+            righe << a.trimmed() + QStringLiteral(", ");
+            if (righe.size() == kRighePerParte) aggiungi();
+        }
+        if (!righe.isEmpty()) aggiungi();
+    } catch (...) {
+        box->clear(); // nothing half copied
+        throw;
+    }
+    box->moveCursor(QTextCursor::Start);
+}
+
+void apriIndirizzi()
+{
+    if (frmIndirizziEmail) frmIndirizziEmail->exec();
+}
+
+void mostraIndirizzi(const QStringList &indirizzi)
+{
+    try {
+        preparaIndirizzi(indirizzi);
+    } catch (const db::DbError &e) {
+        if (e.kind() != db::DbError::Kind::Interrotta) throw;
+        ui::showInformation(QStringLiteral("La preparazione degli indirizzi è stata annullata: nessun indirizzo è stato copiato."), kAvviso);
+        return;
+    }
+    apriIndirizzi();
 }
 
 } // namespace posta

@@ -35,7 +35,13 @@ namespace posta {
 // it held before is cleared) and shows it modally. Empty lines are left out.
 void componiEmail(const QStringList &destinatari, const QStringList &allegati = {}, const QString &oggetto = {},
                   const QString &testo = {});
-// Shows the addresses, one a line followed by ", ", in the window that copies them.
+// Puts the addresses, one a line followed by ", " (empty ones left out), in the box of the window
+// that copies them, a part at a time: a long list is a wait of the window's (the busy pointer, the
+// note past a couple of seconds; "Annulla" ends it with DbError of kind Interrotta, the box empty).
+void preparaIndirizzi(const QStringList &indirizzi);
+// Shows that window modally, its box as preparaIndirizzi left it.
+void apriIndirizzi();
+// Both, the user told when he ends the filling.
 void mostraIndirizzi(const QStringList &indirizzi);
 } // namespace posta
 

@@ -2,6 +2,8 @@
 
 #include "common/SqlText.h"
 #include "data/DB.h"
+#include "db/Attesa.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/Family.h"
 #include "mail/Email.h"
@@ -223,29 +225,52 @@ void ListaAnagrafica::spdAggiornaClick()
 
 QList<qint64> ListaAnagrafica::selezionati() const { return dataset()->selectedIds(QStringLiteral("Id")); }
 
-bool ListaAnagrafica::indirizziSelezionati(QStringList &indirizzi)
+bool ListaAnagrafica::indirizziSelezionati(QStringList &indirizzi, const QString &seAnnullata,
+                                           const std::function<void(const QStringList &)> &poi)
 {
-    // Taken from the selected rows themselves: looking each one up walked the list once per row.
-    const QVariantList email = dataset()->selectedValues(m_anagrafica.colonnaEmail);
-    if (email.isEmpty()) {
+    bool scelti = false;
+    try {
+        // Reading them and what follows are one wait for the user: one busy pointer, one note.
+        const db::AmbitoAttesa azione;
+        // Only the addresses are read, a page of the selected rows at a time, and only those that
+        // are not empty kept.
+        dataset()->perValoriSelezionati(m_anagrafica.colonnaEmail, [&](const QVariant &e) {
+            scelti = true;
+            const QString indirizzo = e.toString().trimmed();
+            if (!indirizzo.isEmpty()) indirizzi << indirizzo;
+        });
+        if (scelti && poi) poi(indirizzi);
+    } catch (const db::DbError &e) {
+        if (e.kind() != db::DbError::Kind::Interrotta) throw;
+        indirizzi.clear();
+        forms::avvisa(this, seAnnullata, QStringLiteral("Operazione annullata"));
+        return false;
+    }
+    if (!scelti) {
         forms::avvisa(this, kMessaggioSelezione, QStringLiteral("Messaggio di errore"));
         return false;
     }
-    for (const QVariant &e : email)
-        if (!e.toString().isEmpty()) indirizzi << e.toString();
     return true;
 }
 
 void ListaAnagrafica::spdEmailClick()
 {
     QStringList indirizzi;
-    if (indirizziSelezionati(indirizzi)) posta::componiEmail(indirizzi);
+    if (indirizziSelezionati(indirizzi, QStringLiteral("La lettura degli indirizzi email è stata annullata: nessun messaggio è "
+                                                       "stato preparato. Ripetere \"%1\" quando si vuole.")
+                                            .arg(m_anagrafica.inviaEmail.caption)))
+        posta::componiEmail(indirizzi);
 }
 
 void ListaAnagrafica::spdCopyEmailClick()
 {
     QStringList indirizzi;
-    if (indirizziSelezionati(indirizzi)) posta::mostraIndirizzi(indirizzi);
+    if (indirizziSelezionati(indirizzi,
+                             QStringLiteral("La copia delle email è stata annullata: nessun indirizzo è stato copiato. Ripetere "
+                                            "\"%1\" quando si vuole.")
+                                 .arg(m_anagrafica.copiaEmail.caption),
+                             posta::preparaIndirizzi))
+        posta::apriIndirizzi();
 }
 
 void ListaAnagrafica::btImportaVCardClick() { m_anagrafica.importaVCard(this); }

@@ -90,9 +90,11 @@ protected:
 
 private:
     void svuotaRicerca();
-    // The e-mail addresses of the selected rows, empty ones left out; false (after the
-    // message) when nothing is selected.
-    bool indirizziSelezionati(QStringList &indirizzi);
+    // The e-mail addresses of the selected rows, empty ones left out, and `poi` run on them in
+    // the same wait; false (after the message) when nothing is selected, or the user ended the
+    // wait ("Annulla" on its note: nothing taken, `seAnnullata` said).
+    bool indirizziSelezionati(QStringList &indirizzi, const QString &seAnnullata,
+                              const std::function<void(const QStringList &)> &poi = {});
     Anagrafica m_anagrafica;
     QList<QLineEdit *> m_caselle; // in layout order
     bool m_categorieCaricate = false;

@@ -1486,26 +1486,73 @@ void TestQuery::selectionKeepsItsRows()
     QCOMPARE(q.selectedIds("Id").contains(nuova), vista);
 }
 
+void TestQuery::selectionReadsOnlyItsColumn_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<bool>("molte");
+    QTest::newRow("list's order") << QString() << false;
+    QTest::newRow("sorted by city") << QStringLiteral("Citta DESC") << false;
+    // More than a page of keys: read a page at a time.
+    QTest::newRow("list's order, many") << QString() << true;
+    QTest::newRow("sorted by city, many") << QStringLiteral("Citta DESC") << true;
+}
+
 // An action on a whole selection (the e-mail copy) reads the one column it needs with the rows'
-// keys, no row whole: every statement it sends names the key and that column only.
+// keys, no row whole: every statement it sends names the key and that column only, the engine steps
+// to one row a customer with those two values, a page of at most 10,000 rows a statement, and the
+// list holds no more rows than before. The values are those a whole read gives, in the view's order.
 void TestQuery::selectionReadsOnlyItsColumn()
 {
+    QFETCH(QString, ordine);
+    QFETCH(bool, molte);
     elencoLungo();
+    if (molte) {
+        // Doubled five times: some 22,000 customers.
+        for (int i = 0; i < 5; ++i)
+            preparaDati(conn(), "insert into Clienti (Nome, Citta, Annullato) select Nome, Citta, Annullato from Clienti");
+    }
     const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    QVERIFY(!molte || tutte > 20000);
+    QStringList attese;
+    {
+        db::Query intera(&conn());
+        apri(intera, kElenco);
+        for (int i = 0; i < intera.recordCount(); ++i) attese << intera.valueAt(i, intera.fieldIndex("Citta")).toString();
+    }
     db::Query q(&conn());
     apri(q, kElenco, true);
+    if (!ordine.isEmpty()) q.setSort(ordine);
     q.selezionaTutte();
     QVERIFY(!q.righeComplete());
+    const int tenute = q.righeInVista();
     QStringList letture;
-    const db::OsservatoreIstruzioni prima =
-        db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { letture << sql; });
+    std::vector<quint64> righePerIstruzione;
+    const db::OsservatoreIstruzioni prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        letture << sql;
+        righePerIstruzione.push_back(db::lettoDalMotore().righe);
+    });
     const quint64 righe = db::Query::righeLetteInTutto();
     const quint64 chiavi = db::Query::chiaviLetteInTutto();
-    const QVariantList citta = q.selectedValues("Citta");
+    const db::LettoDalMotore letto = db::lettoDalMotore();
+    QStringList citta;
+    QVERIFY(q.perValoriSelezionati("Citta", [&](const QVariant &v) { citta << v.toString(); }));
+    const db::LettoDalMotore dopo = db::lettoDalMotore();
     db::osservaIstruzioni(prima);
     QCOMPARE(citta.size(), tutte);
+    // Sorted by town: in the sort's order (rows that tie come in any order of theirs).
+    if (!ordine.isEmpty())
+        for (qsizetype i = 0; i + 1 < citta.size(); ++i)
+            if (!citta[i + 1].isEmpty()) QVERIFY2(citta[i].compare(citta[i + 1], Qt::CaseInsensitive) >= 0, qPrintable(citta[i] + " < " + citta[i + 1]));
+    QStringList inOrdine = citta;
+    inOrdine.sort();
+    attese.sort();
+    QCOMPARE(inOrdine, attese);
     QCOMPARE(db::Query::righeLetteInTutto(), righe);
+    QCOMPARE(q.righeInVista(), tenute);
     QCOMPARE(db::Query::chiaviLetteInTutto() - chiavi, quint64(tutte));
+    // What the engine read: a row a customer, its key and its town.
+    QCOMPARE(dopo.righe - letto.righe, quint64(tutte));
+    QCOMPARE(dopo.valori - letto.valori, quint64(2 * tutte));
     QVERIFY(!letture.isEmpty());
     for (const QString &sql : letture) {
         const QString elenco = sql.section(QStringLiteral(" from "), 0, 0, QString::SectionCaseInsensitiveSeps).toLower();
@@ -1513,6 +1560,13 @@ void TestQuery::selectionReadsOnlyItsColumn()
                      && !elenco.contains(QStringLiteral("importo")),
                  qPrintable(sql));
     }
+    // A page of rows a statement at most.
+    righePerIstruzione.push_back(dopo.righe);
+    for (size_t i = 0; i + 1 < righePerIstruzione.size(); ++i)
+        QVERIFY2(righePerIstruzione[i + 1] - righePerIstruzione[i] <= 10000,
+                 qPrintable(QStringLiteral("%1 rows read by: %2").arg(righePerIstruzione[i + 1] - righePerIstruzione[i]).arg(letture[qsizetype(i)])));
+    // The same values, as a list.
+    QCOMPARE(q.selectedValues("Citta").size(), tutte);
 }
 
 void TestQuery::lastRowsThenBackwards_data()

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void selectAllWithoutReading();
     void selectionKeepsItsRows_data();
     void selectionKeepsItsRows();
+    void selectionReadsOnlyItsColumn_data();
     void selectionReadsOnlyItsColumn();
     void searchReadsOnlyWhatItFinds();
     void datesAndNumbersSearchedByPages_data();

@@ -11,4 +11,5 @@ private Q_SLOTS:
     void impostazioniMancanti();
     void comandiDellaFinestra();
     void indirizziDaCopiare();
+    void indirizziAParti();
 };

@@ -5,6 +5,7 @@
 #include "data/DB.h"
 #include "db/Query.h"
 #include "mail/Email.h"
+#include "widgets/AttesaVisibile.h"
 #include "forms/Registro.h"
 #include "einvoice/TrovaPA.h"
 #include "masterdata/ArchivioTipologie.h"
@@ -20,7 +21,10 @@
 #include "widgets/DBLookupComboBox.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QPainter>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
@@ -106,6 +110,54 @@ QString emailCopiate()
 }
 
 } // namespace
+
+namespace copiaemailclienti {
+
+// Repaints itself without end while the pointer is busy: painting is what a wait keeps doing. Its
+// first paint in a wait takes as long as the note takes to show; then, the note up, it presses its
+// "Annulla" as the user would.
+class Sonda : public QWidget {
+public:
+    bool premuto = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        update();
+        if (premuto || !QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor) return;
+        QWidget *nota = ui::avvisoAttesa();
+        auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
+        if (!annulla || !annulla->isVisible()) {
+            if (!m_atteso) QThread::msleep(ui::kAvvisoAttesaMs + 100); // the user looks on for a while
+            m_atteso = true;
+            return;
+        }
+        QTest::mouseClick(annulla, Qt::LeftButton);
+        premuto = true;
+    }
+
+private:
+    bool m_atteso = false;
+};
+
+// Whether the addresses' window opened; closed at once if so.
+class FinestraIndirizzi : public QObject {
+public:
+    bool aperta = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == frmIndirizziEmail && e->type() == QEvent::Show) {
+            aperta = true;
+            QMetaObject::invokeMethod(frmIndirizziEmail, "reject", Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace copiaemailclienti
 
 void TestClienti::init() { avvia(); }
 void TestClienti::cleanup() { chiudi(); }
@@ -333,6 +385,85 @@ void TestClienti::selezionaTuttiSuElencoLungo()
                   const QModelIndex quinta = griglia->model()->index(4, 0);
                   QTest::mouseClick(griglia->viewport(), Qt::LeftButton, Qt::NoModifier, griglia->visualRect(quinta).center());
                   QCOMPARE(frmClienti->clientiSelezionati(), QList<qint64>({q->valueAt(4, q->fieldIndex("Id")).toLongLong()}));
+                  frmClienti->spdIndietro->click();
+              });
+}
+
+// "Copia email" after "Seleziona tutti" on a list longer than what it has read: the key and the
+// address of each customer read, nothing else, and no row of the list; "Annulla" on the wait's note
+// ends it: no address copied, the user told so, and the next "Copia email" copies them all.
+void TestClienti::copiaEmailSuElencoLungo()
+{
+    esegui("insert into Clienti (NominativoVisualizzato, Annullato, IdPaese, EMail) values ('Cliente 0', False, 'IT', 'c@example.it')");
+    // Doubled twelve times: 4,096 customers.
+    for (int i = 0; i < 12; ++i)
+        esegui("insert into Clienti (NominativoVisualizzato, Annullato, IdPaese, EMail) select NominativoVisualizzato, Annullato, "
+               "IdPaese, EMail from Clienti");
+    const int tutti = valore("select count(*) from Clienti").toInt();
+    QCOMPARE(tutti, 4096);
+    db::Query *q = form_DB->Table7;
+    q->riarma();
+    frmClienti->BitBtn3Click();
+    conModale([] { frmClienti->exec(); },
+              [&](QWidget *) {
+                  QVERIFY(!q->righeComplete());
+                  frmClienti->SelezionaTutti1->trigger();
+                  const int tenute = q->righeInVista();
+                  const quint64 righe = db::Query::righeLetteInTutto();
+                  QStringList letture;
+                  const db::OsservatoreIstruzioni prima =
+                      db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { letture << sql; });
+                  const db::LettoDalMotore letto = db::lettoDalMotore();
+                  QString copiati;
+                  conModale([] { frmClienti->spdCopyEmail->click(); },
+                            [&](QWidget *w) {
+                                QCOMPARE(w, static_cast<QWidget *>(frmIndirizziEmail));
+                                copiati = frmIndirizziEmail->RichEdit1->toPlainText();
+                                frmIndirizziEmail->reject();
+                            });
+                  const db::LettoDalMotore dopo = db::lettoDalMotore();
+                  db::osservaIstruzioni(prima);
+                  QCOMPARE(copiati.count("c@example.it, "), tutti);
+                  // Each customer's key and address, nothing else.
+                  QCOMPARE(dopo.righe - letto.righe, quint64(tutti));
+                  QCOMPARE(dopo.valori - letto.valori, quint64(2 * tutti));
+                  QVERIFY(!letture.isEmpty());
+                  for (const QString &sql : letture)
+                      QVERIFY2(sql.section(QStringLiteral(" from "), 0, 0, QString::SectionCaseInsensitiveSeps).count(u',') == 1, qPrintable(sql));
+                  QCOMPARE(db::Query::righeLetteInTutto(), righe);
+                  QCOMPARE(q->righeInVista(), tenute);
+
+                  // "Annulla" on the note while the addresses are read.
+                  ui::installaAttesaVisibile();
+                  copiaemailclienti::Sonda sonda;
+                  sonda.resize(50, 50);
+                  sonda.show();
+                  QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+                  copiaemailclienti::FinestraIndirizzi finestra;
+                  frmIndirizziEmail->installEventFilter(&finestra);
+                  // The archive slow to answer: the read is a wait the window shows.
+                  bool rallentata = false;
+                  const db::OsservatoreIstruzioni primo = db::osservaIstruzioni([&](const QString &, const QVariantList &) {
+                      if (!std::exchange(rallentata, true)) QThread::msleep(2 * db::Attesa::kPrimoIstanteMs);
+                  });
+                  dialoghi().expectMessage("La copia delle email è stata annullata: nessun indirizzo è stato copiato.");
+                  frmClienti->spdCopyEmail->click();
+                  db::osservaIstruzioni(primo);
+                  frmIndirizziEmail->removeEventFilter(&finestra);
+                  ui::rimuoviAttesaVisibile();
+                  QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the addresses were read");
+                  QVERIFY2(!finestra.aperta, "the addresses' window opened after \"Annulla\"");
+                  QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+                  QVERIFY(!QApplication::overrideCursor());
+                  // The selection stands: the next copy takes every customer.
+                  sonda.hide();
+                  conModale([] { frmClienti->spdCopyEmail->click(); },
+                            [&](QWidget *w) {
+                                QCOMPARE(w, static_cast<QWidget *>(frmIndirizziEmail));
+                                copiati = frmIndirizziEmail->RichEdit1->toPlainText();
+                                frmIndirizziEmail->reject();
+                            });
+                  QCOMPARE(copiati.count("c@example.it, "), tutti);
                   frmClienti->spdIndietro->click();
               });
 }

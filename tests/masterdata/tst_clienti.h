@@ -13,6 +13,7 @@ private Q_SLOTS:
     void sceltaDaAltroForm();
     void elencoLungo();
     void selezionaTuttiSuElencoLungo();
+    void copiaEmailSuElencoLungo();
     void aggiungiSuElencoLungo();
     void aggiungiEAnnulla();
     void salvaNomeEFormato();

@@ -1,11 +1,19 @@
 #include "tst_fineelenco.h"
 
 #include "db/DataSource.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "support/TestSupport.h"
+#include "widgets/AttesaVisibile.h"
 #include "widgets/DBGrid.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <memory>
 
@@ -80,12 +88,45 @@ void ordini()
 
 } // namespace
 
+namespace fineelencoattesa {
+
+// Repaints itself without end while the pointer is busy (painting is what a wait keeps doing): its
+// first paint in a wait lasts as long as the note takes to show, then it presses the note's
+// "Annulla" as the user would.
+class SondaAnnulla : public QWidget {
+public:
+    bool premuto = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        update();
+        if (premuto || !QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor) return;
+        QWidget *nota = ui::avvisoAttesa();
+        auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
+        if (!annulla || !annulla->isVisible()) {
+            if (!m_atteso) QThread::msleep(ui::kAvvisoAttesaMs + 100); // the user looks on for a while
+            m_atteso = true;
+            return;
+        }
+        QTest::mouseClick(annulla, Qt::LeftButton);
+        premuto = true;
+    }
+
+private:
+    bool m_atteso = false;
+};
+
+} // namespace fineelencoattesa
+
 void TestFineElenco::init() { e = std::make_unique<Elenco>(); }
 
 void TestFineElenco::cleanup()
 {
+    // Gone however the check ends: a list left to the program's exit outlives its windows' toolkit.
+    const auto fine = qScopeGuard([] { e.reset(); });
     if (e) QVERIFY2(e->seams.dialogs.clean(), qPrintable(e->seams.dialogs.report()));
-    e.reset();
 }
 
 // Ctrl+End lands on the list's last row (a whole read's) reading one page, whatever was clicked:
@@ -231,4 +272,109 @@ void TestFineElenco::selezionaTuttiPrendeLeChiavi()
     QCOMPARE(righeDa(prima), quint64(0));
     QVERIFY(db::Query::chiaviLetteInTutto() > chiavi);
     QVERIFY(e->clienti.restanoInFondo());
+}
+
+// An action on the whole selection (the e-mail copy) is a wait the window shows: "Annulla" on its
+// note ends it, nothing handed on, the user's words; the selection stands and the next action takes
+// every row.
+void TestFineElenco::annullaAzioneSullaSelezione_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::newRow("fresh") << QString();
+    QTest::newRow("sorted by city") << "Citta DESC";
+}
+
+void TestFineElenco::annullaAzioneSullaSelezione()
+{
+    QFETCH(QString, ordine);
+    // Eight times as many: a read of a few thousand rows, long enough for the note to be pressed.
+    for (int i = 0; i < 3; ++i)
+        e->database.exec(QStringLiteral("INSERT INTO Clienti (NominativoVisualizzato, Citta) SELECT NominativoVisualizzato, Citta FROM Clienti"));
+    const int tutti = e->database.conn().scalar(QStringLiteral("select count(*) from Clienti")).toInt();
+    QCOMPARE(tutti, 8 * kClienti);
+    QVERIFY(e->mostra(ordine));
+    e->griglia.selectAll();
+    QVERIFY(!e->clienti.righeComplete());
+    ui::installaAttesaVisibile();
+    const auto togli = qScopeGuard([] { ui::rimuoviAttesaVisibile(); });
+    fineelencoattesa::SondaAnnulla sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    // The archive slow to answer the action's first statement: the read is a wait the window shows.
+    bool rallentata = false;
+    const db::OsservatoreIstruzioni prima = db::osservaIstruzioni([&](const QString &, const QVariantList &) {
+        if (!std::exchange(rallentata, true)) QThread::msleep(2 * db::Attesa::kPrimoIstanteMs);
+    });
+    int date = 0;
+    QString errore;
+    db::DbError::Kind tipo = db::DbError::Kind::Other;
+    try {
+        e->clienti.perValoriSelezionati("Citta", [&](const QVariant &) { ++date; });
+    } catch (const db::DbError &err) {
+        errore = err.message();
+        tipo = err.kind();
+    }
+    db::osservaIstruzioni(prima);
+    QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the rows were read");
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QCOMPARE(tipo, db::DbError::Kind::Interrotta);
+    QCOMPARE(date, 0);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!ui::avvisoAttesa());
+    // The request was answered: the selection stands, and the next action takes every row.
+    QCOMPARE(e->clienti.selectedValues("Citta").size(), tutti);
+}
+
+// "Annulla" while "Seleziona tutti" or Shift+Ctrl+End take the keys selected: the selection is what
+// it was, as the grid still shows it, not every row nor none.
+void TestFineElenco::annullaSelezione_data()
+{
+    QTest::addColumn<bool>("finoInFondo");
+    QTest::newRow("Seleziona tutti") << false;
+    QTest::newRow("Shift+Ctrl+End") << true;
+}
+
+void TestFineElenco::annullaSelezione()
+{
+    QFETCH(bool, finoInFondo);
+    for (int i = 0; i < 3; ++i)
+        e->database.exec(QStringLiteral("INSERT INTO Clienti (NominativoVisualizzato, Citta) SELECT NominativoVisualizzato, Citta FROM Clienti"));
+    QVERIFY(e->mostra(QString()));
+    const int id = e->clienti.fieldIndex("ID");
+    const QList<qint64> scelte{e->clienti.valueAt(1, id).toLongLong(), e->clienti.valueAt(3, id).toLongLong()};
+    e->clic(1);
+    e->clic(3, Qt::ControlModifier);
+    ui::installaAttesaVisibile();
+    const auto togli = qScopeGuard([] { ui::rimuoviAttesaVisibile(); });
+    fineelencoattesa::SondaAnnulla sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    bool rallentata = false;
+    const db::OsservatoreIstruzioni prima = db::osservaIstruzioni([&](const QString &, const QVariantList &) {
+        if (!std::exchange(rallentata, true)) QThread::msleep(2 * db::Attesa::kPrimoIstanteMs);
+    });
+    QString errore;
+    if (finoInFondo) {
+        e->seams.dialogs.expectMessage(db::messaggioAttesaAnnullata());
+        e->griglia.setFocus();
+        QTest::keyClick(&e->griglia, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+        try {
+            e->griglia.selectAll();
+        } catch (const db::DbError &err) {
+            errore = err.message();
+        }
+        QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    }
+    db::osservaIstruzioni(prima);
+    QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the keys were taken");
+    QVERIFY(!e->clienti.tutteSelezionate());
+    // The rows held: selected in the list as in the grid.
+    for (int riga = 0; riga < e->griglia.model()->rowCount(); ++riga)
+        QVERIFY2(e->clienti.isRowSelected(riga) == e->griglia.selectionModel()->isRowSelected(riga, QModelIndex()),
+                 qPrintable(QString::number(riga)));
+    if (finoInFondo) QCOMPARE(e->clienti.selectedIds("ID"), scelte);
+    else QCOMPARE(e->clienti.selectedCount(), e->griglia.model()->rowCount());
 }

@@ -16,4 +16,8 @@ private Q_SLOTS:
     void shiftCtrlEndSelezionaPerChiavi();
     void selezionaTuttiPrendeLeChiavi_data();
     void selezionaTuttiPrendeLeChiavi();
+    void annullaAzioneSullaSelezione_data();
+    void annullaAzioneSullaSelezione();
+    void annullaSelezione_data();
+    void annullaSelezione();
 };
