@@ -11,4 +11,5 @@ private Q_SLOTS:
     void lettoreFermoLiberatoAlLimite();
     void postazioneFermaSaDiEssereFerma();
     void ogniNumerazioneIlSuoBlocco();
+    void fermoProprioNonEAttesaDiAltri();
 };
