@@ -293,6 +293,12 @@ public:
         const QString sql = perChiaveSql();
         if (!sql.isEmpty()) executeScript(sql);
     }
+    // The next outermost transaction begun reads by key, with `turno` as entraPerChiave's: an
+    // engine may send both with the BEGIN itself, before any read, and its entraPerChiave then
+    // has nothing left to send. On the server the turn is then waited for there, as the turn a
+    // transaction found held is (its next BEGIN waits for it): one round trip less for every
+    // key-reading transaction, and no attempt begun only to give way.
+    virtual void prossimaPerChiave(bool /*turno*/) {}
     // The next transaction begun runs alone among the key-reading ones: its BEGIN first waits
     // until those running have ended (at most the server's lock bound, past it refused as busy),
     // and those that come meanwhile wait for it. For every attempt of an action others' work has
@@ -300,8 +306,10 @@ public:
     virtual void prossimaDaSola() {}
     // Inside the write transaction: holds the lock named `name` until the transaction ends, so
     // that two workstations taking the next number of one numbering never read the same highest
-    // number. The server engine does not wait for it inside the transaction: held by another
-    // connection, it throws a conflict, and the next attempt waits for it before it begins.
+    // number. The server engine waits for it inside the transaction only while that has read
+    // nothing yet (its snapshot not taken: it reads after the holder's commit); past that, held
+    // by another connection, it throws a conflict, and the next attempt waits for it before it
+    // begins.
     virtual void lockForNumbering(const QString &name) = 0;
     // After an attempt gave up for a lock another connection holds (`DbError::attesaBlocco`),
     // with no transaction open: waits for that lock where nothing is kept for the others (not
