@@ -12,4 +12,5 @@ private Q_SLOTS:
     void postazioneFermaSaDiEssereFerma();
     void ogniNumerazioneIlSuoBlocco();
     void fermoProprioNonEAttesaDiAltri();
+    void numerazioneAttesaSenzaTentativiInPiu();
 };
