@@ -306,10 +306,8 @@ public:
     virtual void prossimaDaSola() {}
     // Inside the write transaction: holds the lock named `name` until the transaction ends, so
     // that two workstations taking the next number of one numbering never read the same highest
-    // number. The server engine waits for it inside the transaction only while that has read
-    // nothing yet (its snapshot not taken: it reads after the holder's commit); past that, held
-    // by another connection, it throws a conflict, and the next attempt waits for it before it
-    // begins.
+    // number. The server engine does not wait for it inside the transaction: held by another
+    // connection, it throws a conflict, and the next attempt waits for it before it begins.
     virtual void lockForNumbering(const QString &name) = 0;
     // After an attempt gave up for a lock another connection holds (`DbError::attesaBlocco`),
     // with no transaction open: waits for that lock where nothing is kept for the others (not

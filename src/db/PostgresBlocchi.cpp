@@ -54,20 +54,23 @@ void PostgresEngine::executeScript(const QString &sql)
 }
 
 // The BEGIN, with the locks the last attempt found held and, for a transaction reading by key
-// (prossimaPerChiave), the planner's setting and its turn: the turn before the numbering, so
-// that two workstations never wait for each other crosswise, and each in one mode for the
-// whole transaction (never shared, then alone). LOCK TABLE takes no snapshot: the
-// transaction's reads begin after the wait, with the holder's commit in them. Waited for
-// within the lock bound; past it the BEGIN is refused as Busy and nothing stays open.
+// (prossimaPerChiave), the planner's setting and its turn, each in one mode for the whole
+// transaction (never shared, then alone). The numbering before the turn: a transaction that
+// holds the turn never waits for a numbering (lockForNumbering gives way at once), so one
+// waiting for a numbering holds nothing another waits for, and a workstation waiting to run
+// alone waits only for the transactions running, never for a queue on a numbering behind
+// them. LOCK TABLE takes no snapshot: the transaction's reads begin after the wait, with the
+// holder's commit in them. Waited for within the lock bound; past it the BEGIN is refused as
+// Busy and nothing stays open.
 void PostgresEngine::iniziaTransazione()
 {
     QString testo = beginTransactionSql();
     // Locks another workstation was found holding: the wait is told as one for it.
     const bool blocchi = m_daSola || m_attendiTurno || !m_numerazioneOccupata.isEmpty();
     const bool turno = m_daSola || m_attendiTurno || m_turno;
-    if (turno) testo += QStringLiteral("; LOCK TABLE pella_blocchi.turno IN %1 MODE").arg(m_daSola ? u"EXCLUSIVE" : u"SHARE");
     if (!m_numerazioneOccupata.isEmpty())
         testo += QStringLiteral("; LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tabellaNumerazione(m_numerazioneOccupata));
+    if (turno) testo += QStringLiteral("; LOCK TABLE pella_blocchi.turno IN %1 MODE").arg(m_daSola ? u"EXCLUSIVE" : u"SHARE");
     if (m_perChiave) testo += u"; " + perChiaveSql();
     // Past the locks, taken before the snapshot: inside the transaction a row another holds is
     // waited for only briefly (then outside it, attendiBloccoTenuto), and every statement is
@@ -76,7 +79,6 @@ void PostgresEngine::iniziaTransazione()
     if (m_ripetibile) testo += QStringLiteral("; SET LOCAL lock_timeout = %1").arg(m_session.attesa.bloccoInTransazione);
     testo += QStringLiteral("; SET LOCAL statement_timeout = %1").arg(m_session.attesa.risposta);
     m_perChiaveColBegin = m_perChiave;
-    m_apertaRipetibile = m_ripetibile;
     m_daSola = m_attendiTurno = m_ripetibile = m_perChiave = m_turno = false;
     m_numerazioneOccupata.clear();
     m_session.rigaTenuta.reset();
@@ -94,7 +96,6 @@ void PostgresEngine::iniziaTransazione()
     m_session.inTransaction = true;
     m_session.wrote = false;
     m_session.turnoPreso = turno;
-    m_inviateAlBegin = m_session.inviate;
 }
 
 // A transaction begun here and refused on its way ends, where the link still carries.
@@ -297,28 +298,16 @@ DbError PostgresEngine::bloccoOccupato(const QString &chi)
 }
 
 // Two workstations numbering at once queue on the numbering's own lock, its table's, released
-// with the transaction. A transaction that has read nothing yet (the lock its first statement
-// after the BEGIN, as a new document's) waits for it there, within the lock bound: LOCK TABLE
-// takes no snapshot, so it reads after the holder's commit, and the server keeps nothing for
-// it meanwhile. One that has read does not wait inside itself: its snapshot, taken at its
-// first read, would predate the holder's commit, so the server would cancel it once it got
-// the lock, and with several workstations numbering it would wait and be cancelled again at
-// every attempt until inTransaction gave up. It gives up at once as a conflict instead; the
-// attempt that follows waits for that lock with its BEGIN, before its snapshot. Numbers never
-// repeat either way: the serializable transaction guards them.
+// with the transaction. A transaction that finds it held does not wait inside itself: its
+// snapshot, taken at its first read, would predate the holder's commit, so the server would
+// cancel it once it got the lock, and with several workstations numbering it would wait and
+// be cancelled again at every attempt until inTransaction gave up; and it holds the turn,
+// which a workstation waiting to run alone would then wait for behind the numbering's queue.
+// It gives up at once as a conflict instead; the attempt that follows waits for that lock
+// with its BEGIN, before its snapshot and its turn, so it reads after the holder's commit.
+// Numbers never repeat either way: the serializable transaction guards them.
 void PostgresEngine::lockForNumbering(const QString &name)
 {
-    if (m_apertaRipetibile && m_session.inTransaction && m_session.inviate == m_inviateAlBegin) {
-        const MotivoAttesa prima = m_session.motivo;
-        m_session.motivo = MotivoAttesa::Postazione;
-        const auto ripristina = qScopeGuard([&] { m_session.motivo = prima; });
-        // The lock bound of a BEGIN for the wait, then the transaction's own again.
-        runScript(QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2 IN EXCLUSIVE MODE; SET LOCAL lock_timeout = %3")
-                      .arg(m_session.attesa.blocco)
-                      .arg(tabellaNumerazione(name))
-                      .arg(m_session.attesa.bloccoInTransazione));
-        return;
-    }
     try {
         runScript(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE NOWAIT").arg(tabellaNumerazione(name)));
         return;

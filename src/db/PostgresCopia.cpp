@@ -28,7 +28,6 @@ public:
         if (const auto *osserva = detail::osservatoreIstruzioni()) (*osserva)(sql, {});
         const QByteArray text = sql.toUtf8();
         if (!PQsendQuery(m_session->conn, text.constData())) throw m_session->failure(nullptr);
-        ++m_session->inviate;
         detail::viaggioAlServer();
         // The answer to COPY is a result that asks for the rows (or the refusal).
         for (;;) {

@@ -60,7 +60,6 @@ struct Session {
     bool wrote = false;         // a statement of that transaction changed data
     bool broken = false;        // the link was found broken
     bool turnoPreso = false;    // the open transaction holds the turn (taken with its BEGIN or at its first read by key)
-    quint64 inviate = 0;        // statements sent on this link so far
     MotivoAttesa motivo = MotivoAttesa::Server; // what the statement on its way waits for, as the window says it
     // The statement of the open transaction that gave up waiting for a row another session
     // holds (past attesa.bloccoInTransazione), with its values: run again outside any
@@ -200,8 +199,6 @@ private:
     bool m_perChiave = false;    // the next transaction reads by key (prossimaPerChiave)
     bool m_turno = false;        // and takes its turn with its BEGIN
     bool m_perChiaveColBegin = false; // the open transaction's BEGIN set the planner for reads by key
-    bool m_apertaRipetibile = false;  // the open transaction is one inTransaction runs again
-    quint64 m_inviateAlBegin = 0; // Session::inviate when its BEGIN was answered: nothing read since while equal
     int m_aggiornamento = 0;    // times the update's lock was taken and not yet released (prendiAggiornamento)
     std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
     std::optional<bool> m_likeSoloAscii; // likePiegaSoloAscii(), asked once

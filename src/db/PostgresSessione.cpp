@@ -284,7 +284,6 @@ Result Session::esegui(const char *sql, int n, const char *const *values, const 
     liberaLink();
     const int sent = n < 0 ? PQsendQuery(conn, sql) : PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0);
     if (!sent) return Result();
-    ++inviate;
     detail::viaggioAlServer();
     const bool interrompibile = interruzione && !commit;
     if (interrompibile) ultimaInterruzione.start();
@@ -315,7 +314,6 @@ Result Session::avviaFlusso(const char *sql, int n, const char *const *values, c
     liberaLink();
     if (!PQsendQueryParams(conn, sql, n, nullptr, values, lengths, nullptr, 0)) return Result();
     PQsetSingleRowMode(conn);
-    ++inviate;
     detail::viaggioAlServer();
     if (interruzione) ultimaInterruzione.start();
     Result r(prossimo(lettura));

@@ -4,7 +4,6 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Transaction.h"
-#include "db/ViaggiServer.h"
 #include "documenti/services/Numerazione.h"
 #include "documenti/services/SalvaRighe.h"
 #include "support/TestCore.h"
@@ -355,23 +354,10 @@ void TestAttesePostazioni::fermoProprioNonEAttesaDiAltri()
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo il fermo"));
 }
 
-namespace attese {
-
-// Tells from the waiting thread that its wait was told (it has waited past its first moment).
-class AttesaDetta final : public db::OsservatoreAttesa {
-public:
-    std::atomic<bool> detta{false};
-    void inizio(db::MotivoAttesa) override {}
-    void passo() override { detta = true; }
-    void fine() override {}
-};
-
-} // namespace attese
-
-// A new document whose numbering another workstation holds waits for it where it asked for it,
-// before reading anything, and is numbered after the holder's: it costs the same round trips as
-// one numbered alone, no attempt begun and given up to wait at the next one's start.
-void TestAttesePostazioni::numerazioneAttesaSenzaTentativiInPiu()
+// A new document whose numbering another workstation holds waits for it holding nothing: not
+// the turn of the transactions, which one waiting to run alone would then wait for behind the
+// numbering's queue. It is numbered after the holder once that lets go.
+void TestAttesePostazioni::attesaDiNumerazioneSenzaTurno()
 {
     if (!suServer()) QSKIP("a file's writers queue as a whole");
     CoreSeams seams;
@@ -379,33 +365,23 @@ void TestAttesePostazioni::numerazioneAttesaSenzaTentativiInPiu()
     auto numera = nuovaPostazione(d);
     documenti::NuovoDocumento n;
     n.oggi = QDate(2026, 3, 15);
-    // The session's first documents learn the tables; the third is the one alone measured.
-    documenti::nuovoDocumento(*numera, n);
-    documenti::nuovoDocumento(*numera, n);
-    const qint64 primaDaSolo = db::viaggiAlServer();
-    const qint64 numeroDaSolo = documenti::nuovoDocumento(*numera, n).numero;
-    const qint64 viaggiDaSolo = db::viaggiAlServer() - primaDaSolo;
+    const qint64 primo = documenti::nuovoDocumento(*numera, n).numero;
+    const qint64 pid = contaRighe(*numera, "select pg_backend_pid()");
 
     std::optional<db::Transaction> tenuta;
     tenuta.emplace(d.conn());
     d.conn().lockForNumbering(QStringLiteral("fattura"));
-    AttesaDetta detta;
     documenti::DocumentoCreato creato;
-    const qint64 inizio = db::viaggiAlServer();
-    FiloDiProva altra([&] {
-        db::setOsservatoreAttesa(&detta);
-        const auto togli = qScopeGuard([] { db::setOsservatoreAttesa(nullptr); });
-        creato = documenti::nuovoDocumento(*numera, n);
-    });
-    // Let go once the other waits (a minute at most), nothing else sent meanwhile; the
-    // holder's commit counted apart.
-    for (int i = 0; i < 6000 && !detta.detta; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const qint64 primaDelCommit = db::viaggiAlServer();
+    FiloDiProva altra([&] { creato = documenti::nuovoDocumento(*numera, n); }, [&] { tenuta.reset(); });
+    const db::Params chi{{":p", pid}};
+    QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'", chi),
+             "the new document never waited for the numbering");
+    QCOMPARE(contaRighe(d.conn(), "select count(*) from pg_locks l join pg_class c on c.oid = l.relation where l.pid = :p "
+                                  "and l.granted and c.relname = 'turno'",
+                        chi),
+             qint64(0));
     tenuta->commit();
-    const qint64 delCommit = db::viaggiAlServer() - primaDelCommit;
     altra.join();
     QVERIFY2(altra.errore().isEmpty(), qPrintable(altra.errore()));
-    QVERIFY2(detta.detta, "the new document never waited for the numbering");
-    QCOMPARE(creato.numero, numeroDaSolo + 1);
-    QCOMPARE(db::viaggiAlServer() - inizio - delCommit, viaggiDaSolo);
+    QCOMPARE(creato.numero, primo + 1);
 }

@@ -12,5 +12,5 @@ private Q_SLOTS:
     void postazioneFermaSaDiEssereFerma();
     void ogniNumerazioneIlSuoBlocco();
     void fermoProprioNonEAttesaDiAltri();
-    void numerazioneAttesaSenzaTentativiInPiu();
+    void attesaDiNumerazioneSenzaTurno();
 };
