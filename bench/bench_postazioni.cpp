@@ -53,6 +53,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "db/ViaggiServer.h"
 #include "operations/services/Rifornimento.h"
 #include "operations/services/SottoRighe.h"
 #include "operations/services/Vetture.h"
@@ -206,6 +207,8 @@ int postazione(const QStringList &a)
         std::fprintf(stderr, "postazione %d: %s\n", k, qPrintable(c.error()));
         return 1;
     }
+    // The round trips of its actions, the link's opening left out.
+    const qint64 viaggiAllInizio = db::viaggiAlServer();
     const QString nome = QStringLiteral("POSTAZIONE%1").arg(k);
     const QDate oggi = QDate::currentDate();
     QRandomGenerator caso(quint32(7919 * (k + 1)));
@@ -577,6 +580,7 @@ int postazione(const QStringList &a)
         std::printf("\n");
     }
     std::printf("ripresa|%d|%lld|%d\n", k, perseDiFilaMassimo, fattaDopoPersa ? 1 : 0);
+    std::printf("viaggi|%lld\n", db::viaggiAlServer() - viaggiAllInizio);
     for (const QString &m : messaggi) std::printf("messaggio|%d|%s\n", k, qPrintable(m.simplified()));
     for (const QString &m : inglesi) std::printf("inglese|%d|%s\n", k, qPrintable(m.simplified()));
     for (const qint64 t : compiute) std::printf("compiuta|%lld\n", t);
@@ -1088,6 +1092,7 @@ int ufficio(const QStringList &a)
         std::array<std::vector<double>, kAzioni> tempi;
         QStringList messaggi;
         int ripartite = 0, mai = 0;
+        qint64 viaggi = 0;
         qint64 perseDiFila = 0;
         // The frozen link's figures, per workstation.
         QList<QList<qint64>> compiute(n);
@@ -1113,6 +1118,8 @@ int ufficio(const QStringList &a)
                 } else if (parti.value(0) == "tempi" && parti.size() == 3) {
                     std::vector<double> &t = tempi[size_t(parti[1].toInt())];
                     for (const QByteArray &ms : parti[2].split(',')) t.push_back(ms.toDouble());
+                } else if (parti.value(0) == "viaggi" && parti.size() == 2) {
+                    viaggi += parti[1].toLongLong();
                 } else if (parti.value(0) == "ripresa" && parti.size() == 4) {
                     perseDiFila = std::max(perseDiFila, parti[2].toLongLong());
                     if (parti[3].toInt()) ++ripartite;
@@ -1171,6 +1178,9 @@ int ufficio(const QStringList &a)
         // second of the run, and within what time half of them, and all but one in a hundred, ended.
         std::printf("azioni al secondo: %.1f; p50 %.1f ms, p99 %.1f ms\n", double(azioni) / secondi, percentile(tutti, 0.5),
                     percentile(tutti, 0.99));
+        // Each a wait for the server, whatever its load: the reads to choose what to work on too.
+        std::printf("viaggi al server delle postazioni: %lld (%.2f per azione)\n", viaggi,
+                    azioni ? double(viaggi) / double(azioni) : 0.0);
         if (termina > 0 || !riavvio.isEmpty() || somma.connessione > 0) {
             std::printf("postazioni che hanno lavorato dopo l'ultima connessione persa: %d di %d (rifiuti di fila al più: %lld)\n",
                         ripartite, ripartite + mai, perseDiFila);
