@@ -277,17 +277,34 @@ void TestAttesePostazioni::ogniNumerazioneIlSuoBlocco()
 
 namespace attese {
 
-// Tells, from the thread that waits, whether its wait went on after the process was resumed.
+// At the wait's first step, from the thread that waits, this process is stopped for five seconds
+// by a child of its own (as a debugger or a suspended computer stops it, in the middle of the
+// wait); then tells whether the wait went on after the process was resumed.
 class FermoDellaPostazione final : public db::OsservatoreAttesa {
 public:
-    std::atomic<int> passi{0};
-    std::atomic<bool> ripresa{false};          // the process was stopped and runs again
+    std::atomic<bool> fermato{false};          // the process was stopped and runs again
     std::atomic<bool> attendeDopoRipresa{false}; // and the save still waits for the row
     void inizio(db::MotivoAttesa) override {}
     void passo() override
     {
-        ++passi;
-        if (ripresa) attendeDopoRipresa = true;
+        if (fermato) {
+            attendeDopoRipresa = true;
+            return;
+        }
+        const pid_t questo = ::getpid();
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            if (::kill(questo, SIGSTOP) != 0) ::_exit(1);
+            ::sleep(5);
+            ::kill(questo, SIGCONT);
+            ::_exit(0);
+        }
+        // Waited for: the stop comes while this wait is in hand.
+        int stato = 1;
+        if (figlio > 0) ::waitpid(figlio, &stato, 0);
+        fermato = figlio > 0 && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+        // A child that could not stop it stops no further step either.
+        if (!fermato) attendeDopoRipresa = true;
     }
     void fine() override {}
 };
@@ -319,26 +336,10 @@ void TestAttesePostazioni::fermoProprioNonEAttesaDiAltri()
     FermoDellaPostazione osservatore;
     db::setOsservatoreAttesa(&osservatore);
     const auto togli = qScopeGuard([] { db::setOsservatoreAttesa(nullptr); });
-    std::atomic<bool> fermato{false}, finito{false};
+    std::atomic<bool> finito{false};
     FiloDiProva ferma([&](std::stop_token fermo) {
-        // Once the save waits for the invoice (a minute at most), this process is stopped for
-        // five seconds by a child of its own, then the invoice let go as soon as the save is
-        // seen still waiting (a minute at most), or once it has ended.
-        for (int i = 0; i < 6000 && !fermo.stop_requested() && osservatore.passi == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (fermo.stop_requested()) return;
-        const pid_t questo = ::getpid();
-        const pid_t figlio = ::fork();
-        if (figlio == 0) {
-            if (::kill(questo, SIGSTOP) != 0) ::_exit(1);
-            ::sleep(5);
-            ::kill(questo, SIGCONT);
-            ::_exit(0);
-        }
-        int stato = 1;
-        if (figlio > 0) ::waitpid(figlio, &stato, 0);
-        fermato = figlio > 0 && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
-        osservatore.ripresa = true;
+        // The invoice let go as soon as the save is seen still waiting after the stop (a minute
+        // at most), or once the save has ended.
         for (int i = 0; i < 6000 && !fermo.stop_requested() && !osservatore.attendeDopoRipresa && !finito; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         tenuta->rollback();
@@ -347,7 +348,7 @@ void TestAttesePostazioni::fermoProprioNonEAttesaDiAltri()
     const QString errore = erroreDi([&] { esito = salvaNota(*salva, f, QStringLiteral("dopo il fermo")); });
     finito = true;
     ferma.join();
-    QVERIFY2(fermato, "the process was never stopped");
+    QVERIFY2(osservatore.fermato, "the process was never stopped");
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY2(ferma.errore().isEmpty(), qPrintable(ferma.errore()));
     QVERIFY(esito.salvato);
