@@ -17,7 +17,8 @@
 // with its schedule, then a row), the other half deleting one of those same three. The
 // server may be faulted meanwhile: its backends terminated at random for a set time, or the
 // server restarted (`-m fast` or `-m immediate`) halfway. At the end it reports the actions
-// done and refused by cause, and checks that nothing was lost or half written: no orphan rows,
+// done and refused by cause, their times (mean, median, 99th percentile, longest), the actions per
+// second, what the server refused meanwhile (its log), and checks that nothing was lost or half written: no orphan rows,
 // each document's totals as its rows give them, instalments adding up to their document, each
 // paid instalment with one cash-book row, the tank's litres, numbers not repeated. An invariant
 // broken ends it with code 1.
@@ -52,6 +53,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "db/ViaggiServer.h"
 #include "operations/services/Rifornimento.h"
 #include "operations/services/SottoRighe.h"
 #include "operations/services/Vetture.h"
@@ -87,6 +89,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <csignal>
 #include <unistd.h>
@@ -204,10 +207,14 @@ int postazione(const QStringList &a)
         std::fprintf(stderr, "postazione %d: %s\n", k, qPrintable(c.error()));
         return 1;
     }
+    // The round trips of its actions, the link's opening left out.
+    const qint64 viaggiAllInizio = db::viaggiAlServer();
     const QString nome = QStringLiteral("POSTAZIONE%1").arg(k);
     const QDate oggi = QDate::currentDate();
     QRandomGenerator caso(quint32(7919 * (k + 1)));
     std::array<Conteggio, kAzioni> conti{};
+    // Each action's time, for the parent's percentiles.
+    std::array<QList<double>, kAzioni> tempi;
     QStringList messaggi;
     auto id = [](const QVariant &v) { return v.isNull() ? qint64(0) : v.toLongLong(); };
     auto unoDi = [&](const QStringList &l) { return l[caso.bounded(int(l.size()))].toLongLong(); };
@@ -300,6 +307,7 @@ int postazione(const QStringList &a)
         }
         n.ms += t.nsecsElapsed() / 1e6;
         n.massimo = std::max(n.massimo, t.nsecsElapsed() / 1e6);
+        tempi[azione] << t.nsecsElapsed() / 1e6;
     };
 
     // A refuelling of vehicle `v` from one of the tanks: the new row stored, then its litres;
@@ -565,7 +573,14 @@ int postazione(const QStringList &a)
     for (int i = 0; i < kAzioni; ++i)
         std::printf("azione|%d|%lld|%lld|%lld|%lld|%lld|%.1f|%.1f\n", i, conti[i].fatte, conti[i].rifiutate, conti[i].connessione,
                     conti[i].esaurite, conti[i].errori, conti[i].ms, conti[i].massimo);
+    for (int i = 0; i < kAzioni; ++i) {
+        if (tempi[i].isEmpty()) continue;
+        std::printf("tempi|%d|", i);
+        for (qsizetype j = 0; j < tempi[i].size(); ++j) std::printf(j ? ",%.2f" : "%.2f", tempi[i][j]);
+        std::printf("\n");
+    }
     std::printf("ripresa|%d|%lld|%d\n", k, perseDiFilaMassimo, fattaDopoPersa ? 1 : 0);
+    std::printf("viaggi|%lld\n", db::viaggiAlServer() - viaggiAllInizio);
     for (const QString &m : messaggi) std::printf("messaggio|%d|%s\n", k, qPrintable(m.simplified()));
     for (const QString &m : inglesi) std::printf("inglese|%d|%s\n", k, qPrintable(m.simplified()));
     for (const qint64 t : compiute) std::printf("compiuta|%lld\n", t);
@@ -795,6 +810,9 @@ bool riavviaServer(const QString &modo)
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+const QString kTransazioniSql =
+    QStringLiteral("select xact_commit + xact_rollback from pg_stat_database where datname = current_database()");
+
 int ufficio(const QStringList &a)
 {
     const int n = argomento(a, QStringLiteral("--postazioni"), QStringLiteral("12")).toInt();
@@ -928,6 +946,11 @@ int ufficio(const QStringList &a)
         }
         const QString logServer = cartellaServer().isEmpty() ? QString() : cartellaServer() + QStringLiteral("/server.log");
         const qint64 inizioLog = logServer.isEmpty() ? 0 : QFileInfo(logServer).size();
+        // The server's count of the database's transactions so far (the copy's, the setup's).
+        const qint64 transazioniPrima = [&] {
+            db::Connection c;
+            return c.open(indirizzo) ? conta(c, kTransazioniSql) : 0;
+        }();
         const qint64 inizio = QDateTime::currentMSecsSinceEpoch();
         const qint64 fine = inizio + qint64(secondi * 1000);
         const QString cisterne = concentrato ? QString::number(p.cisterne[0])
@@ -1066,8 +1089,10 @@ int ufficio(const QStringList &a)
         if (termina > 0) std::printf("processi del server terminati: %d\n", terminati);
 
         std::array<Conteggio, kAzioni> totale{};
+        std::array<std::vector<double>, kAzioni> tempi;
         QStringList messaggi;
         int ripartite = 0, mai = 0;
+        qint64 viaggi = 0;
         qint64 perseDiFila = 0;
         // The frozen link's figures, per workstation.
         QList<QList<qint64>> compiute(n);
@@ -1090,6 +1115,11 @@ int ufficio(const QStringList &a)
                     t.errori += parti[6].toLongLong();
                     t.ms += parti[7].toDouble();
                     t.massimo = std::max(t.massimo, parti[8].toDouble());
+                } else if (parti.value(0) == "tempi" && parti.size() == 3) {
+                    std::vector<double> &t = tempi[size_t(parti[1].toInt())];
+                    for (const QByteArray &ms : parti[2].split(',')) t.push_back(ms.toDouble());
+                } else if (parti.value(0) == "viaggi" && parti.size() == 2) {
+                    viaggi += parti[1].toLongLong();
                 } else if (parti.value(0) == "ripresa" && parti.size() == 4) {
                     perseDiFila = std::max(perseDiFila, parti[2].toLongLong());
                     if (parti[3].toInt()) ++ripartite;
@@ -1107,15 +1137,25 @@ int ufficio(const QStringList &a)
             delete f;
         }
 
-        std::printf("\n%-24s %8s %10s %11s %9s %7s %10s %10s\n", "azione", "fatte", "rifiutate", "connessione", "esaurite", "errori",
-                    "media", "massimo");
+        // The time within which a share of the actions ended (nearest rank), ms.
+        const auto percentile = [](std::vector<double> &t, double quota) {
+            if (t.empty()) return 0.0;
+            const size_t i = std::min(t.size() - 1, size_t(std::ceil(quota * double(t.size()))) - 1);
+            std::nth_element(t.begin(), t.begin() + std::ptrdiff_t(i), t.end());
+            return t[i];
+        };
+        std::printf("\n%-24s %8s %10s %11s %9s %7s %10s %10s %10s %10s\n", "azione", "fatte", "rifiutate", "connessione", "esaurite",
+                    "errori", "media", "p50", "p99", "massimo");
         Conteggio somma;
+        std::vector<double> tutti;
         for (int i = 0; i < kAzioni; ++i) {
             const Conteggio &t = totale[i];
             const qint64 tutte = t.fatte + t.rifiutate + t.connessione + t.esaurite + t.errori;
             if (i == Scelta && tutte == 0) continue;
-            std::printf("%-24s %8lld %10lld %11lld %9lld %7lld %7.1f ms %7.0f ms\n", kNomi[i], t.fatte, t.rifiutate, t.connessione,
-                        t.esaurite, t.errori, tutte ? t.ms / tutte : 0.0, t.massimo);
+            if (i != Scelta) tutti.insert(tutti.end(), tempi[i].begin(), tempi[i].end());
+            std::printf("%-24s %8lld %10lld %11lld %9lld %7lld %7.1f ms %7.1f ms %7.1f ms %7.0f ms\n", kNomi[i], t.fatte, t.rifiutate,
+                        t.connessione, t.esaurite, t.errori, tutte ? t.ms / tutte : 0.0, percentile(tempi[i], 0.5),
+                        percentile(tempi[i], 0.99), t.massimo);
             somma.massimo = i == Scelta ? somma.massimo : std::max(somma.massimo, t.massimo);
             somma.fatte += t.fatte;
             somma.rifiutate += t.rifiutate;
@@ -1134,6 +1174,13 @@ int ufficio(const QStringList &a)
         const double quota = azioni ? 100.0 * somma.esaurite / azioni : 0;
         std::printf("tentativi esauriti: %lld di %lld azioni (%.3f%%)\n", somma.esaurite, azioni, quota);
         std::printf("attesa più lunga di un'azione: %.0f ms\n", somma.massimo);
+        // The office's pace: its actions (the reads to choose what to work on left out) per
+        // second of the run, and within what time half of them, and all but one in a hundred, ended.
+        std::printf("azioni al secondo: %.1f; p50 %.1f ms, p99 %.1f ms\n", double(azioni) / secondi, percentile(tutti, 0.5),
+                    percentile(tutti, 0.99));
+        // Each a wait for the server, whatever its load: the reads to choose what to work on too.
+        std::printf("viaggi al server delle postazioni: %lld (%.2f per azione)\n", viaggi,
+                    azioni ? double(viaggi) / double(azioni) : 0.0);
         if (termina > 0 || !riavvio.isEmpty() || somma.connessione > 0) {
             std::printf("postazioni che hanno lavorato dopo l'ultima connessione persa: %d di %d (rifiuti di fila al più: %lld)\n",
                         ripartite, ripartite + mai, perseDiFila);
@@ -1184,19 +1231,27 @@ int ufficio(const QStringList &a)
                     if (riga.startsWith("attesa|")) std::printf("  %s\n", riga.constData());
                 delete f;
             }
-            if (!logServer.isEmpty()) {
-                QFile log(logServer);
-                qint64 memoria = 0, serializzazione = 0;
-                if (log.open(QIODevice::ReadOnly) && log.seek(inizioLog)) {
-                    while (!log.atEnd()) {
-                        const QByteArray riga = log.readLine();
-                        if (riga.contains("out of shared memory")) ++memoria;
-                        if (riga.contains("ERROR:  could not serialize")) ++serializzazione;
-                    }
+        }
+        // What the server refused during the run, from its log (bench/postazioni.sh's server),
+        // per action: what the workstations' retries and waits cost it.
+        if (!logServer.isEmpty()) {
+            QFile log(logServer);
+            qint64 memoria = 0, serializzazione = 0, senzaAttesa = 0, tempoBlocco = 0, stallo = 0;
+            if (log.open(QIODevice::ReadOnly) && log.seek(inizioLog)) {
+                while (!log.atEnd()) {
+                    const QByteArray riga = log.readLine();
+                    if (riga.contains("out of shared memory")) ++memoria;
+                    if (riga.contains("ERROR:  could not serialize")) ++serializzazione;
+                    if (riga.contains("ERROR:  could not obtain lock")) ++senzaAttesa;
+                    if (riga.contains("ERROR:  canceling statement due to lock timeout")) ++tempoBlocco;
+                    if (riga.contains("ERROR:  deadlock detected")) ++stallo;
                 }
-                std::printf("nel log del server: \"out of shared memory\" %lld, annullamenti per serializzazione %lld\n", memoria,
-                            serializzazione);
             }
+            const double perAzione = azioni ? 1.0 / double(azioni) : 0;
+            std::printf("nel log del server: \"out of shared memory\" %lld, annullamenti per serializzazione %lld (%.3f per azione), "
+                        "blocchi rifiutati senza attesa %lld (%.3f), attese di un blocco scadute %lld (%.3f), deadlock %lld\n",
+                        memoria, serializzazione, serializzazione * perAzione, senzaAttesa, senzaAttesa * perAzione, tempoBlocco,
+                        tempoBlocco * perAzione, stallo);
         }
         std::printf("rifiuti non in italiano: %lld\n", qint64(inglesi.size()));
         for (const QString &m : inglesi) std::printf("  %s\n", qPrintable(m));
@@ -1204,9 +1259,14 @@ int ufficio(const QStringList &a)
         // The server's own count of deadlocks in the run's database (its sessions ended by now).
         {
             db::Connection c;
-            if (c.open(indirizzo))
+            if (c.open(indirizzo)) {
                 std::printf("deadlock nel server: %lld\n",
                             conta(c, QStringLiteral("select deadlocks from pg_stat_database where datname = current_database()")));
+                // Each transaction a round trip at least: begun, ended, and those run again.
+                const qint64 transazioni = conta(c, kTransazioniSql) - transazioniPrima;
+                std::printf("transazioni nel server: %lld (%.2f per azione)\n", transazioni,
+                            azioni ? double(transazioni) / double(azioni) : 0.0);
+            }
         }
         if (diagnosi) {
             std::printf("\n");

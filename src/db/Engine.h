@@ -294,6 +294,12 @@ public:
         const QString sql = perChiaveSql();
         if (!sql.isEmpty()) executeScript(sql);
     }
+    // The next outermost transaction begun reads by key, with `turno` as entraPerChiave's: an
+    // engine may send both with the BEGIN itself, before any read, and its entraPerChiave then
+    // has nothing left to send. On the server the turn is then waited for there, as the turn a
+    // transaction found held is (its next BEGIN waits for it): one round trip less for every
+    // key-reading transaction, and no attempt begun only to give way.
+    virtual void prossimaPerChiave(bool /*turno*/) {}
     // The next transaction begun runs alone among the key-reading ones: its BEGIN first waits
     // until those running have ended (at most the server's lock bound, past it refused as busy),
     // and those that come meanwhile wait for it. For every attempt of an action others' work has

@@ -53,26 +53,33 @@ void PostgresEngine::executeScript(const QString &sql)
     }
 }
 
-// The BEGIN, with the locks the last attempt found held: the turn before the numbering, so
-// that two workstations never wait for each other crosswise, and each in one mode for the
-// whole transaction (never shared, then alone). LOCK TABLE takes no snapshot: the
-// transaction's reads begin after the wait, with the holder's commit in them. Waited for
-// within the lock bound; past it the BEGIN is refused as Busy and nothing stays open.
+// The BEGIN, with the locks the last attempt found held and, for a transaction reading by key
+// (prossimaPerChiave), the planner's setting and its turn, each in one mode for the whole
+// transaction (never shared, then alone). The numbering before the turn: a transaction that
+// holds the turn never waits for a numbering (lockForNumbering gives way at once), so one
+// waiting for a numbering holds nothing another waits for, and a workstation waiting to run
+// alone waits only for the transactions running, never for a queue on a numbering behind
+// them. LOCK TABLE takes no snapshot: the transaction's reads begin after the wait, with the
+// holder's commit in them. Waited for within the lock bound; past it the BEGIN is refused as
+// Busy and nothing stays open.
 void PostgresEngine::iniziaTransazione()
 {
     QString testo = beginTransactionSql();
-    const bool turno = m_daSola || m_attendiTurno;
-    if (turno) testo += QStringLiteral("; LOCK TABLE pella_blocchi.turno IN %1 MODE").arg(m_daSola ? u"EXCLUSIVE" : u"SHARE");
+    // Locks another workstation was found holding: the wait is told as one for it.
+    const bool blocchi = m_daSola || m_attendiTurno || !m_numerazioneOccupata.isEmpty();
+    const bool turno = m_daSola || m_attendiTurno || m_turno;
     if (!m_numerazioneOccupata.isEmpty())
         testo += QStringLiteral("; LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tabellaNumerazione(m_numerazioneOccupata));
-    const bool blocchi = testo.size() != beginTransactionSql().size();
+    if (turno) testo += QStringLiteral("; LOCK TABLE pella_blocchi.turno IN %1 MODE").arg(m_daSola ? u"EXCLUSIVE" : u"SHARE");
+    if (m_perChiave) testo += u"; " + perChiaveSql();
     // Past the locks, taken before the snapshot: inside the transaction a row another holds is
     // waited for only briefly (then outside it, attendiBloccoTenuto), and every statement is
     // bounded by the server itself, whatever the link or this process is doing meanwhile.
     // One that is not run again (an upgrade step, a copy) waits inside within the lock bound.
     if (m_ripetibile) testo += QStringLiteral("; SET LOCAL lock_timeout = %1").arg(m_session.attesa.bloccoInTransazione);
     testo += QStringLiteral("; SET LOCAL statement_timeout = %1").arg(m_session.attesa.risposta);
-    m_daSola = m_attendiTurno = m_ripetibile = false;
+    m_perChiaveColBegin = m_perChiave;
+    m_daSola = m_attendiTurno = m_ripetibile = m_perChiave = m_turno = false;
     m_numerazioneOccupata.clear();
     m_session.rigaTenuta.reset();
     m_session.fermoAllInizio = detail::tempoFermoProprio();
@@ -244,16 +251,20 @@ QString PostgresEngine::beginTransactionSql() const { return QStringLiteral("BEG
 QString PostgresEngine::perChiaveSql() const { return QStringLiteral("SET LOCAL enable_seqscan = off"); }
 
 // The key-reading transactions that inTransaction runs again take turns on one lock, the
-// table pella_blocchi.turno: all of them share it, taken without waiting in the same round
-// trip as the planner's setting, so none waits for another. One that others' work cancelled
-// again and again (`prossimaDaSola`) takes it alone with its next BEGIN, waiting for the
-// transactions that share it to end, so that its attempt has no serializable transaction
-// beside it to collide with; meanwhile the others find the lock not free (the server puts a
-// shared request behind a waiting one alone) and give way before they read anything, their
-// next BEGIN waiting for their turn. Not waited for here: the transaction's snapshot is
-// taken, it would predate the commit it waited for.
+// table pella_blocchi.turno: all of them share it, so none waits for another, taken with the
+// planner's setting in their BEGIN (prossimaPerChiave), before the snapshot. One that others'
+// work cancelled again and again (`prossimaDaSola`) takes it alone with its next BEGIN,
+// waiting for the transactions that share it to end, so that its attempt has no serializable
+// transaction beside it to collide with; meanwhile the others' BEGINs wait behind it (the
+// server puts a shared request behind a waiting one alone). A transaction whose BEGIN did not
+// take it (begun without prossimaPerChiave) takes it here without waiting, in the same round
+// trip as the planner's setting, and gives way when it is not free, its next BEGIN waiting for
+// its turn: its snapshot may be taken, and would predate the commit it waited for.
 void PostgresEngine::entraPerChiave(bool turno)
 {
+    // Sent with the BEGIN (prossimaPerChiave), and holding for the whole transaction, its
+    // savepoints too.
+    if (m_perChiaveColBegin && (!turno || m_session.turnoPreso)) return;
     if (!turno || m_session.turnoPreso) {
         executeScript(perChiaveSql());
         return;
@@ -270,6 +281,12 @@ void PostgresEngine::entraPerChiave(bool turno)
 
 void PostgresEngine::prossimaDaSola() { m_daSola = true; }
 
+void PostgresEngine::prossimaPerChiave(bool turno)
+{
+    m_perChiave = true;
+    m_turno = turno;
+}
+
 // A lock another workstation holds: the attempt ends as a conflict, and the next one waits
 // for that lock with its BEGIN instead of pausing at random.
 DbError PostgresEngine::bloccoOccupato(const QString &chi)
@@ -282,12 +299,13 @@ DbError PostgresEngine::bloccoOccupato(const QString &chi)
 
 // Two workstations numbering at once queue on the numbering's own lock, its table's, released
 // with the transaction. A transaction that finds it held does not wait inside itself: its
-// snapshot, taken at its first statement, would predate the holder's commit, so the server
-// would cancel it once it got the lock, and with several workstations numbering it would wait
-// and be cancelled again at every attempt until inTransaction gave up. It gives up at once as
-// a conflict instead; the attempt that follows waits for that lock with its BEGIN, before its
-// snapshot, so it reads after the holder's commit. Numbers never repeat either way: the
-// serializable transaction guards them.
+// snapshot, taken at its first read, would predate the holder's commit, so the server would
+// cancel it once it got the lock, and with several workstations numbering it would wait and
+// be cancelled again at every attempt until inTransaction gave up; and it holds the turn,
+// which a workstation waiting to run alone would then wait for behind the numbering's queue.
+// It gives up at once as a conflict instead; the attempt that follows waits for that lock
+// with its BEGIN, before its snapshot and its turn, so it reads after the holder's commit.
+// Numbers never repeat either way: the serializable transaction guards them.
 void PostgresEngine::lockForNumbering(const QString &name)
 {
     try {

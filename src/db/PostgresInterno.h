@@ -156,6 +156,7 @@ public:
     void finisciSeAperta();
     bool attendiBloccoTenuto(qint64 restoMs) override;
     void prossimaRipetibile() override { m_ripetibile = true; }
+    void prossimaPerChiave(bool turno) override;
     QString chiTieneIDati(qint64 secondi) const override;
     static QString tabellaNumerazione(const QString &name);
     QString beginTransactionSql() const override;
@@ -195,6 +196,9 @@ private:
     bool m_daSola = false;      // the next transaction waits to hold the turn alone
     bool m_attendiTurno = false; // the last one found the turn held alone: the next waits for it
     bool m_ripetibile = false;   // the next transaction is one inTransaction runs again
+    bool m_perChiave = false;    // the next transaction reads by key (prossimaPerChiave)
+    bool m_turno = false;        // and takes its turn with its BEGIN
+    bool m_perChiaveColBegin = false; // the open transaction's BEGIN set the planner for reads by key
     int m_aggiornamento = 0;    // times the update's lock was taken and not yet released (prendiAggiornamento)
     std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
     std::optional<bool> m_likeSoloAscii; // likePiegaSoloAscii(), asked once

@@ -388,6 +388,9 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
     db::Attesa visibile(motivo, annullabile);
     QElapsedTimer orologio;
     orologio.start();
+    // Since the last look: the slice and the moment between slices (the window told, the
+    // interruption asked) alike, wherever the stop came.
+    qint64 prima = 0;
     for (;;) {
         if (interrompibile && ultimaInterruzione.hasExpired(IntervalloInterruzioneMs)) {
             ultimaInterruzione.restart();
@@ -396,11 +399,12 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
         const qint64 resto = scadenza.remainingTime();
         const int fetta = int(std::min(resto, IntervalloInterruzioneMs));
         pollfd p{fd, POLLIN, 0};
-        const qint64 prima = orologio.elapsed();
         const int rc = poll(&p, 1, fetta);
         // A slice far longer than asked: this process was not running (stopped, suspended,
         // starved). The server is not to blame for that time.
-        const qint64 fermo = orologio.elapsed() - prima - fetta;
+        const qint64 adesso = orologio.elapsed();
+        const qint64 fermo = adesso - prima - fetta;
+        prima = adesso;
         if (fermo >= SogliaFermoMs) {
             detail::fermoProprio(fermo);
             scadenza = QDeadlineTimer(std::max<qint64>(0, scadenza.remainingTime()) + fermo);

@@ -17,6 +17,7 @@ namespace db {
 Transaction::Transaction(Connection &c, Letture letture, bool turno) : m_conn(c), m_level(c.transactionDepth())
 {
     if (turno && m_level == 0) c.engine().prossimaRipetibile();
+    if (letture == Letture::PerChiave && m_level == 0) c.engine().prossimaPerChiave(turno);
     c.executeNative(m_level == 0 ? c.engine().beginTransactionSql() : QStringLiteral("SAVEPOINT sp%1").arg(m_level));
     c.setTransactionDepth(m_level + 1);
     // Inside a savepoint too: a key-reading action called in an open transaction reads as alone.

@@ -8,8 +8,9 @@
 // each attempt; then the Italian "Altre postazioni stanno modificando gli stessi dati..." is
 // thrown and nothing is written (the server's words only as its detail). So that no action waits
 // long for its turn on a slow or busy server, the key-reading transactions take turns on the
-// server (`Engine::entraPerChiave`): all of them share the turn, taken without waiting with their
-// first statement; once others' work has cancelled an action twice
+// server (`Engine::entraPerChiave`): all of them share the turn, taken with their BEGIN
+// (`Engine::prossimaPerChiave`), where only one held alone makes them wait; once others' work has
+// cancelled an action twice
 // (`kAnnullamentiPrimaDiSola`), its next attempt waits with its BEGIN until it holds the turn
 // alone, and the others wait for it with theirs: it then has nobody to collide with, and a
 // conflict costs the office a short queue instead of a refusal (`bench_postazioni --lento`).

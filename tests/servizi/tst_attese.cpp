@@ -1,5 +1,6 @@
 #include "tst_attese.h"
 
+#include "db/Attesa.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/Transaction.h"
@@ -17,6 +18,9 @@
 #include <csignal>
 #include <optional>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -269,4 +273,116 @@ void TestAttesePostazioni::ogniNumerazioneIlSuoBlocco()
             QVERIFY2(occupata == (prima == seconda), qPrintable(prima + QStringLiteral(" / ") + seconda));
         }
     }
+}
+
+namespace attese {
+
+// At the wait's first step, from the thread that waits, this process is stopped for five seconds
+// by a child of its own (as a debugger or a suspended computer stops it, in the middle of the
+// wait); then tells whether the wait went on after the process was resumed.
+class FermoDellaPostazione final : public db::OsservatoreAttesa {
+public:
+    std::atomic<bool> fermato{false};          // the process was stopped and runs again
+    std::atomic<bool> attendeDopoRipresa{false}; // and the save still waits for the row
+    void inizio(db::MotivoAttesa) override {}
+    void passo() override
+    {
+        if (fermato) {
+            attendeDopoRipresa = true;
+            return;
+        }
+        const pid_t questo = ::getpid();
+        const pid_t figlio = ::fork();
+        if (figlio == 0) {
+            if (::kill(questo, SIGSTOP) != 0) ::_exit(1);
+            ::sleep(5);
+            ::kill(questo, SIGCONT);
+            ::_exit(0);
+        }
+        // Waited for: the stop comes while this wait is in hand.
+        int stato = 1;
+        if (figlio > 0) ::waitpid(figlio, &stato, 0);
+        fermato = figlio > 0 && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+        // A child that could not stop it stops no further step either.
+        if (!fermato) attendeDopoRipresa = true;
+    }
+    void fine() override {}
+};
+
+} // namespace attese
+
+// The workstation's own process stops (a debugger, the computer suspended) while it waits for a
+// row another holds, for longer than the bound of that wait. Its stop is nobody's hold: once it
+// runs again it goes on waiting for what is left of its bound, gets the row when the other lets
+// it go, and saves; it is not refused as held by another "da 5 secondi".
+void TestAttesePostazioni::fermoProprioNonEAttesaDiAltri()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    auto salva = nuovaPostazione(d);
+    auto tiene = nuovaPostazione(d);
+    db::AttesaServer attesa = salva->engine().attesaServer();
+    attesa.ripetizioni = 4000;
+    // On a file a held lock is refused once the file has not moved for this long: shorter than
+    // the stop, as the bound of the wait is. (On the server it is the session's idle bound,
+    // which the stop must not reach.)
+    if (!suServer()) attesa.transazioneInattiva = 3000;
+    salva->engine().setAttesaServer(attesa);
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(*tiene);
+    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+
+    FermoDellaPostazione osservatore;
+    db::setOsservatoreAttesa(&osservatore);
+    const auto togli = qScopeGuard([] { db::setOsservatoreAttesa(nullptr); });
+    std::atomic<bool> finito{false};
+    FiloDiProva ferma([&](std::stop_token fermo) {
+        // The invoice let go as soon as the save is seen still waiting after the stop (a minute
+        // at most), or once the save has ended.
+        for (int i = 0; i < 6000 && !fermo.stop_requested() && !osservatore.attendeDopoRipresa && !finito; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        tenuta->rollback();
+    });
+    documenti::EsitoRighe esito;
+    const QString errore = erroreDi([&] { esito = salvaNota(*salva, f, QStringLiteral("dopo il fermo")); });
+    finito = true;
+    ferma.join();
+    QVERIFY2(osservatore.fermato, "the process was never stopped");
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY2(ferma.errore().isEmpty(), qPrintable(ferma.errore()));
+    QVERIFY(esito.salvato);
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo il fermo"));
+}
+
+// A new document whose numbering another workstation holds waits for it holding nothing: not
+// the turn of the transactions, which one waiting to run alone would then wait for behind the
+// numbering's queue. It is numbered after the holder once that lets go.
+void TestAttesePostazioni::attesaDiNumerazioneSenzaTurno()
+{
+    if (!suServer()) QSKIP("a file's writers queue as a whole");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto numera = nuovaPostazione(d);
+    documenti::NuovoDocumento n;
+    n.oggi = QDate(2026, 3, 15);
+    const qint64 primo = documenti::nuovoDocumento(*numera, n).numero;
+    const qint64 pid = contaRighe(*numera, "select pg_backend_pid()");
+
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(d.conn());
+    d.conn().lockForNumbering(QStringLiteral("fattura"));
+    documenti::DocumentoCreato creato;
+    FiloDiProva altra([&] { creato = documenti::nuovoDocumento(*numera, n); }, [&] { tenuta.reset(); });
+    const db::Params chi{{":p", pid}};
+    QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'", chi),
+             "the new document never waited for the numbering");
+    QCOMPARE(contaRighe(d.conn(), "select count(*) from pg_locks l join pg_class c on c.oid = l.relation where l.pid = :p "
+                                  "and l.granted and c.relname = 'turno'",
+                        chi),
+             qint64(0));
+    tenuta->commit();
+    altra.join();
+    QVERIFY2(altra.errore().isEmpty(), qPrintable(altra.errore()));
+    QCOMPARE(creato.numero, primo + 1);
 }

@@ -11,4 +11,6 @@ private Q_SLOTS:
     void lettoreFermoLiberatoAlLimite();
     void postazioneFermaSaDiEssereFerma();
     void ogniNumerazioneIlSuoBlocco();
+    void fermoProprioNonEAttesaDiAltri();
+    void attesaDiNumerazioneSenzaTurno();
 };
