@@ -12,14 +12,14 @@ the way the compiler finds them (conditions not weighed: a header behind an #if 
 reached; a class named only as a qualifier, QDate::currentDate(), counts as used; a source's own
 constants and enumerators are not taken for a header's types). A source using a type none of whose
 headers it reaches is compiled alone (-fsyntax-only, its own target's flags from
-compile_commands.json, no precompiled header): a failure is told with the compiler's words. A source that passed so once is not compiled again
-until it or a file it includes changes (the dependencies the compiler wrote then). The reading
-sees types, and of the standard library the names of its table (types, and functions and
-namespaces such as std::this_thread, std::sqrt, std::memcpy): a source calling one whose header
-only a source before it in its batch includes is found. It does not see our own or Qt's free
-functions, variables and macros (a call of a function of ours whose header the source does not
-include, builds in its batch only): --tutti compiles every source alone and finds those too. The
-compiler never reports a fault that is not there.
+compile_commands.json, no precompiled header): a failure is told with the compiler's words. A
+source that passed so once is not compiled again until it or a file it includes changes (the
+dependencies the compiler wrote then). The reading sees types, and of the standard library the
+names of its table (types, and functions and namespaces such as std::this_thread, std::sqrt,
+std::memcpy): a source calling one whose header only a source before it in its batch includes is
+found. It does not see our own or Qt's free functions, variables and macros (a call of a function
+of ours whose header the source does not include, builds in its batch only): --tutti compiles every
+source alone and finds those too. The compiler never reports a fault that is not there.
 
 Usage: sorgenti.py <source folder> <build folder> [--parte K/N] [--tutti]
   --parte K/N  every N-th source from the K-th, so that CTest spreads the parts over its slots
