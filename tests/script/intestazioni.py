@@ -8,11 +8,11 @@ A header is checked again only when it or a file it includes changed since it la
 dependencies the compiler wrote then), so a test run after a small change checks a few headers.
 
 The standard headers that every Qt header brings (through qglobal.h) are parsed once, into a
-precompiled header each unit starts from: a third of each unit's time on a fresh build. A header
-that includes a Qt header sees them all anyway, so this hides nothing there; only a header including
-no Qt header could lean on one of them unseen. A header that includes, itself or through the
-program's headers it includes, one of a few heavy Qt headers (<QDialog>, <QWidget>, <QObject>,
-<QVariant>, <QString>) starts from a precompiled header holding the standard ones and the heaviest
+precompiled header a unit starts from when the header includes a Qt header (itself or through the
+program's headers it includes, outside any #if): it sees them all anyway, so this hides nothing. A
+header that includes no Qt header starts from nothing, so it cannot lean on one of them unseen. A
+header that includes one of a few heavy Qt headers (<QDialog>, <QWidget>, <QObject>, <QVariant>,
+<QString>) the same way starts from a precompiled header holding the standard ones and the heaviest
 of those: it reads that header anyway, and every header it includes is checked alone too, so a
 missing include is still found in the header that lacks it. A precompiled header is made once for
 the flags that decide whether it may be used (not the folders searched), not once per target.
@@ -20,7 +20,8 @@ the flags that decide whether it may be used (not the folders searched), not onc
 The run checks its headers in parts (--parte K/N: every N-th header from the K-th), each part one
 compiler at a time, so that CTest spreads them over the processors as it spreads the other tests,
 without waiting for several free at once. The parts make the precompiled headers they need once
-between them: a part finding one being made waits for it.
+between them: a part makes one no other part is making, and waits for one being made only when
+none is left to make.
 
 Usage: intestazioni.py <source folder> <build folder> [jobs] [--parte K/N]
 """
@@ -127,13 +128,32 @@ def cartelle_di(flag):
     return cartelle
 
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+CONDIZIONE = re.compile(r"^\s*#\s*(if|ifdef|ifndef)\b")
+FINE_CONDIZIONE = re.compile(r"^\s*#\s*endif\b")
 inclusi_diretti = {}
 
 
+def inclusi_senza_condizioni(percorso):
+    """The includes of a file outside any #if: those always read when the file is."""
+    inclusi = []
+    profondita = 0
+    with open(percorso, errors="replace") as f:
+        for riga in f:
+            if CONDIZIONE.match(riga):
+                profondita += 1
+            elif FINE_CONDIZIONE.match(riga):
+                profondita = max(0, profondita - 1)
+            elif profondita == 0:
+                m = INCLUDE.match(riga)
+                if m:
+                    inclusi.append((m.group(1), m.group(2)))
+    return inclusi
+
+
 def qt_inclusi(intestazione, cartelle):
-    """The Qt and standard headers a header includes, itself or through the program's headers it
-    includes (found as the compiler finds them: beside the including file, then in its folders)."""
+    """The Qt and standard headers a header always includes, itself or through the program's headers
+    it includes (found as the compiler finds them: beside the including file, then in its folders)."""
     visti = set()
     esterni = set()
     da_leggere = [intestazione]
@@ -143,8 +163,7 @@ def qt_inclusi(intestazione, cartelle):
             continue
         visti.add(p)
         if p not in inclusi_diretti:
-            with open(p, errors="replace") as f:
-                inclusi_diretti[p] = INCLUDE.findall(f.read())
+            inclusi_diretti[p] = inclusi_senza_condizioni(p)
         for tipo, nome in inclusi_diretti[p]:
             basi = ([os.path.dirname(p)] if tipo == '"' else []) + cartelle
             trovato = next((os.path.realpath(os.path.join(b, nome)) for b in basi if os.path.isfile(os.path.join(b, nome))), None)
@@ -155,10 +174,18 @@ def qt_inclusi(intestazione, cartelle):
     return esterni
 
 
-def precompilato(compilatore, flag, qt=None):
+def di_qt(nome):
+    """Whether an include names a Qt header (<QString>, <QtCore/QString>, <qglobal.h>)."""
+    return re.match(r"(Qt\w*/)?Q[A-Za-z]|q\w+\.h$", nome) is not None
+
+
+OCCUPATO = object()
+
+
+def precompilato(compilatore, flag, qt=None, attendi=True):
     """The precompiled standard headers, then the Qt header `qt` if given, for these flags (made
     once, kept in the build folder), or None when the compiler cannot make it: the units are then
-    checked without it."""
+    checked without it. Without `attendi`, OCCUPATO when another part is making it."""
     import hashlib
     chiave = hashlib.sha1(chiave_flag(compilatore, flag).encode()).hexdigest()[:16]
     cartella = os.path.join(archivio, "std-" + chiave)
@@ -166,9 +193,13 @@ def precompilato(compilatore, flag, qt=None):
     if os.path.exists(testata + ".gch"):
         return testata
     os.makedirs(cartella, exist_ok=True)
-    # One part makes it; the others wait for it rather than make it again beside it.
+    # One part makes it; the others make another meanwhile, or wait for it rather than make it
+    # again beside it.
     with open(testata + ".lock", "w") as serratura:
-        fcntl.flock(serratura, fcntl.LOCK_EX)
+        try:
+            fcntl.flock(serratura, fcntl.LOCK_EX | (0 if attendi else fcntl.LOCK_NB))
+        except BlockingIOError:
+            return OCCUPATO
         if os.path.exists(testata + ".gch"):
             return testata
         provvisorio = testata + ".gch.%d" % os.getpid()
@@ -205,7 +236,10 @@ def controlla(intestazione):
     nome = os.path.relpath(intestazione, sorgenti).replace("/", "_")
     dipendenze = os.path.join(archivio, nome + ".d")
     firma = os.path.join(archivio, nome + ".flag")
-    testo_flag = " ".join([compilatore] + flag)
+    testata = None if intestazione in senza_qt else precompilati.get((chiave_flag(compilatore, flag), qt_di.get(intestazione)))
+    # The flags and the starting point it passed with: a header that passed from the standard
+    # headers is checked again when it is to start from nothing.
+    testo_flag = " ".join([compilatore] + flag + ["-include", os.path.basename(testata) if testata else "-"])
     # Passed before with the same flags, and nothing it reads changed since.
     if os.path.exists(dipendenze) and os.path.exists(firma):
         with open(firma) as f:
@@ -216,7 +250,6 @@ def controlla(intestazione):
                 letti = f.read().replace("\\\n", " ").split(":", 1)[-1].split()
             if letti and all(os.path.exists(p) and os.path.getmtime(p) <= quando for p in letti):
                 return intestazione, None
-    testata = precompilati.get((chiave_flag(compilatore, flag), qt_di.get(intestazione)))
     prima = ["-include", testata, "-Winvalid-pch"] if testata else []
     esito = subprocess.run([compilatore] + flag + prima + ["-fsyntax-only", "-MD", "-MF", dipendenze, "-MT", "x", "-x", "c++", "-"],
                            input='#include "%s"\n' % intestazione, capture_output=True, text=True)
@@ -231,9 +264,10 @@ def controlla(intestazione):
     return intestazione, None
 
 
-# Each header's starting point: the heaviest Qt header it reads, where enough headers of the same
-# flags share it; else the standard headers alone.
+# Each header's starting point: nothing when it includes no Qt header; else the heaviest Qt header
+# it reads, where enough headers of the same flags share it; else the standard headers alone.
 qt_di = {}
+senza_qt = set()
 with ThreadPoolExecutor(max_workers=lavori) as pool:
     insiemi = {}
     usi = {}
@@ -243,8 +277,11 @@ with ThreadPoolExecutor(max_workers=lavori) as pool:
             continue
         compilatore, flag = opzioni(comando)
         chiave = chiave_flag(compilatore, flag)
-        insiemi.setdefault((chiave, None), (compilatore, flag, None))
         esterni = qt_inclusi(i, cartelle_di(flag))
+        if not any(di_qt(e) for e in esterni):
+            senza_qt.add(i)
+            continue
+        insiemi.setdefault((chiave, None), (compilatore, flag, None))
         qt = next((q for q in QT_PESANTI if q in esterni), None)
         if qt:
             qt_di[i] = qt
@@ -260,12 +297,31 @@ with ThreadPoolExecutor(max_workers=lavori) as pool:
     servono = set()
     for i in mie:
         comando = comando_per(i)
-        if comando is not None:
+        if comando is not None and i not in senza_qt:
             compilatore, flag = opzioni(comando)
             servono.add((chiave_flag(compilatore, flag), qt_di.get(i)))
-    chiavi = [k for k in insiemi if k in servono]
-    precompilati = dict(zip(chiavi, pool.map(lambda k: precompilato(*insiemi[k]), chiavi)))
-    esiti = list(pool.map(controlla, mie))
+    # Each part starts from a different one, so that parts started together make different ones;
+    # a part checks the headers whose starting point is ready before it waits for another part's.
+    chiavi = sorted((k for k in insiemi if k in servono), key=lambda k: (k[0], k[1] or ""))
+    chiavi = chiavi[parte % len(chiavi):] + chiavi[:parte % len(chiavi)] if chiavi else []
+    precompilati = {}
+
+    def pronta(i):
+        if i in senza_qt or comando_per(i) is None:
+            return True
+        compilatore, flag = opzioni(comando_per(i))
+        return (chiave_flag(compilatore, flag), qt_di.get(i)) in precompilati
+
+    esiti = []
+    for attendi in (False, True):
+        for k in chiavi:
+            if k not in precompilati:
+                fatto = precompilato(*insiemi[k], attendi=attendi)
+                if fatto is not OCCUPATO:
+                    precompilati[k] = fatto
+        ora = [i for i in mie if pronta(i)]
+        mie = [i for i in mie if not pronta(i)]
+        esiti += list(pool.map(controlla, ora))
 falliti = [(i, e) for i, e in esiti if e]
 for i, e in falliti:
     print("FAIL: %s\n%s\n" % (os.path.relpath(i, sorgenti), e))

@@ -9,16 +9,17 @@ read, not compiled: the types it uses that a header defines (a Qt class, in the 
 after it; a class, struct, enum or alias of ours, in our headers; a name of the standard library,
 from a short table) are compared with the headers it reaches through its own includes, followed
 the way the compiler finds them (conditions not weighed: a header behind an #if counts as
-reached). A source using a type none of whose headers it reaches is compiled alone
-(-fsyntax-only, its own target's flags from compile_commands.json, no precompiled header): a
-failure is told with the compiler's words. A source that passed so once is not compiled again
-until it or a file it includes changes (the dependencies the compiler wrote then). The reading
-sees types, and of the standard library the names of its table (types, and functions and
-namespaces such as std::this_thread, std::sqrt, std::memcpy): a source calling one whose header
-only a source before it in its batch includes is found. It does not see our own or Qt's free
-functions, variables and macros (a call of a function of ours whose header the source does not
-include, builds in its batch only): --tutti compiles every source alone and finds those too. The
-compiler never reports a fault that is not there.
+reached; a class named only as a qualifier, QDate::currentDate(), counts as used; a source's own
+constants and enumerators are not taken for a header's types). A source using a type none of whose
+headers it reaches is compiled alone (-fsyntax-only, its own target's flags from
+compile_commands.json, no precompiled header): a failure is told with the compiler's words. A
+source that passed so once is not compiled again until it or a file it includes changes (the
+dependencies the compiler wrote then). The reading sees types, and of the standard library the
+names of its table (types, and functions and namespaces such as std::this_thread, std::sqrt,
+std::memcpy): a source calling one whose header only a source before it in its batch includes is
+found. It does not see our own or Qt's free functions, variables and macros (a call of a function
+of ours whose header the source does not include, builds in its batch only): --tutti compiles every
+source alone and finds those too. The compiler never reports a fault that is not there.
 
 Usage: sorgenti.py <source folder> <build folder> [--parte K/N] [--tutti]
   --parte K/N  every N-th source from the K-th, so that CTest spreads the parts over its slots
@@ -86,8 +87,13 @@ mie = tutte[parte::parti]
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.M)
 COMMENTI_E_TESTI = re.compile(r'''R"(?P<d>[^(]*)\(.*?\)(?P=d)"|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'|//[^\n]*|/\*.*?\*/''', re.S)
-# A name, with what comes before it: "." or "->" (a member), or its qualifier ("std", "db", "Tipo").
-PAROLA = re.compile(r"(->|\.)?\s*(?:\b([A-Za-z_]\w*)\s*::\s*)?\b([A-Za-z_]\w*)\b")
+# A name, with what comes before it: "." or "->" (a member), or its qualifiers ("std::", "db::",
+# "pagamenti::Parte::").
+PAROLA = re.compile(r"(->|\.)?\s*((?:\b[A-Za-z_]\w*\s*::\s*)*)\b([A-Za-z_]\w*)\b")
+# The constants a source declares (constexpr int Righe = 3000;) and the enumerators of an enum it
+# declares: names of its own, not types of a header's.
+COSTANTI = re.compile(r"\bconst(?:expr)?\s+[A-Za-z_][\w:]*\s+([A-Za-z_]\w*)\s*[={;]")
+ENUMERATORI = re.compile(r"\benum(?:\s+class|\s+struct)?(?:\s+[A-Za-z_]\w*)?\s*(?::\s*[\w:\s]+?)?\{([^{}]*)\}")
 
 
 def senza_commenti(testo):
@@ -200,7 +206,7 @@ STANDARD = {
 
 # The types of ours our headers define (classes, structs, enums, aliases; a declaration alone,
 # "class X;", defines nothing), and those a source defines itself, at any depth.
-DICHIARATI = re.compile(r"\b(?:(?:class|struct|enum(?:\s+class)?|union)\s+(?P<tipo>[A-Za-z_]\w*)\s*(?:final\s*)?(?=[:{])"
+DICHIARATI = re.compile(r"\b(?:(?:class|struct|enum(?:\s+class)?|union)\s+(?:[A-Za-z_]\w*\s*::\s*)*(?P<tipo>[A-Za-z_]\w*)\s*(?:final\s*)?(?=[:{])"
                         r"|using\s+(?P<alias>[A-Za-z_]\w*)\s*=)")
 nostri = {}
 for radice in ("src", "tools", "tests", "bench"):
@@ -239,11 +245,14 @@ def mancanti(sorgente, cartelle):
     # Qt's headers: the folder above its modules' (QtCore ...), which the flags name.
     qt = next((os.path.dirname(c.rstrip("/")) for c in cartelle if c.rstrip("/").endswith("/QtCore")), None)
     propri = {m.group("tipo") or m.group("alias") for m in DICHIARATI.finditer(testo)}
+    propri |= set(COSTANTI.findall(testo))
+    for corpo in ENUMERATORI.findall(testo):
+        propri |= set(re.findall(r"(?:^|,)\s*([A-Za-z_]\w*)", corpo))
     assenti = set()
-    for m in PAROLA.finditer(re.sub(r"^[ \t]*#[^\n]*", " ", testo, flags=re.M)):
-        membro, qualifica, nome = m.group(1), m.group(2), m.group(3)
-        if membro or nome in propri or (qualifica and qualifica[0].isupper()):
-            continue  # a member, or a name of a class or enum
+
+    def usato(qualifica, nome):
+        if nome in propri:
+            return
         if qualifica == "std":
             if nome in STANDARD and STANDARD[nome] not in esterni:
                 assenti.add("std::" + nome)
@@ -253,6 +262,22 @@ def mancanti(sorgente, cartelle):
                 assenti.add(nome)
         elif nome in nostri and not nostri[nome] & visti:
             assenti.add(nome)
+
+    for m in PAROLA.finditer(re.sub(r"^[ \t]*#[^\n]*", " ", testo, flags=re.M)):
+        if m.group(1):
+            continue  # a member
+        catena = re.findall(r"[A-Za-z_]\w*", m.group(2)) + [m.group(3)]
+        # The names are namespaces up to the first class or enum (a capital initial), whose header
+        # must be reached; what follows it is its member. Of the standard library, the name after
+        # std:: and the one after it (std::chrono::steady_clock, std::this_thread::sleep_for).
+        if catena[0] == "std":
+            for nome in catena[1:3]:
+                usato("std", nome)
+            continue
+        for i, nome in enumerate(catena):
+            if nome[0].isupper() or i == len(catena) - 1:
+                usato(catena[i - 1] if i else None, nome)
+                break
     return sorted(assenti)
 
 
