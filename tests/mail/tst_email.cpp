@@ -9,9 +9,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
-#include <QPainter>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTextDocument>
 #include <QThread>
@@ -40,38 +37,6 @@ QStringList righe(QListWidget *l)
 }
 
 } // namespace
-
-namespace emailattesa {
-
-// Repaints itself without end while the pointer is busy (painting is what a wait keeps doing): its
-// first paint in a wait lasts as long as the note takes to show, then it counts its paints and,
-// asked to, presses the note's "Annulla" as the user would.
-class SondaIndirizzi : public QWidget {
-public:
-    bool premi = false;
-    bool premuto = false;
-    int dipinti = 0;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), Qt::white);
-        update();
-        if (premuto || !QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor) return;
-        ++dipinti;
-        QWidget *nota = ui::avvisoAttesa();
-        auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
-        if (!annulla || !annulla->isVisible()) {
-            if (premi && dipinti == 1) QThread::msleep(ui::kAvvisoAttesaMs + 100); // the user looks on for a while
-            return;
-        }
-        if (!premi) return;
-        QTest::mouseClick(annulla, Qt::LeftButton);
-        premuto = true;
-    }
-};
-
-} // namespace emailattesa
 
 void TestEmail::cleanup()
 {
@@ -198,7 +163,7 @@ void TestEmail::indirizziAParti()
     const auto togli = qScopeGuard([] { ui::rimuoviAttesaVisibile(); });
     QStringList indirizzi;
     for (int i = 0; i < 60000; ++i) indirizzi << QStringLiteral("cliente%1@esempio.example").arg(i);
-    emailattesa::SondaIndirizzi sonda;
+    testing_support::SondaAttesa sonda;
     sonda.resize(50, 50);
     sonda.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sonda));
@@ -212,14 +177,18 @@ void TestEmail::indirizziAParti()
     QCOMPARE(testo.count(QStringLiteral(", ")), 60000);
     QVERIFY(testo.startsWith(QStringLiteral("cliente0@esempio.example, \ncliente1@esempio.example, \n")));
     QVERIFY(testo.endsWith(QStringLiteral("cliente59999@esempio.example, ")));
-    QVERIFY2(sonda.dipinti > 0, "the windows did not paint while the box was filled");
+    QVERIFY2(sonda.dipintiInAttesa > 0, "the windows did not paint while the box was filled");
     QVERIFY(!QApplication::overrideCursor());
     // "Annulla" while it fills: nothing copied, the user told, the window not opened.
-    sonda.premi = true;
-    sonda.dipinti = 0;
+    sonda.premiAnnulla = true;
+    sonda.dipintiInAttesa = 0;
     rallentata = false;
     dialoghi().expectMessage(QStringLiteral("nessun indirizzo è stato copiato"));
-    posta::mostraIndirizzi(indirizzi);
+    {
+        testing_support::FinestraVietata finestra(frmIndirizziEmail);
+        posta::mostraIndirizzi(indirizzi);
+        QVERIFY2(!finestra.aperta, "the addresses' window opened after \"Annulla\"");
+    }
     QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the box was filled");
     QVERIFY(frmIndirizziEmail->RichEdit1->toPlainText().isEmpty());
     QVERIFY(!frmIndirizziEmail->isVisible());

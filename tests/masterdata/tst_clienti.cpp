@@ -21,9 +21,7 @@
 #include "widgets/DBLookupComboBox.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QFile>
-#include <QPainter>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QComboBox>
@@ -35,6 +33,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <optional>
 
 using namespace ambiente;
 
@@ -110,54 +109,6 @@ QString emailCopiate()
 }
 
 } // namespace
-
-namespace copiaemailclienti {
-
-// Repaints itself without end while the pointer is busy: painting is what a wait keeps doing. Its
-// first paint in a wait takes as long as the note takes to show; then, the note up, it presses its
-// "Annulla" as the user would.
-class Sonda : public QWidget {
-public:
-    bool premuto = false;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), Qt::white);
-        update();
-        if (premuto || !QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor) return;
-        QWidget *nota = ui::avvisoAttesa();
-        auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
-        if (!annulla || !annulla->isVisible()) {
-            if (!m_atteso) QThread::msleep(ui::kAvvisoAttesaMs + 100); // the user looks on for a while
-            m_atteso = true;
-            return;
-        }
-        QTest::mouseClick(annulla, Qt::LeftButton);
-        premuto = true;
-    }
-
-private:
-    bool m_atteso = false;
-};
-
-// Whether the addresses' window opened; closed at once if so.
-class FinestraIndirizzi : public QObject {
-public:
-    bool aperta = false;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (o == frmIndirizziEmail && e->type() == QEvent::Show) {
-            aperta = true;
-            QMetaObject::invokeMethod(frmIndirizziEmail, "reject", Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-} // namespace copiaemailclienti
 
 void TestClienti::init() { avvia(); }
 void TestClienti::cleanup() { chiudi(); }
@@ -435,12 +386,12 @@ void TestClienti::copiaEmailSuElencoLungo()
 
                   // "Annulla" on the note while the addresses are read.
                   ui::installaAttesaVisibile();
-                  copiaemailclienti::Sonda sonda;
+                  testing_support::SondaAttesa sonda;
+                  sonda.premiAnnulla = true;
                   sonda.resize(50, 50);
                   sonda.show();
                   QVERIFY(QTest::qWaitForWindowExposed(&sonda));
-                  copiaemailclienti::FinestraIndirizzi finestra;
-                  frmIndirizziEmail->installEventFilter(&finestra);
+                  std::optional<testing_support::FinestraVietata> finestra(std::in_place, frmIndirizziEmail);
                   // The archive slow to answer: the read is a wait the window shows.
                   bool rallentata = false;
                   const db::OsservatoreIstruzioni primo = db::osservaIstruzioni([&](const QString &, const QVariantList &) {
@@ -449,10 +400,11 @@ void TestClienti::copiaEmailSuElencoLungo()
                   dialoghi().expectMessage("La copia delle email è stata annullata: nessun indirizzo è stato copiato.");
                   frmClienti->spdCopyEmail->click();
                   db::osservaIstruzioni(primo);
-                  frmIndirizziEmail->removeEventFilter(&finestra);
+                  const bool aperta = finestra->aperta;
+                  finestra.reset();
                   ui::rimuoviAttesaVisibile();
                   QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the addresses were read");
-                  QVERIFY2(!finestra.aperta, "the addresses' window opened after \"Annulla\"");
+                  QVERIFY2(!aperta, "the addresses' window opened after \"Annulla\"");
                   QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
                   QVERIFY(!QApplication::overrideCursor());
                   // The selection stands: the next copy takes every customer.

@@ -1,9 +1,15 @@
 #include "TestSupport.h"
 
+#include "widgets/AttesaVisibile.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 namespace testing_support {
@@ -238,6 +244,37 @@ void ModaliAbbandonate::guarda()
         chiudiModali();
         m_aperta.invalidate();
     }
+}
+
+void SondaAttesa::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Qt::white);
+    update();
+    if (premuto || !QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor) return;
+    ++dipintiInAttesa;
+    if (durante) durante();
+    if (!premiAnnulla) return;
+    QWidget *nota = ui::avvisoAttesa();
+    auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
+    if (!annulla || !annulla->isVisible()) {
+        if (dipintiInAttesa == 1) QThread::msleep(ui::kAvvisoAttesaMs + 100); // the user looks on for a while
+        return;
+    }
+    QTest::mouseClick(annulla, Qt::LeftButton);
+    premuto = true;
+}
+
+FinestraVietata::FinestraVietata(QWidget *finestra) : m_finestra(finestra) { m_finestra->installEventFilter(this); }
+
+FinestraVietata::~FinestraVietata() { m_finestra->removeEventFilter(this); }
+
+bool FinestraVietata::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_finestra && e->type() == QEvent::Show) {
+        aperta = true;
+        QMetaObject::invokeMethod(m_finestra, "close", Qt::QueuedConnection);
+    }
+    return false;
 }
 
 } // namespace testing_support

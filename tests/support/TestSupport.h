@@ -57,6 +57,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -241,6 +243,36 @@ private:
     QElapsedTimer m_aperta;
     int m_azioni = 0;
     int m_chiuse = 0;
+};
+
+// A small window that repaints itself without end: painting is what a wait keeps doing, so its
+// paints tell a test that the wait is seen (the busy pointer) without a timer, which a wait holds
+// back. Asked to (`premiAnnulla`), it presses the note's "Annulla" as the user would once the note
+// shows, its first paint in the wait lasting as long as the note takes to show.
+class SondaAttesa : public QWidget {
+public:
+    std::atomic<int> dipintiInAttesa{0}; // paints with the busy pointer
+    std::function<void()> durante;       // run at each of them
+    bool premiAnnulla = false;
+    bool premuto = false; // "Annulla" pressed; no paint counted after it
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// Whether a window opened while watched, closed again at once if so: a test that expects it not to
+// open fails by name instead of waiting on it.
+class FinestraVietata : public QObject {
+public:
+    explicit FinestraVietata(QWidget *finestra);
+    ~FinestraVietata() override;
+    bool aperta = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QWidget *m_finestra;
 };
 
 } // namespace testing_support

@@ -9,9 +9,7 @@
 #include "widgets/AttesaVisibile.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProcess>
 #include <QFile>
 #include <QPushButton>
@@ -31,24 +29,7 @@ using namespace testing_support;
 
 namespace {
 
-// Repaints itself without end: painting is what a wait keeps doing, so its paints tell the test
-// that the wait is seen (the busy pointer) without a timer, which a wait holds back.
-class Sonda : public QWidget {
-public:
-    std::atomic<int> dipintiInAttesa{0};
-    std::function<void()> durante;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), Qt::white);
-        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) {
-            ++dipintiInAttesa;
-            if (durante) durante();
-        }
-        update();
-    }
-};
+using Sonda = SondaAttesa;
 
 // The row Prova 1 held by a second link until the wait was seen painting a few times (or a
 // minute passed, for a hang); let go and joined however the test ends.

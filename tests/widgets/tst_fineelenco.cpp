@@ -8,9 +8,6 @@
 #include "widgets/DBGrid.h"
 
 #include <QApplication>
-#include <QCursor>
-#include <QPainter>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
@@ -87,38 +84,6 @@ void ordini()
 }
 
 } // namespace
-
-namespace fineelencoattesa {
-
-// Repaints itself without end while the pointer is busy (painting is what a wait keeps doing): its
-// first paint in a wait lasts as long as the note takes to show, then it presses the note's
-// "Annulla" as the user would.
-class SondaAnnulla : public QWidget {
-public:
-    bool premuto = false;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), Qt::white);
-        update();
-        if (premuto || !QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor) return;
-        QWidget *nota = ui::avvisoAttesa();
-        auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
-        if (!annulla || !annulla->isVisible()) {
-            if (!m_atteso) QThread::msleep(ui::kAvvisoAttesaMs + 100); // the user looks on for a while
-            m_atteso = true;
-            return;
-        }
-        QTest::mouseClick(annulla, Qt::LeftButton);
-        premuto = true;
-    }
-
-private:
-    bool m_atteso = false;
-};
-
-} // namespace fineelencoattesa
 
 void TestFineElenco::init() { e = std::make_unique<Elenco>(); }
 
@@ -297,7 +262,8 @@ void TestFineElenco::annullaAzioneSullaSelezione()
     QVERIFY(!e->clienti.righeComplete());
     ui::installaAttesaVisibile();
     const auto togli = qScopeGuard([] { ui::rimuoviAttesaVisibile(); });
-    fineelencoattesa::SondaAnnulla sonda;
+    testing_support::SondaAttesa sonda;
+    sonda.premiAnnulla = true;
     sonda.resize(50, 50);
     sonda.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sonda));
@@ -347,7 +313,8 @@ void TestFineElenco::annullaSelezione()
     e->clic(3, Qt::ControlModifier);
     ui::installaAttesaVisibile();
     const auto togli = qScopeGuard([] { ui::rimuoviAttesaVisibile(); });
-    fineelencoattesa::SondaAnnulla sonda;
+    testing_support::SondaAttesa sonda;
+    sonda.premiAnnulla = true;
     sonda.resize(50, 50);
     sonda.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sonda));
