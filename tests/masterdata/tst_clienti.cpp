@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QThread>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
@@ -385,30 +384,21 @@ void TestClienti::copiaEmailSuElencoLungo()
                   QCOMPARE(q->righeInVista(), tenute);
 
                   // "Annulla" on the note while the addresses are read.
-                  ui::installaAttesaVisibile();
-                  testing_support::SondaAttesa sonda;
-                  sonda.premiAnnulla = true;
-                  sonda.resize(50, 50);
-                  sonda.show();
-                  QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+                  std::optional<testing_support::AnnullaSullaNota> utente(std::in_place);
+                  QVERIFY(utente->mostrata());
                   std::optional<testing_support::FinestraVietata> finestra(std::in_place, frmIndirizziEmail);
-                  // The archive slow to answer: the read is a wait the window shows.
-                  bool rallentata = false;
-                  const db::OsservatoreIstruzioni primo = db::osservaIstruzioni([&](const QString &, const QVariantList &) {
-                      if (!std::exchange(rallentata, true)) QThread::msleep(2 * db::Attesa::kPrimoIstanteMs);
-                  });
                   dialoghi().expectMessage("La copia delle email è stata annullata: nessun indirizzo è stato copiato.");
                   frmClienti->spdCopyEmail->click();
-                  db::osservaIstruzioni(primo);
                   const bool aperta = finestra->aperta;
                   finestra.reset();
-                  ui::rimuoviAttesaVisibile();
-                  QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the addresses were read");
+                  utente->fine();
+                  const bool premuto = utente->sonda.premuto;
+                  utente.reset();
+                  QVERIFY2(premuto, "no \"Annulla\" on the note while the addresses were read");
                   QVERIFY2(!aperta, "the addresses' window opened after \"Annulla\"");
                   QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
                   QVERIFY(!QApplication::overrideCursor());
                   // The selection stands: the next copy takes every customer.
-                  sonda.hide();
                   conModale([] { frmClienti->spdCopyEmail->click(); },
                             [&](QWidget *w) {
                                 QCOMPARE(w, static_cast<QWidget *>(frmIndirizziEmail));

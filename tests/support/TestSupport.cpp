@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "db/Attesa.h"
+#include "db/Engine.h"
 #include "widgets/AttesaVisibile.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <utility>
 
 namespace testing_support {
 
@@ -275,6 +278,31 @@ bool FinestraVietata::eventFilter(QObject *o, QEvent *e)
         QMetaObject::invokeMethod(m_finestra, "close", Qt::QueuedConnection);
     }
     return false;
+}
+
+AnnullaSullaNota::AnnullaSullaNota()
+{
+    ui::installaAttesaVisibile();
+    sonda.premiAnnulla = true;
+    sonda.resize(50, 50);
+    sonda.show();
+    m_prima = db::osservaIstruzioni([this](const QString &, const QVariantList &) {
+        if (!std::exchange(m_rallentata, true)) QThread::msleep(2 * db::Attesa::kPrimoIstanteMs);
+    });
+}
+
+AnnullaSullaNota::~AnnullaSullaNota()
+{
+    fine();
+    ui::rimuoviAttesaVisibile();
+}
+
+bool AnnullaSullaNota::mostrata() { return QTest::qWaitForWindowExposed(&sonda); }
+
+void AnnullaSullaNota::fine()
+{
+    if (std::exchange(m_finita, true)) return;
+    db::osservaIstruzioni(m_prima);
 }
 
 } // namespace testing_support

@@ -57,6 +57,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVariantList>
 #include <QWidget>
 #include <atomic>
 #include <deque>
@@ -273,6 +274,26 @@ protected:
 
 private:
     QWidget *m_finestra;
+};
+
+// The user who ends the next wait with the note's "Annulla": the program's waits shown, a probe that
+// presses it, and the archive slow to answer the first statement sent, so that the wait lasts until
+// the note shows whatever the machine's pace. `fine()` gives the archive its pace back; the waits are
+// shown until the end of the scope.
+class AnnullaSullaNota {
+public:
+    AnnullaSullaNota();
+    ~AnnullaSullaNota();
+    AnnullaSullaNota(const AnnullaSullaNota &) = delete;
+    AnnullaSullaNota &operator=(const AnnullaSullaNota &) = delete;
+    bool mostrata(); // the probe on screen, as it must be before the wait
+    void fine();
+    SondaAttesa sonda;
+
+private:
+    std::function<void(const QString &, const QVariantList &)> m_prima;
+    bool m_rallentata = false;
+    bool m_finita = false;
 };
 
 } // namespace testing_support

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QTest>
-#include <QThread>
 #include <algorithm>
 #include <memory>
 
@@ -260,18 +259,8 @@ void TestFineElenco::annullaAzioneSullaSelezione()
     QVERIFY(e->mostra(ordine));
     e->griglia.selectAll();
     QVERIFY(!e->clienti.righeComplete());
-    ui::installaAttesaVisibile();
-    const auto togli = qScopeGuard([] { ui::rimuoviAttesaVisibile(); });
-    testing_support::SondaAttesa sonda;
-    sonda.premiAnnulla = true;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
-    // The archive slow to answer the action's first statement: the read is a wait the window shows.
-    bool rallentata = false;
-    const db::OsservatoreIstruzioni prima = db::osservaIstruzioni([&](const QString &, const QVariantList &) {
-        if (!std::exchange(rallentata, true)) QThread::msleep(2 * db::Attesa::kPrimoIstanteMs);
-    });
+    testing_support::AnnullaSullaNota utente;
+    QVERIFY(utente.mostrata());
     int date = 0;
     QString errore;
     db::DbError::Kind tipo = db::DbError::Kind::Other;
@@ -281,8 +270,8 @@ void TestFineElenco::annullaAzioneSullaSelezione()
         errore = err.message();
         tipo = err.kind();
     }
-    db::osservaIstruzioni(prima);
-    QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the rows were read");
+    utente.fine();
+    QVERIFY2(utente.sonda.premuto, "no \"Annulla\" on the note while the rows were read");
     QCOMPARE(errore, db::messaggioAttesaAnnullata());
     QCOMPARE(tipo, db::DbError::Kind::Interrotta);
     QCOMPARE(date, 0);
@@ -311,17 +300,8 @@ void TestFineElenco::annullaSelezione()
     const QList<qint64> scelte{e->clienti.valueAt(1, id).toLongLong(), e->clienti.valueAt(3, id).toLongLong()};
     e->clic(1);
     e->clic(3, Qt::ControlModifier);
-    ui::installaAttesaVisibile();
-    const auto togli = qScopeGuard([] { ui::rimuoviAttesaVisibile(); });
-    testing_support::SondaAttesa sonda;
-    sonda.premiAnnulla = true;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
-    bool rallentata = false;
-    const db::OsservatoreIstruzioni prima = db::osservaIstruzioni([&](const QString &, const QVariantList &) {
-        if (!std::exchange(rallentata, true)) QThread::msleep(2 * db::Attesa::kPrimoIstanteMs);
-    });
+    testing_support::AnnullaSullaNota utente;
+    QVERIFY(utente.mostrata());
     QString errore;
     if (finoInFondo) {
         e->seams.dialogs.expectMessage(db::messaggioAttesaAnnullata());
@@ -335,8 +315,8 @@ void TestFineElenco::annullaSelezione()
         }
         QCOMPARE(errore, db::messaggioAttesaAnnullata());
     }
-    db::osservaIstruzioni(prima);
-    QVERIFY2(sonda.premuto, "no \"Annulla\" on the note while the keys were taken");
+    utente.fine();
+    QVERIFY2(utente.sonda.premuto, "no \"Annulla\" on the note while the keys were taken");
     QVERIFY(!e->clienti.tutteSelezionate());
     // The rows held: selected in the list as in the grid.
     for (int riga = 0; riga < e->griglia.model()->rowCount(); ++riga)
