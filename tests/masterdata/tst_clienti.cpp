@@ -365,12 +365,7 @@ void TestClienti::copiaEmailSuElencoLungo()
                       db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { letture << sql; });
                   const db::LettoDalMotore letto = db::lettoDalMotore();
                   QString copiati;
-                  conModale([] { frmClienti->spdCopyEmail->click(); },
-                            [&](QWidget *w) {
-                                QCOMPARE(w, static_cast<QWidget *>(frmIndirizziEmail));
-                                copiati = frmIndirizziEmail->RichEdit1->toPlainText();
-                                frmIndirizziEmail->reject();
-                            });
+                  copiati = emailCopiate();
                   const db::LettoDalMotore dopo = db::lettoDalMotore();
                   db::osservaIstruzioni(prima);
                   QCOMPARE(copiati.count("c@example.it, "), tutti);
@@ -399,12 +394,7 @@ void TestClienti::copiaEmailSuElencoLungo()
                   QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
                   QVERIFY(!QApplication::overrideCursor());
                   // The selection stands: the next copy takes every customer.
-                  conModale([] { frmClienti->spdCopyEmail->click(); },
-                            [&](QWidget *w) {
-                                QCOMPARE(w, static_cast<QWidget *>(frmIndirizziEmail));
-                                copiati = frmIndirizziEmail->RichEdit1->toPlainText();
-                                frmIndirizziEmail->reject();
-                            });
+                  copiati = emailCopiate();
                   QCOMPARE(copiati.count("c@example.it, "), tutti);
                   frmClienti->spdIndietro->click();
               });
