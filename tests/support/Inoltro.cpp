@@ -129,7 +129,8 @@ void Inoltro::lavora()
             }
         }
         std::erase_if(coppie, [](const Coppia &c) { return c.cliente < 0; });
-        if (accetta && (fds[0].revents & POLLIN)) {
+        // Asked meanwhile to take no new link: one that came during the poll is left waiting too.
+        if (accetta && !m_nuoviFermi && (fds[0].revents & POLLIN)) {
             const int cliente = accept(m_ascolto, nullptr, nullptr);
             if (cliente < 0) continue;
             const int server = collegaServer();

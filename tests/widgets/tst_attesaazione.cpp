@@ -372,7 +372,7 @@ void TestAttesaAzione::collegamentoAlServer()
         errore = c.error();
         tipo = db::DbError::Kind::Interrotta;
     }
-    QVERIFY2(sonda.dipintiInAttesa > 0, "the window did not paint with the busy pointer while the link was made");
+    QVERIFY2(sonda.dipintiInAttesa > 0, qPrintable("the window did not paint with the busy pointer while the link was made: " + errore));
     QVERIFY2(premuto, "no note with \"Annulla\" while the link was made");
     QVERIFY2(nota.startsWith(QStringLiteral("Attendere: ")), qPrintable(nota));
     QCOMPARE(errore, db::messaggioAttesaAnnullata());
