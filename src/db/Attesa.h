@@ -21,6 +21,7 @@ namespace db {
 // What a wait is for; the observer words it.
 enum class MotivoAttesa {
     Server,     // the answer of the server (slow, far, or a statement waiting for a lock)
+    Collegamento, // the server answering the link being made (no statement on its way)
     Postazione, // a lock another workstation holds: its turn, a number, the file being saved
     Ripetizione, // the action cancelled by others' work, about to run again
     Aggiornamento, // another workstation bringing the archive up to date (the program's update)

@@ -151,8 +151,9 @@ constexpr int kAttesaCollegamentoS = 10;
 // A COMMIT on its way: its wait cannot be ended by the user (its outcome would be unknown).
 thread_local bool t_attesaCommit = false;
 
-// How libpq's connection `conn` is being made: linked, refused or not reached, or ended by the user.
-enum class Collegamento { Fatto, Fallito, Annullato };
+// How libpq's connection `conn` is being made: linked, refused or not reached, taken by the server
+// that then did not answer in time, or ended by the user.
+enum class Collegamento { Fatto, Fallito, SenzaRisposta, Annullato };
 
 // The connect timeout `conn` was given (its address may set its own), in seconds.
 int attesaCollegamentoS(PGconn *conn)
@@ -175,7 +176,7 @@ Collegamento completaCollegamento(PGconn *conn, PostgresPollingStatusType (*avan
 {
     if (PQstatus(conn) == CONNECTION_BAD) return Collegamento::Fallito;
     const QDeadlineTimer scadenza{std::chrono::seconds(attesaCollegamentoS(conn))};
-    db::Attesa visibile(MotivoAttesa::Server, true);
+    db::Attesa visibile(MotivoAttesa::Collegamento, true);
     for (PostgresPollingStatusType stato = PGRES_POLLING_WRITING;;) {
         if (stato == PGRES_POLLING_OK) return Collegamento::Fatto;
         if (stato == PGRES_POLLING_FAILED) return Collegamento::Fallito;
@@ -185,7 +186,9 @@ Collegamento completaCollegamento(PGconn *conn, PostgresPollingStatusType (*avan
         const int rc = poll(&p, 1, int(std::clamp<qint64>(scadenza.remainingTime(), 0, 100)));
         if (rc < 0 && errno != EINTR) return Collegamento::Fallito;
         if (rc <= 0) {
-            if (scadenza.hasExpired()) return Collegamento::Fallito;
+            // Past the bound: a server that took the link (its socket connected) and did not answer
+            // is told apart from one not reached.
+            if (scadenza.hasExpired()) return PQstatus(conn) == CONNECTION_STARTED ? Collegamento::Fallito : Collegamento::SenzaRisposta;
             visibile.passo();
             // Taken before the wait ends: its end answers the request for the window.
             if (prendiFineAttesa()) return Collegamento::Annullato;
@@ -585,7 +588,11 @@ bool PostgresEngine::open(const QString &address, QString *error)
     }
     if (esito != Collegamento::Fatto || PQstatus(c) != CONNECTION_OK) {
         // libpq's words (English) go to the log; the user reads what to check.
-        const QString message = serverPieno(c) ? messaggioServerPieno() : QStringLiteral(
+        const QString message = esito == Collegamento::SenzaRisposta
+            ? QStringLiteral("Il server dell'archivio ha accettato il collegamento ma non ha risposto entro %1 secondi: "
+                             "controllare che il server sia in funzione e non bloccato, poi riprovare.")
+                  .arg(attesaCollegamentoS(c))
+            : serverPieno(c) ? messaggioServerPieno() : QStringLiteral(
             "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e "
             "l'utente, la rete e che il server sia acceso. La password è quella del file ~/.pgpass (una riga "
             "server:porta:database:utente:password), che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.");

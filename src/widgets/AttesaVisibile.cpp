@@ -261,6 +261,11 @@ QString testoAttesa(db::MotivoAttesa motivo, int secondi)
             .arg(da);
     case db::MotivoAttesa::Lettura:
         return QStringLiteral("Attendere: il programma sta leggendo ed elaborando molti dati dell'archivio (attesa %1).").arg(da);
+    case db::MotivoAttesa::Collegamento:
+        // No statement is on its way: only the server, or the network to it, can be slow.
+        return QStringLiteral("Attendere: il programma si sta collegando al server dell'archivio, che non ha ancora risposto "
+                              "(attesa %1).")
+            .arg(da);
     case db::MotivoAttesa::Server:
         break;
     }

@@ -375,10 +375,28 @@ void TestAttesaAzione::collegamentoAlServer()
     QVERIFY2(sonda.dipintiInAttesa > 0, qPrintable("the window did not paint with the busy pointer while the link was made: " + errore));
     QVERIFY2(premuto, "no note with \"Annulla\" while the link was made");
     QVERIFY2(nota.startsWith(QStringLiteral("Attendere: ")), qPrintable(nota));
+    // Only the server can be the cause: no other workstation saves through a link not made yet.
+    QVERIFY2(nota.contains(QStringLiteral("server")) && !nota.contains(QStringLiteral("postazione")), qPrintable(nota));
     QCOMPARE(errore, db::messaggioAttesaAnnullata());
     QCOMPARE(tipo, db::DbError::Kind::Interrotta);
     QVERIFY(!c.isOpen() || riaperto);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!ui::avvisoAttesa());
     QCOMPARE(d.conn().scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
+}
+
+// A server that takes the link and never answers, left to its bound: the link is refused saying so
+// (the server took it and did not answer in time: check the server, try again), not with what
+// to check of the address or the password file, which were not the cause.
+void TestAttesaAzione::collegamentoSenzaRisposta()
+{
+    if (!suServer()) QSKIP("a file has no link to a server: runs on the server");
+    TestDatabase d(TestDatabase::Empty);
+    Inoltro inoltro(d.path());
+    inoltro.fermaNuovi();
+    db::Connection c;
+    const Sentinella attesa;
+    QVERIFY(!c.open(inoltro.indirizzo() + QStringLiteral(" connect_timeout=2")));
+    QCOMPARE(c.error(), QStringLiteral("Il server dell'archivio ha accettato il collegamento ma non ha risposto entro 2 secondi: "
+                                       "controllare che il server sia in funzione e non bloccato, poi riprovare."));
 }

@@ -20,4 +20,5 @@ private Q_SLOTS:
     void annullaFineAttesa();
     void collegamentoAlServer_data();
     void collegamentoAlServer();
+    void collegamentoSenzaRisposta();
 };
