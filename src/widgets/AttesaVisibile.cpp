@@ -92,7 +92,10 @@ public:
     {
         if (m_cursore && m_da.elapsed() >= kAvvisoAttesaMs) {
             if (!m_avviso || !m_avviso->isVisible()) mostra();
-            else if (m_da.elapsed() / 1000 != m_secondiDetti || m_annulla->isVisible() != db::attesaAnnullabile()) aggiorna();
+            else {
+                affida();
+                if (m_da.elapsed() / 1000 != m_secondiDetti || m_annulla->isVisible() != db::attesaAnnullabile()) aggiorna();
+            }
         }
         // Painting, layouts and the window system's events go on; the user's input is dropped and
         // the program's timers wait (eventFilter).
@@ -182,24 +185,59 @@ private:
         QRect area = sopra ? sopra->frameGeometry() : QRect();
         if (area.isEmpty() && QGuiApplication::primaryScreen()) area = QGuiApplication::primaryScreen()->availableGeometry();
         m_avviso->move(area.center() - QPoint(m_avviso->width() / 2, m_avviso->height() / 2));
+        affida();
         m_avviso->show();
         m_avviso->raise();
+    }
+
+    // The toolkit gives the window system's input to no window but the modal one in front and the
+    // windows that belong to it (a detail opened with exec() over a list opened so): the note
+    // belongs to it, whichever window waits.
+    void affida()
+    {
+        m_avviso->winId();
+        QWindow *finestra = m_avviso->windowHandle();
+        QWindow *modale = QGuiApplication::modalWindow();
+        if (!finestra || finestra->transientParent() == modale) return;
+        // Its input is let through or not as it is shown.
+        const bool visibile = m_avviso->isVisible();
+        if (visibile) m_avviso->hide();
+        finestra->setTransientParent(modale);
+        if (visibile) {
+            m_avviso->show();
+            m_avviso->raise();
+        }
     }
 
     void aggiorna()
     {
         m_secondiDetti = m_da.elapsed() / 1000;
-        m_avviso->setText(testoAttesa(m_motivo, int(m_secondiDetti)));
         const bool annullabile = db::attesaAnnullabile();
         const QSize pulsante = m_annulla->sizeHint();
         m_annulla->setVisible(annullabile);
         m_avviso->setContentsMargins(0, 0, 0, annullabile ? pulsante.height() + 8 : 0);
-        m_avviso->adjustSize();
+        // As tall as its words need at the longest count, measured once for them: its lines and
+        // "Annulla" under the pointer stay where they are while the seconds go by.
+        const QString piuLungo = testoAttesa(m_motivo, kSecondiPiuLunghi);
+        if (piuLungo != m_testoMisurato || annullabile != m_misuratoAnnullabile) {
+            m_avviso->setText(piuLungo);
+            m_altezza = m_avviso->heightForWidth(m_avviso->width());
+            m_testoMisurato = piuLungo;
+            m_misuratoAnnullabile = annullabile;
+        }
+        m_avviso->setText(testoAttesa(m_motivo, int(m_secondiDetti)));
+        m_avviso->resize(m_avviso->width(), qMax(m_altezza, m_avviso->heightForWidth(m_avviso->width())));
         m_annulla->move(m_avviso->width() - pulsante.width() - 12, m_avviso->height() - pulsante.height() - 10);
     }
 
+    // No wait lasts so long (a day and more): the note is sized for its count.
+    static constexpr int kSecondiPiuLunghi = 99999;
+
     QPointer<QLabel> m_avviso;
     QPushButton *m_annulla = nullptr; // the note's
+    QString m_testoMisurato;          // the words the note was sized for
+    bool m_misuratoAnnullabile = false;
+    int m_altezza = 0;
     QList<QPointer<QWidget>> m_daRidipingere;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> m_rimandate;
     bool m_agisce = false; // processing events inside a wait

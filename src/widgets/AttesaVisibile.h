@@ -1,13 +1,18 @@
 // The window side of the archive's waits (`db/Attesa.h`): while the program's thread waits on
 // the archive, the pointer is busy from the first moment, the windows keep painting, and after a
 // couple of seconds a note over the active window says what the program waits for and since
-// when; where the wait can be ended (`db::attesaAnnullabile`) the note offers "Annulla", which ends
-// it with nothing stored (`db::richiediFineAttesa`). Nothing of the program's own runs inside an action's wait but the painting of its windows
-// and the note: the user's clicks, keys and wheel given meanwhile, to any window of the program,
-// are dropped but on the note (the busy pointer says that the windows do not take them; held, they would act
-// after the wait on whatever was then under them), the × of a window too; a timer that falls
-// during the wait fires after it, as does a socket's or a pipe's notice (a program started earlier
-// that ended meanwhile); a call the program queues (`dopoLAttesa`) runs after the wait.
+// when, sized once for its longest count so that nothing in it moves while it counts; where the
+// wait can be ended (`db::attesaAnnullabile`) the note offers "Annulla", which ends it with nothing
+// stored (`db::richiediFineAttesa`). The note's window belongs to the modal window in front (its
+// transient child), so the toolkit gives it the window system's click whichever window waits and
+// however it was opened (a detail opened with exec() over a list opened so); it takes neither focus
+// nor activation.
+// Nothing of the program's own runs inside an action's wait but the painting of its windows and
+// the note: the user's clicks, keys and wheel given meanwhile, to any window of the program, are
+// dropped but on the note (the busy pointer says that the windows do not take them; held, they
+// would act after the wait on whatever was then under them), the × of a window too; a timer that
+// falls during the wait fires after it, as does a socket's or a pipe's notice (a program started
+// earlier that ended meanwhile); a call the program queues (`dopoLAttesa`) runs after the wait.
 // Qt gives no way to hold back a call queued with a bare QMetaObject::invokeMethod or
 // QTimer::singleShot(0) once the loop delivers it (the queued call cannot be copied, and only a
 // nested loop keeps the windows painting): the program queues its own calls with dopoLAttesa

@@ -11,6 +11,7 @@
 #include "tst_modpagamento.h"
 #include "tst_fornitori.h"
 #include "tst_tariffe.h"
+#include "tst_attesautente.h"
 
 PELLA_TEST_MAIN(TestCodici, TestLuoghi, TestMenuArchivio, TestMenuPrincipale, TestTestiAvvisi, TestAvvisiClienti, TestClienti, TestBanche,
-                TestVCardClientiForm, TestModPagamento, TestFornitori, TestTariffe)
+                TestVCardClientiForm, TestModPagamento, TestFornitori, TestTariffe, TestAttesaUtente)

@@ -256,15 +256,26 @@ void SondaAttesa::paintEvent(QPaintEvent *)
     if (premuto || !QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor) return;
     ++dipintiInAttesa;
     if (durante) durante();
-    if (!premiAnnulla) return;
+    if (!premiAnnulla || m_cliccato) return;
     QWidget *nota = ui::avvisoAttesa();
     auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
     if (!annulla || !annulla->isVisible()) {
         if (dipintiInAttesa == 1) QThread::msleep(ui::kAvvisoAttesaMs + 100); // the user looks on for a while
         return;
     }
-    QTest::mouseClick(annulla, Qt::LeftButton);
-    premuto = true;
+    // The user's click comes from the window system when the program next handles its events,
+    // not in the middle of this painting.
+    m_cliccato = true;
+    QMetaObject::invokeMethod(this, [this] { premuto = premiAnnullaSullaNota(); }, Qt::QueuedConnection);
+}
+
+bool premiAnnullaSullaNota()
+{
+    QWidget *nota = ui::avvisoAttesa();
+    auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
+    if (!annulla || !annulla->isVisible() || !nota->windowHandle()) return false;
+    QTest::mouseClick(nota->windowHandle(), Qt::LeftButton, Qt::NoModifier, annulla->mapTo(nota, annulla->rect().center()));
+    return db::fineAttesaRichiesta();
 }
 
 FinestraVietata::FinestraVietata(QWidget *finestra) : m_finestra(finestra) { m_finestra->installEventFilter(this); }

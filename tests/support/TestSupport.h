@@ -248,18 +248,27 @@ private:
 
 // A small window that repaints itself without end: painting is what a wait keeps doing, so its
 // paints tell a test that the wait is seen (the busy pointer) without a timer, which a wait holds
-// back. Asked to (`premiAnnulla`), it presses the note's "Annulla" as the user would once the note
-// shows, its first paint in the wait lasting as long as the note takes to show.
+// back. Asked to (`premiAnnulla`), it clicks the note's "Annulla" once the note shows, as the user
+// does (premiAnnullaSullaNota), its first paint in the wait lasting as long as the note takes to
+// show; `premuto` says whether the note took the click.
 class SondaAttesa : public QWidget {
 public:
     std::atomic<int> dipintiInAttesa{0}; // paints with the busy pointer
     std::function<void()> durante;       // run at each of them
     bool premiAnnulla = false;
-    bool premuto = false; // "Annulla" pressed; no paint counted after it
+    bool premuto = false; // "Annulla" took the click; no paint counted after it
 
 protected:
     void paintEvent(QPaintEvent *) override;
+
+private:
+    bool m_cliccato = false;
 };
+
+// The note's "Annulla" clicked as the user clicks it: the click given to the note's window, at the
+// button, as the window system gives it (through the toolkit's modality, whichever window waits).
+// Whether the wait took the request to end.
+bool premiAnnullaSullaNota();
 
 // Whether a window opened while watched, closed again at once if so: a test that expects it not to
 // open fails by name instead of waiting on it.

@@ -9,6 +9,7 @@
 #include "widgets/AttesaVisibile.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QFile>
@@ -31,22 +32,14 @@ namespace {
 
 using Sonda = SondaAttesa;
 
-// The row Prova 1 held by a second link until the wait was seen painting a few times (or a
-// minute passed, for a hang); let go and joined however the test ends.
+// The row Prova 1 held by a second link until the wait was seen painting a few times, or until
+// the test says (or a minute passed, for a hang); let go and joined however the test ends.
 class RigaTenuta {
 public:
     // `dipinti`: let go once the wait was painted so many times; 0: when the test is over.
-    RigaTenuta(TestDatabase &d, Sonda &sonda, int dipinti = 3) : m_sonda(sonda), m_dipinti(dipinti)
-    {
-        if (!m_altra.open(d.path())) throw std::runtime_error("second link not opened");
-        m_altra.executeNative(suServer() ? QStringLiteral("BEGIN; UPDATE Prova SET N = 2 WHERE Id = 1")
-                                         : QStringLiteral("BEGIN IMMEDIATE; UPDATE Prova SET N = 2 WHERE Id = 1"));
-        m_libera = std::thread([this] {
-            for (int i = 0; i < 600 && !m_fine && (m_dipinti == 0 || m_sonda.dipintiInAttesa < m_dipinti); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            m_altra.executeNative(QStringLiteral("ROLLBACK"));
-        });
-    }
+    RigaTenuta(TestDatabase &d, Sonda &sonda, int dipinti = 3) : m_sonda(&sonda), m_dipinti(dipinti) { tieni(d); }
+    // Let go once `quando` holds.
+    RigaTenuta(TestDatabase &d, const std::atomic<bool> &quando) : m_quando(&quando) { tieni(d); }
     ~RigaTenuta()
     {
         m_fine = true;
@@ -54,8 +47,28 @@ public:
     }
 
 private:
-    Sonda &m_sonda;
-    const int m_dipinti;
+    void tieni(TestDatabase &d)
+    {
+        if (!m_altra.open(d.path())) throw std::runtime_error("second link not opened");
+        m_altra.executeNative(suServer() ? QStringLiteral("BEGIN; UPDATE Prova SET N = 2 WHERE Id = 1")
+                                         : QStringLiteral("BEGIN IMMEDIATE; UPDATE Prova SET N = 2 WHERE Id = 1"));
+        m_libera = std::thread([this] {
+            for (int i = 0; i < 600 && !m_fine && !lascia(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            try {
+                m_altra.executeNative(QStringLiteral("ROLLBACK"));
+            } catch (const db::DbError &) {
+                // Held past the server's bound for an idle transaction: the server let it go.
+            }
+        });
+    }
+    bool lascia() const
+    {
+        if (m_quando) return *m_quando;
+        return m_dipinti > 0 && m_sonda->dipintiInAttesa >= m_dipinti;
+    }
+    Sonda *m_sonda = nullptr;
+    const int m_dipinti = 0;
+    const std::atomic<bool> *m_quando = nullptr;
     db::Connection m_altra;
     std::atomic<bool> m_fine{false};
     std::thread m_libera;
@@ -272,17 +285,11 @@ void TestAttesaAzione::annullaFineAttesa()
     d.exec("INSERT INTO numeri (n) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000) SELECT i FROM s");
     db::Connection &c = d.conn();
     Sonda sonda;
+    sonda.premiAnnulla = true;
     sonda.resize(50, 50);
     sonda.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sonda));
-    bool premuto = false;
-    sonda.durante = [&] {
-        if (premuto || !ui::avvisoAttesa()) return;
-        auto *annulla = ui::avvisoAttesa()->findChild<QPushButton *>(QStringLiteral("annullaAttesa"));
-        if (!annulla || !annulla->isVisible()) return;
-        QTest::mouseClick(annulla, Qt::LeftButton);
-        premuto = true;
-    };
+    const bool &premuto = sonda.premuto;
     int righe = 0;
     QString errore;
     db::DbError::Kind tipo = db::DbError::Kind::Other;
@@ -346,19 +353,15 @@ void TestAttesaAzione::collegamentoAlServer()
     // The next link is taken by the system and never answered.
     inoltro.fermaNuovi();
     Sonda sonda;
+    sonda.premiAnnulla = true;
     sonda.resize(50, 50);
     sonda.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sonda));
     QString nota;
-    bool premuto = false;
     sonda.durante = [&] {
-        if (premuto || !ui::avvisoAttesa()) return;
-        auto *annulla = ui::avvisoAttesa()->findChild<QPushButton *>(QStringLiteral("annullaAttesa"));
-        if (!annulla || !annulla->isVisible()) return;
-        nota = qobject_cast<QLabel *>(ui::avvisoAttesa())->text();
-        QTest::mouseClick(annulla, Qt::LeftButton);
-        premuto = true;
+        if (auto *avviso = qobject_cast<QLabel *>(ui::avvisoAttesa())) nota = avviso->text();
     };
+    const bool &premuto = sonda.premuto;
     db::DbError::Kind tipo = db::DbError::Kind::Other;
     QString errore;
     if (riaperto) {
@@ -399,4 +402,76 @@ void TestAttesaAzione::collegamentoSenzaRisposta()
     QVERIFY(!c.open(inoltro.indirizzo() + QStringLiteral(" connect_timeout=2")));
     QCOMPARE(c.error(), QStringLiteral("Il server dell'archivio ha accettato il collegamento ma non ha risposto entro 2 secondi: "
                                        "controllare che il server sia in funzione e non bloccato, poi riprovare."));
+}
+
+void TestAttesaAzione::annullaDaOgniFinestra_data()
+{
+    QTest::addColumn<int>("modali");
+    QTest::newRow("finestra") << 0;
+    QTest::newRow("finestra modale") << 1;
+    // A customer's detail opened with exec() from the list opened so.
+    QTest::newRow("modale su modale") << 2;
+}
+
+// "Annulla" clicked as the window system gives the click (to the note's window, at the button),
+// whichever window waits and however it was opened: the wait ends, nothing is stored, the user is
+// told; the note took neither the activation nor the focus of the window that waits.
+void TestAttesaAzione::annullaDaOgniFinestra()
+{
+    QFETCH(int, modali);
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    db::Connection &c = d.conn();
+    Sonda sonda;
+    sonda.premiAnnulla = true;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QWidget finestra;
+    finestra.resize(400, 300);
+    QDialog lista(&finestra);
+    lista.resize(360, 260);
+    QDialog dettaglio(&lista);
+    dettaglio.resize(300, 200);
+    dettaglio.setFocusPolicy(Qt::StrongFocus);
+    QWidget *attiva = nullptr, *attivaDopo = nullptr;
+    QString errore;
+    const auto salva = [&](QWidget *dove) {
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), dove, limiteAttesa());
+        attiva = dove;
+        RigaTenuta tenuta(d, sonda, 0);
+        errore = erroreDi([&] { db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); }); });
+        attivaDopo = QApplication::activeWindow();
+    };
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    finestra.activateWindow();
+    ModaliAbbandonate salvagente;
+    if (modali == 0) {
+        salva(&finestra);
+    } else {
+        QTimer::singleShot(0, &lista, [&] {
+            const ModaliAbbandonate::Azione inCorso(salvagente);
+            if (modali == 1) {
+                salva(&lista);
+            } else {
+                QTimer::singleShot(0, &dettaglio, [&] {
+                    const ModaliAbbandonate::Azione dentro(salvagente);
+                    salva(&dettaglio);
+                    dettaglio.accept();
+                });
+                dettaglio.exec();
+            }
+            lista.accept();
+        });
+        lista.exec();
+    }
+    QCOMPARE(salvagente.chiuse(), 0);
+    QVERIFY2(attiva, "the window that waits never became active");
+    QVERIFY2(sonda.premuto, "the note's \"Annulla\" took no click");
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QCOMPARE(attivaDopo, attiva);
+    QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!ui::avvisoAttesa());
 }

@@ -2,10 +2,10 @@
 #include <QObject>
 
 // What runs, and what does not, while an action waits for a row another workstation holds: the
-// user's input given meanwhile is dropped, not acted on after the wait; what the program queued
-// before the wait runs after the action; the messages kept for after the transaction run once,
-// after its retries. A long read is a wait too, seen from its start to its end, and so is the
-// link to the server, opened or opened again.
+// user's input given meanwhile is dropped, not acted on after the wait, but for the note's
+// "Annulla", which takes its click from any window; what the program queued before the wait runs
+// after the action; the messages kept for after the transaction run once, after its retries. A long read is a wait too, seen from its start to its end, and so is
+// the link to the server, opened or opened again.
 class TestAttesaAzione : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -21,4 +21,6 @@ private Q_SLOTS:
     void collegamentoAlServer_data();
     void collegamentoAlServer();
     void collegamentoSenzaRisposta();
+    void annullaDaOgniFinestra_data();
+    void annullaDaOgniFinestra();
 };

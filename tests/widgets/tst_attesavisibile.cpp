@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -109,4 +111,35 @@ void TestAttesaVisibile::notaDellAggiornamento()
     }
     QCOMPARE(ui::testoAttesa(db::MotivoAttesa::Server, 5), solito);
     QVERIFY2(solito.contains(QStringLiteral("server dell'archivio")), qPrintable(solito));
+}
+
+// The note keeps its size while it counts, its lines no more at "da 10 secondi" than at "da 2", so
+// that "Annulla" stays under the pointer: watched through a wait of a dozen seconds.
+void TestAttesaVisibile::notaFerma()
+{
+    if (suServer()) QSKIP("the note is the window's, whatever the engine: runs on the file");
+    SondaAttesa sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    static const QRegularExpression conto(QStringLiteral("da (\\d+) second"));
+    QList<int> secondi;
+    QList<QRect> posti;
+    sonda.durante = [&] {
+        auto *nota = qobject_cast<QLabel *>(ui::avvisoAttesa());
+        auto *annulla = nota ? nota->findChild<QPushButton *>(QStringLiteral("annullaAttesa")) : nullptr;
+        if (!annulla || !annulla->isVisible()) return;
+        const QRegularExpressionMatch m = conto.match(nota->text());
+        if (!m.hasMatch()) return;
+        const int s = m.captured(1).toInt();
+        if (!secondi.isEmpty() && secondi.constLast() == s) return;
+        secondi << s;
+        posti << QRect(annulla->mapToGlobal(QPoint()), annulla->size()) << QRect(nota->pos(), nota->size());
+        if (s >= 12) db::richiediFineAttesa();
+    };
+    const QString errore = erroreDi([] { db::pausa(60000, db::MotivoAttesa::Postazione); });
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QVERIFY2(!secondi.isEmpty() && secondi.constFirst() < 10 && secondi.constLast() >= 10, qPrintable(QString::number(secondi.size())));
+    for (qsizetype i = 2; i < posti.size(); ++i)
+        QVERIFY2(posti.at(i) == posti.at(i % 2), qPrintable(QStringLiteral("at %1 seconds").arg(secondi.at(i / 2))));
 }

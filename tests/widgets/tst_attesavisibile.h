@@ -2,7 +2,8 @@
 #include <QObject>
 
 // A wait on the archive (another workstation's lock) seen from the window: the thread keeps
-// turning, the pointer is busy, after a moment a note says why; nothing runs on the link meanwhile.
+// turning, the pointer is busy, after a moment a note says why and keeps its size while it counts;
+// nothing runs on the link meanwhile.
 class TestAttesaVisibile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -10,4 +11,5 @@ private Q_SLOTS:
     void cleanup();
     void finestraViveDuranteLAttesa();
     void notaDellAggiornamento();
+    void notaFerma();
 };

@@ -1,0 +1,175 @@
+#include "tst_attesautente.h"
+
+#include "Ambiente.h"
+#include "data/DB.h"
+#include "db/Attesa.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "mail/Email.h"
+#include "masterdata/Clienti.h"
+#include "masterdata/ClientiDett.h"
+#include "widgets/AttesaVisibile.h"
+#include "widgets/DBEdit.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+using namespace ambiente;
+
+namespace {
+
+constexpr qint64 kClienteAttesa = 201;
+
+// The customer another workstation holds (on the file, the file: its BEGIN IMMEDIATE), from the
+// moment it is made until it lets go: when told, or once `quando` holds.
+class ClienteTenuto {
+public:
+    explicit ClienteTenuto(const std::atomic<bool> *quando = nullptr)
+    {
+        if (!m_altra.open(form_DB->Connessione.path())) throw std::runtime_error("second link not opened");
+        const QString tieni = QStringLiteral("UPDATE Clienti SET Cellulare = Cellulare WHERE Id = %1").arg(kClienteAttesa);
+        m_altra.executeNative((testing_support::suServer() ? QStringLiteral("BEGIN; ") : QStringLiteral("BEGIN IMMEDIATE; ")) + tieni);
+        if (quando)
+            m_filo = std::thread([this, quando] {
+                for (int i = 0; i < 600 && !*quando && !m_fine; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                lascia();
+            });
+    }
+    ~ClienteTenuto()
+    {
+        m_fine = true;
+        if (m_filo.joinable()) m_filo.join();
+        lascia();
+    }
+    void lascia()
+    {
+        if (!m_tenuto.exchange(false)) return;
+        try {
+            m_altra.executeNative(QStringLiteral("ROLLBACK"));
+        } catch (const db::DbError &) {
+            // Held past the server's bound for an idle transaction: the server let it go.
+        }
+    }
+
+private:
+    db::Connection m_altra;
+    std::atomic<bool> m_tenuto{true};
+    std::atomic<bool> m_fine{false};
+    std::thread m_filo;
+};
+
+// A customer the detail saves as it is, but for the mobile number typed.
+void clienteDellAttesa()
+{
+    esegui(QStringLiteral("insert into Comuni (ID, Comune, Provincia, Cap) values (900101, 'Borgo Attesa', 'MI', '20099')"));
+    esegui(QStringLiteral("insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Cliente, Cellulare, Comune_id, Citta, "
+                          "Provincia, Cap, Via, Annullato, IdPaese, Sede_Nazione) values (%1, 'Bianchi Srl', 'Bianchi Srl', "
+                          "'Bianchi Srl', '333000', 900101, 'Borgo Attesa', 'MI', '20099', 'Via Roma 1', False, 'IT', 'IT')")
+               .arg(kClienteAttesa));
+    form_DB->Table8->requery();
+    form_DB->Table7->requery();
+}
+
+ui::DBEdit *cellulareDellAttesa() { return frmClientiDett->findChild<ui::DBEdit *>(QStringLiteral("DBEdit14")); }
+
+// The customer's detail opened from the list, both shown with exec() as from the main menu, and
+// `azione` run on the detail.
+void dettaglioDellAttesa(const std::function<void()> &azione)
+{
+    frmClienti->BitBtn3Click();
+    conModale([] { frmClienti->exec(); },
+              [&](QWidget *) {
+                  QVERIFY(form_DB->Table7->locate(QStringLiteral("Id"), kClienteAttesa));
+                  conModale([] { frmClienti->spdAvanti->click(); },
+                            [&](QWidget *w) {
+                                QCOMPARE(w, static_cast<QWidget *>(frmClientiDett));
+                                azione();
+                            });
+                  frmClienti->spdIndietro->click();
+              });
+}
+
+} // namespace
+
+void TestAttesaUtente::init()
+{
+    avvia();
+    ui::installaAttesaVisibile();
+}
+
+void TestAttesaUtente::cleanup()
+{
+    ui::rimuoviAttesaVisibile();
+    chiudi();
+}
+
+// "Indietro" on a customer's detail whose row another workstation holds: the save waits, and
+// "Annulla" on the note ends it. Nothing is stored, the user is told, and the detail stays open
+// with what was typed, which the next "Indietro" stores once the row is free.
+void TestAttesaUtente::annullaIlSalvataggio()
+{
+    clienteDellAttesa();
+    testing_support::SondaAttesa sonda;
+    sonda.premiAnnulla = true;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    dettaglioDellAttesa([&] {
+        scriviEEsci(cellulareDellAttesa(), QStringLiteral("333111"));
+        std::optional<ClienteTenuto> tenuto(std::in_place);
+        dialoghi().expectMessage(db::messaggioAttesaAnnullata());
+        dialoghi().expectMessage(QStringLiteral("Abbandonare le modifiche non salvate?"), QMessageBox::No);
+        frmClientiDett->spdIndietro->click();
+        tenuto.reset();
+        QVERIFY2(sonda.premuto, "the note's \"Annulla\" took no click");
+        QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+        QVERIFY(frmClientiDett->isVisible());
+        QCOMPARE(cellulareDellAttesa()->text(), QStringLiteral("333111"));
+        QCOMPARE(valore(QStringLiteral("select Cellulare from Clienti where Id = %1").arg(kClienteAttesa)).toString(), QStringLiteral("333000"));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!ui::avvisoAttesa());
+        frmClientiDett->spdIndietro->click();
+    });
+    QVERIFY(!frmClientiDett->isVisible());
+    QCOMPARE(valore(QStringLiteral("select Cellulare from Clienti where Id = %1").arg(kClienteAttesa)).toString(), QStringLiteral("333111"));
+}
+
+// "Copia email" on a list longer than what it has read, every row selected: "Annulla" on the note
+// while the addresses are read ends it; no address is copied, the user is told, the addresses'
+// window does not open.
+void TestAttesaUtente::annullaCopiaEmail()
+{
+    esegui(QStringLiteral("insert into Clienti (NominativoVisualizzato, Annullato, IdPaese, EMail) values ('Cliente 0', False, 'IT', 'c@example.it')"));
+    // Doubled twelve times: 4,096 customers.
+    for (int i = 0; i < 12; ++i)
+        esegui(QStringLiteral("insert into Clienti (NominativoVisualizzato, Annullato, IdPaese, EMail) select NominativoVisualizzato, "
+                              "Annullato, IdPaese, EMail from Clienti"));
+    form_DB->Table7->riarma();
+    frmClienti->BitBtn3Click();
+    conModale([] { frmClienti->exec(); },
+              [&](QWidget *) {
+                  frmClienti->SelezionaTutti1->trigger();
+                  std::optional<testing_support::AnnullaSullaNota> utente(std::in_place);
+                  QVERIFY(utente->mostrata());
+                  std::optional<testing_support::FinestraVietata> finestra(std::in_place, frmIndirizziEmail);
+                  dialoghi().expectMessage(QStringLiteral("La copia delle email è stata annullata: nessun indirizzo è stato copiato."));
+                  frmClienti->spdCopyEmail->click();
+                  const bool aperta = finestra->aperta;
+                  finestra.reset();
+                  utente->fine();
+                  const bool premuto = utente->sonda.premuto;
+                  utente.reset();
+                  QVERIFY2(premuto, "the note's \"Annulla\" took no click while the addresses were read");
+                  QVERIFY2(!aperta, "the addresses' window opened after \"Annulla\"");
+                  QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+                  QVERIFY(!QApplication::overrideCursor());
+                  frmClienti->spdIndietro->click();
+              });
+}
