@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -280,7 +281,9 @@ bool TfrmDitta::eventFilter(QObject *watched, QEvent *e)
 {
     // Only when the user leaves the box, not when another window comes forward.
     if (watched == DBEdit8 && ui::uscitaUtente(e)) DBEdit8Exit();
-    if (e->type() == QEvent::MouseButtonRelease) {
+    // A click is a release over the label (one elsewhere ends a press that went away from it).
+    if (e->type() == QEvent::MouseButtonRelease && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->rect().contains(static_cast<QMouseEvent *>(e)->position().toPoint())) {
         if (watched == Label26 && Label26->isEnabled()) Label26Click();
         if (watched == Label29 && Label29->isEnabled()) Label29Click();
     }

@@ -1,11 +1,14 @@
 #include "AttesaVisibile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QList>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -14,7 +17,9 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -58,6 +63,62 @@ bool inputDellUtente(const QEvent *e)
     }
 }
 
+// What the window system tells a window and the program acts on (the main window's activation
+// reads the archive, a box left keeps what was typed, a list shown again reads its rows): held
+// while the program waits, delivered once after the wait. The window system's painting, sizes and
+// places go on, and so does a window's look as it becomes active or not.
+bool richiestaDelSistema(const QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::ActivationChange:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return true;
+    case QEvent::Show:
+    case QEvent::Hide:
+        // A window given back from the taskbar or sent there; the program's own showing goes on.
+        return e->spontaneous();
+    default:
+        return false;
+    }
+}
+
+// Held events of one kind for one widget: the last one stands for the others.
+int specie(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return 1;
+    case QEvent::Show:
+    case QEvent::Hide:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Whether a held event still says how its widget stands (the user may have gone back meanwhile).
+bool ancoraVero(const QWidget *w, const QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        return w->hasFocus();
+    case QEvent::FocusOut:
+        return !w->hasFocus();
+    case QEvent::Show:
+        return w->isVisible();
+    case QEvent::Hide:
+        return !w->isVisible();
+    default:
+        return true;
+    }
+}
+
+// Where the release that ends a press begun before a wait is given: far outside the control and
+// its windows, so that no control takes it for a click (a button, a title's sort, a row).
+const QPointF kFuori(-100000, -100000);
+
 class Osservatore final : public QObject, public db::OsservatoreAttesa {
 public:
     Osservatore() { qApp->installEventFilter(this); }
@@ -84,6 +145,11 @@ public:
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_cursore = true;
             m_da.start();
+            // The windows on screen as the wait begins: those the program shows meanwhile take
+            // their input.
+            m_finestrePrima.clear();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != m_avviso) m_finestrePrima.append({w, w->windowHandle()});
         }
         if (m_avviso && m_avviso->isVisible()) aggiorna();
     }
@@ -107,11 +173,14 @@ public:
     void fine() override
     {
         // What was queued meanwhile runs once the program is back in its loop (or waits again
-        // for the end of the next wait of the same action).
+        // for the end of the next wait of the same action), and so does what the window system
+        // asked.
         for (auto &[contesto, f] : std::exchange(m_rimandate, {}))
             if (contesto) dopoLAttesa(contesto, std::move(f));
+        if (!m_tenuti.empty()) dopoLAttesa(this, [this] { riconsegna(); });
         for (const QPointer<QWidget> &w : std::exchange(m_daRidipingere, {}))
             if (w) w->update();
+        m_finestrePrima.clear();
         if (m_avviso) {
             m_avviso->hide();
             m_annulla->setEnabled(true);
@@ -133,10 +202,24 @@ public:
 protected:
     bool eventFilter(QObject *ricevente, QEvent *e) override
     {
-        if (!m_agisce) return false;
+        if (!m_agisce) {
+            seguiPressioni(ricevente, e);
+            return false;
+        }
+        // The note, a window shown during the wait and the release this observer gives go on.
+        if ((m_consegna && e->type() == QEvent::MouseButtonRelease) || dellAvviso(ricevente) || mostrataInAttesa(ricevente))
+            return false;
         if (inputDellUtente(e)) {
-            // Dropped, seen dropped: the pointer is busy. The note alone takes the user's input.
-            return !dellAvviso(ricevente);
+            // Dropped, seen dropped: the pointer is busy. A press begun before the wait is ended.
+            if (e->type() == QEvent::MouseButtonRelease) return !rilascioDelMouse(ricevente, static_cast<QMouseEvent *>(e));
+            if (e->type() == QEvent::KeyRelease) return !rilascioDelTasto(ricevente, static_cast<QKeyEvent *>(e));
+            return true;
+        }
+        if (richiestaDelSistema(e) && ricevente->isWidgetType()) {
+            m_tenuti.emplace_back(ricevente, std::unique_ptr<QEvent>(e->clone()));
+            // The focus moved already: painted where it now is.
+            static_cast<QWidget *>(ricevente)->update();
+            return true;
         }
         // A timer that falls during the wait fires again after it (it stays armed), and so is a
         // socket or a pipe that has something to say heard again (a program started earlier that
@@ -154,6 +237,115 @@ private:
         for (; o; o = o->parent())
             if (o == m_avviso) return true;
         return false;
+    }
+
+    // Whether `o` is (in) a window the program showed after the wait began.
+    bool mostrataInAttesa(QObject *o) const
+    {
+        if (!m_cursore) return false;
+        if (auto *finestra = qobject_cast<QWindow *>(o)) {
+            if (!finestra->isVisible()) return false;
+            for (const auto &[w, handle] : m_finestrePrima)
+                if (handle == finestra) return false;
+            return true;
+        }
+        if (!o->isWidgetType()) return false;
+        const QWidget *finestra = static_cast<QWidget *>(o)->window();
+        if (!finestra->isVisible()) return false;
+        for (const auto &[w, handle] : m_finestrePrima)
+            if (w == finestra) return false;
+        return true;
+    }
+
+    // The presses the windows took outside a wait, and their releases.
+    void seguiPressioni(QObject *ricevente, QEvent *e)
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (auto *finestra = qobject_cast<QWindow *>(ricevente)) {
+                m_finestraPremuta = finestra;
+                m_tastiDelMouse = static_cast<QMouseEvent *>(e)->buttons();
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (qobject_cast<QWindow *>(ricevente)) {
+                const auto *k = static_cast<QKeyEvent *>(e);
+                if (k->isAutoRepeat()) break;
+                if (e->type() == QEvent::KeyPress && !m_tastiGiu.contains(k->key())) m_tastiGiu.append(k->key());
+                if (e->type() == QEvent::KeyRelease) m_tastiGiu.removeAll(k->key());
+                m_cercaControllo = e->type() == QEvent::KeyPress;
+            } else if (m_cercaControllo && ricevente->isWidgetType()) {
+                // The control the window gave it to (not the windows it went up to after).
+                m_controlloDelTasto = static_cast<QWidget *>(ricevente);
+                m_cercaControllo = false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A mouse button let go during the wait. The window takes the release of a press it took
+    // before the wait (the toolkit then ends the press it gave a control, with its grab); the
+    // control is told that the press ended by a release far outside it, a button first put up,
+    // and the Ctrl key held so that a list keeps the rows chosen: it stops what the press began
+    // (a scroll bar's steps, a drag, a button's repeat) and acts on nothing.
+    bool rilascioDelMouse(QObject *ricevente, QMouseEvent *e)
+    {
+        if (auto *finestra = qobject_cast<QWindow *>(ricevente)) {
+            if (finestra != m_finestraPremuta || !(m_tastiDelMouse & e->button())) return false;
+            m_tastiDelMouse &= ~e->button();
+            return true;
+        }
+        if (!ricevente->isWidgetType()) return false;
+        auto *controllo = static_cast<QWidget *>(ricevente);
+        if (auto *pulsante = qobject_cast<QAbstractButton *>(controllo)) pulsante->setDown(false);
+        QMouseEvent finePressione(QEvent::MouseButtonRelease, kFuori, controllo->mapToGlobal(kFuori), e->button(), e->buttons(),
+                                  e->modifiers() | Qt::ControlModifier);
+        consegna(controllo, &finePressione);
+        e->accept();
+        return false;
+    }
+
+    // A key let go during the wait: the release of a key pressed before it reaches the window
+    // and its control, a button first put up (its release would click it).
+    bool rilascioDelTasto(QObject *ricevente, QKeyEvent *e)
+    {
+        if (qobject_cast<QWindow *>(ricevente)) {
+            if (e->isAutoRepeat() || !m_tastiGiu.contains(e->key())) return false;
+            m_tastiGiu.removeAll(e->key());
+            return true;
+        }
+        if (!ricevente->isWidgetType()) return false;
+        for (QObject *o : {ricevente, static_cast<QObject *>(m_controlloDelTasto.data())})
+            if (auto *pulsante = qobject_cast<QAbstractButton *>(o)) pulsante->setDown(false);
+        return true;
+    }
+
+    // Given by the observer itself, past its filter.
+    void consegna(QObject *ricevente, QEvent *e)
+    {
+        const bool prima = std::exchange(m_consegna, true);
+        const auto rientra = qScopeGuard([this, prima] { m_consegna = prima; });
+        QCoreApplication::sendEvent(ricevente, e);
+    }
+
+    // What the window system asked during the wait, once the program is back in its loop: for each
+    // widget the last of each kind, if it still holds, as the window system gave it (spontaneous).
+    void riconsegna()
+    {
+        auto tenuti = std::exchange(m_tenuti, {});
+        for (size_t i = 0; i < tenuti.size(); ++i) {
+            const auto &[ricevente, evento] = tenuti[i];
+            if (!ricevente) continue;
+            bool superato = false;
+            for (size_t j = i + 1; j < tenuti.size() && !superato; ++j)
+                superato = tenuti[j].first == ricevente && specie(tenuti[j].second->type()) == specie(evento->type());
+            if (superato || !ancoraVero(static_cast<QWidget *>(ricevente.data()), evento.get())) continue;
+            QCoreApplication::instance()->notify(ricevente.data(), evento.get());
+        }
     }
 
     void mostra()
@@ -240,7 +432,19 @@ private:
     int m_altezza = 0;
     QList<QPointer<QWidget>> m_daRidipingere;
     QList<std::pair<QPointer<QObject>, std::function<void()>>> m_rimandate;
-    bool m_agisce = false; // processing events inside a wait
+    // What the window system asked during the wait (riconsegna).
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_tenuti;
+    // The windows on screen when the wait began.
+    QList<std::pair<QPointer<QWidget>, QPointer<QWindow>>> m_finestrePrima;
+    // Presses taken outside a wait: the mouse buttons held on a window, the keys held, the
+    // control the last key went to.
+    QPointer<QWindow> m_finestraPremuta;
+    Qt::MouseButtons m_tastiDelMouse;
+    QList<int> m_tastiGiu;
+    QPointer<QWidget> m_controlloDelTasto;
+    bool m_cercaControllo = false;
+    bool m_agisce = false;   // processing events inside a wait
+    bool m_consegna = false; // giving a release of its own
     QElapsedTimer m_da;
     qint64 m_secondiDetti = 0;
     db::MotivoAttesa m_motivo = db::MotivoAttesa::Server;

@@ -8,11 +8,18 @@
 // however it was opened (a detail opened with exec() over a list opened so); it takes neither focus
 // nor activation.
 // Nothing of the program's own runs inside an action's wait but the painting of its windows and
-// the note: the user's clicks, keys and wheel given meanwhile, to any window of the program, are
-// dropped but on the note (the busy pointer says that the windows do not take them; held, they
-// would act after the wait on whatever was then under them), the × of a window too; a timer that
-// falls during the wait fires after it, as does a socket's or a pipe's notice (a program started
-// earlier that ended meanwhile); a call the program queues (`dopoLAttesa`) runs after the wait.
+// the note: the user's clicks, keys and wheel given meanwhile, to any window the program had on
+// screen when the wait began, are dropped but on the note (the busy pointer says that the windows
+// do not take them; held, they would act after the wait on whatever was then under them), the ×
+// of a window too, while a window the program shows during the wait takes its input. A press a
+// window took before the wait is ended, not cut in two: its release reaches the window, and the
+// control is told the press ended without acting on it (a button put up, a release far outside
+// it), so no scroll bar, button or drag goes on by itself after the wait. What the window system
+// asks during the wait and the program acts on (activation, focus, a window given back from the
+// taskbar) is held and delivered once after it, as it then stands; a message box asked meanwhile
+// (`Dialogs`) opens after the wait, a question is not asked. A timer that falls during the wait
+// fires after it, as does a socket's or a pipe's notice (a program started earlier that ended
+// meanwhile); a call the program queues (`dopoLAttesa`) runs after the wait.
 // Qt gives no way to hold back a call queued with a bare QMetaObject::invokeMethod or
 // QTimer::singleShot(0) once the loop delivers it (the queued call cannot be copied, and only a
 // nested loop keeps the windows painting): the program queues its own calls with dopoLAttesa

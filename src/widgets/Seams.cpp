@@ -1,5 +1,8 @@
 #include "Seams.h"
+#include "AttesaVisibile.h"
 #include "ErroriMostrati.h"
+
+#include "db/Attesa.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -27,12 +30,14 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QHash>
+#include <QPointer>
 #include <QTranslator>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QUrl>
 
+#include <bit>
 
 namespace ui {
 
@@ -252,11 +257,42 @@ template <typename T> T *&slot()
     return p;
 }
 
+// The dialogs asked for while the program waits on the archive, by a window's handler the wait
+// lets run (its painting): none opens in the middle of the wait, where its keys and clicks would be
+// dropped and nobody could close it. A message is shown once the wait is over; a question, a
+// chooser or an input box cannot wait for their answer and are taken as cancelled.
+class DialogsInAttesa final : public Dialogs {
+public:
+    QMessageBox::StandardButton message(QWidget *parent, const QString &text, const QString &caption, QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def) override
+    {
+        if (std::popcount(unsigned(buttons.toInt())) == 1) {
+            dopoLAttesa(qApp, [parent = QPointer<QWidget>(parent), text, caption, icon, buttons, def] {
+                Dialogs::instance().message(parent, text, caption, icon, buttons, def);
+            });
+            return QMessageBox::StandardButton(buttons.toInt());
+        }
+        for (QMessageBox::StandardButton annulla : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Close})
+            if (buttons.testFlag(annulla)) return annulla;
+        return def;
+    }
+    QString openFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileNoConfirm(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString folder(QWidget *, const QString &, const QString &) override { return {}; }
+    bool inputText(QWidget *, const QString &, const QString &, QString &, bool) override { return false; }
+    int choose(QWidget *, const QString &, const QString &, const QStringList &, int) override { return -1; }
+    bool inputFields(QWidget *, const QString &, const QString &, const QStringList &, QStringList &) override { return false; }
+    bool printSetup(QWidget *, const QString &, QPrinter *) override { return false; }
+};
+
 } // namespace
 
 Dialogs &Dialogs::instance()
 {
     static RealDialogs real;
+    static DialogsInAttesa inAttesa;
+    if (db::attesaInCorso()) return inAttesa;
     return slot<Dialogs>() ? *slot<Dialogs>() : real;
 }
 void Dialogs::setInstance(Dialogs *d) { slot<Dialogs>() = d; }

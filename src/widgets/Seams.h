@@ -24,6 +24,9 @@ class QWidget;
 
 namespace ui {
 
+// Asked for while the program waits on the archive (by a handler the wait lets run, a window's
+// painting), none opens inside the wait: a message opens after it, a question, a chooser or an
+// input box is taken as cancelled without being asked (`instance()`; AttesaVisibile.h).
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

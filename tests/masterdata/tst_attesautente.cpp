@@ -1,6 +1,7 @@
 #include "tst_attesautente.h"
 
 #include "Ambiente.h"
+#include "app/Frm1.h"
 #include "data/DB.h"
 #include "db/Attesa.h"
 #include "db/Connection.h"
@@ -13,8 +14,10 @@
 #include "widgets/DBEdit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
@@ -96,6 +99,21 @@ void dettaglioDellAttesa(const std::function<void()> &azione)
               });
 }
 
+// The main window's activations handled (FormActivate runs on them), told apart by whether the
+// program was waiting on the archive.
+class AttivazioniPrincipale : public QObject {
+public:
+    int nellAttesa = 0;
+    int dopo = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == Form1 && e->type() == QEvent::ActivationChange && Form1->isActiveWindow()) ++(db::attesaInCorso() ? nellAttesa : dopo);
+        return false;
+    }
+};
+
 } // namespace
 
 void TestAttesaUtente::init()
@@ -172,4 +190,50 @@ void TestAttesaUtente::annullaCopiaEmail()
                   QVERIFY(!QApplication::overrideCursor());
                   frmClienti->spdIndietro->click();
               });
+}
+
+// The main window made active (a click on it, Alt+Tab) while a customer's save waits for its row:
+// during the wait it reads nothing and opens no box; after it, the filters the main window puts
+// back at each activation are applied, once.
+void TestAttesaUtente::finestraPrincipaleNellAttesa()
+{
+    clienteDellAttesa();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1, testing_support::limiteAttesa()));
+    // A filter the activation takes away.
+    form_DB->Table5->setFilter(QStringLiteral("Banca like 'Z*'"));
+    AttivazioniPrincipale attivazioni;
+    Form1->installEventFilter(&attivazioni);
+    testing_support::SondaAttesa sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    std::atomic<bool> attivata{false};
+    bool chiesta = false;
+    sonda.durante = [&] {
+        if (attivata) return;
+        // The window system makes the main window active (it says so when the program next
+        // handles its events).
+        if (!std::exchange(chiesta, true)) Form1->windowHandle()->requestActivate();
+        QMetaObject::invokeMethod(Form1, [&] { attivata = Form1->isActiveWindow(); }, Qt::QueuedConnection);
+    };
+    dettaglioDellAttesa([&] {
+        scriviEEsci(cellulareDellAttesa(), QStringLiteral("333222"));
+        {
+            ClienteTenuto tenuto(&attivata);
+            frmClientiDett->spdIndietro->click();
+        }
+        QVERIFY2(attivata, "the main window was not made active during the wait");
+        QVERIFY(!frmClientiDett->isVisible());
+        QCOMPARE(attivazioni.nellAttesa, 0);
+        QVERIFY2(dialoghi().messages().isEmpty(), qPrintable(dialoghi().messageTexts().join(u'\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(attivazioni.dopo, 1, testing_support::limiteAttesa());
+        QCoreApplication::processEvents();
+        QCOMPARE(attivazioni.dopo, 1);
+        QCOMPARE(form_DB->Table5->filter(), QString());
+        QVERIFY2(dialoghi().messages().isEmpty(), qPrintable(dialoghi().messageTexts().join(u'\n')));
+    });
+    Form1->removeEventFilter(&attivazioni);
+    Form1->hide();
+    QCOMPARE(valore(QStringLiteral("select Cellulare from Clienti where Id = %1").arg(kClienteAttesa)).toString(), QStringLiteral("333222"));
 }

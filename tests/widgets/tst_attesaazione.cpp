@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QProcess>
 #include <QFile>
 #include <QPushButton>
@@ -474,4 +477,203 @@ void TestAttesaAzione::annullaDaOgniFinestra()
     QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!ui::avvisoAttesa());
+}
+
+namespace {
+
+// A scroll bar that says whether it shows a part of itself pressed.
+class BarraPremuta : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    bool premuta() const
+    {
+        QStyleOptionSlider opzioni;
+        initStyleOption(&opzioni);
+        return opzioni.activeSubControls != QStyle::SC_None && (opzioni.state & QStyle::State_Sunken);
+    }
+    // The middle of its arrow that steps forward.
+    QPoint freccia() const
+    {
+        QStyleOptionSlider opzioni;
+        initStyleOption(&opzioni);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &opzioni, QStyle::SC_ScrollBarAddLine, this).center();
+    }
+};
+
+} // namespace
+
+void TestAttesaAzione::pressioneFinitaNellAttesa_data()
+{
+    QTest::addColumn<QString>("controllo");
+    // A scroll bar's arrow held down: its first step starts the wait (a list reading its rows).
+    QTest::newRow("freccia della barra") << QStringLiteral("barra");
+    // A button held down, with the mouse or the space bar, or one that repeats while held, when
+    // the program starts waiting.
+    QTest::newRow("pulsante col mouse") << QStringLiteral("mouse");
+    QTest::newRow("pulsante con la barra spaziatrice") << QStringLiteral("spazio");
+    QTest::newRow("pulsante che si ripete") << QStringLiteral("ripete");
+}
+
+// A press the window took before a wait, let go during it (the release given to the window, as
+// the window system gives it): the control is told that the press ended, and acts on nothing; after
+// the wait nothing goes on by itself (the bar stops stepping, the button is up and never clicked).
+void TestAttesaAzione::pressioneFinitaNellAttesa()
+{
+    QFETCH(QString, controllo);
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    db::Connection &c = d.conn();
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QWidget finestra;
+    finestra.resize(300, 200);
+    BarraPremuta barra(Qt::Vertical, &finestra);
+    barra.setRange(0, 1000);
+    barra.setGeometry(270, 0, 20, 200);
+    QPushButton pulsante(QStringLiteral("Elimina"), &finestra);
+    pulsante.setGeometry(10, 10, 100, 30);
+    pulsante.setAutoRepeat(controllo == QLatin1String("ripete"));
+    int clic = 0;
+    connect(&pulsante, &QPushButton::clicked, [&] { ++clic; });
+    finestra.show();
+    finestra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&finestra, limiteAttesa()));
+    pulsante.setFocus();
+    QWindow *w = finestra.windowHandle();
+    const QPoint freccia = barra.mapTo(&finestra, barra.freccia());
+    const QPoint sulPulsante = pulsante.geometry().center();
+    QString errore;
+    std::atomic<bool> lasciato{false};
+    const auto salva = [&] {
+        RigaTenuta tenuta(d, lasciato);
+        errore = erroreDi([&] { db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); }); });
+    };
+    bool dato = false;
+    sonda.durante = [&] {
+        if (std::exchange(dato, true)) return;
+        // Let go when the program next handles the window system's events, during the wait.
+        QMetaObject::invokeMethod(
+            &finestra,
+            [&] {
+                if (controllo == QLatin1String("spazio")) QTest::keyRelease(w, Qt::Key_Space);
+                else QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, controllo == QLatin1String("barra") ? freccia : sulPulsante);
+                lasciato = true;
+            },
+            Qt::QueuedConnection);
+    };
+    if (controllo == QLatin1String("barra")) {
+        bool partita = false;
+        connect(&barra, &QScrollBar::valueChanged, [&] {
+            if (!std::exchange(partita, true)) salva();
+        });
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, freccia);
+        QVERIFY(partita);
+    } else {
+        if (controllo == QLatin1String("spazio")) QTest::keyPress(w, Qt::Key_Space);
+        else QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, sulPulsante);
+        QVERIFY(pulsante.isDown());
+        salva();
+    }
+    QVERIFY2(lasciato, "the press was not let go during the wait");
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    const int valore = barra.value();
+    // Later than the control's next step would come (a bar's, a repeating button's), on a timer
+    // started after it: had the press gone on, that step would have come first.
+    bool passato = false;
+    QTimer::singleShot(700, &finestra, [&] { passato = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(passato, limiteAttesa());
+    QVERIFY2(barra.value() == valore, qPrintable(QStringLiteral("the bar went on by itself after the wait: %1 -> %2").arg(valore).arg(barra.value())));
+    QVERIFY2(!barra.premuta(), "the bar's arrow still shows pressed");
+    QVERIFY2(!pulsante.isDown(), "the button stayed down");
+    QCOMPARE(clic, 0);
+    // Nothing was lost for good: the button clicks again.
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, sulPulsante);
+    QCOMPARE(clic, 1);
+    QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 3);
+}
+
+// A box a window asks for during a wait (its painting reading a refused statement, say) opens
+// after the wait, once; a question, which cannot wait for its answer, is not asked and is taken as
+// cancelled.
+void TestAttesaAzione::messaggioDopoLAttesa()
+{
+    Seams seams;
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    db::Connection &c = d.conn();
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    int chiesteNellAttesa = -1;
+    bool risposta = true, chiesto = false;
+    sonda.durante = [&] {
+        if (std::exchange(chiesto, true)) return;
+        ui::showError(QStringLiteral("Lettura non riuscita."), QStringLiteral("Messaggio di errore"));
+        risposta = ui::askYesNo(QStringLiteral("Eliminare il cliente?"), QStringLiteral("Conferma"));
+        chiesteNellAttesa = int(seams.dialogs.messages().size());
+    };
+    seams.dialogs.expectMessage(QStringLiteral("Lettura non riuscita."));
+    {
+        RigaTenuta tenuta(d, sonda);
+        db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
+    }
+    QVERIFY2(chiesto, "the wait was never seen painting");
+    QCOMPARE(chiesteNellAttesa, 0);
+    QVERIFY(!risposta);
+    QVERIFY(seams.dialogs.messages().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(seams.dialogs.messages().size(), 1, limiteAttesa());
+    QCoreApplication::processEvents();
+    QVERIFY2(seams.dialogs.clean(), qPrintable(seams.dialogs.report()));
+    QCOMPARE(seams.dialogs.messages().size(), 1);
+}
+
+// A window the program shows during a wait takes its input: a click given to it reaches its
+// button, while the windows that were there when the wait began take none.
+void TestAttesaAzione::finestraMostrataNellAttesa()
+{
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    db::Connection &c = d.conn();
+    Sonda sonda;
+    sonda.resize(50, 50);
+    sonda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QPushButton prima(QStringLiteral("Prima"));
+    prima.resize(100, 30);
+    prima.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&prima));
+    QPushButton nuova(QStringLiteral("Nuova"));
+    nuova.resize(100, 30);
+    int clicPrima = 0, clicNuova = 0;
+    connect(&prima, &QPushButton::clicked, [&] { ++clicPrima; });
+    connect(&nuova, &QPushButton::clicked, [&] { ++clicNuova; });
+    bool mostrata = false, dati = false;
+    std::atomic<bool> cliccate{false};
+    sonda.durante = [&] {
+        if (!std::exchange(mostrata, true)) {
+            QMetaObject::invokeMethod(&nuova, [&] { nuova.show(); }, Qt::QueuedConnection);
+            return;
+        }
+        if (dati || !nuova.windowHandle() || !nuova.windowHandle()->isExposed()) return;
+        dati = true;
+        QMetaObject::invokeMethod(
+            &nuova,
+            [&] {
+                QTest::mouseClick(nuova.windowHandle(), Qt::LeftButton, Qt::NoModifier, nuova.rect().center());
+                QTest::mouseClick(prima.windowHandle(), Qt::LeftButton, Qt::NoModifier, prima.rect().center());
+                cliccate = true;
+            },
+            Qt::QueuedConnection);
+    };
+    {
+        RigaTenuta tenuta(d, cliccate);
+        db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
+    }
+    QVERIFY2(cliccate, "the new window was never shown during the wait");
+    QCOMPARE(clicNuova, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(clicPrima, 0);
 }
