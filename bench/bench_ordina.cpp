@@ -51,7 +51,7 @@
 namespace {
 
 struct Figure {
-    std::vector<double> wall, cpu, picco, dopo, tratto;
+    std::vector<double> wall, cpu, picco, dopo, tratto, chiavi;
 };
 
 // The longest time between two of its events handled: an event posted again each time the thread
@@ -198,6 +198,7 @@ int main(int argc, char **argv)
             const double residente = bench::memoryMb("VmRSS");
             azzeraPicco();
             const double cpu = bench::cpuMs();
+            const quint64 chiavi = db::Query::chiaviLetteInTutto();
             QElapsedTimer t;
             t.start();
             polso.avvia();
@@ -213,6 +214,7 @@ int main(int argc, char **argv)
             f.wall.push_back(t.nsecsElapsed() / 1e6);
             f.cpu.push_back(bench::cpuMs() - cpu);
             f.tratto.push_back(tratto);
+            f.chiavi.push_back(double(db::Query::chiaviLetteInTutto() - chiavi));
             f.picco.push_back(bench::memoryMb("VmHWM") - residente);
             pausa(400);
             f.dopo.push_back(bench::memoryMb("VmRSS") - residente);
@@ -247,6 +249,9 @@ int main(int argc, char **argv)
                     if (!vista) throw db::DbError(QStringLiteral("the compose window did not open"));
                 });
                 if (run == 0) std::printf("addresses: %d\n", destinatari);
+                // The sorts again once the e-mail windows have come and gone.
+                passo(QStringLiteral("title \"Codice\" after the e-mails"), [g] { clicTitolo(g, QStringLiteral("Codice")); });
+                passo(QStringLiteral("title \"Fax\" after the e-mails"), [g] { clicTitolo(g, QStringLiteral("Fax")); });
                 frmClienti->spdIndietro->click();
             });
             if (!aperta) throw db::DbError(QStringLiteral("the customers' list did not open"));
@@ -254,9 +259,9 @@ int main(int argc, char **argv)
         }
         for (const QString &nome : ordine) {
             const Figure &f = figure[nome];
-            std::printf("%-40s wall %8.1f ms  cpu %8.1f ms  peak +%6.1f MB  after %+6.1f MB  stretch %7.1f ms\n", qPrintable(nome),
-                        bench::median(f.wall), bench::median(f.cpu), bench::median(f.picco), bench::median(f.dopo),
-                        bench::median(f.tratto));
+            std::printf("%-40s wall %8.1f ms  cpu %8.1f ms  peak +%6.1f MB  after %+6.1f MB  stretch %7.1f ms  keys %8.0f\n",
+                        qPrintable(nome), bench::median(f.wall), bench::median(f.cpu), bench::median(f.picco), bench::median(f.dopo),
+                        bench::median(f.tratto), bench::median(f.chiavi));
         }
         std::printf("resident memory at the end %.1f MB\n", bench::memoryMb("VmRSS"));
         if (!riuscito) rc = 1;
