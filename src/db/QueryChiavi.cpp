@@ -486,10 +486,8 @@ bool Query::valoriSelezionatiPerChiavi(int col, const std::function<void(const Q
     const Params parametri = m_params + p->valori;
     // The view's order: a sort's keys, else the list's keys in its order (its index holds them).
     std::vector<qint64> dellaLista;
-    if (!p->elenco && !chiaviDellaLista(altreColonne(p->ordine.prima, {chiaveSql}) + QStringLiteral(" order by ") +
-                                                                       p->ordine.ordine,
-                                                                   parametri, dellaLista))
-        return false;
+    const QString chiaviInOrdine = altreColonne(p->ordine.prima, {chiaveSql}) + QStringLiteral(" order by ") + p->ordine.ordine;
+    if (!p->elenco && !chiaviDellaLista(chiaviInOrdine, parametri, dellaLista)) return false;
     const std::vector<qint64> &inVista = p->elenco ? *p->elenco : dellaLista;
     const PostiDelleChiavi posti(inVista);
     // The values a page of the list's rows at a time in their key's order (the table's own walk),
@@ -504,6 +502,7 @@ bool Query::valoriSelezionatiPerChiavi(int col, const std::function<void(const Q
     std::vector<QVariant> letta(letto.colonne.size());
     quint64 lette = 0;
     for (std::optional<qint64> ultima;;) {
+        const std::optional<qint64> primaDellaPagina = ultima;
         Params valori = parametri;
         setParam(valori, dopo, ultima ? QVariant(*ultima) : QVariant(std::numeric_limits<qint64>::min()));
         const auto st = m_conn->engine().prepare(sql);
@@ -528,7 +527,8 @@ bool Query::valoriSelezionatiPerChiavi(int col, const std::function<void(const Q
         }
         attesa.passo();
         controllaFineAttesa();
-        if (inPagina < kChiaviPerLettura || !ultima) break;
+        // A short page is the last; one that went no further (no whole key in it) ends the walk.
+        if (inPagina < kChiaviPerLettura || ultima == primaDellaPagina) break;
     }
     s_chiaviLette += lette;
     for (size_t i = 0; i < inVista.size(); ++i)
