@@ -1,50 +1,57 @@
-// The customers' list's title-click sort and "Seleziona tutti" on a list read by pages, on the
-// generated archive of a scale and, with --server, on a server database holding the same archive
-// (read only): the list opened (its first page), a click on the city's title, a second click
-// (descending), a click on the name's title (descending), on the code's and on the mobile
-// phone's and on the fax's (no index), with the next page a scroll reads after some, Ctrl+End
-// and the first row again (Ctrl+Home) after a sort; "Seleziona tutti" on the grid, then what an
-// action on the selection reads (the selected ids); the sales invoices' list sorted by the
-// sending number (no index), Ctrl+End, Ctrl+Home; and, for comparison, the sort as it was
-// before, every row read and sorted in memory. Wall time, this process's processor time, the
-// rows read and the keys a sort read to order them, median of --runs runs, each on a list opened
-// anew. Then "Copia email" on every customer after "Seleziona tutti": the addresses read (the
-// rows and values the engine stepped to), the memory at its peak above the resident memory before
-// it (VmHWM, reset first), and the text box the addresses are shown in filled. With the program's
-// wait on the window installed, every step also gives the longest stretch of the thread without
-// handling its events (a posted event re-posted each time it is handled, as the window's events).
-// Usage: bench_ordina [--scala X] [--runs N] [--server "host=... dbname=..."] [--senza-prima]
+// The customers' list as the user works it, through the program's own windows: the program started
+// on the generated archive of a scale (or the file or server --archivio names), the list opened by
+// the main window's "Clienti" as the main window opens it (modally), then, each a step: "Seleziona
+// tutti" from the grid's menu; a click on the titles of "Codice" (an index serves it) and of "Fax"
+// (none does), each twice (ascending, descending); Ctrl+Home and Shift+Ctrl+End on the grid (every
+// customer selected from the first); "Copia email" (the address window shown, then closed with its
+// "Indietro") twice; "Invia Email" (the compose window shown, then closed). For each step: wall
+// time, this process's processor time, the resident memory's peak above what it held before
+// (VmHWM, reset first) and what it holds 0.4 s after the step (the windows closed, the events
+// handled), and the longest stretch of the window's thread without handling its events (an event
+// posted again each time it is handled, as the window's events are). Run it offscreen, or on a
+// display with the accessibility bridge on (bench/README.md says how): the first line says whether
+// the bridge is active. Medians of --runs runs in this process (a list opened anew each run).
+// Usage: bench_ordina [--scala X] [--runs N] [--archivio PATH-OR-ADDRESS]
 #include "BenchData.h"
-#include "DueMotori.h"
+#include "BenchSeams.h"
 
-#include "data/SharedQueries.h"
+#include "app/Forms.h"
+#include "app/Frm1.h"
+#include "data/DB.h"
 #include "db/Connection.h"
-#include "db/DataSource.h"
+#include "db/Engine.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "mail/Email.h"
+#include "masterdata/Clienti.h"
 #include "widgets/AttesaVisibile.h"
 #include "widgets/DBGrid.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
-#include <QTextEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <cstdio>
-#include <malloc.h>
 #include <cstring>
-#include <ctime>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <vector>
 
 namespace {
 
-using bench::cpuMs;
-
 struct Figure {
-    std::vector<double> wall, cpu, righe, chiavi, tratto, lette, valori, picco;
+    std::vector<double> wall, cpu, picco, dopo, tratto, chiavi;
 };
 
 // The longest time between two of its events handled: an event posted again each time the thread
@@ -58,7 +65,6 @@ public:
         m_da.start();
         QCoreApplication::postEvent(this, new QEvent(QEvent::User));
     }
-    // The longest stretch since avvia(), in ms; the last one up to now counted too.
     double ferma()
     {
         m_massimo = std::max(m_massimo, m_da.nsecsElapsed() / 1e6);
@@ -91,117 +97,64 @@ void azzeraPicco()
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-QString sqlCondivisa(const char *nome)
+// The events of `ms` milliseconds handled, as a user's pause between two actions.
+void pausa(int ms)
 {
-    for (const data::SharedQueryDef &d : data::sharedQueryDefs())
-        if (qstrcmp(d.name, nome) == 0) return QString::fromUtf8(d.sql);
-    throw db::DbError(QStringLiteral("no shared query %1").arg(QLatin1String(nome)));
+    QEventLoop attesa;
+    QTimer::singleShot(ms, &attesa, &QEventLoop::quit);
+    attesa.exec();
 }
 
-void misura(const char *motore, db::Connection &conn, int runs, bool prima)
+void prepareFolder(const QString &folder, const QString &archivio)
 {
-    std::vector<QString> ordine;
-    std::map<QString, Figure> figure;
-    Polso polso;
-    const auto passo = [&](const QString &nome, const std::function<void()> &fai) {
-        if (!figure.count(nome)) ordine.push_back(nome);
+    QDir(folder).mkpath(QStringLiteral("aiuto"));
+    QFile(QDir(folder).filePath(QStringLiteral("aiuto/index.html"))).open(QIODevice::WriteOnly);
+    QFile f(QDir(folder).filePath(QStringLiteral("percorso.txt")));
+    f.open(QIODevice::WriteOnly);
+    f.write(archivio.toUtf8() + '\n');
+}
+
+// `apri` shows the modal window `finestra`; once it is up with its events handled, `dentro` runs
+// in it and closes it. False when it never came up.
+bool finestraModale(const std::function<void()> &apri, QWidget *finestra, const std::function<void()> &dentro)
+{
+    bool vista = false;
+    QTimer guarda;
+    guarda.setInterval(0);
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != finestra || !finestra->isVisible()) return;
+        guarda.stop();
         QCoreApplication::processEvents();
-        const quint64 righe = db::Query::righeLetteInTutto();
-        const quint64 chiavi = db::Query::chiaviLetteInTutto();
-        const db::LettoDalMotore letto = db::lettoDalMotore();
-        malloc_trim(0); // what was freed given back: the memory now is what is held
-        const double residente = bench::memoryMb("VmRSS");
-        azzeraPicco();
-        const double cpu = cpuMs();
-        QElapsedTimer t;
-        t.start();
-        polso.avvia();
-        fai();
-        const double tratto = polso.ferma();
-        QCoreApplication::processEvents();
-        Figure &f = figure[nome];
-        f.wall.push_back(t.nsecsElapsed() / 1e6);
-        f.cpu.push_back(cpuMs() - cpu);
-        f.righe.push_back(double(db::Query::righeLetteInTutto() - righe));
-        f.chiavi.push_back(double(db::Query::chiaviLetteInTutto() - chiavi));
-        f.tratto.push_back(tratto);
-        f.lette.push_back(double(db::lettoDalMotore().righe - letto.righe));
-        f.valori.push_back(double(db::lettoDalMotore().valori - letto.valori));
-        f.picco.push_back(bench::memoryMb("VmHWM") - residente);
-    };
-    const QString sql = sqlCondivisa("Table7");
-    for (int run = 0; run < runs; ++run) {
-        db::Query q(&conn);
-        q.setLetturaAPagine(true);
-        q.setSql(sql);
-        db::DataSource sorgente(&q);
-        ui::DBGrid griglia;
-        griglia.setMultiSelect(true);
-        griglia.resize(1200, 800);
-        griglia.setDataSource(&sorgente);
-        griglia.show();
-        passo(QStringLiteral("list opened (first page)"), [&] { q.open(); });
-        passo(QStringLiteral("sort: city (ascending)"), [&] { q.setSort(QStringLiteral("Citta ASC")); });
-        passo(QStringLiteral("  next page scrolled to"), [&] { q.leggiAltreRighe(); });
-        passo(QStringLiteral("sort: city again (descending)"), [&] { q.setSort(QStringLiteral("Citta DESC")); });
-        passo(QStringLiteral("sort: name (descending)"), [&] { q.setSort(QStringLiteral("NominativoVisualizzato DESC")); });
-        passo(QStringLiteral("  next page scrolled to "), [&] { q.leggiAltreRighe(); });
-        passo(QStringLiteral("sort: code (ascending)"), [&] { q.setSort(QStringLiteral("Codice ASC")); });
-        passo(QStringLiteral("sort: mobile phone (no index)"), [&] { q.setSort(QStringLiteral("Cellulare ASC")); });
-        passo(QStringLiteral("  next page scrolled to  "), [&] { q.leggiAltreRighe(); });
-        passo(QStringLiteral("sort: fax (no index)"), [&] { q.setSort(QStringLiteral("Fax ASC")); });
-        passo(QStringLiteral("  Ctrl+End"), [&] { q.leggiUltime(); });
-        passo(QStringLiteral("  Ctrl+Home"), [&] { q.first(); });
-        passo(QStringLiteral("sort cleared"), [&] { q.setSort(QString()); });
-        passo(QStringLiteral("\"Seleziona tutti\" (the grid's)"), [&] { griglia.selectAll(); });
-        int scelti = 0;
-        passo(QStringLiteral("  the selection's ids (an action on it)"), [&] { scelti = int(q.selectedIds(QStringLiteral("Id")).size()); });
-        if (scelti != q.recordCount()) throw db::DbError(QStringLiteral("selected %1 of %2").arg(scelti).arg(q.recordCount()));
-        // "Copia email" as the customers' list does it: the addresses of the selection, then shown.
-        q.close();
-        q.open();
-        passo(QStringLiteral("\"Seleziona tutti\" again"), [&] { griglia.selectAll(); });
-        QStringList indirizzi;
-        passo(QStringLiteral("\"Copia email\": the addresses read"), [&] {
-            q.perValoriSelezionati(QStringLiteral("EMail"), [&](const QVariant &e) {
-                const QString a = e.toString().trimmed();
-                if (!a.isEmpty()) indirizzi << a;
-            });
-        });
-        if (indirizzi.isEmpty()) throw db::DbError(QStringLiteral("no address copied"));
-        {
-            // The window "Copia email" opens, its box filled a part at a time; and, for comparison,
-            // as it was filled before, all at once.
-            TfrmIndirizziEmail finestra;
-            frmIndirizziEmail = &finestra;
-            passo(QStringLiteral("  the addresses put in the window (%1)").arg(indirizzi.size()),
-                  [&] { posta::preparaIndirizzi(indirizzi); });
-            frmIndirizziEmail = nullptr;
-            QTextEdit testo;
-            passo(QStringLiteral("  before: a box filled at once"), [&] {
-                QStringList righe;
-                for (const QString &a : indirizzi) righe << a + QStringLiteral(", ");
-                testo.setPlainText(righe.join(QLatin1Char('\n')));
-            });
-        }
-        if (prima) {
-            // As before: every row read, then sorted in memory.
-            q.close();
-            q.open();
-            passo(QStringLiteral("before: sort by city, every row read"), [&] {
-                q.leggiTutte();
-                q.setSort(QStringLiteral("Citta ASC"));
-            });
-        }
+        vista = true;
+        dentro();
+    });
+    guarda.start();
+    apri();
+    guarda.stop();
+    return vista;
+}
+
+// A click on a column's title, as the mouse gives it to the titles.
+void clicTitolo(ui::DBGrid *g, const QString &campo)
+{
+    int col = -1;
+    for (int i = 0; i < g->queryModel()->columnCount(); ++i)
+        if (g->queryModel()->fieldNameAt(i).compare(campo, Qt::CaseInsensitive) == 0) col = i;
+    if (col < 0) throw db::DbError(QStringLiteral("no column %1 in the list").arg(campo));
+    QHeaderView *h = g->horizontalHeader();
+    const QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, p, h->viewport()->mapToGlobal(p), Qt::LeftButton, t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(h->viewport(), &e);
     }
-    for (const QString &nome : ordine) {
-        const Figure &f = figure[nome];
-        std::printf("%-11s %-44s %9.1f ms  cpu %9.1f ms  rows read %9.0f  keys read %9.0f  stretch %7.1f ms  engine rows %9.0f "
-                    "values %9.0f  peak +%6.1f MB\n",
-                    motore, qPrintable(nome), bench::median(f.wall), bench::median(f.cpu), bench::median(f.righe),
-                    bench::median(f.chiavi), bench::median(f.tratto), bench::median(f.lette), bench::median(f.valori),
-                    bench::median(f.picco));
-    }
+}
+
+void tasto(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m)
+{
+    QKeyEvent premuto(QEvent::KeyPress, k, m), rilasciato(QEvent::KeyRelease, k, m);
+    QApplication::sendEvent(w, &premuto);
+    QApplication::sendEvent(w, &rilasciato);
 }
 
 } // namespace
@@ -209,21 +162,115 @@ void misura(const char *motore, db::Connection &conn, int runs, bool prima)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // The program's waits on the window: the busy pointer, the note, the events handled meanwhile.
-    ui::installaAttesaVisibile();
     const double scala = bench::scalaArg(argc, argv, 1);
-    const int runs = bench::runsArg(argc, argv, 5);
-    const QString server = bench::testoArg(argc, argv, "--server");
-    bool prima = true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--senza-prima") == 0) prima = false;
+    const int runs = bench::runsArg(argc, argv, 3);
+    QString archivio = bench::testoArg(argc, argv, "--archivio");
+    BenchWorkstation ws;
+    BenchDialogs dialogs;
+    ui::Workstation::setInstance(&ws);
+    ui::Dialogs::setInstance(&dialogs);
+    int rc = 0;
     try {
-        db::Connection conn;
-        const char *motore = bench::apriArchivio(conn, scala, server);
-        misura(motore, conn, runs, prima);
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
+        if (archivio.isEmpty()) archivio = bench::database(scala);
+        QTemporaryDir cartella;
+        ws.folder = cartella.path();
+        prepareFolder(cartella.path(), archivio);
+        // As the program starts (PellaApplication): its waits on the window, the forms, the main window.
+        ui::installaAttesaVisibile();
+        AvvioCompletato = false;
+        CreaForms();
+        Form1->terminaApplicazione = [] {};
+        Form1->show();
+        Form1->FormActivate();
+        QCoreApplication::processEvents();
+        if (!AvvioCompletato) throw db::DbError(QStringLiteral("the start-up did not complete"));
+        std::printf("archive %s, accessibility %s, platform %s\n", qPrintable(db::indirizzoVisibile(archivio)),
+                    QAccessible::isActive() ? "active" : "off", qPrintable(QGuiApplication::platformName()));
+
+        std::vector<QString> ordine;
+        std::map<QString, Figure> figure;
+        Polso polso;
+        bool riuscito = true;
+        const auto passo = [&](const QString &nome, const std::function<void()> &fai) {
+            if (!figure.count(nome)) ordine.push_back(nome);
+            QCoreApplication::processEvents();
+            malloc_trim(0); // what was freed given back: the memory now is what is held
+            const double residente = bench::memoryMb("VmRSS");
+            azzeraPicco();
+            const double cpu = bench::cpuMs();
+            const quint64 chiavi = db::Query::chiaviLetteInTutto();
+            QElapsedTimer t;
+            t.start();
+            polso.avvia();
+            try {
+                fai();
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(nome), e.what());
+                riuscito = false;
+            }
+            const double tratto = polso.ferma();
+            QCoreApplication::processEvents();
+            Figure &f = figure[nome];
+            f.wall.push_back(t.nsecsElapsed() / 1e6);
+            f.cpu.push_back(bench::cpuMs() - cpu);
+            f.tratto.push_back(tratto);
+            f.chiavi.push_back(double(db::Query::chiaviLetteInTutto() - chiavi));
+            f.picco.push_back(bench::memoryMb("VmHWM") - residente);
+            pausa(400);
+            f.dopo.push_back(bench::memoryMb("VmRSS") - residente);
+        };
+        for (int run = 0; run < runs; ++run) {
+            const bool aperta = finestraModale([] { Form1->btnClientiClick(); }, frmClienti, [&] {
+                ui::DBGrid *g = frmClienti->DBGrid1;
+                passo(QStringLiteral("\"Seleziona tutti\" (the grid's menu)"), [] { frmClienti->SelezionaTutti1->trigger(); });
+                passo(QStringLiteral("title \"Codice\" (indexed), ascending"), [g] { clicTitolo(g, QStringLiteral("Codice")); });
+                passo(QStringLiteral("title \"Codice\" again, descending"), [g] { clicTitolo(g, QStringLiteral("Codice")); });
+                passo(QStringLiteral("title \"Fax\" (no index), ascending"), [g] { clicTitolo(g, QStringLiteral("Fax")); });
+                passo(QStringLiteral("title \"Fax\" again, descending"), [g] { clicTitolo(g, QStringLiteral("Fax")); });
+                passo(QStringLiteral("\"Seleziona tutti\" after a sort"), [] { frmClienti->SelezionaTutti1->trigger(); });
+                passo(QStringLiteral("Ctrl+Home, Shift+Ctrl+End"), [g] {
+                    tasto(g, Qt::Key_Home, Qt::ControlModifier);
+                    tasto(g, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+                });
+                for (int volta = 0; volta < 2; ++volta) {
+                    passo(volta == 0 ? QStringLiteral("\"Copia email\", the window closed") : QStringLiteral("\"Copia email\" again"), [&] {
+                        const bool vista = finestraModale([] { frmClienti->spdCopyEmail->click(); }, frmIndirizziEmail, [] {
+                            frmIndirizziEmail->spdIndietro->click();
+                        });
+                        if (!vista) throw db::DbError(QStringLiteral("the address window did not open"));
+                    });
+                }
+                int destinatari = 0;
+                passo(QStringLiteral("\"Invia Email\", the window closed"), [&] {
+                    const bool vista = finestraModale([] { frmClienti->spdEmail->click(); }, frmEmail, [&] {
+                        destinatari = frmEmail->txtDestinatario->count();
+                        frmEmail->spdIndietro->click();
+                    });
+                    if (!vista) throw db::DbError(QStringLiteral("the compose window did not open"));
+                });
+                if (run == 0) std::printf("addresses: %d\n", destinatari);
+                // The sorts again once the e-mail windows have come and gone.
+                passo(QStringLiteral("title \"Codice\" after the e-mails"), [g] { clicTitolo(g, QStringLiteral("Codice")); });
+                passo(QStringLiteral("title \"Fax\" after the e-mails"), [g] { clicTitolo(g, QStringLiteral("Fax")); });
+                frmClienti->spdIndietro->click();
+            });
+            if (!aperta) throw db::DbError(QStringLiteral("the customers' list did not open"));
+            pausa(400);
+        }
+        for (const QString &nome : ordine) {
+            const Figure &f = figure[nome];
+            std::printf("%-40s wall %8.1f ms  cpu %8.1f ms  peak +%6.1f MB  after %+6.1f MB  stretch %7.1f ms  keys %8.0f\n",
+                        qPrintable(nome), bench::median(f.wall), bench::median(f.cpu), bench::median(f.picco), bench::median(f.dopo),
+                        bench::median(f.tratto), bench::median(f.chiavi));
+        }
+        std::printf("resident memory at the end %.1f MB\n", bench::memoryMb("VmRSS"));
+        if (!riuscito) rc = 1;
+        DistruggiForms();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        rc = 1;
     }
-    return 0;
+    ui::Dialogs::setInstance(nullptr);
+    ui::Workstation::setInstance(nullptr);
+    return rc;
 }

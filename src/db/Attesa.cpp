@@ -107,9 +107,25 @@ AmbitoAttesa::~AmbitoAttesa()
 
 void AttesaFlusso::passo()
 {
-    if (!m_attesa) m_attesa.emplace(MotivoAttesa::Lettura, true);
+    if (!m_attesa) m_attesa.emplace(MotivoAttesa::Lettura, m_annullabile);
     m_attesa->passo();
-    controllaFineAttesa();
+    if (m_annullabile) controllaFineAttesa();
+}
+
+bool AttesaFlusso::lavoro()
+{
+    if (!m_attesa) m_attesa.emplace(MotivoAttesa::Lettura, m_annullabile);
+    m_attesa->passo();
+    m_fermata = m_fermata || (m_annullabile && fineAttesaRichiesta());
+    return m_fermata;
+}
+
+void AttesaFlusso::fineLavoro()
+{
+    if (!std::exchange(m_fermata, false)) return;
+    fine();
+    prendiFineAttesa();
+    throw DbError(messaggioAttesaAnnullata(), DbError::Kind::Interrotta, QStringLiteral("attesa annullata dall'utente"));
 }
 
 void Attesa::setMotivo(MotivoAttesa motivo)

@@ -93,24 +93,40 @@ public:
 };
 
 // The rows of one read as they are stepped to: past kRighe rows the read is a wait, told as
-// any other every kRighe rows (its clock read then, never for a short read).
+// any other every kRighe rows (its clock read then, never for a short read). A statement that
+// works long between two rows (a sort before its first, a search through many rows) is told by
+// its engine a step of work at a time (`lavoro`): the window is served as often whatever the
+// machine's load, since the steps are counted in work done, not in time.
 class AttesaFlusso {
 public:
     static constexpr unsigned kRighe = 256;
+    // `annullabile`: the user may end it (a read, not a statement that writes).
+    explicit AttesaFlusso(bool annullabile = true) : m_annullabile(annullabile) {}
+    void setAnnullabile(bool annullabile) { m_annullabile = annullabile; }
     void riga()
     {
         if ((++m_righe & (kRighe - 1)) == 0) passo();
     }
+    // A step of the engine's work inside one call: the observer told as between rows, without
+    // throwing (the engine is in the middle of the statement). True when the user asked to end
+    // it: the engine stops the statement, whose refusal is then fineLavoro()'s.
+    bool lavoro();
+    // The statement's refusal when lavoro() stopped it ("Annulla"), else nothing: throws DbError
+    // of kind Interrotta, the request answered.
+    void fineLavoro();
     // The read is over (or read again from its start).
     void fine()
     {
         m_attesa.reset();
         m_righe = 0;
+        m_fermata = false;
     }
 
 private:
     void passo();
     unsigned m_righe = 0;
+    bool m_annullabile;
+    bool m_fermata = false; // lavoro() asked the engine to stop
     std::optional<Attesa> m_attesa;
 };
 

@@ -9,8 +9,10 @@
 #include "QueryPagine.h"
 #include "AccessSql.h"
 #include "Chiave.h"
+#include "Connection.h"
 #include "DateTimeText.h"
 #include "DbError.h"
+#include "Engine.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -499,27 +501,40 @@ void Query::fissaScelte(const SelezionePrima &prima)
 {
     m_chiaviScelte.reset();
     if (!m_pagine && !m_testa) return; // every row held: the rows seen are the rows selected
+    // The list's rows are told by their update table's key, given in increasing order: the
+    // highest one now marks what is stored at this moment (an index's last entry, at any size).
+    const QString tabella = updateTable();
+    const QString chiave = m_colonnaIndice >= 0 && m_conn ? m_conn->primaryKey(tabella) : QString();
+    if (chiave.isEmpty() || m_columns[size_t(m_colonnaIndice)].originColumn.compare(chiave, Qt::CaseInsensitive) != 0) return;
     ChiaviScelte scelte;
     try {
-        // read whole when the action asks where the list cannot be walked: those rows are then held
-        if (!chiaviSelezionatePerLista(scelte.inVista)) return;
+        const auto st = m_conn->engine().prepare(m_conn->translate(QStringLiteral("select max([%1]) from [%2]").arg(chiave, tabella)));
+        if (st->step()) {
+            qint64 k = 0;
+            const QVariant massima = st->value(0);
+            if (!massima.isNull()) {
+                if (!chiaveIntera(massima, k)) return; // read whole when an action asks
+                scelte.finoA = k;
+            }
+        }
     } catch (...) {
-        // The walk ended ("Annulla", the archive's refusal): the selection is what it was, as the
-        // grid still shows it, rather than rows the user could not see taken.
+        // Not read ("Annulla", the archive's refusal): the selection is what it was, as the grid
+        // still shows it, rather than rows the user could not see taken.
         SelezioneTenuta tenuta = prima.tenuta;
         rimettiSelezione(std::move(tenuta));
         m_selected = prima.righe;
         m_esclusi = prima.esclusi;
         throw;
     }
-    scelte.ordinate = scelte.inVista;
-    std::sort(scelte.ordinate.begin(), scelte.ordinate.end());
     m_chiaviScelte = std::move(scelte);
 }
 
 bool Query::sceltaAlMomento(qint64 chiave) const
 {
-    return !m_chiaviScelte || std::binary_search(m_chiaviScelte->ordinate.begin(), m_chiaviScelte->ordinate.end(), chiave);
+    if (!m_chiaviScelte) return true;
+    if (m_chiaviScelte->finoA && chiave <= *m_chiaviScelte->finoA) return true;
+    const std::vector<qint64> &aggiunte = m_chiaviScelte->aggiunte;
+    return std::find(aggiunte.begin(), aggiunte.end(), chiave) != aggiunte.end();
 }
 
 bool Query::selezionaFinoInFondo(int da)
@@ -587,11 +602,7 @@ void Query::setRowSelected(int viewRow, bool selected)
     qint64 k = 0;
     if (chiaveDiSelezione(r, k)) {
         // A row the user selects himself is his, stored after the others or not.
-        if (m_tutteSelezionate && selected && m_chiaviScelte && !sceltaAlMomento(k)) {
-            std::vector<qint64> &ordinate = m_chiaviScelte->ordinate;
-            ordinate.insert(std::upper_bound(ordinate.begin(), ordinate.end(), k), k);
-            m_chiaviScelte->inVista.push_back(k);
-        }
+        if (m_tutteSelezionate && selected && m_chiaviScelte && !sceltaAlMomento(k)) m_chiaviScelte->aggiunte.push_back(k);
         if (m_tutteSelezionate) selected ? void(m_esclusiChiavi.remove(k)) : void(m_esclusiChiavi.insert(k));
         else selected ? void(m_selezionateChiavi.insert(k)) : void(m_selezionateChiavi.remove(k));
         return;

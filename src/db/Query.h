@@ -363,12 +363,12 @@ public:
     // Ctrl+Home, a key looked for): only rows without one hold the rows read in place.
     // Every row of the view selected at once, those not read yet too (they are selected when
     // read); a row unselected afterwards is left out alone, and a row stored afterwards by another
-    // workstation is not selected (the keys selected are taken then). selectedIds and selectedCount
-    // then take the rows not read by a walk of the list's keys (with the columns the filter names),
-    // selectedValues and perValoriSelezionati by reading the keys selected a page at a time with the
-    // column asked (and the filter's), never reading a row whole; where the list cannot be walked
-    // so, they read the rest of the rows first. Undone by clearSelection, a filter, a sort or a
-    // reading.
+    // workstation is not selected (the highest key stored is taken then: one look-up, reading no
+    // list). selectedIds and selectedCount then take the rows not read by a walk of the list's keys
+    // (with the columns the filter names), selectedValues and perValoriSelezionati by reading the
+    // list's rows a page at a time in their key's order with the column asked (and the filter's),
+    // never a row whole; where the list cannot be walked so, they read the rest of the rows first.
+    // Undone by clearSelection, a filter, a sort or a reading.
     void selezionaTutte();
     bool tutteSelezionate() const { return m_tutteSelezionate; }
     // Shift+Ctrl+End: every row from view row `da` to the list's end selected too, those not read
@@ -384,12 +384,12 @@ public:
     QList<qint64> selectedIds(const QString &idField) const;
     // The values of a column in the selected rows, in the view's order (empty: none selected).
     QVariantList selectedValues(const QString &field) const;
-    // The same values handed to `ricevi` one at a time as they are read, none kept here: with every
-    // row selected and rows unread, the keys taken at the selection are read a page at a time with
-    // that column and those the filter names alone (never a row whole), the read being a wait of the
-    // window's (busy pointer, the note past a couple of seconds, "Annulla": DbError of kind
-    // Interrotta, nothing handed after it). The view's order is the one the selection was taken in;
-    // a row the user selected himself after it comes last. False when the column is not the query's.
+    // The same values handed to `ricevi` one at a time: with every row selected and rows unread,
+    // the view's keys (a sort's, else one walk of the list's keys in its order) and then the list's
+    // rows a page at a time in their key's order with that column and those the filter names alone
+    // (never a row whole), the read being a wait of the window's (busy pointer, the note past a
+    // couple of seconds, "Annulla": DbError of kind Interrotta, nothing handed). In the view's
+    // order. False when the column is not the query's.
     bool perValoriSelezionati(const QString &field, const std::function<void(const QVariant &)> &ricevi) const;
 
 Q_SIGNALS:
@@ -455,7 +455,7 @@ private:
     std::shared_ptr<const std::vector<qint64>> chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
                                                               const QByteArray &stato);
     // The keys `sql` (of one column) reads, in its order, after `chiavi`; false when one is no integer.
-    bool chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi);
+    bool chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi) const;
     // The rows of `sql` (engine SQL: a key, then the sort's columns) into `letti`, each at its
     // place: the order read where `inOrdineDellaLista`, else its key's among `inLista` (the list's
     // keys in its order). False when a key is no integer or the columns are not those asked.
@@ -654,12 +654,15 @@ private:
     bool m_tutteSelezionate = false;
     QSet<const Row *> m_esclusi;
     QSet<qint64> m_esclusiChiavi;
-    // Every row selected on a list with rows unread: the keys of those selected at that moment
-    // (fissaScelte). A row another workstation stores afterwards, wherever it sorts, is not among
-    // them: what the user selected is what the action takes.
+    // Every row selected on a list with rows unread: what was stored at that moment, kept as the
+    // highest key of the update table then (fissaScelte: one look-up, whatever the list's size;
+    // its keys are given in increasing order, so a row another workstation stores afterwards,
+    // wherever it sorts, has a higher one) and resolved only when an action reads the selection:
+    // what the user selected is what the action takes. The keys above it the user then selected
+    // himself are his too.
     struct ChiaviScelte {
-        std::vector<qint64> ordinate; // sorted: sceltaAlMomento's search
-        std::vector<qint64> inVista;  // in the view's order then: what an action reads, by pages
+        std::optional<qint64> finoA;  // none: the table was empty
+        std::vector<qint64> aggiunte; // keys above finoA selected by the user since
     };
     std::optional<ChiaviScelte> m_chiaviScelte;
     // The selection as it was before "Seleziona tutti" or Shift+Ctrl+End, put back when taking the
@@ -700,10 +703,9 @@ private:
     // (QueryChiavi.cpp); false where the list cannot be walked so.
     bool chiaviSelezionatePerLista(std::vector<qint64> &chiavi) const;
     // With every row selected and rows unread: the value of column `col` in each row selected, in
-    // the view's order, handed to `ricevi` as read: the keys selected (those taken at the selection,
-    // else those the list's walk finds now) read a page at a time with that column and those the
-    // filter names, a row left out since or gone skipped. False (nothing handed) where the list
-    // cannot be walked so.
+    // the view's order, handed to `ricevi`: the list's rows read a page at a time in their key's
+    // order with that column and those the filter names, a row left out since, stored after the
+    // selection or gone skipped. False (nothing handed) where the list cannot be walked so.
     bool valoriSelezionatiPerChiavi(int col, const std::function<void(const QVariant &)> &ricevi) const;
     // The list's columns as its pages' SQL names them (with their table in a join); empty when a
     // column is of no table the list reads.

@@ -21,6 +21,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace db {
@@ -275,7 +277,7 @@ std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p
     return inOrdine;
 }
 
-bool Query::chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi)
+bool Query::chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi) const
 {
     const auto st = m_conn->engine().prepare(m_conn->translate(sql));
     st->bindAll(parametri);
@@ -473,52 +475,64 @@ bool Query::valoriSelezionatiPerChiavi(int col, const std::function<void(const Q
     ColonneScelte letto;
     if (!colonneScelte(col, letto)) return false;
     const QString colonne = altreColonne(p->ordine.prima, letto.nomi);
+    const QString chiaveSql = p->ordine.voci.back().sql;
     if (colonne.isEmpty()) return false;
-    // The keys taken when the user selected; else (a list that could not be walked then) those
-    // selected now.
-    std::vector<qint64> adesso;
-    if (!m_chiaviScelte && !chiaviSelezionatePerLista(adesso)) return false;
-    const std::vector<qint64> &inVista = m_chiaviScelte ? m_chiaviScelte->inVista : adesso;
     QSet<qint64> esclusi = m_esclusiChiavi;
     for (const Row *r : m_esclusi) {
         qint64 k = 0;
         if (chiaveIntera((*r)[m_colonnaIndice], k)) esclusi.insert(k);
     }
-    // A page of keys a statement: the rows of the list (its condition and its search still hold
-    // them) among those keys, each with the columns asked alone, handed on in the keys' order.
-    const QString sql = m_conn->engine().perChiavi(
-        m_conn->translate(colonne + QStringLiteral(" and ") + m_conn->inChiavi(p->ordine.voci.back().sql, kParametroChiavi)),
-        updateTable());
     Attesa attesa(MotivoAttesa::Lettura, true);
+    const Params parametri = m_params + p->valori;
+    // The view's order: a sort's keys, else the list's keys in its order (its index holds them).
+    std::vector<qint64> dellaLista;
+    const QString chiaviInOrdine = altreColonne(p->ordine.prima, {chiaveSql}) + QStringLiteral(" order by ") + p->ordine.ordine;
+    if (!p->elenco && !chiaviDellaLista(chiaviInOrdine, parametri, dellaLista)) return false;
+    const std::vector<qint64> &inVista = p->elenco ? *p->elenco : dellaLista;
+    const PostiDelleChiavi posti(inVista);
+    // The values a page of the list's rows at a time in their key's order (the table's own walk),
+    // each with the column asked and the filter's alone, put at their key's place in the view; a
+    // row left out since, stored after the selection or gone is skipped.
+    std::vector<QVariant> alPosto(inVista.size());
+    std::vector<char> preso(inVista.size(), 0);
+    const QString dopo = QStringLiteral(":pella_chiave_dopo");
+    const QString sql = m_conn->translate(colonne + QStringLiteral(" and ") + chiaveSql + QStringLiteral(" > ") + dopo +
+                                          QStringLiteral(" order by ") + chiaveSql) +
+                        QStringLiteral(" limit %1").arg(kChiaviPerLettura);
     std::vector<QVariant> letta(letto.colonne.size());
-    std::unordered_map<qint64, QVariant> trovate;
     quint64 lette = 0;
-    for (size_t inizio = 0; inizio < inVista.size();) {
-        QList<qint64> chiavi;
-        for (; inizio < inVista.size() && chiavi.size() < kChiaviPerLettura; ++inizio)
-            if (!esclusi.contains(inVista[inizio])) chiavi << inVista[inizio];
-        if (chiavi.isEmpty()) continue;
-        Params valori = m_params + p->valori;
-        setParam(valori, kParametroChiavi, m_conn->listaChiavi(chiavi));
+    for (std::optional<qint64> ultima;;) {
+        const std::optional<qint64> primaDellaPagina = ultima;
+        Params valori = parametri;
+        setParam(valori, dopo, ultima ? QVariant(*ultima) : QVariant(std::numeric_limits<qint64>::min()));
         const auto st = m_conn->engine().prepare(sql);
         st->bindAll(valori);
         if (st->columnCount() != int(letto.colonne.size())) controllaColonneElenco(st->columnCount(), int(letto.colonne.size()));
-        trovate.clear();
+        qsizetype inPagina = 0;
         while (st->step()) {
+            ++inPagina;
             if ((++lette & (AttesaFlusso::kRighe - 1)) == 0) {
                 attesa.passo();
                 controllaFineAttesa();
             }
             st->readRow(letta.data());
-            qint64 k = 0; // a row found by one of the keys asked, which are whole numbers
-            if (chiaveIntera(letta[0], k) && letto.passa(letta.data())) trovate.emplace(k, std::move(letta[size_t(letto.asked)]));
+            qint64 k = 0; // the update table's key: a whole number
+            if (!chiaveIntera(letta[0], k)) continue;
+            ultima = k;
+            if (esclusi.contains(k) || !sceltaAlMomento(k) || !letto.passa(letta.data())) continue;
+            const int posto = posti.di(k);
+            if (posto < 0) continue;
+            alPosto[size_t(posto)] = std::move(letta[size_t(letto.asked)]);
+            preso[size_t(posto)] = 1;
         }
-        for (const qint64 k : chiavi)
-            if (const auto at = trovate.find(k); at != trovate.end()) ricevi(at->second);
         attesa.passo();
         controllaFineAttesa();
+        // A short page is the last; one that went no further (no whole key in it) ends the walk.
+        if (inPagina < kChiaviPerLettura || ultima == primaDellaPagina) break;
     }
     s_chiaviLette += lette;
+    for (size_t i = 0; i < inVista.size(); ++i)
+        if (preso[i]) ricevi(alPosto[i]);
     return true;
 }
 

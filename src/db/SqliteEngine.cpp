@@ -122,6 +122,10 @@ QString fromC(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
 // to the window while it lasts, ended when the statement that met it returns.
 thread_local std::optional<Attesa> t_attesaFile;
 
+class SqliteStatement;
+// The statement this thread is stepping: the progress handler tells its wait the work it does.
+thread_local SqliteStatement *t_inEsecuzione = nullptr;
+
 class SqliteStatement final : public EngineStatement {
 public:
     SqliteStatement(sqlite3 *handle, const QString &sql) : m_handle(handle)
@@ -136,6 +140,8 @@ public:
             throw failure;
         }
         if (!m_stmt) throw DbError(QStringLiteral("Istruzione SQL vuota"));
+        // "Annulla" ends a read; a statement that writes runs to its end (its wait still told).
+        m_flusso.setAnnullabile(sqlite3_stmt_readonly(m_stmt) != 0);
         // A trailing ";" is fine; a second statement is not run silently.
         if (tail) {
             QString rest = QString::fromUtf8(tail).trimmed();
@@ -211,20 +217,30 @@ public:
                 if (detail::scriveRighe(sql)) detail::scritturaFuoriTransazione(sql, m_osservati);
             }
         }
+        SqliteStatement *prima = std::exchange(t_inEsecuzione, this);
         const int rc = sqlite3_step(m_stmt);
+        t_inEsecuzione = prima;
         t_attesaFile.reset();
         if (rc == SQLITE_ROW) {
             m_flusso.riga();
             detail::rigaLetta(sqlite3_data_count(m_stmt));
             return true;
         }
-        m_flusso.fine();
-        if (rc == SQLITE_DONE) return false;
+        if (rc == SQLITE_DONE) {
+            m_flusso.fine();
+            return false;
+        }
         const DbError failure = engineFailure(m_handle);
         sqlite3_reset(m_stmt);
+        // Stopped in the middle of its work by "Annulla" on the note: the user's request.
+        m_flusso.fineLavoro();
+        m_flusso.fine();
         logStatement(failure.message(), QString::fromUtf8(sqlite3_sql(m_stmt)));
         throw failure;
     }
+
+    // A step of the work of sqlite3_step (the progress handler): true stops the statement.
+    bool lavoro() { return m_flusso.lavoro(); }
 
     void reset() override
     {
@@ -583,6 +599,9 @@ private:
     // Virtual machine instructions between two looks at the clock: a few microseconds of work,
     // so the look costs nothing beside it and a stop is heard within the interval below.
     static constexpr int IstruzioniTraControlli = 10000;
+    // Calls of the progress handler between two steps of a statement's wait: a million
+    // instructions, some milliseconds of work.
+    static constexpr unsigned ControlliPerPasso = 100;
     static constexpr std::chrono::milliseconds IntervalloInterruzione{50};
 
     // SQLite's plan of `sql`: each step's detail, in order.
@@ -594,22 +613,24 @@ private:
         return passi;
     }
 
-    // The progress handler while an interruption callback is set, none otherwise.
+    // The progress handler: the wait of the statement being stepped told of its work, and the
+    // interruption callback asked, when one is set.
     void installaInterruzione()
     {
         if (!m_handle) return;
-        if (!m_interruzione) {
-            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
-            return;
-        }
         m_ultimoControllo = std::chrono::steady_clock::now();
         sqlite3_progress_handler(m_handle, IstruzioniTraControlli, &SqliteEngine::controlla, this);
     }
 
-    // Nonzero stops the statement (SQLITE_INTERRUPT). The callback runs at most every interval.
+    // Nonzero stops the statement (SQLITE_INTERRUPT). Every ControlliPerPasso calls the statement's
+    // wait takes a step (the window served, "Annulla" heard): a statement that sorts or searches
+    // many rows before it gives one serves the window as often as a read of rows, counted in its
+    // work. The interruption callback runs at most every interval.
     static int controlla(void *self)
     {
         auto *e = static_cast<SqliteEngine *>(self);
+        if (t_inEsecuzione && ++e->m_controlli % ControlliPerPasso == 0 && t_inEsecuzione->lavoro()) return 1;
+        if (!e->m_interruzione) return 0;
         const auto adesso = std::chrono::steady_clock::now();
         if (adesso - e->m_ultimoControllo < IntervalloInterruzione) return 0;
         e->m_ultimoControllo = adesso;
@@ -695,6 +716,7 @@ private:
     sqlite3 *m_handle = nullptr;
     quint64 m_apertura = 0;
     std::function<bool()> m_interruzione;
+    unsigned m_controlli = 0; // calls of the progress handler
     std::chrono::steady_clock::time_point m_ultimoControllo;
     std::vector<std::string> m_fileArchivio; // the file, its journal and its write-ahead log
     std::vector<StatoFile> m_statoAttesa;

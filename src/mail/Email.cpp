@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +25,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -52,6 +57,18 @@ void rimuoviSelezionata(QListWidget *l)
     if (QListWidgetItem *i = l->currentItem(); i && i->isSelected()) delete i;
 }
 
+// Lines put in a box a part at a time: the window handles its events between two.
+constexpr qsizetype kRighePerParte = 2000;
+
+// The memory of a long list just dropped given back to the system: it lay among blocks still in
+// use, and the allocator would keep its pages.
+void restituisciMemoria()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 TfrmEmail::TfrmEmail(QWidget *parent) : QDialog(parent)
@@ -73,6 +90,8 @@ TfrmEmail::TfrmEmail(QWidget *parent) : QDialog(parent)
 
     txtDestinatario = new QListWidget(this);
     txtDestinatario->setObjectName(QStringLiteral("txtDestinatario"));
+    // One line each: a whole archive's recipients are not measured one by one.
+    txtDestinatario->setUniformItemSizes(true);
     txtOggetto = new QLineEdit(this);
     txtOggetto->setObjectName(QStringLiteral("txtOggetto"));
     txtTesto = new QTextEdit(this);
@@ -156,6 +175,14 @@ TfrmEmail::TfrmEmail(QWidget *parent) : QDialog(parent)
     connect(spdIndietro, &QToolButton::clicked, this, &QDialog::reject);
 }
 
+void TfrmEmail::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    if (txtDestinatario->count() == 0) return;
+    txtDestinatario->clear();
+    restituisciMemoria();
+}
+
 QStringList TfrmEmail::righe(QListWidget *l) const
 {
     QStringList r;
@@ -233,9 +260,8 @@ TfrmIndirizziEmail::TfrmIndirizziEmail(QWidget *parent) : QDialog(parent)
     spdIndietro = ui::pulsanteIndietro(this);
     barra->addWidget(spdHelp);
     barra->addWidget(spdIndietro);
-    RichEdit1 = new QTextEdit(this);
+    RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAcceptRichText(false);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(barra);
@@ -258,17 +284,40 @@ void TfrmIndirizziEmail::copiaTutto()
 
 void TfrmIndirizziEmail::copia() { RichEdit1->copy(); }
 
+void TfrmIndirizziEmail::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    if (RichEdit1->document()->isEmpty()) return;
+    RichEdit1->clear();
+    restituisciMemoria();
+}
+
 namespace posta {
 
-void componiEmail(const QStringList &destinatari, const QStringList &allegati, const QString &oggetto, const QString &testo)
+void componiEmail(QStringList destinatari, const QStringList &allegati, const QString &oggetto, const QString &testo)
 {
     if (!frmEmail) return;
     frmEmail->txtDestinatario->clear();
     frmEmail->txtAllegati->clear();
     frmEmail->txtOggetto->setText(oggetto);
     frmEmail->txtTesto->setPlainText(testo);
-    for (const QString &a : destinatari)
-        if (!a.trimmed().isEmpty()) frmEmail->txtDestinatario->addItem(a.trimmed());
+    {
+        // A part at a time, each a slice of a wait the window shows: a whole archive's recipients.
+        db::Attesa attesa(db::MotivoAttesa::Lettura);
+        QStringList parte;
+        const auto aggiungi = [&] {
+            frmEmail->txtDestinatario->addItems(parte);
+            parte.clear();
+            attesa.passo();
+        };
+        for (const QString &a : destinatari) {
+            if (a.trimmed().isEmpty()) continue;
+            parte << a.trimmed();
+            if (parte.size() == kRighePerParte) aggiungi();
+        }
+        if (!parte.isEmpty()) aggiungi();
+        destinatari = QStringList();
+    }
     for (const QString &f : allegati)
         if (!f.trimmed().isEmpty()) frmEmail->txtAllegati->addItem(f);
     frmEmail->exec();
@@ -277,33 +326,41 @@ void componiEmail(const QStringList &destinatari, const QStringList &allegati, c
 void preparaIndirizzi(const QStringList &indirizzi)
 {
     if (!frmIndirizziEmail) return;
-    QTextEdit *box = frmIndirizziEmail->RichEdit1;
+    QPlainTextEdit *box = frmIndirizziEmail->RichEdit1;
+    // The box emptied of what it held and filled: one wait of the window's.
+    db::Attesa attesa(db::MotivoAttesa::Lettura, true);
     box->clear();
     // Filled as setPlainText fills it: nothing for "undo" to take back.
     box->document()->setUndoRedoEnabled(false);
     const auto dopo = qScopeGuard([box] { box->document()->setUndoRedoEnabled(true); });
     // A few thousand lines a part: the window handles its events between two (a box filled at once
-    // with a whole archive's addresses held it for most of a second).
-    constexpr qsizetype kRighePerParte = 2000;
-    db::Attesa attesa(db::MotivoAttesa::Lettura, true);
+    // with a whole archive's addresses held it for most of a second). The lines go a few dozen to a
+    // paragraph, apart by the line separator (the text copied has a line feed there, as between
+    // paragraphs): a paragraph each would cost the box a block and, at every change of its width, a
+    // layout each (a whole archive's: seconds and a hundred megabytes).
+    constexpr int kRigheInParagrafo = 64;
     QTextCursor fine(box->document());
-    QStringList righe;
-    bool prima = true;
+    QString parte;
+    qsizetype righe = 0, inParte = 0;
     const auto aggiungi = [&] {
         fine.movePosition(QTextCursor::End);
-        fine.insertText((prima ? QString() : QStringLiteral("\n")) + righe.join(QLatin1Char('\n')));
-        prima = false;
-        righe.clear();
+        fine.insertText(parte);
+        parte.clear();
+        inParte = 0;
         attesa.passo();
         db::controllaFineAttesa();
     };
     try {
         for (const QString &a : indirizzi) {
-            if (a.trimmed().isEmpty()) continue;
-            righe << a.trimmed() + QStringLiteral(", ");
-            if (righe.size() == kRighePerParte) aggiungi();
+            const QString indirizzo = a.trimmed();
+            if (indirizzo.isEmpty()) continue;
+            if (righe > 0) parte += righe % kRigheInParagrafo == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+            parte += indirizzo;
+            parte += QLatin1String(", ");
+            ++righe;
+            if (++inParte == kRighePerParte) aggiungi();
         }
-        if (!righe.isEmpty()) aggiungi();
+        if (inParte > 0) aggiungi();
     } catch (...) {
         box->clear(); // nothing half copied
         throw;

@@ -27,13 +27,15 @@
 
 class QListWidget;
 class QLineEdit;
+class QPlainTextEdit;
 class QTextEdit;
 class QToolButton;
 
 namespace posta {
 // Fills the compose window (recipients, attachments with their full paths, subject, text; what
-// it held before is cleared) and shows it modally. Empty lines are left out.
-void componiEmail(const QStringList &destinatari, const QStringList &allegati = {}, const QString &oggetto = {},
+// it held before is cleared) and shows it modally. Empty lines are left out. The recipients are
+// dropped here once in the window (a whole archive's: pass them moved).
+void componiEmail(QStringList destinatari, const QStringList &allegati = {}, const QString &oggetto = {},
                   const QString &testo = {});
 // Puts the addresses, one a line followed by ", " (empty ones left out), in the box of the window
 // that copies them, a part at a time: a long list is a wait of the window's (the busy pointer, the
@@ -72,6 +74,10 @@ public:
                    const QStringList &allegati);
     void spdEmailClick();
 
+protected:
+    // Closed, its recipients are given back: the next opening fills them anew.
+    void hideEvent(QHideEvent *e) override;
+
 private:
     QStringList righe(QListWidget *l) const;
 };
@@ -88,11 +94,17 @@ class TfrmIndirizziEmail : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmIndirizziEmail(QWidget *parent = nullptr);
-    QTextEdit *RichEdit1 = nullptr;
+    // Plain lines, laid out only where they are seen: a whole archive's addresses fill it in a
+    // fraction of a second and hold their text alone.
+    QPlainTextEdit *RichEdit1 = nullptr;
     QToolButton *spdHelp = nullptr;
     QToolButton *spdIndietro = nullptr;
     void copiaTutto();
     void copia();
+
+protected:
+    // Closed, its lines are given back (what the user copied is on the clipboard).
+    void hideEvent(QHideEvent *e) override;
 };
 
 inline TfrmEmail *frmEmail = nullptr;

@@ -259,18 +259,23 @@ void ListaAnagrafica::spdEmailClick()
     if (indirizziSelezionati(indirizzi, QStringLiteral("La lettura degli indirizzi email è stata annullata: nessun messaggio è "
                                                        "stato preparato. Ripetere \"%1\" quando si vuole.")
                                             .arg(m_anagrafica.inviaEmail.caption)))
-        posta::componiEmail(indirizzi);
+        posta::componiEmail(std::move(indirizzi));
 }
 
 void ListaAnagrafica::spdCopyEmailClick()
 {
-    QStringList indirizzi;
-    if (indirizziSelezionati(indirizzi,
-                             QStringLiteral("La copia delle email è stata annullata: nessun indirizzo è stato copiato. Ripetere "
-                                            "\"%1\" quando si vuole.")
-                                 .arg(m_anagrafica.copiaEmail.caption),
-                             posta::preparaIndirizzi))
-        posta::apriIndirizzi();
+    bool pronti = false;
+    {
+        // The addresses are in the window's box once prepared: their list goes before the window
+        // opens, so that closing it gives every copy of them back.
+        QStringList indirizzi;
+        pronti = indirizziSelezionati(indirizzi,
+                                      QStringLiteral("La copia delle email è stata annullata: nessun indirizzo è stato copiato. Ripetere "
+                                                     "\"%1\" quando si vuole.")
+                                          .arg(m_anagrafica.copiaEmail.caption),
+                                      posta::preparaIndirizzi);
+    }
+    if (pronti) posta::apriIndirizzi();
 }
 
 void ListaAnagrafica::btImportaVCardClick() { m_anagrafica.importaVCard(this); }

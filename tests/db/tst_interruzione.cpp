@@ -1,5 +1,6 @@
 #include "tst_interruzione.h"
 
+#include "db/Attesa.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
@@ -7,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -208,4 +210,45 @@ void TestInterruzione::unAnnullamentoInViaggioNonFermaLaProssima()
     QVERIFY2(errore, "the statement asked to stop was not refused");
     QCOMPARE(errore->kind(), db::DbError::Kind::Interrotta);
     QVERIFY2(!dopo, qPrintable("the next statement was stopped: " + (dopo ? dopo->message() + " / " + dopo->detail() : QString())));
+}
+
+namespace {
+// The waits' observer of the test: counts the steps it is given and asks to end the wait at the
+// step `fermaA` (0: never).
+class PassiContati final : public db::OsservatoreAttesa {
+public:
+    int passi = 0;
+    int fermaA = 0;
+    void inizio(db::MotivoAttesa) override {}
+    void passo() override
+    {
+        if (++passi == fermaA) db::richiediFineAttesa();
+    }
+    void fine() override {}
+};
+} // namespace
+
+// One row after some two million combinations worked through by the engine (counted in its
+// work, not timed): the statement's wait is given a step every million or so instructions, as a
+// read of rows is every few hundred rows, so the note's count, the pointer and "Annulla" follow
+// it on a loaded machine too; "Annulla" at the third step ends it with the user's words, and the
+// connection goes on.
+void TestInterruzione::unaLetturaSenzaRigheServeLAttesa()
+{
+    if (suServer()) QSKIP("the server's work is waited for on its link, the wait told at each slice of it: runs on the file");
+    PassiContati nota;
+    db::setOsservatoreAttesa(&nota);
+    const auto togli = qScopeGuard([] { db::setOsservatoreAttesa(nullptr); });
+    db::AmbitoAttesa azione;
+    // A wait of the same action told first: the statement's is told from its first step.
+    db::pausa(db::Attesa::kPrimoIstanteMs + 50, db::MotivoAttesa::Server);
+    const QString lavoro = QStringLiteral("select max(a.n * 10000 + b.n) from numeri a, numeri b where b.n <= 1400");
+    nota.passi = 0;
+    QCOMPARE(g_dbInterruzione->conn().scalar(lavoro).toLongLong(), qint64(Numeri) * 10000 + 1400);
+    QVERIFY2(nota.passi >= 10, qPrintable(QStringLiteral("%1 steps of the wait in 2.1 million combinations").arg(nota.passi)));
+    nota.passi = 0;
+    nota.fermaA = 3;
+    QCOMPARE(erroreDi([&] { g_dbInterruzione->conn().scalar(lavoro); }), db::messaggioAttesaAnnullata());
+    QCOMPARE(nota.passi, 3);
+    QCOMPARE(g_dbInterruzione->conn().scalar(QStringLiteral("select count(*) from numeri")).toInt(), Numeri);
 }

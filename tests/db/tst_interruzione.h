@@ -17,4 +17,7 @@ private Q_SLOTS:
     // A stop whose cancel is still on its way when the statement ends by itself: the next
     // statement on the link is not the one it stops.
     void unAnnullamentoInViaggioNonFermaLaProssima();
+    // A statement that works long before its one row serves the window's wait a step of work at
+    // a time, and "Annulla" given at one of them ends it.
+    void unaLetturaSenzaRigheServeLAttesa();
 };

@@ -1406,8 +1406,16 @@ void TestQuery::selectAllWithoutReading()
     db::Query q(&conn());
     apri(q, kElenco, true);
     const quint64 prima = db::Query::righeLetteInTutto();
+    const quint64 chiaviPrima = db::Query::chiaviLetteInTutto();
+    QStringList letture;
+    const db::OsservatoreIstruzioni osservatore = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) { letture << sql; });
     q.selezionaTutte();
+    db::osservaIstruzioni(osservatore);
     QCOMPARE(db::Query::righeLetteInTutto(), prima);
+    // The same at any size: no key of the list read, one look-up of the highest key stored.
+    QCOMPARE(db::Query::chiaviLetteInTutto(), chiaviPrima);
+    QCOMPARE(letture.size(), 1);
+    QVERIFY2(letture.first().contains(QStringLiteral("max("), Qt::CaseInsensitive), qPrintable(letture.first()));
     QVERIFY(!q.righeComplete());
     const int lette = q.righeInVista();
     QVERIFY(q.isRowSelected(0) && q.isRowSelected(lette - 1));
@@ -1549,22 +1557,31 @@ void TestQuery::selectionReadsOnlyItsColumn()
     QCOMPARE(inOrdine, attese);
     QCOMPARE(db::Query::righeLetteInTutto(), righe);
     QCOMPARE(q.righeInVista(), tenute);
-    QCOMPARE(db::Query::chiaviLetteInTutto() - chiavi, quint64(tutte));
-    // What the engine read: a row a customer, its key and its town.
-    QCOMPARE(dopo.righe - letto.righe, quint64(tutte));
-    QCOMPARE(dopo.valori - letto.valori, quint64(2 * tutte));
+    // What the engine read: a row a customer, its key and its town; in the list's own order, the
+    // list's keys walked once before, a key a row.
+    const quint64 chiaviInOrdine = ordine.isEmpty() ? quint64(tutte) : 0;
+    QCOMPARE(db::Query::chiaviLetteInTutto() - chiavi, quint64(tutte) + chiaviInOrdine);
+    QCOMPARE(dopo.righe - letto.righe, quint64(tutte) + chiaviInOrdine);
+    QCOMPARE(dopo.valori - letto.valori, quint64(2 * tutte) + chiaviInOrdine);
     QVERIFY(!letture.isEmpty());
-    for (const QString &sql : letture) {
-        const QString elenco = sql.section(QStringLiteral(" from "), 0, 0, QString::SectionCaseInsensitiveSeps).toLower();
-        QVERIFY2(elenco.contains(QStringLiteral("citta")) && !elenco.contains(u'*') && !elenco.contains(QStringLiteral("nome"))
-                     && !elenco.contains(QStringLiteral("importo")),
-                 qPrintable(sql));
-    }
-    // A page of rows a statement at most.
     righePerIstruzione.push_back(dopo.righe);
-    for (size_t i = 0; i + 1 < righePerIstruzione.size(); ++i)
-        QVERIFY2(righePerIstruzione[i + 1] - righePerIstruzione[i] <= 10000,
-                 qPrintable(QStringLiteral("%1 rows read by: %2").arg(righePerIstruzione[i + 1] - righePerIstruzione[i]).arg(letture[qsizetype(i)])));
+    int soloChiavi = 0;
+    for (qsizetype i = 0; i < letture.size(); ++i) {
+        const QString &sql = letture[i];
+        const QString elenco = sql.section(QStringLiteral(" from "), 0, 0, QString::SectionCaseInsensitiveSeps).toLower();
+        QVERIFY2(!elenco.contains(u'*') && !elenco.contains(QStringLiteral("nome")) && !elenco.contains(QStringLiteral("importo")),
+                 qPrintable(sql));
+        if (!elenco.contains(QStringLiteral("citta"))) {
+            // The walk of the keys alone.
+            QVERIFY2(!elenco.contains(u','), qPrintable(sql));
+            ++soloChiavi;
+            continue;
+        }
+        // A page of rows a statement at most.
+        const quint64 lette = righePerIstruzione[size_t(i) + 1] - righePerIstruzione[size_t(i)];
+        QVERIFY2(lette <= 10000, qPrintable(QStringLiteral("%1 rows read by: %2").arg(lette).arg(sql)));
+    }
+    QCOMPARE(soloChiavi, ordine.isEmpty() ? 1 : 0);
     // The same values, as a list.
     QCOMPARE(q.selectedValues("Citta").size(), tutte);
 }

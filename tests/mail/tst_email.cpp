@@ -195,3 +195,29 @@ void TestEmail::indirizziAParti()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!ui::avvisoAttesa());
 }
+
+// Closed, the address window and the compose window keep none of a whole list's lines: what was
+// copied is on the clipboard, and the next opening fills them anew.
+void TestEmail::righeLasciateAllaChiusura()
+{
+    apri({});
+    QStringList indirizzi;
+    for (int i = 0; i < 5000; ++i) indirizzi << QStringLiteral("cliente%1@esempio.example").arg(i);
+    qsizetype mostrate = 0;
+    conModale([&] { posta::mostraIndirizzi(indirizzi); },
+              [&](QWidget *) {
+                  mostrate = frmIndirizziEmail->RichEdit1->toPlainText().count(QStringLiteral(", "));
+                  frmIndirizziEmail->spdIndietro->click();
+              });
+    QCOMPARE(mostrate, 5000);
+    QCOMPARE(frmIndirizziEmail->RichEdit1->document()->blockCount(), 1);
+    QVERIFY2(frmIndirizziEmail->RichEdit1->toPlainText().isEmpty(), "the address window kept its lines once closed");
+    int destinatari = 0;
+    conModale([&] { posta::componiEmail(indirizzi); },
+              [&](QWidget *) {
+                  destinatari = frmEmail->txtDestinatario->count();
+                  frmEmail->spdIndietro->click();
+              });
+    QCOMPARE(destinatari, 5000);
+    QVERIFY2(frmEmail->txtDestinatario->count() == 0, "the compose window kept its recipients once closed");
+}

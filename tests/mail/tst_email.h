@@ -12,4 +12,5 @@ private Q_SLOTS:
     void comandiDellaFinestra();
     void indirizziDaCopiare();
     void indirizziAParti();
+    void righeLasciateAllaChiusura();
 };

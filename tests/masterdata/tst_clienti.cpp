@@ -369,12 +369,12 @@ void TestClienti::copiaEmailSuElencoLungo()
                   const db::LettoDalMotore dopo = db::lettoDalMotore();
                   db::osservaIstruzioni(prima);
                   QCOMPARE(copiati.count("c@example.it, "), tutti);
-                  // Each customer's key and address, nothing else.
-                  QCOMPARE(dopo.righe - letto.righe, quint64(tutti));
-                  QCOMPARE(dopo.valori - letto.valori, quint64(2 * tutti));
+                  // The list's keys in its order, then each customer's key and address, nothing else.
+                  QCOMPARE(dopo.righe - letto.righe, quint64(2 * tutti));
+                  QCOMPARE(dopo.valori - letto.valori, quint64(3 * tutti));
                   QVERIFY(!letture.isEmpty());
                   for (const QString &sql : letture)
-                      QVERIFY2(sql.section(QStringLiteral(" from "), 0, 0, QString::SectionCaseInsensitiveSeps).count(u',') == 1, qPrintable(sql));
+                      QVERIFY2(sql.section(QStringLiteral(" from "), 0, 0, QString::SectionCaseInsensitiveSeps).count(u',') <= 1, qPrintable(sql));
                   QCOMPARE(db::Query::righeLetteInTutto(), righe);
                   QCOMPARE(q->righeInVista(), tenute);
 

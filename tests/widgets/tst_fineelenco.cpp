@@ -281,16 +281,17 @@ void TestFineElenco::annullaAzioneSullaSelezione()
     QCOMPARE(e->clienti.selectedValues("Citta").size(), tutti);
 }
 
-// "Annulla" while "Seleziona tutti" or Shift+Ctrl+End take the keys selected: the selection is what
-// it was, as the grid still shows it, not every row nor none.
-void TestFineElenco::annullaSelezione_data()
+// "Seleziona tutti" and Shift+Ctrl+End read no key of the list: one look-up of the highest key
+// stored, whatever the list's size. When the archive refuses it, the selection is what it was, as
+// the grid still shows it, not every row nor none, and the refusal is told.
+void TestFineElenco::selezioneRifiutata_data()
 {
     QTest::addColumn<bool>("finoInFondo");
     QTest::newRow("Seleziona tutti") << false;
     QTest::newRow("Shift+Ctrl+End") << true;
 }
 
-void TestFineElenco::annullaSelezione()
+void TestFineElenco::selezioneRifiutata()
 {
     QFETCH(bool, finoInFondo);
     for (int i = 0; i < 3; ++i)
@@ -300,11 +301,17 @@ void TestFineElenco::annullaSelezione()
     const QList<qint64> scelte{e->clienti.valueAt(1, id).toLongLong(), e->clienti.valueAt(3, id).toLongLong()};
     e->clic(1);
     e->clic(3, Qt::ControlModifier);
-    testing_support::AnnullaSullaNota utente;
-    QVERIFY(utente.mostrata());
+    // The archive refuses the first statement sent (the look-up); its words are what the user reads.
+    const QString rifiuto = QStringLiteral("L'archivio non ha risposto: riprovare.");
+    QStringList letture;
+    const auto prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        letture << sql;
+        if (letture.size() == 1) throw db::DbError(rifiuto);
+    });
+    const quint64 chiavi = db::Query::chiaviLetteInTutto();
     QString errore;
     if (finoInFondo) {
-        e->seams.dialogs.expectMessage(db::messaggioAttesaAnnullata());
+        e->seams.dialogs.expectMessage(rifiuto);
         e->griglia.setFocus();
         QTest::keyClick(&e->griglia, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     } else {
@@ -313,10 +320,12 @@ void TestFineElenco::annullaSelezione()
         } catch (const db::DbError &err) {
             errore = err.message();
         }
-        QCOMPARE(errore, db::messaggioAttesaAnnullata());
+        QCOMPARE(errore, rifiuto);
     }
-    utente.fine();
-    QVERIFY2(utente.sonda.premuto, "no \"Annulla\" on the note while the keys were taken");
+    db::osservaIstruzioni(prima);
+    QVERIFY(!letture.isEmpty());
+    QVERIFY2(letture.first().contains(QStringLiteral("max("), Qt::CaseInsensitive), qPrintable(letture.first()));
+    QCOMPARE(db::Query::chiaviLetteInTutto(), chiavi);
     QVERIFY(!e->clienti.tutteSelezionate());
     // The rows held: selected in the list as in the grid.
     for (int riga = 0; riga < e->griglia.model()->rowCount(); ++riga)

@@ -18,6 +18,6 @@ private Q_SLOTS:
     void selezionaTuttiPrendeLeChiavi();
     void annullaAzioneSullaSelezione_data();
     void annullaAzioneSullaSelezione();
-    void annullaSelezione_data();
-    void annullaSelezione();
+    void selezioneRifiutata_data();
+    void selezioneRifiutata();
 };
