@@ -937,9 +937,12 @@ void TestPreview::rangePrintedDuringTheLayoutStartsAtItsLastPage()
 void TestPreview::cashBookRowsComeThroughItsIndex_data()
 {
     QTest::addColumn<int>("codice");
-    QTest::newRow("cash book") << 9;
-    QTest::newRow("its customers' rows") << 10;
-    QTest::newRow("its suppliers' rows") << 11;
+    QTest::addColumn<QString>("indice");
+    QTest::newRow("cash book") << 9 << QStringLiteral("ix_finanzia_PrimaNota");
+    QTest::newRow("its customers' rows") << 10 << QStringLiteral("ix_finanzia_PrimaNota");
+    QTest::newRow("its suppliers' rows") << 11 << QStringLiteral("ix_finanzia_PrimaNota");
+    // One bank's month: its rows alone, not every row of the bank over the years sorted.
+    QTest::newRow("a bank's month") << 24 << QStringLiteral("ix_finanzia_PrimaNotaBanca");
 }
 
 // The cash book's prints read their rows in their order through the index of that order, on the
@@ -949,10 +952,21 @@ void TestPreview::cashBookRowsComeThroughItsIndex_data()
 void TestPreview::cashBookRowsComeThroughItsIndex()
 {
     QFETCH(int, codice);
+    QFETCH(QString, indice);
     aAnteprima->cashBook(3000);
     aAnteprima->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Tipologia_ID) VALUES "
                                     "('2026-02-27 00:00:00', 'Versamento', 100, 2), (NULL, 'Senza data', 5, 2)"));
+    // Three banks; the same rows of the same banks in other months.
+    aAnteprima->database.exec(QStringLiteral("UPDATE finanzia SET Banca_ID = ID % 3 + 1"));
+    for (const char *giorno : {"2025-03-10 00:00:00", "2025-11-10 00:00:00", "2026-01-10 00:00:00"})
+        aAnteprima->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Tipologia_ID, Banca_ID) "
+                                                 "SELECT '%1', Operazione, Entrata, Tipologia_ID, Banca_ID FROM finanzia "
+                                                 "WHERE Data = '2026-03-01 00:00:00'")
+                                      .arg(QLatin1String(giorno)));
     if (suServer()) aAnteprima->database.exec(QStringLiteral("ANALYZE finanzia"));
+    aAnteprima->criteri.mese = QStringLiteral("3");
+    aAnteprima->criteri.anno = QStringLiteral("2026");
+    aAnteprima->criteri.banca = QStringLiteral("2");
     aAnteprima->ArchivioStampa::request(codice, false);
     const stampa::Request request = stampa::readRequest(aAnteprima->database.conn(), stampa::workstationName());
     db::Connection &conn = aAnteprima->database.conn();
@@ -977,7 +991,8 @@ void TestPreview::cashBookRowsComeThroughItsIndex()
     QStringList piano;
     while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
     const QString testo = piano.join(QStringLiteral(" | "));
-    QVERIFY2(testo.contains(QStringLiteral("ix_finanzia_PrimaNota"), Qt::CaseInsensitive), qPrintable(testo));
+    QVERIFY2(testo.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(indice), QRegularExpression::CaseInsensitiveOption)),
+             qPrintable(testo));
     QVERIFY2(!testo.contains(QStringLiteral("TEMP B-TREE")) && !testo.contains(QStringLiteral("Sort")), qPrintable(testo));
 }
 
