@@ -871,6 +871,50 @@ void TestPreview::saveAskedDuringTheLayoutIsDoneAtItsEnd()
     QCOMPARE(testoPdf(dopo), testoPdf(intera));
 }
 
+// A report of more than a thousand pages: the count the preview writes beside its pages, the one
+// in its pages' footers and the one on paper (printed from it, and exported) are one text, in the
+// report's Italian form ("1.024").
+void TestPreview::pageCountWrittenAlikeOnScreenAndOnPaper()
+{
+    aAnteprima->dialogoStampante = true;
+    aAnteprima->cashBook(60000);
+    const stampa::Request request = aAnteprima->request();
+    const QString stampate = aAnteprima->out.filePath(QStringLiteral("stampate.pdf"));
+    QString accanto, piedeMostrato;
+    int pagine = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible() || preview->findChild<QLabel *>(QStringLiteral("avanzamento"))->isVisible()) continue;
+            // Every page laid out: what the preview says of its first page, then pages 1 and 2 printed.
+            auto *view = preview->findChild<stampa::PageView *>();
+            pagine = view->pageCount();
+            accanto = numero(preview);
+            piedeMostrato = piede(view, 1);
+            aAnteprima->seams.dialogs.queuePrint(1, 2, stampate);
+            azione(preview, QStringLiteral("Stampa"))->trigger();
+            preview->reject();
+        }
+    });
+    watch.start();
+    QCOMPARE(aAnteprima->run(true), 0);
+    watch.stop();
+    QVERIFY2(aAnteprima->seams.dialogs.clean(), qPrintable(aAnteprima->seams.dialogs.report()));
+    QVERIFY2(pagine >= 1000, qPrintable(QString::number(pagine)));
+    const QString conteggio = QLocale(QLocale::Italian, QLocale::Italy).toString(pagine);
+    QVERIFY2(conteggio.contains(u'.'), qPrintable(conteggio));
+    const QString atteso = QStringLiteral("Pagina 1 di %1").arg(conteggio);
+    QCOMPARE(accanto, atteso);
+    QCOMPARE(piedeMostrato, atteso);
+    VERIFY_TESTO(testoPdf(stampate, 1), atteso);
+    // The export, the report program's other way to paper.
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
+    const QString esportata = writtenPdf(stampa::loadTemplate(request.report), data, QStringLiteral("esportata.pdf"));
+    VERIFY_TESTO(testoPdf(esportata, 1), atteso);
+}
+
 // "Stampa" of pages 2 to 3 asked on the first page of a listing of one document, while the rest
 // are laid out: the window says the print waits for page 3, and it is printed once page 3 is
 // there, long before the last; its footers give each page's number alone, the count not known
