@@ -28,8 +28,8 @@ ACCODATE = [
     (re.compile(r"\b(?:Blocking)?QueuedConnection\b"), "una chiamata accodata (QueuedConnection)"),
     # Qt::ConnectionType(2), static_cast<Qt::ConnectionType>(n), a variable of that type: any of
     # them may be a queued connection that no name says.
-    (re.compile(r"\bConnectionType\b"), "un tipo di connessione scritto per numero o tenuto in una variabile "
-                                        "(può essere una chiamata accodata)"),
+    (re.compile(r"\bConnectionType\b|\bdecltype\s*\(\s*(?:Qt\s*::\s*)?\w*Connection\s*\)"),
+     "un tipo di connessione scritto per numero o tenuto in una variabile (può essere una chiamata accodata)"),
     (re.compile(r"\bpostEvent\s*\("), "un evento accodato a mano"),
 ]
 TIMER = re.compile(r"\bsingleShot\s*\(")

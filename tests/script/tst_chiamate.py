@@ -20,6 +20,7 @@ NOMINATE = [
      "tipo di connessione"),
     ("Qt::ConnectionType{2}", "QMetaObject::invokeMethod(b, [] {}, Qt::ConnectionType{2});", "tipo di connessione"),
     ("una variabile Qt::ConnectionType", "const Qt::ConnectionType modo = scelto();", "tipo di connessione"),
+    ("decltype(Qt::AutoConnection)(2)", "connect(a, &A::fatto, b, &B::vai, decltype(Qt::AutoConnection)(2));", "tipo di connessione"),
     ("postEvent", "QCoreApplication::postEvent(b, new QEvent(QEvent::User));", "evento accodato"),
     ("singleShot(0)", "QTimer::singleShot(0, b, [] {});", "durata zero"),
     ("singleShot(0ms)", "QTimer::singleShot(0ms, b, [] {});", "durata zero"),
