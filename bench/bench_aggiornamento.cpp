@@ -37,6 +37,8 @@ void allaVersione20(db::Connection &c, bool server)
         esegui("DROP INDEX IF EXISTS ix_fatturascadenze_scadenzefornitori_server");
         esegui("DROP INDEX IF EXISTS ix_fatturascadenze_pagamentifornitori_server");
     }
+    esegui("DROP INDEX IF EXISTS ix_finanzia_PrimaNotaBanca");
+    esegui("CREATE INDEX IF NOT EXISTS ix_finanzia_Banca_ID ON finanzia (Banca_ID)");
     esegui("DROP INDEX IF EXISTS ix_fattura_ElencoNoteCredito");
     esegui("DROP INDEX IF EXISTS ix_finanzia_Storico_Data");
     esegui("CREATE INDEX ix_finanzia_Storico_Data ON finanzia (Storico, Data)");

@@ -26,9 +26,14 @@
 // as above) beside its whole preview laid out in this process, one after the other: seconds,
 // processor seconds of each (the export's those of its process) and their ratio; --altro PATH
 // runs the export of another build of `stampa` too, right after (two builds in the same minutes).
+// --freddo starts each report program on an archive the machine's cache holds nothing of, as a
+// user meets it the first time after a copy or a start: the file's pages are dropped from the
+// system's cache just before (this process's reads for the busiest records included); on the
+// server `--riavvio CMD` (a shell command that restarts the cluster and drops its files' pages,
+// `bench/server-freddo.sh`) is run instead.
 // Usage: bench_stampe [--scala X] [--limite S] [--codici 9,13] [--archivio PATH] [--rapporto] [--piani]
 //                     [--programma PATH] [--cartella DIR] [--anteprima] [--confronta] [--primapagina [--tutte] [--intera]]
-//                     [--accanto [--altro PATH]]
+//                     [--accanto [--altro PATH]] [--freddo [--riavvio CMD]]
 #include "BenchData.h"
 
 #include "accounting/services/Bilancio.h"
@@ -46,6 +51,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -150,6 +156,17 @@ double processoreDi(qint64 pid)
     return double(campi[11].toLongLong() + campi[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// What a running process has had read from the storage so far (not from the system's cache), in
+// MB; -1 when unknown.
+double lettiDalDisco(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("read_bytes:")) return double(l.mid(11).trimmed().toLongLong()) / (1024.0 * 1024.0);
+    return -1;
+}
+
 // Processor seconds (user, system) of the children of this process ended and waited for.
 std::pair<double, double> processoreDeiFigli()
 {
@@ -158,20 +175,49 @@ std::pair<double, double> processoreDeiFigli()
     return {double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) / 1e6, double(u.ru_stime.tv_sec) + double(u.ru_stime.tv_usec) / 1e6};
 }
 
+// The archive as the machine holds none of it: the file's pages (its journal's too) written back and
+// dropped from the system's cache; on the server the restart command run. False when it could
+// not be done.
+bool raffredda(const QString &archivio, const QString &riavvio)
+{
+    if (db::isServerAddress(archivio)) {
+        if (riavvio.isEmpty()) return false;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral("bash"), {QStringLiteral("-c"), riavvio});
+        return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    const auto lascia = [](const QString &nome) {
+        const int fd = ::open(QFile::encodeName(nome).constData(), O_RDONLY);
+        if (fd < 0) return false;
+        const bool fatto = ::fsync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+        ::close(fd);
+        return fatto;
+    };
+    const QString giornale = archivio + QStringLiteral("-wal");
+    return lascia(archivio) && (!QFile::exists(giornale) || lascia(giornale));
+}
+
 struct Corsa {
     double processore = 0; // of the program when its preview was shown; of the whole export
     double utente = 0, sistema = 0; // of the whole export
     double secondi = 0;
     qint64 piccoMb = 0;
+    double lettiMb = -1; // read from the storage until the preview was shown
     QString stato; // empty when the file was written (the preview shown)
 };
 
 // Starts `stampa` on the archive for the request written and waits for it, reading its peak
 // memory until it ends (the high-water mark only grows: the last reading is the peak but for
 // the last tenth of a second).
-Corsa esegui(const QString &programma, const QString &archivio, const QString &file, int limite, bool anteprima = false)
+Corsa esegui(const QString &programma, const QString &archivio, const QString &file, int limite, bool anteprima = false,
+             const std::function<bool()> &freddo = {})
 {
     Corsa r;
+    if (freddo && !freddo()) {
+        r.stato = QStringLiteral("archivio non raffreddato");
+        return r;
+    }
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -201,6 +247,7 @@ Corsa esegui(const QString &programma, const QString &archivio, const QString &f
         mostrata = true;
         r.secondi = t.nsecsElapsed() / 1e9;
         r.processore = processoreDi(pid);
+        r.lettiMb = lettiDalDisco(pid);
         break;
     }
     if (anteprima) {
@@ -453,6 +500,8 @@ int main(int argc, char **argv)
     const bool anteprima = opzione(argc, argv, "--anteprima");
     const bool accanto = opzione(argc, argv, "--accanto");
     const QString altro = argomento(argc, argv, "--altro");
+    const bool freddo = opzione(argc, argv, "--freddo");
+    const QString riavvio = argomento(argc, argv, "--riavvio");
     QSet<int> codici;
     for (const QString &c : argomento(argc, argv, "--codici").split(u',', Qt::SkipEmptyParts)) codici << c.toInt();
     QString programma = argomento(argc, argv, "--programma");
@@ -584,7 +633,13 @@ int main(int argc, char **argv)
             w.tipoEsportazione = 1; // PDF
             stampe::scriviRichiesta(c, nome, &e.richiesta, w);
 
-            const Corsa corsa = esegui(programma, archivio, w.file, limite, anteprima);
+            const auto raffreddato = [&] { return raffredda(archivio, riavvio); };
+            const Corsa corsa = esegui(programma, archivio, w.file, limite, anteprima, freddo ? std::function<bool()>(raffreddato) : nullptr);
+            // The server restarted: this process's link with it again.
+            if (freddo && server) {
+                c.close();
+                if (!c.open(archivio)) throw db::DbError(c.error());
+            }
             r.secondi = corsa.secondi;
             r.piccoMb = corsa.piccoMb;
             r.stato = corsa.stato;
@@ -628,8 +683,8 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
             }
             if (anteprima)
-                std::fprintf(stderr, "codice %d: %.1f s, %.1f s di processore, carico %s %s\n", v.codice, r.secondi, corsa.processore,
-                             carico().toUtf8().constData(), r.stato.toUtf8().constData());
+                std::fprintf(stderr, "codice %d: %.2f s, %.2f s di processore, %.1f MB letti dal disco, carico %s %s\n", v.codice,
+                             r.secondi, corsa.processore, corsa.lettiMb, carico().toUtf8().constData(), r.stato.toUtf8().constData());
             else
                 std::fprintf(stderr, "codice %d: %.1f s %s\n", v.codice, r.secondi, r.stato.toUtf8().constData());
             esiti.push_back(r);
@@ -637,7 +692,8 @@ int main(int argc, char **argv)
         stampe::scriviRichiesta(c, nome, nullptr, {});
 
         std::sort(esiti.begin(), esiti.end(), [](const Esito &a, const Esito &b) { return a.secondi > b.secondi; });
-        std::printf("bench_stampe: scala %g, limite %d s per codice%s\n", scala, limite, anteprima ? ", anteprima" : "");
+        std::printf("bench_stampe: scala %g, limite %d s per codice%s%s\n", scala, limite, anteprima ? ", anteprima" : "",
+                    freddo ? ", archivio freddo" : "");
         std::printf("| codice | report | s | pagine | righe | s per 1000 pagine | MB di picco | %s|\n|---|---|---|---|---|---|---|%s---|\n",
                     rapporto ? "pagine, MB di picco su un decimo | rapporto dei picchi | " : "", rapporto ? "---|---|" : "");
         for (const Esito &r : esiti) {

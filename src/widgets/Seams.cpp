@@ -44,6 +44,7 @@ namespace ui {
 bool Dialogs::printSetup(QWidget *parent, const QString &caption, QPrinter *printer)
 {
     QPrintDialog dialog(printer, parent);
+    dialog.setObjectName(QStringLiteral("dialogoStampa"));
     dialog.setWindowTitle(caption);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -395,22 +396,58 @@ public:
 void dateItalianeNelDialogo(QFileDialog &dialogo) { dialogo.setProxyModel(new DateItaliane(&dialogo)); }
 
 namespace {
-// The file chooser's "Tipo" column (folders, drives, links) comes from Qt's file icon provider,
-// whose texts the Italian catalogue shipped with Qt lacks: "Folder" stayed English beside
-// Italian captions. These are its texts; a catalogue that has them is asked first.
-class TestiIconeFile : public QTranslator {
+// Texts of Qt's own windows that the Italian catalogue shipped with Qt lacks, which stayed English
+// beside Italian captions: the file chooser's "Tipo" column (folders, drives, links, from Qt's file
+// icon provider) and, in the printer's dialog and its properties, the page list ("Pages" beside
+// "Stampa tutto" and "Pagine da ... a"), the two-sided printing, the advanced tab and the messages
+// about them. A catalogue that has them is asked first.
+class TestiMancanti : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
     QString translate(const char *contesto, const char *testo, const char *, int) const override
     {
-        if (qstrcmp(contesto, "QAbstractFileIconProvider") != 0) return QString();
-        static const QHash<QByteArray, QString> italiano = {
-            {"Folder", QStringLiteral("Cartella")},         {"File Folder", QStringLiteral("Cartella")},
-            {"Drive", QStringLiteral("Unità")},             {"Shortcut", QStringLiteral("Collegamento")},
-            {"Alias", QStringLiteral("Collegamento")},      {"%1 File", QStringLiteral("File %1")},
+        static const QHash<QByteArray, QHash<QByteArray, QString>> italiano = {
+            {"QAbstractFileIconProvider",
+             {{"Folder", QStringLiteral("Cartella")},
+              {"File Folder", QStringLiteral("Cartella")},
+              {"Drive", QStringLiteral("Unità")},
+              {"Shortcut", QStringLiteral("Collegamento")},
+              {"Alias", QStringLiteral("Collegamento")},
+              {"%1 File", QStringLiteral("File %1")}}},
+            {"QPrintSettingsOutput",
+             {{"Pages", QStringLiteral("Pagine")},
+              {"Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. "
+               "E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+               QStringLiteral("Pagine o intervalli separati da virgole; un intervallo è dato da due numeri separati da un "
+                              "trattino. Ad esempio 3,5-7,9 stampa le pagine 3, 5, 6, 7 e 9.")},
+              {"Double Sided Printing", QStringLiteral("Stampa fronte/retro")},
+              {"Off", QStringLiteral("Solo fronte")},
+              {"Long side binding", QStringLiteral("Rilegatura sul lato lungo")},
+              {"Short side binding", QStringLiteral("Rilegatura sul lato corto")}}},
+            {"QPrintPropertiesWidget",
+             {{"Advanced", QStringLiteral("Avanzate")},
+              {"There are conflicts in some options. Please fix them.",
+               QStringLiteral("Alcune opzioni sono in conflitto tra loro: correggerle prima di stampare.")}}},
+            {"QPrintDialog",
+             {{"Invalid Pages Definition", QStringLiteral("Pagine non valide")},
+              {"%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, '-' to define ranges and "
+               "make sure ranges do not intersect with each other.",
+               QStringLiteral("\"%1\" non è un elenco di pagine valido: separare pagine e intervalli con la virgola, scrivere "
+                              "un intervallo con il trattino (ad esempio 3,5-7,9) e non sovrapporre gli intervalli.")},
+              {"Duplex Settings Conflicts", QStringLiteral("Stampa fronte/retro in conflitto")},
+              {"There are conflicts in duplex settings. Do you want to fix them?",
+               QStringLiteral("La stampa fronte/retro scelta è in conflitto con altre opzioni della stampante. Correggerla?")}}},
+            {"QPrintPropertiesDialog",
+             {{"Page Setup Conflicts", QStringLiteral("Impostazioni della pagina in conflitto")},
+              {"There are conflicts in page setup options. Do you want to fix them?",
+               QStringLiteral("Alcune impostazioni della pagina sono in conflitto tra loro. Correggerle?")},
+              {"Advanced Option Conflicts", QStringLiteral("Opzioni avanzate in conflitto")},
+              {"There are conflicts in some advanced options. Do you want to fix them?",
+               QStringLiteral("Alcune opzioni avanzate sono in conflitto tra loro. Correggerle?")}}},
         };
-        return italiano.value(QByteArray(testo));
+        const auto c = italiano.constFind(QByteArray(contesto));
+        return c == italiano.constEnd() ? QString() : c->value(QByteArray(testo));
     }
 };
 } // namespace
@@ -423,7 +460,7 @@ void caricaTraduzioniItaliane()
     static QTranslator *qt = nullptr;
     if (qt || !qApp) return;
     // Installed first, asked last: Qt's own catalogue wins wherever it has the text.
-    qApp->installTranslator(new TestiIconeFile(qApp));
+    qApp->installTranslator(new TestiMancanti(qApp));
     qt = new QTranslator(qApp);
     const QString cartella = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (qt->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"), QStringLiteral("_"), cartella))

@@ -283,24 +283,40 @@ void TestSchema::upgradeAddsCustomerNameIndex()
     QCOMPARE(indici(d, "ix_Clienti_Elenco"), 1);
 }
 
-// A database of before the cash book's print index gets it from its upgrade, in place of the index
-// of the kind of movement alone, its rows kept; a new one has it.
+void TestSchema::upgradeAddsCashBookIndex_data()
+{
+    QTest::addColumn<int>("prima");
+    QTest::addColumn<QString>("indice");
+    QTest::addColumn<QString>("sostituito");
+    QTest::addColumn<QString>("colonna");
+    QTest::newRow("the cash book's") << 21 << QStringLiteral("ix_finanzia_PrimaNota") << QStringLiteral("ix_finanzia_Tipologia_ID")
+                                     << QStringLiteral("Tipologia_ID");
+    QTest::newRow("the bank's cash book's") << 28 << QStringLiteral("ix_finanzia_PrimaNotaBanca") << QStringLiteral("ix_finanzia_Banca_ID")
+                                            << QStringLiteral("Banca_ID");
+}
+
+// A database of before a cash book's print index gets it from its upgrade, in place of the index
+// of its first column alone, its rows kept; a new one has it.
 void TestSchema::upgradeAddsCashBookIndex()
 {
+    QFETCH(int, prima);
+    QFETCH(QString, indice);
+    QFETCH(QString, sostituito);
+    QFETCH(QString, colonna);
     Seams seams;
     TestDatabase d;
     db::schema::ensureCurrent(d.conn());
-    QCOMPARE(indici(d, "ix_finanzia_PrimaNota"), 1);
-    QCOMPARE(indici(d, "ix_finanzia_Tipologia_ID"), 0);
-    d.comeVersione(21);
-    QCOMPARE(indici(d, "ix_finanzia_PrimaNota"), 0);
-    QCOMPARE(indici(d, "ix_finanzia_Tipologia_ID"), 1);
-    d.exec("insert into finanzia (Data, Operazione, Tipologia_ID) values ('2026-03-02 00:00:00', 'Giroconto', 2)");
+    QCOMPARE(indici(d, indice), 1);
+    QCOMPARE(indici(d, sostituito), 0);
+    d.comeVersione(prima);
+    QCOMPARE(indici(d, indice), 0);
+    QCOMPARE(indici(d, sostituito), 1);
+    d.exec(QStringLiteral("insert into finanzia (Data, Operazione, %1) values ('2026-03-02 00:00:00', 'Giroconto', 2)").arg(colonna));
     db::schema::ensureCurrent(d.conn());
     QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
-    QCOMPARE(indici(d, "ix_finanzia_PrimaNota"), 1);
-    QCOMPARE(indici(d, "ix_finanzia_Tipologia_ID"), 0);
-    QCOMPARE(d.scalar("select Operazione from finanzia where Tipologia_ID = 2").toString(), QStringLiteral("Giroconto"));
+    QCOMPARE(indici(d, indice), 1);
+    QCOMPARE(indici(d, sostituito), 0);
+    QCOMPARE(d.scalar(QStringLiteral("select Operazione from finanzia where %1 = 2").arg(colonna)).toString(), QStringLiteral("Giroconto"));
 }
 
 // A database of before the amounts in the cash book's index of the history flag and the date gets

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void openingEnsuresCurrentSchema();
     void upgradeAddsEInvoiceCodes();
     void upgradeAddsCustomerNameIndex();
+    void upgradeAddsCashBookIndex_data();
     void upgradeAddsCashBookIndex();
     void upgradeAddsCashBookAmountsToIndexes();
     void upgradeAddsDocumentNumberIndex();

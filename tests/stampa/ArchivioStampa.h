@@ -17,6 +17,8 @@ struct ArchivioStampa {
     // The requests ask for the printer's dialog before printing (the option that prints on the
     // default printer off).
     bool dialogoStampante = false;
+    // What the print forms of the codes that ask for them were given (a month, a bank ...).
+    CriteriStampa criteri;
 
     ArchivioStampa() { seams.workstation.folder = database.folder(); }
 
@@ -39,7 +41,7 @@ struct ArchivioStampa {
         if (postazione.isEmpty()) postazione = seams.workstation.name;
         stampe::Opzioni opzioni;
         opzioni.saldoInizialePrimaNota = saldoIniziale;
-        const stampe::Esito e = stampe::prepara(codice, {}, {}, opzioni, seams.workstation.name, QStringLiteral(REPORTS_DIR));
+        const stampe::Esito e = stampe::prepara(codice, {}, criteri, opzioni, seams.workstation.name, QStringLiteral(REPORTS_DIR));
         QCOMPARE(e.tipo, stampe::Esito::Pronta);
         stampe::Scrittura w;
         w.esporta = exporting;

@@ -871,6 +871,50 @@ void TestPreview::saveAskedDuringTheLayoutIsDoneAtItsEnd()
     QCOMPARE(testoPdf(dopo), testoPdf(intera));
 }
 
+// A report of more than a thousand pages: the count the preview writes beside its pages, the one
+// in its pages' footers and the one on paper (printed from it, and exported) are one text, in the
+// report's Italian form ("1.024").
+void TestPreview::pageCountWrittenAlikeOnScreenAndOnPaper()
+{
+    aAnteprima->dialogoStampante = true;
+    aAnteprima->cashBook(60000);
+    const stampa::Request request = aAnteprima->request();
+    const QString stampate = aAnteprima->out.filePath(QStringLiteral("stampate.pdf"));
+    QString accanto, piedeMostrato;
+    int pagine = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<stampa::PreviewWindow *>(w);
+            if (!preview || !preview->isVisible() || preview->findChild<QLabel *>(QStringLiteral("avanzamento"))->isVisible()) continue;
+            // Every page laid out: what the preview says of its first page, then pages 1 and 2 printed.
+            auto *view = preview->findChild<stampa::PageView *>();
+            pagine = view->pageCount();
+            accanto = numero(preview);
+            piedeMostrato = piede(view, 1);
+            aAnteprima->seams.dialogs.queuePrint(1, 2, stampate);
+            azione(preview, QStringLiteral("Stampa"))->trigger();
+            preview->reject();
+        }
+    });
+    watch.start();
+    QCOMPARE(aAnteprima->run(true), 0);
+    watch.stop();
+    QVERIFY2(aAnteprima->seams.dialogs.clean(), qPrintable(aAnteprima->seams.dialogs.report()));
+    QVERIFY2(pagine >= 1000, qPrintable(QString::number(pagine)));
+    const QString conteggio = QLocale(QLocale::Italian, QLocale::Italy).toString(pagine);
+    QVERIFY2(conteggio.contains(u'.'), qPrintable(conteggio));
+    const QString atteso = QStringLiteral("Pagina 1 di %1").arg(conteggio);
+    QCOMPARE(accanto, atteso);
+    QCOMPARE(piedeMostrato, atteso);
+    VERIFY_TESTO(testoPdf(stampate, 1), atteso);
+    // The export, the report program's other way to paper.
+    const stampa::ReportData data = stampa::fetchData(aAnteprima->database.conn(), request);
+    const QString esportata = writtenPdf(stampa::loadTemplate(request.report), data, QStringLiteral("esportata.pdf"));
+    VERIFY_TESTO(testoPdf(esportata, 1), atteso);
+}
+
 // "Stampa" of pages 2 to 3 asked on the first page of a listing of one document, while the rest
 // are laid out: the window says the print waits for page 3, and it is printed once page 3 is
 // there, long before the last; its footers give each page's number alone, the count not known
@@ -937,9 +981,12 @@ void TestPreview::rangePrintedDuringTheLayoutStartsAtItsLastPage()
 void TestPreview::cashBookRowsComeThroughItsIndex_data()
 {
     QTest::addColumn<int>("codice");
-    QTest::newRow("cash book") << 9;
-    QTest::newRow("its customers' rows") << 10;
-    QTest::newRow("its suppliers' rows") << 11;
+    QTest::addColumn<QString>("indice");
+    QTest::newRow("cash book") << 9 << QStringLiteral("ix_finanzia_PrimaNota");
+    QTest::newRow("its customers' rows") << 10 << QStringLiteral("ix_finanzia_PrimaNota");
+    QTest::newRow("its suppliers' rows") << 11 << QStringLiteral("ix_finanzia_PrimaNota");
+    // One bank's month: its rows alone, not every row of the bank over the years sorted.
+    QTest::newRow("a bank's month") << 24 << QStringLiteral("ix_finanzia_PrimaNotaBanca");
 }
 
 // The cash book's prints read their rows in their order through the index of that order, on the
@@ -949,10 +996,21 @@ void TestPreview::cashBookRowsComeThroughItsIndex_data()
 void TestPreview::cashBookRowsComeThroughItsIndex()
 {
     QFETCH(int, codice);
+    QFETCH(QString, indice);
     aAnteprima->cashBook(3000);
     aAnteprima->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Tipologia_ID) VALUES "
                                     "('2026-02-27 00:00:00', 'Versamento', 100, 2), (NULL, 'Senza data', 5, 2)"));
+    // Three banks; the same rows of the same banks in other months.
+    aAnteprima->database.exec(QStringLiteral("UPDATE finanzia SET Banca_ID = ID % 3 + 1"));
+    for (const char *giorno : {"2025-03-10 00:00:00", "2025-11-10 00:00:00", "2026-01-10 00:00:00"})
+        aAnteprima->database.exec(QStringLiteral("INSERT INTO finanzia (Data, Operazione, Entrata, Tipologia_ID, Banca_ID) "
+                                                 "SELECT '%1', Operazione, Entrata, Tipologia_ID, Banca_ID FROM finanzia "
+                                                 "WHERE Data = '2026-03-01 00:00:00'")
+                                      .arg(QLatin1String(giorno)));
     if (suServer()) aAnteprima->database.exec(QStringLiteral("ANALYZE finanzia"));
+    aAnteprima->criteri.mese = QStringLiteral("3");
+    aAnteprima->criteri.anno = QStringLiteral("2026");
+    aAnteprima->criteri.banca = QStringLiteral("2");
     aAnteprima->ArchivioStampa::request(codice, false);
     const stampa::Request request = stampa::readRequest(aAnteprima->database.conn(), stampa::workstationName());
     db::Connection &conn = aAnteprima->database.conn();
@@ -977,7 +1035,8 @@ void TestPreview::cashBookRowsComeThroughItsIndex()
     QStringList piano;
     while (st->step()) piano << st->value(suServer() ? 0 : 3).toString();
     const QString testo = piano.join(QStringLiteral(" | "));
-    QVERIFY2(testo.contains(QStringLiteral("ix_finanzia_PrimaNota"), Qt::CaseInsensitive), qPrintable(testo));
+    QVERIFY2(testo.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(indice), QRegularExpression::CaseInsensitiveOption)),
+             qPrintable(testo));
     QVERIFY2(!testo.contains(QStringLiteral("TEMP B-TREE")) && !testo.contains(QStringLiteral("Sort")), qPrintable(testo));
 }
 

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void readerKeepsHisPlaceWhenThePagesAreLaidOutAgain();
     void firstPageOfARowInTenBeforeTheFigures();
     void saveAskedDuringTheLayoutIsDoneAtItsEnd();
+    void pageCountWrittenAlikeOnScreenAndOnPaper();
     void rangePrintedDuringTheLayoutStartsAtItsLastPage();
     void figuresRefusedAfterTheFirstPageAreReadWhole();
     void cashBookRowsComeThroughItsIndex_data();

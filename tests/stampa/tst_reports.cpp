@@ -15,7 +15,16 @@
 #include "documenti/services/Totali.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -996,6 +1005,92 @@ void TestReports::standardDialogsSpeakItalian()
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Salva come"));
     QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Stampa"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Pellavantoria"));
+}
+
+// The printer's dialog of "Stampa" and its properties as the program opens them: no English
+// left beside the Italian captions (the page list, the two-sided printing, the advanced tab and
+// its note) where Qt's own Italian catalogue has none; the messages they may show too.
+void TestReports::printerDialogSpeaksItalian()
+{
+    stampa::setupApplication();
+    // Each shown text of the dialog by the name of its control; `tab` for the properties' tabs.
+    QHash<QString, QString> visti;
+    const auto leggi = [&visti](QWidget *finestra) {
+        for (QWidget *w : finestra->findChildren<QWidget *>()) {
+            if (w->objectName().isEmpty()) continue;
+            if (auto *b = qobject_cast<QAbstractButton *>(w)) visti.insert(w->objectName(), b->text());
+            else if (auto *l = qobject_cast<QLabel *>(w)) visti.insert(w->objectName(), l->text());
+            else if (auto *g = qobject_cast<QGroupBox *>(w)) visti.insert(w->objectName(), g->title());
+            else if (auto *t = qobject_cast<QTabWidget *>(w))
+                for (int i = 0; i < t->count(); ++i) visti.insert(QStringLiteral("tab %1").arg(t->widget(i)->objectName()), t->tabText(i));
+            if (!w->toolTip().isEmpty()) visti.insert(w->objectName() + QStringLiteral(" (suggerimento)"), w->toolTip());
+        }
+    };
+    testing_support::ModaliAbbandonate salvagente;
+    bool stampa = false, proprieta = false;
+    QTimer t;
+    t.setInterval(5);
+    // The timer does not fire again while its call runs: each window is handled at a tick of its
+    // own, the properties opened by a click queued from the dialog's tick.
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w) return;
+        const testing_support::ModaliAbbandonate::Azione inCorso(salvagente);
+        if (w->objectName() == QStringLiteral("dialogoStampa")) {
+            if (!stampa) {
+                stampa = true;
+                leggi(w);
+                if (auto *b = w->findChild<QAbstractButton *>(QStringLiteral("properties")))
+                    QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+            } else if (proprieta) {
+                static_cast<QDialog *>(w)->reject();
+            }
+        } else if (QString::fromLatin1(w->metaObject()->className()) == QStringLiteral("QPrintPropertiesDialog")) {
+            proprieta = true;
+            leggi(w);
+            static_cast<QDialog *>(w)->reject();
+        }
+    });
+    t.start();
+    QPrinter printer(QPrinter::HighResolution);
+    ui::Dialogs &dialoghi = ui::Dialogs::instance();
+    QVERIFY(!dialoghi.ui::Dialogs::printSetup(nullptr, QStringLiteral("Stampa"), &printer));
+    QVERIFY(stampa);
+    QVERIFY(proprieta);
+    QCOMPARE(salvagente.chiuse(), 0);
+    const std::pair<const char *, QString> attesi[] = {
+        {"printAll", QStringLiteral("Stampa tutto")},
+        {"printRange", QStringLiteral("Pagine da")},
+        {"pagesRadioButton", QStringLiteral("Pagine")},
+        {"pagesLineEdit (suggerimento)", QStringLiteral("Pagine o intervalli separati da virgole; un intervallo è dato da due numeri "
+                                                        "separati da un trattino. Ad esempio 3,5-7,9 stampa le pagine 3, 5, 6, 7 e 9.")},
+        {"duplex", QStringLiteral("Stampa fronte/retro")},
+        {"noDuplex", QStringLiteral("Solo fronte")},
+        {"duplexLong", QStringLiteral("Rilegatura sul lato lungo")},
+        {"duplexShort", QStringLiteral("Rilegatura sul lato corto")},
+        {"tab cupsPropertiesPage", QStringLiteral("Avanzate")},
+        {"conflictsLabel", QStringLiteral("Alcune opzioni sono in conflitto tra loro: correggerle prima di stampare.")},
+    };
+    for (const auto &[nome, testo] : attesi) {
+        QVERIFY2(visti.contains(QLatin1String(nome)), nome);
+        QCOMPARE(visti.value(QLatin1String(nome)), testo);
+    }
+    // What the dialog and its properties say when the choices do not hold together.
+    const std::pair<const char *, const char *> messaggi[] = {
+        {"QPrintDialog", "Invalid Pages Definition"},
+        {"QPrintDialog", "%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, '-' to define "
+                         "ranges and make sure ranges do not intersect with each other."},
+        {"QPrintDialog", "Duplex Settings Conflicts"},
+        {"QPrintDialog", "There are conflicts in duplex settings. Do you want to fix them?"},
+        {"QPrintPropertiesDialog", "Page Setup Conflicts"},
+        {"QPrintPropertiesDialog", "There are conflicts in page setup options. Do you want to fix them?"},
+        {"QPrintPropertiesDialog", "Advanced Option Conflicts"},
+        {"QPrintPropertiesDialog", "There are conflicts in some advanced options. Do you want to fix them?"},
+    };
+    for (const auto &[contesto, testo] : messaggi) {
+        const QString tradotto = QCoreApplication::translate(contesto, testo);
+        QVERIFY2(tradotto != QLatin1String(testo), testo);
+    }
 }
 
 void TestReports::programReportsAMissingTemplate()

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void programExportsWithoutADisplay();
     void previewWithoutADisplayIsReported();
     void standardDialogsSpeakItalian();
+    void printerDialogSpeaksItalian();
     void programReportsAMissingTemplate();
     void programReportsAFailingQuery();
     void programRefusesOtherExportFormats();

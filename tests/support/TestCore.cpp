@@ -314,6 +314,8 @@ void TestDatabase::exec(const QString &nativeSql)
 void TestDatabase::comeVersione(int versione)
 {
     // The columns and indexes each upgrade adds, by the version it brings.
+    if (versione < 29)
+        exec(QStringLiteral("DROP INDEX ix_finanzia_PrimaNotaBanca; CREATE INDEX ix_finanzia_Banca_ID ON finanzia (Banca_ID)"));
     if (versione < 27) exec(QStringLiteral("DROP INDEX IF EXISTS ix_fattura_ElencoNoteCredito"));
     if (versione < 26) {
         // The flag's and date's index without the amounts (an archive of before 3 had none).

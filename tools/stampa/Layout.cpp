@@ -8,6 +8,7 @@
 
 #include "common/ErroriFile.h"
 
+#include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -192,12 +193,19 @@ bool primaPagina(const Template &t, const ReportData &data, RigheInArrivo &righe
     }
 }
 
-QString testoPagina(int number, int count)
+QString testoNumeroPagine(qint64 n)
 {
-    return count > 0 ? QStringLiteral("Pagina %1 di %2").arg(number).arg(count) : QStringLiteral("Pagina %1 di ...").arg(number);
+    static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    return italiano.toString(n);
 }
 
-QString testoPaginaSenzaConteggio(int number) { return QStringLiteral("Pagina %1").arg(number); }
+QString testoPagina(int number, int count)
+{
+    return count > 0 ? QStringLiteral("Pagina %1 di %2").arg(testoNumeroPagine(number), testoNumeroPagine(count))
+                     : QStringLiteral("Pagina %1 di ...").arg(testoNumeroPagine(number));
+}
+
+QString testoPaginaSenzaConteggio(int number) { return QStringLiteral("Pagina %1").arg(testoNumeroPagine(number)); }
 
 void paintPage(QPainter &p, const Page &page, QPaintDevice *device)
 {

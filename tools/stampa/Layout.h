@@ -52,7 +52,11 @@ struct Page {
     int document = 0;
 };
 
+// A page's number or a count of pages as the report writes it, on its pages and in the preview's
+// words beside them: Italian, the thousands grouped ("7.585"), the same on screen and on paper.
+QString testoNumeroPagine(qint64 n);
 // The footer's "Pagina 2 di 5"; `count` 0 while the document's pages are still being laid out.
+// The preview says the page shown with the same words.
 QString testoPagina(int number, int count);
 // The footer of a page printed before its document's pages were counted: "Pagina 2".
 QString testoPaginaSenzaConteggio(int number);

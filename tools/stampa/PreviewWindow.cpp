@@ -327,9 +327,9 @@ void PreviewWindow::avanza(qint64 fatti, qint64 totale, qint64 pagine)
     if (!m_annullata) {
         const QLocale it(QLocale::Italian, QLocale::Italy);
         m_testoAvanzamento = totale > 0 ? QStringLiteral("Impaginazione in corso: pagina %1, riga %2 di %3")
-                                              .arg(it.toString(std::max<qint64>(pagine, 1)), it.toString(fatti),
+                                              .arg(testoNumeroPagine(std::max<qint64>(pagine, 1)), it.toString(fatti),
                                                    it.toString(std::max(fatti, totale)))
-                                        : QStringLiteral("Impaginazione in corso: pagina %1").arg(it.toString(std::max<qint64>(pagine, 1)));
+                                        : QStringLiteral("Impaginazione in corso: pagina %1").arg(testoNumeroPagine(std::max<qint64>(pagine, 1)));
         m_progress->setText(m_testoAvanzamento + attesa());
     }
     m_view->pagesAdded();
@@ -353,17 +353,16 @@ void PreviewWindow::annulla()
 
 void PreviewWindow::showPageNumber(int page)
 {
-    const QLocale it(QLocale::Italian, QLocale::Italy);
+    // In the words of the pages' own footers. The count is known when the last page is.
     if (!m_spool || !m_spool->finished()) {
-        // The count is known when the last page is.
-        m_pageNumber->setText(QStringLiteral("Pagina %1 di ...").arg(it.toString(page)));
+        m_pageNumber->setText(testoPagina(page, 0));
         return;
     }
-    const QString count = it.toString(m_view->pageCount());
+    const int count = m_view->pageCount();
     // As wide as the last page's number from the start: the commands beside it stay where they are.
-    m_pageNumber->setText(QStringLiteral("Pagina %1 di %1").arg(count));
+    m_pageNumber->setText(testoPagina(count, count));
     m_pageNumber->setMinimumWidth(m_pageNumber->sizeHint().width());
-    m_pageNumber->setText(QStringLiteral("Pagina %1 di %2").arg(it.toString(page), count));
+    m_pageNumber->setText(testoPagina(page, count));
 }
 
 void PreviewWindow::setLandscape(bool landscape)
@@ -457,7 +456,7 @@ QString PreviewWindow::attesa() const
     if (m_uscite.empty()) return QString();
     const Uscita &u = m_uscite.front();
     if (!u.printer) return QStringLiteral(" - il PDF sarà salvato appena l'ultima pagina è pronta");
-    if (u.a > 0) return QStringLiteral(" - la stampa partirà appena la pagina %1 è pronta").arg(u.a);
+    if (u.a > 0) return QStringLiteral(" - la stampa partirà appena la pagina %1 è pronta").arg(testoNumeroPagine(u.a));
     return QStringLiteral(" - la stampa partirà appena l'ultima pagina è pronta");
 }
 
@@ -500,7 +499,8 @@ void PreviewWindow::scrivi(const Uscita &u)
 {
     const int a = u.a > 0 ? std::min(u.a, m_spool->count()) : m_spool->count();
     if (u.da > a) {
-        ui::showError(QStringLiteral("Le pagine da stampare non ci sono: il report ha %1 pagine.").arg(m_spool->count()), Caption, this);
+        ui::showError(QStringLiteral("Le pagine da stampare non ci sono: il report ha %1 pagine.").arg(testoNumeroPagine(m_spool->count())),
+                      Caption, this);
         return;
     }
     try {

@@ -142,8 +142,7 @@ Page PageSpool::page(int index, Conteggio senzaConteggio) const
     if (bytes.size() != end - start)
         throw ReportError(QStringLiteral("Impossibile rileggere la pagina %1 dell'anteprima dalla cartella temporanea %2.\n"
                                          "Chiudere l'anteprima e riprovare, oppure esportare il report in PDF.")
-                              .arg(index + 1)
-                              .arg(tempFolder()));
+                              .arg(testoNumeroPagine(index + 1), tempFolder()));
     bytes = qUncompress(bytes);
     QDataStream head(bytes);
     head.setVersion(QDataStream::Qt_6_0);

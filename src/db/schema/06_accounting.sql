@@ -152,7 +152,10 @@ CREATE INDEX "ix_finanzia_Fattura_ID" ON "finanzia" ("Fattura_ID");
 CREATE INDEX "ix_finanzia_Cliente_id" ON "finanzia" ("Cliente_id");
 CREATE INDEX "ix_finanzia_Fornitore_id" ON "finanzia" ("Fornitore_id");
 CREATE INDEX "ix_finanzia_ModPagamento_Id" ON "finanzia" ("ModPagamento_Id");
-CREATE INDEX "ix_finanzia_Banca_ID" ON "finanzia" ("Banca_ID");
+-- The bank's cash book (one bank, one month), in its order (date, operation, key): its first page
+-- reads that bank's rows of that month alone, not every row of the bank over the years, scattered
+-- over the whole table, then sorted. It serves the bank alone as well.
+CREATE INDEX "ix_finanzia_PrimaNotaBanca" ON "finanzia" ("Banca_ID", "Data", "Operazione", "ID");
 CREATE INDEX "ix_finanzia_ContabilitaConti_ID_Data" ON "finanzia" ("ContabilitaConti_ID", "Data");
 CREATE INDEX "ix_finanzia_FatturaScadenze_Id" ON "finanzia" ("FatturaScadenze_Id");
 CREATE INDEX "ix_finanzia_Iva_id" ON "finanzia" ("Iva_id");
