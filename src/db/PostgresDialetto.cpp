@@ -341,20 +341,25 @@ QString messaggioDiritti(const StatoServer &s)
         manca << QStringLiteral("l'appartenenza al ruolo %1, proprietario dell'archivio").arg(s.proprietarioArchivio);
         comandi << QStringLiteral("GRANT %1 TO %2;").arg(s.proprietarioArchivio, s.ruolo);
     }
-    if (!s.vuoto && (!s.altri.isEmpty() || ufficio != s.proprietarioArchivio)) {
+    // The tables named, a few of many.
+    const QString tabelle = s.tabelleNegate.size() == 1 ? QStringLiteral("la tabella %1").arg(s.tabelleNegate.first())
+        : s.tabelleNegate.size() <= 5 ? QStringLiteral("le tabelle %1").arg(s.tabelleNegate.join(QStringLiteral(", ")))
+                                      : QStringLiteral("%1 tabelle dell'archivio, fra cui %2")
+                                            .arg(s.tabelleNegate.size())
+                                            .arg(s.tabelleNegate.mid(0, 3).join(QStringLiteral(", ")));
+    if (!s.vuoto && !s.tabelleNegate.isEmpty() && (!s.altri.isEmpty() || ufficio != s.proprietarioArchivio)) {
         const QStringList altri = s.altri.isEmpty() ? QStringList{s.proprietarioArchivio} : s.altri;
         manca << QStringLiteral("il permesso di leggere e scrivere %1 (appartengono al ruolo %2%3)")
-                     .arg(s.tabelleNegate.size() == 1 ? QStringLiteral("la tabella %1").arg(s.tabelleNegate.first())
-                                                      : QStringLiteral("%1 tabelle dell'archivio").arg(s.tabelleNegate.size()),
-                          altri.join(QStringLiteral(", ")),
+                     .arg(tabelle, altri.join(QStringLiteral(", ")),
                           ufficio == s.proprietarioArchivio ? QStringLiteral(", non al proprietario dell'archivio") : QString());
-        comandi << cediOggetti(ufficio);
     }
-    if (comandi.isEmpty()) {
+    // What the archive holds of others goes to the office's role with it (the locks' schema, the
+    // functions an opening made before).
+    if (ufficio != s.proprietarioArchivio || !s.altri.isEmpty()) comandi << cediOggetti(ufficio);
+    if (manca.isEmpty()) {
         // The owner's role itself lacks them (taken away by hand): given back.
-        manca << QStringLiteral("il permesso di leggere e scrivere %1 tabelle dell'archivio").arg(s.tabelleNegate.size());
-        comandi << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2;")
-                       .arg(QStringLiteral("public"), s.ruolo);
+        manca << QStringLiteral("il permesso di leggere e scrivere %1").arg(tabelle);
+        comandi << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1;").arg(s.proprietarioArchivio);
     }
     return QStringLiteral("Il programma non può %1 l'archivio sul server: al ruolo %2, con cui questa postazione si collega, "
                           "manca %3. ")
@@ -382,7 +387,8 @@ void PostgresEngine::provideSchemaTypes()
     // An administrator's opening also gives the office what earlier ones left of their own.
     const bool daCedere = !stato.altri.isEmpty() && stato.cedibili;
     if (stato.funzioni && stato.blocchiPronti() && !daCedere && messaggioDiritti(stato).isEmpty()) return;
-    if (!stato.funzioni || !stato.blocchiPronti() || daCedere) {
+    // A role that does not act as the owner makes nothing: what it made would be its own.
+    if (stato.membro && (!stato.funzioni || !stato.blocchiPronti() || daCedere)) {
         prendiTurno(false);
         struct Lascia {
             PostgresEngine &e;

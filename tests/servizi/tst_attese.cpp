@@ -614,11 +614,13 @@ void TestAttesePostazioni::dirittoDiChiudereSoloNellUfficio()
     QVERIFY2(diretto.contains(QLatin1String("42501")), qPrintable(QStringLiteral("the office ended a session of another role: ") + diretto));
     // Through the function: the role outside the office is not named, nor ended when named.
     const qint64 f_attende = pidDi(d.conn(), QStringLiteral("attende_f"));
-    QCOMPARE(chiedeDiChiudere(comeUfficio, f_attende, QString()), QStringList());
-    QCOMPARE(chiedeDiChiudere(comeUfficio, f_attende, chiaveDi(d.conn(), QStringLiteral("fermo_estraneo"))), QStringList());
+    QVERIFY2(chiedeDiChiudere(comeUfficio, f_attende, QString()).isEmpty(), "the function named a session of a role outside the office");
+    QVERIFY2(chiedeDiChiudere(comeUfficio, f_attende, chiaveDi(d.conn(), QStringLiteral("fermo_estraneo"))).isEmpty(),
+             "the function ended a session of a role outside the office");
     // Nor a statement of another archive, nor its holder.
     const qint64 h_attende = pidDi(altro.conn(), QStringLiteral("attende_h"));
-    QCOMPARE(chiedeDiChiudere(comeUfficio, h_attende, chiaveDi(altro.conn(), QStringLiteral("fermo_altrove"))), QStringList());
+    QVERIFY2(chiedeDiChiudere(comeUfficio, h_attende, chiaveDi(altro.conn(), QStringLiteral("fermo_altrove"))).isEmpty(),
+             "the function named or ended a session of another archive");
     // The colleague holding what its statement waits for: named, and ended when asked.
     const qint64 g_attende = pidDi(d.conn(), QStringLiteral("attende_g"));
     const QString chiave = chiaveDi(d.conn(), QStringLiteral("fermo_segreteria"));
