@@ -173,6 +173,8 @@ public:
             return chiedi(inAttesa, {});
         case Stato::Domanda:
             if (m_scadenza.hasExpired()) return rinuncia(QStringLiteral("nessuna risposta"));
+            // What the socket did not take at once goes now.
+            if (PQflush(m_conn) < 0) return rinuncia(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
             if (!pronto(POLLIN)) return;
             if (!PQconsumeInput(m_conn)) return rinuncia(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
             if (!PQisBusy(m_conn)) return leggi(inAttesa);
@@ -344,8 +346,10 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
 
 QString PostgresEngine::chiTieneIDati(qint64 secondi) const
 {
+    // A stopped one is ended by the server over TCP, through the local socket only where the
+    // administrator's function lets this workstation end it: said of neither.
     return QStringLiteral("Un'altra postazione tiene occupati gli stessi dati da %1 %2 (sta completando un'operazione "
-                          "lunga, oppure si è fermata e il server la sta scollegando)")
+                          "lunga, oppure si è fermata e non è ancora stata scollegata)")
         .arg(secondi)
         .arg(secondi == 1 ? QStringLiteral("secondo") : QStringLiteral("secondi"));
 }
