@@ -25,6 +25,7 @@
 //
 // Usage: bench_postazioni [--postazioni N] [--secondi S] [--pausa MIN-MAX] [--scala X]
 //                         [--mix consueto|concentrato|veicoli|ciclo|pagamenti|acquisti] [--termina S] [--riavvia fast|immediate]
+//                         [--congela S [--processo]] [--trattieni S [--in-attesa K] [--riga-usata] [--lettore-lento]]
 //                         [--server "host=... port=... user=..."] [--tieni] [--diagnosi]
 // The server is --server or PELLA_PG; `bench/postazioni.sh` starts a throw-away one and runs it
 // (a restart needs that one: its folder is PELLA_PG_DIR). The generated database of --scala (0.1
@@ -45,6 +46,13 @@
 // customer, which the office's invoices and payments read. Printed: each waiter's time and outcome,
 // and from the server's log (bench/postazioni.sh's server) the "out of shared memory" and
 // serialization failures of the run.
+// --lettore-lento (with --trattieni): the office as the README sets the server up (the archive its
+// role's, the administrator's function that lets a waiting workstation end a stopped session that
+// holds what it waits for), every workstation, waiter and holder working as that role; when the row
+// is taken, a colleague's psql reads a long result through a slow link (a relay forwarding 200 kB a
+// second) inside a transaction that holds another customer, until the run ends. Printed: the
+// sessions the workstations ended (the server's log), whether the slow reader was still there at
+// the end, and whether its transaction was stored once its link was let go.
 #include "BenchData.h"
 
 #include "core/Clock.h"
@@ -850,6 +858,12 @@ int ufficio(const QStringList &a)
     const double trattieni = argomento(a, QStringLiteral("--trattieni"), QStringLiteral("0")).toDouble();
     const int inAttesa = argomento(a, QStringLiteral("--in-attesa"), QStringLiteral("1")).toInt();
     const bool rigaUsata = a.contains(QStringLiteral("--riga-usata"));
+    const bool lettoreLento = a.contains(QStringLiteral("--lettore-lento")) && trattieni > 0;
+    // The office's role (--lettore-lento): the workstations' address, and the slow reader's link.
+    const QString ufficio = QStringLiteral("pella_ufficio_bench");
+    QString indirizzoUfficio = indirizzo;
+    std::unique_ptr<testing_support::Inoltro> viaLenta;
+    std::unique_ptr<QProcess> lento;
     std::unique_ptr<QProcess> proxy;
     QString indirizzoCongelato; // workstation 0's, through the proxy
     int rc = 0;
@@ -922,6 +936,40 @@ int ufficio(const QStringList &a)
             litriPrima = litriInCircolo(c, p);
             for (const Invariante &i : controlli) prima << conto(c, i.sql);
         }
+        if (lettoreLento) {
+            // README, "Più postazioni": the archive's database the office's, its tables given to it,
+            // the administrator's script run with psql.
+            {
+                db::Connection admin;
+                if (!admin.open(indirizzo)) throw db::DbError(admin.error());
+                admin.executeNative(QStringLiteral("DO $$ BEGIN IF to_regrole('%1') IS NULL THEN CREATE ROLE %1 LOGIN; END IF; END $$").arg(ufficio));
+                admin.executeNative(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(nomeDb, ufficio));
+            }
+            // Given by hand, as whoever manages the server gives an archive made before: the same
+            // whatever the program's own openings do.
+            const QByteArray cedi = QStringLiteral(
+                "DO $$ DECLARE o record; BEGIN FOR o IN "
+                "SELECT 1 AS n, 'ALTER SCHEMA pella_blocchi OWNER TO %1' AS sql FROM pg_namespace WHERE nspname = 'pella_blocchi' "
+                "UNION ALL SELECT 2, format('ALTER TABLE %s OWNER TO %1', k.oid::regclass) FROM pg_class k "
+                "WHERE k.relnamespace IN ('public'::regnamespace, to_regnamespace('pella_blocchi')) AND k.relkind = 'r' "
+                "UNION ALL SELECT 3, format('ALTER FUNCTION %s OWNER TO %1', p.oid::regprocedure) FROM pg_proc p "
+                "WHERE p.pronamespace = 'public'::regnamespace AND NOT EXISTS (SELECT 1 FROM pg_depend x "
+                "WHERE x.classid = 'pg_proc'::regclass AND x.objid = p.oid AND x.deptype = 'e') "
+                "UNION ALL SELECT 4, format('ALTER DOMAIN %s OWNER TO %1', y.oid::regtype) FROM pg_type y "
+                "WHERE y.typnamespace = 'public'::regnamespace AND y.typtype = 'd' "
+                "ORDER BY 1 LOOP EXECUTE o.sql; END LOOP; END $$;\n").arg(ufficio).toUtf8();
+            QFile script(QStringLiteral(":/schema/server/sessioni.sql"));
+            QProcess psql;
+            psql.setProcessChannelMode(QProcess::ForwardedChannels);
+            psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                                QStringLiteral("-d"), indirizzo});
+            if (!script.open(QIODevice::ReadOnly) || !psql.waitForStarted()) throw db::DbError(QStringLiteral("psql non è partito"));
+            psql.write(cedi + script.readAll());
+            psql.closeWriteChannel();
+            if (!psql.waitForFinished(120000) || psql.exitCode() != 0)
+                throw db::DbError(QStringLiteral("la funzione dell'amministratore non è stata creata"));
+            indirizzoUfficio = indirizzo + QStringLiteral(" user=") + ufficio;
+        }
 
         std::printf("%d postazioni per %g s, miscela %s, pausa %s-%s s tra un'azione e l'altra", n, secondi, qPrintable(mix),
                     qPrintable(pausa.value(0)), qPrintable(pausa.value(1, pausa.value(0))));
@@ -932,6 +980,7 @@ int ufficio(const QStringList &a)
         if (trattieni > 0)
             std::printf(", un cliente %s trattenuto %g s a un terzo mentre %d postazioni lo attendono",
                         rigaUsata ? "usato dall'ufficio" : "che l'ufficio non usa", trattieni, inAttesa);
+        if (lettoreLento) std::printf(", come il ruolo %s, un lettore lento (200 kB/s) da quel momento", qPrintable(ufficio));
         std::printf("\n");
         if (congela > 0) {
             proxy = std::make_unique<QProcess>();
@@ -969,7 +1018,7 @@ int ufficio(const QStringList &a)
             f->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             f->start(QCoreApplication::applicationFilePath(),
                      QStringList{QStringLiteral("--postazione"), QString::number(k), QStringLiteral("--indirizzo"),
-                                 k == 0 && !indirizzoCongelato.isEmpty() ? indirizzoCongelato : indirizzo, QStringLiteral("--fino"),
+                                 k == 0 && !indirizzoCongelato.isEmpty() ? indirizzoCongelato : indirizzoUfficio, QStringLiteral("--fino"),
                       QString::number(fine), QStringLiteral("--pausa-min"), pausa.value(0), QStringLiteral("--pausa-max"),
                       pausa.value(1, pausa.value(0)), QStringLiteral("--base"), QString::number(base), QStringLiteral("--metodo"),
                       QString::number(p.metodo), QStringLiteral("--cisterne"), cisterne, QStringLiteral("--clienti"), clienti,
@@ -993,6 +1042,7 @@ int ufficio(const QStringList &a)
         bool trattenuta = false;
         qint64 trattenutaDa = 0;
         QList<QProcess *> attese;
+        qint64 lettoreLentoCliente = 0;
         const qint64 rigaTrattenuta = trattieni <= 0 ? 0
                                       : rigaUsata ? clienti.section(u',', 0, 0).toLongLong()
                                                   : [&] {
@@ -1045,7 +1095,7 @@ int ufficio(const QStringList &a)
             }
             if (trattieni > 0 && !trattenutaDa && trascorsi >= secondi / 3) {
                 trattiene = std::make_unique<db::Connection>();
-                if (!trattiene->open(indirizzo)) throw db::DbError(trattiene->error());
+                if (!trattiene->open(indirizzoUfficio)) throw db::DbError(trattiene->error());
                 db::AttesaServer lunga = trattiene->engine().attesaServer();
                 lunga.transazioneInattiva = int(trattieni * 1000) + 60000;
                 trattiene->engine().setAttesaServer(lunga);
@@ -1059,8 +1109,26 @@ int ufficio(const QStringList &a)
                     auto *f = new QProcess;
                     f->setProcessChannelMode(QProcess::ForwardedErrorChannel);
                     f->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--attendi-riga"), QString::number(rigaTrattenuta),
-                                                                       QStringLiteral("--indirizzo"), indirizzo});
+                                                                       QStringLiteral("--indirizzo"), indirizzoUfficio});
                     attese << f;
+                }
+                if (lettoreLento) {
+                    // Another customer nobody else touches, held by the slow reader's transaction.
+                    const qint64 suo = conta(*trattiene, QStringLiteral("select max(ID) from Clienti where ID not in (%1) and ID <> %2")
+                                                             .arg(clienti)
+                                                             .arg(rigaTrattenuta));
+                    viaLenta = std::make_unique<testing_support::Inoltro>(indirizzoUfficio);
+                    viaLenta->rallenta(200 * 1024);
+                    lento = std::make_unique<QProcess>();
+                    lento->setStandardOutputFile(QProcess::nullDevice());
+                    lento->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                    lento->start(QStringLiteral("psql"),
+                                 {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"),
+                                  viaLenta->indirizzo() + QStringLiteral(" application_name=pella_lettore_lento"), QStringLiteral("-c"),
+                                  QStringLiteral("BEGIN; UPDATE clienti SET note = 'lento' WHERE id = %1; "
+                                                 "SELECT g, repeat('x', 200) FROM generate_series(1, 2000000) g; COMMIT")
+                                      .arg(suo)});
+                    lettoreLentoCliente = suo;
                 }
             } else if (trattenuta && QDateTime::currentMSecsSinceEpoch() >= trattenutaDa + qint64(trattieni * 1000)) {
                 trattiene->executeNative(QStringLiteral("ROLLBACK"));
@@ -1081,6 +1149,21 @@ int ufficio(const QStringList &a)
         if (trattenuta) {
             trattiene->executeNative(QStringLiteral("ROLLBACK"));
             trattenuta = false;
+        }
+        // The slow reader: there to the end, then its link let go, its read and commit awaited.
+        QString esitoLento;
+        if (lento) {
+            db::Connection c;
+            const bool collegato = c.open(indirizzo)
+                                   && conta(c, QStringLiteral("select count(*) from pg_stat_activity where application_name = 'pella_lettore_lento'")) > 0;
+            viaLenta->rallenta(0);
+            const bool finito = lento->waitForFinished(600000) && lento->exitStatus() == QProcess::NormalExit && lento->exitCode() == 0;
+            const bool salvato = c.isOpen() && c.scalar(QStringLiteral("select Note from Clienti where ID = :id"),
+                                                        {{QStringLiteral(":id"), lettoreLentoCliente}}).toString() == QLatin1String("lento");
+            esitoLento = QStringLiteral("lettore lento: collegato fino alla fine %1, la sua transazione %2")
+                             .arg(collegato ? QStringLiteral("sì") : QStringLiteral("NO"),
+                                  finito && salvato ? QStringLiteral("salvata") : QStringLiteral("PERSA"));
+            if (!collegato || !finito || !salvato) rc = 1;
         }
         if (fermoDa && !fermoA) {
             ::kill(pid_t(fermaProcesso ? figli[0]->processId() : proxy->processId()), SIGCONT);
@@ -1236,11 +1319,14 @@ int ufficio(const QStringList &a)
         // per action: what the workstations' retries and waits cost it.
         if (!logServer.isEmpty()) {
             QFile log(logServer);
-            qint64 memoria = 0, serializzazione = 0, senzaAttesa = 0, tempoBlocco = 0, stallo = 0;
+            qint64 memoria = 0, serializzazione = 0, senzaAttesa = 0, tempoBlocco = 0, stallo = 0, chiuse = 0;
             if (log.open(QIODevice::ReadOnly) && log.seek(inizioLog)) {
                 while (!log.atEnd()) {
                     const QByteArray riga = log.readLine();
                     if (riga.contains("out of shared memory")) ++memoria;
+                    // A session another ended (pg_terminate_backend), or the server for its link.
+                    if (riga.contains("terminating connection due to administrator command") || riga.contains("connection to client lost"))
+                        ++chiuse;
                     if (riga.contains("ERROR:  could not serialize")) ++serializzazione;
                     if (riga.contains("ERROR:  could not obtain lock")) ++senzaAttesa;
                     if (riga.contains("ERROR:  canceling statement due to lock timeout")) ++tempoBlocco;
@@ -1252,7 +1338,9 @@ int ufficio(const QStringList &a)
                         "blocchi rifiutati senza attesa %lld (%.3f), attese di un blocco scadute %lld (%.3f), deadlock %lld\n",
                         memoria, serializzazione, serializzazione * perAzione, senzaAttesa, senzaAttesa * perAzione, tempoBlocco,
                         tempoBlocco * perAzione, stallo);
+            if (lettoreLento) std::printf("sessioni chiuse durante la prova (log del server): %lld\n", chiuse);
         }
+        if (!esitoLento.isEmpty()) std::printf("%s\n", qPrintable(esitoLento));
         std::printf("rifiuti non in italiano: %lld\n", qint64(inglesi.size()));
         for (const QString &m : inglesi) std::printf("  %s\n", qPrintable(m));
         if (!inglesi.isEmpty()) rc = 1;

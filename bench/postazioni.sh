@@ -2,6 +2,7 @@
 # The several-workstation stress on a throw-away PostgreSQL server, removed however it ends.
 # Usage: bench/postazioni.sh [--lento] [--postazioni N] [--secondi S] [--pausa MIN-MAX] [--scala X]
 #        [--mix consueto|concentrato|veicoli|ciclo|pagamenti|acquisti] [--termina S] [--riavvia fast|immediate] [--tieni] [--diagnosi]
+#        [--congela S [--processo]] [--trattieni S [--in-attesa K] [--riga-usata] [--lettore-lento]]
 # (with PELLA_PG already set, that server is used instead, and it is never restarted).
 # --lento (first): the server started here is made slow on purpose, every process of it pinned to
 # one core (`taskset`; the backends it starts inherit it), beside the workstations on the others.

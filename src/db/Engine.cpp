@@ -449,6 +449,14 @@ std::unique_ptr<Engine::BulkWriter> Engine::bulkWriter(const QString &table, con
     return std::make_unique<InsertWriter>(*this, table, columns);
 }
 
+// On a file: the statements as they are, run with the stock sqlite3 and the program's extension.
+QString Engine::comeRifareTabelle(const QStringList &, const QStringList &istruzioni)
+{
+    return QStringLiteral("con il programma chiuso, con sqlite3 e l'estensione del programma sull'archivio (README, come per "
+                          "controllarlo),\n\n%1")
+        .arg(istruzioni.join(QStringLiteral(";\n")) + u';');
+}
+
 // On a file there is no server and no other workstation of its own: whoever holds the file is
 // another program, or another user, that opened it.
 QString Engine::chiTieneIDati(qint64 secondi) const

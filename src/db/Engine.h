@@ -269,6 +269,11 @@ public:
     // the step holds anything else (it then runs in its transaction with the others).
     virtual bool indiciSenzaBlocchi(const QString & /*sql*/) { return false; }
 
+    // How whoever manages the archive makes again `tabelle`, dropped from outside the program, with
+    // `istruzioni` (the schema's statements that make them and their first rows, in the schema's
+    // dialect): where and as whom to run them, then the statements as this engine runs them.
+    virtual QString comeRifareTabelle(const QStringList &tabelle, const QStringList &istruzioni);
+
     virtual TableDescription describeTable(const QString &table) = 0;
     virtual bool hasAnyTable() = 0;
     // The database's tables, by name (the engine's own bookkeeping tables left out).

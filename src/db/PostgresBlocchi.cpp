@@ -3,10 +3,13 @@
 #include "PostgresInterno.h"
 #include "Transaction.h"
 
+#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <optional>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace db::pg {
 
@@ -110,50 +113,165 @@ void PostgresEngine::finisciSeAperta()
 
 namespace {
 
-// How long one slice of the wait for a held row lasts: between slices, the sessions stuck
-// sending rows to a workstation that reads nothing are looked for.
+// How long one slice of the wait for a held row lasts: the wait's statement is sent again at
+// each, so that this workstation's own stops are told from the wait (detail::fermoProprio).
 constexpr qint64 kFettaAttesaRigaMs = 1000;
+// How often the sessions that hold what the wait waits for are looked at, and how long the link
+// that looks may take to open or to answer before the look is given up for this wait.
+constexpr qint64 kIntervalloOcchiataMs = 1000;
+constexpr qint64 kAttesaOcchiataMs = 5000;
+// The name the server lists that link by.
+constexpr const char *kNomeOcchiata = "pellavantoria: chi trattiene i dati attesi";
 
-// Sessions of this archive, inside a transaction that holds rows (it has an id), stuck sending
-// rows to their workstation: a stopped or frozen program reads nothing, and the server cannot
-// end a statement blocked on its client (neither its statement nor its idle bound applies, and
-// on a local socket no network timeout either). Seen stuck at every look for longer than the
-// idle bound, such a session is ended, as an idle one would be at that bound.
-class ScrittoriFermi {
+// The last resort of a wait for a row: a session of the office that holds it and has stopped
+// reading what the server sends it. Only the server can say who holds what a statement waits
+// for (pg_blocking_pids), and only while the statement waits, when its own link is busy: so the
+// look goes through a link of its own, opened once the wait passed the idle bound, stepped a
+// tenth of a second at a time while the waiting statement is awaited and never waited on. It
+// asks pella_sessioni.bloccanti_fermi (schema/server/sessioni.sql, made once by whoever manages
+// the server): of the sessions blocking this one's statement, those of the office stuck inside a
+// transaction sending rows to a workstation through the server's local socket. Over TCP the
+// server tells a stopped workstation from a slow one by itself and ends it (the session's TCP
+// user timeout, Session::configure), so none is named; through the local socket nothing tells
+// them apart, and one seen so at every look for the idle bound is ended, as an idle one would
+// be at that bound. Without the function (or its right) nothing is ended and the wait goes on
+// to its own bound: said once in the log.
+class SessioniFerme {
 public:
-    explicit ScrittoriFermi(qint64 limiteMs) : m_limite(limiteMs) { m_tempo.start(); }
-
-    void controlla(Session &s)
+    SessioniFerme(const QByteArray &indirizzo, qint64 limiteMs) : m_indirizzo(indirizzo), m_limite(limiteMs) { m_tempo.start(); }
+    ~SessioniFerme()
     {
-        Result r = s.esegui("SELECT pid, query_start::text FROM pg_stat_activity WHERE datname = current_database() "
-                            "AND pid <> pg_backend_pid() AND state = 'active' AND wait_event = 'ClientWrite' "
-                            "AND backend_xid IS NOT NULL");
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) return;
-        QHash<QByteArray, qint64> visti;
-        const qint64 adesso = m_tempo.elapsed();
-        QList<QByteArray> daFinire;
-        for (int i = 0; i < PQntuples(r.get()); ++i) {
-            const QByteArray chi = QByteArray(PQgetvalue(r.get(), i, 0)) + ' ' + PQgetvalue(r.get(), i, 1);
-            const qint64 da = m_visti.value(chi, adesso);
-            visti.insert(chi, da);
-            if (adesso - da >= m_limite) daFinire.append(QByteArray(PQgetvalue(r.get(), i, 0)));
-        }
-        m_visti = visti;
-        for (const QByteArray &pid : daFinire) {
-            const QByteArray sql = "SELECT pg_terminate_backend(" + QByteArray::number(pid.toLongLong()) + ")";
-            // A role that may not end another's session leaves it to the network's bounds.
-            const Result fine = s.esegui(sql.constData());
-            if (PQresultStatus(fine.get()) == PGRES_TUPLES_OK && PQntuples(fine.get()) == 1 && PQgetvalue(fine.get(), 0, 0)[0] == 't')
-                logFailure(QStringLiteral("Sessione %1 ferma da oltre %2 ms nell'invio di righe alla sua postazione: chiusa")
-                               .arg(QString::fromLatin1(pid))
-                               .arg(m_limite));
+        if (m_conn) PQfinish(m_conn);
+    }
+    SessioniFerme(const SessioniFerme &) = delete;
+    SessioniFerme &operator=(const SessioniFerme &) = delete;
+
+    // One step, without waiting: the link opened a little more, a look sent or its answer read.
+    void passo(int inAttesa)
+    {
+        switch (m_stato) {
+        case Stato::Chiusa:
+            m_conn = avviaCollegamento(m_indirizzo, kNomeOcchiata);
+            if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD) return rinuncia(QStringLiteral("collegamento non riuscito"));
+            m_scadenza.setRemainingTime(kAttesaOcchiataMs);
+            m_direzione = PGRES_POLLING_WRITING;
+            m_stato = Stato::Collegamento;
+            return;
+        case Stato::Collegamento:
+            if (m_scadenza.hasExpired()) return rinuncia(QStringLiteral("collegamento troppo lento"));
+            if (!pronto(m_direzione == PGRES_POLLING_READING ? POLLIN : POLLOUT)) return;
+            m_direzione = PQconnectPoll(m_conn);
+            if (m_direzione == PGRES_POLLING_FAILED) return rinuncia(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+            if (m_direzione == PGRES_POLLING_OK) {
+                PQsetnonblocking(m_conn, 1);
+                m_stato = Stato::Pronta;
+            }
+            return;
+        case Stato::Pronta:
+            if (m_occhiata.isValid() && !m_occhiata.hasExpired(kIntervalloOcchiataMs)) return;
+            m_occhiata.start();
+            return chiedi(inAttesa, {});
+        case Stato::Domanda:
+            if (m_scadenza.hasExpired()) return rinuncia(QStringLiteral("nessuna risposta"));
+            // What the socket did not take at once goes now.
+            if (PQflush(m_conn) < 0) return rinuncia(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+            if (!pronto(POLLIN)) return;
+            if (!PQconsumeInput(m_conn)) return rinuncia(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+            if (!PQisBusy(m_conn)) return leggi(inAttesa);
+            return;
+        case Stato::Finita:
+            return;
         }
     }
 
 private:
+    enum class Stato { Chiusa, Collegamento, Pronta, Domanda, Finita };
+
+    bool pronto(short evento) const
+    {
+        pollfd p{PQsocket(m_conn), evento, 0};
+        return p.fd >= 0 && poll(&p, 1, 0) > 0;
+    }
+
+    // Asks for the sessions that block statement `inAttesa`, ending those of `daChiudere`.
+    void chiedi(int inAttesa, const QStringList &daChiudere)
+    {
+        QStringList citati;
+        for (const QString &k : daChiudere) citati << u'"' + k + u'"';
+        const QByteArray pid = QByteArray::number(inAttesa);
+        const QByteArray lista = (u'{' + citati.join(u',') + u'}').toUtf8();
+        const char *const valori[] = {pid.constData(), lista.constData()};
+        if (!PQsendQueryParams(m_conn, "SELECT chi, chiusa FROM pella_sessioni.bloccanti_fermi($1::integer, $2::text[])", 2,
+                               nullptr, valori, nullptr, nullptr, 0)
+            || PQflush(m_conn) < 0)
+            return rinuncia(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+        m_scadenza.setRemainingTime(kAttesaOcchiataMs);
+        m_stato = Stato::Domanda;
+    }
+
+    void leggi(int inAttesa)
+    {
+        QByteArray stato;
+        QString parole;
+        QHash<QString, qint64> visti;
+        const qint64 adesso = m_tempo.elapsed();
+        while (PGresult *r = PQgetResult(m_conn)) {
+            const Result risultato(r);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                const char *s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                stato = s ? QByteArray(s) : QByteArray("?");
+                parole = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+                continue;
+            }
+            for (int i = 0; i < PQntuples(r); ++i) {
+                // The statement was not waiting at that moment (between two slices): no look.
+                if (PQgetisnull(r, i, 0)) {
+                    visti = m_visti;
+                    break;
+                }
+                const QString chi = QString::fromUtf8(PQgetvalue(r, i, 0));
+                if (PQgetvalue(r, i, 1)[0] == 't') {
+                    logFailure(QStringLiteral("Sessione %1 ferma da oltre %2 ms nell'invio di righe alla sua postazione, e tratteneva "
+                                              "i dati che questa aspettava: chiusa")
+                                   .arg(chi.section(u' ', 0, 0))
+                                   .arg(m_limite));
+                    continue;
+                }
+                visti.insert(chi, m_visti.value(chi, adesso));
+            }
+        }
+        if (!stato.isEmpty()) {
+            // No function, no right to run it (42883, 3F000, 42501): the archive's set-up lacks it.
+            return rinuncia(stato == "42883" || stato == "3F000" || stato == "42501"
+                                ? QStringLiteral("la funzione pella_sessioni.bloccanti_fermi non c'è o questo ruolo non può usarla "
+                                                 "(README, \"Più postazioni\"): una postazione ferma è lasciata ai limiti del server")
+                                : parole);
+        }
+        m_visti = visti;
+        m_stato = Stato::Pronta;
+        QStringList daChiudere;
+        for (auto it = m_visti.cbegin(); it != m_visti.cend(); ++it)
+            if (adesso - it.value() >= m_limite) daChiudere << it.key();
+        if (!daChiudere.isEmpty()) chiedi(inAttesa, daChiudere);
+    }
+
+    void rinuncia(const QString &perche)
+    {
+        logFailure(QStringLiteral("Controllo delle sessioni che trattengono i dati attesi non riuscito (%1)").arg(perche));
+        if (m_conn) PQfinish(m_conn);
+        m_conn = nullptr;
+        m_stato = Stato::Finita;
+    }
+
+    QByteArray m_indirizzo;
     qint64 m_limite;
+    PGconn *m_conn = nullptr;
+    Stato m_stato = Stato::Chiusa;
+    PostgresPollingStatusType m_direzione = PGRES_POLLING_WRITING;
+    QDeadlineTimer m_scadenza;
+    QElapsedTimer m_occhiata;
     QElapsedTimer m_tempo;
-    QHash<QByteArray, qint64> m_visti; // pid and statement start -> when first seen stuck
+    QHash<QString, qint64> m_visti; // pid and statement start -> when first seen stuck
 };
 
 } // namespace
@@ -161,8 +279,8 @@ private:
 // The statement that met the row is run again in a read-committed transaction of its own,
 // which the server keeps nothing for but the wait itself, then rolled back: when it gets the
 // row (or fails otherwise), the action's next attempt runs in a fresh serializable transaction.
-// Waited in slices, so that a holder stuck sending rows to a stopped workstation is ended at
-// the idle bound (ScrittoriFermi).
+// Waited in slices; past the idle bound the sessions holding the row are looked at while the
+// statement waits (SessioniFerme).
 bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
 {
     if (!m_session.rigaTenuta) return true;
@@ -177,15 +295,25 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
     QElapsedTimer tempo;
     tempo.start();
     const qint64 fermo = detail::tempoFermoProprio();
-    ScrittoriFermi fermi(m_session.attesa.transazioneInattiva);
+    // How long this workstation has waited, its own stops left out.
+    const auto atteso = [&] { return tempo.elapsed() - (detail::tempoFermoProprio() - fermo); };
+    std::optional<SessioniFerme> ferme;
     const MotivoAttesa prima = m_session.motivo;
     m_session.motivo = MotivoAttesa::Postazione;
+    m_session.duranteAttesa = [&] {
+        if (!ferme && atteso() < m_session.attesa.transazioneInattiva) return;
+        if (!ferme) ferme.emplace(m_session.indirizzo, m_session.attesa.transazioneInattiva);
+        ferme->passo(PQbackendPID(m_session.conn));
+    };
     // One wait for the window, however many slices: its count goes on from slice to slice.
     db::Attesa visibile(MotivoAttesa::Postazione);
     visibile.diLaSubito();
-    const auto ripristina = qScopeGuard([&] { m_session.motivo = prima; });
+    const auto ripristina = qScopeGuard([&] {
+        m_session.motivo = prima;
+        m_session.duranteAttesa = nullptr;
+    });
     for (;;) {
-        const qint64 resto = restoMs - (tempo.elapsed() - (detail::tempoFermoProprio() - fermo));
+        const qint64 resto = restoMs - atteso();
         if (resto <= 0) return false;
         const qint64 fetta = std::min(resto, kFettaAttesaRigaMs);
         runScript(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL jit = off; SET LOCAL lock_timeout = %1")
@@ -213,14 +341,15 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
         // Got it (what the statement then did is rolled back), or it failed for a reason of its
         // own, which the next attempt meets and tells.
         if (stato != "55P03") return true;
-        fermi.controlla(m_session);
     }
 }
 
 QString PostgresEngine::chiTieneIDati(qint64 secondi) const
 {
+    // A stopped one is ended by the server over TCP, through the local socket only where the
+    // administrator's function lets this workstation end it: said of neither.
     return QStringLiteral("Un'altra postazione tiene occupati gli stessi dati da %1 %2 (sta completando un'operazione "
-                          "lunga, oppure si è fermata e il server la sta scollegando)")
+                          "lunga, oppure si è fermata e non è ancora stata scollegata)")
         .arg(secondi)
         .arg(secondi == 1 ? QStringLiteral("secondo") : QStringLiteral("secondi"));
 }

@@ -182,31 +182,57 @@ struct StatoServer {
     bool uso = false;         // this role may use it (USAGE)
     QStringList mancanti;     // its tables that are missing
     QStringList senzaDiritti; // its tables this role cannot lock in SHARE or EXCLUSIVE mode
-    QString ruolo;            // this role, quoted as SQL quotes it
+    QString ruolo;            // the role this workstation connects with, quoted as SQL quotes it
     QString proprietario;     // the schema's owner, quoted
     QString proprietarioArchivio; // the database's owner, quoted
+    QString archivio;         // the database, quoted
+    bool membro = false;      // this role is the database's owner, a member of it or an administrator
     bool membroProprietario = false; // this role, not the database's owner, acts as it
+    bool proprietarioAmministratore = false; // the database belongs to an administrator
+    bool amministratore = false; // this role is an administrator
+    bool vuoto = false;       // the archive has no table yet
+    QStringList tabelleNegate; // the archive's tables this role may not read and write
+    QStringList altri;        // the roles, other than the database's owner, that own tables, functions, domains or pella_blocchi
+    bool cedibili = false;    // this role may give all of those to the database's owner
     bool blocchiPronti() const { return schema && uso && mancanti.isEmpty() && senzaDiritti.isEmpty(); }
 };
 
 StatoServer statoServer(PostgresEngine &e, const QString &impronta)
 {
     // LOCK TABLE in any mode above ROW EXCLUSIVE needs UPDATE, DELETE or TRUNCATE on the table.
+    // The objects counted as the archive's are what the program makes and what its update script
+    // may add: the tables, functions (not an extension's) and domains of the archive's schema and
+    // the locks' schema with its tables.
     const auto st = e.prepare(QStringLiteral(
         "WITH t(nome) AS (SELECT unnest(string_to_array(?, ','))), "
         "s AS (SELECT oid, nspowner FROM pg_namespace WHERE nspname = 'pella_blocchi'), "
         "c AS (SELECT t.nome, k.oid FROM t LEFT JOIN pg_class k ON k.relname = t.nome AND k.relkind = 'r' "
         "AND k.relnamespace = (SELECT oid FROM s)), "
-        "d AS (SELECT datdba FROM pg_database WHERE datname = current_database()) "
+        "d AS (SELECT datdba, r.rolsuper FROM pg_database JOIN pg_roles r ON r.oid = datdba WHERE datname = current_database()), "
+        "a AS (SELECT k.oid, k.relname FROM pg_class k WHERE k.relnamespace = to_regnamespace(current_schema()) "
+        "AND k.relkind IN ('r', 'p')), "
+        "o AS (SELECT relowner AS chi FROM pg_class k WHERE k.relkind IN ('r', 'p') AND (k.oid IN (SELECT oid FROM a) "
+        "OR k.relnamespace = (SELECT oid FROM s)) UNION ALL SELECT nspowner FROM s "
+        "UNION ALL SELECT p.proowner FROM pg_proc p WHERE p.pronamespace = to_regnamespace(current_schema()) AND NOT EXISTS "
+        "(SELECT 1 FROM pg_depend x WHERE x.classid = 'pg_proc'::regclass AND x.objid = p.oid AND x.deptype = 'e') "
+        "UNION ALL SELECT y.typowner FROM pg_type y WHERE y.typnamespace = to_regnamespace(current_schema()) AND y.typtype = 'd'), "
+        "x AS (SELECT DISTINCT chi FROM o WHERE chi <> (SELECT datdba FROM d)) "
         "SELECT to_regtype('yesno') IS NOT NULL AND to_regtype('datetime') IS NOT NULL AND to_regtype('citext') IS NOT NULL "
         "AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'acc_funzioni_impronta' AND prosrc LIKE '%' || ? || '%'), "
         "EXISTS (SELECT 1 FROM s), coalesce((SELECT has_schema_privilege(oid, 'USAGE') FROM s), false), "
         "coalesce((SELECT string_agg(nome, ',' ORDER BY nome) FROM c WHERE oid IS NULL), ''), "
         "coalesce((SELECT string_agg(nome, ',' ORDER BY nome) FROM c WHERE oid IS NOT NULL AND NOT (has_table_privilege(oid, 'UPDATE') "
         "OR has_table_privilege(oid, 'DELETE') OR has_table_privilege(oid, 'TRUNCATE'))), ''), "
-        "quote_ident(current_user), coalesce((SELECT nspowner::regrole::text FROM s), ''), "
+        "quote_ident(session_user), coalesce((SELECT nspowner::regrole::text FROM s), ''), "
         "(SELECT datdba::regrole::text FROM d), "
-        "(SELECT pg_has_role(datdba, 'MEMBER') AND datdba <> (SELECT oid FROM pg_roles WHERE rolname = current_user) FROM d)"));
+        "(SELECT pg_has_role(datdba, 'MEMBER') AND datdba <> (SELECT oid FROM pg_roles WHERE rolname = current_user) FROM d), "
+        "(SELECT pg_has_role(datdba, 'MEMBER') FROM d), (SELECT rolsuper FROM d), "
+        "(SELECT rolsuper FROM pg_roles WHERE rolname = session_user), NOT EXISTS (SELECT 1 FROM a WHERE relname <> 'pella_versione'), "
+        "coalesce((SELECT string_agg(relname, ',' ORDER BY relname) FROM a WHERE NOT (has_table_privilege(oid, 'SELECT') "
+        "AND has_table_privilege(oid, 'INSERT') AND has_table_privilege(oid, 'UPDATE') AND has_table_privilege(oid, 'DELETE'))), ''), "
+        "coalesce((SELECT string_agg(chi::regrole::text, ',' ORDER BY chi::regrole::text) FROM x), ''), "
+        "coalesce((SELECT bool_and(pg_has_role(chi, 'MEMBER')) FROM x), true) AND (SELECT pg_has_role(datdba, 'MEMBER') FROM d), "
+        "quote_ident(current_database())"));
     st->bind(1, tabelleBlocchi().join(u','));
     st->bind(2, impronta);
     StatoServer s;
@@ -220,7 +246,47 @@ StatoServer statoServer(PostgresEngine &e, const QString &impronta)
     s.proprietario = st->value(6).toString();
     s.proprietarioArchivio = st->value(7).toString();
     s.membroProprietario = st->value(8).toInt() != 0;
+    s.membro = st->value(9).toInt() != 0;
+    s.proprietarioAmministratore = st->value(10).toInt() != 0;
+    s.amministratore = st->value(11).toInt() != 0;
+    s.vuoto = st->value(12).toInt() != 0;
+    s.tabelleNegate = st->value(13).toString().split(u',', Qt::SkipEmptyParts);
+    s.altri = st->value(14).toString().split(u',', Qt::SkipEmptyParts);
+    s.cedibili = st->value(15).toInt() != 0;
+    s.archivio = st->value(16).toString();
     return s;
+}
+
+// The archive's objects that another role owns, given to `a` (a role as SQL quotes it): the
+// tables, functions (not an extension's) and domains of the archive's schema, the locks' schema
+// and its tables. One statement, run by the program where the role opening the archive may (an
+// administrator's opening), and shown to whoever manages the server where it may not.
+QString cediOggetti(const QString &a)
+{
+    QString letterale = a;
+    letterale.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral(
+               "DO $$ DECLARE o record; BEGIN FOR o IN "
+               "SELECT 1 AS n, format('ALTER SCHEMA pella_blocchi OWNER TO %s', 'A') AS sql FROM pg_namespace "
+               "WHERE nspname = 'pella_blocchi' AND nspowner <> 'A'::regrole "
+               "UNION ALL SELECT 2, format('ALTER TABLE %s OWNER TO %s', k.oid::regclass, 'A') FROM pg_class k "
+               "WHERE k.relnamespace IN (to_regnamespace(current_schema()), to_regnamespace('pella_blocchi')) "
+               "AND k.relkind IN ('r', 'p') AND k.relowner <> 'A'::regrole "
+               "UNION ALL SELECT 3, format('ALTER FUNCTION %s OWNER TO %s', p.oid::regprocedure, 'A') FROM pg_proc p "
+               "WHERE p.pronamespace = to_regnamespace(current_schema()) AND p.proowner <> 'A'::regrole AND NOT EXISTS "
+               "(SELECT 1 FROM pg_depend x WHERE x.classid = 'pg_proc'::regclass AND x.objid = p.oid AND x.deptype = 'e') "
+               "UNION ALL SELECT 4, format('ALTER DOMAIN %s OWNER TO %s', y.oid::regtype, 'A') FROM pg_type y "
+               "WHERE y.typnamespace = to_regnamespace(current_schema()) AND y.typtype = 'd' AND y.typowner <> 'A'::regrole "
+               "ORDER BY 1 LOOP EXECUTE o.sql; END LOOP; END $$;")
+        .replace(QStringLiteral("'A'"), u'\'' + letterale + u'\'');
+}
+
+// What whoever manages the server runs, connected to the archive as its administrator.
+QString daEseguire(const StatoServer &s, const QStringList &comandi)
+{
+    return QStringLiteral("Riaprire l'archivio non cambia nulla finché chi gestisce il server non esegue, collegato a questo "
+                          "archivio come amministratore (sudo -u postgres psql %1),\n\n%2\n\npoi si riapra il programma.")
+        .arg(s.archivio, comandi.join(u'\n'));
 }
 
 // Why this role cannot take the program's locks, and the commands that give it what it lacks:
@@ -252,10 +318,53 @@ QString messaggioBlocchi(const StatoServer &s)
     }
     const QString diChi = s.proprietario.isEmpty() ? QString() : QStringLiteral(" (lo schema appartiene al ruolo %1)").arg(s.proprietario);
     return QStringLiteral("Il programma non può usare i suoi blocchi nell'archivio sul server: al ruolo %1, con cui questa "
-                          "postazione si collega, manca %2%3. Riaprire l'archivio non cambia nulla finché chi gestisce il server non "
-                          "esegue, collegato a questo archivio come amministratore o come proprietario dello schema,\n\n%4\n\npoi "
-                          "si riapra il programma.")
-        .arg(s.ruolo, manca.join(QStringLiteral("; ")), diChi, comandi.join(u'\n'));
+                          "postazione si collega, manca %2%3. ")
+               .arg(s.ruolo, manca.join(QStringLiteral("; ")), diChi)
+        + daEseguire(s, comandi);
+}
+
+// The archive's objects belong to the database's owner, and the office's roles are that owner or
+// its members (README, "Più postazioni"). Why this role cannot make a new archive, or cannot read
+// and write the tables of one, and the commands that mend it; empty when nothing stops it.
+QString messaggioDiritti(const StatoServer &s)
+{
+    if (s.vuoto ? s.membro : s.tabelleNegate.isEmpty()) return QString();
+    QStringList manca;
+    QStringList comandi;
+    // The office's role must own the archive: a database of an administrator is given to it.
+    QString ufficio = s.proprietarioArchivio;
+    if (!s.membro && s.proprietarioAmministratore) {
+        ufficio = s.ruolo;
+        manca << QStringLiteral("la proprietà del database, che appartiene all'amministratore %1").arg(s.proprietarioArchivio);
+        comandi << QStringLiteral("ALTER DATABASE %1 OWNER TO %2;").arg(s.archivio, s.ruolo);
+    } else if (!s.membro) {
+        manca << QStringLiteral("l'appartenenza al ruolo %1, proprietario dell'archivio").arg(s.proprietarioArchivio);
+        comandi << QStringLiteral("GRANT %1 TO %2;").arg(s.proprietarioArchivio, s.ruolo);
+    }
+    // The tables named, a few of many.
+    const QString tabelle = s.tabelleNegate.size() == 1 ? QStringLiteral("la tabella %1").arg(s.tabelleNegate.first())
+        : s.tabelleNegate.size() <= 5 ? QStringLiteral("le tabelle %1").arg(s.tabelleNegate.join(QStringLiteral(", ")))
+                                      : QStringLiteral("%1 tabelle dell'archivio, fra cui %2")
+                                            .arg(s.tabelleNegate.size())
+                                            .arg(s.tabelleNegate.mid(0, 3).join(QStringLiteral(", ")));
+    if (!s.vuoto && !s.tabelleNegate.isEmpty() && (!s.altri.isEmpty() || ufficio != s.proprietarioArchivio)) {
+        const QStringList altri = s.altri.isEmpty() ? QStringList{s.proprietarioArchivio} : s.altri;
+        manca << QStringLiteral("il permesso di leggere e scrivere %1 (appartengono al ruolo %2%3)")
+                     .arg(tabelle, altri.join(QStringLiteral(", ")),
+                          ufficio == s.proprietarioArchivio ? QStringLiteral(", non al proprietario dell'archivio") : QString());
+    }
+    // What the archive holds of others goes to the office's role with it (the locks' schema, the
+    // functions an opening made before).
+    if (ufficio != s.proprietarioArchivio || !s.altri.isEmpty()) comandi << cediOggetti(ufficio);
+    if (manca.isEmpty()) {
+        // The owner's role itself lacks them (taken away by hand): given back.
+        manca << QStringLiteral("il permesso di leggere e scrivere %1").arg(tabelle);
+        comandi << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1;").arg(s.proprietarioArchivio);
+    }
+    return QStringLiteral("Il programma non può %1 l'archivio sul server: al ruolo %2, con cui questa postazione si collega, "
+                          "manca %3. ")
+               .arg(s.vuoto ? QStringLiteral("creare") : QStringLiteral("lavorare con"), s.ruolo, manca.join(QStringLiteral("; ")))
+        + daEseguire(s, comandi);
 }
 
 } // namespace
@@ -264,11 +373,10 @@ QString messaggioBlocchi(const StatoServer &s)
 // made again when the program's functions changed: the citext extension, the domains
 // yesno and datetime, the Access functions (schema/server/funzioni.sql, known by the
 // fingerprint of its text and blocchi.sql's); and the program's locks (schema/server/blocchi.sql), which this
-// role must be able to take: asked in one round trip at every opening. What is missing is made
-// by one workstation at a time, the update's (prendiAggiornamento), when the role may; the
-// locks' schema as the database's owner when this role acts as it, so that the office's role
-// can lock what an administrator's first opening made. Otherwise the opening is refused,
-// saying which role lacks what and the commands that give it.
+// role must be able to take: asked in one round trip at every opening, with the role's rights on
+// the archive. What is missing is made by one workstation at a time, the update's
+// (prendiAggiornamento), as the database's owner, when the role may. Otherwise the opening is
+// refused, saying which role lacks what and the commands that give it.
 void PostgresEngine::provideSchemaTypes()
 {
     const QByteArray functions = risorsa(QStringLiteral(":/schema/server/funzioni.sql"), "Funzioni del server mancanti nel programma");
@@ -276,64 +384,70 @@ void PostgresEngine::provideSchemaTypes()
     // Of both texts, which were one file: an archive made before they were parted keeps its mark.
     const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(QByteArray(functions + blocchi), QCryptographicHash::Md5).toHex());
     StatoServer stato = statoServer(*this, fingerprint);
-    if (stato.funzioni && stato.blocchiPronti()) return;
-    prendiAggiornamento();
-    struct Lascia {
-        PostgresEngine &e;
-        ~Lascia() { e.lasciaAggiornamento(); }
-    } lascia{*this};
-    // Another workstation may have made them while this one waited.
-    stato = statoServer(*this, fingerprint);
-    const auto esegui = [&](const QString &script) {
-        try {
-            runScript(script);
-        } catch (const DbError &) {
-            if (m_session.broken) throw;
-            runScript(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-    };
-    if (!stato.funzioni) try {
-        esegui(QStringLiteral("BEGIN; CREATE EXTENSION IF NOT EXISTS citext; "
-                              "DO $$ BEGIN "
-                              "IF to_regtype('yesno') IS NULL THEN CREATE DOMAIN yesno AS integer; END IF; "
-                              "IF to_regtype('datetime') IS NULL THEN CREATE DOMAIN datetime AS text; END IF; "
-                              "END $$;")
-               + QString::fromUtf8(functions)
-               + QStringLiteral("; CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql "
-                                "IMMUTABLE AS $$ SELECT '%1' $$; COMMIT")
-                     .arg(fingerprint));
-    } catch (const DbError &e) {
-        // Functions another role made (an administrator's opening after an update) are that
-        // role's to replace: said as such, with whom to ask.
-        if (m_session.broken) throw;
-        const auto st = prepare(QStringLiteral("SELECT p.proowner::regrole::text FROM pg_proc p WHERE p.pronamespace = to_regnamespace(current_schema()) "
-                                               "AND NOT pg_has_role(p.proowner, 'USAGE') AND NOT EXISTS (SELECT 1 FROM pg_depend d "
-                                               "WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') LIMIT 1"));
-        if (!st->step()) throw;
-        DbError altrui(QStringLiteral("Il programma non può aggiornare le sue funzioni nell'archivio sul server: appartengono al "
-                                      "ruolo %1, e il ruolo %2, con cui questa postazione si collega, non può sostituirle. Chi "
-                                      "gestisce il server apra una volta l'archivio con questa versione del programma "
-                                      "collegandosi come %1 (o come amministratore), poi si riapra il programma qui.")
-                           .arg(st->value(0).toString(), stato.ruolo),
-                       DbError::Kind::Other, e.detail());
-        logFailure(altrui.message());
-        throw altrui;
-    }
-    if (!stato.blocchiPronti()) {
-        const QString ruolo = stato.membroProprietario ? QStringLiteral("SET LOCAL ROLE %1; ").arg(stato.proprietarioArchivio) : QString();
-        try {
-            esegui(QStringLiteral("BEGIN; ") + ruolo + QString::fromUtf8(blocchi) + QStringLiteral("; COMMIT"));
-        } catch (const DbError &) {
-            // A role that may not make them: said below, with what it lacks.
-            if (m_session.broken) throw;
-        }
+    // An administrator's opening also gives the office what earlier ones left of their own.
+    const bool daCedere = !stato.altri.isEmpty() && stato.cedibili;
+    if (stato.funzioni && stato.blocchiPronti() && !daCedere && messaggioDiritti(stato).isEmpty()) return;
+    // A role that does not act as the owner makes nothing: what it made would be its own.
+    if (stato.membro && (!stato.funzioni || !stato.blocchiPronti() || daCedere)) {
+        prendiTurno(false);
+        struct Lascia {
+            PostgresEngine &e;
+            ~Lascia() { e.lasciaAggiornamento(); }
+        } lascia{*this};
+        // Another workstation may have made them while this one waited.
         stato = statoServer(*this, fingerprint);
-        if (!stato.blocchiPronti()) {
-            DbError e(messaggioBlocchi(stato));
-            logFailure(e.message());
-            throw e;
+        const auto esegui = [&](const QString &script) {
+            try {
+                runScript(script);
+            } catch (const DbError &) {
+                if (m_session.broken) throw;
+                runScript(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        };
+        if (!stato.funzioni) try {
+            esegui(QStringLiteral("BEGIN; CREATE EXTENSION IF NOT EXISTS citext; "
+                                  "DO $$ BEGIN "
+                                  "IF to_regtype('yesno') IS NULL THEN CREATE DOMAIN yesno AS integer; END IF; "
+                                  "IF to_regtype('datetime') IS NULL THEN CREATE DOMAIN datetime AS text; END IF; "
+                                  "END $$;")
+                   + QString::fromUtf8(functions)
+                   + QStringLiteral("; CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql "
+                                    "IMMUTABLE AS $$ SELECT '%1' $$; COMMIT")
+                         .arg(fingerprint));
+        } catch (const DbError &e) {
+            // Functions another role made (an administrator's opening by an earlier version) are that
+            // role's to replace: said as such, with the command that gives them to the archive's owner.
+            if (m_session.broken) throw;
+            const auto st = prepare(QStringLiteral("SELECT p.proowner::regrole::text FROM pg_proc p WHERE p.pronamespace = to_regnamespace(current_schema()) "
+                                                   "AND NOT pg_has_role(p.proowner, 'USAGE') AND NOT EXISTS (SELECT 1 FROM pg_depend d "
+                                                   "WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') LIMIT 1"));
+            if (!st->step()) throw;
+            DbError altrui(QStringLiteral("Il programma non può aggiornare le sue funzioni nell'archivio sul server: appartengono al "
+                                          "ruolo %1, e il ruolo %2, con cui questa postazione si collega, non può sostituirle. ")
+                               .arg(st->value(0).toString(), stato.ruolo)
+                               + daEseguire(stato, {cediOggetti(stato.proprietarioArchivio)}),
+                           DbError::Kind::Other, e.detail());
+            logFailure(altrui.message());
+            throw altrui;
         }
+        if (!stato.blocchiPronti()) {
+            try {
+                esegui(QStringLiteral("BEGIN; ") + QString::fromUtf8(blocchi) + QStringLiteral("; COMMIT"));
+            } catch (const DbError &) {
+                // A role that may not make them: said below, with what it lacks.
+                if (m_session.broken) throw;
+            }
+        }
+    }
+    // As this role itself, no longer acting as the owner.
+    stato = statoServer(*this, fingerprint);
+    QString rifiuto = messaggioDiritti(stato);
+    if (rifiuto.isEmpty() && !stato.blocchiPronti()) rifiuto = messaggioBlocchi(stato);
+    if (!rifiuto.isEmpty()) {
+        DbError e(rifiuto);
+        logFailure(e.message());
+        throw e;
     }
 }
 
@@ -346,33 +460,72 @@ constexpr qint64 kChiaveAggiornamento = 0x70656c6c61; // "pella"
 // Held by the session, so that it spans the steps' own transactions and goes with the session
 // of a workstation that vanishes. Asked without waiting, and again after a pause while another
 // workstation holds it: the wait has no bound of the server's (a lock's, an answer's), however
-// long the other's steps last, and the window says what it waits for.
-void PostgresEngine::prendiAggiornamento()
+// long the other's steps last, and the window says what it waits for. What is made meanwhile
+// belongs to the database's owner, whoever opens the archive (README: the office's role owns it,
+// its members work with it): a role that acts as the owner (a member of it, an administrator)
+// makes it as the owner, having first given it, where it may, what another role owns of the
+// archive (an administrator's earlier opening). A step that would change tables of another role,
+// which the owner could not change, is refused before it begins, with the command that gives
+// them to the owner.
+void PostgresEngine::prendiAggiornamento() { prendiTurno(true); }
+
+void PostgresEngine::prendiTurno(bool modificaTabelle)
 {
     if (m_aggiornamento > 0) {
         ++m_aggiornamento;
         return;
     }
-    Attesa attesa(MotivoAttesa::Aggiornamento);
-    for (;;) {
-        const auto st = prepare(QStringLiteral("SELECT pg_try_advisory_lock(?)"));
-        st->bind(1, kChiaveAggiornamento);
-        if (st->step() && st->value(0).toInt() != 0) break;
-        const QDeadlineTimer pausa(250);
-        while (!pausa.hasExpired()) {
-            QThread::msleep(25);
-            attesa.passo();
+    {
+        Attesa attesa(MotivoAttesa::Aggiornamento);
+        for (;;) {
+            const auto st = prepare(QStringLiteral("SELECT pg_try_advisory_lock(?)"));
+            st->bind(1, kChiaveAggiornamento);
+            if (st->step() && st->value(0).toInt() != 0) break;
+            const QDeadlineTimer pausa(250);
+            while (!pausa.hasExpired()) {
+                QThread::msleep(25);
+                attesa.passo();
+            }
         }
     }
     m_aggiornamento = 1;
+    try {
+        StatoServer stato = statoServer(*this, QString());
+        if (!stato.altri.isEmpty() && stato.cedibili) {
+            try {
+                runScript(cediOggetti(stato.proprietarioArchivio));
+            } catch (const DbError &) {
+                if (m_session.broken) throw;
+            }
+            stato = statoServer(*this, QString());
+        }
+        if (modificaTabelle && !stato.vuoto && !stato.altri.isEmpty()) {
+            DbError e(QStringLiteral("Il programma non può aggiornare l'archivio sul server: parte delle sue tabelle, funzioni o "
+                                     "tipi appartiene al ruolo %1 e non al proprietario dell'archivio %2, e il ruolo %3, con cui "
+                                     "questa postazione si collega, non può cambiarle. ")
+                          .arg(stato.altri.join(QStringLiteral(", ")), stato.proprietarioArchivio, stato.ruolo)
+                          + daEseguire(stato, {cediOggetti(stato.proprietarioArchivio)}));
+            logFailure(e.message());
+            throw e;
+        }
+        if (stato.membroProprietario) {
+            runScript(QStringLiteral("SET ROLE %1").arg(stato.proprietarioArchivio));
+            m_comeProprietario = true;
+        }
+    } catch (const DbError &) {
+        lasciaAggiornamento();
+        throw;
+    }
 }
 
 void PostgresEngine::lasciaAggiornamento()
 {
     if (m_aggiornamento == 0 || --m_aggiornamento > 0) return;
-    // A link lost meanwhile took the lock with its session: nothing to give back.
+    const bool comeProprietario = std::exchange(m_comeProprietario, false);
+    // A link lost meanwhile took the lock and the role with its session: nothing to give back.
     if (!m_session.conn || m_session.broken || m_session.inTransaction || PQstatus(m_session.conn) != CONNECTION_OK) return;
     try {
+        if (comeProprietario) runScript(QStringLiteral("RESET ROLE"));
         const auto st = prepare(QStringLiteral("SELECT pg_advisory_unlock(?)"));
         st->bind(1, kChiaveAggiornamento);
         st->step();
@@ -503,16 +656,40 @@ bool PostgresEngine::indiciSenzaBlocchi(const QString &sql)
     return true;
 }
 
-void PostgresEngine::keysFollowRows()
+namespace {
+const QString kChiaviDopoRighe = QStringLiteral(
+    "DO $$ DECLARE r record; BEGIN "
+    "FOR r IN SELECT c.relname AS tab, a.attname AS col FROM pg_attribute a "
+    "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace s ON s.oid = c.relnamespace "
+    "WHERE a.attidentity <> '' AND s.nspname = current_schema() LOOP "
+    "EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), coalesce((SELECT max(%I) FROM %I), 0) + 1, false)', "
+    "quote_ident(r.tab), r.col, r.col, r.tab); "
+    "END LOOP; END $$");
+} // namespace
+
+void PostgresEngine::keysFollowRows() { executeScript(kChiaviDopoRighe); }
+
+// Run by the administrator as the database's owner, so that the tables are the office's as the
+// program makes them; with the server's own indexes on them and the keys after their first rows.
+QString PostgresEngine::comeRifareTabelle(const QStringList &tabelle, const QStringList &istruzioni)
 {
-    executeScript(QStringLiteral(
-        "DO $$ DECLARE r record; BEGIN "
-        "FOR r IN SELECT c.relname AS tab, a.attname AS col FROM pg_attribute a "
-        "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace s ON s.oid = c.relnamespace "
-        "WHERE a.attidentity <> '' AND s.nspname = current_schema() LOOP "
-        "EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), coalesce((SELECT max(%I) FROM %I), 0) + 1, false)', "
-        "quote_ident(r.tab), r.col, r.col, r.tab); "
-        "END LOOP; END $$"));
+    QString proprietario;
+    QString archivio;
+    const auto st = prepare(QStringLiteral("SELECT datdba::regrole::text, quote_ident(datname) FROM pg_database WHERE datname = current_database()"));
+    if (st->step()) {
+        proprietario = st->value(0).toString();
+        archivio = st->value(1).toString();
+    }
+    QStringList comandi{QStringLiteral("SET ROLE %1").arg(proprietario)};
+    for (const QString &i : istruzioni) comandi << schemaForServer(i);
+    for (const QString &i : istruzioniDi(QString::fromUtf8(risorsa(QStringLiteral(":/schema/server/indici.sql"),
+                                                                  "Indici del server mancanti nel programma")))) {
+        for (const QString &t : tabelle)
+            if (i.contains(QStringLiteral(" ON %1 ").arg(t.toLower()))) comandi << i;
+    }
+    comandi << kChiaviDopoRighe << QStringLiteral("RESET ROLE");
+    return QStringLiteral("collegato all'archivio come amministratore (sudo -u postgres psql %1),\n\n%2;")
+        .arg(archivio, comandi.join(QStringLiteral(";\n")));
 }
 
 // The hashed keys (schema/server/indici.sql): made once, kept by every later upgrade (in the

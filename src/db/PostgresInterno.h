@@ -39,6 +39,11 @@ struct ColumnOrigin {
 // Statements whose success writes nothing, by the server's command tag (PostgresIstruzioni.cpp).
 bool writesNothing(const char *commandTag);
 
+// A new link to `address` begun without waiting (PQconnectStartParams, with the settings every link
+// of the program has; `nome`, when given, as the server lists it), for the caller to complete with
+// PQconnectPoll; null only without memory (PostgresSessione.cpp).
+PGconn *avviaCollegamento(const QByteArray &address, const char *nome = nullptr);
+
 // The program's parameters as the server's "$n", and the schema's dialect as the server's
 // (PostgresDialetto.cpp).
 QString numberParameters(const QString &sql, QStringList *names);
@@ -74,6 +79,10 @@ struct Session {
     qint64 fermoAllInizio = 0;   // detail::tempoFermoProprio() at the open transaction's BEGIN
     AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
     std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
+    // Run every tenth of a second while a statement is awaited with nothing come yet; it must not
+    // wait itself (PostgresEngine::attendiBloccoTenuto looks through it at who holds a row).
+    std::function<void()> duranteAttesa;
+    QByteArray indirizzo;       // the address the link was opened with, for a link of its own beside it
     mutable QElapsedTimer ultimaInterruzione; // since the callback was last asked
     QHash<QString, TableDescription> tabelle; // the schema's tables by lower-case name, with the origins
 
@@ -172,8 +181,10 @@ public:
     // The server's own SQL (PostgresDialetto.cpp).
     void provideSchemaTypes();
     void keysFollowRows() override;
+    QString comeRifareTabelle(const QStringList &tabelle, const QStringList &istruzioni) override;
     void ownIndexes() override;
     void prendiAggiornamento() override;
+    void prendiTurno(bool modificaTabelle);
     void lasciaAggiornamento() override;
     bool indiciSenzaBlocchi(const QString &sql) override;
     QString quoteName(const QString &name) const override;
@@ -200,6 +211,7 @@ private:
     bool m_turno = false;        // and takes its turn with its BEGIN
     bool m_perChiaveColBegin = false; // the open transaction's BEGIN set the planner for reads by key
     int m_aggiornamento = 0;    // times the update's lock was taken and not yet released (prendiAggiornamento)
+    bool m_comeProprietario = false; // meanwhile this session acts as the database's owner (SET ROLE)
     std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once
     std::optional<bool> m_likeSoloAscii; // likePiegaSoloAscii(), asked once
 };

@@ -68,21 +68,27 @@ DbError engineFailure(const char *sqlState, const QString &serverText)
         sentence = "L'operazione è durata più del limite che il server dell'archivio concede a ogni suo passo ed è "
                    "stata annullata: nulla è stato salvato. Riprovare; se si ripete, avvisare chi gestisce il server.";
     } else if (state == "42501") {
-        // A right the role lacks, a part of the archive missing: running it again fails again. At
-        // its next opening the program makes again what of its own is missing, or names what the
-        // role lacks and how to give it (PostgresDialetto.cpp).
+        // A right the role lacks: running it again fails again. Every opening checks the role's
+        // rights on the archive's tables and on the program's locks, and names what is missing
+        // with the command that gives it (PostgresDialetto.cpp).
         sentence = "Il ruolo con cui questa postazione si collega al server dell'archivio non ha il permesso per questa "
                    "operazione (codice 42501): nulla è stato salvato, e ripeterla non serve. Chiudere e riaprire il "
-                   "programma, che all'apertura dice quali permessi mancano e come darli; altrimenti avvisare chi "
-                   "gestisce il server.";
+                   "programma: all'apertura controlla i permessi sulle tabelle dell'archivio e sui suoi blocchi e, se ne "
+                   "manca uno, dice quale e il comando che lo dà. Se all'apertura non dice nulla, avvisare chi gestisce il "
+                   "server, con il codice.";
     } else if (state == "3F000" || state == "42P01") {
+        // A part of the archive missing: the opening makes again the program's locks where the role
+        // may, else names the command; a table of the data it names with the statements that make
+        // it again (Schema.cpp).
         sentence = state == "3F000"
             ? "Nell'archivio sul server manca uno schema che il programma usa (codice 3F000): nulla è stato salvato, e "
-              "ripetere l'operazione non serve. Chiudere e riaprire il programma, che all'apertura rifà le parti sue che mancano o "
-              "dice cosa fare; se si ripete, avvisare chi gestisce il server."
+              "ripetere l'operazione non serve. Chiudere e riaprire il programma: all'apertura rifà lo schema dei suoi "
+              "blocchi, o dice il comando che lo rifà. Se all'apertura non dice nulla, avvisare chi gestisce il server, "
+              "con il codice."
             : "Nell'archivio sul server manca una tabella che il programma usa (codice 42P01): nulla è stato salvato, e "
-              "ripetere l'operazione non serve. Chiudere e riaprire il programma, che all'apertura rifà le parti sue che mancano o "
-              "dice cosa fare; se si ripete, avvisare chi gestisce il server.";
+              "ripetere l'operazione non serve. Chiudere e riaprire il programma: all'apertura rifà le tabelle dei suoi "
+              "blocchi, e di una tabella dei dati che manca dice quale è e come rifarla. Se all'apertura non dice nulla, "
+              "avvisare chi gestisce il server, con il codice.";
     } else if (state == "53100")
         sentence = "Il disco del server dell'archivio è pieno: le modifiche non sono state salvate.";
     else if (state.startsWith("53")) {
@@ -202,15 +208,25 @@ Collegamento completaCollegamento(PGconn *conn, PostgresPollingStatusType (*avan
 // thread in libpq: see completaCollegamento. Never null; its status says whether it is linked.
 PGconn *connectTo(const QByteArray &address, Collegamento *esito)
 {
-    const QByteArray attesa = QByteArray::number(kAttesaCollegamentoS);
-    const char *const keys[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
-                                "keepalives_count", "tcp_user_timeout", "dbname", nullptr};
-    const char *const values[] = {attesa.constData(), "1", "30", "10", "3", "30000", address.constData(), nullptr};
-    PGconn *c = PQconnectStartParams(keys, values, 1);
+    PGconn *c = avviaCollegamento(address);
     if (!c) throw std::bad_alloc();
     *esito = completaCollegamento(c, PQconnectPoll);
     return c;
 }
+
+} // namespace
+
+PGconn *avviaCollegamento(const QByteArray &address, const char *nome)
+{
+    const QByteArray attesa = QByteArray::number(kAttesaCollegamentoS);
+    // A name given comes after the address: it wins over the address's own.
+    const char *const keys[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
+                                "keepalives_count", "tcp_user_timeout", "dbname", nome ? "application_name" : nullptr, nullptr};
+    const char *const values[] = {attesa.constData(), "1", "30", "10", "3", "30000", address.constData(), nome, nullptr};
+    return PQconnectStartParams(keys, values, 1);
+}
+
+namespace {
 
 // Opens the link again as PQreset does, without blocking (completaCollegamento).
 Collegamento riapriCollegamento(PGconn *conn)
@@ -246,9 +262,13 @@ void Session::liberaLink()
 // ("NOTICE: ... already exists") are not the user's business. The server ends a transaction
 // left waiting for this session's next statement past attesa.transazioneInattiva (no
 // action waits for the user inside one), and notices a client gone within half a minute:
-// its keepalives and TCP user timeout for a host that vanished, the check of the socket
-// while a statement runs for one that closed. Settings the server does not have (an older
-// one, or the TCP ones on a local socket) are left out.
+// its keepalives for a host that vanished, the check of the socket while a statement runs for
+// one that closed. Over TCP its user timeout, the same bound, ends the session of a workstation
+// that stopped while the server sent it rows: its system still acknowledges the server's probes
+// but its window stays shut, and the kernel (Linux 5.11 on) counts the bound from the window's
+// last opening, so a workstation reading slowly, whose window keeps opening, is never ended so.
+// Settings the server does not have (an older one) are left out; the TCP ones do nothing on a
+// local socket.
 void Session::configure()
 {
     PQsetnonblocking(conn, 0);
@@ -276,7 +296,7 @@ void Session::configure()
                       // short or read a period once, and the compiler took a quarter of a second.
                       "SET jit = off; "
                       "SET lock_timeout = " + QByteArray::number(attesa.blocco) + "; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
-                      "SET tcp_keepalives_count = 3; SET tcp_user_timeout = 30000; "
+                      "SET tcp_keepalives_count = 3; SET tcp_user_timeout = " + quando + "; "
                       "SELECT set_config(n, v, false) FROM (VALUES ('idle_in_transaction_session_timeout', '" + quando + "'), "
                       "('client_connection_check_interval', '5000')) s(n, v) WHERE current_setting(n, true) IS NOT NULL; "
                       + QByteArray(origini);
@@ -416,6 +436,7 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
         if (rc == 0) {
             if (scadenza.hasExpired()) return Attesa::Scaduta;
             visibile.passo();
+            if (duranteAttesa) duranteAttesa();
             // "Annulla" on the note: stopped as a cancel on request is.
             if (annullabile && fineAttesaRichiesta()) return Attesa::Interrotta;
             continue;
@@ -603,6 +624,7 @@ bool PostgresEngine::open(const QString &address, QString *error)
     }
     m_session.conn = c;
     m_session.broken = false;
+    m_session.indirizzo = address.toUtf8();
     m_apertura = nuovaApertura();
     try {
         m_session.configure();
@@ -640,11 +662,12 @@ void PostgresEngine::setAttesaServer(const AttesaServer &attesa)
     m_session.attesa = attesa;
     if (!cambiaServer || !m_session.conn || m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK) return;
     const auto st = prepare(QStringLiteral("SELECT set_config('lock_timeout', ?, false), set_config(n, ?, false) "
-                                           "FROM (VALUES ('idle_in_transaction_session_timeout')) s(n) "
+                                           "FROM (VALUES ('idle_in_transaction_session_timeout'), ('tcp_user_timeout')) s(n) "
                                            "WHERE current_setting(n, true) IS NOT NULL"));
     st->bind(1, QString::number(attesa.blocco));
     st->bind(2, QString::number(attesa.transazioneInattiva));
-    st->step();
+    while (st->step()) {
+    }
 }
 
 } // namespace db::pg

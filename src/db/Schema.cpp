@@ -2,11 +2,14 @@
 #include "Connection.h"
 #include "Attesa.h"
 #include "DbError.h"
+#include "AccessSql.h"
+#include "Engine.h"
 #include "Transaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 
@@ -197,9 +200,71 @@ void upgrade(Connection &c, const QList<UpgradeStep> &steps)
     }
 }
 
+namespace {
+
+// The tables the schema makes, by name as written there.
+QStringList tabelleDelloSchema()
+{
+    static const QRegularExpression tabella(QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList nomi;
+    for (const QString &f : resourceFiles(QStringLiteral(":/schema"), QStringLiteral("*.sql"))) {
+        auto it = tabella.globalMatch(readResource(f));
+        while (it.hasNext()) nomi << it.next().captured(1);
+    }
+    return nomi;
+}
+
+// An archive up to date lacks none of the schema's tables; one dropped from outside the program
+// held data the program cannot give back, so it is not made again behind the user's back: the
+// opening is refused, naming it, with the statements that make it again empty.
+void controllaTabelle(Connection &c)
+{
+    if (version(c) < currentVersion()) return;
+    QSet<QString> presenti;
+    for (const QString &t : c.engine().tableNames()) presenti.insert(t.toLower());
+    QStringList mancanti;
+    for (const QString &t : tabelleDelloSchema())
+        if (!presenti.contains(t.toLower())) mancanti << t;
+    if (mancanti.isEmpty()) return;
+    QStringList istruzioni;
+    for (const QString &f : resourceFiles(QStringLiteral(":/schema"), QStringLiteral("*.sql"))) {
+        for (const QString &i : AccessSql::splitScript(readResource(f))) {
+            const QString testo = i.trimmed();
+            for (const QString &t : std::as_const(mancanti)) {
+                const QString nome = QStringLiteral("\"?%1\"?").arg(QRegularExpression::escape(t));
+                const QRegularExpression suTabella(QStringLiteral("^(CREATE\\s+TABLE\\s+%1\\s*\\(|CREATE\\s+(UNIQUE\\s+)?INDEX\\s+\\S+\\s+ON\\s+%1\\s*\\(|"
+                                                                  "INSERT\\s+INTO\\s+%1[\\s(])")
+                                                       .arg(nome),
+                                                   QRegularExpression::CaseInsensitiveOption);
+                if (suTabella.match(testo).hasMatch()) {
+                    istruzioni << testo;
+                    break;
+                }
+            }
+        }
+    }
+    const DbError e(QStringLiteral("Nell'archivio %1 %2 del programma, eliminat%3 fuori dal programma: i dati che conteneva%4 "
+                                   "non ci sono più, e il programma non %5 rifà da sé per non nasconderne la perdita. Si riporti "
+                                   "l'archivio a una copia di sicurezza; oppure, se quei dati non servono, chi gestisce "
+                                   "l'archivio %5 rifà vuot%3 eseguendo, %6\n\npoi si riapra il programma.")
+                        .arg(mancanti.size() == 1 ? QStringLiteral("manca la tabella") : QStringLiteral("mancano le tabelle"),
+                             mancanti.join(QStringLiteral(", ")), mancanti.size() == 1 ? QStringLiteral("a") : QStringLiteral("e"),
+                             mancanti.size() == 1 ? QString() : QStringLiteral("no"),
+                             mancanti.size() == 1 ? QStringLiteral("la") : QStringLiteral("le"),
+                             c.engine().comeRifareTabelle(mancanti, istruzioni)));
+    logFailure(e.message());
+    throw e;
+}
+
+} // namespace
+
 void ensureCurrent(Connection &c)
 {
-    if (!isEmpty(c)) return upgrade(c, builtInUpgrades());
+    if (!isEmpty(c)) {
+        upgrade(c, builtInUpgrades());
+        return controllaTabelle(c);
+    }
     // Two workstations opening a new archive at once: one makes it, the other finds it made.
     TurnoAggiornamento turno(c);
     if (isEmpty(c)) createNew(c);

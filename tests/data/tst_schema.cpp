@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -861,6 +863,65 @@ QString apreEBlocca(TestDatabase &d, const QString &ruolo)
     return QString();
 }
 
+// The statements a refusal of the opening tells whoever manages the server to run: the text
+// between the blank lines, run whole.
+QString daEseguire(const QString &messaggio)
+{
+    const qsizetype inizio = messaggio.indexOf(QLatin1String("\n\n"));
+    const qsizetype fine = messaggio.indexOf(QLatin1String("\n\npoi si riapra il programma"));
+    return inizio < 0 || fine < inizio ? QString() : messaggio.mid(inizio + 2, fine - inizio - 2);
+}
+
+// Runs `sql` as whoever manages the server: psql connected to the archive as the administrator,
+// the statements on its standard input, stopping at the first error. psql's words when it fails.
+QString comeAmministratore(TestDatabase &d, const QString &sql)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStandardPaths::findExecutable(QStringLiteral("psql")),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), d.path()});
+    if (!p.waitForStarted()) return QStringLiteral("psql did not start");
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString::fromUtf8(p.readAll()) + QStringLiteral(" (psql failed)");
+    return QString();
+}
+
+// The archive's tables, functions and domains that do not belong to `ruolo`, named.
+QStringList nonDi(TestDatabase &d, const QString &ruolo)
+{
+    const auto st = d.conn().engine().prepare(QStringLiteral(
+        "SELECT relname FROM pg_class WHERE relnamespace = 'public'::regnamespace AND relkind = 'r' AND relowner <> ?::regrole "
+        "UNION ALL SELECT proname FROM pg_proc p WHERE pronamespace = 'public'::regnamespace AND proowner <> ?::regrole AND NOT EXISTS "
+        "(SELECT 1 FROM pg_depend x WHERE x.classid = 'pg_proc'::regclass AND x.objid = p.oid AND x.deptype = 'e') "
+        "UNION ALL SELECT typname FROM pg_type WHERE typnamespace = 'public'::regnamespace AND typtype = 'd' AND typowner <> ?::regrole"));
+    st->bind(1, ruolo);
+    st->bind(2, ruolo);
+    st->bind(3, ruolo);
+    QStringList nomi;
+    while (st->step()) nomi << st->value(0).toString();
+    return nomi;
+}
+
+// Whether `ruolo` opens the archive and stores a customer and reads it back: empty when it does,
+// else what it was told.
+QString lavoraCome(TestDatabase &d, const QString &ruolo)
+{
+    const QString detto = apreEBlocca(d, ruolo);
+    if (!detto.isEmpty()) return detto;
+    db::Connection c;
+    if (!c.open(d.path() + QStringLiteral(" user=") + ruolo)) return c.error();
+    try {
+        db::inTransaction(c, [&] { c.execute(QStringLiteral("insert into Clienti (Cognome) values ('Bianchi')")); });
+        if (c.scalar(QStringLiteral("select count(*) from Clienti where Cognome = 'Bianchi'")).toInt() != 1)
+            return QStringLiteral("the customer stored was not read back");
+    } catch (const db::DbError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
 // The commands a refusal tells to run, one a line.
 QStringList comandiDetti(const QString &messaggio)
 {
@@ -1009,4 +1070,90 @@ void TestSchema::serverFunctionsOfAnotherRole()
     }
     const QString dopo = apreEBlocca(d, ufficio);
     QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
+}
+
+// A new archive of the office (its database the office's role's, as the README's createdb makes
+// it) opened first by the administrator: every table, function and domain is made as the office's
+// role, so that the office's role then opens it and works.
+void TestSchema::serverNewArchiveOpenedFirstByAdministrator()
+{
+    if (!suServer()) QSKIP("A file has no roles: runs as TestSchema.postgres");
+    Seams seams;
+    TestDatabase d(TestDatabase::Empty);
+    const QString ufficio = ruoloDiProva(d, "ufficio");
+    d.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
+    {
+        db::Connection amministratore;
+        QVERIFY2(amministratore.open(d.path()), qPrintable(amministratore.error()));
+        db::schema::ensureCurrent(amministratore);
+    }
+    const QStringList altrui = nonDi(d, ufficio);
+    QVERIFY2(altrui.isEmpty(), qPrintable(QStringLiteral("the administrator's first opening kept of its own: ") + altrui.join(u' ')));
+    const QString detto = lavoraCome(d, ufficio);
+    QVERIFY2(detto.isEmpty(), qPrintable(detto));
+}
+
+void TestSchema::serverOpeningSaysWhatToRun_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("manca"); // what the refusal names
+    // A second user not made a member of the office's role.
+    QTest::newRow("second role not a member") << "segreteria" << "GRANT";
+    // The database left to the administrator (createdb without --owner), a new archive.
+    QTest::newRow("database of the administrator") << "database" << "ALTER DATABASE";
+    // The tables made by the administrator's first opening with an earlier version.
+    QTest::newRow("tables of the administrator") << "tabelle" << "non al proprietario";
+    // The office's own rights on a table taken away.
+    QTest::newRow("rights taken away") << "diritti" << "fattura";
+    // A table of the data dropped from outside the program.
+    QTest::newRow("table dropped") << "eliminata" << "avvisi";
+}
+
+// An archive the office's role cannot work with as the server stands: its opening is refused
+// naming the role, what it lacks and the statements to run as the administrator, never "retry";
+// opening again changes nothing; once they are run (with psql, as whoever manages the server
+// does) it opens and works.
+void TestSchema::serverOpeningSaysWhatToRun()
+{
+    if (!suServer()) QSKIP("A file has no roles: runs as TestSchema.postgres");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("psql")).isEmpty(), "psql, installed with the server, is needed");
+    QFETCH(QString, caso);
+    QFETCH(QString, manca);
+    Seams seams;
+    TestDatabase d(caso == QLatin1String("database") ? TestDatabase::Empty : TestDatabase::WithSchema);
+    const QString ufficio = ruoloDiProva(d, "ufficio");
+    QString ruolo = ufficio;
+    const auto suoDelloUfficio = [&] {
+        d.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
+        // The administrator's opening gives the office what is the archive's.
+        db::Connection amministratore;
+        QVERIFY2(amministratore.open(d.path()), qPrintable(amministratore.error()));
+    };
+    if (caso == QLatin1String("segreteria")) {
+        suoDelloUfficio();
+        // Not the other tests' "segreteria", which they make a member.
+        ruolo = ruoloDiProva(d, "nonmembro");
+    } else if (caso == QLatin1String("tabelle")) {
+        d.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
+    } else if (caso == QLatin1String("diritti")) {
+        suoDelloUfficio();
+        d.exec(QStringLiteral("REVOKE ALL ON fattura FROM %1").arg(ufficio));
+    } else if (caso == QLatin1String("eliminata")) {
+        suoDelloUfficio();
+        d.exec(QStringLiteral("DROP TABLE avvisi"));
+    }
+    const QString detto = lavoraCome(d, ruolo);
+    QVERIFY2((detto.contains(ruolo) || caso == QLatin1String("eliminata")) && detto.contains(manca),
+             qPrintable(QStringLiteral("the opening did not say what is missing: ") + detto));
+    QVERIFY2(!detto.contains(QLatin1String("riprov"), Qt::CaseInsensitive), qPrintable(detto));
+    // Only whoever manages the server can mend it: nothing changed by opening again.
+    QCOMPARE(lavoraCome(d, ruolo), detto);
+    const QString comandi = daEseguire(detto);
+    QVERIFY2(!comandi.isEmpty(), qPrintable(detto));
+    const QString eseguiti = comeAmministratore(d, comandi);
+    QVERIFY2(eseguiti.isEmpty(), qPrintable(eseguiti + QStringLiteral("\n") + comandi));
+    const QString dopo = lavoraCome(d, ruolo);
+    QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
+    const QStringList altrui = nonDi(d, ufficio);
+    QVERIFY2(altrui.isEmpty(), qPrintable(QStringLiteral("the archive keeps of another role: ") + altrui.join(u' ')));
 }

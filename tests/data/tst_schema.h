@@ -36,4 +36,7 @@ private Q_SLOTS:
     void serverLocksAtOpening();
     void serverLocksRefusedLaterSayWhatToDo();
     void serverFunctionsOfAnotherRole();
+    void serverNewArchiveOpenedFirstByAdministrator();
+    void serverOpeningSaysWhatToRun_data();
+    void serverOpeningSaysWhatToRun();
 };

@@ -6,10 +6,15 @@
 #include "db/Transaction.h"
 #include "documenti/services/Numerazione.h"
 #include "documenti/services/SalvaRighe.h"
+#include "support/Inoltro.h"
+#include "support/ServerProprio.h"
 #include "support/TestCore.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -65,6 +70,141 @@ bool finche(db::Connection &c, const QString &sql, const db::Params &p = {})
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+// psql, installed with the server: whoever manages it runs the README's scripts with it.
+QString psql() { return QStandardPaths::findExecutable(QStringLiteral("psql")); }
+
+// Runs `sql` with psql on `indirizzo` as whoever manages the server runs a script (on its
+// standard input, stopping at the first error); psql's words when it fails, else empty.
+QString conPsql(const QString &indirizzo, const QByteArray &sql)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(psql(), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                     QStringLiteral("-d"), indirizzo});
+    if (!p.waitForStarted()) return QStringLiteral("psql did not start");
+    p.write(sql);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString::fromUtf8(p.readAll()) + QStringLiteral(" (psql failed)");
+    return QString();
+}
+
+// The administrator's script of the office's right over stuck sessions, as it travels beside
+// the program.
+QByteArray scriptSessioni()
+{
+    QFile f(QStringLiteral(":/schema/server/sessioni.sql"));
+    if (!f.open(QIODevice::ReadOnly)) throw db::DbError(QStringLiteral("sessioni.sql is not among the program's resources"));
+    return f.readAll();
+}
+
+// A role of the test's own on the tests' server, made once (roles are the cluster's: named after
+// the process, so that tests running at once do not share them).
+QString ruoloDiProva(TestDatabase &d, const char *nome)
+{
+    const QString ruolo = QStringLiteral("pella_%1_%2").arg(QLatin1String(nome)).arg(QCoreApplication::applicationPid());
+    d.exec(QStringLiteral("DO $$ BEGIN IF to_regrole('%1') IS NULL THEN CREATE ROLE %1 LOGIN; END IF; END $$").arg(ruolo));
+    return ruolo;
+}
+
+// The office as the README sets the server up: the archive's database belongs to the office's
+// role, an administrator's opening gives it the archive's tables, and the administrator's script
+// of the right over stuck sessions is run as the README says. The office's role.
+QString ufficioDi(TestDatabase &d)
+{
+    const QString ufficio = ruoloDiProva(d, "ufficio");
+    d.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
+    {
+        db::Connection amministratore;
+        if (!amministratore.open(d.path())) throw db::DbError(amministratore.error());
+    }
+    const QString detto = conPsql(d.path(), scriptSessioni());
+    if (!detto.isEmpty()) throw db::DbError(detto);
+    return ufficio;
+}
+
+// A workstation of the office: a link of its own as `ruolo`, its idle bound `limite`.
+std::unique_ptr<db::Connection> postazioneDi(TestDatabase &d, const QString &ruolo, int limite = 2000)
+{
+    auto c = std::make_unique<db::Connection>();
+    if (!c->open(d.path() + QStringLiteral(" user=") + ruolo)) throw db::DbError(c->error());
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.transazioneInattiva = limite;
+    c->engine().setAttesaServer(attesa);
+    return c;
+}
+
+// A colleague's psql holding invoice `fattura` inside its transaction (its note `nota`) and
+// reading `righe` long rows after it, named `nome` in the server's list; then committing.
+// Stopped, resumed and ended by the test, whatever it does.
+class Lettore {
+public:
+    Lettore(const QString &indirizzo, const QString &nome, qint64 fattura, const QString &nota, int righe)
+        : m_nome(nome)
+    {
+        m_psql.setStandardOutputFile(QProcess::nullDevice());
+        m_psql.setStandardErrorFile(QProcess::nullDevice());
+        m_psql.start(psql(), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                              QStringLiteral("-d"), indirizzo + QStringLiteral(" application_name=") + nome, QStringLiteral("-c"),
+                              QStringLiteral("BEGIN; UPDATE fattura SET Note = '%1' WHERE ID = %2; SELECT pg_sleep(1); "
+                                             "SELECT g, repeat('x', 200) FROM generate_series(1, %3) g; COMMIT")
+                                  .arg(nota)
+                                  .arg(fattura)
+                                  .arg(righe)});
+    }
+    ~Lettore()
+    {
+        riprendi();
+        m_psql.kill();
+        m_psql.waitForFinished();
+    }
+    Lettore(const Lettore &) = delete;
+    Lettore &operator=(const Lettore &) = delete;
+
+    // Until the server sends it rows (a minute at most): it holds the invoice by then.
+    bool legge(db::Connection &c)
+    {
+        return m_psql.waitForStarted()
+               && finche(c, QStringLiteral("select count(*) from pg_stat_activity where application_name = '%1' "
+                                           "and query like '%generate_series%' and state = 'active'")
+                                .arg(m_nome));
+    }
+    bool ferma() { return ::kill(pid_t(m_psql.processId()), SIGSTOP) == 0; }
+    void riprendi() { ::kill(pid_t(m_psql.processId()), SIGCONT); }
+    // Its session is still on the server.
+    bool collegato(db::Connection &c)
+    {
+        return contaRighe(c, QStringLiteral("select count(*) from pg_stat_activity where application_name = '%1'").arg(m_nome)) > 0;
+    }
+    // Until it ended on its own (ten minutes at most): whether psql ended well.
+    bool finisce()
+    {
+        return m_psql.waitForFinished(600000) && m_psql.exitStatus() == QProcess::NormalExit && m_psql.exitCode() == 0;
+    }
+
+private:
+    QString m_nome;
+    QProcess m_psql;
+};
+
+// The name the server lists the link by through which a waiting workstation looks at who holds
+// what it waits for.
+const QString kOcchiata = QStringLiteral("pellavantoria: chi trattiene i dati attesi");
+
+// Until the waiting workstation has looked `volte` times at who holds what it waits for, each
+// look a statement of that link (two minutes at most); false when it never did.
+bool guarda(db::Connection &c, int volte)
+{
+    QSet<QString> occhiate;
+    for (int i = 0; i < 12000 && occhiate.size() < volte; ++i) {
+        const QVariant inizio = c.scalar(QStringLiteral("select max(query_start)::text from pg_stat_activity where application_name = '%1'")
+                                             .arg(kOcchiata));
+        if (!inizio.isNull()) occhiate.insert(inizio.toString());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return occhiate.size() >= volte;
 }
 
 } // namespace attese
@@ -163,57 +303,333 @@ void TestAttesePostazioni::attesaPoiScritturaRifiutata()
     QCOMPARE(salva->transactionDepth(), 0);
 }
 
-// A workstation stops (a debugger, a frozen program) while the server sends it rows, inside a
-// transaction that holds the invoice, on the server's own computer (a local socket: no network
-// bound applies, and the server cannot end a statement blocked on its client). The save waiting
-// for the invoice gets it once the stuck session passed the idle bound, and stores it.
+// A colleague's workstation stops (a debugger, a frozen program) while the server sends it rows,
+// inside a transaction that holds the invoice, on the server's own computer (a local socket: no
+// network bound applies, and the server cannot end a statement blocked on its client). The
+// office's save waiting for the invoice looks, once past the idle bound, at who holds it: that
+// session, seen stuck for the idle bound, is ended through the administrator's function, and the
+// save stores the invoice.
 void TestAttesePostazioni::lettoreFermoLiberatoAlLimite()
 {
     if (!suServer()) QSKIP("a file has no session to stop");
-    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
-    QVERIFY2(!psql.isEmpty(), "psql, installed with the server, is needed");
+    QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     const qint64 f = fatturaDaAttendere(d.conn());
-    db::AttesaServer attesa = d.conn().engine().attesaServer();
-    attesa.transazioneInattiva = 2000;
-    d.conn().engine().setAttesaServer(attesa);
-
-    QProcess lettore;
-    lettore.setStandardOutputFile(QProcess::nullDevice());
-    lettore.setStandardErrorFile(QProcess::nullDevice());
-    lettore.start(psql, {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"),
-                         d.path() + QStringLiteral(" application_name=lettore_fermo"), QStringLiteral("-c"),
-                         QStringLiteral("BEGIN; UPDATE fattura SET Note = 'ferma' WHERE ID = %1; SELECT pg_sleep(1); "
-                                        "SELECT g, repeat('x', 200) FROM generate_series(1, 2000000) g")
-                             .arg(f)});
-    QVERIFY(lettore.waitForStarted());
-    const auto fine = qScopeGuard([&] {
-        ::kill(pid_t(lettore.processId()), SIGCONT);
-        lettore.kill();
-        lettore.waitForFinished();
-    });
-    QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where application_name = 'lettore_fermo' "
-                              "and query like '%pg_sleep%'"),
-             "the reader never began");
+    const QString ufficio = ufficioDi(d);
+    Lettore lettore(d.path() + QStringLiteral(" user=") + ufficio, QStringLiteral("lettore_fermo"), f, QStringLiteral("ferma"), 2000000);
+    QVERIFY2(lettore.legge(d.conn()), "the reader never began");
     // It stops while the server is about to send its rows.
-    QCOMPARE(::kill(pid_t(lettore.processId()), SIGSTOP), 0);
+    QVERIFY(lettore.ferma());
     QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where application_name = 'lettore_fermo' "
                               "and wait_event = 'ClientWrite'"),
              "the server never waited for the stopped reader");
-    QString errore;
+    auto salva = postazioneDi(d, ufficio);
     documenti::EsitoRighe esito;
-    try {
-        esito = salvaNota(d.conn(), f, QStringLiteral("altra"));
-    } catch (const db::DbError &e) {
-        errore = e.message();
-    }
+    const QString errore = erroreDi([&] { esito = salvaNota(*salva, f, QStringLiteral("altra")); });
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QVERIFY(esito.salvato);
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
     // Its session was ended (the server takes a moment to drop it from its list).
     QVERIFY2(finche(d.conn(), "select 1 where not exists (select 1 from pg_stat_activity where application_name = 'lettore_fermo')"),
              "the stopped reader's session was not ended");
+}
+
+// The same stopped reader holds another invoice, while the save waits for one a live colleague
+// holds: it holds nothing the save waits for, and is never ended however long the save looks.
+void TestAttesePostazioni::lettoreFermoCheNonTrattieneRestaAperto()
+{
+    if (!suServer()) QSKIP("a file has no session to stop");
+    QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    documenti::NuovoDocumento n;
+    n.oggi = QDate(2026, 3, 15);
+    const qint64 g = documenti::nuovoDocumento(d.conn(), n).id;
+    const QString ufficio = ufficioDi(d);
+    Lettore lettore(d.path() + QStringLiteral(" user=") + ufficio, QStringLiteral("lettore_fermo"), g, QStringLiteral("ferma"), 2000000);
+    QVERIFY2(lettore.legge(d.conn()), "the reader never began");
+    QVERIFY(lettore.ferma());
+    QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where application_name = 'lettore_fermo' "
+                              "and wait_event = 'ClientWrite'"),
+             "the server never waited for the stopped reader");
+    auto salva = postazioneDi(d, ufficio);
+    // A live colleague: its transaction stays open as long as the test needs.
+    auto tiene = postazioneDi(d, ufficio, 600000);
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(*tiene);
+    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    documenti::EsitoRighe esito;
+    FiloDiProva azione([&] { esito = salvaNota(*salva, f, QStringLiteral("altra")); }, [&] { tenuta.reset(); });
+    // Looked at for three idle bounds (of 2 s) after its first look.
+    QVERIFY2(guarda(d.conn(), 7), "the waiting save never looked at who held the invoice");
+    QVERIFY2(lettore.collegato(d.conn()), "the stopped reader holding another invoice was ended");
+    tenuta->rollback();
+    tenuta.reset();
+    azione.join();
+    QVERIFY2(azione.errore().isEmpty(), qPrintable(azione.errore()));
+    QVERIFY(esito.salvato);
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
+    QVERIFY2(lettore.collegato(d.conn()), "the stopped reader holding another invoice was ended");
+}
+
+// A colleague reads a long result through a slow link (a relay of the test's that forwards 64 kB
+// a second), inside a transaction that holds another invoice: its session sits sending rows
+// nearly all the time, as a stopped one would. The save waiting for an invoice a live colleague
+// holds never ends it; the reader ends its read and its transaction stores its note.
+void TestAttesePostazioni::lettoreLentoNonEChiuso()
+{
+    if (!suServer()) QSKIP("a file has no session to end");
+    QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    documenti::NuovoDocumento n;
+    n.oggi = QDate(2026, 3, 15);
+    const qint64 g = documenti::nuovoDocumento(d.conn(), n).id;
+    const QString ufficio = ufficioDi(d);
+    Inoltro lento(d.path() + QStringLiteral(" user=") + ufficio);
+    lento.rallenta(64 * 1024);
+    Lettore lettore(lento.indirizzo(), QStringLiteral("lettore_lento"), g, QStringLiteral("lenta"), 100000);
+    QVERIFY2(lettore.legge(d.conn()), "the reader never began");
+    auto salva = postazioneDi(d, ufficio);
+    // A live colleague: its transaction stays open as long as the test needs.
+    auto tiene = postazioneDi(d, ufficio, 600000);
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(*tiene);
+    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    documenti::EsitoRighe esito;
+    FiloDiProva azione([&] { esito = salvaNota(*salva, f, QStringLiteral("altra")); }, [&] { tenuta.reset(); });
+    QVERIFY2(guarda(d.conn(), 7), "the waiting save never looked at who held the invoice");
+    QVERIFY2(lettore.collegato(d.conn()), "the slow reader was ended");
+    tenuta->rollback();
+    tenuta.reset();
+    azione.join();
+    QVERIFY2(azione.errore().isEmpty(), qPrintable(azione.errore()));
+    QVERIFY(esito.salvato);
+    lento.rallenta(0);
+    QVERIFY2(lettore.finisce(), "the slow reader's read or its commit failed: its session was ended");
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(g)).toString(), QString("lenta"));
+}
+
+void TestAttesePostazioni::serverChiudeIlFermoNonIlLento_data()
+{
+    QTest::addColumn<bool>("fermo");
+    QTest::newRow("stopped reader") << true;
+    QTest::newRow("slow reader") << false;
+}
+
+// Over TCP the server tells a stopped workstation from a slow one by itself: the session's TCP
+// user timeout, the idle bound the workstation sets at its connection, counts from the last time
+// the workstation's window opened. A workstation of the office reads a long result inside a
+// transaction holding the row a colleague's save waits for. Its path stopped (a relay that
+// forwards nothing while its system still acknowledges, as a stopped program's does): the server
+// ends its session and the save stores the row. Its path slow (the relay forwards 256 kB a
+// second): nothing ends it, not even the office's function; the save is refused at its bound
+// saying that another holds the data, and the reader's transaction is stored once it has read all.
+void TestAttesePostazioni::serverChiudeIlFermoNonIlLento()
+{
+    if (!suServer()) QSKIP("a file has no network link");
+    QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
+    QFETCH(bool, fermo);
+    CoreSeams seams;
+    ServerProprio server(true);
+    {
+        db::Connection amministratore;
+        QVERIFY2(amministratore.open(server.indirizzo()), qPrintable(amministratore.error()));
+        amministratore.executeNative(QStringLiteral("CREATE ROLE ufficio LOGIN"));
+        amministratore.executeNative(QStringLiteral("CREATE DATABASE archivio OWNER ufficio"));
+    }
+    const QString detto = conPsql(server.indirizzo(QStringLiteral("archivio")), scriptSessioni());
+    QVERIFY2(detto.isEmpty(), qPrintable(detto));
+    const QString comeUfficio = server.indirizzo(QStringLiteral("archivio")) + QStringLiteral(" user=ufficio");
+    db::Connection osserva;
+    QVERIFY2(osserva.open(server.indirizzo(QStringLiteral("archivio"))), qPrintable(osserva.error()));
+    {
+        db::Connection c;
+        QVERIFY2(c.open(comeUfficio), qPrintable(c.error()));
+        c.executeNative(QStringLiteral("CREATE TABLE conti (id bigint PRIMARY KEY, nota text); INSERT INTO conti VALUES (1, '')"));
+    }
+    Inoltro via(server.indirizzoTcp(QStringLiteral("archivio"), QStringLiteral("ufficio")));
+    if (!fermo) via.rallenta(256 * 1024);
+    std::atomic<bool> legge{false};
+    FiloDiProva lettore(
+        [&] {
+            db::Connection c;
+            if (!c.open(via.indirizzo())) throw db::DbError(c.error());
+            db::AttesaServer attesa = c.engine().attesaServer();
+            attesa.transazioneInattiva = 2000;
+            c.engine().setAttesaServer(attesa);
+            db::Transaction t(c);
+            c.execute(QStringLiteral("update conti set nota = 'tiene' where id = 1"));
+            // A second first, for the test to stop the path before the rows come.
+            const auto righe = c.engine().prepare(
+                QStringLiteral("select g, repeat('x', 200) from (select pg_sleep(1)) s, generate_series(1, 400000) g"));
+            while (righe->step()) legge = true;
+            t.commit();
+        },
+        [&] {
+            via.rallenta(0);
+            via.riprendi();
+        });
+    const QString tcp = QStringLiteral("select count(*) from pg_stat_activity where client_port > 0 and usename = 'ufficio'");
+    QVERIFY2(finche(osserva, tcp + QStringLiteral(" and query like '%generate_series%'")), "the reader never began");
+    if (fermo) via.ferma();
+    QVERIFY2(finche(osserva, tcp + QStringLiteral(" and wait_event = 'ClientWrite'")), "the server never sent the reader its rows");
+    db::Connection salva;
+    QVERIFY2(salva.open(comeUfficio), qPrintable(salva.error()));
+    db::AttesaServer attesa = salva.engine().attesaServer();
+    attesa.transazioneInattiva = 2000;
+    attesa.ripetizioni = 12000;
+    salva.engine().setAttesaServer(attesa);
+    const QString errore = erroreDi([&] {
+        db::inTransaction(salva, [&] { salva.execute(QStringLiteral("update conti set nota = 'salvata' where id = 1")); });
+    });
+    if (fermo) {
+        QVERIFY2(errore.isEmpty(), qPrintable(QStringLiteral("the save waiting for the stopped reader was refused: ") + errore));
+        QCOMPARE(osserva.scalar(QStringLiteral("select nota from conti where id = 1")).toString(), QStringLiteral("salvata"));
+        QVERIFY2(finche(osserva, QStringLiteral("select 1 where (") + tcp + QStringLiteral(") = 0")),
+                 "the stopped reader's session was not ended");
+        via.riprendi();
+        lettore.join();
+        QVERIFY2(!lettore.errore().isEmpty(), "the stopped reader's transaction went on");
+        return;
+    }
+    QVERIFY2(errore.startsWith(QStringLiteral("Un'altra postazione tiene occupati gli stessi dati")),
+             qPrintable(QStringLiteral("the save waiting for the slow reader was not refused as held: ") + errore));
+    QVERIFY2(contaRighe(osserva, tcp) == 1, "the slow reader was ended");
+    via.rallenta(0);
+    lettore.join();
+    QVERIFY2(lettore.errore().isEmpty(), qPrintable(QStringLiteral("the slow reader was ended: ") + lettore.errore()));
+    QVERIFY2(legge, "the slow reader read nothing");
+    QCOMPARE(osserva.scalar(QStringLiteral("select nota from conti where id = 1")).toString(), QStringLiteral("tiene"));
+}
+
+namespace attese {
+
+// A statement of psql as `indirizzo`'s role that waits for invoice `fattura`, named `nome`.
+class InAttesa {
+public:
+    InAttesa(const QString &indirizzo, const QString &nome, qint64 fattura)
+    {
+        m_psql.setStandardOutputFile(QProcess::nullDevice());
+        m_psql.setStandardErrorFile(QProcess::nullDevice());
+        m_psql.start(psql(), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"),
+                              indirizzo + QStringLiteral(" application_name=") + nome, QStringLiteral("-c"),
+                              QStringLiteral("UPDATE fattura SET Note = 'attesa' WHERE ID = %1").arg(fattura)});
+    }
+    ~InAttesa()
+    {
+        m_psql.kill();
+        m_psql.waitForFinished();
+    }
+    InAttesa(const InAttesa &) = delete;
+    InAttesa &operator=(const InAttesa &) = delete;
+
+private:
+    QProcess m_psql;
+};
+
+// The server process of the session named `nome` in `c`'s database (0 when none), and its key as
+// the administrator's function names it.
+qint64 pidDi(db::Connection &c, const QString &nome)
+{
+    return c.scalar(QStringLiteral("select coalesce(max(pid), 0) from pg_stat_activity where application_name = '%1'").arg(nome))
+        .toLongLong();
+}
+QString chiaveDi(db::Connection &c, const QString &nome)
+{
+    return c.scalar(QStringLiteral("select pid || ' ' || query_start::text from pg_stat_activity where application_name = '%1'").arg(nome))
+        .toString();
+}
+
+// What the office's role `ufficio` gets from the function for its statement `attesa`, asking it
+// to end `daChiudere`: "key chiusa" a row.
+QStringList chiedeDiChiudere(db::Connection &ufficio, qint64 attesa, const QString &daChiudere)
+{
+    const auto st = ufficio.engine().prepare(
+        QStringLiteral("SELECT coalesce(chi, '-'), chiusa FROM pella_sessioni.bloccanti_fermi(CAST(? AS integer), string_to_array(?, '|'))"));
+    st->bind(1, attesa);
+    st->bind(2, daChiudere);
+    QStringList righe;
+    while (st->step()) righe << st->value(0).toString() + (st->value(1).toInt() ? QStringLiteral(" chiusa") : QString());
+    return righe;
+}
+
+} // namespace attese
+
+// The right the administrator's function gives the office, and nothing more. The office's role has
+// no right to end another role's session (it is refused), and through the function it cannot end
+// a stuck session of a role outside the office that holds what it waits for, nor one of another
+// archive on the same server; it can end the stuck session of a colleague (a role member of the
+// office's, as the README makes a second user) that holds what its statement waits for.
+void TestAttesePostazioni::dirittoDiChiudereSoloNellUfficio()
+{
+    if (!suServer()) QSKIP("a file has no session to end");
+    QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    TestDatabase altro(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    documenti::NuovoDocumento n;
+    n.oggi = QDate(2026, 3, 15);
+    const qint64 g = documenti::nuovoDocumento(d.conn(), n).id;
+    const qint64 h = fatturaDaAttendere(altro.conn());
+    const QString ufficio = ufficioDi(d);
+    const QString estraneo = ruoloDiProva(d, "estraneo");
+    const QString segreteria = ruoloDiProva(d, "segreteria");
+    d.exec(QStringLiteral("GRANT %1 TO %2; GRANT SELECT, UPDATE ON fattura TO %3").arg(ufficio, segreteria, estraneo));
+    altro.exec(QStringLiteral("GRANT SELECT, UPDATE ON fattura TO %1").arg(ufficio));
+    const QString qui = d.path() + QStringLiteral(" user=");
+    const QString la = altro.path() + QStringLiteral(" user=");
+    // Each holder stopped while the server sends it rows, a statement of the office waiting for it.
+    Lettore diEstraneo(qui + estraneo, QStringLiteral("fermo_estraneo"), f, QStringLiteral("estraneo"), 2000000);
+    Lettore diSegreteria(qui + segreteria, QStringLiteral("fermo_segreteria"), g, QStringLiteral("segreteria"), 2000000);
+    Lettore inAltroArchivio(la + ufficio, QStringLiteral("fermo_altrove"), h, QStringLiteral("altrove"), 2000000);
+    for (Lettore *l : {&diEstraneo, &diSegreteria}) {
+        QVERIFY2(l->legge(d.conn()), "a reader never began");
+        QVERIFY(l->ferma());
+    }
+    QVERIFY2(inAltroArchivio.legge(altro.conn()), "the other archive's reader never began");
+    QVERIFY(inAltroArchivio.ferma());
+    const QString attende = QStringLiteral("select count(*) from pg_stat_activity where application_name = '%1' and wait_event_type = 'Lock'");
+    InAttesa attesaF(qui + ufficio, QStringLiteral("attende_f"), f);
+    InAttesa attesaG(qui + ufficio, QStringLiteral("attende_g"), g);
+    InAttesa attesaH(la + ufficio, QStringLiteral("attende_h"), h);
+    QVERIFY2(finche(d.conn(), attende.arg(QStringLiteral("attende_f"))), "the office never waited for invoice f");
+    QVERIFY2(finche(d.conn(), attende.arg(QStringLiteral("attende_g"))), "the office never waited for invoice g");
+    QVERIFY2(finche(altro.conn(), attende.arg(QStringLiteral("attende_h"))), "the office never waited in the other archive");
+    for (const QString &fermo : {QStringLiteral("fermo_estraneo"), QStringLiteral("fermo_segreteria")})
+        QVERIFY2(finche(d.conn(), QStringLiteral("select count(*) from pg_stat_activity where application_name = '%1' "
+                                                 "and wait_event = 'ClientWrite'").arg(fermo)),
+                 qPrintable(fermo + QStringLiteral(" never stopped reading")));
+
+    db::Connection comeUfficio;
+    QVERIFY2(comeUfficio.open(qui + ufficio), qPrintable(comeUfficio.error()));
+    // No right of its own over another role's session.
+    const QString diretto = erroreDi([&] {
+        comeUfficio.scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(pidDi(d.conn(), QStringLiteral("fermo_estraneo"))));
+    });
+    QVERIFY2(diretto.contains(QLatin1String("42501")), qPrintable(QStringLiteral("the office ended a session of another role: ") + diretto));
+    // Through the function: the role outside the office is not named, nor ended when named.
+    const qint64 f_attende = pidDi(d.conn(), QStringLiteral("attende_f"));
+    QVERIFY2(chiedeDiChiudere(comeUfficio, f_attende, QString()).isEmpty(), "the function named a session of a role outside the office");
+    QVERIFY2(chiedeDiChiudere(comeUfficio, f_attende, chiaveDi(d.conn(), QStringLiteral("fermo_estraneo"))).isEmpty(),
+             "the function ended a session of a role outside the office");
+    // Nor a statement of another archive, nor its holder.
+    const qint64 h_attende = pidDi(altro.conn(), QStringLiteral("attende_h"));
+    QVERIFY2(chiedeDiChiudere(comeUfficio, h_attende, chiaveDi(altro.conn(), QStringLiteral("fermo_altrove"))).isEmpty(),
+             "the function named or ended a session of another archive");
+    // The colleague holding what its statement waits for: named, and ended when asked.
+    const qint64 g_attende = pidDi(d.conn(), QStringLiteral("attende_g"));
+    const QString chiave = chiaveDi(d.conn(), QStringLiteral("fermo_segreteria"));
+    QCOMPARE(chiedeDiChiudere(comeUfficio, g_attende, QString()), QStringList{chiave});
+    QCOMPARE(chiedeDiChiudere(comeUfficio, g_attende, chiave), QStringList{chiave + QStringLiteral(" chiusa")});
+    QVERIFY2(finche(d.conn(), "select 1 where not exists (select 1 from pg_stat_activity where application_name = 'fermo_segreteria')"),
+             "the colleague's stuck session was not ended");
+    QVERIFY2(diEstraneo.collegato(d.conn()), "the session of a role outside the office was ended");
+    QVERIFY2(inAltroArchivio.collegato(altro.conn()), "the session of another archive was ended");
 }
 
 // The workstation itself stood still in the middle of an action past the server's idle bound

@@ -9,6 +9,11 @@ private Q_SLOTS:
     void attesaSenzaTransazioneSerializzabile();
     void attesaPoiScritturaRifiutata();
     void lettoreFermoLiberatoAlLimite();
+    void lettoreFermoCheNonTrattieneRestaAperto();
+    void lettoreLentoNonEChiuso();
+    void serverChiudeIlFermoNonIlLento_data();
+    void serverChiudeIlFermoNonIlLento();
+    void dirittoDiChiudereSoloNellUfficio();
     void postazioneFermaSaDiEssereFerma();
     void ogniNumerazioneIlSuoBlocco();
     void fermoProprioNonEAttesaDiAltri();

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -55,6 +56,12 @@ Inoltro::~Inoltro()
 
 int Inoltro::collegaServer() const
 {
+    // Slowed, it keeps a small window toward the server (as a workstation's system gives a
+    // program that reads slowly): the server sees it open again at every few tens of kB read.
+    const auto finestra = [this](int fd) {
+        const int byte = 64 * 1024;
+        if (fd >= 0 && m_bytePerSecondo > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &byte, sizeof byte);
+    };
     if (!m_socketServer.isEmpty()) {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un su{};
@@ -73,6 +80,7 @@ int Inoltro::collegaServer() const
     int fd = -1;
     for (addrinfo *r = risultati; r && fd < 0; r = r->ai_next) {
         fd = socket(r->ai_family, r->ai_socktype, r->ai_protocol);
+        finestra(fd);
         if (fd >= 0 && connect(fd, r->ai_addr, r->ai_addrlen) != 0) {
             close(fd);
             fd = -1;
@@ -117,7 +125,11 @@ void Inoltro::lavora()
                 if (c.cliente < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 const int da = lato == 0 ? c.cliente : c.server;
                 const int a = lato == 0 ? c.server : c.cliente;
-                const ssize_t letti = read(da, buffer, sizeof buffer);
+                // Slowed, a tenth of a second's worth at a time, then the pause that takes.
+                const qint64 ritmo = lato == 1 ? m_bytePerSecondo.load() : 0;
+                const size_t quanti = ritmo > 0 ? size_t(std::clamp<qint64>(ritmo / 10, 1, qint64(sizeof buffer))) : sizeof buffer;
+                const ssize_t letti = read(da, buffer, quanti);
+                if (ritmo > 0 && letti > 0) usleep(useconds_t(letti * 1000000 / ritmo));
                 bool ok = letti > 0;
                 for (ssize_t scritti = 0; ok && scritti < letti;) {
                     // A closed end is an error, not a signal that ends the test.

@@ -30,6 +30,9 @@ public:
     // those made go on; then takes them again.
     void fermaNuovi() { m_nuoviFermi = true; }
     void riprendiNuovi() { m_nuoviFermi = false; }
+    // Forwards what the server sends at most `bytePerSecondo` a second (a slow link: a VPN, a
+    // workstation reading slowly), what it is sent at once; 0, as fast as it comes.
+    void rallenta(qint64 bytePerSecondo) { m_bytePerSecondo = bytePerSecondo; }
 
 private:
     void lavora();
@@ -43,6 +46,7 @@ private:
     int m_porta = 0;
     std::atomic<bool> m_fermo{false};
     std::atomic<bool> m_nuoviFermi{false};
+    std::atomic<qint64> m_bytePerSecondo{0};
     std::atomic<bool> m_fine{false};
     std::thread m_filo;
 };

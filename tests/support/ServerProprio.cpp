@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QProcess>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -15,16 +18,31 @@ namespace {
 
 // Where Debian's PostgreSQL 15 keeps its programs (as scripts/common.sh starts the shared cluster).
 const QString kProgrammi = QStringLiteral("/usr/lib/postgresql/15/bin/");
-// Only the socket in the cluster's own folder listens: the port just names it.
-constexpr int kPorta = 5432;
 // Seconds pg_ctl waits for the server to start or stop.
 constexpr int kAttesaPgCtl = 600;
 
+// A port of 127.0.0.1 nobody listens on now.
+int portaLibera()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof sa;
+    const bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0
+                    && getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &n) == 0;
+    if (fd >= 0) close(fd);
+    if (!ok) throw db::DbError(QStringLiteral("no free port for the cluster"));
+    return ntohs(sa.sin_port);
+}
+
 } // namespace
 
-ServerProprio::ServerProprio()
+ServerProprio::ServerProprio(bool tcp) : m_tcp(tcp)
 {
     if (!m_dir.isValid()) throw db::DbError(QStringLiteral("cannot create a temporary folder for the cluster"));
+    // Without TCP only the socket in the cluster's own folder listens: the port just names it.
+    if (m_tcp) m_porta = portaLibera();
     m_comeRoot = geteuid() == 0;
     if (m_comeRoot) {
         const passwd *pw = getpwnam("postgres");
@@ -58,13 +76,27 @@ ServerProprio::~ServerProprio()
 
 QString ServerProprio::indirizzo(const QString &database) const
 {
-    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4 connect_timeout=5").arg(m_dir.path()).arg(kPorta).arg(m_utente, database);
+    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4 connect_timeout=5").arg(m_dir.path()).arg(m_porta).arg(m_utente, database);
+}
+
+QString ServerProprio::indirizzoTcp(const QString &database, const QString &utente) const
+{
+    return QStringLiteral("host=127.0.0.1 port=%1 user=%2 dbname=%3 connect_timeout=5")
+        .arg(m_porta)
+        .arg(utente.isEmpty() ? m_utente : utente, database);
+}
+
+QString ServerProprio::opzioni() const
+{
+    return QStringLiteral("-p %1 -k %2 -c listen_addresses='%3' -c fsync=off")
+        .arg(m_porta)
+        .arg(m_dir.path(), m_tcp ? QStringLiteral("127.0.0.1") : QString());
 }
 
 void ServerProprio::avvia()
 {
     pgCtl({QStringLiteral("-l"), m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-o"),
-           QStringLiteral("-p %1 -k %2 -c listen_addresses='' -c fsync=off").arg(kPorta).arg(m_dir.path()), QStringLiteral("start")});
+           opzioni(), QStringLiteral("start")});
     m_acceso = true;
 }
 
@@ -77,8 +109,7 @@ void ServerProprio::ferma()
 void ServerProprio::riavvia(const QString &modo)
 {
     pgCtl({QStringLiteral("-m"), modo, QStringLiteral("-l"), m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-o"),
-           QStringLiteral("-p %1 -k %2 -c listen_addresses='' -c fsync=off").arg(kPorta).arg(m_dir.path()),
-           QStringLiteral("restart")});
+           opzioni(), QStringLiteral("restart")});
     m_acceso = true;
 }
 

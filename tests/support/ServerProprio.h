@@ -11,14 +11,17 @@ class ServerProprio {
 public:
     // initdb and start; throws db::DbError with the server's log when either fails. initdb
     // refuses to run as root: as root the cluster belongs to the postgres user of the Debian
-    // package, as `./test` makes the shared one.
-    ServerProprio();
+    // package, as `./test` makes the shared one. `tcp`: it listens on a free port of 127.0.0.1
+    // too, as an office's server listens for the workstations.
+    explicit ServerProprio(bool tcp = false);
     ~ServerProprio();
     ServerProprio(const ServerProprio &) = delete;
     ServerProprio &operator=(const ServerProprio &) = delete;
 
-    // The address of database `database` (with a short connect timeout).
+    // The address of database `database` (with a short connect timeout), through the local
+    // socket; through TCP (a server made with `tcp`), as user `utente` when given.
     QString indirizzo(const QString &database = QStringLiteral("postgres")) const;
+    QString indirizzoTcp(const QString &database, const QString &utente = QString()) const;
     // pg_ctl restart with the mode given ("immediate": every backend killed, as in a crash).
     void riavvia(const QString &modo = QStringLiteral("immediate"));
     void ferma();
@@ -26,12 +29,15 @@ public:
 
 private:
     void pgCtl(const QStringList &argomenti);
+    QString opzioni() const;
     QString esegui(const QString &programma, const QStringList &argomenti, bool *riuscito);
 
     QTemporaryDir m_dir;
     QString m_utente;
     bool m_comeRoot = false;
     bool m_acceso = false;
+    bool m_tcp = false;
+    int m_porta = 5432;
 };
 
 } // namespace testing_support
