@@ -924,26 +924,35 @@ void TestGuardiePostazioni::conflittoRipetuto()
     // The first run reads the stock, the other workstation changes it and commits, the first
     // writes: the server cancels it, and the whole runs again on what the other stored.
     int giri = 0;
-    const double scritto = db::inTransaction(d.conn(), [&] {
-        ++giri;
-        const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
-        if (giri == 1) preparaDati(*b, "update Cisterne set Litri = Litri - 100 where ID = 1");
-        preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
-        return litri - 10;
+    double scritto = 0;
+    // Refused, the action's words fail the test by name (a throw would end the whole program).
+    const QString primo = erroreDi([&] {
+        scritto = db::inTransaction(d.conn(), [&] {
+            ++giri;
+            const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
+            if (giri == 1) preparaDati(*b, "update Cisterne set Litri = Litri - 100 where ID = 1");
+            preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
+            return litri - 10;
+        });
     });
+    QVERIFY2(primo.isEmpty(), qPrintable(primo));
     QCOMPARE(giri, 2);
     QCOMPARE(scritto, 890.0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 890.0);
     // Cancelled twelve times, far more than a few quick tries: run again until it goes through
     // (from the third attempt on, alone among the key-reading transactions).
     giri = 0;
-    const double ultimo = db::inTransaction(d.conn(), db::Letture::PerChiave, [&] {
-        ++giri;
-        const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
-        if (giri <= 12) preparaDati(*b, "update Cisterne set Litri = Litri - 1 where ID = 1");
-        preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
-        return litri - 10;
+    double ultimo = 0;
+    const QString dodici = erroreDi([&] {
+        ultimo = db::inTransaction(d.conn(), db::Letture::PerChiave, [&] {
+            ++giri;
+            const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
+            if (giri <= 12) preparaDati(*b, "update Cisterne set Litri = Litri - 1 where ID = 1");
+            preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
+            return litri - 10;
+        });
     });
+    QVERIFY2(dodici.isEmpty(), qPrintable(QStringLiteral("cancelled %1 times, the action was given up: ").arg(giri) + dodici));
     QCOMPARE(giri, 13);
     QCOMPARE(ultimo, 868.0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 868.0);
@@ -1477,14 +1486,29 @@ void TestGuardiePostazioni::bloccoTenutoOltreIlLimiteDetto()
         });
     };
     std::optional<db::Transaction> tenuta;
-    tenuta.emplace(*tiene);
-    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    // The holder's link is a live workstation's: were it ended meanwhile (a waiter ending a
+    // session it must not), its steps fail the test by name instead of ending the program.
+    const auto tieni = [&] {
+        const QString e = erroreDi([&] {
+            tenuta.emplace(*tiene);
+            tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+        });
+        return e.isEmpty() ? e : QStringLiteral("the holder could not hold the invoice: ") + e;
+    };
+    const auto lascia = [&] {
+        const QString e = erroreDi([&] { tenuta->rollback(); });
+        return e.isEmpty() ? e : QStringLiteral("the holder's session was ended while it held the invoice: ") + e;
+    };
+    QString passo = tieni();
+    QVERIFY2(passo.isEmpty(), qPrintable(passo));
     QString errore;
     try {
         salva();
     } catch (const db::DbError &e) {
         errore = e.message();
     }
+    passo = lascia();
+    QVERIFY2(passo.isEmpty(), qPrintable(passo));
     // On the server another workstation holds it; a file has no server, but other programs or users.
     if (suServer()) {
         QVERIFY2(errore.startsWith("Un'altra postazione tiene occupati gli stessi dati"), qPrintable(errore));
@@ -1493,14 +1517,13 @@ void TestGuardiePostazioni::bloccoTenutoOltreIlLimiteDetto()
         QVERIFY2(!errore.contains("server"), qPrintable(errore));
     }
     QVERIFY(errore.contains("nulla è stato salvato"));
-    tenuta->rollback();
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
 
     // Held a while longer than the lock bound, well within the bound for conflicts.
     breve.ripetizioni = 60000;
     c.engine().setAttesaServer(breve);
-    tenuta.emplace(*tiene);
-    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    passo = tieni();
+    QVERIFY2(passo.isEmpty(), qPrintable(passo));
     FiloDiProva libera([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         tenuta->rollback();
