@@ -108,7 +108,8 @@ struct Session {
     // A slice of a wait this much longer than asked was a stop of this process, not of the server.
     static constexpr qint64 SogliaFermoMs = 1000;
     Attesa attendiRisposta(bool interrompibile) const;
-    DbError interrotta(bool lettura, bool commit);
+    DbError interrotta(bool lettura, bool commit, Result *fatta = nullptr);
+    static void tieniRisposta(Result &kept, PGresult *r);
     DbError nonRisponde(bool lettura, bool commit);
     void ready(bool lettura = false);
     DbError failure(const PGresult *r, bool commit = false, bool lettura = false);

@@ -17,4 +17,7 @@ private Q_SLOTS:
     // A stop whose cancel is still on its way when the statement ends by itself: the next
     // statement on the link is not the one it stops.
     void unAnnullamentoInViaggioNonFermaLaProssima();
+    // "Annulla" pressed while a write sent outside a transaction was ending: stored, said so.
+    void unaScritturaFinitaPrimaDellAnnullaResta_data();
+    void unaScritturaFinitaPrimaDellAnnullaResta();
 };

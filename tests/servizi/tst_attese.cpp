@@ -386,3 +386,103 @@ void TestAttesePostazioni::attesaDiNumerazioneSenzaTurno()
     QVERIFY2(altra.errore().isEmpty(), qPrintable(altra.errore()));
     QCOMPARE(creato.numero, primo + 1);
 }
+
+// A statement of an action that the server runs past the bound of an answer while this
+// workstation cannot end it (here the server keeps sending warnings, so the answer never looks
+// overdue; so it is when this process is stopped): the server ends it itself, the action is
+// refused in words that say so, and nothing of it stays.
+void TestAttesePostazioni::passoOltreIlLimiteDelServer()
+{
+    if (!suServer()) QSKIP("a file has no server to bound a statement");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    d.exec(QStringLiteral("CREATE FUNCTION avvisa_a_lungo(secondi float) RETURNS integer AS $$ DECLARE "
+                          "fine timestamptz := clock_timestamp() + secondi * interval '1 second'; BEGIN "
+                          "WHILE clock_timestamp() < fine LOOP RAISE WARNING 'ancora'; PERFORM pg_sleep(0.1); END LOOP; "
+                          "RETURN 1; END $$ LANGUAGE plpgsql"));
+    auto p = nuovaPostazione(d);
+    db::AttesaServer attesa = p->engine().attesaServer();
+    attesa.risposta = 1500;
+    p->engine().setAttesaServer(attesa);
+    const Sentinella guardia(120);
+    const QString errore = erroreDi([&] {
+        db::inTransaction(*p, [&] {
+            p->execute("update fattura set Note = 'passo' where ID = :f", {{":f", f}});
+            p->scalar("select avvisa_a_lungo(5)");
+        });
+    });
+    QVERIFY2(!errore.isEmpty(), "the statement ran past the server's bound: nothing ended it");
+    QVERIFY2(errore.startsWith(QStringLiteral("L'operazione è durata più del limite che il server dell'archivio concede a ogni "
+                                              "suo passo ed è stata annullata: nulla è stato salvato.")),
+             qPrintable(errore));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
+    // The link works on.
+    QVERIFY(salvaNota(*p, f, QStringLiteral("dopo")).salvato);
+}
+
+void TestAttesePostazioni::sessioneChiusaDalServer_data()
+{
+    QTest::addColumn<int>("quando");
+    QTest::addColumn<bool>("controllo"); // the link looked at before each statement is sent
+    // Between two statements of the action: found closed before the next is sent, or met by it.
+    QTest::newRow("between statements, the link looked at") << 0 << true;
+    QTest::newRow("between statements, the statement sent") << 0 << false;
+    // While the server runs one of its statements.
+    QTest::newRow("during a statement") << 1 << true;
+}
+
+// The administrator (or another workstation, for a session that stopped holding rows others
+// wait for) ends this workstation's session in the middle of an action that wrote: the action
+// is refused in words that say the server closed the link, not that it cannot be reached,
+// nothing of it stays, and the next action works on a link opened again.
+void TestAttesePostazioni::sessioneChiusaDalServer()
+{
+    if (!suServer()) QSKIP("a file has no session to end");
+    QFETCH(int, quando);
+    QFETCH(bool, controllo);
+    const bool primaSpento = db::disattivaRete(db::Rete::ControlloCollegamento, !controllo);
+    const auto ripristina = qScopeGuard([&] { db::disattivaRete(db::Rete::ControlloCollegamento, primaSpento); });
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    auto p = nuovaPostazione(d);
+    const qint64 pid = contaRighe(*p, "select pg_backend_pid()");
+    const auto termina = [&](db::Connection &c) {
+        // Waits until the session is gone.
+        return c.scalar("select pg_terminate_backend(:p, 5000)", {{":p", pid}}).toBool();
+    };
+    std::atomic<bool> terminata{false};
+    // The statement that runs meanwhile: ended from another thread once the server is seen in it.
+    FiloDiProva durante([&](std::stop_token fermo) {
+        if (quando != 1) return;
+        db::Connection c;
+        if (!c.open(d.path())) throw db::DbError(c.error());
+        for (int i = 0; i < 6000 && !fermo.stop_requested(); ++i) {
+            if (contaRighe(c, "select count(*) from pg_stat_activity where pid = :p and wait_event = 'PgSleep'", {{":p", pid}}) > 0) {
+                terminata = termina(c);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const Sentinella guardia(120);
+    const QString errore = erroreDi([&] {
+        db::inTransaction(*p, [&] {
+            p->execute("update fattura set Note = 'chiusa' where ID = :f", {{":f", f}});
+            if (quando == 0) {
+                terminata = termina(d.conn());
+                p->execute("update fattura set Note = 'chiusa' where ID = :f", {{":f", f}});
+            } else {
+                p->execute("update fattura set Note = 'chiusa' where ID = :f and exists (select 1 from pg_sleep(20))", {{":f", f}});
+            }
+        });
+    });
+    durante.join();
+    QVERIFY2(durante.errore().isEmpty(), qPrintable(durante.errore()));
+    QVERIFY2(terminata, "the session was not ended");
+    QCOMPARE(errore, db::messaggioCollegamentoChiuso(false));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
+    QVERIFY(salvaNota(*p, f, QStringLiteral("dopo")).salvato);
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo"));
+}
