@@ -387,6 +387,56 @@ void TestAttesePostazioni::attesaDiNumerazioneSenzaTurno()
     QCOMPARE(creato.numero, primo + 1);
 }
 
+// An action meets a row another workstation holds at a statement whose rows come from its own
+// earlier work (a working table it filled): run again alone, outside the transaction, that
+// statement finds nothing and waits for nothing. The action still waits for the row with no
+// serializable transaction open, and runs again once, when the row is free: not every tenth of a
+// second, each time waiting inside a new serializable transaction.
+void TestAttesePostazioni::rigaTrovataDalLavoroDellAzione()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    d.exec(QStringLiteral("CREATE TABLE lavoro_azione (Ref INTEGER)"));
+    auto salva = nuovaPostazione(d);
+    auto tiene = nuovaPostazione(d);
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(*tiene);
+    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    const qint64 pid = suServer() ? contaRighe(*salva, "select pg_backend_pid()") : 0;
+    AttesaVista vista;
+    FiloDiProva libera(
+        [&](std::stop_token fermo) {
+            // On the server the wait is watched; a file's writer waits at its BEGIN, for a second here.
+            if (suServer()) vista = osservaAttesaDiBlocco(d.path(), pid, 1500, fermo);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            tenuta->rollback();
+        },
+        [&] { tenuta.reset(); });
+    int giri = 0;
+    const QString errore = erroreDi([&] {
+        db::inTransaction(*salva, [&] {
+            ++giri;
+            salva->execute("insert into lavoro_azione (Ref) values (:f)", {{":f", f}});
+            salva->execute("update fattura set Note = 'dopo' where ID in (select Ref from lavoro_azione)");
+        });
+    });
+    libera.join();
+    QVERIFY2(libera.errore().isEmpty(), qPrintable(libera.errore()));
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    if (suServer()) {
+        QVERIFY2(vista.attese > 0, "the action was not seen waiting for the invoice");
+        QVERIFY2(vista.conPredicati == 0,
+                 qPrintable(QStringLiteral("the action waited for the invoice inside a serializable transaction (%1 looks of %2)")
+                                .arg(vista.conPredicati)
+                                .arg(vista.attese)));
+    }
+    // The attempt that met the row, the wait, the attempt that stored it.
+    QVERIFY2(giri <= 3, qPrintable(QStringLiteral("the action ran %1 times while the invoice was held").arg(giri)));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo"));
+    QCOMPARE(contaRighe(d.conn(), "select count(*) from lavoro_azione"), qint64(1));
+}
+
 // A statement of an action that the server runs past the bound of an answer while this
 // workstation cannot end it (here the server keeps sending warnings, so the answer never looks
 // overdue; so it is when this process is stopped): the server ends it itself, the action is

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void ogniNumerazioneIlSuoBlocco();
     void fermoProprioNonEAttesaDiAltri();
     void attesaDiNumerazioneSenzaTurno();
+    void rigaTrovataDalLavoroDellAzione();
     void passoOltreIlLimiteDelServer();
     void sessioneChiusaDalServer_data();
     void sessioneChiusaDalServer();
