@@ -67,18 +67,20 @@
 // (100 ms); then the attempt ends (55P03, `DbError::Kind::Busy` marked `attesaBlocco`) and the
 // statement that met the row waits for it again in a read-committed transaction of its own
 // (`Engine::attendiBloccoTenuto`), for what is left of the bound for conflicts, before the next
-// attempt. A statement whose rows came from its own attempt's work (a working table it filled)
-// finds nothing to wait for alone (`Engine::bloccoNonRitrovato`): the lambda itself is then run as
-// the wait, in a read-committed transaction waiting for each row it meets, and rolled back
-// (`Ripetizioni::attendiConLAzione`, `Engine::prossimaInAttesa`), before the next attempt. An
-// action that reads a period for seconds and writes what no other reads to decide its own (the
-// balance, an account's statement, the VAT settlement, the roll-over, the rows' nets) is run
-// with `Isolamento::Istantanea`: one snapshot, not serializable, no predicate lock. Every other
-// transaction that may meet a held row is an action's, or is not serializable (the copy, the
-// upgrade's steps: `Engine::prossimaIstantanea`). Past that bound "Un'altra postazione tiene occupati gli stessi dati..." (on a file,
+// attempt. Past that bound "Un'altra postazione tiene occupati gli stessi dati..." (on a file,
 // "Un altro programma, o un altro utente, tiene occupato il file...", `Engine::chiTieneIDati`) says
 // that one held the data (a conflict repeated says others changed it); the time this workstation
-// itself was not running (`detail::fermoProprio`) counts for no bound and no one else's hold. Every wait of this thread is told to the window (`db/Attesa.h`), and no
+// itself was not running (`detail::fermoProprio`) counts for no bound and no one else's hold.
+// A statement whose rows came from its own attempt's work (a working table it filled) finds
+// nothing to wait for alone, or meets the row again at once (`Engine::bloccoNonRitrovato`): the
+// lambda itself is then run as the wait, in a read-committed transaction waiting for each row it
+// meets, and rolled back (`Ripetizioni::attendiConLAzione`, `Engine::prossimaInAttesa`), before
+// the next attempt. An action that reads a period for seconds and writes what no other reads to
+// decide its own (the balance, an account's statement, the VAT settlement, the roll-over, the
+// rows' nets, the price list's VAT rate) is run with `Isolamento::Istantanea`: one snapshot, not
+// serializable, no predicate lock. Every other transaction that may meet a held row is an
+// action's, or is not serializable (the copy, the upgrade's steps: `Engine::prossimaIstantanea`).
+// Every wait of this thread is told to the window (`db/Attesa.h`), and no
 // message waits for the user inside an action's transaction (`dopoLaTransazione`). The session also sets `standard_conforming_strings = on`: a backslash in a literal
 // is a backslash. On the server a COMMIT that the server turned into a rollback (a statement had
 // failed and was caught) throws instead of passing for a success.

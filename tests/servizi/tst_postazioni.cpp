@@ -8,6 +8,7 @@
 #include "accounting/services/ChiusuraIva.h"
 #include "accounting/services/Scadenziario.h"
 #include "data/services/Storico.h"
+#include "masterdata/services/CambiaIvaTariffe.h"
 #include "sales/services/TotaleImponibile.h"
 #include "operations/services/Personale.h"
 #include "operations/services/Rifornimento.h"
@@ -1550,6 +1551,7 @@ void TestGuardiePostazioni::lettoriDiPeriodiSenzaPredicati_data()
     QTest::newRow("the VAT settlement") << "chiusura" << "DELETE ON ContabilitaChiusuraIvaTrimestreRighe";
     QTest::newRow("the year's roll-over") << "storico" << "UPDATE ON fattura";
     QTest::newRow("the rows' nets recomputed") << "ricalcolo" << "UPDATE ON fattdett";
+    QTest::newRow("the price list's VAT rate changed") << "tariffe" << "UPDATE ON prezziar";
 }
 
 // The actions that read a whole period (or every row) for seconds at ten years run with no
@@ -1570,7 +1572,7 @@ void TestGuardiePostazioni::lettoriDiPeriodiSenzaPredicati()
                           "CREATE TRIGGER conta_predicati AFTER %1 FOR EACH STATEMENT EXECUTE FUNCTION conta_predicati()")
                .arg(scrittura));
     // A year of work: a sales invoice of last year with a row on account 1 whose net was stored
-    // wrong, this year's cash-book income on account 1, a quarter's settlement to compute.
+    // wrong, this year's cash-book income on account 1, a quarter's settlement to compute, a tariff.
     preparaDati(c, "insert into ContabilitaConti (ID, Descrizione) values (1, 'Ricavi')");
     preparaDati(c, "insert into fattura (ID, Num, Data, Carico, FattNota, Storico) values (1, 1, #6/10/2025#, false, false, false)");
     preparaDati(c, "insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, ContabilitaConti_ID, TotaleImponibile) "
@@ -1578,6 +1580,7 @@ void TestGuardiePostazioni::lettoriDiPeriodiSenzaPredicati()
     preparaDati(c, "insert into finanzia (Data, Entrata, Uscita, ContabilitaConti_ID, Corrispettivi, Storico) "
                    "values (#2/10/2026#, 100, 0, 1, false, false)");
     preparaDati(c, "insert into ContabilitaChiusuraIvaTrimestre (Id, Anno, Trimestre) values (1, 2026, 1)");
+    preparaDati(c, "insert into prezziar (Id, Descrizione, Prezzo, Sconto) values (1, 'Traino', 100, 0)");
     c.engine().keysFollowRows();
     const contabilita::PeriodoStampa anno{QDate(2026, 1, 1), QDate(2026, 12, 31), QStringLiteral("Dal 01/01/2026 al 31/12/2026")};
     const QString errore = erroreDi([&] {
@@ -1590,8 +1593,10 @@ void TestGuardiePostazioni::lettoriDiPeriodiSenzaPredicati()
                     == contabilita::EsitoCalcolo::Fatto);
         } else if (azione == u"storico") {
             QVERIFY(storico::aggiorna(c, QDate(2026, 3, 15)).contains(1));
-        } else {
+        } else if (azione == u"ricalcolo") {
             QCOMPARE(vendite::ricalcolaTotaleImponibileRighe(c), 1);
+        } else {
+            QCOMPARE(tariffe::cambiaIvaTariffe(c, {1}, c.scalar("select min(ID) from Iva where Iva = 22"), 22), 1);
         }
     });
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
