@@ -167,10 +167,15 @@ CopyReport copyDatabase(Connection &source, Connection &target)
     if (schema::isEmpty(source)) throw DbError(QStringLiteral("Il database da copiare non contiene l'archivio: non ha tabelle."));
     schema::ensureCurrent(source);
     // A whole archive in one transaction: its statements and its COMMIT may take longer than an
-    // action's, so the copy waits on its own longer bound.
+    // action's, so the copy waits on its own longer bound. It is not serializable: a new
+    // database nobody works in needs no such checks, and a serializable transaction open for
+    // minutes would make the server keep the predicate locks of everything the office commits
+    // on the same server meanwhile (another archive's too); a row a workstation that connected
+    // holds (its work rows, cleared below) is waited for with none of that cost.
     AttesaLunga attesa(target);
 
     CopyReport report;
+    if (target.transactionDepth() == 0) target.engine().prossimaIstantanea();
     Transaction t(target);
     if (schema::isEmpty(target)) {
         schema::createNew(target);

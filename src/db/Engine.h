@@ -321,6 +321,28 @@ public:
     // (the lock free, or nothing to wait for here: the BEGIN waits for the turn and the
     // numberings); false when it is still held at the end. Throws DbError (the link lost).
     virtual bool attendiBloccoTenuto(qint64 restoMs) { return true; }
+    // After attendiBloccoTenuto let the next attempt run: true when the statement run again alone
+    // found no row at all (its rows came from what its own attempt wrote before it: a working
+    // table filled by the same transaction, a row it inserted), or when the same statement with
+    // the same values met the row again just after it had got through alone at once: it waited
+    // for nothing, and the next attempt would meet the row again. The action itself is then run
+    // as the wait (`prossimaInAttesa`, db::inTransaction).
+    virtual bool bloccoNonRitrovato() const { return false; }
+    // The next transaction begun sees one snapshot of the archive but is not serializable
+    // (repeatable read): the server keeps no predicate lock for it, so it may last long or wait
+    // for a lock another holds without making the server keep those of everything the office
+    // commits meanwhile; a row it writes that another changed and committed meanwhile still
+    // refuses it (a Conflict). For work that holds what it changes or that nobody else works
+    // on (an archive copied into a new database, an upgrade step) and for the actions that read a
+    // period for seconds and write what no other action reads to decide its own
+    // (`Isolamento::Istantanea`, Transaction.h). Nothing on a file, whose write transaction
+    // keeps every other writer out and waits before it reads.
+    virtual void prossimaIstantanea() {}
+    // The next transaction begun reads what is committed at each statement (read committed),
+    // keeps no predicate lock and waits for each lock at most `attesaBloccoMs`, told to the
+    // window as a wait for another workstation: an action run to wait for the rows it meets,
+    // then rolled back (db::inTransaction). Nothing on a file.
+    virtual void prossimaInAttesa(qint64 /*attesaBloccoMs*/) {}
     // The next transaction begun is one db::inTransaction runs again: a row another holds is
     // waited for inside it only briefly (`AttesaServer::bloccoInTransazione`), then outside it
     // (attendiBloccoTenuto). Any other transaction waits inside within `blocco`.

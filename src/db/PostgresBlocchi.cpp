@@ -6,7 +6,9 @@
 #include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -35,7 +37,10 @@ void PostgresEngine::executeScript(const QString &sql)
     if ((sql.startsWith(QLatin1String("ROLLBACK")) || sql.startsWith(QLatin1String("RELEASE"))) && m_session.conn
         && (m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK)) {
         m_session.broken = true;
-        if (sql == QLatin1String("ROLLBACK")) m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
+        if (sql == QLatin1String("ROLLBACK")) {
+            m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
+            m_session.motivo = MotivoAttesa::Server;
+        }
         return;
     }
     if (inizio) {
@@ -46,11 +51,15 @@ void PostgresEngine::executeScript(const QString &sql)
         runScript(schemaForServer(sql), sql == QLatin1String("COMMIT"));
     } catch (const DbError &) {
         // A COMMIT that failed ended the transaction all the same.
-        if (fine) m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
+        if (fine) {
+            m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
+            m_session.motivo = MotivoAttesa::Server;
+        }
         throw;
     }
     if (fine) {
         m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
+        m_session.motivo = MotivoAttesa::Server;
     } else if (m_session.inTransaction && (sql.contains(u';') || !writesNothing(sql.trimmed().toUpper().toUtf8().constData()))) {
         m_session.wrote = true;
     }
@@ -67,6 +76,12 @@ void PostgresEngine::executeScript(const QString &sql)
 // Busy and nothing stays open.
 void PostgresEngine::iniziaTransazione()
 {
+    // One that is not serializable (prossimaIstantanea, prossimaInAttesa) takes none of the
+    // locks the last attempt found held: they are for the serializable attempt that follows.
+    if (m_istantanea || m_inAttesa > 0) {
+        iniziaNonSerializzabile();
+        return;
+    }
     QString testo = beginTransactionSql();
     // Locks another workstation was found holding: the wait is told as one for it.
     const bool blocchi = m_daSola || m_attendiTurno || !m_numerazioneOccupata.isEmpty();
@@ -78,7 +93,8 @@ void PostgresEngine::iniziaTransazione()
     // Past the locks, taken before the snapshot: inside the transaction a row another holds is
     // waited for only briefly (then outside it, attendiBloccoTenuto), and every statement is
     // bounded by the server itself, whatever the link or this process is doing meanwhile.
-    // One that is not run again (an upgrade step, a copy) waits inside within the lock bound.
+    // One that is not run again (the new archive's creation) waits inside within the lock bound:
+    // it makes tables no other session can see yet.
     if (m_ripetibile) testo += QStringLiteral("; SET LOCAL lock_timeout = %1").arg(m_session.attesa.bloccoInTransazione);
     testo += QStringLiteral("; SET LOCAL statement_timeout = %1").arg(m_session.attesa.risposta);
     m_perChiaveColBegin = m_perChiave;
@@ -99,6 +115,52 @@ void PostgresEngine::iniziaTransazione()
     m_session.inTransaction = true;
     m_session.wrote = false;
     m_session.turnoPreso = turno;
+    m_nonSerializzabileAperta = false;
+}
+
+// A transaction with no predicate lock: one snapshot for a long job or an action that reads a
+// period (repeatable read), or, with a bound of its own, the wait for rows another workstation
+// holds (an action run to meet them, then rolled back: read committed, each statement getting the
+// rows once they are free), told so to the window for as long as it is open. The wait leaves the
+// locks found held for the serializable attempt that follows it; a repeatable-read attempt of an
+// action waits for a numbering with its BEGIN as a serializable one does, and for a row
+// briefly, then outside it (attendiBloccoTenuto), when db::inTransaction runs it again.
+void PostgresEngine::iniziaNonSerializzabile()
+{
+    const qint64 attesa = m_inAttesa;
+    QString testo = attesa > 0 ? QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED; SET LOCAL jit = off")
+                               : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ; SET LOCAL jit = off");
+    bool blocchi = false;
+    if (attesa <= 0) {
+        blocchi = !m_numerazioneOccupata.isEmpty();
+        if (blocchi) testo += QStringLiteral("; LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tabellaNumerazione(m_numerazioneOccupata));
+        if (m_ripetibile) testo += QStringLiteral("; SET LOCAL lock_timeout = %1").arg(m_session.attesa.bloccoInTransazione);
+        // It takes no turn: the turn orders the serializable transactions that read by key.
+        m_daSola = m_attendiTurno = m_ripetibile = m_turno = false;
+        m_numerazioneOccupata.clear();
+    }
+    if (m_perChiave) testo += u"; " + perChiaveSql();
+    if (attesa > 0) testo += QStringLiteral("; SET LOCAL lock_timeout = %1").arg(attesa);
+    testo += QStringLiteral("; SET LOCAL statement_timeout = %1").arg(m_session.attesa.risposta);
+    m_perChiaveColBegin = m_perChiave;
+    m_istantanea = m_perChiave = false;
+    m_inAttesa = 0;
+    m_session.rigaTenuta.reset();
+    m_session.fermoAllInizio = detail::tempoFermoProprio();
+    try {
+        m_session.motivo = blocchi ? MotivoAttesa::Postazione : MotivoAttesa::Server;
+        runScript(testo);
+        m_session.motivo = MotivoAttesa::Server;
+    } catch (const DbError &) {
+        m_session.motivo = MotivoAttesa::Server;
+        finisciSeAperta();
+        throw;
+    }
+    m_session.inTransaction = true;
+    m_session.wrote = false;
+    m_session.turnoPreso = false;
+    m_nonSerializzabileAperta = true;
+    if (attesa > 0) m_session.motivo = MotivoAttesa::Postazione;
 }
 
 // A transaction begun here and refused on its way ends, where the link still carries.
@@ -112,6 +174,15 @@ void PostgresEngine::finisciSeAperta()
 }
 
 namespace {
+
+// A statement's answer that found no row: a read of none, a write that changed none. A command
+// that counts no rows (a LOCK) is not one.
+bool nessunaRigaToccata(const PGresult *r)
+{
+    if (PQresultStatus(r) == PGRES_TUPLES_OK) return PQntuples(r) == 0;
+    const char *righe = PQcmdTuples(const_cast<PGresult *>(r));
+    return PQresultStatus(r) == PGRES_COMMAND_OK && righe && *righe && std::atoi(righe) == 0;
+}
 
 // How long one slice of the wait for a held row lasts: the wait's statement is sent again at
 // each, so that this workstation's own stops are told from the wait (detail::fermoProprio).
@@ -283,9 +354,23 @@ private:
 // statement waits (SessioniFerme).
 bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
 {
+    m_bloccoNonRitrovato = false;
     if (!m_session.rigaTenuta) return true;
     const Session::RigaTenuta riga = std::move(*m_session.rigaTenuta);
     m_session.rigaTenuta.reset();
+    // The same statement with the same values met the row again just after it got through
+    // alone at once: alone it does not meet what its attempt meets (some of its rows come
+    // from the attempt's own work), and running it again would only run the attempt again.
+    QByteArray questa = riga.sql;
+    for (size_t i = 0; i < riga.valori.size(); ++i) {
+        questa += '\0';
+        questa += riga.nulli[i] ? 'n' : 'v';
+        questa += riga.valori[i];
+    }
+    if (std::exchange(m_rilettaSubito, QByteArray()) == questa) {
+        m_bloccoNonRitrovato = true;
+        return true;
+    }
     std::vector<const char *> valori(riga.valori.size());
     std::vector<int> lunghezze(riga.valori.size());
     for (size_t i = 0; i < riga.valori.size(); ++i) {
@@ -312,7 +397,7 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
         m_session.motivo = prima;
         m_session.duranteAttesa = nullptr;
     });
-    for (;;) {
+    for (bool primaFetta = true;; primaFetta = false) {
         const qint64 resto = restoMs - atteso();
         if (resto <= 0) return false;
         const qint64 fetta = std::min(resto, kFettaAttesaRigaMs);
@@ -321,11 +406,13 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
         m_session.inTransaction = true;
         m_session.wrote = false;
         QByteArray stato;
+        bool nessunaRiga = false;
         try {
             Result r = m_session.esegui(riga.sql.constData(), int(valori.size()), valori.data(), lunghezze.data());
             if (!r) throw m_session.failure(nullptr);
             const char *s = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
             stato = s ? QByteArray(s) : QByteArray();
+            nessunaRiga = nessunaRigaToccata(r.get());
             if (!stato.isEmpty() && stato != "55P03") {
                 const DbError e = m_session.failure(r.get());
                 if (e.kind() == DbError::Kind::ConnectionLost) throw e;
@@ -339,8 +426,13 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
         m_session.inTransaction = false;
         runScript(QStringLiteral("ROLLBACK"));
         // Got it (what the statement then did is rolled back), or it failed for a reason of its
-        // own, which the next attempt meets and tells.
-        if (stato != "55P03") return true;
+        // own, which the next attempt meets and tells. Done touching no row, alone it had
+        // nothing to wait for: its rows were its attempt's own work.
+        if (stato != "55P03") {
+            m_bloccoNonRitrovato = stato.isEmpty() && nessunaRiga;
+            if (primaFetta && stato.isEmpty()) m_rilettaSubito = questa;
+            return true;
+        }
     }
 }
 
@@ -391,6 +483,8 @@ QString PostgresEngine::perChiaveSql() const { return QStringLiteral("SET LOCAL 
 // its turn: its snapshot may be taken, and would predate the commit it waited for.
 void PostgresEngine::entraPerChiave(bool turno)
 {
+    // A transaction that is not serializable collides with none: it takes no turn.
+    if (m_nonSerializzabileAperta) turno = false;
     // Sent with the BEGIN (prossimaPerChiave), and holding for the whole transaction, its
     // savepoints too.
     if (m_perChiaveColBegin && (!turno || m_session.turnoPreso)) return;

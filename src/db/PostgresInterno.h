@@ -117,7 +117,8 @@ struct Session {
     // A slice of a wait this much longer than asked was a stop of this process, not of the server.
     static constexpr qint64 SogliaFermoMs = 1000;
     Attesa attendiRisposta(bool interrompibile) const;
-    DbError interrotta(bool lettura, bool commit);
+    DbError interrotta(bool lettura, bool commit, Result *fatta = nullptr);
+    static void tieniRisposta(Result &kept, PGresult *r);
     DbError nonRisponde(bool lettura, bool commit);
     void ready(bool lettura = false);
     DbError failure(const PGresult *r, bool commit = false, bool lettura = false);
@@ -162,8 +163,12 @@ public:
     // The transaction and its locks (PostgresBlocchi.cpp).
     void executeScript(const QString &sql) override;
     void iniziaTransazione();
+    void iniziaNonSerializzabile();
     void finisciSeAperta();
     bool attendiBloccoTenuto(qint64 restoMs) override;
+    bool bloccoNonRitrovato() const override { return m_bloccoNonRitrovato; }
+    void prossimaIstantanea() override { m_istantanea = true; }
+    void prossimaInAttesa(qint64 attesaBloccoMs) override { m_inAttesa = std::max<qint64>(1, attesaBloccoMs); }
     void prossimaRipetibile() override { m_ripetibile = true; }
     void prossimaPerChiave(bool turno) override;
     QString chiTieneIDati(qint64 secondi) const override;
@@ -210,6 +215,11 @@ private:
     bool m_perChiave = false;    // the next transaction reads by key (prossimaPerChiave)
     bool m_turno = false;        // and takes its turn with its BEGIN
     bool m_perChiaveColBegin = false; // the open transaction's BEGIN set the planner for reads by key
+    bool m_istantanea = false; // the next transaction is repeatable read (prossimaIstantanea)
+    qint64 m_inAttesa = 0;     // the next one reads committed and waits for a lock so long (prossimaInAttesa)
+    bool m_nonSerializzabileAperta = false; // the last transaction begun was one of those two
+    bool m_bloccoNonRitrovato = false; // the last attendiBloccoTenuto's statement found no row to wait for
+    QByteArray m_rilettaSubito; // the statement (with its values) that attendiBloccoTenuto last ran through at once
     int m_aggiornamento = 0;    // times the update's lock was taken and not yet released (prendiAggiornamento)
     bool m_comeProprietario = false; // meanwhile this session acts as the database's owner (SET ROLE)
     std::optional<bool> m_testiInOrdine; // testiInOrdineDelProgramma(), asked once

@@ -350,14 +350,33 @@ Result Session::esegui(const char *sql, int n, const char *const *values, const 
         while (PQisBusy(conn)) {
             const Attesa a = attendiRisposta(interrompibile);
             if (a == Attesa::Scaduta) throw nonRisponde(lettura, commit);
-            if (a == Attesa::Interrotta) throw interrotta(lettura, commit);
+            if (a == Attesa::Interrotta) {
+                Result fatta;
+                const DbError e = interrotta(lettura, commit, &fatta);
+                if (fatta) return fatta;
+                throw e;
+            }
             if (!PQconsumeInput(conn)) break;
         }
         PGresult *r = PQgetResult(conn);
         if (!r) break;
-        last.reset(r);
+        tieniRisposta(last, r);
     }
     return last;
+}
+
+// The answer kept of a statement's results, `r` the next: the last, but a refusal once given
+// stays. A server that ends this session sends its reason (57P01 an administrator's command or
+// another workstation's, 25P03 a transaction left idle...) and closes the link: libpq then adds
+// a result of its own for the link lost, which carries no SQLSTATE and would word the refusal
+// as a server out of reach while it was there.
+void Session::tieniRisposta(Result &kept, PGresult *r)
+{
+    if (kept && PQresultStatus(kept.get()) == PGRES_FATAL_ERROR) {
+        PQclear(r);
+        return;
+    }
+    kept.reset(r);
 }
 
 // Sends a read whose rows are taken from the server as they come, one at a time (libpq's
@@ -447,16 +466,20 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
 
 // The refusal of a statement stopped on request while it ran. The link stays: the cancel
 // request goes on a connection of its own, then the statement's answer (the server's
-// "cancelled", or its result when it ended first) is read and dropped, and the cancel
-// request itself is waited for, so the next statement finds the link ready and no late
-// cancel stops it. A server silent past the bound meanwhile is handled as
-// any statement left unanswered.
-DbError Session::interrotta(bool lettura, bool commit)
+// "cancelled", or its result when it ended first) is read, and the cancel request itself is
+// waited for, so the next statement finds the link ready and no late cancel stops it. A server
+// silent past the bound meanwhile is handled as any statement left unanswered. A statement that
+// wrote outside a transaction (an index made beside the others' work) and had ended when the
+// cancel reached it is stored, its answer the truth: with `fatta` given, that answer is put
+// there for the caller to go on with, and the refusal returned is not to be thrown. Inside a
+// transaction whatever the statement did goes with the transaction's rollback.
+DbError Session::interrotta(bool lettura, bool commit, Result *fatta)
 {
     const auto inViaggio = std::make_shared<std::atomic<bool>>(false);
     inviaAnnullamento(conn, inViaggio);
     const int fd = PQsocket(conn);
     QDeadlineTimer scadenza(attesa.risposta);
+    Result risposta;
     for (;;) {
         while (PQisBusy(conn)) {
             pollfd p{fd, POLLIN, 0};
@@ -473,7 +496,7 @@ DbError Session::interrotta(bool lettura, bool commit)
         }
         PGresult *r = PQgetResult(conn);
         if (!r) break;
-        PQclear(r);
+        tieniRisposta(risposta, r);
     }
     // A cancel still on its way names this backend: reaching the server after the statement
     // ended, it would stop the next one this link sends. It is waited for; one still out past
@@ -489,6 +512,16 @@ DbError Session::interrotta(bool lettura, bool commit)
     if (PQstatus(conn) != CONNECTION_OK) {
         broken = true;
         return lost(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), commit, lettura);
+    }
+    const ExecStatusType esito = risposta ? PQresultStatus(risposta.get()) : PGRES_FATAL_ERROR;
+    if (fatta && !inTransaction && (esito == PGRES_COMMAND_OK || esito == PGRES_TUPLES_OK)
+        && !writesNothing(PQcmdStatus(risposta.get()))) {
+        // The request to end the wait is answered: the wait ended with the statement.
+        prendiFineAttesa();
+        logFailure(QStringLiteral("Istruzione conclusa e salvata prima che arrivasse la richiesta di annullarla (%1)")
+                       .arg(QString::fromUtf8(PQcmdStatus(risposta.get()))));
+        *fatta = std::move(risposta);
+        return DbError(QString());
     }
     // It may have written before it stopped (inside a transaction, which the cancel aborted).
     if (inTransaction) wrote = true;
@@ -562,6 +595,10 @@ void Session::ready(bool lettura)
 // a command, or for a transaction or a session left idle past its bound).
 DbError Session::failure(const PGresult *r, bool commit, bool lettura)
 {
+    // A statement that could not be sent (the server had just closed the link) leaves the
+    // server's last message read but not yet parsed: parsed now, its reason reaches the notice
+    // receiver, and the refusal says that the server closed the link, not that it is out of reach.
+    if (!r && conn) PQisBusy(conn);
     const QByteArray state(r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
     const bool linkLost = state.isEmpty() || PQstatus(conn) == CONNECTION_BAD || state.startsWith("08")
         || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03" || state == "57P05";

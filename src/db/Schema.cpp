@@ -179,11 +179,20 @@ void upgrade(Connection &c, const QList<UpgradeStep> &steps)
             // Indexes alone are made, where the engine can, while the others go on reading and
             // writing the tables; the version follows in a transaction of its own.
             if (c.engine().indiciSenzaBlocchi(s.sql)) {
+                if (c.transactionDepth() == 0) c.engine().prossimaIstantanea();
                 Transaction t(c);
                 setVersion(c, s.version);
                 t.commit();
                 continue;
             }
+            // A step is not serializable: rewriting a table of ten years takes seconds, which a
+            // serializable transaction would make the office pay for (the server keeps the
+            // predicate locks of everything committed meanwhile), and a row or a table another
+            // holds is waited for within the lock bound with none of that cost. One snapshot all
+            // the same, and a row it rewrites that another workstation changed meanwhile refuses
+            // it as before; a table it alters is its own until it commits, and one workstation at
+            // a time upgrades.
+            if (c.transactionDepth() == 0) c.engine().prossimaIstantanea();
             Transaction t(c);
             // Read again inside: on a file another program may have applied it meanwhile, and its
             // write transaction has waited for that one to end.

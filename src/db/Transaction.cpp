@@ -14,10 +14,11 @@
 
 namespace db {
 
-Transaction::Transaction(Connection &c, Letture letture, bool turno) : m_conn(c), m_level(c.transactionDepth())
+Transaction::Transaction(Connection &c, Letture letture, bool turno, Isolamento isolamento) : m_conn(c), m_level(c.transactionDepth())
 {
     if (turno && m_level == 0) c.engine().prossimaRipetibile();
     if (letture == Letture::PerChiave && m_level == 0) c.engine().prossimaPerChiave(turno);
+    if (isolamento == Isolamento::Istantanea && m_level == 0) c.engine().prossimaIstantanea();
     c.executeNative(m_level == 0 ? c.engine().beginTransactionSql() : QStringLiteral("SAVEPOINT sp%1").arg(m_level));
     c.setTransactionDepth(m_level + 1);
     // Inside a savepoint too: a key-reading action called in an open transaction reads as alone.
@@ -166,12 +167,19 @@ void Ripetizioni::nuovoTentativo()
     if (m_annullate >= kAnnullamentiPrimaDiSola) m_conn.engine().prossimaDaSola();
 }
 
-bool Ripetizioni::ancora(const DbError &e)
+bool Ripetizioni::ancora(const DbError &e, const std::function<void()> &azione)
 {
     if (trascorso() >= m_limite) return false;
-    // A lock found held: waited for here, with no transaction open, for what is left of the
-    // bound (a row), or by the next attempt's BEGIN (the turn, a numbering).
-    if (e.attesaBlocco()) return m_conn.engine().attendiBloccoTenuto(m_limite - trascorso());
+    // A lock found held: waited for here, with no serializable transaction open, for what is
+    // left of the bound (a row), or by the next attempt's BEGIN (the turn, a numbering).
+    if (e.attesaBlocco()) {
+        if (!m_conn.engine().attendiBloccoTenuto(m_limite - trascorso())) return false;
+        // The statement alone waited for nothing: a next attempt would meet the row again at
+        // once, give up after its short wait, and so on until the bound, every time inside a
+        // serializable transaction.
+        if (m_conn.engine().bloccoNonRitrovato()) return attendiConLAzione(azione);
+        return true;
+    }
     if (e.kind() == DbError::Kind::Busy) {
         // The server short of memory or connections: it recovers by itself, given a moment.
         pausa(250 + int(QRandomGenerator::global()->bounded(250)), MotivoAttesa::Server);
@@ -185,6 +193,35 @@ bool Ripetizioni::ancora(const DbError &e)
     const int base = 5 << qMin(m_annullate - 1, 4);
     pausa(base + int(QRandomGenerator::global()->bounded(base * 3)), MotivoAttesa::Ripetizione);
     return true;
+}
+
+// The work run as the previous attempt ran it, up to the rows it meets and past them, in a
+// transaction that keeps no predicate lock and waits for each row within what is left of the
+// bound, then rolled back: what it wrote, the messages it kept for after the transaction and the
+// queries it posted go as a rolled-back attempt's do. Then the next attempt, in a fresh
+// serializable transaction, finds them free or just taken and let go.
+bool Ripetizioni::attendiConLAzione(const std::function<void()> &azione)
+{
+    for (;;) {
+        const qint64 resto = m_limite - trascorso();
+        if (resto <= 0) return false;
+        m_conn.engine().prossimaInAttesa(resto);
+        bool tenuta = false;
+        try {
+            Transaction attesa(m_conn);
+            azione();
+        } catch (const DbError &e) {
+            // Stopped by the user, or the link lost: the action ends so.
+            if (e.kind() == DbError::Kind::Interrotta || e.kind() == DbError::Kind::ConnectionLost) throw;
+            // A row still held at the bound. Any other refusal (a rule, a numbering another
+            // holds, a value found gone) is the next attempt's to meet and tell.
+            tenuta = e.kind() == DbError::Kind::Busy && e.attesaBlocco();
+        } catch (...) {
+            // Its answer (Annulla) or any error of its own: the next attempt gives it.
+        }
+        if (t_azioni == 1) t_rimandati.clear();
+        if (!tenuta) return true;
+    }
 }
 
 DbError Ripetizioni::rinuncia(const DbError &ultimo) const

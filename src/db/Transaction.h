@@ -1,5 +1,6 @@
 // Several workstations (`Transaction.h`): every transaction on the server is `SERIALIZABLE`
-// (`beginTransactionSql`): a service's reads and writes see one consistent world, and when two
+// (`beginTransactionSql`) but those said below that read a period for seconds or copy and upgrade
+// the archive: a service's reads and writes see one consistent world, and when two
 // workstations read and write the same data at once the server cancels one (serialization failure
 // 40001 or deadlock 40P01: `DbError::Kind::Conflict`). `db::inTransaction(conn, work)` is how a
 // service runs: it begins, runs the lambda, commits; on a Conflict everything is rolled back and
@@ -69,7 +70,17 @@
 // attempt. Past that bound "Un'altra postazione tiene occupati gli stessi dati..." (on a file,
 // "Un altro programma, o un altro utente, tiene occupato il file...", `Engine::chiTieneIDati`) says
 // that one held the data (a conflict repeated says others changed it); the time this workstation
-// itself was not running (`detail::fermoProprio`) counts for no bound and no one else's hold. Every wait of this thread is told to the window (`db/Attesa.h`), and no
+// itself was not running (`detail::fermoProprio`) counts for no bound and no one else's hold.
+// A statement whose rows came from its own attempt's work (a working table it filled) finds
+// nothing to wait for alone, or meets the row again at once (`Engine::bloccoNonRitrovato`): the
+// lambda itself is then run as the wait, in a read-committed transaction waiting for each row it
+// meets, and rolled back (`Ripetizioni::attendiConLAzione`, `Engine::prossimaInAttesa`), before
+// the next attempt. An action that reads a period for seconds and writes what no other reads to
+// decide its own (the balance, an account's statement, the VAT settlement, the roll-over, the
+// rows' nets, the price list's VAT rate) is run with `Isolamento::Istantanea`: one snapshot, not
+// serializable, no predicate lock. Every other transaction that may meet a held row is an
+// action's, or is not serializable (the copy, the upgrade's steps: `Engine::prossimaIstantanea`).
+// Every wait of this thread is told to the window (`db/Attesa.h`), and no
 // message waits for the user inside an action's transaction (`dopoLaTransazione`). The session also sets `standard_conforming_strings = on`: a backslash in a literal
 // is a backslash. On the server a COMMIT that the server turned into a rollback (a statement had
 // failed and was caught) throws instead of passing for a success.
@@ -117,6 +128,17 @@ namespace db {
 // `Libere` (the default): the planner chooses, as for a whole period.
 enum class Letture { Libere, PerChiave };
 
+// How a transaction sees the others on the server. `Serializzabile` (the default): one
+// consistent world, the server cancelling one of two transactions that read and write the same
+// data at once. `Istantanea`: one snapshot of the archive, not serializable
+// (`Engine::prossimaIstantanea`), for an action that reads a whole period (or the whole
+// archive) for seconds and writes only what no other action reads to decide its own writes (a
+// report's rows of this workstation, a VAT settlement's rows, the history flags of the year's
+// roll-over): the server keeps no predicate lock for it nor, while it lasts, those of everything
+// the office commits; a row it writes that another changed and committed meanwhile still cancels
+// it (a Conflict, run again as any). The same on a file, whose write transaction is alone.
+enum class Isolamento { Serializzabile, Istantanea };
+
 // One unit of work: begun on construction, rolled back on destruction unless committed.
 // Nested guards become savepoints, so an operation can call another that opens its own.
 // On the server the transaction is SERIALIZABLE: see inTransaction for running it again when
@@ -125,7 +147,8 @@ class Transaction {
 public:
     // `turno`: an outermost transaction reading by key that inTransaction runs again takes its
     // turn among the others (`Engine::entraPerChiave`).
-    explicit Transaction(Connection &c, Letture letture = Letture::Libere, bool turno = false);
+    explicit Transaction(Connection &c, Letture letture = Letture::Libere, bool turno = false,
+                         Isolamento isolamento = Isolamento::Serializzabile);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -195,14 +218,22 @@ public:
     void nuovoTentativo();
     // After a Conflict: false when the time is up; else true, having waited a little (longer at
     // each attempt and not the same on two workstations), or nothing where a lock found held is
-    // waited for by the next attempt's BEGIN.
-    bool ancora(const DbError &e);
+    // waited for by the next attempt's BEGIN. A row found held is waited for with no
+    // serializable transaction open: by the statement that met it, run again alone
+    // (`Engine::attendiBloccoTenuto`), or, where alone it finds nothing to wait for
+    // (`Engine::bloccoNonRitrovato`), by `azione` (the operation's work) run whole in a
+    // transaction that reads committed and is rolled back.
+    bool ancora(const DbError &e, const std::function<void()> &azione);
     // The message of the operation given up.
     DbError rinuncia(const DbError &ultimo) const;
 
 private:
     // Time spent on the action so far, this thread's own stops left out.
     qint64 trascorso() const;
+    // `azione` run as the wait for the rows it meets, for what is left of the bound: true once
+    // it ran through (or failed for a reason of its own, which the next attempt tells), false
+    // when a row was still held at the bound.
+    bool attendiConLAzione(const std::function<void()> &azione);
 
     Connection &m_conn;
     QElapsedTimer m_tempo;
@@ -233,7 +264,7 @@ struct Annulla {
 // Conflict goes up to the outermost inTransaction, the only one that can run the whole again.
 // `work` must start from scratch each time: state it keeps outside itself is reset by it.
 template <class F>
-auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_result_t<F &>
+auto inTransaction(Connection &c, Letture letture, Isolamento isolamento, F &&work) -> std::invoke_result_t<F &>
 {
     using R = std::invoke_result_t<F &>;
     if (c.transactionDepth() > 0) {
@@ -263,12 +294,12 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
                 ripetizioni.nuovoTentativo();
                 try {
                     if constexpr (std::is_void_v<R>) {
-                        Transaction t(c, letture, true);
+                        Transaction t(c, letture, true, isolamento);
                         work();
                         t.commit();
                         return;
                     } else {
-                        Transaction t(c, letture, true);
+                        Transaction t(c, letture, true, isolamento);
                         R esito = work();
                         t.commit();
                         return esito;
@@ -283,7 +314,7 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
                         continue;
                     }
                     if (e.kind() != DbError::Kind::Conflict && e.kind() != DbError::Kind::Busy) throw;
-                    if (!ripetizioni.ancora(e)) throw ripetizioni.rinuncia(e);
+                    if (!ripetizioni.ancora(e, [&] { work(); })) throw ripetizioni.rinuncia(e);
                 }
             }
         };
@@ -313,11 +344,18 @@ auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_resu
     }
 }
 
+// The same, serializable.
+template <class F>
+auto inTransaction(Connection &c, Letture letture, F &&work) -> std::invoke_result_t<F &>
+{
+    return inTransaction(c, letture, Isolamento::Serializzabile, std::forward<F>(work));
+}
+
 // The same, the planner free (`Letture::Libere`).
 template <class F>
 auto inTransaction(Connection &c, F &&work) -> std::invoke_result_t<F &>
 {
-    return inTransaction(c, Letture::Libere, std::forward<F>(work));
+    return inTransaction(c, Letture::Libere, Isolamento::Serializzabile, std::forward<F>(work));
 }
 
 } // namespace db

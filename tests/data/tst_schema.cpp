@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -721,6 +722,49 @@ void TestSchema::upgradeStepShowsItsProgress()
     QVERIFY2(detto.visto, "the window was not told which step of how many was running");
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QCOMPARE(db::schema::version(d.conn()), ultima + 2);
+}
+
+// A step that rewrites rows another workstation holds waits for them with no serializable
+// transaction open (on the server no predicate lock of the step's meanwhile, which would make
+// the server keep those of everything the office commits), then goes on once they are free.
+void TestSchema::upgradeStepWaitsWithoutPredicateLocks()
+{
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    d.exec(QStringLiteral("CREATE TABLE passi_righe (versione INTEGER)"));
+    d.exec(QStringLiteral("INSERT INTO passi_righe VALUES (1)"));
+    const int ultima = db::schema::currentVersion();
+    const QList<db::schema::UpgradeStep> passi = {{ultima + 1, QStringLiteral("UPDATE passi_righe SET versione = 2")}};
+    db::Connection altra;
+    QVERIFY(altra.open(d.path()));
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(altra);
+    altra.execute(QStringLiteral("UPDATE passi_righe SET versione = 3"));
+    db::Connection c;
+    QVERIFY(c.open(d.path()));
+    const qint64 pid = suServer() ? c.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong() : 0;
+    AttesaVista vista;
+    FiloDiProva libera(
+        [&](std::stop_token fermo) {
+            // A file's step waits for the other writer at its BEGIN: held a second there.
+            if (suServer()) vista = osservaAttesaDiBlocco(d.path(), pid, 1500, fermo);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            tenuta->rollback();
+        },
+        [&] { tenuta.reset(); });
+    const QString errore = erroreDi([&] { db::schema::upgrade(c, passi); });
+    libera.join();
+    QVERIFY2(libera.errore().isEmpty(), qPrintable(libera.errore()));
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    if (suServer()) {
+        QVERIFY2(vista.attese > 0, "the step was not seen waiting for the rows");
+        QVERIFY2(vista.conPredicati == 0,
+                 qPrintable(QStringLiteral("the step waited for the rows inside a serializable transaction (%1 looks of %2)")
+                                .arg(vista.conPredicati)
+                                .arg(vista.attese)));
+    }
+    QCOMPARE(db::schema::version(d.conn()), ultima + 1);
+    QCOMPARE(d.scalar(QStringLiteral("select versione from passi_righe")).toInt(), 2);
 }
 
 // On the server a step of indexes alone builds them while the other workstations go on: one

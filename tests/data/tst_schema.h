@@ -31,6 +31,7 @@ private Q_SLOTS:
     void workstationsStartedTogetherUpgradeOnce();
     void upgradeWaitsForAnotherWorkstation();
     void upgradeStepShowsItsProgress();
+    void upgradeStepWaitsWithoutPredicateLocks();
     void serverIndexStepsHoldNoTable();
     void serverLocksAtOpening_data();
     void serverLocksAtOpening();

@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "db/Engine.h"
 #include "db/Schema.h"
+#include "db/Transaction.h"
 #include "support/TestCore.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using namespace testing_support;
 
@@ -235,6 +237,41 @@ void TestCopia::workstationRowsCleared()
     QCOMPARE(server.conn().scalar("select reltuples from pg_class where lower(relname) = 'clienti' and relkind = 'r'").toInt(), 3);
     QCOMPARE(server.conn().scalar("select count(*) from pg_stat_user_tables where last_analyze is not null").toInt(),
              server.conn().tableNames().size());
+}
+
+// A workstation that connected to the new database holds one of its rows (a transaction not
+// yet ended) when the copy clears them: the copy waits for it with no serializable transaction
+// open (no predicate lock of its own meanwhile, which would make the server keep those of
+// everything an office commits on the same server), then copies everything.
+void TestCopia::heldRowWaitedWithoutPredicateLocks()
+{
+    if (!suServer()) QSKIP("needs the tests' PostgreSQL server: runs as TestCopia.postgres");
+    TestDatabase server(TestDatabase::WithSchema);
+    preparaDati(server.conn(), "insert into TempAvvisi (NomeComputer) values ('PC1')");
+    db::Connection postazione;
+    QVERIFY(postazione.open(server.path()));
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(postazione);
+    postazione.execute("update TempAvvisi set NomeComputer = 'PC2'");
+    AttesaVista vista;
+    FiloDiProva libera(
+        [&](std::stop_token fermo) {
+            vista = osservaAttesaDiBlocco(server.path(), 0, 1500, fermo);
+            tenuta->rollback();
+        },
+        [&] { tenuta.reset(); });
+    const copia::Esito e = copiaIn(server.path());
+    libera.join();
+    QVERIFY2(libera.errore().isEmpty(), qPrintable(libera.errore()));
+    QVERIFY2(e.codice == 0, qPrintable(e.righe.join("\n")));
+    QVERIFY2(vista.attese > 0, "the copy was not seen waiting for the workstation's row");
+    QVERIFY2(vista.conPredicati == 0,
+             qPrintable(QStringLiteral("the copy waited for the row inside a serializable transaction (%1 looks of %2)")
+                            .arg(vista.conPredicati)
+                            .arg(vista.attese)));
+    db::Connection file;
+    QVERIFY(file.open(archivio()));
+    confronta(file, server.conn());
 }
 
 void TestCopia::failureLeavesNothingCopied()

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void serverWithDataRefused_data();
     void serverWithDataRefused();
     void workstationRowsCleared();
+    void heldRowWaitedWithoutPredicateLocks();
     void failureLeavesNothingCopied();
     void invalidTextRefusedByName();
     void wrongArguments_data();

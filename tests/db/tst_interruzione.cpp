@@ -252,3 +252,76 @@ void TestInterruzione::unaLetturaSenzaRigheServeLAttesa()
     QCOMPARE(nota.passi, 3);
     QCOMPARE(g_dbInterruzione->conn().scalar(QStringLiteral("select count(*) from numeri")).toInt(), Numeri);
 }
+
+void TestInterruzione::unaScritturaFinitaPrimaDellAnnullaResta_data()
+{
+    QTest::addColumn<QString>("scrittura");
+    QTest::addColumn<QString>("fatta"); // 1 once the write is stored, seen from another link
+    QTest::newRow("a row") << "UPDATE segno SET fatto = 1 WHERE EXISTS (SELECT 1 FROM pg_sleep(0.3))"
+                           << "SELECT min(fatto) FROM segno";
+    // As an upgrade step makes its indexes beside the others' work.
+    QTest::newRow("an index made beside the others' work")
+        << "CREATE INDEX CONCURRENTLY ix_segno_lento ON segno (lento(fatto))"
+        << "SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE c.relname = 'ix_segno_lento' AND i.indisvalid";
+}
+
+namespace {
+
+// "Annulla" on the note, pressed once the write it waits for is stored (seen from a link of its
+// own, on a thread of its own: this one may send nothing while it waits), before its answer is
+// read.
+class AnnullaAScritturaFatta final : public db::OsservatoreAttesa {
+public:
+    QString indirizzo;
+    QString fatta;
+    std::atomic<bool> premuto{false};
+    QString errore;
+    void inizio(db::MotivoAttesa) override {}
+    void passo() override
+    {
+        if (premuto) return;
+        std::thread guarda([this] {
+            errore = erroreDi([this] {
+                db::Connection c;
+                if (!c.open(indirizzo)) throw db::DbError(c.error());
+                for (int i = 0; i < 6000 && c.scalar(fatta).toLongLong() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            });
+        });
+        guarda.join();
+        premuto = true;
+        db::richiediFineAttesa();
+    }
+    void fine() override {}
+};
+
+} // namespace
+
+// A write sent outside a transaction (an index an upgrade step makes beside the others' work) is
+// done on the server when the user presses "Annulla" on the wait, before its answer is read: it
+// is stored, so the program goes on as with any write done, rather than saying that nothing was
+// saved; and the cancel, come too late, stops nothing after it.
+void TestInterruzione::unaScritturaFinitaPrimaDellAnnullaResta()
+{
+    if (!suServer()) QSKIP("a file's statement is stopped where it is and undone, or ends before the stop: never both");
+    QFETCH(QString, scrittura);
+    QFETCH(QString, fatta);
+    db::Connection &c = g_dbInterruzione->conn();
+    g_dbInterruzione->exec(QStringLiteral("CREATE TABLE segno (fatto INTEGER); INSERT INTO segno VALUES (0), (0), (0); "
+                                          "CREATE FUNCTION lento(x integer) RETURNS integer IMMUTABLE LANGUAGE sql "
+                                          "AS 'SELECT x FROM pg_sleep(0.1)'"));
+    AnnullaAScritturaFatta annulla;
+    annulla.indirizzo = g_dbInterruzione->path();
+    annulla.fatta = fatta;
+    db::setOsservatoreAttesa(&annulla);
+    const QString errore = erroreDi([&] {
+        const Sentinella attesa;
+        c.executeNative(scrittura);
+    });
+    db::setOsservatoreAttesa(nullptr);
+    QVERIFY2(annulla.errore.isEmpty(), qPrintable(annulla.errore));
+    QVERIFY2(annulla.premuto, "\"Annulla\" was never pressed during the write");
+    QCOMPARE(c.scalar(fatta).toLongLong(), 1LL);
+    QVERIFY2(errore.isEmpty(), qPrintable(QStringLiteral("the write was stored, and the user was told: ") + errore));
+    // The next statement, long enough for a late cancel to reach it, runs to its end.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT 7 FROM (SELECT pg_sleep(1)) AS attesa")).toInt(), 7);
+}

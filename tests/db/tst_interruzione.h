@@ -20,4 +20,7 @@ private Q_SLOTS:
     // A statement that works long before its one row serves the window's wait a step of work at
     // a time, and "Annulla" given at one of them ends it.
     void unaLetturaSenzaRigheServeLAttesa();
+    // "Annulla" pressed while a write sent outside a transaction was ending: stored, said so.
+    void unaScritturaFinitaPrimaDellAnnullaResta_data();
+    void unaScritturaFinitaPrimaDellAnnullaResta();
 };

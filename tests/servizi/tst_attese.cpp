@@ -802,3 +802,153 @@ void TestAttesePostazioni::attesaDiNumerazioneSenzaTurno()
     QVERIFY2(altra.errore().isEmpty(), qPrintable(altra.errore()));
     QCOMPARE(creato.numero, primo + 1);
 }
+
+// An action meets a row another workstation holds at a statement whose rows come from its own
+// earlier work (a working table it filled): run again alone, outside the transaction, that
+// statement finds nothing and waits for nothing. The action still waits for the row with no
+// serializable transaction open, and runs again once, when the row is free: not every tenth of a
+// second, each time waiting inside a new serializable transaction.
+void TestAttesePostazioni::rigaTrovataDalLavoroDellAzione()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    d.exec(QStringLiteral("CREATE TABLE lavoro_azione (Ref INTEGER)"));
+    auto salva = nuovaPostazione(d);
+    auto tiene = nuovaPostazione(d);
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(*tiene);
+    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    const qint64 pid = suServer() ? contaRighe(*salva, "select pg_backend_pid()") : 0;
+    AttesaVista vista;
+    FiloDiProva libera(
+        [&](std::stop_token fermo) {
+            // On the server the wait is watched; a file's writer waits at its BEGIN, for a second here.
+            if (suServer()) vista = osservaAttesaDiBlocco(d.path(), pid, 1500, fermo);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            tenuta->rollback();
+        },
+        [&] { tenuta.reset(); });
+    int giri = 0;
+    const QString errore = erroreDi([&] {
+        db::inTransaction(*salva, [&] {
+            ++giri;
+            salva->execute("insert into lavoro_azione (Ref) values (:f)", {{":f", f}});
+            salva->execute("update fattura set Note = 'dopo' where ID in (select Ref from lavoro_azione)");
+        });
+    });
+    libera.join();
+    QVERIFY2(libera.errore().isEmpty(), qPrintable(libera.errore()));
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    if (suServer()) {
+        QVERIFY2(vista.attese > 0, "the action was not seen waiting for the invoice");
+        QVERIFY2(vista.conPredicati == 0,
+                 qPrintable(QStringLiteral("the action waited for the invoice inside a serializable transaction (%1 looks of %2)")
+                                .arg(vista.conPredicati)
+                                .arg(vista.attese)));
+    }
+    // The attempt that met the row, the wait, the attempt that stored it.
+    QVERIFY2(giri <= 3, qPrintable(QStringLiteral("the action ran %1 times while the invoice was held").arg(giri)));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo"));
+    QCOMPARE(contaRighe(d.conn(), "select count(*) from lavoro_azione"), qint64(1));
+}
+
+// A statement of an action that the server runs past the bound of an answer while this
+// workstation cannot end it (here the server keeps sending warnings, so the answer never looks
+// overdue; so it is when this process is stopped): the server ends it itself, the action is
+// refused in words that say so, and nothing of it stays.
+void TestAttesePostazioni::passoOltreIlLimiteDelServer()
+{
+    if (!suServer()) QSKIP("a file has no server to bound a statement");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    d.exec(QStringLiteral("CREATE FUNCTION avvisa_a_lungo(secondi float) RETURNS integer AS $$ DECLARE "
+                          "fine timestamptz := clock_timestamp() + secondi * interval '1 second'; BEGIN "
+                          "WHILE clock_timestamp() < fine LOOP RAISE WARNING 'ancora'; PERFORM pg_sleep(0.1); END LOOP; "
+                          "RETURN 1; END $$ LANGUAGE plpgsql"));
+    auto p = nuovaPostazione(d);
+    db::AttesaServer attesa = p->engine().attesaServer();
+    attesa.risposta = 1500;
+    p->engine().setAttesaServer(attesa);
+    const Sentinella guardia(120);
+    const QString errore = erroreDi([&] {
+        db::inTransaction(*p, [&] {
+            p->execute("update fattura set Note = 'passo' where ID = :f", {{":f", f}});
+            p->scalar("select avvisa_a_lungo(5)");
+        });
+    });
+    QVERIFY2(!errore.isEmpty(), "the statement ran past the server's bound: nothing ended it");
+    QVERIFY2(errore.startsWith(QStringLiteral("L'operazione è durata più del limite che il server dell'archivio concede a ogni "
+                                              "suo passo ed è stata annullata: nulla è stato salvato.")),
+             qPrintable(errore));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
+    // The link works on.
+    QVERIFY(salvaNota(*p, f, QStringLiteral("dopo")).salvato);
+}
+
+void TestAttesePostazioni::sessioneChiusaDalServer_data()
+{
+    QTest::addColumn<int>("quando");
+    QTest::addColumn<bool>("controllo"); // the link looked at before each statement is sent
+    // Between two statements of the action: found closed before the next is sent, or met by it.
+    QTest::newRow("between statements, the link looked at") << 0 << true;
+    QTest::newRow("between statements, the statement sent") << 0 << false;
+    // While the server runs one of its statements.
+    QTest::newRow("during a statement") << 1 << true;
+}
+
+// The administrator (or another workstation, for a session that stopped holding rows others
+// wait for) ends this workstation's session in the middle of an action that wrote: the action
+// is refused in words that say the server closed the link, not that it cannot be reached,
+// nothing of it stays, and the next action works on a link opened again.
+void TestAttesePostazioni::sessioneChiusaDalServer()
+{
+    if (!suServer()) QSKIP("a file has no session to end");
+    QFETCH(int, quando);
+    QFETCH(bool, controllo);
+    const bool primaSpento = db::disattivaRete(db::Rete::ControlloCollegamento, !controllo);
+    const auto ripristina = qScopeGuard([&] { db::disattivaRete(db::Rete::ControlloCollegamento, primaSpento); });
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    auto p = nuovaPostazione(d);
+    const qint64 pid = contaRighe(*p, "select pg_backend_pid()");
+    const auto termina = [&](db::Connection &c) {
+        // Waits until the session is gone.
+        return c.scalar("select pg_terminate_backend(:p, 5000)", {{":p", pid}}).toBool();
+    };
+    std::atomic<bool> terminata{false};
+    // The statement that runs meanwhile: ended from another thread once the server is seen in it.
+    FiloDiProva durante([&](std::stop_token fermo) {
+        if (quando != 1) return;
+        db::Connection c;
+        if (!c.open(d.path())) throw db::DbError(c.error());
+        for (int i = 0; i < 6000 && !fermo.stop_requested(); ++i) {
+            if (contaRighe(c, "select count(*) from pg_stat_activity where pid = :p and wait_event = 'PgSleep'", {{":p", pid}}) > 0) {
+                terminata = termina(c);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const Sentinella guardia(120);
+    const QString errore = erroreDi([&] {
+        db::inTransaction(*p, [&] {
+            p->execute("update fattura set Note = 'chiusa' where ID = :f", {{":f", f}});
+            if (quando == 0) {
+                terminata = termina(d.conn());
+                p->execute("update fattura set Note = 'chiusa' where ID = :f", {{":f", f}});
+            } else {
+                p->execute("update fattura set Note = 'chiusa' where ID = :f and exists (select 1 from pg_sleep(20))", {{":f", f}});
+            }
+        });
+    });
+    durante.join();
+    QVERIFY2(durante.errore().isEmpty(), qPrintable(durante.errore()));
+    QVERIFY2(terminata, "the session was not ended");
+    QCOMPARE(errore, db::messaggioCollegamentoChiuso(false));
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
+    QVERIFY(salvaNota(*p, f, QStringLiteral("dopo")).salvato);
+    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo"));
+}

@@ -18,4 +18,8 @@ private Q_SLOTS:
     void ogniNumerazioneIlSuoBlocco();
     void fermoProprioNonEAttesaDiAltri();
     void attesaDiNumerazioneSenzaTurno();
+    void rigaTrovataDalLavoroDellAzione();
+    void passoOltreIlLimiteDelServer();
+    void sessioneChiusaDalServer_data();
+    void sessioneChiusaDalServer();
 };

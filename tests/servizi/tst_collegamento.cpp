@@ -382,7 +382,9 @@ void TestCollegamentoPerso::azioneDopoBackendTerminato()
         QVERIFY2(!rifiutata, "the action was not refused");
     } catch (const db::DbError &e) {
         QVERIFY2(rifiutata, qPrintable(e.message()));
-        verificaRifiuto(e, esitoIncerto ? db::messaggioEsitoIncerto() : db::messaggioServerIrraggiungibile());
+        // The backend was ended by a command while it ran the action's statement: the server,
+        // which was there, said so before closing the link.
+        verificaRifiuto(e, esitoIncerto ? db::messaggioEsitoIncerto() : db::messaggioCollegamentoChiuso(false));
         QCOMPARE(impronta(*altra), prima);
         p.verificaRigaTenuta(azione);
         if (tentativi > 0) QCOMPARE(nativo(*altra, "select last_value from tentativi").toInt(), tentativi);

@@ -3,6 +3,7 @@
 #include "common/LineArithmetic.h"
 #include "einvoice/services/FatturaPA.h"
 #include "documenti/services/Totali.h"
+#include "db/Transaction.h"
 #include "support/TestCore.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -1021,4 +1023,56 @@ void TestServiziFatturaPA::erroreSuUnFilo()
     QVERIFY(!QFile::exists(e.percorso(kPrivato)));
     QCOMPARE(QDir(e.cartella.path()).entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(contaFatturaPA(c, "select count(*) from fattura where EsportatoXml = true and ID = 102"), 0);
+}
+
+// Another workstation holds the document while the export marks it: the mark waits for it with
+// no serializable transaction open (on the server no predicate lock of the export's while it
+// waits), and is stored once the document is free, the file in its place.
+void TestServiziFatturaPA::segnoAttendeDocumentoTenuto()
+{
+    Esportazione e;
+    db::Connection tiene;
+    QVERIFY2(tiene.open(e.db.path()), qPrintable(tiene.error()));
+    std::optional<db::Transaction> tenuta;
+    tenuta.emplace(tiene);
+    tiene.execute("update fattura set Note = 'tiene' where ID = :f", {{":f", kPrivato}});
+    const qint64 pid = suServer() ? e.db.scalar("select pg_backend_pid()").toLongLong() : 0;
+    AttesaVista vista;
+    FiloDiProva libera(
+        [&](std::stop_token fermo) {
+            // A file's writer waits at its BEGIN: held a second there.
+            if (suServer()) vista = osservaAttesaDiBlocco(e.db.path(), pid, 1500, fermo);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            tenuta->rollback();
+        },
+        [&] { tenuta.reset(); });
+    fatturapa::Esito esito;
+    const QString errore = erroreDi([&] { esito = e.esporta(kPrivato); });
+    libera.join();
+    QVERIFY2(libera.errore().isEmpty(), qPrintable(libera.errore()));
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    if (suServer()) {
+        QVERIFY2(vista.attese > 0, "the mark was not seen waiting for the document");
+        QVERIFY2(vista.conPredicati == 0,
+                 qPrintable(QStringLiteral("the mark waited for the document inside a serializable transaction (%1 looks of %2)")
+                                .arg(vista.conPredicati)
+                                .arg(vista.attese)));
+    }
+    QVERIFY2(esito.riuscito, qPrintable(esito.messaggio));
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true and ID = 102"), 1);
+    QVERIFY(QFile::exists(e.percorso(kPrivato)));
+}
+
+// The archive refuses the mark (a rule's trigger): the export is refused in the rule's words,
+// the file it had put in place is removed and nothing is marked.
+void TestServiziFatturaPA::segnoRifiutato()
+{
+    Esportazione e;
+    const QString percorso = e.percorso(kPrivato);
+    rifiutaScrittura(e.db.conn(), "fattura", "update", "segno rifiutato");
+    const QString errore = erroreDi([&] { fatturapa::esporta(e.db.conn(), kPrivato, percorso); });
+    QVERIFY2(errore.contains("segno rifiutato"), qPrintable(errore));
+    QVERIFY2(!QFile::exists(percorso), "the file of the document whose mark was refused stays in the folder");
+    QCOMPARE(QDir(e.cartella.path()).entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
 }

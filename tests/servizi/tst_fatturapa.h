@@ -6,7 +6,8 @@
 // the exchange system's rejections decided before marking, the unique file names, the files'
 // mode, lots interrupted at each step of the writing, the official stylesheet's rendering, the
 // texts as the file carries them, a name the exchange system would not take refused before any
-// file, a fault on the export's worker threads made a refusal.
+// file, a fault on the export's worker threads made a refusal, the mark waiting for a document
+// another workstation holds and the mark refused by the archive.
 class TestServiziFatturaPA : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -41,4 +42,6 @@ private Q_SLOTS:
     void nomeFuoriStandard();
     void erroreSuUnFilo_data();
     void erroreSuUnFilo();
+    void segnoAttendeDocumentoTenuto();
+    void segnoRifiutato();
 };

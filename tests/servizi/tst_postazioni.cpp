@@ -4,7 +4,12 @@
 #include "db/Engine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "accounting/services/Bilancio.h"
+#include "accounting/services/ChiusuraIva.h"
 #include "accounting/services/Scadenziario.h"
+#include "data/services/Storico.h"
+#include "masterdata/services/CambiaIvaTariffe.h"
+#include "sales/services/TotaleImponibile.h"
 #include "operations/services/Personale.h"
 #include "operations/services/Rifornimento.h"
 #include "operations/services/SottoRighe.h"
@@ -924,26 +929,35 @@ void TestGuardiePostazioni::conflittoRipetuto()
     // The first run reads the stock, the other workstation changes it and commits, the first
     // writes: the server cancels it, and the whole runs again on what the other stored.
     int giri = 0;
-    const double scritto = db::inTransaction(d.conn(), [&] {
-        ++giri;
-        const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
-        if (giri == 1) preparaDati(*b, "update Cisterne set Litri = Litri - 100 where ID = 1");
-        preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
-        return litri - 10;
+    double scritto = 0;
+    // Refused, the action's words fail the test by name (a throw would end the whole program).
+    const QString primo = erroreDi([&] {
+        scritto = db::inTransaction(d.conn(), [&] {
+            ++giri;
+            const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
+            if (giri == 1) preparaDati(*b, "update Cisterne set Litri = Litri - 100 where ID = 1");
+            preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
+            return litri - 10;
+        });
     });
+    QVERIFY2(primo.isEmpty(), qPrintable(primo));
     QCOMPARE(giri, 2);
     QCOMPARE(scritto, 890.0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 890.0);
     // Cancelled twelve times, far more than a few quick tries: run again until it goes through
     // (from the third attempt on, alone among the key-reading transactions).
     giri = 0;
-    const double ultimo = db::inTransaction(d.conn(), db::Letture::PerChiave, [&] {
-        ++giri;
-        const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
-        if (giri <= 12) preparaDati(*b, "update Cisterne set Litri = Litri - 1 where ID = 1");
-        preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
-        return litri - 10;
+    double ultimo = 0;
+    const QString dodici = erroreDi([&] {
+        ultimo = db::inTransaction(d.conn(), db::Letture::PerChiave, [&] {
+            ++giri;
+            const double litri = d.scalar("select Litri from Cisterne where ID = 1").toDouble();
+            if (giri <= 12) preparaDati(*b, "update Cisterne set Litri = Litri - 1 where ID = 1");
+            preparaDati(d.conn(), "update Cisterne set Litri = :l where ID = 1", {{":l", litri - 10}});
+            return litri - 10;
+        });
     });
+    QVERIFY2(dodici.isEmpty(), qPrintable(QStringLiteral("cancelled %1 times, the action was given up: ").arg(giri) + dodici));
     QCOMPARE(giri, 13);
     QCOMPARE(ultimo, 868.0);
     QCOMPARE(d.scalar("select Litri from Cisterne where ID = 1").toDouble(), 868.0);
@@ -1477,14 +1491,29 @@ void TestGuardiePostazioni::bloccoTenutoOltreIlLimiteDetto()
         });
     };
     std::optional<db::Transaction> tenuta;
-    tenuta.emplace(*tiene);
-    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    // The holder's link is a live workstation's: were it ended meanwhile (a waiter ending a
+    // session it must not), its steps fail the test by name instead of ending the program.
+    const auto tieni = [&] {
+        const QString e = erroreDi([&] {
+            tenuta.emplace(*tiene);
+            tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+        });
+        return e.isEmpty() ? e : QStringLiteral("the holder could not hold the invoice: ") + e;
+    };
+    const auto lascia = [&] {
+        const QString e = erroreDi([&] { tenuta->rollback(); });
+        return e.isEmpty() ? e : QStringLiteral("the holder's session was ended while it held the invoice: ") + e;
+    };
+    QString passo = tieni();
+    QVERIFY2(passo.isEmpty(), qPrintable(passo));
     QString errore;
     try {
         salva();
     } catch (const db::DbError &e) {
         errore = e.message();
     }
+    passo = lascia();
+    QVERIFY2(passo.isEmpty(), qPrintable(passo));
     // On the server another workstation holds it; a file has no server, but other programs or users.
     if (suServer()) {
         QVERIFY2(errore.startsWith("Un'altra postazione tiene occupati gli stessi dati"), qPrintable(errore));
@@ -1493,14 +1522,13 @@ void TestGuardiePostazioni::bloccoTenutoOltreIlLimiteDetto()
         QVERIFY2(!errore.contains("server"), qPrintable(errore));
     }
     QVERIFY(errore.contains("nulla è stato salvato"));
-    tenuta->rollback();
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
 
     // Held a while longer than the lock bound, well within the bound for conflicts.
     breve.ripetizioni = 60000;
     c.engine().setAttesaServer(breve);
-    tenuta.emplace(*tiene);
-    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+    passo = tieni();
+    QVERIFY2(passo.isEmpty(), qPrintable(passo));
     FiloDiProva libera([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         tenuta->rollback();
@@ -1512,6 +1540,71 @@ void TestGuardiePostazioni::bloccoTenutoOltreIlLimiteDetto()
     QVERIFY2(erroreAttesa.isEmpty(), qPrintable(erroreAttesa));
     QVERIFY(esito.salvato);
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
+}
+
+void TestGuardiePostazioni::lettoriDiPeriodiSenzaPredicati_data()
+{
+    QTest::addColumn<QString>("azione");
+    QTest::addColumn<QString>("scrittura"); // where the action writes after its reads: "EVENT ON table"
+    QTest::newRow("the balance") << "bilancio" << "INSERT ON TempBilancio";
+    QTest::newRow("an account's statement") << "estratto" << "INSERT ON TempContabilitaConto";
+    QTest::newRow("the VAT settlement") << "chiusura" << "DELETE ON ContabilitaChiusuraIvaTrimestreRighe";
+    QTest::newRow("the year's roll-over") << "storico" << "UPDATE ON fattura";
+    QTest::newRow("the rows' nets recomputed") << "ricalcolo" << "UPDATE ON fattdett";
+    QTest::newRow("the price list's VAT rate changed") << "tariffe" << "UPDATE ON prezziar";
+}
+
+// The actions that read a whole period (or every row) for seconds at ten years run with no
+// serializable transaction: none holds a predicate lock when it writes after its reads (so the
+// server keeps none of the office's for it either), and each does its work.
+void TestGuardiePostazioni::lettoriDiPeriodiSenzaPredicati()
+{
+    if (!suServer()) QSKIP("a file has no predicate locks: its write transaction is alone");
+    QFETCH(QString, azione);
+    QFETCH(QString, scrittura);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    db::Connection &c = d.conn();
+    // Where the action writes, the predicate locks its transaction holds at that moment.
+    d.exec(QStringLiteral("CREATE TABLE predicati_visti (n bigint); "
+                          "CREATE FUNCTION conta_predicati() RETURNS trigger AS $$ BEGIN INSERT INTO predicati_visti SELECT count(*) "
+                          "FROM pg_locks WHERE pid = pg_backend_pid() AND mode = 'SIReadLock'; RETURN NULL; END $$ LANGUAGE plpgsql; "
+                          "CREATE TRIGGER conta_predicati AFTER %1 FOR EACH STATEMENT EXECUTE FUNCTION conta_predicati()")
+               .arg(scrittura));
+    // A year of work: a sales invoice of last year with a row on account 1 whose net was stored
+    // wrong, this year's cash-book income on account 1, a quarter's settlement to compute, a tariff.
+    preparaDati(c, "insert into ContabilitaConti (ID, Descrizione) values (1, 'Ricavi')");
+    preparaDati(c, "insert into fattura (ID, Num, Data, Carico, FattNota, Storico) values (1, 1, #6/10/2025#, false, false, false)");
+    preparaDati(c, "insert into fattdett (NumFatt, Um, ValoreUnitario, Sconto, AliquotaIva, ContabilitaConti_ID, TotaleImponibile) "
+                   "values (1, 3, 0.1, 0, 22, 1, 0.30000000000000004)");
+    preparaDati(c, "insert into finanzia (Data, Entrata, Uscita, ContabilitaConti_ID, Corrispettivi, Storico) "
+                   "values (#2/10/2026#, 100, 0, 1, false, false)");
+    preparaDati(c, "insert into ContabilitaChiusuraIvaTrimestre (Id, Anno, Trimestre) values (1, 2026, 1)");
+    preparaDati(c, "insert into prezziar (Id, Descrizione, Prezzo, Sconto) values (1, 'Traino', 100, 0)");
+    c.engine().keysFollowRows();
+    const contabilita::PeriodoStampa anno{QDate(2026, 1, 1), QDate(2026, 12, 31), QStringLiteral("Dal 01/01/2026 al 31/12/2026")};
+    const QString errore = erroreDi([&] {
+        if (azione == u"bilancio") {
+            QVERIFY(contabilita::calcolaBilancio(c, QStringLiteral("POSTAZIONE1"), anno) > 0);
+        } else if (azione == u"estratto") {
+            QVERIFY(contabilita::calcolaSituazioneConto(c, QStringLiteral("POSTAZIONE1"), 1, anno) > 0);
+        } else if (azione == u"chiusura") {
+            QVERIFY(contabilita::calcolaChiusura(c, contabilita::Periodicita::Trimestrale, 1, 2026, 1).esito
+                    == contabilita::EsitoCalcolo::Fatto);
+        } else if (azione == u"storico") {
+            QVERIFY(storico::aggiorna(c, QDate(2026, 3, 15)).contains(1));
+        } else if (azione == u"ricalcolo") {
+            QCOMPARE(vendite::ricalcolaTotaleImponibileRighe(c), 1);
+        } else {
+            QCOMPARE(tariffe::cambiaIvaTariffe(c, {1}, c.scalar("select min(ID) from Iva where Iva = 22"), 22), 1);
+        }
+    });
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(d.scalar("select count(*) from predicati_visti").toInt() > 0, "the action did not write where it is watched");
+    const int predicati = d.scalar("select max(n) from predicati_visti").toInt();
+    QVERIFY2(predicati == 0,
+             qPrintable(QStringLiteral("the action held %1 predicate locks of a serializable transaction when it wrote").arg(predicati)));
 }
 
 // One desk pays invoices' instalments while another saves the same invoices' headers, every

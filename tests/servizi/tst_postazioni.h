@@ -35,6 +35,8 @@ private Q_SLOTS:
     void postazioneFermaNonFermaLeAltre();
     void nullaTenutoFuoriDallaTransazione();
     void bloccoTenutoOltreIlLimiteDetto();
+    void lettoriDiPeriodiSenzaPredicati_data();
+    void lettoriDiPeriodiSenzaPredicati();
     void pagamentoESalvataggioIncrociati();
     void scadenzeAttendonoLaTestata_data();
     void scadenzeAttendonoLaTestata();

@@ -399,6 +399,45 @@ QString erroreDi(const std::function<void()> &azione)
     return {};
 }
 
+AttesaVista osservaAttesaDiBlocco(const QString &indirizzo, qint64 pid, int ms, std::stop_token fermo)
+{
+    db::Connection c;
+    if (!c.open(indirizzo)) throw db::DbError(c.error());
+    AttesaVista vista;
+    // Not given: the one session of this database seen waiting.
+    for (int i = 0; pid <= 0 && i < 6000 && !fermo.stop_requested(); ++i) {
+        pid = c.scalar(QStringLiteral("select coalesce(min(pid), 0) from pg_stat_activity where datname = current_database() "
+                                      "and wait_event_type = 'Lock'"))
+                  .toLongLong();
+        if (pid <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (pid <= 0) return vista;
+    const db::Params chi{{QStringLiteral(":p"), pid}};
+    const auto attende = [&] {
+        return c.scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'"), chi)
+                   .toLongLong()
+            > 0;
+    };
+    bool vistaAttendere = false;
+    for (int i = 0; i < 6000 && !fermo.stop_requested() && !vistaAttendere; ++i) {
+        vistaAttendere = attende();
+        if (!vistaAttendere) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!vistaAttendere) return vista;
+    // A statement of an action may wait inside its transaction for a moment before it gives way
+    // (`AttesaServer::bloccoInTransazione`): the looks begin past it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int fatto = 0; fatto < ms && !fermo.stop_requested(); fatto += 100) {
+        if (attende()) {
+            ++vista.attese;
+            if (c.scalar(QStringLiteral("select count(*) from pg_locks where pid = :p and mode = 'SIReadLock'"), chi).toLongLong() > 0)
+                ++vista.conPredicati;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return vista;
+}
+
 FiloDiProva::FiloDiProva(std::function<void(std::stop_token)> corpo, std::function<void()> lascia)
     : m_lascia(std::move(lascia)),
       m_filo([this, corpo = std::move(corpo)](std::stop_token fermo) { m_errore = erroreDi([&] { corpo(fermo); }); })

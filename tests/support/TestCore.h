@@ -167,6 +167,20 @@ private:
 // later tests still run.
 QString erroreDi(const std::function<void()> &azione);
 
+// How a server process (`pid`) waited for a lock another session holds, watched from a link of
+// its own (`osservaAttesaDiBlocco`): how often it was seen waiting, and how often it held
+// predicate locks (SIReadLock) meanwhile, the mark of a serializable transaction left open
+// while it waits, which makes the server keep those of everything the office commits.
+struct AttesaVista {
+    int attese = 0;
+    int conPredicati = 0;
+};
+// On the server at `indirizzo`: until `pid` (none: whichever session of the database) is seen
+// waiting for a lock (a minute at most, or until `fermo` is asked), then, past the moment an
+// action's statement may wait inside its transaction, `ms` more, looked at every tenth of a
+// second. For a test's thread (FiloDiProva) that lets the holder go afterwards.
+AttesaVista osservaAttesaDiBlocco(const QString &indirizzo, qint64 pid, int ms = 1500, std::stop_token fermo = {});
+
 // A thread of a test (another workstation at work, a holder that lets go after a while). A
 // std::thread still running when the test function ends early (a failed check returns, an
 // action throws) ends the whole test program without naming the test; this one is joined

@@ -62,7 +62,9 @@ const QString SenzaCorrispettivi = QStringLiteral("Corrispettivi = false AND ");
 
 int calcolaBilancio(db::Connection &c, const QString &postazione, const PeriodoStampa &periodo)
 {
-    return db::inTransaction(c, [&] {
+    // A period read for seconds at ten years, only this workstation's rows written: one snapshot,
+    // not serializable, so that the server keeps no predicate lock of the office's meanwhile.
+    return db::inTransaction(c, db::Letture::Libere, db::Isolamento::Istantanea, [&] {
         c.execute(QStringLiteral("DELETE FROM TempBilancio WHERE NomeComputer = :pc"), {{QStringLiteral(":pc"), postazione}});
 
         // The chart's accounts in the order of the account list: class, grouping, account.
@@ -228,8 +230,10 @@ int calcolaSituazioneConto(db::Connection &c, const QString &postazione, qint64 
     const QString fine = QStringLiteral(", '%1', '%2'").arg(common::RaddoppiaApici(postazione), common::RaddoppiaApici(periodo.etichetta));
     // One account's rows are read by key (the account, then its document or its date): on the
     // server the planner then never walks a source whole, as it chose to for the busiest account
-    // (every sales row of ten years, rather than the period's documents one by one).
-    return db::inTransaction(c, db::Letture::PerChiave, [&] {
+    // (every sales row of ten years, rather than the period's documents one by one). Seconds
+    // for the busiest account at ten years, only this workstation's rows written: one snapshot,
+    // not serializable.
+    return db::inTransaction(c, db::Letture::PerChiave, db::Isolamento::Istantanea, [&] {
         c.execute(QStringLiteral("DELETE FROM TempContabilitaConto WHERE NomeComputer = :pc"), {{QStringLiteral(":pc"), postazione}});
         int scritte = 0;
         const QDateTime dal(periodo.dal, QTime(0, 0)), al(periodo.al, QTime(23, 59, 59));

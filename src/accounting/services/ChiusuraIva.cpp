@@ -298,7 +298,10 @@ Calcolo calcolaChiusura(db::Connection &c, Periodicita p, qint64 id, int anno, i
     const std::optional<Periodo> per = periodo(p, anno, numero);
     if (!per) return {EsitoCalcolo::PeriodoNonValido, {}};
     const TabelleChiusura &t = tabelle(p);
-    return db::inTransaction(c, [&] {
+    // A period's documents read for seconds at ten years: one snapshot, not serializable. What it
+    // writes (the settlement's rows) no document's save reads; two computations of one
+    // settlement write the same header, and the second is run again.
+    return db::inTransaction(c, db::Letture::Libere, db::Isolamento::Istantanea, [&] {
         Calcolo esito;
         if (c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Id = :id").arg(t.testata), {{QStringLiteral(":id"), id}}).toInt() == 0) {
             esito.esito = EsitoCalcolo::NonTrovata;

@@ -105,7 +105,10 @@ QList<int> aggiorna(db::Connection &c, const QDate &oggi)
     // A year's documents at once: on the server each update may take longer than an action's
     // statement may wait, so the roll-over waits on its own longer bound.
     db::AttesaLunga attesa(c);
-    return db::inTransaction(c, [&] {
+    // One snapshot, not serializable: a year's documents take seconds at ten years, and the flags
+    // it writes no action reads to decide its own writes; a row another workstation saves
+    // meanwhile cancels it, and it runs again.
+    return db::inTransaction(c, db::Letture::Libere, db::Isolamento::Istantanea, [&] {
         QList<int> cambiate;
         for (qsizetype i = 0; i < tutte.size(); ++i)
             cambiate << ((dovute & (qint64(1) << i)) ? db::Command::execute(&c, tutte[i]) : 0);

@@ -1111,12 +1111,14 @@ QString identita(const QByteArray &xml)
 }
 
 // Writes checked documents and marks them exported. Each file is written whole and flushed under
-// a temporary name beside its place; inside one transaction each is renamed into place and its
-// document marked, then the folders are flushed and the transaction commits. A document whose
-// final file already holds the same bytes (an export that ended before its mark) is marked
-// without writing. A document that cannot be written gets its own refusal and the others go on.
-// A crash leaves at worst temporaries, which the next export removes, or final files of
-// unmarked documents, which their next export marks or replaces.
+// a temporary name beside its place, then renamed into place; the folders are flushed, and only
+// then are the documents marked, in one transaction. A document whose final file already holds
+// the same bytes (an export that ended before its mark) is marked without writing. A document
+// that cannot be written gets its own refusal and the others go on. A crash leaves at worst
+// temporaries, which the next export removes, or final files of unmarked documents, which their
+// next export marks or replaces. The marks are an action as any other (db::inTransaction): a
+// document another workstation holds is waited for outside the serializable transaction, and the
+// marks run again once it is free; nothing else is repeated, the files are in place already.
 std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> &documenti)
 {
     std::vector<Esito> esiti(documenti.size(), Esito{true, QString(), QString()});
@@ -1171,7 +1173,6 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
         }
     }
 
-    db::Transaction t(c, db::Letture::PerChiave);
     std::vector<QString> nuovi; // final files that did not exist before, removed if the lot fails
     QStringList segnati;        // the documents whose file is in place
     for (size_t i = 0; i < documenti.size(); ++i) {
@@ -1191,9 +1192,6 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
         }
         segnati << QString::number(s.id);
     }
-    // Marked a few hundred at a time rather than one statement a document.
-    for (qsizetype i = 0; i < segnati.size(); i += 500)
-        c.execute(QStringLiteral("update fattura set EsportatoXml = true where ID in (%1)").arg(segnati.mid(i, 500).join(u',')));
     auto annulla = [&](const QString &motivo) {
         for (const QString &f : nuovi) QFile::remove(f);
         for (size_t i = 0; i < documenti.size(); ++i)
@@ -1206,7 +1204,11 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
         }
     osserva(Fase::Durevole, -1);
     try {
-        t.commit();
+        // Marked a few hundred at a time rather than one statement a document.
+        db::inTransaction(c, db::Letture::PerChiave, [&] {
+            for (qsizetype i = 0; i < segnati.size(); i += 500)
+                c.execute(QStringLiteral("update fattura set EsportatoXml = true where ID in (%1)").arg(segnati.mid(i, 500).join(u',')));
+        });
     } catch (...) {
         annulla(QString());
         throw;

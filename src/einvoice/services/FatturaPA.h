@@ -148,10 +148,12 @@ void preparaVerifica();
 
 // The export: refuses a document whose standard name (nomeFile) the exchange system would not
 // take; builds and checks the document; only when it passes writes it under `percorso`
-// and, in the same transaction, marks the document exported (EsportatoXml). The file is written
-// whole under a hidden temporary name beside its place (".pellavantoria-<name>.<random>", locked
-// while the export runs), flushed, renamed into place, and the folder flushed before the mark
-// commits; it gets the mode a new file gets under the user's umask, or keeps the mode of the
+// and then marks the document exported (EsportatoXml). The file is written whole under a
+// hidden temporary name beside its place (".pellavantoria-<name>.<random>", locked while the
+// export runs), flushed, renamed into place, and the folder flushed before the mark's
+// transaction (a document another workstation holds is waited for outside it, as by any action);
+// a file new to the folder is removed again when the mark fails. It gets the mode a new file
+// gets under the user's umask, or keeps the mode of the
 // file it replaces. A final file already holding the same bytes (an export that ended before
 // its mark) is marked without writing. Temporaries that no running export holds are removed
 // first. On a refusal no file is left and nothing is marked; a write failure says in Italian

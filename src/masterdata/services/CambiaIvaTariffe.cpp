@@ -17,7 +17,10 @@ int cambiaIvaTariffe(db::Connection &c, const QList<qint64> &ids, const QVariant
     const QVariant nuovaAliquota = senzaAliquota ? QVariant(QMetaType::fromType<double>()) : QVariant(rate);
     const QVariant nuovoIvaId = senzaAliquota || ivaId.isNull() || !ivaId.isValid() ? QVariant(QMetaType::fromType<qint64>())
                                                                                    : QVariant(ivaId.toLongLong());
-    return db::inTransaction(c, [&] {
+    // The whole price list, one statement a tariff: a second and more at ten years. One snapshot,
+    // not serializable: each tariff's new price follows from its own price and discount, and a
+    // tariff another workstation changed meanwhile cancels the change, which runs again.
+    return db::inTransaction(c, db::Letture::Libere, db::Isolamento::Istantanea, [&] {
         // Prices and discounts read inside the transaction: what is changed is what was read.
         QHash<qint64, std::pair<double, double>> prezzi;
         {

@@ -29,7 +29,9 @@ int ricalcolaTotaleImponibileRighe(db::Connection &c)
     // Every row of ten years is read: on the server that may take longer than an action's
     // statement may wait, so the job waits on its own longer bound.
     db::AttesaLunga attesa(c);
-    return db::inTransaction(c, [&] {
+    // One snapshot, not serializable: each row's net follows from its own columns, and a row
+    // another workstation changed meanwhile cancels the job, which runs again.
+    return db::inTransaction(c, db::Letture::Libere, db::Isolamento::Istantanea, [&] {
         return ricalcolaTabella(c, documenti::Documento::FatturaVendita) + ricalcolaTabella(c, documenti::Documento::NotaCreditoVendita)
                + ricalcolaTabella(c, documenti::Documento::Preventivo);
     });
