@@ -252,7 +252,7 @@ void TestAttesePostazioni::attesaSenzaTransazioneSerializzabile()
     for (int i = 0; i < 15; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const bool inAttesa = contaRighe(d.conn(), aspetta, chi) > 0;
-        const qint64 predicati = contaRighe(d.conn(), "select count(*) from pg_locks where pid = :p and mode = 'SIReadLock'", chi);
+        const qint64 predicati = contaRighe(d.conn(), predicatiDellaTransazioneInCorso(QStringLiteral(":p")), chi);
         if (inAttesa) ++attese;
         if (inAttesa && predicati > 0) QFAIL("the save waits for the invoice inside a serializable transaction");
     }

@@ -1567,10 +1567,10 @@ void TestGuardiePostazioni::lettoriDiPeriodiSenzaPredicati()
     db::Connection &c = d.conn();
     // Where the action writes, the predicate locks its transaction holds at that moment.
     d.exec(QStringLiteral("CREATE TABLE predicati_visti (n bigint); "
-                          "CREATE FUNCTION conta_predicati() RETURNS trigger AS $$ BEGIN INSERT INTO predicati_visti SELECT count(*) "
-                          "FROM pg_locks WHERE pid = pg_backend_pid() AND mode = 'SIReadLock'; RETURN NULL; END $$ LANGUAGE plpgsql; "
+                          "CREATE FUNCTION conta_predicati() RETURNS trigger AS $$ BEGIN INSERT INTO predicati_visti %2; "
+                          "RETURN NULL; END $$ LANGUAGE plpgsql; "
                           "CREATE TRIGGER conta_predicati AFTER %1 FOR EACH STATEMENT EXECUTE FUNCTION conta_predicati()")
-               .arg(scrittura));
+               .arg(scrittura, predicatiDellaTransazioneInCorso(QStringLiteral("pg_backend_pid()"))));
     // A year of work: a sales invoice of last year with a row on account 1 whose net was stored
     // wrong, this year's cash-book income on account 1, a quarter's settlement to compute, a tariff.
     preparaDati(c, "insert into ContabilitaConti (ID, Descrizione) values (1, 'Ricavi')");

@@ -399,6 +399,14 @@ QString erroreDi(const std::function<void()> &azione)
     return {};
 }
 
+QString predicatiDellaTransazioneInCorso(const QString &pid)
+{
+    return QStringLiteral("select count(*) from pg_locks l where l.pid = %1 and l.mode = 'SIReadLock' and l.virtualtransaction = "
+                          "(select v.virtualtransaction from pg_locks v where v.pid = %1 and v.locktype = 'virtualxid' "
+                          "and v.granted limit 1)")
+        .arg(pid);
+}
+
 AttesaVista osservaAttesaDiBlocco(const QString &indirizzo, qint64 pid, int ms, std::stop_token fermo)
 {
     db::Connection c;
@@ -430,7 +438,7 @@ AttesaVista osservaAttesaDiBlocco(const QString &indirizzo, qint64 pid, int ms, 
     for (int fatto = 0; fatto < ms && !fermo.stop_requested(); fatto += 100) {
         if (attende()) {
             ++vista.attese;
-            if (c.scalar(QStringLiteral("select count(*) from pg_locks where pid = :p and mode = 'SIReadLock'"), chi).toLongLong() > 0)
+            if (c.scalar(predicatiDellaTransazioneInCorso(QStringLiteral(":p")), chi).toLongLong() > 0)
                 ++vista.conPredicati;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -175,6 +175,12 @@ struct AttesaVista {
     int attese = 0;
     int conPredicati = 0;
 };
+// A statement counting the predicate locks (SIReadLock) of the transaction server process `pid`
+// (an SQL expression: ":p", "pg_backend_pid()") has open now. A transaction's own are told from
+// those of its session's earlier ones, which the server still lists under the session once they
+// committed while any serializable transaction of the server begun before is open (another test's
+// beside it): by the open transaction's own identity, its virtual transaction.
+QString predicatiDellaTransazioneInCorso(const QString &pid);
 // On the server at `indirizzo`: until `pid` (none: whichever session of the database) is seen
 // waiting for a lock (a minute at most, or until `fermo` is asked), then, past the moment an
 // action's statement may wait inside its transaction, `ms` more, looked at every tenth of a
