@@ -126,6 +126,20 @@ inline QString messaggioPostazioneFerma(bool lettura)
                                     "Riprovare: il programma si ricollega da solo.");
 }
 
+// The same when the server ended the session for hearing nothing from this workstation past its
+// bound, and the workstation saw no stop of its own: the link may have gone silent as well.
+inline QString messaggioPostazioneSenzaNotizie(bool lettura)
+{
+    return lettura ? QStringLiteral("Il server dell'archivio non ha ricevuto nulla da questa postazione per troppo tempo (la "
+                                    "rete interrotta, oppure il programma bloccato, il computer sospeso o sovraccarico) e ha "
+                                    "chiuso il suo collegamento: i dati non sono stati letti. Controllare la rete, poi "
+                                    "riprovare: il programma si ricollega da solo.")
+                   : QStringLiteral("Il server dell'archivio non ha ricevuto nulla da questa postazione per troppo tempo nel "
+                                    "mezzo dell'operazione (la rete interrotta, oppure il programma bloccato, il computer "
+                                    "sospeso o sovraccarico) e ha chiuso il suo collegamento: l'operazione è stata annullata "
+                                    "e nulla è stato salvato. Controllare la rete, poi riprovare: il programma si ricollega da solo.");
+}
+
 // The same for a session the server ended at a command: an administrator's, or another
 // workstation's, whose work this one held up while it read nothing.
 inline QString messaggioCollegamentoChiuso(bool lettura)

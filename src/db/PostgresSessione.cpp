@@ -614,16 +614,18 @@ DbError Session::failure(const PGresult *r, bool commit, bool lettura)
 DbError Session::lost(const QString &words, bool commit, bool lettura) const
 {
     const bool uncertain = commit && wrote;
-    // The server was there and closed this session: for standing still inside a transaction
-    // past its bound (this workstation stopped, which it may also have been seen to be), or at
-    // a command (an administrator's, or another workstation's for a session stuck sending rows
-    // to a workstation that read nothing).
-    const bool ferma = ultimoAvviso == "25P03" || ultimoAvviso == "57P05"
-        || (inTransaction && detail::tempoFermoProprio() - fermoAllInizio >= attesa.transazioneInattiva);
+    // The server was there and closed this session: for hearing nothing from it inside a
+    // transaction past its bound (this workstation seen stopped that long, or else stopped
+    // unseen or its link silent: the server cannot tell which), or at a command (an
+    // administrator's, or another workstation's for a session stuck sending rows to a
+    // workstation that read nothing).
+    const bool ferma = inTransaction && detail::tempoFermoProprio() - fermoAllInizio >= attesa.transazioneInattiva;
+    const bool senzaNotizie = ultimoAvviso == "25P03" || ultimoAvviso == "57P05";
     const bool chiusa = ultimoAvviso == "57P01";
     QString parole;
     if (uncertain) parole = messaggioEsitoIncerto();
     else if (ferma) parole = messaggioPostazioneFerma(lettura && !inTransaction);
+    else if (senzaNotizie) parole = messaggioPostazioneSenzaNotizie(lettura && !inTransaction);
     else if (chiusa) parole = messaggioCollegamentoChiuso(lettura && !inTransaction);
     else parole = (lettura && !inTransaction) ? messaggioServerIrraggiungibileLettura() : messaggioServerIrraggiungibile();
     DbError e(parole, DbError::Kind::ConnectionLost, words);

@@ -633,8 +633,9 @@ void TestAttesePostazioni::dirittoDiChiudereSoloNellUfficio()
 }
 
 // The workstation itself stood still in the middle of an action past the server's idle bound
-// (stopped, suspended): the server ended its session. It is told so, not that the server cannot
-// be reached, nothing of the action is stored, and its next action works.
+// (stopped, suspended), outside any wait of its own: the server ended its session. It is told
+// that the server heard nothing from it (not that the server cannot be reached, nor that it
+// stopped, which it did not see), nothing of the action is stored, and its next action works.
 void TestAttesePostazioni::postazioneFermaSaDiEssereFerma()
 {
     if (!suServer()) QSKIP("a file has no server to end a session");
@@ -655,8 +656,7 @@ void TestAttesePostazioni::postazioneFermaSaDiEssereFerma()
     } catch (const db::DbError &e) {
         errore = e.message();
     }
-    QVERIFY2(errore.startsWith(QStringLiteral("Questa postazione è rimasta ferma troppo a lungo")), qPrintable(errore));
-    QVERIFY(errore.contains(QStringLiteral("nulla è stato salvato")));
+    QCOMPARE(errore, db::messaggioPostazioneSenzaNotizie(false));
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString());
     QVERIFY(salvaNota(*p, f, QStringLiteral("dopo")).salvato);
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo"));

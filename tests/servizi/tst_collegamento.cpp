@@ -1324,7 +1324,12 @@ void TestCollegamentoPerso::transazioneLasciataAperta()
     QVERIFY2(finita, "the server kept the silent workstation's transaction open");
     // The workstation that comes back finds its link gone: refused in Italian, nothing kept.
     QVERIFY2(errore, "the save went on after its transaction was ended");
-    verificaRifiuto(*errore, db::messaggioServerIrraggiungibile());
+    // The server's reason reaches the workstation or not as the path gives its last words before
+    // the link closes: told as a link lost, or as the server hearing nothing from it, never as a
+    // stop of the workstation's own.
+    verificaRifiuto(*errore, errore->message() == db::messaggioPostazioneSenzaNotizie(false)
+                                 ? db::messaggioPostazioneSenzaNotizie(false)
+                                 : db::messaggioServerIrraggiungibile());
     QCOMPARE(b.scalar("select count(*) from fattdett where NumFatt = :f", {{":f", p.fattura}}).toInt(), 1);
     // The other workstation worked meanwhile and works after: its rows, numbers in sequence.
     altrove << fatturaAltrove(b);
