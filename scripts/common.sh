@@ -15,6 +15,7 @@ PELLA_PACKAGES=(
   libcurl4-openssl-dev python3-aiosmtpd openssl
   libsane-dev
   libxml2-dev xsltproc python3-a38 libssl-dev
+  clang
 )
 
 # Installs the given packages, or the project's list, when any is missing. With the project's

@@ -117,7 +117,7 @@ public Q_SLOTS:
     // "cerca": applies the boxes; a date that is not a date is said and nothing is filtered.
     void BitBtn2Click();
     // "reset": no filter, every box empty, "Tutti".
-    void BitBtn3Click();
+    void BitBtn3Click() override;
     void TotalizzaClick();
     void spdAvantiClick() override;
     void spdInserisciClick() override;

@@ -23,6 +23,11 @@ without waiting for several free at once. The parts make the precompiled headers
 between them: a part makes one no other part is making, and waits for one being made only when
 none is left to make.
 
+The check runs on clang where it is installed (the project installs it): the same headers, the
+same standard library and Qt, the same flags but gcc's own warning switches, at about half the
+processor of gcc, which maps and copies all of a 100 MB precompiled header for every unit where
+clang reads of it what the unit uses. PELLA_INTESTAZIONI_GCC=1 checks with the build's compiler.
+
 Usage: intestazioni.py <source folder> <build folder> [jobs] [--parte K/N]
 """
 import fcntl
@@ -30,6 +35,7 @@ import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -49,6 +55,17 @@ archivio = os.path.join(build, "intestazioni")
 os.makedirs(archivio, exist_ok=True)
 
 
+# clang where it is installed (see above).
+CLANG = None if os.environ.get("PELLA_INTESTAZIONI_GCC") else shutil.which("clang++")
+# gcc's own warning switches, which clang does not know (it would warn about them).
+SOLO_GCC = {"-Wno-subobject-linkage"}
+
+
+def suffisso(compilatore):
+    """The precompiled header's file name ending the compiler looks for beside an -include."""
+    return ".pch" if "clang" in os.path.basename(compilatore) else ".gch"
+
+
 def opzioni(comando):
     """The compiler and the flags of a compile command, without its unit, output, dependency
     files and precompiled header."""
@@ -66,6 +83,8 @@ def opzioni(comando):
         if p in ("-MD", "-MMD", "-fpch-preprocess", "-Winvalid-pch") or p.endswith((".cpp", ".cxx", ".cc")):
             continue
         tenute.append(p)
+    if CLANG and "clang" not in os.path.basename(compilatore):
+        return CLANG, [p for p in tenute if p not in SOLO_GCC]
     return compilatore, tenute
 
 
@@ -190,7 +209,8 @@ def precompilato(compilatore, flag, qt=None, attendi=True):
     chiave = hashlib.sha1(chiave_flag(compilatore, flag).encode()).hexdigest()[:16]
     cartella = os.path.join(archivio, "std-" + chiave)
     testata = os.path.join(cartella, (qt or "standard") + ".hpp")
-    if os.path.exists(testata + ".gch"):
+    pch = testata + suffisso(compilatore)
+    if os.path.exists(pch):
         return testata
     os.makedirs(cartella, exist_ok=True)
     # One part makes it; the others make another meanwhile, or wait for it rather than make it
@@ -200,15 +220,15 @@ def precompilato(compilatore, flag, qt=None, attendi=True):
             fcntl.flock(serratura, fcntl.LOCK_EX | (0 if attendi else fcntl.LOCK_NB))
         except BlockingIOError:
             return OCCUPATO
-        if os.path.exists(testata + ".gch"):
+        if os.path.exists(pch):
             return testata
-        provvisorio = testata + ".gch.%d" % os.getpid()
+        provvisorio = pch + ".%d" % os.getpid()
         with open(testata, "w") as f:
             f.write("".join("#include <%s>\n" % h for h in STANDARD_DI_QT + ([qt] if qt else [])))
         esito = subprocess.run([compilatore] + flag + ["-x", "c++-header", testata, "-o", provvisorio], capture_output=True)
         if esito.returncode != 0:
             return None
-        os.replace(provvisorio, testata + ".gch")
+        os.replace(provvisorio, pch)
     return testata
 
 
