@@ -1,5 +1,5 @@
 // `fatturapa` (`src/einvoice/services/FatturaPA`, `pella_einvoice_services`, links libxml2 and
-// `pella_sales_services`): the FatturaPA 1.2 export of a sales invoice or credit note (the kind
+// the documents' and purchases' services): the FatturaPA 1.2 export of a sales invoice or credit note (the kind
 // from the stored `Carico` and `FattNota`, named as its declaration names it). `nomeFile(conn,
 // id)` (country, upper-cased tax code when the company transmits under it or VAT number, "_",
 // the progressive's first five characters zero-padded);
@@ -29,9 +29,9 @@
 // message, element}`: the Italian message names the document ("la fattura numero 7 del 03/03/2025")
 // and the element's path below the root. `esporta(conn, id, percorso)` builds and checks; only then
 // writes (`scriviESegna`): the file whole under a temporary name beside its place, flushed to the
-// disk, renamed into place inside the transaction that sets `EsportatoXml`, the folder flushed
-// before the commit: a refusal or a failed write leaves no file and no mark; a refused commit
-// removes the file. `nomeFile` checks the whole standard name against the exchange system's
+// disk, renamed into place and the folder flushed, then `EsportatoXml` set in a transaction of its
+// own (an action as any other): a refusal or a failed write leaves no file and no mark; a refused
+// mark removes the file. `nomeFile` checks the whole standard name against the exchange system's
 // pattern (a VAT number or progressive holding "../" is refused, naming the field), and both
 // exports refuse a document whose name fails it before writing anything.
 // `esportaTutti(conn, ids, cartella)` does the same for several documents under
