@@ -100,6 +100,14 @@ void PostgresEngine::iniziaTransazione()
     m_perChiaveColBegin = m_perChiave;
     m_daSola = m_attendiTurno = m_ripetibile = m_perChiave = m_turno = false;
     m_numerazioneOccupata.clear();
+    mandaBegin(testo, blocchi, turno);
+    m_nonSerializzabileAperta = false;
+}
+
+// Sends a transaction's BEGIN and settings (`testo`), told to the window as a wait for another
+// workstation when it takes locks one was found holding (`blocchi`); `turno`: it takes the turn.
+void PostgresEngine::mandaBegin(const QString &testo, bool blocchi, bool turno)
+{
     m_session.rigaTenuta.reset();
     m_session.fermoAllInizio = detail::tempoFermoProprio();
     try {
@@ -115,7 +123,6 @@ void PostgresEngine::iniziaTransazione()
     m_session.inTransaction = true;
     m_session.wrote = false;
     m_session.turnoPreso = turno;
-    m_nonSerializzabileAperta = false;
 }
 
 // A transaction with no predicate lock: one snapshot for a long job or an action that reads a
@@ -145,20 +152,7 @@ void PostgresEngine::iniziaNonSerializzabile()
     m_perChiaveColBegin = m_perChiave;
     m_istantanea = m_perChiave = false;
     m_inAttesa = 0;
-    m_session.rigaTenuta.reset();
-    m_session.fermoAllInizio = detail::tempoFermoProprio();
-    try {
-        m_session.motivo = blocchi ? MotivoAttesa::Postazione : MotivoAttesa::Server;
-        runScript(testo);
-        m_session.motivo = MotivoAttesa::Server;
-    } catch (const DbError &) {
-        m_session.motivo = MotivoAttesa::Server;
-        finisciSeAperta();
-        throw;
-    }
-    m_session.inTransaction = true;
-    m_session.wrote = false;
-    m_session.turnoPreso = false;
+    mandaBegin(testo, blocchi, false);
     m_nonSerializzabileAperta = true;
     if (attesa > 0) m_session.motivo = MotivoAttesa::Postazione;
 }

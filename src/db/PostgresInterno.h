@@ -164,6 +164,7 @@ public:
     void executeScript(const QString &sql) override;
     void iniziaTransazione();
     void iniziaNonSerializzabile();
+    void mandaBegin(const QString &testo, bool blocchi, bool turno);
     void finisciSeAperta();
     bool attendiBloccoTenuto(qint64 restoMs) override;
     bool bloccoNonRitrovato() const override { return m_bloccoNonRitrovato; }

@@ -136,6 +136,34 @@ std::unique_ptr<db::Connection> postazioneDi(TestDatabase &d, const QString &ruo
     return c;
 }
 
+// A save of invoice `f`'s note by the office's workstation, waiting for a live colleague that
+// holds the invoice in its transaction until `lascia` (or the test's end).
+class SalvataggioTrattenuto {
+public:
+    SalvataggioTrattenuto(TestDatabase &d, const QString &ufficio, qint64 f)
+        : m_salva(postazioneDi(d, ufficio)), m_tiene(postazioneDi(d, ufficio, 600000))
+    {
+        m_tenuta.emplace(*m_tiene);
+        m_tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
+        m_azione.emplace([this, f] { esito = salvaNota(*m_salva, f, QStringLiteral("altra")); }, [this] { m_tenuta.reset(); });
+    }
+    // The colleague rolls back; the save's end waited for. Its refusal's words, if any.
+    QString lascia()
+    {
+        m_tenuta->rollback();
+        m_tenuta.reset();
+        m_azione->join();
+        return m_azione->errore();
+    }
+    documenti::EsitoRighe esito;
+
+private:
+    std::unique_ptr<db::Connection> m_salva;
+    std::unique_ptr<db::Connection> m_tiene;
+    std::optional<db::Transaction> m_tenuta;
+    std::optional<FiloDiProva> m_azione;
+};
+
 // A colleague's psql holding invoice `fattura` inside its transaction (its note `nota`) and
 // reading `righe` long rows after it, named `nome` in the server's list; then committing.
 // Stopped, resumed and ended by the test, whatever it does.
@@ -354,22 +382,13 @@ void TestAttesePostazioni::lettoreFermoCheNonTrattieneRestaAperto()
     QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where application_name = 'lettore_fermo' "
                               "and wait_event = 'ClientWrite'"),
              "the server never waited for the stopped reader");
-    auto salva = postazioneDi(d, ufficio);
-    // A live colleague: its transaction stays open as long as the test needs.
-    auto tiene = postazioneDi(d, ufficio, 600000);
-    std::optional<db::Transaction> tenuta;
-    tenuta.emplace(*tiene);
-    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
-    documenti::EsitoRighe esito;
-    FiloDiProva azione([&] { esito = salvaNota(*salva, f, QStringLiteral("altra")); }, [&] { tenuta.reset(); });
+    SalvataggioTrattenuto salvataggio(d, ufficio, f);
     // Looked at for three idle bounds (of 2 s) after its first look.
     QVERIFY2(guarda(d.conn(), 7), "the waiting save never looked at who held the invoice");
     QVERIFY2(lettore.collegato(d.conn()), "the stopped reader holding another invoice was ended");
-    tenuta->rollback();
-    tenuta.reset();
-    azione.join();
-    QVERIFY2(azione.errore().isEmpty(), qPrintable(azione.errore()));
-    QVERIFY(esito.salvato);
+    const QString errore = salvataggio.lascia();
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY(salvataggio.esito.salvato);
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
     QVERIFY2(lettore.collegato(d.conn()), "the stopped reader holding another invoice was ended");
 }
@@ -393,21 +412,12 @@ void TestAttesePostazioni::lettoreLentoNonEChiuso()
     lento.rallenta(64 * 1024);
     Lettore lettore(lento.indirizzo(), QStringLiteral("lettore_lento"), g, QStringLiteral("lenta"), 100000);
     QVERIFY2(lettore.legge(d.conn()), "the reader never began");
-    auto salva = postazioneDi(d, ufficio);
-    // A live colleague: its transaction stays open as long as the test needs.
-    auto tiene = postazioneDi(d, ufficio, 600000);
-    std::optional<db::Transaction> tenuta;
-    tenuta.emplace(*tiene);
-    tiene->execute("update fattura set Note = 'tiene' where ID = :f", {{":f", f}});
-    documenti::EsitoRighe esito;
-    FiloDiProva azione([&] { esito = salvaNota(*salva, f, QStringLiteral("altra")); }, [&] { tenuta.reset(); });
+    SalvataggioTrattenuto salvataggio(d, ufficio, f);
     QVERIFY2(guarda(d.conn(), 7), "the waiting save never looked at who held the invoice");
     QVERIFY2(lettore.collegato(d.conn()), "the slow reader was ended");
-    tenuta->rollback();
-    tenuta.reset();
-    azione.join();
-    QVERIFY2(azione.errore().isEmpty(), qPrintable(azione.errore()));
-    QVERIFY(esito.salvato);
+    const QString errore = salvataggio.lascia();
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY(salvataggio.esito.salvato);
     lento.rallenta(0);
     QVERIFY2(lettore.finisce(), "the slow reader's read or its commit failed: its session was ended");
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(g)).toString(), QString("lenta"));

@@ -35,6 +35,27 @@ namespace {
 
 using Sonda = SondaAttesa;
 
+// The mouse presses and releases an object was given, and whether the busy pointer was on: what a
+// test that expected a click to act says when it did not.
+class DiarioDelMouse : public QObject {
+public:
+    explicit DiarioDelMouse(const QString &nome) : m_nome(nome) {}
+    QStringList voci;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
+            voci << QStringLiteral("%1 %2%3")
+                        .arg(m_nome, e->type() == QEvent::MouseButtonPress ? QStringLiteral("press") : QStringLiteral("release"),
+                             QApplication::overrideCursor() ? QStringLiteral(" (busy pointer)") : QString());
+        return false;
+    }
+
+private:
+    const QString m_nome;
+};
+
 // The row Prova 1 held by a second link until the wait was seen painting a few times, or until
 // the test says (or a minute passed, for a hang); let go and joined however the test ends.
 class RigaTenuta {
@@ -650,6 +671,8 @@ void TestAttesaAzione::finestraMostrataNellAttesa()
     int clicPrima = 0, clicNuova = 0;
     connect(&prima, &QPushButton::clicked, [&] { ++clicPrima; });
     connect(&nuova, &QPushButton::clicked, [&] { ++clicNuova; });
+    DiarioDelMouse diarioFinestra(QStringLiteral("window")), diarioPulsante(QStringLiteral("button"));
+    nuova.installEventFilter(&diarioPulsante);
     bool mostrata = false, dati = false;
     std::atomic<bool> cliccate{false};
     sonda.durante = [&] {
@@ -662,6 +685,7 @@ void TestAttesaAzione::finestraMostrataNellAttesa()
         QMetaObject::invokeMethod(
             &nuova,
             [&] {
+                nuova.windowHandle()->installEventFilter(&diarioFinestra);
                 QTest::mouseClick(nuova.windowHandle(), Qt::LeftButton, Qt::NoModifier, nuova.rect().center());
                 QTest::mouseClick(prima.windowHandle(), Qt::LeftButton, Qt::NoModifier, prima.rect().center());
                 cliccate = true;
@@ -673,7 +697,9 @@ void TestAttesaAzione::finestraMostrataNellAttesa()
         db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
     }
     QVERIFY2(cliccate, "the new window was never shown during the wait");
-    QCOMPARE(clicNuova, 1);
+    QVERIFY2(clicNuova == 1, qPrintable(QStringLiteral("the window shown during the wait took %1 clicks of 1; it was given: %2")
+                                            .arg(clicNuova)
+                                            .arg((diarioFinestra.voci + diarioPulsante.voci).join(QStringLiteral(", ")))));
     QCoreApplication::processEvents();
     QCOMPARE(clicPrima, 0);
 }
