@@ -24,9 +24,9 @@ between them: a part makes one no other part is making, and waits for one being 
 none is left to make.
 
 The check runs on clang where it is installed (the project installs it): the same headers, the
-same standard library and Qt, the same flags but gcc's own warning switches, at about half the
-processor of gcc, which maps and copies all of a 100 MB precompiled header for every unit where
-clang reads of it what the unit uses. PELLA_INTESTAZIONI_GCC=1 checks with the build's compiler.
+same standard library and Qt, the same flags but gcc's own warning switches, at two thirds of
+gcc's processor and a third of its system time (gcc maps and copies all of a 100 MB precompiled
+header for every unit; clang reads of it what the unit uses). PELLA_INTESTAZIONI_GCC=1 checks with the build's compiler.
 
 Usage: intestazioni.py <source folder> <build folder> [jobs] [--parte K/N]
 """
