@@ -167,11 +167,12 @@ inline QString messaggioServerPieno()
                           "(è stato raggiunto il numero massimo di collegamenti).");
 }
 
-// The message of a statement stopped on request while it ran (`DbError::Kind::Interrotta`).
+// The message of a statement stopped on request while it ran (`DbError::Kind::Interrotta`): a
+// read or a write, whose transaction the stop rolled back.
 inline QString messaggioOperazioneInterrotta()
 {
-    return QStringLiteral("La lettura dei dati dall'archivio è stata interrotta su richiesta: nulla è stato salvato. "
-                          "Ripetere l'operazione per avere i dati.");
+    return QStringLiteral("L'operazione sull'archivio è stata interrotta su richiesta prima della fine: nulla è stato "
+                          "salvato. Ripeterla quando si vuole.");
 }
 
 } // namespace db
