@@ -35,6 +35,14 @@ namespace {
 
 using Sonda = SondaAttesa;
 
+// The probe on screen: a small window painting during the waits.
+bool mostraSonda(Sonda &sonda)
+{
+    sonda.resize(50, 50);
+    sonda.show();
+    return QTest::qWaitForWindowExposed(&sonda);
+}
+
 // The mouse presses and releases an object was given, and whether the busy pointer was on: what a
 // test that expected a click to act says when it did not.
 class DiarioDelMouse : public QObject {
@@ -178,9 +186,7 @@ void TestAttesaAzione::codaEOrologiDopoLAzione()
     preparaProva(d);
     db::Connection &c = d.conn();
     Sonda sonda;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QVERIFY(mostraSonda(sonda));
     bool azioneFinita = false;
     QStringList corse;
     QObject contesto;
@@ -266,9 +272,7 @@ void TestAttesaAzione::flussoDiRighe()
     d.exec("CREATE TABLE numeri (n INTEGER)");
     d.exec("INSERT INTO numeri (n) WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000) SELECT i FROM s");
     Sonda sonda;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QVERIFY(mostraSonda(sonda));
     auto st = d.conn().engine().prepare(QStringLiteral("select n from numeri order by n"));
     int righe = 0;
     QString nota;
@@ -310,9 +314,7 @@ void TestAttesaAzione::annullaFineAttesa()
     db::Connection &c = d.conn();
     Sonda sonda;
     sonda.premiAnnulla = true;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QVERIFY(mostraSonda(sonda));
     const bool &premuto = sonda.premuto;
     int righe = 0;
     QString errore;
@@ -378,9 +380,7 @@ void TestAttesaAzione::collegamentoAlServer()
     inoltro.fermaNuovi();
     Sonda sonda;
     sonda.premiAnnulla = true;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QVERIFY(mostraSonda(sonda));
     QString nota;
     sonda.durante = [&] {
         if (auto *avviso = qobject_cast<QLabel *>(ui::avvisoAttesa())) nota = avviso->text();
@@ -448,9 +448,7 @@ void TestAttesaAzione::annullaDaOgniFinestra()
     db::Connection &c = d.conn();
     Sonda sonda;
     sonda.premiAnnulla = true;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QVERIFY(mostraSonda(sonda));
     QWidget finestra;
     finestra.resize(400, 300);
     QDialog lista(&finestra);
@@ -545,9 +543,7 @@ void TestAttesaAzione::pressioneFinitaNellAttesa()
     preparaProva(d);
     db::Connection &c = d.conn();
     Sonda sonda;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QVERIFY(mostraSonda(sonda));
     QWidget finestra;
     finestra.resize(300, 200);
     BarraPremuta barra(Qt::Vertical, &finestra);
@@ -625,9 +621,7 @@ void TestAttesaAzione::messaggioDopoLAttesa()
     preparaProva(d);
     db::Connection &c = d.conn();
     Sonda sonda;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QVERIFY(mostraSonda(sonda));
     int chiesteNellAttesa = -1;
     bool risposta = true, chiesto = false;
     sonda.durante = [&] {
@@ -659,9 +653,7 @@ void TestAttesaAzione::finestraMostrataNellAttesa()
     preparaProva(d);
     db::Connection &c = d.conn();
     Sonda sonda;
-    sonda.resize(50, 50);
-    sonda.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sonda));
+    QVERIFY(mostraSonda(sonda));
     QPushButton prima(QStringLiteral("Prima"));
     prima.resize(100, 30);
     prima.show();
