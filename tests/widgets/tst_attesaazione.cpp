@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -79,12 +80,23 @@ public:
     }
 
 private:
+    // Taken on the holder's own thread, as another workstation takes it: a slow answer of the
+    // server to the holder is no wait of the program's (the window shown during it would count as
+    // one shown before the action's wait).
     void tieni(TestDatabase &d)
     {
-        if (!m_altra.open(d.path())) throw std::runtime_error("second link not opened");
-        m_altra.executeNative(suServer() ? QStringLiteral("BEGIN; UPDATE Prova SET N = 2 WHERE Id = 1")
-                                         : QStringLiteral("BEGIN IMMEDIATE; UPDATE Prova SET N = 2 WHERE Id = 1"));
-        m_libera = std::thread([this] {
+        std::promise<void> presa;
+        std::future<void> tenuta = presa.get_future();
+        m_libera = std::thread([this, percorso = d.path(), presa = std::move(presa)]() mutable {
+            try {
+                if (!m_altra.open(percorso)) throw std::runtime_error("second link not opened");
+                m_altra.executeNative(suServer() ? QStringLiteral("BEGIN; UPDATE Prova SET N = 2 WHERE Id = 1")
+                                                 : QStringLiteral("BEGIN IMMEDIATE; UPDATE Prova SET N = 2 WHERE Id = 1"));
+            } catch (...) {
+                presa.set_exception(std::current_exception());
+                return;
+            }
+            presa.set_value();
             for (int i = 0; i < 600 && !m_fine && !lascia(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             try {
                 m_altra.executeNative(QStringLiteral("ROLLBACK"));
@@ -92,6 +104,12 @@ private:
                 // Held past the server's bound for an idle transaction: the server let it go.
             }
         });
+        try {
+            tenuta.get();
+        } catch (...) {
+            m_libera.join();
+            throw;
+        }
     }
     bool lascia() const
     {
